@@ -1,0 +1,29 @@
+# Compiler settings shared by every target of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(WENDLE_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (address + undefined) or 'thread'")
+
+# Warnings for our own code. Link this into every target we write.
+add_library(wendle_warnings INTERFACE)
+target_compile_options(wendle_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+
+if(WENDLE_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(WENDLE_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT WENDLE_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "WENDLE_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# A module that a soft reset really unloads: no unique symbols pin it in memory.
+function(wendle_module_flags target)
+  target_compile_options(${target} PRIVATE -fno-gnu-unique -fvisibility=hidden -fvisibility-inlines-hidden)
+endfunction()

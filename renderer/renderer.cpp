@@ -1,0 +1,2 @@
+// The scanline renderer (being written).
+namespace ruvo {}

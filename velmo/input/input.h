@@ -1,0 +1,37 @@
+// The runner's input: keyboard key sets, the handheld key mask and gamepads.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+
+namespace velmo::input {
+
+void initInput(uint64_t* inputFrame);  // starts input with the block's poll counter
+void updateKeys();                      // rolls the previous key set (passes with a step)
+void pressKey(const SDL_KeyboardEvent& event);
+void releaseKey(const SDL_KeyboardEvent& event);
+void addGamepad(int deviceIndex);
+void deleteGamepad(SDL_JoystickID instanceId);
+void updateGamepads();        // polls pads and advances inputFrame
+uint16_t handheldKeys();      // held handheld keys (active-high)
+void unpinAllControllers();   // soft reset
+bool keyHeld(int32_t sdlKey);        // in the current key set
+bool keyJustPressed(int32_t sdlKey); // in the current set and not the previous one
+void shutdownInput();        // releases the controller list and key sets
+
+}  // namespace velmo::input
+
+// Host input services (table slots 22..29).
+extern "C" {
+hw::Gamepad* velmoGetGamepad(int32_t index);
+int32_t velmoNumGamepads();
+void velmoSwapGamepads(int32_t a, int32_t b);
+void velmoSetKeyboardOnly(int32_t player, bool on);
+bool velmoIsKeyboardOnly(int32_t player);
+void velmoApplyRumble(int32_t player, float strength);
+bool velmoKeyIsDown(int32_t keyCode);
+bool velmoKeyWasDown(int32_t keyCode);
+}

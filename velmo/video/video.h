@@ -1,0 +1,32 @@
+// The runner's handheld display: the single scanline renderer, the register
+// defaults and the per-frame emulation (interrupts, register hand-over, DMA).
+#pragma once
+
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+
+namespace velmo::video {
+
+// korriRuvoSetLcdSize: fixes the run-time screen size (at most 512 x 256).
+void setLcdSize(int64_t width, int64_t height);
+int lcdWidth();
+int lcdHeight();
+
+// Register defaults, written once before the game's first init.
+void gbaInit(hw::SharedHardwareBlock& block);
+
+// Creates and starts the renderer on the block and a locked output buffer.
+void vidStart(hw::SharedHardwareBlock& block, int pitch, void* pixels);
+// Points the renderer at a new output buffer (after every present).
+void vidSetBuffer(int pitch, void* pixels);
+
+// One emulated display frame: vertical blank, palette, every line, DMA.
+void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq);
+
+}  // namespace velmo::video
+
+extern "C" {
+void velmoStartDma(hw::DmaChannel* channel, ...);
+void velmoStopDma(hw::DmaChannel* channel, ...);
+}
