@@ -1,0 +1,44 @@
+// The game's side of the shared block: the block's address, logging, and the
+// thin wrappers over the runner's file, environment and video services.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "abi/velmo_abi.h"
+
+// The block's address, kept from korriAppInit to the module's unload.
+hw::SharedHardwareBlock* korriMem();
+
+namespace korri {
+
+// Logs one message through the runner; the text is always passed as "%s".
+void log(std::string_view text);
+// printf-style convenience: formats into a bounded buffer, then log().
+[[gnu::format(printf, 1, 2)]] void logf(const char* format, ...);
+
+}  // namespace korri
+
+namespace korri::platform {
+
+// A file service result, copied out of the runner's record (which is freed).
+struct FileText {
+    bool ok = false;
+    std::string text;  // the file's bytes, or the runner's error message
+};
+
+FileText readFile(const char* path);
+FileText writeFile(const char* path, std::string_view data);
+bool fileExists(const char* path);
+std::string env(const char* name);
+// Boolean environment word; throws std::runtime_error
+// ("cannot interpret as a bool: <value>") for anything else non-empty.
+bool envb(const char* name);
+// Copies the settings into the block, then asks the runner to apply them
+// when its window exists.
+void applyVideoSettings(const hw::VideoSettings& settings);
+// The save folder chosen by the runner.
+std::string saveDir();
+
+}  // namespace korri::platform
