@@ -1,15 +1,12 @@
 // The game module's entry points (a screen that boots and shows nothing yet).
 #include "abi/velmo_abi.h"
+#include "korri/platform.h"
 
 #define KORRI_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
-hw::SharedHardwareBlock* gBlock = nullptr;
-}
-
 KORRI_EXPORT void korriCoreMain() {}
 KORRI_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    gBlock = block;
+    korriSetMem(block);
     korriCoreMain();
 }
 KORRI_EXPORT void korriAppUpdate() {}

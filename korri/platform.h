@@ -10,6 +10,8 @@
 
 // The block's address, kept from korriAppInit to the module's unload.
 hw::SharedHardwareBlock* korriMem();
+// Stores the address (korriAppInit; tests point it at their own block).
+void korriSetMem(hw::SharedHardwareBlock* block);
 
 namespace korri {
 

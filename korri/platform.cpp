@@ -1,0 +1,87 @@
+// Game-side wrappers over the runner's services.
+#include "korri/platform.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+hw::SharedHardwareBlock* gMem = nullptr;
+
+std::string takeString(hw::SharedString s) {
+    std::string out;
+    if (s.payload) {
+        out.assign(s.payload->data, static_cast<size_t>(s.length));
+        if (!(s.payload->capacity & hw::kStringLiteralBit)) std::free(s.payload);
+    }
+    return out;
+}
+
+korri::platform::FileText takeResult(hw::FileResult r) {
+    return {r.ok != 0, takeString(r.text)};
+}
+}  // namespace
+
+hw::SharedHardwareBlock* korriMem() { return gMem; }
+void korriSetMem(hw::SharedHardwareBlock* block) { gMem = block; }
+
+namespace korri {
+
+void log(std::string_view text) {
+    std::string copy(text);
+    gMem->services.log("%s", copy.c_str());
+}
+
+void logf(const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    log(buffer);
+}
+
+}  // namespace korri
+
+namespace korri::platform {
+
+FileText readFile(const char* path) { return takeResult(gMem->services.readFile(path)); }
+
+FileText writeFile(const char* path, std::string_view data) {
+    // The runner only reads the record; the payload lives in our own buffer.
+    std::string buffer(sizeof(int64_t), '\0');
+    buffer.append(data);
+    buffer.push_back('\0');
+    auto* payload = reinterpret_cast<hw::SharedStringPayload*>(buffer.data());
+    const int64_t literal = hw::kStringLiteralBit | static_cast<int64_t>(data.size());
+    std::memcpy(&payload->capacity, &literal, sizeof literal);
+    hw::SharedString s{static_cast<int64_t>(data.size()), payload};
+    return takeResult(gMem->services.writeFile(path, &s));
+}
+
+bool fileExists(const char* path) { return gMem->services.fileExists(path); }
+
+std::string env(const char* name) { return takeString(gMem->services.getEnv(name)); }
+
+bool envb(const char* name) {
+    const std::string value = env(name);
+    if (value.empty()) return false;
+    std::string word;
+    for (char c : value)
+        if (c != '_') word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (word == "y" || word == "yes" || word == "true" || word == "1" || word == "on") return true;
+    if (word == "n" || word == "no" || word == "false" || word == "0" || word == "off") return false;
+    throw std::runtime_error("cannot interpret as a bool: " + value);
+}
+
+void applyVideoSettings(const hw::VideoSettings& settings) {
+    gMem->videoSettings = settings;
+    if (gMem->services.applyVideoSettings) gMem->services.applyVideoSettings();
+}
+
+std::string saveDir() { return takeString(gMem->services.getSaveDir()); }
+
+}  // namespace korri::platform
