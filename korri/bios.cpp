@@ -21,7 +21,12 @@ int32_t DivSafe(int32_t num, int32_t den) {
     return num / den;
 }
 
-uint16_t Sqrt(uint32_t value) { return static_cast<uint16_t>(std::sqrt(static_cast<float>(value))); }
+// Single precision rounds the largest inputs up to a root of 65536; the true
+// truncated root never exceeds 65535, so the result is held there.
+uint16_t Sqrt(uint32_t value) {
+    const auto root = static_cast<uint32_t>(std::sqrt(static_cast<float>(value)));
+    return static_cast<uint16_t>(root > 0xFFFF ? 0xFFFF : root);
+}
 
 int32_t ArcTan(int16_t tan) {
     const float a = std::atan(static_cast<float>(tan) / 16384.0f);

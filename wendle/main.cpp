@@ -116,7 +116,9 @@ void onVBlank() {
     inVBlank = true;
     if (drune::systems::visuals::vblank) drune::systems::visuals::vblank();
     if (customVBlank) customVBlank();
-    if (drune::scenes::canRedrawScene) {
+    // Once a soft reset is requested the module is about to be reloaded: the
+    // blanked display and the state kept in the palette stay as they are.
+    if (drune::scenes::canRedrawScene && !mem->softResetRequest) {
         drune::scenes::canRedrawScene = false;
         drune::scenes::drawScene();
         if (customPaletteCopier)
