@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "korri/platform.h"
 
 namespace test {
 namespace {
@@ -55,6 +54,7 @@ hw::FileResult fakeWriteFile(const char* path, const hw::SharedString* data) {
 }
 bool fakeFileExists(const char* path) { return gHost->files.count(path) != 0; }
 hw::SharedString fakeGetEnv(const char* name) {
+    gHost->envRequests.emplace_back(name);
     auto it = gHost->env.find(name);
     return makeString(it == gHost->env.end() ? std::string() : it->second);
 }
@@ -88,13 +88,14 @@ FakeHost::FakeHost() : block(std::make_unique<hw::SharedHardwareBlock>()) {
 
 FakeHost::~FakeHost() {
     if (gHost == this) gHost = nullptr;
-    if (korriMem() == block.get()) korriSetMem(nullptr);
 }
-
-void FakeHost::install() { korriSetMem(block.get()); }
 
 bool FakeHost::logged(const std::string& line) const {
     return std::find(logs.begin(), logs.end(), line) != logs.end();
+}
+
+bool FakeHost::askedEnv(const std::string& name) const {
+    return std::find(envRequests.begin(), envRequests.end(), name) != envRequests.end();
 }
 
 }  // namespace test

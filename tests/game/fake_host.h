@@ -22,6 +22,7 @@ struct FakeHost {
     std::vector<std::string> logs;
     std::vector<std::string> panics;
     std::map<std::string, std::string> env;
+    std::vector<std::string> envRequests;  // names asked for, in order
     std::map<std::string, std::string> files;
     std::string storefrontLanguage;
     int storefrontLanguageCalls = 0;
@@ -35,9 +36,10 @@ struct FakeHost {
     FakeHost& operator=(const FakeHost&) = delete;
 
     hw::SharedHardwareBlock& mem() { return *block; }
-    // Also points korriMem() at the block.
+    // Points the game code linked into the test at the block (in-process tests).
     void install();
     bool logged(const std::string& line) const;
+    bool askedEnv(const std::string& name) const;
     // Sets KEYINPUT from a set of held keys (active-low in the register).
     void holdKeys(uint16_t keys) { block->reg16(hw::reg::KEYINPUT) = static_cast<uint16_t>(~keys & 0x3FF); }
 };
