@@ -32,6 +32,15 @@ void freeList(System*& list) {
     }
 }
 
+// The records live as long as the module: when the runner unloads it (a soft
+// reset or the end of the game) they go with it.
+struct ReleaseAtUnload {
+    ~ReleaseAtUnload() {
+        freeList(head);
+        freeList(suspendedHead);
+    }
+} gReleaseAtUnload;
+
 }  // namespace
 
 System* allocSystem(size_t size) {
