@@ -320,6 +320,24 @@ TEST_F(GamepadTest, PadsPressedTogetherKeepTheirOrder) {
     EXPECT_EQ(padAt(1).buttons, bit(hw::btnX) | bit(hw::btnUiX));
 }
 
+TEST_F(GamepadTest, EachSlotIsFilledOncePerPoll) {
+    start();
+    VirtualPad& first = attach(1);
+    VirtualPad& second = attach(2);
+    VirtualPad& third = attach(3);
+    stepPass();
+    detach(first);
+    press(second, SDL_CONTROLLER_BUTTON_A);
+    press(third, SDL_CONTROLLER_BUTTON_A);
+    stepPass();
+    // The second pad takes the free slot 0; the slot it left is not offered
+    // again in the same poll, so the third stays where it was.
+    EXPECT_EQ(uidAt(0), guidOf(second));
+    EXPECT_EQ(velmoGetGamepad(1), nullptr);
+    EXPECT_EQ(uidAt(2), guidOf(third));
+    EXPECT_EQ(padAt(2).buttons, bit(hw::btnA) | bit(hw::btnUiA)) << "not moved, not cleared";
+}
+
 TEST_F(GamepadTest, APressedPadSkipsClaimedSlots) {
     start();
     VirtualPad& first = attach(1);
@@ -334,13 +352,24 @@ TEST_F(GamepadTest, APressedPadSkipsClaimedSlots) {
     EXPECT_EQ(uidAt(1), guidOf(third));
     EXPECT_EQ(velmoNumGamepads(), 2) << "the dead slot moved to the end and was dropped";
 
-    // A keyboard-only slot is claimed too.
+    // A claimed pad that shows input stays in its slot, even behind a free one.
+    stepPass();  // the moved pad's held button comes back
     padAt(0).pinned = 0;
+    padAt(1).pinned = 1;
+    press(third, SDL_CONTROLLER_BUTTON_START, false);
+    stepPass();
+    EXPECT_EQ(padAt(1).lastActive, static_cast<int64_t>(inputFrame));
+    EXPECT_EQ(uidAt(0), guidOf(first));
+    EXPECT_EQ(uidAt(1), guidOf(third));
+
+    // A keyboard-only slot is claimed too.
+    padAt(1).pinned = 0;
     velmoSetKeyboardOnly(0, true);  // [keyboard, third, first]
     ASSERT_TRUE(velmoIsKeyboardOnly(0));
     stepPass();
-    press(third, SDL_CONTROLLER_BUTTON_START, false);
+    press(third, SDL_CONTROLLER_BUTTON_START);
     stepPass();
+    EXPECT_EQ(padAt(1).lastActive, static_cast<int64_t>(inputFrame));
     EXPECT_TRUE(velmoIsKeyboardOnly(0));
     EXPECT_EQ(uidAt(1), guidOf(third));
 }
@@ -368,6 +397,13 @@ TEST_F(GamepadTest, RumbleStrengthsReachThePadClamped) {
         EXPECT_EQ(pad.rumbles.back().first, c.speed);
         EXPECT_EQ(pad.rumbles.back().second, c.speed);
     }
+
+    // A pad whose zero-strength request failed when it was opened takes none.
+    // (SDL accepts that request from every virtual pad, so the byte is set here.)
+    padAt(0).rumble = 0;
+    size_t beforeUnsupported = pad.rumbles.size();
+    velmoApplyRumble(0, 0.9f);
+    EXPECT_EQ(pad.rumbles.size(), beforeUnsupported);
 
     // Slots without a pad take no rumble.
     velmoSetKeyboardOnly(1, true);
