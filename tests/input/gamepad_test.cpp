@@ -87,7 +87,7 @@ TEST_F(GamepadTest, UnpluggingKeepsTheOtherSlotsAndNewPadsFillTheHole) {
     EXPECT_EQ(uidAt(0), guidOf(c));
 }
 
-TEST_F(GamepadTest, RemovingAnUnknownInstanceLogsAndChangesNothing) {
+TEST_F(GamepadTest, BadHotPlugCallsLogAndChangeNothing) {
     start();
     VirtualPad& pad = attach(1);
     stepPass();
@@ -95,7 +95,15 @@ TEST_F(GamepadTest, RemovingAnUnknownInstanceLogsAndChangesNothing) {
     velmo::input::deleteGamepad(pad.instanceId + 40);
     EXPECT_TRUE(logged("Couldn't delete controller - no controller found with joystick instance ID: " +
                        std::to_string(pad.instanceId + 40)));
-    EXPECT_EQ(logLines.size(), 1u);
+    ASSERT_EQ(logLines.size(), 1u);
+
+    velmo::input::addGamepad(9);  // no such device
+    ASSERT_EQ(logLines.size(), 2u);
+    const std::string prefix = "Failed to open controller 9 (";
+    EXPECT_EQ(logLines[1].substr(0, prefix.size()), prefix);
+    EXPECT_GT(logLines[1].size(), prefix.size() + 1) << "carries SDL's error text";
+    EXPECT_EQ(logLines[1].back(), ')');
+
     EXPECT_EQ(velmoNumGamepads(), 1);
     EXPECT_EQ(uidAt(0), guidOf(pad));
 }
