@@ -33,8 +33,8 @@ void VirtualPadTest::TearDown() {
     velmo::input::shutdownInput();
     for (auto& pad : pads)
         if (pad->joystick) SDL_JoystickClose(pad->joystick);
+    SDL_Quit();  // stops any rumble through the pads' callbacks: free them after
     pads.clear();
-    SDL_Quit();
     SDL_LogSetOutputFunction(nullptr, nullptr);
 }
 
