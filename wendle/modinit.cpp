@@ -7,6 +7,7 @@
 #include "drune/systems.h"
 #include "korri/input.h"
 #include "korri/irq.h"
+#include "korri/kit/div_lut.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
@@ -24,6 +25,7 @@ constexpr Init kModuleInitialisers[] = {
     korri::utils::moduleInit,
     korri::input::moduleInit,
     korri::kit::initSinLut,
+    korri::kit::initDivLut,
     korri::kit::pal_manager::moduleInit,
     // engine
     drune::objs::moduleInit,

@@ -5,6 +5,7 @@
 
 #include "fake_host.h"
 #include "korri/input.h"
+#include "korri/kit/div_lut.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/math.h"
 #include "korri/utils.h"
@@ -35,6 +36,11 @@ TEST(Math, SineTableAndFixedText) {
     korri::kit::initSinLut();
     const std::pair<int, int16_t> entries[] = {{0, 0}, {1, 50}, {64, 2896}, {128, 4096}, {256, 0}, {384, -4096}};
     for (auto [i, v] : entries) EXPECT_EQ(sin_lut[i], v) << i;
+
+    korri::kit::initDivLut();
+    EXPECT_EQ(div_lut[1], 0x10000);
+    EXPECT_EQ(div_lut[3], 21845);
+    EXPECT_EQ(div_lut[256], 256);
 
     const std::pair<int32_t, const char*> text[] = {{384, "1.5"}, {256, "1"}, {0, "0"}, {-128, "-0.5"}, {1, "0.00390625"}};
     for (auto [v, s] : text) EXPECT_EQ(korri::math::toString(v), s);
