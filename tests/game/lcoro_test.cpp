@@ -151,6 +151,23 @@ TEST_F(Coroutines, StacksHoldDeepFrames) {
     EXPECT_EQ(gTrace, (std::vector<std::string>{"3"}));
 }
 
+// Recurses until the coroutine's stack is used up.
+int deep(int n) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(n);
+    return n > 0 ? deep(n - 1) + frame[0] : 0;
+}
+
+TEST_F(Coroutines, StackOverflowStopsAtTheGuardPage) {
+    EXPECT_DEATH(
+        {
+            Coro c;
+            init(c, [](Coro&) { gTrace.push_back(std::to_string(deep(1 << 20))); });
+            resume(c);
+        },
+        "");
+}
+
 TEST_F(Coroutines, YieldOutsideACoroutineDoesNothing) {
     jield();
     EXPECT_EQ(current().state, csRunning);
