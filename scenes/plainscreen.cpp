@@ -33,7 +33,7 @@ void show(const Look& look) {
     for (int row = 0; row < 8; ++row)                        // tile 2: diagonal stripe
         korri::utils::memset32(tiles + 32 * 2 + 4 * row, row < 4 ? 0x22111111u : 0x11112211u, 1);
 
-    auto* map = reinterpret_cast<uint16_t*>(korriGetTileMem() + kScreenBlock * 0x800);
+    uint16_t* map = korriGetSeMem() + kScreenBlock * 0x400;  // 2 KB per screen block
     std::memset(map, 0, 2 * 0x800);
     for (int y = look.bandRow; y < look.bandRow + 3 && y < kMapHeight; ++y)
         for (int x = 0; x < kMapWidth; ++x) map[mapEntry(x, y)] = (y == look.bandRow + 1 && (x & 1)) ? 2 : 1;

@@ -214,3 +214,28 @@ TEST(Languages, StorefrontNamesAreCaseSensitive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in screens draw background 0 from its own map: the screen blocks
+// of this block lie after the sprite tiles, not inside the character blocks.
+TEST_F(Boot, StandInScreenUsesTheScreenBlockArea) {
+    host.storefrontLanguage = "english";
+    boot();
+    step();
+    const uint16_t bg0cnt = host.mem().reg16(hw::reg::BG0CNT);
+    const uint32_t screenBlock = (bg0cnt >> 8) & 31;
+    const uint32_t charBlock = (bg0cnt >> 2) & 3;
+    const auto* map = reinterpret_cast<const uint16_t*>(host.mem().vram + 0x30000 + screenBlock * 0x800);
+    int bandEntries = 0;
+    for (int i = 0; i < 2 * 1024; ++i) bandEntries += map[i] != 0;
+    EXPECT_GT(bandEntries, 0);
+    // The tiles the map names hold pixels in the character block.
+    const uint8_t* tile = host.mem().vram + charBlock * 0x8000 + 32 * (map[0] ? map[0] : 1);
+    int pixels = 0;
+    for (int i = 0; i < 32; ++i) pixels += tile[i] != 0;
+    EXPECT_GT(pixels, 0);
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT) & 0x0107, 0x0100);  // mode 0, background 0 on
+}
+
+}  // namespace
