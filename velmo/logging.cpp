@@ -25,6 +25,13 @@ bool allDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// SDL drops messages of its error category below critical priority by
+// default; the runner's errors (the panic message among them) must show.
+void letErrorsThrough() {
+    if (SDL_LogGetPriority(SDL_LOG_CATEGORY_ERROR) > SDL_LOG_PRIORITY_ERROR)
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_ERROR, SDL_LOG_PRIORITY_ERROR);
+}
+
 }  // namespace
 
 void writeConsoleLine(std::FILE* out, SDL_LogPriority priority, std::string_view message) {
@@ -59,7 +66,10 @@ void logToFile(void*, int, SDL_LogPriority, const char* message) {
     std::fflush(gLogFile);
 }
 
-void setLogOutputToConsole() { SDL_LogSetOutputFunction(logToConsole, nullptr); }
+void setLogOutputToConsole() {
+    letErrorsThrough();
+    SDL_LogSetOutputFunction(logToConsole, nullptr);
+}
 
 std::string logFileName(const std::tm& t) {
     char buf[64];
@@ -95,8 +105,9 @@ void rotateLogs(const std::filesystem::path& folder, size_t keep) {
 
 OpenedLog openNewLogFile(const std::filesystem::path& folder) {
     std::string name;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::time_t now = std::time(nullptr);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // One clock for the name and the wait, so the wait always reaches a new name.
+        std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm local{};
         localtime_r(&now, &local);
         name = logFileName(local);
@@ -128,6 +139,7 @@ void setLogOutputToFile(const std::filesystem::path& folder) {
         std::atexit(closeLogFile);
         registered = true;
     }
+    letErrorsThrough();
     SDL_LogSetOutputFunction(logToFile, nullptr);
 }
 
