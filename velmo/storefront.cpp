@@ -101,7 +101,7 @@ std::string chooseSaveDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directory("saves", ec);
-    void* user = gApi.user();
+    void* user = gApi.user ? gApi.user() : nullptr;
     std::string dir;
     if (user) {
         dir = "saves/" + std::to_string(gApi.getSteamId(user));
@@ -173,6 +173,7 @@ void unbind() {
 }
 
 void initSteam() {
+    if (!gLibrary) return;  // headless runs without a storefront
     int result = gApi.initFlat(nullptr);
     if (result != 0) {
         SDL_Log("%s", (std::string("SteamAPI failed to init (") + initResultName(result) + ")").c_str());
@@ -190,7 +191,7 @@ void initSteam() {
 }
 
 void updateSteam() {
-    gApi.runCallbacks();
+    if (gApi.runCallbacks) gApi.runCallbacks();
     if (gStoreDirty) {
         gStoreDirty = false;
         velmoStoreStats();

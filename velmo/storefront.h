@@ -8,6 +8,9 @@
 
 namespace velmo::storefront {
 
+// Without a binding (headless tools) every service behaves as with a
+// storefront that failed to initialise.
+
 // Loads the library and every function the bridge uses. Throws velmo::Fatal
 // "could not load: <library>" or "could not import: <function>".
 void bind(const char* library);

@@ -268,3 +268,25 @@ TEST_F(Storefront, FoldersDatedAtTheEpochDoNotCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StorefrontUnbound, ServicesStandDownWithoutALibrary) {
+    TempDir dir;
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path);
+    velmo::storefront::initSteam();
+    velmo::storefront::updateSteam();
+    velmoSetAchievement("ACH_A");
+    velmoStoreStats();
+    hw::SharedString lang = velmoGetSteamLanguage();
+    hw::SharedString save = velmoGetSaveDir();
+    EXPECT_EQ(velmo::view(lang), "");
+    EXPECT_EQ(velmo::view(save), "saves/default");
+    velmo::freeSharedString(lang);
+    velmo::freeSharedString(save);
+    velmo::storefront::unbind();
+    fs::current_path(previous);
+}
+
+}  // namespace
