@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "velmo/fatal.h"
+#include "velmo/library.h"
 
 namespace velmo::loader {
 namespace {
@@ -24,7 +25,7 @@ std::string getLibError() {
 
 void loadKorriGame(const std::string& path) {
     check(gHandle == nullptr, "no game module is loaded");
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = openLibrary(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw Fatal("Failed to load " + path + ": " + getLibError());
     gHandle = handle;
     try {

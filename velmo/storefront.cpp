@@ -14,6 +14,7 @@
 
 #include "velmo/fatal.h"
 #include "velmo/files.h"
+#include "velmo/library.h"
 #include "velmo/shared_string.h"
 
 namespace velmo::storefront {
@@ -132,7 +133,7 @@ std::string chooseSaveDir() {
 
 void bind(const char* library) {
     if (gLibrary) return;
-    gLibrary = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    gLibrary = openLibrary(library, RTLD_NOW | RTLD_LOCAL);
     if (!gLibrary) {
         const char* error = dlerror();
         std::string message = std::string("could not load: ") + library;

@@ -29,7 +29,7 @@ TEST(Logging, ConsoleLineColoursByPriority) {
         {SDL_LOG_PRIORITY_WARN, "\x1b[33m\x1b[1mmsg\x1b[0m\n"},
         {SDL_LOG_PRIORITY_ERROR, "\x1b[31m\x1b[1mmsg\x1b[0m\n"},
         {SDL_LOG_PRIORITY_CRITICAL, "\x1b[35m\x1b[1mmsg\x1b[0m\n"},
-        {static_cast<SDL_LogPriority>(42), "\x1b[35m\x1b[1mmsg\x1b[0m\n"},
+        {static_cast<SDL_LogPriority>(SDL_NUM_LOG_PRIORITIES), "\x1b[35m\x1b[1mmsg\x1b[0m\n"},
     };
     for (const auto& c : cases) {
         std::FILE* f = std::tmpfile();
