@@ -16,11 +16,6 @@ namespace app {
 namespace {
 
 constexpr Uint32 kFullscreenFlags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-constexpr int32_t kReturn = 0x0D;
-constexpr int32_t kLeftAlt = 0x400000E2;
-constexpr int32_t kRightAlt = 0x400000E6;
-constexpr int32_t kReturn2 = 0x4000009E;
-constexpr int32_t kF11 = 0x40000044;
 
 std::string titleOf(const hw::SharedHardwareBlock& block) {
     return block.videoSettings.title ? block.videoSettings.title : "";
@@ -106,7 +101,10 @@ void present(App& app) {
 }
 
 void handleEvents(App& app, hw::SharedHardwareBlock& block, bool ranStep) {
-    if (ranStep) input::updateKeys();
+    if (ranStep) {
+        input::updateKeys();
+        app.hotKeyUsed = false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -151,9 +149,13 @@ void toggleFullscreen(App& app, hw::SharedHardwareBlock& block) {
     applyVideoSettings(app, block, false);
 }
 
-bool fullscreenHotKeyPressed() {
-    return (input::keyJustPressed(kReturn) && (input::keyHeld(kLeftAlt) || input::keyHeld(kRightAlt))) ||
-           input::keyJustPressed(kReturn2) || input::keyJustPressed(kF11);
+void checkFullscreenHotKeys(App& app, hw::SharedHardwareBlock& block) {
+    // "Just pressed" compares with the key set of the last pass that ran a
+    // step, so without the latch a display faster than the game (passes
+    // without a step) would see one press twice and toggle back.
+    if (app.hotKeyUsed || !input::fullscreenHotKey()) return;
+    app.hotKeyUsed = true;
+    toggleFullscreen(app, block);
 }
 
 void end(App& app) {

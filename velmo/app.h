@@ -24,6 +24,9 @@ struct App {
     // The last window title applied, copied from the game's settings: the
     // game's pointer may refer to an unloaded module after a soft reset.
     std::string title;
+    // A hot-key toggle was made since the key sets were last rolled: the same
+    // press must not toggle again in the passes that run no step.
+    bool hotKeyUsed = false;
     int64_t lcdWidth = 0;
     int64_t lcdHeight = 0;
 };
@@ -53,8 +56,8 @@ void handleEvents(App& app, hw::SharedHardwareBlock& block, bool ranStep);
 void applyVideoSettings(App& app, hw::SharedHardwareBlock& block, bool takeTitle);
 // Switches the block's fullscreen byte between 0 and 1 and applies it.
 void toggleFullscreen(App& app, hw::SharedHardwareBlock& block);
-// The fullscreen hot keys, from the runner's key sets.
-bool fullscreenHotKeyPressed();
+// The fullscreen hot keys at the top of a pass: one toggle per press.
+void checkFullscreenHotKeys(App& app, hw::SharedHardwareBlock& block);
 
 // Destroys renderer and window, closes the mixer and quits SDL.
 void end(App& app);

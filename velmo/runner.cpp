@@ -80,7 +80,7 @@ void runPass() {
     App& app = theApp();
     const uint8_t resetRequest = block.softResetRequest;
     bool ranStep = false;
-    if (app::fullscreenHotKeyPressed()) app::toggleFullscreen(app, block);
+    app::checkFullscreenHotKeys(app, block);
     if (resetRequest != 0) reloadGame();
     gPacer.measure(SDL_GetPerformanceCounter());
     while (gPacer.takeStep()) {

@@ -323,3 +323,68 @@ TEST(RunnerBinary, FileModeLogsTheSameRunIntoTheLogFile) {
 }
 
 }  // namespace
+
+namespace {
+
+void pushKey(uint32_t type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(app().window);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+// One pass's worth of the runner's input handling: hot keys at the top,
+// events (with or without a step) at the end.
+uint8_t pass(bool ranStep) {
+    velmo::app::checkFullscreenHotKeys(app(), block());
+    velmo::app::handleEvents(app(), block(), ranStep);
+    return block().videoSettings.fullscreen;
+}
+
+TEST_F(RunnerWindow, HotKeysToggleOncePerPress) {
+    start();
+    struct Case {
+        const char* name;
+        std::vector<SDL_Keycode> held;  // pressed first, in their own poll
+        SDL_Keycode key;
+        uint8_t toggled;
+    } cases[] = {
+        {"F11", {}, SDLK_F11, 1},
+        {"Return2", {}, SDLK_RETURN2, 1},
+        {"LeftAltReturn", {SDLK_LALT}, SDLK_RETURN, 1},
+        {"RightAltReturn", {SDLK_RALT}, SDLK_RETURN, 1},
+        {"ReturnAlone", {}, SDLK_RETURN, 0},
+        {"ReturnThenAlt", {SDLK_RETURN}, SDLK_LALT, 0},
+    };
+    for (const auto& c : cases) {
+        block().videoSettings.fullscreen = 0;
+        for (SDL_Keycode k : c.held) pushKey(SDL_KEYDOWN, k);
+        pass(true);
+        pushKey(SDL_KEYDOWN, c.key);
+        pass(true);
+        EXPECT_EQ(pass(false), c.toggled) << c.name;
+        // Passes without a step (a display faster than 60 Hz) keep the press
+        // "just pressed"; it still toggles only once.
+        EXPECT_EQ(pass(false), c.toggled) << c.name;
+        EXPECT_EQ(pass(true), c.toggled) << c.name;
+        EXPECT_EQ(pass(true), c.toggled) << c.name << ": held keys do not repeat the toggle";
+        for (SDL_Keycode k : c.held) pushKey(SDL_KEYUP, k);
+        pushKey(SDL_KEYUP, c.key);
+        pass(true);
+    }
+}
+
+TEST_F(RunnerWindow, KeyInputFollowsTheKeyboardInEveryPass) {
+    start();
+    pushKey(SDL_KEYDOWN, SDLK_z);       // A
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);  // Start
+    velmo::app::handleEvents(app(), block(), false);
+    EXPECT_EQ(block().reg16(hw::reg::KEYINPUT), 0xFFFF & ~(hw::keyA | hw::keyStart));
+    pushKey(SDL_KEYUP, SDLK_z);
+    velmo::app::handleEvents(app(), block(), false);
+    EXPECT_EQ(block().reg16(hw::reg::KEYINPUT), 0xFFFF & ~hw::keyStart);
+}
+
+}  // namespace
