@@ -35,13 +35,13 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gSeen.keyInputInInit = block->reg16(hw::reg::KEYINPUT);
     gSeen.bg2paInInit = block->reg16(hw::reg::BG2PA);
     gSeen.firstStart = block->reg16(hw::reg::WAITCNT) != 0x4014;
+    ++block->reg16(kProbeLoadCounter);
     if (const char* panic = std::getenv("PROBE_PANIC")) block->services.panic(panic, std::getenv("PROBE_PANIC_DETAIL"));
     if (gSeen.firstStart) {
         block->reg16(hw::reg::WAITCNT) = 0x4014;
         block->videoSettings.title = kTitle;
         block->videoSettings.pixelScale = envNumber("PROBE_SCALE", 2);
         block->videoSettings.fullscreen = static_cast<uint8_t>(envNumber("PROBE_FULLSCREEN", 0));
-        block->reg16(kProbeLoadCounter) = 1;
         block->services.log("%s", "probe: first start");
     } else {
         block->services.log("%s", "probe: reloaded");

@@ -15,7 +15,8 @@ struct ProbeObservations {
     bool firstStart;           // init found WAITCNT not yet set by a boot
 };
 
-// Block offset of a probe-owned word in the unused I/O area: loads seen.
+// Block offset of a probe-owned word in the unused I/O area: the number of
+// times a probe was initialised on this block.
 inline constexpr uint32_t kProbeLoadCounter = 0x300;
 
 using ProbeObservationsFn = const ProbeObservations* (*)();

@@ -53,6 +53,7 @@ TEST_P(CommandLine, ExitCodeAndMessage) {
 }
 
 const std::string kMissing = "/nonexistent/folder/game.so";
+const std::string kForeign = std::string(WENDLE_SOURCE_DIR) + "/README.md";
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, CommandLine,
@@ -80,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "Failed to load " + kMissing + ": " + systemLoadError(kMissing) + "\n"},
         CommandLineCase{"MissingModule", {kMissing}, {}, 1,
                         "Failed to load " + kMissing + ": " + systemLoadError(kMissing) + "\n"},
+        CommandLineCase{"ForeignModule", {kForeign}, {}, 1,
+                        "Failed to load " + kForeign + ": " + systemLoadError(kForeign) + "\n"},
         CommandLineCase{"ModuleWithoutLcdSize", {PROBE_NO_LCD_SIZE}, {}, 1,
                         "could not find symbol: korriAppGetLcdSize\n"}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -135,12 +135,12 @@ TEST_F(RunnerWindow, QuitLetsThePassFinishItsSteps) {
     EXPECT_GE(observations().irqs[0], 5);
 }
 
-// Every byte of the block except the request byte itself.
+// Every byte of the block except the request byte and the probe's load count.
 void expectBlockKept(const std::vector<uint8_t>& before) {
     const auto* now = reinterpret_cast<const uint8_t*>(&block());
     const size_t requestOffset = offsetof(hw::SharedHardwareBlock, softResetRequest);
     for (size_t i = 0; i < before.size(); ++i) {
-        if (i == requestOffset) continue;
+        if (i == requestOffset || i == kProbeLoadCounter || i == kProbeLoadCounter + 1) continue;
         if (now[i] != before[i]) {
             ADD_FAILURE() << "block byte 0x" << std::hex << i << " changed";
             return;
@@ -166,6 +166,7 @@ TEST_F(RunnerWindow, SoftResetReloadsTheModuleOnTheUnchangedBlock) {
     velmo::runner::reloadGame();
 
     expectBlockKept(before);
+    EXPECT_EQ(block().reg16(kProbeLoadCounter), 2) << "one more init on the same block";
     ProbeObservations seen = observations();
     EXPECT_EQ(seen.initCalls, 1) << "the module's statics start afresh";
     EXPECT_EQ(seen.updates, 0);
@@ -179,6 +180,7 @@ TEST_F(RunnerWindow, SoftResetRequestedByTheGameIsHonouredInTheNextPass) {
     start({{"PROBE_RESET_AT", "2"}});
     ASSERT_TRUE(runUntil([] { return !observations().firstStart; }));
     EXPECT_EQ(observations().initCalls, 1);
+    EXPECT_EQ(block().reg16(kProbeLoadCounter), 2);
     EXPECT_EQ(block().softResetRequest, 0);
     EXPECT_TRUE(velmo::runner::running());
 }
