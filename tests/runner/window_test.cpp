@@ -54,12 +54,12 @@ bool runUntil(Condition done) {
 
 class RunnerWindow : public ::testing::Test {
 protected:
-    void start(std::map<std::string, std::string> env = {}) {
+    void start(std::map<std::string, std::string> env = {}, const std::string& module = PROBE_GAME) {
         for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
         setVars = std::move(env);
         std::memset(&block(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
         velmo::storefront::bind(STOREFRONT_STAND_IN);
-        velmo::runner::startUp({"console", PROBE_GAME});
+        velmo::runner::startUp({"console", module});
         started = true;
     }
     void TearDown() override {
@@ -183,6 +183,25 @@ TEST_F(RunnerWindow, SoftResetRequestedByTheGameIsHonouredInTheNextPass) {
     EXPECT_EQ(block().reg16(kProbeLoadCounter), 2);
     EXPECT_EQ(block().softResetRequest, 0);
     EXPECT_TRUE(velmo::runner::running());
+}
+
+TEST_F(RunnerWindow, FailedReloadEndsTheRunner) {
+    testing_support::TempDir dir;
+    const std::string module = dir.path + "/game.so";
+    fs::copy_file(PROBE_GAME, module);
+    start({}, module);
+    // The module on disk is replaced (a new file, as an update would) by one
+    // that lacks an entry point.
+    fs::copy_file(PROBE_NO_LCD_SIZE, dir.path + "/next.so");
+    fs::rename(dir.path + "/next.so", module);
+    block().softResetRequest = 1;
+    try {
+        velmo::runner::runPass();
+        FAIL() << "expected a fatal error";
+    } catch (const velmo::Fatal& e) {
+        EXPECT_STREQ(e.what(), "could not find symbol: korriAppGetLcdSize");
+    }
+    EXPECT_FALSE(velmo::loader::isLoaded());
 }
 
 TEST_F(RunnerWindow, FullscreenToggleAfterASoftResetUsesTheRunnersTitle) {
