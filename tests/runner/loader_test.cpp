@@ -54,3 +54,17 @@ TEST(Loader, UnloadReallyUnloadsTheModule) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped game module must not pin itself in memory either (unique
+// symbols, thread-local destructors, exit procedures), or a soft reset would
+// keep its old state.
+TEST(Loader, GameModuleReallyUnloads) {
+    const std::string path = std::string(WENDLE_DIST_DIR) + "/libwendle.so";
+    velmo::loader::loadKorriGame(path);
+    velmo::loader::unloadKorriGame();
+    EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+}  // namespace
