@@ -6,9 +6,14 @@
 
 #include "abi/velmo_abi.h"
 
+namespace ruvo {
+struct ScanlineRenderer;
+}
+
 namespace velmo::video {
 
 // korriRuvoSetLcdSize: fixes the run-time screen size (at most 512 x 256).
+// A size over the maxima is a failed check; a value outside 32 bits a range error.
 void setLcdSize(int64_t width, int64_t height);
 int lcdWidth();
 int lcdHeight();
@@ -23,6 +28,12 @@ void vidSetBuffer(int pitch, void* pixels);
 
 // One emulated display frame: vertical blank, palette, every line, DMA.
 void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq);
+
+// Horizontal-blank DMA on channel 3 (run after every line by vidDraw).
+void dmaTransfer(hw::SharedHardwareBlock& block);
+
+// The runner's single renderer record (for tests and tools).
+ruvo::ScanlineRenderer& renderer();
 
 }  // namespace velmo::video
 
