@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/golden/probes/scene_art.h"
+#include "tests/golden/probes/sprite_scenes.h"
 #include "tests/golden/probes/text_scenes.h"
 
 namespace expected {
@@ -120,7 +121,169 @@ PixelModel textScene(int scene) {
     return scene < static_cast<int>(sizeof kModels / sizeof kModels[0]) ? kModels[scene] : nullptr;
 }
 
-PixelModel spriteScene(int) { return nullptr; }
 PixelModel affineScene(int) { return nullptr; }
+
+namespace {
+
+using sprites::Placed;
+
+constexpr int kSizes[4][4][2] = {
+    {{8, 8}, {16, 16}, {32, 32}, {64, 64}},
+    {{16, 8}, {32, 8}, {32, 16}, {64, 32}},
+    {{8, 16}, {8, 32}, {16, 32}, {32, 64}},
+    {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+};
+
+uint32_t spriteColour(const Placed& s, int v) {
+    switch (s.image) {
+    case sprites::Image::face: return rgb(art::kFaceColours[v]);
+    case sprites::Image::quarters: return rgb(art::kQuarterColours[v]);
+    case sprites::Image::frame: return rgb(sprites::kFrameColour);
+    case sprites::Image::solid: return rgb(sprites::solidColour(s.bank));
+    }
+    return 0;
+}
+
+// Sprite pixel value at screen (sx, sy): -1 where the sprite's box does not
+// reach, else the image value (0 clear). Affine sprites follow the matrix.
+int spriteValue(const Placed& s, int sx, int sy, uint16_t mosaic = 0) {
+    const int w = kSizes[s.shape][s.size][0], h = kSizes[s.shape][s.size][1];
+    const bool affine = s.flagsA & sprites::kAffine;
+    if (!affine && (s.flagsA & sprites::kHidden)) return -1;
+    if (w == 0) return -1;
+    const int scale = affine && (s.flagsA & sprites::kDouble) ? 2 : 1;
+    const int bw = w * scale, bh = h * scale;
+    const int top = static_cast<int16_t>(s.y), x = static_cast<int16_t>(s.x);
+    int line;
+    if (sy >= top && sy < top + bh) line = sy;
+    else if (top + bh >= 256 && sy < top + bh - 256) line = sy + 256;  // continues at the top
+    else return -1;
+    const bool useMosaic = s.flagsA & sprites::kMosaic;
+    const int mw = ((mosaic >> 8) & 0xF) + 1, mh = (mosaic >> 12) + 1;
+    if (useMosaic && mh > 1) {
+        line = sy - sy % mh;
+        if (line < top) line = top;
+    }
+    int right = x + bw;
+    if (useMosaic) right = (right + mw - 1) / mw * mw;
+    if (sx < x || sx >= right) return -1;
+    const int at = useMosaic ? sx - sx % mw : sx;
+    if (!affine) {
+        int lx = (s.flagsB & sprites::kHFlip) ? x + w - 1 - at : at - x;
+        lx = std::clamp(lx, 0, w - 1);
+        const int row = (s.flagsB & sprites::kVFlip) ? top + h - 1 - line : line - top;
+        return sprites::imagePixel(s.image, lx, row);
+    }
+    const auto& m = sprites::kMatrices[(s.flagsB >> 8) & 0x3F];
+    const int dx = at - x - bw / 2, dy = line - top - bh / 2;
+    const int tx = m.pa * dx + m.pb * dy + w * 128, ty = m.pc * dx + m.pd * dy + h * 128;
+    if (tx < 0 || ty < 0 || tx >= w * 256 || ty >= h * 256) return -1;
+    return sprites::imagePixel(s.image, tx >> 8, ty >> 8);
+}
+
+struct Front {
+    bool any = false;
+    uint32_t colour = 0;
+    int priority = 4;
+    bool semi = false;
+    bool window = false;  // marked by a sprite-window sprite
+};
+
+// The sprite in front at (sx, sy): table order, a later sprite only in front
+// of a strictly lower priority; a later clear pixel of higher priority lends
+// its priority to the pixel below. budget: cycles per line (0: none).
+template <size_t N>
+Front frontSprite(const Placed (&list)[N], int sx, int sy, uint16_t mosaic = 0) {
+    Front f;
+    for (const Placed& s : list) {
+        const int v = spriteValue(s, sx, sy, mosaic);
+        if (v < 0) continue;
+        if ((s.flagsA & (3u << 10)) == sprites::kObjWindow) {
+            if (v) f.window = true;
+            continue;
+        }
+        if (s.priority >= f.priority) continue;
+        if (v) {
+            f.any = true;
+            f.colour = spriteColour(s, v);
+            f.priority = s.priority;
+            f.semi = s.flagsA & sprites::kSemi;
+        } else if (f.any) {
+            f.priority = s.priority;
+        }
+    }
+    return f;
+}
+
+uint32_t overBackdrop(const Front& f) { return f.any ? f.colour : kBackdrop; }
+
+uint32_t regularSprites(int x, int y) { return overBackdrop(frontSprite(sprites::kRegular, x, y)); }
+uint32_t affineSprites(int x, int y) { return overBackdrop(frontSprite(sprites::kAffineSprites, x, y)); }
+uint32_t mosaicSprites(int x, int y) {
+    return overBackdrop(frontSprite(sprites::kMosaicSprites, x, y, sprites::kSpriteMosaic));
+}
+
+bool inBand(int y) { return y >= sprites::kBandTop && y < sprites::kBandBottom; }
+
+uint32_t prioritySprites(int x, int y) {
+    const Front f = frontSprite(sprites::kPriorities, x, y);
+    if (f.any && (f.priority <= 1 || !inBand(y))) return f.colour;
+    return inBand(y) ? rgb(sprites::kBandColour) : kBackdrop;
+}
+
+uint32_t semiAlphaSprites(int x, int y) {
+    const Front f = frontSprite(sprites::kSemiSprites, x, y);
+    const uint32_t behind = inBand(y) ? rgb(sprites::kBandColour) : kBackdrop;
+    if (!f.any || (f.priority > 1 && inBand(y))) return behind;
+    return f.semi ? mix(10, f.colour, 6, behind) : f.colour;
+}
+
+uint32_t semiDarkenSprites(int x, int y) {
+    const Front f = frontSprite(sprites::kSemiSprites, x, y);
+    const uint32_t behind = inBand(y) ? rgb(sprites::kBandColour) : kBackdrop;
+    if (!f.any || (f.priority > 1 && inBand(y))) return behind;
+    if (!f.semi) return f.colour;
+    return inBand(y) ? mix(8, f.colour, 8, behind) : darken(f.colour, 8);
+}
+
+uint32_t windowSprites(int x, int y) {
+    const Front f = frontSprite(sprites::kWindowSprites, x, y);
+    const bool inWindow0 = x < sprites::kWindow0Right;
+    // Window 0: BG0 and BG1. Sprite window (never inside window 0): BG0 and
+    // sprites. Outside: BG1 only.
+    const bool bg0 = inWindow0 || f.window;
+    const bool bg1 = inWindow0 || !f.window;
+    const bool objs = !inWindow0 && f.window;
+    if (objs && f.any) return f.colour;
+    const int v = art::quadrant(x % 8, y % 8);
+    if (bg0 && v) return rgb(art::kQuadBank0[v]);
+    if (bg1) return rgb(art::kPurple);
+    return kBackdrop;
+}
+
+uint32_t budgetSprites(int x, int y) {
+    for (int row = 0; row < 2; ++row) {
+        const int top = sprites::kBudgetRows[row];
+        if (y < top || y >= top + 32) continue;
+        const int budget = y < sprites::kBudgetSplitLine ? 954 : 1210;
+        // Each 64-pixel sprite costs 64 cycles; the one that exhausts the budget is drawn.
+        const int drawn = std::min(sprites::kBudgetCount, (budget + 63) / 64);
+        for (int i = 0; i < drawn; ++i) {
+            const int left = sprites::kBudgetStep * i;
+            if (x >= left && x < left + 64) return rgb(sprites::solidColour(sprites::kSolidBank + i));
+        }
+    }
+    return kBackdrop;
+}
+
+}  // namespace
+
+PixelModel spriteScene(int scene) {
+    static constexpr PixelModel kModels[] = {
+        regularSprites, affineSprites, prioritySprites, semiAlphaSprites,
+        semiDarkenSprites, windowSprites, budgetSprites, mosaicSprites,
+    };
+    return scene < static_cast<int>(sizeof kModels / sizeof kModels[0]) ? kModels[scene] : nullptr;
+}
 
 }  // namespace expected

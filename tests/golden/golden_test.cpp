@@ -63,6 +63,19 @@ std::vector<GoldenCase> textCases() {
     return cases;
 }
 
+std::vector<GoldenCase> spriteCases() {
+    const char* names[] = {"sprites_regular",     "sprites_affine", "sprites_priorities", "sprites_semi_alpha",
+                           "sprites_semi_darken", "sprites_window", "sprites_budget",     "sprites_mosaic"};
+    std::vector<GoldenCase> cases;
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+        cases.push_back({PROBE_SPRITES, i, names[i], expected::spriteScene(i), {}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, Golden, ::testing::ValuesIn(spriteCases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Text, Golden, ::testing::ValuesIn(textCases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
