@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/golden/probes/affine_scenes.h"
 #include "tests/golden/probes/scene_art.h"
 #include "tests/golden/probes/sprite_scenes.h"
 #include "tests/golden/probes/text_scenes.h"
@@ -121,7 +122,6 @@ PixelModel textScene(int scene) {
     return scene < static_cast<int>(sizeof kModels / sizeof kModels[0]) ? kModels[scene] : nullptr;
 }
 
-PixelModel affineScene(int) { return nullptr; }
 
 namespace {
 
@@ -282,6 +282,84 @@ PixelModel spriteScene(int scene) {
     static constexpr PixelModel kModels[] = {
         regularSprites, affineSprites, prioritySprites, semiAlphaSprites,
         semiDarkenSprites, windowSprites, budgetSprites, mosaicSprites,
+    };
+    return scene < static_cast<int>(sizeof kModels / sizeof kModels[0]) ? kModels[scene] : nullptr;
+}
+
+namespace {
+
+// Map coordinates (20.8) of screen pixel (x, y) under a transform whose origin
+// moves by (pb, pd) every line.
+struct Point {
+    int32_t x, y;
+};
+Point mapPoint(const affine::Transform& t, int x, int line) {
+    return {t.x0 + t.pb * line + t.pa * x, t.y0 + t.pd * line + t.pc * x};
+}
+
+// Colour index of the affine map (size 0: 128 pixels, size 1: 256) at p; -1 outside.
+int affineIndex(Point p, int size, bool wraps, bool clearCells) {
+    const int32_t limit = (128 << size) * 256;
+    if (wraps) {
+        p.x &= limit - 1;
+        p.y &= limit - 1;
+    } else if (p.x < 0 || p.y < 0 || p.x >= limit || p.y >= limit) {
+        return -1;
+    }
+    const int px = p.x >> 8, py = p.y >> 8;
+    return affine::tilePixel(affine::mapTile(px / 8, py / 8, clearCells), px % 8, py % 8);
+}
+
+uint32_t affineColour(int index) { return index > 0 ? rgb(affine::kColours[index]) : kBackdrop; }
+
+uint32_t affineNoWrap(int x, int y) {
+    return affineColour(affineIndex(mapPoint(affine::kIdentityAtMinus256, x, y), 0, false, false));
+}
+uint32_t affineWrap(int x, int y) {
+    return affineColour(affineIndex(mapPoint(affine::kIdentityAtMinus256, x, y), 0, true, false));
+}
+uint32_t affineRotated(int x, int y) {
+    const int index = affineIndex(mapPoint(affine::kRotated, x, y), 1, true, true);
+    if (index > 0) return rgb(affine::kColours[index]);
+    const int v = art::quadrant(x % 8, y % 8);
+    return v ? rgb(art::kQuadBank1[v]) : kBackdrop;
+}
+
+// Mosaic 2 lines high everywhere; 3 pixels wide above the split line. A run
+// holds the first sample of it that falls on the map.
+uint32_t affineMosaic(int x, int y) {
+    const int line = y - y % 2;
+    const int width = y < affine::kMosaicSplitLine ? 3 : 1;
+    for (int p = x - x % width; p <= x; ++p) {
+        const int index = affineIndex(mapPoint(affine::kMosaicTransform, p, line), 0, false, false);
+        if (index >= 0) return affineColour(index);
+    }
+    return kBackdrop;
+}
+
+bool onHighTileSprite(int x, int y) {
+    return x >= affine::kHighTileX && x < affine::kHighTileX + 8 && y >= affine::kTileSpriteY &&
+           y < affine::kTileSpriteY + 8;
+}
+
+uint32_t bitmapMode3(int x, int y) {
+    return onHighTileSprite(x, y) ? rgb(art::kWhite) : rgb(affine::mode3Colour(x, y));
+}
+uint32_t bitmapMode4(int x, int y) {
+    if (onHighTileSprite(x, y)) return rgb(art::kWhite);
+    const int index = affine::mode4Frame1(x, y);
+    return index ? rgb(affine::kMode4Colours[index]) : kBackdrop;
+}
+uint32_t bitmapMode5(int x, int y) {
+    if (x >= 160 || y >= 128) return kBackdrop;
+    return brighten(rgb(affine::mode5Colour(x, y)), affine::kMode5Brightness);
+}
+
+}  // namespace
+
+PixelModel affineScene(int scene) {
+    static constexpr PixelModel kModels[] = {
+        affineNoWrap, affineWrap, affineRotated, affineMosaic, bitmapMode3, bitmapMode4, bitmapMode5,
     };
     return scene < static_cast<int>(sizeof kModels / sizeof kModels[0]) ? kModels[scene] : nullptr;
 }

@@ -73,6 +73,19 @@ std::vector<GoldenCase> spriteCases() {
     return cases;
 }
 
+std::vector<GoldenCase> affineCases() {
+    const char* names[] = {"affine_nowrap", "affine_wrap",         "affine_rotated",     "affine_mosaic",
+                           "bitmap_mode3",  "bitmap_mode4_frame1", "bitmap_mode5_frame1"};
+    std::vector<GoldenCase> cases;
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+        cases.push_back({PROBE_AFFINE, i, names[i], expected::affineScene(i), {}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Affine, Golden, ::testing::ValuesIn(affineCases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Sprites, Golden, ::testing::ValuesIn(spriteCases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
