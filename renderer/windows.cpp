@@ -29,13 +29,6 @@ void applyWindow(ScanlineRenderer* r, const WindowRegion& w, int y) {
 }
 
 namespace {
-// Room for one more span? Checked before every insertion, so the array is never overrun.
-bool roomForSpan(ScanlineRenderer* r) {
-    if (r->spanCount < kMaxWindowSpans) return true;
-    rendererLog(gbaVideoLogCategory, kLogWarn, "Out of bounds window write occurred!");
-    return false;
-}
-
 void openSpanAt(ScanlineRenderer* r, int i) {
     for (int k = r->spanCount; k > i; --k) r->spans[k] = r->spans[k - 1];
     ++r->spanCount;
@@ -52,23 +45,24 @@ void insertWindowSpan(ScanlineRenderer* r, int start, int end, WindowRule rule) 
     }
     if (i == r->spanCount) return;
     const WindowSpan old = r->spans[i];
-    if (start > s) {
-        if (!roomForSpan(r)) return;
+    const bool splitBefore = start > s;
+    const bool splitAfter = end < old.endX;
+    // The room is checked before anything moves, so the array is never overrun.
+    if (r->spanCount + splitBefore + splitAfter > kMaxWindowSpans) {
+        rendererLog(gbaVideoLogCategory, kLogWarn, "Out of bounds window write occurred!");
+        return;
+    }
+    if (splitBefore) {
         openSpanAt(r, i);
         r->spans[i].endX = static_cast<uint16_t>(start);
         ++i;
     }
     r->spans[i] = WindowSpan{static_cast<uint16_t>(end), rule};
-    if (end < old.endX) {
-        if (!roomForSpan(r)) {
-            // The window cannot be closed: end it where the old span ended.
-            r->spans[i].endX = old.endX;
-            return;
-        }
+    if (splitAfter) {
         openSpanAt(r, i + 1);
         r->spans[i + 1] = old;
     } else {
-        int j = i + 1;
+        const int j = i + 1;
         while (r->spanCount > j + 1 && end >= r->spans[j].endX) {
             for (int k = j; k + 1 < r->spanCount; ++k) r->spans[k] = r->spans[k + 1];
             --r->spanCount;

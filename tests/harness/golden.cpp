@@ -47,7 +47,13 @@ GoldenResult compareWithGolden(const Picture& actual, const std::string& goldenP
                 }
             }
         }
-        if (differing == 0) return {true, ""};
+        if (differing == 0) {
+            // Pictures left by an earlier failure no longer apply.
+            std::error_code ignored;
+            std::filesystem::remove(failureDir + "/" + name + ".actual.png", ignored);
+            std::filesystem::remove(failureDir + "/" + name + ".expected.png", ignored);
+            return {true, ""};
+        }
         problem = std::to_string(differing) + " pixels differ; first at (" + std::to_string(firstX) + ", " +
                   std::to_string(firstY) + "): actual " + hex(actual.at(firstX, firstY)) + ", expected " +
                   hex(expected->at(firstX, firstY));
