@@ -34,14 +34,18 @@ inline uint32_t darkenColour(uint32_t pixel, uint32_t level) {
            darkenChannel(pixel, 0xFF0000u, level);
 }
 
-// Per channel min(255, (a * wA + b * wB) / 16); flag bits of the inputs are ignored.
+// Spreads the three channels into 16-bit lanes of a 64-bit word.
+inline uint64_t spreadChannels(uint32_t p) {
+    return (p & 0xFFu) | (static_cast<uint64_t>(p & 0xFF00u) << 8) | (static_cast<uint64_t>(p & 0xFF0000u) << 16);
+}
+
+// Per channel min(255, (a * wA + b * wB) / 16); flag bits of the inputs are
+// ignored. The three channels are worked on at once, one per 16-bit lane.
 inline uint32_t mixColours(uint32_t wA, uint32_t a, uint32_t wB, uint32_t b) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t t = (((a >> shift) & 0xFF) * wA + ((b >> shift) & 0xFF) * wB) >> 4;
-        out |= (t > 0xFF ? 0xFFu : t) << shift;
-    }
-    return out;
+    uint64_t t = ((spreadChannels(a) * wA + spreadChannels(b) * wB) >> 4) & 0x000001FF01FF01FFull;
+    const uint64_t over = t & 0x0000010001000100ull;  // the sum reached 256
+    t = (t | (over - (over >> 8))) & 0x000000FF00FF00FFull;
+    return static_cast<uint32_t>((t & 0xFF) | ((t >> 8) & 0xFF00) | ((t >> 16) & 0xFF0000));
 }
 
 }  // namespace ruvo

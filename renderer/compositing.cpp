@@ -1,5 +1,7 @@
 #include "renderer/compositing.h"
 
+#include <algorithm>
+
 namespace ruvo {
 
 uint32_t backdropColour(const ScanlineRenderer* r, WindowRule rule) {
@@ -48,7 +50,10 @@ void compositeSprites(ScanlineRenderer* r, int priority) {
     const bool objWindow = r->displayControl & 0x8000;
     const bool outsideShows = r->currentRule.enables & kRuleSprites;
     const bool insideShows = r->objWindowRule.enables & kRuleSprites;
-    for (int x = r->spanStart; x < r->spanEnd; ++x) {
+    // A pixel lent its priority by a later sprite lies inside that sprite's range.
+    const int first = std::max(r->spanStart, r->spriteFirstX[priority]);
+    const int end = std::min(r->spanEnd, r->spriteEndX[priority]);
+    for (int x = first; x < end; ++x) {
         const uint32_t s = r->spriteWords[x];
         if (s >= kEmptySprite || static_cast<int>(s >> 30) != priority) continue;
         uint32_t& w = r->lineWords[x];

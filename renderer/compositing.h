@@ -7,15 +7,16 @@
 
 namespace ruvo {
 
-// Merges layer word c into line word w (which the caller found writable).
+// The line word after merging layer word c into line word w (which the
+// caller found writable), with blend weights wA and wB.
+inline uint32_t mergedWord(uint32_t w, uint32_t c, uint32_t wA, uint32_t wB) {
+    if (c < w) return (c & ~kSecondTargetBit) | (w & kSecondTargetBit);
+    if ((w & kFirstTargetBit) && (c & kSecondTargetBit)) return mixColours(wA, w, wB, c);
+    return w & 0x05FFFFFFu;
+}
+
 inline void mergeLayerPixel(const ScanlineRenderer* r, uint32_t& w, uint32_t c) {
-    if (c < w) {
-        w = (c & ~kSecondTargetBit) | (w & kSecondTargetBit);
-    } else if ((w & kFirstTargetBit) && (c & kSecondTargetBit)) {
-        w = mixColours(r->blendWeightA, w, r->blendWeightB, c);
-    } else {
-        w &= 0x05FFFFFFu;
-    }
+    w = mergedWord(w, c, r->blendWeightA, r->blendWeightB);
 }
 
 inline bool isSecondPassSprite(uint32_t w) { return (w & (kSecondPassBit | kBackgroundBit)) == kSecondPassBit; }

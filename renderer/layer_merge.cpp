@@ -12,37 +12,41 @@ const uint32_t* objWindowPalette(const ScanlineRenderer* r, const BackgroundStat
 }
 
 template <bool kObjWindow>
-void mergeIndexed(ScanlineRenderer* r, const BackgroundState& bg, const uint16_t* index) {
-    const uint32_t* pal = bg.useEffectPalette ? r->effectPalette : r->basePalette;
-    const uint32_t* objPal = objWindowPalette(r, bg);
+void mergeIndexed(ScanlineRenderer* r, const BackgroundState& bg, const uint16_t* __restrict index) {
+    const uint32_t* __restrict pal = bg.useEffectPalette ? r->effectPalette : r->basePalette;
+    const uint32_t* __restrict objPal = objWindowPalette(r, bg);
+    const uint32_t* __restrict base = r->basePalette;
     const uint32_t bit = 1u << bg.index;
     const bool outsideShows = r->currentRule.enables & bit;
     const bool insideShows = r->objWindowRule.enables & bit;
-    uint32_t* line = r->lineWords + r->spanStart;
+    const uint32_t pixelFlags = bg.pixelFlags, objFlags = bg.objWindowPixelFlags;
+    const uint32_t wA = r->blendWeightA, wB = r->blendWeightB;
+    uint32_t* __restrict line = r->lineWords + r->spanStart;
     const int n = r->spanEnd - r->spanStart;
     for (int i = 0; i < n; ++i) {
-        const uint16_t idx = index[i];
+        const uint32_t idx = index[i];
         if (!idx) continue;
-        uint32_t& w = line[i];
+        const uint32_t w = line[i];
         if (!(w & kWritableMask)) continue;
         const uint32_t* p = pal;
-        uint32_t flags = bg.pixelFlags;
+        uint32_t flags = pixelFlags;
         if constexpr (kObjWindow) {
             if (w & kSecondTargetBit) {
                 if (!insideShows) continue;
                 p = objPal;
-                flags = bg.objWindowPixelFlags;
+                flags = objFlags;
             } else if (!outsideShows) {
                 continue;
             }
         }
-        if (isSecondPassSprite(w)) p = r->basePalette;
-        mergeLayerPixel(r, w, p[idx] | flags);
+        if (isSecondPassSprite(w)) p = base;
+        line[i] = mergedWord(w, p[idx] | flags, wA, wB);
     }
 }
 
 template <bool kObjWindow>
-void mergeColours(ScanlineRenderer* r, const BackgroundState& bg, const uint32_t* colour, const uint8_t* opaque) {
+void mergeColours(ScanlineRenderer* r, const BackgroundState& bg, const uint32_t* __restrict colour,
+                  const uint8_t* __restrict opaque) {
     const uint32_t bit = 1u << bg.index;
     const bool outsideShows = r->currentRule.enables & bit;
     const bool insideShows = r->objWindowRule.enables & bit;

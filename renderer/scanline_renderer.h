@@ -133,6 +133,9 @@ struct ScanlineRenderer {
     LineRecord lineHistory[GBA_VIDEO_VERTICAL_MAX_PIXELS];
     int32_t nextLine;
     int32_t spanStart, spanEnd;
+    // Pixel range [spriteFirstX[p], spriteEndX[p]) that sprites of priority p
+    // reached on the line being drawn.
+    int32_t spriteFirstX[4], spriteEndX[4];
 };
 
 // Fills the operation table; the display state is set up by init.

@@ -43,6 +43,12 @@ struct TileAddressing {
     }
 };
 
+void noteSpriteRange(ScanlineRenderer* r, int priority, int first, int end) {
+    if (first >= end) return;
+    r->spriteFirstX[priority] = std::min(r->spriteFirstX[priority], first);
+    r->spriteEndX[priority] = std::max(r->spriteEndX[priority], end);
+}
+
 }  // namespace
 
 int buildSpriteList(const void* table, SpriteEntry* list) {
@@ -154,6 +160,7 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
         const bool hflip = b & 0x1000;
         const int first = std::max(r->spanStart, x);
         const int last = std::min(r->spanEnd, roundToMosaic(x + w));
+        noteSpriteRange(r, (c >> 11) & 3, first, last);
         for (int sx = first; sx < last; ++sx) {
             const int at = mosaic ? sx - sx % mw : sx;
             int lx = hflip ? x + w - 1 - at : at - x;
@@ -194,6 +201,7 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     start += n;
     if (start < r->spanStart || start >= right) return 0;
 
+    noteSpriteRange(r, (c >> 11) & 3, static_cast<int>(start), right);
     for (int sx = static_cast<int>(start); sx < right; ++sx) {
         const int at = mosaic ? sx - sx % mw : sx;
         const int64_t tx = texX(at), ty = texY(at);
@@ -204,6 +212,10 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
 }
 
 unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
+    for (int p = 0; p < 4; ++p) {
+        r->spriteFirstX[p] = GBA_VIDEO_HORIZONTAL_MAX_PIXELS;
+        r->spriteEndX[p] = 0;
+    }
     r->spriteCycleBudget = (r->displayControl & 0x20) ? 954 : 1210;
     if (!(r->displayControl & 0x1000)) return 0;
     if (r->spriteListDirty) {

@@ -1,6 +1,7 @@
 // Tiled (text-mode) backgrounds: map row, tile rows, flips and mosaic.
 #include <cstring>
 
+#include "renderer/compositing.h"
 #include "renderer/drawers.h"
 #include "renderer/renderer_log.h"
 
@@ -14,19 +15,19 @@ void fillMapRow(const ScanlineRenderer* r, BackgroundState& bg, int my) {
     uint32_t rowBase = ((my >> 3) & 31) * 32;
     if (bg.sizeCode == 2 && (my & 0x100)) rowBase += 1024;
     if (bg.sizeCode == 3 && (my & 0x100)) rowBase += 2048;
-    bg.mapRowInside = 0;
-    for (int i = 0; i < 64; ++i) {
-        const int mx = 8 * i;
-        uint32_t column = (mx >> 3) & 31;
-        if ((bg.sizeCode == 1 || bg.sizeCode == 3) && (mx & 0x100)) column += 1024;
-        const uint32_t address = bg.mapBase + 2 * (rowBase + column);
-        if (address + 2 <= kVideoMemorySize) {
-            std::memcpy(&bg.mapRow[i], r->videoMemory + address, 2);
-            bg.mapRowInside |= uint64_t{1} << i;
+    // Columns 0..31 and 32..63 each come from one screen block row of 32 entries.
+    uint64_t inside = 0;
+    for (int half = 0; half < 2; ++half) {
+        const uint32_t blockOffset = (half && (bg.sizeCode == 1 || bg.sizeCode == 3)) ? 1024 : 0;
+        const uint32_t address = bg.mapBase + 2 * (rowBase + blockOffset);
+        if (address + 64 <= kVideoMemorySize) {
+            std::memcpy(&bg.mapRow[32 * half], r->videoMemory + address, 64);
+            inside |= uint64_t{0xFFFFFFFF} << (32 * half);
         } else {
-            bg.mapRow[i] = 0;  // a map beyond video memory shows nothing
+            std::memset(&bg.mapRow[32 * half], 0, 64);  // a map beyond video memory shows nothing
         }
     }
+    bg.mapRowInside = inside;
     bg.mapRowCached = my >> 3;
 }
 
@@ -60,15 +61,114 @@ void fetchTileIndices(const ScanlineRenderer* r, const BackgroundState& bg, int 
             uint32_t bits;
             std::memcpy(&bits, vram + bg.tileBase + tile * 32u + row * 4u, 4);
             if (!inside) bits = 0;
+            if (hflip) {  // reverse the eight nibbles
+                bits = __builtin_bswap32(bits);
+                bits = ((bits >> 4) & 0x0F0F0F0Fu) | ((bits & 0x0F0F0F0Fu) << 4);
+            }
+            bits >>= 4 * column;
             const uint16_t palette = static_cast<uint16_t>((entry >> 12) << 4);
-            for (int k = 0; k < n; ++k) {
-                const int c = column + k;
-                const uint32_t p = (bits >> (4 * (hflip ? 7 - c : c))) & 0xF;
-                out[i + k] = p ? static_cast<uint16_t>(palette | p) : 0;
+            uint16_t* o = out + i;
+            for (int k = 0; k < n; ++k, bits >>= 4) {
+                const uint32_t p = bits & 0xF;
+                o[k] = p ? static_cast<uint16_t>(palette | p) : 0;
             }
         }
         i += n;
         mx = (mx + n) & 0x1FF;
+    }
+}
+
+// One span without mosaic: tile rows are decoded and merged straight into
+// the line, and clear tile rows are passed over whole.
+// kSecondPass: a sprite pixel of this line waits for the second pass;
+// kBlend: this layer's pixels are second targets and may be mixed.
+template <bool kEightBit, bool kObjWindow, bool kSecondPass, bool kBlend>
+void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy) {
+    const uint32_t* __restrict pal = bg.useEffectPalette ? r->effectPalette : r->basePalette;
+    const bool objEffect = bg.firstTarget && (r->objWindowRule.enables & kRuleBlend) && effectIsBrightness(r);
+    const uint32_t* __restrict objPal = objEffect ? r->effectPalette : r->basePalette;
+    const uint32_t* __restrict base = r->basePalette;
+    const uint32_t bit = 1u << bg.index;
+    const bool outsideShows = r->currentRule.enables & bit;
+    const bool insideShows = r->objWindowRule.enables & bit;
+    const uint32_t pixelFlags = bg.pixelFlags, objFlags = bg.objWindowPixelFlags;
+    const uint32_t wA = r->blendWeightA, wB = r->blendWeightB;
+    const uint8_t* vram = r->videoMemory;
+    uint32_t* __restrict line = r->lineWords + r->spanStart;
+    const int n = r->spanEnd - r->spanStart;
+
+    // Merges colour index idx (of an opaque pixel) into *wp.
+    auto plot = [&](uint32_t* wp, uint32_t idx) {
+        const uint32_t w = *wp;
+        if (w < kFirstTargetBit) return;  // bits 25-31 clear: final
+        const uint32_t* p = pal;
+        uint32_t flags = pixelFlags;
+        if constexpr (kObjWindow) {
+            if (w & kSecondTargetBit) {
+                if (!insideShows) return;
+                p = objPal;
+                flags = objFlags;
+            } else if (!outsideShows) {
+                return;
+            }
+        }
+        if constexpr (kSecondPass) {
+            if (isSecondPassSprite(w)) p = base;
+        }
+        const uint32_t c = p[idx] | flags;
+        if (c < w) {
+            *wp = (c & ~kSecondTargetBit) | (w & kSecondTargetBit);
+        } else if (kBlend && (w & kFirstTargetBit) && (c & kSecondTargetBit)) {
+            *wp = mixColours(wA, w, wB, c);
+        } else {
+            *wp = w & 0x05FFFFFFu;
+        }
+    };
+
+    const uint16_t* __restrict mapRow = bg.mapRow;
+    const uint64_t mapRowInside = bg.mapRowInside;
+    const uint32_t tileBase = bg.tileBase;
+    int mx = x0 & 0x1FF;
+    for (int i = 0; i < n;) {
+        const int column = mx & 7;
+        const int count = (8 - column) < (n - i) ? (8 - column) : (n - i);
+        const int slot = (mx >> 3) & 63;
+        const uint16_t entry = mapRow[slot];
+        const int tile = entry & 0x3FF;
+        const int row = (entry & 0x800) ? 7 - fy : fy;
+        uint32_t* out = line + i;
+        i += count;
+        mx = (mx + count) & 0x1FF;
+        if (!((mapRowInside >> slot) & 1)) continue;
+        if constexpr (kEightBit) {
+            const uint32_t address = tileBase + tile * 64u + row * 8u;
+            if (address >= kSpriteTileStart) continue;
+            uint64_t bits;
+            std::memcpy(&bits, vram + address, 8);
+            if (entry & 0x400) bits = __builtin_bswap64(bits);
+            bits >>= 8 * column;
+            if (count < 8) bits &= (uint64_t{1} << (8 * count)) - 1;
+            while (bits) {  // opaque pixels only
+                const int k = __builtin_ctzll(bits) >> 3;
+                plot(out + k, static_cast<uint32_t>((bits >> (8 * k)) & 0xFF));
+                bits &= ~(uint64_t{0xFF} << (8 * k));
+            }
+        } else {
+            uint32_t bits;
+            std::memcpy(&bits, vram + tileBase + tile * 32u + row * 4u, 4);
+            if (entry & 0x400) {  // reverse the eight nibbles
+                bits = __builtin_bswap32(bits);
+                bits = ((bits >> 4) & 0x0F0F0F0Fu) | ((bits & 0x0F0F0F0Fu) << 4);
+            }
+            bits >>= 4 * column;
+            if (count < 8) bits &= (1u << (4 * count)) - 1;
+            const uint32_t palette = static_cast<uint32_t>(entry >> 12) << 4;
+            while (bits) {  // opaque pixels only
+                const int k = __builtin_ctz(bits) >> 2;
+                plot(out + k, palette | ((bits >> (4 * k)) & 0xF));
+                bits &= ~(0xFu << (4 * k));
+            }
+        }
     }
 }
 
@@ -93,6 +193,24 @@ void drawTextBackground(ScanlineRenderer* r, BackgroundState& bg, int y) {
     if (bg.mapRowCached != (my >> 3)) fillMapRow(r, bg, my);
 
     const int mosaicWidth = bg.mosaic && (r->mosaicControl & 0xF) ? (r->mosaicControl & 0xF) + 1 : 1;
+    if (mosaicWidth == 1) {
+        using SpanDrawer = void (*)(ScanlineRenderer*, const BackgroundState&, int, int);
+        static constexpr SpanDrawer kDrawers[16] = {
+            drawTextSpan<false, false, false, false>, drawTextSpan<false, false, false, true>,
+            drawTextSpan<false, false, true, false>,  drawTextSpan<false, false, true, true>,
+            drawTextSpan<false, true, false, false>,  drawTextSpan<false, true, false, true>,
+            drawTextSpan<false, true, true, false>,   drawTextSpan<false, true, true, true>,
+            drawTextSpan<true, false, false, false>,  drawTextSpan<true, false, false, true>,
+            drawTextSpan<true, false, true, false>,   drawTextSpan<true, false, true, true>,
+            drawTextSpan<true, true, false, false>,   drawTextSpan<true, true, false, true>,
+            drawTextSpan<true, true, true, false>,    drawTextSpan<true, true, true, true>,
+        };
+        const bool objWindow = r->displayControl & 0x8000;
+        const bool blend = (bg.pixelFlags | (objWindow ? bg.objWindowPixelFlags : 0)) & kSecondTargetBit;
+        kDrawers[(bg.eightBit ? 8 : 0) | (objWindow ? 4 : 0) | (r->secondPassNeeded ? 2 : 0) | (blend ? 1 : 0)](
+            r, bg, x0, fy);
+        return;
+    }
     // A span starting inside a mosaic run fetches from the run's first pixel.
     const int fetchStart = start - start % mosaicWidth;
     uint16_t indices[GBA_VIDEO_HORIZONTAL_MAX_PIXELS];
