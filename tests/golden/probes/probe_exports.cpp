@@ -36,6 +36,9 @@ PROBE_EXPORT void korriCoreMain() {}
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     probe::gBlock = block;
+    block->videoSettings.title = "Renderer probe";
+    block->videoSettings.pixelScale = 2;
+    block->videoSettings.fullscreen = 0;
     korriCoreMain();
 }
 
