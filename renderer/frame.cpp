@@ -41,6 +41,7 @@ void rendererReset(ScanlineRenderer* r) {
     r->outsideRule = WindowRule{0, 3};
     r->objWindowRule = WindowRule{0, 2};
     r->spriteListDirty = true;
+    r->spriteSnapshotValid = false;
     r->spriteCount = 0;
     r->blendWeightA = r->blendWeightB = r->brightnessLevel = 0;
     r->mosaicControl = 0;

@@ -136,6 +136,10 @@ struct ScanlineRenderer {
     // Pixel range [spriteFirstX[p], spriteEndX[p]) that sprites of priority p
     // reached on the line being drawn.
     int32_t spriteFirstX[4], spriteEndX[4];
+    // The sprite table the list was last built from: an unchanged table gives
+    // the same list, so a rebuild is skipped.
+    bool spriteSnapshotValid;
+    uint8_t spriteSnapshot[0x1000];
 };
 
 // Fills the operation table; the display state is set up by init.

@@ -219,7 +219,11 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     r->spriteCycleBudget = (r->displayControl & 0x20) ? 954 : 1210;
     if (!(r->displayControl & 0x1000)) return 0;
     if (r->spriteListDirty) {
-        r->spriteCount = buildSpriteList(r->spriteMemory, r->spriteList);
+        if (!r->spriteSnapshotValid || std::memcmp(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot) != 0) {
+            r->spriteCount = buildSpriteList(r->spriteMemory, r->spriteList);
+            std::memcpy(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot);
+            r->spriteSnapshotValid = true;
+        }
         r->spriteListDirty = false;
     }
     const bool objWindow = r->displayControl & 0x8000;
