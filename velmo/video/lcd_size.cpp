@@ -16,7 +16,9 @@ int toInt(int64_t v) {
 }
 }  // namespace
 
-void setLcdSize(int64_t width, int64_t height) {
+void setLcdSize(int64_t width, int64_t height) { korriRuvoSetLcdSize(width, height); }
+
+void korriRuvoSetLcdSize(int64_t width, int64_t height) {
     check(width <= ruvo::GBA_VIDEO_HORIZONTAL_MAX_PIXELS, "width <= GBA_VIDEO_HORIZONTAL_MAX_PIXELS");
     check(height <= ruvo::GBA_VIDEO_VERTICAL_MAX_PIXELS, "height <= GBA_VIDEO_VERTICAL_MAX_PIXELS");
     ruvo::videoHorizontalPixels = toInt(width);

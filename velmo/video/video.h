@@ -12,8 +12,10 @@ struct ScanlineRenderer;
 
 namespace velmo::video {
 
-// korriRuvoSetLcdSize: fixes the run-time screen size (at most 512 x 256).
-// A size over the maxima is a failed check; a value outside 32 bits a range error.
+// Fixes the run-time screen size (at most 512 x 256), once, before the
+// renderer starts. A size over the maxima is a failed check (width first); a
+// value outside 32 bits is a range error. setLcdSize is the same setter.
+void korriRuvoSetLcdSize(int64_t width, int64_t height);
 void setLcdSize(int64_t width, int64_t height);
 int lcdWidth();
 int lcdHeight();
