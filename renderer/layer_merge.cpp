@@ -2,6 +2,7 @@
 // pixel (sprite window), palette choice and the layer pixel rule.
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
+#include "renderer/merge_four.h"
 
 namespace ruvo {
 namespace {
@@ -23,7 +24,24 @@ void mergeIndexed(ScanlineRenderer* r, const BackgroundState& bg, const uint16_t
     const uint32_t wA = r->blendWeightA, wB = r->blendWeightB;
     uint32_t* __restrict line = r->lineWords + r->spanStart;
     const int n = r->spanEnd - r->spanStart;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    if (!kObjWindow && !r->secondPassNeeded) {
+        // Four pixels at a time when no pixel needs the per-pixel choices.
+        const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+        const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            const uint32_t i0 = index[i], i1 = index[i + 1], i2 = index[i + 2], i3 = index[i + 3];
+            if (!(i0 | i1 | i2 | i3)) continue;
+            const __m128i idx = _mm_set_epi32(static_cast<int>(i3), static_cast<int>(i2), static_cast<int>(i1),
+                                              static_cast<int>(i0));
+            const __m128i c = _mm_set_epi32(static_cast<int>(pal[i3] | pixelFlags), static_cast<int>(pal[i2] | pixelFlags),
+                                            static_cast<int>(pal[i1] | pixelFlags), static_cast<int>(pal[i0] | pixelFlags));
+            const __m128i take = _mm_xor_si128(_mm_cmpeq_epi32(idx, zero), _mm_set1_epi32(-1));
+            mergeFour<true>(line + i, c, take, weightA, weightB);
+        }
+    }
+    for (; i < n; ++i) {
         const uint32_t idx = index[i];
         if (!idx) continue;
         const uint32_t w = line[i];

@@ -3,6 +3,7 @@
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
+#include "renderer/merge_four.h"
 #include "renderer/renderer_log.h"
 
 namespace ruvo {
@@ -125,6 +126,20 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         }
     };
 
+    // Whole tile rows go through the four-lane merge when no pixel needs the
+    // sprite-window or second-pass choices.
+    constexpr bool kWide = !kObjWindow && !kSecondPass;
+    const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+    const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+    alignas(16) uint32_t colours[8];
+    alignas(16) uint32_t takes[8];
+    auto mergeRow = [&](uint32_t* out) {
+        mergeFour<kBlend>(out, _mm_load_si128(reinterpret_cast<const __m128i*>(colours)),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(takes)), weightA, weightB);
+        mergeFour<kBlend>(out + 4, _mm_load_si128(reinterpret_cast<const __m128i*>(colours + 4)),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(takes + 4)), weightA, weightB);
+    };
+
     const uint16_t* __restrict mapRow = bg.mapRow;
     const uint64_t mapRowInside = bg.mapRowInside;
     const uint32_t tileBase = bg.tileBase;
@@ -148,6 +163,15 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             if (entry & 0x400) bits = __builtin_bswap64(bits);
             bits >>= 8 * column;
             if (count < 8) bits &= (uint64_t{1} << (8 * count)) - 1;
+            if (kWide && count == 8 && bits) {
+                for (int k = 0; k < 8; ++k) {
+                    const uint32_t v = static_cast<uint32_t>(bits >> (8 * k)) & 0xFF;
+                    colours[k] = pal[v] | pixelFlags;
+                    takes[k] = v ? 0xFFFFFFFFu : 0;
+                }
+                mergeRow(out);
+                continue;
+            }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctzll(bits) >> 3;
                 plot(out + k, static_cast<uint32_t>((bits >> (8 * k)) & 0xFF));
@@ -163,6 +187,15 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             bits >>= 4 * column;
             if (count < 8) bits &= (1u << (4 * count)) - 1;
             const uint32_t palette = static_cast<uint32_t>(entry >> 12) << 4;
+            if (kWide && count == 8 && bits) {
+                for (int k = 0; k < 8; ++k) {
+                    const uint32_t v = (bits >> (4 * k)) & 0xF;
+                    colours[k] = pal[palette | v] | pixelFlags;
+                    takes[k] = v ? 0xFFFFFFFFu : 0;
+                }
+                mergeRow(out);
+                continue;
+            }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctz(bits) >> 2;
                 plot(out + k, palette | ((bits >> (4 * k)) & 0xF));
