@@ -131,13 +131,16 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     constexpr bool kWide = !kObjWindow && !kSecondPass;
     const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
     const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
-    alignas(16) uint32_t colours[8];
-    alignas(16) uint32_t takes[8];
-    auto mergeRow = [&](uint32_t* out) {
-        mergeFour<kBlend>(out, _mm_load_si128(reinterpret_cast<const __m128i*>(colours)),
-                          _mm_load_si128(reinterpret_cast<const __m128i*>(takes)), weightA, weightB);
-        mergeFour<kBlend>(out + 4, _mm_load_si128(reinterpret_cast<const __m128i*>(colours + 4)),
-                          _mm_load_si128(reinterpret_cast<const __m128i*>(takes + 4)), weightA, weightB);
+    const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi32(-1);
+    // Colour indices and pixel values of four pixels, merged at out.
+    auto mergeQuad = [&](uint32_t* out, uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, __m128i values) {
+        const __m128i c = _mm_or_si128(_mm_set_epi32(static_cast<int>(pal[i3]), static_cast<int>(pal[i2]),
+                                                     static_cast<int>(pal[i1]), static_cast<int>(pal[i0])),
+                                       flags4);
+        const __m128i take = _mm_xor_si128(_mm_cmpeq_epi32(values, zero), ones);
+        mergeFour<kBlend>(out, c, take, weightA, weightB);
     };
 
     const uint16_t* __restrict mapRow = bg.mapRow;
@@ -164,12 +167,16 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             bits >>= 8 * column;
             if (count < 8) bits &= (uint64_t{1} << (8 * count)) - 1;
             if (kWide && count == 8 && bits) {
-                for (int k = 0; k < 8; ++k) {
-                    const uint32_t v = static_cast<uint32_t>(bits >> (8 * k)) & 0xFF;
-                    colours[k] = pal[v] | pixelFlags;
-                    takes[k] = v ? 0xFFFFFFFFu : 0;
+                const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bits)), zero);
+                const uint32_t lo = static_cast<uint32_t>(bits), hi = static_cast<uint32_t>(bits >> 32);
+                if (lo) {
+                    mergeQuad(out, lo & 0xFF, (lo >> 8) & 0xFF, (lo >> 16) & 0xFF, lo >> 24,
+                              _mm_unpacklo_epi16(bytes, zero));
                 }
-                mergeRow(out);
+                if (hi) {
+                    mergeQuad(out + 4, hi & 0xFF, (hi >> 8) & 0xFF, (hi >> 16) & 0xFF, hi >> 24,
+                              _mm_unpackhi_epi16(bytes, zero));
+                }
                 continue;
             }
             while (bits) {  // opaque pixels only
@@ -188,12 +195,19 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             if (count < 8) bits &= (1u << (4 * count)) - 1;
             const uint32_t palette = static_cast<uint32_t>(entry >> 12) << 4;
             if (kWide && count == 8 && bits) {
-                for (int k = 0; k < 8; ++k) {
-                    const uint32_t v = (bits >> (4 * k)) & 0xF;
-                    colours[k] = pal[palette | v] | pixelFlags;
-                    takes[k] = v ? 0xFFFFFFFFu : 0;
+                if (bits & 0xFFFF) {
+                    const uint32_t v0 = bits & 0xF, v1 = (bits >> 4) & 0xF, v2 = (bits >> 8) & 0xF, v3 = (bits >> 12) & 0xF;
+                    mergeQuad(out, palette | v0, palette | v1, palette | v2, palette | v3,
+                              _mm_set_epi32(static_cast<int>(v3), static_cast<int>(v2), static_cast<int>(v1),
+                                            static_cast<int>(v0)));
                 }
-                mergeRow(out);
+                if (bits >> 16) {
+                    const uint32_t v4 = (bits >> 16) & 0xF, v5 = (bits >> 20) & 0xF, v6 = (bits >> 24) & 0xF,
+                                   v7 = bits >> 28;
+                    mergeQuad(out + 4, palette | v4, palette | v5, palette | v6, palette | v7,
+                              _mm_set_epi32(static_cast<int>(v7), static_cast<int>(v6), static_cast<int>(v5),
+                                            static_cast<int>(v4)));
+                }
                 continue;
             }
             while (bits) {  // opaque pixels only
