@@ -41,6 +41,21 @@ struct TileAddressing {
         std::memcpy(&word, tiles + address, 2);
         return eightBit ? (word >> ((lx & 1) * 8)) & 0xFF : (word >> ((lx & 3) * 4)) & 0xF;
     }
+
+    // The eight pixels of texture columns lx .. lx + 7 (lx a multiple of 8)
+    // on row ly, as pixel() reads them one by one: a tile row is contiguous.
+    uint64_t group(int lx, int ly) const {
+        uint32_t address;
+        uint64_t bits = 0;
+        if (eightBit) {
+            address = (((base + lx * 8) & mask) + (ly & ~7) * stride + (ly & 7) * 8 + rowBase) & 0xFFFE;
+            std::memcpy(&bits, tiles + address, 8);
+        } else {
+            address = (((base + lx * 4) & mask) + (ly & ~7) * stride + (ly & 7) * 4 + rowBase) & 0xFFFE;
+            std::memcpy(&bits, tiles + address, 4);
+        }
+        return bits;
+    }
 };
 
 void noteSpriteRange(ScanlineRenderer* r, int priority, int first, int end) {
@@ -161,11 +176,26 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
         const int first = std::max(r->spanStart, x);
         const int last = std::min(r->spanEnd, roundToMosaic(x + w));
         noteSpriteRange(r, (c >> 11) & 3, first, last);
+        if (mosaic) {
+            for (int sx = first; sx < last; ++sx) {
+                const int at = sx - sx % mw;
+                int lx = hflip ? x + w - 1 - at : at - x;
+                lx = std::clamp(lx, 0, w - 1);
+                plot(sx, tiles.pixel(lx, row));
+            }
+            return 1;
+        }
+        int cached = -1;
+        uint64_t bits = 0;
+        const int shift = eightBit ? 3 : 2;
+        const uint32_t valueMask = eightBit ? 0xFF : 0xF;
         for (int sx = first; sx < last; ++sx) {
-            const int at = mosaic ? sx - sx % mw : sx;
-            int lx = hflip ? x + w - 1 - at : at - x;
-            lx = std::clamp(lx, 0, w - 1);
-            plot(sx, tiles.pixel(lx, row));
+            const int lx = hflip ? x + w - 1 - sx : sx - x;
+            if ((lx >> 3) != cached) {
+                cached = lx >> 3;
+                bits = tiles.group(lx & ~7, row);
+            }
+            plot(sx, static_cast<uint32_t>(bits >> ((lx & 7) << shift)) & valueMask);
         }
         return 1;
     }

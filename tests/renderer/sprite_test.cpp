@@ -73,4 +73,41 @@ TEST_F(RendererTest, EqualPrioritySpritesKeepTheEarlierEntry) {
     EXPECT_EQ(pixel(9, 0), 0x00FF00u);
 }
 
+struct MappingCase {
+    bool eightBit;
+    bool oneD;
+    bool hflip;
+};
+
+// A 16 x 16 sprite of four tiles, each solid in its own colour, laid out as
+// the mapping says: one-dimensional rows follow each other; two-dimensional
+// rows are 32 tile slots apart; 8-bit tiles take two slots.
+TEST_F(RendererTest, SpriteTileMappings) {
+    for (const MappingCase c : {MappingCase{false, true, false}, MappingCase{false, false, false},
+                                MappingCase{true, true, false}, MappingCase{true, false, false},
+                                MappingCase{false, false, true}, MappingCase{true, true, true}}) {
+        std::memset(mem->vram + 0x20000, 0, 0x10000);
+        const int firstTile = 512 + 64;
+        const int slotsPerTile = c.eightBit ? 2 : 1;
+        for (int q = 0; q < 4; ++q) {  // quarter q: column q % 2, row q / 2
+            const int slot = c.oneD ? firstTile + q * slotsPerTile
+                                    : firstTile + (q / 2) * 32 + (q % 2) * slotsPerTile;
+            const int colourIndex = 1 + q;
+            uint8_t* t = mem->vram + 0x20000 + 32 * slot;
+            if (c.eightBit) std::memset(t, colourIndex, 64);
+            else std::memset(t, colourIndex | (colourIndex << 4), 32);
+            colour(256 + colourIndex, static_cast<uint16_t>(0x1000 * q + 31));
+        }
+        for (int i = 0; i < 256; ++i) entry(mem->oam, i, 1u << 9, 0, 0);
+        entry(mem->oam, 0, attrA(0, 0, c.eightBit ? (1u << 13) : 0), attrB(100, 1) | (c.hflip ? (1u << 12) : 0),
+              static_cast<uint32_t>(firstTile));
+        frame({{0x00, static_cast<uint16_t>(0x1000 | (c.oneD ? 0x40 : 0))}});
+        for (int q = 0; q < 4; ++q) {
+            const int column = c.hflip ? 1 - q % 2 : q % 2;
+            EXPECT_EQ(pixel(100 + 8 * column + 3, 8 * (q / 2) + 3), rgbOf(static_cast<uint16_t>(0x1000 * q + 31)))
+                << "8-bit " << c.eightBit << " 1D " << c.oneD << " hflip " << c.hflip << " quarter " << q;
+        }
+    }
+}
+
 }  // namespace
