@@ -108,8 +108,8 @@ uint32_t dmaScrollScene(int x, int y) {
     return rgb(colours[column % 4]);
 }
 
-// Right held for four frames: scrolled by 32.
-uint32_t keysScene(int x, int y) { return quadrantOrBackdrop((x + 32) % 256, y); }
+// Right held for four frames: scrolled by 3 pixels a frame, 12 in all.
+uint32_t keysScene(int x, int y) { return quadrantOrBackdrop((x + 12) % 256, y); }
 
 }  // namespace
 

@@ -58,7 +58,7 @@ std::vector<GoldenCase> textCases() {
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         cases.push_back({PROBE_TEXT, i, names[i], expected::textScene(i), {}});
     }
-    // Right held in frames 3 to 6: the keys scene scrolls 8 pixels per frame held.
+    // Right held in frames 3 to 6: the keys scene scrolls 3 pixels per frame held.
     cases.back().keys = {{3, hw::keyRight}, {7, 0}};
     return cases;
 }

@@ -70,7 +70,7 @@ Box pictureBox(const harness::Picture& screen) {
 TEST(WindowShot, ProbePictureFillsTheScaledWindow) {
     const char* fbdir = std::getenv("WENDLE_XVFB_FBDIR");
     ASSERT_NE(fbdir, nullptr) << "run through xvfb_fbdir.sh";
-    const auto golden = harness::readPng(std::string(GOLDEN_DIR) + "/text_keys.png");
+    const auto golden = harness::readPng(std::string(GOLDEN_DIR) + "/text_tiles4_flips.png");
     ASSERT_TRUE(golden);
 
     const std::string runner = std::string(WENDLE_DIST_DIR) + "/velmo";
@@ -81,7 +81,7 @@ TEST(WindowShot, ProbePictureFillsTheScaledWindow) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, runner.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
-    // The probe's last scene stays on screen; wait for it (at 2x: 640 x 360).
+    // The probe's last scene (no key held: the 4-bit tile scene) stays on screen; wait for it at 2x.
     int mismatches = -1;
     Box box;
     std::optional<harness::Picture> screen;

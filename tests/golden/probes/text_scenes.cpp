@@ -165,7 +165,7 @@ void dmaScroll() {
 void keys() {
     colour(0, art::kBackdrop);
     quadrantLayer(0, 8, 0);
-    reg(BG0HOFS, static_cast<uint16_t>(8 * rightHeldFrames()));
+    reg(BG0HOFS, static_cast<uint16_t>(3 * rightHeldFrames()));
     reg(DISPCNT, 0x0100);
 }
 
