@@ -72,7 +72,7 @@ void releaseMixer(Mixer& mixer) {
     mixer.pendingCommands.clear();
     while (mixer.live != nullptr) {
         SourceObj* source = mixer.live;
-        doDestroy(*source);
+        doDestroy(*source);  // waits for a load still running
         freeSource(mixer, source);
     }
     mixer.sources.clear();
@@ -105,6 +105,7 @@ void queueCommand(Mixer& mixer, CommandKind kind, SourceObj* source, float value
 
 void updateMixer(Mixer& mixer) {
     mixer.tick.fetch_add(1);
+    reportFinishedLoads(mixer);
 
     std::vector<MixerCommand> released;
     std::vector<MixerCommand> stayed;

@@ -40,6 +40,7 @@ struct Mixer {
     } scratch{};
     std::atomic<const float*> sampleData{nullptr};
     std::vector<MixerCommand> pendingCommands;  // main thread only
+    std::vector<SourceObj*> loadingSources;     // main thread: recordings whose load it has not seen end
 
     SourceObj* live = nullptr;  // main thread: every source not yet freed
     int64_t liveCount = 0;
@@ -72,6 +73,8 @@ SourceObj* createSampleSource(Mixer& mixer, const hw::SampleInfo* info);
 SourceObj* createFileSource(Mixer& mixer, std::string_view path, bool loop);
 void doDestroy(SourceObj& source);
 void freeSource(Mixer& mixer, SourceObj* source);
+// Logs, on the main thread, the loads that have failed since the last call.
+void reportFinishedLoads(Mixer& mixer);
 
 // Audio thread.
 void fillAudio(Mixer& mixer, float* stream, int lengthBytes);

@@ -42,6 +42,7 @@ struct SourceObj {
 
     // Ogg. The loading thread fills decoder and loop points, then clears loading.
     std::string vorbisPath;
+    std::string loadError;         // why the load failed, logged by the main thread
     stb_vorbis* vorbis = nullptr;  // null after a failed load: the source is done
     int64_t loopStart = 0;
     int64_t loopEnd = 0;

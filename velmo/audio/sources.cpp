@@ -76,6 +76,7 @@ SourceObj* createFileSource(Mixer& mixer, std::string_view path, bool loop) {
             markFailed(*source);
         } else {
             source->loading.store(1);
+            mixer.loadingSources.push_back(source);
             startVorbisLoad(*source);
         }
     } else if (ext == ".mod" || ext == ".s3m" || ext == ".xm" || ext == ".it") {
@@ -117,7 +118,29 @@ void doDestroy(SourceObj& source) {
     }
 }
 
+void reportFinishedLoads(Mixer& mixer) {
+    auto& loading = mixer.loadingSources;
+    for (size_t i = 0; i < loading.size();) {
+        SourceObj* source = loading[i];
+        if (source->loading.load()) {
+            ++i;
+            continue;
+        }
+        if (!source->loadError.empty()) SDL_Log("%s", source->loadError.c_str());
+        loading[i] = loading.back();
+        loading.pop_back();
+    }
+}
+
 void freeSource(Mixer& mixer, SourceObj* source) {
+    auto& loading = mixer.loadingSources;
+    for (size_t i = 0; i < loading.size(); ++i) {
+        if (loading[i] != source) continue;
+        if (!source->loadError.empty()) SDL_Log("%s", source->loadError.c_str());
+        loading[i] = loading.back();
+        loading.pop_back();
+        break;
+    }
     if (source->prevLive != nullptr) source->prevLive->nextLive = source->nextLive;
     else mixer.live = source->nextLive;
     if (source->nextLive != nullptr) source->nextLive->prevLive = source->prevLive;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -30,7 +31,7 @@ void loadVorbis(SourceObj& source) {
     int err = 0;
     stb_vorbis* vorbis = stb_vorbis_open_filename(source.vorbisPath.c_str(), &err, nullptr);
     if (vorbis == nullptr || err != 0) {
-        SDL_Log("Failed to open vorbis file %s (error code %d)", source.vorbisPath.c_str(), err);
+        source.loadError = "Failed to open vorbis file " + source.vorbisPath + " (error code " + std::to_string(err) + ")";
         if (vorbis != nullptr) stb_vorbis_close(vorbis);
         fail(source);
     } else {
@@ -40,7 +41,7 @@ void loadVorbis(SourceObj& source) {
         for (int i = 0; i < comment.comment_list_length; ++i) comments.push_back(comment.comment_list[i]);
         const LoopPoints loop = readLoopTags(comments, oggLen, source.loop != 0);
         if (!loop.ok) {
-            SDL_Log("Bad loop tags in vorbis file %s: check failed: %s", source.vorbisPath.c_str(), loop.failed);
+            source.loadError = "Bad loop tags in vorbis file " + source.vorbisPath + ": check failed: " + loop.failed;
             stb_vorbis_close(vorbis);
             fail(source);
         } else {
@@ -55,7 +56,7 @@ void loadVorbis(SourceObj& source) {
 void startVorbisLoad(SourceObj& source) {
     SDL_Thread* thread = SDL_CreateThread(velmoLoadVorbis, "velmoLoadVorbis", &source);
     if (thread == nullptr) {
-        SDL_Log("Failed to start loading %s: %s", source.vorbisPath.c_str(), SDL_GetError());
+        source.loadError = "Failed to start loading " + source.vorbisPath + ": " + SDL_GetError();
         fail(source);
         source.loading.store(0);
         return;
