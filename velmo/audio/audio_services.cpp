@@ -10,10 +10,12 @@ namespace audio = velmo::audio;
 
 namespace {
 
-audio::SourceObj* obj(hw::SourceHandle handle) { return static_cast<audio::SourceObj*>(handle); }
+audio::SourceObj* obj(hw::SourceHandle handle) {
+    velmo::check(handle != nullptr, "source != nil");
+    return static_cast<audio::SourceObj*>(handle);
+}
 
 void queue(audio::CommandKind kind, hw::SourceHandle handle, float value = 0.0f) {
-    velmo::check(handle != nullptr, "source != nil");
     audio::queueCommand(audio::theMixer(), kind, obj(handle), value);
 }
 
