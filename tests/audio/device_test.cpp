@@ -198,8 +198,7 @@ TEST_F(Device, RecordingCommandsSentWhileLoadingArriveTogetherAfterTheLoad) {
     for (size_t i = 0; i < frames; ++i) {
         const size_t frame = i < 1500 ? i : 1000 + (i - 1500) % 500;
         for (size_t side = 0; side < 2; ++side) {
-            ASSERT_NEAR(out[2 * (start + i) + side], recordingOut(reference[2 * frame + side], 0.125f), 2e-4f)
-                << "frame " << i;
+            ASSERT_EQ(out[2 * (start + i) + side], recordingOut(reference[2 * frame + side], 0.125f)) << "frame " << i;
         }
     }
 }

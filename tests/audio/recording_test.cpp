@@ -83,8 +83,7 @@ TEST_F(Recordings, LoopingRecordingRepeatsExactlyItsTaggedRange) {
         const auto out = render(mixer, frames);
         for (int64_t i = 0; i < frames; ++i) {
             const int64_t frame = i < c.loopEnd ? i : c.loopStart + (i - c.loopEnd) % length;
-            // After a seek the decoder may round slightly differently.
-            expectFrame(out, static_cast<size_t>(i), frame, 1.0f, 2e-4f);
+            expectFrame(out, static_cast<size_t>(i), frame, 1.0f);
         }
         EXPECT_FALSE(s->done.load());
         queueCommand(mixer, CommandKind::DestroySource, s);
@@ -107,16 +106,16 @@ TEST_F(Recordings, TimeSeeksAndClampsPositionRestartsRateChangesNothing) {
     queueCommand(mixer, CommandKind::SetSourceRate, s, 2.0f);
     waitLoaded(s);
     auto out = render(mixer, 735);
-    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, 44100 + static_cast<int64_t>(i), 1.0f, 2e-4f);
+    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, 44100 + static_cast<int64_t>(i), 1.0f);
     EXPECT_FLOAT_EQ(s->time.load(), (44100.0f + 735.0f) / 44100.0f);
 
     queueCommand(mixer, CommandKind::SetSourcePosition, s, 999.0f);
     out = render(mixer, 735);
-    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f, 2e-4f);
+    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f);
 
     queueCommand(mixer, CommandKind::SetSourceTime, s, 100.0f);  // beyond the loop end: clamped to it
     out = render(mixer, 735);
-    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f, 2e-4f);
+    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f);
 }
 
 TEST_F(Recordings, LoadingRecordingIsSkipped) {

@@ -117,17 +117,17 @@ void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mix
         const int got = decode(source, scratch + 2 * filled, want);
         filled += got;
         source.vorbisSamplePos += got;
-        if (got < want || reachesLoopEnd) {
-            if (!source.loop) {
-                end(source);
-                break;
-            }
-            // Back to the loop start, within this chunk; a loop shorter than
-            // a chunk goes round as often as it fits.
-            stb_vorbis_seek(source.vorbis, static_cast<unsigned>(source.loopStart));
-            source.vorbisSamplePos = source.loopStart;
-            if (got == 0 && !reachesLoopEnd) break;  // the stream gives nothing more
+        const bool streamEnded = got < want;
+        if (!reachesLoopEnd && !streamEnded) continue;
+        if (!source.loop) {
+            end(source);
+            break;
         }
+        // Back to the loop start, within this chunk; a loop shorter than a
+        // chunk goes round as often as it fits.
+        stb_vorbis_seek(source.vorbis, static_cast<unsigned>(source.loopStart));
+        source.vorbisSamplePos = source.loopStart;
+        if (streamEnded && got == 0) break;  // the stream gives nothing more for now
     }
     // Only frames actually decoded are added.
     for (int64_t j = 0; j < 2 * filled; ++j) {
