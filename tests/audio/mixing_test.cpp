@@ -226,11 +226,14 @@ TEST(EffectMixing, RateSetsTheStepAndRefusesRatesAtOrBelowZero) {
 }
 
 TEST(EffectMixing, RefusedLoopsAndMissingBlobEndTheSource) {
-    Fixture f(std::vector<float>(100, 1.0f));
+    std::vector<float> data(300, 1.0f);
+    Fixture f(data);
     const hw::SampleInfo empty = loopingInfo(0, 100, 40, 40);
     const hw::SampleInfo outside = loopingInfo(0, 100, 40, 101);
-    for (const hw::SampleInfo* info : {&empty, &outside}) {
+    const hw::SampleInfo beyond = loopingInfo(0, 100, 200, 300);
+    for (const hw::SampleInfo* info : {&empty, &outside, &beyond}) {
         SourceObj* s = f.start(*info);
+        f.send(CommandKind::PlaySource, s);  // played anyway: stays silent
         EXPECT_TRUE(s->done.load());
     }
     EXPECT_EQ(leftAt(render(f.mixer, 100), 10), 0.0f);

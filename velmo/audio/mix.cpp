@@ -61,6 +61,10 @@ void mixEffect(SourceObj& source, float* out, int64_t frames, float gain, bool f
     float pos = source.samplePos;
 
     if (source.loop) {
+        if (!(info.loopEnd > info.loopStart && info.loopEnd <= effectFrames(info))) {
+            end(source);  // a refused loop: nothing to read safely
+            return;
+        }
         const float loopStart = static_cast<float>(info.loopStart);
         const float loopEnd = static_cast<float>(info.loopEnd);
         const float length = loopEnd - loopStart;

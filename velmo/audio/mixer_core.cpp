@@ -70,6 +70,13 @@ void releaseMixer(Mixer& mixer) {
         mixer.commands.clear();
     }
     mixer.pendingCommands.clear();
+    destroyAllSources(mixer);
+    mixer.tick.store(0);
+}
+
+void destroyAllSources(Mixer& mixer) {
+    // Every source not yet freed: those in the list, retired ones, and those
+    // whose AddSource was still queued or held back.
     while (mixer.live != nullptr) {
         SourceObj* source = mixer.live;
         doDestroy(*source);  // waits for a load still running
@@ -77,7 +84,6 @@ void releaseMixer(Mixer& mixer) {
     }
     mixer.sources.clear();
     mixer.retired.clear();
-    mixer.tick.store(0);
 }
 
 int getTick(Mixer& mixer) {

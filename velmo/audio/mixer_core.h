@@ -60,6 +60,7 @@ void resetMixer(Mixer& mixer);
 // Drops queued and held commands and releases every source. The audio
 // callback must no longer run.
 void releaseMixer(Mixer& mixer);
+void destroyAllSources(Mixer& mixer);
 
 // Main thread.
 int getTick(Mixer& mixer);
