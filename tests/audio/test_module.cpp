@@ -1,5 +1,7 @@
 #include "test_module.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 #include <xmp.h>
 
@@ -89,10 +91,26 @@ std::vector<float> referenceModuleMix(const std::string& path, const std::vector
     return out;
 }
 
-std::string tempPath(const std::string& name) {
+namespace {
+
+std::filesystem::path tempDir() {
     const char* base = std::getenv("TMPDIR");
-    const std::filesystem::path dir =
-        std::filesystem::path(base != nullptr ? base : "/tmp") / ("audio_test_" + std::to_string(getpid()));
+    return std::filesystem::path(base != nullptr ? base : "/tmp") / ("audio_test_" + std::to_string(getpid()));
+}
+
+// Removes the test's temporary folder when the test program ends.
+struct TempCleanup : ::testing::Environment {
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(tempDir(), ignored);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new TempCleanup);
+
+}  // namespace
+
+std::string tempPath(const std::string& name) {
+    const std::filesystem::path dir = tempDir();
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
