@@ -57,18 +57,28 @@ class Song:
         try:
             k = s.get('key', ['C', mood['scale']])
             self.key = Key(k[0], k[1] if len(k) > 1 else mood['scale'])
+        except ValueError as e:
+            raise DescriptionError(f'{where("key")}: {e}') from None
+        try:
             self.chords: List[Chord] = [parse_chord(c) for c in s.get('chords', mood['chords'])]
         except ValueError as e:
-            raise DescriptionError(f'{where("key") if "key" in str(e) else where("chords")}: {e}') from None
-        self.tempo = int(s.get('tempo', [mood['tempo']])[0])
+            raise DescriptionError(f'{where("chords")}: {e}') from None
+        def num(k, default, cast=int):
+            try:
+                return cast(s.get(k, [default])[0])
+            except ValueError:
+                raise DescriptionError(f'{where(k)}: {k} "{s[k][0]}" is not a number') from None
+        self.tempo = num('tempo', mood['tempo'])
         if not 32 <= self.tempo <= 255:
             raise DescriptionError(f'{where("tempo")}: tempo {self.tempo} is outside 32..255')
-        self.speed = int(s.get('speed', [SPEED])[0])
-        self.seed = int(s.get('seed', ['1'])[0])
-        self.meter = int(s.get('meter', [mood['meter']])[0])
+        self.speed = num('speed', SPEED)
+        if not 1 <= self.speed <= 31:
+            raise DescriptionError(f'{where("speed")}: speed {self.speed} is outside 1..31')
+        self.seed = num('seed', 1)
+        self.meter = num('meter', mood['meter'])
         if self.meter not in (2, 3, 4):
             raise DescriptionError(f'{where("meter")}: meter must be 2, 3 or 4')
-        self.density = float(s.get('density', [mood['density']])[0])
+        self.density = num('density', mood['density'], float)
         self.ins = dict(moods.BASE_INS, **mood['ins'])
         self.style = dict(moods.BASE_STYLE, **mood['style'])
         self.vol = dict(moods.BASE_VOL, **mood['vol'])

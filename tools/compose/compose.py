@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Composes tracker modules from song descriptions.
 
-    compose.py --list-modules FILES...          module names, one a line
+    compose.py --list-modules FILES...          "module loop|once", once = it ends
     compose.py --list-records FILES...          "record module position mode seconds"
     compose.py --module NAME --out X.xm FILES...
     compose.py --all DIR FILES...               every module into DIR
@@ -68,7 +68,7 @@ def main(argv):
             check_table(a.check_table, modules)
         elif a.list_modules:
             for m in modules:
-                print(m.name)
+                print(m.name, 'once' if m.sections[-1].end == 'once' else 'loop')
         elif a.list_records:
             for m in modules:
                 for r in m.records:
