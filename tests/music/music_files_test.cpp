@@ -319,9 +319,10 @@ TEST_P(MusicRecording, OpensAtTheMixerRateWithLoopTagsThatPassTheChecks) {
 // Crossing from the loop end back to the loop start sounds like the music
 // going on: the step between the two frames is no larger than the steps the
 // music itself makes around them.
-TEST_P(MusicRecording, LoopsWithoutAClick) {
+class LoopingRecording : public ::testing::TestWithParam<Entry> {};
+
+TEST_P(LoopingRecording, LoopsWithoutAClick) {
   const Entry& e = GetParam();
-  if (e.mode == "once") GTEST_SKIP() << "plays once";
   Vorbis f(oggPath(e.name));
   ASSERT_NE(f.v, nullptr);
   LoopTags t = readLoopTags(f.v);
@@ -365,7 +366,15 @@ std::string entryName(const ::testing::TestParamInfo<Entry>& info) {
   return n;
 }
 
+std::vector<Entry> loopingRecordings() {
+  std::vector<Entry> out;
+  for (const Entry& e : entries("ogg"))
+    if (e.mode != "once") out.push_back(e);
+  return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Built, MusicRecording, ::testing::ValuesIn(entries("ogg")), entryName);
+INSTANTIATE_TEST_SUITE_P(Built, LoopingRecording, ::testing::ValuesIn(loopingRecordings()), entryName);
 
 // Loops of the fixtures span exactly their songs: bars x beats x 60 / tempo.
 TEST(MusicRecordings, LoopPointsSpanTheSong) {

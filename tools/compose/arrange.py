@@ -104,7 +104,8 @@ class Song:
             self.style['hat'] = DRUM_HATS[self.style['drums']]
         self.bar_rows = ROWS_PER_BEAT * self.meter
         self.rng = random.Random(self.seed * 1000003 + sum(map(ord, desc.name)))
-        self.theme = make_theme(self)
+        self.theme, motif = make_theme(self)
+        self.theme_b, _ = make_theme(self, 8, motif)
 
     def chord(self, bar: int) -> Chord:
         return self.chords[bar % len(self.chords)]
@@ -161,12 +162,15 @@ def _pitches(song, onsets, first_bar, start, steps=None):
     return out, made_steps
 
 
-def make_theme(song):
-    """Eight bars of melody: a, a' (the same rhythm and shape, moved), b, a'' with a cadence."""
+def make_theme(song, base=0, motif=None):
+    """Eight bars of melody from bar `base` of the progression: a, a' (the same
+    rhythm and shape, moved), b, a'' ending on a long note.  The second half
+    of a sixteen-bar tune (base 8) takes the first half's motif rhythm and
+    closes on the tonic, so the tune comes home before it loops."""
     if song.silent:
-        return []
-    rng, br = song.rng, song.bar_rows
-    ra = _rhythm(rng, br, 2, song.density)
+        return [], None
+    rng, br, size = song.rng, song.bar_rows, song.key.size
+    ra = motif or _rhythm(rng, br, 2, song.density)
     rb = _rhythm(rng, br, 2, song.density)
     events = []
 
@@ -175,19 +179,23 @@ def make_theme(song):
             end = onsets[i + 1] if i + 1 < len(onsets) else span_rows
             events.append((first_bar * br + o, end - o, p))
 
-    pa, steps = _pitches(song, ra, 0, rng.choice((0, 2, 4)))
+    pa, steps = _pitches(song, ra, base, rng.choice((0, 2, 4)))
     put(ra, pa, 0, 2 * br)
-    pa2, _ = _pitches(song, ra, 2, _nearest_chord_tone(song.chord(2), pa[0] + 1, rng, song.key.size), steps)
+    pa2, _ = _pitches(song, ra, base + 2, _nearest_chord_tone(song.chord(base + 2), pa[0] + 1, rng, size), steps)
     put(ra, pa2, 2, 2 * br)
-    pb, _ = _pitches(song, rb, 4, pa[-1] + rng.choice((1, 2, 3)))
+    pb, _ = _pitches(song, rb, base + 4, pa[-1] + rng.choice((1, 2, 3)))
     put(rb, pb, 4, 2 * br)
-    # a'': the first bar of a, then a long note on a tone of the last chord
+    # a'': the first bar of a, then a long note
     first = [o for o in ra if o < br]
-    pa3, _ = _pitches(song, first, 6, pa[0], steps)
+    pa3, _ = _pitches(song, first, base + 6, pa[0], steps)
     put(first, pa3, 6, br)
-    last = _nearest_chord_tone(song.chord(7), pa3[-1] if pa3 else 0, rng, song.key.size)
+    near = pa3[-1] if pa3 else 0
+    if base:
+        last = min((0, size, -size), key=lambda t: abs(t - near))
+    else:
+        last = _nearest_chord_tone(song.chord(base + 7), near, rng, size)
     events.append((7 * br, br - 2, last))
-    return events
+    return events, ra
 
 
 # --- parts --------------------------------------------------------------------
@@ -197,7 +205,8 @@ def _lead(song, sec, bars, out):
     vol = song.vol['lead']
     for bar in range(bars):
         tb = bar % 8
-        for row, length, deg in song.theme:
+        theme = song.theme if bars < 16 or (bar // 8) % 2 == 0 else song.theme_b
+        for row, length, deg in theme:
             if row // song.bar_rows != tb:
                 continue
             at = bar * song.bar_rows + row % song.bar_rows
