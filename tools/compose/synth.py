@@ -3,7 +3,8 @@
 Every tone is made at RATE with its fundamental at RATE / CYCLE Hz, which the
 player hears as C-4 when the sample's relative note is +12 (C-4 at 2 x 8363
 Hz).  Looping tones loop over a whole number of cycles of every partial, so
-the loop is seamless.  Drums and noises play at their own rate on C-4.
+the loop is seamless; a detuned voice has one cycle more or less over a loop
+of 128 cycles, about 13 cents apart, a gentle chorus.  Drums and noises play at their own rate on C-4.
 """
 
 import math
@@ -96,8 +97,8 @@ def pulse(_):
 
 
 def saw(_):
-    return _tone('saw', [(h, 1.0 / h) for h in range(1, 24)], cycles=16,
-                 voices=((0, 1.0), (1, 0.6)))
+    return _tone('saw', [(h, 1.0 / h) for h in range(1, 24)], cycles=128,
+                 voices=((0, 1.0), (1, 0.5)))
 
 
 def triangle(_):
@@ -120,7 +121,7 @@ def organ(_):
 
 
 def strings(_):
-    return _tone('strings', [(h, 0.9 ** h / h) for h in range(1, 14)], cycles=64,
+    return _tone('strings', [(h, 0.9 ** h / h) for h in range(1, 14)], cycles=128,
                  voices=((0, 1.0), (1, 0.8), (-1, 0.8)), env=ENV_PAD, peak=0.5,
                  fadeout=128)
 
@@ -130,14 +131,14 @@ def choir(_):
     def gain(h):
         f = h * BASE_HZ
         return 0.25 / h + math.exp(-((f - 700) / 220) ** 2) + 0.6 * math.exp(-((f - 1150) / 260) ** 2)
-    return _tone('choir', [(h, gain(h)) for h in range(1, 20)], cycles=64,
+    return _tone('choir', [(h, gain(h)) for h in range(1, 20)], cycles=128,
                  voices=((0, 1.0), (1, 0.7), (-1, 0.7)), env=ENV_PAD, peak=0.5,
                  fadeout=128)
 
 
 def glass(_):
-    return _tone('glass', [(1, 1.0), (2, 0.3), (4, 0.2), (8, 0.1)], cycles=64,
-                 voices=((0, 1.0), (2, 0.5)), env=ENV_PAD, peak=0.5, fadeout=128)
+    return _tone('glass', [(1, 1.0), (2, 0.3), (4, 0.2), (8, 0.1)], cycles=128,
+                 voices=((0, 1.0), (1, 0.5)), env=ENV_PAD, peak=0.5, fadeout=128)
 
 
 def subbass(_):
