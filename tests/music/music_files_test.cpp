@@ -175,7 +175,7 @@ TEST(MusicModules, LoopingSongsNeverEndAndJinglesDo) {
     x.start(39);
     const auto t = secondsUntilEnd(x, 1, 300.0);
     ASSERT_TRUE(t);
-    EXPECT_NEAR(*t, 16 * 4 * 60.0 / 112, 0.5);  // 16 bars of 4 beats at 112 a minute
+    EXPECT_NEAR(*t, 16 * 4 * 60.0 / 112, 0.6);  // 16 bars of 4 beats at about 112 a minute
   }
   for (const Entry& e : entries("xm")) {
     if (e.mode != "once") continue;  // cues and jingles
@@ -186,6 +186,36 @@ TEST(MusicModules, LoopingSongsNeverEndAndJinglesDo) {
     const auto t = secondsUntilEnd(x, 1, 120.0);
     ASSERT_TRUE(t) << "never ends";
     EXPECT_GT(*t, 0.5);
+  }
+}
+
+// One pass of every module through the runner's player settings: audible
+// (but for the silent one) and never driven into the 16-bit limits.
+TEST(MusicModules, PlayAudiblyWithoutClipping) {
+  for (const Entry& e : entries("xm")) {
+    SCOPED_TRACE(e.name);
+    Xmp x;
+    ASSERT_TRUE(x.load(xmPath(e.name)));
+    x.start(0);
+    std::vector<std::int16_t> buf(2 * 525);
+    long clipped = 0;
+    double sum = 0;
+    long n = 0;
+    for (long frames = 0; frames < 240L * kModRate; frames += 525) {
+      if (xmp_play_buffer(x.ctx, buf.data(), static_cast<int>(buf.size() * 2), 1) < 0) break;
+      for (std::int16_t v : buf) {
+        clipped += v == 32767 || v == -32768;
+        sum += static_cast<double>(v) * v;
+      }
+      n += static_cast<long>(buf.size());
+    }
+    EXPECT_EQ(clipped, 0);
+    const double rms = std::sqrt(sum / static_cast<double>(std::max(n, 1L))) / 32768.0;
+    if (e.name == "nothing") {
+      EXPECT_EQ(rms, 0.0);
+    } else {
+      EXPECT_GT(rms, 0.005);
+    }
   }
 }
 
@@ -317,8 +347,10 @@ TEST_P(MusicRecording, OpensAtTheMixerRateWithLoopTagsThatPassTheChecks) {
 }
 
 // Crossing from the loop end back to the loop start sounds like the music
-// going on: the step between the two frames is no larger than the steps the
-// music itself makes around them.
+// going on.  Recordings keep some music beyond their loop end: what plays
+// after the jump must be that music, up to the codec's own small error.
+// Without such music, the step between the two frames at the jump is no
+// larger than the steps the music itself makes around them.
 class LoopingRecording : public ::testing::TestWithParam<Entry> {};
 
 TEST_P(LoopingRecording, LoopsWithoutAClick) {
@@ -327,16 +359,26 @@ TEST_P(LoopingRecording, LoopsWithoutAClick) {
   ASSERT_NE(f.v, nullptr);
   LoopTags t = readLoopTags(f.v);
   if (!t.tagged) GTEST_SKIP() << "no loop";
-  constexpr int kSpan = 256;
-  const auto before = f.frames(t.end - kSpan, kSpan);
+  const auto len = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(f.v));
+  constexpr int kSpan = 2048;
   const auto after = f.frames(t.start, kSpan);
-  ASSERT_EQ(before.size(), 2u * kSpan);
   ASSERT_EQ(after.size(), 2u * kSpan);
+  if (t.end + kSpan <= len) {
+    const auto beyond = f.frames(t.end, kSpan);
+    ASSERT_EQ(beyond.size(), 2u * kSpan);
+    std::vector<float> diff(after.size());
+    for (std::size_t i = 0; i < diff.size(); ++i) diff[i] = after[i] - beyond[i];
+    EXPECT_LE(rmsOf(diff), 0.2f * rmsOf(beyond) + 0.002f) << "the loop start is not the music after the loop end";
+    return;
+  }
+  constexpr int kNear = 256;
+  const auto before = f.frames(t.end - kNear, kNear);
+  ASSERT_EQ(before.size(), 2u * kNear);
   float local = 0;
   for (std::size_t i = 2; i < before.size(); ++i) local = std::max(local, std::fabs(before[i] - before[i - 2]));
-  for (std::size_t i = 2; i < after.size(); ++i) local = std::max(local, std::fabs(after[i] - after[i - 2]));
+  for (std::size_t i = 2; i < 2 * kNear; ++i) local = std::max(local, std::fabs(after[i] - after[i - 2]));
   for (int ch = 0; ch < 2; ++ch) {
-    const float jump = std::fabs(after[ch] - before[2 * kSpan - 2 + ch]);
+    const float jump = std::fabs(after[static_cast<std::size_t>(ch)] - before[2 * kNear - 2 + static_cast<std::size_t>(ch)]);
     EXPECT_LE(jump, 1.5f * local + 0.01f) << "click at the loop point, channel " << ch;
   }
 }
@@ -376,7 +418,9 @@ std::vector<Entry> loopingRecordings() {
 INSTANTIATE_TEST_SUITE_P(Built, MusicRecording, ::testing::ValuesIn(entries("ogg")), entryName);
 INSTANTIATE_TEST_SUITE_P(Built, LoopingRecording, ::testing::ValuesIn(loopingRecordings()), entryName);
 
-// Loops of the fixtures span exactly their songs: bars x beats x 60 / tempo.
+// Loops of the fixtures span their songs: bars x beats x 60 / tempo, the
+// tempo within the 1.5 % the composer may move it to fit the codec's blocks.
+// A recording without a lead-in may start up to 0.2 s before its loop.
 TEST(MusicRecordings, LoopPointsSpanTheSong) {
   struct Case {
     const char* name;
@@ -392,8 +436,15 @@ TEST(MusicRecordings, LoopPointsSpanTheSong) {
     Vorbis f(oggPath(c.name));
     ASSERT_NE(f.v, nullptr);
     const LoopTags t = readLoopTags(f.v);
-    EXPECT_NEAR(static_cast<double>(t.start) / 44100, c.leadIn, 0.05);
-    EXPECT_NEAR(static_cast<double>(t.end - t.start) / 44100, c.loop, 0.05);
+    const double start = static_cast<double>(t.start) / 44100;
+    const double loop = static_cast<double>(t.end - t.start) / 44100;
+    if (c.leadIn == 0.0) {
+      EXPECT_GE(start, 0.0);
+      EXPECT_LE(start, 0.2);
+    } else {
+      EXPECT_NEAR(start, c.leadIn, c.leadIn * 0.015);
+    }
+    EXPECT_NEAR(loop, c.loop, c.loop * 0.015);
   }
 }
 

@@ -69,11 +69,9 @@ class Song:
             except ValueError:
                 raise DescriptionError(f'{where(k)}: {k} "{s[k][0]}" is not a number') from None
         self.tempo = num('tempo', mood['tempo'])
+        self.exact_tempo = s.get('tempo', [0, ''])[1:] == ['exact']
         if not 32 <= self.tempo <= 255:
             raise DescriptionError(f'{where("tempo")}: tempo {self.tempo} is outside 32..255')
-        self.speed = num('speed', SPEED)
-        if not 1 <= self.speed <= 31:
-            raise DescriptionError(f'{where("speed")}: speed {self.speed} is outside 1..31')
         self.seed = num('seed', 1)
         self.meter = num('meter', mood['meter'])
         if self.meter not in (2, 3, 4):
@@ -509,6 +507,40 @@ def jingle_notes(song: Song, words: List[str]) -> (List[Note], int):
 
 # --- assembling the module ------------------------------------------------------
 
+RECORDING_RATE = 44100
+CODEC_BLOCK = 2048   # the recordings' encoder works in blocks of this many frames
+
+
+def fit_tempo(song):
+    """Ticks a row and tracker tempo for the song's tempo in beats a minute.
+
+    The player renders a tick as floor(2.5 x rate / tempo) frames.  A pass of
+    every section that loops (or leads into one) is made a whole number of
+    codec blocks long at the recordings' rate, so the encoder codes the
+    music after the loop point exactly as the music at the loop start, and
+    the loop of a recording is as seamless as the module's.  Among the
+    settings that do this, the one nearest the wished tempo wins; the tempo
+    moves by a few percent at most.  An exact tempo ("tempo 120 exact", for
+    music that must keep time with something) is never moved.
+    """
+    rows = [s.bars * song.bar_rows for s in song.desc.sections if s.end != 'once']
+    best = None
+    for speed in (6, 8, 12, 4):
+        centre = song.tempo * speed / ROWS_PER_BEAT / 1.5
+        for bpm in range(max(32, int(centre * 0.96)), min(255, int(centre * 1.04) + 1) + 1):
+            tick = (RECORDING_RATE * 5 // 2) // bpm
+            if any(r * speed * tick % CODEC_BLOCK for r in rows):
+                continue
+            err = abs(bpm * 6 / speed - song.tempo) / song.tempo
+            if song.exact_tempo and err > 1e-9:
+                continue
+            if best is None or err < best[0] - 1e-9:
+                best = (err, speed, bpm)
+    if best is None or song.silent:
+        return SPEED, song.tempo
+    return best[1], best[2]
+
+
 def _split(total: int, parts: int) -> List[int]:
     return [total // parts + (1 if i < total % parts else 0) for i in range(parts)]
 
@@ -563,5 +595,6 @@ def build(desc: ModuleDesc) -> Module:
         instruments.append(ins)
     if not instruments:
         instruments.append(synth.make('sine', 1))
-    return Module(name=desc.name, channels=CHANNELS, speed=song.speed, bpm=song.tempo,
+    speed, bpm = fit_tempo(song)
+    return Module(name=desc.name, channels=CHANNELS, speed=speed, bpm=bpm,
                   orders=orders, patterns=patterns, instruments=instruments)

@@ -6,7 +6,8 @@
 //   already played; the rows from there on are the loop.  The file holds the
 //   lead-in and one pass of the loop taken from the second time round, so
 //   notes still ringing from the end of the loop sound at its start and the
-//   jump back is seamless.  Prints "LOOPSTART=<frame> LOOPEND=<frame>".
+//   jump back is seamless, with a few frames of music beyond the loop points.
+//   Prints "LOOPSTART=<frame> LOOPEND=<frame>".
 // once: plays from POSITION until the module ends.
 // play: plays SECONDS seconds, following the module's jumps, fading out over
 //   the last three seconds.  When a whole second pass of the module's loop
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kMaxSeconds = 900.0;
+constexpr std::size_t kMargin = 8192;  // frames kept beyond the loop points
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "xmrender: %s\n", what.c_str());
@@ -120,14 +122,19 @@ int main(int argc, char** argv) {
   if (mode == "loop") {
     for (;;) {
       step();
-      if (loopLen && pcm.size() / 2 >= loopStart + 2 * loopLen) break;
+      if (loopLen && pcm.size() / 2 >= loopStart + 2 * loopLen + kMargin) break;
       if (pcm.size() > cap) fail("the module never comes back to a row it played: no loop");
     }
+    // Lead-in, then the second pass, running on a little past the loop end.
+    // Without a lead-in the file also starts a little before the loop start
+    // (the end of the first pass): the codec is least exact at the edges of
+    // a stream, so neither loop point sits on one.
+    const std::size_t pre = loopStart == 0 ? std::min(kMargin, loopLen) : 0;
     std::vector<std::int16_t> file(pcm.begin(), pcm.begin() + 2 * loopStart);
-    file.insert(file.end(), pcm.begin() + 2 * (loopStart + loopLen),
-                pcm.begin() + 2 * (loopStart + 2 * loopLen));
+    file.insert(file.end(), pcm.begin() + 2 * (loopStart + loopLen - pre),
+                pcm.begin() + 2 * (loopStart + 2 * loopLen + kMargin));
     writeWav(out, file);
-    std::printf("LOOPSTART=%zu LOOPEND=%zu\n", loopStart, loopStart + loopLen);
+    std::printf("LOOPSTART=%zu LOOPEND=%zu\n", loopStart + pre, loopStart + pre + loopLen);
   } else if (mode == "once") {
     for (;;) {
       std::vector<std::int16_t> t;

@@ -6,7 +6,8 @@ A description file holds module blocks.  Lines are split on white space;
     module RumblyJungle            # the module's file name, without ".xm"
       mood jungle                  # preset: tempo, scale, instruments, styles
       key D dorian                 # tonic and scale
-      tempo 112                    # beats per minute (4 rows a beat)
+      tempo 112                    # beats a minute (4 rows a beat); "112 exact"
+                                   # keeps it exactly, else it may move a little
       seed 3                       # varies the generated tunes
       meter 4                      # beats per bar
       chords i VII VI VII          # one chord a bar, repeated
@@ -138,8 +139,7 @@ def _record(words, where):
     return r
 
 
-SETTINGS = ('mood', 'key', 'tempo', 'seed', 'meter', 'chords', 'ins', 'style', 'vol', 'density',
-            'speed')
+SETTINGS = ('mood', 'key', 'tempo', 'seed', 'meter', 'chords', 'ins', 'style', 'vol', 'density')
 
 
 def _finish(m: ModuleDesc):

@@ -210,7 +210,7 @@ def kick(_):
         f = 45 + 120 * math.exp(-t * 30)
         ph += 2 * math.pi * f / RATE
         out.append(math.exp(-t * 11) * math.sin(ph))
-    return _oneshot('kick', out, peak=0.85, tuned=False)
+    return _oneshot('kick', out, peak=0.8, tuned=False)
 
 
 def snare(rng):
@@ -251,7 +251,7 @@ def tom(_):
         t = i / RATE
         ph += 2 * math.pi * (110 + 60 * math.exp(-t * 12)) / RATE
         out.append(math.exp(-t * 9) * math.sin(ph))
-    return _oneshot('tom', out, peak=0.7, tuned=False)
+    return _oneshot('tom', out, peak=0.55, tuned=False)
 
 
 def clap(rng):
