@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kMaxSeconds = 900.0;
-constexpr std::size_t kMargin = 8192;  // frames kept beyond the loop points
+constexpr std::size_t kMargin = 8192;   // frames kept beyond the loop end
+constexpr std::size_t kPreRoll = 2048;  // frames kept before a loop start at the file's start
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "xmrender: %s\n", what.c_str());
@@ -126,13 +127,16 @@ int main(int argc, char** argv) {
       if (pcm.size() > cap) fail("the module never comes back to a row it played: no loop");
     }
     // Lead-in, then the second pass, running on a little past the loop end.
-    // Without a lead-in the file also starts a little before the loop start
-    // (the end of the first pass): the codec is least exact at the edges of
-    // a stream, so neither loop point sits on one.
-    const std::size_t pre = loopStart == 0 ? std::min(kMargin, loopLen) : 0;
+    // Without a lead-in the file also starts a moment before the loop start
+    // (the end of the first pass, faded in from silence so the song still
+    // seems to begin on its first beat): the codec is least exact at the
+    // edges of a stream, so neither loop point sits on one.
+    const std::size_t pre = loopStart == 0 ? std::min(kPreRoll, loopLen) : 0;
     std::vector<std::int16_t> file(pcm.begin(), pcm.begin() + 2 * loopStart);
     file.insert(file.end(), pcm.begin() + 2 * (loopStart + loopLen - pre),
                 pcm.begin() + 2 * (loopStart + 2 * loopLen + kMargin));
+    for (std::size_t i = 0; i < 2 * pre; ++i)
+      file[i] = static_cast<std::int16_t>(file[i] * static_cast<double>(i / 2) / static_cast<double>(pre));
     writeWav(out, file);
     std::printf("LOOPSTART=%zu LOOPEND=%zu\n", loopStart + pre, loopStart + pre + loopLen);
   } else if (mode == "once") {
