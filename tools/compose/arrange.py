@@ -458,11 +458,11 @@ def jingle_notes(song: Song, words: List[str]) -> (List[Note], int):
         out.append(Note(top - step, B, k.note(0 if shape == 'fall' else 4, 2), 'bass', v['bass']))
         end = max(end, top + br)
     elif shape == 'rise':
-        for i in range(12):
-            lead(i, [0, 2, 4][i % 3] + k.size * (i // 3) - k.size, 5, v['lead'] - 10 + i)
-        chord(12)
-        lead(12, 2 * k.size, 5, ch=CH['arp'], ins='arp')
-        end = max(end, 12 + br)
+        for i in range(9):
+            lead(i, [0, 2, 4][i % 3] + k.size * (i // 3), 4, v['lead'] - 9 + i)
+        chord(9)
+        lead(9, k.size, 5, ch=CH['arp'], ins='arp')
+        end = max(end, 9 + br)
     elif shape == 'sting':
         chord(0, (0, 1, 4), 4, v['pad'] + 14)
         lead(0, 0, 4)

@@ -33,6 +33,8 @@ from dataclasses import dataclass, field
 from typing import Dict, List, Optional
 
 PARTS = ('lead', 'arp', 'bass', 'pad', 'drums', 'hat', 'perc', 'drone', 'noise')
+# "parts all": the band; a drone or a noise bed is asked for by name.
+BAND = ('lead', 'arp', 'bass', 'pad', 'drums', 'hat', 'perc')
 
 
 class DescriptionError(ValueError):
@@ -90,7 +92,7 @@ def _int(tok, where, what, lo, hi):
 def _section(words, where):
     if len(words) < 2:
         raise DescriptionError(f'{where}: a section needs a name')
-    s = Section(name=words[1], pos=-1, orders=1, bars=0, parts=list(PARTS), line=where)
+    s = Section(name=words[1], pos=-1, orders=1, bars=0, parts=list(BAND), line=where)
     rest = words[2:]
     if len(rest) % 2:
         raise DescriptionError(f'{where}: section settings come in pairs (key value)')
@@ -102,7 +104,7 @@ def _section(words, where):
         elif k == 'bars':
             s.bars = _int(v, where, 'bar count', 1, 1024)
         elif k == 'parts':
-            s.parts = list(PARTS) if v == 'all' else v.split(',')
+            s.parts = list(BAND) if v == 'all' else v.split(',')
             for p in s.parts:
                 if p not in PARTS:
                     raise DescriptionError(f'{where}: unknown part "{p}" (parts: {", ".join(PARTS)})')
