@@ -87,17 +87,20 @@ def _lowpass(values, a):
 
 # --- tones ------------------------------------------------------------------
 
+# Leads keep to 15 or 16 harmonics: played two octaves up they still stay
+# below the output's Nyquist limit.
+
 def square(_):
-    return _tone('square', [(h, 1.0 / h) for h in range(1, 24, 2)], cycles=1)
+    return _tone('square', [(h, 1.0 / h) for h in range(1, 16, 2)], cycles=1)
 
 
 def pulse(_):
     # 25 % pulse: harmonic h has amplitude sin(pi h / 4) / h
-    return _tone('pulse', [(h, abs(math.sin(math.pi * h / 4)) / h) for h in range(1, 24)], cycles=1)
+    return _tone('pulse', [(h, abs(math.sin(math.pi * h / 4)) / h) for h in range(1, 16)], cycles=1)
 
 
 def saw(_):
-    return _tone('saw', [(h, 1.0 / h) for h in range(1, 24)], cycles=128,
+    return _tone('saw', [(h, 1.0 / h) for h in range(1, 17)], cycles=128,
                  voices=((0, 1.0), (1, 0.5)))
 
 
