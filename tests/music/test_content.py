@@ -7,7 +7,7 @@ import os
 import unittest
 
 import songbook
-from arrange import Song
+from arrange import Song, fit_tempo
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content', 'music')
 
@@ -90,7 +90,8 @@ class SongTable(unittest.TestCase):
                     elif r.mode == 'play':
                         # the played file must hold a lead-in and two passes of its loop before the fade
                         song = Song(m)
-                        bar = song.meter * 60.0 / song.tempo
+                        speed, bpm = fit_tempo(song)
+                        bar = song.meter * 60.0 / (bpm * 6.0 / speed)  # the tempo the module plays at
                         i = m.sections.index(m.section(r.section))
                         lead_in = 0.0
                         while m.sections[i].end == 'flow':
