@@ -208,7 +208,8 @@ def _lead(song, sec, bars, out):
             if row // song.bar_rows != tb:
                 continue
             at = bar * song.bar_rows + row % song.bar_rows
-            out.append(Note(at, CH['lead'], song.key.note(deg, octave), 'lead', vol))
+            accent = 4 if row % song.bar_rows == 0 else (-4 if row % 2 else 0)
+            out.append(Note(at, CH['lead'], song.key.note(deg, octave), 'lead', vol + accent))
             if length >= 3 and length < 2 * song.bar_rows:
                 cut = at + max(1, length - 1)
                 out.append(Note(cut, CH['lead'], NOTE_OFF, '', 0))
@@ -556,6 +557,10 @@ def build(desc: ModuleDesc) -> Module:
             role_of[role] = len(roles)
         return role_of[role]
 
+    speed, bpm = fit_tempo(song)
+    if song.style.get('swing', 'no') not in ('yes', 'no'):
+        raise DescriptionError(f'{desc.where}: swing is yes or no')
+    swing = song.style.get('swing') == 'yes'
     patterns, orders = [], []
     for sec in desc.sections:
         if desc.jingle is not None:
@@ -573,6 +578,12 @@ def build(desc: ModuleDesc) -> Module:
             c.note = n.note
             c.instrument = ins_number(n.ins) if n.ins else 0
             c.volume = 0x10 + max(0, min(64, n.vol)) if n.ins else 0
+        if swing:
+            # the off-beat eighths wait a third of a row's ticks
+            for r in range(2, total_rows, ROWS_PER_BEAT):
+                for c in grid[r][:CH['ctl']]:
+                    if c.note and not c.effect:
+                        c.effect, c.param = 0x0E, 0xD0 | min(15, speed // 3)
         # panning at the section's start, the loop jump at its end
         for ch, pan in PAN.items():
             grid[0][ch].effect, grid[0][ch].param = 0x08, pan
@@ -595,6 +606,5 @@ def build(desc: ModuleDesc) -> Module:
         instruments.append(ins)
     if not instruments:
         instruments.append(synth.make('sine', 1))
-    speed, bpm = fit_tempo(song)
     return Module(name=desc.name, channels=CHANNELS, speed=speed, bpm=bpm,
                   orders=orders, patterns=patterns, instruments=instruments)

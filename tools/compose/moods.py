@@ -1,7 +1,8 @@
 """Mood presets: the defaults a song description starts from.
 
-ins: instrument of each part; style: how each part plays; tempo in beats a
-minute; density: how many notes the tune has, 0..1; vol: loudness of parts.
+ins: instrument of each part; style: how each part plays (swing: the second
+eighth of each beat comes late); tempo in beats a minute; density: how many
+notes the tune has, 0..1; vol: loudness of parts.
 """
 
 BASE_INS = {'lead': 'pulse', 'arp': 'pluck', 'bass': 'tribass', 'pad': 'strings',
@@ -9,7 +10,7 @@ BASE_INS = {'lead': 'pulse', 'arp': 'pluck', 'bass': 'tribass', 'pad': 'strings'
             'perc': 'shaker', 'crash': 'crash', 'drone': 'glass', 'noise': 'wind'}
 
 BASE_STYLE = {'drums': 'soft', 'bass': 'root5', 'arp': 'broken', 'hat': 'eighths',
-              'perc': 'offbeat'}
+              'perc': 'offbeat', 'swing': 'no'}
 
 BASE_VOL = {'lead': 42, 'arp': 24, 'bass': 46, 'pad': 17, 'kick': 52, 'snare': 40,
             'hat': 22, 'perc': 24, 'crash': 30, 'drone': 26, 'noise': 30}
@@ -55,14 +56,16 @@ MOODS = {
                 {'drums': 'drive', 'bass': 'octave', 'arp': 'up'}, chords='i VII VI VII'),
     'funk': _m(112, 'dorian', 0.6, {'lead': 'epiano', 'bass': 'sawbass', 'perc': 'clap',
                                     'pad': 'organ'},
-               {'drums': 'groove', 'bass': 'walk', 'arp': 'broken'}, chords='i7 IV7 i7 v7'),
+               {'drums': 'groove', 'bass': 'walk', 'arp': 'broken', 'swing': 'yes'},
+               chords='i7 IV7 i7 v7'),
     'arcade': _m(132, 'major', 0.7, {'lead': 'square', 'arp': 'pulse', 'bass': 'tribass'},
                  {'drums': 'drive', 'bass': 'octave', 'arp': 'up'}, chords='I V vi IV'),
     'carnival': _m(138, 'major', 0.6, {'lead': 'organ', 'arp': 'pluck', 'bass': 'tribass',
                                        'pad': 'organ'},
                    {'drums': 'waltz', 'bass': 'root5', 'arp': 'broken'}, chords='I V V I', meter=3),
     'lounge': _m(92, 'major', 0.45, {'lead': 'epiano', 'bass': 'tribass', 'pad': 'organ'},
-                 {'drums': 'soft', 'bass': 'walk', 'arp': 'broken'}, chords='ii7 V7 I7 vi7'),
+                 {'drums': 'soft', 'bass': 'walk', 'arp': 'broken', 'swing': 'yes'},
+                 chords='ii7 V7 I7 vi7'),
     'ambient': _m(66, 'lydian', 0.2, {'lead': 'bell', 'pad': 'glass', 'drone': 'glass'},
                   {'drums': 'none', 'bass': 'root', 'arp': 'updown'}, chords='I II I vii'),
     'heroic': _m(120, 'major', 0.6, {'lead': 'saw', 'arp': 'pluck', 'bass': 'sawbass'},
