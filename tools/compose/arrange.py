@@ -153,7 +153,7 @@ def _pitches(song, onsets, first_bar, start, steps=None):
         else:
             step = rng.choice((-1, -1, 1, 1, 1, 2, -2, 0))
             nxt = cur + step
-        nxt = max(-3, min(size + 5, nxt))
+        nxt = max(-4, min(size + 2, nxt))  # a tune spans about an octave and a half
         made_steps.append(nxt - cur)
         cur = nxt
         out.append(cur)
@@ -480,9 +480,9 @@ def jingle_notes(song: Song, words: List[str]) -> (List[Note], int):
             lead(2 * i, 4 - (i % 4) - (i // 4), 4)
             out.append(Note(2 * i + 1, L, NOTE_OFF, '', 0))
     elif shape == 'woof':
-        out.append(Note(0, B, k.note(0, 2), 'bass', 64))
+        out.append(Note(0, B, k.note(0, 3), 'bass', 64))
         out.append(Note(3, B, NOTE_OFF, '', 0))
-        out.append(Note(6, B, k.note(-3, 2), 'bass', 64))
+        out.append(Note(6, B, k.note(-3, 3), 'bass', 64))
         hit(0, 'kick')
         hit(6, 'kick')
     elif shape == 'alarm':
