@@ -34,6 +34,8 @@ class RefusesBadDescriptions(unittest.TestCase):
         ('module a\n  section s\n  record r s play\n', 3, '"play" needs the number of seconds'),
         ('module a\n  mood grumpy\n  section s\n', 2, 'unknown mood "grumpy"'),
         ('module a\n  ins lead=kazoo\n  section s\n', 2, 'unknown instrument "kazoo"'),
+        ('module a\n  style hat=loud\n  section s\n', 2, 'unknown hat style "loud"'),
+        ('module a\n  section s drums boing\n', 2, 'unknown drum style "boing"'),
         ('module a\n  key H major\n  section s\n', 2, 'unknown tonic "H"'),
         ('module a\n  tempo 20\n  section s\n', 2, 'tempo 20 is outside 32..255'),
         ('module a\n  tempo fast\n  section s\n', 2, 'tempo "fast" is not a number'),

@@ -1,15 +1,15 @@
 """Turns a song description into tracker patterns.
 
-Each module gets one theme (an eight-bar tune over its chord progression)
-that every section plays in its own arrangement: which parts sound and how
-busy they are.  Sections of one module thus sound like versions of one song,
+Each module gets one tune (eight bars over its chord progression, and an
+eight-bar answer that sixteen-bar sections play second) that every section
+plays in its own arrangement: which parts sound and how they play.  Sections of one module thus sound like versions of one song,
 while different modules, with their own key, scale, tempo, chords, seed and
 instruments, sound different.
 """
 
 import random
 from dataclasses import dataclass
-from typing import Dict, List
+from typing import Dict, List, Tuple
 
 import moods
 import synth
@@ -97,9 +97,12 @@ class Song:
                 table[part] = value
         if self.style['drums'] not in moods.DRUMS:
             raise DescriptionError(f'{where("style")}: unknown drum style "{self.style["drums"]}"')
-        self.style.setdefault('hat', DRUM_HATS[self.style['drums']])
-        if 'hat' not in dict(p.split('=', 1) for p in s.get('style', []) if '=' in p):
+        if not any(p.startswith('hat=') for p in s.get('style', [])):
             self.style['hat'] = DRUM_HATS[self.style['drums']]
+        if self.style['hat'] not in moods.HATS:
+            raise DescriptionError(f'{where("style")}: unknown hat style "{self.style["hat"]}"')
+        if self.style['perc'] not in moods.PERCS:
+            raise DescriptionError(f'{where("style")}: unknown percussion style "{self.style["perc"]}"')
         self.bar_rows = ROWS_PER_BEAT * self.meter
         self.rng = random.Random(self.seed * 1000003 + sum(map(ord, desc.name)))
         self.theme, motif = make_theme(self)
@@ -412,7 +415,7 @@ def _section_parts(song, sec, out):
 
 # --- jingles ------------------------------------------------------------------
 
-def jingle_notes(song: Song, words: List[str]) -> (List[Note], int):
+def jingle_notes(song: Song, words: List[str]) -> Tuple[List[Note], int]:
     """A short cue; returns its notes and its length in bars (the tail bar included)."""
     shape = words[0]
     bars = 2
