@@ -1,4 +1,6 @@
-// Renders a tracker module to a 44,100 Hz 16-bit stereo WAV file with libxmp.
+// Renders a tracker module to a 44,100 Hz 16-bit stereo WAV file with libxmp,
+// with spline interpolation and a little room (room.h): the recording style
+// of the music.
 //
 //   xmrender MODULE POSITION loop|once|play SECONDS OUT.wav
 //
@@ -16,6 +18,8 @@
 
 #include <xmp.h>
 
+#include "room.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,7 @@ constexpr int kRate = 44100;
 constexpr double kMaxSeconds = 900.0;
 constexpr std::size_t kMargin = 8192;   // frames kept beyond the loop end
 constexpr std::size_t kPreRoll = 2048;  // frames kept before a loop start at the file's start
+constexpr std::size_t kRoomTail = 66150;  // 1.5 s of silence after a piece that ends
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "xmrender: %s\n", what.c_str());
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
       if (loopLen && pcm.size() / 2 >= loopStart + 2 * loopLen + kMargin) break;
       if (pcm.size() > cap) fail("the module never comes back to a row it played: no loop");
     }
+    room::apply(pcm);
     // Lead-in, then the second pass, running on a little past the loop end.
     // Without a lead-in the file also starts a moment before the loop start
     // (the end of the first pass, faded in from silence so the song still
@@ -147,12 +153,15 @@ int main(int argc, char** argv) {
       pcm.insert(pcm.end(), t.begin(), t.end());
       if (pcm.size() > cap) fail("the module does not end");
     }
+    pcm.resize(pcm.size() + 2 * kRoomTail, 0);  // the room rings on after the music
+    room::apply(pcm);
     writeWav(out, pcm);
   } else if (mode == "play") {
     const auto frames = static_cast<std::size_t>(seconds * kRate);
     if (frames == 0 || seconds > kMaxSeconds) fail("seconds out of range");
     while (pcm.size() / 2 < frames) step();
     pcm.resize(frames * 2);
+    room::apply(pcm);
     const std::size_t fade = std::min<std::size_t>(frames / 2, 3 * kRate);
     if (loopLen && loopStart + 2 * loopLen <= frames - fade)
       std::printf("LOOPSTART=%zu LOOPEND=%zu\n", loopStart + loopLen, loopStart + 2 * loopLen);
