@@ -89,7 +89,7 @@ struct Player {
     xmp_release_module(ctx);
     xmp_free_context(ctx);
   }
-  // Renders one tick and appends it; returns false once the module has ended.
+  // Renders one tick and appends it to `out`; `info` then describes the tick.
   void tick(std::vector<std::int16_t>& out) {
     xmp_play_frame(ctx);
     xmp_get_frame_info(ctx, &info);
