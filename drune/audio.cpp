@@ -2,9 +2,9 @@
 
 namespace drune::audio {
 
-void initAudio() {}
-void updateAudio() {}
-void clearInactiveSoundInstances() {}
-void cancelAllSoundEffects() {}
+void moduleInit() {
+    moduleInitSounds();
+    moduleInitSongs();
+}
 
 }  // namespace drune::audio

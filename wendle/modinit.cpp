@@ -1,10 +1,12 @@
 // The order in which the game's modules set their starting values: the
 // platform first, then the engine, then the game's scenes. Each runs once
 // per load, before boot; nothing relies on the order of static initialisers.
+#include "drune/audio.h"
 #include "drune/lib/lcoro.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/rumbler.h"
 #include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/div_lut.h"
@@ -32,6 +34,8 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    drune::audio::moduleInit,
+    drune::systems::rumbler::moduleInit,
     // game
     wendle::moduleInit,
     scenes::langselect::moduleInit,
