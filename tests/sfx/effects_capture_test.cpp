@@ -102,11 +102,12 @@ protected:
         drune::audio::moduleInit();
     }
 
-    void openDevice(const std::string& name) {
+    // delayMs: the disk driver's pause between buffers.
+    void openDevice(const std::string& name, const char* delayMs = "1") {
         capturePath_ = (kCaptureDir / (name + ".raw")).string();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capturePath_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        setenv("SDL_DISKAUDIODELAY", delayMs, 1);
         velmo::audio::openMixer();
         open_ = true;
         initAudio();
@@ -236,6 +237,75 @@ TEST_F(RealMixer, LoopingEffectOutlastsItsLengthUntilCancelled) {
     const std::vector<float> out = capture();
     const Span s = sounding(out, 0);
     EXPECT_GT(s.length(), 2 * frames);
+}
+
+// RMS of buffer k (1024 frames, both sides) counted from frame `from`;
+// negative k counts back from it.
+double bufferRms(const std::vector<float>& out, size_t from, long k) {
+    const long n = velmo::audio::kBufferFrames;
+    const long first = static_cast<long>(from) + k * n;
+    double sum = 0;
+    long count = 0;
+    for (long f = std::max(0L, first); f < first + n && 2 * f + 1 < static_cast<long>(out.size()); ++f, ++count)
+        sum += out[2 * f] * out[2 * f] + out[2 * f + 1] * out[2 * f + 1];
+    return count ? std::sqrt(sum / static_cast<double>(2 * count)) : 0.0;
+}
+double meanRms(const std::vector<float>& out, size_t from, long k0, long k1) {
+    double sum = 0;
+    for (long k = k0; k < k1; ++k) sum += bufferRms(out, from, k);
+    return sum / static_cast<double>(k1 - k0);
+}
+
+TEST_F(RealMixer, PausedSongFadesOutFallsSilentAndFadesBackIn) {
+    const fs::path before = fs::current_path();
+    fs::current_path(WENDLE_DIST_DIR);  // the songs' paths are relative to the runner
+    musicStyleId = 0;
+    openDevice("song_pause_resume", "10");
+    // One game frame per audio buffer: the device waits for each frame (it is
+    // locked while the frame runs), and each frame's requests take effect in
+    // the next buffer of 1024 frames.
+    SDL_LockAudio();
+    auto paced = [this](const std::function<void()>& requests = [] {}) {
+        frame(requests);
+        const uint64_t target = velmo::audio::theMixer().callbacks.load() + 1;
+        SDL_UnlockAudio();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (velmo::audio::theMixer().callbacks.load() < target) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the device stopped";
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        SDL_LockAudio();
+    };
+    paced([] { playSong(bgmRumblyHub, 5, 256); });
+    for (int k = 0; k < 40; ++k) paced();
+    paced([] { pauseSong(10); });  // level 0 (and paused) 26 frames later
+    for (int k = 0; k < 39; ++k) paced();
+    paced([] { resumeSong(10); });  // 14 silent frames after the pause
+    for (int k = 0; k < 40; ++k) paced();
+    SDL_UnlockAudio();
+    const std::vector<float> out = capture();
+    fs::current_path(before);
+
+    // The longest run of silence between the song's two stretches.
+    size_t runStart = 0, runLength = 0, start = 0;
+    const size_t firstSound = sounding(out, 0).first;
+    for (size_t f = firstSound; f < out.size() / 2; ++f) {
+        if (out[2 * f] != 0.0f || out[2 * f + 1] != 0.0f) {
+            start = f + 1;
+        } else if (f + 1 - start > runLength) {
+            runStart = start;
+            runLength = f + 1 - start;
+        }
+    }
+    const size_t buffer = velmo::audio::kBufferFrames;
+    EXPECT_GE(runLength, 13 * buffer);
+    EXPECT_LE(runLength, 15 * buffer);
+    const size_t runEnd = runStart + runLength;
+    ASSERT_LT(runEnd, out.size() / 2);
+    // Quiet at the end of the fade-out and at the start of the fade-in.
+    EXPECT_LT(meanRms(out, runStart, -4, 0), 0.5 * meanRms(out, runStart, -26, -20));
+    EXPECT_LT(meanRms(out, runEnd, 0, 4), 0.5 * meanRms(out, runEnd, 20, 26));
+    EXPECT_GT(meanRms(out, runEnd, 20, 26), 0.01);
 }
 
 }  // namespace
