@@ -5,6 +5,11 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
 #include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/div_lut.h"
@@ -32,6 +37,11 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    drune::systems::camera::moduleInit,
+    drune::systems::fader::moduleInit,
+    drune::systems::circularwindow::moduleInit,
+    drune::systems::transition::moduleInit,
+    drune::systems::tileengine::moduleInit,
     // game
     wendle::moduleInit,
     scenes::langselect::moduleInit,
