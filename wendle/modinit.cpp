@@ -20,6 +20,7 @@
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
+#include "systems/cutscene.h"
 
 namespace wendle {
 namespace {
@@ -42,6 +43,7 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::circularwindow::moduleInit,
     drune::systems::transition::moduleInit,
     drune::systems::tileengine::moduleInit,
+    systems::cutscene::moduleInit,
     // game
     wendle::moduleInit,
     scenes::langselect::moduleInit,
