@@ -24,8 +24,15 @@ enum class Backup { none, fromBytes, reread };
 Backup gBackup = Backup::none;
 std::string gBackupBytes;  // the file as read, for Backup::fromBytes
 
+void buildPaths() {
+    gFilePath = korri::platform::saveDir() + "/wendle.sav";
+    gOptionsFilePath = korri::platform::saveDir() + "/options.ini";
+}
+
+// The paths come from the module initialiser; a file operation that runs
+// before it builds them itself rather than write to a folder-less path.
 void ensurePaths() {
-    if (gFilePath.empty()) savedata::moduleInit();
+    if (gFilePath.empty()) buildPaths();
 }
 
 std::string backupPath() { return gFilePath + ".bak"; }
@@ -75,16 +82,20 @@ bool makeBackup() {
 namespace savedata {
 
 uint8_t* sram() { return gSram.data(); }
-const std::string& filePath() { return gFilePath; }
-const std::string& optionsFilePath() { return gOptionsFilePath; }
+const std::string& filePath() {
+    ensurePaths();
+    return gFilePath;
+}
+const std::string& optionsFilePath() {
+    ensurePaths();
+    return gOptionsFilePath;
+}
 
 namespace detail {
 
 void resetImage() {
     gSram.fill(0);
-    const std::string folder = korri::platform::saveDir();
-    gFilePath = folder + "/wendle.sav";
-    gOptionsFilePath = korri::platform::saveDir() + "/options.ini";
+    buildPaths();
     gBackup = Backup::none;
     gBackupBytes.clear();
 }

@@ -252,3 +252,71 @@ TEST(SavePickups, InventoryOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record that passes its checksum can still hold values that would index
+// past a table; those fields fall back to their new-game values.
+TEST(SaveRanges, OutOfRangeFieldsOfAValidRecordFallBack) {
+    struct Case {
+        size_t offset, size;
+        int64_t stored;
+        const char* field;
+        int64_t fallback;
+    };
+    const Case cases[] = {
+        {18, 2, 732, "savePoint", 339},          {20, 4, 5000, "shipPoint", 341},
+        {24, 1, 5, "abilitySet", 0},             {248, 8, 129, "inventoryLength", 2},
+        {248, 8, -1, "inventoryLength", 2},      {907, 1, 5, "chargeShotMode", 0},
+        {1008, 4, -1, "playerPalette", 0},       {1008, 4, 24, "playerPalette", 0},
+        {1012, 4, 19, "player2Palette", 0},
+    };
+    fakehost::Host host;
+    savetest::bootOptions();
+    const std::string base = host.read("wendle.sav");
+    for (const Case& c : cases) {
+        std::string bank = savetest::validBank(4, 7);
+        auto* p = reinterpret_cast<uint8_t*>(bank.data());
+        for (size_t i = 0; i < c.size; ++i) p[c.offset + i] = static_cast<uint8_t>(static_cast<uint64_t>(c.stored) >> (8 * i));
+        savetest::put32(p, savetest::referenceCrc(p + 4, 1724));
+        std::string image = base;
+        putBank(image, 0, 0, bank);
+        host.write("wendle.sav", image);
+        host.clearLog();
+        bootWith(host, image);
+        savedata::activeSavFileIndex = 0;
+        savedata::load();
+        EXPECT_EQ(savedata::sav.shards, 7u) << "the record itself loads";
+        EXPECT_TRUE(host.logged(std::string("Save field ") + c.field + " out of range: " +
+                                std::to_string(c.stored) + "; using " + std::to_string(c.fallback)))
+            << c.field << " " << c.stored;
+    }
+    const auto& s = savedata::sav;
+    EXPECT_EQ(s.player2Palette, 0);
+
+    // In-range values are kept as they are.
+    std::string bank = savetest::validBank(4, 8);
+    auto* p = reinterpret_cast<uint8_t*>(bank.data());
+    p[18] = 731 & 0xFF;
+    p[19] = 731 >> 8;
+    p[24] = 4;
+    p[907] = 4;
+    p[1008] = 23;
+    p[1012] = 18;
+    p[248] = 128;
+    savetest::put32(p, savetest::referenceCrc(p + 4, 1724));
+    std::string image = base;
+    putBank(image, 0, 0, bank);
+    host.clearLog();
+    bootWith(host, image);
+    savedata::load();
+    EXPECT_EQ(s.savePoint, 731);
+    EXPECT_EQ(s.abilitySet, 4);
+    EXPECT_EQ(s.chargeShotMode, 4);
+    EXPECT_EQ(s.playerPalette, 23);
+    EXPECT_EQ(s.player2Palette, 18);
+    EXPECT_EQ(s.inventoryLength, 128);
+    EXPECT_FALSE(host.loggedContaining("out of range"));
+}
+
+}  // namespace
