@@ -49,6 +49,7 @@ void resetPlaytime();
 
 // Progress.
 void addPickup(uint8_t kind);
+void addFriend(uint8_t id);  // 0..66
 
 // Options.
 void readSaveFile();     // reads "wendle.sav" from the save folder into save memory

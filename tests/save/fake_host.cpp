@@ -83,6 +83,11 @@ hw::SharedString getEnvService(const char* name) {
 
 hw::SharedString getSaveDirService() { return makeString(gState.dir.string()); }
 
+void setAchievementService(const char* id) { gState.storefront.emplace_back(id); }
+void setIntStatService(const char* id, int64_t value) {
+    gState.storefront.push_back(std::string(id) + "=" + std::to_string(value));
+}
+
 void storeStatsService() { ++gState.storeStatsCalls; }
 
 void applyVideoService() {
@@ -111,6 +116,8 @@ Host::Host() : block_(std::make_unique<hw::SharedHardwareBlock>()) {
     s.getEnv = getEnvService;
     s.getSaveDir = getSaveDirService;
     s.storeStats = storeStatsService;
+    s.setAchievement = setAchievementService;
+    s.setIntStat = setIntStatService;
     s.applyVideoSettings = applyVideoService;
     s.setAudioGroupVolume = setGroupVolumeService;
     korriSetMem(block_.get());

@@ -24,6 +24,7 @@ struct State {
     hw::VideoSettings appliedVideo{};
     float groupVolume[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     std::vector<std::string> writes;  // file names, in write order
+    std::vector<std::string> storefront;  // "ACH_..." or "STA_...=value", in order
 };
 
 State& state();

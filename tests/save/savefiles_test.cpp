@@ -320,3 +320,41 @@ TEST(SaveRanges, OutOfRangeFieldsOfAValidRecordFallBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveFriends, CountsNewFriendsAndReportsEveryTime) {
+    struct Case {
+        int friendsBefore;  // ids 0..n-1 already made
+        bool gateQuestDone;
+        uint8_t id;
+        int count;
+        bool questActive84;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {0, false, 5, 1, false, {"STA_FRIENDS=1"}},
+        {3, false, 1, 3, false, {"STA_FRIENDS=3"}},  // already made: same count, reported again
+        {49, false, 60, 50, true, {"STA_FRIENDS=50"}},
+        {49, true, 60, 50, true, {"ACH_PROGRESS_IMPRESSTHECHERUBS", "STA_GATEFRIENDS=50", "STA_FRIENDS=50"}},
+        {10, true, 60, 11, false, {"STA_GATEFRIENDS=11", "STA_FRIENDS=11"}},
+        {66, false, 66, 67, true, {"ACH_FRIENDS_ALLFRIENDS", "STA_FRIENDS=67"}},
+        {67, true, 3, 67, true,
+         {"ACH_FRIENDS_ALLFRIENDS", "ACH_PROGRESS_IMPRESSTHECHERUBS", "STA_GATEFRIENDS=67", "STA_FRIENDS=67"}},
+    };
+    fakehost::Host host;
+    savetest::bootOptions();
+    for (const Case& c : cases) {
+        savedata::reset(false);
+        for (int f = 0; f < c.friendsBefore; ++f) savedata::addFriend(static_cast<uint8_t>(f));
+        if (c.gateQuestDone) savedata::setBit(savedata::sav.questDone, 142);
+        host.state().storefront.clear();
+        savedata::addFriend(c.id);
+        EXPECT_EQ(savedata::sav.friendCount, c.count) << c.friendsBefore << "+" << int(c.id);
+        EXPECT_TRUE(savedata::testBit(savedata::sav.friendBits, c.id));
+        EXPECT_EQ(savedata::testBit(savedata::sav.questActive, 84), c.questActive84);
+        EXPECT_EQ(host.state().storefront, c.reports) << c.friendsBefore << "+" << int(c.id);
+    }
+}
+
+}  // namespace
