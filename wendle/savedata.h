@@ -51,8 +51,9 @@ void resetPlaytime();
 void addPickup(uint8_t kind);
 void addFriend(uint8_t id);  // 0..66
 
+// The image file: readSaveFile and writeSaveFile (savedata_image.h).
+
 // Options.
-void readSaveFile();     // reads "wendle.sav" from the save folder into save memory
 void loadOptions();      // options record from save memory, then "options.ini" over it
 bool validateOptions();  // magic and CRC-32 of the options record
 void resetOptions();     // defaults with a fresh magic; does not save

@@ -197,7 +197,8 @@ TEST(SaveFaults, SaveTornInsideItsBankLeavesThePreviousSave) {
     }
 }
 
-// Saves killed at random moments: the file on disk always loads. The writes
+// Saves and option saves killed at random moments: both files on disk always
+// load. The writes
 // go through the fake host's write (temporary file, then rename), as the
 // runner's do.
 TEST(SaveFaults, KilledWhileSavingLeavesALoadableFile) {
@@ -217,6 +218,8 @@ TEST(SaveFaults, KilledWhileSavingLeavesALoadableFile) {
             for (uint32_t n = 1;; ++n) {
                 savedata::sav.shards = n;
                 savedata::save();
+                savedata::opts.musicVolume = static_cast<int32_t>(n % 101);
+                savedata::saveOptions();
                 if (n == 1) (void)!::write(ready[1], "r", 1);
             }
         }
@@ -229,8 +232,11 @@ TEST(SaveFaults, KilledWhileSavingLeavesALoadableFile) {
         int status = 0;
         ::waitpid(child, &status, 0);
 
+        host.clearLog();
         savetest::bootOptions();
         savedata::check();
+        EXPECT_TRUE(host.logged("Loaded " + host.path("options.ini").string())) << "round " << round;
+        EXPECT_FALSE(host.loggedContaining("Error in")) << "round " << round;
         EXPECT_NE(savedata::lastSlot[0], 0xFFFF) << "round " << round;
         EXPECT_GE(markerOf(0), 1u) << "round " << round;
         EXPECT_EQ(host.read("wendle.sav").size(), 17968u);
