@@ -1,6 +1,7 @@
 // The options through the real runner and the real game module, in a window
-// on a virtual display: the pixel scale sizes the window, and the runner's
-// fullscreen key comes back into the options and both files.
+// on a virtual display: the pixel scale sizes the window, the volumes reach
+// the mixer's groups through the curve, and the runner's fullscreen key comes
+// back into the options and both files.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +18,10 @@
 #include "velmo/block.h"
 #include "velmo/runner.h"
 #include "velmo/storefront.h"
+#if __has_include("velmo/audio/mixer_core.h")  // the mixer's group volumes, once it is in the tree
+#include "velmo/audio/mixer_core.h"
+#define WENDLE_HAVE_MIXER 1
+#endif
 
 namespace {
 
@@ -65,16 +70,17 @@ void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
     SDL_PushEvent(&event);
 }
 
-TEST(RunnerOptions, PixelScaleSizesTheWindowAndTheFullscreenKeyIsSaved) {
+TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
     char pattern[] = "/tmp/wendle-run-XXXXXX";
     const fs::path dir = ::mkdtemp(pattern);
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
     fs::create_directories("saves/default");
     writeAll("saves/default/wendle.sav", imageWithPixelScale(2));
-    writeAll("saves/default/options.ini", "pixelScale=4\nlanguage=en\n");
+    writeAll("saves/default/options.ini", "pixelScale=4\nlanguage=en\nmusicVolume=50\nsoundVolume=90\n");
 
     ::setenv("SDL_VIDEODRIVER", "x11", 1);  // a real window on the virtual display
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     velmo::storefront::bind(STOREFRONT_STAND_IN);
     velmo::RunOptions options;
     options.gamePath = WENDLE_DIST_DIR "/libwendle.so";
@@ -86,6 +92,10 @@ TEST(RunnerOptions, PixelScaleSizesTheWindowAndTheFullscreenKeyIsSaved) {
     EXPECT_EQ(w, 320 * 4);
     EXPECT_EQ(h, 180 * 4);
     EXPECT_EQ(velmo::sharedBlock().videoSettings.pixelScale, 4);
+#ifdef WENDLE_HAVE_MIXER
+    EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[0].load(), 0.25f);
+    EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[1].load(), 0.81f);
+#endif
     runPasses(5);
     EXPECT_EQ(velmo::sharedBlock().videoSettings.fullscreen, 0);
 
