@@ -53,6 +53,19 @@ bool decClamp(T& v, int low, int step) {
     return true;
 }
 
+template <typename T>
+bool incStop(T& v, int high) {
+    if (v >= high) return false;
+    v = static_cast<T>(v + 1);
+    return true;
+}
+template <typename T>
+bool decStop(T& v, int low) {
+    if (v <= low) return false;
+    v = static_cast<T>(v - 1);
+    return true;
+}
+
 bool stepLanguage(int direction) {
     const auto it = std::find(availableLanguages.begin(), availableLanguages.end(), opts.language);
     if (it == availableLanguages.end()) {
@@ -85,8 +98,8 @@ const std::array<ConfigProc, rowCount> configProcs = {{
     {[] { return toggle(opts.flashing); }, [] { return toggle(opts.flashing); }, nullptr},
     {[] { return toggle(opts.fullscreen); }, [] { return toggle(opts.fullscreen); },
      doApplyVideoSettings},
-    {[] { return opts.pixelScale < 6 ? (++opts.pixelScale, true) : false; },
-     [] { return opts.pixelScale > 1 ? (--opts.pixelScale, true) : false; }, doApplyVideoSettings},
+    {[] { return incStop(opts.pixelScale, 6); }, [] { return decStop(opts.pixelScale, 1); },
+     doApplyVideoSettings},
     {[] { return incWrap(opts.musicStyle, 0, 1); }, [] { return decWrap(opts.musicStyle, 0, 1); },
      applyMusicStyle},
     {[] { return incClamp(opts.musicVolume, 100, 5); }, [] { return decClamp(opts.musicVolume, 0, 5); },

@@ -73,46 +73,51 @@ std::optional<uint8_t> parseLanguage(const std::string& value, std::string& erro
     return std::nullopt;
 }
 
-int32_t clampTo(int64_t v, const OptionRange& range) {
-    return static_cast<int32_t>(v < range.low ? range.low : v > range.high ? range.high : v);
+std::optional<int32_t> clamped(std::optional<int64_t> v, const OptionRange& range) {
+    if (!v) return std::nullopt;
+    return static_cast<int32_t>(*v < range.low ? range.low : *v > range.high ? range.high : *v);
 }
+
+// One readable key of the file: its lower-cased name and how its value is
+// parsed and stored; false (with the error text) when the value is refused.
+struct FieldRule {
+    const char* name;
+    bool (*read)(const std::string& value, std::string& error);
+};
+
+template <typename T, typename F>
+bool store(const std::optional<F>& parsed, T& field) {
+    if (parsed) field = static_cast<T>(*parsed);
+    return parsed.has_value();
+}
+
+constexpr FieldRule kFieldRules[] = {
+    {"language", [](const std::string& v, std::string& e) { return store(parseLanguage(v, e), opts.language); }},
+    {"difficulty",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kDifficultyRange), opts.difficulty); }},
+    {"flashing", [](const std::string& v, std::string& e) { return store(parseBool(v, e), opts.flashing); }},
+    {"fullscreen", [](const std::string& v, std::string& e) { return store(parseBool(v, e), opts.fullscreen); }},
+    {"pixelscale",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kPixelScaleRange), opts.pixelScale); }},
+    {"musicstyle",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kMusicStyleRange), opts.musicStyle); }},
+    {"musicvolume",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.musicVolume); }},
+    {"soundvolume",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.soundVolume); }},
+};
 
 }  // namespace
 
 void readFieldsFromTable(const options::IniTable& table) {
     for (const auto& [key, value] : table) {
         const std::string name = lower(key);
-        std::string error;
-        bool known = true;
-        bool ok = true;
-        if (name == "language") {
-            const auto v = parseLanguage(value, error);
-            if ((ok = v.has_value())) opts.language = *v;
-        } else if (name == "difficulty") {
-            const auto v = parseInteger(value, error);
-            if ((ok = v.has_value())) opts.difficulty = static_cast<uint8_t>(clampTo(*v, kDifficultyRange));
-        } else if (name == "flashing") {
-            const auto v = parseBool(value, error);
-            if ((ok = v.has_value())) opts.flashing = *v ? 1 : 0;
-        } else if (name == "fullscreen") {
-            const auto v = parseBool(value, error);
-            if ((ok = v.has_value())) opts.fullscreen = *v ? 1 : 0;
-        } else if (name == "pixelscale") {
-            const auto v = parseInteger(value, error);
-            if ((ok = v.has_value())) opts.pixelScale = clampTo(*v, kPixelScaleRange);
-        } else if (name == "musicstyle") {
-            const auto v = parseInteger(value, error);
-            if ((ok = v.has_value())) opts.musicStyle = clampTo(*v, kMusicStyleRange);
-        } else if (name == "musicvolume") {
-            const auto v = parseInteger(value, error);
-            if ((ok = v.has_value())) opts.musicVolume = clampTo(*v, kVolumeRange);
-        } else if (name == "soundvolume") {
-            const auto v = parseInteger(value, error);
-            if ((ok = v.has_value())) opts.soundVolume = clampTo(*v, kVolumeRange);
-        } else {
-            known = false;
+        for (const FieldRule& rule : kFieldRules) {
+            if (name != rule.name) continue;
+            std::string error;
+            if (!rule.read(value, error)) korri::log("Error in config key '" + key + "': " + error);
+            break;
         }
-        if (known && !ok) korri::log("Error in config key '" + key + "': " + error);
     }
 }
 
