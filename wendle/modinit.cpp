@@ -12,6 +12,7 @@
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "main.h"
+#include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
@@ -34,6 +35,7 @@ constexpr Init kModuleInitialisers[] = {
     drune::lib::lcoro::moduleInit,
     // game
     wendle::moduleInit,
+    savedata::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,
