@@ -10,18 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "save_support.h"
 #include "velmo/app.h"
+#include "velmo/audio/mixer_core.h"
 #include "velmo/block.h"
 #include "velmo/runner.h"
 #include "velmo/storefront.h"
-#if __has_include("velmo/audio/mixer_core.h")  // the mixer's group volumes, once it is in the tree
-#include "velmo/audio/mixer_core.h"
-#define WENDLE_HAVE_MIXER 1
-#endif
 
 namespace {
 
@@ -79,8 +75,6 @@ TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
     writeAll("saves/default/wendle.sav", imageWithPixelScale(2));
     writeAll("saves/default/options.ini", "pixelScale=4\nlanguage=en\nmusicVolume=50\nsoundVolume=90\n");
 
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);  // a real window on the virtual display
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     velmo::storefront::bind(STOREFRONT_STAND_IN);
     velmo::RunOptions options;
     options.gamePath = WENDLE_DIST_DIR "/libwendle.so";
@@ -92,10 +86,8 @@ TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
     EXPECT_EQ(w, 320 * 4);
     EXPECT_EQ(h, 180 * 4);
     EXPECT_EQ(velmo::sharedBlock().videoSettings.pixelScale, 4);
-#ifdef WENDLE_HAVE_MIXER
     EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[0].load(), 0.25f);
     EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[1].load(), 0.81f);
-#endif
     runPasses(5);
     EXPECT_EQ(velmo::sharedBlock().videoSettings.fullscreen, 0);
 
