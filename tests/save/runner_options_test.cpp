@@ -50,6 +50,22 @@ std::string imageWithPixelScale(int scale) {
     return image;
 }
 
+// A fresh working folder for the runner's "saves", removed afterwards.
+struct TempWorkingFolder {
+    fs::path previous = fs::current_path();
+    fs::path dir;
+    TempWorkingFolder() {
+        char pattern[] = "/tmp/wendle-run-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        fs::current_path(dir);
+    }
+    ~TempWorkingFolder() {
+        fs::current_path(previous);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
 void runPasses(int n) {
     for (int i = 0; i < n; ++i) {
         velmo::runner::runPass();
@@ -67,10 +83,7 @@ void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
 }
 
 TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
-    char pattern[] = "/tmp/wendle-run-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
+    TempWorkingFolder folder;
     fs::create_directories("saves/default");
     writeAll("saves/default/wendle.sav", imageWithPixelScale(2));
     writeAll("saves/default/options.ini", "pixelScale=4\nlanguage=en\nmusicVolume=50\nsoundVolume=90\n");
@@ -108,8 +121,6 @@ TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
 
     velmo::runner::shutDown();
     velmo::storefront::unbind();
-    fs::current_path(previous);
-    fs::remove_all(dir);
 }
 
 }  // namespace
