@@ -20,6 +20,9 @@ uint16_t handheldKeys();      // held handheld keys (active-high)
 void unpinAllControllers();   // soft reset
 bool keyHeld(int32_t sdlKey);        // in the current key set
 bool keyJustPressed(int32_t sdlKey); // in the current set and not the previous one
+// The main loop's fullscreen toggle: Return just pressed with either Alt held,
+// or Return2 or F11 just pressed. The keys still reach the game as usual.
+bool fullscreenHotKey();
 void shutdownInput();        // releases the controller list and key sets
 
 }  // namespace velmo::input
