@@ -136,6 +136,16 @@ class GoodInput(unittest.TestCase):
         self.assertTrue(t.anims[2].loop)
         self.assertEqual(len(t.anims), 1140)
 
+    def test_eight_bit_frames_take_a_byte_a_pixel_in_tile_reading_order(self):
+        wide = "\n".join(["graphic 6", "size 16x8", "bpp 8", "palette p", "frames 1", "frame 0",
+                          *["KKKKKKKKWWWWWWWW"] * 8]) + "\n"
+        t = Content(self, **{"sprites/b.gfx": wide,
+                             "manifest.txt": MANIFEST + "gfx 6 art source=sprites/b.gfx -- wide\n"}).load()
+        g = t.gfx[6]
+        self.assertEqual((g.bpp, g.frame_words, g.size_code), (8, 32, 4))
+        frame = t.image[g.image_offset:g.image_offset + 128]
+        self.assertEqual(frame, bytes([1] * 64 + [2] * 64))
+
     def test_run_length_streams_round_trip(self):
         for data in (b"", b"a", b"aaa", b"ab" * 200, bytes(range(256)) * 3, b"\0" * 1000 + b"xyz"):
             packed = formats.rl_compress(data)
