@@ -59,7 +59,7 @@ class Canvas:
     def centred(self, s, c, y=None, cx=8):
         w = font.text_width(s)
         y = (self.h - font.HEIGHT) // 2 if y is None else y
-        self.text(cx - w // 2 - (w % 2 == 0 and 0), y, s, c)
+        self.text(cx - w // 2, y, s, c)
 
     def rows(self):
         return ["".join(r) for r in self.px]
@@ -132,7 +132,6 @@ def face_icon(label, pos, dark):
         shape(cv, label, colour if dark else "W")
     else:
         cv.centred(label, colour if dark else "W", y=5)
-    # the pressed side of the cluster: a notch pointing where the button sits
     cv.outline("K")
     return cv
 
@@ -164,7 +163,7 @@ def stick_icon(label, direction, dark):
         cv.text(8 - font.text_width(label[0]) // 2 - 1, 5, label[0], ink)
         spots = {"left": (1, 7), "right": (14, 7), "up": (7, 1), "down": (7, 14)}
         x, y = spots[direction]
-        arrow(cv, x + (1 if direction in ("left", "right") else 0) * 0, y, direction, "Y" if not dark else "O")
+        arrow(cv, x, y, direction, "Y" if not dark else "O")
     cv.outline("K")
     return cv
 
@@ -190,19 +189,19 @@ def dpad_icon(direction, dark):
 
 
 def icon_set(k):
-    spec = SETS[k % 4]
+    labels = SETS[k % 4]
     dark = k >= 4
     frames = []
-    for label, pos in zip(spec["face"], POSITIONS):
+    for label, pos in zip(labels["face"], POSITIONS):
         frames.append(("btn face " + pos, face_icon(label, pos, dark)))
-    frames.append(("left shoulder", shoulder_icon(spec["sh"][0], "l", False, dark)))
-    frames.append(("right shoulder", shoulder_icon(spec["sh"][1], "r", False, dark)))
-    frames.append(("left trigger", shoulder_icon(spec["tr"][0], "l", True, dark)))
-    frames.append(("right trigger", shoulder_icon(spec["tr"][1], "r", True, dark)))
-    frames.append(("left stick press", stick_icon(spec["st"][0], None, dark)))
-    frames.append(("right stick press", stick_icon(spec["st"][1], None, dark)))
-    frames.append(("back", menu_icon(spec["menu"][0], dark)))
-    frames.append(("start", menu_icon(spec["menu"][1], dark)))
+    frames.append(("left shoulder", shoulder_icon(labels["sh"][0], "l", False, dark)))
+    frames.append(("right shoulder", shoulder_icon(labels["sh"][1], "r", False, dark)))
+    frames.append(("left trigger", shoulder_icon(labels["tr"][0], "l", True, dark)))
+    frames.append(("right trigger", shoulder_icon(labels["tr"][1], "r", True, dark)))
+    frames.append(("left stick press", stick_icon(labels["st"][0], None, dark)))
+    frames.append(("right stick press", stick_icon(labels["st"][1], None, dark)))
+    frames.append(("back", menu_icon(labels["menu"][0], dark)))
+    frames.append(("start", menu_icon(labels["menu"][1], dark)))
     for stick in ("L", "R"):
         for d in ("left", "right", "up", "down"):
             frames.append((f"{'left' if stick == 'L' else 'right'} stick {d}", stick_icon(stick, d, dark)))
@@ -234,7 +233,7 @@ def key_cap(label):
     elif " " in label:
         top, bottom = label.split(" ")
         cv.centred(top, "s", y=2)
-        cv.centred(bottom, "K", y=7 if len(bottom) > 1 or True else 7)
+        cv.centred(bottom, "K", y=7)
     else:
         cv.centred(label, "K", y=4)
     return cv
@@ -247,14 +246,7 @@ def prompt(frame):
     cv.disc(7.5, 7.5, 7.3, "b")
     cv.disc(7.0, 7.0, 6.0, "a")
     cv.set(4, 3, "h"); cv.set(5, 3, "h"); cv.set(3, 4, "h")
-    if frame == 0:  # advance: a chevron pointing down
-        for i in range(5):
-            cv.set(4 + i, 6 + i if i < 3 else 10 - (i - 2) * 0 - (i - 2), "K")
-        for x in range(4, 12):
-            for y in range(6, 12):
-                if y - 6 >= abs(x - 7.5) - 0.5 and y <= 10 - abs(x - 7.5) + 2.5 and y - 6 <= 3 - abs(x - 7.5) + 3:
-                    pass
-        tri = [(4, 6), (11, 6)]
+    if frame == 0:  # advance: a triangle pointing down under a lit rim
         for y in range(6, 11):
             half = (10 - y) * 0.8
             for x in range(16):
