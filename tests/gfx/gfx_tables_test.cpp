@@ -55,6 +55,34 @@ TEST(GfxTables, GraphicsNamingOnePaletteIdShareItsColours) {
     }
 }
 
+TEST(GfxTables, PalettesReadAtFixedOffsetsLieThere) {
+    // Code copies these colours straight from the palette data at byte offsets,
+    // so the palette ids must sit there and the data must reach that far.
+    struct Pinned {
+        std::uint16_t paletteId;
+        std::uint64_t offset;
+        int colours;
+    };
+    const Pinned cases[] = {
+        {27, 864, 16},   {31, 992, 16},   {35, 1096, 16},  {38, 1192, 9},   {158, 4444, 16}, {281, 7558, 16},
+        {286, 7718, 10}, {303, 8234, 12}, {304, 8258, 5},  {318, 8624, 15}, {319, 8654, 16}, {324, 8802, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("palette id " + std::to_string(c.paletteId));
+        EXPECT_LE(c.offset + 2u * c.colours, korri::graphics::gfxPalDataBytes);
+        for (std::size_t id = 0; id < staticGfxCount; ++id) {
+            const GfxData& g = staticGfxData[id];
+            if (g.paletteId != c.paletteId) continue;
+            EXPECT_EQ(g.paletteOffset, c.offset) << "graphic " << id;
+            EXPECT_LE(korri::graphics::colourCountOf(g), c.colours) << "graphic " << id;
+        }
+    }
+    // Colour data read at offsets of its own, without a palette id.
+    for (std::uint64_t offset : {1238u, 7590u, 7622u, 7654u, 7686u})
+        EXPECT_LE(offset + 32, korri::graphics::gfxPalDataBytes);
+    EXPECT_LE(8716u + 22u, korri::graphics::gfxPalDataBytes);
+}
+
 TEST(GfxTables, FrameWordsStepByTheFrameSize) {
     const GfxData& keys = staticGfxData[korri::graphics::gfxKeyboardKeys];
     const auto* base = reinterpret_cast<const std::uint8_t*>(korri::graphics::frameWords(keys, 0));

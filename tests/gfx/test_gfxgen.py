@@ -106,6 +106,15 @@ class Refusals(unittest.TestCase):
             ("a picture that cannot be laid out in screen blocks",
              {"manifest.txt": MANIFEST.replace("tiles=32x20", "tiles=48x20")},
              "manifest.txt", 5, "bg 1: 48x20 tiles cannot be laid out in 32x32 screen blocks"),
+            ("palette data overlapping other palette data",
+             {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=16 -- a\npaldata 120 placeholder -- b\n"},
+             "manifest.txt", 7, "paldata 120 overlaps the 16 colours at 100"),
+            ("palette data at an odd offset",
+             {"manifest.txt": MANIFEST + "paldata 101 placeholder -- a\n"},
+             "manifest.txt", 6, "paldata 101: colours start at even byte offsets"),
+            ("a pinned palette smaller than its art",
+             {"manifest.txt": MANIFEST + "paldata 64 placeholder colours=2 palette=7 -- a\n"},
+             "p.pal", 1, "palette id 7 is pinned to 2 colours of the palette data, not 3"),
             ("a palette id given twice",
              {"palettes/q.pal": PALETTE},
              "q.pal", 1, "palette id 7 is also given by " + "{p}"),
@@ -135,6 +144,15 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.anims[2].entries, [(0, 3), (1, 3)])
         self.assertTrue(t.anims[2].loop)
         self.assertEqual(len(t.anims), 1140)
+
+    def test_pinned_palette_data_sits_at_its_offset(self):
+        t = Content(self, **{"manifest.txt": MANIFEST + "paldata 200 placeholder colours=3 palette=7 -- a\n"
+                                                        "paldata 40 placeholder colours=4 -- b\n"}).load()
+        self.assertEqual(t.gfx[3].palette_offset, 200)
+        self.assertEqual(t.gfx[5].palette_offset, 200)       # the stand-in naming palette 7 too
+        self.assertEqual(t.gfx[5].colour_count, 3)           # no more colours than the pinned block
+        self.assertEqual(t.palettes[100 + 2], 0x7FFF)        # white, colour 2 of palette 7
+        self.assertGreaterEqual(len(t.palettes), 103)
 
     def test_eight_bit_frames_take_a_byte_a_pixel_in_tile_reading_order(self):
         wide = "\n".join(["graphic 6", "size 16x8", "bpp 8", "palette p", "frames 1", "frame 0",

@@ -128,14 +128,15 @@ def build(content, manifest, palettes, anim_sources):
             if not 1 <= colours <= 256:
                 raise SourceError(e.path, e.line, f"gfx {gid}: {colours} colours is outside 1..256")
             wanted[pid] = max(wanted.get(pid, 0), max(colours, 16))
-    for pid, n in wanted.items():
+    pins = _pins(manifest["paldata"])
+    for pid in wanted:
         if pid not in pal_colours:
-            pal_colours[pid] = placeholder.palette(256 if n > 16 else 16, pid)
+            pal_colours[pid] = placeholder.palette(256 if wanted[pid] > 16 else 16, pid)
+    for pin in pins:
+        if pin.pid is not None and pin.pid not in pal_colours:
+            pal_colours[pin.pid] = placeholder.palette(max(16, pin.colours), pin.pid)
     pal_colours.setdefault(STANDIN_PALETTE_ID, placeholder.palette(16, STANDIN_PALETTE_ID))
-    pal_blob, pal_offset = [], {}
-    for pid in sorted(pal_colours):
-        pal_offset[pid] = len(pal_blob) * 2
-        pal_blob += pal_colours[pid]
+    pal_blob, pal_offset, pal_limit = _lay_out_palettes(pins, pal_colours)
 
     # Image blob: offset 0 holds one blank tile that unused ids point at.
     image = bytearray(32)
@@ -152,6 +153,9 @@ def build(content, manifest, palettes, anim_sources):
             w, h, bpp, pid = g.width, g.height, g.bpp, g.palette.id
             frames = g.frames
             colours = len(g.palette.colours)
+            if colours > pal_limit[pid]:
+                raise SourceError(g.palette.path, 1, f"palette id {pid} is pinned to {pal_limit[pid]} colours "
+                                                     f"of the palette data, not {colours}")
         else:
             try:
                 w, h = (int(v) for v in e.attrs.get("size", "16x16").split("x"))
@@ -161,7 +165,7 @@ def build(content, manifest, palettes, anim_sources):
             if size_code(w, h) is None:
                 raise SourceError(e.path, e.line, f"gfx {gid}: {w}x{h} is not a sprite size (no size code has it)")
             pid = int(e.attrs.get("palette", STANDIN_PALETTE_ID))
-            colours = min(int(e.attrs.get("colours", 16)), len(pal_colours[pid]))
+            colours = min(int(e.attrs.get("colours", 16)), pal_limit[pid])
             bpp = 8 if colours > 16 else 4
             frames = [placeholder.sprite_frame(w, h, gid, k) for k in range(nframes)]
         frame_words = w * h * bpp // 32
@@ -197,6 +201,70 @@ def build(content, manifest, palettes, anim_sources):
 
     bgs, names = _backgrounds(content, manifest["bg"], palettes)
     return Tables(records, image, pal_blob, anims, bgs, names)
+
+
+# ---------------------------------------------------------------- palette data
+
+@dataclass
+class Pin:
+    offset: int            # bytes into the palette data
+    colours: int
+    pid: object            # palette id stored there, or None
+    path: str
+    line: int
+
+
+def _pins(entries):
+    """Palette data that code reads at fixed byte offsets."""
+    pins = []
+    for offset, e in sorted(entries.items()):
+        try:
+            colours = int(e.attrs.get("colours", 16))
+            pid = int(e.attrs["palette"]) if "palette" in e.attrs else None
+        except ValueError:
+            raise SourceError(e.path, e.line, f"paldata {offset}: colours and palette must be numbers")
+        if offset % 2:
+            raise SourceError(e.path, e.line, f"paldata {offset}: colours start at even byte offsets")
+        if not 1 <= colours <= 256:
+            raise SourceError(e.path, e.line, f"paldata {offset}: {colours} colours is outside 1..256")
+        if pid is not None and pid >= sources.PALETTE_IDS:
+            raise SourceError(e.path, e.line, f"paldata {offset}: palette id {pid} is not below {sources.PALETTE_IDS}")
+        pins.append(Pin(offset, colours, pid, e.path, e.line))
+    for a, b in zip(pins, pins[1:]):
+        if a.offset + 2 * a.colours > b.offset:
+            raise SourceError(b.path, b.line, f"paldata {b.offset} overlaps the {a.colours} colours at {a.offset}")
+    seen = {}
+    for p in pins:
+        if p.pid is not None:
+            if p.pid in seen:
+                raise SourceError(p.path, p.line, f"palette id {p.pid} is already placed at {seen[p.pid]}")
+            seen[p.pid] = p.offset
+    return pins
+
+
+def _lay_out_palettes(pins, pal_colours):
+    """The palette blob: pinned blocks at their offsets, every other palette id
+    after them. Returns (colours, byte offset by palette id, colours a graphic
+    of that palette id may use)."""
+    blob = {}
+    offset_of, limit = {}, {}
+    for p in pins:
+        colours = pal_colours[p.pid][:p.colours] if p.pid is not None else placeholder.palette(p.colours, p.offset)
+        for i, c in enumerate(colours):
+            blob[p.offset // 2 + i] = c
+        if p.pid is not None:
+            offset_of[p.pid] = p.offset
+            limit[p.pid] = min(p.colours, len(pal_colours[p.pid]))
+    end = max((p.offset // 2 + p.colours for p in pins), default=0)
+    for pid in sorted(pal_colours):
+        if pid in offset_of:
+            continue
+        offset_of[pid] = end * 2
+        limit[pid] = len(pal_colours[pid])
+        for i, c in enumerate(pal_colours[pid]):
+            blob[end + i] = c
+        end += len(pal_colours[pid])
+    return [blob.get(i, 0) for i in range(end)], offset_of, limit
 
 
 # ---------------------------------------------------------------- backgrounds

@@ -52,18 +52,19 @@ KEYS = {
     "gfx": {"size", "frames", "palette", "colours", "source"},
     "anim": {"source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source"},
+    "paldata": {"colours", "palette"},
 }
 
 
 def read_manifest(path):
-    entries = {"gfx": {}, "anim": {}, "bg": {}}
+    entries = {"gfx": {}, "anim": {}, "bg": {}, "paldata": {}}
     for n, text in _lines(path):
         body, _, use = text.partition(" -- ")
         words = body.split()
         if len(words) < 3 or words[0] not in KEYS:
-            raise SourceError(path, n, "expected 'gfx|anim|bg <id> art|placeholder key=value ... -- use'")
+            raise SourceError(path, n, "expected 'gfx|anim|bg|paldata <id> art|placeholder key=value ... -- use'")
         kind = words[0]
-        ident = _int(path, n, words[1], f"{kind} id", 0, 65535)
+        ident = _int(path, n, words[1], "byte offset" if kind == "paldata" else f"{kind} id", 0, 65535)
         status = words[2]
         if status not in ("art", "placeholder"):
             raise SourceError(path, n, f"status must be art or placeholder, not '{status}'")
@@ -73,6 +74,8 @@ def read_manifest(path):
             if not eq or k not in KEYS[kind]:
                 raise SourceError(path, n, f"unknown {kind} attribute '{w}'")
             attrs[k] = v
+        if kind == "paldata" and status != "placeholder":
+            raise SourceError(path, n, f"paldata {ident}: colours come from the palette it names; mark it placeholder")
         if status == "art" and "source" not in attrs and kind != "anim":
             raise SourceError(path, n, f"{kind} {ident} is marked art but names no source")
         if ident in entries[kind]:
