@@ -83,6 +83,17 @@ TEST(GfxTables, PalettesReadAtFixedOffsetsLieThere) {
     EXPECT_LE(8716u + 22u, korri::graphics::gfxPalDataBytes);
 }
 
+TEST(GfxTables, PlayerFramesFollowTheLeadingTile) {
+    // The player sprite copies frame f from byte 32 + f * 512 of the image data.
+    const GfxData& none = staticGfxData[0];
+    const GfxData& player = staticGfxData[1];
+    EXPECT_EQ(none.imageOffset, 0u);
+    EXPECT_EQ(none.frameSize, 8);
+    EXPECT_EQ(player.imageOffset, 32u);
+    EXPECT_EQ(player.frameSize * 4, 512);
+    EXPECT_EQ(player.paletteId, 0);
+}
+
 TEST(GfxTables, FrameWordsStepByTheFrameSize) {
     const GfxData& keys = staticGfxData[korri::graphics::gfxKeyboardKeys];
     const auto* base = reinterpret_cast<const std::uint8_t*>(korri::graphics::frameWords(keys, 0));

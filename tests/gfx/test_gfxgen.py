@@ -115,6 +115,10 @@ class Refusals(unittest.TestCase):
             ("a pinned palette smaller than its art",
              {"manifest.txt": MANIFEST + "paldata 64 placeholder colours=2 palette=7 -- a\n"},
              "p.pal", 1, "palette id 7 is pinned to 2 colours of the palette data, not 3"),
+            ("graphics placed over each other",
+             {"manifest.txt": MANIFEST.replace("frames=3 palette=7", "frames=3 palette=7 offset=16")
+              .replace("source=sprites/a.gfx", "source=sprites/a.gfx offset=0")},
+             "manifest.txt", 2, "gfx 5 at byte 16 overlaps gfx 3 at byte 0"),
             ("a palette id given twice",
              {"palettes/q.pal": PALETTE},
              "q.pal", 1, "palette id 7 is also given by " + "{p}"),
@@ -153,6 +157,14 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.gfx[5].colour_count, 3)           # no more colours than the pinned block
         self.assertEqual(t.palettes[100 + 2], 0x7FFF)        # white, colour 2 of palette 7
         self.assertGreaterEqual(len(t.palettes), 103)
+
+    def test_placed_graphics_sit_at_their_offsets(self):
+        t = Content(self, **{"manifest.txt": MANIFEST.replace("frames=3 palette=7", "frames=3 palette=7 offset=64")
+                             .replace("source=sprites/a.gfx", "source=sprites/a.gfx offset=0")}).load()
+        self.assertEqual((t.gfx[3].image_offset, t.gfx[5].image_offset), (0, 64))
+        self.assertEqual(t.image[32:64], bytes([0x22] * 32))   # frame 1 of gfx 3 right after frame 0
+        self.assertEqual(t.gfx[4].image_offset, 64 + 3 * 256)  # unlisted ids show the blank after them
+        self.assertEqual(t.image[t.gfx[4].image_offset:t.gfx[4].image_offset + 32], bytes(32))
 
     def test_eight_bit_frames_take_a_byte_a_pixel_in_tile_reading_order(self):
         wide = "\n".join(["graphic 6", "size 16x8", "bpp 8", "palette p", "frames 1", "frame 0",

@@ -138,14 +138,15 @@ def build(content, manifest, palettes, anim_sources):
     pal_colours.setdefault(STANDIN_PALETTE_ID, placeholder.palette(16, STANDIN_PALETTE_ID))
     pal_blob, pal_offset, pal_limit = _lay_out_palettes(pins, pal_colours)
 
-    # Image blob: offset 0 holds one blank tile that unused ids point at.
-    image = bytearray(32)
+    # Image blob: graphics that code reads at fixed byte offsets sit there,
+    # then one blank tile that unlisted ids show, then the rest in id order.
     count = max(gfx_entries, default=0) + 1
     records = []
+    packed = {}
     for gid in range(count):
         e = gfx_entries.get(gid)
         if e is None:
-            records.append(GfxRecord(gid, 0, pal_offset[STANDIN_PALETTE_ID], 8, STANDIN_PALETTE_ID, 1, 8, 16, 4,
+            records.append(GfxRecord(gid, None, pal_offset[STANDIN_PALETTE_ID], 8, STANDIN_PALETTE_ID, 1, 8, 16, 4,
                                      8, 8, 0, frames=[[0] * 64], palette=pal_colours[STANDIN_PALETTE_ID]))
             continue
         if e.status == "art":
@@ -169,13 +170,11 @@ def build(content, manifest, palettes, anim_sources):
             bpp = 8 if colours > 16 else 4
             frames = [placeholder.sprite_frame(w, h, gid, k) for k in range(nframes)]
         frame_words = w * h * bpp // 32
-        offset = len(image)
-        for px in frames:
-            image += pack_frame(px, w, h, bpp)
-        records.append(GfxRecord(gid, offset if frames else 0, pal_offset[pid], frame_words * len(frames), pid,
+        packed[gid] = b"".join(pack_frame(px, w, h, bpp) for px in frames)
+        records.append(GfxRecord(gid, None, pal_offset[pid], frame_words * len(frames), pid,
                                  len(frames), frame_words, colours, bpp, w, h, size_code(w, h), 0, e.status,
                                  frames, pal_colours[pid]))
-
+    image = _lay_out_images(gfx_entries, packed, records)
     # Animations: every record of the table exists; unlisted ones show frame 0.
     anim_entries = manifest["anim"]
     for aid, a in anim_sources.items():
@@ -201,6 +200,45 @@ def build(content, manifest, palettes, anim_sources):
 
     bgs, names = _backgrounds(content, manifest["bg"], palettes)
     return Tables(records, image, pal_blob, anims, bgs, names)
+
+
+# ---------------------------------------------------------------- image data
+
+def _lay_out_images(entries, packed, records):
+    """Places each graphic's frames in the image blob and fills in the offsets."""
+    image = bytearray()
+    pinned = []
+    for gid, e in entries.items():
+        if "offset" in e.attrs:
+            try:
+                offset = int(e.attrs["offset"])
+            except ValueError:
+                raise SourceError(e.path, e.line, f"gfx {gid}: offset must be a number")
+            if offset % 4:
+                raise SourceError(e.path, e.line, f"gfx {gid}: frames start at byte offsets that are multiples of 4")
+            pinned.append((offset, gid, e))
+    pinned.sort()
+    for (a, ga, _), (b, gb, eb) in zip(pinned, pinned[1:]):
+        if a + len(packed[ga]) > b:
+            raise SourceError(eb.path, eb.line, f"gfx {gb} at byte {b} overlaps gfx {ga} at byte {a}")
+    for offset, gid, _ in pinned:
+        if len(image) < offset:
+            image += bytes(offset - len(image))
+        image[offset:offset + len(packed[gid])] = packed[gid]
+        records[gid].image_offset = offset
+    blank = len(image)
+    image += bytes(32)
+    for r in records:
+        if r.image_offset is not None:
+            continue
+        if r.status == "unused":
+            r.image_offset = blank
+        elif r.frame_count == 0:
+            r.image_offset = 0
+        else:
+            r.image_offset = len(image)
+            image += packed[r.id]
+    return image
 
 
 # ---------------------------------------------------------------- palette data

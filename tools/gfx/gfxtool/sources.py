@@ -49,7 +49,7 @@ class Entry:
 
 
 KEYS = {
-    "gfx": {"size", "frames", "palette", "colours", "source"},
+    "gfx": {"size", "frames", "palette", "colours", "offset", "source"},
     "anim": {"source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source"},
     "paldata": {"colours", "palette"},
