@@ -148,7 +148,7 @@ TEST(AnimTables, EveryAnimationHasEntriesInsideTheFrameBlob) {
 }
 
 TEST(AnimTables, TestFigureWalkCycleStepsThroughItsFourFrames) {
-    const auto& a = zudoAnimData[1133];
+    const auto& a = zudoAnimData[korri::graphics::animTestSprite];
     ASSERT_EQ(a.count, 4);
     EXPECT_TRUE(a.loop);
     for (int i = 0; i < 4; ++i) {
