@@ -417,5 +417,5 @@ def _backgrounds(content, entries, palettes):
         def tile_at(x, y, stand=stand):
             return stand.get((x, y), stand[None])
         bgs.append(_assemble(bid, name, "placeholder", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e),
-                             placeholder.palette(colours, bid), tile_at, e.path, e.line))
+                             placeholder.background_palette(colours, bid), tile_at, e.path, e.line))
     return bgs, names

@@ -22,6 +22,14 @@ def palette(count, seed=0):
     return out[:count]
 
 
+def background_palette(count, seed=0):
+    """The stand-in colours of a background picture: colour 0 becomes the
+    backdrop when the picture loads, so it is a quiet dark blue, not the clear pink."""
+    out = palette(count, seed)
+    out[0] = bgr555(16, 24, 40)
+    return out
+
+
 def sprite_frame(width, height, gid, frame):
     """One frame: pink edge, dark fill, the graphic id on the first line and the
     frame number on the second where they fit."""
