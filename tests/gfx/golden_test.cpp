@@ -3,6 +3,7 @@
 // card, each in its own palette, compared pixel by pixel with their goldens.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/harness/golden.h"
@@ -14,6 +15,8 @@ struct Shot {
     int scene;
     const char* name;
 };
+
+std::ostream& operator<<(std::ostream& os, const Shot& s) { return os << s.name; }
 
 class GfxGolden : public ::testing::TestWithParam<Shot> {};
 
