@@ -18,6 +18,7 @@
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
+#include "systems/actors.h"
 
 namespace wendle {
 namespace {
@@ -38,6 +39,7 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    systems::actors::moduleInit,
     // game
     wendle::moduleInit,
     scenes::langselect::moduleInit,
