@@ -5,6 +5,7 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/sprites.h"
 #include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/irq.h"
@@ -39,6 +40,7 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
     // game
     wendle::moduleInit,
