@@ -11,7 +11,9 @@ namespace {
 
 bool isDead(const Actor& a) { return a.impl == nullptr; }
 
-void link(Actor* actor) {
+}  // namespace
+
+void linkActor(Actor* actor) {
     int prev = ActorPool::kActiveHead;
     for (int8_t i = pool.next[prev]; i != drune::lib::pools::kActiveEnd; i = pool.next[i]) {
         if (pool.slots[i].layer >= actor->layer) break;
@@ -20,7 +22,7 @@ void link(Actor* actor) {
     pool.insertAfter(prev, pool.index(actor));
 }
 
-Actor* take(const ActorImpl* kind) {
+Actor* takeSlot(const ActorImpl* kind) {
     const int i = pool.take();
     if (i < 0) return nullptr;
     Actor* actor = &pool.slots[i];
@@ -29,6 +31,8 @@ Actor* take(const ActorImpl* kind) {
     actor->layer = kDefaultLayer;
     return actor;
 }
+
+namespace {
 
 // The destruction steps without the reclaim mark.
 void unhook(Actor* actor) {
@@ -77,31 +81,31 @@ const char* getName() { return "actorSys"; }
 constexpr drune::systems::SystemProcs actorSys_Procs = {draw, update, close, suspend, resume, getName};
 
 Actor* createImpl(const ActorImpl* kind, uint32_t param) {
-    Actor* actor = take(kind);
+    Actor* actor = takeSlot(kind);
     if (!actor) return nullptr;
     kind->create(actor, param);
-    link(actor);
+    linkActor(actor);
     return actor;
 }
 
 Actor* createImpl(const ActorImpl* kind, drune::types::Vec2f position, uint32_t param) {
-    Actor* actor = take(kind);
+    Actor* actor = takeSlot(kind);
     if (!actor) return nullptr;
     actor->body.x = position.x;
     actor->body.y = position.y;
     kind->create(actor, param);
-    link(actor);
+    linkActor(actor);
     return actor;
 }
 
 Actor* createImpl(const ActorImpl* kind, drune::types::Vec2f position, uint8_t layer, uint32_t param) {
-    Actor* actor = take(kind);
+    Actor* actor = takeSlot(kind);
     if (!actor) return nullptr;
     actor->body.x = position.x;
     actor->body.y = position.y;
     kind->create(actor, param);
     actor->layer = layer;
-    link(actor);
+    linkActor(actor);
     return actor;
 }
 

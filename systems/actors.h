@@ -25,6 +25,13 @@ Actor* createImpl(const ActorImpl* kind, drune::types::Vec2f position, uint32_t 
 // As above, and links by `layer` whatever create set.
 Actor* createImpl(const ActorImpl* kind, drune::types::Vec2f position, uint8_t layer, uint32_t param);
 
+// The creation steps for creators that do more between them (the spawner
+// sets the back-reference before create): a slot taken from the free list
+// with the kind, flags 0 and layer 100, not yet linked (nil when none is
+// left); then linking by layer, before every actor of an equal or higher one.
+Actor* takeSlot(const ActorImpl* kind);
+void linkActor(Actor* actor);
+
 // Calls the kind's destroy, clears the slot's kind and its back-reference;
 // the slot is reclaimed at the end of the next update pass. An actor already
 // destroyed is left alone.

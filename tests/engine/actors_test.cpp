@@ -186,6 +186,29 @@ TEST_F(Actors, CreationFormsWriteOnlyTheirFields) {
     EXPECT_EQ(b->body.w, 31);
 }
 
+TEST_F(Actors, SpawnerStepsRecordTheActorAndLoseItOnDestruction) {
+    struct SpawnerRecord {
+        Actor* actor;
+    } record{nullptr};
+    make('A');
+    Actor* s = takeSlot(&kProbe);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(order(), "A");  // not linked before create
+    s->backRef = &record.actor;
+    record.actor = s;
+    s->impl->create(s, 'S');
+    linkActor(s);
+    EXPECT_EQ(order(), "SA");
+    EXPECT_EQ(pool.count, 2);
+    destroyActor(s);
+    EXPECT_EQ(record.actor, nullptr);
+    drune::systems::updateSystems();
+    EXPECT_EQ(order(), "A");
+    for (int i = 0; i < 98; ++i) ASSERT_NE(takeSlot(&kProbe), nullptr);
+    EXPECT_EQ(takeSlot(&kProbe), nullptr);
+    EXPECT_EQ(pool.count, 99);
+}
+
 TEST_F(Actors, DestructionDuringThePassKeepsTheWalkIntact) {
     Actor* c = make('C');
     Actor* b = make('B');
