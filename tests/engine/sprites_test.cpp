@@ -30,7 +30,8 @@ using sprites::SpriteRef;
 uint16_t testGraphic() {
     for (size_t i = 0; i < gfx::staticGfxCount; ++i) {
         const gfx::GfxData& g = gfx::staticGfxData[i];
-        if (g.frameCount >= 2 && g.bitsPerPixel == 4 && g.frameSize >= 8 && g.colourCount <= 16 && g.width > 0)
+        if (g.frameCount >= 2 && g.bitsPerPixel == 4 && g.frameSize >= 8 && g.frameSize % 8 == 0 &&
+            g.colourCount <= 16 && g.width > 0)
             return static_cast<uint16_t>(i);
     }
     ADD_FAILURE() << "no multi-frame 4-bit graphic";
@@ -103,19 +104,24 @@ TEST_F(SpriteList, NewSpriteTakesTilesPaletteAndAttributes) {
                                     korri::kit::pal_manager::colorBuf + 256 + 16 * 31 + g->colourCount),
               std::vector<uint16_t>(colours, colours + g->colourCount));
 
-    // A second sprite of the graphic: the next aligned run, the same bank.
-    tiles::objTiles[tilesPerFrame()] = tiles::tileFirst;  // in the way: pushes the run one alignment on
+    // A second sprite of the graphic: the next run aligned to the largest
+    // power of two in the tiles per frame, the same bank.
+    const int n = tilesPerFrame();
+    int align = 1;
+    while (align * 2 <= n) align *= 2;
+    const int second = (n + 1 + align - 1) / align * align;  // past a tile in the way at n
+    tiles::objTiles[n] = tiles::tileFirst;
     SpriteRef b = make(px(1, 2));
-    EXPECT_EQ(b->attr2 & 0x7FF, static_cast<uint32_t>(2 * tilesPerFrame()));
+    EXPECT_EQ(b->attr2 & 0x7FF, static_cast<uint32_t>(second));
     EXPECT_EQ(b->attr2 >> 16, 31u);
     EXPECT_EQ(gfx::palUsers(gfx::palUsages[g->paletteId]), 2);
-    tiles::objTiles[tilesPerFrame()] = tiles::tileFree;
+    tiles::objTiles[n] = tiles::tileFree;
 
     a.reset();
     EXPECT_EQ(tiles::objTiles[0], tiles::tileFree);
     EXPECT_EQ(korri::kit::pal_manager::objPals[31], 1);
     b = SpriteRef();  // assigning releases the held sprite
-    EXPECT_EQ(tiles::objTiles[2 * tilesPerFrame()], tiles::tileFree);
+    EXPECT_EQ(tiles::objTiles[second], tiles::tileFree);
     EXPECT_EQ(korri::kit::pal_manager::objPals[31], 0);
     EXPECT_EQ(sprites::head, nullptr);
     EXPECT_EQ(sprites::tail, nullptr);
