@@ -16,6 +16,7 @@
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "main.h"
+#include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
@@ -44,6 +45,7 @@ constexpr Init kModuleInitialisers[] = {
     systems::actors::moduleInit,
     // game
     wendle::moduleInit,
+    savedata::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,
