@@ -1,6 +1,7 @@
 #include "systems/cutscene.h"
 
 #include "drune/systems/fader.h"
+#include "savedata.h"
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
 #include "systems/overlay.h"
@@ -32,8 +33,8 @@ constexpr int32_t kDarkSpeed = 19;
 bool alive() { return currentScript.state != lcoro::csEnded; }
 void setBits(uint16_t b) { bools = static_cast<uint16_t>(bools | b); }
 void clearBits(uint16_t b) { bools = static_cast<uint16_t>(bools & ~b); }
-void lock() { ++links::inputLock; }
-void unlock() { --links::inputLock; }
+void lock() { ++links::inputLock(); }
+void unlock() { --links::inputLock(); }
 bool dialogueUp() { return ov::dialogueState >= 7 && ov::dialogueState <= 9; }
 
 void sysUpdate(sys::System*) {
@@ -43,7 +44,7 @@ void sysUpdate(sys::System*) {
         cb();
     }
     if (bools & kPopupMask) return;
-    const int player = links::interactorPlayerId;
+    const int player = links::interactorPlayerId();
     if (ov::dialogue::isRevealing) {
         if (links::advanceHit(player)) ov::dialogue::skip();
         return;
@@ -184,7 +185,7 @@ void giveNewAppEnd() {
 void friendCardStart() {
     lock();
     drune::systems::fader::darkenBgs(kDarkAmount, kDarkSpeed);
-    links::addFriend(friendId);
+    savedata::addFriend(friendId);
     ov::showFriendPopup(friendId, 1, friendCardEnd);
 }
 

@@ -1,9 +1,10 @@
 // What the cutscene system needs of the player input, the two-player mode,
-// the game keys, the pickups and the save.
+// the game keys and the pickups.
 //
-// Stand-ins until those land: the lock counter, the interacting player and
-// the two players' advance keys live here, and collected pickups and added
-// friends are only counted. Replace each body with the real call.
+// The input lock and the keys come from the player input system and the game
+// keys once they are in the tree; until then, and for the interacting player
+// and the pickups still, stand-ins below keep the state so that tests can
+// drive it.
 #pragma once
 
 #include <cstdint>
@@ -11,23 +12,26 @@
 namespace systems::cutscene::links {
 
 // systems.playerinput.inputLock: players' input is ignored while above 0.
-extern int64_t inputLock;
+int64_t& inputLock();
 // interactorPlayerId: the player whose interaction runs.
-extern int interactorPlayerId;
-// Game-key sets of both players (this frame and the previous one).
+int& interactorPlayerId();
+// Confirm or cancel newly pressed by the player (in the keys of this frame
+// and not of the one before).
+bool advanceHit(int player);
+// pickups.collect: the pickup kind's collect procedure.
+void collectPickup(uint8_t kind);
+
+inline constexpr int kConfirmBit = 12;  // gkConfirm
+inline constexpr int kCancelBit = 13;   // gkCancel
+
+namespace standin {
+// Game-key sets of both players while the game keys are not in the tree.
 extern uint32_t keysNow[2];
 extern uint32_t keysBefore[2];
-inline constexpr uint32_t kConfirm = 1u << 12;  // gkConfirm
-inline constexpr uint32_t kCancel = 1u << 13;   // gkCancel
-
-// Confirm or cancel newly pressed by the player.
-bool advanceHit(int player);
-void collectPickup(uint8_t kind);  // pickups.collect
-void addFriend(uint8_t id);        // savedata.addFriend
-
-extern int collected;   // stand-in counts
+// Pickups collected so far, and the last kind.
+extern int collected;
 extern int lastCollected;
-extern int friendsAdded;
 void reset();
+}  // namespace standin
 
 }  // namespace systems::cutscene::links

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
 #include "drune/lib/lcoro.h"
+#include "savedata.h"
 #include "systems/cutscene.h"
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
 #include "systems/overlay.h"
+#if __has_include("systems/playerinput.h")
+#include "wendle/gameinput.h"
+#endif
 
 namespace {
 
@@ -17,6 +22,24 @@ namespace ov = systems::overlay;
 namespace links = systems::cutscene::links;
 namespace lcoro = drune::lib::lcoro;
 namespace fader = drune::systems::fader;
+
+constexpr uint32_t kConfirm = 1u << links::kConfirmBit;
+constexpr uint32_t kCancel = 1u << links::kCancelBit;
+
+// The players' game keys, wherever the cutscene system reads them.
+#if __has_include("systems/playerinput.h")
+void setKeys(int p, uint32_t now, uint32_t before) {
+    gameinput::controls[p].keysNow = now;
+    gameinput::controls[p].keysBefore = before;
+}
+uint32_t keysNow(int p) { return gameinput::controls[p].keysNow; }
+#else
+void setKeys(int p, uint32_t now, uint32_t before) {
+    links::standin::keysNow[p] = now;
+    links::standin::keysBefore[p] = before;
+}
+uint32_t keysNow(int p) { return links::standin::keysNow[p]; }
+#endif
 
 std::vector<std::string> gTrace;
 void mark(const char* what) { gTrace.emplace_back(what); }
@@ -27,7 +50,9 @@ protected:
         EngineTest::SetUp();
         lcoro::moduleInit();
         cs::moduleInit();
-        links::reset();
+        links::standin::reset();
+        savedata::sav.friendCount = 0;
+        std::memset(savedata::sav.friendBits, 0, sizeof savedata::sav.friendBits);
         ov::standin::reset();
         systems::debris::standin::reset();
         openFaderSys();
@@ -40,12 +65,15 @@ protected:
         EngineTest::TearDown();
     }
     // The interacting player presses confirm this frame (and not the one before).
-    static void pressConfirm() {
-        links::keysBefore[links::interactorPlayerId] = 0;
-        links::keysNow[links::interactorPlayerId] = links::kConfirm;
+    static void pressConfirm() { setKeys(links::interactorPlayerId(), kConfirm, 0); }
+    static void holdKeys() {
+        const int p = links::interactorPlayerId();
+        setKeys(p, keysNow(p), keysNow(p));
     }
-    static void holdKeys() { links::keysBefore[links::interactorPlayerId] = links::keysNow[links::interactorPlayerId]; }
-    static void releaseKeys() { links::keysNow[0] = links::keysNow[1] = links::keysBefore[0] = links::keysBefore[1] = 0; }
+    static void releaseKeys() {
+        setKeys(0, 0, 0);
+        setKeys(1, 0, 0);
+    }
     // Updates until the trace grows; the number of updates, or -1.
     static int updatesUntilMark(int limit = 100) {
         const size_t before = gTrace.size();
@@ -77,20 +105,20 @@ TEST_F(Cutscene, WaitsResumeOnTheRightUpdate) {
 }
 
 TEST_F(Cutscene, ADialogueLineWaitsForTheAdvanceKeyAndTheFirstPressFinishesTheReveal) {
-    links::interactorPlayerId = 1;
+    links::interactorPlayerId() = 1;
     cs::startScript([](lcoro::Coro&) {
         cs::preSay(4);
         ov::dialogue::isRevealing = true;  // the line is being written out
         cs::postSay();
         mark("advanced");
     });
-    EXPECT_EQ(links::inputLock, 1);
+    EXPECT_EQ(links::inputLock(), 1);
     EXPECT_EQ(ov::standin::record.kind, ov::okDialogue);
     EXPECT_EQ(ov::standin::record.avatar, 4);
     EXPECT_EQ(cs::bools & (cs::cbDialogueOpen | cs::cbWaitingForAdvance), cs::cbDialogueOpen | cs::cbWaitingForAdvance);
     ov::standin::finishOpening();
     updateSystems(5);
-    links::keysNow[0] = links::kConfirm;  // the other player's press counts for nothing
+    setKeys(0, kConfirm, 0);  // the other player's press counts for nothing
     updateSystems();
     EXPECT_EQ(ov::standin::record.skips, 0);
 
@@ -102,15 +130,15 @@ TEST_F(Cutscene, ADialogueLineWaitsForTheAdvanceKeyAndTheFirstPressFinishesTheRe
     updateSystems(3);
     EXPECT_TRUE(gTrace.empty());
     releaseKeys();
-    links::interactorPlayerId = 1;
-    links::keysNow[1] = links::kCancel;
+    links::interactorPlayerId() = 1;
+    setKeys(1, kCancel, 0);
     updateSystems();
     EXPECT_EQ(gTrace, std::vector<std::string>{"advanced"});
     // The box was up: it slides out, and only then is the lock released.
-    EXPECT_EQ(links::inputLock, 1);
+    EXPECT_EQ(links::inputLock(), 1);
     EXPECT_TRUE(cs::scriptInProgress());
     ov::standin::finishHiding();
-    EXPECT_EQ(links::inputLock, 0);
+    EXPECT_EQ(links::inputLock(), 0);
     EXPECT_EQ(cs::bools & cs::cbDialogueOpen, 0);
 }
 
@@ -121,12 +149,12 @@ TEST_F(Cutscene, ALineEndedBeforeTheBoxIsUpReleasesAtOnce) {
         cs::postSay();
         mark("done");
     });
-    EXPECT_EQ(links::inputLock, 1);
+    EXPECT_EQ(links::inputLock(), 1);
     EXPECT_EQ(ov::standin::record.shows, 1);
     pressConfirm();
     updateSystems();
     EXPECT_EQ(gTrace, std::vector<std::string>{"done"});
-    EXPECT_EQ(links::inputLock, 0);
+    EXPECT_EQ(links::inputLock(), 0);
     EXPECT_EQ(cs::bools, 0);
 }
 
@@ -149,15 +177,15 @@ TEST_F(Cutscene, AFriendCardWithTheBoxUpWaitsForTheBoxThenForTheCard) {
     EXPECT_EQ(ov::standin::record.popup, ov::okFriendPopup);
     EXPECT_EQ(ov::standin::record.popupValue, 42);
     EXPECT_EQ(ov::standin::record.friendMode, 1);
-    EXPECT_EQ(links::friendsAdded, 1);
-    EXPECT_EQ(links::inputLock, 1);
+    EXPECT_EQ(savedata::sav.friendCount, 1);  // added to the save
+    EXPECT_EQ(links::inputLock(), 1);
     EXPECT_EQ(fader::fadeTarget, 153);
     EXPECT_TRUE(fader::allowExclusions);
     updateSystems(10);  // paused under the card
     EXPECT_TRUE(gTrace.empty());
 
     ov::standin::closePopup();
-    EXPECT_EQ(links::inputLock, 0);
+    EXPECT_EQ(links::inputLock(), 0);
     EXPECT_EQ(fader::fadeTarget, 0);
     EXPECT_EQ(ov::standin::record.kind, ov::okDialogue);
     EXPECT_EQ(updatesUntilMark(), 1);
@@ -181,36 +209,36 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         EXPECT_EQ(ov::standin::record.popup, c.popup);
         EXPECT_EQ(ov::standin::record.popupValue, c.value);
         EXPECT_EQ(cs::bools & cs::kPopupMask, c.bit);
-        EXPECT_EQ(links::inputLock, 1);
+        EXPECT_EQ(links::inputLock(), 1);
         updateSystems(3);
         EXPECT_TRUE(gTrace.empty());
         ov::standin::closePopup();
-        EXPECT_EQ(links::inputLock, 0);
+        EXPECT_EQ(links::inputLock(), 0);
         EXPECT_EQ(cs::bools & cs::kPopupMask, 0);
         EXPECT_EQ(updatesUntilMark(), 1);
     }
     EXPECT_TRUE(ov::standin::record.customScoreMode);
     EXPECT_TRUE(ov::standin::record.isHighScore);
     EXPECT_EQ(ov::standin::record.customScore, 1234);
-    EXPECT_EQ(links::collected, 0);  // a script's gift is not collected by the popup
+    EXPECT_EQ(links::standin::collected, 0);  // a script's gift is not collected by the popup
 }
 
 TEST_F(Cutscene, AGiftOutsideAScriptIsCollectedWhenItsPopupCloses) {
     cs::gift = 17;
     cs::bools = cs::cbItemPopup;
     cs::giveStart();
-    EXPECT_EQ(links::inputLock, 1);
+    EXPECT_EQ(links::inputLock(), 1);
     ov::standin::closePopup();
-    EXPECT_EQ(links::collected, 1);
-    EXPECT_EQ(links::lastCollected, 17);
-    EXPECT_EQ(links::inputLock, 0);
+    EXPECT_EQ(links::standin::collected, 1);
+    EXPECT_EQ(links::standin::lastCollected, 17);
+    EXPECT_EQ(links::inputLock(), 0);
 
     cs::palettePickerStart();
     EXPECT_EQ(cs::bools & cs::cbPalettePicker, cs::cbPalettePicker);
-    EXPECT_EQ(links::inputLock, 1);
+    EXPECT_EQ(links::inputLock(), 1);
     ov::standin::closePopup();
     EXPECT_EQ(cs::bools, 0);
-    EXPECT_EQ(links::inputLock, 0);
+    EXPECT_EQ(links::inputLock(), 0);
 }
 
 TEST_F(Cutscene, AfterRunsItsProcedureOnceWhenItsTimerRunsOut) {
