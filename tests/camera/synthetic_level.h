@@ -11,7 +11,7 @@ namespace camtest {
 
 constexpr int kMapSize = 256;  // cells per side
 constexpr int kStartTid = 16;
-constexpr int kTileSetSize = 900;
+constexpr int kTileSetSize = 1024;
 
 inline uint32_t hash(uint32_t x) {
     x ^= x >> 16;
