@@ -121,9 +121,9 @@ void preSay(uint8_t avatar) {
     if (!(bools & cbDialogueOpen)) {
         setBits(cbDialogueOpen);
         lock();
-        ov::setOverlayImpl(ov::okDialogue);
-        ov::dialogue::show();
     }
+    ov::setOverlayImpl(ov::okDialogue);
+    ov::dialogue::show();
     ov::dialogue::setAvatar(avatar);
     ov::dialogue::clear();
 }

@@ -150,7 +150,8 @@ TEST_F(Cutscene, ALineEndedBeforeTheBoxIsUpReleasesAtOnce) {
         mark("done");
     });
     EXPECT_EQ(links::inputLock(), 1);
-    EXPECT_EQ(ov::standin::record.shows, 1);
+    EXPECT_EQ(ov::standin::record.shows, 2);
+    EXPECT_EQ(ov::standin::record.avatar, 2);
     pressConfirm();
     updateSystems();
     EXPECT_EQ(gTrace, std::vector<std::string>{"done"});
