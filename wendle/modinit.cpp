@@ -11,10 +11,12 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
+#include "gameinput.h"
 #include "main.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
+#include "systems/playerinput.h"
 
 namespace wendle {
 namespace {
@@ -34,6 +36,8 @@ constexpr Init kModuleInitialisers[] = {
     drune::lib::lcoro::moduleInit,
     // game
     wendle::moduleInit,
+    gameinput::moduleInit,
+    systems::playerinput::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,
