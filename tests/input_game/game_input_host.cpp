@@ -35,6 +35,11 @@ bool keyWasDown(int32_t k) { return gTest->keysBefore.count(k) != 0; }
 
 void GameInputTest::SetUp() {
     gTest = this;
+    slots.clear();
+    keysNow.clear();
+    keysBefore.clear();
+    for (bool& on : keyboardOnly) on = false;
+    keyboardOnlyCalls.clear();
     host.install();
     hw::HostServiceTable& s = host.mem().services;
     s.getGamepad = getGamepad;
