@@ -208,7 +208,8 @@ bool allBare(std::string_view s) {
 }
 
 void appendText(std::string& out, std::string_view s) {
-    if (allBare(s)) {
+    // Bare words lose their outer spaces when read, and an empty one is no word.
+    if (!s.empty() && allBare(s) && s.front() != ' ' && s.back() != ' ') {
         out += s;
         return;
     }

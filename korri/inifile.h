@@ -36,7 +36,8 @@ Document parse(std::string_view text);
 
 // One line per section header and per pair, each ended by a line feed.
 // Names and values are written bare when every character is in the bare-word
-// set, otherwise quoted.
+// set (and they neither are empty nor start or end with a space, which
+// reading would drop), otherwise quoted.
 std::string write(const Document& doc);
 
 // The bare-word set: space, letters, digits, - . / \ _ and the bytes >= 0x80.
