@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxids.h"
 #include "korri/input.h"
 #include "tests/input_game/game_input_host.h"
 #include "wendle/gameinput.h"
@@ -125,6 +127,18 @@ TEST_F(IconsTest, IconSetGraphicsStayInsideTheEightSets) {
     EXPECT_EQ(getIconsetGraphic(8, 0), 1039) << "no pad: set 2";
     plug(0, "ps", 5);
     EXPECT_EQ(getIconsetGraphic(200, 0), 1037) << "the type's default, set 3";
+}
+
+TEST(IconGraphics, EverySetHasAFramePerButtonIconAndTheKeyCapsOnePerKeyIcon) {
+    using korri::graphics::staticGfxData;
+    for (uint16_t id : iconsetGraphics) {
+        ASSERT_LT(id, korri::graphics::staticGfxCount);
+        EXPECT_EQ(staticGfxData[id].frameCount, std::size(btnIconIndexToButton)) << id;
+        EXPECT_EQ(staticGfxData[id].paletteId, korri::graphics::palUiButtons) << id;
+    }
+    const auto& keys = staticGfxData[korri::graphics::gfxKeyboardKeys];
+    EXPECT_EQ(keys.frameCount, std::size(kbdIconIndexToKeycode));
+    EXPECT_EQ(keys.paletteId, korri::graphics::palUiButtons);
 }
 
 }  // namespace
