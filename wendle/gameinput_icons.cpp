@@ -1,5 +1,7 @@
 #include "gameinput_icons.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "korri/platform.h"
@@ -14,7 +16,7 @@ const uint16_t iconsetGraphics[kIconsetCount] = {1043, 1041, 1039, 1037, 1044, 1
 // ctJoyConLeft, ctJoyConRight, ctJoyConPair
 const uint8_t defaultIconsetIndexes[11] = {2, 2, 0, 0, 3, 3, 3, 1, 5, 5, 1};
 
-const hw::GamepadButton btnIconIndexToButton[24] = {
+extern constexpr hw::GamepadButton btnIconIndexToButton[24] = {
     hw::btnA,              hw::btnB,               hw::btnX,              hw::btnY,
     hw::btnLeftShoulder,   hw::btnRightShoulder,   hw::btnLeftTrigger,    hw::btnRightTrigger,
     hw::btnLeftStick,      hw::btnRightStick,      hw::btnBack,           hw::btnStart,
@@ -27,7 +29,7 @@ namespace {
 constexpr Keycode scan(int n) { return korri::input::kScancodeBit | n; }
 }  // namespace
 
-const Keycode kbdIconIndexToKeycode[98] = {
+extern constexpr Keycode kbdIconIndexToKeycode[98] = {
     27, 13, 8, 9, 32,
     // kA .. kZ
     'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v',
@@ -53,6 +55,30 @@ const Keycode kbdIconIndexToKeycode[98] = {
     // kHash, kUnderscore
     '#', '_',
 };
+
+namespace {
+constexpr auto kButtonToIcon = [] {
+    std::array<int8_t, hw::btnCount> frames{};
+    frames.fill(-1);
+    for (int i = 0; i < 24; ++i) frames[btnIconIndexToButton[i]] = static_cast<int8_t>(i);
+    return frames;
+}();
+
+constexpr bool byKeycode(const KeycodeIcon& a, const KeycodeIcon& b) { return a.keycode < b.keycode; }
+
+constexpr auto kKeyToIcon = [] {
+    std::array<KeycodeIcon, 98> rows{};
+    for (int i = 0; i < 98; ++i) rows[static_cast<size_t>(i)] = {kbdIconIndexToKeycode[i], static_cast<uint8_t>(i)};
+    std::sort(rows.begin(), rows.end(), byKeycode);
+    return rows;
+}();
+static_assert(std::adjacent_find(kKeyToIcon.begin(), kKeyToIcon.end(), [](const KeycodeIcon& a, const KeycodeIcon& b) {
+                  return a.keycode == b.keycode;
+              }) == kKeyToIcon.end(), "each key has one icon");
+}  // namespace
+
+extern constexpr std::array<int8_t, hw::btnCount> buttonToBtnIconIndex = kButtonToIcon;
+extern constexpr std::array<KeycodeIcon, 98> keycodeToKbdIconIndex = kKeyToIcon;
 
 std::vector<std::pair<std::string, uint8_t>> gamepadInfos;
 
@@ -128,17 +154,14 @@ int getButtonIconFrame(hw::GamepadButton b, int player) {
         case hw::btnUiY: b = nintendo ? hw::btnX : hw::btnY; break;
         default: break;
     }
-    for (int i = 0; i < 24; ++i)
-        if (btnIconIndexToButton[i] == b) return i;
-    return 0;
+    return b < hw::btnCount && buttonToBtnIconIndex[b] >= 0 ? buttonToBtnIconIndex[b] : 0;
 }
 
 int getButtonIconFrame(GameKey g, int player) { return getButtonIconFrame(getButton(g, player), player); }
 
 int getKeyboardIconFrame(Keycode k) {
-    for (int i = 0; i < 98; ++i)
-        if (kbdIconIndexToKeycode[i] == k) return i;
-    return 0;
+    auto it = std::lower_bound(keycodeToKbdIconIndex.begin(), keycodeToKbdIconIndex.end(), KeycodeIcon{k, 0}, byKeycode);
+    return it != keycodeToKbdIconIndex.end() && it->keycode == k ? it->frame : 0;
 }
 
 int getKeyboardIconFrame(GameKey g) { return getKeyboardIconFrame(getKeycode(g, 0)); }

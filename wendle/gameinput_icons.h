@@ -3,6 +3,7 @@
 // icon frames of buttons and keys within those graphics.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,6 +22,13 @@ extern const uint16_t iconsetGraphics[kIconsetCount];
 extern const uint8_t defaultIconsetIndexes[11];
 extern const hw::GamepadButton btnIconIndexToButton[24];
 extern const korri::input::Keycode kbdIconIndexToKeycode[98];
+// The inverses: frame by button (-1 for none), and (key, frame) ordered by key.
+extern const std::array<int8_t, hw::btnCount> buttonToBtnIconIndex;
+struct KeycodeIcon {
+    korri::input::Keycode keycode;
+    uint8_t frame;
+};
+extern const std::array<KeycodeIcon, 98> keycodeToKbdIconIndex;
 
 // Controller model uid -> icon set, in insertion order. The empty uid stands
 // for a player slot without a pad.

@@ -24,5 +24,5 @@ sources=(
 clang++ -std=c++20 -g -O1 -I. -Iwendle \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   "${sources[@]}" -o "$out/bindings_fuzz"
-"$out/bindings_fuzz" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$out/" \
+"$out/bindings_fuzz" ${FUZZ_ARGS:-} -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$out/" \
   "$out/corpus" tests/input_game/corpus
