@@ -117,8 +117,7 @@ void moduleInit() {
     controls[0] = defaultControls[0];
     controls[1] = defaultControls[1];
     calculateFallbacks(controls[0]);
-    calculateFallbacks(controls[1]);
-    explicitMappedButtons = 0;
+    calculateFallbacks(controls[1]);  // leaves player 1's explicitly mapped buttons
     multiplayerInput = false;
     disconnectFlag = false;
     prevUids.clear();

@@ -82,6 +82,11 @@ TEST_F(GameKeysTest, DefaultBindingsWithTheFallbacksComputedAtStart) {
         // The untouched image keeps every fallback empty.
         EXPECT_EQ(defaultControls[0].bindings[r.key].fallback, hw::btnNone);
     }
+    // The start calculation ran on player 1 last.
+    using namespace hw;
+    EXPECT_EQ(explicitMappedButtons, bit(btnUp) | bit(btnDown) | bit(btnLeft) | bit(btnRight) | bit(btnB) |
+                                         bit(btnA) | bit(btnLeftShoulder) | bit(btnRightShoulder) | bit(btnStart) |
+                                         bit(btnBack) | bit(btnY) | bit(btnUiA) | bit(btnUiB) | bit(btnNone));
     EXPECT_EQ(gameinput::toString(gkRadialDrill), "gkRadialDrill");
     EXPECT_EQ(gameinput::toString(gkCount), "");
     EXPECT_EQ(getKeycode(gkPause, 1), getKeycodeByName("kHash"));
