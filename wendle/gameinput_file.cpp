@@ -106,7 +106,7 @@ void applyBinding(int player, GameKey g, std::string_view value) {
             const korri::input::Keycode k = korri::input::getKeycodeByName(piece);
             if (k != 0)
                 b.keycode = k;
-            else if (folded(piece) == "kunknown")
+            else if (lowered(piece) == "kunknown")
                 b.keycode = 0;  // saved without a key: stays unbound
             else
                 korri::log("Unknown keyboard key: " + std::string(piece));
