@@ -20,6 +20,7 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
+#include "gameinput.h"
 #include "main.h"
 #include "savedata.h"
 #include "scenes/langselect.h"
@@ -27,6 +28,7 @@
 #include "scenes/unlockgbp.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
+#include "systems/playerinput.h"
 
 namespace wendle {
 namespace {
@@ -55,9 +57,11 @@ constexpr Init kModuleInitialisers[] = {
     systems::cutscene::moduleInit,
     drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
+    systems::playerinput::moduleInit,
     // game
     wendle::moduleInit,
     savedata::moduleInit,
+    gameinput::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,
