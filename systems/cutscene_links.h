@@ -1,10 +1,9 @@
 // What the cutscene system needs of the player input, the two-player mode,
 // the game keys and the pickups.
 //
-// The input lock and the keys come from the player input system and the game
-// keys once they are in the tree; until then, and for the interacting player
-// and the pickups still, stand-ins below keep the state so that tests can
-// drive it.
+// The interacting player and the pickups' collect procedures are stand-ins
+// until the two-player and pickup modules land: the player index is kept
+// here, and collected pickups are only counted.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +20,7 @@ bool advanceHit(int player);
 // pickups.collect: the pickup kind's collect procedure.
 void collectPickup(uint8_t kind);
 
-inline constexpr int kConfirmBit = 12;  // gkConfirm
-inline constexpr int kCancelBit = 13;   // gkCancel
-
 namespace standin {
-// Game-key sets of both players while the game keys are not in the tree.
-extern uint32_t keysNow[2];
-extern uint32_t keysBefore[2];
 // Pickups collected so far, and the last kind.
 extern int collected;
 extern int lastCollected;

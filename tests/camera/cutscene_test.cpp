@@ -6,14 +6,12 @@
 
 #include "engine_fixture.h"
 #include "drune/lib/lcoro.h"
+#include "gameinput.h"
 #include "savedata.h"
 #include "systems/cutscene.h"
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
 #include "systems/overlay.h"
-#if __has_include("systems/playerinput.h")
-#include "wendle/gameinput.h"
-#endif
 
 namespace {
 
@@ -23,23 +21,14 @@ namespace links = systems::cutscene::links;
 namespace lcoro = drune::lib::lcoro;
 namespace fader = drune::systems::fader;
 
-constexpr uint32_t kConfirm = 1u << links::kConfirmBit;
-constexpr uint32_t kCancel = 1u << links::kCancelBit;
+constexpr uint32_t kConfirm = 1u << gameinput::gkConfirm;
+constexpr uint32_t kCancel = 1u << gameinput::gkCancel;
 
-// The players' game keys, wherever the cutscene system reads them.
-#if __has_include("systems/playerinput.h")
 void setKeys(int p, uint32_t now, uint32_t before) {
     gameinput::controls[p].keysNow = now;
     gameinput::controls[p].keysBefore = before;
 }
 uint32_t keysNow(int p) { return gameinput::controls[p].keysNow; }
-#else
-void setKeys(int p, uint32_t now, uint32_t before) {
-    links::standin::keysNow[p] = now;
-    links::standin::keysBefore[p] = before;
-}
-uint32_t keysNow(int p) { return links::standin::keysNow[p]; }
-#endif
 
 std::vector<std::string> gTrace;
 void mark(const char* what) { gTrace.emplace_back(what); }
@@ -51,6 +40,8 @@ protected:
         lcoro::moduleInit();
         cs::moduleInit();
         links::standin::reset();
+        links::inputLock() = 0;
+        releaseKeys();
         savedata::sav.friendCount = 0;
         std::memset(savedata::sav.friendBits, 0, sizeof savedata::sav.friendBits);
         ov::standin::reset();
