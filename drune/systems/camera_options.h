@@ -1,4 +1,5 @@
-// The one option the camera reads: whether flashes are allowed.
+// The one option the camera reads: whether flashes are allowed (the options
+// record's flashing byte).
 #pragma once
 
 namespace drune::systems::camera {
