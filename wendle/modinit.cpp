@@ -6,17 +6,31 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/fader.h"
 #include "drune/systems/rumbler.h"
+#include "drune/systems/sprites.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
+#include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/div_lut.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
+#include "gameinput.h"
 #include "main.h"
+#include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
+#include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/playerinput.h"
 
 namespace wendle {
 namespace {
@@ -29,6 +43,9 @@ constexpr Init kModuleInitialisers[] = {
     korri::kit::initSinLut,
     korri::kit::initDivLut,
     korri::kit::pal_manager::moduleInit,
+    korri::kit::pal_manager::moduleInitObjPals,
+    korri::kit::obj_tile_manager::moduleInit,
+    korri::graphics::moduleInit,
     // engine
     drune::objs::moduleInit,
     drune::systems::moduleInit,
@@ -36,8 +53,19 @@ constexpr Init kModuleInitialisers[] = {
     drune::lib::lcoro::moduleInit,
     drune::audio::moduleInit,
     drune::systems::rumbler::moduleInit,
+    drune::systems::camera::moduleInit,
+    drune::systems::fader::moduleInit,
+    drune::systems::circularwindow::moduleInit,
+    drune::systems::transition::moduleInit,
+    drune::systems::tileengine::moduleInit,
+    systems::cutscene::moduleInit,
+    drune::systems::sprites::moduleInit,
+    systems::actors::moduleInit,
+    systems::playerinput::moduleInit,
     // game
     wendle::moduleInit,
+    savedata::moduleInit,
+    gameinput::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,

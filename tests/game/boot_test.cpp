@@ -5,6 +5,7 @@
 
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/fader.h"
 #include "fake_host.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
@@ -57,6 +58,7 @@ TEST_F(Boot, StorefrontLanguageDecidesLanguageAndFirstScene) {
         host.logs.clear();
         host.mem().reg16(hw::reg::WAITCNT) = 0;
         host.storefrontLanguage = c.storefront;
+        host.files.clear();  // a first start: no save image yet
         setLanguage(3);
         boot();
         const std::string unknownLine = std::string("Unknown language '") + c.storefront + "'";
@@ -121,6 +123,7 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
     EXPECT_GT(host.stopDmaCalls, 0);
 
     host.storefrontLanguage = "";
+    host.files.clear();  // a first start again: no save image
     host.mem().reg16(hw::reg::WAITCNT) = 0;
     boot();
     step();
@@ -131,6 +134,7 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
 TEST_F(Boot, OnlyACompletedUpdateIsDrawn) {
     boot();
     step();
+    drune::systems::fader::setFade(0);  // the boot's fade-in is not what this is about
     korri::kit::pal_manager::colorBuf[0] = 0x0123;
     korriAppHandleIrq(0);  // a second vertical blank without an update
     EXPECT_NE(host.mem().bgPalMem[0], 0x0123);

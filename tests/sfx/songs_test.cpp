@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "audio_fixture.h"
+#include "configprocs.h"
+#include "savedata.h"
 
 namespace sfxtest {
 namespace {
@@ -135,6 +137,21 @@ TEST_F(Songs, ChangingTheStyleSwitchesFilesOnlyWhereTheVariantDiffers) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, "./modules/hq/zero_HQ.ogg");
     EXPECT_TRUE(audio.destroyedSources.count(title));
+}
+
+TEST_F(Songs, ChoosingAnotherMusicStyleInTheOptionsRestartsTheSongInIt) {
+    savedata::opts.musicStyle = 0;
+    configprocs::applyInitialOptions(true);
+    const int old = start(bgmTitle);
+    configprocs::configProcs[configprocs::rowMusicStyle].inc();
+    configprocs::configProcs[configprocs::rowMusicStyle].apply();
+    EXPECT_EQ(musicStyleId, 1);
+    for (int step = 0; step < 52; ++step) updateAudio();
+    const auto opened = audio.only("createFile");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path, "./modules/hq/zero_HQ.ogg");
+    EXPECT_TRUE(audio.destroyedSources.count(old));
+    savedata::opts.musicStyle = 0;
 }
 
 TEST_F(Songs, RequestingTheCurrentSongOnlyChangesSpeedAndTarget) {
