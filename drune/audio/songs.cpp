@@ -52,17 +52,24 @@ void retireIfDone(host::Source& src) {
     }
 }
 
+void stopSource(host::Source& src) {
+    if (!src) return;
+    host::cancel(src);
+    host::destroy(src);
+    src = nullptr;
+}
+
 // (a × b) >> 8 with an arithmetic shift.
 int32_t scale(int32_t a, int32_t b) { return (a * b) >> 8; }
 
 void switchSong() {
     currMusic = nextMusic;
     if (currMusic.song == bgmNone) {
-        if (musicSource) {
-            host::cancel(musicSource);
-            host::destroy(musicSource);
-        }
-        musicSource = nullptr;
+        stopSource(musicSource);
+        // A song stopped while a crossfade ran stops the incoming one too,
+        // so that it neither plays on unowned nor blocks later crossfades.
+        stopSource(crossSource);
+        crossFading = false;
     } else if (crossFading) {
         if (musicSource) host::destroy(musicSource);
         musicSource = crossSource;
@@ -189,12 +196,7 @@ void playJingle(AudioModule module, int32_t volume, int32_t group) {
     host::setVolume(jingleSource, static_cast<float>(volume) / 256.0f);
 }
 
-void stopJingle() {
-    if (!jingleSource) return;
-    host::cancel(jingleSource);
-    host::destroy(jingleSource);
-    jingleSource = nullptr;
-}
+void stopJingle() { stopSource(jingleSource); }
 
 Music getCurrentMusic() { return nextMusic.song != bgmNone ? nextMusic.song : currMusic.song; }
 bool isPlayingSong() { return musicSource != nullptr; }

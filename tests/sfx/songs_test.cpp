@@ -289,6 +289,24 @@ TEST_F(Songs, CrossfadeOpensTheIncomingSongAtTheGivenTimeAndHandsOver) {
     EXPECT_EQ(audio.take(), (std::vector<Call>{{"volume", incoming, 0.75f}}));
 }
 
+TEST_F(Songs, StoppingDuringACrossfadeStopsBothSongs) {
+    musicStyleId = 1;
+    const int old = start(bgmFishing);
+    crossfadeToSong(bgmFishingFrantic, 5, 256, 2.0f);
+    for (int step = 0; step < 10; ++step) updateAudio();
+    const int incoming = audio.sourceCount();
+    stopSong(5);
+    for (int step = 0; step < 60; ++step) updateAudio();
+    EXPECT_TRUE(audio.destroyedSources.count(old));
+    EXPECT_TRUE(audio.destroyedSources.count(incoming));
+    EXPECT_EQ(audio.only("cancel").size(), 2u);
+    EXPECT_FALSE(isPlayingSong());
+    EXPECT_FALSE(crossfading());
+    host.logs.clear();
+    crossfadeToSong(bgmFishingUnderwater, 5, 256, 0.0f);  // accepted again
+    EXPECT_TRUE(host.logged("Crossfade requested: bgmFishingUnderwater"));
+}
+
 TEST_F(Songs, JingleStopsThePreviousJingleAndFollowsItsGroup) {
     playJingle(bgmMinigameSRank, 1);
     ASSERT_NE(jingleSource, nullptr);
