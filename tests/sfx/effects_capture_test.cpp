@@ -146,6 +146,22 @@ protected:
             frame();
         }
     }
+    // One game frame per audio buffer: the device is locked while a frame
+    // runs, so each frame's requests take effect in the next buffer of 1024
+    // frames. Call lockStep() first and unlockStep() at the end.
+    static void lockStep() { SDL_LockAudio(); }
+    static void unlockStep() { SDL_UnlockAudio(); }
+    static void paced(const std::function<void()>& requests = [] {}) {
+        frame(requests);
+        const uint64_t target = velmo::audio::theMixer().callbacks.load() + 1;
+        SDL_UnlockAudio();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (velmo::audio::theMixer().callbacks.load() < target) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the device stopped";
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        SDL_LockAudio();
+    }
     static void waitBuffers(uint64_t n) {
         const uint64_t target = velmo::audio::theMixer().callbacks.load() + n;
         frameUntil([&] { return velmo::audio::theMixer().callbacks.load() >= target; });
@@ -261,28 +277,14 @@ TEST_F(RealMixer, PausedSongFadesOutFallsSilentAndFadesBackIn) {
     fs::current_path(WENDLE_DIST_DIR);  // the songs' paths are relative to the runner
     musicStyleId = 0;
     openDevice("song_pause_resume", "10");
-    // One game frame per audio buffer: the device waits for each frame (it is
-    // locked while the frame runs), and each frame's requests take effect in
-    // the next buffer of 1024 frames.
-    SDL_LockAudio();
-    auto paced = [this](const std::function<void()>& requests = [] {}) {
-        frame(requests);
-        const uint64_t target = velmo::audio::theMixer().callbacks.load() + 1;
-        SDL_UnlockAudio();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (velmo::audio::theMixer().callbacks.load() < target) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the device stopped";
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        SDL_LockAudio();
-    };
+    lockStep();
     paced([] { playSong(bgmRumblyHub, 5, 256); });
     for (int k = 0; k < 40; ++k) paced();
     paced([] { pauseSong(10); });  // level 0 (and paused) 26 frames later
     for (int k = 0; k < 39; ++k) paced();
     paced([] { resumeSong(10); });  // 14 silent frames after the pause
     for (int k = 0; k < 40; ++k) paced();
-    SDL_UnlockAudio();
+    unlockStep();
     const std::vector<float> out = capture();
     fs::current_path(before);
 
@@ -306,6 +308,35 @@ TEST_F(RealMixer, PausedSongFadesOutFallsSilentAndFadesBackIn) {
     EXPECT_LT(meanRms(out, runStart, -4, 0), 0.5 * meanRms(out, runStart, -26, -20));
     EXPECT_LT(meanRms(out, runEnd, 0, 4), 0.5 * meanRms(out, runEnd, 20, 26));
     EXPECT_GT(meanRms(out, runEnd, 20, 26), 0.01);
+}
+
+TEST_F(RealMixer, SongSwitchFadesOutForFiftyTwoFramesThenRestartsAtItsOrder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(WENDLE_DIST_DIR);
+    musicStyleId = 0;
+    openDevice("song_switch", "10");
+    lockStep();
+    paced([] { playSong(bgmRumblyHub, 5, 256); });
+    for (int k = 0; k < 30; ++k) paced();
+    paced([] { playSong(bgmRumblyNoShield, 5, 256); });  // same module, order 0
+    for (int k = 0; k < 80; ++k) paced();
+    unlockStep();
+    const std::vector<float> out = capture();
+    fs::current_path(before);
+
+    // Buffers counted from the song's first sound; the request's frame is
+    // buffer 31, the switch (level 0) 52 frames later.
+    const size_t first = sounding(out, 0).first / velmo::audio::kBufferFrames * velmo::audio::kBufferFrames;
+    const double playing = meanRms(out, first, 10, 30);
+    long quietest = 0;
+    for (long k = 31; k < 100; ++k)
+        if (bufferRms(out, first, k) < bufferRms(out, first, quietest)) quietest = k;
+    EXPECT_GE(quietest, 31 + 50);
+    EXPECT_LE(quietest, 31 + 53);
+    EXPECT_LT(bufferRms(out, first, quietest), 0.1 * playing);
+    EXPECT_LT(meanRms(out, first, 31 + 44, 31 + 50), 0.3 * meanRms(out, first, 31, 31 + 6));
+    // The new song comes in at full level at once, no fade-in.
+    EXPECT_GT(meanRms(out, first, 31 + 54, 31 + 60), 0.5 * playing);
 }
 
 }  // namespace
