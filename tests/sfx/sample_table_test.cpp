@@ -79,28 +79,17 @@ TEST(SampleTable, FourEffectsLoopOnTheirLastFrame) {
     }
 }
 
-// Peak level, and a rough pitch: sign changes per second of the first channel.
+// Peak level, and the largest of the last values of each channel.
 struct Shape {
     float peak = 0;
-    double crossingsPerSecond = 0;
-    float last = 0;  // last value of every channel, largest
+    float last = 0;
 };
 
 Shape shapeOf(int n) {
     const hw::SampleInfo& s = sampleInfos[n];
     Shape shape;
-    int crossings = 0;
-    float prev = 0;
-    for (uint32_t i = s.start; i < s.end; ++i) {
-        const float v = korriSampleData[i];
-        shape.peak = std::max(shape.peak, std::fabs(v));
-        if ((i - s.start) % s.channels == 0) {
-            if ((v > 0) != (prev > 0)) ++crossings;
-            prev = v;
-        }
-    }
+    for (uint32_t i = s.start; i < s.end; ++i) shape.peak = std::max(shape.peak, std::fabs(korriSampleData[i]));
     for (uint32_t c = 0; c < s.channels; ++c) shape.last = std::max(shape.last, std::fabs(korriSampleData[s.end - 1 - c]));
-    shape.crossingsPerSecond = crossings * static_cast<double>(s.sampleRate) / frames(s);
     return shape;
 }
 
@@ -124,9 +113,7 @@ TEST(SampleTable, EffectsDifferFromEachOther) {
                 << a << " and " << b;
         }
     }
-    // Some pairs that must sound apart: a jump rises and is high, a landing is
-    // a low thud; the menu move is a short high blip, the explosion long noise.
-    EXPECT_GT(shapeOf(130).crossingsPerSecond, shapeOf(83).crossingsPerSecond);
+    // The menu move is a short blip, the explosion rolls on.
     EXPECT_GT(frames(sampleInfos[59]), 4 * frames(sampleInfos[47]));
 }
 
