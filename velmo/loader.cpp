@@ -1,29 +1,44 @@
-// Provisional loader (dlopen/dlsym); the runner's full loader replaces it.
 #include "velmo/loader.h"
 
 #include <dlfcn.h>
 
 #include "velmo/fatal.h"
+#include "velmo/library.h"
 
 namespace velmo::loader {
 namespace {
 void* gHandle = nullptr;
 EntryPoints gEntries;
+
+template <typename Fn>
+Fn resolve(const char* name) {
+    void* symbol = dlsym(gHandle, name);
+    if (!symbol) throw Fatal(std::string("could not find symbol: ") + name);
+    return reinterpret_cast<Fn>(symbol);
+}
 }  // namespace
 
+std::string getLibError() {
+    const char* text = dlerror();
+    return text ? text : "unknown library error";
+}
+
 void loadKorriGame(const std::string& path) {
-    check(gHandle == nullptr, "no game module loaded");
-    gHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!gHandle) throw Fatal("Failed to load " + path + ": " + dlerror());
-    auto resolve = [](const char* name) {
-        void* fn = dlsym(gHandle, name);
-        if (!fn) throw Fatal(std::string("could not find symbol: ") + name);
-        return fn;
-    };
-    gEntries.init = reinterpret_cast<hw::AppInitFn>(resolve("korriAppInit"));
-    gEntries.update = reinterpret_cast<hw::AppUpdateFn>(resolve("korriAppUpdate"));
-    gEntries.handleIrq = reinterpret_cast<hw::AppHandleIrqFn>(resolve("korriAppHandleIrq"));
-    gEntries.getLcdSize = reinterpret_cast<hw::AppGetLcdSizeFn>(resolve("korriAppGetLcdSize"));
+    check(gHandle == nullptr, "no game module is loaded");
+    void* handle = openLibrary(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw Fatal("Failed to load " + path + ": " + getLibError());
+    gHandle = handle;
+    try {
+        EntryPoints e;
+        e.init = resolve<hw::AppInitFn>("korriAppInit");
+        e.update = resolve<hw::AppUpdateFn>("korriAppUpdate");
+        e.handleIrq = resolve<hw::AppHandleIrqFn>("korriAppHandleIrq");
+        e.getLcdSize = resolve<hw::AppGetLcdSizeFn>("korriAppGetLcdSize");
+        gEntries = e;
+    } catch (...) {
+        unloadKorriGame();
+        throw;
+    }
 }
 
 void unloadKorriGame() {

@@ -16,9 +16,14 @@ struct EntryPoints {
 
 // Loads the module and resolves its entry points; throws velmo::Fatal with
 // "Failed to load <path>: <system text>" or "could not find symbol: <name>".
+// Loading while a module is loaded is a failed check.
 void loadKorriGame(const std::string& path);
+// Unloads the module (the library is really gone afterwards: the module is
+// built so that nothing pins it) and clears the entry points.
 void unloadKorriGame();
 bool isLoaded();
 const EntryPoints& entryPoints();
+// The system's text for the last library error of this thread.
+std::string getLibError();
 
 }  // namespace velmo::loader

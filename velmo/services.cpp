@@ -1,17 +1,28 @@
-// Provisional service table: audio, input and DMA slots and SDL_Log; the
-// runner's own services fill the rest when they land.
 #include "velmo/services.h"
 
 #include <SDL.h>
 
+#include <cstdlib>
+
+#include "velmo/app.h"
 #include "velmo/audio/mixer.h"
+#include "velmo/block.h"
+#include "velmo/files.h"
 #include "velmo/input/input.h"
+#include "velmo/storefront.h"
 #include "velmo/video/video.h"
 
 namespace velmo {
+namespace {
+uint64_t gPerfFrequency = 0;
+}  // namespace
+
+void setPerfTimerFrequency(uint64_t frequency) { gPerfFrequency = frequency; }
 
 void fillServiceTable(hw::SharedHardwareBlock& block) {
     auto& s = block.services;
+    s.quit = velmoQuit;
+    s.panic = velmoPanic;
     s.log = SDL_Log;
     s.setSampleData = velmoSetSampleData;
     s.createSourceFromSample = velmoCreateSourceFromSample;
@@ -40,9 +51,42 @@ void fillServiceTable(hw::SharedHardwareBlock& block) {
     s.applyRumble = velmoApplyRumble;
     s.keyIsDown = velmoKeyIsDown;
     s.keyWasDown = velmoKeyWasDown;
+    s.getPerfTimer = velmoGetPerfTimer;
+    s.readFile = velmoReadFile;
+    s.writeFile = velmoWriteFile;
+    s.fileExists = velmoFileExists;
+    s.getEnv = velmoGetEnv;
     s.applyVideoSettings = nullptr;
+    s.setAchievement = velmoSetAchievement;
+    s.setIntStat = velmoSetIntStat;
+    s.setFloatStat = velmoSetFloatStat;
+    s.setAvgStat = velmoSetAvgStat;
+    s.storeStats = velmoStoreStats;
+    s.getSaveDir = velmoGetSaveDir;
+    s.getSteamLanguage = velmoGetSteamLanguage;
 }
 
-void publishApplyVideoSettings(hw::SharedHardwareBlock&) {}
+void publishApplyVideoSettings(hw::SharedHardwareBlock& block) {
+    block.services.applyVideoSettings = velmoApplyVideoSettings;
+}
 
 }  // namespace velmo
+
+extern "C" void velmoQuit() { velmo::theApp().running = false; }
+
+extern "C" void velmoPanic(const char* message, const char* detail) {
+    if (detail)
+        SDL_LogError(SDL_LOG_CATEGORY_ERROR, "Panic! %s\n%s", message ? message : "", detail);
+    else
+        SDL_LogError(SDL_LOG_CATEGORY_ERROR, "Panic! %s", message ? message : "");
+    std::exit(1);
+}
+
+extern "C" double velmoGetPerfTimer() {
+    uint64_t frequency = velmo::gPerfFrequency ? velmo::gPerfFrequency : SDL_GetPerformanceFrequency();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+}
+
+extern "C" void velmoApplyVideoSettings() {
+    velmo::app::applyVideoSettings(velmo::theApp(), velmo::sharedBlock(), true);
+}

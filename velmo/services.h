@@ -1,4 +1,5 @@
-// The host service table at the end of the shared block.
+// The host service table at the end of the shared block, and the runner's
+// own control services (quit, panic, performance timer).
 #pragma once
 
 #include "abi/velmo_abi.h"
@@ -9,5 +10,15 @@ namespace velmo {
 void fillServiceTable(hw::SharedHardwareBlock& block);
 // Publishes slot 35 once the window exists.
 void publishApplyVideoSettings(hw::SharedHardwareBlock& block);
+// The frequency the performance-timer service divides by, read when the
+// frame timer starts.
+void setPerfTimerFrequency(uint64_t frequency);
 
 }  // namespace velmo
+
+extern "C" {
+void velmoQuit();
+[[noreturn]] void velmoPanic(const char* message, const char* detail);
+double velmoGetPerfTimer();
+void velmoApplyVideoSettings();
+}

@@ -6,9 +6,16 @@
 
 #include "abi/velmo_abi.h"
 
+namespace ruvo {
+struct ScanlineRenderer;
+}
+
 namespace velmo::video {
 
-// korriRuvoSetLcdSize: fixes the run-time screen size (at most 512 x 256).
+// Fixes the run-time screen size (at most 512 x 256), once, before the
+// renderer starts. A size over the maxima is a failed check (width first); a
+// value outside 32 bits is a range error. setLcdSize is the same setter.
+void korriRuvoSetLcdSize(int64_t width, int64_t height);
 void setLcdSize(int64_t width, int64_t height);
 int lcdWidth();
 int lcdHeight();
@@ -23,6 +30,12 @@ void vidSetBuffer(int pitch, void* pixels);
 
 // One emulated display frame: vertical blank, palette, every line, DMA.
 void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq);
+
+// Horizontal-blank DMA on channel 3 (run after every line by vidDraw).
+void dmaTransfer(hw::SharedHardwareBlock& block);
+
+// The runner's single renderer record (for tests and tools).
+ruvo::ScanlineRenderer& renderer();
 
 }  // namespace velmo::video
 

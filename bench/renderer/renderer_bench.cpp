@@ -1,0 +1,174 @@
+// Whole emulated frames (palette hand-over, 180 lines of register hand-over
+// and drawing) at 320 x 180. The time per iteration is the time of one frame.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "velmo/video/video.h"
+
+namespace {
+
+extern "C" void noInterrupts(int32_t) {}
+
+struct Scene {
+    std::unique_ptr<hw::SharedHardwareBlock> block = std::make_unique<hw::SharedHardwareBlock>();
+    std::vector<uint32_t> output = std::vector<uint32_t>(320 * 180);
+
+    Scene() {
+        velmo::video::setLcdSize(320, 180);
+        velmo::video::gbaInit(*block);
+    }
+    void start() { velmo::video::vidStart(*block, 320 * 4, output.data()); }
+    void reg(uint32_t offset, uint16_t v) { block->reg16(offset) = v; }
+
+    void palette() {
+        for (int i = 0; i < 768; ++i) block->palette()[i] = static_cast<uint16_t>((i * 2654435761u) >> 17);
+    }
+    // Art as games draw it: shapes of a few colours in runs, with clear
+    // areas around them. Pixel (x, y) of tile or sprite tile t.
+    static int art(int t, int x, int y, int colours) {
+        const int d = (x - 3 - t % 3) * (x - 3 - t % 3) + (y - 4 + t % 2) * (y - 4 + t % 2);
+        if (d > 10 + t % 7) return 0;
+        return 1 + (t + (d > 4)) % colours;
+    }
+    void tiles() {
+        for (int t = 1; t < 32; ++t)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; x += 2)
+                    block->vram[32 * t + 4 * y + x / 2] = static_cast<uint8_t>(art(t, x, y, 15) | (art(t, x + 1, y, 15) << 4));
+        for (int t = 1; t < 64; ++t)
+            for (int i = 0; i < 64; ++i) block->vram[0x8000 + 64 * t + i] = static_cast<uint8_t>(art(t, i % 8, i / 8, 200));
+        for (int t = 0; t < 1024; ++t)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; x += 2)
+                    block->vram[0x20000 + 32 * t + 4 * y + x / 2] =
+                        static_cast<uint8_t>(art(t + 3, x, y, 15) | (art(t + 3, x + 1, y, 15) << 4));
+    }
+    void textMap(int sb, int seed) {
+        for (int i = 0; i < 1024; ++i) {
+            const uint16_t e = static_cast<uint16_t>(1 + (i * seed) % 31) | static_cast<uint16_t>(((i + seed) % 4) << 10) |
+                               static_cast<uint16_t>(((i / 32 + seed) % 16) << 12);
+            std::memcpy(block->vram + 0x30000 + 0x800 * sb + 2 * i, &e, 2);
+        }
+    }
+    void sprite(int i, uint32_t a, uint32_t b, uint32_t c) {
+        std::memcpy(block->oam + 16 * i, &a, 4);
+        std::memcpy(block->oam + 16 * i + 4, &b, 4);
+        std::memcpy(block->oam + 16 * i + 8, &c, 4);
+    }
+    void hideSprites() {
+        for (int i = 0; i < 256; ++i) sprite(i, 1u << 9, 0, 0);
+    }
+    void windows(bool both) {
+        reg(hw::reg::WIN0L, 40);
+        reg(hw::reg::WIN0R, 200);
+        reg(hw::reg::WIN0T, 20);
+        reg(hw::reg::WIN0B, 150);
+        reg(hw::reg::WIN1L, 260);
+        reg(hw::reg::WIN1R, 80);
+        reg(hw::reg::WIN1T, 60);
+        reg(hw::reg::WIN1B, 170);
+        reg(hw::reg::WININ, 0x3F | (both ? 0x37 << 8 : 0));
+        reg(hw::reg::WINOUT, 0x2F | (0x3F << 8));
+    }
+};
+
+void runFrames(benchmark::State& state, Scene& scene) {
+    scene.start();
+    for (auto _ : state) {
+        velmo::video::vidDraw(*scene.block, noInterrupts);
+        benchmark::DoNotOptimize(scene.output.data());
+    }
+}
+
+// Four 4-bit text backgrounds, two windows, alpha blending.
+void BusyTextFrame(benchmark::State& state) {
+    Scene s;
+    s.palette();
+    s.tiles();
+    for (int b = 0; b < 4; ++b) {
+        s.textMap(8 + b, 3 + 2 * b);
+        s.reg(hw::reg::BG0CNT + 2 * b, static_cast<uint16_t>(b | ((8 + b) << 8)));
+        s.reg(hw::reg::BG0HOFS + 4 * b, static_cast<uint16_t>(13 * b + 5));
+        s.reg(hw::reg::BG0VOFS + 4 * b, static_cast<uint16_t>(7 * b));
+    }
+    s.windows(true);
+    s.reg(hw::reg::BLDCNT, 0x0001 | (1 << 6) | 0x0E00 | 0x2000);
+    s.reg(hw::reg::BLDALPHA, 10 | (6 << 8));
+    s.reg(hw::reg::DISPCNT, 0x0F00 | 0x2000 | 0x4000);
+    runFrames(state, s);
+}
+
+// Two 4-bit text backgrounds, 64 regular sprites, one window, alpha blending.
+void TypicalGameFrame(benchmark::State& state) {
+    Scene s;
+    s.palette();
+    s.tiles();
+    s.hideSprites();
+    for (int b = 0; b < 2; ++b) {
+        s.textMap(8 + b, 5 + b);
+        s.reg(hw::reg::BG0CNT + 2 * b, static_cast<uint16_t>((b + 1) | ((8 + b) << 8)));
+        s.reg(hw::reg::BG0HOFS + 4 * b, static_cast<uint16_t>(31 * b));
+    }
+    for (int i = 0; i < 64; ++i) {
+        const int size = 1 + i % 2;  // 16 x 16 and 32 x 32
+        s.sprite(i, ((20 + (i * 37) % 150) << 16), ((i * 53) % 300) << 16 | (size << 14) | ((i % 2) << 12),
+                 static_cast<uint32_t>(16 * i) | ((i % 3) << 11) | ((i % 16) << 16));
+    }
+    s.windows(false);
+    s.reg(hw::reg::BLDCNT, 0x0001 | (1 << 6) | 0x0200 | 0x2000);
+    s.reg(hw::reg::BLDALPHA, 12 | (4 << 8));
+    s.reg(hw::reg::DISPCNT, 0x0300 | 0x1000 | 0x0040 | 0x2000);
+    runFrames(state, s);
+}
+
+// Two affine backgrounds, 128 affine sprites, both windows, blending on every layer.
+void WorstCaseFrame(benchmark::State& state) {
+    Scene s;
+    s.palette();
+    s.tiles();
+    s.hideSprites();
+    for (int i = 0; i < 64 * 64; ++i) s.block->vram[0x30000 + 16 * 0x800 + i] = static_cast<uint8_t>(1 + i % 63);
+    s.reg(hw::reg::BG2CNT, static_cast<uint16_t>(1 | (2 << 2) | (16 << 8) | (1 << 13) | (1 << 14)));
+    s.reg(hw::reg::BG3CNT, static_cast<uint16_t>(2 | (2 << 2) | (16 << 8) | (1 << 13) | (2 << 14)));
+    s.reg(hw::reg::BG2PA, 200);
+    s.reg(hw::reg::BG2PB, static_cast<uint16_t>(-120));
+    s.reg(hw::reg::BG2PC, 120);
+    s.reg(hw::reg::BG2PD, 200);
+    s.reg(hw::reg::BG3PA, 300);
+    s.reg(hw::reg::BG3PC, 40);
+    for (int i = 0; i < 128; ++i) {
+        const int size = 1 + i % 2;
+        s.sprite(i, ((10 + (i * 41) % 160) << 16) | (3u << 8) | ((i % 4 == 0) ? (1u << 10) : 0),
+                 ((i * 59) % 310) << 16 | (size << 14) | ((i % 32) << 8),
+                 static_cast<uint32_t>(16 * i) | ((i % 4) << 11) | ((i % 16) << 16));
+    }
+    for (int m = 0; m < 32; ++m) {
+        const int32_t v[4] = {256 - 3 * m, 5 * m, -5 * m, 256 - 3 * m};
+        for (int k = 0; k < 4; ++k) std::memcpy(s.block->oam + 16 * (4 * m + k) + 12, &v[k], 4);
+    }
+    s.windows(true);
+    s.reg(hw::reg::BLDCNT, 0x003F | (1 << 6) | 0x3F00);
+    s.reg(hw::reg::BLDALPHA, 9 | (7 << 8));
+    s.reg(hw::reg::DISPCNT, 2 | 0x0C00 | 0x1000 | 0x0040 | 0x2000 | 0x4000);
+    runFrames(state, s);
+}
+
+}  // namespace
+
+BENCHMARK(BusyTextFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypicalGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorstCaseFrame)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The fixed cost of a frame: hand-over, backdrop and copy, no layers.
+void EmptyFrame(benchmark::State& state) {
+    Scene s;
+    s.palette();
+    s.reg(hw::reg::DISPCNT, 0);
+    runFrames(state, s);
+}
+}  // namespace
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,77 @@
+// The open systems: one list ordered by an order byte, updated after the
+// scene's update and drawn after the scene's draw; local systems close with
+// their scene, global ones stay; a subscene sets the suspendable ones aside.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+namespace drune::systems {
+
+struct System;
+
+struct SystemProcs {
+    void (*draw)(System*);
+    void (*update)(System*);
+    void (*close)(System*);  // always present; sets procs to none
+    void (*suspend)(System*);
+    void (*resume)(System*);
+    const char* (*getName)();
+};
+
+enum SystemFlags : uint8_t {
+    sfSuspendable = 1,
+    sfSuspended = 2,
+    sfGlobal = 4,
+    sfParentScene = 8,
+    sfPausable = 16,
+};
+
+// The common head of every system record; a system's own fields follow it
+// in a larger record (a struct deriving from System).
+struct System {
+    const SystemProcs* procs;  // none: closed, unlinked at the next pass
+    System* next;
+    uint8_t order;
+    uint8_t flags;
+};
+
+extern System* head;
+extern System* suspendedHead;
+extern int16_t nextPauseVal;
+extern int16_t nextSuspendedPauseVal;
+extern int16_t pauseVal;
+
+// A zeroed record of `size` bytes (freed by the unlink pass).
+System* allocSystem(size_t size);
+
+// Allocates a zeroed record of type T with the usual defaults (order 100,
+// suspendable and pausable), ready for the system's own set-up and addSystem.
+template <class T>
+T* newSystem(const SystemProcs* procs) {
+    static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_default_constructible_v<T>);
+    void* mem = allocSystem(sizeof(T));
+    T* sys = new (mem) T{};
+    sys->procs = procs;
+    sys->order = 100;
+    sys->flags = sfSuspendable | sfPausable;
+    return sys;
+}
+
+void addSystem(System* sys);
+void pause();
+void unpause();
+void updateSystems();
+void drawSystems();
+void closeLocalSystems();
+void suspendSystems();
+void resumeSystems();
+// True while a subscene holds suspended systems.
+inline bool subsceneRunning() { return suspendedHead != nullptr; }
+
+// Frees every record of both lists and clears the counts (module start).
+void moduleInit();
+
+}  // namespace drune::systems

@@ -1,0 +1,5 @@
+#include "drune/systems/visuals.h"
+
+namespace drune::systems::visuals {
+void (*vblank)() = nullptr;
+}

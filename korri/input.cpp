@@ -1,0 +1,58 @@
+#include "korri/input.h"
+
+#include "korri/platform.h"
+
+namespace korri::turbofix {
+int16_t timerL = 0;
+int16_t timerR = 0;
+}  // namespace korri::turbofix
+
+namespace korri::input {
+
+KeyState keyCurrState = 0;
+KeyState keyPrevState = 0;
+KeyRepeater keyRepeater;
+
+namespace {
+// A released shoulder key keeps reading as held for three more frames.
+void holdShoulder(KeyState& s, KeyState bit, int16_t& timer) {
+    if (s & bit) {
+        timer = 3;
+    } else if (timer > 0) {
+        --timer;
+        s = static_cast<KeyState>(s | bit);
+    }
+}
+}  // namespace
+
+void readKeys() {
+    keyPrevState = keyCurrState;
+    auto s = static_cast<KeyState>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    holdShoulder(s, 1u << kiL, turbofix::timerL);
+    holdShoulder(s, 1u << kiR, turbofix::timerR);
+    keyCurrState = s;
+}
+
+void updateRepeater() {
+    KeyRepeater& r = keyRepeater;
+    r.repeated = 0;
+    if (r.mask == 0) return;
+    if ((keyPrevState ^ keyCurrState) & r.mask) {
+        r.repeated = keyCurrState;
+        r.timer = r.delay;
+    } else {
+        r.timer = static_cast<uint8_t>(r.timer - 1);
+    }
+    if (r.timer == 0) {
+        r.repeated = static_cast<uint16_t>(r.mask & keyCurrState);
+        r.timer = r.interval;
+    }
+}
+
+void moduleInit() {
+    keyCurrState = keyPrevState = 0;
+    keyRepeater = KeyRepeater{};
+    turbofix::timerL = turbofix::timerR = 0;
+}
+
+}  // namespace korri::input

@@ -1,0 +1,13 @@
+#include "korri/kit/sin_lut.h"
+
+#include <cmath>
+#include <numbers>
+
+int16_t sin_lut[512];
+
+namespace korri::kit {
+void initSinLut() {
+    for (int i = 0; i < 512; ++i)
+        sin_lut[i] = static_cast<int16_t>(std::trunc(4096.0 * std::sin(2.0 * std::numbers::pi * i / 512.0)));
+}
+}  // namespace korri::kit

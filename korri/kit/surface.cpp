@@ -1,0 +1,3 @@
+#include "korri/kit/surface.h"
+
+TSurface m4_surface = {};

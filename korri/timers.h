@@ -1,0 +1,6 @@
+#pragma once
+
+namespace korri::timers {
+// Seconds from the runner's performance counter.
+double getPerfTimer();
+}

@@ -1,0 +1,142 @@
+#include "renderer/compositing.h"
+
+#include "renderer/merge_four.h"
+
+#include <algorithm>
+
+namespace ruvo {
+
+uint32_t backdropColour(const ScanlineRenderer* r, WindowRule rule) {
+    if (r->backdropFirstTarget && effectIsBrightness(r) && (rule.enables & kRuleBlend)) return r->effectPalette[0];
+    return r->basePalette[0];
+}
+
+namespace {
+template <typename Fn>
+void forEachSpan(ScanlineRenderer* r, Fn fn) {
+    int start = 0;
+    for (int k = 0; k < r->spanCount; ++k) {
+        const int end = r->spans[k].endX;
+        if (end > start) fn(start, end, r->spans[k].rule);
+        start = end;
+    }
+}
+}  // namespace
+
+void fillBackdrop(ScanlineRenderer* r) {
+    forEachSpan(r, [r](int start, int end, WindowRule rule) {
+        const uint32_t word = kBackdropFlags | backdropColour(r, rule);
+        for (int x = start; x < end; ++x) r->lineWords[x] = word;
+    });
+}
+
+void updateBackgroundFlags(ScanlineRenderer* r, BackgroundState& bg) {
+    uint32_t base = static_cast<uint32_t>(bg.priority) << 30 | static_cast<uint32_t>(bg.index) << 28 | kBackgroundBit;
+    if (bg.secondTarget) base |= kSecondTargetBit;
+    if (r->blendEffect != 1) {
+        bg.pixelFlags = bg.objWindowPixelFlags = base;
+    } else if (r->blendWeightA == 16 && r->blendWeightB == 0) {
+        base &= ~kSecondTargetBit;
+        bg.pixelFlags = bg.objWindowPixelFlags = base;
+    } else if (bg.firstTarget) {
+        bg.pixelFlags = base | ((r->currentRule.enables & kRuleBlend) ? kFirstTargetBit : 0);
+        bg.objWindowPixelFlags = base | ((r->objWindowRule.enables & kRuleBlend) ? kFirstTargetBit : 0);
+    } else {
+        bg.pixelFlags = bg.objWindowPixelFlags = base;
+    }
+    bg.useEffectPalette = bg.firstTarget && (r->currentRule.enables & kRuleBlend) && effectIsBrightness(r);
+}
+
+void compositeSprites(ScanlineRenderer* r, int priority) {
+    const uint32_t second = r->objSecondTarget ? kSecondTargetBit : 0;
+    const bool objWindow = r->displayControl & 0x8000;
+    const bool outsideShows = r->currentRule.enables & kRuleSprites;
+    const bool insideShows = r->objWindowRule.enables & kRuleSprites;
+    // A pixel lent its priority by a later sprite lies inside that sprite's range.
+    const int first = std::max(r->spanStart, r->spriteFirstX[priority]);
+    const int end = std::min(r->spanEnd, r->spriteEndX[priority]);
+    int x = first;
+    if (end - first >= 4) {
+        const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightA));
+        const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
+        const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i empty = _mm_set1_epi32(static_cast<int>(kEmptySprite ^ 0x80000000u));
+        const __m128i wantPriority = _mm_set1_epi32(priority);
+        const __m128i mark = _mm_set1_epi32(static_cast<int>(kSecondTargetBit));
+        const __m128i secondMark = _mm_set1_epi32(static_cast<int>(second));
+        const __m128i outsideMask = _mm_set1_epi32(outsideShows ? -1 : 0);
+        const __m128i insideMask = _mm_set1_epi32(insideShows ? -1 : 0);
+        for (; x + 4 <= end; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->spriteWords + x));
+            __m128i take = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(s, sign), empty),
+                                         _mm_cmpeq_epi32(_mm_srli_epi32(s, 30), wantPriority));
+            if (_mm_movemask_epi8(take) == 0) continue;
+            if (objWindow) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->lineWords + x));
+                const __m128i inside = _mm_cmpeq_epi32(_mm_and_si128(w, mark), mark);
+                take = _mm_and_si128(take, selectBits(inside, insideMask, outsideMask));
+            } else {
+                take = _mm_and_si128(take, outsideMask);
+            }
+            const __m128i c = _mm_or_si128(_mm_andnot_si128(mark, s), secondMark);
+            mergeFour<true>(r->lineWords + x, c, take, weightA, weightB);
+        }
+    }
+    for (; x < end; ++x) {
+        const uint32_t s = r->spriteWords[x];
+        if (s >= kEmptySprite || static_cast<int>(s >> 30) != priority) continue;
+        uint32_t& w = r->lineWords[x];
+        if (!(w & kWritableMask)) continue;
+        const bool shows = objWindow && (w & kSecondTargetBit) ? insideShows : outsideShows;
+        if (!shows) continue;
+        mergeLayerPixel(r, w, (s & ~kSecondTargetBit) | second);
+    }
+}
+
+void runFinalPasses(ScanlineRenderer* r) {
+    bool anyFirstTarget = false;
+    for (const auto& bg : r->backgrounds) anyFirstTarget |= bg.firstTarget != 0;
+    if (r->backdropSecondTarget && (r->secondPassNeeded || anyFirstTarget)) {
+        forEachSpan(r, [r](int start, int end, WindowRule rule) {
+            const uint32_t backdrop = backdropColour(r, rule);
+            const __m128i backdrops = _mm_set1_epi32(static_cast<int>(backdrop));
+            const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightA));
+            const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
+            const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
+            int x = start;
+            for (; x + 4 <= end; x += 4) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->lineWords + x));
+                const __m128i mixes = _mm_cmpeq_epi32(_mm_and_si128(w, first), first);
+                if (_mm_movemask_epi8(mixes) == 0) continue;
+                const __m128i mixed = mixFour(backdrops, w, weightB, weightA);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(r->lineWords + x), selectBits(mixes, mixed, w));
+            }
+            for (; x < end; ++x) {
+                uint32_t& w = r->lineWords[x];
+                if (w & kFirstTargetBit) w = mixColours(r->blendWeightB, backdrop, r->blendWeightA, w);
+            }
+        });
+    }
+    if (r->secondPassNeeded && effectIsBrightness(r)) {
+        const bool objWindow = r->displayControl & 0x8000;
+        const bool o = r->objWindowRule.enables & kRuleBlend;
+        forEachSpan(r, [&](int start, int end, WindowRule rule) {
+            const bool rb = rule.enables & kRuleBlend;
+            uint32_t mask = kSecondPassBit | kBackgroundBit;
+            uint32_t want = kSecondPassBit;
+            if (objWindow && o != rb) {
+                mask |= kSecondTargetBit;
+                if (o) want |= kSecondTargetBit;
+            } else if (!rb) {
+                return;
+            }
+            for (int x = start; x < end; ++x) {
+                uint32_t& w = r->lineWords[x];
+                if ((w & mask) != want) continue;
+                w = r->blendEffect == 2 ? brightenColour(w, r->brightnessLevel) : darkenColour(w, r->brightnessLevel);
+            }
+        });
+    }
+}
+
+}  // namespace ruvo

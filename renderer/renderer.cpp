@@ -1,2 +1,0 @@
-// The scanline renderer (being written).
-namespace ruvo {}

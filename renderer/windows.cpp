@@ -1,0 +1,73 @@
+#include "renderer/windows.h"
+
+#include "renderer/renderer_log.h"
+
+namespace ruvo {
+
+void cutWindowSpans(ScanlineRenderer* r, int y) {
+    r->spans[0].endX = static_cast<uint16_t>(videoHorizontalPixels);
+    r->spanCount = 1;
+    if (r->displayControl & 0xE000) {
+        r->spans[0].rule = r->outsideRule;
+        if (r->displayControl & 0x4000) applyWindow(r, r->window1, y);
+        if (r->displayControl & 0x2000) applyWindow(r, r->window0, y);  // last: window 0 wins
+    } else {
+        r->spans[0].rule = r->outsideRule;
+        r->spans[0].rule.enables = 0xFF;
+    }
+}
+
+void applyWindow(ScanlineRenderer* r, const WindowRegion& w, int y) {
+    bool covers = w.yEnd >= w.yStart ? (y >= w.yStart && y < w.yEnd) : (y < w.yEnd || y >= w.yStart);
+    if (!covers) return;
+    if (w.xEnd <= videoHorizontalPixels && w.xEnd >= w.xStart) {
+        insertWindowSpan(r, w.xStart, w.xEnd, w.rule);
+    } else {
+        insertWindowSpan(r, 0, w.xEnd, w.rule);
+        insertWindowSpan(r, w.xStart, videoHorizontalPixels, w.rule);
+    }
+}
+
+namespace {
+void openSpanAt(ScanlineRenderer* r, int i) {
+    for (int k = r->spanCount; k > i; --k) r->spans[k] = r->spans[k - 1];
+    ++r->spanCount;
+}
+}  // namespace
+
+void insertWindowSpan(ScanlineRenderer* r, int start, int end, WindowRule rule) {
+    if (end == 0) return;
+    int i = 0;
+    int s = 0;
+    while (i < r->spanCount && !(start < r->spans[i].endX)) {
+        s = r->spans[i].endX;
+        ++i;
+    }
+    if (i == r->spanCount) return;
+    const WindowSpan old = r->spans[i];
+    const bool splitBefore = start > s;
+    const bool splitAfter = end < old.endX;
+    // The room is checked before anything moves, so the array is never overrun.
+    if (r->spanCount + splitBefore + splitAfter > kMaxWindowSpans) {
+        rendererLog(gbaVideoLogCategory, kLogWarn, "Out of bounds window write occurred!");
+        return;
+    }
+    if (splitBefore) {
+        openSpanAt(r, i);
+        r->spans[i].endX = static_cast<uint16_t>(start);
+        ++i;
+    }
+    r->spans[i] = WindowSpan{static_cast<uint16_t>(end), rule};
+    if (splitAfter) {
+        openSpanAt(r, i + 1);
+        r->spans[i + 1] = old;
+    } else {
+        const int j = i + 1;
+        while (r->spanCount > j + 1 && end >= r->spans[j].endX) {
+            for (int k = j; k + 1 < r->spanCount; ++k) r->spans[k] = r->spans[k + 1];
+            --r->spanCount;
+        }
+    }
+}
+
+}  // namespace ruvo

@@ -1,0 +1,20 @@
+#include "scenes/langselect.h"
+
+#include "scenes/plainscreen.h"
+
+namespace scenes::langselect {
+
+namespace {
+constexpr plainscreen::Look kLook = {0x1A8A, 0x7FFF, 0x03E0, 12};  // green, white band in the middle
+
+void show() { plainscreen::show(kLook); }
+void hide() {}
+void update() {}
+void draw() { plainscreen::draw(); }
+}  // namespace
+
+const drune::scenes::SceneObj LangSelect = {show, hide, nullptr, nullptr, update, draw};
+
+void moduleInit() { drune::scenes::registerScene("LangSelect", &LangSelect); }
+
+}  // namespace scenes::langselect

@@ -1,0 +1,9 @@
+// The language-select scene (a plain stand-in screen for now).
+#pragma once
+
+#include "drune/scenes.h"
+
+namespace scenes::langselect {
+extern const drune::scenes::SceneObj LangSelect;
+void moduleInit();
+}  // namespace scenes::langselect

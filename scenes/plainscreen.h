@@ -1,0 +1,21 @@
+// A plain screen for scenes that have no pictures yet: a backdrop colour and
+// a band of tiles on background 0, so a player sees which scene is up.
+#pragma once
+
+#include <cstdint>
+
+namespace scenes::plainscreen {
+
+struct Look {
+    uint16_t backdrop;  // 15-bit BGR
+    uint16_t band;
+    uint16_t stripe;
+    int bandRow;  // first tile row of the three-row band
+};
+
+// Loads the tiles, the map and the colours (from a scene's show).
+void show(const Look& look);
+// Sets background 0 and the display shadow (from a scene's draw).
+void draw();
+
+}  // namespace scenes::plainscreen

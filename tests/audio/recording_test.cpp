@@ -1,0 +1,169 @@
+// Ogg recordings: loading on their own thread, loop tags, gains and failures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "audio_test_support.h"
+#include "test_module.h"
+
+namespace audiotest {
+namespace {
+
+constexpr int64_t kStreamFrames = 110250;
+
+struct Recordings : ::testing::Test {
+    Mixer mixer;
+    std::vector<float> reference;
+
+    void SetUp() override {
+        reference = decodeRecording(fixture("plain.ogg"));
+        ASSERT_EQ(reference.size(), 2u * kStreamFrames);
+    }
+
+    // Creates the recording in the first step after a callback, so that its
+    // commands apply in the first chunk whether or not they had to wait.
+    SourceObj* open(const std::string& path, bool loop) {
+        fillAudio(mixer, nullptr, 0);
+        return createFileSource(mixer, path, loop);
+    }
+    // Waits for the loading thread, then runs the step that releases the
+    // commands held back for the recording.
+    void waitLoaded(SourceObj* s) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (s->loading.load() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(s->loading.load());
+        updateMixer(mixer);
+    }
+    // Output frame i expected from stream frame `frame`.
+    void expectFrame(const std::vector<float>& out, size_t i, int64_t frame, float gain, float tolerance = 0.0f) {
+        for (size_t side = 0; side < 2; ++side) {
+            const float expected = recordingOut(reference[2 * static_cast<size_t>(frame) + side], gain);
+            ASSERT_NEAR(out[2 * i + side], expected, tolerance) << "output frame " << i << " from stream frame " << frame;
+        }
+    }
+};
+
+TEST_F(Recordings, DecodedFramesPlayOneForOneWithTheRecordingGain) {
+    SourceObj* s = open(fixture("plain.ogg"), false);
+    queueCommand(mixer, CommandKind::SetSourceVolume, s, 0.5f);
+    queueCommand(mixer, CommandKind::SetSourcePanning, s, 0.0f);  // recordings are not panned
+    waitLoaded(s);
+    const int frames = static_cast<int>(kStreamFrames) + 2048;
+    const auto out = render(mixer, frames);
+    for (size_t i = 0; i < static_cast<size_t>(kStreamFrames); ++i) expectFrame(out, i, static_cast<int64_t>(i), 0.5f);
+    for (size_t i = kStreamFrames; i < static_cast<size_t>(frames); ++i) ASSERT_EQ(leftAt(out, i), 0.0f);
+    EXPECT_TRUE(s->done.load());
+    EXPECT_FLOAT_EQ(s->time.load(), static_cast<float>(kStreamFrames) / 44100.0f);
+}
+
+struct LoopCase {
+    const char* file;
+    int64_t loopStart;
+    int64_t loopEnd;
+};
+
+TEST_F(Recordings, LoopingRecordingRepeatsExactlyItsTaggedRange) {
+    const LoopCase cases[] = {
+        {"loop_len.ogg", 1000, 1500},       // shorter than a chunk: goes round within one
+        {"loop_second.ogg", 44100, 88200},  // the second second
+        {"plain.ogg", 0, kStreamFrames},    // no tags: the whole stream
+    };
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        SourceObj* s = open(fixture(c.file), true);
+        waitLoaded(s);
+        EXPECT_EQ(s->loopStart, c.loopStart);
+        EXPECT_EQ(s->loopEnd, c.loopEnd);
+        const int64_t length = c.loopEnd - c.loopStart;
+        const int frames = static_cast<int>(c.loopEnd + 2 * length + 100);
+        const auto out = render(mixer, frames);
+        for (int64_t i = 0; i < frames; ++i) {
+            const int64_t frame = i < c.loopEnd ? i : c.loopStart + (i - c.loopEnd) % length;
+            expectFrame(out, static_cast<size_t>(i), frame, 1.0f);
+        }
+        EXPECT_FALSE(s->done.load());
+        queueCommand(mixer, CommandKind::DestroySource, s);
+        render(mixer, 1);
+        updateMixer(mixer);
+    }
+    EXPECT_EQ(mixer.liveCount, 0);
+}
+
+TEST_F(Recordings, RecordingPlayedOnceIgnoresItsLoopTags) {
+    SourceObj* s = open(fixture("loop_len.ogg"), false);
+    waitLoaded(s);
+    const auto out = render(mixer, 3000);
+    for (size_t i = 0; i < 3000; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f);
+}
+
+TEST_F(Recordings, TimeSeeksAndClampsPositionRestartsRateChangesNothing) {
+    SourceObj* s = open(fixture("plain.ogg"), true);
+    queueCommand(mixer, CommandKind::SetSourceTime, s, 1.0f);
+    queueCommand(mixer, CommandKind::SetSourceRate, s, 2.0f);
+    waitLoaded(s);
+    auto out = render(mixer, 735);
+    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, 44100 + static_cast<int64_t>(i), 1.0f);
+    EXPECT_FLOAT_EQ(s->time.load(), (44100.0f + 735.0f) / 44100.0f);
+
+    queueCommand(mixer, CommandKind::SetSourcePosition, s, 999.0f);
+    out = render(mixer, 735);
+    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f);
+
+    queueCommand(mixer, CommandKind::SetSourceTime, s, 100.0f);  // beyond the loop end: clamped to it
+    out = render(mixer, 735);
+    for (size_t i = 0; i < 735; ++i) expectFrame(out, i, static_cast<int64_t>(i), 1.0f);
+}
+
+TEST_F(Recordings, LoadingRecordingIsSkipped) {
+    SourceObj fake;
+    fake.kind = SourceKind::Ogg;
+    fake.loading.store(1);
+    mixer.sources.push_back(&fake);
+    const auto out = render(mixer, 735);
+    EXPECT_EQ(leftAt(out, 10), 0.0f);
+    EXPECT_EQ(fake.vorbisSamplePos, 0);
+    EXPECT_EQ(fake.time.load(), 0.0f);
+    EXPECT_FALSE(fake.done.load());
+    mixer.sources.clear();
+}
+
+TEST_F(Recordings, FailedLoadEndsTheSourceAndLetsItsCommandsThrough) {
+    const std::string damaged = tempPath("damaged.ogg");
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "OggS but nothing a decoder could use";
+    }
+    const std::string cases[] = {fixture("missing.ogg"), damaged, fixture("loop_beyond.ogg"),
+                                 fixture("loop_empty.ogg")};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        SourceObj* s = open(path, true);
+        queueCommand(mixer, CommandKind::PlaySource, s);
+        queueCommand(mixer, CommandKind::SetSourceVolume, s, 1.0f);
+        queueCommand(mixer, CommandKind::DestroySource, s);
+        waitLoaded(s);
+        EXPECT_TRUE(s->done.load());
+        EXPECT_TRUE(mixer.pendingCommands.empty());
+        const auto out = render(mixer, 1024);
+        EXPECT_EQ(leftAt(out, 100), 0.0f);
+        updateMixer(mixer);
+        EXPECT_EQ(mixer.liveCount, 0);
+    }
+}
+
+TEST_F(Recordings, ClosingWaitsForLoadsAndFreesEveryRecording) {
+    for (int i = 0; i < 4; ++i) {
+        SourceObj* s = open(fixture(i % 2 == 0 ? "plain.ogg" : "loop_beyond.ogg"), true);
+        queueCommand(mixer, CommandKind::PlaySource, s);
+    }
+    releaseMixer(mixer);  // some may still be loading
+    EXPECT_EQ(mixer.liveCount, 0);
+    EXPECT_TRUE(mixer.pendingCommands.empty());
+}
+
+}  // namespace
+}  // namespace audiotest

@@ -1,0 +1,123 @@
+// The real game module in the real runner, in a window on a virtual X
+// display: the first start, the storefront's language and the soft reset by
+// the key combination.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "velmo/block.h"
+#include "velmo/runner.h"
+#include "velmo/storefront.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGame = std::string(WENDLE_DIST_DIR) + "/libwendle.so";
+
+class GameInRunner : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("wendle-boot-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::current_path(folder_);  // log file and save folder land here
+    }
+    void TearDown() override {
+        if (started_) velmo::runner::shutDown();
+        velmo::storefront::unbind();
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    void start(const char* storefront) {
+        std::memset(&block(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
+        velmo::storefront::bind(storefront);
+        velmo::runner::startUp({"file", kGame});
+        started_ = true;
+    }
+    static hw::SharedHardwareBlock& block() { return velmo::sharedBlock(); }
+    // The log so far (one file, written line by line).
+    std::string log() const {
+        for (const auto& e : fs::directory_iterator(folder_)) {
+            if (e.path().filename().string().rfind("log-", 0) != 0) continue;
+            std::ifstream in(e.path());
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        }
+        return {};
+    }
+    static size_t count(const std::string& text, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
+    // Runs passes until the condition holds (at most about two seconds).
+    template <typename Condition>
+    static bool runUntil(Condition done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            velmo::runner::runPass();
+            SDL_Delay(5);
+        }
+        return done();
+    }
+    static void runFrames(uint64_t n) {
+        const uint64_t until = block().inputFrame + n;
+        runUntil([until] { return block().inputFrame >= until; });
+    }
+    static void key(SDL_Keycode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        SDL_PushEvent(&e);
+    }
+
+private:
+    fs::path previous_;
+    fs::path folder_;
+    bool started_ = false;
+};
+
+TEST_F(GameInRunner, FirstStartWithoutStorefrontLanguageGoesToLanguageSelect) {
+    start(STOREFRONT_STAND_IN);
+    EXPECT_EQ(block().reg16(hw::reg::WAITCNT), 0x4014);
+    EXPECT_NE(log().find("Unknown language ''\n"), std::string::npos) << log();
+    runFrames(3);
+    EXPECT_EQ(log().find("Normal title screen."), std::string::npos);
+    EXPECT_NE(block().reg16(hw::reg::DISPCNT), 0);
+    EXPECT_NE(block().bgPalMem[0], 0);
+}
+
+TEST_F(GameInRunner, StorefrontLanguageGoesStraightToTheTitle) {
+    start(STOREFRONT_DOUBLE);  // reports "english"
+    EXPECT_EQ(log().find("Unknown language"), std::string::npos) << log();
+    EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
+}
+
+TEST_F(GameInRunner, SoftResetByTheKeyCombinationReloadsAndBootsAgain) {
+    start(STOREFRONT_STAND_IN);
+    runFrames(2);
+    key(SDLK_z, true);  // A first: the combination comes from another key set
+    runFrames(2);
+    for (SDL_Keycode k : {SDLK_x, SDLK_BACKSPACE, SDLK_RETURN}) key(k, true);
+    EXPECT_TRUE(runUntil([this] { return count(log(), "Unknown language ''") == 2; })) << log();
+    EXPECT_EQ(block().reg16(hw::reg::WAITCNT), 0x4014);
+    // Still holding all four after the reload does not reset again.
+    runFrames(5);
+    EXPECT_EQ(count(log(), "Unknown language ''"), 2u);
+    for (SDL_Keycode k : {SDLK_z, SDLK_x, SDLK_BACKSPACE, SDLK_RETURN}) key(k, false);
+    runFrames(1);
+}
+
+}  // namespace

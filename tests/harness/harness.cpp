@@ -1,0 +1,45 @@
+#include "tests/harness/harness.h"
+
+#include "velmo/loader.h"
+#include "velmo/services.h"
+#include "velmo/video/video.h"
+
+namespace harness {
+
+Session::Session(const std::string& modulePath) : block_(std::make_unique<hw::SharedHardwareBlock>()) {
+    velmo::loader::loadKorriGame(modulePath);
+    const auto& entry = velmo::loader::entryPoints();
+    velmo::fillServiceTable(*block_);
+    const hw::LcdSize size = entry.getLcdSize();
+    velmo::video::setLcdSize(size.width, size.height);
+    width_ = velmo::video::lcdWidth();
+    height_ = velmo::video::lcdHeight();
+    velmo::video::gbaInit(*block_);
+    entry.init(block_.get());
+    output_.assign(static_cast<size_t>(width_) * height_, 0);
+    velmo::video::vidStart(*block_, width_ * 4, output_.data());
+}
+
+Session::~Session() { velmo::loader::unloadKorriGame(); }
+
+void Session::run(int frames, const std::vector<KeyStep>& keys, const std::function<void(int)>& afterFrame) {
+    const auto& entry = velmo::loader::entryPoints();
+    for (int i = 0; i < frames; ++i, ++frame_) {
+        uint16_t held = 0;
+        for (const KeyStep& step : keys) {
+            if (step.frame <= frame_) held = step.keys;
+        }
+        block_->reg16(hw::reg::KEYINPUT) = static_cast<uint16_t>(~held);
+        entry.update();
+        velmo::video::vidDraw(*block_, entry.handleIrq);
+        if (afterFrame) afterFrame(frame_);
+    }
+}
+
+Picture Session::picture() const {
+    Picture p{width_, height_, output_};
+    for (auto& px : p.pixels) px &= 0x00FFFFFF;  // the top byte carries flags, not alpha
+    return p;
+}
+
+}  // namespace harness

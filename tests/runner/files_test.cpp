@@ -1,0 +1,195 @@
+// File and environment services: results, texts, and saves that survive a kill.
+#include "velmo/files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "process.h"
+#include "velmo/shared_string.h"
+
+namespace fs = std::filesystem;
+using testing_support::readWholeFile;
+using testing_support::TempDir;
+using testing_support::writeWholeFile;
+
+namespace {
+
+// Takes a result apart and frees its text.
+struct Outcome {
+    bool ok;
+    std::string text;
+};
+Outcome take(hw::FileResult r) {
+    Outcome o{r.ok != 0, std::string(velmo::view(r.text))};
+    EXPECT_NE(r.text.payload, nullptr);
+    EXPECT_EQ(r.text.payload->data[r.text.length], '\0');
+    velmo::freeSharedString(r.text);
+    return o;
+}
+
+Outcome write(const std::string& path, const std::string& bytes) {
+    hw::SharedString s = velmo::makeSharedString(bytes);
+    Outcome o = take(velmoWriteFile(path.c_str(), &s));
+    velmo::freeSharedString(s);
+    return o;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST(FileServices, ReadResults) {
+    TempDir dir;
+    const std::string bytes("line\r\nwith\0zero", 15);
+    writeWholeFile(dir.path + "/data.bin", bytes);
+    writeWholeFile(dir.path + "/empty", "");
+    fs::create_directory(dir.path + "/folder");
+    struct Case {
+        std::string path;
+        Outcome expected;
+    } cases[] = {
+        {dir.path + "/data.bin", {true, bytes}},
+        {dir.path + "/empty", {true, ""}},
+        {dir.path + "/missing", {false, "IOError: cannot open: " + dir.path + "/missing"}},
+        {dir.path + "/folder", {false, "IOError: cannot open: " + dir.path + "/folder"}},
+    };
+    for (const auto& c : cases) {
+        Outcome o = take(velmoReadFile(c.path.c_str()));
+        EXPECT_EQ(o.ok, c.expected.ok) << c.path;
+        EXPECT_EQ(o.text, c.expected.text) << c.path;
+    }
+}
+
+TEST(FileServices, WriteResults) {
+    TempDir dir;
+    fs::create_directory(dir.path + "/folder");
+    struct Case {
+        std::string path;
+        std::string bytes;
+        Outcome expected;
+    } cases[] = {
+        {dir.path + "/new.txt", "hello\n", {true, ""}},
+        {dir.path + "/empty.txt", "", {true, ""}},
+        {dir.path + "/zero.bin", std::string("a\0b", 3), {true, ""}},
+        {dir.path + "/nofolder/x.txt", "x", {false, "IOError: cannot open: " + dir.path + "/nofolder/x.txt"}},
+        {dir.path + "/folder", "x", {false, "IOError: cannot open: " + dir.path + "/folder"}},
+        // Unwritable whoever runs the test: below a plain file, and in a read-only file system.
+        {dir.path + "/new.txt/x", "x", {false, "IOError: cannot open: " + dir.path + "/new.txt/x"}},
+        {"/proc/velmo-test.txt", "x", {false, "IOError: cannot open: /proc/velmo-test.txt"}},
+    };
+    for (const auto& c : cases) {
+        Outcome o = write(c.path, c.bytes);
+        EXPECT_EQ(o.ok, c.expected.ok) << c.path;
+        EXPECT_EQ(o.text, c.expected.text) << c.path;
+        if (c.expected.ok) {
+            EXPECT_EQ(readWholeFile(c.path), c.bytes) << c.path;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path + "/nofolder")) << "folders are not created";
+    EXPECT_TRUE(fs::is_directory(dir.path + "/folder"));
+    // Nothing but the written files: no temporary files left behind.
+    auto names = namesIn(dir.path);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"empty.txt", "folder", "new.txt", "zero.bin"}));
+}
+
+TEST(FileServices, OverwriteReplacesContentsAndKeepsMode) {
+    TempDir dir;
+    const std::string path = dir.path + "/save.bin";
+    writeWholeFile(path, "a much longer old content");
+    ::chmod(path.c_str(), 0640);
+    EXPECT_TRUE(write(path, "new").ok);
+    EXPECT_EQ(readWholeFile(path), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(FileServices, UnwritablePlacesAreRefusedAndLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const std::string readOnly = dir.path + "/readonly.txt";
+    writeWholeFile(readOnly, "old");
+    ::chmod(readOnly.c_str(), 0444);
+    Outcome o = write(readOnly, "new");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, "IOError: cannot open: " + readOnly);
+    EXPECT_EQ(readWholeFile(readOnly), "old");
+
+    const std::string locked = dir.path + "/locked";
+    fs::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    o = write(locked + "/x.txt", "new");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, "IOError: cannot open: " + locked + "/x.txt");
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+void killSelf(const char*) { ::raise(SIGKILL); }
+
+TEST(FileServices, KillBetweenWriteAndRenameKeepsTheOldFileWhole) {
+    TempDir dir;
+    const std::string path = dir.path + "/save.bin";
+    const std::string old(10000, 'o');
+    writeWholeFile(path, old);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        velmo::files::setWriteHook(killSelf);
+        hw::SharedString s = velmo::makeSharedString(std::string(20000, 'n'));
+        velmoWriteFile(path.c_str(), &s);
+        ::_exit(0);  // not reached: the hook kills the process
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readWholeFile(path), old);
+    // The next save still succeeds beside the orphaned temporary file.
+    EXPECT_TRUE(write(path, "after").ok);
+    EXPECT_EQ(readWholeFile(path), "after");
+}
+
+TEST(FileServices, FileExists) {
+    TempDir dir;
+    writeWholeFile(dir.path + "/f", "");
+    fs::create_directory(dir.path + "/d");
+    EXPECT_TRUE(velmoFileExists((dir.path + "/f").c_str()));
+    EXPECT_FALSE(velmoFileExists((dir.path + "/d").c_str()));
+    EXPECT_FALSE(velmoFileExists((dir.path + "/missing").c_str()));
+}
+
+TEST(FileServices, GetEnv) {
+    ::setenv("VELMO_TEST_VARIABLE", "some value", 1);
+    ::unsetenv("VELMO_TEST_UNSET");
+    hw::SharedString set = velmoGetEnv("VELMO_TEST_VARIABLE");
+    hw::SharedString unset = velmoGetEnv("VELMO_TEST_UNSET");
+    EXPECT_EQ(velmo::view(set), "some value");
+    EXPECT_EQ(unset.length, 0);
+    velmo::freeSharedString(set);
+    velmo::freeSharedString(unset);
+}
+
+TEST(FileServices, LastModified) {
+    TempDir dir;
+    const std::string file = dir.path + "/f";
+    const std::string folder = dir.path + "/d";
+    writeWholeFile(file, "");
+    fs::create_directory(folder);
+    const timespec fileTime[2] = {{1000, 0}, {1'600'000'000, 123}};
+    const timespec folderTime[2] = {{1000, 0}, {1'500'000'000, 456}};
+    ::utimensat(AT_FDCWD, file.c_str(), fileTime, 0);
+    ::utimensat(AT_FDCWD, folder.c_str(), folderTime, 0);
+    EXPECT_EQ(velmo::files::lastModified(file.c_str()), (velmo::files::Timestamp{1'600'000'000, 123}));
+    EXPECT_EQ(velmo::files::lastModified(folder.c_str()), (velmo::files::Timestamp{1'500'000'000, 456}));
+    EXPECT_EQ(velmo::files::lastModified((dir.path + "/none").c_str()), (velmo::files::Timestamp{0, 0}));
+}
+
+}  // namespace

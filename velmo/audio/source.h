@@ -1,0 +1,67 @@
+// One audio source: a sound effect from the game's sample blob, an Ogg
+// recording or a tracker module. The game holds only its address.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include <xmp.h>
+
+#include "abi/velmo_abi.h"
+
+struct stb_vorbis;
+
+namespace velmo::audio {
+
+enum class SourceKind : uint8_t { Wav = 0, Ogg = 1, Mod = 2 };
+
+const char* sourceKindName(SourceKind kind);
+
+struct SourceObj {
+    // Common fields. After the source is queued the audio thread alone writes
+    // the plain ones; the atomics are the ones other threads read or write.
+    uint8_t loop = 0;
+    uint8_t playing = 1;
+    std::atomic<uint8_t> done{0};
+    uint8_t destroyed = 0;
+    float rate = 1.0f;
+    float volume = 1.0f;
+    float pan = 0.5f;
+    int32_t group = 0;
+    std::atomic<int32_t> position{0};
+    std::atomic<float> time{0.0f};
+    std::atomic<uint8_t> fading{0};
+    float fade = 1.0f;
+    std::atomic<uint8_t> loading{0};  // Ogg: set while the loading thread runs
+    SourceKind kind = SourceKind::Wav;
+
+    // Wav
+    float samplePos = 0.0f;
+    const hw::SampleInfo* sample = nullptr;
+
+    // Ogg. The loading thread fills decoder and loop points, then clears loading.
+    std::string vorbisPath;
+    std::string loadError;         // why the load failed, logged by the main thread
+    stb_vorbis* vorbis = nullptr;  // null after a failed load: the source is done
+    int64_t loopStart = 0;
+    int64_t loopEnd = 0;
+    int64_t vorbisSamplePos = 0;
+
+    // Mod
+    xmp_context ctx = nullptr;  // null when the module could not be loaded
+
+    // Main thread only: the mixer's list of every source not yet freed, and
+    // the number of this source's commands still held back.
+    SourceObj* prevLive = nullptr;
+    SourceObj* nextLive = nullptr;
+    int32_t heldCommands = 0;
+};
+
+// Frames of a sound effect: (end - start) / channels.
+inline int64_t effectFrames(const hw::SampleInfo& info) {
+    if (info.channels == 0) return 0;
+    return (static_cast<int64_t>(info.end) - static_cast<int64_t>(info.start)) / info.channels;
+}
+
+}  // namespace velmo::audio

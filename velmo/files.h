@@ -1,0 +1,33 @@
+// File and environment services of the host service table.
+#pragma once
+
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+
+namespace velmo::files {
+
+struct Timestamp {
+    int64_t seconds = 0;      // since the Unix epoch
+    int64_t nanoseconds = 0;
+    auto operator<=>(const Timestamp&) const = default;
+};
+
+// Modification time of the file or folder at path; the epoch when there is none.
+Timestamp lastModified(const char* path);
+
+// Called by writeFile after the new contents are on disk and before they
+// replace the old file. Tests use it to interrupt a save at its worst moment.
+using WriteHook = void (*)(const char* tempPath);
+void setWriteHook(WriteHook hook);
+
+}  // namespace velmo::files
+
+extern "C" {
+hw::FileResult velmoReadFile(const char* path);
+// Replaces the file atomically: the old contents stay whole until the new
+// ones are complete on disk.
+hw::FileResult velmoWriteFile(const char* path, const hw::SharedString* data);
+bool velmoFileExists(const char* path);
+hw::SharedString velmoGetEnv(const char* name);
+}

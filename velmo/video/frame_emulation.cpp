@@ -1,0 +1,69 @@
+// One emulated display frame: vertical blank, palette hand-over, and per line
+// VCOUNT, the line-match interrupt, the register hand-over, the line itself,
+// horizontal-blank DMA and the horizontal-blank interrupt.
+#include "renderer/scanline_renderer.h"
+#include "velmo/video/video.h"
+
+namespace velmo::video {
+
+namespace {
+ruvo::ScanlineRenderer gRenderer;
+
+// The registers handed to the renderer before every line, in this order.
+constexpr uint16_t kHandOver[44] = {
+    0x00, 0x02, 0x08, 0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x14, 0x16, 0x18, 0x1A, 0x1C, 0x1E, 0x20,
+    0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x2E, 0x30, 0x32, 0x34, 0x36, 0x38, 0x3A, 0x3C, 0x3E,
+    0x40, 0x42, 0x48, 0x4A, 0x44, 0x46, 0x4C, 0x4E, 0x50, 0x52, 0x54, 0x56, 0x58, 0x5A,
+};
+}  // namespace
+
+ruvo::ScanlineRenderer& renderer() { return gRenderer; }
+
+void gbaInit(hw::SharedHardwareBlock& block) {
+    block.bgPalMem[0] = 0;
+    block.reg16(hw::reg::KEYINPUT) = 0xFFFF;
+    block.reg16(hw::reg::BG2PA) = 0x100;
+    block.reg16(hw::reg::BG2PD) = 0x100;
+    block.reg16(hw::reg::BG3PA) = 0x100;
+    block.reg16(hw::reg::BG3PD) = 0x100;
+}
+
+void vidStart(hw::SharedHardwareBlock& block, int pitch, void* pixels) {
+    ruvo::ScanlineRenderer& r = gRenderer;
+    ruvo::rendererCreate(&r);
+    r.paletteMemory = block.bgPalMem;
+    r.videoMemory = block.vram;
+    r.spriteMemory = block.oam;
+    vidSetBuffer(pitch, pixels);
+    ruvo::markAllLinesDirty(&r);
+    r.ops.init(&r);
+}
+
+void vidSetBuffer(int pitch, void* pixels) {
+    gRenderer.outputPixels = static_cast<uint32_t*>(pixels);
+    gRenderer.outputStride = pitch / 4;
+}
+
+void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq) {
+    ruvo::ScanlineRenderer& r = gRenderer;
+    uint16_t& dispstat = block.reg16(hw::reg::DISPSTAT);
+    dispstat |= 1;
+    irq(hw::irqVBlank);
+    const uint16_t* palette = block.palette();
+    for (uint32_t i = 0; i < 768; ++i) r.ops.writePalette(&r, 2 * i, palette[i]);
+    const int h = ruvo::videoVerticalPixels;
+    for (int y = 0; y < h; ++y) {
+        block.reg16(hw::reg::VCOUNT) = static_cast<uint16_t>(y);
+        const uint16_t status = block.reg16(hw::reg::DISPSTAT);
+        r.spriteListDirty = true;
+        if ((status >> 8) == y) irq(hw::irqVCount);
+        for (uint16_t offset : kHandOver) r.ops.writeVideoRegister(&r, offset, block.reg16(offset));
+        r.ops.drawScanline(&r, y);
+        dmaTransfer(block);
+        irq(hw::irqHBlank);
+    }
+    r.ops.finishFrame(&r);
+    block.reg16(hw::reg::DISPSTAT) &= ~1;
+}
+
+}  // namespace velmo::video

@@ -1,0 +1,6 @@
+#include "gameinput.h"
+
+namespace gameinput {
+void loadGameInputConfig() {}
+void updateGameInput() {}
+}  // namespace gameinput

@@ -1,0 +1,164 @@
+#include "main.h"
+
+#include <string>
+
+#include "configprocs.h"
+#include "drune/audio.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/rumbler.h"
+#include "drune/systems/visuals.h"
+#include "drune/utils.h"
+#include "gameinput.h"
+#include "korri/bios.h"
+#include "korri/block.h"
+#include "korri/input.h"
+#include "korri/irq.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/platform.h"
+#include "korri/utils.h"
+#include "savedata.h"
+#include "scenes/langselect.h"
+#include "scenes/newtitle.h"
+#include "scenes/unlockgbp.h"
+#include "systems/delaydraw.h"
+#include "systems/uibuttons.h"
+
+void (*customVBlank)() = nullptr;
+void (*customPaletteCopier)() = nullptr;
+
+void korriUpdate() {
+    korri::utils::prngStep();
+    korri::input::readKeys();
+    korri::input::updateRepeater();
+    gameinput::updateGameInput();
+    drune::scenes::updateScene();
+    drune::audio::updateAudio();
+    configprocs::detectConfigChanges();
+    drune::utils::checkSoftResetKeyCombo();
+    savedata::checkDumpSaveKeyCombo();
+    drune::scenes::canRedrawScene = true;
+    VBlankIntrWait();
+    drune::audio::clearInactiveSoundInstances();
+}
+
+namespace wendle {
+
+bool inVBlank = false;
+bool wasSoftReset = false;
+bool unknownLanguage = false;
+
+namespace {
+struct LanguageName {
+    std::string_view name;
+    uint8_t id;
+};
+constexpr LanguageName kStorefrontLanguages[] = {
+    {"english", 0}, {"french", 1},    {"spanish", 2}, {"latam", 2},  {"japanese", 3},
+    {"schinese", 4}, {"brazilian", 5}, {"arabic", 6},  {"german", 7},
+};
+
+std::string storefrontLanguage() {
+    auto fn = korriMem()->services.getSteamLanguage;
+    if (!fn) return {};
+    hw::SharedString s = fn();
+    std::string out;
+    if (s.payload) {
+        out.assign(s.payload->data, static_cast<size_t>(s.length));
+        if (!(s.payload->capacity & hw::kStringLiteralBit)) std::free(s.payload);
+    }
+    return out;
+}
+
+void chooseLanguage() {
+    savedata::resetOptions();
+    const std::string name = storefrontLanguage();
+    const int id = storefrontLanguageId(name);
+    if (id >= 0) {
+        setLanguage(static_cast<uint8_t>(id));
+        savedata::saveOptions();
+    } else {
+        unknownLanguage = true;
+        korriMem()->services.log("%s%s%s", "Unknown language '", name.c_str(), "'");
+    }
+}
+
+const drune::scenes::SceneObj* firstScene() {
+    using namespace scenes;
+    if (korriMem()->reg16(hw::reg::MISSION_RETURN) != 0) return &newtitle::NewTitle;
+    if (unknownLanguage) return &langselect::LangSelect;
+    if (savedata::rumbleScreenFlag() && !unlockgbp::gbpUnlockAlreadyRun) {
+        unlockgbp::gbpSkipWarning = true;
+        return &unlockgbp::UnlockGBP;
+    }
+    return &newtitle::NewTitle;
+}
+}  // namespace
+
+int storefrontLanguageId(std::string_view name) {
+    for (const auto& entry : kStorefrontLanguages)
+        if (entry.name == name) return entry.id;
+    return -1;
+}
+
+void reportFatal(std::string_view message) {
+    const std::string text = "main(30, 11) `false` " + std::string(message);
+    korriPanic(text.c_str(), nullptr);
+}
+
+void onVBlank() {
+    hw::SharedHardwareBlock* mem = korriMem();
+    hw::DmaChannel& dma3 = mem->dma(3);
+    dma3.control = 0;
+    if (mem->services.stopDma) mem->services.stopDma(&dma3);
+    if (inVBlank) return;
+    inVBlank = true;
+    if (drune::systems::visuals::vblank) drune::systems::visuals::vblank();
+    if (customVBlank) customVBlank();
+    // Once a soft reset is requested the module is about to be reloaded: the
+    // blanked display and the state kept in the palette stay as they are.
+    if (drune::scenes::canRedrawScene && !mem->softResetRequest) {
+        drune::scenes::canRedrawScene = false;
+        drune::scenes::drawScene();
+        if (customPaletteCopier)
+            customPaletteCopier();
+        else
+            korri::utils::memcpy32(mem->bgPalMem, korri::kit::pal_manager::colorBuf,
+                                   korri::kit::pal_manager::kColorCount / 2);
+        drune::objs::oamUpdate();
+    }
+    mem->reg16(hw::reg::IME) = 1;
+    savedata::incPlaytime();
+    inVBlank = false;
+}
+
+void boot() {
+    hw::SharedHardwareBlock* mem = korriMem();
+    wasSoftReset = mem->reg16(hw::reg::WAITCNT) != 0;
+    drune::utils::resetRegistersAndVram();
+    mem->reg16(hw::reg::WAITCNT) = 0x4014;
+
+    openDelayDrawSys();
+    openUibuttonsSys();
+    openFaderSys();
+    openRumblerSys(scenes::unlockgbp::gbpDetected);
+
+    savedata::readSaveFile();
+    savedata::loadOptions();
+    if (!savedata::validateOptions()) chooseLanguage();
+    gameinput::loadGameInputConfig();
+    configprocs::applyInitialOptions(wasSoftReset);
+    drune::scenes::setScene(firstScene());
+    drune::audio::initAudio();
+    korri::irq::enable(korri::irq::iiVBlank);
+    korri::irq::put(korri::irq::iiVBlank, onVBlank);
+}
+
+void moduleInit() {
+    customVBlank = nullptr;
+    customPaletteCopier = nullptr;
+    inVBlank = wasSoftReset = unknownLanguage = false;
+}
+
+}  // namespace wendle

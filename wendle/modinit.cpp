@@ -1,0 +1,47 @@
+// The order in which the game's modules set their starting values: the
+// platform first, then the engine, then the game's scenes. Each runs once
+// per load, before boot; nothing relies on the order of static initialisers.
+#include "drune/lib/lcoro.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/systems.h"
+#include "korri/input.h"
+#include "korri/irq.h"
+#include "korri/kit/div_lut.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/kit/sin_lut.h"
+#include "korri/utils.h"
+#include "main.h"
+#include "scenes/langselect.h"
+#include "scenes/newtitle.h"
+#include "scenes/unlockgbp.h"
+
+namespace wendle {
+namespace {
+using Init = void (*)();
+constexpr Init kModuleInitialisers[] = {
+    // platform
+    korri::irq::moduleInit,
+    korri::utils::moduleInit,
+    korri::input::moduleInit,
+    korri::kit::initSinLut,
+    korri::kit::initDivLut,
+    korri::kit::pal_manager::moduleInit,
+    // engine
+    drune::objs::moduleInit,
+    drune::systems::moduleInit,
+    drune::scenes::moduleInit,
+    drune::lib::lcoro::moduleInit,
+    // game
+    wendle::moduleInit,
+    scenes::langselect::moduleInit,
+    scenes::newtitle::moduleInit,
+    scenes::unlockgbp::moduleInit,
+};
+}  // namespace
+
+void runModuleInitialisers() {
+    for (Init init : kModuleInitialisers) init();
+}
+
+}  // namespace wendle
