@@ -12,7 +12,7 @@ using fnErase = void (*)(int left, int top, int right, int bottom);
 enum TteColour : uint8_t { TTE_INK = 0, TTE_SHADOW = 1, TTE_PAPER = 2, TTE_SPECIAL = 3 };
 
 struct TTC {
-    TSurface dst;
+    TSurface dst{};
     int16_t cursorX = 0;
     int16_t cursorY = 0;
     const TFont* font = nullptr;

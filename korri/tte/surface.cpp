@@ -3,14 +3,15 @@
 #include <algorithm>
 
 void srf_init(TSurface* srf, SurfaceType type, void* data, unsigned width, unsigned height,
-              unsigned bpp, const uint16_t* palette) {
+              unsigned bpp, uint16_t* palette) {
     srf->type = type;
     srf->data = static_cast<uint8_t*>(data);
     srf->width = static_cast<uint16_t>(width & ~7u);
     srf->height = static_cast<uint16_t>(height & ~7u);
     srf->bpp = static_cast<uint8_t>(bpp);
     srf->pitch = static_cast<uint32_t>(srf->height) * 4;  // (h / 8) tiles of 32 bytes
-    srf->palette = palette;
+    srf->palSize = palette ? 16 : 0;
+    srf->palData = palette;
 }
 
 namespace {

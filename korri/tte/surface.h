@@ -1,27 +1,20 @@
-// Drawing surfaces of the text engine: 4-bit tiles in column-major order.
+// Drawing surfaces of the text engine: 4-bit tiles in column-major order, on
+// the kit's surface record.
 #pragma once
 
 #include <cstdint>
+
+#include "korri/kit/surface.h"
 
 enum SurfaceType : uint8_t {
     SRF_NONE = 0,
     SRF_CHR4C = 1,  // 4bpp tiles, tile n at row n % (h/8), column n / (h/8)
 };
 
-struct TSurface {
-    uint8_t* data = nullptr;
-    uint32_t pitch = 0;       // bytes per column of tiles
-    uint16_t width = 0;       // pixels, a multiple of 8
-    uint16_t height = 0;      // pixels, a multiple of 8
-    uint8_t bpp = 0;
-    SurfaceType type = SRF_NONE;
-    const uint16_t* palette = nullptr;
-};
-
 // Points a surface at tile memory. Width and height are rounded down to whole
 // tiles; data may be null for a surface that only measures.
 void srf_init(TSurface* srf, SurfaceType type, void* data, unsigned width, unsigned height,
-              unsigned bpp, const uint16_t* palette);
+              unsigned bpp, uint16_t* palette);
 
 // One pixel of a chr4c surface; writes and reads outside it are ignored (0).
 void chr4c_plot(const TSurface* srf, int x, int y, unsigned colour);
