@@ -43,6 +43,17 @@ void chr4c_rect(const TSurface* srf, int left, int top, int right, int bottom, u
     top = std::max(top, 0);
     right = std::min(right, static_cast<int>(srf->width));
     bottom = std::min(bottom, static_cast<int>(srf->height));
-    for (int x = left; x < right; ++x)
-        for (int y = top; y < bottom; ++y) chr4c_plot(srf, x, y, colour);
+    if (!srf->data || left >= right || top >= bottom) return;
+    // Odd edge pixels one by one, the pairs between them a byte at a time.
+    if (left & 1) {
+        for (int y = top; y < bottom; ++y) chr4c_plot(srf, left, y, colour);
+        ++left;
+    }
+    if (right & 1) {
+        for (int y = top; y < bottom; ++y) chr4c_plot(srf, right - 1, y, colour);
+        --right;
+    }
+    const uint8_t pair = static_cast<uint8_t>((colour & 15) * 0x11);
+    for (int x = left; x < right; x += 2)
+        for (int y = top; y < bottom; ++y) *pixelByte(srf, x, y) = pair;
 }
