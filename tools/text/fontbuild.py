@@ -94,6 +94,33 @@ def _scaled(rows, sw, sh, dw, dh, threshold):
     return out
 
 
+def _merge_lines(rows, keep):
+    """Reduces the rows of a 0/1 bitmap to keep by merging, one at a time, the
+    row that changes its neighbour least (empty and repeated rows go first)."""
+    rows = [list(r) for r in rows]
+    while len(rows) > keep:
+        best = None
+        for i, row in enumerate(rows):
+            for j in (i - 1, i + 1):
+                if 0 <= j < len(rows):
+                    added = sum(1 for a, b in zip(row, rows[j]) if a and not b)
+                    # prefer merging away from the edges, where strokes end
+                    cost = (added, -min(i, len(rows) - 1 - i))
+                    if best is None or cost < best[0]:
+                        best = (cost, i, j)
+        _, i, j = best
+        rows[j] = [a | b for a, b in zip(rows[i], rows[j])]
+        del rows[i]
+    return rows
+
+
+def _reduced(rows, size):
+    """A CJK glyph shrunk to size x size by merging rows, then columns."""
+    rows = _merge_lines(rows, size)
+    columns = _merge_lines([list(c) for c in zip(*rows)], size)
+    return [list(r) for r in zip(*columns)]
+
+
 class Sources:
     def __init__(self):
         self.fixed12 = pcf.PcfFont(os.path.join(MISC, "6x12.pcf.gz"))
@@ -193,9 +220,11 @@ def _build_small(src, ch):
             for x, bit in enumerate(row):
                 if bit and 0 <= top + y < 12 and 0 <= g.left + x < len(box[0]):
                     box[top + y][g.left + x] = 1
-        w = max(1, round(g.advance * 7 / 12))
-        _place(cell, _scaled(box, len(box[0]), 12, w, 7, 0.3), 0, 0)
-        cell.width = w
+        w = max(1, round(len(box[0]) * 7 / 12))
+        rows = _merge_lines(box, 7)
+        columns = _merge_lines([list(c) for c in zip(*rows)], w)
+        _place(cell, [list(r) for r in zip(*columns)], 0, 0)
+        cell.width = max(1, round(g.advance * 7 / 12))
     else:
         rows = src.misaki_rows(ch)
         if rows is None:
@@ -208,7 +237,7 @@ def _build_small(src, ch):
                 for x, bit in enumerate(row):
                     if bit and 0 <= top + y < 12 and 0 <= g.left + x < 12:
                         box[top + y][g.left + x] = 1
-            rows = _scaled([r[:11] for r in box[:11]], 11, 11, 7, 7, 0.28)
+            rows = _reduced([r[:11] for r in box[:11]], 7)
         _place(cell, rows[:7], 0, 0)
         cell.width = 8
     cell.add_shadow()
