@@ -1,0 +1,197 @@
+#include "systems/overlay/overlaycommon.h"
+
+#include <cstring>
+
+#include "drune/fonts.h"
+#include "drune/scenes.h"
+#include "drune/shared/utf8.h"
+#include "drune/utils.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/platform.h"
+#include "korri/tte/chr4c.h"
+#include "korri/tte/writer.h"
+#include "savedata.h"
+
+namespace systems::overlay::overlaycommon {
+
+TTC tcMain;
+TTC tcSmall;
+int tx1, ty1, tx2, ty2;
+int sx1, sy1, sx2, sy2;
+const uint16_t* mainTextEntries = nullptr;
+const uint16_t* smallTextEntries = nullptr;
+const uint8_t* mainTextTiles = nullptr;
+const uint8_t* smallTextTiles = nullptr;
+uint16_t* mainTextSeDest = nullptr;
+uint16_t* smallTextSeDest = nullptr;
+int mainTextFirstTid = 0;
+
+namespace {
+
+constexpr int kTextPaletteBank = 13;
+constexpr int kMapWidth = 32;
+constexpr int kTileBytes = 32;
+
+struct Layer {
+    TTC* tc;
+    const TFont* font;
+    const std::array<int16_t, 8>* spacing;
+    uint16_t ink, shadow, paper;
+};
+const Layer kMain = {&tcMain, &DialogueFont, &lineSpacingDialogue, 1, 2, 3};
+const Layer kSmall = {&tcSmall, &SmallFont, &lineSpacingSmall, 4, 5, 6};
+
+uint8_t* tileAt(int tile) { return textTileBase() + (tile & 0x3FF) * kTileBytes; }
+
+void commonStart(const Layer& layer) {
+    tte_set_context(layer.tc);
+    tte_init_base(layer.font, chr4c_drawg_b4cts, chr4c_erase);
+    const uint8_t language = getLanguage();
+    tte_set_line_spacing((*layer.spacing)[language < 8 ? language : 0]);
+}
+
+void setSurface(const Layer& layer, int firstTile, TileRect t, PixelRect rect, int paletteBank) {
+    TTC* tc = layer.tc;
+    srf_init(&tc->dst, SRF_CHR4C, tileAt(firstTile), (t.x2 - t.x1) * 8, (t.y2 - t.y1) * 8, 4,
+             korri::kit::pal_manager::colorBuf + paletteBank * 16);
+    tte_set_ink(layer.ink);
+    tte_set_shadow(layer.shadow);
+    tte_set_paper(layer.paper);
+    tte_set_margins(rect.left - 8 * t.x1, rect.top - 8 * t.y1, rect.right - 8 * t.x1, rect.bottom - 8 * t.y1);
+    tte_set_pos(tc->marginLeft, tc->marginTop);
+}
+
+int initText(const Layer& layer, int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap,
+             PixelRect rect, uint16_t* screenMap, TileRect& stored, const uint8_t*& tiles,
+             const uint16_t*& entries, uint16_t*& seDest) {
+    commonStart(layer);
+    const TileRect t = tileRectOf(rect);
+    stored = t;
+    tiles = graphicTiles;
+    entries = graphicMap;
+    seDest = screenMap;
+    int tile = firstTile;
+    for (int x = t.x1; x < t.x2; ++x) {
+        for (int y = t.y1; y < t.y2; ++y) {
+            uint16_t& cell = screenMap[y * kMapWidth + x];
+            const int shown = cell & 0x3FF;
+            cell = static_cast<uint16_t>((cell & 0xFC00) | (tile & 0x3FF));
+            drune::utils::copyTile(tileAt(tile), tileAt(shown));
+            ++tile;
+        }
+    }
+    setSurface(layer, firstTile, t, rect, kTextPaletteBank);
+    return tile;
+}
+
+// Copies the graphic's tile for cell (sourceColumn, row) into the tile that
+// the live map shows at (column, row).
+void restoreCell(const uint8_t* tiles, const uint16_t* entries, const uint16_t* seDest, int column,
+                 int sourceColumn, int row, int graphicFirstTile) {
+    const int live = seDest[row * kMapWidth + column] & 0x3FF;
+    const int own = (entries[row * kMapWidth + sourceColumn] & 0x3FF) - graphicFirstTile;
+    if (own < 0) return;
+    drune::utils::copyTile(tileAt(live), tiles + own * kTileBytes);
+}
+
+void refresh(const TileRect& t, const uint8_t* tiles, const uint16_t* entries, const uint16_t* seDest,
+             int graphicFirstTile) {
+    if (!tiles || !entries || !seDest) return;
+    for (int x = t.x1; x < t.x2; ++x)
+        for (int y = t.y1; y < t.y2; ++y) restoreCell(tiles, entries, seDest, x, x, y, graphicFirstTile);
+}
+
+}  // namespace
+
+TileRect tileRectOf(PixelRect r) { return {r.left / 8, r.top / 8, (r.right + 7) / 8, (r.bottom + 7) / 8}; }
+
+uint8_t* textTileBase() { return korriMem()->vram + 0x10000; }
+
+int initMainText(int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap, PixelRect rect,
+                 uint16_t* screenMap) {
+    TileRect t{};
+    const int next = initText(kMain, firstTile, graphicTiles, graphicMap, rect, screenMap, t, mainTextTiles,
+                              mainTextEntries, mainTextSeDest);
+    tx1 = t.x1, ty1 = t.y1, tx2 = t.x2, ty2 = t.y2;
+    mainTextFirstTid = firstTile;
+    return next;
+}
+
+int initSmallText(int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap, PixelRect rect,
+                  uint16_t* screenMap) {
+    TileRect t{};
+    const int next = initText(kSmall, firstTile, graphicTiles, graphicMap, rect, screenMap, t, smallTextTiles,
+                              smallTextEntries, smallTextSeDest);
+    sx1 = t.x1, sy1 = t.y1, sx2 = t.x2, sy2 = t.y2;
+    return next;
+}
+
+void refreshMainTextTiles(int graphicFirstTile) {
+    refresh({tx1, ty1, tx2, ty2}, mainTextTiles, mainTextEntries, mainTextSeDest, graphicFirstTile);
+}
+
+void refreshSmallTextTiles(int graphicFirstTile) {
+    refresh({sx1, sy1, sx2, sy2}, smallTextTiles, smallTextEntries, smallTextSeDest, graphicFirstTile);
+}
+
+void refreshNametagTiles(int nameWidth, int graphicFirstTile) {
+    if (!smallTextTiles || !smallTextEntries || !smallTextSeDest) return;
+    const int w8 = nameWidth / 8;
+    for (int c = sx1; c < sx2; ++c) {
+        const int source = c < sx1 + w8 ? sx1 : c - w8;
+        for (int y = sy1; y < sy2; ++y)
+            restoreCell(smallTextTiles, smallTextEntries, smallTextSeDest, c, source, y, graphicFirstTile);
+    }
+}
+
+void refreshNametagTilesRtl(int, int graphicFirstTile) { refreshSmallTextTiles(graphicFirstTile); }
+
+int initRainbowMainText(int firstTile, int paletteBank, PixelRect rect, uint16_t* screenMap) {
+    commonStart(kMain);
+    const TileRect t = tileRectOf(rect);
+    tx1 = t.x1, ty1 = t.y1, tx2 = t.x2, ty2 = t.y2;
+    mainTextTiles = nullptr;
+    mainTextEntries = nullptr;
+    mainTextSeDest = screenMap;
+    mainTextFirstTid = firstTile;
+    const int count = (t.x2 - t.x1) * (t.y2 - t.y1);
+    std::memset(tileAt(firstTile), 0, static_cast<size_t>(count) * kTileBytes);
+    int tile = firstTile;
+    for (int x = t.x1; x < t.x2; ++x)
+        for (int y = t.y1; y < t.y2; ++y)
+            screenMap[y * kMapWidth + x] = static_cast<uint16_t>((tile++ & 0x3FF) | (paletteBank & 15) << 12);
+    setSurface(kMain, firstTile, t, rect, paletteBank);
+    return tile;
+}
+
+void writeRainbowText(const char* text) {
+    if (!text) return;
+    int ink = 2;
+    bool first = true;
+    char one[5];
+    for (const char* p = text; *p;) {
+        const int size = drune::shared::utf8::charSize(p);
+        if (*p != ' ') {
+            if (!first) ink = ink >= 12 ? 2 : ink + 2;
+            first = false;
+        }
+        tte_set_ink(static_cast<unsigned>(ink));
+        tte_set_shadow(static_cast<unsigned>(ink + 1));
+        std::memcpy(one, p, static_cast<size_t>(size));
+        one[size] = '\0';
+        tte_write(one);
+        p += size;
+    }
+}
+
+void destroyRainbowTextTiles(uint16_t screenEntry) {
+    if (!mainTextSeDest) return;
+    for (int x = tx1; x < tx2; ++x)
+        for (int y = ty1; y < ty2; ++y) mainTextSeDest[y * kMapWidth + x] = screenEntry;
+}
+
+OverlaySbb getOverlaySbb() {
+    return (drune::scenes::display & (1u << 13)) ? OverlaySbb{24, 2} : OverlaySbb{25, 1};
+}
+
+}  // namespace systems::overlay::overlaycommon
