@@ -5,16 +5,22 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/sprites.h"
+#include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/div_lut.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "main.h"
+#include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
+#include "systems/actors.h"
 
 namespace wendle {
 namespace {
@@ -27,13 +33,19 @@ constexpr Init kModuleInitialisers[] = {
     korri::kit::initSinLut,
     korri::kit::initDivLut,
     korri::kit::pal_manager::moduleInit,
+    korri::kit::pal_manager::moduleInitObjPals,
+    korri::kit::obj_tile_manager::moduleInit,
+    korri::graphics::moduleInit,
     // engine
     drune::objs::moduleInit,
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    drune::systems::sprites::moduleInit,
+    systems::actors::moduleInit,
     // game
     wendle::moduleInit,
+    savedata::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,

@@ -1,17 +1,68 @@
-// Save image, save files and options: what boot and the frame call.
+// Save image, save files and options: the save module's state and operations.
 #pragma once
 
 #include <cstdint>
 
+#include "options_ini.h"
+#include "options_record.h"
+#include "savedata_image.h"
+#include "savedata_record.h"
+
 namespace savedata {
 
-void readSaveFile();     // reads "wendle.sav" from the save folder into save memory
+// The working record of the active file and the working options; every
+// other subsystem reads and writes progress in place here.
+extern SaveRecord sav;
+extern OptionsRecord opts;
+
+inline constexpr uint16_t kEmptySlot = 0xFFFF;
+// Per file: the bank holding its newest valid record, or kEmptySlot.
+extern uint16_t lastSlot[kFileCount];
+extern int activeSavFileIndex;  // the file being played, 0..4
+extern bool isNewGame;          // the next save writes both banks
+
+// Module start-up state: paths from the save folder, an all-zero image,
+// every file empty, play time paused.
+void moduleInit();
+
+// Files and banks.
+struct Validity {
+    bool valid;
+    uint8_t counter;  // saveCounter, meaningful when valid
+};
+Validity validateRecord(const SaveRecord& record);
+Validity validateSav();
+int getValidSlot(int file);  // 0 or 1, or -1 when neither bank is valid
+void check();                // fills lastSlot for every file
+void load();                 // newest bank of the active file, or a new game
+void reset(bool missionsFile);
+bool save();             // false when the image did not reach the disk
+bool erase(int file);    // likewise
+bool isMainCampaign();
+
+// Play time, in frames.
+uint32_t getPlaytime();
+void incPlaytime();  // once per drawn frame; saturates
+void pausePlaytime();
+void resumePlaytime();
+void resetPlaytime();
+
+// Progress.
+void addPickup(uint8_t kind);
+void addFriend(uint8_t id);  // 0..66
+
+// The image file: readSaveFile and writeSaveFile (savedata_image.h).
+
+// Options.
 void loadOptions();      // options record from save memory, then "options.ini" over it
 bool validateOptions();  // magic and CRC-32 of the options record
 void resetOptions();     // defaults with a fresh magic; does not save
-void saveOptions();      // CRC, copy into save memory, write the image and "options.ini"
+bool saveOptions();      // CRC, copy into save memory, write the image and "options.ini"
+void unlockCredits();
+// Between the options and the top-level keys of "options.ini".
+void readFieldsFromTable(const options::IniTable& table);
+options::IniTable writeFieldsToTable();
 void checkDumpSaveKeyCombo();
-void incPlaytime();
 uint8_t rumbleScreenFlag();  // byte 13 of the options record
 
 }  // namespace savedata

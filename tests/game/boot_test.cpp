@@ -57,6 +57,7 @@ TEST_F(Boot, StorefrontLanguageDecidesLanguageAndFirstScene) {
         host.logs.clear();
         host.mem().reg16(hw::reg::WAITCNT) = 0;
         host.storefrontLanguage = c.storefront;
+        host.files.clear();  // a first start: no save image yet
         setLanguage(3);
         boot();
         const std::string unknownLine = std::string("Unknown language '") + c.storefront + "'";
@@ -121,6 +122,7 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
     EXPECT_GT(host.stopDmaCalls, 0);
 
     host.storefrontLanguage = "";
+    host.files.clear();  // a first start again: no save image
     host.mem().reg16(hw::reg::WAITCNT) = 0;
     boot();
     step();

@@ -11,6 +11,7 @@
 #include "velmo/input/codes.h"
 #include "velmo/input/input.h"
 #include "velmo/input/keys.h"
+#include "velmo/shared_string.h"
 
 namespace velmo::input {
 namespace {
@@ -31,16 +32,11 @@ constexpr double kActiveMotion = 0.01;
 hw::SharedString makeUid(SDL_GameController* handle) {
     char text[33] = {};
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(handle)), text, sizeof text);
-    auto length = static_cast<int64_t>(std::strlen(text));
-    auto* payload = static_cast<hw::SharedStringPayload*>(std::malloc(sizeof(int64_t) + sizeof text));
-    if (!payload) return {};
-    payload->capacity = length;
-    std::memcpy(payload->data, text, sizeof text);
-    return {length, payload};
+    return makeSharedString(text);
 }
 
 void destroyEntry(Controller& entry) {
-    std::free(entry.pad.uid.payload);
+    freeSharedString(entry.pad.uid);
     entry = Controller{};
 }
 

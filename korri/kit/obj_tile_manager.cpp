@@ -1,0 +1,62 @@
+#include "korri/kit/obj_tile_manager.h"
+
+#include <cstring>
+
+#include "korri/platform.h"
+
+namespace korri::kit::obj_tile_manager {
+
+uint8_t objTiles[kObjTileCount] = {};
+
+namespace {
+// Shared runs handed out at each start tile and not yet given back.
+uint16_t sharedRuns[kObjTileCount] = {};
+bool shortageLogged = false;
+}  // namespace
+
+int allocObjTiles(int n, int shift) {
+    int start = 0;
+    int i = 0;
+    while (i < kObjTileCount) {
+        if (objTiles[i] == tileFree) {
+            if (i - start + 1 == n) {
+                objTiles[start] = tileFirst;
+                for (int k = start + 1; k <= i; ++k) objTiles[k] = tileFurther;
+                return start;
+            }
+            ++i;
+        } else {
+            i = ((i >> shift) + 1) << shift;
+            start = i;
+        }
+    }
+    const int shared = kObjTileCount - n;
+    if (shared >= 0 && shared < kObjTileCount) ++sharedRuns[shared];
+    if (!shortageLogged) {
+        shortageLogged = true;
+        korri::logf("Sprite tile memory full: %d tiles asked for, sharing tiles from %d", n, shared);
+    }
+    return shared;
+}
+
+void freeObjTiles(int tile) {
+    if (tile < 0 || tile >= kObjTileCount) return;
+    if (sharedRuns[tile] > 0) {
+        --sharedRuns[tile];
+        return;
+    }
+    objTiles[tile] = tileFree;
+    for (int i = tile + 1; i < kObjTileCount && objTiles[i] == tileFurther; ++i) objTiles[i] = tileFree;
+}
+
+void freeAll() {
+    std::memset(objTiles, 0, sizeof objTiles);
+    std::memset(sharedRuns, 0, sizeof sharedRuns);
+    shortageLogged = false;
+}
+
+uint8_t* objTileMem(int tile) { return korriMem()->vram + 0x20000 + kTileBytes * tile; }
+
+void moduleInit() { freeAll(); }
+
+}  // namespace korri::kit::obj_tile_manager

@@ -1,0 +1,1 @@
+"""Graphics content pipeline: art sources in, read-only game tables out."""

@@ -1,0 +1,421 @@
+"""Turns the manifest and the art sources into the game's tables (in memory)."""
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from . import placeholder, sources
+from .errors import SourceError
+from .formats import pack_frame, pack_tile, rl_compress, size_code
+
+STANDIN_PALETTE_ID = 390     # palette of stand-ins that name none of their own
+BLANK_ANIM = [(0, 0)]        # one entry, frame 0, shown for one update
+STANDIN_ANIM = [(0, 8)]
+
+
+@dataclass
+class GfxRecord:
+    id: int
+    image_offset: int
+    palette_offset: int
+    image_words: int
+    palette_id: int
+    frame_count: int
+    frame_words: int
+    colour_count: int
+    bpp: int
+    width: int
+    height: int
+    size_code: int
+    flags: int = 0
+    status: str = "unused"
+    frames: list = field(default_factory=list, repr=False)   # pixel lists, for previews
+    palette: list = field(default_factory=list, repr=False)
+
+
+@dataclass
+class BgRecord:
+    id: int
+    name: str
+    kind: int
+    width: int
+    height: int
+    first_tile: int
+    palette_bank: int
+    tile_compression: int
+    map_compression: int
+    tiles: bytes           # as stored (compressed or raw), whole words
+    map: bytes
+    palette: list          # BGR555 words
+    regions: list
+    status: str = "unused"
+    raw_tiles: bytes = b""
+    raw_map: list = field(default_factory=list)
+
+
+@dataclass
+class AnimRecord:
+    id: int
+    loop: bool
+    entries: list
+    status: str = "unused"
+
+
+@dataclass
+class Tables:
+    gfx: list
+    image: bytearray
+    palettes: list          # BGR555 words, the sprite palette blob
+    anims: list
+    bgs: list
+    bg_names: dict
+
+
+def load(content):
+    """Reads every source below `content` and builds the tables."""
+    content = Path(content)
+    manifest = sources.read_manifest(content / "manifest.txt")
+    palettes = {}
+    for p in sorted((content / "palettes").glob("*.pal")):
+        pal = sources.read_palette(p)
+        palettes[pal.name] = pal
+    by_id = {}
+    for pal in palettes.values():
+        if pal.id in by_id:
+            raise SourceError(pal.path, 1, f"palette id {pal.id} is also given by {by_id[pal.id].path}")
+        by_id[pal.id] = pal
+    anims = sources.read_anims(content / "anims.txt") if (content / "anims.txt").exists() else {}
+    return build(content, manifest, palettes, anims)
+
+
+def _source(content, entry):
+    path = content / entry.attrs["source"]
+    if not path.exists():
+        raise SourceError(entry.path, entry.line, f"{entry.kind} {entry.id}: source {entry.attrs['source']} does not exist")
+    return path
+
+
+def _check_declared(entry, g):
+    """The manifest's size and frame count, where given, must match the art."""
+    if "size" in entry.attrs and entry.attrs["size"] != f"{g.width}x{g.height}":
+        raise SourceError(entry.path, entry.line,
+                          f"gfx {entry.id}: manifest says size {entry.attrs['size']}, art is {g.width}x{g.height}")
+    if "frames" in entry.attrs and int(entry.attrs["frames"]) != len(g.frames):
+        raise SourceError(entry.path, entry.line,
+                          f"gfx {entry.id}: manifest says {entry.attrs['frames']} frames, art has {len(g.frames)}")
+
+
+def build(content, manifest, palettes, anim_sources):
+    gfx_entries = manifest["gfx"]
+    art = {}
+    for gid, e in gfx_entries.items():
+        if e.status == "art":
+            g = sources.read_graphic(_source(content, e), palettes)
+            if g.id != gid:
+                raise SourceError(g.path, 1, f"graphic id {g.id} does not match the manifest's gfx {gid}")
+            _check_declared(e, g)
+            art[gid] = g
+
+    # Palette blob: one block per palette id, shared by every graphic naming it.
+    pal_colours = {}
+    for g in art.values():
+        pal_colours[g.palette.id] = g.palette.colours
+    wanted = {}
+    for gid, e in gfx_entries.items():
+        if e.status == "placeholder":
+            pid = int(e.attrs.get("palette", STANDIN_PALETTE_ID))
+            if pid >= sources.PALETTE_IDS:
+                raise SourceError(e.path, e.line, f"gfx {gid}: palette id {pid} is not below {sources.PALETTE_IDS}")
+            colours = int(e.attrs.get("colours", 16))
+            if not 1 <= colours <= 256:
+                raise SourceError(e.path, e.line, f"gfx {gid}: {colours} colours is outside 1..256")
+            wanted[pid] = max(wanted.get(pid, 0), max(colours, 16))
+    pins = _pins(manifest["paldata"])
+    for pid in wanted:
+        if pid not in pal_colours:
+            pal_colours[pid] = placeholder.palette(256 if wanted[pid] > 16 else 16, pid)
+    for pin in pins:
+        if pin.pid is not None and pin.pid not in pal_colours:
+            pal_colours[pin.pid] = placeholder.palette(max(16, pin.colours), pin.pid)
+    pal_colours.setdefault(STANDIN_PALETTE_ID, placeholder.palette(16, STANDIN_PALETTE_ID))
+    pal_blob, pal_offset, pal_limit = _lay_out_palettes(pins, pal_colours)
+
+    # Image blob: graphics that code reads at fixed byte offsets sit there,
+    # then one blank tile that unlisted ids show, then the rest in id order.
+    count = max(gfx_entries, default=0) + 1
+    records = []
+    packed = {}
+    for gid in range(count):
+        e = gfx_entries.get(gid)
+        if e is None:
+            records.append(GfxRecord(gid, None, pal_offset[STANDIN_PALETTE_ID], 8, STANDIN_PALETTE_ID, 1, 8, 16, 4,
+                                     8, 8, 0, frames=[[0] * 64], palette=pal_colours[STANDIN_PALETTE_ID]))
+            continue
+        if e.status == "art":
+            g = art[gid]
+            w, h, bpp, pid = g.width, g.height, g.bpp, g.palette.id
+            frames = g.frames
+            colours = len(g.palette.colours)
+            if colours > pal_limit[pid]:
+                raise SourceError(g.palette.path, 1, f"palette id {pid} is pinned to {pal_limit[pid]} colours "
+                                                     f"of the palette data, not {colours}")
+        else:
+            try:
+                w, h = (int(v) for v in e.attrs.get("size", "16x16").split("x"))
+                nframes = int(e.attrs.get("frames", 1))
+            except ValueError:
+                raise SourceError(e.path, e.line, f"gfx {gid}: size must be WIDTHxHEIGHT and frames a number")
+            if size_code(w, h) is None:
+                raise SourceError(e.path, e.line, f"gfx {gid}: {w}x{h} is not a sprite size (no size code has it)")
+            pid = int(e.attrs.get("palette", STANDIN_PALETTE_ID))
+            colours = min(int(e.attrs.get("colours", 16)), pal_limit[pid])
+            bpp = 8 if colours > 16 else 4
+            frames = [placeholder.sprite_frame(w, h, gid, k) for k in range(nframes)]
+        frame_words = w * h * bpp // 32
+        packed[gid] = b"".join(pack_frame(px, w, h, bpp) for px in frames)
+        records.append(GfxRecord(gid, None, pal_offset[pid], frame_words * len(frames), pid,
+                                 len(frames), frame_words, colours, bpp, w, h, size_code(w, h), 0, e.status,
+                                 frames, pal_colours[pid]))
+    image = _lay_out_images(gfx_entries, packed, records)
+    # Animations: every record of the table exists; unlisted ones show frame 0.
+    anim_entries = manifest["anim"]
+    for aid, a in anim_sources.items():
+        e = anim_entries.get(aid)
+        if e is None:
+            raise SourceError(a.path, a.line, f"anim {aid} is not in the manifest")
+        if e.status != "art":
+            raise SourceError(a.path, a.line, f"anim {aid} has frames but the manifest marks it placeholder")
+        if not a.entries:
+            raise SourceError(a.path, a.line, f"anim {aid} has no entries")
+    anims = []
+    for aid in range(sources.ANIM_COUNT):
+        e = anim_entries.get(aid)
+        if e is None:
+            anims.append(AnimRecord(aid, False, BLANK_ANIM))
+        elif e.status == "art":
+            if aid not in anim_sources:
+                raise SourceError(e.path, e.line, f"anim {aid} is marked art but anims.txt has no frames for it")
+            a = anim_sources[aid]
+            anims.append(AnimRecord(aid, a.loop, a.entries, "art"))
+        else:
+            anims.append(AnimRecord(aid, False, STANDIN_ANIM, "placeholder"))
+
+    bgs, names = _backgrounds(content, manifest["bg"], palettes)
+    return Tables(records, image, pal_blob, anims, bgs, names)
+
+
+# ---------------------------------------------------------------- image data
+
+def _lay_out_images(entries, packed, records):
+    """Places each graphic's frames in the image blob and fills in the offsets."""
+    image = bytearray()
+    pinned = []
+    for gid, e in entries.items():
+        if "offset" in e.attrs:
+            try:
+                offset = int(e.attrs["offset"])
+            except ValueError:
+                raise SourceError(e.path, e.line, f"gfx {gid}: offset must be a number")
+            if offset % 4:
+                raise SourceError(e.path, e.line, f"gfx {gid}: frames start at byte offsets that are multiples of 4")
+            pinned.append((offset, gid, e))
+    pinned.sort()
+    for (a, ga, _), (b, gb, eb) in zip(pinned, pinned[1:]):
+        if a + len(packed[ga]) > b:
+            raise SourceError(eb.path, eb.line, f"gfx {gb} at byte {b} overlaps gfx {ga} at byte {a}")
+    for offset, gid, _ in pinned:
+        if len(image) < offset:
+            image += bytes(offset - len(image))
+        image[offset:offset + len(packed[gid])] = packed[gid]
+        records[gid].image_offset = offset
+    blank = len(image)
+    image += bytes(32)
+    for r in records:
+        if r.image_offset is not None:
+            continue
+        if r.status == "unused":
+            r.image_offset = blank
+        elif r.frame_count == 0:
+            r.image_offset = 0
+        else:
+            r.image_offset = len(image)
+            image += packed[r.id]
+    return image
+
+
+# ---------------------------------------------------------------- palette data
+
+@dataclass
+class Pin:
+    offset: int            # bytes into the palette data
+    colours: int
+    pid: object            # palette id stored there, or None
+    path: str
+    line: int
+
+
+def _pins(entries):
+    """Palette data that code reads at fixed byte offsets."""
+    pins = []
+    for offset, e in sorted(entries.items()):
+        try:
+            colours = int(e.attrs.get("colours", 16))
+            pid = int(e.attrs["palette"]) if "palette" in e.attrs else None
+        except ValueError:
+            raise SourceError(e.path, e.line, f"paldata {offset}: colours and palette must be numbers")
+        if offset % 2:
+            raise SourceError(e.path, e.line, f"paldata {offset}: colours start at even byte offsets")
+        if not 1 <= colours <= 256:
+            raise SourceError(e.path, e.line, f"paldata {offset}: {colours} colours is outside 1..256")
+        if pid is not None and pid >= sources.PALETTE_IDS:
+            raise SourceError(e.path, e.line, f"paldata {offset}: palette id {pid} is not below {sources.PALETTE_IDS}")
+        pins.append(Pin(offset, colours, pid, e.path, e.line))
+    for a, b in zip(pins, pins[1:]):
+        if a.offset + 2 * a.colours > b.offset:
+            raise SourceError(b.path, b.line, f"paldata {b.offset} overlaps the {a.colours} colours at {a.offset}")
+    seen = {}
+    for p in pins:
+        if p.pid is not None:
+            if p.pid in seen:
+                raise SourceError(p.path, p.line, f"palette id {p.pid} is already placed at {seen[p.pid]}")
+            seen[p.pid] = p.offset
+    return pins
+
+
+def _lay_out_palettes(pins, pal_colours):
+    """The palette blob: pinned blocks at their offsets, every other palette id
+    after them. Returns (colours, byte offset by palette id, colours a graphic
+    of that palette id may use)."""
+    blob = {}
+    offset_of, limit = {}, {}
+    for p in pins:
+        colours = pal_colours[p.pid][:p.colours] if p.pid is not None else placeholder.palette(p.colours, p.offset)
+        for i, c in enumerate(colours):
+            blob[p.offset // 2 + i] = c
+        if p.pid is not None:
+            offset_of[p.pid] = p.offset
+            limit[p.pid] = min(p.colours, len(pal_colours[p.pid]))
+    end = max((p.offset // 2 + p.colours for p in pins), default=0)
+    for pid in sorted(pal_colours):
+        if pid in offset_of:
+            continue
+        offset_of[pid] = end * 2
+        limit[pid] = len(pal_colours[pid])
+        for i, c in enumerate(pal_colours[pid]):
+            blob[end + i] = c
+        end += len(pal_colours[pid])
+    return [blob.get(i, 0) for i in range(end)], offset_of, limit
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def _region_cells(regions, width, height, path, line):
+    """Cells of the text regions in column-major order, region by region, as the
+    text layers number their tiles."""
+    seen, order = {}, []
+    for i, (x1, y1, x2, y2) in enumerate(regions):
+        cells = [(cx, cy) for cx in range(x1 // 8, (x2 + 7) // 8) for cy in range(y1 // 8, (y2 + 7) // 8)]
+        for c in cells:
+            if c[0] >= width or c[1] >= height:
+                raise SourceError(path, line, f"text region {i} reaches past the picture")
+            if c in seen:
+                raise SourceError(path, line, f"text regions {seen[c]} and {i} share the cell {c}")
+            seen[c] = i
+        order += cells
+    return order
+
+
+def _map_order(width, height):
+    """Cell positions in the order the map stores them: 32x32 screen blocks."""
+    for by in range(0, height, 32):
+        for bx in range(0, width, 32):
+            for y in range(by, min(by + 32, height)):
+                for x in range(bx, bx + 32):
+                    yield x, y
+
+
+def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprle, regions, palette,
+              tile_at, path, line):
+    """Tile set and map of a picture whose tile at (x, y) is tile_at(x, y) (64 indices).
+    Text-region cells get tiles of their own, numbered first; other cells share equal tiles."""
+    tiles, index_of, cell_tile = [], {}, {}
+    for c in _region_cells(regions, width, height, path, line):
+        cell_tile[c] = len(tiles)
+        tiles.append(pack_tile(tile_at(*c), 0, 0, 8, bpp))
+    for x, y in _map_order(width, height):
+        if (x, y) in cell_tile:
+            continue
+        data = pack_tile(tile_at(x, y), 0, 0, 8, bpp)
+        if data not in index_of:
+            index_of[data] = len(tiles)
+            tiles.append(data)
+        cell_tile[(x, y)] = index_of[data]
+    if first + len(tiles) > 1024:
+        raise SourceError(path, line, f"bg {bid}: {len(tiles)} tiles from tile {first} pass tile index 1023")
+    entries = []
+    for c in _map_order(width, height):
+        entries.append((first + cell_tile[c]) | ((bank << 12) if bpp == 4 else 0))
+    raw_tiles = b"".join(tiles)
+    raw_map = b"".join(v.to_bytes(2, "little") for v in entries)
+    stored_tiles = rl_compress(raw_tiles) if tilerle else raw_tiles
+    stored_map = rl_compress(raw_map) if maprle else raw_map
+    if len(stored_tiles) // 4 > 0xFFFF or (len(stored_map) + 3) // 4 > 0xFFFF:
+        raise SourceError(path, line, f"bg {bid}: data longer than 65535 words")
+    return BgRecord(bid, name, 0 if bpp == 4 else 1, width, height, first, bank, tilerle, maprle,
+                    stored_tiles, stored_map, palette, regions, status, raw_tiles, entries)
+
+
+def _parse_regions(e):
+    out = []
+    text = e.attrs.get("regions", "")
+    for part in filter(None, text.split(";")):
+        try:
+            x1, y1, x2, y2 = (int(v) for v in part.split(","))
+        except ValueError:
+            raise SourceError(e.path, e.line, f"bg {e.id}: region '{part}' must be x1,y1,x2,y2")
+        out.append((x1, y1, x2, y2))
+    return out
+
+
+def _backgrounds(content, entries, palettes):
+    names, bgs = {}, []
+    count = max(entries, default=0) + 1
+    for bid in range(count):
+        e = entries.get(bid)
+        if e is None:
+            bgs.append(BgRecord(bid, "", 0, 0, 0, 0, 0, 0, 0, b"", b"", [], []))
+            continue
+        name = e.attrs.get("name", "")
+        if name:
+            if name in names:
+                raise SourceError(e.path, e.line, f"background name {name} is used twice")
+            names[name] = bid
+        if e.status == "art":
+            b = sources.read_background(_source(content, e), palettes)
+            if b.id != bid:
+                raise SourceError(b.path, 1, f"background id {b.id} does not match the manifest's bg {bid}")
+            w = b.width * 8
+
+            def tile_at(x, y, px=b.pixels, w=w):
+                return [px[(y * 8 + r) * w + x * 8 + c] for r in range(8) for c in range(8)]
+            bgs.append(_assemble(bid, name, "art", b.width, b.height, b.bpp, b.bank, b.first, b.tilerle, b.maprle,
+                                 b.regions, b.palette.colours, tile_at, b.path, 1))
+            continue
+        try:
+            w, h = (int(v) for v in e.attrs.get("tiles", "32x32").split("x"))
+            first = int(e.attrs.get("first", 0))
+            bank = int(e.attrs.get("bank", 8))
+            colours = int(e.attrs.get("colours", 16))
+            maprle = int(e.attrs.get("maprle", 0))
+            tilerle = int(e.attrs.get("tilerle", 1))
+        except ValueError:
+            raise SourceError(e.path, e.line, f"bg {bid}: attributes must be numbers")
+        if w not in (32, 64) or h < 1 or (w == 64 and h % 32):
+            raise SourceError(e.path, e.line, f"bg {bid}: {w}x{h} tiles cannot be laid out in 32x32 screen blocks")
+        if not 0 <= bank <= 15 or not 1 <= colours <= 256:
+            raise SourceError(e.path, e.line, f"bg {bid}: bank or colour count out of range")
+        stand = placeholder.background_pixels(w, h, f"BG {bid} {name[2:] if name.startswith('bg') else name}".strip())
+
+        def tile_at(x, y, stand=stand):
+            return stand.get((x, y), stand[None])
+        bgs.append(_assemble(bid, name, "placeholder", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e),
+                             placeholder.background_palette(colours, bid), tile_at, e.path, e.line))
+    return bgs, names

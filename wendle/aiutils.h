@@ -1,0 +1,28 @@
+// Shared routines of walking creatures and non-player characters: the tilt
+// on slopes, the turn-around test, obstruction and nearness to a player.
+#pragma once
+
+#include <cstdint>
+
+#include "systems/actor.h"
+
+namespace aiutils {
+
+// Tilt of a body resting on two cells: each slope word gives -1 (+1 when
+// mirrored), twice that when steep; clamped to -3..3 when either is steep,
+// else to -2..2.
+int64_t getTilt(uint32_t flagsA, uint32_t flagsB);
+
+// Whether a walker should turn: a wall ahead, a ledge ahead with ground
+// behind (unless skipLedge or standing on a slope), or an obstructive actor
+// ahead.
+bool shouldTurn(systems::actors::Actor* actor, bool movingLeft, bool skipLedge);
+
+// Whether another live obstructive actor overlaps this one's body.
+bool collidingWithObstructiveActor(systems::actors::Actor* actor);
+
+// Whether the player's centre is nearer (in x) to this actor than to the
+// player's current interactor. True when the player has no interactor.
+bool isCloserToPlayerThanInteractor(systems::actors::Actor* actor, int player);
+
+}  // namespace aiutils

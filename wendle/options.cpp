@@ -1,0 +1,199 @@
+// The options record and "options.ini".
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "korri/platform.h"
+#include "options_ini.h"
+#include "savedata.h"
+#include "savedata_crc.h"
+#include "savedata_internal.h"
+
+namespace savedata {
+
+namespace {
+
+constexpr const char* kLanguageCodes[kLanguageCount] = {"en", "fr", "es", "ja",
+                                                        "zh", "pt-br", "ar", "de"};
+
+uint32_t optionsChecksum(const OptionsRecord& r) {
+    return checksum(reinterpret_cast<const uint8_t*>(&r) + 4, sizeof r - 4);
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string withoutUnderscores(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '_') out.push_back(c);
+    return out;
+}
+
+// Each parser returns the value, or sets the error text.
+std::optional<int64_t> parseInteger(const std::string& value, std::string& error) {
+    const char* first = value.data();
+    const char* last = first + value.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes '-' only
+    int64_t result = 0;
+    const auto [end, ec] = std::from_chars(first, last, result);
+    // No digits, trailing characters, a sign alone or a value that overflows.
+    if (ec != std::errc{} || end != last || first == last ||
+        (first != value.data() && *first == '-')) {
+        error = "invalid integer: " + value;
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<bool> parseBool(const std::string& value, std::string& error) {
+    const std::string word = withoutUnderscores(lower(value));
+    if (word == "y" || word == "yes" || word == "true" || word == "1" || word == "on") return true;
+    if (word == "n" || word == "no" || word == "false" || word == "0" || word == "off") return false;
+    error = "cannot interpret as a bool: " + value;
+    return std::nullopt;
+}
+
+std::optional<uint8_t> parseLanguage(const std::string& value, std::string& error) {
+    if (!value.empty()) {
+        const std::string rest = withoutUnderscores(lower(std::string_view(value).substr(1)));
+        for (int id = 0; id < kLanguageCount; ++id) {
+            const std::string_view code = kLanguageCodes[id];
+            if (value.front() == code.front() && rest == code.substr(1))
+                return static_cast<uint8_t>(id);
+        }
+    }
+    error = "Invalid enum value: " + value;
+    return std::nullopt;
+}
+
+std::optional<int32_t> clamped(std::optional<int64_t> v, const OptionRange& range) {
+    if (!v) return std::nullopt;
+    return static_cast<int32_t>(*v < range.low ? range.low : *v > range.high ? range.high : *v);
+}
+
+// One readable key of the file: its lower-cased name and how its value is
+// parsed and stored; false (with the error text) when the value is refused.
+struct FieldRule {
+    const char* name;
+    bool (*read)(const std::string& value, std::string& error);
+};
+
+template <typename T, typename F>
+bool store(const std::optional<F>& parsed, T& field) {
+    if (parsed) field = static_cast<T>(*parsed);
+    return parsed.has_value();
+}
+
+constexpr FieldRule kFieldRules[] = {
+    {"language", [](const std::string& v, std::string& e) { return store(parseLanguage(v, e), opts.language); }},
+    {"difficulty",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kDifficultyRange), opts.difficulty); }},
+    {"flashing", [](const std::string& v, std::string& e) { return store(parseBool(v, e), opts.flashing); }},
+    {"fullscreen", [](const std::string& v, std::string& e) { return store(parseBool(v, e), opts.fullscreen); }},
+    {"pixelscale",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kPixelScaleRange), opts.pixelScale); }},
+    {"musicstyle",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kMusicStyleRange), opts.musicStyle); }},
+    {"musicvolume",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.musicVolume); }},
+    {"soundvolume",
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.soundVolume); }},
+};
+
+}  // namespace
+
+void readFieldsFromTable(const options::IniTable& table) {
+    for (const auto& [key, value] : table) {
+        const std::string name = lower(key);
+        for (const FieldRule& rule : kFieldRules) {
+            if (name != rule.name) continue;
+            std::string error;
+            if (!rule.read(value, error)) korri::log("Error in config key '" + key + "': " + error);
+            break;
+        }
+    }
+}
+
+options::IniTable writeFieldsToTable() {
+    const char* language = opts.language < kLanguageCount ? kLanguageCodes[opts.language] : "en";
+    const auto boolText = [](uint8_t b) { return std::string(b ? "true" : "false"); };
+    return {
+        {"language", language},
+        {"difficulty", std::to_string(opts.difficulty)},
+        {"flashing", boolText(opts.flashing)},
+        {"fullscreen", boolText(opts.fullscreen)},
+        {"pixelScale", std::to_string(opts.pixelScale)},
+        {"musicStyle", std::to_string(opts.musicStyle)},
+        {"musicVolume", std::to_string(opts.musicVolume)},
+        {"soundVolume", std::to_string(opts.soundVolume)},
+    };
+}
+
+void resetOptions() {
+    std::memset(&opts, 0, sizeof opts);
+    std::memcpy(opts.magic, kValidHeader, sizeof opts.magic);
+    opts.flashing = 1;
+    opts.difficulty = 1;
+    opts.pixelScale = 3;
+    opts.musicStyle = 1;
+    opts.musicVolume = 70;
+    opts.soundVolume = 70;
+}
+
+bool validateOptions() {
+    return std::memcmp(opts.magic, kValidHeader, sizeof opts.magic) == 0 &&
+           opts.crc == optionsChecksum(opts);
+}
+
+void loadOptions() {
+    std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
+    if (!validateOptions()) return;
+
+    const std::string& path = optionsFilePath();
+    auto read = korri::platform::readFile(path.c_str());
+    if (!read.ok) {
+        korri::log("Failed to load " + path + ": " + read.text);
+    } else {
+        const options::IniDocument doc = options::parseIni(read.text);
+        readFieldsFromTable(options::topLevel(doc));
+        if (doc.errorLine)
+            korri::log("Error in " + path + " at line " + std::to_string(doc.errorLine) + ": " +
+                       doc.error);
+    }
+    detail::sanitizeOptions(opts);
+    opts.crc = optionsChecksum(opts);
+    if (read.ok) korri::log("Loaded " + path);
+}
+
+bool saveOptions() {
+    opts.crc = optionsChecksum(opts);
+    std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
+    const bool imageWritten = writeSaveFile();
+
+    const std::string& path = optionsFilePath();
+    auto written = korri::platform::writeFile(path.c_str(), options::writeIni(writeFieldsToTable()));
+    if (written.ok)
+        korri::log("Wrote " + path);
+    else
+        korri::log("Failed to save " + path + ": " + written.text);
+    return imageWritten && written.ok;
+}
+
+void unlockCredits() {
+    opts.creditsUnlocked[0] = opts.creditsUnlocked[1] = 1;
+    saveOptions();
+}
+
+uint8_t rumbleScreenFlag() { return opts.gbpScreen; }
+
+}  // namespace savedata
+
+void setLanguage(uint8_t id) { savedata::opts.language = id; }
+uint8_t getLanguage() { return savedata::opts.language; }

@@ -1,0 +1,163 @@
+// Save files: banks, validation, load, save, erase, new-game defaults and
+// play time.
+#include "savedata.h"
+
+#include <cstring>
+#include <string>
+
+#include "korri/platform.h"
+#include "savedata_crc.h"
+#include "savedata_internal.h"
+
+namespace savedata {
+
+SaveRecord sav{};
+OptionsRecord opts{};
+uint16_t lastSlot[kFileCount] = {kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot};
+int activeSavFileIndex = 0;
+bool isNewGame = false;
+
+namespace {
+
+uint32_t gPlaytime = 0;
+bool gPlaytimePaused = true;
+
+constexpr uint16_t kNewGameSavePoint = 339;
+constexpr uint16_t kNewGameShipPoint = 341;
+constexpr int kFirstStartQuest = 145;
+constexpr int kLastStartQuest = 187;
+constexpr int kStartLocation = 1;
+
+bool validFile(int file) { return file >= 0 && file < kFileCount; }
+
+uint8_t* bank(int file, int b) { return sram() + bankOffset(file, b); }
+
+uint32_t recordChecksum(const SaveRecord& record) {
+    return checksum(reinterpret_cast<const uint8_t*>(&record) + 4, sizeof record - 4);
+}
+
+}  // namespace
+
+void moduleInit() {
+    detail::resetImage();
+    std::memset(&sav, 0, sizeof sav);
+    std::memset(&opts, 0, sizeof opts);
+    for (auto& slot : lastSlot) slot = kEmptySlot;
+    activeSavFileIndex = 0;
+    isNewGame = false;
+    gPlaytime = 0;
+    gPlaytimePaused = true;
+}
+
+Validity validateRecord(const SaveRecord& record) {
+    const bool valid = std::memcmp(record.magic, kValidHeader, sizeof record.magic) == 0 &&
+                       record.crc == recordChecksum(record);
+    return {valid, record.saveCounter};
+}
+
+Validity validateSav() { return validateRecord(sav); }
+
+int getValidSlot(int file) {
+    if (!validFile(file)) return -1;
+    // Validated in a scratch record: the working record is never touched.
+    SaveRecord scratch;
+    std::memcpy(&scratch, bank(file, 0), sizeof scratch);
+    const Validity v0 = validateRecord(scratch);
+    std::memcpy(&scratch, bank(file, 1), sizeof scratch);
+    const Validity v1 = validateRecord(scratch);
+    if (!v0.valid && !v1.valid) return -1;
+    if (!v1.valid) return 0;
+    if (!v0.valid) return 1;
+    const auto ahead = static_cast<int8_t>(static_cast<uint8_t>(v1.counter - v0.counter));
+    return ahead > 0 ? 1 : 0;
+}
+
+void check() {
+    for (int f = 0; f < kFileCount; ++f) {
+        const int slot = getValidSlot(f);
+        lastSlot[f] = slot < 0 ? kEmptySlot : static_cast<uint16_t>(slot);
+    }
+}
+
+void load() {
+    if (!validFile(activeSavFileIndex)) return;
+    const uint16_t b = lastSlot[activeSavFileIndex];
+    if (b == kEmptySlot) {
+        reset(false);
+        return;
+    }
+    std::memcpy(&sav, bank(activeSavFileIndex, b), sizeof sav);
+    gPlaytime = sav.playTime;
+    detail::sanitizeRecord(sav);
+}
+
+void reset(bool missionsFile) {
+    std::memset(&sav, 0, sizeof sav);
+    sav.savePoint = kNewGameSavePoint;
+    sav.resetMark = 1;
+    std::memcpy(sav.magic, kValidHeader, sizeof sav.magic);
+    sav.shipPoint = kNewGameShipPoint;
+    for (int q = kFirstStartQuest; q <= kLastStartQuest; ++q) setBit(sav.questActive, q);
+    sav.knownLocations = sav.unlockedLocations = 1u << kStartLocation;
+    addPickup(0);
+    addPickup(1);
+    sav.questPathFlags = 0x39;
+    sav.minesweeperBestTime = 999;
+    sav.dozidOzivoBestScore = 0;
+    sav.appsGranted = 0x02CE;
+    sav.appsInstalled = 0x024E;
+    isNewGame = true;
+    gPlaytime = 0;
+    for (auto& time : sav.missionBestTimes) time = 0xFFFFFFFF;
+    std::memset(sav.reserved1116_, 0xFF, sizeof sav.reserved1116_);
+    if (missionsFile) {
+        addPickup(5);
+        sav.upgradeBits = static_cast<uint16_t>(sav.upgradeBits | 0x0200);
+        sav.extraBullets = static_cast<uint8_t>(sav.extraBullets + 2);
+    }
+}
+
+bool save() {
+    const int f = activeSavFileIndex;
+    if (!validFile(f)) return false;
+    const uint16_t previous = lastSlot[f];
+    const int b = previous == kEmptySlot ? 0 : (previous ^ 1);
+    lastSlot[f] = static_cast<uint16_t>(b);
+
+    sav.saveCounter = static_cast<uint8_t>(sav.saveCounter + 1);
+    sav.playTime = gPlaytime;
+    sav.crc = recordChecksum(sav);
+    std::memcpy(bank(f, b), &sav, sizeof sav);
+    if (isNewGame) {
+        std::memcpy(bank(f, b ^ 1), &sav, sizeof sav);
+        isNewGame = false;
+    }
+    const bool written = writeSaveFile();
+    if (auto* mem = korriMem(); mem && mem->services.storeStats) mem->services.storeStats();
+    return written;
+}
+
+bool erase(int file) {
+    if (!validFile(file)) return false;
+    lastSlot[file] = kEmptySlot;
+    activeSavFileIndex = file;
+    load();
+    sav.crc = recordChecksum(sav) + 1;  // a value that never validates
+    std::memcpy(bank(file, 0), &sav, sizeof sav);
+    std::memcpy(bank(file, 1), &sav, sizeof sav);
+    return writeSaveFile();
+}
+
+bool isMainCampaign() { return activeSavFileIndex >= 0 && activeSavFileIndex <= 2; }
+
+uint32_t getPlaytime() { return gPlaytime; }
+void incPlaytime() {
+    if (!gPlaytimePaused && gPlaytime != 0xFFFFFFFFu) ++gPlaytime;
+}
+void pausePlaytime() { gPlaytimePaused = true; }
+void resumePlaytime() { gPlaytimePaused = false; }
+void resetPlaytime() { gPlaytime = 0; }
+
+void checkDumpSaveKeyCombo() {}
+
+}  // namespace savedata
