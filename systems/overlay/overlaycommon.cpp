@@ -1,11 +1,18 @@
 #include "systems/overlay/overlaycommon.h"
 
 #include <cstring>
+#include <vector>
 
 #include "drune/fonts.h"
+#include "drune/lib/rluncompvram.h"
 #include "drune/scenes.h"
 #include "drune/shared/utf8.h"
 #include "drune/utils.h"
+#include "korri/backgrounds/bgdata.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxids.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
 #include "korri/tte/chr4c.h"
@@ -101,11 +108,63 @@ void refresh(const TileRect& t, const uint8_t* tiles, const uint16_t* entries, c
         for (int y = t.y1; y < t.y2; ++y) restoreCell(tiles, entries, seDest, x, x, y, graphicFirstTile);
 }
 
+// Tile data of a picture as stored, or unpacked into scratch when it is
+// run-length packed (null when it does not fit).
+const uint8_t* pictureTiles(const korri::backgrounds::BgData& bg, int bgId, std::vector<uint8_t>& scratch) {
+    const uint32_t* data = korriBgImgData[bgId];
+    if (!data) return nullptr;
+    if (!bg.tileCompression) return reinterpret_cast<const uint8_t*>(data);
+    const uint32_t size = data[0] >> 8;
+    if (size > 0x10000) {
+        korri::log("overlay text: packed tiles too large to restore");
+        return nullptr;
+    }
+    scratch.assign(size + 4, 0);
+    drune::lib::rluncompvram::rlUncompVram(data, scratch.data());
+    return scratch.data();
+}
+
+std::vector<uint8_t> gMainScratch;
+std::vector<uint8_t> gSmallScratch;
+
+void initRegion(const Layer& layer, int bgId, int region, int tileOffset, uint16_t* screenMap, TileRect& stored,
+                const uint8_t*& tiles, const uint16_t*& entries, uint16_t*& seDest, std::vector<uint8_t>& scratch,
+                int* firstTileOut) {
+    commonStart(layer);
+    if (bgId <= 0 || static_cast<std::size_t>(bgId) >= korri::backgrounds::staticBgCount) return;
+    const auto& bg = korri::backgrounds::staticBgData[bgId];
+    if (region < 0 || region >= bg.regionCount || bg.mapCompression) return;
+    const auto& r = bg.regions[region];
+    const PixelRect rect{r.x1, r.y1, r.x2, r.y2};
+    const TileRect t = tileRectOf(rect);
+    stored = t;
+    entries = korriBgMapData[bgId];
+    tiles = pictureTiles(bg, bgId, scratch);
+    seDest = screenMap;
+    const int first = (entries[t.y1 * bg.width + t.x1] & 0x3FF) + tileOffset;
+    if (firstTileOut) *firstTileOut = first;
+    setSurface(layer, first, t, rect, kTextPaletteBank);
+}
+
 }  // namespace
 
 TileRect tileRectOf(PixelRect r) { return {r.left / 8, r.top / 8, (r.right + 7) / 8, (r.bottom + 7) / 8}; }
 
 uint8_t* textTileBase() { return korriMem()->vram + 0x10000; }
+
+void initMainText(int bgId, int region, int tileOffset, uint16_t* screenMap) {
+    TileRect t{tx1, ty1, tx2, ty2};
+    initRegion(kMain, bgId, region, tileOffset, screenMap, t, mainTextTiles, mainTextEntries, mainTextSeDest,
+               gMainScratch, &mainTextFirstTid);
+    tx1 = t.x1, ty1 = t.y1, tx2 = t.x2, ty2 = t.y2;
+}
+
+void initSmallText(int bgId, int region, int tileOffset, uint16_t* screenMap) {
+    TileRect t{sx1, sy1, sx2, sy2};
+    initRegion(kSmall, bgId, region, tileOffset, screenMap, t, smallTextTiles, smallTextEntries, smallTextSeDest,
+               gSmallScratch, nullptr);
+    sx1 = t.x1, sy1 = t.y1, sx2 = t.x2, sy2 = t.y2;
+}
 
 int initMainText(int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap, PixelRect rect,
                  uint16_t* screenMap) {
@@ -189,6 +248,40 @@ void destroyRainbowTextTiles(uint16_t screenEntry) {
     for (int x = tx1; x < tx2; ++x)
         for (int y = ty1; y < ty2; ++y) mainTextSeDest[y * kMapWidth + x] = screenEntry;
 }
+
+OBJ_ATTR buttonObj = {ATTR0_HIDE, 0, 0, 0};
+
+namespace {
+bool buttonShown() { return (buttonObj.attr0 & 0x300) != ATTR0_HIDE; }
+}  // namespace
+
+void showButton(int x, int y, int frame) {
+    namespace gfx = korri::graphics;
+    if (buttonShown()) {
+        buttonObj.attr0 = (buttonObj.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+        buttonObj.attr1 = (buttonObj.attr1 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16;
+        return;
+    }
+    const gfx::GfxData& g = gfx::staticGfxData[gfx::gfxOverlayButton];
+    buttonObj.attr0 = static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+    buttonObj.attr1 = static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | 1u << 14;
+    const int tile = korri::kit::obj_tile_manager::allocObjTiles(4, 2);
+    const int bank = gfx::acquireObjPal(&gfx::palUsages[gfx::palOverlayButton],
+                                        korriGfxPalData + g.paletteOffset / 2, 9);
+    buttonObj.attr2 = static_cast<uint32_t>(bank & 31) << 16 | static_cast<uint32_t>(tile & 0x7FF);
+    const int frames = g.frameCount ? g.frameCount : 1;
+    std::memcpy(korri::kit::obj_tile_manager::objTileMem(tile),
+                gfx::frameWords(g, static_cast<std::size_t>(frame < 0 || frame >= frames ? 0 : frame)), 128);
+}
+
+void hideButton() {
+    if (!buttonShown()) return;
+    korri::graphics::releaseObjPal(&korri::graphics::palUsages[korri::graphics::palOverlayButton]);
+    korri::kit::obj_tile_manager::freeObjTiles(static_cast<int>(buttonObj.attr2 & 0x7FF));
+    buttonObj.attr0 = (buttonObj.attr0 & ~0x300u) | ATTR0_HIDE;
+}
+
+void moduleInit() { buttonObj = {ATTR0_HIDE, 0, 0, 0}; }
 
 OverlaySbb getOverlaySbb() {
     return (drune::scenes::display & (1u << 13)) ? OverlaySbb{24, 2} : OverlaySbb{25, 1};

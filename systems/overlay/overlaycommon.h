@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "korri/kit/oam.h"
 #include "korri/tte/context.h"
 
 namespace systems::overlay::overlaycommon {
@@ -46,6 +47,12 @@ int initMainText(int firstTile, const uint8_t* graphicTiles, const uint16_t* gra
 int initSmallText(int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap, PixelRect rect,
                   uint16_t* screenMap);
 
+// Sets a layer up over text region `region` of background `bgId`, whose
+// text cells already have tiles of their own (numbered column by column from
+// the region's top-left cell) at the picture's tiles + tileOffset.
+void initMainText(int bgId, int region, int tileOffset, uint16_t* screenMap);
+void initSmallText(int bgId, int region, int tileOffset, uint16_t* screenMap);
+
 // Erase a layer by copying the graphic's own tiles back into its cells.
 void refreshMainTextTiles(int graphicFirstTile);
 void refreshSmallTextTiles(int graphicFirstTile);
@@ -67,6 +74,17 @@ struct OverlaySbb {
 };
 // (24, 2) while window 0 is on in the display shadow, else (25, 1).
 OverlaySbb getOverlaySbb();
+
+// The box's continue prompt: one 16 x 16 sprite, hidden until shown. The
+// overlays copy it into a sprite entry in their draw.
+extern OBJ_ATTR buttonObj;
+// Shows frame `frame` at (x, y), taking tiles and the palette; when already
+// shown it only moves.
+void showButton(int x, int y, int frame);
+// Gives the tiles and palette back and hides it; nothing when hidden.
+void hideButton();
+// Starts with the button hidden.
+void moduleInit();
 
 // Tile memory of the layers: background character block 2.
 uint8_t* textTileBase();

@@ -139,3 +139,73 @@ TEST_F(OverlayText, ScreenBlocksFollowWindowZero) {
     EXPECT_EQ(oc::getOverlaySbb().count, 1);
     drune::scenes::display = saved;
 }
+
+#include "korri/backgrounds/bgdata.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxids.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
+
+namespace {
+// The item popup's picture: two text regions, packed tiles.
+constexpr int kPopup = 114;
+}  // namespace
+
+TEST_F(OverlayText, RegionOfAPictureBecomesTheLayer) {
+    const auto& bg = korri::backgrounds::staticBgData[kPopup];
+    ASSERT_GE(bg.regionCount, 1);
+    const auto region = bg.regions[0];
+    const uint16_t* graphicMap = korriBgMapData[kPopup];
+    std::memcpy(map, graphicMap, sizeof map);
+    oc::initMainText(kPopup, 0, 3, map);
+    const auto t = oc::tileRectOf({region.x1, region.y1, region.x2, region.y2});
+    EXPECT_EQ(oc::tx1, t.x1);
+    EXPECT_EQ(oc::ty2, t.y2);
+    EXPECT_EQ(oc::mainTextFirstTid, (graphicMap[t.y1 * bg.width + t.x1] & 0x3FF) + 3);
+    EXPECT_EQ(oc::tcMain.marginLeft, region.x1 - 8 * t.x1);
+    EXPECT_EQ(oc::tcMain.marginBottom, region.y2 - 8 * t.y1);
+    EXPECT_EQ(oc::tcMain.cursorY, oc::tcMain.marginTop);
+    EXPECT_EQ(oc::tcMain.dst.width, (t.x2 - t.x1) * 8);
+    // Erasing restores the picture's own (unpacked) tiles under the text.
+    ASSERT_NE(oc::mainTextTiles, nullptr);
+    const int live = map[t.y1 * 32 + t.x1] & 0x3FF;
+    std::memset(tile(live), 0xAB, 32);
+    oc::refreshMainTextTiles(bg.firstTile);
+    const int own = (graphicMap[t.y1 * 32 + t.x1] & 0x3FF) - bg.firstTile;
+    EXPECT_EQ(std::memcmp(tile(live), oc::mainTextTiles + own * 32, 32), 0);
+    // A missing picture or region leaves the layer's rectangle alone.
+    oc::initSmallText(kPopup, 7, 0, map);
+    oc::initSmallText(0, 0, 0, map);
+    EXPECT_EQ(gp_tte_context, &oc::tcSmall);
+}
+
+TEST_F(OverlayText, ButtonShowsItsFirstFrameAndMovesAfterwards) {
+    namespace gfx = korri::graphics;
+    namespace tiles = korri::kit::obj_tile_manager;
+    tiles::freeAll();
+    gfx::clearPalUsages();
+    oc::moduleInit();
+    oc::hideButton();  // hidden: nothing to give back
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[gfx::palOverlayButton]), 0);
+
+    oc::showButton(10, 20, 1);
+    const int tileIndex = oc::buttonObj.attr2 & 0x7FF;
+    EXPECT_EQ(tileIndex % 4, 0);
+    EXPECT_EQ(oc::buttonObj.attr0, 20u << 16);
+    EXPECT_EQ(oc::buttonObj.attr1, 10u << 16 | 1u << 14);
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[gfx::palOverlayButton]), 1);
+    EXPECT_EQ((oc::buttonObj.attr2 >> 16) & 31u, static_cast<uint32_t>(gfx::palBank(gfx::palUsages[gfx::palOverlayButton])));
+    const auto& g = gfx::staticGfxData[gfx::gfxOverlayButton];
+    EXPECT_EQ(std::memcmp(tiles::objTileMem(tileIndex), gfx::frameWords(g, 1), 128), 0);
+
+    oc::showButton(30, 40, 0);
+    EXPECT_EQ(oc::buttonObj.attr0 >> 16, 40u);
+    EXPECT_EQ(oc::buttonObj.attr1 >> 16, 30u);
+    EXPECT_EQ(oc::buttonObj.attr2 & 0x7FF, static_cast<uint32_t>(tileIndex));
+    EXPECT_EQ(std::memcmp(tiles::objTileMem(tileIndex), gfx::frameWords(g, 1), 128), 0);  // frame unchanged
+
+    oc::hideButton();
+    EXPECT_EQ(oc::buttonObj.attr0 & 0x300, ATTR0_HIDE);
+    EXPECT_EQ(tiles::objTiles[tileIndex], tiles::tileFree);
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[gfx::palOverlayButton]), 0);
+}
