@@ -8,6 +8,15 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
+#include "drune/shared/langs.h"
+#include "drune/shared/utf8.h"
+#include "drune/tte_rtl.h"
+#include "gameinput_icons.h"
+#include "korri/tte/context.h"
+#include "korri/tte/writer.h"
+#include "savedata.h"
+
+#include <cstring>
 
 namespace systems::uibuttons {
 
@@ -76,6 +85,103 @@ void queueIcon(const uint32_t* frame, int32_t x, int32_t y, uint8_t flags) {
     icon.flags = flags;
     if (frame) korri::utils::memcpy32(tiles::objTileMem(static_cast<int>(icon.attr2 & 0x7FF)), frame, 32);
     if (flags & kIconWritten) writeSlot(icon, icon.attr0);
+}
+
+namespace {
+void queueFrame(uint16_t graphic, int frame, int32_t x, int32_t y, uint8_t flags) {
+    if (graphic >= gfx::staticGfxCount) return;
+    const gfx::GfxData& g = gfx::staticGfxData[graphic];
+    const bool valid = frame >= 0 && frame < g.frameCount;
+    queueIcon(valid ? gfx::frameWords(g, static_cast<std::size_t>(frame)) : nullptr, x, y, flags);
+}
+}  // namespace
+
+void drawButtonIcon(hw::GamepadButton button, int32_t x, int32_t y, uint8_t flags) {
+    queueFrame(gameinput::getIconsetGraphic(gameinput::getIconset(0), 0), gameinput::getButtonIconFrame(button, 0), x,
+               y, flags);
+}
+
+void drawKeyboardIcon(korri::input::Keycode key, int32_t x, int32_t y, uint8_t flags) {
+    queueFrame(gfx::gfxKeyboardKeys, gameinput::getKeyboardIconFrame(key), x, y, flags);
+}
+
+void drawGamekeyIcon(gameinput::GameKey key, int32_t x, int32_t y, uint8_t flags, int player) {
+    if (!korriMem()->services.getGamepad || !korriMem()->services.getGamepad(player))
+        drawKeyboardIcon(gameinput::getKeycode(key, player), x, y, flags);
+    else
+        drawButtonIcon(gameinput::getButton(key, player), x, y, flags);
+}
+
+void drawConfirmIcon(int32_t x, int32_t y, uint8_t flags, int player) {
+    drawGamekeyIcon(gameinput::gkConfirm, x, y, flags, player);
+}
+void drawPauseIcon(int32_t x, int32_t y, uint8_t flags, int player) {
+    drawGamekeyIcon(gameinput::gkPause, x, y, flags, player);
+}
+void drawAbortIcon(int32_t x, int32_t y, uint8_t flags, int player) {
+    drawGamekeyIcon(gameinput::gkAbort, x, y, flags, player);
+}
+
+// U+0120 .. U+0124 are the key-prompt glyphs (UTF-8 C4 A0 .. C4 A4).
+const GamekeyString gamekeyStrings[22] = {
+    {"\xC4\xA4" "dU", gameinput::gkUp},
+    {"\xC4\xA4" "dD", gameinput::gkDown},
+    {"\xC4\xA4" "dL", gameinput::gkLeft},
+    {"\xC4\xA4" "dR", gameinput::gkRight},
+    {"gkJump", gameinput::gkJump},
+    {"gkShoot", gameinput::gkShoot},
+    {"\xC4\xA0", gameinput::gkLook},
+    {"\xC4\xA1", gameinput::gkCharge},
+    {"START", gameinput::gkPause},
+    {"TRATS", gameinput::gkPause},
+    {"SELECT", gameinput::gkWeaponSwitch},
+    {"TCELES", gameinput::gkWeaponSwitch},
+    {"\xC4\xA2", gameinput::gkConfirm},
+    {"\xC4\xA3", gameinput::gkCancel},
+    {"\xC4\xA4" "LHL", gameinput::gkBurgerLeftHandMoveLeft},
+    {"\xC4\xA4" "LHR", gameinput::gkBurgerLeftHandMoveRight},
+    {"\xC4\xA4" "RHL", gameinput::gkBurgerRightHandMoveLeft},
+    {"\xC4\xA4" "RHR", gameinput::gkBurgerRightHandMoveRight},
+    {"\xC4\xA4" "rsU", gameinput::gkRadialObsidian},
+    {"\xC4\xA4" "rsL", gameinput::gkRadialTeleport},
+    {"\xC4\xA4" "rsD", gameinput::gkRadialShrink},
+    {"\xC4\xA4" "rsR", gameinput::gkRadialDrill},
+};
+
+std::vector<GamekeyToDraw> gamekeysToDraw;
+
+const GamekeyString* getKeystr(const char* text) {
+    if (!text) return nullptr;
+    for (const auto& entry : gamekeyStrings)
+        if (std::strncmp(text, entry.token, std::strlen(entry.token)) == 0) return &entry;
+    return nullptr;
+}
+
+void writeTextPopulateGamekeysToDraw(const char* text, const char* spacer) {
+    gamekeysToDraw.clear();
+    if (!text) return;
+    const bool rtl = shared::langs::isRightToLeft(getLanguage());
+    auto write = [rtl](const char* s) { return rtl ? tte_write_rtl(s) : tte_write(s); };
+    const char* p = text;
+    while (*p) {
+        if (p[0] == '#' && p[1] == '{') {
+            p = tte_skip_group(p);
+            continue;
+        }
+        if (const GamekeyString* token = getKeystr(p)) {
+            const TTC* tc = tte_get_context();
+            gamekeysToDraw.push_back({static_cast<uint8_t>(token->key), tc->cursorX, tc->cursorY});
+            write(spacer ? spacer : "");
+            p += std::strlen(token->token);
+            continue;
+        }
+        char one[5];
+        const int size = drune::shared::utf8::charSize(p);
+        std::memcpy(one, p, static_cast<size_t>(size));
+        one[size] = '\0';
+        write(one);
+        p += size;
+    }
 }
 
 void drawQueuedIcons() {

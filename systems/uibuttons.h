@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "gameinput.h"
+#include "korri/input.h"
 #include "korri/kit/oam.h"
 
 struct UiButtonIcon {
@@ -38,6 +42,36 @@ bool isOpen();
 // Only five icons fit in a frame: later ones are not shown, and the first
 // time that happens it is logged.
 void queueIcon(const uint32_t* frame, int32_t x, int32_t y, uint8_t flags);
+
+// The icon of what the player has bound to the game key: the keyboard key
+// when the host has no gamepad for the player, else the gamepad button.
+void drawGamekeyIcon(gameinput::GameKey key, int32_t x, int32_t y, uint8_t flags, int player);
+void drawConfirmIcon(int32_t x, int32_t y, uint8_t flags, int player);
+void drawPauseIcon(int32_t x, int32_t y, uint8_t flags, int player);
+void drawAbortIcon(int32_t x, int32_t y, uint8_t flags, int player);
+// A button in player 0's icon set, or a key cap.
+void drawButtonIcon(hw::GamepadButton button, int32_t x, int32_t y, uint8_t flags);
+void drawKeyboardIcon(korri::input::Keycode key, int32_t x, int32_t y, uint8_t flags);
+
+// Key tokens: where a text names a key whose icon goes over a gap.
+struct GamekeyString {
+    const char* token;
+    gameinput::GameKey key;
+};
+extern const GamekeyString gamekeyStrings[22];
+// The token the text begins with, or null.
+const GamekeyString* getKeystr(const char* text);
+
+struct GamekeyToDraw {
+    uint8_t key;
+    int32_t x;
+    int32_t y;
+};
+extern std::vector<GamekeyToDraw> gamekeysToDraw;
+// Writes the text through the current context (right to left for Arabic),
+// putting the spacer where each key token is and recording the token's key
+// and the cursor there. Markup groups are skipped without being applied.
+void writeTextPopulateGamekeysToDraw(const char* text, const char* spacer);
 
 // Hides a written sprite whose x (read unsigned) is past 319 or whose y is
 // 180 or more.

@@ -16,12 +16,22 @@
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/platform.h"
+#include "drune/fonts.h"
+#include "gameinput_icons.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/tte/context.h"
+#include "korri/tte/writer.h"
+#include "savedata.h"
 #include "systems/uibuttons.h"
 
 namespace ub = systems::uibuttons;
 namespace tiles = korri::kit::obj_tile_manager;
 
 namespace {
+
+hw::Gamepad gPad{};
+bool gPadConnected = false;
+hw::Gamepad* fakeGetGamepad(int32_t index) { return (gPadConnected && index == 0) ? &gPad : nullptr; }
 
 std::vector<std::string> gLog;
 void captureLog(const char* format, ...) {
@@ -41,12 +51,15 @@ protected:
     void SetUp() override {
         std::memset(block.get(), 0, sizeof(hw::SharedHardwareBlock));
         block->services.log = captureLog;
+        block->services.getGamepad = fakeGetGamepad;
+        gPadConnected = false;
         gLog.clear();
         korriSetMem(block.get());
         tiles::freeAll();
         korri::graphics::clearPalUsages();
         drune::objs::moduleInit();
         ub::iconCount = 0;
+        for (int p = 0; p < gameinput::kPlayers; ++p) gameinput::controls[p] = gameinput::defaultControls[p];
         reacquireUiButtonResources();
         for (uint32_t i = 0; i < 32; ++i) frame[i] = 0x11111111u * (i % 15 + 1);
     }
@@ -118,4 +131,71 @@ TEST_F(UiButtons, NoSpriteEntryLeftSkipsTheIcon) {
     ub::drawQueuedIcons();
     EXPECT_EQ(drune::objs::objNum, 0);
     EXPECT_EQ(slot(0).attr1 >> 16, 1u);
+}
+
+TEST_F(UiButtons, KeyboardIconWithoutAGamepadElseTheButton) {
+    namespace gfx = korri::graphics;
+    auto entryTiles = [](int i) { return tiles::objTileMem(ub::iconObjs[i].attr2 & 0x7FF); };
+    // Player 1 has no pad, player 0 has one: player 1 still gets the key cap.
+    gPadConnected = true;
+    ub::drawConfirmIcon(0, 0, 0, 1);
+    const int keyFrame = gameinput::getKeyboardIconFrame(gameinput::getKeycode(gameinput::gkConfirm, 1));
+    ASSERT_GE(keyFrame, 0);
+    EXPECT_EQ(std::memcmp(entryTiles(0), gfx::frameWords(gfx::staticGfxData[gfx::gfxKeyboardKeys], keyFrame), 128), 0);
+    ub::drawPauseIcon(0, 0, 0, 0);
+    const int buttonFrame = gameinput::getButtonIconFrame(gameinput::getButton(gameinput::gkPause, 0), 0);
+    ASSERT_GE(buttonFrame, 0);
+    const auto& set = gfx::staticGfxData[gameinput::getIconsetGraphic(gameinput::getIconset(0), 0)];
+    EXPECT_EQ(std::memcmp(entryTiles(1), gfx::frameWords(set, buttonFrame), 128), 0);
+    EXPECT_EQ(ub::iconCount, 2);
+}
+
+TEST_F(UiButtons, KeyTokensByTheirText) {
+    const struct {
+        const char* text;
+        int key;  // -1: none
+    } cases[] = {
+        {"START now", gameinput::gkPause}, {"TRATS", gameinput::gkPause}, {"SELECT", gameinput::gkWeaponSwitch},
+        {"TCELES!", gameinput::gkWeaponSwitch}, {"gkJump", gameinput::gkJump}, {"gkShoot it", gameinput::gkShoot},
+        {"\xC4\xA0", gameinput::gkLook}, {"\xC4\xA3x", gameinput::gkCancel}, {"\xC4\xA4" "dU", gameinput::gkUp},
+        {"\xC4\xA4" "rsR", gameinput::gkRadialDrill}, {"\xC4\xA4" "RHL", gameinput::gkBurgerRightHandMoveLeft},
+        {"STAR", -1}, {"\xC4\xA4" "x", -1}, {"gkJum", -1}, {"", -1},
+    };
+    for (const auto& c : cases) {
+        const auto* found = ub::getKeystr(c.text);
+        if (c.key < 0) {
+            EXPECT_EQ(found, nullptr) << c.text;
+        } else {
+            ASSERT_NE(found, nullptr) << c.text;
+            EXPECT_EQ(static_cast<int>(found->key), c.key) << c.text;
+        }
+    }
+    EXPECT_EQ(ub::getKeystr(nullptr), nullptr);
+}
+
+TEST_F(UiButtons, TokenWriterLeavesGapsAndRecordsWhereTheyAre) {
+    const uint8_t savedLanguage = getLanguage();
+    TTC tc;
+    tte_set_context(&tc);
+    tte_init_base(&SmallFont, nullptr, nullptr);
+    tte_set_margins(0, 0, 300, 100);
+    setLanguage(0);
+    const int press = tte_get_text_size("Press ").x;
+    const int gap = tte_get_text_size("   ").x;
+    tte_set_pos(0, 0);
+    ub::writeTextPopulateGamekeysToDraw("Press #{ci:6;cs:2}START#{ci:1;cs:2} to go.", "   ");
+    ASSERT_EQ(ub::gamekeysToDraw.size(), 1u);
+    EXPECT_EQ(ub::gamekeysToDraw[0].key, gameinput::gkPause);
+    EXPECT_EQ(ub::gamekeysToDraw[0].x, press);
+    EXPECT_EQ(tc.cursorX, press + gap + tte_get_text_size(" to go.").x);
+    EXPECT_EQ(tc.cattr[TTE_INK], 1);  // groups are skipped, not applied
+    // Right to left: the cursor at the token is the right edge of what came before.
+    setLanguage(6);
+    tte_set_pos(300, 0);
+    ub::writeTextPopulateGamekeysToDraw("ab TRATS \xC4\xA2", " ");
+    ASSERT_EQ(ub::gamekeysToDraw.size(), 2u);
+    EXPECT_EQ(ub::gamekeysToDraw[0].x, 300 - tte_get_text_size("ab ").x);
+    EXPECT_EQ(ub::gamekeysToDraw[1].key, gameinput::gkConfirm);
+    setLanguage(savedLanguage);
+    tte_set_context(nullptr);
 }
