@@ -19,6 +19,9 @@
 #include "korri/tte/writer.h"
 #include "savedata.h"
 #include "systems/overlay/overlaycommon.h"
+#include "systems/uibuttons.h"
+#include "gameinput.h"
+#include "korri/graphics/palusage.h"
 #include "tests/harness/golden.h"
 #include "velmo/video/video.h"
 
@@ -75,6 +78,8 @@ protected:
         tte_set_context(nullptr);
         korriSetMem(nullptr);
     }
+
+    static hw::Gamepad* noGamepad(int32_t) { return nullptr; }
 
     uint16_t* screenMap() { return reinterpret_cast<uint16_t*>(block->vram + 0x30000 + 24 * 0x800); }
 
@@ -152,4 +157,29 @@ TEST_F(TextScreens, OverlayLayerWithMarkupAndNameTag) {
     tte_write(drune::translations::getText(txtMinesweeperWin, 0));
     tte_write("\n\tTabbed: 24 px stops.");
     expectGolden("overlay_markup_nametag");
+}
+
+TEST_F(TextScreens, KeyTokenGetsItsIconOverTheGap) {
+    namespace ub = systems::uibuttons;
+    block->services.getGamepad = noGamepad;
+    for (int p = 0; p < gameinput::kPlayers; ++p) gameinput::controls[p] = gameinput::defaultControls[p];
+    korri::graphics::clearPalUsages();
+    ub::iconCount = 0;
+    reacquireUiButtonResources();
+    uint16_t* map = screenMap();
+    uint8_t* tiles = oc::textTileBase();
+    std::memset(tiles + 32, 0x33, 32);
+    for (int row = 9; row < 14; ++row)
+        for (int col = 2; col < 30; ++col) map[row * 32 + col] = static_cast<uint16_t>(1 | 13 << 12);
+    static uint8_t graphicTiles[2 * 32];
+    static uint16_t graphicMap[32 * 32];
+    const oc::PixelRect rect{24, 76, 232, 108};
+    oc::initMainText(200, graphicTiles, graphicMap, rect, map);
+    ub::writeTextPopulateGamekeysToDraw(drune::translations::getText(txtQuitTip, 0), "    ");
+    const auto origin = oc::tileRectOf(rect);
+    for (const auto& k : ub::gamekeysToDraw)
+        ub::drawGamekeyIcon(static_cast<gameinput::GameKey>(k.key), origin.x1 * 8 + k.x, origin.y1 * 8 + k.y - 3, 0, 0);
+    ASSERT_EQ(ub::iconCount, 1);
+    ub::drawQueuedIcons();
+    expectGolden("key_token_icon");
 }
