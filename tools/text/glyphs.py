@@ -132,13 +132,6 @@ class Codes:
             raise TextError(f"the texts need {code - 1 - LAST_CODE} glyph codes more than the fonts' "
                             f"{GLYPH_COUNT} (last code {LAST_CODE})")
         self.char = {v: k for k, v in self.code.items()}
-        self.ranges = {
-            "latin": (LATIN_FIRST, LATIN_FIRST + len(found["latin"]) + (5 if found["latin"] else 0) - 1),
-            "symbol": (SYMBOL_FIRST, SYMBOL_FIRST + len(found["symbol"]) - 1),
-            "cjk": (SYMBOL_FIRST + len(found["symbol"]),
-                    SYMBOL_FIRST + len(found["symbol"]) + len(found["cjk_ja"]) + len(found["cjk_zh"]) - 1),
-            "arabic": (code - len(found["arabic"]), code - 1),
-        }
         self.counts = {k: len(v) for k, v in found.items()}
 
     def encode(self, text):
