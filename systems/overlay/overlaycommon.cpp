@@ -195,7 +195,7 @@ void refreshSmallTextTiles(int graphicFirstTile) {
 
 void refreshNametagTiles(int nameWidth, int graphicFirstTile) {
     if (!smallTextTiles || !smallTextEntries || !smallTextSeDest) return;
-    const int w8 = nameWidth / 8;
+    const int w8 = nameWidth > 0 ? nameWidth / 8 : 0;
     for (int c = sx1; c < sx2; ++c) {
         const int source = c < sx1 + w8 ? sx1 : c - w8;
         for (int y = sy1; y < sy2; ++y)
