@@ -71,7 +71,9 @@ void cull(OBJ_ATTR* slot) {
     if (x > 319 || y >= 180) slot->attr0 = (slot->attr0 & ~0x300u) | ATTR0_HIDE;
 }
 
-void queueIcon(const uint32_t* frame, int32_t x, int32_t y, uint8_t flags) {
+void queueIcon(const uint32_t* frame, int32_t x, int32_t y, uint8_t flags) { queueIcon(frame, 32, x, y, flags); }
+
+void queueIcon(const uint32_t* frame, uint32_t words, int32_t x, int32_t y, uint8_t flags) {
     if (iconCount >= kIconCount) {
         if (!gOverflowLogged) {
             gOverflowLogged = true;
@@ -83,7 +85,7 @@ void queueIcon(const uint32_t* frame, int32_t x, int32_t y, uint8_t flags) {
     icon.attr0 = (icon.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
     icon.attr1 = (icon.attr1 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16;
     icon.flags = flags;
-    if (frame) korri::utils::memcpy32(tiles::objTileMem(static_cast<int>(icon.attr2 & 0x7FF)), frame, 32);
+    if (frame) korri::utils::memcpy32(tiles::objTileMem(static_cast<int>(icon.attr2 & 0x7FF)), frame, words < 32 ? words : 32);
     if (flags & kIconWritten) writeSlot(icon, icon.attr0);
 }
 
@@ -92,7 +94,7 @@ void queueFrame(uint16_t graphic, int frame, int32_t x, int32_t y, uint8_t flags
     if (graphic >= gfx::staticGfxCount) return;
     const gfx::GfxData& g = gfx::staticGfxData[graphic];
     const bool valid = frame >= 0 && frame < g.frameCount;
-    queueIcon(valid ? gfx::frameWords(g, static_cast<std::size_t>(frame)) : nullptr, x, y, flags);
+    queueIcon(valid ? gfx::frameWords(g, static_cast<std::size_t>(frame)) : nullptr, g.frameSize, x, y, flags);
 }
 }  // namespace
 

@@ -42,6 +42,8 @@ bool isOpen();
 // Only five icons fit in a frame: later ones are not shown, and the first
 // time that happens it is logged.
 void queueIcon(const uint32_t* frame, int32_t x, int32_t y, uint8_t flags);
+// The same with the frame's size in words (at most the entry's 32 are copied).
+void queueIcon(const uint32_t* frame, uint32_t words, int32_t x, int32_t y, uint8_t flags);
 
 // The icon of what the player has bound to the game key: the keyboard key
 // when the host has no gamepad for the player, else the gamepad button.
