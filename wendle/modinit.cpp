@@ -5,7 +5,12 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/fader.h"
 #include "drune/systems/sprites.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
 #include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/irq.h"
@@ -22,6 +27,7 @@
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
 #include "systems/actors.h"
+#include "systems/cutscene.h"
 #include "systems/playerinput.h"
 
 namespace wendle {
@@ -43,6 +49,12 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    drune::systems::camera::moduleInit,
+    drune::systems::fader::moduleInit,
+    drune::systems::circularwindow::moduleInit,
+    drune::systems::transition::moduleInit,
+    drune::systems::tileengine::moduleInit,
+    systems::cutscene::moduleInit,
     drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
     systems::playerinput::moduleInit,

@@ -5,6 +5,7 @@
 
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/fader.h"
 #include "fake_host.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
@@ -133,6 +134,7 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
 TEST_F(Boot, OnlyACompletedUpdateIsDrawn) {
     boot();
     step();
+    drune::systems::fader::setFade(0);  // the boot's fade-in is not what this is about
     korri::kit::pal_manager::colorBuf[0] = 0x0123;
     korriAppHandleIrq(0);  // a second vertical blank without an update
     EXPECT_NE(host.mem().bgPalMem[0], 0x0123);
