@@ -2,6 +2,7 @@
 
 #include "drune/objs.h"
 #include "drune/systems.h"
+#include "drune/systems/fader.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxids.h"
 #include "korri/graphics/palusage.h"
@@ -203,6 +204,7 @@ void open() {
     uibuttonsSys = sys;
     iconCount = 0;
     reacquireUiButtonResources();
+    drune::systems::fader::fadeExclusions |= uint64_t{1} << (16 + (uiButtonPal & 31));
     drune::systems::addSystem(sys);
 }
 

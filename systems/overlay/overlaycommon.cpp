@@ -6,6 +6,7 @@
 #include "drune/fonts.h"
 #include "drune/lib/rluncompvram.h"
 #include "drune/scenes.h"
+#include "drune/systems/fader.h"
 #include "drune/shared/utf8.h"
 #include "drune/utils.h"
 #include "korri/backgrounds/bgdata.h"
@@ -269,6 +270,7 @@ void showButton(int x, int y, int frame) {
     const int bank = gfx::acquireObjPal(&gfx::palUsages[gfx::palOverlayButton],
                                         korriGfxPalData + g.paletteOffset / 2, 9);
     buttonObj.attr2 = static_cast<uint32_t>(bank & 31) << 16 | static_cast<uint32_t>(tile & 0x7FF);
+    drune::systems::fader::fadeExclusions |= uint64_t{1} << (16 + (bank & 31));
     const int frames = g.frameCount ? g.frameCount : 1;
     std::memcpy(korri::kit::obj_tile_manager::objTileMem(tile),
                 gfx::frameWords(g, static_cast<std::size_t>(frame < 0 || frame >= frames ? 0 : frame)), 128);
@@ -277,6 +279,7 @@ void showButton(int x, int y, int frame) {
 void hideButton() {
     if (!buttonShown()) return;
     korri::graphics::releaseObjPal(&korri::graphics::palUsages[korri::graphics::palOverlayButton]);
+    drune::systems::fader::fadeExclusions &= ~(uint64_t{1} << (16 + ((buttonObj.attr2 >> 16) & 31)));
     korri::kit::obj_tile_manager::freeObjTiles(static_cast<int>(buttonObj.attr2 & 0x7FF));
     buttonObj.attr0 = (buttonObj.attr0 & ~0x300u) | ATTR0_HIDE;
 }

@@ -145,6 +145,7 @@ TEST_F(OverlayText, ScreenBlocksFollowWindowZero) {
 #include "korri/graphics/gfxids.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "drune/systems/fader.h"
 
 namespace {
 // The item popup's picture: two text regions, packed tiles.
@@ -198,6 +199,8 @@ TEST_F(OverlayText, ButtonShowsItsFirstFrameAndMovesAfterwards) {
     const auto& g = gfx::staticGfxData[gfx::gfxOverlayButton];
     EXPECT_EQ(std::memcmp(tiles::objTileMem(tileIndex), gfx::frameWords(g, 1), 128), 0);
 
+    const int bank = (oc::buttonObj.attr2 >> 16) & 31;
+    EXPECT_TRUE(drune::systems::fader::fadeExclusions >> (16 + bank) & 1);
     oc::showButton(30, 40, 0);
     EXPECT_EQ(oc::buttonObj.attr0 >> 16, 40u);
     EXPECT_EQ(oc::buttonObj.attr1 >> 16, 30u);
@@ -208,4 +211,5 @@ TEST_F(OverlayText, ButtonShowsItsFirstFrameAndMovesAfterwards) {
     EXPECT_EQ(oc::buttonObj.attr0 & 0x300, ATTR0_HIDE);
     EXPECT_EQ(tiles::objTiles[tileIndex], tiles::tileFree);
     EXPECT_EQ(gfx::palUsers(gfx::palUsages[gfx::palOverlayButton]), 0);
+    EXPECT_FALSE(drune::systems::fader::fadeExclusions >> (16 + bank) & 1);
 }
