@@ -59,7 +59,8 @@ void freeStack(Coro& coro) {
     self.caller->context = t.fctx;
     finishSwitch(self, self.caller);
     try {
-        self.proc(self);
+        // A body released before its first resume is dropped without running.
+        if (!self.cancelling) self.proc(self);
     } catch (const Unwind&) {
     } catch (...) {
         self.error = std::current_exception();

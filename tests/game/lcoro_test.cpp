@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,26 @@ TEST_F(Coroutines, ReinitialisingASuspendedBodyReleasesItFirst) {
     EXPECT_EQ(d.state, csEnded);
     Coro never;
     init(never, [](Coro&) { gTrace.push_back("never"); });
+}
+
+TEST_F(Coroutines, ABodyThatWasNeverResumedNeverRuns) {
+    // Giving up a started-but-never-resumed body must not run any of it.
+    const std::pair<const char*, void (*)(Coro&)> ways[] = {
+        {"re-initialised", [](Coro& c) { init(c, [](Coro&) { gTrace.push_back("second"); }); }},
+        {"released", [](Coro& c) { release(c); }},
+    };
+    for (auto [name, giveUp] : ways) {
+        SCOPED_TRACE(name);
+        gTrace.clear();
+        Coro c;
+        init(c, [](Coro&) {
+            gTrace.push_back("first");
+            jield();
+        });
+        giveUp(c);
+        EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "first"), 0);
+        EXPECT_EQ(current().state, csRunning);
+    }
 }
 
 TEST_F(Coroutines, NestedResumeReturnsToTheRightResumer) {
