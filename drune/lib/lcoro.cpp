@@ -143,6 +143,9 @@ void jield() {
 }
 
 void release(Coro& coro) {
+    // Its stack is in use: the body itself, or one that resumed the caller.
+    if (coro.state == csRunning || coro.state == csWaiting)
+        throw std::logic_error("cannot release a coroutine that is running");
     if (coro.state == csSuspended && coro.context) {
         coro.cancelling = true;
         try {

@@ -135,6 +135,29 @@ TEST_F(Coroutines, ABodyThatWasNeverResumedNeverRuns) {
     }
 }
 
+TEST_F(Coroutines, ARunningBodyCannotBeReleasedOrRestarted) {
+    // Its stack is the one in use: refusing keeps the body and the game alive.
+    static Coro c;
+    init(c, [](Coro& self) {
+        for (auto giveUp : {+[](Coro& x) { release(x); }, +[](Coro& x) { init(x, [](Coro&) {}); }}) {
+            try {
+                giveUp(self);
+                gTrace.push_back("gave up");
+            } catch (const std::logic_error&) {
+                gTrace.push_back("refused");
+            }
+        }
+        jield();
+        gTrace.push_back("resumed");
+    });
+    resume(c);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"refused", "refused"}));
+    EXPECT_EQ(c.state, csSuspended);
+    resume(c);
+    EXPECT_EQ(gTrace.back(), "resumed");
+    EXPECT_EQ(c.state, csEnded);
+}
+
 TEST_F(Coroutines, NestedResumeReturnsToTheRightResumer) {
     static Coro inner, outer;
     init(inner, [](Coro&) {
