@@ -11,6 +11,7 @@
 #include "drune/systems/visuals.h"
 #include "drune/utils.h"
 #include "gameinput.h"
+#include "gameinput_file.h"
 #include "korri/bios.h"
 #include "korri/block.h"
 #include "korri/input.h"

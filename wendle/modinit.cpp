@@ -15,12 +15,14 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
+#include "gameinput.h"
 #include "main.h"
 #include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
 #include "systems/actors.h"
+#include "systems/playerinput.h"
 
 namespace wendle {
 namespace {
@@ -43,9 +45,11 @@ constexpr Init kModuleInitialisers[] = {
     drune::lib::lcoro::moduleInit,
     drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
+    systems::playerinput::moduleInit,
     // game
     wendle::moduleInit,
     savedata::moduleInit,
+    gameinput::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,
