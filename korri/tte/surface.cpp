@@ -1,6 +1,7 @@
 #include "korri/tte/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 void srf_init(TSurface* srf, SurfaceType type, void* data, unsigned width, unsigned height,
               unsigned bpp, uint16_t* palette) {
@@ -44,6 +45,13 @@ void chr4c_rect(const TSurface* srf, int left, int top, int right, int bottom, u
     right = std::min(right, static_cast<int>(srf->width));
     bottom = std::min(bottom, static_cast<int>(srf->height));
     if (!srf->data || left >= right || top >= bottom) return;
+    const uint8_t pair = static_cast<uint8_t>((colour & 15) * 0x11);
+    if (top == 0 && bottom == srf->height && (left & 7) == 0 && ((right & 7) == 0)) {
+        // Whole columns of tiles are one run of bytes each.
+        std::memset(srf->data + static_cast<uint32_t>(left >> 3) * srf->pitch, pair,
+                    static_cast<size_t>((right - left) >> 3) * srf->pitch);
+        return;
+    }
     // Odd edge pixels one by one, the pairs between them a byte at a time.
     if (left & 1) {
         for (int y = top; y < bottom; ++y) chr4c_plot(srf, left, y, colour);
@@ -53,7 +61,6 @@ void chr4c_rect(const TSurface* srf, int left, int top, int right, int bottom, u
         for (int y = top; y < bottom; ++y) chr4c_plot(srf, right - 1, y, colour);
         --right;
     }
-    const uint8_t pair = static_cast<uint8_t>((colour & 15) * 0x11);
     for (int x = left; x < right; x += 2)
         for (int y = top; y < bottom; ++y) *pixelByte(srf, x, y) = pair;
 }

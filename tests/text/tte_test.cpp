@@ -196,6 +196,11 @@ TEST_F(Tte, GlyphsLandInColumnMajorTiles) {
     tte_set_paper(3);
     tte_erase_screen();
     for (uint8_t b : tiles) EXPECT_EQ(b, 0x33);
+    tte_set_paper(9);
+    tte_erase_rect(3, 2, 10, 12);  // odd edges, across tiles
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(chr4c_get_pixel(&tc.dst, x, y), (x >= 3 && x < 10 && y >= 2 && y < 12) ? 9u : 3u) << x << "," << y;
 }
 
 TEST(GameFonts, ShapesOfBothFonts) {
