@@ -32,12 +32,18 @@ TEST(SfxProbe, EffectsPlayedByNumberSoundOneAfterAnother) {
     setenv("SDL_DISKAUDIODELAY", "5", 1);
     velmo::audio::openMixer();
     std::vector<float> out;
+    // The audio buffer each frame's commands went to: on a loaded machine the
+    // device can run an extra buffer before this thread takes the lock again,
+    // so the spacing is measured in the buffers that really ran.
+    std::vector<uint64_t> bufferOfFrame(sfxprobe::kCount * sfxprobe::kFramesApart + 1, 0);
     {
         harness::Session session(SFX_PROBE_PATH);
         // One frame per audio buffer: the device waits while a frame runs.
         SDL_LockAudio();
-        session.run(sfxprobe::kCount * sfxprobe::kFramesApart, {}, [](int) {
+        session.run(sfxprobe::kCount * sfxprobe::kFramesApart, {}, [&bufferOfFrame](int frame) {
             velmo::audio::updateMixer();
+            if (frame >= 0 && static_cast<size_t>(frame) < bufferOfFrame.size())
+                bufferOfFrame[static_cast<size_t>(frame)] = velmo::audio::theMixer().callbacks.load();
             const uint64_t target = velmo::audio::theMixer().callbacks.load() + 1;
             SDL_UnlockAudio();
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -80,11 +86,15 @@ TEST(SfxProbe, EffectsPlayedByNumberSoundOneAfterAnother) {
         const double length = static_cast<double>(stretches[k].end - stretches[k].first);
         EXPECT_GT(length, 0.85 * expected) << "effect " << sfxprobe::kEffects[k];
         EXPECT_LE(length, expected + 1.0) << "effect " << sfxprobe::kEffects[k];
-        // Each starts a frame's buffer after the last one's start, 30 frames on.
+        // Each starts as many buffers after the last one's start as ran in
+        // the 30 frames between them (one per frame on an idle machine).
         if (k > 0) {
             const double apart = static_cast<double>(stretches[k].first - stretches[k - 1].first);
-            EXPECT_NEAR(apart, sfxprobe::kFramesApart * velmo::audio::kBufferFrames,
-                        2.0 * velmo::audio::kBufferFrames);
+            const auto frame = static_cast<size_t>(k * sfxprobe::kFramesApart);
+            const double buffers = static_cast<double>(bufferOfFrame[frame] -
+                                                       bufferOfFrame[frame - sfxprobe::kFramesApart]);
+            EXPECT_NEAR(buffers, sfxprobe::kFramesApart, 8.0) << "the device ran far ahead of the frames";
+            EXPECT_NEAR(apart, buffers * velmo::audio::kBufferFrames, 2.0 * velmo::audio::kBufferFrames);
         }
     }
 }
