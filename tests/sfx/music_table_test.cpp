@@ -2,6 +2,7 @@
 // rows the game's content relies on, and the table's shape.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -196,6 +197,7 @@ TEST(MusicTable, Shape) {
     for (int s = 119; s <= 163; ++s) once.insert(s);
     const std::set<uint32_t> volumes = {192, 256, 179, 176, 168, 163, 153, 225};
 
+    std::map<uint32_t, int> volumeCount[2];
     std::set<AudioModule> named;
     for (int s = 0; s < kMusicCount; ++s) {
         SCOPED_TRACE(toString(static_cast<Music>(s)));
@@ -211,9 +213,17 @@ TEST(MusicTable, Shape) {
         if (v1.exists) { EXPECT_EQ(v1.loop, loop); }
         EXPECT_TRUE(volumes.count(v0.volume)) << v0.volume;
         if (v1.exists) { EXPECT_TRUE(volumes.count(v1.volume)) << v1.volume; }
+        ++volumeCount[0][v0.volume];
+        if (v1.exists) ++volumeCount[1][v1.volume];
         named.insert(v0.module);
         if (v1.exists) named.insert(v1.module);
     }
+    // Most variants at 192; 50 style-0 and 40 style-1 variants at full
+    // volume; a few others at the odd levels, one of them in style 1.
+    EXPECT_EQ(volumeCount[0][256], 50);
+    EXPECT_EQ(volumeCount[1][256], 40);
+    EXPECT_EQ(volumeCount[1][179], 1);
+    for (uint32_t odd : {179u, 176u, 168u, 163u, 225u}) EXPECT_GE(volumeCount[0][odd], 1) << odd;
     std::set<AudioModule> unnamed;
     for (AudioModule m = 0; m < kAudioModuleCount; ++m)
         if (!named.count(m)) unnamed.insert(m);
