@@ -64,4 +64,16 @@ inline int64_t effectFrames(const hw::SampleInfo& info) {
     return (static_cast<int64_t>(info.end) - static_cast<int64_t>(info.start)) / info.channels;
 }
 
+// A looping effect's loop holds at least one frame and lies within the
+// effect; any other loop would read outside it.
+inline bool effectLoopFits(const hw::SampleInfo& info) {
+    return info.loopEnd > info.loopStart && info.loopEnd <= effectFrames(info);
+}
+
+// Ends a source for good: it stops sounding and reports done.
+inline void endSource(SourceObj& source) {
+    source.playing = 0;
+    source.done.store(1);
+}
+
 }  // namespace velmo::audio
