@@ -146,23 +146,4 @@ void handleCommand(Mixer& mixer, const MixerCommand& command) {
     }
 }
 
-const char* commandKindName(CommandKind kind) {
-    static constexpr const char* names[] = {
-        "AddSource",         "PlaySource",     "PauseSource",     "CancelSource",
-        "SoftCancelSource",  "DestroySource",  "SetSourceRate",   "SetSourceVolume",
-        "SetSourcePanning",  "SetSourcePosition", "SetSourceTime", "SetSourceGroup",
-    };
-    const auto index = static_cast<size_t>(kind);
-    return index < std::size(names) ? names[index] : "?";
-}
-
-const char* sourceKindName(SourceKind kind) {
-    switch (kind) {
-        case SourceKind::Wav: return "Wav";
-        case SourceKind::Ogg: return "Ogg";
-        case SourceKind::Mod: return "Mod";
-    }
-    return "?";
-}
-
 }  // namespace velmo::audio

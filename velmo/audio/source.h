@@ -16,8 +16,6 @@ namespace velmo::audio {
 
 enum class SourceKind : uint8_t { Wav = 0, Ogg = 1, Mod = 2 };
 
-const char* sourceKindName(SourceKind kind);
-
 struct SourceObj {
     // Common fields. After the source is queued the audio thread alone writes
     // the plain ones; the atomics are the ones other threads read or write.
