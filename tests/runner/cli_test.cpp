@@ -174,6 +174,37 @@ TEST(RunnerLogMode, FileModeWritesTheLogAndNothingToConsole) {
               "Panic! into the file\n");
 }
 
+// The controller mapping database is read from the working folder at start;
+// the log gives the number of mappings added, or -1 when there is none to read.
+TEST(RunnerStart, ControllerDatabaseInTheWorkingFolderIsCounted) {
+    const struct {
+        const char* name;
+        const char* contents;  // null: a folder of that name instead
+        const char* line;
+    } cases[] = {
+        {"two mappings for this platform",
+         "# mappings\n"
+         "03000000aaaa00000100000000000000,Pad One,a:b0,b:b1,platform:Linux,\n"
+         "03000000bbbb00000200000000000000,Pad Two,a:b0,b:b1,platform:Linux,\n"
+         "03000000cccc00000300000000000000,Pad Three,a:b0,b:b1,platform:Windows,\n",
+         "GameControllerDB: 2"},
+        {"a folder in its place", nullptr, "GameControllerDB: -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir cwd;
+        const std::string db = cwd.path + "/gamecontrollerdb.txt";
+        if (c.contents)
+            testing_support::writeWholeFile(db, c.contents);
+        else
+            fs::create_directory(db);
+        auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},
+                            {{"PROBE_PANIC", "stop"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.out.find(std::string("\x1b[33m\x1b[1m") + c.line + "\x1b[0m\n"), std::string::npos) << r.out;
+    }
+}
+
 TEST(RunnerLogMode, ConsoleOptionBeatsFileEnvironment) {
     TempDir cwd;
     auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},
