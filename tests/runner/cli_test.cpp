@@ -175,11 +175,12 @@ TEST(RunnerLogMode, FileModeWritesTheLogAndNothingToConsole) {
 }
 
 // The controller mapping database is read from the working folder at start;
-// the log gives the number of mappings added, or -1 when there is none to read.
+// the log gives the number of mappings added (-1, when there is none to read,
+// is checked with the other start-up lines).
 TEST(RunnerStart, ControllerDatabaseInTheWorkingFolderIsCounted) {
     const struct {
         const char* name;
-        const char* contents;  // null: a folder of that name instead
+        const char* contents;
         const char* line;
     } cases[] = {
         {"two mappings for this platform",
@@ -188,16 +189,12 @@ TEST(RunnerStart, ControllerDatabaseInTheWorkingFolderIsCounted) {
          "03000000bbbb00000200000000000000,Pad Two,a:b0,b:b1,platform:Linux,\n"
          "03000000cccc00000300000000000000,Pad Three,a:b0,b:b1,platform:Windows,\n",
          "GameControllerDB: 2"},
-        {"a folder in its place", nullptr, "GameControllerDB: -1"},
+        {"no line SDL can use", "not a mapping\n", "GameControllerDB: 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir cwd;
-        const std::string db = cwd.path + "/gamecontrollerdb.txt";
-        if (c.contents)
-            testing_support::writeWholeFile(db, c.contents);
-        else
-            fs::create_directory(db);
+        testing_support::writeWholeFile(cwd.path + "/gamecontrollerdb.txt", c.contents);
         auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},
                             {{"PROBE_PANIC", "stop"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
         EXPECT_EQ(r.exitCode, 1);
