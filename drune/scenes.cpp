@@ -138,9 +138,14 @@ void updateScene() {
             currentScene->show();
             break;
         case ssEndSubscene:
+            // Without a running subscene there is nothing to end: the scene stays.
+            if (!parentScene) {
+                status = ssIdle;
+                break;
+            }
             blackout();
             currentScene->hide();
-            currentScene = nextScene = parentScene ? parentScene : &NilScene;
+            currentScene = nextScene = parentScene;
             parentScene = nullptr;
             display = parentDisplay;
             systems::closeLocalSystems();

@@ -49,6 +49,18 @@ void updateRepeater() {
     }
 }
 
+bool buttonHit(hw::GamepadButton b, int32_t pad) {
+    const hw::Gamepad* g = korriMem()->services.getGamepad(pad);
+    if (!g || b >= 32) return false;
+    const uint32_t bit = 1u << b;
+    return (g->buttons & bit) && !(g->prevButtons & bit);
+}
+
+bool kbHit(Keycode k) {
+    const hw::HostServiceTable& s = korriMem()->services;
+    return s.keyIsDown(k) && !s.keyWasDown(k);
+}
+
 void moduleInit() {
     keyCurrState = keyPrevState = 0;
     keyRepeater = KeyRepeater{};

@@ -1,8 +1,14 @@
 // The handheld's ten keys as the game sees them: this frame, the previous
 // frame, a short hold of the shoulder keys, and a key repeater for menus.
+// Also the direct queries on the runner's keyboard and pads, and the names
+// of the keyboard keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "abi/velmo_abi.h"
 
 namespace korri::input {
 
@@ -30,6 +36,32 @@ inline bool hit(KeyState keys) { return (keyCurrState & ~keyPrevState & keys) !=
 inline bool released(KeyState keys) { return (keyPrevState & ~keyCurrState & keys) != 0; }
 
 void moduleInit();
+
+// A keyboard key as the runner's key services take it: printable keys carry
+// their character, the others kScancodeBit plus the key's scancode.
+using Keycode = int32_t;
+inline constexpr Keycode kScancodeBit = 0x40000000;
+
+struct KeyName {
+    Keycode code;
+    const char* name;
+};
+inline constexpr int kKeyNameCount = 240;
+// Ordered by code.
+extern const std::array<KeyName, kKeyNameCount> nameByKeycode;
+// The same rows ordered by name, compared without letter case.
+extern const std::array<KeyName, kKeyNameCount> keycodeByName;
+
+// The key's name; "kUnknown" for a code without one.
+std::string_view getNameByKeycode(Keycode code);
+inline std::string_view toString(Keycode code) { return getNameByKeycode(code); }
+// The code of a key name, in any letter case; 0 when there is none.
+Keycode getKeycodeByName(std::string_view name);
+
+// Button b newly pressed on the pad in slot `pad` (false without a pad).
+bool buttonHit(hw::GamepadButton b, int32_t pad);
+// Keyboard key newly pressed.
+bool kbHit(Keycode k);
 
 }  // namespace korri::input
 

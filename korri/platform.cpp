@@ -11,17 +11,8 @@
 namespace {
 hw::SharedHardwareBlock* gMem = nullptr;
 
-std::string takeString(hw::SharedString s) {
-    std::string out;
-    if (s.payload) {
-        out.assign(s.payload->data, static_cast<size_t>(s.length));
-        if (!(s.payload->capacity & hw::kStringLiteralBit)) std::free(s.payload);
-    }
-    return out;
-}
-
 korri::platform::FileText takeResult(hw::FileResult r) {
-    return {r.ok != 0, takeString(r.text)};
+    return {r.ok != 0, korri::platform::takeString(r.text)};
 }
 }  // namespace
 
@@ -66,14 +57,19 @@ bool fileExists(const char* path) { return gMem->services.fileExists(path); }
 
 std::string env(const char* name) { return takeString(gMem->services.getEnv(name)); }
 
-bool envb(const char* name) {
-    const std::string value = env(name);
-    if (value.empty()) return false;
+std::optional<bool> boolWord(std::string_view text) {
     std::string word;
-    for (char c : value)
+    for (char c : text)
         if (c != '_') word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (word == "y" || word == "yes" || word == "true" || word == "1" || word == "on") return true;
     if (word == "n" || word == "no" || word == "false" || word == "0" || word == "off") return false;
+    return std::nullopt;
+}
+
+bool envb(const char* name) {
+    const std::string value = env(name);
+    if (value.empty()) return false;
+    if (const auto b = boolWord(value)) return *b;
     throw std::runtime_error("cannot interpret as a bool: " + value);
 }
 
@@ -83,5 +79,14 @@ void applyVideoSettings(const hw::VideoSettings& settings) {
 }
 
 std::string saveDir() { return takeString(gMem->services.getSaveDir()); }
+
+std::string takeString(hw::SharedString s) {
+    std::string out;
+    if (s.payload) {
+        out.assign(s.payload->data, static_cast<size_t>(s.length));
+        if (!(s.payload->capacity & hw::kStringLiteralBit)) std::free(s.payload);
+    }
+    return out;
+}
 
 }  // namespace korri::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ FileText readFile(const char* path);
 FileText writeFile(const char* path, std::string_view data);
 bool fileExists(const char* path);
 std::string env(const char* name);
+// The boolean words: "y", "yes", "true", "1", "on" and "n", "no", "false",
+// "0", "off", letters in any case, underscores ignored; none for other text.
+std::optional<bool> boolWord(std::string_view text);
 // Boolean environment word; throws std::runtime_error
 // ("cannot interpret as a bool: <value>") for anything else non-empty.
 bool envb(const char* name);
@@ -42,5 +46,8 @@ bool envb(const char* name);
 void applyVideoSettings(const hw::VideoSettings& settings);
 // The save folder chosen by the runner.
 std::string saveDir();
+// A string the runner handed over: its bytes, with the runner's payload freed
+// (a literal is never freed).
+std::string takeString(hw::SharedString s);
 
 }  // namespace korri::platform

@@ -66,8 +66,16 @@ void resume(System*) {
 }
 
 void close(System* sys) {
-    for (Actor* a = firstActor(); a; a = nextActor(a))
-        if (a->impl) unhook(a);
+    // A destroy procedure may create actors (ahead of the walk too): walk
+    // again until no live actor is left, so that none outlives the system.
+    for (bool destroyedAny = true; destroyedAny;) {
+        destroyedAny = false;
+        for (Actor* a = firstActor(); a; a = nextActor(a)) {
+            if (!a->impl) continue;
+            unhook(a);
+            destroyedAny = true;
+        }
+    }
     pool.deletePending = true;
     pool.reclaim(isDead);
     sys->procs = nullptr;

@@ -11,6 +11,7 @@
 #include "drune/systems/visuals.h"
 #include "drune/utils.h"
 #include "gameinput.h"
+#include "gameinput_file.h"
 #include "korri/bios.h"
 #include "korri/block.h"
 #include "korri/input.h"
@@ -62,13 +63,7 @@ constexpr LanguageName kStorefrontLanguages[] = {
 std::string storefrontLanguage() {
     auto fn = korriMem()->services.getSteamLanguage;
     if (!fn) return {};
-    hw::SharedString s = fn();
-    std::string out;
-    if (s.payload) {
-        out.assign(s.payload->data, static_cast<size_t>(s.length));
-        if (!(s.payload->capacity & hw::kStringLiteralBit)) std::free(s.payload);
-    }
-    return out;
+    return korri::platform::takeString(fn());
 }
 
 void chooseLanguage() {

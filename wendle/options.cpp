@@ -53,11 +53,9 @@ std::optional<int64_t> parseInteger(const std::string& value, std::string& error
 }
 
 std::optional<bool> parseBool(const std::string& value, std::string& error) {
-    const std::string word = withoutUnderscores(lower(value));
-    if (word == "y" || word == "yes" || word == "true" || word == "1" || word == "on") return true;
-    if (word == "n" || word == "no" || word == "false" || word == "0" || word == "off") return false;
-    error = "cannot interpret as a bool: " + value;
-    return std::nullopt;
+    const std::optional<bool> b = korri::platform::boolWord(value);
+    if (!b) error = "cannot interpret as a bool: " + value;
+    return b;
 }
 
 std::optional<uint8_t> parseLanguage(const std::string& value, std::string& error) {

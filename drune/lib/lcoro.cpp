@@ -59,7 +59,8 @@ void freeStack(Coro& coro) {
     self.caller->context = t.fctx;
     finishSwitch(self, self.caller);
     try {
-        self.proc(self);
+        // A body released before its first resume is dropped without running.
+        if (!self.cancelling) self.proc(self);
     } catch (const Unwind&) {
     } catch (...) {
         self.error = std::current_exception();
@@ -142,6 +143,9 @@ void jield() {
 }
 
 void release(Coro& coro) {
+    // Its stack is in use: the body itself, or one that resumed the caller.
+    if (coro.state == csRunning || coro.state == csWaiting)
+        throw std::logic_error("cannot release a coroutine that is running");
     if (coro.state == csSuspended && coro.context) {
         coro.cancelling = true;
         try {

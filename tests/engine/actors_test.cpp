@@ -296,4 +296,23 @@ TEST_F(Actors, CloseDestroysEveryActorAndFreesEverySlot) {
     EXPECT_EQ(make('A'), &pool.slots[0]);
 }
 
+// A kind that leaves something behind when it goes: its destroy creates an
+// actor at the front of the list, before the one being destroyed.
+void leaveBehind(Actor* a) {
+    probeDestroy(a);
+    gNextName = static_cast<char>(a->as<Probe>().name + 1);
+    createImpl(&kPlain, Vec2f{0, 0}, uint8_t{1}, 0);
+}
+constexpr ActorImpl kLeavesBehind = {probeName, probeCreate, leaveBehind, probeUpdate, probeDraw};
+
+TEST_F(Actors, CloseAlsoDestroysActorsCreatedWhileClosing) {
+    gNextName = 'A';
+    ASSERT_NE(createImpl(&kLeavesBehind, Vec2f{0, 0}, 0), nullptr);
+    gEvents.clear();
+    drune::systems::closeLocalSystems();
+    EXPECT_EQ(events(), "Ax B+ Bx");
+    EXPECT_EQ(pool.count, 0);
+    EXPECT_EQ(firstActor(), nullptr);
+}
+
 }  // namespace

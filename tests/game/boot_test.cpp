@@ -5,6 +5,7 @@
 
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/fader.h"
 #include "fake_host.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
@@ -75,6 +76,22 @@ TEST_F(Boot, StorefrontLanguageDecidesLanguageAndFirstScene) {
     }
 }
 
+TEST_F(Boot, ValidStoredOptionsAreKeptAndTheStorefrontIsNotAsked) {
+    host.storefrontLanguage = "german";
+    boot();  // a first start: stores German
+    ASSERT_EQ(host.storefrontLanguageCalls, 1);
+    host.storefrontLanguage = "french";
+    for (uint16_t waitcnt : {0, 0x4014}) {  // a new start of the runner, and a soft reset
+        SCOPED_TRACE(waitcnt);
+        host.mem().reg16(hw::reg::WAITCNT) = waitcnt;
+        boot();
+        EXPECT_EQ(host.storefrontLanguageCalls, 1);
+        EXPECT_EQ(getLanguage(), 7);
+        EXPECT_FALSE(wendle::unknownLanguage);
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+    }
+}
+
 TEST_F(Boot, RegistersStandingSystemsAndInterrupts) {
     host.mem().reg16(hw::reg::DISPCNT) = 0x1234;
     host.mem().vram[100] = 9;
@@ -133,6 +150,7 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
 TEST_F(Boot, OnlyACompletedUpdateIsDrawn) {
     boot();
     step();
+    drune::systems::fader::setFade(0);  // the boot's fade-in is not what this is about
     korri::kit::pal_manager::colorBuf[0] = 0x0123;
     korriAppHandleIrq(0);  // a second vertical blank without an update
     EXPECT_NE(host.mem().bgPalMem[0], 0x0123);

@@ -58,6 +58,12 @@ hw::SharedString fakeGetEnv(const char* name) {
     auto it = gHost->env.find(name);
     return makeString(it == gHost->env.end() ? std::string() : it->second);
 }
+// No pads and no keys held: the runner with nothing plugged in.
+hw::Gamepad* fakeGetGamepad(int32_t) { return nullptr; }
+int32_t fakeNumGamepads() { return 0; }
+void fakeSetKeyboardOnly(int32_t, bool) {}
+bool fakeIsKeyboardOnly(int32_t) { return false; }
+bool fakeKeyQuery(int32_t) { return false; }
 void fakeApplyVideoSettings() { ++gHost->applyVideoSettingsCalls; }
 hw::SharedString fakeSaveDir() { return makeString("saves/test/"); }
 hw::SharedString fakeLanguage() {
@@ -77,6 +83,12 @@ FakeHost::FakeHost() : block(std::make_unique<hw::SharedHardwareBlock>()) {
     s.startDma = fakeDma;
     s.stopDma = fakeDma;
     s.getPerfTimer = fakePerfTimer;
+    s.getGamepad = fakeGetGamepad;
+    s.numGamepads = fakeNumGamepads;
+    s.setKeyboardOnly = fakeSetKeyboardOnly;
+    s.isKeyboardOnly = fakeIsKeyboardOnly;
+    s.keyIsDown = fakeKeyQuery;
+    s.keyWasDown = fakeKeyQuery;
     s.readFile = fakeReadFile;
     s.writeFile = fakeWriteFile;
     s.fileExists = fakeFileExists;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,49 @@ TEST_F(Coroutines, ReinitialisingASuspendedBodyReleasesItFirst) {
     EXPECT_EQ(d.state, csEnded);
     Coro never;
     init(never, [](Coro&) { gTrace.push_back("never"); });
+}
+
+TEST_F(Coroutines, ABodyThatWasNeverResumedNeverRuns) {
+    // Giving up a started-but-never-resumed body must not run any of it.
+    const std::pair<const char*, void (*)(Coro&)> ways[] = {
+        {"re-initialised", [](Coro& c) { init(c, [](Coro&) { gTrace.push_back("second"); }); }},
+        {"released", [](Coro& c) { release(c); }},
+    };
+    for (auto [name, giveUp] : ways) {
+        SCOPED_TRACE(name);
+        gTrace.clear();
+        Coro c;
+        init(c, [](Coro&) {
+            gTrace.push_back("first");
+            jield();
+        });
+        giveUp(c);
+        EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "first"), 0);
+        EXPECT_EQ(current().state, csRunning);
+    }
+}
+
+TEST_F(Coroutines, ARunningBodyCannotBeReleasedOrRestarted) {
+    // Its stack is the one in use: refusing keeps the body and the game alive.
+    static Coro c;
+    init(c, [](Coro& self) {
+        for (auto giveUp : {+[](Coro& x) { release(x); }, +[](Coro& x) { init(x, [](Coro&) {}); }}) {
+            try {
+                giveUp(self);
+                gTrace.push_back("gave up");
+            } catch (const std::logic_error&) {
+                gTrace.push_back("refused");
+            }
+        }
+        jield();
+        gTrace.push_back("resumed");
+    });
+    resume(c);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"refused", "refused"}));
+    EXPECT_EQ(c.state, csSuspended);
+    resume(c);
+    EXPECT_EQ(gTrace.back(), "resumed");
+    EXPECT_EQ(c.state, csEnded);
 }
 
 TEST_F(Coroutines, NestedResumeReturnsToTheRightResumer) {

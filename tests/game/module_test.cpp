@@ -88,14 +88,12 @@ TEST(Module, SoftResetReloadsTheModuleAndBootsAgain) {
     host.mem().softResetRequest = 0;
     module.reset();
     EXPECT_FALSE(isLoaded());
-    const bool firstStartReadTenfoot = host.askedEnv("SteamTenfoot");
+    EXPECT_TRUE(host.askedEnv("SteamTenfoot")) << "not read at the first start";
     host.logs.clear();
     host.envRequests.clear();
     module = std::make_unique<Module>();
     module->init(host.block.get());
-    if (firstStartReadTenfoot) {
-        EXPECT_FALSE(host.askedEnv("SteamTenfoot")) << "read again after a soft reset";
-    }
+    EXPECT_FALSE(host.askedEnv("SteamTenfoot")) << "read again after a soft reset";
     EXPECT_EQ(host.mem().reg16(hw::reg::WAITCNT), 0x4014);
     module->step(host, kCombo);  // still held after the reload: no second reset
     EXPECT_EQ(host.mem().softResetRequest, 0);
@@ -105,12 +103,6 @@ TEST(Module, SoftResetReloadsTheModuleAndBootsAgain) {
 }
 
 TEST(Module, TenfootValueThatIsNoBooleanEndsTheStart) {
-    {
-        test::FakeHost probe;
-        Module module;
-        module.init(probe.block.get());
-        if (!probe.askedEnv("SteamTenfoot")) GTEST_SKIP() << "this build does not apply the video options yet";
-    }
     test::FakeHost host;
     host.env["SteamTenfoot"] = "2";
     Module module;

@@ -7,6 +7,7 @@
 #include "drune/systems.h"
 #include "fake_host.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/platform.h"
 
 namespace {
 
@@ -168,6 +169,31 @@ TEST_F(Scenes, SubsceneRoundTrip) {
     EXPECT_EQ(display, 0x0140);
     EXPECT_EQ(status, ssIdle);
     EXPECT_EQ(sys::nextSuspendedPauseVal, 0);
+}
+
+TEST_F(Scenes, EndingASubsceneWhenNoneRunsKeepsTheScene) {
+    setScene(A);
+    updateScene();
+    display = 0x0140;
+    openSys('c', 130, sys::sfSuspendable);
+    for (int round = 0; round < 2; ++round) {  // never begun, and once more after a real end
+        SCOPED_TRACE(round);
+        if (round == 1) {
+            beginSubscene(M);
+            updateScene();
+            endSubscene();
+            updateScene();
+        }
+        korriMem()->reg16(hw::reg::DISPCNT) = 0x0140;
+        gEvents.clear();
+        endSubscene();
+        updateScene();
+        EXPECT_EQ(events(), "A.update c.sys ");
+        EXPECT_EQ(currentScene, A);
+        EXPECT_EQ(display, 0x0140);
+        EXPECT_EQ(korriMem()->reg16(hw::reg::DISPCNT), 0x0140);
+        EXPECT_EQ(status, ssIdle);
+    }
 }
 
 TEST_F(Scenes, SceneChangeDuringASubsceneEndsItFirst) {

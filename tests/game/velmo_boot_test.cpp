@@ -38,9 +38,17 @@ protected:
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
-    void start(const char* storefront) {
+    void start(const char* storefront, const char* language = nullptr) {
         std::memset(&block(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
         velmo::storefront::bind(storefront);
+        if (language) {  // the test double's own control, in the instance the bridge loaded
+            void* handle = dlopen(storefront, RTLD_NOW | RTLD_NOLOAD);
+            ASSERT_NE(handle, nullptr);
+            auto setLanguage = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "doubleSetLanguage"));
+            ASSERT_NE(setLanguage, nullptr);
+            setLanguage(language);
+            dlclose(handle);
+        }
         velmo::runner::startUp({"file", kGame});
         started_ = true;
     }
@@ -60,6 +68,17 @@ protected:
         size_t n = 0;
         for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
         return n;
+    }
+    // The bytes of a file the game wrote somewhere in the save folders.
+    std::string savedFile(const char* name) const {
+        for (const auto& e : fs::recursive_directory_iterator(folder_)) {
+            if (e.path().filename() != name) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        }
+        return {};
     }
     // Runs passes until the condition holds (at most about two seconds).
     template <typename Condition>
@@ -100,9 +119,14 @@ TEST_F(GameInRunner, FirstStartWithoutStorefrontLanguageGoesToLanguageSelect) {
 }
 
 TEST_F(GameInRunner, StorefrontLanguageGoesStraightToTheTitle) {
-    start(STOREFRONT_DOUBLE);  // reports "english"
+    start(STOREFRONT_DOUBLE, "german");
     EXPECT_EQ(log().find("Unknown language"), std::string::npos) << log();
     EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
+    // The language was mapped and the options saved in both files.
+    const std::string image = savedFile("wendle.sav");
+    ASSERT_EQ(image.size(), 17968u);
+    EXPECT_EQ(image[128 + 12], 7);
+    EXPECT_EQ(savedFile("options.ini").substr(0, 12), "language=de\n");
 }
 
 TEST_F(GameInRunner, SoftResetByTheKeyCombinationReloadsAndBootsAgain) {

@@ -1,0 +1,78 @@
+// The cutscene runner: one script at a time runs on currentScript, resumed
+// once per frame unless a dialogue line waits for the advance key, a popup is
+// up or a frame wait runs. The steps below are called from inside scripts;
+// the dialogue box and popup steps lock the players' input while they last.
+#pragma once
+
+#include <cstdint>
+
+#include "drune/lib/lcoro.h"
+#include "drune/systems.h"
+#include "drune/types.h"
+
+namespace systems::cutscene {
+
+enum CutsceneBits : uint16_t {
+    cbItemPopup = 1u << 0,
+    cbNewAppPopup = 1u << 1,
+    cbFriendCard = 1u << 2,
+    cbScorecardHighScore = 1u << 3,
+    cbScorecardCustomScore = 1u << 4,
+    cbScorecardPopup = 1u << 5,
+    cbPalettePicker = 1u << 6,
+    cbWaitingForAdvance = 1u << 7,
+    cbWaitingForSceneChange = 1u << 8,
+    cbDialogueOpen = 1u << 9,
+};
+inline constexpr uint16_t kPopupMask = 0x67;
+inline constexpr size_t kStackSize = 16384;
+
+extern drune::systems::System* cutsceneSys;
+extern drune::lib::lcoro::Coro currentScript;
+extern uint8_t stack[kStackSize];  // handed to lcoro::init by the starters; the coroutine keeps its own
+extern uint16_t bools;
+extern int16_t waitTimer;
+extern int16_t asyncTimer;
+extern void (*asyncCallback)();
+extern uint8_t gift;
+extern uint8_t app;
+extern uint8_t friendId;
+extern uint8_t scorecardMinigame;
+extern int32_t scorecardCustomScore;
+
+bool scriptInProgress();
+// Starts a script body and runs it at once up to its first wait.
+void startScript(drune::lib::lcoro::CoroProc body);
+
+// Script steps.
+void yieldSafe();
+void wait(int16_t frames);
+void preSay(uint8_t avatar);
+void postSay();
+void dialogueEnd();
+void waitForSceneChange();
+void after(uint16_t frames, void (*proc)());
+void giveStart();
+void giveEnd();
+void giveNewAppStart();
+void giveNewAppEnd();
+void friendCardStart();
+void friendCardEnd();
+void scorecardStart();
+void scorecardEnd();
+void palettePickerStart();
+void palettePickerEnd();
+void createGlass(drune::types::Vec2f pos);
+
+// The popup protocol: sets the pending value and the popup's bit, lets the
+// dialogue box slide out first when it is up, starts the popup and yields.
+void give(uint8_t pickupKind);
+void giveNewApp(uint8_t appId);
+void friendCard(uint8_t id);
+void scorecard(uint8_t minigame, bool customScoreMode, int32_t customScore, bool isHighScore);
+
+void moduleInit();
+
+}  // namespace systems::cutscene
+
+void openCutsceneSys();

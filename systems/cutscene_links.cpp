@@ -1,0 +1,38 @@
+#include "systems/cutscene_links.h"
+
+#include "gameinput.h"
+#include "systems/playerinput.h"
+
+namespace systems::cutscene::links {
+
+namespace standin {
+int collected = 0;
+int lastCollected = -1;
+}  // namespace standin
+
+namespace {
+int gInteractor = 0;
+constexpr uint32_t kAdvance = 1u << gameinput::gkConfirm | 1u << gameinput::gkCancel;
+}  // namespace
+
+int64_t& inputLock() { return systems::playerinput::inputLock; }
+
+bool advanceHit(int player) {
+    const gameinput::PlayerControls& c = gameinput::controls[player & 1];
+    return ((c.keysNow & ~c.keysBefore) & kAdvance) != 0;
+}
+
+int& interactorPlayerId() { return gInteractor; }
+
+void collectPickup(uint8_t kind) {
+    ++standin::collected;
+    standin::lastCollected = kind;
+}
+
+void standin::reset() {
+    collected = 0;
+    lastCollected = -1;
+    gInteractor = 0;
+}
+
+}  // namespace systems::cutscene::links

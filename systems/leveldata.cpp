@@ -1,0 +1,5 @@
+#include "systems/leveldata.h"
+
+namespace systems::levels {
+const LevelData* levelList[kLevelCount] = {};
+}

@@ -1,0 +1,78 @@
+#include "systems/overlay.h"
+
+#include "drune/systems.h"
+
+namespace systems::overlay {
+
+uint8_t dialogueState = 0;
+bool dialogue::isRevealing = false;
+
+namespace standin {
+Record record{};
+void reset() {
+    record = {};
+    dialogueState = 0;
+    dialogue::isRevealing = false;
+}
+void finishOpening() { dialogueState = 7; }
+void finishHiding() {
+    dialogueState = 0;
+    if (Proc p = record.onHidden) {
+        record.onHidden = nullptr;
+        p();
+    }
+}
+void closePopup() {
+    const Proc p = record.onClose;
+    const bool pausing = record.popup != okPalettePicker;
+    record.popup = okNone;
+    record.onClose = nullptr;
+    if (pausing) drune::systems::unpause();
+    if (p) p();
+}
+}  // namespace standin
+
+namespace {
+void openPopup(uint8_t kind, int32_t value, Proc onClose, bool pausing) {
+    standin::record.popup = kind;
+    standin::record.popupValue = value;
+    standin::record.onClose = onClose;
+    if (pausing) drune::systems::pause();
+}
+}  // namespace
+
+void setOverlayImpl(uint8_t kind) {
+    standin::record.kind = kind;
+    if (kind != okDialogue) dialogueState = 0;
+}
+void showItemPopup(uint8_t kind, Proc onClose) { openPopup(okItemPopup, kind, onClose, true); }
+void showNewAppPopup(uint8_t app, Proc onClose) { openPopup(okNewAppPopup, app, onClose, true); }
+void showFriendPopup(uint8_t friendId, uint8_t mode, Proc onClose) {
+    standin::record.friendMode = mode;
+    openPopup(okFriendPopup, friendId, onClose, true);
+}
+void showScorecardPopup(int8_t minigame, Proc onClose, bool customScoreMode, int32_t customScore, bool isHighScore) {
+    standin::record.customScoreMode = customScoreMode;
+    standin::record.customScore = customScore;
+    standin::record.isHighScore = isHighScore;
+    openPopup(okScorecard, minigame, onClose, true);
+}
+void showPalettePickerPopup(Proc onClose) { openPopup(okPalettePicker, 0, onClose, false); }
+
+namespace dialogue {
+void show() {
+    ++standin::record.shows;
+    if (dialogueState == 0) dialogueState = 1;
+}
+void setAvatar(uint8_t avatar) { standin::record.avatar = avatar; }
+void clear() {
+    if (dialogueState >= 5) ++standin::record.clears;
+}
+void hide(Proc onHidden) { standin::record.onHidden = onHidden; }
+void skip() {
+    ++standin::record.skips;
+    isRevealing = false;
+}
+}  // namespace dialogue
+
+}  // namespace systems::overlay

@@ -1,0 +1,221 @@
+#include "gameinput_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gameinput.h"
+#include "gameinput_icons.h"
+#include "korri/inifile.h"
+#include "korri/input.h"
+#include "korri/platform.h"
+#include "korri/private/sdl/appcommon.h"
+
+namespace gameinput {
+
+std::string filePath;
+
+void initFilePath() { filePath = korri::platform::saveDir() + "/gameinput.ini"; }
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+// Lower case without underscores: how enum names are compared.
+std::string folded(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '_') out.push_back(lower(c));
+    return out;
+}
+
+std::optional<int64_t> parseInteger(std::string_view s) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i >= s.size()) return std::nullopt;
+    uint64_t value = 0;
+    bool digits = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '_' && digits) continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > (uint64_t{1} << 63)) return std::nullopt;
+        digits = true;
+    }
+    if (!digits || (!negative && value > static_cast<uint64_t>(INT64_MAX))) return std::nullopt;
+    return negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+}
+
+std::optional<int64_t> readInteger(std::string_view s) {
+    std::optional<int64_t> n = parseInteger(s);
+    if (!n) korri::log("invalid integer: " + std::string(s));
+    return n;
+}
+
+std::optional<bool> parseBool(std::string_view s) {
+    const std::string w = folded(s);
+    if (w == "y" || w == "yes" || w == "true" || w == "1" || w == "on") return true;
+    if (w == "n" || w == "no" || w == "false" || w == "0" || w == "off") return false;
+    return std::nullopt;
+}
+
+std::optional<GameKey> findGameKey(std::string_view text) {
+    const std::string want = folded(text);
+    for (uint32_t g = 0; g < gkCount; ++g)
+        if (folded(toString(static_cast<GameKey>(g))) == want) return static_cast<GameKey>(g);
+    return std::nullopt;
+}
+
+// First character exact, the rest without letter case and underscores.
+std::optional<hw::GamepadButton> findButton(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (int b = 0; b < hw::btnCount; ++b) {
+        const std::string_view name = korri::private_::sdl::appcommon::toString(b);
+        if (name[0] == text[0] && folded(name.substr(1)) == folded(text.substr(1)))
+            return static_cast<hw::GamepadButton>(b);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> splitPieces(std::string_view value) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i <= value.size(); ++i) {
+        if (i == value.size() || value[i] == ' ' || value[i] == '\t' || value[i] == ',') {
+            if (i > start) pieces.push_back(value.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+void applyBinding(int player, GameKey g, std::string_view value) {
+    GameKeyBinding& b = controls[player].bindings[g];
+    const std::vector<std::string_view> pieces = splitPieces(value);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view piece = pieces[i];
+        if (i == 0) {
+            const korri::input::Keycode k = korri::input::getKeycodeByName(piece);
+            if (k != 0)
+                b.keycode = k;
+            else if (lowered(piece) == "kunknown")
+                b.keycode = 0;  // saved without a key: stays unbound
+            else
+                korri::log("Unknown keyboard key: " + std::string(piece));
+        } else if (i <= 2) {
+            if (std::optional<hw::GamepadButton> button = findButton(piece))
+                (i == 1 ? b.button : b.fallback) = *button;
+            else
+                korri::log("Invalid enum value: " + std::string(piece));
+        } else {
+            korri::log("Player " + std::to_string(player) + " " + std::string(toString(g)) +
+                       ": too many inputs mapped");
+        }
+    }
+}
+
+void applyPlayerSection(const korri::inifile::Section& section, std::string_view rest) {
+    const std::optional<int64_t> n = readInteger(rest);
+    if (!n || *n < 1 || *n > kPlayers) return;
+    const int player = static_cast<int>(*n - 1);
+    for (const korri::inifile::Pair& pair : section.pairs) {
+        if (lowered(pair.key) == "rumble") {
+            if (std::optional<bool> on = parseBool(pair.value))
+                setRumbleEnabled(*on, player);
+            else
+                korri::log("cannot interpret as a bool: " + pair.value);
+            continue;
+        }
+        const std::string name = "gk" + lowered(pair.key);
+        const std::optional<GameKey> g = findGameKey(name);
+        if (!g) {
+            korri::log("Invalid enum value: " + name);
+            continue;
+        }
+        applyBinding(player, *g, pair.value);
+    }
+}
+
+void applyGamepadSection(const korri::inifile::Section& section, std::string_view uid) {
+    for (const korri::inifile::Pair& pair : section.pairs) {
+        if (lowered(pair.key) != "icons") continue;
+        const std::optional<int64_t> n = readInteger(pair.value);
+        if (!n) continue;
+        const auto iconset = static_cast<uint8_t>(*n);
+        if (iconset >= kIconsetCount) {
+            // Left to the controller type's default when the pad shows up.
+            korri::log("Invalid icon set: " + pair.value);
+            continue;
+        }
+        if (uint8_t* set = findGamepadInfo(uid))
+            *set = iconset;
+        else
+            gamepadInfos.emplace_back(std::string(uid), iconset);
+    }
+}
+
+}  // namespace
+
+void applyGameInputConfig(std::string_view text) {
+    const korri::inifile::Document doc = korri::inifile::parse(text);
+    for (const korri::inifile::Section& section : doc.sections) {
+        const size_t space = section.name.find(' ');
+        if (space == std::string::npos) continue;
+        const std::string kind = lowered(std::string_view(section.name).substr(0, space));
+        const std::string_view rest = std::string_view(section.name).substr(space + 1);
+        if (kind == "player")
+            applyPlayerSection(section, rest);
+        else if (kind == "gamepad")
+            applyGamepadSection(section, rest);
+    }
+}
+
+void loadGameInputConfig() {
+    korri::log("loading " + filePath);
+    const korri::platform::FileText file = korri::platform::readFile(filePath.c_str());
+    if (!file.ok) {
+        korri::log("Failed to load gameinput.ini: " + file.text);
+        return;
+    }
+    applyGameInputConfig(file.text);
+}
+
+std::string gameInputConfigText() {
+    korri::inifile::Document doc;
+    for (const auto& [uid, iconset] : gamepadInfos) {
+        if (uid.empty()) continue;
+        korri::inifile::set(doc.section("Gamepad " + uid), "Icons", std::to_string(iconset));
+    }
+    for (int p = 0; p < kPlayers; ++p) {
+        korri::inifile::Section& s = doc.section("Player " + std::to_string(p + 1));
+        korri::inifile::set(s, "Rumble", getRumbleEnabled(p) ? "true" : "false");
+        for (uint32_t g = 0; g < gkCount; ++g) {
+            const GameKeyBinding& b = controls[p].bindings[g];
+            std::string value(korri::input::getNameByKeycode(b.keycode));
+            value += ' ';
+            value += korri::private_::sdl::appcommon::toString(b.button);
+            value += ' ';
+            value += korri::private_::sdl::appcommon::toString(b.fallback);
+            korri::inifile::set(s, toString(static_cast<GameKey>(g)).substr(2), value);
+        }
+    }
+    return korri::inifile::write(doc);
+}
+
+void saveGameInputConfig() {
+    const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), gameInputConfigText());
+    if (result.ok)
+        korri::log("Wrote " + filePath);
+    else
+        korri::log("Failed to save " + filePath + ": " + result.text);
+}
+
+}  // namespace gameinput

@@ -1,0 +1,22 @@
+// The key bindings file in the save folder: both players' bindings and
+// rumble switches, and the icon set of every controller model seen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gameinput {
+
+// The save folder followed by "/gameinput.ini", set by initFilePath.
+extern std::string filePath;
+void initFilePath();
+
+// Applies the file over the bindings in memory (boot).
+void loadGameInputConfig();
+// Applies the text of a bindings file; what loading does after the read.
+void applyGameInputConfig(std::string_view text);
+// The bindings file's text for the bindings in memory.
+std::string gameInputConfigText();
+void saveGameInputConfig();
+
+}  // namespace gameinput
