@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     std::string path;
 };
+
+// The names of the entries directly inside a folder.
+std::set<std::string> namesIn(const std::string& folder);
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
