@@ -14,14 +14,18 @@
 
 namespace drune::labels {
 
-TTC tc = [] {
+namespace {
+TTC freshContext() {
     TTC c;
     c.font = &DialogueFont;
     c.drawgProc = chr4c_drawg_b4cts;
     c.eraseProc = chr4c_erase;
     c.cattr[TTE_PAPER] = 0;
     return c;
-}();
+}
+}  // namespace
+
+TTC tc = freshContext();
 
 namespace {
 
@@ -69,7 +73,10 @@ void write(const Label* label, const char* text) {
 
 }  // namespace
 
-void moduleInit() { tte_set_context(&tc); }
+void moduleInit() {
+    tc = freshContext();
+    tte_set_context(&tc);
+}
 
 void init(Label* label, int32_t x, int32_t y, uint16_t sizeCode, int spriteCount, const char* text,
           const TFont* font, unsigned ink, unsigned shadow, unsigned priority, bool rightToLeft) {

@@ -2,6 +2,7 @@
 // platform first, then the engine, then the game's scenes. Each runs once
 // per load, before boot; nothing relies on the order of static initialisers.
 #include "drune/audio.h"
+#include "drune/labels.h"
 #include "drune/lib/lcoro.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -30,6 +31,7 @@
 #include "scenes/unlockgbp.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
+#include "systems/overlay/overlaycommon.h"
 #include "systems/playerinput.h"
 
 namespace wendle {
@@ -62,6 +64,8 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
     systems::playerinput::moduleInit,
+    drune::labels::moduleInit,
+    systems::overlay::overlaycommon::moduleInit,
     // game
     wendle::moduleInit,
     savedata::moduleInit,

@@ -81,8 +81,11 @@ Transition* open(uint8_t kind, bool closing, void (*onDone)()) {
                 fader::fadeIn(kFadeSpeed, false);
             break;
         case tkCircle:
-            cw::open();
-            cw::setFocus(kScreenCentre);
+            // A limited opening may have left the window open and wobbling:
+            // the iris takes that window over (following nothing, centred)
+            // rather than stacking a second window on it.
+            if (!cw::circularWindowSys) cw::open();
+            cw::setFocus(static_cast<const types::Vec2i*>(nullptr));
             startIris(closing, 1792);
             cw::updateRadius();
             break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -124,6 +125,31 @@ TEST_F(Transitions, LimitedOpeningStopsAtItsRadiusAndKeepsWobbling) {
     EXPECT_EQ(cw::circularWindowFocusX, 116);
     EXPECT_EQ(cw::circularWindowFocusY, 75);
     EXPECT_TRUE(hblankHandlerOn());
+}
+
+// A full iris after a limited opening (window still open, wobbling on a
+// point) runs on that one window: it closes from 210 px on the screen centre
+// in 32 frames and leaves no window behind.
+TEST_F(Transitions, ACircleAfterALimitedOpeningTakesOverItsWindow) {
+    drune::types::Vec2i target{20, 20};
+    tr::limitedOpeningCircle(onDone, 40, &target);
+    ASSERT_EQ(passesUntilDone(), 12);
+    gDone = 0;
+    cw::CircularWindow* const window = cw::circularWindowSys;
+    tr::closingCircle(onDone);
+    EXPECT_EQ(cw::circularWindowSys, window);
+    EXPECT_EQ(cw::circularWindowSys->radius, 53760);
+    frame();
+    EXPECT_EQ(cw::circularWindowFocusX, 160);
+    EXPECT_EQ(cw::circularWindowFocusY, 90);
+    EXPECT_EQ(passesUntilDone(), 31);
+    EXPECT_EQ(cw::circularWindowSys, nullptr);
+    int windows = 0;
+    for (sys::System* s = sys::head; s; s = s->next)
+        if (s->procs && std::string_view(s->procs->getName()) == "circularWindowSys") ++windows;
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(drune::scenes::display & 0xA000, 0);
+    EXPECT_FALSE(hblankHandlerOn());
 }
 
 TEST_F(Transitions, ASceneChangeEndsTheTransitionWithoutItsCompletion) {

@@ -200,3 +200,25 @@ TEST_F(Labels, RainbowGivesEachCharacterTheNextInk) {
     EXPECT_EQ(gInks, (std::vector<int>{2, 4, 4, 6}));
     EXPECT_FALSE(label.flags & lb::kRerender);
 }
+
+#include "systems/overlay/overlaycommon.h"
+#include "wendle/main.h"
+
+namespace {
+void quietLog(const char*, ...) {}
+hw::SharedString noSaveDir() { return {}; }
+}  // namespace
+
+// A load's initialisers leave the labels' context current with the dialogue
+// font and the overlay button hidden, whatever a previous run left behind.
+TEST_F(Labels, ModuleInitialisersSetUpTheTextContextAndHideTheButton) {
+    block->services.log = quietLog;
+    block->services.getSaveDir = noSaveDir;
+    tte_set_context(nullptr);
+    systems::overlay::overlaycommon::buttonObj.attr0 = 0;  // as if shown
+    wendle::runModuleInitialisers();
+    EXPECT_EQ(gp_tte_context, &lb::tc);
+    EXPECT_EQ(lb::tc.font, &DialogueFont);
+    EXPECT_EQ(lb::tc.drawgProc, &chr4c_drawg_b4cts);
+    EXPECT_EQ(systems::overlay::overlaycommon::buttonObj.attr0 & 0x300, ATTR0_HIDE);
+}

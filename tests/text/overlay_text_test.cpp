@@ -157,7 +157,9 @@ TEST_F(OverlayText, RegionOfAPictureBecomesTheLayer) {
     ASSERT_GE(bg.regionCount, 1);
     const auto region = bg.regions[0];
     const uint16_t* graphicMap = korriBgMapData[kPopup];
-    std::memcpy(map, graphicMap, sizeof map);
+    // The picture's map is only as tall as the picture: copy no more of it.
+    ASSERT_LE(bg.mapLength * 4u, sizeof map);
+    std::memcpy(map, graphicMap, bg.mapLength * 4u);
     oc::initMainText(kPopup, 0, 3, map);
     const auto t = oc::tileRectOf({region.x1, region.y1, region.x2, region.y2});
     EXPECT_EQ(oc::tx1, t.x1);

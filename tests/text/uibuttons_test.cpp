@@ -199,3 +199,39 @@ TEST_F(UiButtons, TokenWriterLeavesGapsAndRecordsWhereTheyAre) {
     setLanguage(savedLanguage);
     tte_set_context(nullptr);
 }
+
+#include "drune/systems.h"
+#include "objresources.h"
+#include "systems/overlay/overlaycommon.h"
+
+// Wiping every sprite tile and bank (a scene change) leaves the on-screen
+// graphics consistent: the overlay button is hidden with its bank given
+// back, and the five prompt icons own tiles and a bank again, so the next
+// owner's tiles never land under an icon.
+TEST_F(UiButtons, WipingAllSpriteResourcesHidesTheButtonAndRetakesTheIcons) {
+    namespace gfx = korri::graphics;
+    namespace oc = systems::overlay::overlaycommon;
+    drune::systems::moduleInit();
+    tiles::freeAll();
+    gfx::clearPalUsages();
+    openUibuttonsSys();
+    oc::moduleInit();
+    oc::showButton(100, 50, 0);
+
+    utils::deallocAllObjTilesAndPalettes();
+
+    EXPECT_EQ(oc::buttonObj.attr0 & 0x300, ATTR0_HIDE);
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[gfx::palOverlayButton]), 0);
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[gfx::palUiButtons]), 1);
+    for (const auto& icon : ub::iconObjs) {
+        const int first = static_cast<int>(icon.attr2 & 0x7FF);
+        EXPECT_NE(tiles::objTiles[first], tiles::tileFree) << "icon tile " << first;
+        EXPECT_EQ((icon.attr2 >> 16) & 31, static_cast<uint32_t>(ub::uiButtonPal));
+    }
+    const int next = tiles::allocObjTiles(4, 2);
+    for (const auto& icon : ub::iconObjs) {
+        const int first = static_cast<int>(icon.attr2 & 0x7FF);
+        EXPECT_TRUE(next + 4 <= first || first + 4 <= next) << "new tiles at " << next << " under an icon at " << first;
+    }
+    drune::systems::moduleInit();
+}
