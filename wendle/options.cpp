@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "korri/inifile.h"
 #include "korri/platform.h"
-#include "options_ini.h"
 #include "savedata.h"
 #include "savedata_crc.h"
 #include "savedata_internal.h"
@@ -107,7 +107,7 @@ constexpr FieldRule kFieldRules[] = {
 
 }  // namespace
 
-void readFieldsFromTable(const options::IniTable& table) {
+void readFieldsFromTable(const korri::inifile::Pairs& table) {
     for (const auto& [key, value] : table) {
         const std::string name = lower(key);
         for (const FieldRule& rule : kFieldRules) {
@@ -119,7 +119,7 @@ void readFieldsFromTable(const options::IniTable& table) {
     }
 }
 
-options::IniTable writeFieldsToTable() {
+korri::inifile::Pairs writeFieldsToTable() {
     const char* language = opts.language < kLanguageCount ? kLanguageCodes[opts.language] : "en";
     const auto boolText = [](uint8_t b) { return std::string(b ? "true" : "false"); };
     return {
@@ -159,8 +159,8 @@ void loadOptions() {
     if (!read.ok) {
         korri::log("Failed to load " + path + ": " + read.text);
     } else {
-        const options::IniDocument doc = options::parseIni(read.text);
-        readFieldsFromTable(options::topLevel(doc));
+        const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
+        readFieldsFromTable(doc.topLevel);
         if (doc.errorLine)
             korri::log("Error in " + path + " at line " + std::to_string(doc.errorLine) + ": " +
                        doc.error);
@@ -176,7 +176,9 @@ bool saveOptions() {
     const bool imageWritten = writeSaveFile();
 
     const std::string& path = optionsFilePath();
-    auto written = korri::platform::writeFile(path.c_str(), options::writeIni(writeFieldsToTable()));
+    korri::inifile::Document doc;
+    doc.topLevel = writeFieldsToTable();
+    auto written = korri::platform::writeFile(path.c_str(), korri::inifile::write(doc));
     if (written.ok)
         korri::log("Wrote " + path);
     else

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_host.h"
-#include "options_ini.h"
+#include "korri/inifile.h"
 #include "save_support.h"
 #include "savedata.h"
 
@@ -194,16 +194,17 @@ TEST(OptionsFile, ParserTable) {
 }
 
 TEST(OptionsIni, WriterQuotesOnlyWhatNeedsIt) {
-    const options::IniTable table = {
+    korri::inifile::Document table;
+    table.topLevel = {
         {"plain", "A-z 0.9/\\_"}, {"high", "\xC3\xA9t\xC3\xA9"}, {"empty", ""},
         {"eq", "a=b"}, {"quote", "say \"hi\""}, {"semi", "x;y"},
     };
-    EXPECT_EQ(options::writeIni(table),
+    EXPECT_EQ(korri::inifile::write(table),
               "plain=A-z 0.9/\\_\nhigh=\xC3\xA9t\xC3\xA9\nempty=\neq=\"a=b\"\n"
               "quote=\"say \\\"hi\\\"\"\nsemi=\"x;y\"\n");
     // What is written reads back as it was.
-    const auto back = options::topLevel(options::parseIni(options::writeIni(table)));
-    EXPECT_EQ(back, table);
+    const auto back = korri::inifile::parse(korri::inifile::write(table), korri::inifile::Syntax::freeText);
+    EXPECT_EQ(back.topLevel, table.topLevel);
 }
 
 TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
