@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "abi/velmo_abi.h"
-#include "tests/game/fake_host.h"
+#include "fake_host.h"
 
 namespace input_game_test {
 
