@@ -10,13 +10,13 @@
 
 #include <filesystem>
 
-#include "process.h"
+#include "temp_files.h"
 #include "velmo/shared_string.h"
 
 namespace fs = std::filesystem;
-using testing_support::readWholeFile;
-using testing_support::TempDir;
-using testing_support::writeWholeFile;
+using test::readWholeFile;
+using test::TempDir;
+using test::writeWholeFile;
 
 namespace {
 

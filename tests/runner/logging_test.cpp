@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <set>
 
-#include "process.h"
+#include "temp_files.h"
 #include "velmo/fatal.h"
 
 namespace fs = std::filesystem;
-using testing_support::readWholeFile;
-using testing_support::TempDir;
-using testing_support::writeWholeFile;
+using test::readWholeFile;
+using test::TempDir;
+using test::writeWholeFile;
 
 namespace {
 

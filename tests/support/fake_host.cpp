@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace test {
 namespace {
@@ -139,8 +138,8 @@ void fakeSetGroupVolume(int32_t group, float volume) {
 FakeHost::FakeHost(HostFiles where) : block(std::make_unique<hw::SharedHardwareBlock>()), where_(where) {
     std::memset(static_cast<void*>(block.get()), 0, sizeof(hw::SharedHardwareBlock));
     if (where_ == HostFiles::inTempFolder) {
-        char pattern[] = "/tmp/wendle-test-XXXXXX";
-        dir = ::mkdtemp(pattern);
+        tempDir_ = std::make_unique<TempDir>();
+        dir = tempDir_->path;
     }
     gHost = this;
     hw::HostServiceTable& s = block->services;
@@ -172,10 +171,6 @@ FakeHost::FakeHost(HostFiles where) : block(std::make_unique<hw::SharedHardwareB
 FakeHost::~FakeHost() {
     if (uninstall_) uninstall_(block.get());
     if (gHost == this) gHost = nullptr;
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 }
 
 bool FakeHost::logged(const std::string& line) const {
@@ -203,8 +198,7 @@ std::string FakeHost::read(const std::string& name) const {
         const auto it = files.find(path(name).string());
         return it == files.end() ? std::string() : it->second;
     }
-    bool ok = false;
-    return readDiskFile(path(name), ok);
+    return readWholeFile(path(name).string());
 }
 
 void FakeHost::write(const std::string& name, const std::string& bytes) {
@@ -212,8 +206,7 @@ void FakeHost::write(const std::string& name, const std::string& bytes) {
         files[path(name).string()] = bytes;
         return;
     }
-    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    writeWholeFile(path(name).string(), bytes);
 }
 
 }  // namespace test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "abi/velmo_abi.h"
+#include "temp_files.h"
 
 namespace test {
 
@@ -74,6 +75,7 @@ struct FakeHost {
 
 private:
     HostFiles where_;
+    std::unique_ptr<TempDir> tempDir_;
     void (*uninstall_)(hw::SharedHardwareBlock*) = nullptr;
 };
 
