@@ -118,13 +118,10 @@ TEST_F(BindingsFileTest, GamepadSectionsComeFirstInTheOrderTheModelsWereSeen) {
 
 TEST_F(BindingsFileTest, AFailedWriteIsLoggedAndChangesNothing) {
     host.mem().services.writeFile = [](const char*, const hw::SharedString*) {
+        static const test::LiteralString error("disk full");
         hw::FileResult r{};
-        static char payload[sizeof(int64_t) + 16];
-        const int64_t cap = hw::kStringLiteralBit | 9;
-        std::memcpy(payload, &cap, sizeof cap);
-        std::memcpy(payload + sizeof cap, "disk full", 10);
         r.ok = 0;
-        r.text = {9, reinterpret_cast<hw::SharedStringPayload*>(payload)};
+        r.text = error.get();
         return r;
     };
     const PlayerControls before = controls[0];
