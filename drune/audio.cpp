@@ -1,10 +1,17 @@
 #include "drune/audio.h"
 
-namespace drune::audio {
+#include "configprocs.h"
 
-void initAudio() {}
-void updateAudio() {}
-void clearInactiveSoundInstances() {}
-void cancelAllSoundEffects() {}
+namespace drune::audio {
+namespace {
+// A new music style plays the current song from the style's own file.
+void restartSong() { playSong(getCurrentMusic(), 5, 256); }
+}  // namespace
+
+void moduleInit() {
+    moduleInitSounds();
+    moduleInitSongs();
+    configprocs::setSongRestart(restartSong);
+}
 
 }  // namespace drune::audio

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libxmp-dev libstb-dev libboost-context-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   vorbis-tools xvfb xauth libgl1-mesa-dri
-  unifont fonts-misaki xfonts-wqy python3-arabic-reshaper libfribidi-dev
+  unifont fonts-misaki xfonts-wqy xfonts-base python3-arabic-reshaper libfribidi-dev
 )
 
 missing=()

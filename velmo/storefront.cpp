@@ -162,8 +162,6 @@ void bind(const char* library) {
     }
 }
 
-bool isBound() { return gLibrary != nullptr; }
-
 void unbind() {
     if (gLibrary) dlclose(gLibrary);
     gLibrary = nullptr;

@@ -14,7 +14,6 @@ namespace velmo::storefront {
 // Loads the library and every function the bridge uses. Throws velmo::Fatal
 // "could not load: <library>" or "could not import: <function>".
 void bind(const char* library);
-bool isBound();
 // Initialises the storefront; a failure is logged and play goes on without it.
 void initSteam();
 // Once per main-loop pass: storefront callbacks, then a pending upload.

@@ -1,6 +1,7 @@
 // The order in which the game's modules set their starting values: the
 // platform first, then the engine, then the game's scenes. Each runs once
 // per load, before boot; nothing relies on the order of static initialisers.
+#include "drune/audio.h"
 #include "drune/lib/lcoro.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -8,6 +9,7 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/circularwindow.h"
 #include "drune/systems/fader.h"
+#include "drune/systems/rumbler.h"
 #include "drune/systems/sprites.h"
 #include "drune/systems/tileengine.h"
 #include "drune/systems/transition.h"
@@ -49,6 +51,8 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::moduleInit,
     drune::scenes::moduleInit,
     drune::lib::lcoro::moduleInit,
+    drune::audio::moduleInit,
+    drune::systems::rumbler::moduleInit,
     drune::systems::camera::moduleInit,
     drune::systems::fader::moduleInit,
     drune::systems::circularwindow::moduleInit,

@@ -4,7 +4,7 @@
 
 namespace drune::audio {
 
-int32_t musicStyleId = 1;
+int32_t musicStyleId = 0;
 
 void setAudioGroupVolume(int32_t group, float volume) {
     auto* mem = korriMem();

@@ -190,26 +190,23 @@ struct RateCase {
     const char* name;
     uint32_t sampleRate;
     float value;
-    bool applied;
+    float rate;  // the rate the value gives, worked out by hand below
 };
 
-// The step the fixed-point rate of a low-rate effect gives, from its formula.
-float expectedRate(uint32_t sr, float x) {
-    if (sr > 32000) return x;
-    const auto c = static_cast<uint64_t>(1024.0f * x);
-    const uint64_t q = (uint64_t{sr} * 128 + 985) / 1971;
-    const uint64_t d = (q * c) >> 8;
-    return static_cast<float>(4 * c) / static_cast<float>(d) * x;
-}
-
 TEST(EffectMixing, RateSetsTheStepAndRefusesRatesAtOrBelowZero) {
+    // At 32,000 Hz or less: c = trunc(1024 x), q = (sr 128 + 985) div 1971,
+    // d = (q c) >> 8, rate = 4c / d x.
     const RateCase cases[] = {
-        {"high rate takes the value", 44100, 2.0f, true},
-        {"22,050 Hz goes through the fixed-point step", 22050, 1.0f, true},
-        {"32,000 Hz still fixed-point", 32000, 1.5f, true},
-        {"zero is ignored", 44100, 0.0f, false},
-        {"negative is ignored", 22050, -1.0f, false},
-        {"not a number is ignored", 44100, std::numeric_limits<float>::quiet_NaN(), false},
+        {"high rate takes the value", 44100, 2.0f, 2.0f},
+        // c = 1024, q = 2823385 div 1971 = 1432, d = 1432 x 4 = 5728
+        {"22,050 Hz goes through the fixed-point step", 22050, 1.0f, 4096.0f / 5728.0f * 1.0f},
+        // c = 1536, q = 4096985 div 1971 = 2078, d = 2078 x 6 = 12468
+        {"32,000 Hz still fixed-point", 32000, 1.5f, 6144.0f / 12468.0f * 1.5f},
+        // c = trunc(716.8) = 716, q = 1412185 div 1971 = 716, d = 512656 >> 8 = 2002
+        {"fractions are cut at every stage", 11025, 0.7f, 2864.0f / 2002.0f * 0.7f},
+        {"zero is ignored", 44100, 0.0f, 1.0f},
+        {"negative is ignored", 22050, -1.0f, 1.0f},
+        {"not a number is ignored", 44100, std::numeric_limits<float>::quiet_NaN(), 1.0f},
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +214,8 @@ TEST(EffectMixing, RateSetsTheStepAndRefusesRatesAtOrBelowZero) {
         SourceObj* s = f.start(effectInfo(0, 20000, 1, c.sampleRate));
         f.send(CommandKind::SetSourceRate, s, c.value);
         render(f.mixer, 735);
-        const float rate = c.applied ? expectedRate(c.sampleRate, c.value) : 1.0f;
-        const float step = static_cast<float>(c.sampleRate) / 44100.0f * rate;
+        EXPECT_FLOAT_EQ(s->rate, c.rate);
+        const float step = static_cast<float>(c.sampleRate) / 44100.0f * c.rate;
         float pos = 0.0f;
         for (int i = 0; i < 735; ++i) pos += step;
         EXPECT_FLOAT_EQ(s->time.load(), pos / static_cast<float>(c.sampleRate));

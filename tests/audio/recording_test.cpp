@@ -1,4 +1,5 @@
 // Ogg recordings: loading on their own thread, loop tags, gains and failures.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -131,28 +132,56 @@ TEST_F(Recordings, LoadingRecordingIsSkipped) {
     mixer.sources.clear();
 }
 
-TEST_F(Recordings, FailedLoadEndsTheSourceAndLetsItsCommandsThrough) {
+std::vector<std::string> gLogLines;
+void captureLog(void*, int, SDL_LogPriority, const char* message) { gLogLines.emplace_back(message); }
+
+TEST_F(Recordings, FailedLoadIsLoggedEndsTheSourceAndLetsItsCommandsThrough) {
     const std::string damaged = tempPath("damaged.ogg");
     {
         std::ofstream out(damaged, std::ios::binary);
         out << "OggS but nothing a decoder could use";
     }
-    const std::string cases[] = {fixture("missing.ogg"), damaged, fixture("loop_beyond.ogg"),
-                                 fixture("loop_empty.ogg")};
-    for (const std::string& path : cases) {
-        SCOPED_TRACE(path);
-        SourceObj* s = open(path, true);
+    const struct {
+        std::string path;
+        std::string logged;  // the line the main thread logs
+        bool then;           // the line goes on: the decoder's error number and ")"
+    } cases[] = {
+        {fixture("missing.ogg"), "Failed to open vorbis file " + fixture("missing.ogg") + " (missing or unreadable)",
+         false},
+        {damaged, "Failed to open vorbis file " + damaged + " (error code ", true},
+        {fixture("loop_beyond.ogg"),
+         "Bad loop tags in vorbis file " + fixture("loop_beyond.ogg") + ": check failed: loopEnd <= oggLen", false},
+        {fixture("loop_empty.ogg"),
+         "Bad loop tags in vorbis file " + fixture("loop_empty.ogg") + ": check failed: loopEnd > loopStart", false},
+    };
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(captureLog, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        gLogLines.clear();
+        SourceObj* s = open(c.path, true);
         queueCommand(mixer, CommandKind::PlaySource, s);
         queueCommand(mixer, CommandKind::SetSourceVolume, s, 1.0f);
         queueCommand(mixer, CommandKind::DestroySource, s);
         waitLoaded(s);
+        ASSERT_EQ(gLogLines.size(), 1u);
+        if (c.then) {
+            EXPECT_EQ(gLogLines[0].substr(0, c.logged.size()), c.logged);
+            EXPECT_EQ(gLogLines[0].back(), ')');
+        } else {
+            EXPECT_EQ(gLogLines[0], c.logged);
+        }
         EXPECT_TRUE(s->done.load());
         EXPECT_TRUE(mixer.pendingCommands.empty());
         const auto out = render(mixer, 1024);
         EXPECT_EQ(leftAt(out, 100), 0.0f);
         updateMixer(mixer);
         EXPECT_EQ(mixer.liveCount, 0);
+        EXPECT_EQ(gLogLines.size(), 1u) << "logged once";
     }
+    SDL_LogSetOutputFunction(previous, previousData);
 }
 
 TEST_F(Recordings, ClosingWaitsForLoadsAndFreesEveryRecording) {

@@ -1,5 +1,6 @@
 // The host audio services as the game calls them: through the service table
 // of the shared block, with the runner's mixer driven by its callback body.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -164,22 +165,38 @@ TEST_F(Services, FileExtensionsChooseThePlayerExactlyAsWritten) {
     EXPECT_EQ(theMixer().liveCount, 0);
 }
 
-TEST_F(Services, MissingMusicFilesGiveSourcesThatAreDoneAtOnce) {
-    for (const char* path : {"modules/xm/missing.xm", "modules/hq/missing.ogg", "modules/xm/missing.it"}) {
+std::vector<std::string> gLogLines;
+void captureLog(void*, int, SDL_LogPriority, const char* message) { gLogLines.emplace_back(message); }
+
+TEST_F(Services, MissingMusicFilesAreLoggedAndGiveSourcesThatAreDoneAtOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"./modules/xm//missing.xm", "Failed to load module modules/xm/missing.xm"},
+        {"modules/hq/missing.ogg", "Failed to open vorbis file modules/hq/missing.ogg (missing or unreadable)"},
+        {"modules/xm/missing.it", "Failed to load module modules/xm/missing.it"},
+    };
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(captureLog, nullptr);
+    for (const auto& [path, line] : cases) {
+        SCOPED_TRACE(path);
+        gLogLines.clear();
         hw::SourceHandle s = nullptr;
         step([&] {
             s = svc->createSourceFromFile(path, true);
             svc->playSource(s);
             svc->setSourceVolume(s, 1.0f);
         });
-        ASSERT_NE(s, nullptr) << path;
-        EXPECT_TRUE(svc->sourceDone(s)) << path;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(gLogLines, std::vector<std::string>{line});
+        EXPECT_TRUE(svc->sourceDone(s));
         const auto out = callback(735);
-        EXPECT_EQ(leftAt(out, 100), 0.0f) << path;
+        EXPECT_EQ(leftAt(out, 100), 0.0f);
         step([&] { svc->destroySource(s); });
         callback(10);
         velmo::audio::updateMixer();
     }
+    SDL_LogSetOutputFunction(previous, previousData);
     EXPECT_EQ(theMixer().liveCount, 0);
 }
 

@@ -167,6 +167,30 @@ TEST_F(GamepadTest, ReleasingAPadButtonClearsItsKeyWhileTheKeyboardHoldsIt) {
     EXPECT_EQ(idlePass(), held(hw::keyA));
 }
 
+TEST_F(GamepadTest, UnpluggingThePadInSlotZeroReleasesItsKeys) {
+    start();
+    VirtualPad& first = attach(1);
+    VirtualPad& second = attach(2);
+    stepPass();
+    padAt(0).pinned = 1;  // keeps slot 1 where it is
+    press(first, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    setAxis(first, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    press(second, SDL_CONTROLLER_BUTTON_START);
+    pushKey('z', true);
+    ASSERT_EQ(stepPass(), held(hw::keyRight | hw::keyUp | hw::keyA));
+
+    // A pad outside slot 0 leaves the keys alone.
+    detach(second);
+    EXPECT_EQ(idlePass(), held(hw::keyRight | hw::keyUp | hw::keyA));
+    // The pad in slot 0 goes while it holds Right and Up: nothing releases
+    // them later, so they go now, and the keyboard's with them, as in a swap.
+    detach(first);
+    EXPECT_EQ(idlePass(), 0xFFFF);
+    EXPECT_EQ(stepPass(), 0xFFFF);
+    pushKey('z', true, true);
+    EXPECT_EQ(idlePass(), held(hw::keyA)) << "a repeat of the held key sets it again";
+}
+
 TEST_F(GamepadTest, PadsOutsideSlotZeroNeverChangeKeyinput) {
     start();
     attach(1);

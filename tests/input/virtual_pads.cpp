@@ -91,30 +91,14 @@ void VirtualPadTest::pushKey(int32_t sdlKey, bool down, bool repeat) {
     SDL_PushEvent(&event);
 }
 
-void VirtualPadTest::handleEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_KEYDOWN: velmo::input::pressKey(event.key); break;
-            case SDL_KEYUP: velmo::input::releaseKey(event.key); break;
-            case SDL_CONTROLLERDEVICEADDED: velmo::input::addGamepad(event.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED: velmo::input::deleteGamepad(event.cdevice.which); break;
-            default: break;
-        }
-    }
+uint16_t VirtualPadTest::pass(bool ranStep) {
+    velmo::app::handleEvents(app, *block, ranStep);
+    return block->reg16(hw::reg::KEYINPUT);
 }
 
-uint16_t VirtualPadTest::stepPass() {
-    velmo::input::updateKeys();
-    handleEvents();
-    velmo::input::updateGamepads();
-    return static_cast<uint16_t>(~velmo::input::handheldKeys());
-}
+uint16_t VirtualPadTest::stepPass() { return pass(true); }
 
-uint16_t VirtualPadTest::idlePass() {
-    handleEvents();
-    return static_cast<uint16_t>(~velmo::input::handheldKeys());
-}
+uint16_t VirtualPadTest::idlePass() { return pass(false); }
 
 bool VirtualPadTest::logged(const std::string& line) const { return loggedCount(line) > 0; }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abi/velmo_abi.h"
+#include "velmo/app.h"
 
 namespace input_test {
 
@@ -42,8 +43,9 @@ protected:
     void setAxis(VirtualPad& pad, SDL_GameControllerAxis axis, int16_t value);
     void pushKey(int32_t sdlKey, bool down, bool repeat = false);
 
-    // One main-loop pass that ran a game step: roll the key sets, handle the
-    // queued events, poll the pads. Returns KEYINPUT as the pass writes it.
+    // One main-loop pass that ran a game step, through the runner's own
+    // event handling: roll the key sets, handle the queued events, poll the
+    // pads. Returns KEYINPUT as the pass writes it into the block.
     uint16_t stepPass();
     // A pass without a game step: events only.
     uint16_t idlePass();
@@ -56,7 +58,9 @@ protected:
     std::vector<std::unique_ptr<VirtualPad>> pads;
 
 private:
-    void handleEvents();
+    uint16_t pass(bool ranStep);
+    velmo::App app{};
+    std::unique_ptr<hw::SharedHardwareBlock> block = std::make_unique<hw::SharedHardwareBlock>();
 };
 
 // The pad record in a slot; fails the test when the slot holds none.

@@ -175,6 +175,34 @@ TEST(RunnerLogMode, FileModeWritesTheLogAndNothingToConsole) {
               "Panic! into the file\n");
 }
 
+// The controller mapping database is read from the working folder at start;
+// the log gives the number of mappings added (-1, when there is none to read,
+// is checked with the other start-up lines).
+TEST(RunnerStart, ControllerDatabaseInTheWorkingFolderIsCounted) {
+    const struct {
+        const char* name;
+        const char* contents;
+        const char* line;
+    } cases[] = {
+        {"two mappings for this platform",
+         "# mappings\n"
+         "03000000aaaa00000100000000000000,Pad One,a:b0,b:b1,platform:Linux,\n"
+         "03000000bbbb00000200000000000000,Pad Two,a:b0,b:b1,platform:Linux,\n"
+         "03000000cccc00000300000000000000,Pad Three,a:b0,b:b1,platform:Windows,\n",
+         "GameControllerDB: 2"},
+        {"no line SDL can use", "not a mapping\n", "GameControllerDB: 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir cwd;
+        test::writeWholeFile(cwd.path + "/gamecontrollerdb.txt", c.contents);
+        auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},
+                            {{"PROBE_PANIC", "stop"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.out.find(std::string("\x1b[33m\x1b[1m") + c.line + "\x1b[0m\n"), std::string::npos) << r.out;
+    }
+}
+
 TEST(RunnerLogMode, ConsoleOptionBeatsFileEnvironment) {
     TempDir cwd;
     auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},

@@ -14,6 +14,7 @@
 #include "velmo/shared_string.h"
 
 namespace fs = std::filesystem;
+using test::namesIn;
 using test::readWholeFile;
 using test::TempDir;
 using test::writeWholeFile;
@@ -38,12 +39,6 @@ Outcome write(const std::string& path, const std::string& bytes) {
     Outcome o = take(velmoWriteFile(path.c_str(), &s));
     velmo::freeSharedString(s);
     return o;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    return names;
 }
 
 TEST(FileServices, ReadResults) {
@@ -96,9 +91,7 @@ TEST(FileServices, WriteResults) {
     EXPECT_FALSE(fs::exists(dir.path + "/nofolder")) << "folders are not created";
     EXPECT_TRUE(fs::is_directory(dir.path + "/folder"));
     // Nothing but the written files: no temporary files left behind.
-    auto names = namesIn(dir.path);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"empty.txt", "folder", "new.txt", "zero.bin"}));
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"empty.txt", "folder", "new.txt", "zero.bin"}));
 }
 
 TEST(FileServices, OverwriteReplacesContentsAndKeepsMode) {

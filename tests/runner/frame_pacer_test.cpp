@@ -1,9 +1,15 @@
-// Frame pacing driven by a fake performance counter at 1 GHz.
+// Frame pacing driven by a fake performance counter at 1 GHz, and the
+// game's performance timer on the real one.
 #include "velmo/frame_pacer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
+
+#include "velmo/services.h"
 
 namespace {
 
@@ -97,5 +103,32 @@ INSTANTIATE_TEST_SUITE_P(
         // capped as well before the loop is back in step.
         PassCase{"LongStall", {kFrame, 1'000'000'000, kFrame, kFrame, kFrame}, {1, 6, 6, 1, 1}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The game's performance timer: the counter in seconds, with the frequency
+// the frame timer read.
+TEST(PerfTimer, SecondsOfThePerformanceCounter) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    velmo::setPerfTimerFrequency(frequency);
+    const double before = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+    const double t0 = velmoGetPerfTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const double t1 = velmoGetPerfTimer();
+    const double after = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+    EXPECT_LE(before, t0);
+    EXPECT_LE(t1, after);
+    EXPECT_GE(t1 - t0, 0.03) << "seconds, not ticks or milliseconds";
+    EXPECT_LT(t1 - t0, 5.0);
+
+    // Divided by the frequency read when the frame timer started, whatever
+    // that was (a tenth of the real one here: ten times the seconds).
+    velmo::setPerfTimerFrequency(frequency / 10);
+    const double scaled = velmoGetPerfTimer();
+    EXPECT_GE(scaled, 10.0 * after * 0.999);
+    velmo::setPerfTimerFrequency(frequency);
+}
 
 }  // namespace

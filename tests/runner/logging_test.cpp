@@ -10,6 +10,7 @@
 #include "velmo/fatal.h"
 
 namespace fs = std::filesystem;
+using test::namesIn;
 using test::readWholeFile;
 using test::TempDir;
 using test::writeWholeFile;
@@ -68,12 +69,6 @@ TEST(Logging, OnlyExactLogNamesCount) {
                             "log-2024-10-28_17565.txt", "log-2024-10-28-175658.txt", "xlog-2024-10-28_175658.txt",
                             "log-2024-10-28_175658.TXT", "log-2024-10-28_17565a.txt", "log-.txt"})
         EXPECT_FALSE(velmo::logging::isLogFileName(bad)) << bad;
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
 }
 
 TEST(Logging, RotationKeepsNewestFourAndLeavesOthersAlone) {

@@ -1,6 +1,7 @@
 // Temporary folders and whole files, for tests that work on disk.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace test {
@@ -14,6 +15,9 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     std::string path;
 };
+
+// The names of the entries directly inside a folder.
+std::set<std::string> namesIn(const std::string& folder);
 
 // The file's bytes; empty when it cannot be read.
 std::string readWholeFile(const std::string& path);

@@ -23,8 +23,6 @@ enum class CommandKind : uint8_t {
     SetSourceGroup,
 };
 
-const char* commandKindName(CommandKind kind);
-
 struct MixerCommand {
     CommandKind kind;
     uint8_t tick;  // game steps since the last audio callback; 255 = late

@@ -11,11 +11,6 @@ namespace velmo::audio {
 
 namespace {
 
-void cancel(SourceObj& source) {
-    source.playing = 0;
-    source.done.store(1);
-}
-
 void play(SourceObj& source) {
     source.playing = 1;
     if (source.kind != SourceKind::Mod) return;
@@ -24,14 +19,14 @@ void play(SourceObj& source) {
     const bool started = source.ctx != nullptr && xmp_start_player(source.ctx, kModuleRate, 0) == 0 &&
                          xmp_set_player(source.ctx, XMP_PLAYER_INTERP, XMP_INTERP_NEAREST) == 0 &&
                          xmp_set_player(source.ctx, XMP_PLAYER_AMP, 2) == 0;
-    if (!started) cancel(source);
+    if (!started) endSource(source);
 }
 
 void softCancel(SourceObj& source) {
     if (source.kind == SourceKind::Wav) {
         source.fading.store(1);
     } else {
-        cancel(source);
+        endSource(source);
     }
 }
 
@@ -117,13 +112,13 @@ void handleCommand(Mixer& mixer, const MixerCommand& command) {
             source.playing = 0;
             break;
         case CommandKind::CancelSource:
-            cancel(source);
+            endSource(source);
             break;
         case CommandKind::SoftCancelSource:
             softCancel(source);
             break;
         case CommandKind::DestroySource:
-            if (!source.done.load()) cancel(source);
+            if (!source.done.load()) endSource(source);
             source.destroyed = 1;
             break;
         case CommandKind::SetSourceRate:
@@ -149,25 +144,6 @@ void handleCommand(Mixer& mixer, const MixerCommand& command) {
             break;
         }
     }
-}
-
-const char* commandKindName(CommandKind kind) {
-    static constexpr const char* names[] = {
-        "AddSource",         "PlaySource",     "PauseSource",     "CancelSource",
-        "SoftCancelSource",  "DestroySource",  "SetSourceRate",   "SetSourceVolume",
-        "SetSourcePanning",  "SetSourcePosition", "SetSourceTime", "SetSourceGroup",
-    };
-    const auto index = static_cast<size_t>(kind);
-    return index < std::size(names) ? names[index] : "?";
-}
-
-const char* sourceKindName(SourceKind kind) {
-    switch (kind) {
-        case SourceKind::Wav: return "Wav";
-        case SourceKind::Ogg: return "Ogg";
-        case SourceKind::Mod: return "Mod";
-    }
-    return "?";
 }
 
 }  // namespace velmo::audio

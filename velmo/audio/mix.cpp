@@ -16,11 +16,6 @@ constexpr double kRecordingGain = 0.73;
 constexpr double kModuleGain = 0.76;
 constexpr float kFadeStep = 0.002f;
 
-void end(SourceObj& source) {
-    source.playing = 0;
-    source.done.store(1);
-}
-
 struct EffectReader {
     const float* data;
     int channels;
@@ -45,7 +40,7 @@ bool fadeStep(SourceObj& source, bool fading) {
     if (!fading) return true;
     source.fade -= kFadeStep;
     if (source.fade > 0.0f) return true;
-    end(source);
+    endSource(source);
     return false;
 }
 
@@ -53,7 +48,7 @@ void mixEffect(SourceObj& source, float* out, int64_t frames, float gain, bool f
     const hw::SampleInfo& info = *source.sample;
     const float* blob = mixer.sampleData.load(std::memory_order_relaxed);
     if (blob == nullptr) {
-        end(source);
+        endSource(source);
         return;
     }
     const EffectReader reader{blob + info.start, info.channels, (1.0f - source.pan) * gain, source.pan * gain};
@@ -61,8 +56,8 @@ void mixEffect(SourceObj& source, float* out, int64_t frames, float gain, bool f
     float pos = source.samplePos;
 
     if (source.loop) {
-        if (!(info.loopEnd > info.loopStart && info.loopEnd <= effectFrames(info))) {
-            end(source);  // a refused loop: nothing to read safely
+        if (!effectLoopFits(info)) {
+            endSource(source);  // a refused loop: nothing to read safely
             return;
         }
         const float loopStart = static_cast<float>(info.loopStart);
@@ -87,7 +82,7 @@ void mixEffect(SourceObj& source, float* out, int64_t frames, float gain, bool f
         const int64_t remaining = n - static_cast<int64_t>(pos);
         int64_t toMix = frames;
         if (remaining < frames) {
-            end(source);
+            endSource(source);
             toMix = std::max<int64_t>(remaining, 0);
         }
         for (int64_t i = 0; i < toMix; ++i) {
@@ -109,7 +104,7 @@ int decode(SourceObj& source, float* into, int64_t frames) {
 void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mixer& mixer) {
     if (source.loading.load()) return;
     if (source.vorbis == nullptr) {  // its load failed
-        end(source);
+        endSource(source);
         return;
     }
     float* scratch = mixer.scratch.f;
@@ -124,7 +119,7 @@ void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mix
         const bool streamEnded = got < want;
         if (!reachesLoopEnd && !streamEnded) continue;
         if (!source.loop) {
-            end(source);
+            endSource(source);
             break;
         }
         // Back to the loop start, within this chunk; a loop shorter than a
@@ -142,14 +137,16 @@ void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mix
 
 void mixModule(SourceObj& source, float* out, int64_t frames, float gain, Mixer& mixer) {
     if (source.ctx == nullptr) {  // its file could not be loaded
-        end(source);
+        endSource(source);
         return;
     }
     int16_t* scratch = mixer.scratch.s;
     const float ratio = static_cast<float>(kModuleRate) / static_cast<float>(kOutputRate);
     std::memset(scratch, 0, static_cast<size_t>(4 * frames));
     const auto rendered = static_cast<int64_t>(static_cast<float>(frames) * ratio);
-    if (xmp_play_buffer(source.ctx, scratch, static_cast<int>(4 * rendered), source.loop ? 0 : 1) < 0) end(source);
+    if (xmp_play_buffer(source.ctx, scratch, static_cast<int>(4 * rendered), source.loop ? 0 : 1) < 0) {
+        endSource(source);
+    }
 
     for (int64_t i = 0; i < frames; ++i) {
         const auto j = static_cast<int64_t>(static_cast<float>(i) * ratio);

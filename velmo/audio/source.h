@@ -16,8 +16,6 @@ namespace velmo::audio {
 
 enum class SourceKind : uint8_t { Wav = 0, Ogg = 1, Mod = 2 };
 
-const char* sourceKindName(SourceKind kind);
-
 struct SourceObj {
     // Common fields. After the source is queued the audio thread alone writes
     // the plain ones; the atomics are the ones other threads read or write.
@@ -62,6 +60,18 @@ struct SourceObj {
 inline int64_t effectFrames(const hw::SampleInfo& info) {
     if (info.channels == 0) return 0;
     return (static_cast<int64_t>(info.end) - static_cast<int64_t>(info.start)) / info.channels;
+}
+
+// A looping effect's loop holds at least one frame and lies within the
+// effect; any other loop would read outside it.
+inline bool effectLoopFits(const hw::SampleInfo& info) {
+    return info.loopEnd > info.loopStart && info.loopEnd <= effectFrames(info);
+}
+
+// Ends a source for good: it stops sounding and reports done.
+inline void endSource(SourceObj& source) {
+    source.playing = 0;
+    source.done.store(1);
 }
 
 }  // namespace velmo::audio

@@ -23,11 +23,6 @@ void link(Mixer& mixer, SourceObj* source) {
     ++mixer.liveCount;
 }
 
-void markFailed(SourceObj& source) {
-    source.playing = 0;
-    source.done.store(1);
-}
-
 SourceObj* newFileSource(bool loop, SourceKind kind) {
     auto* source = new SourceObj();
     source->loop = loop ? 1 : 0;
@@ -48,12 +43,10 @@ SourceObj* createSampleSource(Mixer& mixer, const hw::SampleInfo* info) {
     source->kind = SourceKind::Wav;
     source->sample = info;
     if (source->loop) {
-        // An empty loop, or one reaching past the effect, would read outside it.
-        const bool loopOk = info->loopEnd > info->loopStart && info->loopEnd <= effectFrames(*info);
-        if (!loopOk) {
+        if (!effectLoopFits(*info)) {
             SDL_Log("Sound effect at %u refused: its loop %u..%u is empty or outside its %lld frames", info->start,
                     info->loopStart, info->loopEnd, static_cast<long long>(effectFrames(*info)));
-            markFailed(*source);
+            endSource(*source);
         }
     }
     link(mixer, source);
@@ -73,7 +66,7 @@ SourceObj* createFileSource(Mixer& mixer, std::string_view path, bool loop) {
         if (access(source->vorbisPath.c_str(), R_OK) != 0) {
             // A missing recording is normal while the content is incomplete.
             SDL_Log("Failed to open vorbis file %s (missing or unreadable)", source->vorbisPath.c_str());
-            markFailed(*source);
+            endSource(*source);
         } else {
             source->loading.store(1);
             mixer.loadingSources.push_back(source);
@@ -88,7 +81,7 @@ SourceObj* createFileSource(Mixer& mixer, std::string_view path, bool loop) {
         } else {
             SDL_Log("Failed to load module %s", normalised.c_str());
             if (ctx != nullptr) xmp_free_context(ctx);
-            markFailed(*source);
+            endSource(*source);
         }
     } else {
         failCheck("false Unsupported file extension for " + std::string(path));

@@ -15,11 +15,6 @@ namespace velmo::audio {
 
 namespace {
 
-void fail(SourceObj& source) {
-    source.playing = 0;
-    source.done.store(1);
-}
-
 int velmoLoadVorbis(void* data) {
     loadVorbis(*static_cast<SourceObj*>(data));
     return 0;
@@ -33,7 +28,7 @@ void loadVorbis(SourceObj& source) {
     if (vorbis == nullptr || err != 0) {
         source.loadError = "Failed to open vorbis file " + source.vorbisPath + " (error code " + std::to_string(err) + ")";
         if (vorbis != nullptr) stb_vorbis_close(vorbis);
-        fail(source);
+        endSource(source);
     } else {
         const auto oggLen = static_cast<int64_t>(stb_vorbis_stream_length_in_samples(vorbis));
         const stb_vorbis_comment comment = stb_vorbis_get_comment(vorbis);
@@ -43,7 +38,7 @@ void loadVorbis(SourceObj& source) {
         if (!loop.ok) {
             source.loadError = "Bad loop tags in vorbis file " + source.vorbisPath + ": check failed: " + loop.failed;
             stb_vorbis_close(vorbis);
-            fail(source);
+            endSource(source);
         } else {
             source.vorbis = vorbis;
             source.loopStart = loop.start;
@@ -57,7 +52,7 @@ void startVorbisLoad(SourceObj& source) {
     SDL_Thread* thread = SDL_CreateThread(velmoLoadVorbis, "velmoLoadVorbis", &source);
     if (thread == nullptr) {
         source.loadError = "Failed to start loading " + source.vorbisPath + ": " + SDL_GetError();
-        fail(source);
+        endSource(source);
         source.loading.store(0);
         return;
     }

@@ -199,6 +199,10 @@ void deleteGamepad(SDL_JoystickID instanceId) {
         SDL_Log("Controller removed: %d (%s)", i, nameOf(entry.handle));
         SDL_GameControllerClose(entry.handle);
         destroyEntry(entry);
+        // The pad can no longer report the release of what it held: keys it
+        // pressed must not stay held for good. As with a swap of slot 0, the
+        // whole mask goes.
+        if (i == 0) handheldKeyMask() = 0;
     }
     if (!found) SDL_Log("Couldn't delete controller - no controller found with joystick instance ID: %d", instanceId);
 }

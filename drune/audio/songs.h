@@ -1,0 +1,62 @@
+// The background song, its fades, pauses, crossfades and ducking, and jingles
+// on a source of their own. Requests only set targets; updateAudio, once a
+// frame after the scene update, moves the fade and tells the runner the
+// song's volume.
+#pragma once
+
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+#include "drune/audio/music.h"
+
+namespace drune::audio {
+
+// A song as requested under a music style (style 0 for bgmNone).
+struct MusicSelection {
+    Music song = bgmNone;
+    int64_t style = 0;
+    bool operator==(const MusicSelection&) const = default;
+};
+
+// Read by game content: a jingle plays while jingleSource is set, and
+// currentJingleId names the file of the last jingle started.
+extern hw::SourceHandle jingleSource;
+extern AudioModule currentJingleId;
+// The area-song chooser (levels and the fishing game install theirs).
+extern Music (*onChooseSong)();
+
+// The song's variant in a style; a style without a file gives style 0's.
+SongVariant getData(Music song, int64_t style);
+
+void playSong(Music song, int32_t fadeSpeed, int32_t fadeTarget);
+void stopSong(int32_t fadeSpeed);
+void chooseSong();
+void crossfadeToSong(Music song, int32_t fadeSpeed, int32_t fadeTarget, float startTime);
+void pauseSong(int32_t fadeSpeed);
+void resumeSong(int32_t fadeSpeed);
+bool songPausedOrPausing();
+void duckSong(int32_t level, uint16_t delay, int32_t release);
+
+void playJingle(Music song, int32_t group);
+void playJingle(AudioModule module, int32_t volume, int32_t group);
+void stopJingle();
+
+Music getCurrentMusic();
+bool isPlayingSong();
+int32_t getSongPosition();
+void setSongPosition(int32_t position);
+float getSongTime();
+// Song events are not delivered; kept for callers that install one.
+void setSongEventHandler(void (*handler)(int32_t));
+
+// The per-frame audio step.
+void updateAudio();
+
+// Module state at load (duckRelease 4).
+void moduleInitSongs();
+
+// For tests: the fade level the song is sent at.
+int32_t songFadeLevel();
+bool crossfading();
+
+}  // namespace drune::audio

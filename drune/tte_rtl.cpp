@@ -1,0 +1,147 @@
+#include "drune/tte_rtl.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "drune/shared/utf8.h"
+#include "korri/tte/context.h"
+#include "korri/tte/glyph.h"
+#include "korri/tte/writer.h"
+
+namespace {
+
+void newLineRtl(TTC* tc) {
+    tc->cursorY = static_cast<int16_t>(tc->cursorY + tte_line_advance(tc));
+    tc->cursorX = tc->marginRight;
+}
+
+void putGlyphRtl(TTC* tc, unsigned code) {
+    const unsigned gid = tte_glyph_index(tc, code);
+    if (gid == kNoGlyph) return;
+    const int w = tte_glyph_width(tc->font, gid);
+    if (tc->cursorX - w >= tc->marginLeft) {
+        tc->cursorX = static_cast<int16_t>(tc->cursorX - w);
+    } else {
+        tc->cursorY = static_cast<int16_t>(tc->cursorY + tte_line_advance(tc));
+        tc->cursorX = static_cast<int16_t>(tc->marginRight - w);
+    }
+    if (tc->drawgProc) tc->drawgProc(gid);
+}
+
+// Length of the source prefix, in whole characters, that fits capacity - 1.
+std::size_t fittingPrefix(const char* source, std::size_t capacity) {
+    if (!capacity) return 0;
+    std::size_t n = 0;
+    while (source[n]) {
+        const std::size_t size = static_cast<std::size_t>(drune::shared::utf8::charSize(source + n));
+        if (n + size > capacity - 1) break;
+        n += size;
+    }
+    return n;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int tte_putc_rtl(int code) {
+    TTC* tc = gp_tte_context;
+    const unsigned gid = tte_glyph_index(tc, static_cast<unsigned>(code));
+    if (gid == kNoGlyph) return 0;
+    const int w = tte_glyph_width(tc->font, gid);
+    if (tc->cursorX - w < tc->marginLeft) newLineRtl(tc);
+    tc->cursorX = static_cast<int16_t>(tc->cursorX - w);
+    if (tc->drawgProc) tc->drawgProc(gid);
+    return w;
+}
+
+int tte_write_rtl(const char* text) {
+    if (!text) return 0;
+    TTC* tc = gp_tte_context;
+    const char* p = text;
+    while (*p) {
+        const char c = *p;
+        if (c == '\n') {
+            newLineRtl(tc);
+            ++p;
+        } else if (c == '\r') {
+            newLineRtl(tc);
+            p += (p[1] == '\n') ? 2 : 1;
+        } else if (c == '\t') {
+            tc->cursorX = static_cast<int16_t>((tc->cursorX / kTteTabWidth - 1) * kTteTabWidth);
+            ++p;
+        } else if (c == '#' && p[1] == '{') {
+            p = tte_cmd_default(p);
+        } else if (c == '\\' && p[1] == '#') {
+            putGlyphRtl(tc, '#');
+            p += 2;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            putGlyphRtl(tc, utf8_decode_char(p, &p));
+        } else {
+            putGlyphRtl(tc, static_cast<unsigned char>(c));
+            ++p;
+        }
+    }
+    return static_cast<int>(p - text);
+}
+
+namespace drune::tte_rtl {
+
+void reverseNums(char* text, int length) {
+    if (!text) return;
+    int i = 0;
+    while (i < length) {
+        if (text[i] == '#' && i + 1 < length && text[i + 1] == '{') {
+            i += 2;
+            while (i < length && text[i] && text[i] != '}') ++i;
+            continue;
+        }
+        if (isDigit(text[i])) {
+            int end = i;
+            while (end < length && isDigit(text[end])) ++end;
+            std::reverse(text + i, text + end);
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void copyStringNumsReversed(char* destination, std::size_t capacity, const char* source) {
+    if (!destination || !capacity) return;
+    const std::size_t n = source ? fittingPrefix(source, capacity) : 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (isDigit(source[i])) {
+            std::size_t end = i;
+            while (end < n && isDigit(source[end])) ++end;
+            std::reverse_copy(source + i, source + end, destination + i);
+            i = end;
+        } else {
+            destination[i] = source[i];
+            ++i;
+        }
+    }
+    destination[n] = '\0';
+}
+
+void copyStringReversed(char* destination, std::size_t capacity, const char* source) {
+    if (!destination || !capacity) return;
+    const std::size_t n = source ? fittingPrefix(source, capacity) : 0;
+    std::size_t at = 0;
+    while (at < n) {
+        const std::size_t size = static_cast<std::size_t>(shared::utf8::charSize(source + at));
+        std::memcpy(destination + n - at - size, source + at, size);
+        at += size;
+    }
+    destination[n] = '\0';
+}
+
+void copyString(char* destination, std::size_t capacity, const char* source) {
+    if (!destination || !capacity) return;
+    const std::size_t n = source ? fittingPrefix(source, capacity) : 0;
+    if (n) std::memcpy(destination, source, n);
+    destination[n] = '\0';
+}
+
+}  // namespace drune::tte_rtl

@@ -1,0 +1,92 @@
+// Text layers of the overlays: rectangles of background cells whose tiles
+// the text engine writes into. The main layer uses the dialogue font, the
+// small layer (also the name tag) the small font; the rainbow use of the main
+// layer writes in cycling colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "korri/kit/oam.h"
+#include "korri/tte/context.h"
+
+namespace systems::overlay::overlaycommon {
+
+// Extra pixels between lines, per language.
+inline constexpr std::array<int16_t, 8> lineSpacingDialogue = {0, 0, 0, 0, 0, 0, 1, 0};
+inline constexpr std::array<int16_t, 8> lineSpacingSmall = {0, 0, 0, 0, 1, 0, 1, 0};
+
+struct PixelRect {
+    int left, top, right, bottom;
+};
+struct TileRect {
+    int x1, y1, x2, y2;  // columns x1 .. x2 - 1, rows y1 .. y2 - 1
+};
+// x1 = left / 8, y1 = top / 8, x2 = (right + 7) / 8, y2 = (bottom + 7) / 8.
+TileRect tileRectOf(PixelRect rect);
+
+extern TTC tcMain;
+extern TTC tcSmall;
+extern int tx1, ty1, tx2, ty2;  // main layer
+extern int sx1, sy1, sx2, sy2;  // small layer
+extern const uint16_t* mainTextEntries;
+extern const uint16_t* smallTextEntries;
+extern const uint8_t* mainTextTiles;
+extern const uint8_t* smallTextTiles;
+extern uint16_t* mainTextSeDest;
+extern uint16_t* smallTextSeDest;
+extern int mainTextFirstTid;
+
+// Sets a layer up over any rectangle of the screen map: its cells get fresh
+// tiles from firstTile on (a copy of what they showed), which become the
+// layer's surface. Leaves the layer's context current; returns the next
+// free tile. graphicTiles / graphicMap are the box graphic's own tile data and
+// 32-wide map, used when the layer is erased.
+int initMainText(int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap, PixelRect rect,
+                 uint16_t* screenMap);
+int initSmallText(int firstTile, const uint8_t* graphicTiles, const uint16_t* graphicMap, PixelRect rect,
+                  uint16_t* screenMap);
+
+// Sets a layer up over text region `region` of background `bgId`, whose
+// text cells already have tiles of their own (numbered column by column from
+// the region's top-left cell) at the picture's tiles + tileOffset.
+void initMainText(int bgId, int region, int tileOffset, uint16_t* screenMap);
+void initSmallText(int bgId, int region, int tileOffset, uint16_t* screenMap);
+
+// Erase a layer by copying the graphic's own tiles back into its cells.
+void refreshMainTextTiles(int graphicFirstTile);
+void refreshSmallTextTiles(int graphicFirstTile);
+// Redraw the name-tag box (the small layer) for a name of the given width:
+// its first column repeats under the name, the rest of the box follows.
+void refreshNametagTiles(int nameWidth, int graphicFirstTile);
+void refreshNametagTilesRtl(int nameWidth, int graphicFirstTile);
+
+// The main layer over cleared tiles in the given palette bank.
+int initRainbowMainText(int firstTile, int paletteBank, PixelRect rect, uint16_t* screenMap);
+// Writes one character at a time, ink 2 first and 2 more for every next
+// non-space character (after 12 back to 2), shadow one above the ink.
+void writeRainbowText(const char* text);
+void destroyRainbowTextTiles(uint16_t screenEntry);
+
+struct OverlaySbb {
+    int first;
+    int count;
+};
+// (24, 2) while window 0 is on in the display shadow, else (25, 1).
+OverlaySbb getOverlaySbb();
+
+// The box's continue prompt: one 16 x 16 sprite, hidden until shown. The
+// overlays copy it into a sprite entry in their draw.
+extern OBJ_ATTR buttonObj;
+// Shows frame `frame` at (x, y), taking tiles and the palette; when already
+// shown it only moves.
+void showButton(int x, int y, int frame);
+// Gives the tiles and palette back and hides it; nothing when hidden.
+void hideButton();
+// Starts with the button hidden.
+void moduleInit();
+
+// Tile memory of the layers: background character block 2.
+uint8_t* textTileBase();
+
+}  // namespace systems::overlay::overlaycommon

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Turns the translation sources into the game's text data.
+
+  build_text.py <content/text folder> <output folder>
+
+Writes textids.h (the TextId enumeration), texttable.cpp (names, categories
+and translationTable), fonts.cpp (DialogueFont and SmallFont with their width
+tables) and glyphs.txt (what the fonts hold). Refuses bad input with the file,
+line, text id and language.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import fontbuild  # noqa: E402
+import glyphs  # noqa: E402
+import textsrc  # noqa: E402
+
+LANG_FILES = {lang: lang + ".txt" for lang in textsrc.LANGUAGES}
+
+
+def c_string(text):
+    out = ['"']
+    for b in text.encode("utf-8"):
+        if b == 0x0A:
+            out.append("\\n")
+        elif b in (0x22, 0x5C):
+            out.append("\\" + chr(b))
+        elif b == 0x3F:
+            out.append("?")
+        elif 0x20 <= b < 0x7F:
+            out.append(chr(b))
+        else:
+            out.append("\\%03o" % b)
+    out.append('"')
+    return "".join(out)
+
+
+def write_if_changed(path, content):
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == content:
+                return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+
+
+def load(content_dir):
+    sources = {}
+    for lang in textsrc.LANGUAGES:
+        sources[lang] = textsrc.parse(os.path.join(content_dir, LANG_FILES[lang]), lang)
+    entries, categories, table = textsrc.translations(sources)
+    visual = {lang: [glyphs.visual(lang, t) for t in table[lang]] for lang in textsrc.LANGUAGES}
+    codes = glyphs.Codes(visual)
+    encoded = {lang: [codes.encode(t) for t in visual[lang]] for lang in textsrc.LANGUAGES}
+    return entries, categories, encoded, codes
+
+
+def emit_ids(entries):
+    lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
+             "#pragma once", "", "#include <cstdint>", "",
+             "// Every text of the game, in the order of its categories.",
+             "enum TextId : uint16_t {"]
+    lines += [f"    {e.name} = {e.id}," for e in entries]
+    lines += ["};", "", f"inline constexpr int kTextIdCount = {len(entries)};",
+              f"inline constexpr int kLanguageCount = {len(textsrc.LANGUAGES)};", ""]
+    return "\n".join(lines)
+
+
+def emit_table(entries, categories, encoded):
+    lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
+             '#include "drune/translations/translations.h"', "",
+             "namespace drune::translations {", "",
+             f"const char* const textNames[{len(entries)}] = {{"]
+    lines += [f'    "{e.name}",' for e in entries]
+    lines += ["};", "", f"const TextCategory textCategories[{len(categories)}] = {{"]
+    lines += [f"    {{{a}, {b}}}," for a, b in categories]
+    lines += ["};", "", "}  // namespace drune::translations", "",
+              f"const char* const translationTable[{len(entries) * len(textsrc.LANGUAGES)}] = {{"]
+    for lang in textsrc.LANGUAGES:
+        lines.append(f"    // {lang}")
+        lines += [f"    {c_string(t)}," for t in encoded[lang]]
+    lines += ["};", ""]
+    return "\n".join(lines)
+
+
+def emit_fonts(fonts):
+    lines = ["// Generated from Debian's bitmap fonts by tools/text/build_text.py. Do not edit.",
+             '#include "drune/fonts.h"', "", "namespace {", ""]
+    tail = []
+    for name, (spec, cells) in fonts.items():
+        size = spec.cell_w * spec.cell_h // 2
+        lines.append(f"alignas(4) const uint8_t k{name}Glyphs[{len(cells) * size}] = {{")
+        for cell in cells:
+            lines.append("    " + ",".join(str(b) for b in cell.pack()) + ",")
+        lines += ["};", ""]
+        tail.append(f"const uint8_t {name}Widths[{len(cells)}] = {{")
+        for i in range(0, len(cells), 32):
+            tail.append("    " + ",".join(str(c.width) for c in cells[i:i + 32]) + ",")
+        tail += ["};", "",
+                 f"const TFont {name}Font = {{k{name}Glyphs, {name}Widths, {glyphs.FIRST_CODE}, {len(cells)}, "
+                 f"{spec.cell_w}, {spec.cell_h}, {spec.cell_w}, {spec.cell_h}, {size}, 4}};", ""]
+    lines += ["}  // namespace", ""] + tail
+    return "\n".join(lines)
+
+
+def summary(entries, encoded, codes, fonts):
+    lines = [f"texts: {len(entries)} ids x {len(encoded)} languages"]
+    for lang in textsrc.LANGUAGES:
+        empty = sum(1 for t in encoded[lang] if not t)
+        lines.append(f"  {lang}: {empty} empty")
+    lines.append(f"glyph codes used: {len(codes.code)} of {glyphs.GLYPH_COUNT - 95} above ASCII, "
+                 f"last {codes.next_free - 1:#x} ({codes.next_free - 1}), font ends at {glyphs.LAST_CODE}")
+    by_kind = {}
+    for ch, code in codes.code.items():
+        by_kind.setdefault(glyphs.script_of(ch), []).append(code)
+    for kind, cs in sorted(by_kind.items()):
+        lines.append(f"  {kind}: {len(cs)} glyphs, {min(cs):#x}..{max(cs):#x}")
+    for name, (_, cells) in fonts.items():
+        drawn = sum(1 for c in cells if c.width)
+        lines.append(f"{name}Font: {len(cells)} cells, {drawn} with a width")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    content_dir, out_dir = sys.argv[1], sys.argv[2]
+    try:
+        entries, categories, encoded, codes = load(content_dir)
+    except textsrc.TextError as err:
+        sys.exit(f"error: {err}")
+    fonts = fontbuild.build(codes)
+    os.makedirs(out_dir, exist_ok=True)
+    write_if_changed(os.path.join(out_dir, "textids.h"), emit_ids(entries))
+    write_if_changed(os.path.join(out_dir, "texttable.cpp"), emit_table(entries, categories, encoded))
+    write_if_changed(os.path.join(out_dir, "fonts.cpp"), emit_fonts(fonts))
+    write_if_changed(os.path.join(out_dir, "glyphs.txt"), summary(entries, encoded, codes, fonts))
+
+
+if __name__ == "__main__":
+    main()

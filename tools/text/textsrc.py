@@ -1,0 +1,321 @@
+"""Reads the translation sources: one text file per language.
+
+File format (UTF-8, one entry per line):
+  # comment                      ignored, as are blank lines
+  @language <code>               the language this file holds (first entry)
+  @placeholder <template>        the stand-in line of every unwritten dialogue
+                                 id; {cat} and {pos} become its category and
+                                 its position in the category
+  name = text                    one text; "text" in double quotes keeps
+                                 leading and trailing spaces
+  speaker: text                  (English only) a written dialogue line
+  [interface]                    (English only) starts an interface category
+  [dialogue N] speaker ...       (English only) starts a dialogue category of
+                                 N ids whose unwritten lines go to the speakers
+                                 in turn
+
+Escapes in texts: "\\n" a line break, "\\#" a literal number sign (kept as
+the two bytes the writer understands), "\\\\" a backslash. Key prompts:
+{look} {charge} {confirm} {cancel} {key} stand for the five key-prompt glyphs.
+"""
+import re
+
+LANGUAGES = ["en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"]
+LATIN_LANGUAGES = {"en", "fr", "es", "pt-br", "de"}
+TEXT_COUNT = 2704
+CATEGORY_COUNT = 55
+
+KEY_PROMPTS = {"{look}": "\u0120", "{charge}": "\u0121", "{confirm}": "\u0122",
+               "{cancel}": "\u0123", "{key}": "\u0124"}
+
+RESET_GROUP = "#{ci:1;cs:2}"
+HIGHLIGHT_GROUPS = {"#{ci:6;cs:2}", "#{ci:14;cs:15}", "#{ci:12;cs:13}"}
+LATIN_GROUPS = HIGHLIGHT_GROUPS | {RESET_GROUP, "#{ci:5;cs:3}"}
+
+PLACEHOLDER = re.compile(r"%(%|-?\d*[dsl])")
+GROUP = re.compile(r"#\{([^}]*)\}")
+COMMAND = re.compile(r"(ci|cs):(\d+)$")
+
+
+class TextError(Exception):
+    pass
+
+
+class Source:
+    """One language file, parsed."""
+
+    def __init__(self, path, lang):
+        self.path = path
+        self.lang = lang
+        self.placeholder = None
+        self.texts = {}        # name -> (text, line number)
+        self.sections = []     # English only: ("interface", [names]) or ("dialogue", size, speakers, [(speaker, text, line)])
+
+
+def _unescape(raw, where):
+    out = []
+    i = 0
+    while i < len(raw):
+        c = raw[i]
+        if c == "\\":
+            nxt = raw[i + 1] if i + 1 < len(raw) else ""
+            if nxt == "n":
+                out.append("\n")
+            elif nxt == "#":
+                out.append("\\#")
+            elif nxt == "\\":
+                out.append("\\")
+            else:
+                raise TextError(f"{where}: unknown escape '\\{nxt}'")
+            i += 2
+            continue
+        if c == "{":
+            end = raw.find("}", i)
+            tag = raw[i:end + 1] if end >= 0 else ""
+            if tag in KEY_PROMPTS:
+                out.append(KEY_PROMPTS[tag])
+                i = end + 1
+                continue
+            if tag not in ("{cat}", "{pos}") and not (i > 0 and raw[i - 1] == "#"):
+                raise TextError(f"{where}: unknown key prompt '{tag or raw[i:]}'")
+        if ord(c) < 0x20:
+            raise TextError(f"{where}: control character U+{ord(c):04X}")
+        out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def _value(raw):
+    raw = raw.strip()
+    if len(raw) >= 2 and raw[0] == '"' and raw[-1] == '"':
+        raw = raw[1:-1]
+    return raw
+
+
+def parse(path, lang):
+    src = Source(path, lang)
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    section = None
+    for number, line in enumerate(lines, 1):
+        where = f"{path}:{number}"
+        stripped = line.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        if stripped.startswith("@language"):
+            declared = stripped.split(None, 1)[1].strip() if " " in stripped else ""
+            if declared != lang:
+                raise TextError(f"{where}: file declares language '{declared}', expected '{lang}'")
+            continue
+        if stripped.startswith("@placeholder"):
+            src.placeholder = _unescape(_value(stripped[len("@placeholder"):]), where)
+            if "{cat}" not in src.placeholder or "{pos}" not in src.placeholder:
+                raise TextError(f"{where}: the placeholder template needs {{cat}} and {{pos}}")
+            continue
+        if stripped.startswith("["):
+            if lang != "en":
+                raise TextError(f"{where}: categories are declared in the English file only")
+            m = re.match(r"\[(interface|dialogue (\d+))\]\s*(.*)$", stripped)
+            if not m:
+                raise TextError(f"{where}: bad category header")
+            if m.group(1) == "interface":
+                if m.group(3):
+                    raise TextError(f"{where}: an interface category names no speakers")
+                section = ("interface", [])
+            else:
+                speakers = m.group(3).split()
+                if not speakers:
+                    raise TextError(f"{where}: a dialogue category needs its speakers")
+                section = ("dialogue", int(m.group(2)), speakers, [])
+            src.sections.append(section)
+            continue
+        m = re.match(r"([A-Za-z0-9_]+)\s*=(.*)$", line)
+        if m:
+            name = m.group(1)
+            text = _unescape(_value(m.group(2)), where)
+            if name in src.texts:
+                raise TextError(f"{where}: '{name}' is given twice (first on line {src.texts[name][1]})")
+            src.texts[name] = (text, number)
+            if lang == "en":
+                if section is None or section[0] != "interface":
+                    raise TextError(f"{where}: interface text outside an [interface] category")
+                section[1].append(name)
+            continue
+        m = re.match(r"([a-z0-9]+):(.*)$", stripped)
+        if m and lang == "en":
+            if section is None or section[0] != "dialogue":
+                raise TextError(f"{where}: dialogue line outside a [dialogue] category")
+            section[3].append((m.group(1), _unescape(_value(m.group(2)), where), number))
+            continue
+        raise TextError(f"{where}: cannot read this line")
+    if src.placeholder is None:
+        raise TextError(f"{path}: no @placeholder template")
+    return src
+
+
+def dialogue_name(speaker, english):
+    """txt + speaker + _ + the English line lowered, groups removed, only [a-z0-9] kept."""
+    plain = GROUP.sub("", english).lower()
+    return "txt" + speaker + "_" + "".join(c for c in plain if c.isascii() and c.isalnum())
+
+
+class Entry:
+    __slots__ = ("id", "name", "category", "dialogue", "speaker", "position")
+
+    def __init__(self, ident, name, category, dialogue, speaker=None, position=0):
+        self.id = ident
+        self.name = name
+        self.category = category
+        self.dialogue = dialogue
+        self.speaker = speaker
+        self.position = position
+
+
+def layout(en):
+    """Ids, names and categories from the English file. Returns (entries, categories, english_dialogue)."""
+    entries = []
+    categories = []
+    english_dialogue = {}   # name -> text of written dialogue lines
+    for number, section in enumerate(en.sections):
+        first = len(entries)
+        if section[0] == "interface":
+            for name in section[1]:
+                entries.append(Entry(len(entries), name, number, False))
+        else:
+            _, size, speakers, written = section
+            if len(written) > size:
+                raise TextError(f"{en.path}: dialogue category {number} has {len(written)} written lines for {size} ids")
+            placeholders = size - len(written)
+            # unwritten lines go in turn to the speakers that have no written line yet
+            talking = [s for s in speakers if s not in {w[0] for w in written}] or speakers
+            lines = []
+            for pos in range(placeholders):
+                speaker = talking[pos % len(talking)]
+                lines.append((speaker, None, pos))
+            for k, (speaker, text, line) in enumerate(written):
+                if speaker not in speakers:
+                    raise TextError(f"{en.path}:{line}: speaker '{speaker}' is not listed for category {number}")
+                lines.append((speaker, text, placeholders + k))
+            seen = {}
+            for speaker, text, pos in lines:
+                english = text if text is not None else fill(en.placeholder, number, pos)
+                name = dialogue_name(speaker, english)
+                if name in seen:
+                    # count-dependent forms share their English line: _1, _2, _3
+                    seen[name] += 1
+                    name = f"{name}_{seen[name] - 1}"
+                else:
+                    seen[dialogue_name(speaker, english)] = 1
+                entries.append(Entry(len(entries), name, number, True, speaker, pos))
+                if text is not None:
+                    english_dialogue[name] = text
+        if len(entries) == first:
+            raise TextError(f"{en.path}: category {number} is empty")
+        categories.append((first, len(entries) - 1))
+    if len(entries) != TEXT_COUNT:
+        raise TextError(f"{en.path}: {len(entries)} text ids, expected {TEXT_COUNT}")
+    if len(categories) != CATEGORY_COUNT:
+        raise TextError(f"{en.path}: {len(categories)} categories, expected {CATEGORY_COUNT}")
+    names = {}
+    for e in entries:
+        if e.name in names:
+            raise TextError(f"{en.path}: name '{e.name}' used by ids {names[e.name]} and {e.id}")
+        names[e.name] = e.id
+    return entries, categories, english_dialogue
+
+
+def fill(template, category, position):
+    return template.replace("{cat}", str(category)).replace("{pos}", str(position + 1))
+
+
+def placeholders(text):
+    """The printf conversions of a text, in order, outside markup groups."""
+    plain = GROUP.sub("", text)
+    out = []
+    i = 0
+    while True:
+        i = plain.find("%", i)
+        if i < 0:
+            return out
+        m = PLACEHOLDER.match(plain, i)
+        if not m:
+            raise TextError(f"stray '%' in {plain!r}")
+        out.append(m.group(0))
+        i = m.end()
+
+
+def check_text(text, lang, where):
+    """Markup groups and the line-break rule of one text."""
+    if "\n" in text and not text.endswith("\n"):
+        raise TextError(f"{where}: a text with a line break must also end with one")
+    open_highlight = False
+    i = 0
+    while True:
+        i = text.find("#{", i)
+        if i < 0:
+            break
+        if i > 0 and text[i - 1] == "\\":
+            i += 1
+            continue
+        end = text.find("}", i)
+        if end < 0:
+            raise TextError(f"{where}: markup group not closed")
+        group = text[i:end + 1]
+        for command in group[2:-1].split(";"):
+            m = COMMAND.match(command)
+            if not m or int(m.group(2)) > 15:
+                raise TextError(f"{where}: bad markup command '{command}' in {group}")
+        if lang in LATIN_LANGUAGES and group not in LATIN_GROUPS:
+            raise TextError(f"{where}: markup group {group} is not one of the game's groups")
+        if group in HIGHLIGHT_GROUPS:
+            if open_highlight:
+                raise TextError(f"{where}: highlight {group} opened inside another one")
+            open_highlight = True
+        elif group == RESET_GROUP:
+            open_highlight = False
+        i = end + 1
+    if open_highlight:
+        raise TextError(f"{where}: highlight not closed by {RESET_GROUP}")
+
+
+def translations(sources):
+    """Every language's text for every id, checked. sources: lang -> Source (English first)."""
+    en = sources["en"]
+    entries, categories, english_dialogue = layout(en)
+    table = {}
+    for lang in LANGUAGES:
+        src = sources[lang]
+        texts = []
+        known = set()
+        for e in entries:
+            if e.dialogue and e.name not in english_dialogue:
+                text = fill(src.placeholder, e.category, e.position)
+                line = None
+            elif lang == "en" and e.dialogue:
+                text, line = english_dialogue[e.name], None
+            else:
+                if e.name not in src.texts:
+                    raise TextError(f"{src.path}: text {e.name} (id {e.id}) is missing")
+                text, line = src.texts[e.name]
+                known.add(e.name)
+            where = f"{src.path}:{line}" if line else src.path
+            where += f": text {e.name} ({lang})"
+            check_text(text, lang, where)
+            texts.append(text)
+        for name, (_, line) in src.texts.items():
+            if name not in known:
+                raise TextError(f"{src.path}:{line}: '{name}' is not a text id")
+        table[lang] = texts
+    for e in entries:
+        try:
+            reference = placeholders(table["en"][e.id])
+        except TextError as err:
+            raise TextError(f"{en.path}: text {e.name} (en): {err}")
+        for lang in LANGUAGES[1:]:
+            try:
+                found = placeholders(table[lang][e.id])
+            except TextError as err:
+                raise TextError(f"{sources[lang].path}: text {e.name} ({lang}): {err}")
+            if found != reference:
+                raise TextError(f"{sources[lang].path}: text {e.name} ({lang}): placeholders {found} differ from English {reference}")
+    return entries, categories, table
