@@ -73,21 +73,33 @@ void start(App& app, hw::SharedHardwareBlock& block) {
     audio::openMixer();
     video::setLcdSize(app.lcdWidth, app.lcdHeight);
     video::gbaInit(block);
-    app.onInit(&block);
+    {
+        InGameModule inGame;
+        app.onInit(&block);
+    }
     createWindow(app, block);
 }
 
-void reinit(App& app, hw::SharedHardwareBlock& block) { app.onInit(&block); }
+void reinit(App& app, hw::SharedHardwareBlock& block) {
+    InGameModule inGame;
+    app.onInit(&block);
+}
 
 void update(App& app) {
-    app.onUpdate();
+    {
+        InGameModule inGame;
+        app.onUpdate();
+    }
     audio::updateMixer();
     if (app.mouseHideCountdown > 0 && SDL_ShowCursor(SDL_QUERY) != 0) {
         if (--app.mouseHideCountdown == 0) SDL_ShowCursor(SDL_DISABLE);
     }
 }
 
-void draw(App& app, hw::SharedHardwareBlock& block) { video::vidDraw(block, app.onIrq); }
+void draw(App& app, hw::SharedHardwareBlock& block) {
+    InGameModule inGame;  // the game runs in the frame's interrupts
+    video::vidDraw(block, app.onIrq);
+}
 
 void present(App& app) {
     if (SDL_RenderClear(app.renderer) != 0) failSdl("SDL_RenderClear failed.");

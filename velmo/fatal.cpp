@@ -2,10 +2,27 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace velmo {
+namespace {
+int gGameDepth = 0;
+}  // namespace
 
-void failCheck(const std::string& what) { throw Fatal("check failed: " + what); }
+InGameModule::InGameModule() { ++gGameDepth; }
+InGameModule::~InGameModule() { --gGameDepth; }
 
-void failSdl(const std::string& what) { throw Fatal(what + " Err = " + SDL_GetError()); }
+void fail(const std::string& message) {
+    if (gGameDepth > 0) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::exit(1);  // exit procedures still run: the log file is closed
+    }
+    throw Fatal(message);
+}
+
+void failCheck(const std::string& what) { fail("check failed: " + what); }
+
+void failSdl(const std::string& what) { fail(what + " Err = " + SDL_GetError()); }
 
 }  // namespace velmo

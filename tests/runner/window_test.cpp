@@ -327,6 +327,15 @@ TEST(RunnerBinary, QuitGivesTheShutdownLinesInOrderAndExitZero) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(RunnerBinary, FailedCheckInAServiceTheGameCalledEndsTheRunnerWithItsMessage) {
+    test::TempDir cwd;
+    auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {PROBE_GAME},
+                                         {{"PROBE_BAD_GROUP_AT", "2"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("check failed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Closing mixer."), std::string::npos) << r.out;
+}
+
 TEST(RunnerBinary, FileModeLogsTheSameRunIntoTheLogFile) {
     test::TempDir cwd;
     auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {"--logMode=file", PROBE_GAME},
