@@ -1,5 +1,6 @@
 #include "korri/inifile.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace korri::inifile {
@@ -31,38 +32,138 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, Syntax syntax) : text_(text), syntax_(syntax) {}
 
     Document read() {
         Document doc;
+        if (syntax_ == Syntax::freeText && text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         Section* current = nullptr;
         while (!atEnd()) {
             skipBlanks();
+            itemStart_ = pos_;
             if (atLineEnd()) {
-                if (!endLine()) break;
+                if (!endLine()) return fail(doc, "unexpected character");
                 continue;
             }
             if (peek() == '[') {
-                ++pos_;
-                skipBlanks();
-                std::optional<std::string> name = token();
-                if (!name) break;
-                skipBlanks();
-                if (peek() != ']') break;
-                ++pos_;
-                skipBlanks();
-                if (!atLineEnd()) break;
+                std::optional<std::string> name = sectionName();
+                if (!name) return fail(doc, "unterminated section header");
                 current = &doc.section(*name);
-                if (!endLine()) break;
+                if (!endLine()) return fail(doc, "unexpected character after section header");
                 continue;
             }
-            if (!readPairs(current)) break;
-            if (!endLine()) break;
+            const char* error = syntax_ == Syntax::freeText ? freePair(doc, current) : wordPairs(doc, current);
+            if (error) return fail(doc, error);
+            if (!endLine()) return fail(doc, "unexpected character");
         }
         return doc;
     }
 
 private:
+    Document& fail(Document& doc, const char* why) {
+        doc.errorLine = lineAt(itemStart_);
+        doc.error = why;
+        return doc;
+    }
+
+    // 1-based number of the line holding that position.
+    int lineAt(size_t at) const {
+        int line = 1;
+        for (size_t i = 0; i < at && i < text_.size(); ++i) {
+            if (text_[i] == '\r' && i + 1 < at && text_[i + 1] == '\n') ++i;
+            if (text_[i] == '\r' || text_[i] == '\n') ++line;
+        }
+        return line;
+    }
+
+    static void add(Document& doc, Section* section, std::string key, std::string value) {
+        if (section)
+            set(*section, key, value);
+        else
+            doc.topLevel.push_back(Pair{std::move(key), std::move(value)});
+    }
+
+    // From the rest of the line, spaces and tabs on both ends dropped.
+    std::string_view restOfLine() {
+        const size_t start = pos_;
+        while (!atEnd() && peek() != '\n' && peek() != '\r') ++pos_;
+        return trim(text_.substr(start, pos_ - start));
+    }
+
+    static std::string_view trim(std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return s;
+    }
+
+    // The name of a section header, at its "[", up to the line's end.
+    std::optional<std::string> sectionName() {
+        if (syntax_ == Syntax::freeText) {
+            const std::string_view line = restOfLine();
+            if (line.back() != ']') return std::nullopt;
+            return std::string(trim(line.substr(1, line.size() - 2)));
+        }
+        ++pos_;
+        skipBlanks();
+        std::optional<std::string> name = token();
+        if (!name) return std::nullopt;
+        skipBlanks();
+        if (peek() != ']') return std::nullopt;
+        ++pos_;
+        skipBlanks();
+        if (!atLineEnd()) return std::nullopt;
+        return name;
+    }
+
+    // key=value, free text; the reason when the line is wrong.
+    const char* freePair(Document& doc, Section* section) {
+        const size_t lineEnd = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+        const size_t equals = text_.substr(pos_, lineEnd - pos_).find('=');
+        if (equals == std::string_view::npos) return "expected key=value";
+        const std::string_view key = trim(text_.substr(pos_, equals));
+        if (key.empty()) return "missing key";
+        pos_ += equals + 1;
+        skipBlanks();
+        std::string value;
+        if (peek() == '"') {
+            std::optional<std::string> quoted = token();
+            skipBlanks();
+            if (!quoted || !atLineEnd()) return "unterminated quoted value";
+            value = std::move(*quoted);
+        } else {
+            value = std::string(restOfLine());
+        }
+        add(doc, section, std::string(key), std::move(value));
+        return nullptr;
+    }
+
+    // key [= value] {, key [= value]} up to the line's end; the reason when
+    // the line is wrong.
+    const char* wordPairs(Document& doc, Section* section) {
+        for (;;) {
+            std::optional<std::string> key = token();
+            if (!key) return "expected key";
+            skipBlanks();
+            std::string value;
+            if (peek() == '=' || peek() == ':') {
+                ++pos_;
+                skipBlanks();
+                if (!atLineEnd() && peek() != ',') {
+                    std::optional<std::string> v = token();
+                    if (!v) return "bad value";
+                    value = std::move(*v);
+                    skipBlanks();
+                }
+            }
+            add(doc, section, std::move(*key), std::move(value));
+            if (atLineEnd()) return nullptr;
+            if (peek() != ',') return "unexpected character";
+            ++pos_;
+            skipBlanks();
+            if (atLineEnd()) return nullptr;
+        }
+    }
+
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
     bool atLineEnd() const {
@@ -88,32 +189,6 @@ private:
             return true;
         }
         return false;
-    }
-
-    // key [= value] {, key [= value]} up to the line's end.
-    bool readPairs(Section* section) {
-        for (;;) {
-            std::optional<std::string> key = token();
-            if (!key) return false;
-            skipBlanks();
-            std::string value;
-            if (peek() == '=' || peek() == ':') {
-                ++pos_;
-                skipBlanks();
-                if (!atLineEnd() && peek() != ',') {
-                    std::optional<std::string> v = token();
-                    if (!v) return false;
-                    value = std::move(*v);
-                    skipBlanks();
-                }
-            }
-            if (section) set(*section, *key, value);
-            if (atLineEnd()) return true;
-            if (peek() != ',') return false;
-            ++pos_;
-            skipBlanks();
-            if (atLineEnd()) return true;
-        }
     }
 
     // A bare word (trailing spaces dropped) or a quoted string.
@@ -198,7 +273,9 @@ private:
     }
 
     std::string_view text_;
+    Syntax syntax_;
     size_t pos_ = 0;
+    size_t itemStart_ = 0;  // where the line being read starts, after its blanks
 };
 
 bool allBare(std::string_view s) {
@@ -207,9 +284,10 @@ bool allBare(std::string_view s) {
     return true;
 }
 
-void appendText(std::string& out, std::string_view s) {
-    // Bare words lose their outer spaces when read, and an empty one is no word.
-    if (!s.empty() && allBare(s) && s.front() != ' ' && s.back() != ' ') {
+// A name or value; an empty value may stand bare, an empty name may not.
+void appendText(std::string& out, std::string_view s, bool isValue) {
+    // Bare words lose their outer spaces when read.
+    if (allBare(s) && (s.empty() ? isValue : s.front() != ' ' && s.back() != ' ')) {
         out += s;
         return;
     }
@@ -243,18 +321,24 @@ void appendText(std::string& out, std::string_view s) {
 
 }  // namespace
 
-Document parse(std::string_view text) { return Reader(text).read(); }
+Document parse(std::string_view text, Syntax syntax) { return Reader(text, syntax).read(); }
 
 std::string write(const Document& doc) {
     std::string out;
+    for (const Pair& p : doc.topLevel) {
+        appendText(out, p.key, false);
+        out.push_back('=');
+        appendText(out, p.value, true);
+        out.push_back('\n');
+    }
     for (const Section& s : doc.sections) {
         out.push_back('[');
-        appendText(out, s.name);
+        appendText(out, s.name, false);
         out += "]\n";
         for (const Pair& p : s.pairs) {
-            appendText(out, p.key);
+            appendText(out, p.key, false);
             out.push_back('=');
-            appendText(out, p.value);
+            appendText(out, p.value, true);
             out.push_back('\n');
         }
     }

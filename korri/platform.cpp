@@ -1,7 +1,8 @@
 // Game-side wrappers over the runner's services.
 #include "korri/platform.h"
 
-#include <cctype>
+#include "korri/words.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -57,19 +58,10 @@ bool fileExists(const char* path) { return gMem->services.fileExists(path); }
 
 std::string env(const char* name) { return takeString(gMem->services.getEnv(name)); }
 
-std::optional<bool> boolWord(std::string_view text) {
-    std::string word;
-    for (char c : text)
-        if (c != '_') word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (word == "y" || word == "yes" || word == "true" || word == "1" || word == "on") return true;
-    if (word == "n" || word == "no" || word == "false" || word == "0" || word == "off") return false;
-    return std::nullopt;
-}
-
 bool envb(const char* name) {
     const std::string value = env(name);
     if (value.empty()) return false;
-    if (const auto b = boolWord(value)) return *b;
+    if (const auto b = korri::words::boolWord(value)) return *b;
     throw std::runtime_error("cannot interpret as a bool: " + value);
 }
 

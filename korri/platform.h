@@ -35,9 +35,6 @@ FileText readFile(const char* path);
 FileText writeFile(const char* path, std::string_view data);
 bool fileExists(const char* path);
 std::string env(const char* name);
-// The boolean words: "y", "yes", "true", "1", "on" and "n", "no", "false",
-// "0", "off", letters in any case, underscores ignored; none for other text.
-std::optional<bool> boolWord(std::string_view text);
 // Boolean environment word; throws std::runtime_error
 // ("cannot interpret as a bool: <value>") for anything else non-empty.
 bool envb(const char* name);

@@ -10,6 +10,7 @@
 #include "korri/input.h"
 #include "korri/platform.h"
 #include "korri/private/sdl/appcommon.h"
+#include "korri/words.h"
 
 namespace gameinput {
 
@@ -19,52 +20,13 @@ void initFilePath() { filePath = korri::platform::saveDir() + "/gameinput.ini"; 
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower(c);
-    return out;
-}
-
-// Lower case without underscores: how enum names are compared.
-std::string folded(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != '_') out.push_back(lower(c));
-    return out;
-}
-
-std::optional<int64_t> parseInteger(std::string_view s) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i >= s.size()) return std::nullopt;
-    uint64_t value = 0;
-    bool digits = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '_' && digits) continue;
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > (uint64_t{1} << 63)) return std::nullopt;
-        digits = true;
-    }
-    if (!digits || (!negative && value > static_cast<uint64_t>(INT64_MAX))) return std::nullopt;
-    return negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
-}
+using korri::words::folded;
+using korri::words::lowered;
 
 std::optional<int64_t> readInteger(std::string_view s) {
-    std::optional<int64_t> n = parseInteger(s);
+    std::optional<int64_t> n = korri::words::integerWord(s, true);
     if (!n) korri::log("invalid integer: " + std::string(s));
     return n;
-}
-
-std::optional<bool> parseBool(std::string_view s) {
-    const std::string w = folded(s);
-    if (w == "y" || w == "yes" || w == "true" || w == "1" || w == "on") return true;
-    if (w == "n" || w == "no" || w == "false" || w == "0" || w == "off") return false;
-    return std::nullopt;
 }
 
 std::optional<GameKey> findGameKey(std::string_view text) {
@@ -74,14 +36,10 @@ std::optional<GameKey> findGameKey(std::string_view text) {
     return std::nullopt;
 }
 
-// First character exact, the rest without letter case and underscores.
 std::optional<hw::GamepadButton> findButton(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    for (int b = 0; b < hw::btnCount; ++b) {
-        const std::string_view name = korri::private_::sdl::appcommon::toString(b);
-        if (name[0] == text[0] && folded(name.substr(1)) == folded(text.substr(1)))
+    for (int b = 0; b < hw::btnCount; ++b)
+        if (korri::words::namesEnumValue(korri::private_::sdl::appcommon::toString(b), text))
             return static_cast<hw::GamepadButton>(b);
-    }
     return std::nullopt;
 }
 
@@ -128,7 +86,7 @@ void applyPlayerSection(const korri::inifile::Section& section, std::string_view
     const int player = static_cast<int>(*n - 1);
     for (const korri::inifile::Pair& pair : section.pairs) {
         if (lowered(pair.key) == "rumble") {
-            if (std::optional<bool> on = parseBool(pair.value))
+            if (std::optional<bool> on = korri::words::boolWord(pair.value))
                 setRumbleEnabled(*on, player);
             else
                 korri::log("cannot interpret as a bool: " + pair.value);

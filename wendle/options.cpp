@@ -1,13 +1,12 @@
 // The options record and "options.ini".
-#include <cctype>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "korri/inifile.h"
 #include "korri/platform.h"
-#include "options_ini.h"
+#include "korri/words.h"
 #include "savedata.h"
 #include "savedata_crc.h"
 #include "savedata_internal.h"
@@ -23,50 +22,22 @@ uint32_t optionsChecksum(const OptionsRecord& r) {
     return checksum(reinterpret_cast<const uint8_t*>(&r) + 4, sizeof r - 4);
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string withoutUnderscores(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != '_') out.push_back(c);
-    return out;
-}
-
 // Each parser returns the value, or sets the error text.
 std::optional<int64_t> parseInteger(const std::string& value, std::string& error) {
-    const char* first = value.data();
-    const char* last = first + value.size();
-    if (first != last && *first == '+') ++first;  // from_chars takes '-' only
-    int64_t result = 0;
-    const auto [end, ec] = std::from_chars(first, last, result);
-    // No digits, trailing characters, a sign alone or a value that overflows.
-    if (ec != std::errc{} || end != last || first == last ||
-        (first != value.data() && *first == '-')) {
-        error = "invalid integer: " + value;
-        return std::nullopt;
-    }
-    return result;
+    const std::optional<int64_t> n = korri::words::integerWord(value, false);
+    if (!n) error = "invalid integer: " + value;
+    return n;
 }
 
 std::optional<bool> parseBool(const std::string& value, std::string& error) {
-    const std::optional<bool> b = korri::platform::boolWord(value);
+    const std::optional<bool> b = korri::words::boolWord(value);
     if (!b) error = "cannot interpret as a bool: " + value;
     return b;
 }
 
 std::optional<uint8_t> parseLanguage(const std::string& value, std::string& error) {
-    if (!value.empty()) {
-        const std::string rest = withoutUnderscores(lower(std::string_view(value).substr(1)));
-        for (int id = 0; id < kLanguageCount; ++id) {
-            const std::string_view code = kLanguageCodes[id];
-            if (value.front() == code.front() && rest == code.substr(1))
-                return static_cast<uint8_t>(id);
-        }
-    }
+    for (int id = 0; id < kLanguageCount; ++id)
+        if (korri::words::namesEnumValue(kLanguageCodes[id], value)) return static_cast<uint8_t>(id);
     error = "Invalid enum value: " + value;
     return std::nullopt;
 }
@@ -107,9 +78,9 @@ constexpr FieldRule kFieldRules[] = {
 
 }  // namespace
 
-void readFieldsFromTable(const options::IniTable& table) {
+void readFieldsFromTable(const korri::inifile::Pairs& table) {
     for (const auto& [key, value] : table) {
-        const std::string name = lower(key);
+        const std::string name = korri::words::lowered(key);
         for (const FieldRule& rule : kFieldRules) {
             if (name != rule.name) continue;
             std::string error;
@@ -119,7 +90,7 @@ void readFieldsFromTable(const options::IniTable& table) {
     }
 }
 
-options::IniTable writeFieldsToTable() {
+korri::inifile::Pairs writeFieldsToTable() {
     const char* language = opts.language < kLanguageCount ? kLanguageCodes[opts.language] : "en";
     const auto boolText = [](uint8_t b) { return std::string(b ? "true" : "false"); };
     return {
@@ -159,8 +130,8 @@ void loadOptions() {
     if (!read.ok) {
         korri::log("Failed to load " + path + ": " + read.text);
     } else {
-        const options::IniDocument doc = options::parseIni(read.text);
-        readFieldsFromTable(options::topLevel(doc));
+        const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
+        readFieldsFromTable(doc.topLevel);
         if (doc.errorLine)
             korri::log("Error in " + path + " at line " + std::to_string(doc.errorLine) + ": " +
                        doc.error);
@@ -176,7 +147,9 @@ bool saveOptions() {
     const bool imageWritten = writeSaveFile();
 
     const std::string& path = optionsFilePath();
-    auto written = korri::platform::writeFile(path.c_str(), options::writeIni(writeFieldsToTable()));
+    korri::inifile::Document doc;
+    doc.topLevel = writeFieldsToTable();
+    auto written = korri::platform::writeFile(path.c_str(), korri::inifile::write(doc));
     if (written.ok)
         korri::log("Wrote " + path);
     else

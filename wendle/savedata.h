@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "options_ini.h"
+#include "korri/inifile.h"
 #include "options_record.h"
 #include "savedata_image.h"
 #include "savedata_record.h"
@@ -60,8 +60,8 @@ void resetOptions();     // defaults with a fresh magic; does not save
 bool saveOptions();      // CRC, copy into save memory, write the image and "options.ini"
 void unlockCredits();
 // Between the options and the top-level keys of "options.ini".
-void readFieldsFromTable(const options::IniTable& table);
-options::IniTable writeFieldsToTable();
+void readFieldsFromTable(const korri::inifile::Pairs& table);
+korri::inifile::Pairs writeFieldsToTable();
 void checkDumpSaveKeyCombo();
 uint8_t rumbleScreenFlag();  // byte 13 of the options record
 

@@ -3,11 +3,11 @@
 // check, icon-set bookkeeping and the player input system's update.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 #include "drune/systems.h"
 #include "fake_host.h"
+#include "literal_string.h"
 #include "korri/input.h"
 #include "systems/playerinput.h"
 #include "wendle/gameinput.h"
@@ -16,7 +16,7 @@ namespace {
 
 struct Pad {
     hw::Gamepad record{};
-    char payload[64]{};
+    test::LiteralString uid;
 };
 Pad gPads[2];
 uint32_t gFrame = 0;
@@ -30,11 +30,8 @@ bool keyWasDown(int32_t k) { return k == 'z' && ((gFrame - 1) / 8) % 2 == 0; }
 }
 
 void setUid(Pad& pad, const char* uid) {
-    const int64_t length = static_cast<int64_t>(std::strlen(uid));
-    const int64_t capacity = hw::kStringLiteralBit | length;
-    std::memcpy(pad.payload, &capacity, sizeof capacity);
-    std::memcpy(pad.payload + sizeof capacity, uid, static_cast<size_t>(length) + 1);
-    pad.record.uid = {length, reinterpret_cast<hw::SharedStringPayload*>(pad.payload)};
+    pad.uid = test::LiteralString(uid);
+    pad.record.uid = pad.uid.get();
 }
 
 void BM_InputFrame(benchmark::State& state) {

@@ -3,13 +3,13 @@
 // services keep everything in memory.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "configprocs.h"
 #include "korri/platform.h"
+#include "literal_string.h"
 #include "savedata.h"
 #include "savedata_crc.h"
 
@@ -17,15 +17,9 @@ namespace {
 
 std::string gStored;
 
-// A read-only string record: the game never frees it.
 hw::SharedString folderName() {
-    static hw::SharedStringPayload* payload = [] {
-        auto* p = static_cast<hw::SharedStringPayload*>(std::malloc(sizeof(int64_t) + 16));
-        p->capacity = hw::kStringLiteralBit | 15;
-        std::strcpy(p->data, "/in-memory");
-        return p;
-    }();
-    return {static_cast<int64_t>(std::strlen(payload->data)), payload};
+    static const test::LiteralString folder("/in-memory");
+    return folder.get();
 }
 
 hw::FileResult ok() { return {1, {}, {0, nullptr}}; }

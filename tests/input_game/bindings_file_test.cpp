@@ -118,13 +118,10 @@ TEST_F(BindingsFileTest, GamepadSectionsComeFirstInTheOrderTheModelsWereSeen) {
 
 TEST_F(BindingsFileTest, AFailedWriteIsLoggedAndChangesNothing) {
     host.mem().services.writeFile = [](const char*, const hw::SharedString*) {
+        static const test::LiteralString error("disk full");
         hw::FileResult r{};
-        static char payload[sizeof(int64_t) + 16];
-        const int64_t cap = hw::kStringLiteralBit | 9;
-        std::memcpy(payload, &cap, sizeof cap);
-        std::memcpy(payload + sizeof cap, "disk full", 10);
         r.ok = 0;
-        r.text = {9, reinterpret_cast<hw::SharedStringPayload*>(payload)};
+        r.text = error.get();
         return r;
     };
     const PlayerControls before = controls[0];
@@ -380,6 +377,48 @@ TEST(IniFile, WrittenDocumentsReadBackTheSame) {
             }
         }
     }
+}
+
+TEST(IniFile, TopLevelPairsAndTheFirstErrorInBothSyntaxes) {
+    using korri::inifile::Pairs;
+    using korri::inifile::Syntax;
+    struct Case {
+        const char* name;
+        std::string text;
+        Syntax syntax;
+        Pairs topLevel;
+        int errorLine;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"words: separators, lists, repeats kept", "a=1\nb: 2, c\na=3 ; note\n[S]\nk=v\n", Syntax::words,
+         {{"a", "1"}, {"b", "2"}, {"c", ""}, {"a", "3"}}, 0, ""},
+        {"free text: no '=' is an error", "a=1\nb: 2, c\n[S]\nk=v\n", Syntax::freeText, {{"a", "1"}}, 2,
+         "expected key=value"},
+        {"free text: values run to the line end", "x=+3 ; note\r\ny = \"q\" # c\rz=r\"raw\"\n", Syntax::freeText,
+         {{"x", "+3 ; note"}, {"y", "q"}, {"z", "r\"raw\""}}, 0, ""},
+        {"words: a non-word value stops reading", "ok=1\r\nx=+3\n", Syntax::words, {{"ok", "1"}}, 2, "bad value"},
+        {"free text: a byte order mark is skipped", "\xEF\xBB\xBFk=v\n", Syntax::freeText, {{"k", "v"}}, 0, ""},
+        {"words: a byte order mark is part of the key", "\xEF\xBB\xBFk=v\n", Syntax::words,
+         {{"\xEF\xBB\xBFk", "v"}}, 0, ""},
+        {"lines counted across a triple-quoted key", "k=v\n\"\"\"two\nlines\"\"\"=1\n=x\n", Syntax::words,
+         {{"k", "v"}, {"two\nlines", "1"}}, 4, "expected key"},
+        {"free text: empty section name", "[]\nk=v\n[open\n", Syntax::freeText, {}, 3,
+         "unterminated section header"},
+        {"free text: text after a quoted value", "k=\"v\" w\n", Syntax::freeText, {}, 1, "unterminated quoted value"},
+    };
+    for (const Case& c : cases) {
+        const korri::inifile::Document doc = korri::inifile::parse(c.text, c.syntax);
+        EXPECT_EQ(doc.topLevel, c.topLevel) << c.name;
+        EXPECT_EQ(doc.errorLine, c.errorLine) << c.name;
+        EXPECT_EQ(doc.error, c.error) << c.name;
+    }
+    // Pairs under a section header stay out of the top level; the free-text
+    // empty name is a section of its own.
+    const auto free = korri::inifile::parse("[]\nk=v\n", Syntax::freeText);
+    ASSERT_EQ(free.sections.size(), 1u);
+    EXPECT_EQ(free.sections[0].name, "");
+    EXPECT_EQ(free.sections[0].pairs, (Pairs{{"k", "v"}}));
 }
 
 TEST(IniFile, PlainNamesAndValuesAreWrittenBare) {

@@ -1,7 +1,6 @@
 #include "tests/input_game/game_input_host.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "drune/systems.h"
 #include "drune/systems/camera.h"
@@ -66,13 +65,8 @@ void GameInputTest::TearDown() {
 FakePad& GameInputTest::plug(int slot, const std::string& uid, uint8_t controllerType) {
     if (slots.size() <= static_cast<size_t>(slot)) slots.resize(static_cast<size_t>(slot) + 1);
     auto pad = std::make_unique<FakePad>();
-    pad->uid = uid;
-    pad->uidPayload.resize(sizeof(int64_t) + uid.size() + 1);
-    auto* payload = reinterpret_cast<hw::SharedStringPayload*>(pad->uidPayload.data());
-    const int64_t capacity = hw::kStringLiteralBit | static_cast<int64_t>(uid.size());
-    std::memcpy(&payload->capacity, &capacity, sizeof capacity);
-    std::memcpy(payload->data, uid.c_str(), uid.size() + 1);
-    pad->record.uid = {static_cast<int64_t>(uid.size()), payload};
+    pad->uid = test::LiteralString(uid);
+    pad->record.uid = pad->uid.get();
     pad->record.controllerType = controllerType;
     slots[static_cast<size_t>(slot)] = std::move(pad);
     return *slots[static_cast<size_t>(slot)];

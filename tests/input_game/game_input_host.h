@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "abi/velmo_abi.h"
-#include "tests/game/fake_host.h"
+#include "fake_host.h"
+#include "literal_string.h"
 
 namespace input_game_test {
 
 struct FakePad {
     hw::Gamepad record{};
-    std::string uid;  // owns the text record.uid points at
-    std::vector<char> uidPayload;
+    test::LiteralString uid;  // the text record.uid points at
 };
 
 class GameInputTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include "korri/input.h"
 #include "korri/platform.h"
-#include "tests/game/fake_host.h"
+#include "fake_host.h"
 #include "tests/input/virtual_pads.h"
 #include "velmo/input/input.h"
 #include "wendle/gameinput.h"

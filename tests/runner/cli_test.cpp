@@ -6,10 +6,11 @@
 #include <filesystem>
 
 #include "process.h"
+#include "temp_files.h"
 
 namespace fs = std::filesystem;
 using testing_support::runProcess;
-using testing_support::TempDir;
+using test::TempDir;
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(RunnerStorefrontBinding, MissingFunctionIsNamed) {
 
 TEST(RunnerStorefrontBinding, ForeignFileIsReportedAsBadFormat) {
     LonelyRunner runner("");
-    testing_support::writeWholeFile(runner.dir.path + "/libsteam_api64.so", "this is not a library\n");
+    test::writeWholeFile(runner.dir.path + "/libsteam_api64.so", "this is not a library\n");
     auto r = runProcess(runner.velmo, {});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "could not load: libsteam_api64.so\n(bad format; library may be wrong architecture)\n");
@@ -168,7 +169,7 @@ TEST(RunnerLogMode, FileModeWritesTheLogAndNothingToConsole) {
     std::vector<fs::path> logs;
     for (const auto& e : fs::directory_iterator(cwd.path)) logs.push_back(e.path());
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(testing_support::readWholeFile(logs[0].string()),
+    EXPECT_EQ(test::readWholeFile(logs[0].string()),
               "SteamAPI failed to init (InitNoSteamClient)\n"
               "GameControllerDB: -1\n"
               "Panic! into the file\n");
@@ -194,7 +195,7 @@ TEST(RunnerStart, ControllerDatabaseInTheWorkingFolderIsCounted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir cwd;
-        testing_support::writeWholeFile(cwd.path + "/gamecontrollerdb.txt", c.contents);
+        test::writeWholeFile(cwd.path + "/gamecontrollerdb.txt", c.contents);
         auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},
                             {{"PROBE_PANIC", "stop"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
         EXPECT_EQ(r.exitCode, 1);

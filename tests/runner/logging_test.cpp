@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <set>
 
-#include "process.h"
+#include "temp_files.h"
 #include "velmo/fatal.h"
 
 namespace fs = std::filesystem;
-using testing_support::namesIn;
-using testing_support::readWholeFile;
-using testing_support::TempDir;
-using testing_support::writeWholeFile;
+using test::namesIn;
+using test::readWholeFile;
+using test::TempDir;
+using test::writeWholeFile;
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "process.h"
+#include "temp_files.h"
 #include "velmo/files.h"
 #include "velmo/shared_string.h"
 
 namespace fs = std::filesystem;
-using testing_support::TempDir;
+using test::TempDir;
 
 namespace {
 
@@ -207,12 +207,12 @@ void touch(const std::string& path, time_t seconds) {
 
 TEST_F(Storefront, SaveFolderOfAUserTakesOverTheDefaultFolder) {
     fs::create_directories("saves/default");
-    testing_support::writeWholeFile("saves/default/save.bin", "progress");
+    test::writeWholeFile("saves/default/save.bin", "progress");
     storefront.setUser(true, 123);
     velmo::storefront::initSteam();
     gLines.clear();
     EXPECT_EQ(saveDir(), "saves/123");
-    EXPECT_EQ(testing_support::readWholeFile("saves/123/save.bin"), "progress");
+    EXPECT_EQ(test::readWholeFile("saves/123/save.bin"), "progress");
     EXPECT_FALSE(fs::exists("saves/default"));
     EXPECT_EQ(gLines, Lines{"Save dir = saves/123"});
 }
@@ -236,7 +236,7 @@ TEST_F(Storefront, WithoutAUserTheMostRecentlyModifiedFolderWins) {
     fs::create_directories("saves/alpha");
     fs::create_directories("saves/beta");
     fs::create_directories("saves/gamma");
-    testing_support::writeWholeFile("saves/newest-file", "");
+    test::writeWholeFile("saves/newest-file", "");
     fs::create_directory_symlink(fs::absolute("saves/gamma"), "saves/link");
     touch("saves/alpha", 1'000'000'000);
     touch("saves/beta", 1'200'000'000);
@@ -254,7 +254,7 @@ TEST_F(Storefront, WithoutAUserTheMostRecentlyModifiedFolderWins) {
 }
 
 TEST_F(Storefront, WithoutAnyFolderTheDefaultFolderIsCreated) {
-    testing_support::writeWholeFile("stray", "");
+    test::writeWholeFile("stray", "");
     velmo::storefront::initSteam();
     EXPECT_EQ(saveDir(), "saves/default");
     EXPECT_TRUE(fs::is_directory("saves/default"));

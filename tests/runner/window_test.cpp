@@ -11,6 +11,7 @@
 
 #include "../probes/probe_observations.h"
 #include "process.h"
+#include "temp_files.h"
 #include "velmo/app.h"
 #include "velmo/block.h"
 #include "velmo/fatal.h"
@@ -186,7 +187,7 @@ TEST_F(RunnerWindow, SoftResetRequestedByTheGameIsHonouredInTheNextPass) {
 }
 
 TEST_F(RunnerWindow, FailedReloadEndsTheRunner) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string module = dir.path + "/game.so";
     fs::copy_file(PROBE_GAME, module);
     start({}, module);
@@ -316,7 +317,7 @@ const char* const kRunLines[] = {
 };
 
 TEST(RunnerBinary, QuitGivesTheShutdownLinesInOrderAndExitZero) {
-    testing_support::TempDir cwd;
+    test::TempDir cwd;
     auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {PROBE_GAME},
                                          {{"PROBE_QUIT_AFTER", "3"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -327,7 +328,7 @@ TEST(RunnerBinary, QuitGivesTheShutdownLinesInOrderAndExitZero) {
 }
 
 TEST(RunnerBinary, FailedCheckInAServiceTheGameCalledEndsTheRunnerWithItsMessage) {
-    testing_support::TempDir cwd;
+    test::TempDir cwd;
     auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {PROBE_GAME},
                                          {{"PROBE_BAD_GROUP_AT", "2"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
     EXPECT_EQ(r.exitCode, 1);
@@ -336,7 +337,7 @@ TEST(RunnerBinary, FailedCheckInAServiceTheGameCalledEndsTheRunnerWithItsMessage
 }
 
 TEST(RunnerBinary, FileModeLogsTheSameRunIntoTheLogFile) {
-    testing_support::TempDir cwd;
+    test::TempDir cwd;
     auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {"--logMode=file", PROBE_GAME},
                                          {{"PROBE_QUIT_AFTER", "3"}, {"PROBE_RESET_AT", "1"}}, cwd.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -349,7 +350,7 @@ TEST(RunnerBinary, FileModeLogsTheSameRunIntoTheLogFile) {
         expected += std::string(line) + "\n";
         if (std::string(line) == "SDL initialized successfully") expected += "probe: reloaded\n";
     }
-    EXPECT_EQ(testing_support::readWholeFile(files[0].string()), expected);
+    EXPECT_EQ(test::readWholeFile(files[0].string()), expected);
 }
 
 }  // namespace

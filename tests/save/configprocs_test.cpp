@@ -8,7 +8,7 @@
 
 #include "configprocs.h"
 #include "drune/audio/groups.h"
-#include "fake_host.h"
+#include "save_host.h"
 #include "save_support.h"
 #include "savedata.h"
 
@@ -71,7 +71,7 @@ TEST(OptionRows, StepTable) {
         {rowSoundVolume, true, 97, 100, false}, {rowSoundVolume, true, 100, 100, false},
         {rowSoundVolume, false, 0, 0, false},   {rowSoundVolume, false, 72, 67, true},
     };
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     for (const StepCase& c : cases) {
         setField(c.row, c.from);
@@ -98,14 +98,14 @@ TEST(OptionRows, VolumeCurve) {
 
 TEST(OptionRows, AppliesReachTheRunner) {
     using namespace configprocs;
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
-    auto& state = host.state();
+    test::FakeHost& state = host;
 
     opts.pixelScale = 6;
     EXPECT_FALSE(configProcs[rowPixelScale].inc());
     configProcs[rowPixelScale].apply();  // applied whether or not it changed
-    EXPECT_EQ(state.applyVideoCalls, 1);
+    EXPECT_EQ(state.applyVideoSettingsCalls, 1);
     EXPECT_STREQ(state.appliedVideo.title, "Wendle");
     EXPECT_EQ(state.appliedVideo.pixelScale, 6);
     EXPECT_EQ(state.appliedVideo.fullscreen, 0);
@@ -113,7 +113,7 @@ TEST(OptionRows, AppliesReachTheRunner) {
     configProcs[rowFullscreen].inc();
     configProcs[rowFullscreen].apply();
     EXPECT_EQ(state.appliedVideo.fullscreen, 1);
-    EXPECT_EQ(host.block().videoSettings.fullscreen, 1);
+    EXPECT_EQ(host.mem().videoSettings.fullscreen, 1);
 
     opts.musicVolume = 50;
     configProcs[rowMusicVolume].apply();
@@ -134,13 +134,13 @@ TEST(OptionRows, AppliesReachTheRunner) {
 }
 
 TEST(OptionRows, VideoSettingsWaitForTheWindow) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
-    host.block().services.applyVideoSettings = nullptr;  // no window yet
+    host.mem().services.applyVideoSettings = nullptr;  // no window yet
     opts.pixelScale = 2;
     configprocs::doApplyVideoSettings();
-    EXPECT_EQ(host.block().videoSettings.pixelScale, 2);
-    EXPECT_STREQ(host.block().videoSettings.title, "Wendle");
+    EXPECT_EQ(host.mem().videoSettings.pixelScale, 2);
+    EXPECT_STREQ(host.mem().videoSettings.title, "Wendle");
 }
 
 struct StartCase {
@@ -157,54 +157,54 @@ TEST(InitialOptions, StartUpTable) {
         {"off", false, 1, 1, 1},   {"1", true, 0, 0, 0},    {"", true, 1, 0, 0},
     };
     for (const StartCase& c : cases) {
-        fakehost::Host host;
+        savetest::Host host;
         savetest::bootOptions();
-        const size_t writes = host.state().writes.size();
+        const size_t writes = host.writes.size();
         opts.fullscreen = static_cast<uint8_t>(c.optionFullscreen);
         opts.musicStyle = 0;
         opts.musicVolume = 70;
         opts.soundVolume = 50;
         opts.pixelScale = 4;
-        if (*c.tenfoot) host.state().env["SteamTenfoot"] = c.tenfoot;
+        if (*c.tenfoot) host.env["SteamTenfoot"] = c.tenfoot;
         configprocs::applyInitialOptions(c.skipVideo);
         EXPECT_EQ(drune::audio::musicStyleId, 0);
-        EXPECT_FLOAT_EQ(host.state().groupVolume[0], 0.49f);
-        EXPECT_FLOAT_EQ(host.state().groupVolume[1], 0.25f);
-        EXPECT_EQ(host.state().applyVideoCalls, c.appliedCalls) << c.tenfoot << c.skipVideo;
+        EXPECT_FLOAT_EQ(host.groupVolume[0], 0.49f);
+        EXPECT_FLOAT_EQ(host.groupVolume[1], 0.25f);
+        EXPECT_EQ(host.applyVideoSettingsCalls, c.appliedCalls) << c.tenfoot << c.skipVideo;
         if (c.appliedCalls) {
-            EXPECT_EQ(host.state().appliedVideo.fullscreen, c.appliedFullscreen) << c.tenfoot;
-            EXPECT_EQ(host.state().appliedVideo.pixelScale, 4);
+            EXPECT_EQ(host.appliedVideo.fullscreen, c.appliedFullscreen) << c.tenfoot;
+            EXPECT_EQ(host.appliedVideo.pixelScale, 4);
         }
-        EXPECT_EQ(host.state().writes.size(), writes) << "the options are not saved here";
+        EXPECT_EQ(host.writes.size(), writes) << "the options are not saved here";
     }
 }
 
 TEST(InitialOptions, UnreadableTenfootWordIsFatal) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
-    host.state().env["SteamTenfoot"] = "maybe";
+    host.env["SteamTenfoot"] = "maybe";
     EXPECT_THROW(configprocs::applyInitialOptions(false), std::runtime_error);
 }
 
 TEST(FullscreenKey, RunnerToggleComesBackIntoBothFiles) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     configprocs::applyInitialOptions(false);
     configprocs::detectConfigChanges();
     EXPECT_FALSE(configprocs::configChangedLastFrame);
-    const size_t writes = host.state().writes.size();
+    const size_t writes = host.writes.size();
 
-    host.block().videoSettings.fullscreen = 1;  // the runner's hot key
+    host.mem().videoSettings.fullscreen = 1;  // the runner's hot key
     configprocs::detectConfigChanges();
     EXPECT_TRUE(configprocs::configChangedLastFrame);
     EXPECT_EQ(opts.fullscreen, 1);
-    EXPECT_EQ(host.state().writes.size(), writes + 2);
+    EXPECT_EQ(host.writes.size(), writes + 2);
     EXPECT_EQ(host.read("wendle.sav")[128 + 15], 1);
     EXPECT_NE(host.read("options.ini").find("fullscreen=true\n"), std::string::npos);
 
     configprocs::detectConfigChanges();
     EXPECT_FALSE(configprocs::configChangedLastFrame) << "only for the frame of the change";
-    EXPECT_EQ(host.state().writes.size(), writes + 2);
+    EXPECT_EQ(host.writes.size(), writes + 2);
 
     savetest::bootOptions();
     EXPECT_EQ(opts.fullscreen, 1) << "the next start comes up fullscreen";

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "fake_host.h"
+#include "save_host.h"
 #include "save_support.h"
 #include "savedata.h"
 
@@ -25,7 +25,7 @@ uint32_t markerOf(int file) {
 
 // A full image with valid options; file f holds banks with markers 10f (older)
 // and 10f + 1 (newer, in bank 1).
-std::string playedImage(fakehost::Host& host) {
+std::string playedImage(savetest::Host& host) {
     savetest::bootOptions();
     std::string image = host.read("wendle.sav");
     for (int f = 0; f < 5; ++f) {
@@ -40,7 +40,7 @@ std::string sizeMismatch(size_t length) {
 }
 
 TEST(SaveFaults, TruncatedFileKeepsWhatItHoldsAndIsBackedUp) {
-    fakehost::Host host;
+    savetest::Host host;
     const std::string original = playedImage(host).substr(0, 17000);
     host.write("wendle.sav", original);
     host.clearLog();
@@ -61,12 +61,12 @@ TEST(SaveFaults, TruncatedFileKeepsWhatItHoldsAndIsBackedUp) {
     EXPECT_EQ(host.read("wendle.sav").size(), 17968u);
 
     ASSERT_TRUE(savedata::save());
-    EXPECT_EQ(std::count(host.state().writes.begin(), host.state().writes.end(), "wendle.sav.bak"), 1)
+    EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "wendle.sav.bak"), 1)
         << "one backup per start";
 }
 
 TEST(SaveFaults, OversizedFileIsUsedAndBackedUpWhole) {
-    fakehost::Host host;
+    savetest::Host host;
     const std::string original = playedImage(host) + std::string(500, 'z');
     host.write("wendle.sav", original);
     host.clearLog();
@@ -82,11 +82,11 @@ TEST(SaveFaults, OversizedFileIsUsedAndBackedUpWhole) {
 }
 
 TEST(SaveFaults, UnreadableFileIsNeverOverwrittenUntilItIsBackedUp) {
-    fakehost::Host host;
+    savetest::Host host;
     const std::string original = playedImage(host);
     host.write("wendle.sav", original);
     host.clearLog();
-    host.state().failRead = {"wendle.sav"};
+    host.failRead = {"wendle.sav"};
     const std::string sav = host.path("wendle.sav").string();
 
     savetest::bootOptions();  // options read as invalid: reset and saved
@@ -104,19 +104,19 @@ TEST(SaveFaults, UnreadableFileIsNeverOverwrittenUntilItIsBackedUp) {
     EXPECT_EQ(host.read("wendle.sav"), original);
 
     // Readable again, but the backup cannot be written: still refused.
-    host.state().failRead.clear();
-    host.state().failWrite = {"wendle.sav.bak"};
+    host.failRead.clear();
+    host.failWrite = {"wendle.sav.bak"};
     EXPECT_FALSE(savedata::save());
     EXPECT_EQ(host.read("wendle.sav"), original);
 
-    host.state().failWrite.clear();
+    host.failWrite.clear();
     EXPECT_TRUE(savedata::save());
     EXPECT_EQ(host.read("wendle.sav.bak"), original);
     EXPECT_NE(host.read("wendle.sav"), original);
 }
 
 TEST(SaveFaults, DamagedBanksAreSkippedLoggedAndBackedUp) {
-    fakehost::Host host;
+    savetest::Host host;
     std::string image = playedImage(host);
     image[bankAt(1, 1) + 500] ^= 0x40;  // file 1: the newer bank is damaged
     image[bankAt(2, 0) + 8] = 'X';      // file 2: both banks
@@ -140,7 +140,7 @@ TEST(SaveFaults, DamagedBanksAreSkippedLoggedAndBackedUp) {
 }
 
 TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
-    fakehost::Host host;
+    savetest::Host host;
     host.write("wendle.sav", playedImage(host));
     savetest::bootOptions();
     savedata::check();
@@ -148,15 +148,15 @@ TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
     savedata::load();
     const std::string before = host.read("wendle.sav");
 
-    host.state().failWrite = {"wendle.sav"};
+    host.failWrite = {"wendle.sav"};
     savedata::sav.shards = 500;
     EXPECT_FALSE(savedata::save());
     EXPECT_TRUE(host.logged("Failed to write " + host.path("wendle.sav").string() + ": disk full"));
     EXPECT_EQ(host.read("wendle.sav"), before);
-    EXPECT_EQ(host.state().storeStatsCalls, 1) << "statistics are stored all the same";
+    EXPECT_EQ(host.storeStatsCalls, 1) << "statistics are stored all the same";
     EXPECT_FALSE(savedata::erase(4));
 
-    host.state().failWrite.clear();
+    host.failWrite.clear();
     savedata::activeSavFileIndex = 3;
     savedata::check();
     savedata::load();
@@ -172,7 +172,7 @@ TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
 // A write torn inside the bank being saved (new bytes up to the cut, old ones
 // after it) leaves the previous save of that file loadable.
 TEST(SaveFaults, SaveTornInsideItsBankLeavesThePreviousSave) {
-    fakehost::Host host;
+    savetest::Host host;
     host.write("wendle.sav", playedImage(host));
     savetest::bootOptions();
     savedata::check();
@@ -202,7 +202,7 @@ TEST(SaveFaults, SaveTornInsideItsBankLeavesThePreviousSave) {
 // go through the fake host's write (temporary file, then rename), as the
 // runner's do.
 TEST(SaveFaults, KilledWhileSavingLeavesALoadableFile) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     for (int round = 0; round < 12; ++round) {
         int ready[2];

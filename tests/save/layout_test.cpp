@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "fake_host.h"
+#include "save_host.h"
 #include "save_support.h"
 #include "savedata.h"
 #include "savedata_crc.h"
@@ -150,7 +150,7 @@ TEST(SaveLayout, ImageRegionsAndBanks) {
 
 // A save lands byte for byte at its bank; the image's other bytes are carried.
 TEST(SaveLayout, SavedRecordIsStoredAtItsBankLittleEndian) {
-    fakehost::Host host;
+    savetest::Host host;
     std::string image(17968, '\0');
     for (size_t i = 0; i < 128; ++i) image[i] = static_cast<char>(i + 1);  // carried through
     image[17965] = 'x';

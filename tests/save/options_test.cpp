@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "fake_host.h"
-#include "options_ini.h"
+#include "save_host.h"
+#include "korri/inifile.h"
 #include "save_support.h"
 #include "savedata.h"
 
@@ -34,7 +34,7 @@ std::array<uint8_t, 548> expectedDefaultOptions(uint8_t language) {
 }
 
 TEST(OptionsFile, FirstStartWritesTheDefaultImageAndText) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     EXPECT_TRUE(host.logged("No save file exists."));
 
@@ -47,11 +47,11 @@ TEST(OptionsFile, FirstStartWritesTheDefaultImageAndText) {
     }
     EXPECT_EQ(host.read("options.ini"), kDefaultIni);
     EXPECT_TRUE(host.logged("Wrote " + host.path("options.ini").string()));
-    EXPECT_EQ(host.state().writes, (std::vector<std::string>{"wendle.sav", "options.ini"}));
+    EXPECT_EQ(host.writes, (std::vector<std::string>{"wendle.sav", "options.ini"}));
 }
 
 TEST(OptionsFile, StorefrontLanguageAtFirstStartIsWrittenToBothFiles) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions(5);
     const std::string image = host.read("wendle.sav");
     const auto expected = expectedDefaultOptions(5);
@@ -60,7 +60,7 @@ TEST(OptionsFile, StorefrontLanguageAtFirstStartIsWrittenToBothFiles) {
 }
 
 TEST(OptionsFile, DeletingTheImageResetsEveryOptionAndRewritesTheText) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     host.write("options.ini", "pixelScale=5\nmusicVolume=20\n");
     std::filesystem::remove(host.path("wendle.sav"));
@@ -70,7 +70,7 @@ TEST(OptionsFile, DeletingTheImageResetsEveryOptionAndRewritesTheText) {
 }
 
 TEST(OptionsFile, MissingTextKeepsTheImageValues) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     savedata::opts.musicVolume = 35;
     savedata::saveOptions();
@@ -84,7 +84,7 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
 }
 
 TEST(OptionsFile, UnlockCreditsSavesAtOnce) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     savedata::unlockCredits();
     const std::string image = host.read("wendle.sav");
@@ -168,7 +168,7 @@ TEST(OptionsFile, ParserTable) {
         {"byte order mark", "\xEF\xBB\xBFmusicVolume=45\n", with({{MV, 45}}), {}},
     };
 
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();  // a valid image with default options
     const std::string iniPath = host.path("options.ini").string();
     for (const ParseCase& c : cases) {
@@ -182,7 +182,7 @@ TEST(OptionsFile, ParserTable) {
         EXPECT_TRUE(savedata::validateOptions()) << c.name;
         EXPECT_TRUE(host.logged("Loaded " + iniPath)) << c.name;
         std::vector<std::string> errors;
-        for (const auto& line : host.state().log)
+        for (const auto& line : host.logs)
             if (line.rfind("Error in", 0) == 0) errors.push_back(line);
         std::vector<std::string> expected;
         for (std::string line : c.logs) {
@@ -194,20 +194,21 @@ TEST(OptionsFile, ParserTable) {
 }
 
 TEST(OptionsIni, WriterQuotesOnlyWhatNeedsIt) {
-    const options::IniTable table = {
+    korri::inifile::Document table;
+    table.topLevel = {
         {"plain", "A-z 0.9/\\_"}, {"high", "\xC3\xA9t\xC3\xA9"}, {"empty", ""},
         {"eq", "a=b"}, {"quote", "say \"hi\""}, {"semi", "x;y"},
     };
-    EXPECT_EQ(options::writeIni(table),
+    EXPECT_EQ(korri::inifile::write(table),
               "plain=A-z 0.9/\\_\nhigh=\xC3\xA9t\xC3\xA9\nempty=\neq=\"a=b\"\n"
               "quote=\"say \\\"hi\\\"\"\nsemi=\"x;y\"\n");
     // What is written reads back as it was.
-    const auto back = options::topLevel(options::parseIni(options::writeIni(table)));
-    EXPECT_EQ(back, table);
+    const auto back = korri::inifile::parse(korri::inifile::write(table), korri::inifile::Syntax::freeText);
+    EXPECT_EQ(back.topLevel, table.topLevel);
 }
 
 TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     std::filesystem::remove(host.path("options.ini"));
     // A record that passes its checksum but holds values no menu can set.

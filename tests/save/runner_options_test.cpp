@@ -7,12 +7,10 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "save_support.h"
+#include "temp_files.h"
 #include "velmo/app.h"
 #include "velmo/audio/mixer_core.h"
 #include "velmo/block.h"
@@ -22,18 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // A save image whose options record is valid with the given pixel scale.
 std::string imageWithPixelScale(int scale) {
@@ -53,17 +39,9 @@ std::string imageWithPixelScale(int scale) {
 // A fresh working folder for the runner's "saves", removed afterwards.
 struct TempWorkingFolder {
     fs::path previous = fs::current_path();
-    fs::path dir;
-    TempWorkingFolder() {
-        char pattern[] = "/tmp/wendle-run-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        fs::current_path(dir);
-    }
-    ~TempWorkingFolder() {
-        fs::current_path(previous);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    test::TempDir dir;
+    TempWorkingFolder() { fs::current_path(dir.path); }
+    ~TempWorkingFolder() { fs::current_path(previous); }
 };
 
 void runPasses(int n) {
@@ -85,8 +63,8 @@ void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
 TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
     TempWorkingFolder folder;
     fs::create_directories("saves/default");
-    writeAll("saves/default/wendle.sav", imageWithPixelScale(2));
-    writeAll("saves/default/options.ini", "pixelScale=4\nlanguage=en\nmusicVolume=50\nsoundVolume=90\n");
+    test::writeWholeFile("saves/default/wendle.sav", imageWithPixelScale(2));
+    test::writeWholeFile("saves/default/options.ini", "pixelScale=4\nlanguage=en\nmusicVolume=50\nsoundVolume=90\n");
 
     velmo::storefront::bind(STOREFRONT_STAND_IN);
     velmo::RunOptions options;
@@ -111,11 +89,11 @@ TEST(RunnerOptions, OptionsReachWindowAndMixerAndTheFullscreenKeyIsSaved) {
 
     EXPECT_EQ(velmo::sharedBlock().videoSettings.fullscreen, 1);
     EXPECT_TRUE(SDL_GetWindowFlags(app.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    const std::string image = readAll("saves/default/wendle.sav");
+    const std::string image = test::readWholeFile("saves/default/wendle.sav");
     ASSERT_EQ(image.size(), 17968u);
     EXPECT_EQ(image[128 + 15], 1);
     EXPECT_EQ(image[128 + 16], 4) << "the text file's scale went into the image";
-    const std::string ini = readAll("saves/default/options.ini");
+    const std::string ini = test::readWholeFile("saves/default/options.ini");
     EXPECT_NE(ini.find("fullscreen=true\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("pixelScale=4\n"), std::string::npos) << ini;
 

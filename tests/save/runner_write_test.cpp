@@ -6,44 +6,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "korri/platform.h"
+#include "fake_host.h"
 #include "save_support.h"
 #include "savedata.h"
 #include "velmo/files.h"
-#include "velmo/shared_string.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string gFolder;
-
-void quietLog(const char*, ...) {}
-hw::SharedString folder() { return velmo::makeSharedString(gFolder); }
-
-struct RunnerFiles {
-    std::unique_ptr<hw::SharedHardwareBlock> block = std::make_unique<hw::SharedHardwareBlock>();
-    RunnerFiles() {
-        char pattern[] = "/tmp/wendle-runner-save-XXXXXX";
-        gFolder = ::mkdtemp(pattern);
-        std::memset(block.get(), 0, sizeof *block);
-        auto& s = block->services;
-        s.log = quietLog;
+// The fake host on a temporary save folder, with the runner's own file
+// services.
+struct RunnerFiles : test::FakeHost {
+    RunnerFiles() : FakeHost(test::HostFiles::inTempFolder) {
+        auto& s = mem().services;
         s.readFile = velmoReadFile;
         s.writeFile = velmoWriteFile;
         s.fileExists = velmoFileExists;
         s.getEnv = velmoGetEnv;
-        s.getSaveDir = folder;
-        korriSetMem(block.get());
-    }
-    ~RunnerFiles() {
-        korriSetMem(nullptr);
-        fs::remove_all(gFolder);
+        install();
     }
 };
 

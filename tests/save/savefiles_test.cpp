@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "fake_host.h"
+#include "save_host.h"
 #include "save_support.h"
 #include "savedata.h"
 
@@ -15,7 +15,7 @@ using savetest::putBank;
 using savetest::validBank;
 
 // Boots from an image holding the given banks and fills the bank table.
-void bootWith(fakehost::Host& host, const std::string& image) {
+void bootWith(savetest::Host& host, const std::string& image) {
     host.write("wendle.sav", image);
     savetest::bootOptions();
     savedata::check();
@@ -36,7 +36,7 @@ TEST(SaveBanks, NewerBankIsChosenBySignedCounterDifference) {
         {true, 255, true, 0, 1},    {true, 0, true, 128, 0},    {true, 0, true, 127, 1},
         {true, 200, true, 60, 1},   {true, 60, true, 200, 0},   {true, 129, true, 0, 1},
     };
-    fakehost::Host host;
+    savetest::Host host;
     for (const BankCase& c : cases) {
         std::string image(17968, '\0');
         std::string b0 = validBank(c.counter0, 100), b1 = validBank(c.counter1, 200);
@@ -54,13 +54,13 @@ TEST(SaveBanks, NewerBankIsChosenBySignedCounterDifference) {
 }
 
 TEST(SaveFiles, AnAllEmptyImageReportsFiveEmptyFiles) {
-    fakehost::Host host;
+    savetest::Host host;
     bootWith(host, std::string(17968, '\0'));
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF) << f;
 }
 
 TEST(SaveFiles, LoadRestoresTheNewestBankAndItsPlayTime) {
-    fakehost::Host host;
+    savetest::Host host;
     std::string image(17968, '\0');
     std::string older = validBank(7, 111), newer = validBank(8, 222);
     savetest::put32(reinterpret_cast<uint8_t*>(newer.data()) + 12, 5000);  // playTime
@@ -77,7 +77,7 @@ TEST(SaveFiles, LoadRestoresTheNewestBankAndItsPlayTime) {
 }
 
 TEST(SaveFiles, NewGameDefaults) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     for (bool missions : {false, true}) {
         savedata::reset(missions);
@@ -117,7 +117,7 @@ TEST(SaveFiles, NewGameDefaults) {
 }
 
 TEST(SaveFiles, NewGameWritesBothBanksThenSavesAlternate) {
-    fakehost::Host host;
+    savetest::Host host;
     std::string image(17968, '\0');
     putBank(image, 0, 1, validBank(40, 999));  // an earlier game in the second bank
     putBank(image, 1, 0, validBank(1, 555));   // another file, untouched throughout
@@ -130,7 +130,7 @@ TEST(SaveFiles, NewGameWritesBothBanksThenSavesAlternate) {
     std::string file = host.read("wendle.sav");
     EXPECT_EQ(file.substr(bankAt(0, 0), 1728), file.substr(bankAt(0, 1), 1728));
     EXPECT_EQ(file.substr(bankAt(1, 0), 1728), validBank(1, 555));
-    EXPECT_EQ(host.state().storeStatsCalls, 1);
+    EXPECT_EQ(host.storeStatsCalls, 1);
 
     const int expectedBank[] = {1, 0, 1, 0};
     for (int n = 0; n < 4; ++n) {
@@ -156,7 +156,7 @@ TEST(SaveFiles, NewGameWritesBothBanksThenSavesAlternate) {
 }
 
 TEST(SaveFiles, EraseStoresBanksThatNeverValidate) {
-    fakehost::Host host;
+    savetest::Host host;
     std::string image(17968, '\0');
     for (int f = 0; f < 5; ++f) putBank(image, f, 0, validBank(3, 100 + f));
     bootWith(host, image);
@@ -183,7 +183,7 @@ TEST(SaveFiles, EraseStoresBanksThatNeverValidate) {
 }
 
 TEST(SaveFiles, PlayTimeRunsOnlyWhenResumedAndSaturates) {
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     savedata::reset(false);
     savedata::incPlaytime();
@@ -241,7 +241,7 @@ TEST(SavePickups, InventoryOrder) {
         {{24, 14, 25}, {24, 25, 14}},       // a second herb joins its group, not the end
         {{0, 0, 1}, {0, 1}},                // a kind already received changes nothing
     };
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     for (const Case& c : cases) {
         std::memset(&savedata::sav, 0, sizeof savedata::sav);
@@ -271,7 +271,7 @@ TEST(SaveRanges, OutOfRangeFieldsOfAValidRecordFallBack) {
         {1008, 4, -1, "playerPalette", 0},       {1008, 4, 24, "playerPalette", 0},
         {1012, 4, 19, "player2Palette", 0},
     };
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     const std::string base = host.read("wendle.sav");
     for (const Case& c : cases) {
@@ -342,18 +342,18 @@ TEST(SaveFriends, CountsNewFriendsAndReportsEveryTime) {
         {67, true, 3, 67, true,
          {"ACH_FRIENDS_ALLFRIENDS", "ACH_PROGRESS_IMPRESSTHECHERUBS", "STA_GATEFRIENDS=67", "STA_FRIENDS=67"}},
     };
-    fakehost::Host host;
+    savetest::Host host;
     savetest::bootOptions();
     for (const Case& c : cases) {
         savedata::reset(false);
         for (int f = 0; f < c.friendsBefore; ++f) savedata::addFriend(static_cast<uint8_t>(f));
         if (c.gateQuestDone) savedata::setBit(savedata::sav.questDone, 142);
-        host.state().storefront.clear();
+        host.storefront.clear();
         savedata::addFriend(c.id);
         EXPECT_EQ(savedata::sav.friendCount, c.count) << c.friendsBefore << "+" << int(c.id);
         EXPECT_TRUE(savedata::testBit(savedata::sav.friendBits, c.id));
         EXPECT_EQ(savedata::testBit(savedata::sav.questActive, 84), c.questActive84);
-        EXPECT_EQ(host.state().storefront, c.reports) << c.friendsBefore << "+" << int(c.id);
+        EXPECT_EQ(host.storefront, c.reports) << c.friendsBefore << "+" << int(c.id);
     }
 }
 

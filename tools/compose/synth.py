@@ -226,24 +226,26 @@ def snare(rng):
     return _oneshot('snare', out, peak=0.6, tuned=False)
 
 
-def hat(rng):
-    n = int(RATE * 0.06)
+def _bright_noise(rng, seconds, envelope, keep=1.0):
+    """White noise minus `keep` of its previous value (brighter for more),
+    shaped by envelope(i, n)."""
+    n = int(RATE * seconds)
     raw = [rng.uniform(-1, 1) for _ in range(n + 1)]
-    out = [(raw[i + 1] - raw[i]) * math.exp(-i / (0.012 * RATE)) for i in range(n)]
+    return [(raw[i + 1] - raw[i] * keep) * envelope(i, n) for i in range(n)]
+
+
+def hat(rng):
+    out = _bright_noise(rng, 0.06, lambda i, n: math.exp(-i / (0.012 * RATE)))
     return _oneshot('hat', out, peak=0.35, tuned=False)
 
 
 def openhat(rng):
-    n = int(RATE * 0.3)
-    raw = [rng.uniform(-1, 1) for _ in range(n + 1)]
-    out = [(raw[i + 1] - raw[i]) * math.exp(-i / (0.08 * RATE)) for i in range(n)]
+    out = _bright_noise(rng, 0.3, lambda i, n: math.exp(-i / (0.08 * RATE)))
     return _oneshot('openhat', out, peak=0.3, tuned=False)
 
 
 def shaker(rng):
-    n = int(RATE * 0.09)
-    raw = [rng.uniform(-1, 1) for _ in range(n + 1)]
-    out = [(raw[i + 1] - raw[i]) * math.sin(math.pi * i / n) for i in range(n)]
+    out = _bright_noise(rng, 0.09, lambda i, n: math.sin(math.pi * i / n))
     return _oneshot('shaker', out, peak=0.3, tuned=False)
 
 
@@ -269,22 +271,26 @@ def clap(rng):
 
 
 def crash(rng):
-    n = int(RATE * 0.9)
-    raw = [rng.uniform(-1, 1) for _ in range(n + 1)]
-    out = [(raw[i + 1] - raw[i] * 0.5) * math.exp(-i / (0.3 * RATE)) for i in range(n)]
+    out = _bright_noise(rng, 0.9, lambda i, n: math.exp(-i / (0.3 * RATE)), keep=0.5)
     return _oneshot('crash', out, peak=0.35, tuned=False,
                     env=_env([(0, 64), (60, 0)], sustain=0))
+
+
+def _crossfaded_loop(raw, n, fade):
+    """The first n values of raw, their start faded in over what follows them
+    (raw holds n + fade values), so that a loop over them has no seam."""
+    out = raw[:n]
+    for i in range(fade):
+        a = i / fade
+        out[i] = raw[i] * a + raw[n + i] * (1 - a)
+    return out
 
 
 def wind(rng):
     """Looped soft noise: a loop of filtered noise whose ends are cross-faded."""
     n, fade = 8192, 1024
     raw = _lowpass(_lowpass([rng.uniform(-1, 1) for _ in range(n + fade)], 0.08), 0.2)
-    out = raw[:n]
-    for i in range(fade):
-        a = i / fade
-        out[i] = raw[i] * a + raw[n + i] * (1 - a)
-    data = _to16(out, 0.5)
+    data = _to16(_crossfaded_loop(raw, n, fade), 0.5)
     return Instrument(name='wind', samples=data, loop_start=0, loop_length=n,
                       relative_note=RELATIVE_NOTE, envelope=ENV_PAD, fadeout=64)
 
@@ -292,11 +298,7 @@ def wind(rng):
 def hiss(rng):
     n, fade = 8192, 512
     raw = [rng.uniform(-1, 1) for _ in range(n + fade)]
-    out = raw[:n]
-    for i in range(fade):
-        a = i / fade
-        out[i] = raw[i] * a + raw[n + i] * (1 - a)
-    data = _to16(out, 0.35)
+    data = _to16(_crossfaded_loop(raw, n, fade), 0.35)
     return Instrument(name='hiss', samples=data, loop_start=0, loop_length=n,
                       relative_note=RELATIVE_NOTE, envelope=ENV_SOFT, fadeout=64)
 

@@ -190,13 +190,19 @@ def _depth(path, line, text):
     return bpp
 
 
+def _opening(path, lines, kind):
+    """The id on the opening line '<kind> <id>', which is taken off the lines."""
+    if not lines or lines[0][1].split()[0] != kind:
+        raise SourceError(path, lines[0][0] if lines else 1, f"file must start with '{kind} <id>'")
+    n, text = lines.pop(0)
+    words = text.split()
+    return _int(path, n, words[1] if len(words) > 1 else "", f"{kind} id", 0, 65535)
+
+
 def read_graphic(path, palettes):
     path = Path(path)
     lines = list(_lines(path))
-    if not lines or lines[0][1].split()[0] != "graphic":
-        raise SourceError(path, lines[0][0] if lines else 1, "file must start with 'graphic <id>'")
-    n, text = lines.pop(0)
-    gid = _int(path, n, text.split()[1] if len(text.split()) > 1 else "", "graphic id", 0, 65535)
+    gid = _opening(path, lines, "graphic")
     head = _header(path, lines, ("size", "bpp", "palette", "frames"))
     w, h = _dims(path, head["size"][0], head["size"][1], "size")
     if size_code(w, h) is None:
@@ -250,10 +256,7 @@ class Background:
 def read_background(path, palettes):
     path = Path(path)
     lines = list(_lines(path))
-    if not lines or lines[0][1].split()[0] != "background":
-        raise SourceError(path, lines[0][0] if lines else 1, "file must start with 'background <id>'")
-    n, text = lines.pop(0)
-    bid = _int(path, n, text.split()[1] if len(text.split()) > 1 else "", "background id", 0, 65535)
+    bid = _opening(path, lines, "background")
     regions = []
     head = {}
     while lines and lines[0][1].split()[0] != "pixels":

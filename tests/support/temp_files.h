@@ -1,0 +1,26 @@
+// Temporary folders and whole files, for tests that work on disk.
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace test {
+
+// A fresh empty folder under the system's temporary folder, removed on
+// destruction (with whatever permissions a test took away given back).
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path;
+};
+
+// The names of the entries directly inside a folder.
+std::set<std::string> namesIn(const std::string& folder);
+
+// The file's bytes; empty when it cannot be read.
+std::string readWholeFile(const std::string& path);
+void writeWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace test
