@@ -56,33 +56,8 @@ int tte_putc_rtl(int code) {
 }
 
 int tte_write_rtl(const char* text) {
-    if (!text) return 0;
-    TTC* tc = gp_tte_context;
-    const char* p = text;
-    while (*p) {
-        const char c = *p;
-        if (c == '\n') {
-            newLineRtl(tc);
-            ++p;
-        } else if (c == '\r') {
-            newLineRtl(tc);
-            p += (p[1] == '\n') ? 2 : 1;
-        } else if (c == '\t') {
-            tc->cursorX = static_cast<int16_t>((tc->cursorX / kTteTabWidth - 1) * kTteTabWidth);
-            ++p;
-        } else if (c == '#' && p[1] == '{') {
-            p = tte_cmd_default(p);
-        } else if (c == '\\' && p[1] == '#') {
-            putGlyphRtl(tc, '#');
-            p += 2;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            putGlyphRtl(tc, utf8_decode_char(p, &p));
-        } else {
-            putGlyphRtl(tc, static_cast<unsigned char>(c));
-            ++p;
-        }
-    }
-    return static_cast<int>(p - text);
+    static constexpr TextDirection kRightToLeft = {newLineRtl, -1, putGlyphRtl};
+    return tte_walk(text, kRightToLeft);
 }
 
 namespace drune::tte_rtl {

@@ -109,35 +109,40 @@ int tte_putc(int code) {
     return w;
 }
 
-int tte_write(const char* text) {
+int tte_walk(const char* text, const TextDirection& direction) {
     if (!text) return 0;
     TTC* tc = gp_tte_context;
     const char* p = text;
     while (*p) {
         const char c = *p;
         if (c == '\n') {
-            newLine(tc);
+            direction.newLine(tc);
             ++p;
         } else if (c == '\r') {
-            newLine(tc);
+            direction.newLine(tc);
             p += (p[1] == '\n') ? 2 : 1;
         } else if (c == '\t') {
-            tc->cursorX = static_cast<int16_t>((tc->cursorX / kTteTabWidth + 1) * kTteTabWidth);
+            tc->cursorX = static_cast<int16_t>((tc->cursorX / kTteTabWidth + direction.tabStep) * kTteTabWidth);
             ++p;
         } else if (c == '#' && p[1] == '{') {
             p = tte_cmd_default(p);
         } else if (c == '\\' && p[1] == '#') {
-            tte_putc('#');
+            direction.putGlyph(tc, '#');
             p += 2;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
-            const unsigned code = utf8_decode_char(p, &p);
-            tte_putc(static_cast<int>(code));
+            direction.putGlyph(tc, utf8_decode_char(p, &p));
         } else {
-            tte_putc(static_cast<unsigned char>(c));
+            direction.putGlyph(tc, static_cast<unsigned char>(c));
             ++p;
         }
     }
     return static_cast<int>(p - text);
+}
+
+int tte_write(const char* text) {
+    static constexpr TextDirection kLeftToRight = {
+        newLine, +1, [](TTC*, unsigned code) { tte_putc(static_cast<int>(code)); }};
+    return tte_walk(text, kLeftToRight);
 }
 
 POINT16 tte_get_text_size(const char* text) {

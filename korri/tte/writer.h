@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct TTC;
+
 struct POINT16 {
     int16_t x;
     int16_t y;
@@ -16,6 +18,18 @@ inline constexpr int kTteTabWidth = 24;
 // to the next tab stop, "#{...}" is a command group, "\#" a literal "#"; a
 // glyph that would pass the right margin goes to the next line first.
 int tte_write(const char* text);
+
+// How a writer moves: its line break, the direction of a tab stop (+1 to the
+// next stop on the right, -1 to the next on the left) and its glyph step.
+struct TextDirection {
+    void (*newLine)(TTC* tc);
+    int tabStep;
+    void (*putGlyph)(TTC* tc, unsigned code);
+};
+
+// Walks a text as both writers do (line breaks, tabs, markup groups, the "\#"
+// escape, UTF-8 characters) and returns the number of bytes consumed.
+int tte_walk(const char* text, const TextDirection& direction);
 
 // Writes one character code (no control characters or groups) and returns
 // its width.

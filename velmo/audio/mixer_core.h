@@ -55,7 +55,7 @@ struct Mixer {
 // The runner's one mixer, the one the host services and the device use.
 Mixer& theMixer();
 
-// Group gains back to 1.0 and the spec filled in (no device is touched).
+// Group gains back to 1.0 and the device format filled in (no device is touched).
 void resetMixer(Mixer& mixer);
 // Drops queued and held commands and releases every source. The audio
 // callback must no longer run.
