@@ -4,6 +4,7 @@
 
 #include "drune/fonts.h"
 #include "drune/objs.h"
+#include "drune/shared/rainbow.h"
 #include "drune/shared/utf8.h"
 #include "drune/tte_rtl.h"
 #include "korri/kit/oam.h"
@@ -131,22 +132,7 @@ void render(Label* label) {
 void renderRainbow(Label* label) {
     if (label->tilesPerSprite) {
         prepare(label);
-        int ink = 2;
-        bool first = true;
-        char one[5];
-        for (const char* p = label->text ? label->text : ""; *p;) {
-            const int size = shared::utf8::charSize(p);
-            if (*p != ' ') {
-                if (!first) ink = ink >= 12 ? 2 : ink + 2;
-                first = false;
-            }
-            tte_set_ink(static_cast<unsigned>(ink));
-            tte_set_shadow(static_cast<unsigned>(ink + 1));
-            std::memcpy(one, p, static_cast<size_t>(size));
-            one[size] = '\0';
-            write(label, one);
-            p += size;
-        }
+        shared::rainbow::write(label->text ? label->text : "", [label](const char* one) { write(label, one); });
     }
     label->flags &= static_cast<uint8_t>(~kRerender);
 }

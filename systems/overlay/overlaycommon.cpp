@@ -7,6 +7,7 @@
 #include "drune/lib/rluncompvram.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
+#include "drune/shared/rainbow.h"
 #include "drune/shared/utf8.h"
 #include "drune/utils.h"
 #include "korri/backgrounds/bgdata.h"
@@ -224,25 +225,7 @@ int initRainbowMainText(int firstTile, int paletteBank, PixelRect rect, uint16_t
     return tile;
 }
 
-void writeRainbowText(const char* text) {
-    if (!text) return;
-    int ink = 2;
-    bool first = true;
-    char one[5];
-    for (const char* p = text; *p;) {
-        const int size = drune::shared::utf8::charSize(p);
-        if (*p != ' ') {
-            if (!first) ink = ink >= 12 ? 2 : ink + 2;
-            first = false;
-        }
-        tte_set_ink(static_cast<unsigned>(ink));
-        tte_set_shadow(static_cast<unsigned>(ink + 1));
-        std::memcpy(one, p, static_cast<size_t>(size));
-        one[size] = '\0';
-        tte_write(one);
-        p += size;
-    }
-}
+void writeRainbowText(const char* text) { drune::shared::rainbow::write(text, tte_write); }
 
 void destroyRainbowTextTiles(uint16_t screenEntry) {
     if (!mainTextSeDest) return;
