@@ -1,0 +1,34 @@
+// Rainbow text: each character written on its own, the ink (and the shadow one
+// index above it) stepping 2, 4, ... 12 and round again at every character
+// that is not a space.
+#pragma once
+
+#include <cstring>
+
+#include "drune/shared/utf8.h"
+#include "korri/tte/context.h"
+
+namespace drune::shared::rainbow {
+
+template <class WriteOne>
+void write(const char* text, WriteOne&& writeOne) {
+    if (!text) return;
+    int ink = 2;
+    bool first = true;
+    char one[5];
+    for (const char* p = text; *p;) {
+        const int size = utf8::charSize(p);
+        if (*p != ' ') {
+            if (!first) ink = ink >= 12 ? 2 : ink + 2;
+            first = false;
+        }
+        tte_set_ink(static_cast<unsigned>(ink));
+        tte_set_shadow(static_cast<unsigned>(ink + 1));
+        std::memcpy(one, p, static_cast<size_t>(size));
+        one[size] = '\0';
+        writeOne(one);
+        p += size;
+    }
+}
+
+}  // namespace drune::shared::rainbow
