@@ -84,6 +84,16 @@ std::vector<Song> readSongTable() {
     return songs;
 }
 
+// True when the build made every music file, not only the test fixtures.
+bool fullMusicBuild() {
+    std::ifstream in(WENDLE_BINARY_DIR "/music/manifest.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line == "full 1") return true;
+    }
+    return false;
+}
+
 // ---- the log, as SDL hands it out ----
 
 std::mutex logLock;
@@ -310,6 +320,11 @@ TEST_P(PlaySongs, TheTitleSongSoundsAtBoot) {
 TEST_P(PlaySongs, EverySongFadesInPlaysAndSounds) {
     const auto songs = songsWithFiles();
     ASSERT_GE(songs.size(), 5u);
+    // With the full music every song has a file in either style.
+    if (fullMusicBuild()) {
+        EXPECT_EQ(songs.size(), 164u);
+    }
+    RecordProperty("songs", static_cast<int>(songs.size()));
     ASSERT_NE(framesUntilSettled(kTitleSong, 10), -1);
     int current = kTitleSong;
     for (const Song* song : songs) {
