@@ -1,5 +1,6 @@
 #include "scenes/langselect.h"
 
+#include "drune/audio/songs.h"
 #include "scenes/plainscreen.h"
 
 namespace scenes::langselect {
@@ -7,7 +8,10 @@ namespace scenes::langselect {
 namespace {
 constexpr plainscreen::Look kLook = {0x1A8A, 0x7FFF, 0x03E0, 12};  // green, white band in the middle
 
-void show() { plainscreen::show(kLook); }
+void show() {
+    drune::audio::playSong(drune::audio::bgmTitle, 5, 256);
+    plainscreen::show(kLook);
+}
 void hide() {}
 void update() {}
 void draw() { plainscreen::draw(); }

@@ -1,5 +1,6 @@
 #include "scenes/newtitle.h"
 
+#include "drune/audio/songs.h"
 #include "korri/platform.h"
 #include "scenes/plainscreen.h"
 #include "wendle/utils.h"
@@ -20,6 +21,7 @@ void show() {
     } else {
         korri::log("Normal title screen.");
     }
+    drune::audio::playSong(drune::audio::bgmTitle, 5, 256);
     plainscreen::show(kLook);
 }
 void hide() {}
