@@ -5,6 +5,7 @@
 #include "renderer/drawers.h"
 #include "renderer/merge_four.h"
 #include "renderer/renderer_log.h"
+#include "renderer/tile_pixels.h"
 
 namespace ruvo {
 namespace {
@@ -126,30 +127,15 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         }
     };
 
-    // Whole tile rows go through the four-lane merge when no pixel needs the
-    // sprite-window or second-pass choices.
-    constexpr bool kWide = !kObjWindow && !kSecondPass;
-    const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
-    const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
-    const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi32(-1);
-    // Colour indices and pixel values of four pixels, merged at out.
-    auto mergeQuad = [&](uint32_t* out, uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, __m128i values) {
-        const __m128i c = _mm_or_si128(_mm_set_epi32(static_cast<int>(pal[i3]), static_cast<int>(pal[i2]),
-                                                     static_cast<int>(pal[i1]), static_cast<int>(pal[i0])),
-                                       flags4);
-        const __m128i take = _mm_xor_si128(_mm_cmpeq_epi32(values, zero), ones);
-        mergeFour<kBlend>(out, c, take, weightA, weightB);
-    };
-
     const uint16_t* __restrict mapRow = bg.mapRow;
     const uint64_t mapRowInside = bg.mapRowInside;
     const uint32_t tileBase = bg.tileBase;
     int mx = x0 & 0x1FF;
-    for (int i = 0; i < n;) {
+    int i = 0;
+
+    // count pixels of one tile from its pixel column mx & 7, one by one.
+    auto drawPiece = [&](int count) {
         const int column = mx & 7;
-        const int count = (8 - column) < (n - i) ? (8 - column) : (n - i);
         const int slot = (mx >> 3) & 63;
         const uint16_t entry = mapRow[slot];
         const int tile = entry & 0x3FF;
@@ -157,28 +143,15 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         uint32_t* out = line + i;
         i += count;
         mx = (mx + count) & 0x1FF;
-        if (!((mapRowInside >> slot) & 1)) continue;
+        if (!((mapRowInside >> slot) & 1)) return;
         if constexpr (kEightBit) {
             const uint32_t address = tileBase + tile * 64u + row * 8u;
-            if (address >= kSpriteTileStart) continue;
+            if (address >= kSpriteTileStart) return;
             uint64_t bits;
             std::memcpy(&bits, vram + address, 8);
             if (entry & 0x400) bits = __builtin_bswap64(bits);
             bits >>= 8 * column;
             if (count < 8) bits &= (uint64_t{1} << (8 * count)) - 1;
-            if (kWide && count == 8 && bits) {
-                const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bits)), zero);
-                const uint32_t lo = static_cast<uint32_t>(bits), hi = static_cast<uint32_t>(bits >> 32);
-                if (lo) {
-                    mergeQuad(out, lo & 0xFF, (lo >> 8) & 0xFF, (lo >> 16) & 0xFF, lo >> 24,
-                              _mm_unpacklo_epi16(bytes, zero));
-                }
-                if (hi) {
-                    mergeQuad(out + 4, hi & 0xFF, (hi >> 8) & 0xFF, (hi >> 16) & 0xFF, hi >> 24,
-                              _mm_unpackhi_epi16(bytes, zero));
-                }
-                continue;
-            }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctzll(bits) >> 3;
                 plot(out + k, static_cast<uint32_t>((bits >> (8 * k)) & 0xFF));
@@ -187,36 +160,75 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         } else {
             uint32_t bits;
             std::memcpy(&bits, vram + tileBase + tile * 32u + row * 4u, 4);
-            if (entry & 0x400) {  // reverse the eight nibbles
-                bits = __builtin_bswap32(bits);
-                bits = ((bits >> 4) & 0x0F0F0F0Fu) | ((bits & 0x0F0F0F0Fu) << 4);
-            }
+            if (entry & 0x400) bits = reverseNibbles(bits);
             bits >>= 4 * column;
             if (count < 8) bits &= (1u << (4 * count)) - 1;
             const uint32_t palette = static_cast<uint32_t>(entry >> 12) << 4;
-            if (kWide && count == 8 && bits) {
-                if (bits & 0xFFFF) {
-                    const uint32_t v0 = bits & 0xF, v1 = (bits >> 4) & 0xF, v2 = (bits >> 8) & 0xF, v3 = (bits >> 12) & 0xF;
-                    mergeQuad(out, palette | v0, palette | v1, palette | v2, palette | v3,
-                              _mm_set_epi32(static_cast<int>(v3), static_cast<int>(v2), static_cast<int>(v1),
-                                            static_cast<int>(v0)));
-                }
-                if (bits >> 16) {
-                    const uint32_t v4 = (bits >> 16) & 0xF, v5 = (bits >> 20) & 0xF, v6 = (bits >> 24) & 0xF,
-                                   v7 = bits >> 28;
-                    mergeQuad(out + 4, palette | v4, palette | v5, palette | v6, palette | v7,
-                              _mm_set_epi32(static_cast<int>(v7), static_cast<int>(v6), static_cast<int>(v5),
-                                            static_cast<int>(v4)));
-                }
-                continue;
-            }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctz(bits) >> 2;
                 plot(out + k, palette | ((bits >> (4 * k)) & 0xF));
                 bits &= ~(0xFu << (4 * k));
             }
         }
+    };
+
+    if (mx & 7) drawPiece((8 - (mx & 7)) < n ? 8 - (mx & 7) : n);
+    // Whole tiles: when no pixel needs the sprite-window or second-pass
+    // choices, eight pixels go through the four-lane merge at once.
+    if constexpr (!kObjWindow && !kSecondPass) {
+        const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+        const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+        const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
+        for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
+            const int slot = mx >> 3;
+            const uint32_t entry = mapRow[slot];
+            if (!((mapRowInside >> slot) & 1)) continue;
+            const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+            const uint32_t tile = entry & 0x3FF;
+            __m128i clear0, clear1, c0, c1;
+            if constexpr (kEightBit) {
+                const uint32_t address = tileBase + tile * 64u + row * 8u;
+                if (address >= kSpriteTileStart) continue;
+                uint64_t bits;
+                std::memcpy(&bits, vram + address, 8);
+                const uint64_t flipped = __builtin_bswap64(bits);
+                bits = (entry & 0x400) ? flipped : bits;
+                if (!bits) continue;
+                clearByteLanes(bits, clear0, clear1);
+                uint32_t* out = line + i;
+                const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+                const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+                const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+                const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+                if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) continue;
+                c0 = _mm_or_si128(byteColours(pal, static_cast<uint32_t>(bits)), flags4);
+                c1 = _mm_or_si128(byteColours(pal, static_cast<uint32_t>(bits >> 32)), flags4);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                                 mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+            } else {
+                uint32_t bits;
+                std::memcpy(&bits, vram + tileBase + tile * 32u + row * 4u, 4);
+                const uint32_t flipped = reverseNibbles(bits);
+                bits = (entry & 0x400) ? flipped : bits;
+                if (!bits) continue;
+                clearNibbleLanes(bits, clear0, clear1);
+                uint32_t* out = line + i;
+                const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+                const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+                const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+                const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+                if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) continue;
+                const uint32_t* bank = pal + ((entry >> 12) << 4);
+                c0 = _mm_or_si128(nibbleColours(bank, bits), flags4);
+                c1 = _mm_or_si128(nibbleColours(bank, bits >> 16), flags4);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                                 mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+            }
+        }
     }
+    while (i < n) drawPiece((n - i) < 8 ? n - i : 8);
 }
 
 }  // namespace
