@@ -19,6 +19,7 @@ void rendererCreate(ScanlineRenderer* r) {
         rendererWriteVram, rendererWritePalette, rendererWriteOam, rendererDrawScanline,
         rendererFinishFrame, rendererGetPixels, rendererPutPixels,
     };
+    r->byteShuffles = __builtin_cpu_supports("ssse3");
 }
 
 void rendererInit(ScanlineRenderer* r) {

@@ -140,6 +140,12 @@ struct ScanlineRenderer {
     // the same list, so a rebuild is skipped.
     bool spriteSnapshotValid;
     uint8_t spriteSnapshot[0x1000];
+    // The two palettes again, split into red, green and blue bytes: a bank
+    // of 16 colours is one 16-byte row per channel, for byte shuffles.
+    alignas(16) uint8_t basePlanes[3][768];
+    alignas(16) uint8_t effectPlanes[3][768];
+    // Whether this processor has the byte shuffles (SSSE3); set by rendererCreate.
+    bool byteShuffles;
 };
 
 // Fills the operation table; the display state is set up by init.

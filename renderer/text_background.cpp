@@ -1,4 +1,6 @@
 // Tiled (text-mode) backgrounds: map row, tile rows, flips and mosaic.
+#include <tmmintrin.h>
+
 #include <cstring>
 
 #include "renderer/compositing.h"
@@ -77,6 +79,59 @@ void fetchTileIndices(const ScanlineRenderer* r, const BackgroundState& bg, int 
         }
         i += n;
         mx = (mx + n) & 0x1FF;
+    }
+}
+
+// Whole 4-bit tiles of a span whose pixels need no sprite-window or
+// second-pass choices, from pixel i on (mx on the map, a multiple of 8): the
+// loop of drawTextSpan with the colours of eight pixels found by three byte
+// shuffles (SSSE3) in the planar palette instead of eight loads.
+template <bool kBlend>
+__attribute__((target("ssse3"))) void shuffledWholeTiles(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
+                                                         uint32_t* line, int& i, int n, int& mx) {
+    const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+    const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+    const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i zero = _mm_setzero_si128();
+    const uint16_t* __restrict mapRow = bg.mapRow;
+    const uint64_t mapRowInside = bg.mapRowInside;
+    const uint32_t tileBase = bg.tileBase;
+    for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
+        const int slot = mx >> 3;
+        const uint32_t entry = mapRow[slot];
+        if (!((mapRowInside >> slot) & 1)) continue;
+        const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+        uint32_t bits;
+        std::memcpy(&bits, vram + tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
+        const uint32_t flipped = reverseNibbles(bits);
+        bits = (entry & 0x400) ? flipped : bits;
+        if (!bits) continue;
+        // Bytes 0-7: the eight pixel values in order.
+        const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+        const __m128i values = _mm_unpacklo_epi8(_mm_and_si128(packed, nibble),
+                                                 _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
+        const __m128i clearBytes = _mm_cmpeq_epi8(values, zero);
+        const __m128i clearWords = _mm_unpacklo_epi8(clearBytes, clearBytes);
+        const __m128i clear0 = _mm_unpacklo_epi16(clearWords, clearWords);
+        const __m128i clear1 = _mm_unpackhi_epi16(clearWords, clearWords);
+        uint32_t* out = line + i;
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+        const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+        const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+        if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) continue;
+        const uint32_t bank = (entry >> 12) << 4;
+        const __m128i red = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+        const __m128i green = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+        const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+        const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+        const __m128i blueFlags = _mm_unpacklo_epi8(blue, flagBytes);
+        const __m128i c0 = _mm_unpacklo_epi16(redGreen, blueFlags);
+        const __m128i c1 = _mm_unpackhi_epi16(redGreen, blueFlags);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
     }
 }
 
@@ -175,6 +230,12 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     if (mx & 7) drawPiece((8 - (mx & 7)) < n ? 8 - (mx & 7) : n);
     // Whole tiles: when no pixel needs the sprite-window or second-pass
     // choices, eight pixels go through the four-lane merge at once.
+    if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
+        if (r->byteShuffles) {
+            shuffledWholeTiles<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
+                                       i, n, mx);
+        }
+    }
     if constexpr (!kObjWindow && !kSecondPass) {
         const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
         const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));

@@ -6,6 +6,7 @@
 
 #include "renderer/merge_four.h"
 #include "renderer/tile_pixels.h"
+#include "tests/renderer/renderer_fixture.h"
 
 namespace {
 
@@ -90,6 +91,46 @@ TEST(BackgroundFourLanes, FollowsTheLayerPixelRuleInEveryLane) {
     EXPECT_EQ(lanes(ruvo::mergedBackgroundFour<false>(vec(w), vec(layer), vec(keep), eight, eight)), expected);
     EXPECT_EQ(lanes(ruvo::finalLanes(vec(Lanes{0x01FFFFFF, 0x02000000, ruvo::kSecondPassBit, 0}))),
               (Lanes{~0u, 0, 0, ~0u}));
+}
+
+}  // namespace
+
+namespace {
+
+// Four 4-bit layers of scattered pixels in every palette bank, with flips,
+// scrolls, both windows and alpha blending: the picture is the same whether
+// colours are found with byte shuffles or loaded one by one.
+TEST_F(RendererTest, ByteShufflesAndPlainLoadsDrawTheSamePicture) {
+    if (!__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "no byte shuffles on this processor";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int i = 0; i < 256; ++i) colour(i, static_cast<uint16_t>(next()));
+    for (int i = 0; i < 64 * 32; ++i) mem->vram[32 + i] = static_cast<uint8_t>(next() % 3 ? next() : 0);
+    for (int sb = 8; sb < 12; ++sb)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) mapEntry(sb, x, y, static_cast<uint16_t>((1 + next() % 63) | (next() % 64) << 10));
+    const std::vector<std::pair<uint32_t, uint16_t>> regs = {
+        {0x08, 0 | (8 << 8)},  {0x0A, 1 | (9 << 8)},  {0x0C, 1 | (10 << 8)}, {0x0E, 3 | (11 << 8)},
+        {0x10, 5},             {0x14, 300},           {0x16, 7},             {0x18, 19},
+        {0x1E, 100},           {0x40, 37},            {0x42, 211},           {0x48, 10},
+        {0x4A, 150},           {0x44, 250},           {0x46, 90},            {0x4C, 40},
+        {0x4E, 170},           {0x50, 0x2F3F},        {0x52, 0x3F3B},        {0x56, 0x0003 | (1 << 6) | 0x3E00},
+        {0x58, 11 | (5 << 8)}, {0x00, 0x0F00 | 0x6000}};
+    ASSERT_TRUE(r->byteShuffles);
+    frame(regs);
+    const std::vector<uint32_t> shuffled = output;
+    r->byteShuffles = false;
+    ruvo::markAllLinesDirty(r.get());
+    frame(regs);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(rawPixel(x, y), shuffled[static_cast<size_t>(y) * 512 + x]) << x << ", " << y;
+    // Not an empty picture: most of a line comes from the layers.
+    int fromLayers = 0;
+    for (int x = 0; x < 320; ++x) fromLayers += pixel(x, 90) != r->basePalette[0];
+    EXPECT_GT(fromLayers, 200);
 }
 
 }  // namespace
