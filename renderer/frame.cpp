@@ -51,6 +51,7 @@ void rendererReset(ScanlineRenderer* r) {
     markAllLinesDirty(r);
     std::memset(r->lineHistory, 0, sizeof r->lineHistory);
     std::memset(r->registerFile, 0, sizeof r->registerFile);
+    for (auto& v : r->lastRegisterValue) v = 0x10000;
     for (int b = 0; b < 4; ++b) {
         BackgroundState& bg = r->backgrounds[b];
         std::memset(&bg, 0, sizeof bg);

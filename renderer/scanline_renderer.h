@@ -144,6 +144,9 @@ struct ScanlineRenderer {
     // of 16 colours is one 16-byte row per channel, for byte shuffles.
     alignas(16) uint8_t basePlanes[3][768];
     alignas(16) uint8_t effectPlanes[3][768];
+    // The value last written to each register address (index = address / 2),
+    // or a value out of the 16-bit range for none since the reset.
+    uint32_t lastRegisterValue[48];
     // Whether this processor has the byte shuffles (SSSE3); set by rendererCreate.
     bool byteShuffles;
 };
