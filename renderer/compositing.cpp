@@ -1,5 +1,6 @@
 #include "renderer/compositing.h"
 
+#include "renderer/fill_words.h"
 #include "renderer/merge_four.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void forEachSpan(ScanlineRenderer* r, Fn fn) {
 void fillBackdrop(ScanlineRenderer* r) {
     forEachSpan(r, [r](int start, int end, WindowRule rule) {
         const uint32_t word = kBackdropFlags | backdropColour(r, rule);
-        for (int x = start; x < end; ++x) r->lineWords[x] = word;
+        fillWords(r->lineWords + start, end - start, word);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
+#include "renderer/fill_words.h"
 #include "renderer/palette.h"
 #include "renderer/registers.h"
 #include "renderer/windows.h"
@@ -44,6 +45,7 @@ void rendererReset(ScanlineRenderer* r) {
     r->spriteListDirty = true;
     r->spriteSnapshotValid = false;
     r->spriteCount = 0;
+    std::memset(r->lineSpriteStart, 0, sizeof r->lineSpriteStart);
     r->blendWeightA = r->blendWeightB = r->brightnessLevel = 0;
     r->mosaicControl = 0;
     r->greenSwap = false;
@@ -153,7 +155,7 @@ void rendererDrawScanline(ScanlineRenderer* r, int y) {
         return;
     }
     const int width4 = (videoHorizontalPixels + 3) & ~3;
-    for (int x = 0; x < width4; ++x) r->spriteWords[x] = kEmptySprite;
+    fillWords(r->spriteWords, width4, kEmptySprite);
     cutWindowSpans(r, y);
     stepEnableStates(r);
     if (r->effectPalettesDirty) {

@@ -140,6 +140,11 @@ struct ScanlineRenderer {
     // the same list, so a rebuild is skipped.
     bool spriteSnapshotValid;
     uint8_t spriteSnapshot[0x1000];
+    // Per screen line y, the spriteList entries covering it, in list order:
+    // lineSprites[lineSpriteStart[y]] .. lineSprites[lineSpriteStart[y + 1] - 1].
+    // Filed whenever the list is built.
+    uint16_t lineSpriteStart[GBA_VIDEO_VERTICAL_MAX_PIXELS + 1];
+    uint8_t lineSprites[256 * 128];
     // The two palettes again, split into red, green and blue bytes: a bank
     // of 16 colours is one 16-byte row per channel, for byte shuffles.
     alignas(16) uint8_t basePlanes[3][768];

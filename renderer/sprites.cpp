@@ -68,6 +68,27 @@ void noteSpriteRange(ScanlineRenderer* r, int priority, int first, int end) {
 
 }  // namespace
 
+void indexSpritesByLine(ScanlineRenderer* r) {
+    // The lines an entry covers: [top, bottom) and, reaching past line 255,
+    // [0, bottom - 256) again; the two never meet.
+    const int height = videoVerticalPixels;
+    auto forEachLine = [&](const SpriteEntry& s, auto fn) {
+        for (int y = std::max(0, static_cast<int>(s.top)); y < std::min(height, static_cast<int>(s.bottom)); ++y) fn(y);
+        if (s.bottom >= 256) {
+            for (int y = 0; y < std::min(height, s.bottom - 256); ++y) fn(y);
+        }
+    };
+    uint16_t* start = r->lineSpriteStart;
+    std::fill(start, start + height + 1, 0);
+    for (int i = 0; i < r->spriteCount; ++i) forEachLine(r->spriteList[i], [start](int y) { ++start[y + 1]; });
+    for (int y = 0; y < height; ++y) start[y + 1] += start[y];
+    uint16_t next[GBA_VIDEO_VERTICAL_MAX_PIXELS];
+    std::copy(start, start + height, next);
+    for (int i = 0; i < r->spriteCount; ++i) {
+        forEachLine(r->spriteList[i], [r, &next, i](int y) { r->lineSprites[next[y]++] = static_cast<uint8_t>(i); });
+    }
+}
+
 int buildSpriteList(const void* table, SpriteEntry* list) {
     const auto* t = static_cast<const uint8_t*>(table);
     int n = 0;
@@ -341,6 +362,7 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     if (r->spriteListDirty) {
         if (!r->spriteSnapshotValid || std::memcmp(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot) != 0) {
             r->spriteCount = buildSpriteList(r->spriteMemory, r->spriteList);
+            indexSpritesByLine(r);
             std::memcpy(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot);
             r->spriteSnapshotValid = true;
         }
@@ -350,11 +372,9 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     const bool anySecond = anySecondTarget(r);
     const int objMosaicHeight = r->mosaicControl >> 12;
     unsigned mask = 0;
-    for (int i = 0; i < r->spriteCount; ++i) {
-        const SpriteEntry& s = r->spriteList[i];
+    for (int e = r->lineSpriteStart[y]; e < r->lineSpriteStart[y + 1]; ++e) {
+        const SpriteEntry& s = r->spriteList[r->lineSprites[e]];
         const bool direct = s.top <= y && y < s.bottom;
-        const bool wrapped = s.bottom >= 256 && y < s.bottom - 256;
-        if (!direct && !wrapped) continue;
         int ly = y;
         if ((s.attrA & 0x1000) && objMosaicHeight > 0) {
             ly = y - y % (objMosaicHeight + 1);
