@@ -20,7 +20,9 @@ void rendererCreate(ScanlineRenderer* r) {
         rendererWriteVram, rendererWritePalette, rendererWriteOam, rendererDrawScanline,
         rendererFinishFrame, rendererGetPixels, rendererPutPixels,
     };
-    r->byteShuffles = __builtin_cpu_supports("ssse3");
+    r->vectorLevel = __builtin_cpu_supports("avx2")    ? VectorLevel::avx2
+                     : __builtin_cpu_supports("ssse3") ? VectorLevel::ssse3
+                                                       : VectorLevel::sse2;
 }
 
 void rendererInit(ScanlineRenderer* r) {

@@ -28,6 +28,11 @@ inline constexpr uint32_t kWhite = 0x00FFFFFFu;
 inline constexpr uint8_t kRuleSprites = 1u << 4;
 inline constexpr uint8_t kRuleBlend = 1u << 5;
 
+// Instruction sets beyond the x86-64 baseline (SSE2) that drawing loops use
+// where the processor has them: byte shuffles (SSSE3), and the same loops in
+// the three-operand encoding of AVX2 processors.
+enum class VectorLevel : uint8_t { sse2, ssse3, avx2 };
+
 struct WindowRule {
     uint8_t enables;
     int8_t rank;  // lower wins: window 0, window 1, sprite window, outside
@@ -152,8 +157,9 @@ struct ScanlineRenderer {
     // The value last written to each register address (index = address / 2),
     // or a value out of the 16-bit range for none since the reset.
     uint32_t lastRegisterValue[48];
-    // Whether this processor has the byte shuffles (SSSE3); set by rendererCreate.
-    bool byteShuffles;
+    // The widest vector instructions the drawing loops use on this
+    // processor; set by rendererCreate.
+    VectorLevel vectorLevel;
 };
 
 // Fills the operation table; the display state is set up by init.

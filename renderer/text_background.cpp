@@ -87,9 +87,9 @@ void fetchTileIndices(const ScanlineRenderer* r, const BackgroundState& bg, int 
 // loop of drawTextSpan with the colours of eight pixels found by three byte
 // shuffles (SSSE3) in the planar palette instead of eight loads.
 template <bool kBlend>
-__attribute__((target("ssse3"))) void shuffledWholeTiles(const BackgroundState& bg, const uint8_t (*planes)[768],
-                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
-                                                         uint32_t* line, int& i, int n, int& mx) {
+__attribute__((target("ssse3"), always_inline)) inline void shuffledWholeTiles(
+    const BackgroundState& bg, const uint8_t (*planes)[768], const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
+    uint32_t* line, int& i, int n, int& mx) {
     const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
     const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
     const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
@@ -133,6 +133,23 @@ __attribute__((target("ssse3"))) void shuffledWholeTiles(const BackgroundState& 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
     }
+}
+
+// The loop above compiled for SSSE3, and again for AVX2 processors, where
+// the same four-lane steps take three operands and need fewer copies.
+using ShuffledTiles = void (*)(const BackgroundState&, const uint8_t (*)[768], const uint8_t*, int, uint32_t, uint32_t,
+                               uint32_t*, int&, int, int&);
+template <bool kBlend>
+__attribute__((target("ssse3"))) void shuffledTilesSsse3(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
+                                                         uint32_t* line, int& i, int n, int& mx) {
+    shuffledWholeTiles<kBlend>(bg, planes, vram, fy, wA, wB, line, i, n, mx);
+}
+template <bool kBlend>
+__attribute__((target("avx2"))) void shuffledTilesAvx2(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                       const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
+                                                       uint32_t* line, int& i, int n, int& mx) {
+    shuffledWholeTiles<kBlend>(bg, planes, vram, fy, wA, wB, line, i, n, mx);
 }
 
 // One span without mosaic: tile rows are decoded and merged straight into
@@ -231,9 +248,10 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     // Whole tiles: when no pixel needs the sprite-window or second-pass
     // choices, eight pixels go through the four-lane merge at once.
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
-        if (r->byteShuffles) {
-            shuffledWholeTiles<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
-                                       i, n, mx);
+        if (r->vectorLevel != VectorLevel::sse2) {
+            const ShuffledTiles tiles =
+                r->vectorLevel == VectorLevel::avx2 ? shuffledTilesAvx2<kBlend> : shuffledTilesSsse3<kBlend>;
+            tiles(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line, i, n, mx);
         }
     }
     if constexpr (!kObjWindow && !kSecondPass) {

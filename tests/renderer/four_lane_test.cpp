@@ -98,10 +98,9 @@ TEST(BackgroundFourLanes, FollowsTheLayerPixelRuleInEveryLane) {
 namespace {
 
 // Four 4-bit layers of scattered pixels in every palette bank, with flips,
-// scrolls, both windows and alpha blending: the picture is the same whether
-// colours are found with byte shuffles or loaded one by one.
-TEST_F(RendererTest, ByteShufflesAndPlainLoadsDrawTheSamePicture) {
-    if (!__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "no byte shuffles on this processor";
+// scrolls, both windows and alpha blending: the picture is the same whichever
+// instruction set the drawing loops use.
+TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -119,18 +118,25 @@ TEST_F(RendererTest, ByteShufflesAndPlainLoadsDrawTheSamePicture) {
         {0x4A, 150},           {0x44, 250},           {0x46, 90},            {0x4C, 40},
         {0x4E, 170},           {0x50, 0x2F3F},        {0x52, 0x3F3B},        {0x56, 0x0003 | (1 << 6) | 0x3E00},
         {0x58, 11 | (5 << 8)}, {0x00, 0x0F00 | 0x6000}};
-    ASSERT_TRUE(r->byteShuffles);
+    const ruvo::VectorLevel detected = r->vectorLevel;
+    r->vectorLevel = ruvo::VectorLevel::sse2;
     frame(regs);
-    const std::vector<uint32_t> shuffled = output;
-    r->byteShuffles = false;
-    ruvo::markAllLinesDirty(r.get());
-    frame(regs);
-    for (int y = 0; y < 180; ++y)
-        for (int x = 0; x < 320; ++x) ASSERT_EQ(rawPixel(x, y), shuffled[static_cast<size_t>(y) * 512 + x]) << x << ", " << y;
+    const std::vector<uint32_t> plain = output;
     // Not an empty picture: most of a line comes from the layers.
     int fromLayers = 0;
     for (int x = 0; x < 320; ++x) fromLayers += pixel(x, 90) != r->basePalette[0];
     EXPECT_GT(fromLayers, 200);
+    for (const auto level : {ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
+        if (level > detected) continue;  // not on this processor
+        r->vectorLevel = level;
+        std::fill(output.begin(), output.end(), 0);
+        ruvo::markAllLinesDirty(r.get());
+        frame(regs);
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x)
+                ASSERT_EQ(rawPixel(x, y), plain[static_cast<size_t>(y) * 512 + x])
+                    << "level " << static_cast<int>(level) << " at " << x << ", " << y;
+    }
 }
 
 }  // namespace
