@@ -1,5 +1,5 @@
 // Tiled (text-mode) backgrounds: map row, tile rows, flips and mosaic.
-#include <tmmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
 
@@ -145,11 +145,70 @@ __attribute__((target("ssse3"))) void shuffledTilesSsse3(const BackgroundState& 
                                                          uint32_t* line, int& i, int n, int& mx) {
     shuffledWholeTiles<kBlend>(bg, planes, vram, fy, wA, wB, line, i, n, mx);
 }
+// The same on AVX2 processors, with the eight pixels of a tile merged as
+// one eight-lane vector.
 template <bool kBlend>
 __attribute__((target("avx2"))) void shuffledTilesAvx2(const BackgroundState& bg, const uint8_t (*planes)[768],
                                                        const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
                                                        uint32_t* line, int& i, int n, int& mx) {
-    shuffledWholeTiles<kBlend>(bg, planes, vram, fy, wA, wB, line, i, n, mx);
+    const __m256i weightA = _mm256_set1_epi16(static_cast<int16_t>(wA));
+    const __m256i weightB = _mm256_set1_epi16(static_cast<int16_t>(wB));
+    const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i mark = _mm256_set1_epi32(static_cast<int>(kSecondTargetBit));
+    const __m256i first = _mm256_set1_epi32(static_cast<int>(kFirstTargetBit));
+    const __m256i behindBits = _mm256_set1_epi32(0x05FFFFFF);
+    const __m256i colourBits = _mm256_set1_epi32(0x00FFFFFF);
+    const uint16_t* __restrict mapRow = bg.mapRow;
+    const uint64_t mapRowInside = bg.mapRowInside;
+    const uint32_t tileBase = bg.tileBase;
+    for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
+        const int slot = mx >> 3;
+        const uint32_t entry = mapRow[slot];
+        if (!((mapRowInside >> slot) & 1)) continue;
+        const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+        uint32_t bits;
+        std::memcpy(&bits, vram + tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
+        const uint32_t flipped = reverseNibbles(bits);
+        bits = (entry & 0x400) ? flipped : bits;
+        if (!bits) continue;
+        const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+        const __m128i values = _mm_unpacklo_epi8(_mm_and_si128(packed, nibble),
+                                                 _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
+        const __m256i clear = _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
+        uint32_t* out = line + i;
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        const __m256i keep = _mm256_or_si256(clear, _mm256_cmpeq_epi32(_mm256_srli_epi32(w, 25), zero));
+        if (_mm256_movemask_epi8(keep) == -1) continue;
+        const uint32_t bank = (entry >> 12) << 4;
+        const __m128i red = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+        const __m128i green = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+        const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+        const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+        const __m128i blueFlags = _mm_unpacklo_epi8(blue, flagBytes);
+        const __m256i c = _mm256_set_m128i(_mm_unpackhi_epi16(redGreen, blueFlags), _mm_unpacklo_epi16(redGreen, blueFlags));
+        // The layer pixel rule, as in mergedBackgroundFour.
+        const __m256i inFront = _mm256_cmpgt_epi32(_mm256_xor_si256(w, sign), _mm256_xor_si256(c, sign));
+        const __m256i front = _mm256_or_si256(_mm256_andnot_si256(mark, c), _mm256_and_si256(w, mark));
+        __m256i behind = _mm256_and_si256(w, behindBits);
+        if constexpr (kBlend) {
+            const __m256i lo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), weightA),
+                                 _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), weightB)),
+                4);
+            const __m256i hi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), weightA),
+                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, zero), weightB)),
+                4);
+            const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), colourBits);
+            const __m256i mixes = _mm256_cmpeq_epi32(_mm256_and_si256(w, first), first);
+            behind = _mm256_blendv_epi8(behind, mixed, mixes);
+        }
+        const __m256i merged = _mm256_blendv_epi8(behind, front, inFront);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(merged, w, keep));
+    }
 }
 
 // One span without mosaic: tile rows are decoded and merged straight into
