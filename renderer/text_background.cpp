@@ -135,10 +135,7 @@ __attribute__((target("ssse3"), always_inline)) inline void shuffledWholeTiles(
     }
 }
 
-// The loop above compiled for SSSE3, and again for AVX2 processors, where
-// the same four-lane steps take three operands and need fewer copies.
-using ShuffledTiles = void (*)(const BackgroundState&, const uint8_t (*)[768], const uint8_t*, int, uint32_t, uint32_t,
-                               uint32_t*, int&, int, int&);
+// The loop above compiled for SSSE3.
 template <bool kBlend>
 __attribute__((target("ssse3"))) void shuffledTilesSsse3(const BackgroundState& bg, const uint8_t (*planes)[768],
                                                          const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
@@ -147,68 +144,117 @@ __attribute__((target("ssse3"))) void shuffledTilesSsse3(const BackgroundState& 
 }
 // The same on AVX2 processors, with the eight pixels of a tile merged as
 // one eight-lane vector.
+struct EightLaneConstants {
+    __m256i weightA, weightB, zero, sign, mark, first, behindBits, colourBits;
+    __m128i flagBytes, nibble;
+};
+
+// Merges the pixels of a tile row (pixel k in nibble k; clear nibbles leave
+// their word as it is) of palette bank `bank` into the eight words at out.
 template <bool kBlend>
-__attribute__((target("avx2"))) void shuffledTilesAvx2(const BackgroundState& bg, const uint8_t (*planes)[768],
-                                                       const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
-                                                       uint32_t* line, int& i, int n, int& mx) {
-    const __m256i weightA = _mm256_set1_epi16(static_cast<int16_t>(wA));
-    const __m256i weightB = _mm256_set1_epi16(static_cast<int16_t>(wB));
-    const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
-    const __m128i nibble = _mm_set1_epi8(0x0F);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
-    const __m256i mark = _mm256_set1_epi32(static_cast<int>(kSecondTargetBit));
-    const __m256i first = _mm256_set1_epi32(static_cast<int>(kFirstTargetBit));
-    const __m256i behindBits = _mm256_set1_epi32(0x05FFFFFF);
-    const __m256i colourBits = _mm256_set1_epi32(0x00FFFFFF);
+__attribute__((target("avx2"), always_inline)) inline void mergeEightLanes(uint32_t* out, uint32_t bits,
+                                                                           const uint8_t (*planes)[768], uint32_t bank,
+                                                                           const EightLaneConstants& k) {
+    const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+    const __m128i values =
+        _mm_unpacklo_epi8(_mm_and_si128(packed, k.nibble), _mm_and_si128(_mm_srli_epi16(packed, 4), k.nibble));
+    const __m256i clear = _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i keep = _mm256_or_si256(clear, _mm256_cmpeq_epi32(_mm256_srli_epi32(w, 25), k.zero));
+    if (_mm256_movemask_epi8(keep) == -1) return;
+    const __m128i red = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+    const __m128i green = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+    const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+    const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+    const __m128i blueFlags = _mm_unpacklo_epi8(blue, k.flagBytes);
+    const __m256i c = _mm256_set_m128i(_mm_unpackhi_epi16(redGreen, blueFlags), _mm_unpacklo_epi16(redGreen, blueFlags));
+    // The layer pixel rule, as in mergedBackgroundFour.
+    const __m256i inFront = _mm256_cmpgt_epi32(_mm256_xor_si256(w, k.sign), _mm256_xor_si256(c, k.sign));
+    const __m256i front = _mm256_or_si256(_mm256_andnot_si256(k.mark, c), _mm256_and_si256(w, k.mark));
+    __m256i behind = _mm256_and_si256(w, k.behindBits);
+    if constexpr (kBlend) {
+        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, k.zero), k.weightA),
+                                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, k.zero), k.weightB)),
+                                             4);
+        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, k.zero), k.weightA),
+                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, k.zero), k.weightB)),
+                                             4);
+        const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), k.colourBits);
+        const __m256i mixes = _mm256_cmpeq_epi32(_mm256_and_si256(w, k.first), k.first);
+        behind = _mm256_blendv_epi8(behind, mixed, mixes);
+    }
+    const __m256i merged = _mm256_blendv_epi8(behind, front, inFront);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(merged, w, keep));
+}
+
+// The pixels of a 4-bit tile row from map position mx on.
+inline uint32_t tileRowBits(const BackgroundState& bg, const uint8_t* vram, int fy, uint32_t entry) {
+    const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+    uint32_t bits;
+    std::memcpy(&bits, vram + bg.tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
+    const uint32_t flipped = reverseNibbles(bits);
+    return (entry & 0x400) ? flipped : bits;
+}
+
+// count pixels of one tile from map position mx at line word i: through the
+// eight lanes with the pixels beyond the piece cleared, where the eight words
+// lie inside the line (lineRoom words from the span's start); otherwise one
+// pixel at a time.
+template <bool kBlend>
+__attribute__((target("avx2"), always_inline)) inline void eightLanePiece(
+    const BackgroundState& bg, const uint8_t (*planes)[768], const uint32_t* pal, const uint8_t* vram, int fy,
+    uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int i, int count, int mx, const EightLaneConstants& k) {
+    const int slot = mx >> 3;
+    if (!((bg.mapRowInside >> slot) & 1)) return;
+    const uint32_t entry = bg.mapRow[slot];
+    uint32_t bits = tileRowBits(bg, vram, fy, entry) >> (4 * (mx & 7));
+    if (count < 8) bits &= (1u << (4 * count)) - 1;
+    if (!bits) return;
+    const uint32_t bank = (entry >> 12) << 4;
+    if (i + 8 <= lineRoom) {
+        mergeEightLanes<kBlend>(line + i, bits, planes, bank, k);
+        return;
+    }
+    for (int j = 0; j < count; ++j, bits >>= 4) {
+        uint32_t& w = line[i + j];
+        if ((bits & 0xF) && (w & kWritableMask)) w = mergedWord(w, pal[bank | (bits & 0xF)] | bg.pixelFlags, wA, wB);
+    }
+}
+
+// A whole span of 4-bit tiles whose pixels need no sprite-window or
+// second-pass choices, on AVX2 processors.
+template <bool kBlend>
+__attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                   const uint32_t* pal, const uint8_t* vram, int fy, uint32_t wA,
+                                                   uint32_t wB, uint32_t* line, int lineRoom, int n, int mx) {
+    const EightLaneConstants k{_mm256_set1_epi16(static_cast<int16_t>(wA)),
+                               _mm256_set1_epi16(static_cast<int16_t>(wB)),
+                               _mm256_setzero_si256(),
+                               _mm256_set1_epi32(static_cast<int>(0x80000000u)),
+                               _mm256_set1_epi32(static_cast<int>(kSecondTargetBit)),
+                               _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
+                               _mm256_set1_epi32(0x05FFFFFF),
+                               _mm256_set1_epi32(0x00FFFFFF),
+                               _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24)),
+                               _mm_set1_epi8(0x0F)};
     const uint16_t* __restrict mapRow = bg.mapRow;
     const uint64_t mapRowInside = bg.mapRowInside;
-    const uint32_t tileBase = bg.tileBase;
+    int i = 0;
+    if (mx & 7) {
+        const int count = (8 - (mx & 7)) < n ? 8 - (mx & 7) : n;
+        eightLanePiece<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, count, mx, k);
+        i += count;
+        mx = (mx + count) & 0x1FF;
+    }
     for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
         const int slot = mx >> 3;
-        const uint32_t entry = mapRow[slot];
         if (!((mapRowInside >> slot) & 1)) continue;
-        const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
-        uint32_t bits;
-        std::memcpy(&bits, vram + tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
-        const uint32_t flipped = reverseNibbles(bits);
-        bits = (entry & 0x400) ? flipped : bits;
+        const uint32_t entry = mapRow[slot];
+        const uint32_t bits = tileRowBits(bg, vram, fy, entry);
         if (!bits) continue;
-        const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
-        const __m128i values = _mm_unpacklo_epi8(_mm_and_si128(packed, nibble),
-                                                 _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
-        const __m256i clear = _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
-        uint32_t* out = line + i;
-        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-        const __m256i keep = _mm256_or_si256(clear, _mm256_cmpeq_epi32(_mm256_srli_epi32(w, 25), zero));
-        if (_mm256_movemask_epi8(keep) == -1) continue;
-        const uint32_t bank = (entry >> 12) << 4;
-        const __m128i red = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
-        const __m128i green = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
-        const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
-        const __m128i redGreen = _mm_unpacklo_epi8(red, green);
-        const __m128i blueFlags = _mm_unpacklo_epi8(blue, flagBytes);
-        const __m256i c = _mm256_set_m128i(_mm_unpackhi_epi16(redGreen, blueFlags), _mm_unpacklo_epi16(redGreen, blueFlags));
-        // The layer pixel rule, as in mergedBackgroundFour.
-        const __m256i inFront = _mm256_cmpgt_epi32(_mm256_xor_si256(w, sign), _mm256_xor_si256(c, sign));
-        const __m256i front = _mm256_or_si256(_mm256_andnot_si256(mark, c), _mm256_and_si256(w, mark));
-        __m256i behind = _mm256_and_si256(w, behindBits);
-        if constexpr (kBlend) {
-            const __m256i lo = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), weightA),
-                                 _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), weightB)),
-                4);
-            const __m256i hi = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), weightA),
-                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, zero), weightB)),
-                4);
-            const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), colourBits);
-            const __m256i mixes = _mm256_cmpeq_epi32(_mm256_and_si256(w, first), first);
-            behind = _mm256_blendv_epi8(behind, mixed, mixes);
-        }
-        const __m256i merged = _mm256_blendv_epi8(behind, front, inFront);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(merged, w, keep));
+        mergeEightLanes<kBlend>(line + i, bits, planes, (entry >> 12) << 4, k);
     }
+    if (i < n) eightLanePiece<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
 }
 
 // One span without mosaic: tile rows are decoded and merged straight into
@@ -303,14 +349,20 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         }
     };
 
+    if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
+        if (r->vectorLevel == VectorLevel::avx2) {
+            eightLaneSpan<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, pal, vram, fy, wA, wB, line,
+                                  GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart, n, mx);
+            return;
+        }
+    }
     if (mx & 7) drawPiece((8 - (mx & 7)) < n ? 8 - (mx & 7) : n);
     // Whole tiles: when no pixel needs the sprite-window or second-pass
     // choices, eight pixels go through the four-lane merge at once.
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
         if (r->vectorLevel != VectorLevel::sse2) {
-            const ShuffledTiles tiles =
-                r->vectorLevel == VectorLevel::avx2 ? shuffledTilesAvx2<kBlend> : shuffledTilesSsse3<kBlend>;
-            tiles(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line, i, n, mx);
+            shuffledTilesSsse3<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
+                                       i, n, mx);
         }
     }
     if constexpr (!kObjWindow && !kSecondPass) {

@@ -119,23 +119,28 @@ TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
         {0x4E, 170},           {0x50, 0x2F3F},        {0x52, 0x3F3B},        {0x56, 0x0003 | (1 << 6) | 0x3E00},
         {0x58, 11 | (5 << 8)}, {0x00, 0x0F00 | 0x6000}};
     const ruvo::VectorLevel detected = r->vectorLevel;
-    r->vectorLevel = ruvo::VectorLevel::sse2;
-    frame(regs);
-    const std::vector<uint32_t> plain = output;
-    // Not an empty picture: most of a line comes from the layers.
-    int fromLayers = 0;
-    for (int x = 0; x < 320; ++x) fromLayers += pixel(x, 90) != r->basePalette[0];
-    EXPECT_GT(fromLayers, 200);
-    for (const auto level : {ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
-        if (level > detected) continue;  // not on this processor
-        r->vectorLevel = level;
-        std::fill(output.begin(), output.end(), 0);
-        ruvo::markAllLinesDirty(r.get());
+    // On the run-time screen, and on the widest line, whose last tile piece
+    // ends at the end of the line buffer.
+    for (const auto& [width, height] : {std::pair{320, 180}, std::pair{512, 40}}) {
+        start(width, height);
+        r->vectorLevel = ruvo::VectorLevel::sse2;
         frame(regs);
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 320; ++x)
-                ASSERT_EQ(rawPixel(x, y), plain[static_cast<size_t>(y) * 512 + x])
-                    << "level " << static_cast<int>(level) << " at " << x << ", " << y;
+        const std::vector<uint32_t> plain = output;
+        // Not an empty picture: most of a line comes from the layers.
+        int fromLayers = 0;
+        for (int x = 0; x < width; ++x) fromLayers += pixel(x, 30) != r->basePalette[0];
+        EXPECT_GT(fromLayers, width / 2);
+        for (const auto level : {ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
+            if (level > detected) continue;  // not on this processor
+            r->vectorLevel = level;
+            std::fill(output.begin(), output.end(), 0);
+            ruvo::markAllLinesDirty(r.get());
+            frame(regs);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(rawPixel(x, y), plain[static_cast<size_t>(y) * 512 + x])
+                        << "level " << static_cast<int>(level) << " at " << x << ", " << y << " of " << width;
+        }
     }
 }
 
