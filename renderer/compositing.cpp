@@ -3,6 +3,8 @@
 #include "renderer/fill_words.h"
 #include "renderer/merge_four.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 
 namespace ruvo {
@@ -94,6 +96,36 @@ void compositeSprites(ScanlineRenderer* r, int priority) {
     }
 }
 
+namespace {
+// The backdrop blend over count words from the first, eight at a time on
+// AVX2 processors; returns how many words it covered (a multiple of 8).
+__attribute__((target("avx2"))) int backdropBlendEight(uint32_t* words, int count, uint32_t backdrop, uint32_t wA,
+                                                       uint32_t wB) {
+    const __m256i backdrops = _mm256_set1_epi32(static_cast<int>(backdrop));
+    const __m256i weightA = _mm256_set1_epi16(static_cast<int16_t>(wA));
+    const __m256i weightB = _mm256_set1_epi16(static_cast<int16_t>(wB));
+    const __m256i first = _mm256_set1_epi32(static_cast<int>(kFirstTargetBit));
+    const __m256i zero = _mm256_setzero_si256();
+    // The backdrop's share of each channel is the same for every word.
+    const __m256i backdropLo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(backdrops, zero), weightB);
+    const __m256i backdropHi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(backdrops, zero), weightB);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(words + x);
+        const __m256i w = _mm256_loadu_si256(at);
+        const __m256i mixes = _mm256_cmpeq_epi32(_mm256_and_si256(w, first), first);
+        if (_mm256_testz_si256(mixes, mixes)) continue;
+        const __m256i lo =
+            _mm256_srli_epi16(_mm256_add_epi16(backdropLo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), weightA)), 4);
+        const __m256i hi =
+            _mm256_srli_epi16(_mm256_add_epi16(backdropHi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), weightA)), 4);
+        const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(w, mixed, mixes));
+    }
+    return x;
+}
+}  // namespace
+
 void runFinalPasses(ScanlineRenderer* r) {
     bool anyFirstTarget = false;
     for (const auto& bg : r->backgrounds) anyFirstTarget |= bg.firstTarget != 0;
@@ -105,6 +137,9 @@ void runFinalPasses(ScanlineRenderer* r) {
             const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
             const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
             int x = start;
+            if (r->vectorLevel == VectorLevel::avx2) {
+                x += backdropBlendEight(r->lineWords + start, end - start, backdrop, r->blendWeightA, r->blendWeightB);
+            }
             for (; x + 4 <= end; x += 4) {
                 const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->lineWords + x));
                 const __m128i mixes = _mm_cmpeq_epi32(_mm_and_si128(w, first), first);
