@@ -1,5 +1,7 @@
 // Sprites: the visible list built from the attribute table, and each
 // sprite's pixels of one line written into spriteWords.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -206,6 +208,37 @@ void writeSpriteEight(uint32_t* words, const uint32_t* palette, uint64_t bits, b
     }
 }
 
+// The same for a 4-bit row on AVX2 processors: the colours found by byte
+// shuffles in the planar palette (bank: the palette entry of pixel value 0),
+// the eight words written as one vector.
+__attribute__((target("avx2"))) void writeSpriteEightLanes(uint32_t* words, const uint8_t (*planes)[768], uint32_t bank,
+                                                           uint32_t bits, uint32_t flags) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+    const __m128i values =
+        _mm_unpacklo_epi8(_mm_and_si128(packed, nibble), _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
+    const __m256i clear = _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
+    const __m128i red = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+    const __m128i green = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+    const __m128i blue = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+    const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+    const __m128i blueFlags = _mm_unpacklo_epi8(blue, _mm_set1_epi8(static_cast<char>(flags >> 24)));
+    const __m256i colour =
+        _mm256_set_m128i(_mm_unpackhi_epi16(redGreen, blueFlags), _mm_unpacklo_epi16(redGreen, blueFlags));
+    __m256i* at = reinterpret_cast<__m256i*>(words);
+    const __m256i cur = _mm256_loadu_si256(at);
+    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i ahead = _mm256_cmpgt_epi32(
+        _mm256_xor_si256(_mm256_and_si256(cur, _mm256_set1_epi32(static_cast<int>(0xF8000000u))), sign),
+        _mm256_set1_epi32(static_cast<int>(flags ^ 0x80000000u)));
+    const __m256i write = _mm256_andnot_si256(
+        _mm256_and_si256(clear, _mm256_cmpeq_epi32(cur, _mm256_set1_epi32(static_cast<int>(kEmptySprite)))), ahead);
+    const __m256i lent = _mm256_or_si256(_mm256_and_si256(cur, _mm256_set1_epi32(0x01FFFFFF)),
+                                         _mm256_set1_epi32(static_cast<int>(flags & 0xFE000000u)));
+    const __m256i value = _mm256_blendv_epi8(colour, lent, clear);
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(cur, value, write));
+}
+
 // One window span of a prepared sprite (the rules of drawSprite).
 int drawSpriteSpan(ScanlineRenderer* r, const SpriteLine& sl, bool anySecond) {
     const SpriteEntry& s = *sl.s;
@@ -289,6 +322,8 @@ int drawSpriteSpan(ScanlineRenderer* r, const SpriteLine& sl, bool anySecond) {
         const uint32_t valueMask = eightBit ? 0xFF : 0xF;
         const bool wide = mode != 2 && !perPixelPalette;
         const uint32_t* palette = outsidePal + paletteBase;
+        const bool eightLanes = !eightBit && r->vectorLevel == VectorLevel::avx2;
+        const uint8_t (*planes)[768] = outsidePal == r->effectPalette ? r->effectPlanes : r->basePlanes;
         for (int k = (first - x) >> 3; k <= (last - 1 - x) >> 3; ++k) {
             const int sx0 = x + 8 * k;
             uint64_t bits = tiles.group(8 * (hflip ? w / 8 - 1 - k : k), row);
@@ -296,7 +331,8 @@ int drawSpriteSpan(ScanlineRenderer* r, const SpriteLine& sl, bool anySecond) {
                 bits = eightBit ? __builtin_bswap64(bits) : reverseNibbles(static_cast<uint32_t>(bits));
             }
             if (wide && sx0 >= first && sx0 + 8 <= last) {
-                writeSpriteEight(r->spriteWords + sx0, palette, bits, eightBit, flags);
+                if (eightLanes) writeSpriteEightLanes(r->spriteWords + sx0, planes, paletteBase, static_cast<uint32_t>(bits), flags);
+                else writeSpriteEight(r->spriteWords + sx0, palette, bits, eightBit, flags);
                 continue;
             }
             const int from = std::max(first, sx0), to = std::min(last, sx0 + 8);
