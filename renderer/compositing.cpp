@@ -55,6 +55,7 @@ void compositeSprites(ScanlineRenderer* r, int priority) {
     const bool objWindow = r->displayControl & 0x8000;
     const bool outsideShows = r->currentRule.enables & kRuleSprites;
     const bool insideShows = r->objWindowRule.enables & kRuleSprites;
+    if (!outsideShows && !(objWindow && insideShows)) return;  // no sprite pixel shows in this span
     // A pixel lent its priority by a later sprite lies inside that sprite's range.
     const int first = std::max(r->spanStart, r->spriteFirstX[priority]);
     const int end = std::min(r->spanEnd, r->spriteEndX[priority]);
