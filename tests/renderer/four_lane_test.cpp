@@ -98,7 +98,7 @@ TEST(BackgroundFourLanes, FollowsTheLayerPixelRuleInEveryLane) {
 namespace {
 
 // Four 4-bit layers of scattered pixels in every palette bank, with flips,
-// scrolls, sprites, both windows and alpha blending: the picture is the same
+// scrolls, sprites, all three windows and alpha blending: the picture is the same
 // whichever instruction set the drawing loops use.
 TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
     uint32_t seed = 12345;
@@ -116,7 +116,7 @@ TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
     for (int i = 0; i < 0x4000; ++i) mem->vram[0x20000 + i] = static_cast<uint8_t>(next() % 3 ? next() : 0);
     for (int i = 0; i < 128; ++i) {
         const uint32_t a = (static_cast<uint32_t>(next() % 200) << 16) | ((next() % 3) << 14) | ((next() % 2) << 13) |
-                           ((next() % 5 == 0 ? 1u : 0u) << 10);
+                           ((next() % 6 < 2 ? next() % 3 : 0u) << 10);
         const uint32_t b = (static_cast<uint32_t>(next() % 560 - 40) << 16) | ((next() % 4) << 14) | ((next() % 4) << 12);
         const uint32_t c = (next() % 400) | ((next() % 4) << 11) | ((next() % 32) << 16);
         std::memcpy(mem->oam + 16 * i, &a, 4);
@@ -128,8 +128,8 @@ TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
         {0x10, 5},             {0x14, 300},           {0x16, 7},             {0x18, 19},
         {0x1E, 100},           {0x40, 37},            {0x42, 211},           {0x48, 10},
         {0x4A, 150},           {0x44, 250},           {0x46, 90},            {0x4C, 40},
-        {0x4E, 170},           {0x50, 0x2F3F},        {0x52, 0x3F3B},        {0x56, 0x0003 | (1 << 6) | 0x3E00},
-        {0x58, 11 | (5 << 8)}, {0x00, 0x0F00 | 0x6000 | 0x1000 | 0x0040}};
+        {0x4E, 170},           {0x50, 0x2F3F},        {0x52, 0x2F3B},        {0x56, 0x0003 | (1 << 6) | 0x3E00},
+        {0x58, 11 | (5 << 8)}, {0x00, 0x0F00 | 0xE000 | 0x1000 | 0x0040}};
     const ruvo::VectorLevel detected = r->vectorLevel;
     // On the run-time screen, and on the widest line, whose last tile piece
     // ends at the end of the line buffer.
