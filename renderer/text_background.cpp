@@ -310,7 +310,31 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     int mx = x0 & 0x1FF;
     int i = 0;
 
-    // count pixels of one tile from its pixel column mx & 7, one by one.
+    // Eight 4-bit pixels (pixel k in nibble k, of palette bank `bank`)
+    // merged four lanes at a time into the words at out; clear pixels leave
+    // their words as they are.
+    auto mergeNibbles = [&](uint32_t* out, uint32_t bits, uint32_t bank) {
+        const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+        const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+        const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
+        __m128i clear0, clear1;
+        clearNibbleLanes(bits, clear0, clear1);
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+        const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+        const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+        if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) return;
+        const __m128i c0 = _mm_or_si128(nibbleColours(pal + bank, bits), flags4);
+        const __m128i c1 = _mm_or_si128(nibbleColours(pal + bank, bits >> 16), flags4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+    };
+    // Words from the span's start to the end of the line buffer.
+    const int lineRoom = GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart;
+
+    // count pixels of one tile from its pixel column mx & 7, one by one (or,
+    // where eight words from the piece's first lie inside the line, through
+    // the four lanes with the pixels beyond the piece cleared).
     auto drawPiece = [&](int count) {
         const int column = mx & 7;
         const int slot = (mx >> 3) & 63;
@@ -341,6 +365,12 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             bits >>= 4 * column;
             if (count < 8) bits &= (1u << (4 * count)) - 1;
             const uint32_t palette = static_cast<uint32_t>(entry >> 12) << 4;
+            if constexpr (!kObjWindow && !kSecondPass) {
+                if (bits && (out - line) + 8 <= lineRoom) {
+                    mergeNibbles(out, bits, palette);
+                    return;
+                }
+            }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctz(bits) >> 2;
                 plot(out + k, palette | ((bits >> (4 * k)) & 0xF));
