@@ -29,8 +29,8 @@ inline constexpr uint8_t kRuleSprites = 1u << 4;
 inline constexpr uint8_t kRuleBlend = 1u << 5;
 
 // Instruction sets beyond the x86-64 baseline (SSE2) that drawing loops use
-// where the processor has them: byte shuffles (SSSE3), and the same loops in
-// the three-operand encoding of AVX2 processors.
+// where the processor has them: byte shuffles (SSSE3), and eight-lane
+// vectors (AVX2). Every level draws the same picture.
 enum class VectorLevel : uint8_t { sse2, ssse3, avx2 };
 
 struct WindowRule {

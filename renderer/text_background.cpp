@@ -87,9 +87,9 @@ void fetchTileIndices(const ScanlineRenderer* r, const BackgroundState& bg, int 
 // loop of drawTextSpan with the colours of eight pixels found by three byte
 // shuffles (SSSE3) in the planar palette instead of eight loads.
 template <bool kBlend>
-__attribute__((target("ssse3"), always_inline)) inline void shuffledWholeTiles(
-    const BackgroundState& bg, const uint8_t (*planes)[768], const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
-    uint32_t* line, int& i, int n, int& mx) {
+__attribute__((target("ssse3"))) void shuffledWholeTiles(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
+                                                         uint32_t* line, int& i, int n, int& mx) {
     const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
     const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
     const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
@@ -135,13 +135,7 @@ __attribute__((target("ssse3"), always_inline)) inline void shuffledWholeTiles(
     }
 }
 
-// The loop above compiled for SSSE3.
-template <bool kBlend>
-__attribute__((target("ssse3"))) void shuffledTilesSsse3(const BackgroundState& bg, const uint8_t (*planes)[768],
-                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
-                                                         uint32_t* line, int& i, int n, int& mx) {
-    shuffledWholeTiles<kBlend>(bg, planes, vram, fy, wA, wB, line, i, n, mx);
-}
+
 // The same on AVX2 processors, with the eight pixels of a tile merged as
 // one eight-lane vector.
 struct EightLaneConstants {
@@ -391,7 +385,7 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     // choices, eight pixels go through the four-lane merge at once.
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
         if (r->vectorLevel != VectorLevel::sse2) {
-            shuffledTilesSsse3<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
+            shuffledWholeTiles<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
                                        i, n, mx);
         }
     }
