@@ -181,7 +181,7 @@ __attribute__((target("avx2"), always_inline)) inline void mergeEightLanes(uint3
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(merged, w, keep));
 }
 
-// The pixels of a 4-bit tile row from map position mx on.
+// The eight pixels of the 4-bit tile row that a map entry shows on tile row fy, flips applied.
 inline uint32_t tileRowBits(const BackgroundState& bg, const uint8_t* vram, int fy, uint32_t entry) {
     const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
     uint32_t bits;
@@ -191,11 +191,11 @@ inline uint32_t tileRowBits(const BackgroundState& bg, const uint8_t* vram, int 
 }
 
 // count pixels of one tile from map position mx at line word i: through the
-// eight lanes with the pixels beyond the piece cleared, where the eight words
+// eight lanes with the pixels beyond the part cleared, where the eight words
 // lie inside the line (lineRoom words from the span's start); otherwise one
 // pixel at a time.
 template <bool kBlend>
-__attribute__((target("avx2"), always_inline)) inline void eightLanePiece(
+__attribute__((target("avx2"), always_inline)) inline void eightLaneTilePart(
     const BackgroundState& bg, const uint8_t (*planes)[768], const uint32_t* pal, const uint8_t* vram, int fy,
     uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int i, int count, int mx, const EightLaneConstants& k) {
     const int slot = mx >> 3;
@@ -236,7 +236,7 @@ __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, co
     int i = 0;
     if (mx & 7) {
         const int count = (8 - (mx & 7)) < n ? 8 - (mx & 7) : n;
-        eightLanePiece<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, count, mx, k);
+        eightLaneTilePart<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, count, mx, k);
         i += count;
         mx = (mx + count) & 0x1FF;
     }
@@ -248,7 +248,7 @@ __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, co
         if (!bits) continue;
         mergeEightLanes<kBlend>(line + i, bits, planes, (entry >> 12) << 4, k);
     }
-    if (i < n) eightLanePiece<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
+    if (i < n) eightLaneTilePart<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
 }
 
 // One span without mosaic: tile rows are decoded and merged straight into
@@ -327,9 +327,9 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     const int lineRoom = GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart;
 
     // count pixels of one tile from its pixel column mx & 7, one by one (or,
-    // where eight words from the piece's first lie inside the line, through
-    // the four lanes with the pixels beyond the piece cleared).
-    auto drawPiece = [&](int count) {
+    // where eight words from the part's first lie inside the line, through
+    // the four lanes with the pixels beyond the part cleared).
+    auto drawTilePart = [&](int count) {
         const int column = mx & 7;
         const int slot = (mx >> 3) & 63;
         const uint16_t entry = mapRow[slot];
@@ -380,7 +380,7 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             return;
         }
     }
-    if (mx & 7) drawPiece((8 - (mx & 7)) < n ? 8 - (mx & 7) : n);
+    if (mx & 7) drawTilePart((8 - (mx & 7)) < n ? 8 - (mx & 7) : n);
     // Whole tiles: when no pixel needs the sprite-window or second-pass
     // choices, eight pixels go through the four-lane merge at once.
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
@@ -442,7 +442,7 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
             }
         }
     }
-    while (i < n) drawPiece((n - i) < 8 ? n - i : 8);
+    while (i < n) drawTilePart((n - i) < 8 ? n - i : 8);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
         {0x4E, 170},           {0x50, 0x2F3F},        {0x52, 0x2F3B},        {0x56, 0x0003 | (1 << 6) | 0x3E00},
         {0x58, 11 | (5 << 8)}, {0x00, 0x0F00 | 0xE000 | 0x1000 | 0x0040}};
     const ruvo::VectorLevel detected = r->vectorLevel;
-    // On the run-time screen, and on the widest line, whose last tile piece
+    // On the run-time screen, and on the widest line, whose last part of a tile
     // ends at the end of the line buffer.
     for (const auto& [width, height] : {std::pair{320, 180}, std::pair{512, 40}}) {
         start(width, height);
