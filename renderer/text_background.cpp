@@ -480,7 +480,10 @@ void drawTextBackground(ScanlineRenderer* r, BackgroundState& bg, int y) {
         };
         const bool objWindow = r->displayControl & 0x8000;
         const bool blend = (bg.pixelFlags | (objWindow ? bg.objWindowPixelFlags : 0)) & kSecondTargetBit;
-        kDrawers[(bg.eightBit ? 8 : 0) | (objWindow ? 4 : 0) | (r->secondPassNeeded ? 2 : 0) | (blend ? 1 : 0)](
+        // A second-pass sprite pixel takes its colour from the base palette,
+        // which matters only where the layer draws from another palette.
+        const bool secondPass = r->secondPassNeeded && (objWindow || bg.useEffectPalette);
+        kDrawers[(bg.eightBit ? 8 : 0) | (objWindow ? 4 : 0) | (secondPass ? 2 : 0) | (blend ? 1 : 0)](
             r, bg, x0, fy);
         return;
     }
