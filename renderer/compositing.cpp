@@ -1,6 +1,9 @@
 #include "renderer/compositing.h"
 
+#include "renderer/fill_words.h"
 #include "renderer/merge_four.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 
@@ -26,7 +29,7 @@ void forEachSpan(ScanlineRenderer* r, Fn fn) {
 void fillBackdrop(ScanlineRenderer* r) {
     forEachSpan(r, [r](int start, int end, WindowRule rule) {
         const uint32_t word = kBackdropFlags | backdropColour(r, rule);
-        for (int x = start; x < end; ++x) r->lineWords[x] = word;
+        fillWords(r->lineWords + start, end - start, word);
     });
 }
 
@@ -47,16 +50,76 @@ void updateBackgroundFlags(ScanlineRenderer* r, BackgroundState& bg) {
     bg.useEffectPalette = bg.firstTarget && (r->currentRule.enables & kRuleBlend) && effectIsBrightness(r);
 }
 
+namespace {
+// compositeSprites over [x, end), eight words at a time on AVX2 processors;
+// returns where it stopped (fewer than eight words before end).
+__attribute__((target("avx2"))) int compositeSpritesEight(ScanlineRenderer* r, int priority, int x, int end,
+                                                          uint32_t second, bool objWindow, bool outsideShows,
+                                                          bool insideShows) {
+    const __m256i weightA = _mm256_set1_epi16(static_cast<int16_t>(r->blendWeightA));
+    const __m256i weightB = _mm256_set1_epi16(static_cast<int16_t>(r->blendWeightB));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i empty = _mm256_set1_epi32(static_cast<int>(kEmptySprite ^ 0x80000000u));
+    const __m256i wantPriority = _mm256_set1_epi32(priority);
+    const __m256i mark = _mm256_set1_epi32(static_cast<int>(kSecondTargetBit));
+    const __m256i first = _mm256_set1_epi32(static_cast<int>(kFirstTargetBit));
+    const __m256i secondMark = _mm256_set1_epi32(static_cast<int>(second));
+    const __m256i outsideMask = _mm256_set1_epi32(outsideShows ? -1 : 0);
+    const __m256i insideMask = _mm256_set1_epi32(insideShows ? -1 : 0);
+    for (; x + 8 <= end; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r->spriteWords + x));
+        __m256i take = _mm256_and_si256(_mm256_cmpgt_epi32(empty, _mm256_xor_si256(s, sign)),
+                                        _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 30), wantPriority));
+        if (_mm256_testz_si256(take, take)) continue;
+        __m256i* at = reinterpret_cast<__m256i*>(r->lineWords + x);
+        const __m256i w = _mm256_loadu_si256(at);
+        if (objWindow) {
+            const __m256i inside = _mm256_cmpeq_epi32(_mm256_and_si256(w, mark), mark);
+            take = _mm256_and_si256(take, _mm256_blendv_epi8(outsideMask, insideMask, inside));
+        } else {
+            take = _mm256_and_si256(take, outsideMask);
+        }
+        // The layer pixel rule, as in mergeFour, where the word is writable.
+        take = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(w, 25), zero), take);
+        if (_mm256_testz_si256(take, take)) continue;
+        const __m256i c = _mm256_or_si256(_mm256_andnot_si256(mark, s), secondMark);
+        const __m256i inFront = _mm256_cmpgt_epi32(_mm256_xor_si256(w, sign), _mm256_xor_si256(c, sign));
+        const __m256i front = _mm256_or_si256(_mm256_andnot_si256(mark, c), _mm256_and_si256(w, mark));
+        __m256i result = _mm256_and_si256(w, _mm256_set1_epi32(0x05FFFFFF));
+        const __m256i mixes = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(w, first), first),
+                                               _mm256_cmpeq_epi32(_mm256_and_si256(c, mark), mark));
+        if (!_mm256_testz_si256(mixes, _mm256_andnot_si256(inFront, take))) {
+            const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), weightA),
+                                                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), weightB)),
+                                                 4);
+            const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), weightA),
+                                                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, zero), weightB)),
+                                                 4);
+            const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+            result = _mm256_blendv_epi8(result, mixed, mixes);
+        }
+        result = _mm256_blendv_epi8(result, front, inFront);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(w, result, take));
+    }
+    return x;
+}
+}  // namespace
+
 void compositeSprites(ScanlineRenderer* r, int priority) {
     const uint32_t second = r->objSecondTarget ? kSecondTargetBit : 0;
     const bool objWindow = r->displayControl & 0x8000;
     const bool outsideShows = r->currentRule.enables & kRuleSprites;
     const bool insideShows = r->objWindowRule.enables & kRuleSprites;
+    if (!outsideShows && !(objWindow && insideShows)) return;  // no sprite pixel shows in this span
     // A pixel lent its priority by a later sprite lies inside that sprite's range.
     const int first = std::max(r->spanStart, r->spriteFirstX[priority]);
     const int end = std::min(r->spanEnd, r->spriteEndX[priority]);
     int x = first;
-    if (end - first >= 4) {
+    if (r->vectorLevel == VectorLevel::avx2 && end - first >= 8) {
+        x = compositeSpritesEight(r, priority, x, end, second, objWindow, outsideShows, insideShows);
+    }
+    if (end - x >= 4) {
         const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightA));
         const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
         const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
@@ -93,6 +156,36 @@ void compositeSprites(ScanlineRenderer* r, int priority) {
     }
 }
 
+namespace {
+// The backdrop blend over count words from the first, eight at a time on
+// AVX2 processors; returns how many words it covered (a multiple of 8).
+__attribute__((target("avx2"))) int backdropBlendEight(uint32_t* words, int count, uint32_t backdrop, uint32_t wA,
+                                                       uint32_t wB) {
+    const __m256i backdrops = _mm256_set1_epi32(static_cast<int>(backdrop));
+    const __m256i weightA = _mm256_set1_epi16(static_cast<int16_t>(wA));
+    const __m256i weightB = _mm256_set1_epi16(static_cast<int16_t>(wB));
+    const __m256i first = _mm256_set1_epi32(static_cast<int>(kFirstTargetBit));
+    const __m256i zero = _mm256_setzero_si256();
+    // The backdrop's share of each channel is the same for every word.
+    const __m256i backdropLo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(backdrops, zero), weightB);
+    const __m256i backdropHi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(backdrops, zero), weightB);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(words + x);
+        const __m256i w = _mm256_loadu_si256(at);
+        const __m256i mixes = _mm256_cmpeq_epi32(_mm256_and_si256(w, first), first);
+        if (_mm256_testz_si256(mixes, mixes)) continue;
+        const __m256i lo =
+            _mm256_srli_epi16(_mm256_add_epi16(backdropLo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), weightA)), 4);
+        const __m256i hi =
+            _mm256_srli_epi16(_mm256_add_epi16(backdropHi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), weightA)), 4);
+        const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(w, mixed, mixes));
+    }
+    return x;
+}
+}  // namespace
+
 void runFinalPasses(ScanlineRenderer* r) {
     bool anyFirstTarget = false;
     for (const auto& bg : r->backgrounds) anyFirstTarget |= bg.firstTarget != 0;
@@ -104,6 +197,9 @@ void runFinalPasses(ScanlineRenderer* r) {
             const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
             const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
             int x = start;
+            if (r->vectorLevel == VectorLevel::avx2) {
+                x += backdropBlendEight(r->lineWords + start, end - start, backdrop, r->blendWeightA, r->blendWeightB);
+            }
             for (; x + 4 <= end; x += 4) {
                 const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->lineWords + x));
                 const __m128i mixes = _mm_cmpeq_epi32(_mm_and_si128(w, first), first);

@@ -13,6 +13,8 @@ void drawBitmapMode5(ScanlineRenderer* r, BackgroundState& bg, int y);
 
 // Sprites: the visible list, and one sprite's pixels for one span.
 int buildSpriteList(const void* table, SpriteEntry* list);
+// Files the entries of spriteList under each screen line they cover.
+void indexSpritesByLine(ScanlineRenderer* r);
 int drawSprite(ScanlineRenderer* r, const SpriteEntry& sprite, int y);
 // Draws every sprite of line y into spriteWords; returns the priority mask.
 unsigned drawSpritesOfLine(ScanlineRenderer* r, int y);

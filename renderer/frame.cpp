@@ -3,6 +3,7 @@
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
+#include "renderer/fill_words.h"
 #include "renderer/palette.h"
 #include "renderer/registers.h"
 #include "renderer/windows.h"
@@ -19,6 +20,9 @@ void rendererCreate(ScanlineRenderer* r) {
         rendererWriteVram, rendererWritePalette, rendererWriteOam, rendererDrawScanline,
         rendererFinishFrame, rendererGetPixels, rendererPutPixels,
     };
+    r->vectorLevel = __builtin_cpu_supports("avx2")    ? VectorLevel::avx2
+                     : __builtin_cpu_supports("ssse3") ? VectorLevel::ssse3
+                                                       : VectorLevel::sse2;
 }
 
 void rendererInit(ScanlineRenderer* r) {
@@ -43,6 +47,7 @@ void rendererReset(ScanlineRenderer* r) {
     r->spriteListDirty = true;
     r->spriteSnapshotValid = false;
     r->spriteCount = 0;
+    std::memset(r->lineSpriteStart, 0, sizeof r->lineSpriteStart);
     r->blendWeightA = r->blendWeightB = r->brightnessLevel = 0;
     r->mosaicControl = 0;
     r->greenSwap = false;
@@ -50,6 +55,7 @@ void rendererReset(ScanlineRenderer* r) {
     markAllLinesDirty(r);
     std::memset(r->lineHistory, 0, sizeof r->lineHistory);
     std::memset(r->registerFile, 0, sizeof r->registerFile);
+    for (auto& v : r->lastRegisterValue) v = 0x10000;
     for (int b = 0; b < 4; ++b) {
         BackgroundState& bg = r->backgrounds[b];
         std::memset(&bg, 0, sizeof bg);
@@ -151,7 +157,7 @@ void rendererDrawScanline(ScanlineRenderer* r, int y) {
         return;
     }
     const int width4 = (videoHorizontalPixels + 3) & ~3;
-    for (int x = 0; x < width4; ++x) r->spriteWords[x] = kEmptySprite;
+    fillWords(r->spriteWords, width4, kEmptySprite);
     cutWindowSpans(r, y);
     stepEnableStates(r);
     if (r->effectPalettesDirty) {

@@ -25,7 +25,9 @@ void mergeIndexed(ScanlineRenderer* r, const BackgroundState& bg, const uint16_t
     uint32_t* __restrict line = r->lineWords + r->spanStart;
     const int n = r->spanEnd - r->spanStart;
     int i = 0;
-    if (!kObjWindow && !r->secondPassNeeded) {
+    // A second-pass sprite pixel takes its colour from the base palette,
+    // which changes nothing when that is the palette drawn from anyway.
+    if (!kObjWindow && (!r->secondPassNeeded || pal == base)) {
         // Four pixels at a time when no pixel needs the per-pixel choices.
         const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
         const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));

@@ -51,4 +51,26 @@ inline void mergeFour(uint32_t* out, __m128i c, __m128i take, __m128i weightA, _
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), selectBits(take, result, w));
 }
 
+// All ones in the lanes of final line words (bits 25-31 clear).
+inline __m128i finalLanes(__m128i w) { return _mm_cmpeq_epi32(_mm_srli_epi32(w, 25), _mm_setzero_si128()); }
+
+// The four line words w after merging the words c of one background, whose
+// lanes share the flag bits (kSecond: they carry the second-target bit);
+// lanes set in keep stay as they are. Without branches: a mix is worked out
+// in every lane and kept where the rule asks for it.
+template <bool kSecond>
+inline __m128i mergedBackgroundFour(__m128i w, __m128i c, __m128i keep, __m128i weightA, __m128i weightB) {
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i inFront = _mm_cmplt_epi32(_mm_xor_si128(c, sign), _mm_xor_si128(w, sign));
+    const __m128i mark = _mm_set1_epi32(static_cast<int>(kSecondTargetBit));
+    const __m128i front = _mm_or_si128(_mm_andnot_si128(mark, c), _mm_and_si128(w, mark));
+    __m128i behind = _mm_and_si128(w, _mm_set1_epi32(0x05FFFFFF));
+    if constexpr (kSecond) {
+        const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
+        const __m128i mixes = _mm_cmpeq_epi32(_mm_and_si128(w, first), first);
+        behind = selectBits(mixes, mixFour(w, c, weightA, weightB), behind);
+    }
+    return selectBits(keep, w, selectBits(inFront, front, behind));
+}
+
 }  // namespace ruvo

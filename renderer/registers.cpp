@@ -92,8 +92,43 @@ void writeBlendControl(ScanlineRenderer* r, uint16_t v) {
 
 }  // namespace
 
+namespace {
+
+// Registers whose decoding depends on nothing but the value written (slot =
+// address / 2): green swap, scroll offsets, the affine matrices, WININ,
+// WINOUT, MOSAIC, BLDCNT, BLDALPHA and BLDY.
+constexpr uint64_t kValueOnlySlots = (1ull << 1) | (0xFFull << 8) | (0xFull << 16) | (0xFull << 24) | (0x3Full << 40);
+
+// The common tail: the register file and the line's history.
+uint32_t recordRegister(ScanlineRenderer* r, uint32_t slot, uint16_t stored) {
+    r->registerFile[slot] = stored;
+    uint16_t& history = r->lineHistory[r->nextLine].registers[slot];
+    if (history != stored) {
+        history = stored;
+        markLineDirty(r, r->nextLine);
+    }
+    return stored;
+}
+
+// Kept out of line so that the common path above stays small.
+__attribute__((noinline)) uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v);
+
+}  // namespace
+
 uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint32_t value) {
-    uint16_t v = static_cast<uint16_t>(value);
+    const uint16_t v = static_cast<uint16_t>(value);
+    const uint32_t slot = address >> 1;
+    // The host hands every register over before every line, mostly with the
+    // value of the line before: decoding such a value again changes nothing.
+    if (address < 0x60 && !(address & 1) && ((kValueOnlySlots >> slot) & 1) && r->lastRegisterValue[slot] == v) {
+        return recordRegister(r, slot, r->registerFile[slot]);
+    }
+    return decodeRegister(r, address, v);
+}
+
+namespace {
+
+uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     uint16_t stored = v;
     const int W = videoHorizontalPixels;
     const int H = videoVerticalPixels;
@@ -181,16 +216,14 @@ uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint3
     default:
         rendererLog(gbaVideoLogCategory, kLogInvalid, "Invalid video register: 0x%03X", address);
         if (address >= 0x60) return v;
-        break;
+        // An odd address shares its slot with a register it did not decode.
+        r->lastRegisterValue[address >> 1] = 0x10000;
+        return recordRegister(r, address >> 1, stored);
     }
     const uint32_t slot = address >> 1;
-    r->registerFile[slot] = stored;
-    uint16_t& history = r->lineHistory[r->nextLine].registers[slot];
-    if (history != stored) {
-        history = stored;
-        markLineDirty(r, r->nextLine);
-    }
-    return stored;
+    if ((kValueOnlySlots >> slot) & 1) r->lastRegisterValue[slot] = v;
+    return recordRegister(r, slot, stored);
 }
 
+}  // namespace
 }  // namespace ruvo

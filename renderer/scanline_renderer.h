@@ -28,6 +28,11 @@ inline constexpr uint32_t kWhite = 0x00FFFFFFu;
 inline constexpr uint8_t kRuleSprites = 1u << 4;
 inline constexpr uint8_t kRuleBlend = 1u << 5;
 
+// Instruction sets beyond the x86-64 baseline (SSE2) that drawing loops use
+// where the processor has them: byte shuffles (SSSE3), and eight-lane
+// vectors (AVX2). Every level draws the same picture.
+enum class VectorLevel : uint8_t { sse2, ssse3, avx2 };
+
 struct WindowRule {
     uint8_t enables;
     int8_t rank;  // lower wins: window 0, window 1, sprite window, outside
@@ -140,6 +145,21 @@ struct ScanlineRenderer {
     // the same list, so a rebuild is skipped.
     bool spriteSnapshotValid;
     uint8_t spriteSnapshot[0x1000];
+    // Per screen line y, the spriteList entries covering it, in list order:
+    // lineSprites[lineSpriteStart[y]] .. lineSprites[lineSpriteStart[y + 1] - 1].
+    // Filed whenever the list is built.
+    uint16_t lineSpriteStart[GBA_VIDEO_VERTICAL_MAX_PIXELS + 1];
+    uint8_t lineSprites[256 * 128];
+    // The two palettes again, split into red, green and blue bytes: a bank
+    // of 16 colours is one 16-byte row per channel, for byte shuffles.
+    alignas(16) uint8_t basePlanes[3][768];
+    alignas(16) uint8_t effectPlanes[3][768];
+    // The value last written to each register address (index = address / 2),
+    // or a value out of the 16-bit range for none since the reset.
+    uint32_t lastRegisterValue[48];
+    // The widest vector instructions the drawing loops use on this
+    // processor; set by rendererCreate.
+    VectorLevel vectorLevel;
 };
 
 // Fills the operation table; the display state is set up by init.

@@ -1,10 +1,14 @@
 // Sprites: the visible list built from the attribute table, and each
 // sprite's pixels of one line written into spriteWords.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
+#include "renderer/merge_four.h"
+#include "renderer/tile_pixels.h"
 
 namespace ruvo {
 namespace {
@@ -66,6 +70,27 @@ void noteSpriteRange(ScanlineRenderer* r, int priority, int first, int end) {
 
 }  // namespace
 
+void indexSpritesByLine(ScanlineRenderer* r) {
+    // The lines an entry covers: [top, bottom) and, reaching past line 255,
+    // [0, bottom - 256) again; the two never meet.
+    const int height = videoVerticalPixels;
+    auto forEachLine = [&](const SpriteEntry& s, auto fn) {
+        for (int y = std::max(0, static_cast<int>(s.top)); y < std::min(height, static_cast<int>(s.bottom)); ++y) fn(y);
+        if (s.bottom >= 256) {
+            for (int y = 0; y < std::min(height, s.bottom - 256); ++y) fn(y);
+        }
+    };
+    uint16_t* start = r->lineSpriteStart;
+    std::fill(start, start + height + 1, 0);
+    for (int i = 0; i < r->spriteCount; ++i) forEachLine(r->spriteList[i], [start](int y) { ++start[y + 1]; });
+    for (int y = 0; y < height; ++y) start[y + 1] += start[y];
+    uint16_t next[GBA_VIDEO_VERTICAL_MAX_PIXELS];
+    std::copy(start, start + height, next);
+    for (int i = 0; i < r->spriteCount; ++i) {
+        forEachLine(r->spriteList[i], [r, &next, i](int y) { r->lineSprites[next[y]++] = static_cast<uint8_t>(i); });
+    }
+}
+
 int buildSpriteList(const void* table, SpriteEntry* list) {
     const auto* t = static_cast<const uint8_t*>(table);
     int n = 0;
@@ -97,21 +122,137 @@ int buildSpriteList(const void* table, SpriteEntry* list) {
     return n;
 }
 
-int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
+namespace {
+
+// What drawing a sprite on one line needs that no window span changes.
+struct SpriteLine {
+    const SpriteEntry* s;
+    int w, h;  // texture size; 0 for shape 3
+    int mode;  // 0 normal, 1 semi-transparent, 2 sprite window, 3 drawn as normal
+    int ly;    // sprite line, after mosaic
+    int x;     // screen x of the left edge
+    uint32_t priorityFlags;
+    bool mosaic;
+    bool refused;  // tile memory of the bitmap in modes 3-5
+    TileAddressing tiles;
+    uint32_t paletteBase;
+};
+
+SpriteLine prepareSprite(const ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     const uint32_t a = s.attrA, b = s.attrB, c = s.attrC;
-    const int w = kSpriteSize[(a >> 14) & 3][(b >> 14) & 3][0];
-    const int h = kSpriteSize[(a >> 14) & 3][(b >> 14) & 3][1];
+    SpriteLine sl{};
+    sl.s = &s;
+    sl.w = kSpriteSize[(a >> 14) & 3][(b >> 14) & 3][0];
+    sl.h = kSpriteSize[(a >> 14) & 3][(b >> 14) & 3][1];
+    sl.mode = (a >> 10) & 3;
+    sl.ly = ly;
+    sl.x = static_cast<int16_t>(b >> 16);
+    sl.priorityFlags = ((c >> 11) & 3) << 30;
+    sl.mosaic = a & 0x1000;
+    const uint32_t tile = c & 0x7FF;
+    sl.refused = (r->displayControl & 7) >= 3 && tile < 512;
+    const bool eightBit = a & 0x2000;
+    const bool oneD = r->displayControl & 0x40;
+    TileAddressing& tiles = sl.tiles;
+    tiles = TileAddressing{r->videoMemory + kSpriteTileOffset, 0, 0, 0, 0, eightBit};
+    tiles.base = ((eightBit && !oneD) ? (tile & ~1u) : tile) * 32;
+    if (oneD) {
+        tiles.stride = eightBit ? sl.w : sl.w / 2;
+        tiles.mask = 0xFFFE;
+    } else {
+        tiles.stride = 128;
+        tiles.mask = 0x3FE;
+        tiles.rowBase = tiles.base & 0x7C00;
+    }
+    sl.paletteBase = eightBit ? 256 : 256 + 16 * ((c >> 16) & 0x1F);
+    return sl;
+}
+
+// Whether a sprite pixel marked for the second pass can meet a second target.
+bool anySecondTarget(const ScanlineRenderer* r) {
+    bool any = r->backdropSecondTarget;
+    for (const auto& bg : r->backgrounds) any |= bg.secondTarget && bg.enableState != 0;
+    return any;
+}
+
+// Eight pixels of a regular sprite (pixel k at screen x sx + k, all inside
+// the span) written into spriteWords by the sprite pixel rule, four at a time.
+void writeSpriteEight(uint32_t* words, const uint32_t* palette, uint64_t bits, bool eightBit, uint32_t flags) {
+    __m128i clear[2], colour[2];
+    if (eightBit) {
+        clearByteLanes(bits, clear[0], clear[1]);
+        colour[0] = byteColours(palette, static_cast<uint32_t>(bits));
+        colour[1] = byteColours(palette, static_cast<uint32_t>(bits >> 32));
+    } else {
+        clearNibbleLanes(static_cast<uint32_t>(bits), clear[0], clear[1]);
+        colour[0] = nibbleColours(palette, static_cast<uint32_t>(bits));
+        colour[1] = nibbleColours(palette, static_cast<uint32_t>(bits >> 16));
+    }
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i flagsSigned = _mm_set1_epi32(static_cast<int>(flags ^ 0x80000000u));
+    const __m128i flags4 = _mm_set1_epi32(static_cast<int>(flags));
+    const __m128i orderBits = _mm_set1_epi32(static_cast<int>(0xF8000000u));
+    const __m128i empty = _mm_set1_epi32(static_cast<int>(kEmptySprite));
+    const __m128i keepLow = _mm_set1_epi32(0x01FFFFFF);
+    const __m128i lentFlags = _mm_set1_epi32(static_cast<int>(flags & 0xFE000000u));
+    for (int half = 0; half < 2; ++half) {
+        __m128i* at = reinterpret_cast<__m128i*>(words + 4 * half);
+        const __m128i cur = _mm_loadu_si128(at);
+        // This sprite lies strictly in front of what is there; a clear pixel
+        // lends its priority to an earlier sprite's pixel, never to an empty word.
+        const __m128i ahead = _mm_cmpgt_epi32(_mm_xor_si128(_mm_and_si128(cur, orderBits), sign), flagsSigned);
+        const __m128i write = _mm_andnot_si128(_mm_and_si128(clear[half], _mm_cmpeq_epi32(cur, empty)), ahead);
+        const __m128i lent = _mm_or_si128(_mm_and_si128(cur, keepLow), lentFlags);
+        const __m128i value = selectBits(clear[half], lent, _mm_or_si128(colour[half], flags4));
+        _mm_storeu_si128(at, selectBits(write, value, cur));
+    }
+}
+
+// The same for a 4-bit row on AVX2 processors: the colours found by byte
+// shuffles in the planar palette (bank: the palette entry of pixel value 0),
+// the eight words written as one vector.
+__attribute__((target("avx2"))) void writeSpriteEightLanes(uint32_t* words, const uint8_t (*planes)[768], uint32_t bank,
+                                                           uint32_t bits, uint32_t flags) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+    const __m128i values =
+        _mm_unpacklo_epi8(_mm_and_si128(packed, nibble), _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
+    const __m256i clear = _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
+    const __m128i red = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+    const __m128i green = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+    const __m128i blue = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+    const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+    const __m128i blueFlags = _mm_unpacklo_epi8(blue, _mm_set1_epi8(static_cast<char>(flags >> 24)));
+    const __m256i colour =
+        _mm256_set_m128i(_mm_unpackhi_epi16(redGreen, blueFlags), _mm_unpacklo_epi16(redGreen, blueFlags));
+    __m256i* at = reinterpret_cast<__m256i*>(words);
+    const __m256i cur = _mm256_loadu_si256(at);
+    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i ahead = _mm256_cmpgt_epi32(
+        _mm256_xor_si256(_mm256_and_si256(cur, _mm256_set1_epi32(static_cast<int>(0xF8000000u))), sign),
+        _mm256_set1_epi32(static_cast<int>(flags ^ 0x80000000u)));
+    const __m256i write = _mm256_andnot_si256(
+        _mm256_and_si256(clear, _mm256_cmpeq_epi32(cur, _mm256_set1_epi32(static_cast<int>(kEmptySprite)))), ahead);
+    const __m256i lent = _mm256_or_si256(_mm256_and_si256(cur, _mm256_set1_epi32(0x01FFFFFF)),
+                                         _mm256_set1_epi32(static_cast<int>(flags & 0xFE000000u)));
+    const __m256i value = _mm256_blendv_epi8(colour, lent, clear);
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(cur, value, write));
+}
+
+// One window span of a prepared sprite (the rules of drawSprite).
+int drawSpriteSpan(ScanlineRenderer* r, const SpriteLine& sl, bool anySecond) {
+    const SpriteEntry& s = *sl.s;
+    const uint32_t a = s.attrA, b = s.attrB;
+    const int w = sl.w, h = sl.h, mode = sl.mode, ly = sl.ly;
     if (w == 0) return 0;  // shape 3: no size, nothing to draw
-    const int mode = (a >> 10) & 3;
     const bool ruleBlend = r->currentRule.enables & kRuleBlend;
-    uint32_t flags = ((c >> 11) & 3) << 30;
+    uint32_t flags = sl.priorityFlags;
     if ((ruleBlend && r->objFirstTarget && r->blendEffect == 1) || mode == 1) flags |= kFirstTargetBit;
     if (mode == 2) {
         if (r->currentRule.rank < r->objWindowRule.rank) return 0;
         flags |= kSecondTargetBit;
     }
-    const uint32_t tile = c & 0x7FF;
-    if ((r->displayControl & 7) >= 3 && tile < 512) return 0;
+    if (sl.refused) return 0;
 
     const bool objWindow = r->displayControl & 0x8000;
     const bool split = objWindow && ((r->objWindowRule.enables ^ r->currentRule.enables) & kRuleBlend);
@@ -120,8 +261,6 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     const uint32_t* insidePal = r->basePalette;
     bool decided = false;
     if (mode == 1 || (r->objFirstTarget && r->blendEffect == 1) || split) {
-        bool anySecond = r->backdropSecondTarget;
-        for (const auto& bg : r->backgrounds) anySecond |= bg.secondTarget && bg.enableState != 0;
         if (anySecond) {
             flags |= kSecondPassBit;
             r->secondPassNeeded = true;
@@ -136,19 +275,9 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     }
     const bool perPixelPalette = split && insidePal != outsidePal;
 
-    const bool eightBit = a & 0x2000;
-    const bool oneD = r->displayControl & 0x40;
-    TileAddressing tiles{r->videoMemory + kSpriteTileOffset, 0, 0, 0, 0, eightBit};
-    tiles.base = ((eightBit && !oneD) ? (tile & ~1u) : tile) * 32;
-    if (oneD) {
-        tiles.stride = eightBit ? w : w / 2;
-        tiles.mask = 0xFFFE;
-    } else {
-        tiles.stride = 128;
-        tiles.mask = 0x3FE;
-        tiles.rowBase = tiles.base & 0x7C00;
-    }
-    const uint32_t paletteBase = eightBit ? 256 : 256 + 16 * ((c >> 16) & 0x1F);
+    const TileAddressing& tiles = sl.tiles;
+    const bool eightBit = tiles.eightBit;
+    const uint32_t paletteBase = sl.paletteBase;
 
     auto plot = [&](int sx, uint32_t v) {
         if (mode == 2) {
@@ -165,8 +294,8 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
         }
     };
 
-    const int x = static_cast<int16_t>(b >> 16);
-    const bool mosaic = a & 0x1000;
+    const int x = sl.x;
+    const bool mosaic = sl.mosaic;
     const int mw = ((r->mosaicControl >> 8) & 0xF) + 1;
     auto roundToMosaic = [&](int end) { return mosaic ? (end + mw - 1) / mw * mw : end; };
 
@@ -175,7 +304,7 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
         const bool hflip = b & 0x1000;
         const int first = std::max(r->spanStart, x);
         const int last = std::min(r->spanEnd, roundToMosaic(x + w));
-        noteSpriteRange(r, (c >> 11) & 3, first, last);
+        noteSpriteRange(r, (s.attrC >> 11) & 3, first, last);
         if (mosaic) {
             for (int sx = first; sx < last; ++sx) {
                 const int at = sx - sx % mw;
@@ -185,17 +314,29 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
             }
             return 1;
         }
-        int cached = -1;
-        uint64_t bits = 0;
+        if (first >= last) return 1;
+        // Screen groups of eight pixels from the sprite's left edge: group k
+        // shows texture columns 8k..8k+7, or with a flip those of group
+        // w / 8 - 1 - k in reverse order.
         const int shift = eightBit ? 3 : 2;
         const uint32_t valueMask = eightBit ? 0xFF : 0xF;
-        for (int sx = first; sx < last; ++sx) {
-            const int lx = hflip ? x + w - 1 - sx : sx - x;
-            if ((lx >> 3) != cached) {
-                cached = lx >> 3;
-                bits = tiles.group(lx & ~7, row);
+        const bool wide = mode != 2 && !perPixelPalette;
+        const uint32_t* palette = outsidePal + paletteBase;
+        const bool eightLanes = !eightBit && r->vectorLevel == VectorLevel::avx2;
+        const uint8_t (*planes)[768] = outsidePal == r->effectPalette ? r->effectPlanes : r->basePlanes;
+        for (int k = (first - x) >> 3; k <= (last - 1 - x) >> 3; ++k) {
+            const int sx0 = x + 8 * k;
+            uint64_t bits = tiles.group(8 * (hflip ? w / 8 - 1 - k : k), row);
+            if (hflip) {
+                bits = eightBit ? __builtin_bswap64(bits) : reverseNibbles(static_cast<uint32_t>(bits));
             }
-            plot(sx, static_cast<uint32_t>(bits >> ((lx & 7) << shift)) & valueMask);
+            if (wide && sx0 >= first && sx0 + 8 <= last) {
+                if (eightLanes) writeSpriteEightLanes(r->spriteWords + sx0, planes, paletteBase, static_cast<uint32_t>(bits), flags);
+                else writeSpriteEight(r->spriteWords + sx0, palette, bits, eightBit, flags);
+                continue;
+            }
+            const int from = std::max(first, sx0), to = std::min(last, sx0 + 8);
+            for (int sx = from; sx < to; ++sx) plot(sx, static_cast<uint32_t>(bits >> ((sx - sx0) << shift)) & valueMask);
         }
         return 1;
     }
@@ -231,7 +372,7 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     start += n;
     if (start < r->spanStart || start >= right) return 0;
 
-    noteSpriteRange(r, (c >> 11) & 3, static_cast<int>(start), right);
+    noteSpriteRange(r, (s.attrC >> 11) & 3, static_cast<int>(start), right);
     for (int sx = static_cast<int>(start); sx < right; ++sx) {
         const int at = mosaic ? sx - sx % mw : sx;
         const int64_t tx = texX(at), ty = texY(at);
@@ -239,6 +380,12 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
         plot(sx, tiles.pixel(static_cast<int>(tx >> 8), static_cast<int>(ty >> 8)));
     }
     return 1;
+}
+
+}  // namespace
+
+int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
+    return drawSpriteSpan(r, prepareSprite(r, s, ly), anySecondTarget(r));
 }
 
 unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
@@ -251,19 +398,19 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     if (r->spriteListDirty) {
         if (!r->spriteSnapshotValid || std::memcmp(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot) != 0) {
             r->spriteCount = buildSpriteList(r->spriteMemory, r->spriteList);
+            indexSpritesByLine(r);
             std::memcpy(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot);
             r->spriteSnapshotValid = true;
         }
         r->spriteListDirty = false;
     }
     const bool objWindow = r->displayControl & 0x8000;
+    const bool anySecond = anySecondTarget(r);
     const int objMosaicHeight = r->mosaicControl >> 12;
     unsigned mask = 0;
-    for (int i = 0; i < r->spriteCount; ++i) {
-        const SpriteEntry& s = r->spriteList[i];
+    for (int e = r->lineSpriteStart[y]; e < r->lineSpriteStart[y + 1]; ++e) {
+        const SpriteEntry& s = r->spriteList[r->lineSprites[e]];
         const bool direct = s.top <= y && y < s.bottom;
-        const bool wrapped = s.bottom >= 256 && y < s.bottom - 256;
-        if (!direct && !wrapped) continue;
         int ly = y;
         if ((s.attrA & 0x1000) && objMosaicHeight > 0) {
             ly = y - y % (objMosaicHeight + 1);
@@ -274,6 +421,7 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
         // lie 256 lines below the screen line.
         if (!direct && ly < s.top) ly += 256;
         const int priority = (s.attrC >> 11) & 3;
+        const SpriteLine sprite = prepareSprite(r, s, ly);
         int start = 0;
         for (int k = 0; k < r->spanCount; ++k) {
             const int end = r->spans[k].endX;
@@ -281,7 +429,9 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
                 r->spanStart = start;
                 r->spanEnd = end;
                 r->currentRule = r->spans[k].rule;
-                if (((r->currentRule.enables & kRuleSprites) || objWindow) && drawSprite(r, s, ly)) mask |= 1u << priority;
+                if (((r->currentRule.enables & kRuleSprites) || objWindow) && drawSpriteSpan(r, sprite, anySecond)) {
+                    mask |= 1u << priority;
+                }
             }
             start = end;
         }

@@ -1,10 +1,13 @@
 // Tiled (text-mode) backgrounds: map row, tile rows, flips and mosaic.
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
 #include "renderer/merge_four.h"
 #include "renderer/renderer_log.h"
+#include "renderer/tile_pixels.h"
 
 namespace ruvo {
 namespace {
@@ -79,6 +82,175 @@ void fetchTileIndices(const ScanlineRenderer* r, const BackgroundState& bg, int 
     }
 }
 
+// Whole 4-bit tiles of a span whose pixels need no sprite-window or
+// second-pass choices, from pixel i on (mx on the map, a multiple of 8): the
+// loop of drawTextSpan with the colours of eight pixels found by three byte
+// shuffles (SSSE3) in the planar palette instead of eight loads.
+template <bool kBlend>
+__attribute__((target("ssse3"))) void shuffledWholeTiles(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
+                                                         uint32_t* line, int& i, int n, int& mx) {
+    const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+    const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+    const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i zero = _mm_setzero_si128();
+    const uint16_t* __restrict mapRow = bg.mapRow;
+    const uint64_t mapRowInside = bg.mapRowInside;
+    const uint32_t tileBase = bg.tileBase;
+    for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
+        const int slot = mx >> 3;
+        const uint32_t entry = mapRow[slot];
+        if (!((mapRowInside >> slot) & 1)) continue;
+        const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+        uint32_t bits;
+        std::memcpy(&bits, vram + tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
+        const uint32_t flipped = reverseNibbles(bits);
+        bits = (entry & 0x400) ? flipped : bits;
+        if (!bits) continue;
+        // Bytes 0-7: the eight pixel values in order.
+        const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+        const __m128i values = _mm_unpacklo_epi8(_mm_and_si128(packed, nibble),
+                                                 _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
+        const __m128i clearBytes = _mm_cmpeq_epi8(values, zero);
+        const __m128i clearWords = _mm_unpacklo_epi8(clearBytes, clearBytes);
+        const __m128i clear0 = _mm_unpacklo_epi16(clearWords, clearWords);
+        const __m128i clear1 = _mm_unpackhi_epi16(clearWords, clearWords);
+        uint32_t* out = line + i;
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+        const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+        const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+        if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) continue;
+        const uint32_t bank = (entry >> 12) << 4;
+        const __m128i red = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+        const __m128i green = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+        const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+        const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+        const __m128i blueFlags = _mm_unpacklo_epi8(blue, flagBytes);
+        const __m128i c0 = _mm_unpacklo_epi16(redGreen, blueFlags);
+        const __m128i c1 = _mm_unpackhi_epi16(redGreen, blueFlags);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+    }
+}
+
+
+// The same on AVX2 processors, with the eight pixels of a tile merged as
+// one eight-lane vector.
+struct EightLaneConstants {
+    __m256i weightA, weightB, zero, sign, mark, first, behindBits, colourBits;
+    __m128i flagBytes, nibble;
+};
+
+// Merges the pixels of a tile row (pixel k in nibble k; clear nibbles leave
+// their word as it is) of palette bank `bank` into the eight words at out.
+template <bool kBlend>
+__attribute__((target("avx2"), always_inline)) inline void mergeEightLanes(uint32_t* out, uint32_t bits,
+                                                                           const uint8_t (*planes)[768], uint32_t bank,
+                                                                           const EightLaneConstants& k) {
+    const __m128i packed = _mm_cvtsi32_si128(static_cast<int>(bits));
+    const __m128i values =
+        _mm_unpacklo_epi8(_mm_and_si128(packed, k.nibble), _mm_and_si128(_mm_srli_epi16(packed, 4), k.nibble));
+    const __m256i clear = _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i keep = _mm256_or_si256(clear, _mm256_cmpeq_epi32(_mm256_srli_epi32(w, 25), k.zero));
+    if (_mm256_movemask_epi8(keep) == -1) return;
+    const __m128i red = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0] + bank)), values);
+    const __m128i green = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[1] + bank)), values);
+    const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[2] + bank)), values);
+    const __m128i redGreen = _mm_unpacklo_epi8(red, green);
+    const __m128i blueFlags = _mm_unpacklo_epi8(blue, k.flagBytes);
+    const __m256i c = _mm256_set_m128i(_mm_unpackhi_epi16(redGreen, blueFlags), _mm_unpacklo_epi16(redGreen, blueFlags));
+    // The layer pixel rule, as in mergedBackgroundFour.
+    const __m256i inFront = _mm256_cmpgt_epi32(_mm256_xor_si256(w, k.sign), _mm256_xor_si256(c, k.sign));
+    const __m256i front = _mm256_or_si256(_mm256_andnot_si256(k.mark, c), _mm256_and_si256(w, k.mark));
+    __m256i behind = _mm256_and_si256(w, k.behindBits);
+    if constexpr (kBlend) {
+        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, k.zero), k.weightA),
+                                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, k.zero), k.weightB)),
+                                             4);
+        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, k.zero), k.weightA),
+                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, k.zero), k.weightB)),
+                                             4);
+        const __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(lo, hi), k.colourBits);
+        const __m256i mixes = _mm256_cmpeq_epi32(_mm256_and_si256(w, k.first), k.first);
+        behind = _mm256_blendv_epi8(behind, mixed, mixes);
+    }
+    const __m256i merged = _mm256_blendv_epi8(behind, front, inFront);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(merged, w, keep));
+}
+
+// The eight pixels of the 4-bit tile row that a map entry shows on tile row fy, flips applied.
+inline uint32_t tileRowBits(const BackgroundState& bg, const uint8_t* vram, int fy, uint32_t entry) {
+    const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+    uint32_t bits;
+    std::memcpy(&bits, vram + bg.tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
+    const uint32_t flipped = reverseNibbles(bits);
+    return (entry & 0x400) ? flipped : bits;
+}
+
+// count pixels of one tile from map position mx at line word i: through the
+// eight lanes with the pixels beyond the part cleared, where the eight words
+// lie inside the line (lineRoom words from the span's start); otherwise one
+// pixel at a time.
+template <bool kBlend>
+__attribute__((target("avx2"), always_inline)) inline void eightLaneTilePart(
+    const BackgroundState& bg, const uint8_t (*planes)[768], const uint32_t* pal, const uint8_t* vram, int fy,
+    uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int i, int count, int mx, const EightLaneConstants& k) {
+    const int slot = mx >> 3;
+    if (!((bg.mapRowInside >> slot) & 1)) return;
+    const uint32_t entry = bg.mapRow[slot];
+    uint32_t bits = tileRowBits(bg, vram, fy, entry) >> (4 * (mx & 7));
+    if (count < 8) bits &= (1u << (4 * count)) - 1;
+    if (!bits) return;
+    const uint32_t bank = (entry >> 12) << 4;
+    if (i + 8 <= lineRoom) {
+        mergeEightLanes<kBlend>(line + i, bits, planes, bank, k);
+        return;
+    }
+    for (int j = 0; j < count; ++j, bits >>= 4) {
+        uint32_t& w = line[i + j];
+        if ((bits & 0xF) && (w & kWritableMask)) w = mergedWord(w, pal[bank | (bits & 0xF)] | bg.pixelFlags, wA, wB);
+    }
+}
+
+// A whole span of 4-bit tiles whose pixels need no sprite-window or
+// second-pass choices, on AVX2 processors.
+template <bool kBlend>
+__attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, const uint8_t (*planes)[768],
+                                                   const uint32_t* pal, const uint8_t* vram, int fy, uint32_t wA,
+                                                   uint32_t wB, uint32_t* line, int lineRoom, int n, int mx) {
+    const EightLaneConstants k{_mm256_set1_epi16(static_cast<int16_t>(wA)),
+                               _mm256_set1_epi16(static_cast<int16_t>(wB)),
+                               _mm256_setzero_si256(),
+                               _mm256_set1_epi32(static_cast<int>(0x80000000u)),
+                               _mm256_set1_epi32(static_cast<int>(kSecondTargetBit)),
+                               _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
+                               _mm256_set1_epi32(0x05FFFFFF),
+                               _mm256_set1_epi32(0x00FFFFFF),
+                               _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24)),
+                               _mm_set1_epi8(0x0F)};
+    const uint16_t* __restrict mapRow = bg.mapRow;
+    const uint64_t mapRowInside = bg.mapRowInside;
+    int i = 0;
+    if (mx & 7) {
+        const int count = (8 - (mx & 7)) < n ? 8 - (mx & 7) : n;
+        eightLaneTilePart<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, count, mx, k);
+        i += count;
+        mx = (mx + count) & 0x1FF;
+    }
+    for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
+        const int slot = mx >> 3;
+        if (!((mapRowInside >> slot) & 1)) continue;
+        const uint32_t entry = mapRow[slot];
+        const uint32_t bits = tileRowBits(bg, vram, fy, entry);
+        if (!bits) continue;
+        mergeEightLanes<kBlend>(line + i, bits, planes, (entry >> 12) << 4, k);
+    }
+    if (i < n) eightLaneTilePart<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
+}
+
 // One span without mosaic: tile rows are decoded and merged straight into
 // the line, and clear tile rows are passed over whole.
 // kSecondPass: a sprite pixel of this line waits for the second pass;
@@ -126,30 +298,39 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         }
     };
 
-    // Whole tile rows go through the four-lane merge when no pixel needs the
-    // sprite-window or second-pass choices.
-    constexpr bool kWide = !kObjWindow && !kSecondPass;
-    const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
-    const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
-    const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi32(-1);
-    // Colour indices and pixel values of four pixels, merged at out.
-    auto mergeQuad = [&](uint32_t* out, uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, __m128i values) {
-        const __m128i c = _mm_or_si128(_mm_set_epi32(static_cast<int>(pal[i3]), static_cast<int>(pal[i2]),
-                                                     static_cast<int>(pal[i1]), static_cast<int>(pal[i0])),
-                                       flags4);
-        const __m128i take = _mm_xor_si128(_mm_cmpeq_epi32(values, zero), ones);
-        mergeFour<kBlend>(out, c, take, weightA, weightB);
-    };
-
     const uint16_t* __restrict mapRow = bg.mapRow;
     const uint64_t mapRowInside = bg.mapRowInside;
     const uint32_t tileBase = bg.tileBase;
     int mx = x0 & 0x1FF;
-    for (int i = 0; i < n;) {
+    int i = 0;
+
+    // Eight 4-bit pixels (pixel k in nibble k, of palette bank `bank`)
+    // merged four lanes at a time into the words at out; clear pixels leave
+    // their words as they are.
+    auto mergeNibbles = [&](uint32_t* out, uint32_t bits, uint32_t bank) {
+        const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+        const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+        const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
+        __m128i clear0, clear1;
+        clearNibbleLanes(bits, clear0, clear1);
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+        const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+        const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+        if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) return;
+        const __m128i c0 = _mm_or_si128(nibbleColours(pal + bank, bits), flags4);
+        const __m128i c1 = _mm_or_si128(nibbleColours(pal + bank, bits >> 16), flags4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+    };
+    // Words from the span's start to the end of the line buffer.
+    const int lineRoom = GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart;
+
+    // count pixels of one tile from its pixel column mx & 7, one by one (or,
+    // where eight words from the part's first lie inside the line, through
+    // the four lanes with the pixels beyond the part cleared).
+    auto drawTilePart = [&](int count) {
         const int column = mx & 7;
-        const int count = (8 - column) < (n - i) ? (8 - column) : (n - i);
         const int slot = (mx >> 3) & 63;
         const uint16_t entry = mapRow[slot];
         const int tile = entry & 0x3FF;
@@ -157,28 +338,15 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         uint32_t* out = line + i;
         i += count;
         mx = (mx + count) & 0x1FF;
-        if (!((mapRowInside >> slot) & 1)) continue;
+        if (!((mapRowInside >> slot) & 1)) return;
         if constexpr (kEightBit) {
             const uint32_t address = tileBase + tile * 64u + row * 8u;
-            if (address >= kSpriteTileStart) continue;
+            if (address >= kSpriteTileStart) return;
             uint64_t bits;
             std::memcpy(&bits, vram + address, 8);
             if (entry & 0x400) bits = __builtin_bswap64(bits);
             bits >>= 8 * column;
             if (count < 8) bits &= (uint64_t{1} << (8 * count)) - 1;
-            if (kWide && count == 8 && bits) {
-                const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bits)), zero);
-                const uint32_t lo = static_cast<uint32_t>(bits), hi = static_cast<uint32_t>(bits >> 32);
-                if (lo) {
-                    mergeQuad(out, lo & 0xFF, (lo >> 8) & 0xFF, (lo >> 16) & 0xFF, lo >> 24,
-                              _mm_unpacklo_epi16(bytes, zero));
-                }
-                if (hi) {
-                    mergeQuad(out + 4, hi & 0xFF, (hi >> 8) & 0xFF, (hi >> 16) & 0xFF, hi >> 24,
-                              _mm_unpackhi_epi16(bytes, zero));
-                }
-                continue;
-            }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctzll(bits) >> 3;
                 plot(out + k, static_cast<uint32_t>((bits >> (8 * k)) & 0xFF));
@@ -187,28 +355,15 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         } else {
             uint32_t bits;
             std::memcpy(&bits, vram + tileBase + tile * 32u + row * 4u, 4);
-            if (entry & 0x400) {  // reverse the eight nibbles
-                bits = __builtin_bswap32(bits);
-                bits = ((bits >> 4) & 0x0F0F0F0Fu) | ((bits & 0x0F0F0F0Fu) << 4);
-            }
+            if (entry & 0x400) bits = reverseNibbles(bits);
             bits >>= 4 * column;
             if (count < 8) bits &= (1u << (4 * count)) - 1;
             const uint32_t palette = static_cast<uint32_t>(entry >> 12) << 4;
-            if (kWide && count == 8 && bits) {
-                if (bits & 0xFFFF) {
-                    const uint32_t v0 = bits & 0xF, v1 = (bits >> 4) & 0xF, v2 = (bits >> 8) & 0xF, v3 = (bits >> 12) & 0xF;
-                    mergeQuad(out, palette | v0, palette | v1, palette | v2, palette | v3,
-                              _mm_set_epi32(static_cast<int>(v3), static_cast<int>(v2), static_cast<int>(v1),
-                                            static_cast<int>(v0)));
+            if constexpr (!kObjWindow && !kSecondPass) {
+                if (bits && (out - line) + 8 <= lineRoom) {
+                    mergeNibbles(out, bits, palette);
+                    return;
                 }
-                if (bits >> 16) {
-                    const uint32_t v4 = (bits >> 16) & 0xF, v5 = (bits >> 20) & 0xF, v6 = (bits >> 24) & 0xF,
-                                   v7 = bits >> 28;
-                    mergeQuad(out + 4, palette | v4, palette | v5, palette | v6, palette | v7,
-                              _mm_set_epi32(static_cast<int>(v7), static_cast<int>(v6), static_cast<int>(v5),
-                                            static_cast<int>(v4)));
-                }
-                continue;
             }
             while (bits) {  // opaque pixels only
                 const int k = __builtin_ctz(bits) >> 2;
@@ -216,7 +371,78 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
                 bits &= ~(0xFu << (4 * k));
             }
         }
+    };
+
+    if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
+        if (r->vectorLevel == VectorLevel::avx2) {
+            eightLaneSpan<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, pal, vram, fy, wA, wB, line,
+                                  GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart, n, mx);
+            return;
+        }
     }
+    if (mx & 7) drawTilePart((8 - (mx & 7)) < n ? 8 - (mx & 7) : n);
+    // Whole tiles: when no pixel needs the sprite-window or second-pass
+    // choices, eight pixels go through the four-lane merge at once.
+    if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
+        if (r->vectorLevel != VectorLevel::sse2) {
+            shuffledWholeTiles<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
+                                       i, n, mx);
+        }
+    }
+    if constexpr (!kObjWindow && !kSecondPass) {
+        const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
+        const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
+        const __m128i flags4 = _mm_set1_epi32(static_cast<int>(pixelFlags));
+        for (; n - i >= 8; i += 8, mx = (mx + 8) & 0x1FF) {
+            const int slot = mx >> 3;
+            const uint32_t entry = mapRow[slot];
+            if (!((mapRowInside >> slot) & 1)) continue;
+            const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+            const uint32_t tile = entry & 0x3FF;
+            __m128i clear0, clear1, c0, c1;
+            if constexpr (kEightBit) {
+                const uint32_t address = tileBase + tile * 64u + row * 8u;
+                if (address >= kSpriteTileStart) continue;
+                uint64_t bits;
+                std::memcpy(&bits, vram + address, 8);
+                const uint64_t flipped = __builtin_bswap64(bits);
+                bits = (entry & 0x400) ? flipped : bits;
+                if (!bits) continue;
+                clearByteLanes(bits, clear0, clear1);
+                uint32_t* out = line + i;
+                const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+                const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+                const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+                const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+                if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) continue;
+                c0 = _mm_or_si128(byteColours(pal, static_cast<uint32_t>(bits)), flags4);
+                c1 = _mm_or_si128(byteColours(pal, static_cast<uint32_t>(bits >> 32)), flags4);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                                 mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+            } else {
+                uint32_t bits;
+                std::memcpy(&bits, vram + tileBase + tile * 32u + row * 4u, 4);
+                const uint32_t flipped = reverseNibbles(bits);
+                bits = (entry & 0x400) ? flipped : bits;
+                if (!bits) continue;
+                clearNibbleLanes(bits, clear0, clear1);
+                uint32_t* out = line + i;
+                const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+                const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+                const __m128i keep0 = _mm_or_si128(clear0, finalLanes(w0));
+                const __m128i keep1 = _mm_or_si128(clear1, finalLanes(w1));
+                if (_mm_movemask_epi8(_mm_and_si128(keep0, keep1)) == 0xFFFF) continue;
+                const uint32_t* bank = pal + ((entry >> 12) << 4);
+                c0 = _mm_or_si128(nibbleColours(bank, bits), flags4);
+                c1 = _mm_or_si128(nibbleColours(bank, bits >> 16), flags4);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                                 mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
+            }
+        }
+    }
+    while (i < n) drawTilePart((n - i) < 8 ? n - i : 8);
 }
 
 }  // namespace
@@ -254,7 +480,10 @@ void drawTextBackground(ScanlineRenderer* r, BackgroundState& bg, int y) {
         };
         const bool objWindow = r->displayControl & 0x8000;
         const bool blend = (bg.pixelFlags | (objWindow ? bg.objWindowPixelFlags : 0)) & kSecondTargetBit;
-        kDrawers[(bg.eightBit ? 8 : 0) | (objWindow ? 4 : 0) | (r->secondPassNeeded ? 2 : 0) | (blend ? 1 : 0)](
+        // A second-pass sprite pixel takes its colour from the base palette,
+        // which matters only where the layer draws from another palette.
+        const bool secondPass = r->secondPassNeeded && (objWindow || bg.useEffectPalette);
+        kDrawers[(bg.eightBit ? 8 : 0) | (objWindow ? 4 : 0) | (secondPass ? 2 : 0) | (blend ? 1 : 0)](
             r, bg, x0, fy);
         return;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "renderer/scanline_renderer.h"
 #include "velmo/video/video.h"
 
 namespace {
@@ -75,8 +76,13 @@ struct Scene {
     }
 };
 
+// Set by the baseline runs: draw with SSE2 alone, as on a processor without
+// the wider vector instructions.
+bool gBaselineVectors = false;
+
 void runFrames(benchmark::State& state, Scene& scene) {
     scene.start();
+    if (gBaselineVectors) velmo::video::renderer().vectorLevel = ruvo::VectorLevel::sse2;
     for (auto _ : state) {
         velmo::video::vidDraw(*scene.block, noInterrupts);
         benchmark::DoNotOptimize(scene.output.data());
@@ -172,3 +178,15 @@ void EmptyFrame(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The three scenes again on the SSE2 baseline of every x86-64 processor.
+void OnBaselineVectors(benchmark::State& state, void (*scene)(benchmark::State&)) {
+    gBaselineVectors = true;
+    scene(state);
+    gBaselineVectors = false;
+}
+}  // namespace
+BENCHMARK_CAPTURE(OnBaselineVectors, BusyTextFrame, BusyTextFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnBaselineVectors, TypicalGameFrame, TypicalGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnBaselineVectors, WorstCaseFrame, WorstCaseFrame)->Unit(benchmark::kMicrosecond);

@@ -100,3 +100,35 @@ TEST_F(LayerOrder, AlphaBlendAveragesWhereBothAreOpaqueAndNeverMixesTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A semi-transparent sprite in front of a brightened first-target layer: the
+// layer behind it mixes in with its base colour, elsewhere it is brightened.
+TEST_F(RendererTest, ALayerBehindASecondPassSpriteUsesItsBaseColour) {
+    colour(256 + 1, 0x001F);  // sprite: red
+    colour(2, 0x03E0);        // BG0: green
+    std::memset(mem->vram + 0x20000, 0x11, 32);
+    solidTile4(0, 1, 2);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) mapEntry(8, x, y, 1);
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t hidden = 1u << 9;
+        std::memcpy(mem->oam + 16 * i, &hidden, 4);
+    }
+    const uint32_t a = 1u << 10;  // semi-transparent 8 x 8 at (0, 0)
+    const uint32_t b = 0, c = 0;
+    std::memcpy(mem->oam, &a, 4);
+    std::memcpy(mem->oam + 4, &b, 4);
+    std::memcpy(mem->oam + 8, &c, 4);
+    for (const auto level : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
+        if (level > r->vectorLevel) continue;
+        r->vectorLevel = level;
+        ruvo::markAllLinesDirty(r.get());
+        frame({{0x08, 8 << 8}, {0x56, 0x0001 | (2 << 6) | 0x0100}, {0x58, 8 | (8 << 8)}, {0x5A, 8}, {0x00, 0x1140}});
+        EXPECT_EQ(pixel(3, 3), 0x007F7Fu) << "level " << static_cast<int>(level);  // (red + green) / 2
+        EXPECT_EQ(pixel(20, 3), 0x7FFF7Fu) << "level " << static_cast<int>(level);  // green brightened by 8/16
+    }
+}
+
+}  // namespace

@@ -151,6 +151,25 @@ TEST_F(RendererTest, InvalidRegisterIsReportedAndDrawingGoesOn) {
     EXPECT_EQ(pixel(0, 0), 0x0000FFu);
 }
 
+TEST_F(RendererTest, AnOddAddressFillsTheSlotButDecodesNothing) {
+    write(0x02, 1);
+    write(0x10, 0x20);
+    ::testing::internal::CaptureStdout();
+    write(0x03, 0);  // green swap's slot, not green swap
+    write(0x11, 0x33);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(r->greenSwap);
+    EXPECT_EQ(r->backgrounds[0].scrollX, 0x20);
+    EXPECT_EQ(r->registerFile[0x02 / 2], 0);
+    EXPECT_EQ(r->registerFile[0x10 / 2], 0x33);
+    // The registers written again with their earlier values store those values.
+    EXPECT_EQ(write(0x02, 1), 1u);
+    EXPECT_EQ(write(0x10, 0x20), 0x20u);
+    EXPECT_EQ(r->registerFile[0x02 / 2], 1);
+    EXPECT_EQ(r->registerFile[0x10 / 2], 0x20);
+    EXPECT_EQ(r->lineHistory[r->nextLine].registers[0x10 / 2], 0x20);
+}
+
 TEST_F(RendererTest, EnablingABackgroundBeforeLineZeroShowsItOnLineZero) {
     r->nextLine = 0;
     write(0x00, 0x0100);

@@ -111,3 +111,35 @@ TEST_F(RendererTest, SpriteTileMappings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each screen line lists the entries that cover it, in table order: a sprite
+// from y 240 reaching past line 255 covers the top lines again.
+TEST_F(RendererTest, SpriteEntriesAreFiledUnderTheLinesTheyCover) {
+    for (int i = 0; i < 256; ++i) entry(mem->oam, i, 1u << 9, 0, 0);
+    entry(mem->oam, 0, attrA(240, 0), attrB(0, 2), 0);      // lines 240..271: 0..15 on screen
+    entry(mem->oam, 1, attrA(0xFFF0, 0), attrB(0, 2), 0);   // lines -16..15: 0..15
+    entry(mem->oam, 2, attrA(10, 0), attrB(0, 1), 0);       // lines 10..25
+    entry(mem->oam, 3, attrA(170, 0, 3u << 8), attrB(0, 1), 0);  // double size: 170..201, 170..179 shown
+    r->spriteCount = ruvo::buildSpriteList(mem->oam, r->spriteList);
+    ASSERT_EQ(r->spriteCount, 4);
+    ruvo::indexSpritesByLine(r.get());
+    auto listed = [this](int y) {
+        std::vector<int> out;
+        for (int k = r->lineSpriteStart[y]; k < r->lineSpriteStart[y + 1]; ++k) out.push_back(r->lineSprites[k]);
+        return out;
+    };
+    EXPECT_EQ(listed(0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(listed(9), (std::vector<int>{0, 1}));
+    EXPECT_EQ(listed(10), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(listed(15), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(listed(16), (std::vector<int>{2}));
+    EXPECT_EQ(listed(25), (std::vector<int>{2}));
+    EXPECT_EQ(listed(26), (std::vector<int>{}));
+    EXPECT_EQ(listed(170), (std::vector<int>{3}));
+    EXPECT_EQ(listed(179), (std::vector<int>{3}));
+    EXPECT_EQ(r->lineSpriteStart[180], 16 + 16 + 16 + 10);
+}
+
+}  // namespace
