@@ -17,7 +17,7 @@ public:
         : storage_(sizeof(int64_t) + text.size() + 1), length_(static_cast<int64_t>(text.size())) {
         const int64_t capacity = hw::kStringLiteralBit | length_;
         std::memcpy(storage_.data(), &capacity, sizeof capacity);
-        std::memcpy(storage_.data() + sizeof capacity, text.data(), text.size());
+        if (!text.empty()) std::memcpy(storage_.data() + sizeof capacity, text.data(), text.size());
     }
 
     // Stays valid while this object lives (moving it keeps the storage).
