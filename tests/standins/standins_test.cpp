@@ -42,9 +42,9 @@ std::string saveImage() {
     std::string image(17968, '\0');
     auto* o = reinterpret_cast<uint8_t*>(image.data()) + 128;
     std::memcpy(o + 4, "WdStore1", 8);
-    o[14] = 1;         // flashing
-    put32(o + 16, 3);  // pixel scale
-    put32(o + 20, 0);  // music style
+    o[14] = 1;           // flashing
+    put32(o + 16, 3);    // pixel scale
+    put32(o + 20, 0);    // music style
     put32(o + 24, 100);  // music volume
     put32(o + 28, 70);   // sound volume
     o[34] = 1;           // difficulty
