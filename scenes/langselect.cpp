@@ -10,7 +10,7 @@ constexpr plainscreen::Look kLook = {0x1A8A, 0x7FFF, 0x03E0, 12};  // green, whi
 
 void show() {
     drune::audio::playSong(drune::audio::bgmTitle, 5, 256);
-    plainscreen::show(kLook);
+    plainscreen::show(kLook, "LangSelect");
 }
 void hide() {}
 void update() {}

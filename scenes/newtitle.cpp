@@ -22,7 +22,7 @@ void show() {
         korri::log("Normal title screen.");
     }
     drune::audio::playSong(drune::audio::bgmTitle, 5, 256);
-    plainscreen::show(kLook);
+    plainscreen::show(kLook, "NewTitle");
 }
 void hide() {}
 void update() {}

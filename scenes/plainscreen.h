@@ -1,5 +1,6 @@
 // A plain screen for scenes that have no pictures yet: a backdrop colour and
-// a band of tiles on background 0, so a player sees which scene is up.
+// a band of tiles on background 0 with the scene's name written in the middle
+// of it, so a player sees which scene is up.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,9 @@ struct Look {
     int bandRow;  // first tile row of the three-row band
 };
 
-// Loads the tiles, the map and the colours (from a scene's show).
-void show(const Look& look);
+// Loads the tiles, the map and the colours and writes the name, centred on
+// the screen, in the dialogue font (from a scene's show).
+void show(const Look& look, const char* name);
 // Sets background 0 and the display shadow (from a scene's draw).
 void draw();
 

@@ -14,7 +14,7 @@ constexpr plainscreen::Look kLook = {0x4C13, 0x7FFF, 0x5294, 20};  // purple, wh
 
 void show() {
     gbpUnlockAlreadyRun = true;
-    plainscreen::show(kLook);
+    plainscreen::show(kLook, "UnlockGBP");
 }
 void hide() {}
 void update() {}
