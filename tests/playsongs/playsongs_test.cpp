@@ -5,13 +5,11 @@
 // in the log reports a failure.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "module_symbol.h"
+#include "game_folder.h"
 #include "tests/harness/harness.h"
 #include "velmo/audio/mixer.h"
 #include "velmo/audio/mixer_core.h"
@@ -132,60 +131,13 @@ void bind(T& to, const char* name) {
     ASSERT_NE(to, nullptr) << name;
 }
 
-// ---- a save folder with the options of one music style ----
-
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t crc32(const uint8_t* data, size_t length) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A save image holding only a valid options record (English, no rumble
-// screen, full music volume) with the given music style.
-std::string saveImage(int style) {
-    std::string image(17968, '\0');
-    auto* o = reinterpret_cast<uint8_t*>(image.data()) + 128;
-    std::memcpy(o + 4, "WdStore1", 8);
-    o[14] = 1;                                       // flashing
-    put32(o + 16, 3);                                // pixel scale
-    put32(o + 20, static_cast<uint32_t>(style));     // music style
-    put32(o + 24, 100);                              // music volume
-    put32(o + 28, 70);                               // sound volume
-    o[34] = 1;                                       // difficulty
-    put32(o, crc32(o + 4, 544));
-    return image;
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // ---- one run of the game ----
 
 class PlaySongs : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/wendle-songs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::create_directory_symlink(fs::path(WENDLE_DIST_DIR) / "modules", folder_ / "modules");
-        fs::create_directories(folder_ / "saves/default");
-        writeFile(folder_ / "saves/default/wendle.sav", saveImage(style()));
-        // A player who has started the game before: the key bindings' file
-        // is there too (its absence is logged as a failed load).
-        writeFile(folder_ / "saves/default/gameinput.ini", "");
-        writeFile(folder_ / "saves/default/options.ini",
-                  "language=en\nmusicStyle=" + std::to_string(style()) + "\nmusicVolume=100\n");
-        fs::current_path(folder_);
+        folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
+        folder_->writeSavedOptions(style());
 
         {
             std::lock_guard guard(logLock);
@@ -210,9 +162,7 @@ protected:
         session_.reset();
         mix::closeMixer();
         SDL_LogSetOutputFunction(oldLog_, oldLogData_);
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        folder_.reset();
     }
 
     int style() const { return GetParam(); }
@@ -297,8 +247,7 @@ protected:
     float peak_ = 0;
 
 private:
-    fs::path previous_;
-    fs::path folder_;
+    std::unique_ptr<test::GameFolder> folder_;
     SDL_LogOutputFunction oldLog_ = nullptr;
     void* oldLogData_ = nullptr;
 };

@@ -4,15 +4,14 @@
 // writes the scene's name, centred, in black on its band; the settled frame is
 // compared pixel by pixel with its golden PNG.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
+#include "game_folder.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 
@@ -22,40 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSettledFrame = 30;
 constexpr uint32_t kBlack = 0x000000;
-
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t crc32(const uint8_t* data, size_t length) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A save image holding only a valid options record: English, no rumble
-// screen, the first music style at full volume.
-std::string saveImage() {
-    std::string image(17968, '\0');
-    auto* o = reinterpret_cast<uint8_t*>(image.data()) + 128;
-    std::memcpy(o + 4, "WdStore1", 8);
-    o[14] = 1;           // flashing
-    put32(o + 16, 3);    // pixel scale
-    put32(o + 20, 0);    // music style
-    put32(o + 24, 100);  // music volume
-    put32(o + 28, 70);   // sound volume
-    o[34] = 1;           // difficulty
-    put32(o, crc32(o + 4, 544));
-    return image;
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 struct BootCase {
     const char* name;
@@ -68,30 +33,14 @@ std::ostream& operator<<(std::ostream& os, const BootCase& c) { return os << c.n
 class FirstScreen : public ::testing::TestWithParam<BootCase> {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/wendle-standins-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::create_directory_symlink(fs::path(WENDLE_DIST_DIR) / "modules", folder_ / "modules");
-        const fs::path saves = folder_ / "saves/default";
-        fs::create_directories(saves);
-        if (GetParam().savedOptions) {
-            writeFile(saves / "wendle.sav", saveImage());
-            writeFile(saves / "gameinput.ini", "");
-            writeFile(saves / "options.ini", "language=en\nmusicStyle=0\nmusicVolume=100\n");
-        }
-        fs::current_path(folder_);
+        folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
+        if (GetParam().savedOptions) folder_->writeSavedOptions(0);
     }
 
-    void TearDown() override {
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    void TearDown() override { folder_.reset(); }
 
 private:
-    fs::path previous_;
-    fs::path folder_;
+    std::unique_ptr<test::GameFolder> folder_;
 };
 
 TEST_P(FirstScreen, ShowsTheSceneNameCentredOnItsBand) {
