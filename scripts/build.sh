@@ -8,4 +8,4 @@ if [[ ! -f "$build_dir/build.ninja" ]]; then
 elif (($#)); then
   cmake -S . -B "$build_dir" "$@"
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"

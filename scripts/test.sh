@@ -7,4 +7,4 @@ scripts/setup.sh
 scripts/build.sh -DWENDLE_BUILD_TESTS=ON
 # Headless SDL for every test; tests that need another driver set it themselves.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 300 "$@"
