@@ -2,7 +2,7 @@
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from . import placeholder, sources
+from . import placeholder, rig, sources
 from .errors import SourceError
 from .formats import pack_frame, pack_tile, rl_compress, size_code
 
@@ -67,6 +67,7 @@ class Tables:
     anims: list
     bgs: list
     bg_names: dict
+    sheets: dict = field(default_factory=dict)   # rig-made graphics by id: gun points per frame
 
 
 def load(content):
@@ -105,10 +106,15 @@ def _check_declared(entry, g):
 
 def build(content, manifest, palettes, anim_sources):
     gfx_entries = manifest["gfx"]
-    art = {}
+    art, sheets = {}, {}
     for gid, e in gfx_entries.items():
         if e.status == "art":
-            g = sources.read_graphic(_source(content, e), palettes)
+            src = _source(content, e)
+            if src.suffix == ".rig":
+                sheets[gid] = rig.read_rig(src, palettes)
+                g = sheets[gid].graphic
+            else:
+                g = sources.read_graphic(src, palettes)
             if g.id != gid:
                 raise SourceError(g.path, 1, f"graphic id {g.id} does not match the manifest's gfx {gid}")
             _check_declared(e, g)
@@ -199,7 +205,7 @@ def build(content, manifest, palettes, anim_sources):
             anims.append(AnimRecord(aid, False, STANDIN_ANIM, "placeholder"))
 
     bgs, names = _backgrounds(content, manifest["bg"], palettes)
-    return Tables(records, image, pal_blob, anims, bgs, names)
+    return Tables(records, image, pal_blob, anims, bgs, names, sheets)
 
 
 # ---------------------------------------------------------------- image data
