@@ -33,6 +33,7 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/playerinput.h"
+#include "systems/world.h"
 
 namespace wendle {
 namespace {
@@ -64,6 +65,7 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
     systems::playerinput::moduleInit,
+    systems::world::moduleInit,
     drune::labels::moduleInit,
     systems::overlay::overlaycommon::moduleInit,
     // game
