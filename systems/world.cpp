@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "korri/modules.h"
+
 namespace systems::world {
 
 State state = {};
@@ -78,6 +80,8 @@ ConveyorPush modeOnePush(int32_t sum, CellFlags all) {
 }  // namespace
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_world, moduleInit)
+WENDLE_MODULE_STATE(systems_world, state)
 
 bool fitsLiveMap(int64_t width, int64_t height) {
     return width > 0 && height > 0 && std::has_single_bit(static_cast<uint64_t>(width)) &&

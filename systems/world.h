@@ -58,6 +58,7 @@ struct TalkArrow {
     int64_t holdCounter = 0;    // frames held; runs back down after a release
     int64_t holdTextTile = -1;  // first sprite tile of the "hold" label, -1 when it has none
     bool holdTextShown = false;
+    bool operator==(const TalkArrow&) const = default;
 };
 
 inline constexpr int kMaxArrows = 2;
@@ -92,6 +93,7 @@ struct State {
     bool quickBossFights = false;
     TalkArrow arrows[kMaxArrows] = {};
     int64_t arrowCount = 0;
+    bool operator==(const State&) const = default;
 };
 extern State state;
 
