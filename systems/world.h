@@ -170,6 +170,40 @@ inline void setSwitch(int group, bool on) {
     state.switchNext = on ? state.switchNext | bit : state.switchNext & ~bit;
 }
 
+// ---- the world system
+
+// Opens the world for a level: its map, level state and talk arrows (two in
+// two-player mode). A level that is missing or whose size does not fit the
+// live map ends the game through the panic service, naming the level.
+void openWorldSys(int32_t levelId, bool twoPlayer);
+bool isMultiplayerMode();
+// Restores one persistent switch group from the save record, as the spawner
+// asks for each on-off switch entity.
+void loadSwitchState(uint32_t spawnParam);
+// Called by every level scene with its arrival point (0: none): records the
+// ship's point and saves on arrival when the world map asked for it.
+void trySetShipSpawnPoint(uint32_t point);
+
+// A player's talk arrow (an index past the last uses the last arrow); none
+// while the world is closed. The player sets `holding` while the interact
+// button is held; the world update counts holdCounter.
+TalkArrow* arrowFor(int64_t player);
+// Puts the player's arrow, and its label when shown, into this frame's
+// sprites at a screen position.
+void drawArrow(Vec2i screenPos, int64_t player);
+void showArrowHoldText(int64_t player);
+void hideArrowHoldText(int64_t player);
+// The "hold" label's graphic by language id.
+extern const uint16_t holdTextGraphics[8];
+
+// Whether a position lies outside the spawner's far bounds widened by the
+// margin (pixels); crates and followers use a margin of 24.
+bool canDespawn(Vec2f pos, int64_t margin);
+bool canDespawnManually(Vec2f pos);
+
 void moduleInit();
 
 }  // namespace systems::world
+
+// The engine's name for opening the world.
+void openWorldSys(int32_t levelId, bool twoPlayer);

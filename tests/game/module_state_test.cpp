@@ -8,6 +8,7 @@
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
 #include "systems/actors.h"
+#include "systems/world.h"
 #include "wendle/main.h"
 
 extern "C" {
@@ -54,6 +55,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::bounceFrame = 0;
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
+    systems::world::state.globalTimer = 7;
     openActorSys();
 
     int checked = 0;
