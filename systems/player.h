@@ -16,7 +16,7 @@
 #include "drune/systems/rumbler.h"
 #include "drune/types.h"
 #include "korri/kit/oam.h"
-#include "systems/actor.h"
+#include "systems/actors.h"
 
 namespace systems::player {
 
@@ -142,9 +142,9 @@ struct State {
     bool wasOnFloor2 = false;
     bool canJump = true;
     bool maxHeightJumpForced = false;  // this rise may not be cut short by releasing Jump
-    actors::Actor* ride = nullptr;
+    actors::ActorRef ride = {};
     int64_t rideHitbox[5] = {};  // x0, y0, x1, y1, landing line (pixels)
-    actors::Actor* interactor = nullptr;
+    actors::ActorRef interactor = {};
     bool hflip = false;       // facing left
     bool drawnHflip = false;  // facing of this frame's weapon
     uint8_t aim = 0;          // 0 forward, 1 up, 2 down, 3 diagonally up, 4 diagonally down
@@ -237,6 +237,8 @@ struct State {
     bool altarSpawnHFlip = false;
     bool spawnMini = false;
     bool spawnAsRudodir = false;
+
+    bool operator==(const State&) const = default;
 };
 extern State state;
 

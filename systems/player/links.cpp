@@ -35,7 +35,7 @@ uint16_t shieldBreakAnim() { return 320; }
 
 // ---- rides: nothing carries the player.
 void updateRide() {
-    state.ride = nullptr;
+    state.ride = {};
     state.oldPos = {state.body.x, state.body.y};
 }
 bool rideIsSpinTrap() { return false; }

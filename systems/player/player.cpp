@@ -9,6 +9,7 @@
 #include "korri/graphics/playergfx.h"
 #include "korri/kit/div_lut.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "korri/modules.h"
 #include "korri/utils.h"
 #include "savedata.h"
 #include "systems/player/links.h"
@@ -31,13 +32,13 @@ constexpr uint32_t kSize32 = 2u << 14;  // attr1: 32 x 32 with a square shape
 constexpr uint32_t kHFlip = 1u << 12;
 constexpr uint32_t kAffine = 0x100;
 
-const drune::systems::SystemProcs playerSys_Procs = {
+const char* getName() { return "playerSys"; }
+
+constexpr drune::systems::SystemProcs playerSys_Procs = {
     .draw = draw,
     .update = update,
     .close = close,
-    .suspend = nullptr,
-    .resume = nullptr,
-    .getName = [] { return "playerSys"; },
+    .getName = getName,
 };
 
 const gfx::GfxData& sheet() { return gfx::staticGfxData[gfx::gfxPlayer]; }
@@ -377,6 +378,8 @@ bool isPatPatting() { return state.mode == pmPatPat; }
 bool isDrowning() { return false; }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(380, systems_player, moduleInit)
+WENDLE_MODULE_STATE(systems_player, state)
 
 }  // namespace systems::player
 

@@ -268,7 +268,7 @@ int teeterValue() {
     const int forward = state.hflip ? -1 : 1;
     bool left, right, middle;
     if (state.ride) {
-        if (state.ride->flags & 0x80) {
+        if (state.ride.get()->flags & 0x80) {
             auto on = [](int64_t x, int64_t yy) {
                 return x >= state.rideHitbox[0] && x < state.rideHitbox[2] && yy >= state.rideHitbox[1] &&
                        yy < state.rideHitbox[3];
