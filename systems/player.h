@@ -193,7 +193,8 @@ struct State {
     Vec2f airCamSlide = {};
     Vec2f airCamSlideLerp = {};
     Vec2f airCamPos = {};
-    int32_t camSlopeYPush[4] = {};  // this frame's floor step and the three before
+    int32_t camSlopeStep = 0;       // this frame's walk over uneven floor, for the camera
+    int32_t camSlopeYPush[4] = {};  // the floor steps of this frame and the three before
     Vec2f camCenterDisplacement = {};        // set by scripts and level procedures
     Vec2f camCenterActiveDisplacement = {};  // set by riding objects and the second form
     int32_t camCenterDisplacementXLerp = 0;

@@ -89,7 +89,7 @@ void shiftWorld(int64_t dx, int64_t dy) {
 void positionCamera() {
     // Floor steps, spread over four frames.
     for (int i = 3; i > 0; --i) state.camSlopeYPush[i] = state.camSlopeYPush[i - 1];
-    state.camSlopeYPush[0] = state.onFloor ? slopeStepThisFrame() : 0;
+    state.camSlopeYPush[0] = state.onFloor ? state.camSlopeStep : 0;
     const int32_t step =
         (state.camSlopeYPush[0] + state.camSlopeYPush[1] + state.camSlopeYPush[2] + state.camSlopeYPush[3]) >> 2;
     state.camPos.y += step;

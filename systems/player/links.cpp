@@ -8,7 +8,11 @@ namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-void reset() { effects = {}; }
+LevelPoint levelPointAnswer = {};
+void reset() {
+    effects = {};
+    levelPointAnswer = {};
+}
 }  // namespace standin
 
 // ---- weapons: no shot, no slash, no drill yet.
@@ -67,10 +71,10 @@ void updatePatPat() { state.mode = pmNormal; }
 bool miniFormExists() { return false; }
 void copyFromMiniForm() {}
 void updateMiniForm() {}
-void minimiseInstantly() {}
+void minimiseInstantly() { ++standin::effects.minimised; }
 bool secondFormExists() { return false; }
 void updateSecondForm() {}
-void rudodirise() {}
+void rudodirise() { ++standin::effects.rudodirised; }
 
 // ---- effects: counted.
 void dust(int kind, Vec2f position) {
@@ -99,7 +103,7 @@ void setRoomDiscovered(int32_t level, int64_t cell) {
     savedata::sav.roomsDiscovered[level] |= 1u << (data->rooms[cell] & 31);
 }
 void checkMappingAchievements() {}
-LevelPoint levelPoint(int32_t) { return {}; }
+LevelPoint levelPoint(int32_t) { return standin::levelPointAnswer; }
 
 // ---- two-player
 void openMplayerSys(const levels::SpawnInfo* const*, int, int32_t, uint8_t) {}

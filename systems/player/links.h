@@ -134,8 +134,12 @@ struct Effects {
     int64_t wrapDx = 0;
     int64_t wrapDy = 0;
     Vec2f lastDust = {};
+    int minimised = 0;   // minimiseInstantly calls
+    int rudodirised = 0; // rudodirise calls
 };
 extern Effects effects;
+// What levelPoint answers for every point.
+extern LevelPoint levelPointAnswer;
 void reset();
 }  // namespace standin
 

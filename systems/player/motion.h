@@ -22,7 +22,4 @@ inline int32_t incBounded(int32_t v, int32_t inc, int32_t lo, int32_t hi) {
     return std::clamp(r, lo, hi);
 }
 
-// The camera's floor step of this frame (24.8), from the update.
-int32_t slopeStepThisFrame();
-
 }  // namespace systems::player

@@ -35,7 +35,6 @@ struct Frame {
     bool startHflip = false;  // at the start of the normal update
     uint8_t prevAim = 0;
     int teeter = 0;
-    int32_t slopeStep = 0;
 };
 Frame frame;
 
@@ -425,7 +424,7 @@ void chooseAnimation() {
 void normalUpdate() {
     Body& b = state.body;
     frame.startHflip = state.hflip;
-    frame.slopeStep = 0;
+    state.camSlopeStep = 0;
     if (!links::scriptRunning()) links::returnToShipHold();
     if (state.onFloor) state.drillHop = false;
     links::updateShield();
@@ -504,7 +503,7 @@ void normalUpdate() {
     }
 
     if (state.onFloor) {
-        if (state.wasOnFloor && state.vel.y >= 0) frame.slopeStep = ((b.y >> 8) - oldY) * 256;
+        if (state.wasOnFloor && state.vel.y >= 0) state.camSlopeStep = ((b.y >> 8) - oldY) * 256;
         state.knockbackVel.x = approach(state.knockbackVel.x, 0, 24);
     } else {
         state.knockbackVel.x = approach(state.knockbackVel.x, 0, 8);
@@ -611,8 +610,6 @@ void dispatch() {
 }
 
 }  // namespace
-
-int32_t slopeStepThisFrame() { return frame.slopeStep; }
 
 int32_t getPlayerTilt() {
     const Body& b = state.body;
