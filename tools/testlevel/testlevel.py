@@ -12,7 +12,7 @@ import re
 import sys
 from pathlib import Path
 
-LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'P': 0}
+LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'P': 0}
 SLOPES = {16: (False, 'gentle'), 17: (False, 'upper'), 19: (False, 'steep'), 24: (True, 'steep')}
 START_TID = 1          # tile 0 is the engine's clear tile: open sky
 ROLES = {'sky': 1, 'ground': 4, 'moss': 3, 'wood': 3, 'ice': 3, 'belt': 2}
