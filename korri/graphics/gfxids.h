@@ -9,6 +9,8 @@ inline constexpr std::uint16_t gfxKeyboardKeys = 1045;   // 98 key caps, 16 x 16
 inline constexpr std::uint16_t gfxOverlayButton = 1046;  // continue prompt, 2 frames of 16 x 16, 9 colours
 inline constexpr std::uint16_t gfxTestSprite = 1047;     // small sheet for pictures of the renderer's output
 inline constexpr std::uint16_t gfxLantern = 1048;        // the example actor kind, 5 frames of 16 x 16
+inline constexpr std::uint16_t gfxAnimWater = 1049;      // animated water tiles of the world's tests, 8 frames of 16 x 16
+inline constexpr std::uint16_t gfxAnimConveyor = 1067;   // animated conveyor belt tiles of the world's tests, 4 frames
 
 inline constexpr std::uint16_t animTestSprite = 1089;    // walk cycle of the test figure
 inline constexpr std::uint16_t animLantern = 1090;       // the lantern's flame
@@ -17,5 +19,6 @@ inline constexpr std::uint16_t palUiButtons = 388;       // shared by the eight 
 inline constexpr std::uint16_t palOverlayButton = 387;
 inline constexpr std::uint16_t palTestSprite = 386;
 inline constexpr std::uint16_t palLantern = 384;
+inline constexpr std::uint16_t palAnimTiles = 383;
 
 }  // namespace korri::graphics

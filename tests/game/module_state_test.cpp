@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/modules.h"
@@ -56,6 +57,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
 
     int checked = 0;
