@@ -2,7 +2,8 @@
 // the background's tile set, cell map and palette.
 //
 // Stand-in until the levels subsystem lands: only the fields the tile engine
-// reads, at their offsets; levelList is empty unless a test fills it.
+// reads, at their offsets, and the room map; levelList is empty unless a test
+// fills it.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,10 @@ struct LevelData {
     const void* reserved2;
     const uint16_t* palette;
     int64_t paletteBytes;
+    // One byte per 16 x 16 cell, row-major: the room number in bits 0-4 and
+    // its map colour in bits 5-7; none when the level has no room map.
+    const uint8_t* rooms;
+    int64_t roomCount;
 };
 static_assert(offsetof(LevelData, height) == 8);
 static_assert(offsetof(LevelData, tiles) == 24);

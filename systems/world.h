@@ -38,4 +38,15 @@ struct CellHitbox {
 };
 void getCellHitbox(int64_t cellX, int64_t cellY, int64_t probeX, uint8_t kind, CellHitbox* out);
 
+// Level state: the level the world was opened for, its planet, and whether
+// two players play it.
+extern int32_t currentLevelId;
+extern uint8_t currentPlanet;
+extern bool mpMode;
+
+// Stand-in for the level-state steps of opening the world: records the
+// level, its planet and the two-player flag and, in one-player mode, runs the
+// visiting achievement check.
+void enterLevelState(int32_t levelId, bool twoPlayer);
+
 }  // namespace systems::world

@@ -23,14 +23,17 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
+#include "accolades.h"
 #include "gameinput.h"
 #include "main.h"
 #include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
+#include "toasts.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
+#include "systems/frogapplecounter.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/playerinput.h"
 
@@ -69,6 +72,9 @@ constexpr Init kModuleInitialisers[] = {
     // game
     wendle::moduleInit,
     savedata::moduleInit,
+    toasts::moduleInit,
+    accolades::moduleInit,
+    systems::frogapplecounter::moduleInit,
     gameinput::moduleInit,
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,

@@ -1,0 +1,21 @@
+#include "systems/overlay/pausepopup.h"
+
+#include "drune/systems.h"
+#include "systems/frogapplecounter.h"
+
+namespace systems::overlay::pausepopup {
+
+bool pausePopupShown = false;
+
+void show() { pausePopupShown = true; }
+
+void resume() {
+    if (!pausePopupShown || drune::systems::pauseVal <= 0) return;
+    drune::systems::unpause();
+    systems::frogapplecounter::hideFrogAppleCounter();
+    close();
+}
+
+void close() { pausePopupShown = false; }
+
+}  // namespace systems::overlay::pausepopup
