@@ -31,8 +31,11 @@ constexpr int kColours = 14;
 constexpr int kStep = 256;  // 1 pixel a frame
 constexpr uint8_t kArabic = 6;
 constexpr int32_t kLabelX = 20;
-constexpr uint16_t kLabelSizeCode = 4;  // 16 x 8
-constexpr int kLabelSprites = 5;
+// Ten 8 x 16 sprites (80 pixels, as five 16 x 8 would be): the dialogue
+// font's digits are taller than 8 pixels, and a label's tiles are laid out
+// column by column, which sprites 8 pixels wide show in order.
+constexpr uint16_t kLabelSizeCode = 8;
+constexpr int kLabelSprites = 10;
 constexpr unsigned kInk = 12, kShadow = 13;
 
 const korri::graphics::GfxData& graphic() { return korri::graphics::staticGfxData[gfxFrogApple]; }
