@@ -10,6 +10,7 @@
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/posprintf.h"
 #include "korri/utils.h"
 #include "savedata.h"
@@ -17,7 +18,7 @@
 
 namespace systems::frogapplecounter {
 
-FrogAppleCounterSys* frogAppleCounterSys = nullptr;
+State state = {};
 
 namespace {
 
@@ -104,7 +105,7 @@ void close(sys::System* base) { release(static_cast<FrogAppleCounterSys*>(base))
 
 const char* getName() { return "frogAppleCounterSys"; }
 
-constexpr sys::SystemProcs frogAppleCounterSys_Procs = {draw, update, close, nullptr, nullptr, getName};
+constexpr sys::SystemProcs frogAppleCounterSys_Procs = {.draw = draw, .update = update, .close = close, .getName = getName};
 
 void open(FrogAppleCounterSys* s) {
     const auto& g = graphic();
@@ -137,7 +138,9 @@ void openSystem() {
 
 }  // namespace
 
-void moduleInit() { frogAppleCounterSys = nullptr; }
+void moduleInit() { state = {}; }
+WENDLE_MODULE(550, systems_frogapplecounter, moduleInit)
+WENDLE_MODULE_STATE(systems_frogapplecounter, state)
 
 void showFrogAppleCounter() {
     if (frogAppleCounterSys) {

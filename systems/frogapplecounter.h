@@ -28,8 +28,12 @@ inline constexpr uint8_t kLeaving = 1;
 inline constexpr int32_t kHiddenY = -20 * 256;
 inline constexpr int32_t kShownY = 1 * 256;
 
-// The open counter, or none.
-extern FrogAppleCounterSys* frogAppleCounterSys;
+struct State {
+    FrogAppleCounterSys* frogAppleCounterSys = nullptr;  // the open counter, or none
+    bool operator==(const State&) const = default;
+};
+extern State state;
+inline constexpr auto& frogAppleCounterSys = state.frogAppleCounterSys;
 
 void moduleInit();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drune/translations/translations.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/posprintf.h"
 #include "korri/utils.h"
@@ -75,6 +76,8 @@ int collect(int p, bool unharmedTaken, Candidate* out) {
 }  // namespace
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(540, accolades, moduleInit)
+WENDLE_MODULE_STATE(accolades, state)
 
 void resetAccolades() { state = {}; }
 

@@ -15,12 +15,15 @@ struct AccoladeStats {
     int64_t hits;
     int64_t jumps;
     int32_t distance;  // 24.8 pixels
+    bool operator==(const AccoladeStats&) const = default;
 };
 
 struct State {
     AccoladeStats accoladeStats[2] = {};  // by player
+    bool operator==(const State&) const = default;
 };
 extern State state;
+inline constexpr auto& accoladeStats = state.accoladeStats;
 
 void moduleInit();
 

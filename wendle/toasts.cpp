@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "drune/translations/translations.h"
+#include "korri/modules.h"
 
 namespace toasts {
 
@@ -21,6 +22,8 @@ void clearSlot(Toast& t) {
 }  // namespace
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(530, toasts, moduleInit)
+WENDLE_MODULE_STATE(toasts, state)
 
 void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon) {
     ToastQueue& q = state.toastQueue;

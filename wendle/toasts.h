@@ -13,6 +13,7 @@ struct Toast {
     uint8_t owned;      // the entry frees its text (malloc'd) when overwritten, dropped or destroyed
     uint8_t tag;        // 1 one-off notices; waiting entries of another equal tag replace each other
     uint8_t icon;       // the HUD's icon beside the text
+    bool operator==(const Toast&) const = default;
 };
 
 inline constexpr int kQueueSize = 4;
@@ -22,14 +23,19 @@ struct ToastQueue {
     int64_t write;  // next slot to write
     int64_t read;   // the oldest entry
     int64_t count;
+    bool operator==(const ToastQueue&) const = default;
 };
 
 struct State {
     ToastQueue toastQueue = {};
     bool instantShowToast = false;  // the next toast taken shows at once
     uint8_t currentToastTag = 0;    // tag of the toast the HUD shows
+    bool operator==(const State&) const = default;
 };
 extern State state;
+inline constexpr auto& toastQueue = state.toastQueue;
+inline constexpr auto& instantShowToast = state.instantShowToast;
+inline constexpr auto& currentToastTag = state.currentToastTag;
 
 inline constexpr uint8_t kTagOneOff = 1;
 inline constexpr uint8_t kTagWeaponMode = 2;

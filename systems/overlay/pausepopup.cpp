@@ -1,11 +1,15 @@
 #include "systems/overlay/pausepopup.h"
 
 #include "drune/systems.h"
+#include "korri/modules.h"
 #include "systems/frogapplecounter.h"
 
 namespace systems::overlay::pausepopup {
 
 bool pausePopupShown = false;
+
+void moduleInit() { pausePopupShown = false; }
+WENDLE_MODULE(370, systems_overlay_pausepopup, moduleInit)
 
 void show() { pausePopupShown = true; }
 

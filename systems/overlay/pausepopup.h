@@ -9,6 +9,8 @@ namespace systems::overlay::pausepopup {
 
 extern bool pausePopupShown;
 
+void moduleInit();
+
 void show();
 // Player 0 pressed pause while the popup is shown and the game paused.
 void resume();

@@ -8,7 +8,7 @@
 
 #include "accolades.h"
 #include "drune/translations/translations.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/utils.h"
 #include "savedata.h"
 
@@ -28,13 +28,7 @@ struct Draws {
     int below(int n) { return static_cast<int>(((next() & 0x7FFF) * static_cast<uint32_t>(n)) >> 15); }
 };
 
-struct AccoladesTest : testing::Test {
-    test::FakeHost host;
-    void SetUp() override {
-        host.install();
-        accolades::moduleInit();
-        setLanguage(0);
-    }
+struct AccoladesTest : test::GameTest {
     static void set(int player, AccoladeStats s) { accolades::state.accoladeStats[player] = s; }
     static std::vector<uint16_t> award(uint32_t seed) {
         korri::utils::prngState = seed;

@@ -9,7 +9,7 @@
 #include "drune/objs.h"
 #include "drune/systems.h"
 #include "drune/systems/fader.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -44,28 +44,13 @@ int countersOpen() {
     return n;
 }
 
-struct CounterTest : testing::Test {
-    test::FakeHost host;
+struct CounterTest : test::GameTest {
     void SetUp() override {
-        host.install();
-        pals::moduleInit();
-        pals::moduleInitObjPals();
-        tiles::moduleInit();
-        korri::graphics::moduleInit();
-        drune::objs::moduleInit();
-        drune::systems::moduleInit();
-        drune::labels::moduleInit();
-        drune::systems::fader::moduleInit();
-        fac::moduleInit();
+        GameTest::SetUp();
         ov::standin::reset();
         std::memset(&savedata::sav, 0, sizeof savedata::sav);
         savedata::sav.modeFlags = 1;
         systems::world::mpMode = false;
-        setLanguage(0);
-    }
-    void TearDown() override {
-        drune::systems::moduleInit();
-        fac::moduleInit();
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {

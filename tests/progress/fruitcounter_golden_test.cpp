@@ -29,14 +29,14 @@ TEST(FruitCounterGolden, PausedCounterInEnglishAndArabic) {
         {hw::keySelect, 30, "counter_ar"},
     };
     for (const Case& c : cases) {
-        harness::Session session(FRUITCOUNTER_PROBE_MODULE);
+        harness::Session session(PROBE_MODULE);
         session.run(c.frames, {{0, c.language}, {2, hw::keyStart}});
         expectGolden(session, c.name);
     }
 }
 
 TEST(FruitCounterGolden, ResumingSlidesItAwayForGood) {
-    harness::Session session(FRUITCOUNTER_PROBE_MODULE);
+    harness::Session session(PROBE_MODULE);
     int lastShown = -1;
     session.run(70, {{2, hw::keyStart}, {3, 0}, {30, hw::keyStart}, {31, 0}}, [&](int frame) {
         const harness::Picture p = session.picture();

@@ -1,5 +1,5 @@
 // The progress tests' set-up: a fake host that records every achievement and
-// statistic, the save module booted, a new game in the chosen file, and the
+// statistic, every module started, a new game in the chosen file, and the
 // stand-in level table filled with room maps where a test asks for them.
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "save_host.h"
-#include "save_support.h"
+#include "fake_host.h"
+#include "korri/modules.h"
 #include "savedata.h"
 #include "systems/leveldata.h"
 
@@ -21,11 +21,12 @@ struct RoomLevel {
 };
 
 struct Progress {
-    savetest::Host host;
+    test::FakeHost host;
     RoomLevel levels[systems::levels::kLevelCount];
 
     explicit Progress(int file = 0) {
-        savetest::bootOptions();
+        host.install();
+        korri::modules::runAll();
         savedata::activeSavFileIndex = file;
         savedata::reset(file == 4);
         for (auto& l : systems::levels::levelList) l = nullptr;
@@ -33,6 +34,7 @@ struct Progress {
     }
     ~Progress() {
         for (auto& l : systems::levels::levelList) l = nullptr;
+        korri::modules::runAll();
     }
 
     // Gives level `id` a room map of `count` rooms: cell k holds room k mod count.

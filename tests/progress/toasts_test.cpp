@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drune/translations/translations.h"
+#include "game_test.h"
 #include "savedata.h"
 #include "toasts.h"
 
@@ -37,12 +38,11 @@ char* owned(const char* text) {
     return copy;
 }
 
-struct ToastsTest : testing::Test {
-    void SetUp() override {
-        toasts::moduleInit();
-        setLanguage(0);
+struct ToastsTest : test::GameTest {
+    void TearDown() override {
+        drain();
+        GameTest::TearDown();
     }
-    void TearDown() override { drain(); }
 };
 
 TEST_F(ToastsTest, QueueCases) {

@@ -6,13 +6,10 @@
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
-#include "drune/labels.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/obj_pal_banks.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "savedata.h"
@@ -44,16 +41,7 @@ void openScene(uint16_t keys) {
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
     korriSetMem(block);
-    korri::utils::moduleInit();
-    korri::kit::pal_manager::moduleInit();
-    korri::kit::pal_manager::moduleInitObjPals();
-    korri::kit::obj_tile_manager::moduleInit();
-    korri::graphics::moduleInit();
-    drune::objs::moduleInit();
-    drune::systems::moduleInit();
-    drune::labels::moduleInit();
-    systems::frogapplecounter::moduleInit();
-    systems::overlay::standin::reset();
+    korri::modules::runAll();
 }
 
 PROBE_EXPORT void korriAppUpdate() {
