@@ -33,7 +33,7 @@ void pauseRequested() {
         return;
     }
     if (drune::systems::pauseVal > 0) return;
-    if (systems::world::mpMode) {
+    if (systems::world::isMultiplayerMode()) {
         drune::systems::pause();
         setOverlayImpl(okMultiplayerPause);
     } else if (savedata::sav.modeFlags & 1) {

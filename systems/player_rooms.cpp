@@ -8,7 +8,7 @@
 namespace systems::player {
 
 void updateRoomDiscovery(int32_t centerX, int32_t centerY) {
-    const int32_t level = systems::world::currentLevelId;
+    const int32_t level = systems::world::state.currentLevelId;
     if (level < 0 || level >= systems::levels::kLevelCount) return;
     const auto* data = systems::levels::levelList[level];
     if (!data || data->width <= 0 || data->height <= 0) return;

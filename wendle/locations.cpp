@@ -1,7 +1,7 @@
 #include "locations.h"
 
 #include "drune/translations/translations.h"
-#include "systems/levelplanets.h"
+#include "systems/leveldata.h"
 
 namespace locations {
 

@@ -4,7 +4,6 @@
 #include "pickupgroups.h"
 #include "savedata.h"
 #include "systems/leveldata.h"
-#include "systems/levelplanets.h"
 #include "systems/world.h"
 
 namespace {
@@ -91,7 +90,7 @@ bool hasRoomMap(uint32_t level) {
 }  // namespace
 
 void checkVisitingAchievements() {
-    const int32_t level = systems::world::currentLevelId;
+    const int32_t level = systems::world::state.currentLevelId;
     if (level < 0 || level > kLastVisitedLevel) return;
     for (const Visit& v : kVisits) {
         if (v.level != level) continue;
@@ -106,7 +105,7 @@ void checkVisitingAchievements() {
 
 void checkMappingAchievements() {
     if (!savedata::isMainCampaign()) return;
-    const int planet = systems::world::currentPlanet;
+    const int planet = systems::world::state.currentPlanet;
     if (planet > 19) return;
     const Mapping& m = kMappings[planet];
     if (!m.statistic) return;

@@ -10,6 +10,7 @@
 #include "scenes/newtitle.h"
 #include "systems/actors.h"
 #include "systems/frogapplecounter.h"
+#include "systems/world.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -57,6 +58,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::bounceFrame = 0;
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
+    systems::world::state.globalTimer = 7;
     openActorSys();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);

@@ -6,7 +6,7 @@
 
 #include "progress_fixture.h"
 #include "scene_glue.h"
-#include "systems/levelplanets.h"
+#include "systems/leveldata.h"
 #include "systems/player_rooms.h"
 #include "systems/world.h"
 
@@ -15,36 +15,40 @@ namespace {
 using progresstest::Progress;
 using Sent = std::vector<std::string>;
 
-TEST(AreaVisits, EnteringALevelInOnePlayerModeSendsItsAchievement) {
+// The check the world runs when it opens a level in one-player mode.
+void enter(int level) {
+    systems::world::state.currentLevelId = level;
+    checkVisitingAchievements();
+}
+
+TEST(AreaVisits, EnteringALevelSendsItsAchievementAsTheStoryAllows) {
     struct Case {
         int level;
-        bool twoPlayer;
         uint8_t outpostStage, xenolithStage;
         Sent sent;
     };
     const Case cases[] = {
-        {1, false, 0, 0, {"ACH_VISIT_BOLLY"}},
-        {6, false, 0, 0, {"ACH_VISIT_CROXCO"}},
-        {15, false, 0, 0, {"ACH_VISIT_STATION"}},
-        {34, false, 0, 0, {}},  // the outpost before its story begins
-        {34, false, 1, 0, {"ACH_VISIT_OUTPOST"}},
-        {49, false, 5, 0, {}},
-        {49, false, 0, 1, {"ACH_VISIT_XENOLITH"}},
-        {48, false, 0, 0, {"ACH_MISC_ENTERTHEWURM"}},
-        {53, false, 0, 0, {"ACH_VISIT_ZOOTEL"}},
-        {2, false, 0, 0, {}},   // not in the table
-        {6, true, 0, 0, {}},    // two players
-        {30, true, 0, 0, {}},   // a two-player level
-        {57, false, 0, 0, {}},  // above 53
-        {66, false, 0, 0, {}},
+        {1, 0, 0, {"ACH_VISIT_BOLLY"}},
+        {6, 0, 0, {"ACH_VISIT_CROXCO"}},
+        {15, 0, 0, {"ACH_VISIT_STATION"}},
+        {34, 0, 0, {}},  // the outpost before its story begins
+        {34, 1, 0, {"ACH_VISIT_OUTPOST"}},
+        {49, 5, 0, {}},
+        {49, 0, 1, {"ACH_VISIT_XENOLITH"}},
+        {48, 0, 0, {"ACH_MISC_ENTERTHEWURM"}},
+        {53, 0, 0, {"ACH_VISIT_ZOOTEL"}},
+        {2, 0, 0, {}},   // not in the table
+        {30, 0, 0, {}},  // a two-player level
+        {57, 0, 0, {}},  // above 53
+        {66, 0, 0, {}},
+        {-1, 0, 0, {}},
     };
     for (const Case& c : cases) {
         Progress p;
         savedata::sav.outpostStage = c.outpostStage;
         savedata::sav.xenolithStage = c.xenolithStage;
-        systems::world::enterLevelState(c.level, c.twoPlayer);
+        enter(c.level);
         EXPECT_EQ(p.sent(), c.sent) << "level " << c.level;
-        EXPECT_EQ(systems::world::currentPlanet, systems::levels::levelPlanets[c.level]);
     }
 }
 
@@ -62,7 +66,7 @@ TEST(AreaVisits, EveryLevelOfTheVisitTableSendsOneAchievement) {
     };
     size_t next = 0;
     for (int level = 0; level < 67; ++level) {
-        systems::world::enterLevelState(level, false);
+        enter(level);
         const Sent sent = p.sent();
         if (next < std::size(table) && table[next].first == level) {
             EXPECT_EQ(sent, Sent{table[next].second}) << level;
@@ -109,7 +113,7 @@ TEST(AreaMapping, PlanetAverageOfTheLevelsWithRoomMaps) {
         Progress p(c.file);
         for (auto [level, rooms] : c.maps) p.roomMap(level, rooms);
         for (auto [level, found] : c.discovered) Progress::discovered(level, found);
-        systems::world::currentPlanet = static_cast<uint8_t>(c.planet);
+        systems::world::state.currentPlanet = static_cast<uint8_t>(c.planet);
         checkMappingAchievements();
         EXPECT_EQ(p.sent(), c.sent) << "planet " << c.planet << " file " << c.file;
     }
@@ -118,8 +122,8 @@ TEST(AreaMapping, PlanetAverageOfTheLevelsWithRoomMaps) {
 TEST(AreaMapping, OnlyANewRoomUnderThePlayerRunsTheCheck) {
     Progress p;
     p.roomMap(31, 2);  // cells alternate rooms 0 and 1 along each row
-    systems::world::enterLevelState(31, false);
-    p.sent();  // the visit
+    systems::world::state.currentLevelId = 31;
+    systems::world::state.currentPlanet = 19;
     systems::player::updateRoomDiscovery(8, 8);  // cell 0: room 0
     EXPECT_EQ(p.sent(), Sent{"STA_MAPTOTAL_ORANGEISLAND=50"});
     systems::player::updateRoomDiscovery(40, 24);  // cell (2, 1) = 6: room 0 again

@@ -50,7 +50,7 @@ struct CounterTest : test::GameTest {
         ov::standin::reset();
         std::memset(&savedata::sav, 0, sizeof savedata::sav);
         savedata::sav.modeFlags = 1;
-        systems::world::mpMode = false;
+        systems::world::state.mpMode = false;
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -186,7 +186,7 @@ TEST_F(CounterTest, NeverShowsOutsideTheMissionsOrWithTwoPlayers) {
         ov::standin::reset();
         drune::systems::moduleInit();
         savedata::sav.modeFlags = c.modeFlags;
-        systems::world::mpMode = c.twoPlayer;
+        systems::world::state.mpMode = c.twoPlayer;
         ov::standin::pauseRequested();
         frames(3);
         EXPECT_EQ(ov::standin::record.kind, c.kind);

@@ -8,7 +8,6 @@
 #include "friends.h"
 #include "locations.h"
 #include "savedata.h"
-#include "systems/levelplanets.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ void openScene(uint16_t keys) {
     setLanguage(keys & hw::keySelect ? 6 : 0);
     savedata::sav.modeFlags = 1;
     for (unsigned kind : {38u, 41u, 45u, 50u}) savedata::setBit(savedata::sav.pickupHave, kind);
-    systems::world::mpMode = false;
+    systems::world::state.mpMode = false;
     gOpen = true;
 }
 
