@@ -3,13 +3,16 @@
 #include <set>
 #include <string>
 
+#include "accolades.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
 #include "systems/actors.h"
+#include "systems/frogapplecounter.h"
 #include "systems/world.h"
+#include "toasts.h"
 #include "wendle/main.h"
 
 extern "C" {
@@ -59,6 +62,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::world::state.globalTimer = 7;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    toasts::showSavingToast(90);
+    accolades::incJumpsStat(1);
+    systems::frogapplecounter::showFrogAppleCounter();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -12,7 +12,7 @@ from pathlib import Path
 
 SPRITES = Path(__file__).resolve().parents[2] / "content" / "gfx" / "sprites"
 
-# Legend of palette 383 (anim_tiles.pal).
+# Legend of palette 382 (anim_tiles.pal).
 DEEP, WATER, LIGHT, FOAM, SPARK = "DwlfW"
 DARK, METAL, LIT, TREAD, EDGE, BOLT = "KmhtEb"
 
