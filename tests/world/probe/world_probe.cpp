@@ -15,7 +15,7 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/tileengine.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
