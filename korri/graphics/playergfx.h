@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "korri/graphics/gfxnames.h"
+
 namespace korri::graphics {
 
-inline constexpr std::uint16_t gfxPlayer = 1;
 inline constexpr std::size_t kPlayerSheetFrames = 640;
 
 // Pixels from the frame's top-left (not mirrored); -1, -1 when the frame shows no gun.

@@ -25,7 +25,7 @@ namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace world = systems::world;
 
-constexpr uint16_t kPlayerPalette = 0;   // palette id of the player sheet
+constexpr uint16_t kPlayerPalette = gfx::palPlayer;
 constexpr uint16_t kShieldPalette = 27;
 constexpr uint32_t kPriority2 = 2u << 11;
 constexpr uint32_t kSize32 = 2u << 14;  // attr1: 32 x 32 with a square shape

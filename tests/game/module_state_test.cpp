@@ -3,13 +3,17 @@
 #include <set>
 #include <string>
 
+#include "accolades.h"
+#include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
 #include "systems/actors.h"
 #include "systems/player.h"
+#include "systems/frogapplecounter.h"
 #include "systems/world.h"
+#include "toasts.h"
 #include "wendle/main.h"
 
 extern "C" {
@@ -58,7 +62,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
+    drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    toasts::showSavingToast(90);
+    accolades::incJumpsStat(1);
+    systems::frogapplecounter::showFrogAppleCounter();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
