@@ -2,6 +2,8 @@
 
 namespace systems::world {
 
+int64_t globalTimer = 0;
+
 namespace {
 const uint8_t kNoCells[1] = {0};
 const uint32_t kNoFlags[256] = {};

@@ -19,6 +19,10 @@ enum CellFlags : uint32_t {
     cfSlopeWall = 0x20000,    // a slope that walkers treat as a wall
 };
 
+// Frame counter of the world: one more at every world update, never reset
+// by the world (effects read its parity and phase).
+extern int64_t globalTimer;
+
 extern const uint8_t* cells;
 extern int64_t xMask;   // width - 1 in cells
 extern int64_t yMask;   // height - 1 in cells

@@ -14,6 +14,7 @@
 #include "drune/systems/sprites.h"
 #include "drune/systems/tileengine.h"
 #include "drune/systems/transition.h"
+#include "drune/systems/visuals.h"
 #include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/irq.h"
@@ -33,6 +34,17 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/playerinput.h"
+#include "systems/visuals/parallax.h"
+#include "systems/visuals/vis_bollynest.h"
+#include "systems/visuals/vis_junkyard.h"
+#include "systems/visuals/vis_lunar.h"
+#include "systems/visuals/vis_outpost.h"
+#include "systems/visuals/vis_resonarion.h"
+#include "systems/visuals/vis_totummy_outside.h"
+#include "systems/visuals/vis_wurmguts.h"
+#include "systems/visuals/vis_wytchberg.h"
+#include "systems/visuals/vis_zandunia.h"
+#include "systems/visuals/vis_zootel_aquarium.h"
 
 namespace wendle {
 namespace {
@@ -60,12 +72,25 @@ constexpr Init kModuleInitialisers[] = {
     drune::systems::circularwindow::moduleInit,
     drune::systems::transition::moduleInit,
     drune::systems::tileengine::moduleInit,
+    drune::systems::visuals::moduleInit,
     systems::cutscene::moduleInit,
     drune::systems::sprites::moduleInit,
     systems::actors::moduleInit,
     systems::playerinput::moduleInit,
     drune::labels::moduleInit,
     systems::overlay::overlaycommon::moduleInit,
+    // area visuals (after the camera: some start from its position)
+    systems::visuals::parallax::moduleInit,
+    systems::visuals::vis_outpost::moduleInit,
+    systems::visuals::vis_wytchberg::moduleInit,
+    systems::visuals::vis_junkyard::moduleInit,
+    systems::visuals::vis_lunar::moduleInit,
+    systems::visuals::vis_totummy_outside::moduleInit,
+    systems::visuals::vis_zandunia::moduleInit,
+    systems::visuals::vis_resonarion::moduleInit,
+    systems::visuals::vis_bollynest::moduleInit,
+    systems::visuals::vis_wurmguts::moduleInit,
+    systems::visuals::vis_zootel_aquarium::moduleInit,
     // game
     wendle::moduleInit,
     savedata::moduleInit,

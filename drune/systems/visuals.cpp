@@ -1,5 +1,9 @@
 #include "drune/systems/visuals.h"
 
 namespace drune::systems::visuals {
-void (*vblank)() = nullptr;
-}
+
+State state;
+
+void moduleInit() { state = {}; }
+
+}  // namespace drune::systems::visuals
