@@ -17,8 +17,16 @@ struct State {
     uint32_t autoscroll = 0;                       // advanced only by the visuals; wraps, never reset
     int32_t additiveAlpha = 256;                   // 0..256, blends the visuals' blended layers
     uint32_t (*visualCond)() = nullptr;            // the level's visual condition, or none
+    bool operator==(const State&) const = default;
 };
 extern State state;
+
+inline constexpr auto& vblank = state.vblank;
+inline constexpr auto& hofsTables = state.hofsTables;
+inline constexpr auto& hofsTableIndex = state.hofsTableIndex;
+inline constexpr auto& autoscroll = state.autoscroll;
+inline constexpr auto& additiveAlpha = state.additiveAlpha;
+inline constexpr auto& visualCond = state.visualCond;
 
 // Module start.
 void moduleInit();

@@ -4,6 +4,7 @@
 
 #include "drune/systems/camera.h"
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "savedata.h"
 #include "systems/visuals/arith.h"
 #include "systems/world.h"
@@ -69,7 +70,7 @@ const Row kRows[kVisualCount] = {
     {"vis_factory_old_sys", {{{3, 0x5A07, bg::bgFactoryOld}, {1, 0x5C07, 0}}, 2, kBoth, nullptr}, half, third},
     {"vis_factory_sys", {{{3, 0x5A07, bg::bgFactory}, {1, 0x5C07, 0}}, 2, kBoth, nullptr}, half,
      [](int32_t x, int32_t y) {
-         const auto jump = static_cast<int32_t>((systems::world::globalTimer >> 2) & 15);
+         const auto jump = static_cast<int32_t>((systems::world::state.globalTimer >> 2) & 15);
          return Offsets{x / 3 + 32 * jump, y / 3};
      }},
     {"vis_ghetto_sys", {{{1, 0x5C07, 0}, {3, 0x5A07, bg::bgGhetto}}, 2, kBoth, nullptr},
@@ -153,7 +154,8 @@ struct Procs {
     static void resume(System* sys) { openStep(sys, kRows[R]); }
     static void openStepOf(System* sys) { openStep(sys, kRows[R]); }
     static const char* getName() { return kRows[R].name; }
-    static constexpr SystemProcs table = {draw, update, close, suspend, resume, getName};
+    static constexpr SystemProcs table = {
+        .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 };
 
 template <int R>
@@ -182,6 +184,8 @@ const SystemProcs vis_observatory_sys_Procs = Procs<observatory>::table;
 const SystemProcs vis_councilfight_sys_Procs = Procs<councilfight>::table;
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_parallax, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_parallax, state)
 
 }  // namespace systems::visuals::parallax
 

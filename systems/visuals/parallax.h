@@ -51,6 +51,7 @@ enum Visual : uint8_t {
 
 struct State {
     System* open[kVisualCount] = {};  // each visual's record while it is open
+    bool operator==(const State&) const = default;
 };
 extern State state;
 

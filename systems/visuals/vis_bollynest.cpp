@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/video.h"
@@ -51,7 +52,7 @@ void update(System*) {
         const uint32_t p = anchor + 512u * line;
         table[line] = static_cast<uint16_t>(c.x / 2 + ((15 * sin_lut[(p >> 7) & 511]) >> 13));
     }
-    if (systems::world::globalTimer % 8 == 0 && drune::systems::pauseVal <= 0) rotateColours();
+    if (systems::world::state.globalTimer % 8 == 0 && drune::systems::pauseVal <= 0) rotateColours();
 }
 
 void draw(System*) {
@@ -69,13 +70,16 @@ const char* getName() { return "vis_bollynest_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_bollynest_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_bollynest_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() {
     requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, static_cast<int32_t>(state.camY / 2), false);
 }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_vis_bollynest, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_bollynest, state)
 
 }  // namespace systems::visuals::vis_bollynest
 

@@ -15,6 +15,7 @@ struct State {
     System* vis_bollynest_sys = nullptr;
     int64_t camY = 0;  // the vertical position that anchors the wave
     uint32_t t = 0;    // the wave's phase
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_bollynest_sys_Procs;

@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_junkyard.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "systems/visuals/arith.h"
 
 namespace systems::visuals::vis_junkyard {
@@ -45,11 +46,14 @@ const char* getName() { return "vis_junkyard_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_junkyard_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_junkyard_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() { requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, bandOffset(), true); }
 
 void moduleInit() { state = {.lastY = cameraPosition().y}; }
+WENDLE_MODULE(710, systems_visuals_vis_junkyard, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_junkyard, state)
 
 }  // namespace systems::visuals::vis_junkyard
 

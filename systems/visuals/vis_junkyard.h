@@ -15,6 +15,7 @@ struct State {
     System* vis_junkyard_sys = nullptr;
     int32_t lastY = 0;  // the camera Y of the previous update
     int64_t moveY = 0;  // damped climb of both layers
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_junkyard_sys_Procs;

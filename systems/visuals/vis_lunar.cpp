@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_lunar.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "systems/visuals/arith.h"
 
 namespace systems::visuals::vis_lunar {
@@ -35,11 +36,14 @@ const char* getName() { return "vis_lunar_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_lunar_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_lunar_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() { requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, 0, false); }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_vis_lunar, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_lunar, state)
 
 }  // namespace systems::visuals::vis_lunar
 

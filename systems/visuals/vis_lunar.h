@@ -10,6 +10,7 @@ namespace systems::visuals::vis_lunar {
 
 struct State {
     System* vis_lunar_sys = nullptr;
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_lunar_sys_Procs;

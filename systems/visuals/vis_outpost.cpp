@@ -2,6 +2,7 @@
 
 #include "drune/systems/camera.h"
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "systems/visuals/arith.h"
 
 namespace systems::visuals::vis_outpost {
@@ -40,11 +41,14 @@ const char* getName() { return "vis_outpost_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_outpost_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_outpost_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() { requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, verticalOffset(), true); }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_vis_outpost, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_outpost, state)
 
 }  // namespace systems::visuals::vis_outpost
 

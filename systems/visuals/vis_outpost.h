@@ -11,6 +11,7 @@ namespace systems::visuals::vis_outpost {
 
 struct State {
     System* vis_outpost_sys = nullptr;
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_outpost_sys_Procs;

@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_resonarion.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "systems/visuals/arith.h"
 
 namespace systems::visuals::vis_resonarion {
@@ -45,11 +46,14 @@ const char* getName() { return "vis_resonarion_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_resonarion_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_resonarion_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() { requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, state.ypos, true); }
 
 void moduleInit() { state = {.lastY = cameraPosition().y}; }
+WENDLE_MODULE(710, systems_visuals_vis_resonarion, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_resonarion, state)
 
 }  // namespace systems::visuals::vis_resonarion
 

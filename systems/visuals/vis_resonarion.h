@@ -17,6 +17,7 @@ struct State {
     int64_t moveY = 0;       // damped climb of the banded layer
     int64_t moveYClose = 0;  // damped climb of the front layer
     int16_t ypos = 0;        // the banded layer's vertical offset
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_resonarion_sys_Procs;

@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_totummy_outside.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "systems/visuals/arith.h"
 
 namespace systems::visuals::vis_totummy_outside {
@@ -41,11 +42,14 @@ const char* getName() { return "vis_totummy_outside_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_totummy_outside_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_totummy_outside_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() { requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, bandOffset(), false); }
 
 void moduleInit() { state = {.lastY = cameraPosition().y}; }
+WENDLE_MODULE(710, systems_visuals_vis_totummy_outside, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_totummy_outside, state)
 
 }  // namespace systems::visuals::vis_totummy_outside
 

@@ -15,6 +15,7 @@ struct State {
     System* vis_totummy_outside_sys = nullptr;
     int32_t lastY = 0;  // the camera Y of the previous draw
     int64_t moveY = 0;  // damped climb of the layer
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_totummy_outside_sys_Procs;

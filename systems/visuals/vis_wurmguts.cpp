@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_wurmguts.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "korri/kit/sin_lut.h"
 
 namespace systems::visuals::vis_wurmguts {
@@ -33,13 +34,16 @@ const char* getName() { return "vis_wurmguts_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_wurmguts_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_wurmguts_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() {
     requestTable(hw::reg::BG3HOFS, hw::reg::BG3VOFS, static_cast<int32_t>(state.camY / 2), false);
 }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_vis_wurmguts, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_wurmguts, state)
 
 }  // namespace systems::visuals::vis_wurmguts
 

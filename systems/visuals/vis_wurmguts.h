@@ -13,6 +13,7 @@ struct State {
     System* vis_wurmguts_sys = nullptr;
     int64_t camY = 0;  // the vertical position that anchors the wave
     uint32_t t = 0;    // the wave's phase
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_wurmguts_sys_Procs;

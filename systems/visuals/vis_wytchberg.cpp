@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_wytchberg.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 
 namespace systems::visuals::vis_wytchberg {
 
@@ -48,11 +49,14 @@ const char* getName() { return "vis_wytchberg_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_wytchberg_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_wytchberg_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() { requestTable(hw::reg::BG1HOFS, hw::reg::BG1VOFS, bandOffset(), true); }
 
 void moduleInit() { state = {.lastY = cameraPosition().y}; }
+WENDLE_MODULE(710, systems_visuals_vis_wytchberg, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_wytchberg, state)
 
 }  // namespace systems::visuals::vis_wytchberg
 

@@ -16,6 +16,7 @@ struct State {
     int32_t lastY = 0;       // the camera Y of the previous update
     int64_t moveY = 0;       // damped climb of the banded layer
     int64_t moveYClose = 0;  // damped climb of the cloud layer
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_wytchberg_sys_Procs;

@@ -1,6 +1,7 @@
 #include "systems/visuals/vis_zandunia.h"
 
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "systems/visuals/arith.h"
 
 namespace systems::visuals::vis_zandunia {
@@ -40,7 +41,8 @@ const char* getName() { return "vis_zandunia_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_zandunia_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_zandunia_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() {
     requestTable(hw::reg::BG1HOFS, hw::reg::BG1VOFS, 40, false);
@@ -49,6 +51,8 @@ void hdmaRequest() {
 }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_vis_zandunia, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_zandunia, state)
 
 }  // namespace systems::visuals::vis_zandunia
 

@@ -11,6 +11,7 @@ namespace systems::visuals::vis_zandunia {
 
 struct State {
     System* vis_zandunia_sys = nullptr;
+    bool operator==(const State&) const = default;
 };
 extern State state;
 extern const SystemProcs vis_zandunia_sys_Procs;

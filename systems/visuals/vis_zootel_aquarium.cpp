@@ -2,6 +2,7 @@
 
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
+#include "korri/modules.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "systems/visuals/arith.h"
@@ -49,13 +50,16 @@ const char* getName() { return "vis_zootel_aquarium_sys"; }
 
 }  // namespace
 
-const SystemProcs vis_zootel_aquarium_sys_Procs = {draw, update, close, suspend, resume, getName};
+const SystemProcs vis_zootel_aquarium_sys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 void hdmaRequest() {
     requestTable(hw::reg::BG1HOFS, hw::reg::BG1VOFS, static_cast<int32_t>(state.camY / 2), false);
 }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(710, systems_visuals_vis_zootel_aquarium, moduleInit)
+WENDLE_MODULE_STATE(systems_visuals_vis_zootel_aquarium, state)
 
 }  // namespace systems::visuals::vis_zootel_aquarium
 

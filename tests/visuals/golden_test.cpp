@@ -69,7 +69,7 @@ void shoot(const Shot& s) {
     setenv("WENDLE_VISUAL_PROBE", request.c_str(), 1);
     std::string base = s.visual;
     base = s.name ? s.name : base.substr(4, base.size() - 8);  // vis_<area>_sys -> <area>
-    harness::Session session(VISUAL_PROBE_MODULE);
+    harness::Session session(PROBE_MODULE);
     session.run(4);
     expectGolden(session, base + "_a");
     session.run(4, {{4, hw::keyR}});

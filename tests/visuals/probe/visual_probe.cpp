@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "abi/velmo_abi.h"
@@ -22,18 +21,8 @@
 #include "korri/platform.h"
 #include "main.h"
 #include "savedata.h"
-#include "systems/visuals/parallax.h"
-#include "systems/visuals/vis_bollynest.h"
-#include "systems/visuals/vis_junkyard.h"
-#include "systems/visuals/vis_lunar.h"
-#include "systems/visuals/vis_outpost.h"
-#include "systems/visuals/vis_resonarion.h"
-#include "systems/visuals/vis_totummy_outside.h"
-#include "systems/visuals/vis_wurmguts.h"
-#include "systems/visuals/vis_wytchberg.h"
-#include "systems/visuals/vis_zandunia.h"
-#include "systems/visuals/vis_zootel_aquarium.h"
 #include "systems/world.h"
+#include "tests/support/visual_catalogue.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -41,43 +30,8 @@ namespace {
 
 namespace cam = drune::systems::camera;
 
-struct Visual {
-    const char* name;
-    void (*open)();
-    bool playfield;  // the council fight's walls take background 2 themselves
-};
-
-constexpr Visual kVisuals[] = {
-    {"vis_outpost_sys", openVis_outpost_sys, true},
-    {"vis_factory_oldlab_sys", openVis_factory_oldlab_sys, true},
-    {"vis_ghetto_sys", openVis_ghetto_sys, true},
-    {"vis_grid_sys", openVis_grid_sys, true},
-    {"vis_wytchberg_sys", openVis_wytchberg_sys, true},
-    {"vis_bollynest_sys", openVis_bollynest_sys, true},
-    {"vis_factory_old_sys", openVis_factory_old_sys, true},
-    {"vis_junkyard_cave_sys", openVis_junkyard_cave_sys, true},
-    {"vis_junkyard_sys", openVis_junkyard_sys, true},
-    {"vis_councilfight_sys", openVis_councilfight_sys, false},
-    {"vis_factory_sys", openVis_factory_sys, true},
-    {"vis_arcade_sys", openVis_arcade_sys, true},
-    {"vis_true_core_sys", openVis_true_core_sys, true},
-    {"vis_lunarmines_sys", openVis_lunarmines_sys, true},
-    {"vis_lunar_sys", openVis_lunar_sys, true},
-    {"vis_cave_sys", openVis_cave_sys, true},
-    {"vis_rumbly_jungle_sys", openVis_rumbly_jungle_sys, true},
-    {"vis_totummy_inside_sys", openVis_totummy_inside_sys, true},
-    {"vis_totummy_outside_sys", openVis_totummy_outside_sys, true},
-    {"vis_zandunia_sys", openVis_zandunia_sys, true},
-    {"vis_orangeisland_sys", openVis_orangeisland_sys, true},
-    {"vis_observatory_sys", openVis_observatory_sys, true},
-    {"vis_resonarion_sys", openVis_resonarion_sys, true},
-    {"vis_witchhut_sys", openVis_witchhut_sys, true},
-    {"vis_wurmguts_sys", openVis_wurmguts_sys, true},
-    {"vis_warehouse_sys", openVis_warehouse_sys, true},
-    {"vis_zootel_aquarium_sys", openVis_zootel_aquarium_sys, true},
-};
-
-const Visual* gVisual = nullptr;
+const test::VisualEntry* gVisual = nullptr;
+bool gPlayfield = true;  // the council fight's walls take background 2 themselves
 int32_t gPos[4] = {};
 
 // ---- the test level's playfield: ledges and a floor of warm stone with lit
@@ -144,7 +98,7 @@ void show() {
     openCameraSys();
     aimCamera(false);
     cam::update();
-    if (gVisual->playfield) {
+    if (gPlayfield) {
         openTileEngineSys(kMapW, kMapH, gTiles, gMap, gPalette, sizeof gPalette, kStartTid);
         drune::systems::tileengine::populate();
     }
@@ -155,7 +109,7 @@ void show() {
 void update() {
     const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
     aimCamera(held & hw::keyR);
-    ++systems::world::globalTimer;  // the world's frame counter, as its system would count
+    ++systems::world::state.globalTimer;  // the world's frame counter, as its system would count
 }
 
 void none() {}
@@ -169,9 +123,9 @@ void readRequest() {
     if (!text || std::sscanf(text, "%63s %d %d %d %d %u", name, &gPos[0], &gPos[1], &gPos[2], &gPos[3], &flags) != 6)
         korriPanic("visual probe: set WENDLE_VISUAL_PROBE to \"<name> x1 y1 x2 y2 flags\"", nullptr);
     savedata::sav.outpostFlags = static_cast<uint16_t>(flags);
-    for (const Visual& v : kVisuals)
-        if (std::strcmp(v.name, name) == 0) gVisual = &v;
+    gVisual = test::findVisual(name);
     if (!gVisual) korriPanic("visual probe: no such visual", name);
+    gPlayfield = gVisual->name != "vis_councilfight_sys";
 }
 
 }  // namespace
