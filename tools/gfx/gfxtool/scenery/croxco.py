@@ -2,7 +2,7 @@
 import random
 
 from .canvas import Picture, mix, wave_profile
-from .kit import bands, cloud, hills
+from .kit import bands, hills
 
 
 def _heap(v, seed, base, count, height, body, lit, dark, bottom=None):

@@ -1,7 +1,7 @@
 """Pictures of Echelon: the city levels, the works and the core."""
 import random
 
-from .canvas import Picture, mix, wave_profile
+from .canvas import Picture, mix
 from .kit import bands
 
 
@@ -83,10 +83,9 @@ def arcade(fams):
     return pic
 
 
-def _girders(v, y, body, lit, dark, span=64):
+def _girders(v, y, body, dark):
     """A horizontal lattice girder across the layer at row y (16 rows tall)."""
-    v.rect(0, y, v.w, 3, body)
-    v.rect(0, y, v.w, 1, lit)
+    v.rect(0, y, v.w, 3, dark)
     v.rect(0, y + 13, v.w, 3, body)
     v.rect(0, y + 15, v.w, 1, dark)
     for x in range(0, v.w, 16):
@@ -147,7 +146,7 @@ def _factory(fams, old):
             far.rect(x, 180, 18, 16, ink(crate))
             far.rect(x, 180, 18, 2, ink(crate_lit))
     near = pic.view(256, 256, wrap_y=True)
-    _girders(near, 40, ink(g), ink(g_lit), ink(g_dark))
+    _girders(near, 40, ink(g), ink(g_dark))
     for x in range(60, 512, 192):
         near.rect(x, 0, 12, 256, ink(g))
         near.rect(x, 0, 3, 256, ink(g_lit))

@@ -4,7 +4,7 @@ the top left; nothing has an outline."""
 import math
 import random
 
-from .canvas import mix, peak_profile
+from .canvas import mix
 
 
 def bands(view, y0, y1, inks):

@@ -2,7 +2,7 @@
 import random
 
 from .canvas import Picture, mix, wave_profile
-from .kit import bands, hills, mountains, stars
+from .kit import hills, mountains, stars
 
 
 def lunar_outside(fams):
@@ -61,7 +61,9 @@ def lunar_mine(fams):
     ground, accent, lamp, sky = f.ramp("ground"), f.ramp("accent"), f.ramp("lamp"), f.ramp("sky")
     pic = Picture(64, 64, 16, mix(ground[0], sky[0], 0.5))
     wall, wall2, crystal, crystal_lit = ground[1], mix(ground[1], ground[2], 0.4), accent[1], accent[2]
-    post, post_lit, post_dark, bulb = lamp[0], lamp[1], mix(lamp[0], ground[0], 0.5), lamp[2]
+    # Timber seen in the lamp light, muted so that it never reads as a ledge.
+    post, post_lit, post_dark, bulb = (mix(lamp[0], ground[1], 0.45), mix(lamp[1], ground[2], 0.5),
+                                       mix(lamp[0], ground[0], 0.6), lamp[2])
     pic.set_bank(0, [wall, wall2, crystal, crystal_lit, post, post_lit, post_dark, bulb, ground[2]])
     ink = pic.ink
     far = pic.view(0, 256, wrap_y=True)
@@ -82,9 +84,8 @@ def lunar_mine(fams):
         near.rect(x + 20, 0, 3, 256, ink(post_lit))
         near.rect(x + 28, 0, 2, 256, ink(post_dark))
         for y in (30, 158):
-            near.rect(x + 10, y, 108, 8, ink(post))
-            near.rect(x + 10, y, 108, 2, ink(post_lit))
-            near.rect(x + 10, y + 7, 108, 1, ink(post_dark))
+            near.rect(x + 10, y, 108, 8, ink(post_dark))
+            near.rect(x + 10, y + 6, 108, 2, ink(post))
             near.line(x + 30, y + 8, x + 48, y + 26, ink(post_dark))
         near.column(x + 80, 38, 52, ink(ground[2]))
         near.disc(x + 80, 55, 3, ink(bulb))

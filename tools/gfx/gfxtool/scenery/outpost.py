@@ -13,7 +13,7 @@ def outpost(fams):
     sky, ground, foliage, rock = f.ramp("sky"), f.ramp("ground"), f.ramp("foliage"), f.ramp("rock")
     haze = sky[4]
     pic = Picture(64, 32, 32, sky[2])
-    s_hi, s_mid, s_low = sky[2], mix(sky[2], sky[3], 0.5), sky[3]
+    s_mid, s_low = mix(sky[2], sky[3], 0.5), sky[3]
     far_lit, far_shade = mix(rock[4], haze, 0.55), mix(rock[3], sky[2], 0.5)
     snow = haze
     mist, cloud_body, cloud_shade = mix(sky[3], haze, 0.35), haze, mix(sky[3], haze, 0.6)
@@ -99,7 +99,7 @@ def _observatory_near(fams, opened):
     sky every 128 pixels and wood panelling below; before the observatory is
     opened the windows are shuttered."""
     f = fams["outpost"]
-    ground, rock, accent, sky = f.ramp("ground"), f.ramp("rock"), f.ramp("accent"), f.ramp("sky")
+    ground, rock, accent = f.ramp("ground"), f.ramp("rock"), f.ramp("accent")
     wall_dark = mix(rock[1], ground[1], 0.5)
     pic = Picture(32, 64, 16, wall_dark)
     wall, wall_lit = mix(rock[2], ground[2], 0.4), mix(rock[3], ground[3], 0.4)

@@ -12,7 +12,7 @@ def totummy_outside(fams):
     (140 down). The deep blue of the lake's bottom rows matches the top of
     the sky, where the layer wraps."""
     f = fams["totummy"]
-    sky, ground, fol, water, accent = f.ramp("sky"), f.ramp("ground"), f.ramp("foliage"), f.ramp("water"), f.ramp("accent")
+    sky, ground, fol, water = f.ramp("sky"), f.ramp("ground"), f.ramp("foliage"), f.ramp("water")
     deep = mix(sky[0], water[1], 0.5)
     pic = Picture(64, 32, 16, deep)
     s1, s2, s3 = sky[1], sky[2], sky[3]
@@ -94,9 +94,8 @@ def totummy_inside(fams):
         for x in range(cx + 12, cx + 30, 8):
             near.rect(x, 0, 2, 256, ink(col_dark))
         for y in (40, 200):
-            near.rect(cx - 8, y, 56, 12, ink(col))
-            near.rect(cx - 8, y, 56, 3, ink(col_lit))
-            near.rect(cx - 8, y + 10, 56, 2, ink(col_dark))
+            near.rect(cx - 8, y, 56, 12, ink(col_dark))
+            near.rect(cx - 8, y + 4, 56, 4, ink(col))
     rng = random.Random(3)
     for i in range(6):
         x = 20 + i * 85 + rng.randrange(10)

@@ -3,7 +3,7 @@ import math
 import random
 
 from .canvas import Picture, mix, peak_profile, wave_profile
-from .kit import bands, conifer, hills, stars
+from .kit import conifer, hills, stars
 
 
 def wytchberg(fams):
@@ -90,8 +90,8 @@ def witchs_hut(fams):
     for sx in range(0, 512, 256):
         for y in (70, 190):
             x0 = sx + 20
-            wall.rect(x0, y, 150, 5, ink(shelf))
-            wall.rect(x0, y, 150, 1, ink(shelf_lit))
+            wall.rect(x0, y, 150, 5, ink(plank_dark))
+            wall.rect(x0, y + 4, 150, 1, ink(shelf))
             x = x0 + 6
             while x < x0 + 140:
                 kind = rng.randrange(3)

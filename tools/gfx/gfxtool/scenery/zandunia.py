@@ -2,7 +2,7 @@
 import random
 
 from .canvas import Picture, mix, wave_profile
-from .kit import bands, cloud, hills, mountains
+from .kit import bands, cloud, hills
 
 
 def zandunia(fams):
@@ -99,9 +99,8 @@ def warehouse(fams):
     for sx in range(0, v.w, 128):
         x0 = sx + 72
         for level, y in enumerate((120, 168, 216)):
-            v.rect(x0, y, 104, 4, ink(shelf))
-            v.rect(x0, y, 104, 1, ink(shelf_lit))
-            v.rect(x0, y + 4, 104, 1, ink(shelf_dark))
+            v.rect(x0, y, 104, 4, ink(shelf_dark))
+            v.rect(x0, y + 3, 104, 1, ink(shelf))
             x = x0 + 4
             while x < x0 + 96:
                 if rng.random() < 0.6:
