@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace systems::levels {
 
@@ -121,5 +122,7 @@ inline constexpr int kPlanetCount = 20;
 extern const LevelData* levelList[kLevelCount];
 // The planet (0..19) of each level.
 extern const uint8_t levelPlanets[kLevelCount];
+// The level ids on a planet, ascending; empty for a planet outside 0..19.
+std::span<const uint32_t> levelsByPlanet(int planet);
 
 }  // namespace systems::levels

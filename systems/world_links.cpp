@@ -1,38 +1,29 @@
 #include "systems/world_links.h"
 
-#include "drune/translations/translations.h"
+#include "scene_glue.h"
+#include "toasts.h"
 #include "wendle/savedata.h"
 
 namespace systems::world::links {
 
 namespace standin {
-int visitingChecks = 0;
-int toastCount = 0;
-Toast lastToast = {};
-bool instantShowToast = false;
 Bounds farBounds = {};
 
-void reset() {
-    visitingChecks = toastCount = 0;
-    lastToast = {};
-    instantShowToast = false;
-    farBounds = {};
-}
+void reset() { farBounds = {}; }
 }  // namespace standin
 
-void checkVisitingAchievements() { ++standin::visitingChecks; }
+void checkVisitingAchievements() { ::checkVisitingAchievements(); }
 
 bool canUseMCheckpointData() { return false; }
 void loadMCheckpointData() {}
 
-void showToast(uint32_t duration, const char* text, bool, uint8_t tag, uint8_t icon) {
-    ++standin::toastCount;
-    standin::lastToast = {duration, text, tag, icon};
+void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon) {
+    toasts::showToast(duration, text, owned, tag, icon);
 }
 
-void showSavingToast(uint16_t duration) { showToast(duration, drune::translations::getText(txtSaving), false, 1, 2); }
+void showSavingToast(uint16_t duration) { toasts::showSavingToast(duration); }
 
-void setInstantShowToast() { standin::instantShowToast = true; }
+void setInstantShowToast() { toasts::instantShowToast = true; }
 
 void setSavePoint(uint32_t point) { savedata::sav.savePoint = static_cast<uint16_t>(point); }
 

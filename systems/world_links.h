@@ -2,11 +2,11 @@
 // area achievement checks, the two-player mission checkpoint, the toasts,
 // the player's save point and the spawner's despawn bounds.
 //
-// Stand-ins until those land: the visiting check only counts its calls, the
-// two-player checkpoint is never usable, a toast is only recorded, the save
-// point goes straight into the save record, and the despawn bounds are
-// whatever the spawner (or a test) stores here. The code that builds each of
-// these replaces the body of its procedure here with a call to its own.
+// The visiting check and the toasts are the real ones. Stand-ins until the
+// others land: the two-player checkpoint is never usable, the save point goes
+// straight into the save record, and the despawn bounds are whatever the
+// spawner (or a test) stores here. The code that builds each of these
+// replaces the body of its procedure here with a call to its own.
 #pragma once
 
 #include <cstdint>
@@ -29,19 +29,9 @@ void setSavePoint(uint32_t point);
 bool canDespawn(int64_t x, int64_t y, int64_t margin);
 
 namespace standin {
-struct Toast {
-    uint32_t duration;
-    const char* text;
-    uint8_t tag;
-    uint8_t icon;
-};
 struct Bounds {
     int64_t left, top, right, bottom;
 };
-extern int visitingChecks;
-extern int toastCount;
-extern Toast lastToast;
-extern bool instantShowToast;
 extern Bounds farBounds;
 void reset();
 }  // namespace standin

@@ -20,6 +20,7 @@
 #include "systems/playerinput.h"
 #include "systems/world_links.h"
 #include "tests/world/world_map.h"
+#include "wendle/toasts.h"
 #include "wendle/gameinput.h"
 #include "wendle/savedata.h"
 
@@ -80,7 +81,7 @@ TEST_F(WorldSys, OpeningLoadsTheLevelAndItsState) {
     EXPECT_EQ(world::state.arrowCount, 1);
     EXPECT_EQ(world::state.arrows[0].holdTextTile, -1);
     EXPECT_EQ(systems::playerinput::inputLock, 0);
-    EXPECT_EQ(links::standin::visitingChecks, 1);
+    EXPECT_EQ(host.storefront, std::vector<std::string>{"ACH_VISIT_RESIDENTIAL"}) << "the visiting check ran";
     EXPECT_FALSE(drune::systems::rumbler::getRumbleMultiplayer());
     ASSERT_NE(world::state.worldSys, nullptr);
     EXPECT_EQ(world::state.worldSys->order, 140);
@@ -93,7 +94,7 @@ TEST_F(WorldSys, OpeningLoadsTheLevelAndItsState) {
     EXPECT_TRUE(world::isMultiplayerMode());
     EXPECT_EQ(world::state.arrowCount, 2);
     EXPECT_EQ(world::state.arrows[1].playerIndex, 1);
-    EXPECT_EQ(links::standin::visitingChecks, 1);
+    EXPECT_EQ(host.storefront.size(), 1u) << "no visiting check with two players";
     EXPECT_TRUE(drune::systems::rumbler::getRumbleMultiplayer());
 }
 
@@ -171,7 +172,7 @@ TEST_F(WorldSys, ShipPointAndSaveOnArrival) {
     for (const Case& c : cases) {
         savedata::sav.shipPoint = 5;
         savedata::sav.savePoint = 339;
-        links::standin::reset();
+        toasts::moduleInit();
         host.writes.clear();
         world::state.willSetShipSpawnPoint = c.setShip;
         world::state.willSaveOnArrival = c.saveOnArrival;
@@ -181,11 +182,13 @@ TEST_F(WorldSys, ShipPointAndSaveOnArrival) {
         EXPECT_EQ(savedata::sav.shipPoint, c.shipPoint) << c.what;
         EXPECT_EQ(savedata::sav.savePoint, c.savePoint) << c.what;
         EXPECT_EQ(!host.writes.empty(), c.saved) << c.what;
-        EXPECT_EQ(links::standin::toastCount, c.saved ? 1 : 0) << c.what;
-        EXPECT_EQ(links::standin::instantShowToast, c.saved) << c.what;
+        EXPECT_EQ(toasts::toastQueue.count, c.saved ? 1 : 0) << c.what;
+        EXPECT_EQ(toasts::instantShowToast, c.saved) << c.what;
         if (c.saved) {
-            EXPECT_EQ(links::standin::lastToast.duration, 90u);
-            EXPECT_EQ(links::standin::lastToast.tag, 1);
+            const toasts::Toast& t = toasts::toastQueue.entries[toasts::toastQueue.read];
+            EXPECT_EQ(t.duration, 90u);
+            EXPECT_EQ(t.tag, 1);
+            EXPECT_STREQ(t.text, drune::translations::getText(txtSaving));
         }
     }
 }
@@ -308,14 +311,15 @@ TEST_F(WorldSys, SuspendResumeAndCloseGiveTheirGraphicsBack) {
 TEST_F(WorldSys, AGamepadLostDuringPlayShowsAToast) {
     world::openWorldSys(kLevel, false);
     frame();
-    EXPECT_EQ(links::standin::toastCount, 0);
+    EXPECT_EQ(toasts::toastQueue.count, 0);
     gameinput::disconnectFlag = true;
     frame();
-    EXPECT_EQ(links::standin::toastCount, 1);
-    EXPECT_EQ(links::standin::lastToast.duration, 180u);
-    EXPECT_EQ(links::standin::lastToast.tag, 3);
-    EXPECT_EQ(links::standin::lastToast.icon, 0);
-    EXPECT_STREQ(links::standin::lastToast.text, drune::translations::getText(txtControlsGamepadDisconnected));
+    ASSERT_EQ(toasts::toastQueue.count, 1);
+    const toasts::Toast& t = toasts::toastQueue.entries[toasts::toastQueue.read];
+    EXPECT_EQ(t.duration, 180u);
+    EXPECT_EQ(t.tag, 3);
+    EXPECT_EQ(t.icon, 0);
+    EXPECT_STREQ(t.text, drune::translations::getText(txtControlsGamepadDisconnected));
 }
 
 TEST_F(WorldSys, DespawnBoundsWidenedByTheMargin) {
