@@ -13,6 +13,7 @@
 #include "systems/player.h"
 #include "systems/frogapplecounter.h"
 #include "systems/world.h"
+#include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -64,6 +65,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();

@@ -4,7 +4,7 @@ tile set drawn by code from the proving-grounds palette family, the tile map,
 the player start and the room map, as one C++ source.
 
     testlevel.py --map content/testlevel/map.txt
-                 --family content/gfx/families/proving_grounds.txt --out file.cpp
+                 --family content/gfx/families/proving_grounds.family --out file.cpp
 
 Bad input stops with "file:line: reason"."""
 import argparse
@@ -15,7 +15,10 @@ from pathlib import Path
 LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'P': 0}
 SLOPES = {16: (False, 'gentle'), 17: (False, 'upper'), 19: (False, 'steep'), 24: (True, 'steep')}
 START_TID = 1          # tile 0 is the engine's clear tile: open sky
-ROLES = {'sky': 1, 'ground': 4, 'moss': 3, 'wood': 3, 'ice': 3, 'belt': 2}
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "gfx"))
+from gfxtool import families  # noqa: E402
+from gfxtool.errors import SourceError  # noqa: E402
 
 
 class Bad(Exception):
@@ -24,24 +27,19 @@ class Bad(Exception):
 
 
 def read_family(path):
-    colours = {}
-    for n, raw in enumerate(Path(path).read_text().splitlines(), 1):
-        text = raw.split('#', 1)[0].strip() if not re.search(r'#[0-9a-fA-F]{6}', raw) else raw.strip()
-        if not text or text.startswith('#'):
-            continue
-        words = text.split()
-        if words[0] == 'family':
-            continue
-        if words[0] not in ROLES:
-            raise Bad(path, n, f"unknown role '{words[0]}'")
-        values = words[1:]
-        if len(values) != ROLES[words[0]] or not all(re.fullmatch(r'#[0-9a-fA-F]{6}', v) for v in values):
-            raise Bad(path, n, f"{words[0]} takes {ROLES[words[0]]} colours #rrggbb")
-        colours[words[0]] = [int(v[1:], 16) for v in values]
-    for role in ROLES:
-        if role not in colours:
-            raise Bad(path, 1, f"the family has no '{role}' ramp")
-    return colours
+    """The family's colours as the test level's one palette bank: sky, four
+    ground tones, three moss, three wood, three ice, the belt and its chevrons."""
+    try:
+        fam = families.read_family(path)
+        rgb = ([fam.ramp('sky')[0]] + fam.ramp('ground')[:4] + fam.ramp('moss')[:3] + fam.ramp('wood')[:3]
+               + fam.ramp('ice')[:3] + [fam.ramp('belt')[0], fam.ramp('accent')[-1]])
+    except SourceError as e:
+        raise Bad(e.path, e.line, e.reason)
+    except KeyError as e:
+        raise Bad(path, 1, e.args[0])
+    if len(rgb) != 16:
+        raise Bad(path, 1, "the ground ramp needs four colours, moss, wood and ice three")
+    return rgb
 
 
 def read_map(path):
@@ -103,7 +101,7 @@ def draw(rows):
     """Colour index of every pixel of the level."""
     h, w = len(rows), len(rows[0])
     W, H = w * 16, h * 16
-    # Palette indices: 0 sky, 1-4 ground, 5-7 moss, 8-10 wood, 11-13 ice, 14-15 belt.
+    # Palette indices: 0 sky, 1-4 ground, 5-7 moss, 8-10 wood, 11-13 ice, 14 belt, 15 its chevrons.
     px = [[0] * W for _ in range(H)]
     solid = [[False] * W for _ in range(H)]
     for cy in range(h):
@@ -153,10 +151,10 @@ def material(kind, depth, x, y):
         return 12 if (x + y) % 7 == 0 else 11
     if kind in (38, 53):  # belt: chevrons pointing the way it runs
         if depth in (0, 4):
-            return 15
+            return 14
         if depth < 4:
             s = (-x if kind == 53 else x) + abs(depth - 2)
-            return 14 if (s % 6) in (0, 1) else 15
+            return 15 if (s % 6) in (0, 1) else 14
         return 1 if n % 5 == 0 else 2
     if depth == 0:
         return 7
@@ -175,8 +173,8 @@ def material(kind, depth, x, y):
     return 3
 
 
-def bgr555(v):
-    r, g, b = v >> 16, (v >> 8) & 0xFF, v & 0xFF
+def bgr555(rgb):
+    r, g, b = rgb
     return (r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)
 
 
@@ -219,7 +217,7 @@ def main(argv=None):
         return 1
     px = draw(rows)
     tiles, cells = build(rows, px)
-    palette = [bgr555(c) for c in fam['sky'] + fam['ground'] + fam['moss'] + fam['wood'] + fam['ice'] + fam['belt']]
+    palette = [bgr555(c) for c in fam]
     h, w = len(rows), len(rows[0])
     room_width = w // rooms
     room_map = [min(x // room_width, 31) for y in range(h) for x in range(w)]
