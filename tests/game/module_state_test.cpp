@@ -10,6 +10,11 @@
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
 #include "systems/actors.h"
+#include "systems/barkfx.h"
+#include "systems/confetti.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
+#include "systems/sprite_glitcher.h"
 #include "systems/player.h"
 #include "systems/frogapplecounter.h"
 #include "systems/world.h"
@@ -69,6 +74,12 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    openDebrisSys();
+    systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
+    openGunFxSys();
+    openBarkfxSys(0, 1);
+    openConfettiSys(1);
+    openSpriteGlitcherSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
