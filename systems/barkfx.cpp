@@ -6,6 +6,7 @@
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
@@ -25,7 +26,7 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace anims = drune::anims;
 using drune::systems::System;
 
-constexpr uint16_t kBarkAnim = 1137;
+constexpr uint16_t kBarkAnim = gfx::animBarkBubble;
 
 int tileOf(const Bubble& b) { return static_cast<int>(b.attr2 & 0x7FF); }
 

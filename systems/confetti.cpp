@@ -2,6 +2,7 @@
 
 #include "drune/objs.h"
 #include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -20,8 +21,9 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace anims = drune::anims;
 using drune::systems::System;
 
-constexpr uint16_t kFlakeGfx = 700;
-constexpr uint16_t kFirstKindAnim = 893;
+constexpr uint16_t kFlakeGfx = gfx::gfxConfetti;
+constexpr uint16_t kKindAnims[kKinds] = {gfx::animConfetti0, gfx::animConfetti1, gfx::animConfetti2,
+                                         gfx::animConfetti3};
 constexpr int32_t kStartY = -4096;     // 16 pixels above the screen
 constexpr int32_t kBottom = 180 * 256;
 constexpr uint32_t kHFlip = 0x1000;
@@ -133,7 +135,7 @@ void open(uint32_t priority) {
     const uint32_t bank = takePalette();
     for (int k = 0; k < kKinds; ++k) {
         FlakeKind& kind = sys->kinds[k];
-        kind.anim.anim = &zudoAnimData[kFirstKindAnim + k];
+        kind.anim.anim = &zudoAnimData[kKindAnims[k]];
         kind.anim.frame = 0;
         kind.anim.timer = anims::duration(kind.anim.anim->frames[0]) + 1;
         kind.attr0 = 0;

@@ -3,6 +3,7 @@
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -25,8 +26,8 @@ constexpr uint32_t kModeMask = 0x300;  // attr0 object mode
 constexpr uint32_t kHidden = 0x200;
 constexpr int32_t kScreenW = 320;
 constexpr int32_t kScreenH = 180;
-constexpr uint16_t kMudPalette = 334;
-constexpr uint16_t kBollyMudPalette = 339;
+constexpr uint16_t kMudPalette = gfx::gfxMudTiny;
+constexpr uint16_t kBollyMudPalette = gfx::gfxMudBolly;
 
 const gfx::GfxData& gfxOf(uint16_t id) { return gfx::staticGfxData[id]; }
 
@@ -274,8 +275,9 @@ void start(const Slot& slot, const Make& m) {
     d.size = {m.w, m.h};
     d.pos = {m.p.x - (m.w / 2) * 256, m.p.y - (m.h / 2) * 256};
     d.anim.anim = &zudoAnimData[m.anim];
-    d.anim.frame = m.frame;
-    d.anim.timer = drune::anims::duration(d.anim.anim->frames[m.frame]) + 1;
+    // A start frame past the animation's end (an animation not drawn yet) starts on its last entry.
+    d.anim.frame = m.frame < 0 ? 0 : m.frame < d.anim.anim->count ? m.frame : d.anim.anim->count - 1;
+    d.anim.timer = drune::anims::duration(d.anim.anim->frames[d.anim.frame]) + 1;
 
     int n = m.tiles, shift = m.shift;
     if (n == kTilesFromGfx) {

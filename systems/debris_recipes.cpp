@@ -1,6 +1,8 @@
 // The debris recipes: one procedure each, in the terms of debris_recipe.h.
 // Where a recipe draws at random more than once, the life is drawn first.
+// The graphic and animation numbers form the recipe table and stay numbers.
 #include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
@@ -15,8 +17,9 @@ namespace {
 
 using namespace recipe;
 
-constexpr uint16_t kItemSheet = 3;
-constexpr uint16_t kAcidColours = 751;  // the acid drip's palette: the first five colours of a splash bank
+constexpr uint16_t kItemSheet = korri::graphics::gfxPlayerItems;
+// The acid drip's palette: its five colours take the place of a splash bank's first five.
+constexpr uint16_t kAcidColours = korri::graphics::gfxAcidDrip;
 
 uint8_t evenFlip(const Slot& s) { return s.even() ? 1 : 0; }
 uint16_t spin(const Slot& s, uint16_t whenBit1, uint16_t otherwise) { return s.bit1() ? whenBit1 : otherwise; }

@@ -3,6 +3,7 @@
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -26,16 +27,16 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace anims = drune::anims;
 using drune::systems::System;
 
-constexpr uint16_t kBlastGfx = 159;
-constexpr uint16_t kPuffGfx = 168;
-constexpr uint16_t kShineGfx = 71;
-constexpr uint16_t kSlashGfx = 9;
-constexpr uint16_t kPlayerGfx = 1;  // the player's sheet, whose palette the slash shares
-constexpr uint16_t kMuzzleAnim = 669;
-constexpr uint16_t kImpactAnim = 670;
-constexpr uint16_t kPuffAnim = 671;
-constexpr uint16_t kShineAnim = 672;
-constexpr uint16_t kEmptyMuzzleAnim = 673;
+constexpr uint16_t kBlastGfx = gfx::gfxGunBlasts;
+constexpr uint16_t kPuffGfx = gfx::gfxGunPuff;
+constexpr uint16_t kShineGfx = gfx::gfxReloadShine;
+constexpr uint16_t kSlashGfx = gfx::gfxSlashArc;
+constexpr uint16_t kPlayerGfx = gfx::gfxPlayer;  // the player's sheet, whose palette the slash shares
+constexpr uint16_t kMuzzleAnim = gfx::animMuzzleFlash;
+constexpr uint16_t kImpactAnim = gfx::animBulletImpact;
+constexpr uint16_t kPuffAnim = gfx::animGunPuff;
+constexpr uint16_t kShineAnim = gfx::animReloadShine;
+constexpr uint16_t kEmptyMuzzleAnim = gfx::animEmptyMuzzle;
 constexpr uint32_t kAffine = 0x100;
 constexpr uint32_t kSize32 = 0x8000;
 constexpr uint32_t kSize64 = 0xC000;
