@@ -932,20 +932,20 @@ def slash_sheet():
         dx, dy = offsets[f]
         pcx, pcy = -dx + 16, -dy + 16
         head, tail, fade = frames_spec[f]
-        r_out = 36 if f < 8 else 38
+        r_out = 27 if f < 8 else 29
         img = Img(64, 64)
         for y in range(64):
             for x in range(64):
                 ex, ey = x + 0.5 - pcx, y + 0.5 - pcy
                 d = math.hypot(ex, ey)
-                if d > r_out or d < 10:
+                if d > r_out or d < 8:
                     continue
                 a = math.degrees(math.atan2(ey, ex))
                 behind = head - a                       # degrees behind the head
                 if behind < -3 or behind > tail:
                     continue
                 u = max(0.0, behind) / max(tail, 1)     # 0 at the head, 1 at the tail's end
-                thick = (12 if not fade else 5) * (1 - u) ** 0.7 + 1
+                thick = (11 if not fade else 4) * (1 - u) ** 0.7 + 1
                 inner = r_out - thick
                 if d < inner:
                     continue
