@@ -5,6 +5,7 @@
 
 #include "accolades.h"
 #include "drune/objs.h"
+#include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/circularwindow.h"
 #include "drune/systems/sprites.h"
@@ -19,6 +20,7 @@
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
+#include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -67,7 +69,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
