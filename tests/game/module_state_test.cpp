@@ -17,6 +17,7 @@
 #include "gameinput.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
+#include "systems/player.h"
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -69,6 +70,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
