@@ -4,10 +4,10 @@
 #   tools/fuzz/fuzz_bindings.sh [seconds]      default 60
 #
 # Needs clang and libclang-rt-14-dev (Debian). Builds into build/fuzz/, seeds
-# from tests/input_game/corpus/ and keeps what it finds in build/fuzz/corpus/.
+# from tests/wendle/corpus/ and keeps what it finds in build/fuzz/corpus/.
 # A crash leaves its input as build/fuzz/crash-*; replay it with
 #   build/fuzz/bindings_fuzz build/fuzz/crash-<id>
-# and add the file to tests/input_game/corpus/ once fixed, so the normal test
+# and add the file to tests/wendle/corpus/ once fixed, so the normal test
 # suite replays it from then on.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -25,4 +25,4 @@ clang++ -std=c++20 -g -O1 -I. -Iwendle \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   "${sources[@]}" -o "$out/bindings_fuzz"
 "$out/bindings_fuzz" ${FUZZ_ARGS:-} -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$out/" \
-  "$out/corpus" tests/input_game/corpus
+  "$out/corpus" tests/wendle/corpus
