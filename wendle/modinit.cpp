@@ -28,10 +28,15 @@
 #include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
+#include "scenes/pda/pda.h"
 #include "scenes/unlockgbp.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
+#include "systems/overlay.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/overlay/overlaycommon.h"
+#include "systems/overlay/popups.h"
+#include "systems/overlay_links.h"
 #include "systems/playerinput.h"
 
 namespace wendle {
@@ -66,6 +71,10 @@ constexpr Init kModuleInitialisers[] = {
     systems::playerinput::moduleInit,
     drune::labels::moduleInit,
     systems::overlay::overlaycommon::moduleInit,
+    systems::overlay::moduleInit,
+    systems::overlay::dialogue::moduleInit,
+    systems::overlay::popups::moduleInit,
+    systems::overlay::links::standin::reset,
     // game
     wendle::moduleInit,
     savedata::moduleInit,
@@ -73,6 +82,7 @@ constexpr Init kModuleInitialisers[] = {
     scenes::langselect::moduleInit,
     scenes::newtitle::moduleInit,
     scenes::unlockgbp::moduleInit,
+    scenes::pda::moduleInit,
 };
 }  // namespace
 
