@@ -124,8 +124,18 @@ def draw_box(rtl):
         frame, tag = (194, 3, 229, 38), (62, TAG_TOP, 194, TAG_BOTTOM)
     else:
         frame, tag = (10, 3, 45, 38), (45, TAG_TOP, 63, TAG_BOTTOM)
-    # The name tag sits on the panel's top edge, beside the portrait.
-    rounded(c, *tag, "o", "t", "h", None, radius=2)
+    # The name tag is a tab on the panel's top edge, beside the portrait: its
+    # fill runs into the panel, whose edge stops at the tab's sides.
+    tx0, ty0, tx1, _ = tag
+    rounded(c, tx0, ty0, tx1, PANEL[1] + 4, "o", "t", "h", None, radius=2)
+    for y in range(PANEL[1], PANEL[1] + 5):
+        for x in range(tx0, tx1 + 1):
+            if y <= TAG_BOTTOM and tx0 < x < tx1:
+                c.set(x, y, "t")
+            elif y > TAG_BOTTOM or y > PANEL[1]:
+                c.set(x, y, "l" if y == PANEL[1] + 1 and not (tx0 < x < tx1) else "f")
+            else:
+                c.set(x, y, "o")
     # The portrait's frame: a lit ring, an outline and the dark well behind it.
     fx0, fy0, fx1, fy1 = frame
     rounded(c, fx0, fy0, fx1, fy1, "l", "l", radius=2)
