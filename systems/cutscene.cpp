@@ -1,6 +1,7 @@
 #include "systems/cutscene.h"
 
 #include "drune/systems/fader.h"
+#include "korri/modules.h"
 #include "savedata.h"
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
@@ -15,7 +16,6 @@ namespace ov = systems::overlay;
 
 sys::System* cutsceneSys = nullptr;
 lcoro::Coro currentScript;
-uint8_t stack[kStackSize];
 uint16_t bools = 0;
 int16_t waitTimer = 0;
 int16_t asyncTimer = 0;
@@ -110,7 +110,7 @@ constexpr GlassPiece kGlass[10] = {
 bool scriptInProgress() { return alive() || (bools & cbDialogueOpen); }
 
 void startScript(lcoro::CoroProc body) {
-    lcoro::init(currentScript, body, stack, kStackSize);
+    lcoro::init(currentScript, body);
     lcoro::resume(currentScript);
 }
 
@@ -264,6 +264,7 @@ void moduleInit() {
     gift = app = friendId = scorecardMinigame = 0;
     scorecardCustomScore = 0;
 }
+WENDLE_MODULE(310, systems_cutscene, moduleInit)
 
 }  // namespace systems::cutscene
 

@@ -4,6 +4,7 @@
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "gameinput.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "savedata.h"
 #include "scenes/pda/pda.h"
@@ -137,7 +138,8 @@ void showPausing(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
 
 }  // namespace
 
-const sys::SystemProcs overlaySys_Procs = {sysDraw, sysUpdate, sysClose, sysSuspend, sysResume, getName};
+const sys::SystemProcs overlaySys_Procs = {
+    .draw = sysDraw, .update = sysUpdate, .close = sysClose, .suspend = sysSuspend, .resume = sysResume, .getName = getName};
 
 void setOverlayImpl(uint8_t kind) {
     if (kind > kLastOverlayKind) {
@@ -212,6 +214,8 @@ void overlaySys_Procs_close() {
 }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_overlay, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay, state)
 
 }  // namespace systems::overlay
 

@@ -1,19 +1,24 @@
 #include "systems/overlay_links.h"
 
+#include "korri/modules.h"
 #include "systems/cutscene_links.h"
+#include "systems/frogapplecounter.h"
+#include "systems/world.h"
 
 namespace systems::overlay::links {
 
 namespace standin {
 Record record;
 void reset() { record = {}; }
+WENDLE_MODULE(370, systems_overlay_links, reset)
+WENDLE_MODULE_STATE(systems_overlay_links, record)
 }  // namespace standin
 
 uint8_t playerMode() { return standin::record.playerMode; }
-bool isMultiplayerMode() { return standin::record.multiplayer; }
+bool isMultiplayerMode() { return systems::world::isMultiplayerMode(); }
 int interactorPlayerId() { return systems::cutscene::links::interactorPlayerId(); }
 void hideCounter() { ++standin::record.counterHides; }
-void showFrogAppleCounter() { ++standin::record.frogAppleShows; }
-void hideFrogAppleCounter() { ++standin::record.frogAppleHides; }
+void showFrogAppleCounter() { systems::frogapplecounter::showFrogAppleCounter(); }
+void hideFrogAppleCounter() { systems::frogapplecounter::hideFrogAppleCounter(); }
 
 }  // namespace systems::overlay::links

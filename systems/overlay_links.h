@@ -1,9 +1,9 @@
 // What the overlay system needs of the player, the world, the two-player
 // mode and the HUD counters.
 //
-// The player's mode, the two-player level flag and the counters are
-// stand-ins until the player, world and HUD modules land: the values are
-// kept here, and the counters only count their calls.
+// The player's mode and the shard counter are stand-ins until the player and
+// HUD modules land: the mode is kept here, and hiding the counter is only
+// counted.
 #pragma once
 
 #include <cstdint>
@@ -18,18 +18,16 @@ uint8_t playerMode();
 bool isMultiplayerMode();
 // interactorPlayerId: the player whose interaction runs.
 int interactorPlayerId();
-// hideCounter, showFrogAppleCounter, hideFrogAppleCounter: the HUD counters.
+// hideCounter: the shard counter leaves the screen.
 void hideCounter();
+// The fruit counter of the second character's missions.
 void showFrogAppleCounter();
 void hideFrogAppleCounter();
 
 namespace standin {
 struct Record {
     uint8_t playerMode = 0;
-    bool multiplayer = false;
     int counterHides = 0;
-    int frogAppleShows = 0;
-    int frogAppleHides = 0;
     bool operator==(const Record&) const = default;
 };
 extern Record record;

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "korri/modules.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #define WENDLE_ASAN_FIBERS 1
@@ -89,7 +91,16 @@ void allocateStack(Coro& coro) {
 
 }  // namespace
 
+// Runs when the module is unloaded (a soft reset or the end): a body still
+// suspended is unwound first, so that what its locals own is freed, and only
+// then is its stack unmapped.
 Coro::~Coro() {
+    if (state == csSuspended && context && this != gCur) {
+        try {
+            release(*this);
+        } catch (...) {
+        }
+    }
     if (mapping) munmap(mapping, mappingSize);
 }
 
@@ -165,5 +176,6 @@ void moduleInit() {
     gMain.state = csRunning;
     gCur = &gMain;
 }
+WENDLE_MODULE(230, drune_lib_lcoro, moduleInit)
 
 }  // namespace drune::lib::lcoro

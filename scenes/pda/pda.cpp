@@ -5,6 +5,7 @@
 #include "drune/systems/fader.h"
 #include "drune/systems/transition.h"
 #include "gameinput.h"
+#include "korri/modules.h"
 #include "scenes/plainscreen.h"
 
 namespace scenes::pda {
@@ -46,7 +47,8 @@ void draw() { plainscreen::draw(); }
 
 }  // namespace
 
-const drune::scenes::SceneObj Pda = {show, hide, nullptr, nullptr, update, draw};
+constexpr drune::scenes::SceneObj Pda = {.show = show, .hide = hide, .update = update, .draw = draw};
+WENDLE_SCENE(Pda)
 
 void pda_setTrueAppKind(uint8_t kind) { state.trueAppKind = kind; }
 
@@ -57,9 +59,8 @@ void doPauseSoundAndFadeMusic() {
 
 bool isExiting() { return state.exiting; }
 
-void moduleInit() {
-    state = {};
-    drune::scenes::registerScene("Pda", &Pda);
-}
+void moduleInit() { state = {}; }
+WENDLE_MODULE(600, scenes_pda, moduleInit)
+WENDLE_MODULE_STATE(scenes_pda, state)
 
 }  // namespace scenes::pda

@@ -9,10 +9,10 @@ namespace systems::overlay::dialogue {
 
 namespace {
 
-// Portrait graphics: 1100 shows no one, then one graphic per character.
-constexpr uint16_t kPortraitGraphic = 1100;
+// Portrait graphics: 1200 shows no one, then one graphic per character.
+constexpr uint16_t kPortraitGraphic = 1200;
 // Animation kPortraitAnim + e shows expression e: frame 2e, a blink on 2e + 1.
-constexpr uint16_t kPortraitAnim = 49;
+constexpr uint16_t kPortraitAnim = 150;
 
 struct Voice {
     const int32_t* sounds;

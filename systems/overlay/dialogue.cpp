@@ -19,6 +19,7 @@
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
@@ -546,9 +547,8 @@ void resume() {
     for (int i = 0; i < 20 && state.dialogueState != target; ++i) update();
 }
 
-void moduleInit() {
-    state = {};
-    state.nameTagText = avatarExtras[0];
-}
+void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_overlay_dialogue, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay_dialogue, state)
 
 }  // namespace systems::overlay::dialogue

@@ -75,7 +75,7 @@ struct State {
     char piece[kPieceSize] = {};
     int64_t popupY = kHiddenY;
     uint8_t speaker = 0;
-    uint16_t nameTagText = 0;
+    uint16_t nameTagText = 95;  // txtNone, speaker 0's name
     int16_t nameTagWidth = 0;
     // The portrait: one sprite entry's words (hidden while not taken), its
     // animation, tiles and palette bank.

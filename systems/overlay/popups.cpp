@@ -3,7 +3,9 @@
 #include "drune/audio/songs.h"
 #include "drune/systems.h"
 #include "gameinput.h"
+#include "korri/modules.h"
 #include "systems/overlay/controlspopup.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/overlay_links.h"
 
 namespace systems::overlay::popups {
@@ -18,13 +20,13 @@ bool hit(int player, uint32_t keys) {
 }
 constexpr uint32_t bit(gameinput::GameKey k) { return 1u << k; }
 
-// The pause popups end their own pause: one unpause and the music back up.
-void endPause(Popup& p, uint8_t kind) {
+// The two-player pause popup ends its own pause: one unpause and the music
+// back up.
+void endPause(Popup& p) {
     p.shown = false;
     ++p.ends;
     drune::systems::unpause();
     drune::audio::setMusicFade(5, 256);
-    if (kind == okPausePopup) links::hideFrogAppleCounter();
 }
 
 }  // namespace
@@ -40,8 +42,13 @@ void close(uint8_t kind) {
     if (kind == okControlsPopup) controlspopup::close();
     Popup& p = state.popups[kind];
     if (!p.shown) return;
+    if (kind == okPausePopup) {
+        pausepopup::close();
+        p.shown = false;
+        return;
+    }
     if (kind == okMpPausePopup) {
-        endPause(p, kind);
+        endPause(p);
         return;
     }
     finish(kind);
@@ -53,12 +60,19 @@ void update(uint8_t kind) {
     if (!p.shown) return;
     switch (kind) {
         case okPausePopup:
-            if (drune::systems::pauseVal > 0 && hit(0, bit(gameinput::gkPause))) endPause(p, kind);
+            // Player 0's pause key resumes: one unpause, the music back up,
+            // the fruit counter sent away.
+            if (drune::systems::pauseVal > 0 && hit(0, bit(gameinput::gkPause))) {
+                pausepopup::resume();
+                drune::audio::setMusicFade(5, 256);
+                p.shown = pausepopup::pausePopupShown;
+                ++p.ends;
+            }
             return;
         case okMpPausePopup:
             if (drune::systems::pauseVal > 0 &&
                 hit(static_cast<int>(p.value), bit(gameinput::gkPause) | bit(gameinput::gkAbort) | bit(gameinput::gkCancel)))
-                endPause(p, kind);
+                endPause(p);
             return;
         case okNavPanel:
             return;  // the world map takes it down
@@ -71,6 +85,7 @@ void update(uint8_t kind) {
 void show(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
+    if (kind == okPausePopup) pausepopup::show();
     p.shown = true;
     p.value = value;
     p.extra = extra;
@@ -89,5 +104,7 @@ void finish(uint8_t kind) {
 }
 
 void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_overlay_popups, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay_popups, state)
 
 }  // namespace systems::overlay::popups

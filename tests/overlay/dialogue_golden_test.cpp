@@ -27,7 +27,7 @@ void expectGolden(harness::Session& session, const std::string& name) {
 }
 
 struct Conversation {
-    harness::Session session{DIALOGUE_PROBE_MODULE};
+    harness::Session session{PROBE_MODULE};
     uint16_t languageKey;
     uint16_t reg(uint32_t offset) { return session.block().reg16(offset); }
     void step(uint16_t keys = 0) {

@@ -8,7 +8,10 @@
 #include "drune/systems/transition.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/pda.h"
+#include "systems/frogapplecounter.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/playerinput.h"
+#include "systems/world.h"
 
 namespace overlaytest {
 namespace {
@@ -232,7 +235,7 @@ TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
         SCOPED_TRACE(testing::Message() << "player " << c.player);
         TearDown();
         SetUp();
-        systems::overlay::links::standin::record.multiplayer = true;
+        systems::world::state.mpMode = true;
         press(0, c.keys0);
         press(1, c.keys1);
         if (c.abort1) pressAbortKey(1);
@@ -270,9 +273,11 @@ TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {
     EXPECT_TRUE(popups::state.popups[ov::okPausePopup].shown);
     EXPECT_EQ(pauseCount(), 1);
     EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
-    const auto& r = systems::overlay::links::standin::record;
-    EXPECT_EQ(r.frogAppleShows, 1);
-    EXPECT_EQ(r.counterHides, 1);
+    namespace fac = systems::frogapplecounter;
+    EXPECT_TRUE(ov::pausepopup::pausePopupShown);
+    ASSERT_NE(fac::state.frogAppleCounterSys, nullptr);
+    EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kShowing);
+    EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
     // Only player 0's pause key resumes.
     releaseAll();
     frame();
@@ -284,8 +289,10 @@ TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {
     press(0, 1u << gameinput::gkPause);
     frame();
     EXPECT_FALSE(popups::state.popups[ov::okPausePopup].shown);
+    EXPECT_FALSE(ov::pausepopup::pausePopupShown);
     EXPECT_EQ(pauseCount(), 0);
-    EXPECT_EQ(r.frogAppleHides, 1);
+    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
+    EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kLeaving);
 }
 
 TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
@@ -309,7 +316,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
             SCOPED_TRACE(testing::Message() << c.name << (twoPlayer ? " (two players)" : ""));
             TearDown();
             SetUp();
-            systems::overlay::links::standin::record.multiplayer = twoPlayer;
+            systems::world::state.mpMode = twoPlayer;
             ov::setOverlayImpl(ov::okDialogue);
             c.block();
             const int paused = pauseCount();

@@ -16,13 +16,13 @@ ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 
 # ---------------------------------------------------------------- ids
 
-BOX_PALETTE_ID = 384
+BOX_PALETTE_ID = 373
 BOX_IDS = (108, 109)            # left to right, right to left
-PORTRAIT_FIRST_GFX = 1100       # graphic 1100 shows no one
-PORTRAIT_FIRST_ANIM = 49        # animation 49 + e shows expression e
+PORTRAIT_FIRST_GFX = 1200       # graphic 1200 shows no one
+PORTRAIT_FIRST_ANIM = 150       # animation 150 + e shows expression e
 EXPRESSIONS = 5
 # Palette ids of the portraits, one per character.
-PORTRAIT_PALETTES = list(range(325, 355)) + list(range(356, 384)) + list(range(240, 270))
+PORTRAIT_PALETTES = list(range(240, 270)) + list(range(325, 355)) + list(range(356, 373))
 
 BLINK_EVERY = 150   # frames an expression is held before a blink
 BLINK_FOR = 6
