@@ -8,8 +8,11 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay.h"
+#include "systems/overlay_links.h"
 #include "systems/world.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -63,6 +66,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    systems::overlay::showHelpPopup(1, 0, nullptr);
+    systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
+    systems::overlay::links::hideCounter();
+    scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -162,7 +162,7 @@ def write_box():
         head = [f"# The dialogue box{' for right-to-left text' if rtl else ''}: panel, name tag and portrait frame.",
                 "# Drawn by tools/gfx/author_dialogue.py.",
                 f"background {bid}", "tiles 32x7", "bpp 4", "palette dialogue_box", "bank 13", "first 304",
-                "tilerle 0", "maprle 0", "pixels"]
+                "tilerle 1", "maprle 0", "pixels"]
         (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + c.rows()) + "\n")
 
 
