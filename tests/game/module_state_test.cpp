@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/modules.h"
@@ -62,6 +63,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);

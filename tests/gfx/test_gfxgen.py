@@ -8,7 +8,7 @@ from pathlib import Path
 ROOT = Path(os.environ.get("WENDLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 sys.path.insert(0, str(ROOT / "tools" / "gfx"))
 
-from gfxtool import build, formats  # noqa: E402
+from gfxtool import build, emit, formats  # noqa: E402
 from gfxtool.errors import SourceError  # noqa: E402
 
 PALETTE = "palette 7\n0 . #ff00ff\n1 K #000000\n2 W #ffffff\n"
@@ -119,6 +119,27 @@ class Refusals(unittest.TestCase):
              {"manifest.txt": MANIFEST.replace("frames=3 palette=7", "frames=3 palette=7 offset=16")
               .replace("source=sprites/a.gfx", "source=sprites/a.gfx offset=0")},
              "manifest.txt", 2, "gfx 5 at byte 16 overlaps gfx 3 at byte 0"),
+            ("a name without its kind's prefix",
+             {"manifest.txt": MANIFEST.replace("gfx 5 placeholder", "gfx 5 placeholder name=animBox")},
+             "manifest.txt", 2, "gfx 5: name 'animBox' must be 'gfx' and a capitalised identifier, like gfxLantern"),
+            ("a name that is no identifier",
+             {"manifest.txt": MANIFEST.replace("anim 4 placeholder", "anim 4 placeholder name=animIdle-2")},
+             "manifest.txt", 4, "anim 4: name 'animIdle-2' must be 'anim' and a capitalised identifier, "
+                                "like animLantern"),
+            ("one name for two graphics",
+             {"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
+              .replace("gfx 5 placeholder", "gfx 5 placeholder name=gfxBox")},
+             "manifest.txt", 2, "gfx 5: name gfxBox is already gfx 3's"),
+            ("one name for two pictures",
+             {"manifest.txt": MANIFEST.replace("bg 1 placeholder", "bg 1 placeholder name=bgPanel")
+              + "bg 2 placeholder name=bgPanel -- again\n"},
+             "manifest.txt", 6, "bg 2: name bgPanel is already bg 1's"),
+            ("a palette named twice",
+             {"palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nname palA\nname palB\n")},
+             "p.pal", 3, "'name' is given twice"),
+            ("a palette name without its prefix",
+             {"palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nname Box\n")},
+             "p.pal", 2, "palette 7: name 'Box' must be 'pal' and a capitalised identifier, like palLantern"),
             ("a palette id given twice",
              {"palettes/q.pal": PALETTE},
              "q.pal", 1, "palette id 7 is also given by " + "{p}"),
@@ -148,6 +169,23 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.anims[2].entries, [(0, 3), (1, 3)])
         self.assertTrue(t.anims[2].loop)
         self.assertEqual(len(t.anims), 1140)
+
+    def test_named_ids_are_written_as_constants(self):
+        c = Content(self, **{"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
+                             .replace("anim 2 art", "anim 2 art name=animWalk")
+                             .replace("bg 1 placeholder", "bg 1 placeholder name=bgPanel"),
+                             "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nname palBox\n")})
+        t = c.load()
+        out = Path(c.dir.name) / "out"
+        emit.write_all(t, out)
+        header = (out / "korri" / "graphics" / "gfxnames.h").read_text()
+        for line in ("inline constexpr std::uint16_t gfxBox = 3;  // test",
+                     "inline constexpr std::uint16_t animWalk = 2;  // walk",
+                     "inline constexpr std::uint16_t palBox = 7;  // palettes/p.pal"):
+            self.assertIn(line, header)
+        self.assertNotIn("Panel", header)     # pictures have their own header
+        self.assertIn("inline constexpr std::uint16_t bgPanel = 1;",
+                      (out / "korri" / "backgrounds" / "bgnames.h").read_text())
 
     def test_pinned_palette_data_sits_at_its_offset(self):
         t = Content(self, **{"manifest.txt": MANIFEST + "paldata 200 placeholder colours=3 palette=7 -- a\n"

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
@@ -46,6 +47,45 @@ TEST(FruitCounterGolden, ResumingSlidesItAwayForGood) {
     // Back up one pixel a frame from y 1 (y 0 on the resume's own frame):
     // the apple's bottom row is last seen at y -15, fifteen frames later.
     EXPECT_EQ(lastShown, 45);
+}
+
+// Frames on which anything but the backdrop shows.
+std::vector<int> framesShown(const std::vector<harness::KeyStep>& keys, int frames) {
+    harness::Session session(PROBE_MODULE);
+    std::vector<int> shown;
+    session.run(frames, keys, [&](int frame) {
+        const harness::Picture p = session.picture();
+        const std::set<uint32_t> colours(p.pixels.begin(), p.pixels.end());
+        if (colours.size() > 1) shown.push_back(frame);
+    });
+    return shown;
+}
+
+TEST(FruitCounterGolden, PausingAgainWhileItLeavesBringsItBack) {
+    // Resume at frame 30, pause again at 40 while it is half gone: it never
+    // leaves the screen and is back down eleven frames later.
+    const auto shown = framesShown({{2, hw::keyStart}, {3, 0}, {30, hw::keyStart}, {31, 0}, {40, hw::keyStart}}, 80);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 6) << "the apple's bottom row shows from y -15";
+    EXPECT_EQ(static_cast<int>(shown.size()), 80 - 6) << "on screen every frame since";
+    // Down at y 1 again: the picture of a first pause at the same animation frame.
+    std::vector<uint32_t> back, first;
+    {
+        harness::Session session(PROBE_MODULE);
+        session.run(80, {{2, hw::keyStart}, {3, 0}, {30, hw::keyStart}, {31, 0}, {40, hw::keyStart}});
+        back = session.picture().pixels;
+    }
+    {
+        harness::Session session(PROBE_MODULE);
+        session.run(80, {{2, hw::keyStart}});
+        first = session.picture().pixels;
+    }
+    EXPECT_TRUE(back == first);
+}
+
+TEST(FruitCounterGolden, NeverShownInStoryPlayOrWithTwoPlayers) {
+    for (uint16_t mode : {uint16_t(hw::keyR), uint16_t(hw::keyL), uint16_t(hw::keyL | hw::keyR)})
+        EXPECT_TRUE(framesShown({{0, mode}, {2, hw::keyStart}}, 40).empty()) << mode;
 }
 
 }  // namespace

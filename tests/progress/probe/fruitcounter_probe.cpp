@@ -1,9 +1,9 @@
 // A game module of the second character's missions at pause: a plain scene,
 // three of the eight counted fruit held, and the overlay system reading the
 // Start key as player 0's pause key, so the fruit counter slides in and out
-// as in the game. The
-// key held at the first frame picks the language: none English, Select
-// Arabic.
+// as in the game. Keys held at the first frame: Select for Arabic (else
+// English), L for a two-player level, R for story play instead of the
+// missions.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -31,9 +31,9 @@ uint16_t heldKeys() { return static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYIN
 void openScene(uint16_t keys) {
     korri::kit::pal_manager::colorBuf[0] = 9 | 11 << 5 | 14 << 10;  // a muted grey-blue backdrop
     setLanguage(keys & hw::keySelect ? 6 : 0);
-    savedata::sav.modeFlags = 1;
+    savedata::sav.modeFlags = keys & hw::keyR ? 0 : 1;
     for (unsigned kind : {38u, 41u, 45u, 50u}) savedata::setBit(savedata::sav.pickupHave, kind);
-    systems::world::state.mpMode = false;
+    systems::world::state.mpMode = (keys & hw::keyL) != 0;
     openOverlaySys();
     gOpen = true;
 }

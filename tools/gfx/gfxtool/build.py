@@ -1,4 +1,5 @@
 """Turns the manifest and the art sources into the game's tables (in memory)."""
+import re
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -67,6 +68,7 @@ class Tables:
     anims: list
     bgs: list
     bg_names: dict
+    names: dict = field(default_factory=dict)   # kind -> {name: (id, note)} (named_ids)
 
 
 def load(content):
@@ -83,7 +85,35 @@ def load(content):
             raise SourceError(pal.path, 1, f"palette id {pal.id} is also given by {by_id[pal.id].path}")
         by_id[pal.id] = pal
     anims = sources.read_anims(content / "anims.txt") if (content / "anims.txt").exists() else {}
-    return build(content, manifest, palettes, anims)
+    names = named_ids(manifest, palettes)
+    tables = build(content, manifest, palettes, anims)
+    tables.names = names
+    return tables
+
+
+NAME_PREFIX = {"gfx": "gfx", "anim": "anim", "bg": "bg", "palette": "pal"}
+
+
+def named_ids(manifest, palettes):
+    """The code's names of ids: name= on a manifest line, 'name' in a palette
+    file. Returns {kind: {name: (id, note)}} for gfx, anim, bg and palette, the
+    note being the manifest's use text or the palette's file. A name is a
+    C identifier made of its kind's prefix and a capital or a digit
+    (gfxLantern, animLantern, bgTestCard, palLantern), given once per kind."""
+    out = {kind: {} for kind in NAME_PREFIX}
+    places = [(kind, e.attrs["name"], e.id, e.path, e.line, e.use)
+              for kind in ("gfx", "anim", "bg") for e in manifest[kind].values() if "name" in e.attrs]
+    places += [("palette", p.id_name, p.id, p.path, p.id_name_line, f"palettes/{Path(p.path).name}")
+               for p in palettes.values() if p.id_name]
+    for kind, name, ident, path, line, note in sorted(places, key=lambda x: (x[3], x[4])):
+        prefix = NAME_PREFIX[kind]
+        if not re.fullmatch(prefix + r"[A-Z0-9][A-Za-z0-9_]*", name):
+            raise SourceError(path, line, f"{kind} {ident}: name '{name}' must be '{prefix}' and a capitalised "
+                                          f"identifier, like {prefix}Lantern")
+        if name in out[kind]:
+            raise SourceError(path, line, f"{kind} {ident}: name {name} is already {kind} {out[kind][name][0]}'s")
+        out[kind][name] = (ident, note)
+    return out
 
 
 def _source(content, entry):
@@ -385,8 +415,6 @@ def _backgrounds(content, entries, palettes):
             continue
         name = e.attrs.get("name", "")
         if name:
-            if name in names:
-                raise SourceError(e.path, e.line, f"background name {name} is used twice")
             names[name] = bid
         if e.status == "art":
             b = sources.read_background(_source(content, e), palettes)
