@@ -103,7 +103,7 @@ void say(uint8_t speaker, uint16_t text) {
 void conversation(lcoro::Coro&) {
     say(39, txtAllGatesNowOpen);
     say(35, txtPkShoesDesc);
-    say(62, txtNewAppTap);
+    say(30, txtFrVororeDesc);
     gLine = 4;
 }
 
