@@ -15,6 +15,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
 #include "systems/world.h"
+#include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -65,6 +66,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::world::state.globalTimer = 7;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
