@@ -3,6 +3,7 @@
 // animation of one expression) and voice (talk sounds, pitch glides and rate
 // offsets drawn at random), and the text id of its name tag.
 #include "drune/translations/translations.h"
+#include "korri/graphics/gfxnames.h"
 #include "systems/overlay/dialogue.h"
 
 namespace systems::overlay::dialogue {
@@ -10,9 +11,9 @@ namespace systems::overlay::dialogue {
 namespace {
 
 // Portrait graphics: 1200 shows no one, then one graphic per character.
-constexpr uint16_t kPortraitGraphic = 1200;
+constexpr uint16_t kPortraitGraphic = korri::graphics::gfxPortraitNobody;
 // Animation kPortraitAnim + e shows expression e: frame 2e, a blink on 2e + 1.
-constexpr uint16_t kPortraitAnim = 150;
+constexpr uint16_t kPortraitAnim = korri::graphics::animPortraitExpression0;
 
 struct Voice {
     const int32_t* sounds;

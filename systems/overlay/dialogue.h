@@ -10,6 +10,7 @@
 
 #include "drune/animdata.h"
 #include "drune/audio/sounds.h"
+#include "korri/backgrounds/bgnames.h"
 #include "korri/kit/oam.h"
 
 namespace systems::overlay::dialogue {
@@ -60,8 +61,8 @@ inline constexpr int64_t kHiddenY = 180;
 inline constexpr int64_t kShownY = 132;
 inline constexpr int16_t kRevealStartDelay = 20;
 inline constexpr int kPieceSize = 32;
-inline constexpr uint16_t kBoxPicture = 108;
-inline constexpr uint16_t kBoxPictureRtl = 109;
+inline constexpr uint16_t kBoxPicture = korri::backgrounds::bgDialogueOverlay;
+inline constexpr uint16_t kBoxPictureRtl = korri::backgrounds::bgDialogueOverlayRtl;
 inline constexpr int kFirstTile = 304;
 
 struct State {

@@ -742,10 +742,12 @@ def write_portraits():
             lines += f.rows()
         (sprites / f"portrait_{name}.gfx").write_text("\n".join(lines) + "\n")
         who = "no one" if index == 0 else ch["name"]
-        manifest_lines.append(f"gfx {gid} art source=sprites/portrait_{name}.gfx size=32x32 frames={len(frames)} "
+        named = " name=gfxPortraitNobody" if index == 0 else ""
+        manifest_lines.append(f"gfx {gid} art{named} source=sprites/portrait_{name}.gfx size=32x32 frames={len(frames)} "
                               f"-- Dialogue box: portrait of {who}")
     for e in range(EXPRESSIONS):
-        manifest_lines.append(f"anim {PORTRAIT_FIRST_ANIM + e} art -- Dialogue box: portrait expression {e} "
+        named = f" name=animPortraitExpression{e}"
+        manifest_lines.append(f"anim {PORTRAIT_FIRST_ANIM + e} art{named} -- Dialogue box: portrait expression {e} "
                               f"(frame {2 * e}, blinking on frame {2 * e + 1})")
     anim_lines = [f"anim {PORTRAIT_FIRST_ANIM + e} loop {2 * e}:{BLINK_EVERY - 1} {2 * e + 1}:{BLINK_FOR - 1}"
                   for e in range(EXPRESSIONS)]
