@@ -11,6 +11,7 @@
 #include "scenes/newtitle.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
+#include "systems/player.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -64,6 +65,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record

@@ -19,7 +19,7 @@ ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 BOX_PALETTE_ID = 373
 BOX_IDS = (108, 109)            # left to right, right to left
 PORTRAIT_FIRST_GFX = 1200       # graphic 1200 shows no one
-PORTRAIT_FIRST_ANIM = 150       # animation 150 + e shows expression e
+PORTRAIT_FIRST_ANIM = 1097      # animation 1097 + e shows expression e
 EXPRESSIONS = 5
 # Palette ids of the portraits, one per character.
 PORTRAIT_PALETTES = list(range(240, 270)) + list(range(325, 355)) + list(range(356, 373))
