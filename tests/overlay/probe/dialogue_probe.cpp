@@ -114,7 +114,7 @@ void videoUpdate() {
     if (++gVideoFrames == 40) drune::scenes::endSubscene();
 }
 void nothing() {}
-const drune::scenes::SceneObj kVideo = {videoShow, nothing, nullptr, nullptr, videoUpdate, nothing};
+constexpr drune::scenes::SceneObj kVideo = {.show = videoShow, .hide = nothing, .update = videoUpdate, .draw = nothing};
 
 // A line, then a video begun while the box is up.
 bool gVideoPending = false;
@@ -145,7 +145,7 @@ void sceneUpdate() {
         drune::scenes::beginSubscene(&kVideo);
     }
 }
-const drune::scenes::SceneObj kScene = {sceneShow, nothing, nullptr, nullptr, sceneUpdate, nothing};
+constexpr drune::scenes::SceneObj kScene = {.show = sceneShow, .hide = nothing, .update = sceneUpdate, .draw = nothing};
 
 void start(uint16_t held) {
     if (held & hw::keyL) setLanguage(3);
