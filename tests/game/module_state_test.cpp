@@ -9,7 +9,10 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "actors/standins/standin.h"
 #include "systems/actors.h"
+#include "systems/spawner_links.h"
+#include "systems/spawners.h"
 #include "systems/frogapplecounter.h"
 #include "systems/world.h"
 #include "toasts.h"
@@ -65,6 +68,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    systems::spawners::state.startAt = 3;
+    systems::spawners::links::standin::state.calls[0] = 1;
+    actors::standins::state.created[1] = 1;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
