@@ -2,10 +2,10 @@
 // area achievement checks, the two-player mission checkpoint, the toasts,
 // the player's save point and the spawner's despawn bounds.
 //
-// The visiting check, the toasts and the despawn bounds are the real ones.
-// Stand-ins until the others land: the two-player checkpoint is never usable
-// and the save point goes straight into the save record. The code that builds
-// each of these replaces the body of its procedure here with a call to its own.
+// The visiting check, the toasts, the save point and the despawn bounds are
+// the real ones. Stand-in until it lands: the two-player checkpoint is never
+// usable. The code that builds it replaces the body of its procedures here
+// with a call to its own.
 #pragma once
 
 #include <cstdint>

@@ -11,10 +11,12 @@
 #include "scenes/newtitle.h"
 #include "actors/standins/standin.h"
 #include "systems/actors.h"
+#include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
 #include "systems/frogapplecounter.h"
 #include "systems/world.h"
+#include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -63,8 +65,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
