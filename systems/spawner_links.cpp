@@ -5,7 +5,7 @@
 namespace systems::spawners::links {
 
 namespace standin {
-State state;
+constinit State state;
 
 void record(Hook hook, Call call) {
     ++state.calls[hook];

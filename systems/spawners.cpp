@@ -11,7 +11,7 @@ namespace systems::spawners {
 
 using drune::types::Vec2i;
 
-State state;
+constinit State state;
 
 namespace {
 

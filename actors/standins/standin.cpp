@@ -12,7 +12,7 @@
 
 namespace actors::standins {
 
-State state;
+constinit State state;
 
 namespace {
 
