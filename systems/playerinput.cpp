@@ -9,9 +9,7 @@ using drune::systems::System;
 using gameinput::controls;
 using gameinput::kPlayers;
 
-System* playerInputSys = nullptr;
-int64_t inputLock = 0;
-int64_t mpInputLocks[kPlayers] = {0, 0};
+constinit PlayerInputState state;
 
 namespace {
 
@@ -74,12 +72,9 @@ bool kReleased(gameinput::GameKey g, int player) {
     return unlocked(player) && (pc.playKeysBefore & ~pc.playKeysNow & bit(g));
 }
 
-void moduleInit() {
-    playerInputSys = nullptr;
-    inputLock = 0;
-    mpInputLocks[0] = mpInputLocks[1] = 0;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(340, systems_playerinput, moduleInit)
+WENDLE_MODULE_STATE(systems_playerinput, state)
 
 }  // namespace systems::playerinput
 

@@ -12,7 +12,7 @@
 
 namespace drune::systems::camera {
 
-CameraState state;
+constinit CameraState state;
 
 const int64_t bounceFrames[kBounceLength] = {2, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -2, -1, 0, 1, 1, 0, -1, 0, 0};
 

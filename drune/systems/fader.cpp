@@ -10,7 +10,7 @@
 
 namespace drune::systems::fader {
 
-FaderState state;
+constinit FaderState state;
 
 namespace {
 

@@ -8,8 +8,7 @@
 
 namespace drune::systems::rumbler {
 
-Rumbler* rumblerSys = nullptr;
-uint8_t defaultRumblePlayerIds = 1;
+constinit RumblerState state;
 
 namespace {
 
@@ -146,12 +145,9 @@ void updateRumble(Rumble& rumble) {
 
 bool isOpen() { return rumblerSys != nullptr; }
 
-void moduleInit() {
-    rumblerSys = nullptr;
-    defaultRumblePlayerIds = 1;
-    enabledRumblePlayerIds = 3;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(250, drune_systems_rumbler, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_rumbler, state)
 
 }  // namespace drune::systems::rumbler
 
