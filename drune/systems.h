@@ -17,6 +17,7 @@ struct System;
 // One read-only table per kind of system, written with designators
 // (drune/lib/proctable.h); close and getName must be filled.
 struct SystemProcs {
+    [[no_unique_address]] lib::Designated designated = {};
     void (*draw)(System*);
     void (*update)(System*);
     lib::Required<void (*)(System*)> close;  // sets procs to none
@@ -24,6 +25,7 @@ struct SystemProcs {
     void (*resume)(System*);
     lib::Required<const char* (*)()> getName;
 };
+static_assert(sizeof(SystemProcs) == 6 * sizeof(void*), "six slots, nothing else");
 
 enum SystemFlags : uint8_t {
     sfSuspendable = 1,

@@ -63,7 +63,7 @@ void sysClose(sys::System* s) {
     cutsceneSys = nullptr;
 }
 const char* getName() { return "cutsceneSys"; }
-constexpr sys::SystemProcs cutsceneSys_Procs = {nullptr, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr sys::SystemProcs cutsceneSys_Procs = {.update = sysUpdate, .close = sysClose, .getName = getName};
 
 // The popup protocol's two roads: the box slides out first, or the popup
 // starts at once.

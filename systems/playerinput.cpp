@@ -33,7 +33,7 @@ void close(System* sys) {
 
 const char* getName() { return "playerInputSys"; }
 
-constexpr drune::systems::SystemProcs playerInputSys_Procs = {nullptr, update, close, nullptr, nullptr, getName};
+constexpr drune::systems::SystemProcs playerInputSys_Procs = {.update = update, .close = close, .getName = getName};
 
 void opened(System* sys) {
     sys->order = 90;

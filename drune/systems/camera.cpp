@@ -113,7 +113,7 @@ void sysClose(System* sys) {
     cameraSys = nullptr;
 }
 const char* getName() { return "cameraSys"; }
-constexpr SystemProcs cameraSys_Procs = {sysDraw, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr SystemProcs cameraSys_Procs = {.draw = sysDraw, .update = sysUpdate, .close = sysClose, .getName = getName};
 
 }  // namespace
 

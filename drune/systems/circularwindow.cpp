@@ -92,7 +92,14 @@ void sysClose(System* s) {
     circularWindowSys = nullptr;
 }
 const char* getName() { return "circularWindowSys"; }
-constexpr SystemProcs circularWindowSys_Procs = {sysDraw, sysUpdate, sysClose, sysSuspend, sysResume, getName};
+constexpr SystemProcs circularWindowSys_Procs = {
+    .draw = sysDraw,
+    .update = sysUpdate,
+    .close = sysClose,
+    .suspend = sysSuspend,
+    .resume = sysResume,
+    .getName = getName,
+};
 
 }  // namespace
 

@@ -44,8 +44,12 @@ void nothing(System*) {}
 const char* rumblerSys_Procs_getName() { return "rumblerSys"; }
 
 constexpr SystemProcs rumblerSys_Procs = {
-    rumblerSys_Procs_draw, rumblerSys_Procs_update, rumblerSys_Procs_close,
-    nothing,               nothing,                 rumblerSys_Procs_getName,
+    .draw = rumblerSys_Procs_draw,
+    .update = rumblerSys_Procs_update,
+    .close = rumblerSys_Procs_close,
+    .suspend = nothing,
+    .resume = nothing,
+    .getName = rumblerSys_Procs_getName,
 };
 
 // The interrupt handler the console's player add-on would be driven from.

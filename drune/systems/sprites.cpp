@@ -73,7 +73,7 @@ const char* getName() { return "spriteSys"; }
 
 }  // namespace
 
-constexpr SystemProcs spriteSys_Procs = {draw, update, close, nullptr, nullptr, getName};
+constexpr SystemProcs spriteSys_Procs = {.draw = draw, .update = update, .close = close, .getName = getName};
 
 void SpriteRef::reset() {
     if (s_ && --s_->refs == 0) destroy(s_);

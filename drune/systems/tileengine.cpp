@@ -68,7 +68,14 @@ void sysClose(System* sys) {
     tileEngineSys = nullptr;
 }
 const char* getName() { return "tileEngineSys"; }
-constexpr SystemProcs tileEngineSys_Procs = {sysDraw, sysUpdate, sysClose, sysSuspend, sysResume, getName};
+constexpr SystemProcs tileEngineSys_Procs = {
+    .draw = sysDraw,
+    .update = sysUpdate,
+    .close = sysClose,
+    .suspend = sysSuspend,
+    .resume = sysResume,
+    .getName = getName,
+};
 
 }  // namespace
 

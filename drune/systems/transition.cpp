@@ -49,7 +49,7 @@ void sysUpdate(System* s) {
 
 void sysClose(System* s) { finish(static_cast<Transition*>(s)); }
 const char* getName() { return "transitionSys"; }
-constexpr SystemProcs transitionSys_Procs = {nullptr, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr SystemProcs transitionSys_Procs = {.update = sysUpdate, .close = sysClose, .getName = getName};
 
 void startIris(bool closing, int32_t openingSpeed) {
     cw::CircularWindow* w = cw::circularWindowSys;
