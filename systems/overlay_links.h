@@ -1,8 +1,7 @@
 // What the overlay system needs of the player, the world, the two-player
 // mode and the HUD counters.
 //
-// The player's mode and the shard counter are stand-ins until the player and
-// HUD modules land: the mode is kept here, and hiding the counter is only
+// The shard counter is a stand-in until the HUD lands: hiding it is only
 // counted.
 #pragma once
 
@@ -26,7 +25,6 @@ void hideFrogAppleCounter();
 
 namespace standin {
 struct Record {
-    uint8_t playerMode = 0;
     int counterHides = 0;
     bool operator==(const Record&) const = default;
 };

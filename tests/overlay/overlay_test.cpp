@@ -10,6 +10,7 @@
 #include "scenes/pda/pda.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/pausepopup.h"
+#include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
 
@@ -308,7 +309,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
         {"systems paused", [] { sys::pause(); }},
         {"transition running", [] { sys::transition::closingFade(4, nullptr); }},
         {"handheld menu exiting", [] { scenes::pda::state.exiting = true; }},
-        {"player dead", [] { systems::overlay::links::standin::record.playerMode = 2; }},
+        {"player dead", [] { systems::player::state.mode = systems::player::pmDead; }},
         {"pausing disabled", [] { ov::state.pausingDisabled = true; }},
     };
     for (bool twoPlayer : {false, true}) {
