@@ -322,7 +322,7 @@ TEST(RunnerBinary, QuitGivesTheShutdownLinesInOrderAndExitZero) {
                                          {{"PROBE_QUIT_AFTER", "3"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::string expected;
-    for (const char* line : kRunLines) expected += std::string("\x1b[33m\x1b[1m") + line + "\x1b[0m\n";
+    for (const char* line : kRunLines) expected += std::string(line) + "\n";  // a pipe: no colours
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
 }
