@@ -1,6 +1,7 @@
 #include "drune/audio.h"
 
 #include "configprocs.h"
+#include "korri/modules.h"
 
 namespace drune::audio {
 namespace {
@@ -13,5 +14,6 @@ void moduleInit() {
     moduleInitSongs();
     configprocs::setSongRestart(restartSong);
 }
+WENDLE_MODULE(240, drune_audio, moduleInit)
 
 }  // namespace drune::audio

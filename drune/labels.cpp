@@ -9,6 +9,7 @@
 #include "drune/tte_rtl.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/tte/chr4c.h"
 #include "korri/tte/writer.h"
@@ -78,6 +79,7 @@ void moduleInit() {
     tc = freshContext();
     tte_set_context(&tc);
 }
+WENDLE_MODULE(350, drune_labels, moduleInit)
 
 void init(Label* label, int32_t x, int32_t y, uint16_t sizeCode, int spriteCount, const char* text,
           const TFont* font, unsigned ink, unsigned shadow, unsigned priority, bool rightToLeft) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "korri/kit/oam.h"
+#include "korri/modules.h"
 
 namespace drune::objs {
 
@@ -53,5 +54,6 @@ void moduleInit() {
         aff[58 + m].pd = kPresets[m].pd;
     }
 }
+WENDLE_MODULE(200, drune_objs, moduleInit)
 
 }  // namespace drune::objs

@@ -8,6 +8,7 @@
 #include "drune/systems.h"
 #include "korri/block.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace drune::scenes {
@@ -16,15 +17,24 @@ namespace {
 void nothing() {}
 
 constexpr size_t kMaxScenes = 256;
-constexpr size_t kMaxName = 48;
 
 struct Entry {
-    char name[kMaxName];
+    char name[kMaxSceneName];
     const SceneObj* scene;
 };
 
-Entry gRegistry[kMaxScenes];
-size_t gRegistryCount = 0;
+// scenesByName: filled by the initialiser from the declared scenes.
+struct Registry {
+    Entry entries[kMaxScenes] = {};
+    size_t count = 0;
+};
+Registry registry;
+
+const SceneObj* find(const char* key) {
+    for (size_t i = 0; i < registry.count; ++i)
+        if (std::strcmp(registry.entries[i].name, key) == 0) return registry.entries[i].scene;
+    return nullptr;
+}
 
 void blackout() {
     korriMem()->reg16(hw::reg::DISPCNT) = 0;
@@ -44,18 +54,10 @@ void leaveSubscene() {
 }
 }  // namespace
 
-const SceneObj NilScene = {nothing, nothing, nullptr, nullptr, nothing, nothing};
+constexpr SceneObj NilScene = {.show = nothing, .hide = nothing, .update = nothing, .draw = nothing};
+WENDLE_SCENE(NilScene)
 
-const SceneObj* currentScene = &NilScene;
-const SceneObj* nextScene = &NilScene;
-const SceneObj* parentScene = nullptr;
-SceneStatus status = ssIdle;
-uint16_t display = 0;
-uint16_t parentDisplay = 0;
-void (*deferredFn)() = nullptr;
-bool cancelSfxOnSceneChange = false;
-bool skipBlackout = false;
-bool canRedrawScene = false;
+SceneState state;
 
 void setScene(const SceneObj* scene) {
     if (status == ssChange) {
@@ -75,36 +77,36 @@ void endSubscene() { status = ssEndSubscene; }
 
 void deferFn(void (*proc)()) { deferredFn = proc; }
 
-void normaliseName(std::string_view name, char* out, size_t outSize) {
+bool normaliseName(std::string_view name, char* out, size_t outSize) {
     size_t n = 0;
     for (char c : name) {
         if (c == '_') continue;
+        if (n + 1 >= outSize) {
+            if (outSize) out[0] = '\0';
+            return false;
+        }
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (n + 1 < outSize) out[n++] = c;
+        out[n++] = c;
     }
     if (outSize) out[n] = '\0';
+    return outSize != 0;
 }
 
 void registerScene(std::string_view name, const SceneObj* scene) {
-    char key[kMaxName];
-    normaliseName(name, key, sizeof key);
-    for (size_t i = 0; i < gRegistryCount; ++i) {
-        if (std::strcmp(gRegistry[i].name, key) == 0) {
-            gRegistry[i].scene = scene;
-            return;
-        }
-    }
-    if (gRegistryCount == kMaxScenes) throw std::length_error("scene registry full");
-    Entry& e = gRegistry[gRegistryCount++];
+    char key[kMaxSceneName];
+    if (!normaliseName(name, key, sizeof key))
+        throw std::invalid_argument("scene name too long: " + std::string(name));
+    if (find(key)) throw std::invalid_argument("a scene is already registered as " + std::string(key) + ": " + std::string(name));
+    if (registry.count == kMaxScenes) throw std::length_error("scene registry full");
+    Entry& e = registry.entries[registry.count++];
     std::memcpy(e.name, key, sizeof key);
     e.scene = scene;
 }
 
 const SceneObj* getSceneByName(std::string_view name) {
-    char key[kMaxName];
-    normaliseName(name, key, sizeof key);
-    for (size_t i = 0; i < gRegistryCount; ++i)
-        if (std::strcmp(gRegistry[i].name, key) == 0) return gRegistry[i].scene;
+    char key[kMaxSceneName];
+    if (normaliseName(name, key, sizeof key))
+        if (const SceneObj* scene = find(key)) return scene;
     const std::string text = "scenes(28, 15) `false` Scene not found: " + std::string(name);
     korriPanic(text.c_str(), nullptr);
 }
@@ -168,14 +170,11 @@ void drawScene() {
 }
 
 void moduleInit() {
-    currentScene = nextScene = &NilScene;
-    parentScene = nullptr;
-    status = ssIdle;
-    display = parentDisplay = 0;
-    deferredFn = nullptr;
-    cancelSfxOnSceneChange = skipBlackout = canRedrawScene = false;
-    gRegistryCount = 0;
-    registerScene("nilscene", &NilScene);
+    state = {};
+    registry = {};
+    for (const SceneEntry& e : declaredScenes()) registerScene(e.name, e.scene());
 }
+WENDLE_MODULE(220, drune_scenes, moduleInit)
+WENDLE_MODULE_STATE(drune_scenes, state)
 
 }  // namespace drune::scenes

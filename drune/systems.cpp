@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "korri/modules.h"
+
 namespace drune::systems {
 
 System* head = nullptr;
@@ -127,5 +129,6 @@ void moduleInit() {
     freeList(suspendedHead);
     nextPauseVal = nextSuspendedPauseVal = pauseVal = 0;
 }
+WENDLE_MODULE(210, drune_systems, moduleInit)
 
 }  // namespace drune::systems

@@ -8,17 +8,21 @@
 #include <new>
 #include <type_traits>
 
+#include "drune/lib/proctable.h"
+
 namespace drune::systems {
 
 struct System;
 
+// One read-only table per kind of system, written with designators
+// (drune/lib/proctable.h); close and getName must be filled.
 struct SystemProcs {
     void (*draw)(System*);
     void (*update)(System*);
-    void (*close)(System*);  // always present; sets procs to none
+    lib::Required<void (*)(System*)> close;  // sets procs to none
     void (*suspend)(System*);
     void (*resume)(System*);
-    const char* (*getName)();
+    lib::Required<const char* (*)()> getName;
 };
 
 enum SystemFlags : uint8_t {

@@ -19,6 +19,7 @@ struct Body {
     int32_t y;
     int32_t w;
     int32_t h;
+    bool operator==(const Body&) const = default;
 };
 
 // Whether the segment p0-p1 touches the box, edges included.

@@ -1,5 +1,6 @@
 #include "korri/input.h"
 
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace korri::turbofix {
@@ -66,5 +67,6 @@ void moduleInit() {
     keyRepeater = KeyRepeater{};
     turbofix::timerL = turbofix::timerR = 0;
 }
+WENDLE_MODULE(130, korri_input, moduleInit)
 
 }  // namespace korri::input

@@ -1,6 +1,7 @@
 #include "korri/irq.h"
 
 #include "abi/velmo_abi.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace korri::irq {
@@ -79,6 +80,7 @@ void startInterruptManager() {
 }
 
 void moduleInit() { startInterruptManager(); }
+WENDLE_MODULE(110, korri_irq, moduleInit)
 
 void dispatch(int32_t irq) {
     if (!valid(irq)) return;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "korri/modules.h"
+
 namespace korri::utils {
 
 uint32_t prngState = kPrngSeed;
@@ -44,5 +46,6 @@ void memset32(void* dst, uint32_t value, uint32_t count) {
 }
 
 void moduleInit() { prngState = kPrngSeed; }
+WENDLE_MODULE(120, korri_utils, moduleInit)
 
 }  // namespace korri::utils

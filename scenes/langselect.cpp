@@ -17,8 +17,7 @@ void update() {}
 void draw() { plainscreen::draw(); }
 }  // namespace
 
-const drune::scenes::SceneObj LangSelect = {show, hide, nullptr, nullptr, update, draw};
-
-void moduleInit() { drune::scenes::registerScene("LangSelect", &LangSelect); }
+constexpr drune::scenes::SceneObj LangSelect = {.show = show, .hide = hide, .update = update, .draw = draw};
+WENDLE_SCENE(LangSelect)
 
 }  // namespace scenes::langselect

@@ -5,5 +5,4 @@
 
 namespace scenes::langselect {
 extern const drune::scenes::SceneObj LangSelect;
-void moduleInit();
 }  // namespace scenes::langselect

@@ -1,13 +1,14 @@
 #include "scenes/newtitle.h"
 
 #include "drune/audio/songs.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "scenes/plainscreen.h"
 #include "wendle/utils.h"
 
 namespace scenes::newtitle {
 
-int32_t selectedMission = -1;
+NewTitleState state;
 
 namespace {
 constexpr plainscreen::Look kLook = {0x5A86, 0x03FF, 0x7FFF, 4};  // blue, yellow band near the top
@@ -29,11 +30,11 @@ void update() {}
 void draw() { plainscreen::draw(); }
 }  // namespace
 
-const drune::scenes::SceneObj NewTitle = {show, hide, nullptr, nullptr, update, draw};
+constexpr drune::scenes::SceneObj NewTitle = {.show = show, .hide = hide, .update = update, .draw = draw};
+WENDLE_SCENE(NewTitle)
 
-void moduleInit() {
-    selectedMission = -1;
-    drune::scenes::registerScene("NewTitle", &NewTitle);
-}
+void moduleInit() { state = {}; }
+WENDLE_MODULE(600, scenes_newtitle, moduleInit)
+WENDLE_MODULE_STATE(scenes_newtitle, state)
 
 }  // namespace scenes::newtitle

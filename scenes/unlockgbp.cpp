@@ -1,5 +1,6 @@
 #include "scenes/unlockgbp.h"
 
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "scenes/plainscreen.h"
 
@@ -21,15 +22,16 @@ void update() {}
 void draw() { plainscreen::draw(); }
 }  // namespace
 
-const drune::scenes::SceneObj UnlockGBP = {show, hide, nullptr, nullptr, update, draw};
+constexpr drune::scenes::SceneObj UnlockGBP = {.show = show, .hide = hide, .update = update, .draw = draw};
+WENDLE_SCENE(UnlockGBP)
 
 void moduleInit() {
     const uint16_t saved = korriMem()->objPalMem[0];
     gbpDetected = (saved & 0xFF) != 0;
     gbpUnlockAlreadyRun = (saved >> 8) != 0;
     gbpSkipWarning = false;
-    drune::scenes::registerScene("UnlockGBP", &UnlockGBP);
 }
+WENDLE_MODULE(600, scenes_unlockgbp, moduleInit)
 
 }  // namespace scenes::unlockgbp
 

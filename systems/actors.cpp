@@ -1,11 +1,12 @@
 #include "systems/actors.h"
 
+#include "korri/modules.h"
+
 namespace systems::actors {
 
 using drune::systems::System;
 
-ActorPool pool;
-System* actorSys = nullptr;
+ActorsState state;
 
 namespace {
 
@@ -25,11 +26,22 @@ void linkActor(Actor* actor) {
 Actor* takeSlot(const ActorImpl* kind) {
     const int i = pool.take();
     if (i < 0) return nullptr;
+    ++state.generations[i];
     Actor* actor = &pool.slots[i];
-    actor->impl = kind;
-    actor->flags = 0;
-    actor->layer = kDefaultLayer;
+    *actor = Actor{.impl = kind, .layer = kDefaultLayer};
     return actor;
+}
+
+ActorRef::ActorRef(const Actor* actor) {
+    if (!actor) return;
+    index = static_cast<int8_t>(pool.index(actor));
+    generation = state.generations[index];
+}
+
+Actor* ActorRef::get() const {
+    if (index < 0 || state.generations[index] != generation) return nullptr;
+    Actor* actor = &pool.slots[index];
+    return actor->impl ? actor : nullptr;
 }
 
 namespace {
@@ -86,7 +98,8 @@ const char* getName() { return "actorSys"; }
 
 }  // namespace
 
-constexpr drune::systems::SystemProcs actorSys_Procs = {draw, update, close, suspend, resume, getName};
+constexpr drune::systems::SystemProcs actorSys_Procs = {
+    .draw = draw, .update = update, .close = close, .suspend = suspend, .resume = resume, .getName = getName};
 
 Actor* createImpl(const ActorImpl* kind, uint32_t param) {
     Actor* actor = takeSlot(kind);
@@ -123,10 +136,9 @@ void destroyActor(Actor* actor) {
     pool.deletePending = true;
 }
 
-void moduleInit() {
-    pool.reset();
-    actorSys = nullptr;
-}
+void moduleInit() { state = {}; }
+WENDLE_MODULE(330, systems_actors, moduleInit)
+WENDLE_MODULE_STATE(systems_actors, state)
 
 }  // namespace systems::actors
 

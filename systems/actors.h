@@ -14,8 +14,35 @@ namespace systems::actors {
 
 inline constexpr int kActorCount = 99;
 using ActorPool = drune::lib::pools::Pool<Actor, kActorCount>;
-extern ActorPool pool;
-extern drune::systems::System* actorSys;
+
+struct ActorsState {
+    ActorPool pool;
+    drune::systems::System* actorSys = nullptr;
+    // Beside the pool, so that the slot keeps its layout: bumped each time
+    // slot i is taken, so a reference made before tells a new occupant.
+    uint32_t generations[kActorCount] = {};
+    bool operator==(const ActorsState&) const = default;
+};
+extern ActorsState state;
+
+inline constexpr auto& pool = state.pool;
+inline constexpr auto& actorSys = state.actorSys;
+
+// A reference to an actor kept beyond a frame (a target, a rider, a parent):
+// it reads as gone once the actor is destroyed, and stays gone after the slot
+// has been reused by another actor. An Actor* is good only until the actor
+// can have been destroyed (within one update or draw).
+struct ActorRef {
+    int8_t index = -1;
+    uint32_t generation = 0;
+
+    ActorRef() = default;
+    explicit ActorRef(const Actor* actor);  // nil: an empty reference
+    // The actor, or nil when it is gone.
+    Actor* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ActorRef&) const = default;
+};
 
 // The new actor, or nil when all 99 slots are taken (nothing else happens).
 // The kind's create places the body.
@@ -27,8 +54,9 @@ Actor* createImpl(const ActorImpl* kind, drune::types::Vec2f position, uint8_t l
 
 // The creation steps for creators that do more between them (the spawner
 // sets the back-reference before create): a slot taken from the free list
-// with the kind, flags 0 and layer 100, not yet linked (nil when none is
-// left); then linking by layer, before every actor of an equal or higher one.
+// and cleared whole (no data or body of its previous actor is left), with
+// the kind and layer 100, not yet linked (nil when none is left); then
+// linking by layer, before every actor of an equal or higher one.
 Actor* takeSlot(const ActorImpl* kind);
 void linkActor(Actor* actor);
 

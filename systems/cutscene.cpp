@@ -1,6 +1,7 @@
 #include "systems/cutscene.h"
 
 #include "drune/systems/fader.h"
+#include "korri/modules.h"
 #include "savedata.h"
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
@@ -260,6 +261,7 @@ void moduleInit() {
     gift = app = friendId = scorecardMinigame = 0;
     scorecardCustomScore = 0;
 }
+WENDLE_MODULE(310, systems_cutscene, moduleInit)
 
 }  // namespace systems::cutscene
 

@@ -1,6 +1,7 @@
 #include "systems/playerinput.h"
 
 #include "drune/systems/camera.h"
+#include "korri/modules.h"
 
 namespace systems::playerinput {
 
@@ -78,6 +79,7 @@ void moduleInit() {
     inputLock = 0;
     mpInputLocks[0] = mpInputLocks[1] = 0;
 }
+WENDLE_MODULE(340, systems_playerinput, moduleInit)
 
 }  // namespace systems::playerinput
 

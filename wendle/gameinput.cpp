@@ -5,6 +5,7 @@
 #include "drune/systems/rumbler_players.h"
 #include "gameinput_file.h"
 #include "gameinput_icons.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace gameinput {
@@ -125,6 +126,7 @@ void moduleInit() {
     gamepadInfos.clear();
     initFilePath();
 }
+WENDLE_MODULE(520, gameinput, moduleInit)
 
 bool isMovementOnRightStick(const PlayerControls& pc) {
     int left = 0;

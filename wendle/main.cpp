@@ -17,6 +17,7 @@
 #include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "savedata.h"
@@ -155,5 +156,6 @@ void moduleInit() {
     customPaletteCopier = nullptr;
     inVBlank = wasSoftReset = unknownLanguage = false;
 }
+WENDLE_MODULE(500, main, moduleInit)
 
 }  // namespace wendle

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "savedata_crc.h"
 #include "savedata_internal.h"
@@ -48,6 +49,7 @@ void moduleInit() {
     gPlaytime = 0;
     gPlaytimePaused = true;
 }
+WENDLE_MODULE(510, savedata, moduleInit)
 
 Validity validateRecord(const SaveRecord& record) {
     const bool valid = std::memcmp(record.magic, kValidHeader, sizeof record.magic) == 0 &&

@@ -84,7 +84,13 @@ void walkerDraw(Actor* a) {
     e.attr1 = static_cast<uint32_t>(a->body.x >> 8) << 16 | (g.sizeCode & 3u) << 14;
     e.attr2 = static_cast<uint32_t>(w.tile);
 }
-constexpr systems::actors::ActorImpl kWalker = {walkerName, walkerCreate, walkerDestroy, walkerUpdate, walkerDraw};
+constexpr systems::actors::ActorImpl kWalker = {
+    .getName = walkerName,
+    .create = walkerCreate,
+    .destroy = walkerDestroy,
+    .update = walkerUpdate,
+    .draw = walkerDraw,
+};
 
 void setUpEngine(test::FakeHost& host) {
     host.install();

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "korri/modules.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #define WENDLE_ASAN_FIBERS 1
@@ -165,5 +167,6 @@ void moduleInit() {
     gMain.state = csRunning;
     gCur = &gMain;
 }
+WENDLE_MODULE(230, drune_lib_lcoro, moduleInit)
 
 }  // namespace drune::lib::lcoro

@@ -5,8 +5,8 @@
 // Records are marked dead by their owner and reclaimed in one pass later.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 namespace drune::lib::pools {
@@ -22,21 +22,25 @@ struct Pool {
     static constexpr int kActiveHead = N;
     static constexpr int kFreeHead = N + 1;
 
-    T slots[N];
-    int8_t next[N + 2];
-    bool deletePending;
-    int64_t count;
-
-    // All slots zero and free in index order; the active list empty.
-    void reset() {
-        std::memset(static_cast<void*>(slots), 0, sizeof slots);
-        for (int i = 0; i < N; ++i) next[i] = static_cast<int8_t>(i + 1);
-        next[N - 1] = kFreeEnd;
-        next[kActiveHead] = kActiveEnd;
-        next[kFreeHead] = 0;
-        deletePending = false;
-        count = 0;
+    // The start state: all slots zero and free in index order, the active
+    // list empty.
+    static constexpr std::array<int8_t, N + 2> startLinks() {
+        std::array<int8_t, N + 2> links{};
+        for (int i = 0; i < N; ++i) links[i] = static_cast<int8_t>(i + 1);
+        links[N - 1] = kFreeEnd;
+        links[kActiveHead] = kActiveEnd;
+        links[kFreeHead] = 0;
+        return links;
     }
+
+    T slots[N] = {};
+    std::array<int8_t, N + 2> next = startLinks();
+    bool deletePending = false;
+    int64_t count = 0;
+
+    bool operator==(const Pool&) const = default;
+
+    void reset() { *this = Pool{}; }
 
     int index(const T* slot) const { return static_cast<int>(slot - slots); }
 

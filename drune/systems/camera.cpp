@@ -7,45 +7,14 @@
 #include "drune/scenes.h"
 #include "drune/systems/camera_options.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/utils.h"
 
 namespace drune::systems::camera {
 
-System* cameraSys = nullptr;
+CameraState state;
 
-Vec2i cameraOffset{};
-Vec2i cameraCenter{};
-Bounds cameraBounds{};
-Vec2i cameraAccumulatedWrap{};
-
-Vec2f primaryFocus{};
-Vec2f secondaryFocus{};
-Vec2f oldSecondaryFocus{};
-int32_t secondaryMix = 0;
-int32_t secondaryMixTarget = 0;
-int32_t secondaryMixSpeed = 0;
-const uint16_t* secondaryMixLut = nullptr;
-Vec2f customFocus{};
-Vec2i customMix{};
-
-int32_t shakeAmount = 0;
-int32_t shakeDecay = 0;
-int32_t shakeTarget = 0;
-uint8_t shakeRepeats = 0;
-uint8_t shakeTimer = 0;
-Vec2i cameraShakeOffset{};
-Vec2i bounceAmount{};
-int16_t bounceFrame = kBounceIdle;
 const int64_t bounceFrames[kBounceLength] = {2, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -2, -1, 0, 1, 1, 0, -1, 0, 0};
-
-int64_t freezeTimer = 0;
-int64_t flashPreTimer = 0;
-int64_t flashTimer = 0;
-uint16_t flashColor = 0;
-uint16_t oldBgColor = 0;
-uint32_t flashLayers = 0;
-bool isFlashing = false;
-bool wasFlashing = false;
 
 namespace {
 
@@ -56,20 +25,12 @@ void startFlash() {
     oldBgColor = backdrop();
 }
 
+// Opening the system starts every field afresh but the running bounce.
 void resetState() {
-    cameraOffset = cameraCenter = cameraAccumulatedWrap = {};
-    cameraBounds = {};
-    primaryFocus = secondaryFocus = oldSecondaryFocus = customFocus = {};
-    secondaryMix = secondaryMixTarget = secondaryMixSpeed = 0;
-    secondaryMixLut = nullptr;
-    customMix = {};
-    shakeAmount = shakeDecay = shakeTarget = 0;
-    shakeRepeats = shakeTimer = 0;
-    cameraShakeOffset = bounceAmount = {};
-    freezeTimer = flashPreTimer = flashTimer = 0;
-    flashColor = oldBgColor = 0;
-    flashLayers = 0;
-    isFlashing = wasFlashing = false;
+    CameraState fresh;
+    fresh.cameraSys = state.cameraSys;
+    fresh.bounceFrame = state.bounceFrame;
+    state = fresh;
 }
 
 // Random offset in −a..a from the shared generator.
@@ -251,11 +212,9 @@ void draw() {
     wasFlashing = isFlashing;
 }
 
-void moduleInit() {
-    cameraSys = nullptr;
-    resetState();
-    bounceFrame = kBounceIdle;
-}
+void moduleInit() { state = {}; }
+WENDLE_MODULE(260, drune_systems_camera, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_camera, state)
 
 }  // namespace drune::systems::camera
 

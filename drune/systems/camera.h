@@ -23,43 +23,81 @@ inline constexpr int16_t kBounceIdle = 21;
 
 struct Bounds {
     int64_t left, top, right, bottom;  // left == right: no horizontal pinning; top == bottom: no vertical
+    bool operator==(const Bounds&) const = default;
 };
 
-extern System* cameraSys;
+struct CameraState {
+    System* cameraSys = nullptr;
 
-extern Vec2i cameraOffset;  // screen top-left in the world, pixels
-extern Vec2i cameraCenter;  // blended and pinned centre before the shake, pixels
-extern Bounds cameraBounds;
-extern Vec2i cameraAccumulatedWrap;
+    Vec2i cameraOffset{};  // screen top-left in the world, pixels
+    Vec2i cameraCenter{};  // blended and pinned centre before the shake, pixels
+    Bounds cameraBounds{};
+    Vec2i cameraAccumulatedWrap{};
 
-extern Vec2f primaryFocus;
-extern Vec2f secondaryFocus;
-extern Vec2f oldSecondaryFocus;
-extern int32_t secondaryMix;  // 0 primary .. 1024 look-at .. 2048 old centre
-extern int32_t secondaryMixTarget;
-extern int32_t secondaryMixSpeed;
-extern const uint16_t* secondaryMixLut;  // easing of the blend, or none for linear
-extern Vec2f customFocus;
-extern Vec2i customMix;  // per axis, 0..256
+    Vec2f primaryFocus{};
+    Vec2f secondaryFocus{};
+    Vec2f oldSecondaryFocus{};
+    int32_t secondaryMix = 0;  // 0 primary .. 1024 look-at .. 2048 old centre
+    int32_t secondaryMixTarget = 0;
+    int32_t secondaryMixSpeed = 0;
+    const uint16_t* secondaryMixLut = nullptr;  // easing of the blend, or none for linear
+    Vec2f customFocus{};
+    Vec2i customMix{};  // per axis, 0..256
 
-extern int32_t shakeAmount;  // 24.8 pixels
-extern int32_t shakeDecay;
-extern int32_t shakeTarget;
-extern uint8_t shakeRepeats;
-extern uint8_t shakeTimer;
-extern Vec2i cameraShakeOffset;
-extern Vec2i bounceAmount;
-extern int16_t bounceFrame;  // writing 0 starts a bounce
+    int32_t shakeAmount = 0;  // 24.8 pixels
+    int32_t shakeDecay = 0;
+    int32_t shakeTarget = 0;
+    uint8_t shakeRepeats = 0;
+    uint8_t shakeTimer = 0;
+    Vec2i cameraShakeOffset{};
+    Vec2i bounceAmount{};
+    int16_t bounceFrame = kBounceIdle;  // writing 0 starts a bounce
+
+    int64_t freezeTimer = 0;
+    int64_t flashPreTimer = 0;
+    int64_t flashTimer = 0;
+    uint16_t flashColor = 0;
+    uint16_t oldBgColor = 0;
+    uint32_t flashLayers = 0;  // bit 0..3 BG0..BG3, bit 4 OBJ
+    bool isFlashing = false;
+    bool wasFlashing = false;
+
+    bool operator==(const CameraState&) const = default;
+};
+extern CameraState state;
+
+inline constexpr auto& cameraSys = state.cameraSys;
+inline constexpr auto& cameraOffset = state.cameraOffset;
+inline constexpr auto& cameraCenter = state.cameraCenter;
+inline constexpr auto& cameraBounds = state.cameraBounds;
+inline constexpr auto& cameraAccumulatedWrap = state.cameraAccumulatedWrap;
+inline constexpr auto& primaryFocus = state.primaryFocus;
+inline constexpr auto& secondaryFocus = state.secondaryFocus;
+inline constexpr auto& oldSecondaryFocus = state.oldSecondaryFocus;
+inline constexpr auto& secondaryMix = state.secondaryMix;
+inline constexpr auto& secondaryMixTarget = state.secondaryMixTarget;
+inline constexpr auto& secondaryMixSpeed = state.secondaryMixSpeed;
+inline constexpr auto& secondaryMixLut = state.secondaryMixLut;
+inline constexpr auto& customFocus = state.customFocus;
+inline constexpr auto& customMix = state.customMix;
+inline constexpr auto& shakeAmount = state.shakeAmount;
+inline constexpr auto& shakeDecay = state.shakeDecay;
+inline constexpr auto& shakeTarget = state.shakeTarget;
+inline constexpr auto& shakeRepeats = state.shakeRepeats;
+inline constexpr auto& shakeTimer = state.shakeTimer;
+inline constexpr auto& cameraShakeOffset = state.cameraShakeOffset;
+inline constexpr auto& bounceAmount = state.bounceAmount;
+inline constexpr auto& bounceFrame = state.bounceFrame;
+inline constexpr auto& freezeTimer = state.freezeTimer;
+inline constexpr auto& flashPreTimer = state.flashPreTimer;
+inline constexpr auto& flashTimer = state.flashTimer;
+inline constexpr auto& flashColor = state.flashColor;
+inline constexpr auto& oldBgColor = state.oldBgColor;
+inline constexpr auto& flashLayers = state.flashLayers;
+inline constexpr auto& isFlashing = state.isFlashing;
+inline constexpr auto& wasFlashing = state.wasFlashing;
+
 extern const int64_t bounceFrames[kBounceLength];
-
-extern int64_t freezeTimer;
-extern int64_t flashPreTimer;
-extern int64_t flashTimer;
-extern uint16_t flashColor;
-extern uint16_t oldBgColor;
-extern uint32_t flashLayers;  // bit 0..3 BG0..BG3, bit 4 OBJ
-extern bool isFlashing;
-extern bool wasFlashing;
 
 void setCameraTarget(Vec2f position);
 
@@ -93,7 +131,6 @@ int64_t distanceSpeed(Vec2f point, int32_t extra);
 void update();
 void draw();
 
-// Module start: the bounce idles.
 void moduleInit();
 
 }  // namespace drune::systems::camera

@@ -6,6 +6,7 @@
 #include "korri/block.h"
 #include "korri/irq.h"
 #include "korri/kit/sin_lut.h"
+#include "korri/modules.h"
 #include "korri/utils.h"
 
 namespace drune::systems::circularwindow {
@@ -160,6 +161,7 @@ void moduleInit() {
     circularwindow_winoutcnt = 0x01;
     circularwindow_winobjcnt = 0x10;
 }
+WENDLE_MODULE(280, drune_systems_circularwindow, moduleInit)
 
 }  // namespace drune::systems::circularwindow
 

@@ -4,6 +4,7 @@
 
 #include "korri/block.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/video.h"
 #include "main.h"
 
@@ -134,6 +135,7 @@ void moduleInit() {
     lockFadeColor = allowExclusions = false;
     fadeExclusions = 0;
 }
+WENDLE_MODULE(270, drune_systems_fader, moduleInit)
 
 }  // namespace drune::systems::fader
 

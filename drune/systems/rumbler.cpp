@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drune/lib/rumble/rumble.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace drune::systems::rumbler {
@@ -150,6 +151,7 @@ void moduleInit() {
     defaultRumblePlayerIds = 1;
     enabledRumblePlayerIds = 3;
 }
+WENDLE_MODULE(250, drune_systems_rumbler, moduleInit)
 
 }  // namespace drune::systems::rumbler
 

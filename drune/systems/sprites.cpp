@@ -7,6 +7,7 @@
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/oam.h"
+#include "korri/modules.h"
 #include "korri/utils.h"
 
 namespace drune::systems::sprites {
@@ -126,5 +127,6 @@ void moduleInit() {
     usages = 0;
     spriteSys = nullptr;
 }
+WENDLE_MODULE(320, drune_systems_sprites, moduleInit)
 
 }  // namespace drune::systems::sprites

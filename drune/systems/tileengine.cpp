@@ -10,6 +10,7 @@
 #include "drune/utils.h"
 #include "korri/block.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "systems/leveldata.h"
 
@@ -219,6 +220,7 @@ void moduleInit() {
     oldTileScroll = {};
     resetStream();
 }
+WENDLE_MODULE(300, drune_systems_tileengine, moduleInit)
 
 }  // namespace drune::systems::tileengine
 

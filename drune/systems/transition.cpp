@@ -2,6 +2,7 @@
 
 #include "drune/systems/circularwindow.h"
 #include "drune/systems/fader.h"
+#include "korri/modules.h"
 
 namespace drune::systems::transition {
 
@@ -130,6 +131,7 @@ void moduleInit() {
     transitionSys = nullptr;
     transitionKind = tkFade;
 }
+WENDLE_MODULE(290, drune_systems_transition, moduleInit)
 
 }  // namespace drune::systems::transition
 

@@ -4,6 +4,7 @@
 
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/utils.h"
 
 namespace korri::graphics {
@@ -33,5 +34,6 @@ void releaseObjPal(PalUsage* usage) {
 void clearPalUsages() { std::memset(palUsages, 0, sizeof palUsages); }
 
 void moduleInit() { clearPalUsages(); }
+WENDLE_MODULE(190, korri_graphics, moduleInit)
 
 }  // namespace korri::graphics

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace korri::kit::pal_manager {
@@ -44,5 +45,6 @@ void freeAllObjPals() {
 }
 
 void moduleInitObjPals() { freeAllObjPals(); }
+WENDLE_MODULE(170, korri_kit_obj_pal_banks, moduleInitObjPals)
 
 }  // namespace korri::kit::pal_manager

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace korri::kit::obj_tile_manager {
@@ -58,5 +59,6 @@ void freeAll() {
 uint8_t* objTileMem(int tile) { return korriMem()->vram + 0x20000 + kTileBytes * tile; }
 
 void moduleInit() { freeAll(); }
+WENDLE_MODULE(180, korri_kit_obj_tile_manager, moduleInit)
 
 }  // namespace korri::kit::obj_tile_manager

@@ -16,6 +16,7 @@
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/tte/chr4c.h"
 #include "korri/tte/writer.h"
@@ -268,6 +269,7 @@ void hideButton() {
 }
 
 void moduleInit() { buttonObj = {ATTR0_HIDE, 0, 0, 0}; }
+WENDLE_MODULE(360, systems_overlay_overlaycommon, moduleInit)
 
 OverlaySbb getOverlaySbb() {
     return (drune::scenes::display & (1u << 13)) ? OverlaySbb{24, 2} : OverlaySbb{25, 1};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,15 +61,35 @@ void probeDraw(Actor* a) { note(a, "d"); }
 void probeSuspend(Actor* a) { note(a, "s"); }
 void probeResume(Actor* a) { note(a, "r"); }
 
-constexpr ActorImpl kProbe = {probeName, probeCreate, probeDestroy, probeUpdate, probeDraw, probeSuspend, probeResume};
-constexpr ActorImpl kPlain = {probeName, probeCreate, probeDestroy, probeUpdate, probeDraw};
+constexpr ActorImpl kProbe = {
+    .getName = probeName,
+    .create = probeCreate,
+    .destroy = probeDestroy,
+    .update = probeUpdate,
+    .draw = probeDraw,
+    .suspend = probeSuspend,
+    .resume = probeResume,
+};
+constexpr ActorImpl kPlain = {
+    .getName = probeName,
+    .create = probeCreate,
+    .destroy = probeDestroy,
+    .update = probeUpdate,
+    .draw = probeDraw,
+};
 
 // A kind whose create places itself on layer 200.
 void highCreate(Actor* a, uint32_t param) {
     probeCreate(a, param);
     a->layer = 200;
 }
-constexpr ActorImpl kHigh = {probeName, highCreate, probeDestroy, probeUpdate, probeDraw};
+constexpr ActorImpl kHigh = {
+    .getName = probeName,
+    .create = highCreate,
+    .destroy = probeDestroy,
+    .update = probeUpdate,
+    .draw = probeDraw,
+};
 
 class Actors : public testing::Test {
 protected:
@@ -161,7 +183,7 @@ TEST_F(Actors, ListIsInLayerOrderNewestFirstAmongEquals) {
     }
 }
 
-TEST_F(Actors, CreationFormsWriteOnlyTheirFields) {
+TEST_F(Actors, AReusedSlotStartsClean) {
     Actor* a = createImpl(&kProbe, Vec2f{0x1234, 0x5678}, 'A');
     EXPECT_EQ(a->body.x, 0x1234);
     EXPECT_EQ(a->body.y, 0x5678);
@@ -169,6 +191,8 @@ TEST_F(Actors, CreationFormsWriteOnlyTheirFields) {
     a->flags = 0xFFFF;
     a->layer = 9;
     a->body.w = 31;
+    a->body.h = 17;
+    std::memset(a->data, 0xA5, sizeof a->data);
     Actor* owner = a;
     a->backRef = &owner;
     destroyActor(a);
@@ -176,14 +200,28 @@ TEST_F(Actors, CreationFormsWriteOnlyTheirFields) {
     EXPECT_EQ(a->backRef, nullptr);
     drune::systems::updateSystems();
 
-    // The same slot again through the first form: no position written,
-    // flags and layer reset, the previous occupant's size still there.
-    Actor* b = createImpl(&kProbe, 'B');
+    // The same slot again through the first form: nothing of the previous
+    // occupant is left, only what the creation writes.
+    Actor* b = takeSlot(&kPlain);
     ASSERT_EQ(b, a);
-    EXPECT_EQ(b->body.x, 0x1234);
-    EXPECT_EQ(b->flags, 0u);
-    EXPECT_EQ(b->layer, 100);
-    EXPECT_EQ(b->body.w, 31);
+    EXPECT_EQ(*b, (Actor{.impl = &kPlain, .layer = 100}));
+}
+
+TEST_F(Actors, AReferenceTellsWhenItsActorIsGone) {
+    Actor* a = make('A');
+    const ActorRef ref(a);
+    EXPECT_EQ(ref.get(), a);
+    EXPECT_FALSE(ActorRef().get());
+    EXPECT_FALSE(ActorRef(nullptr));
+
+    destroyActor(a);
+    EXPECT_EQ(ref.get(), nullptr) << "destroyed, not yet reclaimed";
+    drune::systems::updateSystems();
+    Actor* b = make('B');
+    ASSERT_EQ(b, a) << "the freed slot is the first reused";
+    EXPECT_EQ(ref.get(), nullptr) << "the slot's new actor is not the one referred to";
+    EXPECT_EQ(ActorRef(b).get(), b);
+    EXPECT_NE(ActorRef(b), ref);
 }
 
 TEST_F(Actors, SpawnerStepsRecordTheActorAndLoseItOnDestruction) {
@@ -303,7 +341,13 @@ void leaveBehind(Actor* a) {
     gNextName = static_cast<char>(a->as<Probe>().name + 1);
     createImpl(&kPlain, Vec2f{0, 0}, uint8_t{1}, 0);
 }
-constexpr ActorImpl kLeavesBehind = {probeName, probeCreate, leaveBehind, probeUpdate, probeDraw};
+constexpr ActorImpl kLeavesBehind = {
+    .getName = probeName,
+    .create = probeCreate,
+    .destroy = leaveBehind,
+    .update = probeUpdate,
+    .draw = probeDraw,
+};
 
 TEST_F(Actors, CloseAlsoDestroysActorsCreatedWhileClosing) {
     gNextName = 'A';
@@ -313,6 +357,58 @@ TEST_F(Actors, CloseAlsoDestroysActorsCreatedWhileClosing) {
     EXPECT_EQ(events(), "Ax B+ Bx");
     EXPECT_EQ(pool.count, 0);
     EXPECT_EQ(firstActor(), nullptr);
+}
+
+namespace kinddata {
+
+extern const ActorImpl kCounterImpl;
+extern const ActorImpl kOtherImpl;
+
+// Records that name their kinds, with starting values that are not zero.
+struct Counter {
+    static constexpr const ActorImpl* kind = &kCounterImpl;
+    int32_t count = 7;
+    int16_t step = -2;
+    bool started = true;
+};
+struct Other {
+    static constexpr const ActorImpl* kind = &kOtherImpl;
+    int64_t value = 0;
+};
+
+const char* counterName() { return "Counter"; }
+const char* otherName() { return "Other"; }
+void counterCreate(Actor* a, uint32_t) { startData<Counter>(a); }
+void otherCreate(Actor* a, uint32_t) { startData<Other>(a); }
+void nothing(Actor*) {}
+
+constexpr ActorImpl kCounterImpl = {
+    .getName = counterName, .create = counterCreate, .destroy = nothing, .update = nothing, .draw = nothing};
+constexpr ActorImpl kOtherImpl = {
+    .getName = otherName, .create = otherCreate, .destroy = nothing, .update = nothing, .draw = nothing};
+
+}  // namespace kinddata
+
+TEST_F(Actors, AKindsDataStartsFromItsDefaultsAndIsReadOnlyAsItsOwn) {
+    using namespace kinddata;
+    Actor* slot = takeSlot(&kCounterImpl);
+    std::memset(slot->data, 0xA5, sizeof slot->data);  // whatever was there
+    kCounterImpl.create(slot, 0);
+    const Counter& c = dataOf<Counter>(slot);
+    EXPECT_EQ(c.count, 7);
+    EXPECT_EQ(c.step, -2);
+    EXPECT_TRUE(c.started);
+
+    Actor* other = createImpl(&kOtherImpl, 0);
+    EXPECT_EQ(dataOf<Other>(other).value, 0);
+#ifdef WENDLE_CHECKED
+    EXPECT_THROW(dataOf<Counter>(other), std::logic_error);
+    EXPECT_THROW(dataOf<Other>(slot), std::logic_error);
+    destroyActor(other);
+    EXPECT_THROW(dataOf<Other>(other), std::logic_error) << "a destroyed actor has no kind";
+#else
+    GTEST_SKIP() << "kind checks are in builds with tests";
+#endif
 }
 
 }  // namespace

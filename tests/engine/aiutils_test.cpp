@@ -52,7 +52,13 @@ struct Map {
 const char* noName() { return "Dummy"; }
 void noCreate(Actor*, uint32_t) {}
 void noActor(Actor*) {}
-constexpr ActorImpl kDummy = {noName, noCreate, noActor, noActor, noActor};
+constexpr ActorImpl kDummy = {
+    .getName = noName,
+    .create = noCreate,
+    .destroy = noActor,
+    .update = noActor,
+    .draw = noActor,
+};
 
 class Ai : public testing::Test {
 protected:

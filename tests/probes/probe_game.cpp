@@ -2,6 +2,7 @@
 // behaviour comes from environment variables:
 //   PROBE_SCALE, PROBE_FULLSCREEN   video settings written at a first start
 //   PROBE_QUIT_AFTER=n              calls quit in update n
+//   PROBE_QUIT_AFTER_RELOAD=n       calls quit in update n of a reloaded module
 //   PROBE_RESET_AT=n                requests a soft reset in update n of the first load
 //   PROBE_PANIC=message             panics inside init (PROBE_PANIC_DETAIL adds the detail)
 //   PROBE_BAD_GROUP_AT=n            asks for audio group 9 in update n (a failed check)
@@ -53,6 +54,7 @@ PROBE_EXPORT void korriAppUpdate() {
     ++gSeen.updates;
     if (gSeen.updates == 1) gSeen.slot35SetInUpdate = gBlock->services.applyVideoSettings != nullptr;
     if (gSeen.updates == envNumber("PROBE_QUIT_AFTER", -1)) gBlock->services.quit();
+    if (gSeen.updates == envNumber("PROBE_QUIT_AFTER_RELOAD", -1) && !gSeen.firstStart) gBlock->services.quit();
     if (gSeen.updates == envNumber("PROBE_RESET_AT", -1) && gSeen.firstStart) gBlock->softResetRequest = 1;
     if (gSeen.updates == envNumber("PROBE_BAD_GROUP_AT", -1)) gBlock->services.setAudioGroupVolume(9, 1.0f);
 }

@@ -338,8 +338,11 @@ TEST(RunnerBinary, FailedCheckInAServiceTheGameCalledEndsTheRunnerWithItsMessage
 
 TEST(RunnerBinary, FileModeLogsTheSameRunIntoTheLogFile) {
     test::TempDir cwd;
+    // The quit comes from the reloaded module: a quit in the same pass as the
+    // reset request would end the loop before the reload (the runner checks
+    // for a reset only at the top of its next pass).
     auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {"--logMode=file", PROBE_GAME},
-                                         {{"PROBE_QUIT_AFTER", "3"}, {"PROBE_RESET_AT", "1"}}, cwd.path);
+                                         {{"PROBE_RESET_AT", "1"}, {"PROBE_QUIT_AFTER_RELOAD", "3"}}, cwd.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     std::vector<fs::path> files;

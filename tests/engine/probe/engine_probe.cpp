@@ -70,7 +70,13 @@ void figureDraw(Actor* a) {
     e.attr2 = static_cast<uint32_t>(f.tile) | static_cast<uint32_t>(f.bank) << 16;
     vecutils::orient(e, f.direction);
 }
-constexpr systems::actors::ActorImpl kFigureImpl = {figureName, figureCreate, figureDestroy, figureUpdate, figureDraw};
+constexpr systems::actors::ActorImpl kFigureImpl = {
+    .getName = figureName,
+    .create = figureCreate,
+    .destroy = figureDestroy,
+    .update = figureUpdate,
+    .draw = figureDraw,
+};
 
 sprites::SpriteRef gSprites[3];
 hw::SharedHardwareBlock* gBlock = nullptr;

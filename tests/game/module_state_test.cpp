@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "drune/systems/camera.h"
+#include "game_test.h"
+#include "korri/modules.h"
+#include "scenes/newtitle.h"
+#include "systems/actors.h"
+#include "wendle/main.h"
+
+extern "C" {
+void korriAppUpdate();
+void korriAppHandleIrq(int32_t irq);
+}
+
+namespace {
+
+namespace modules = korri::modules;
+
+using ModuleState = test::GameTest;
+
+TEST_F(ModuleState, PlatformThenEngineThenGameEachOnce) {
+    std::set<std::string> ids;
+    int last = 0;
+    for (const modules::ModuleEntry& m : modules::modules()) {
+        EXPECT_TRUE(ids.insert(m.id).second) << m.id << " twice";
+        EXPECT_GE(m.order, last) << m.id;
+        last = m.order;
+    }
+    const auto at = [&](const std::string& id) {
+        for (size_t i = 0; i < modules::modules().size(); ++i)
+            if (modules::modules()[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(at("korri_irq"), 0);
+    EXPECT_LT(at("korri_graphics"), at("drune_objs"));
+    EXPECT_LT(at("drune_systems"), at("systems_actors"));
+    EXPECT_LT(at("systems_overlay_overlaycommon"), at("main"));
+    EXPECT_LT(at("gameinput"), at("scenes_newtitle"));
+}
+
+// Played and poked until every module with a declared state holds something
+// else than its defaults, then started afresh: each state equals a fresh one.
+TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
+    wendle::boot();
+    for (int i = 0; i < 3; ++i) {
+        korriAppUpdate();
+        korriAppHandleIrq(0);
+    }
+    namespace camera = drune::systems::camera;
+    camera::shakeAmount = 1024;
+    camera::bounceFrame = 0;
+    camera::cameraOffset = {5, 6};
+    scenes::newtitle::selectedMission = 3;
+    openActorSys();
+
+    int checked = 0;
+    for (const modules::ModuleEntry& m : modules::modules()) {
+        if (!m.atDefaults) continue;
+        ++checked;
+        EXPECT_FALSE(m.atDefaults()) << m.id << " was not changed by the test; change it so the check means something";
+    }
+    EXPECT_GE(checked, 4);
+
+    modules::runAll();
+    for (const modules::ModuleEntry& m : modules::modules()) {
+        if (m.atDefaults) {
+            EXPECT_TRUE(m.atDefaults()) << m.id;
+        }
+    }
+}
+
+}  // namespace
