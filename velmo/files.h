@@ -1,6 +1,7 @@
 // File and environment services of the host service table.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
