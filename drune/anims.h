@@ -13,6 +13,7 @@ struct AnimState {
     const AnimData* anim;
     int64_t timer;  // updates left on the current entry
     int64_t frame;  // index of the current entry
+    bool operator==(const AnimState&) const = default;
 };
 
 inline uint16_t frameNumber(uint32_t entry) { return static_cast<uint16_t>(entry & 0xFFFF); }

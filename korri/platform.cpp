@@ -87,6 +87,16 @@ void applyVideoSettings(const hw::VideoSettings& settings) {
 
 std::string saveDir() { return takeString(gMem->services.getSaveDir()); }
 
+void setAchievement(const char* id) {
+    if (gMem && gMem->services.setAchievement) gMem->services.setAchievement(id);
+}
+void setIntStat(const char* id, int64_t value) {
+    if (gMem && gMem->services.setIntStat) gMem->services.setIntStat(id, value);
+}
+void storeStats() {
+    if (gMem && gMem->services.storeStats) gMem->services.storeStats();
+}
+
 std::string takeString(hw::SharedString s) {
     std::string out;
     if (s.payload) {

@@ -44,6 +44,11 @@ bool envb(const char* name);
 void applyVideoSettings(const hw::VideoSettings& settings);
 // The save folder chosen by the runner.
 std::string saveDir();
+// Storefront reports: an achievement id ("ACH_..."), a statistic id
+// ("STA_...") with its value, and the request to store what was set.
+void setAchievement(const char* id);
+void setIntStat(const char* id, int64_t value);
+void storeStats();
 // A string the runner handed over: its bytes, with the runner's payload freed
 // (a literal is never freed).
 std::string takeString(hw::SharedString s);

@@ -15,7 +15,6 @@ namespace ov = systems::overlay;
 
 sys::System* cutsceneSys = nullptr;
 lcoro::Coro currentScript;
-uint8_t stack[kStackSize];
 uint16_t bools = 0;
 int16_t waitTimer = 0;
 int16_t asyncTimer = 0;
@@ -107,7 +106,7 @@ constexpr GlassPiece kGlass[10] = {
 bool scriptInProgress() { return alive() || (bools & cbDialogueOpen); }
 
 void startScript(lcoro::CoroProc body) {
-    lcoro::init(currentScript, body, stack, kStackSize);
+    lcoro::init(currentScript, body);
     lcoro::resume(currentScript);
 }
 

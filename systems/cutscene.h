@@ -25,11 +25,9 @@ enum CutsceneBits : uint16_t {
     cbDialogueOpen = 1u << 9,
 };
 inline constexpr uint16_t kPopupMask = 0x67;
-inline constexpr size_t kStackSize = 16384;
 
 extern drune::systems::System* cutsceneSys;
 extern drune::lib::lcoro::Coro currentScript;
-extern uint8_t stack[kStackSize];  // handed to lcoro::init by the starters; the coroutine keeps its own
 extern uint16_t bools;
 extern int16_t waitTimer;
 extern int16_t asyncTimer;

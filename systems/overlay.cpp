@@ -1,6 +1,10 @@
 #include "systems/overlay.h"
 
 #include "drune/systems.h"
+#include "savedata.h"
+#include "systems/frogapplecounter.h"
+#include "systems/overlay/pausepopup.h"
+#include "systems/world.h"
 
 namespace systems::overlay {
 
@@ -11,6 +15,7 @@ namespace standin {
 Record record{};
 void reset() {
     record = {};
+    pausepopup::pausePopupShown = false;
     dialogueState = 0;
     dialogue::isRevealing = false;
 }
@@ -20,6 +25,22 @@ void finishHiding() {
     if (Proc p = record.onHidden) {
         record.onHidden = nullptr;
         p();
+    }
+}
+void pauseRequested() {
+    if (record.kind == okPausePopup && pausepopup::pausePopupShown) {
+        pausepopup::resume();
+        return;
+    }
+    if (drune::systems::pauseVal > 0) return;
+    if (systems::world::isMultiplayerMode()) {
+        drune::systems::pause();
+        setOverlayImpl(okMultiplayerPause);
+    } else if (savedata::sav.modeFlags & 1) {
+        drune::systems::pause();
+        setOverlayImpl(okPausePopup);
+        pausepopup::show();
+        systems::frogapplecounter::showFrogAppleCounter();
     }
 }
 void closePopup() {
@@ -42,6 +63,7 @@ void openPopup(uint8_t kind, int32_t value, Proc onClose, bool pausing) {
 }  // namespace
 
 void setOverlayImpl(uint8_t kind) {
+    if (standin::record.kind == okPausePopup && kind != okPausePopup) pausepopup::close();
     standin::record.kind = kind;
     if (kind != okDialogue) dialogueState = 0;
 }

@@ -24,7 +24,7 @@ enum OverlayKind : uint8_t {
     okControlsPopup = 9,
     okMissionsPopup = 10,
     okHelpPopup = 11,
-    okMultiplayerPause = 12,
+    okMultiplayerPause = 12,  // two-player pause popup
 };
 
 using Proc = void (*)();
@@ -65,6 +65,13 @@ struct Record {
 };
 extern Record record;
 void reset();
+// The pause key during play, as the overlay will handle it: with the
+// missions' pause popup up, the popup resumes the game; otherwise, unless the
+// game is paused already, a two-player level shows the two-player pause
+// kind, the second character's missions (save mode bit 0) the pause popup
+// with the fruit counter, and story play does nothing here (the handheld
+// menu takes it).
+void pauseRequested();
 // The box finishes opening (state 7) or finishes sliding out (state 0, onHidden runs).
 void finishOpening();
 void finishHiding();

@@ -29,8 +29,7 @@ bool isGround(int64_t x, int64_t y) {
     const uint8_t kind = world::cellAt(cx, cy);
     if (!(world::cellFlags[kind] & (world::cfSolid | world::cfOneWay))) return false;
     const int64_t px = x >> 8, py = y >> 8;
-    world::CellHitbox box{};
-    world::getCellHitbox(cx, cy, px, kind, &box);
+    const world::PixelRect box = world::getCellHitbox(cx, cy, px, kind);
     return box.left <= px && px < box.right && box.top <= py && py < box.bottom;
 }
 
@@ -70,7 +69,7 @@ bool shouldTurn(Actor* actor, bool movingLeft, bool skipLedge) {
     // Floor under the body.
     uint32_t floor = 0;
     const int64_t row = (feet + 4 * kPx) >> 12;
-    for (int64_t col = x >> 12; col <= right >> 12; ++col) floor |= world::cellFlags[world::cellAt(col, row)];
+    for (int64_t col = x >> 12; col <= right >> 12; ++col) floor |= world::flagsAt(col, row);
 
     // Ledge: no ground ahead but ground behind.
     if (!skipLedge && !(floor & world::cfSlope)) {

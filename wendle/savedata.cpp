@@ -9,6 +9,7 @@
 #include "korri/platform.h"
 #include "savedata_crc.h"
 #include "savedata_internal.h"
+#include "savedata_quests.h"
 
 namespace savedata {
 
@@ -25,8 +26,6 @@ bool gPlaytimePaused = true;
 
 constexpr uint16_t kNewGameSavePoint = 339;
 constexpr uint16_t kNewGameShipPoint = 341;
-constexpr int kFirstStartQuest = 145;
-constexpr int kLastStartQuest = 187;
 constexpr int kStartLocation = 1;
 
 bool validFile(int file) { return file >= 0 && file < kFileCount; }
@@ -43,6 +42,7 @@ void moduleInit() {
     detail::resetImage();
     std::memset(&sav, 0, sizeof sav);
     std::memset(&opts, 0, sizeof opts);
+    std::memset(&unlockedFriends, 0, sizeof unlockedFriends);
     for (auto& slot : lastSlot) slot = kEmptySlot;
     activeSavFileIndex = 0;
     isNewGame = false;
@@ -99,7 +99,7 @@ void reset(bool missionsFile) {
     sav.resetMark = 1;
     std::memcpy(sav.magic, kValidHeader, sizeof sav.magic);
     sav.shipPoint = kNewGameShipPoint;
-    for (int q = kFirstStartQuest; q <= kLastStartQuest; ++q) setBit(sav.questActive, q);
+    for (uint8_t q : startQuests) setBit(sav.questActive, q);
     sav.knownLocations = sav.unlockedLocations = 1u << kStartLocation;
     addPickup(0);
     addPickup(1);
@@ -135,7 +135,7 @@ bool save() {
         isNewGame = false;
     }
     const bool written = writeSaveFile();
-    if (auto* mem = korriMem(); mem && mem->services.storeStats) mem->services.storeStats();
+    korri::platform::storeStats();
     return written;
 }
 

@@ -47,9 +47,44 @@ void pausePlaytime();
 void resumePlaytime();
 void resetPlaytime();
 
-// Progress.
+// Progress. None of these saves; the storefront reports they send reach the
+// storefront at the next save.
+uint16_t getSavePoint();
+void setSavePoint(uint16_t point);
+uint8_t loadPlayerState();  // the ability set stored with the save point
+void savePlayerState(uint8_t state);
+int getMaxBullets();  // 2 + extraBullets
+// Shards; in a main-campaign file a gain also reports the balance.
+void incShards(uint32_t n);
+void decShards(uint32_t n);  // never below 0
+// Friends 0..66; milestones and counts are reported in every file, also for
+// a friend already made.
+void addFriend(uint8_t id);
+struct FriendList {
+    uint8_t ids[72];
+    int64_t count;
+};
+extern FriendList unlockedFriends;  // the friends made, ascending
+void updateUnlockedFriends();
+// A pickup kind received: the set, the count and the ordered inventory; a
+// new kind runs the item achievement checks.
 void addPickup(uint8_t kind);
-void addFriend(uint8_t id);  // 0..66
+// Rooms: cell = row x level width + column of the level's room map.
+void setRoomDiscovered(int level, int64_t cell);
+int getRoomDiscoveryPercent(int level);
+// Minigames 0..8 (any other number: false).
+bool minigameHasBeenPlayed(int game);
+bool anyMinigameHasBeenPlayed();
+// Counted collections, reported in every file.
+void shardBoxBreak(unsigned box);  // box mod 32
+void catchFishKind(unsigned kind);  // kind mod 16
+// The prison story takes the shards and weapon upgrades and gives them back.
+void confiscateYourStuff();
+void regainYourStuff();
+void prepCropetMissionSave();
+// Whether an altar path still leads to an active, unfinished, enabled quest.
+bool pathIsInteresting(int planet, int path);
+void giveAnyMissedAchievements();
 
 // The image file: readSaveFile and writeSaveFile (savedata_image.h).
 

@@ -91,7 +91,16 @@ void allocateStack(Coro& coro) {
 
 }  // namespace
 
+// Runs when the module is unloaded (a soft reset or the end): a body still
+// suspended is unwound first, so that what its locals own is freed, and only
+// then is its stack unmapped.
 Coro::~Coro() {
+    if (state == csSuspended && context && this != gCur) {
+        try {
+            release(*this);
+        } catch (...) {
+        }
+    }
     if (mapping) munmap(mapping, mappingSize);
 }
 

@@ -34,7 +34,7 @@ struct Coro {
     Coro() = default;
     Coro(const Coro&) = delete;
     Coro& operator=(const Coro&) = delete;
-    // Unmaps the stack of a body that never ended (without running it).
+    // Unwinds a body that is still suspended, then unmaps its stack.
     ~Coro();
 };
 

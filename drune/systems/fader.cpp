@@ -10,14 +10,7 @@
 
 namespace drune::systems::fader {
 
-System* faderSys = nullptr;
-int32_t fadeValue = 0;
-int32_t fadeTarget = 0;
-int32_t fadeSpeed = kDefaultSpeed;
-uint16_t fadeColor = 0;
-bool lockFadeColor = false;
-bool allowExclusions = false;
-uint64_t fadeExclusions = 0;
+FaderState state;
 
 namespace {
 
@@ -127,15 +120,9 @@ void update() {
         fadeValue = std::max(fadeValue - fadeSpeed, fadeTarget);
 }
 
-void moduleInit() {
-    faderSys = nullptr;
-    fadeValue = fadeTarget = 0;
-    fadeSpeed = kDefaultSpeed;
-    fadeColor = 0;
-    lockFadeColor = allowExclusions = false;
-    fadeExclusions = 0;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(270, drune_systems_fader, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_fader, state)
 
 }  // namespace drune::systems::fader
 

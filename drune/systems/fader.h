@@ -16,14 +16,27 @@ namespace drune::systems::fader {
 inline constexpr int kBankCount = 48;  // 16 background banks, then 32 sprite banks
 inline constexpr int32_t kDefaultSpeed = 25;
 
-extern System* faderSys;
-extern int32_t fadeValue;   // 0 colours unchanged .. 256 all fade colour
-extern int32_t fadeTarget;
-extern int32_t fadeSpeed;
-extern uint16_t fadeColor;  // 15-bit colour, 0 black
-extern bool lockFadeColor;  // fadeOut and darkenBgs leave fadeColor alone
-extern bool allowExclusions;
-extern uint64_t fadeExclusions;  // bit b: bank b (colours 16b..16b+15) copied unfaded
+struct FaderState {
+    System* faderSys = nullptr;
+    int32_t fadeValue = 0;   // 0 colours unchanged .. 256 all fade colour
+    int32_t fadeTarget = 0;
+    int32_t fadeSpeed = kDefaultSpeed;
+    uint16_t fadeColor = 0;  // 15-bit colour, 0 black
+    bool lockFadeColor = false;  // fadeOut and darkenBgs leave fadeColor alone
+    bool allowExclusions = false;
+    uint64_t fadeExclusions = 0;  // bit b: bank b (colours 16b..16b+15) copied unfaded
+    bool operator==(const FaderState&) const = default;
+};
+extern FaderState state;
+
+inline constexpr auto& faderSys = state.faderSys;
+inline constexpr auto& fadeValue = state.fadeValue;
+inline constexpr auto& fadeTarget = state.fadeTarget;
+inline constexpr auto& fadeSpeed = state.fadeSpeed;
+inline constexpr auto& fadeColor = state.fadeColor;
+inline constexpr auto& lockFadeColor = state.lockFadeColor;
+inline constexpr auto& allowExclusions = state.allowExclusions;
+inline constexpr auto& fadeExclusions = state.fadeExclusions;
 
 bool isOpen();
 void fadeOut(int32_t speed, uint16_t color, bool exclusions);

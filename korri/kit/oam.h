@@ -10,6 +10,7 @@ struct OBJ_ATTR {
     uint32_t attr1;
     uint32_t attr2;
     int32_t fill;
+    bool operator==(const OBJ_ATTR&) const = default;
 };
 
 // Matrix m sits in the fill words of entries 4m .. 4m + 3.

@@ -34,7 +34,7 @@ TEST(TransitionGolden, PicturesAtChosenFrames) {
         {hw::keySelect, 8, "fade_frame8"},
     };
     for (const Case& c : cases) {
-        harness::Session session(IRIS_PROBE_MODULE);
+        harness::Session session(PROBE_MODULE);
         session.run(c.frames, {{0, c.key}});
         expectGolden(session, c.name);
     }
@@ -47,7 +47,7 @@ struct Timeline {
     std::vector<bool> black{false};
     std::vector<uint32_t> last;
     Timeline(uint16_t key, int frames) {
-        harness::Session session(IRIS_PROBE_MODULE);
+        harness::Session session(PROBE_MODULE);
         session.run(frames, {{0, key}}, [&](int) {
             window.push_back((session.block().reg16(hw::reg::DISPCNT) & kWindow0) != 0);
             const harness::Picture p = session.picture();
@@ -71,7 +71,7 @@ TEST(TransitionGolden, ClosingCircleEndsBlackOnItsThirtySecondFrame) {
 TEST(TransitionGolden, OpeningCircleRemovesTheWindowOnItsFortySecondFrame) {
     std::vector<uint32_t> plain;
     {
-        harness::Session session(IRIS_PROBE_MODULE);
+        harness::Session session(PROBE_MODULE);
         session.run(42);
         plain = session.picture().pixels;
     }

@@ -18,19 +18,12 @@ using systems::actors::ActorImpl;
 namespace world = systems::world;
 
 // Cell kinds of the fixture maps, by character.
-constexpr uint32_t kFlags[] = {
-    0,                     // '.' empty
-    0x1,                   // '#' solid
-    0x2,                   // '=' one-way from above
-    0x801,                 // 's' slope to walk up
-    0x20801,               // 'w' slope that walkers treat as a wall
-};
 uint8_t kindOf(char c) {
     switch (c) {
-    case '#': return 1;
-    case '=': return 2;
-    case 's': return 3;
-    case 'w': return 4;
+    case '#': return 1;   // solid
+    case '=': return 2;   // one-way from above
+    case 's': return 19;  // steep slope to walk up
+    case 'w': return 34;  // slope that walkers treat as a wall
     default: return 0;
     }
 }
@@ -38,14 +31,14 @@ uint8_t kindOf(char c) {
 // An 8 x 4-cell world (128 x 64 pixels) built from four rows of text.
 struct Map {
     std::array<uint8_t, 32> cells{};
+    world::LevelData level{};
     explicit Map(const std::array<const char*, 4>& rows) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) cells[y * 8 + x] = kindOf(rows[y][x]);
-        world::cells = cells.data();
-        world::xShift = 3;
-        world::xMask = 7;
-        world::yMask = 3;
-        world::cellFlags = kFlags;
+        level.width = 8;
+        level.height = 4;
+        level.cells = cells.data();
+        world::loadCells(&level);
     }
 };
 

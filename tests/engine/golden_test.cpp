@@ -12,7 +12,7 @@ namespace {
 
 TEST(EngineGolden, SpritesAndActorsOfTheProbeScene) {
     for (int frames : {1, 9}) {
-        harness::Session session(ENGINE_PROBE_MODULE);
+        harness::Session session(PROBE_MODULE);
         session.run(frames);
         const harness::Picture picture = session.picture();
         ASSERT_EQ(picture.width, 320);

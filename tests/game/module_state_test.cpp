@@ -3,11 +3,15 @@
 #include <set>
 #include <string>
 
+#include "accolades.h"
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
 #include "systems/actors.h"
+#include "systems/frogapplecounter.h"
+#include "systems/world.h"
+#include "toasts.h"
 #include "wendle/main.h"
 
 extern "C" {
@@ -54,7 +58,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::bounceFrame = 0;
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
+    systems::world::state.globalTimer = 7;
     openActorSys();
+    toasts::showSavingToast(90);
+    accolades::incJumpsStat(1);
+    systems::frogapplecounter::showFrogAppleCounter();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

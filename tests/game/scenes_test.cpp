@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,31 @@ TEST_F(Scenes, RegistryByNormalisedName) {
     char out[16];
     normaliseName("A_b-C\xC3\x89", out, sizeof out);
     EXPECT_STREQ(out, "ab-c\xC3\x89");  // only ASCII capitals change
+}
+
+TEST_F(Scenes, ANameTakenOrTooLongIsRefusedWholeAndNothingChanges) {
+    registerScene("Bolly_Zone", A);
+    const std::string longest(kMaxSceneName - 1, 'x');
+    registerScene(longest, B);  // the longest that fits
+    const std::string tooLong = "Y" + longest;
+    const std::pair<std::string, const char*> refused[] = {
+        {"BollyZone", "normalises like Bolly_Zone"},
+        {"bolly_zone", "normalises like Bolly_Zone"},
+        {"NIL_SCENE", "normalises like the nil scene, registered at start"},
+        {"NewTitle", "a scene of the game"},
+        {tooLong, "one byte longer than an entry holds"},
+    };
+    for (const auto& [name, why] : refused) EXPECT_THROW(registerScene(name, B), std::invalid_argument) << why;
+    EXPECT_EQ(getSceneByName("bollyzone"), A);
+    EXPECT_EQ(getSceneByName(longest), B);
+    // A name longer than any entry is not cut short to match one.
+    EXPECT_THROW(getSceneByName(longest + "x"), test::PanicCalled);
+
+    char out[4];
+    EXPECT_FALSE(normaliseName("abcd", out, sizeof out));
+    EXPECT_STREQ(out, "");
+    EXPECT_TRUE(normaliseName("a_b_c", out, sizeof out));
+    EXPECT_STREQ(out, "abc");
 }
 
 TEST_F(Scenes, UnknownNameEndsTheGame) {

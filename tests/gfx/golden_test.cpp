@@ -22,7 +22,7 @@ class GfxGolden : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(GfxGolden, MatchesGolden) {
     const Shot& s = GetParam();
-    harness::Session session(SHOWCASE_MODULE);
+    harness::Session session(PROBE_MODULE);
     session.run(s.scene + 1);
     const harness::Picture picture = session.picture();
     ASSERT_EQ(picture.width, 320);

@@ -3,7 +3,7 @@
 # what a player runs: no tests, benchmarks or fuzz targets), and plays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh -DWENDLE_BUILD_MUSIC=ON -DWENDLE_BUILD_TESTS=OFF
+bin/setup.sh
+bin/build.sh -DWENDLE_BUILD_MUSIC=ON -DWENDLE_BUILD_TESTS=OFF
 cd build/dist
 exec ./velmo "$@"

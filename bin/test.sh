@@ -3,8 +3,8 @@
 # headless. Extra arguments go to ctest (for example: -L unit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh -DWENDLE_BUILD_TESTS=ON
+bin/setup.sh
+bin/build.sh -DWENDLE_BUILD_TESTS=ON
 # Headless SDL for every test; tests that need another driver set it themselves.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 300 "$@"

@@ -1,0 +1,25 @@
+#include "systems/overlay/pausepopup.h"
+
+#include "drune/systems.h"
+#include "korri/modules.h"
+#include "systems/frogapplecounter.h"
+
+namespace systems::overlay::pausepopup {
+
+bool pausePopupShown = false;
+
+void moduleInit() { pausePopupShown = false; }
+WENDLE_MODULE(370, systems_overlay_pausepopup, moduleInit)
+
+void show() { pausePopupShown = true; }
+
+void resume() {
+    if (!pausePopupShown || drune::systems::pauseVal <= 0) return;
+    drune::systems::unpause();
+    systems::frogapplecounter::hideFrogAppleCounter();
+    close();
+}
+
+void close() { pausePopupShown = false; }
+
+}  // namespace systems::overlay::pausepopup

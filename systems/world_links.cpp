@@ -1,0 +1,35 @@
+#include "systems/world_links.h"
+
+#include "scene_glue.h"
+#include "toasts.h"
+#include "wendle/savedata.h"
+
+namespace systems::world::links {
+
+namespace standin {
+Bounds farBounds = {};
+
+void reset() { farBounds = {}; }
+}  // namespace standin
+
+void checkVisitingAchievements() { ::checkVisitingAchievements(); }
+
+bool canUseMCheckpointData() { return false; }
+void loadMCheckpointData() {}
+
+void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon) {
+    toasts::showToast(duration, text, owned, tag, icon);
+}
+
+void showSavingToast(uint16_t duration) { toasts::showSavingToast(duration); }
+
+void setInstantShowToast() { toasts::instantShowToast = true; }
+
+void setSavePoint(uint32_t point) { savedata::sav.savePoint = static_cast<uint16_t>(point); }
+
+bool canDespawn(int64_t x, int64_t y, int64_t margin) {
+    const standin::Bounds& b = standin::farBounds;
+    return x < b.left - margin || x > b.right + margin || y < b.top - margin || y > b.bottom + margin;
+}
+
+}  // namespace systems::world::links

@@ -1,0 +1,39 @@
+// What the world system needs of subsystems that are not built yet: the
+// area achievement checks, the two-player mission checkpoint, the toasts,
+// the player's save point and the spawner's despawn bounds.
+//
+// The visiting check and the toasts are the real ones. Stand-ins until the
+// others land: the two-player checkpoint is never usable, the save point goes
+// straight into the save record, and the despawn bounds are whatever the
+// spawner (or a test) stores here. The code that builds each of these
+// replaces the body of its procedure here with a call to its own.
+#pragma once
+
+#include <cstdint>
+
+namespace systems::world::links {
+
+// Area achievement checks: the visiting achievement of currentLevelId.
+void checkVisitingAchievements();
+// Two-player mode: a mission checkpoint may be restored, and restoring it.
+bool canUseMCheckpointData();
+void loadMCheckpointData();
+// Toasts.
+void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon);
+void showSavingToast(uint16_t duration);
+void setInstantShowToast();
+// The player's save point (spawn mode 3 at that point from now on).
+void setSavePoint(uint32_t point);
+// Whether a pixel position lies outside the spawner's far bounds of its last
+// pass widened by the margin.
+bool canDespawn(int64_t x, int64_t y, int64_t margin);
+
+namespace standin {
+struct Bounds {
+    int64_t left, top, right, bottom;
+};
+extern Bounds farBounds;
+void reset();
+}  // namespace standin
+
+}  // namespace systems::world::links

@@ -1,0 +1,58 @@
+// Toasts: short notifications ("Saving...", a new weapon mode, a capture)
+// that the shard counter HUD slides in at the top of the screen. Anyone may
+// schedule one; this module keeps the small queue and its rules.
+#pragma once
+
+#include <cstdint>
+
+namespace toasts {
+
+struct Toast {
+    const char* text;   // UTF-8
+    uint16_t duration;  // frames on screen
+    uint8_t owned;      // the entry frees its text (malloc'd) when overwritten, dropped or destroyed
+    uint8_t tag;        // 1 one-off notices; waiting entries of another equal tag replace each other
+    uint8_t icon;       // the HUD's icon beside the text
+    bool operator==(const Toast&) const = default;
+};
+
+inline constexpr int kQueueSize = 4;
+
+struct ToastQueue {
+    Toast entries[kQueueSize];
+    int64_t write;  // next slot to write
+    int64_t read;   // the oldest entry
+    int64_t count;
+    bool operator==(const ToastQueue&) const = default;
+};
+
+struct State {
+    ToastQueue toastQueue = {};
+    bool instantShowToast = false;  // the next toast taken shows at once
+    uint8_t currentToastTag = 0;    // tag of the toast the HUD shows
+    bool operator==(const State&) const = default;
+};
+extern State state;
+inline constexpr auto& toastQueue = state.toastQueue;
+inline constexpr auto& instantShowToast = state.instantShowToast;
+inline constexpr auto& currentToastTag = state.currentToastTag;
+
+inline constexpr uint8_t kTagOneOff = 1;
+inline constexpr uint8_t kTagWeaponMode = 2;
+inline constexpr uint8_t kTagGamepad = 3;
+
+void moduleInit();
+
+// Schedules a toast: a full queue drops its oldest entry; a tag other than 1
+// replaces the first waiting entry of that tag in place; otherwise the toast
+// joins the end. The duration keeps its low 16 bits.
+void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon);
+// "Saving..." in the current language, tag 1, icon 2.
+void showSavingToast(uint16_t duration);
+bool hasScheduledToast();
+bool isShowingToastBorked();  // always false
+// The HUD takes the oldest toast out; the text's ownership goes with it.
+// False (and *out untouched) when none waits.
+bool takeToast(Toast* out);
+
+}  // namespace toasts
