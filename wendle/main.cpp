@@ -110,7 +110,7 @@ void onVBlank() {
     if (mem->services.stopDma) mem->services.stopDma(&dma3);
     if (inVBlank) return;
     inVBlank = true;
-    if (drune::systems::visuals::vblank) drune::systems::visuals::vblank();
+    if (auto* hook = drune::systems::visuals::state.vblank) hook();
     if (customVBlank) customVBlank();
     // Once a soft reset is requested the module is about to be reloaded: the
     // blanked display and the state kept in the palette stay as they are.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/modules.h"
@@ -11,6 +12,7 @@
 #include "systems/actors.h"
 #include "systems/frogapplecounter.h"
 #include "systems/world.h"
+#include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -59,7 +61,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();

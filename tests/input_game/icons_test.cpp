@@ -5,7 +5,7 @@
 #include <string>
 
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/input.h"
 #include "tests/input_game/game_input_host.h"
 #include "wendle/gameinput.h"

@@ -94,6 +94,22 @@ def bg_tables(t):
     return "".join(out)
 
 
+def gfx_names(t):
+    """Sprite graphic, animation and palette ids by name, each with its use."""
+    lines = [HEADER, "#pragma once\n// Sprite graphic, animation and palette ids by name: name= on a line of\n"
+             "// content/gfx/manifest.txt, 'name' in a palette file. The tables index by number.\n"
+             "#include <cstdint>\n\nnamespace korri::graphics {\n"]
+    for kind, title in (("gfx", "sprite graphics"), ("anim", "animations"), ("palette", "palettes")):
+        named = sorted(t.names.get(kind, {}).items(), key=lambda x: x[1])
+        if not named:
+            continue
+        lines.append(f"\n// {title}\n")
+        for name, (ident, note) in named:
+            lines.append(f"inline constexpr std::uint16_t {name} = {ident};  // {note}\n")
+    lines.append("\n}  // namespace korri::graphics\n")
+    return "".join(lines)
+
+
 def bg_names(t):
     lines = [HEADER, "#pragma once\n// Background asset ids by name.\n#include <cstdint>\n\n",
              "namespace korri::backgrounds {\n\n"]
@@ -106,6 +122,8 @@ def bg_names(t):
 def write_all(t, out):
     out = Path(out)
     (out / "korri" / "backgrounds").mkdir(parents=True, exist_ok=True)
+    (out / "korri" / "graphics").mkdir(parents=True, exist_ok=True)
+    _write(out / "korri" / "graphics" / "gfxnames.h", gfx_names(t))
     _write(out / "gfx_tables.cpp", gfx_tables(t))
     _write(out / "gfx_image.cpp", gfx_image(t))
     _write(out / "anim_tables.cpp", anim_tables(t))
