@@ -5,7 +5,7 @@
 #
 # bindings: the key bindings file; options: "options.ini" over a valid
 # options record; save_image: "wendle.sav" through start-up, loading and a
-# save. Builds into build/fuzz/ (the test build makes the same targets),
+# save. Builds them with the test build's configuration into build/fuzz/,
 # seeds from tools/fuzz/make_seeds.py and, for bindings, tests/input_game/corpus/,
 # and keeps what it finds in build/fuzz/corpus/<target>/. A crash leaves its
 # input as build/fuzz/crash-*; replay it with
@@ -15,10 +15,10 @@ cd "$(dirname "$0")/../.."
 target=${1:?usage: tools/fuzz/fuzz.sh <bindings|options|save_image> [seconds]}_fuzz
 seconds=${2:-60}
 out=build/fuzz
-if [[ ! -f $out/build.ninja ]]; then
-  cmake -S tools/fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++
+if [[ ! -f build/build.ninja ]]; then
+  cmake -S . -B build -G Ninja
 fi
-cmake --build "$out" --target "$target"
+cmake --build build --target fuzz_targets
 python3 tools/fuzz/make_seeds.py "$out/seeds"
 mkdir -p "$out/corpus/$target" "$out/seeds/$target"
 seeds=("$out/seeds/$target")
