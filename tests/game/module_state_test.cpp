@@ -4,13 +4,25 @@
 #include <string>
 
 #include "accolades.h"
+#include "drune/objs.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/sprites.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "actors/standins/standin.h"
+#include "gameinput.h"
 #include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+#include "systems/spawner_links.h"
+#include "systems/spawners.h"
 #include "systems/frogapplecounter.h"
+#include "systems/playerinput.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -61,12 +73,24 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    systems::spawners::state.startAt = 3;
+    systems::spawners::links::standin::state.calls[0] = 1;
+    actors::standins::state.created[1] = 1;
+    drune::objs::objAlloc();
+    gameinput::setRumbleEnabled(false, 1);
+    openCircularWindowSys();
+    openTransitionSys(drune::systems::transition::tkCircle, true, nullptr);
+    drune::systems::tileengine::oldTileScroll = {3, 4};
+    systems::cutscene::gift = 5;
+    drune::systems::sprites::acquire();
+    openPlayerInputSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

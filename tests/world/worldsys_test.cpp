@@ -16,8 +16,9 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/oam.h"
 #include "systems/actors.h"
-#include "systems/multiplayer.h"
+#include "systems/player.h"
 #include "systems/playerinput.h"
+#include "systems/spawners.h"
 #include "systems/world_links.h"
 #include "tests/world/world_map.h"
 #include "wendle/toasts.h"
@@ -31,6 +32,17 @@ namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace links = systems::world::links;
 
+const char* blockerName() { return "Blocker"; }
+void blockerCreate(systems::actors::Actor*, uint32_t) {}
+void blockerNothing(systems::actors::Actor*) {}
+constexpr systems::actors::ActorImpl kBlocker = {
+    .getName = blockerName,
+    .create = blockerCreate,
+    .destroy = blockerNothing,
+    .update = blockerNothing,
+    .draw = blockerNothing,
+};
+
 constexpr int kLevel = 12;  // planet 12
 constexpr int kArrowPalette = 27;
 
@@ -43,14 +55,11 @@ class WorldSys : public test::GameTest {
 protected:
     void SetUp() override {
         test::GameTest::SetUp();
-        links::standin::reset();
         map.fill(0, 7, 15, 7, 1);
         systems::levels::levelList[kLevel] = &map.level;
     }
     void TearDown() override {
         systems::levels::levelList[kLevel] = nullptr;
-        systems::multiplayer::playerInteractors[0] = nullptr;
-        links::standin::reset();
         test::GameTest::TearDown();
     }
     static void frame() {
@@ -227,10 +236,10 @@ TEST_F(WorldSys, ArrowIdlesAndTurnsBusyForAnInteractorThatRefuses) {
     }
     // An interactor with the no-interaction flag makes it busy: the fill is
     // dropped and the spinner runs.
-    systems::actors::Actor blocker{};
-    blocker.impl = nullptr;
-    blocker.flags = systems::actors::afNoInteract;
-    systems::multiplayer::playerInteractors[0] = &blocker;
+    openActorSys();
+    systems::actors::Actor* blocker = systems::actors::createImpl(&kBlocker, 0);
+    blocker->flags = systems::actors::afNoInteract;
+    systems::player::state.interactor = systems::actors::ActorRef(blocker);
     a.holding = true;
     a.holdCounter = 7;
     frame();
@@ -323,7 +332,11 @@ TEST_F(WorldSys, AGamepadLostDuringPlayShowsAToast) {
 }
 
 TEST_F(WorldSys, DespawnBoundsWidenedByTheMargin) {
-    links::standin::farBounds = {0, 0, 400, 300};
+    auto& sp = systems::spawners::state;  // the far bounds of the spawner's last pass
+    sp.leftFar = 0;
+    sp.topFar = 0;
+    sp.rightFar = 400;
+    sp.bottomFar = 300;
     EXPECT_FALSE(world::canDespawn({px(400), px(300)}, 0));
     EXPECT_TRUE(world::canDespawn({px(401), px(300)}, 0));
     EXPECT_FALSE(world::canDespawnManually({px(424), px(-24)}));

@@ -114,7 +114,7 @@ void update() {
 
 void none() {}
 
-const drune::scenes::SceneObj kProbeScene = {show, none, nullptr, nullptr, update, none};
+const drune::scenes::SceneObj kProbeScene = {.show = show, .hide = none, .update = update, .draw = none};
 
 void readRequest() {
     const char* text = std::getenv("WENDLE_VISUAL_PROBE");
