@@ -14,12 +14,18 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "actors/standins/standin.h"
 #include "gameinput.h"
+#include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
+#include "systems/spawner_links.h"
+#include "systems/spawners.h"
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
+#include "systems/overlay.h"
+#include "systems/overlay_links.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -77,6 +83,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    systems::spawners::state.startAt = 3;
+    systems::spawners::links::standin::state.calls[0] = 1;
+    actors::standins::state.created[1] = 1;
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
@@ -85,6 +94,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::cutscene::gift = 5;
     drune::systems::sprites::acquire();
     openPlayerInputSys();
+    systems::overlay::showHelpPopup(1, 0, nullptr);
+    systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
+    systems::overlay::links::hideCounter();
+    scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
