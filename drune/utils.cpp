@@ -10,7 +10,7 @@
 
 namespace drune::utils {
 
-State state = {};
+constinit State state;
 
 void resetRegistersAndVram() {
     hw::SharedHardwareBlock* mem = korriMem();

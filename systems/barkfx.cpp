@@ -14,7 +14,7 @@
 
 namespace systems::barkfx {
 
-State state = {};
+constinit State state;
 
 const uint16_t gfxBark[2] = {41, 1017};
 const int32_t sfxBark[2][2] = {{96, 97}, {98, 99}};

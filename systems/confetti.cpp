@@ -12,7 +12,7 @@
 
 namespace systems::confetti {
 
-State state = {};
+constinit State state;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace systems::debris {
 
-State state = {};
+constinit State state;
 
 namespace {
 

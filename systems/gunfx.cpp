@@ -13,7 +13,7 @@
 
 namespace systems::gunfx {
 
-State state = {};
+constinit State state;
 
 const int64_t SlashOffset[kSlashFrames][2] = {
     {1, -23}, {1, -23}, {0, -23}, {0, -23}, {-6, -14}, {-6, -5}, {-8, 6},

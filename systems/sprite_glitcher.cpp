@@ -6,7 +6,7 @@
 
 namespace systems::sprite_glitcher {
 
-State state = {};
+constinit State state;
 
 namespace {
 
