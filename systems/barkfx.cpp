@@ -7,6 +7,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "korri/graphics/objframes.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
@@ -45,7 +46,7 @@ void update(System* sys) {
     for (Bubble& b : static_cast<BarkfxSys*>(sys)->bubbles) {
         if (!b.active) continue;
         anims::update(b.anim);
-        if (b.anim.frame >= b.anim.anim->count - 1 && b.anim.timer <= 0) end(b);
+        if (anims::ended(b.anim)) end(b);
     }
 }
 
@@ -57,9 +58,7 @@ void draw(System* sys) {
         const uint32_t entry = anims::currentEntry(b.anim);
         if (b.anim.timer == anims::duration(entry) || b.needsCopy) {
             b.needsCopy = 0;
-            const uint16_t frame = anims::frameNumber(entry);
-            if (frame < g.frameCount)
-                korri::utils::memcpy32(tiles::objTileMem(tileOf(b)), gfx::frameWords(g, frame), g.frameSize);
+            gfx::copyObjFrame(g, anims::frameNumber(entry), tileOf(b));
         }
         const int32_t sx = b.pos.x - cam.x, sy = b.pos.y - cam.y;
         if (sx + g.width < 0 || sy + g.height < 0 || sx > 319 || sy > 179 || drune::objs::objNum <= 0) continue;
@@ -110,9 +109,7 @@ void addBark(Vec2i pos, uint8_t player, uint8_t high) {
     }
     b.active = 1;
     b.pos = pos;
-    b.anim.anim = &zudoAnimData[kBarkAnim];
-    b.anim.frame = 0;
-    b.anim.timer = anims::duration(b.anim.anim->frames[0]) + 1;
+    anims::restart(b.anim, &zudoAnimData[kBarkAnim]);
     b.needsCopy = 1;
     const int64_t bank = player > 0 ? s->palBank2 : s->palBank1;
     b.attr2 = (b.attr2 & 0x7FF) | static_cast<uint32_t>(bank & 31) << 16 | 2u << 11;

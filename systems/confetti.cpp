@@ -3,6 +3,7 @@
 #include "drune/objs.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "korri/graphics/objframes.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -36,11 +37,7 @@ uint32_t takePalette() {
 }
 
 void copyFrame(const FlakeKind& k) {
-    const gfx::GfxData& g = flakeGfx();
-    const uint16_t frame = anims::frameNumber(anims::currentEntry(k.anim));
-    if (frame < g.frameCount)
-        korri::utils::memcpy32(tiles::objTileMem(static_cast<int>(k.attr2 & 0x7FF)), gfx::frameWords(g, frame),
-                               g.frameSize);
+    gfx::copyObjFrame(flakeGfx(), anims::frameNumber(anims::currentEntry(k.anim)), static_cast<int>(k.attr2 & 0x7FF));
 }
 
 void update(System* sys) {
@@ -79,7 +76,7 @@ void update(System* sys) {
 void draw(System* sys) {
     auto& s = *static_cast<ConfettiSys*>(sys);
     for (const FlakeKind& k : s.kinds)
-        if (k.anim.timer == anims::duration(anims::currentEntry(k.anim))) copyFrame(k);
+        if (anims::frameStarts(k.anim)) copyFrame(k);
     OBJ_ATTR* oam = korri::kit::oamMem();
     for (int64_t i = 0; i < s.count && drune::objs::objNum > 0; ++i) {
         const Flake& f = s.flakes[i];
@@ -135,9 +132,7 @@ void open(uint32_t priority) {
     const uint32_t bank = takePalette();
     for (int k = 0; k < kKinds; ++k) {
         FlakeKind& kind = sys->kinds[k];
-        kind.anim.anim = &zudoAnimData[kKindAnims[k]];
-        kind.anim.frame = 0;
-        kind.anim.timer = anims::duration(kind.anim.anim->frames[0]) + 1;
+        anims::restart(kind.anim, &zudoAnimData[kKindAnims[k]]);
         kind.attr0 = 0;
         kind.attr1 = 0x4000;
         kind.attr2 = static_cast<uint32_t>(tiles::allocObjTiles(4, 2)) | bank << 16 | (priority & 3) << 11;

@@ -4,6 +4,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "korri/graphics/objframes.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -47,8 +48,6 @@ int32_t towardZero(int32_t v, int32_t step) {
     if (v < 0) return v < -step ? v + step : 0;
     return 0;
 }
-
-bool animEnded(const drune::anims::AnimState& a) { return a.frame >= a.anim->count - 1 && a.timer <= 0; }
 
 // Where the particle's graphic goes on screen: centred on the body's centre.
 void placeOnScreen(Debris& d) {
@@ -194,7 +193,7 @@ void update(System*) {
             d.pos.x += d.vel.x;
             d.pos.y += d.vel.y;
             drune::anims::update(d.anim);
-            if (animEnded(d.anim)) {
+            if (drune::anims::ended(d.anim)) {
                 kill(d);
                 shown = false;
             }
@@ -211,11 +210,8 @@ void draw(System*) {
     OBJ_ATTR* oam = korri::kit::oamMem();
     for (const Debris& d : state.debris) {
         if (!d.life) continue;
-        const gfx::GfxData& g = gfxOf(d.graphic);
-        const uint16_t frame = drune::anims::frameNumber(drune::anims::currentEntry(d.anim));
-        if (frame < g.frameCount)
-            korri::utils::memcpy32(tiles::objTileMem(static_cast<int>(d.attr2 & 0x7FF)), gfx::frameWords(g, frame),
-                                   g.frameSize);
+        gfx::copyObjFrame(gfxOf(d.graphic), drune::anims::frameNumber(drune::anims::currentEntry(d.anim)),
+                          static_cast<int>(d.attr2 & 0x7FF));
         if (drune::objs::objNum > 0) {
             OBJ_ATTR& e = oam[--drune::objs::objNum];
             e.attr0 = d.attr0;

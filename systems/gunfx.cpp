@@ -4,6 +4,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "korri/graphics/objframes.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -48,20 +49,13 @@ gfx::PalUsage* usageOf(uint16_t id) { return &gfx::palUsages[gfxOf(id).paletteId
 uint32_t bankOf(uint16_t id) { return static_cast<uint32_t>(gfx::palBank(*usageOf(id))); }
 int tileOf(uint32_t attr2) { return static_cast<int>(attr2 & 0x7FF); }
 
-void restart(anims::AnimState& a, uint16_t id) {
-    a.anim = &zudoAnimData[id];
-    a.frame = 0;
-    a.timer = anims::duration(a.anim->frames[0]) + 1;
-}
-bool ended(const anims::AnimState& a) { return a.frame >= a.anim->count - 1 && a.timer <= 0; }
-bool frameStarts(const anims::AnimState& a) { return a.timer == anims::duration(anims::currentEntry(a)); }
+void restart(anims::AnimState& a, uint16_t id) { anims::restart(a, &zudoAnimData[id]); }
+using anims::ended;
+using anims::frameStarts;
 uint16_t frameNumber(const anims::AnimState& a) { return anims::frameNumber(anims::currentEntry(a)); }
 
 void copyFrame(uint16_t graphic, const anims::AnimState& a, uint32_t attr2) {
-    const gfx::GfxData& g = gfxOf(graphic);
-    const uint16_t frame = frameNumber(a);
-    if (frame < g.frameCount)
-        korri::utils::memcpy32(tiles::objTileMem(tileOf(attr2)), gfx::frameWords(g, frame), g.frameSize);
+    gfx::copyObjFrame(gfxOf(graphic), frameNumber(a), tileOf(attr2));
 }
 
 bool put(uint32_t attr0, uint32_t attr1, uint32_t attr2, int32_t sx, int32_t sy) {
