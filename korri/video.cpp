@@ -34,6 +34,19 @@ void setB(uint16_t& bldcnt, uint16_t v) { bldcnt = static_cast<uint16_t>((bldcnt
 void setEvy(uint16_t& bldy, uint16_t v) { bldy = v; }
 uint16_t toBgSize(uint16_t size) { return size; }
 
+void clrBlend(const uint16_t* a, const uint16_t* b, uint16_t* dst, uint32_t count, uint32_t alpha) {
+    const auto w = static_cast<int32_t>(alpha);
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t ca = a[i], cb = b[i];
+        int32_t out = 0;
+        for (int shift = 0; shift < 15; shift += 5) {
+            const int32_t x = (ca >> shift) & 31, y = (cb >> shift) & 31;
+            out |= (x + (y - x) * w / 32) << shift;
+        }
+        dst[i] = static_cast<uint16_t>(out);
+    }
+}
+
 void clrFadeFast(const uint16_t* src, uint16_t colour, uint16_t* dst, uint32_t count, uint32_t alpha) {
     const int32_t r = colour & 31, g = (colour >> 5) & 31, b = (colour >> 10) & 31;
     const auto a = static_cast<int32_t>(alpha);

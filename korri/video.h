@@ -18,6 +18,9 @@ void setA(uint16_t& bldcnt, uint16_t v);         // first-target layers, bits 0.
 void setB(uint16_t& bldcnt, uint16_t v);         // second-target layers, bits 8..13
 void setEvy(uint16_t& bldy, uint16_t v);         // the whole brightness word
 uint16_t toBgSize(uint16_t size);
+// count colours: dst = a + (b - a) * alpha / 32 per channel (alpha 0..32,
+// the division rounding toward zero); dst may be a or b.
+void clrBlend(const uint16_t* a, const uint16_t* b, uint16_t* dst, uint32_t count, uint32_t alpha);
 // count colours of src faded toward colour by alpha/32 into dst.
 void clrFadeFast(const uint16_t* src, uint16_t colour, uint16_t* dst, uint32_t count, uint32_t alpha);
 

@@ -13,17 +13,8 @@ namespace sys = drune::systems;
 namespace lcoro = drune::lib::lcoro;
 namespace ov = systems::overlay;
 
-sys::System* cutsceneSys = nullptr;
 lcoro::Coro currentScript;
-uint16_t bools = 0;
-int16_t waitTimer = 0;
-int16_t asyncTimer = 0;
-void (*asyncCallback)() = nullptr;
-uint8_t gift = 0;
-uint8_t app = 0;
-uint8_t friendId = 0;
-uint8_t scorecardMinigame = 0;
-int32_t scorecardCustomScore = 0;
+constinit CutsceneState state;
 
 namespace {
 
@@ -72,7 +63,7 @@ void sysClose(sys::System* s) {
     cutsceneSys = nullptr;
 }
 const char* getName() { return "cutsceneSys"; }
-constexpr sys::SystemProcs cutsceneSys_Procs = {nullptr, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr sys::SystemProcs cutsceneSys_Procs = {.update = sysUpdate, .close = sysClose, .getName = getName};
 
 // The popup protocol's two roads: the box slides out first, or the popup
 // starts at once.
@@ -253,14 +244,10 @@ void scorecard(uint8_t minigame, bool customScoreMode, int32_t customScore, bool
 
 void moduleInit() {
     lcoro::release(currentScript);
-    cutsceneSys = nullptr;
-    bools = 0;
-    waitTimer = asyncTimer = 0;
-    asyncCallback = nullptr;
-    gift = app = friendId = scorecardMinigame = 0;
-    scorecardCustomScore = 0;
+    state = {};
 }
 WENDLE_MODULE(310, systems_cutscene, moduleInit)
+WENDLE_MODULE_STATE(systems_cutscene, state)
 
 }  // namespace systems::cutscene
 

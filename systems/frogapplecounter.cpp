@@ -6,7 +6,7 @@
 #include "drune/objs.h"
 #include "drune/systems/fader.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"

@@ -4,7 +4,7 @@
 #include "drune/systems.h"
 #include "drune/systems/fader.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/platform.h"
@@ -60,7 +60,12 @@ void close(System* sys) {
 
 const char* getName() { return "uibuttonsSys"; }
 
-constexpr drune::systems::SystemProcs uibuttonsSys_Procs = {draw, update, close, nullptr, nullptr, getName};
+constexpr drune::systems::SystemProcs uibuttonsSys_Procs = {
+    .draw = draw,
+    .update = update,
+    .close = close,
+    .getName = getName,
+};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "systems/world_links.h"
 
 #include "scene_glue.h"
+#include "systems/player.h"
 #include "toasts.h"
 #include "wendle/savedata.h"
 
@@ -25,7 +26,7 @@ void showSavingToast(uint16_t duration) { toasts::showSavingToast(duration); }
 
 void setInstantShowToast() { toasts::instantShowToast = true; }
 
-void setSavePoint(uint32_t point) { savedata::sav.savePoint = static_cast<uint16_t>(point); }
+void setSavePoint(uint32_t point) { systems::player::setSavePoint(static_cast<int32_t>(point)); }
 
 bool canDespawn(int64_t x, int64_t y, int64_t margin) {
     const standin::Bounds& b = standin::farBounds;

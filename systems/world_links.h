@@ -2,11 +2,11 @@
 // area achievement checks, the two-player mission checkpoint, the toasts,
 // the player's save point and the spawner's despawn bounds.
 //
-// The visiting check and the toasts are the real ones. Stand-ins until the
-// others land: the two-player checkpoint is never usable, the save point goes
-// straight into the save record, and the despawn bounds are whatever the
-// spawner (or a test) stores here. The code that builds each of these
-// replaces the body of its procedure here with a call to its own.
+// The visiting check, the toasts and the save point are the real ones.
+// Stand-ins until the others land: the two-player checkpoint is never
+// usable, and the despawn bounds are whatever the spawner (or a test) stores
+// here. The code that builds each of these replaces the body of its
+// procedure here with a call to its own.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,8 @@ namespace gameinput {
 
 using korri::input::Keycode;
 
+// gfxIconSet0..7 (korri/graphics/gfxnames.h); numbers here so that the key
+// bindings reader builds without the generated headers (its fuzz target).
 const uint16_t iconsetGraphics[kIconsetCount] = {1043, 1041, 1039, 1037, 1044, 1042, 1040, 1038};
 
 // ctUnknown, ctOther, ctXbox360, ctXboxOne, ctPs3, ctPs4, ctPs5, ctSwitchPro,

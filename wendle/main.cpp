@@ -27,9 +27,6 @@
 #include "systems/delaydraw.h"
 #include "systems/uibuttons.h"
 
-void (*customVBlank)() = nullptr;
-void (*customPaletteCopier)() = nullptr;
-
 void korriUpdate() {
     korri::utils::prngStep();
     korri::input::readKeys();
@@ -47,9 +44,7 @@ void korriUpdate() {
 
 namespace wendle {
 
-bool inVBlank = false;
-bool wasSoftReset = false;
-bool unknownLanguage = false;
+constinit MainState state;
 
 namespace {
 struct LanguageName {
@@ -110,7 +105,7 @@ void onVBlank() {
     if (mem->services.stopDma) mem->services.stopDma(&dma3);
     if (inVBlank) return;
     inVBlank = true;
-    if (drune::systems::visuals::vblank) drune::systems::visuals::vblank();
+    if (auto* hook = drune::systems::visuals::state.vblank) hook();
     if (customVBlank) customVBlank();
     // Once a soft reset is requested the module is about to be reloaded: the
     // blanked display and the state kept in the palette stay as they are.
@@ -151,11 +146,8 @@ void boot() {
     korri::irq::put(korri::irq::iiVBlank, onVBlank);
 }
 
-void moduleInit() {
-    customVBlank = nullptr;
-    customPaletteCopier = nullptr;
-    inVBlank = wasSoftReset = unknownLanguage = false;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(500, main, moduleInit)
+WENDLE_MODULE_STATE(main, state)
 
 }  // namespace wendle

@@ -4,7 +4,7 @@
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"

@@ -1,5 +1,13 @@
 #include "drune/systems/visuals.h"
 
+#include "korri/modules.h"
+
 namespace drune::systems::visuals {
-void (*vblank)() = nullptr;
-}
+
+State state;
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(310, drune_systems_visuals, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_visuals, state)
+
+}  // namespace drune::systems::visuals

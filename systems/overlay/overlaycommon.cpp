@@ -12,7 +12,7 @@
 #include "drune/utils.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"

@@ -188,9 +188,11 @@ TEST_F(Camera, FreezePausesThePausableSystemsUntilTheTimerRunsOut) {
     struct Counter : sys::System {};
     static int updates;
     updates = 0;
-    static constexpr sys::SystemProcs procs = {nullptr, [](sys::System*) { ++updates; },
-                                               [](sys::System* s) { s->procs = nullptr; }, nullptr, nullptr,
-                                               [] { return "counter"; }};
+    static constexpr sys::SystemProcs procs = {
+        .update = [](sys::System*) { ++updates; },
+        .close = [](sys::System* s) { s->procs = nullptr; },
+        .getName = [] { return "counter"; },
+    };
     sys::addSystem(sys::newSystem<Counter>(&procs));
 
     // Game code's freeze of 3 frames.

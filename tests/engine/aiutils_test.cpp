@@ -7,7 +7,7 @@
 #include "drune/systems.h"
 #include "fake_host.h"
 #include "systems/actors.h"
-#include "systems/multiplayer.h"
+#include "systems/player.h"
 #include "systems/world.h"
 #include "vecutils.h"
 
@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         drune::systems::moduleInit();
         systems::actors::moduleInit();
-        systems::multiplayer::playerInteractors[0] = nullptr;
+        systems::player::state = {};
     }
     // An actor with its body given in whole pixels.
     Actor* body(int x, int y, int w, int h, uint32_t flags = 0) {
@@ -184,8 +184,8 @@ TEST_F(Ai, ObstructiveOverlapIsStrict) {
 
 TEST_F(Ai, NearerToThePlayerThanTheInteractor) {
     Actor* interactor = body(100, 0, 16, 16);  // centre 108
-    systems::multiplayer::playerBodies[0] = drune::types::Body{80 * 256, 0, 8, 8};  // centre 84
-    systems::multiplayer::playerInteractors[0] = interactor;
+    systems::player::state.body = drune::types::Body{80 * 256, 0, 8, 8};  // centre 84
+    systems::player::state.interactor = systems::actors::ActorRef(interactor);
     struct Case {
         int x, w;
         bool closer;

@@ -163,8 +163,8 @@ TEST_F(Boot, OnlyACompletedUpdateIsDrawn) {
 void throwingUpdate() { throw std::runtime_error("update broke"); }
 void throwingDraw() { throw std::runtime_error("draw broke"); }
 void nothing() {}
-constexpr SceneObj kBadUpdate = {nothing, nothing, nullptr, nullptr, throwingUpdate, nothing};
-constexpr SceneObj kBadDraw = {nothing, nothing, nullptr, nullptr, nothing, throwingDraw};
+constexpr SceneObj kBadUpdate = {.show = nothing, .hide = nothing, .update = throwingUpdate, .draw = nothing};
+constexpr SceneObj kBadDraw = {.show = nothing, .hide = nothing, .update = nothing, .draw = throwingDraw};
 
 TEST_F(Boot, FailuresInAFrameEndTheGameWithTheirMessage) {
     boot();

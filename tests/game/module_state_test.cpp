@@ -4,13 +4,24 @@
 #include <string>
 
 #include "accolades.h"
+#include "drune/objs.h"
+#include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/sprites.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "gameinput.h"
 #include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
 #include "systems/frogapplecounter.h"
+#include "systems/playerinput.h"
 #include "systems/world.h"
+#include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
 
@@ -59,10 +70,21 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::cameraOffset = {5, 6};
     scenes::newtitle::selectedMission = 3;
     systems::world::state.globalTimer = 7;
+    systems::player::state.spawnMode = systems::player::smSavePoint;
+    drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    drune::objs::objAlloc();
+    gameinput::setRumbleEnabled(false, 1);
+    openCircularWindowSys();
+    openTransitionSys(drune::systems::transition::tkCircle, true, nullptr);
+    drune::systems::tileengine::oldTileScroll = {3, 4};
+    systems::cutscene::gift = 5;
+    drune::systems::sprites::acquire();
+    openPlayerInputSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -25,7 +25,14 @@ struct Probe {
     static void resume() { gEvents.push_back(std::string(1, N) + ".resume"); }
     static void update() { gEvents.push_back(std::string(1, N) + ".update"); }
     static void draw() { gEvents.push_back(std::string(1, N) + ".draw"); }
-    static constexpr SceneObj scene = {show, hide, suspend, resume, update, draw};
+    static constexpr SceneObj scene = {
+        .show = show,
+        .hide = hide,
+        .suspend = suspend,
+        .resume = resume,
+        .update = update,
+        .draw = draw,
+    };
 };
 const SceneObj* A = &Probe<'A'>::scene;
 const SceneObj* B = &Probe<'B'>::scene;
@@ -41,7 +48,7 @@ void recClose(sys::System* s) {
     s->procs = nullptr;
 }
 const char* recName() { return "recSys"; }
-constexpr sys::SystemProcs kRecProcs = {nullptr, recUpdate, recClose, nullptr, nullptr, recName};
+constexpr sys::SystemProcs kRecProcs = {.update = recUpdate, .close = recClose, .getName = recName};
 
 class Scenes : public testing::Test {
 protected:

@@ -39,7 +39,14 @@ void probeClose(System* s) {
 void probeSuspend(System* s) { note(s, "s"); }
 void probeResume(System* s) { note(s, "r"); }
 const char* probeName() { return "probeSys"; }
-constexpr SystemProcs kProbeProcs = {probeDraw, probeUpdate, probeClose, probeSuspend, probeResume, probeName};
+constexpr SystemProcs kProbeProcs = {
+    .draw = probeDraw,
+    .update = probeUpdate,
+    .close = probeClose,
+    .suspend = probeSuspend,
+    .resume = probeResume,
+    .getName = probeName,
+};
 
 class Systems : public testing::Test {
 protected:

@@ -85,8 +85,9 @@ TEST(BgTables, EveryPictureDecodesToWholeTilesAndAFullMap) {
             const int tile = map[i] & 0x3FF;
             ASSERT_GE(tile, b.firstTile) << "cell " << i;
             ASSERT_LT(std::size_t(tile), b.firstTile + tileCount) << "cell " << i;
-            if (b.kind == 0) {
-                ASSERT_EQ(map[i] >> 12, b.paletteBank) << "cell " << i;
+            if (b.kind == 0) {  // a 4-bit tile draws from one of the picture's banks
+                ASSERT_GE(map[i] >> 12, b.paletteBank) << "cell " << i;
+                ASSERT_LT(map[i] >> 12, b.paletteBank + (b.paletteLength + 15) / 16) << "cell " << i;
             }
         }
         EXPECT_GE(b.paletteLength, 1);

@@ -7,7 +7,7 @@
 
 #include "drune/animdata.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 
 using korri::graphics::GfxData;
 using korri::graphics::staticGfxCount;

@@ -9,7 +9,7 @@
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "velmo/loader.h"
 
 namespace {
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Showcase, IconSetsLieInTilesAndBanksTheirEntriesName) {
     frame();
-    const auto& set0 = korri::graphics::staticGfxData[1043];
+    const auto& set0 = korri::graphics::staticGfxData[korri::graphics::gfxIconSet0];
     const Entry first = entry(*block, 0);
     EXPECT_EQ(first.a0 & 0x300, 0u) << "shown";
     EXPECT_EQ((first.a0 >> 14) & 3, 0u) << "square";

@@ -8,8 +8,32 @@ from pathlib import Path
 ROOT = Path(os.environ.get("WENDLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 sys.path.insert(0, str(ROOT / "tools" / "gfx"))
 
-from gfxtool import build, formats  # noqa: E402
+from gfxtool import build, emit, formats, scenery  # noqa: E402
 from gfxtool.errors import SourceError  # noqa: E402
+from gfxtool.scenery.canvas import Picture  # noqa: E402
+
+FAMILY = "family test\nplanets 1\nramp ground #101010 #404040\nramp sky #202040 #8080c0\nramp accent #400000 #c00000\n"
+
+
+def _two_bank_picture(mixed):
+    """A 32x32-tile picture of 32 colours: a red square in bank 0 at the top
+    left, a blue one in bank 1 at tile (2, 0); with mixed, a blue pixel
+    strays into the red tile."""
+    def recipe(fams):
+        pic = Picture(32, 32, 32, (0, 0, 0))
+        red, = pic.set_bank(0, [(255, 0, 0)])
+        blue, = pic.set_bank(1, [(0, 0, 255)])
+        v = pic.view()
+        v.rect(0, 0, 8, 8, red)
+        v.rect(16, 0, 8, 8, blue)
+        if mixed:
+            v.put(7, 7, blue)
+        return pic
+    return recipe
+
+
+scenery.RECIPES["test_two_banks"] = _two_bank_picture(False)
+scenery.RECIPES["test_mixed_banks"] = _two_bank_picture(True)
 
 PALETTE = "palette 7\n0 . #ff00ff\n1 K #000000\n2 W #ffffff\n"
 SPRITE_8x8 = "\n".join(["graphic 3", "size 8x8", "bpp 4", "palette p", "frames 2",
@@ -119,6 +143,52 @@ class Refusals(unittest.TestCase):
              {"manifest.txt": MANIFEST.replace("frames=3 palette=7", "frames=3 palette=7 offset=16")
               .replace("source=sprites/a.gfx", "source=sprites/a.gfx offset=0")},
              "manifest.txt", 2, "gfx 5 at byte 16 overlaps gfx 3 at byte 0"),
+            ("a drawn picture without its recipe",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=32x32 colours=32 drawn=nothing -- sky\n"},
+             "manifest.txt", 6, "bg 2: no scenery recipe 'nothing'"),
+            ("a drawn tile taking colours from two banks",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=32x32 colours=32 drawn=test_mixed_banks -- sky\n"},
+             "manifest.txt", 6, "bg 2: recipe test_mixed_banks: tile (0, 0) mixes colours of several banks: "
+                                "[(0, 0, 255), (255, 0, 0)]"),
+            ("a drawn picture of another size",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=64x32 colours=32 drawn=test_two_banks -- sky\n"},
+             "manifest.txt", 6, "bg 2: recipe test_two_banks draws 32x32 tiles, the manifest says 64x32"),
+            ("a drawn picture of another colour count",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=32x32 colours=16 drawn=test_two_banks -- sky\n"},
+             "manifest.txt", 6, "bg 2: recipe test_two_banks has 32 colours, the manifest says 16"),
+            ("a ramp from light to dark",
+             {"families/test.family": FAMILY.replace("#101010 #404040", "#404040 #101010")},
+             "test.family", 3, "ramp ground must go from dark to light"),
+            ("a ramp holding a colour twice",
+             {"families/test.family": FAMILY.replace("#101010 #404040", "#101010 #121212")},
+             "test.family", 3, "ramp ground holds a colour twice (as 15-bit colours)"),
+            ("a family without a sky",
+             {"families/test.family": FAMILY.replace("ramp sky", "ramp far")},
+             "test.family", 1, "family test has no 'sky' ramp"),
+            ("a family in a file of another name",
+             {"families/other.family": FAMILY},
+             "other.family", 1, "family test must live in test.family"),
+            ("a name without its kind's prefix",
+             {"manifest.txt": MANIFEST.replace("gfx 5 placeholder", "gfx 5 placeholder name=animBox")},
+             "manifest.txt", 2, "gfx 5: name 'animBox' must be 'gfx' and a capitalised identifier, like gfxLantern"),
+            ("a name that is no identifier",
+             {"manifest.txt": MANIFEST.replace("anim 4 placeholder", "anim 4 placeholder name=animIdle-2")},
+             "manifest.txt", 4, "anim 4: name 'animIdle-2' must be 'anim' and a capitalised identifier, "
+                                "like animLantern"),
+            ("one name for two graphics",
+             {"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
+              .replace("gfx 5 placeholder", "gfx 5 placeholder name=gfxBox")},
+             "manifest.txt", 2, "gfx 5: name gfxBox is already gfx 3's"),
+            ("one name for two pictures",
+             {"manifest.txt": MANIFEST.replace("bg 1 placeholder", "bg 1 placeholder name=bgPanel")
+              + "bg 2 placeholder name=bgPanel -- again\n"},
+             "manifest.txt", 6, "bg 2: name bgPanel is already bg 1's"),
+            ("a palette named twice",
+             {"palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nname palA\nname palB\n")},
+             "p.pal", 3, "'name' is given twice"),
+            ("a palette name without its prefix",
+             {"palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nname Box\n")},
+             "p.pal", 2, "palette 7: name 'Box' must be 'pal' and a capitalised identifier, like palLantern"),
             ("a palette id given twice",
              {"palettes/q.pal": PALETTE},
              "q.pal", 1, "palette id 7 is also given by " + "{p}"),
@@ -135,6 +205,19 @@ class Refusals(unittest.TestCase):
 
 
 class GoodInput(unittest.TestCase):
+    def test_drawn_tiles_take_the_bank_holding_their_colours(self):
+        c = Content(self, **{"manifest.txt": MANIFEST + "bg 2 art tiles=32x32 first=0 bank=8 colours=32 "
+                                                        "drawn=test_two_banks -- sky\n"})
+        b = c.load().bgs[2]
+        # A blank tile first (its tiles start at 0), then one full tile that
+        # the red square shows in bank 8 and the blue one in bank 9.
+        self.assertEqual(b.raw_tiles, bytes(32) + bytes([0x11]) * 32)
+        self.assertEqual(b.raw_map[0], 1 | 8 << 12)
+        self.assertEqual(b.raw_map[1], 0 | 8 << 12)
+        self.assertEqual(b.raw_map[2], 1 | 9 << 12)
+        self.assertEqual(b.palette[1], formats.bgr555(255, 0, 0))
+        self.assertEqual(b.palette[17], formats.bgr555(0, 0, 255))
+
     def test_small_content_builds(self):
         t = Content(self).load()
         g3, g5 = t.gfx[3], t.gfx[5]
@@ -148,6 +231,23 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.anims[2].entries, [(0, 3), (1, 3)])
         self.assertTrue(t.anims[2].loop)
         self.assertEqual(len(t.anims), 1140)
+
+    def test_named_ids_are_written_as_constants(self):
+        c = Content(self, **{"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
+                             .replace("anim 2 art", "anim 2 art name=animWalk")
+                             .replace("bg 1 placeholder", "bg 1 placeholder name=bgPanel"),
+                             "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nname palBox\n")})
+        t = c.load()
+        out = Path(c.dir.name) / "out"
+        emit.write_all(t, out)
+        header = (out / "korri" / "graphics" / "gfxnames.h").read_text()
+        for line in ("inline constexpr std::uint16_t gfxBox = 3;  // test",
+                     "inline constexpr std::uint16_t animWalk = 2;  // walk",
+                     "inline constexpr std::uint16_t palBox = 7;  // palettes/p.pal"):
+            self.assertIn(line, header)
+        self.assertNotIn("Panel", header)     # pictures have their own header
+        self.assertIn("inline constexpr std::uint16_t bgPanel = 1;",
+                      (out / "korri" / "backgrounds" / "bgnames.h").read_text())
 
     def test_pinned_palette_data_sits_at_its_offset(self):
         t = Content(self, **{"manifest.txt": MANIFEST + "paldata 200 placeholder colours=3 palette=7 -- a\n"

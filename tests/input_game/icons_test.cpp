@@ -5,7 +5,7 @@
 #include <string>
 
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/input.h"
 #include "tests/input_game/game_input_host.h"
 #include "wendle/gameinput.h"
@@ -136,6 +136,11 @@ TEST(IconGraphics, EverySetHasAFramePerButtonIconAndTheKeyCapsOnePerKeyIcon) {
         EXPECT_EQ(staticGfxData[id].frameCount, std::size(btnIconIndexToButton)) << id;
         EXPECT_EQ(staticGfxData[id].paletteId, korri::graphics::palUiButtons) << id;
     }
+    // The table keeps numbers; they are the sets' named graphics.
+    namespace gfx = korri::graphics;
+    const uint16_t named[] = {gfx::gfxIconSet0, gfx::gfxIconSet1, gfx::gfxIconSet2, gfx::gfxIconSet3,
+                              gfx::gfxIconSet4, gfx::gfxIconSet5, gfx::gfxIconSet6, gfx::gfxIconSet7};
+    for (uint8_t set = 0; set < 8; ++set) EXPECT_EQ(iconsetGraphics[set], named[set]) << int(set);
     const auto& keys = staticGfxData[korri::graphics::gfxKeyboardKeys];
     EXPECT_EQ(keys.frameCount, std::size(kbdIconIndexToKeycode));
     EXPECT_EQ(keys.paletteId, korri::graphics::palUiButtons);

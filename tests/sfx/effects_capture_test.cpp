@@ -148,12 +148,16 @@ protected:
     }
     // One game frame per audio buffer: the device is locked while a frame
     // runs, so each frame's requests take effect in the next buffer of 1024
-    // frames. Call lockStep() first and unlockStep() at the end.
+    // frames. Call lockStep() first and unlockStep() at the end. A test thread
+    // that is not scheduled for a whole buffer lets the device mix another
+    // one before the next frame; pacedBuffers_ keeps which buffer each frame
+    // started, and onePerFrame() keeps one buffer per frame from a capture.
     static void lockStep() { SDL_LockAudio(); }
     static void unlockStep() { SDL_UnlockAudio(); }
-    static void paced(const std::function<void()>& requests = [] {}) {
+    void paced(const std::function<void()>& requests = [] {}) {
         frame(requests);
-        const uint64_t target = velmo::audio::theMixer().callbacks.load() + 1;
+        pacedBuffers_.push_back(velmo::audio::theMixer().callbacks.load());
+        const uint64_t target = pacedBuffers_.back() + 1;
         SDL_UnlockAudio();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (velmo::audio::theMixer().callbacks.load() < target) {
@@ -161,6 +165,30 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         SDL_LockAudio();
+    }
+    // The capture as if every paced frame had been followed by exactly one
+    // buffer: the buffers before the first frame, the first buffer mixed after
+    // each frame, then everything from the last frame on. The song started by
+    // the first paced frame marks that frame's buffer in the capture (the
+    // device may write silence before the mixer's first callback).
+    std::vector<float> onePerFrame(const std::vector<float>& out) const {
+        const size_t n = 2 * velmo::audio::kBufferFrames;  // floats per buffer
+        const size_t buffers = out.size() / n;
+        const int64_t offset = static_cast<int64_t>(sounding(out, 0).first / velmo::audio::kBufferFrames) -
+                               static_cast<int64_t>(pacedBuffers_.front());
+        auto bufferOf = [&](size_t frameIndex) {
+            return static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(pacedBuffers_[frameIndex]) + offset, 0,
+                                                           static_cast<int64_t>(buffers)));
+        };
+        std::vector<float> kept(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(bufferOf(0) * n));
+        for (size_t f = 0; f + 1 < pacedBuffers_.size(); ++f) {
+            const size_t b = bufferOf(f);
+            if (b < buffers) kept.insert(kept.end(), out.begin() + static_cast<std::ptrdiff_t>(b * n),
+                                         out.begin() + static_cast<std::ptrdiff_t>((b + 1) * n));
+        }
+        kept.insert(kept.end(), out.begin() + static_cast<std::ptrdiff_t>(bufferOf(pacedBuffers_.size() - 1) * n),
+                    out.end());
+        return kept;
     }
     static void waitBuffers(uint64_t n) {
         const uint64_t target = velmo::audio::theMixer().callbacks.load() + n;
@@ -170,6 +198,7 @@ protected:
     std::unique_ptr<hw::SharedHardwareBlock> block = std::make_unique<hw::SharedHardwareBlock>();
 
 private:
+    std::vector<uint64_t> pacedBuffers_;
     std::string capturePath_;
     bool open_ = false;
 };
@@ -285,7 +314,7 @@ TEST_F(RealMixer, PausedSongFadesOutFallsSilentAndFadesBackIn) {
     paced([] { resumeSong(10); });  // 14 silent frames after the pause
     for (int k = 0; k < 40; ++k) paced();
     unlockStep();
-    const std::vector<float> out = capture();
+    const std::vector<float> out = onePerFrame(capture());
     fs::current_path(before);
 
     // The longest run of silence between the song's two stretches.
@@ -321,7 +350,7 @@ TEST_F(RealMixer, SongSwitchFadesOutForFiftyTwoFramesThenRestartsAtItsOrder) {
     paced([] { playSong(bgmRumblyNoShield, 5, 256); });  // same module, order 0
     for (int k = 0; k < 80; ++k) paced();
     unlockStep();
-    const std::vector<float> out = capture();
+    const std::vector<float> out = onePerFrame(capture());
     fs::current_path(before);
 
     // Buffers counted from the song's first sound; the request's frame is

@@ -76,6 +76,7 @@ void fakeLog(const char* format, ...) {
     gHost->logs.push_back(std::move(line));
 }
 void fakeDma(hw::DmaChannel*, ...) { ++gHost->stopDmaCalls; }
+void fakeStartDma(hw::DmaChannel*, ...) { ++gHost->startDmaCalls; }
 double fakePerfTimer() { return 1.5; }
 hw::FileResult fakeReadFile(const char* path) {
     if (gHost->failRead.count(nameOf(path))) return makeResult(false, "read refused");
@@ -146,7 +147,7 @@ FakeHost::FakeHost(HostFiles where) : block(std::make_unique<hw::SharedHardwareB
     s.quit = fakeQuit;
     s.panic = fakePanic;
     s.log = fakeLog;
-    s.startDma = fakeDma;
+    s.startDma = fakeStartDma;
     s.stopDma = fakeDma;
     s.getPerfTimer = fakePerfTimer;
     s.getGamepad = fakeGetGamepad;

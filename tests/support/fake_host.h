@@ -39,6 +39,7 @@ struct FakeHost {
     int applyVideoSettingsCalls = 0;
     hw::VideoSettings appliedVideo{};  // the block's settings at the last apply
     int stopDmaCalls = 0;
+    int startDmaCalls = 0;
     int storeStatsCalls = 0;
     float groupVolume[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 

@@ -142,7 +142,7 @@ TEST_F(OverlayText, ScreenBlocksFollowWindowZero) {
 
 #include "korri/backgrounds/bgdata.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "drune/systems/fader.h"

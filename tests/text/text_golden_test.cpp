@@ -85,6 +85,12 @@ std::string formatted(uint16_t id, uint8_t language, int a, int b) {
     return buffer;
 }
 
+// The capture toast: Chinese puts the total first.
+std::string captureToast(uint8_t language, int captured, int total) {
+    return language == shared::langs::langChineseSimplified ? formatted(txtCreatureCaptured, language, total, captured)
+                                                            : formatted(txtCreatureCaptured, language, captured, total);
+}
+
 class LanguageScreen : public ::testing::TestWithParam<uint8_t> {};
 
 }  // namespace
@@ -96,10 +102,10 @@ TEST_P(LanguageScreen, SamplesInBothFonts) {
     const int smallSpacing = (lang == shared::langs::langArabic || lang == shared::langs::langChineseSimplified) ? 1 : 0;
     screen.section(&DialogueFont, dialogueSpacing, 2,
                    {text(txtOptLangName, lang), text(txtAllGatesNowOpen, lang),
-                    formatted(txtTaskFriendDesc, lang, 12, 345), text(txtFrCroxDesc, lang),
-                    text(txtMinesweeperWin, lang), text(txtTaskExploreDarkCaveDesc1, lang)});
+                    captureToast(lang, 12, 345), text(txtFrCroxDesc, lang),
+                    formatted(txtMinesweeperRemaining, lang, 7, 0), text(txtTaskExploreDarkCaveDesc1, lang)});
     screen.section(&SmallFont, smallSpacing, 100,
-                   {text(txtMenuNewGame, lang), text(txtFrWilboDesc, lang), formatted(txtMpResultsLine2, lang, 7, 35),
+                   {text(txtMenuNewGame, lang), text(txtFrWilboDesc, lang), formatted(txtAccBestShot, lang, 87, 0),
                     text(txtPkDrillDesc, lang), text(txtQuitCaption, lang), text(txtTaskHerbsForWitchDescDeliver, lang),
                     text(txtCreditsThankYou, lang), text(txtRumbleWarning, lang)});
     const std::string name = std::string("language_") + shared::langs::code(lang);

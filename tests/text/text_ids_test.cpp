@@ -3,8 +3,10 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
@@ -32,6 +34,74 @@ std::string dialogueSuffix(const char* english) {
         if (c < 0x80 && std::isalnum(c)) out.push_back(static_cast<char>(std::tolower(c)));
     }
     return out;
+}
+
+// One line of the list of fixed English texts:
+//   <id or -> <name> "<English, C escapes>" <where it is shown>
+struct FixedText {
+    int line = 0;
+    int id = -1;  // -1: a dialogue line no category places yet
+    std::string name, english;
+};
+
+// Reads the list; a line it cannot read is reported through `errors`.
+std::vector<FixedText> readFixedTexts(const char* path, std::vector<std::string>& errors) {
+    std::vector<FixedText> out;
+    std::ifstream in(path);
+    if (!in) errors.push_back(std::string("cannot open ") + path);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (text.empty() || text[0] == '#') continue;
+        FixedText row;
+        row.line = number;
+        const auto bad = [&](const char* why) { errors.push_back("line " + std::to_string(number) + ": " + why); };
+        const auto idEnd = text.find(' ');
+        const auto nameEnd = idEnd == std::string::npos ? idEnd : text.find(' ', idEnd + 1);
+        if (nameEnd == std::string::npos || nameEnd + 1 >= text.size() || text[nameEnd + 1] != '"') {
+            bad("expected <id> <name> \"<English>\" <where>");
+            continue;
+        }
+        const std::string id = text.substr(0, idEnd);
+        if (id != "-") {
+            if (id.empty() || id.size() > 5 || id.find_first_not_of("0123456789") != std::string::npos) {
+                bad("the id is neither a number nor -");
+                continue;
+            }
+            row.id = std::stoi(id);
+        }
+        row.name = text.substr(idEnd + 1, nameEnd - idEnd - 1);
+        size_t i = nameEnd + 2;
+        bool closed = false;
+        for (; i < text.size(); ++i) {
+            if (text[i] == '"') {
+                closed = true;
+                break;
+            }
+            if (text[i] != '\\') {
+                row.english.push_back(text[i]);
+                continue;
+            }
+            const char next = i + 1 < text.size() ? text[++i] : '\0';
+            if (next == 'n')
+                row.english.push_back('\n');
+            else if (next == '"' || next == '\\')
+                row.english.push_back(next);
+            else
+                break;
+        }
+        if (!closed || i + 2 >= text.size() || text[i + 1] != ' ') {
+            bad("the English is not one closed quote followed by where it is shown");
+            continue;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+int idOfName(const std::string& name) {
+    for (int id = 0; id < kTextIdCount; ++id)
+        if (name == tr::name(static_cast<uint16_t>(id))) return id;
+    return -1;
 }
 
 }  // namespace
@@ -110,7 +180,7 @@ TEST(TranslationTable, LookupFollowsTheLanguageByte) {
     const struct {
         uint8_t language;
         const char* name;
-    } cases[] = {{0, "English"}, {1, "Fran"}, {7, "Deutsch"}, {8, "English"}, {255, "English"}};
+    } cases[] = {{0, "ENGLISH"}, {1, "FRAN"}, {7, "DEUTSCH"}, {8, "ENGLISH"}, {255, "ENGLISH"}};
     for (const auto& c : cases) {
         setLanguage(c.language);
         EXPECT_EQ(std::strncmp(tr::getText(txtOptLangName), c.name, std::strlen(c.name)), 0)
@@ -128,4 +198,35 @@ TEST(Languages, CodesAndMenuOrder) {
     EXPECT_STREQ(shared::langs::code(200), "");
     const uint8_t order[] = {0, 1, 7, 2, 5, 3, 4, 6};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(shared::langs::availableLanguages[i], order[i]);
+}
+
+// The screens show these texts in words fixed for them; the table's English
+// must stay word for word the same, and each listed name keeps its id.
+TEST(FixedEnglish, EveryListedTextIsTheTablesEnglishUnderItsName) {
+    std::vector<std::string> errors;
+    const auto rows = readFixedTexts(FIXED_ENGLISH_LIST, errors);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string> names;
+    for (const auto& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line) + ": " + row.name);
+        EXPECT_TRUE(names.insert(row.name).second) << "listed twice";
+        const int found = idOfName(row.name);
+        if (row.id >= 0) {
+            ASSERT_LT(row.id, kTextIdCount);
+            EXPECT_EQ(found, row.id) << "the name is at id " << found;
+        }
+        if (found >= 0) {
+            EXPECT_EQ(tr::getText(static_cast<uint16_t>(found), 0), row.english);
+        }
+        // A dialogue line's name is made from its English: a wrong letter in
+        // either shows here even before the line has a place in the table.
+        const auto underscore = row.name.find('_');
+        if (underscore != std::string::npos) {
+            std::string suffix = row.name.substr(underscore + 1);
+            const auto form = suffix.rfind('_');  // count-dependent forms end in _1 .. _3
+            if (form != std::string::npos) suffix.resize(form);
+            EXPECT_EQ(suffix, dialogueSuffix(row.english.c_str()));
+        }
+    }
 }

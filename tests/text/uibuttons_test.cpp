@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "drune/objs.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"

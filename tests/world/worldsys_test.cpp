@@ -16,7 +16,7 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/oam.h"
 #include "systems/actors.h"
-#include "systems/multiplayer.h"
+#include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world_links.h"
 #include "tests/world/world_map.h"
@@ -30,6 +30,17 @@ using namespace worldtest;
 namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace links = systems::world::links;
+
+const char* blockerName() { return "Blocker"; }
+void blockerCreate(systems::actors::Actor*, uint32_t) {}
+void blockerNothing(systems::actors::Actor*) {}
+constexpr systems::actors::ActorImpl kBlocker = {
+    .getName = blockerName,
+    .create = blockerCreate,
+    .destroy = blockerNothing,
+    .update = blockerNothing,
+    .draw = blockerNothing,
+};
 
 constexpr int kLevel = 12;  // planet 12
 constexpr int kArrowPalette = 27;
@@ -49,7 +60,6 @@ protected:
     }
     void TearDown() override {
         systems::levels::levelList[kLevel] = nullptr;
-        systems::multiplayer::playerInteractors[0] = nullptr;
         links::standin::reset();
         test::GameTest::TearDown();
     }
@@ -227,10 +237,10 @@ TEST_F(WorldSys, ArrowIdlesAndTurnsBusyForAnInteractorThatRefuses) {
     }
     // An interactor with the no-interaction flag makes it busy: the fill is
     // dropped and the spinner runs.
-    systems::actors::Actor blocker{};
-    blocker.impl = nullptr;
-    blocker.flags = systems::actors::afNoInteract;
-    systems::multiplayer::playerInteractors[0] = &blocker;
+    openActorSys();
+    systems::actors::Actor* blocker = systems::actors::createImpl(&kBlocker, 0);
+    blocker->flags = systems::actors::afNoInteract;
+    systems::player::state.interactor = systems::actors::ActorRef(blocker);
     a.holding = true;
     a.holdCounter = 7;
     frame();

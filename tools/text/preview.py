@@ -17,7 +17,7 @@ import build_text  # noqa: E402
 import fontbuild  # noqa: E402
 import textsrc  # noqa: E402
 
-SAMPLES = ["txtMenuNewGame", "txtOptLangName", "txtAllGatesNowOpen", "txtTaskFriendDesc",
+SAMPLES = ["txtMenuNewGame", "txtOptLangName", "txtAllGatesNowOpen", "txtCreatureCaptured",
            "txtFrCroxDesc", "txtPkDrillDesc", "txtMinesweeperWin", "txtQuitTip",
            "txtTaskExploreDarkCaveDesc1", "txtRumbleWarning"]
 PALETTE = {0: (40, 56, 96), 1: (248, 248, 232), 2: (16, 16, 40), 5: (248, 200, 64), 3: (120, 40, 24),

@@ -10,7 +10,7 @@
 #include "drune/systems/camera.h"
 #include "game_test.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"

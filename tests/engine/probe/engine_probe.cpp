@@ -11,7 +11,7 @@
 #include "drune/systems.h"
 #include "drune/systems/sprites.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"

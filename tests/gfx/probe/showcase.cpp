@@ -7,14 +7,16 @@
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxids.h"
+#include "korri/graphics/gfxnames.h"
 
 namespace showcase {
 namespace {
 
 constexpr std::uint32_t kSpriteTiles = 0x20000;  // sprite tiles in video memory
 constexpr int kCardScreenBlock = 28;
-constexpr std::uint16_t kIconSets[8] = {1043, 1041, 1039, 1037, 1044, 1042, 1040, 1038};
+namespace gfx = korri::graphics;
+constexpr std::uint16_t kIconSets[8] = {gfx::gfxIconSet0, gfx::gfxIconSet1, gfx::gfxIconSet2, gfx::gfxIconSet3,
+                                        gfx::gfxIconSet4, gfx::gfxIconSet5, gfx::gfxIconSet6, gfx::gfxIconSet7};
 
 struct Writer {
     hw::SharedHardwareBlock& b;

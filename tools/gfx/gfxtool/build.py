@@ -1,10 +1,12 @@
 """Turns the manifest and the art sources into the game's tables (in memory)."""
+import re
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from . import placeholder, sources
+from . import families as families_mod
+from . import placeholder, rig, scenery, sources
 from .errors import SourceError
-from .formats import pack_frame, pack_tile, rl_compress, size_code
+from .formats import TILE, bgr555, pack_frame, pack_tile, rl_compress, size_code
 
 STANDIN_PALETTE_ID = 390     # palette of stand-ins that name none of their own
 BLANK_ANIM = [(0, 0)]        # one entry, frame 0, shown for one update
@@ -67,6 +69,8 @@ class Tables:
     anims: list
     bgs: list
     bg_names: dict
+    sheets: dict = field(default_factory=dict)   # rig-made graphics by id: gun points per frame
+    names: dict = field(default_factory=dict)   # kind -> {name: (id, note)} (named_ids)
 
 
 def load(content):
@@ -83,7 +87,35 @@ def load(content):
             raise SourceError(pal.path, 1, f"palette id {pal.id} is also given by {by_id[pal.id].path}")
         by_id[pal.id] = pal
     anims = sources.read_anims(content / "anims.txt") if (content / "anims.txt").exists() else {}
-    return build(content, manifest, palettes, anims)
+    names = named_ids(manifest, palettes)
+    tables = build(content, manifest, palettes, anims, families_mod.read_families(content / "families"))
+    tables.names = names
+    return tables
+
+
+NAME_PREFIX = {"gfx": "gfx", "anim": "anim", "bg": "bg", "palette": "pal"}
+
+
+def named_ids(manifest, palettes):
+    """The code's names of ids: name= on a manifest line, 'name' in a palette
+    file. Returns {kind: {name: (id, note)}} for gfx, anim, bg and palette, the
+    note being the manifest's use text or the palette's file. A name is a
+    C identifier made of its kind's prefix and a capital or a digit
+    (gfxLantern, animLantern, bgTestCard, palLantern), given once per kind."""
+    out = {kind: {} for kind in NAME_PREFIX}
+    places = [(kind, e.attrs["name"], e.id, e.path, e.line, e.use)
+              for kind in ("gfx", "anim", "bg") for e in manifest[kind].values() if "name" in e.attrs]
+    places += [("palette", p.id_name, p.id, p.path, p.id_name_line, f"palettes/{Path(p.path).name}")
+               for p in palettes.values() if p.id_name]
+    for kind, name, ident, path, line, note in sorted(places, key=lambda x: (x[3], x[4])):
+        prefix = NAME_PREFIX[kind]
+        if not re.fullmatch(prefix + r"[A-Z0-9][A-Za-z0-9_]*", name):
+            raise SourceError(path, line, f"{kind} {ident}: name '{name}' must be '{prefix}' and a capitalised "
+                                          f"identifier, like {prefix}Lantern")
+        if name in out[kind]:
+            raise SourceError(path, line, f"{kind} {ident}: name {name} is already {kind} {out[kind][name][0]}'s")
+        out[kind][name] = (ident, note)
+    return out
 
 
 def _source(content, entry):
@@ -103,12 +135,17 @@ def _check_declared(entry, g):
                           f"gfx {entry.id}: manifest says {entry.attrs['frames']} frames, art has {len(g.frames)}")
 
 
-def build(content, manifest, palettes, anim_sources):
+def build(content, manifest, palettes, anim_sources, families=None):
     gfx_entries = manifest["gfx"]
-    art = {}
+    art, sheets = {}, {}
     for gid, e in gfx_entries.items():
         if e.status == "art":
-            g = sources.read_graphic(_source(content, e), palettes)
+            src = _source(content, e)
+            if src.suffix == ".rig":
+                sheets[gid] = rig.read_rig(src, palettes)
+                g = sheets[gid].graphic
+            else:
+                g = sources.read_graphic(src, palettes)
             if g.id != gid:
                 raise SourceError(g.path, 1, f"graphic id {g.id} does not match the manifest's gfx {gid}")
             _check_declared(e, g)
@@ -198,8 +235,8 @@ def build(content, manifest, palettes, anim_sources):
         else:
             anims.append(AnimRecord(aid, False, STANDIN_ANIM, "placeholder"))
 
-    bgs, names = _backgrounds(content, manifest["bg"], palettes)
-    return Tables(records, image, pal_blob, anims, bgs, names)
+    bgs, names = _backgrounds(content, manifest["bg"], palettes, families)
+    return Tables(records, image, pal_blob, anims, bgs, names, sheets)
 
 
 # ---------------------------------------------------------------- image data
@@ -332,27 +369,52 @@ def _map_order(width, height):
                     yield x, y
 
 
+def _tile_bank(indices, bpp, bid, x, y, path, line):
+    """The palette bank (relative to the picture's first) a 4-bit tile draws
+    from, and its pixels as 4-bit values; a tile may use one bank only."""
+    if bpp != 4:
+        return 0, indices
+    banks = {v >> 4 for v in indices if v}
+    if len(banks) > 1:
+        raise SourceError(path, line, f"bg {bid}: tile ({x}, {y}) draws from palette banks {sorted(banks)}; "
+                                      "a 4-bit tile uses one bank")
+    if any(v and not v & 15 for v in indices):
+        raise SourceError(path, line, f"bg {bid}: tile ({x}, {y}) uses colour 0 of a bank, which 4-bit tiles cannot show")
+    return (banks.pop() if banks else 0), [v & 15 for v in indices]
+
+
 def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprle, regions, palette,
               tile_at, path, line):
-    """Tile set and map of a picture whose tile at (x, y) is tile_at(x, y) (64 indices).
-    Text-region cells get tiles of their own, numbered first; other cells share equal tiles."""
-    tiles, index_of, cell_tile = [], {}, {}
+    """Tile set and map of a picture whose tile at (x, y) is tile_at(x, y) (64 indices;
+    4-bit pictures of more than 16 colours give bank * 16 + colour, one bank a tile).
+    Text-region cells get tiles of their own, numbered first; other cells share equal
+    tiles. A picture whose tiles start at 0 begins with a blank tile, so that map
+    entries 0 of its character block show nothing."""
+    tiles, index_of, cell_tile, cell_bank = [], {}, {}, {}
+    if first == 0 and not regions:
+        blank = bytes(4 * TILE if bpp == 4 else 8 * TILE)
+        index_of[blank] = 0
+        tiles.append(blank)
     for c in _region_cells(regions, width, height, path, line):
+        cell_bank[c], px = _tile_bank(tile_at(*c), bpp, bid, c[0], c[1], path, line)
         cell_tile[c] = len(tiles)
-        tiles.append(pack_tile(tile_at(*c), 0, 0, 8, bpp))
+        tiles.append(pack_tile(px, 0, 0, 8, bpp))
     for x, y in _map_order(width, height):
         if (x, y) in cell_tile:
             continue
-        data = pack_tile(tile_at(x, y), 0, 0, 8, bpp)
+        cell_bank[(x, y)], px = _tile_bank(tile_at(x, y), bpp, bid, x, y, path, line)
+        data = pack_tile(px, 0, 0, 8, bpp)
         if data not in index_of:
             index_of[data] = len(tiles)
             tiles.append(data)
         cell_tile[(x, y)] = index_of[data]
     if first + len(tiles) > 1024:
         raise SourceError(path, line, f"bg {bid}: {len(tiles)} tiles from tile {first} pass tile index 1023")
+    if bpp == 4 and bank + (len(palette) + 15) // 16 > 16:
+        raise SourceError(path, line, f"bg {bid}: {len(palette)} colours from bank {bank} pass bank 15")
     entries = []
     for c in _map_order(width, height):
-        entries.append((first + cell_tile[c]) | ((bank << 12) if bpp == 4 else 0))
+        entries.append((first + cell_tile[c]) | (((bank + cell_bank[c]) << 12) if bpp == 4 else 0))
     raw_tiles = b"".join(tiles)
     raw_map = b"".join(v.to_bytes(2, "little") for v in entries)
     stored_tiles = rl_compress(raw_tiles) if tilerle else raw_tiles
@@ -361,6 +423,40 @@ def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprl
         raise SourceError(path, line, f"bg {bid}: data longer than 65535 words")
     return BgRecord(bid, name, 0 if bpp == 4 else 1, width, height, first, bank, tilerle, maprle,
                     stored_tiles, stored_map, palette, regions, status, raw_tiles, entries)
+
+
+def _drawn(content, e, bid, name, families):
+    """A picture drawn by a scenery recipe from the planet palette families,
+    checked against the manifest's size, colour count and layout."""
+    try:
+        w, h = (int(v) for v in e.attrs.get("tiles", "").split("x"))
+        first = int(e.attrs.get("first", 0))
+        bank = int(e.attrs.get("bank", 8))
+        colours = int(e.attrs.get("colours", 16))
+        maprle = int(e.attrs.get("maprle", 0))
+        tilerle = int(e.attrs.get("tilerle", 1))
+    except ValueError:
+        raise SourceError(e.path, e.line, f"bg {bid}: a drawn picture needs tiles=WxH and numeric attributes")
+    recipe = e.attrs["drawn"]
+    if recipe not in scenery.RECIPES:
+        raise SourceError(e.path, e.line, f"bg {bid}: no scenery recipe '{recipe}'")
+    try:
+        pic = scenery.RECIPES[recipe](families)
+        pixels = pic.resolve()
+    except (KeyError, ValueError) as err:
+        raise SourceError(e.path, e.line, f"bg {bid}: recipe {recipe}: {err.args[0]}")
+    if (pic.w, pic.h) != (w * 8, h * 8):
+        raise SourceError(e.path, e.line, f"bg {bid}: recipe {recipe} draws {pic.w // 8}x{pic.h // 8} tiles, "
+                                          f"the manifest says {w}x{h}")
+    palette = [bgr555(*c) for c in pic.palette()]
+    if len(palette) != colours:
+        raise SourceError(e.path, e.line, f"bg {bid}: recipe {recipe} has {len(palette)} colours, "
+                                          f"the manifest says {colours}")
+
+    def tile_at(x, y, px=pixels, pw=pic.w):
+        return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
+    return _assemble(bid, name, "art", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e), palette,
+                     tile_at, e.path, e.line)
 
 
 def _parse_regions(e):
@@ -375,7 +471,7 @@ def _parse_regions(e):
     return out
 
 
-def _backgrounds(content, entries, palettes):
+def _backgrounds(content, entries, palettes, families):
     names, bgs = {}, []
     count = max(entries, default=0) + 1
     for bid in range(count):
@@ -385,9 +481,10 @@ def _backgrounds(content, entries, palettes):
             continue
         name = e.attrs.get("name", "")
         if name:
-            if name in names:
-                raise SourceError(e.path, e.line, f"background name {name} is used twice")
             names[name] = bid
+        if e.status == "art" and "drawn" in e.attrs:
+            bgs.append(_drawn(content, e, bid, name, families))
+            continue
         if e.status == "art":
             b = sources.read_background(_source(content, e), palettes)
             if b.id != bid:

@@ -94,6 +94,22 @@ def bg_tables(t):
     return "".join(out)
 
 
+def gfx_names(t):
+    """Sprite graphic, animation and palette ids by name, each with its use."""
+    lines = [HEADER, "#pragma once\n// Sprite graphic, animation and palette ids by name: name= on a line of\n"
+             "// content/gfx/manifest.txt, 'name' in a palette file. The tables index by number.\n"
+             "#include <cstdint>\n\nnamespace korri::graphics {\n"]
+    for kind, title in (("gfx", "sprite graphics"), ("anim", "animations"), ("palette", "palettes")):
+        named = sorted(t.names.get(kind, {}).items(), key=lambda x: x[1])
+        if not named:
+            continue
+        lines.append(f"\n// {title}\n")
+        for name, (ident, note) in named:
+            lines.append(f"inline constexpr std::uint16_t {name} = {ident};  // {note}\n")
+    lines.append("\n}  // namespace korri::graphics\n")
+    return "".join(lines)
+
+
 def bg_names(t):
     lines = [HEADER, "#pragma once\n// Background asset ids by name.\n#include <cstdint>\n\n",
              "namespace korri::backgrounds {\n\n"]
@@ -103,11 +119,35 @@ def bg_names(t):
     return "".join(lines)
 
 
+PLAYER_SHEET = 1  # the graphic whose rig gives the gun tables the player code reads
+
+
+def player_tables(t):
+    """Per frame of the player sheet: the gun's muzzle (pixels from the frame's
+    top-left; -1, -1 without a gun) and the way it points (0 none, 1 up, 2 down,
+    3 diagonally up, 4 diagonally down)."""
+    from .rig import GUN_TABLE_SIZE, NO_GUN
+    sheet = t.sheets.get(PLAYER_SHEET)
+    offsets = list(sheet.gun_offsets) if sheet else []
+    dirs = list(sheet.gun_dirs) if sheet else []
+    offsets += [NO_GUN] * (GUN_TABLE_SIZE - len(offsets))
+    dirs += [0] * (GUN_TABLE_SIZE - len(dirs))
+    return (HEADER + '#include "korri/graphics/playergfx.h"\n\n'
+            "namespace korri::graphics {\n\n"
+            "extern const std::int8_t gunOffsets[kPlayerSheetFrames][2] = {\n"
+            + _numbers((f"{{{x}, {y}}}" for x, y in offsets), 16) + "\n};\n"
+            "extern const std::uint8_t gunDirs[kPlayerSheetFrames] = {\n" + _numbers(dirs) + "\n};\n\n"
+            "}  // namespace korri::graphics\n")
+
+
 def write_all(t, out):
     out = Path(out)
     (out / "korri" / "backgrounds").mkdir(parents=True, exist_ok=True)
+    (out / "korri" / "graphics").mkdir(parents=True, exist_ok=True)
+    _write(out / "korri" / "graphics" / "gfxnames.h", gfx_names(t))
     _write(out / "gfx_tables.cpp", gfx_tables(t))
     _write(out / "gfx_image.cpp", gfx_image(t))
     _write(out / "anim_tables.cpp", anim_tables(t))
     _write(out / "bg_tables.cpp", bg_tables(t))
+    _write(out / "player_tables.cpp", player_tables(t))
     _write(out / "korri" / "backgrounds" / "bgnames.h", bg_names(t))

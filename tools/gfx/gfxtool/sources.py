@@ -49,9 +49,9 @@ class Entry:
 
 
 KEYS = {
-    "gfx": {"size", "frames", "palette", "colours", "offset", "source"},
-    "anim": {"source"},
-    "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source"},
+    "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source"},
+    "anim": {"name", "source"},
+    "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn"},
     "paldata": {"colours", "palette"},
 }
 
@@ -76,7 +76,7 @@ def read_manifest(path):
             attrs[k] = v
         if kind == "paldata" and status != "placeholder":
             raise SourceError(path, n, f"paldata {ident}: colours come from the palette it names; mark it placeholder")
-        if status == "art" and "source" not in attrs and kind != "anim":
+        if status == "art" and "source" not in attrs and "drawn" not in attrs and kind != "anim":
             raise SourceError(path, n, f"{kind} {ident} is marked art but names no source")
         if ident in entries[kind]:
             raise SourceError(path, n, f"{kind} {ident} is listed twice (first on line {entries[kind][ident].line})")
@@ -97,16 +97,26 @@ class Palette:
     colours: list          # BGR555 words, index order
     legend: dict           # character -> index
     path: str
+    id_name: str = ""      # the code's name of the palette id ('name palFoo'), if any
+    id_name_line: int = 0
 
 
 def read_palette(path):
     path = Path(path)
     pid = None
+    id_name, id_name_line = "", 0
     colours, legend = {}, {}
     for n, text in _lines(path):
         words = text.split()
         if words[0] == "palette":
             pid = _int(path, n, words[1] if len(words) > 1 else "", "palette id", 0, PALETTE_IDS - 1)
+            continue
+        if words[0] == "name":
+            if len(words) != 2:
+                raise SourceError(path, n, "expected 'name <palName>'")
+            if id_name:
+                raise SourceError(path, n, "'name' is given twice")
+            id_name, id_name_line = words[1], n
             continue
         if len(words) < 3:
             raise SourceError(path, n, "expected '<index> <character> #rrggbb'")
@@ -131,7 +141,7 @@ def read_palette(path):
     if sorted(colours) != list(range(count)):
         missing = min(set(range(count)) - set(colours))
         raise SourceError(path, 1, f"colour index {missing} is missing")
-    return Palette(path.stem, pid, [colours[i] for i in range(count)], legend, str(path))
+    return Palette(path.stem, pid, [colours[i] for i in range(count)], legend, str(path), id_name, id_name_line)
 
 
 # ---------------------------------------------------------------- sprites

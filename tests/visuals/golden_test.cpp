@@ -1,0 +1,87 @@
+// Every area visual on screen through the headless harness: the probe module
+// opens it behind the test level's playfield, the camera at two positions,
+// and each frame is compared pixel by pixel with its golden picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/harness/golden.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+struct Shot {
+    const char* visual;
+    int x1, y1, x2, y2;      // camera offsets of the two pictures
+    int outpostFlags = 0;    // the save's outpost flags while the visual opens
+    const char* name = nullptr;  // the pictures' name when not the visual's area
+};
+
+// Positions chosen to show each visual's layers and bands (and the test
+// level's ledges rather than its floor); the second often crosses a limit or
+// slides a band to its other end.
+constexpr Shot kParallax[] = {
+    {"vis_factory_oldlab_sys", 200, 120, 1300, 762},
+    {"vis_factory_old_sys", 200, 120, 1300, 762},
+    {"vis_factory_sys", 200, 120, 1300, 762},
+    {"vis_ghetto_sys", 100, 200, 1600, 1050},
+    {"vis_rumbly_jungle_sys", 100, 200, 1600, 1050},
+    {"vis_cave_sys", 100, 200, 1600, 1050},
+    {"vis_junkyard_cave_sys", 100, 200, 900, 700},
+    {"vis_totummy_inside_sys", 100, 100, 700, 250},
+    {"vis_lunarmines_sys", 100, 100, 800, 300},
+    {"vis_arcade_sys", 50, 50, 400, 250},
+    {"vis_true_core_sys", 50, 50, 700, 250},
+    {"vis_warehouse_sys", 100, 200, 900, 1200},
+    {"vis_grid_sys", 100, 100, 1200, 800},
+    {"vis_orangeisland_sys", 0, 0, 600, 250},
+    {"vis_witchhut_sys", 240, 640, 700, 200},
+    {"vis_observatory_sys", 200, 300, 800, 700},
+    {"vis_observatory_sys", 200, 300, 800, 700, 1 << 10, "observatory_opened"},
+    {"vis_councilfight_sys", 96, 0, 96, 700},
+};
+
+constexpr Shot kBands[] = {
+    {"vis_outpost_sys", 300, 200, 900, 500},
+    {"vis_wytchberg_sys", 300, 300, 900, 80},
+    {"vis_junkyard_sys", 300, 300, 1200, 60},
+    {"vis_lunar_sys", 300, 150, 1500, 250},
+    {"vis_totummy_outside_sys", 300, 300, 1100, 40},
+    {"vis_zandunia_sys", 300, 100, 1200, 250},
+    {"vis_resonarion_sys", 300, 300, 1000, 40},
+    {"vis_bollynest_sys", 300, 100, 900, 300},
+    {"vis_wurmguts_sys", 300, 100, 1100, 300},
+    {"vis_zootel_aquarium_sys", 300, 100, 700, 300},
+};
+
+void expectGolden(harness::Session& session, const std::string& name) {
+    const auto result = harness::compareWithGolden(session.picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
+                                                   GOLDEN_FAILURE_DIR, name);
+    EXPECT_TRUE(result.ok) << name << ": " << result.message;
+}
+
+// Four frames at the first position, then four more with the camera at the second.
+void shoot(const Shot& s) {
+    const std::string request = std::string(s.visual) + " " + std::to_string(s.x1) + " " + std::to_string(s.y1) +
+                                " " + std::to_string(s.x2) + " " + std::to_string(s.y2) + " " +
+                                std::to_string(s.outpostFlags);
+    setenv("WENDLE_VISUAL_PROBE", request.c_str(), 1);
+    std::string base = s.visual;
+    base = s.name ? s.name : base.substr(4, base.size() - 8);  // vis_<area>_sys -> <area>
+    harness::Session session(PROBE_MODULE);
+    session.run(4);
+    expectGolden(session, base + "_a");
+    session.run(4, {{4, hw::keyR}});
+    expectGolden(session, base + "_b");
+}
+
+TEST(VisualsGolden, ParallaxVisualsAtTwoCameraPositions) {
+    for (const Shot& s : kParallax) shoot(s);
+}
+
+TEST(VisualsGolden, BandAndWaveVisualsAtTwoCameraPositions) {
+    for (const Shot& s : kBands) shoot(s);
+}
+
+}  // namespace
