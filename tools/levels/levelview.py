@@ -6,6 +6,7 @@ rooms; with --reach, where the player can stand and what it cannot reach.
 
     levelview.py --content content/levels --families content/gfx/families --out build/level-maps
                  [--reach build/level-maps/reach] [--level 34 ...] [--scale 2]
+                 [--crop left,top,right,bottom]
     cmake --build build --target level_maps     (builds the traversal tool and runs both)"""
 import argparse
 import sys
@@ -172,20 +173,6 @@ def render(game, lv, reach_dir):
     return cv
 
 
-def scaled(cv, k):
-    if k == 1:
-        return cv
-    out = Canvas(cv.w * k, cv.h * k)
-    for y in range(cv.h):
-        row = bytearray()
-        for x in range(cv.w):
-            row += bytes(cv.get(x, y)) * k
-        for dy in range(k):
-            i = (y * k + dy) * out.w * 3
-            out.px[i:i + len(row)] = row
-    return out
-
-
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", required=True)
@@ -194,6 +181,7 @@ def main(argv=None):
     ap.add_argument("--reach", help="folder of the traversal's results (level_reach)")
     ap.add_argument("--level", type=int, action="append", help="only these level ids")
     ap.add_argument("--scale", type=int, default=1)
+    ap.add_argument("--crop", help="only this part: left,top,right,bottom in level pixels")
     args = ap.parse_args(argv)
     try:
         game = build.load(args.content, args.families)
@@ -205,7 +193,11 @@ def main(argv=None):
     for lid, lv in sorted(game.levels.items()):
         if args.level and lid not in args.level:
             continue
-        scaled(render(game, lv, args.reach), args.scale).png(out / f"{lid:02d}-{lv.scene}.png")
+        cv = render(game, lv, args.reach)
+        if args.crop:
+            l, t, r, b = (int(v) for v in args.crop.split(","))
+            cv = cv.crop(max(0, l), max(0, t + BAR), min(cv.w, r), min(cv.h, b + BAR))
+        cv.scaled(args.scale).png(out / f"{lid:02d}-{lv.scene}.png")
     return 0
 
 

@@ -31,6 +31,10 @@ DECOS = {
 ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3)}
 
 
+# Pebbles of the ground material per variant: top-left corners.
+_PEBBLES = {0: [(3, 4)], 1: [(10, 3)], 2: [(6, 11), (12, 6)], 3: []}
+
+
 def blank():
     return [[0] * N for _ in range(N)]
 
@@ -57,6 +61,7 @@ class Art:
         p = self.p
         if mat == "wall":
             s = p["structure"]
+            variant &= 3
             if y == 0 or x == 0:
                 return s[3]
             if y == 15 or x == 15:
@@ -77,12 +82,21 @@ class Art:
                 return g[2]
             return g[1]
         g = p["ground"]
-        k = _h(variant, x // 3, y // 3) % 11
-        if k == 0:
-            return g[1]
-        if k == 1 and (x + y) % 2:
-            return g[3]
-        return g[2]
+        deep = variant >= 4
+        base, dark, light = (g[1], g[0], g[2]) if deep else (g[2], g[1], g[3])
+        v = variant & 3
+        # a pebble or two: lit top-left, shaded bottom-right
+        for px_, py_ in _PEBBLES[v]:
+            if 0 <= x - px_ <= 2 and 0 <= y - py_ <= 1:
+                if (x - px_, y - py_) in ((0, 0), (1, 0)):
+                    return light
+                if (x - px_, y - py_) == (2, 1):
+                    return dark
+                return base if (x - px_, y - py_) == (2, 0) else dark
+        # a faint stratum across some cells
+        if v in (1, 3) and y == 10 + (x // 4) % 2 and x % 7 != 3:
+            return dark
+        return base
 
     def _edge(self, mat, img, mask, exposed):
         """Shade the cell's exposed sides and give a lit top to exposed tops."""

@@ -122,6 +122,8 @@ class Composer:
         f = geo.flags_of(kind)
         material = A.SOLID_ART.get(ch, lv.material)
         variant = A._h(c, r, lv.id) % 4
+        if _covers(lv.cell(c, r - 1)) and _covers(lv.cell(c, r - 2)):
+            variant += 4  # deep inside the ground: darker
         if ch in A.BACK_ART:
             back = A.BACK_ART[ch]
             if back == "none":

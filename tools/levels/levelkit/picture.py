@@ -72,6 +72,26 @@ class Canvas:
                 cx += 4
         return 4 * len(s)
 
+    def crop(self, l, t, r, b):
+        out = Canvas(r - l, b - t)
+        for y in range(t, b):
+            i = (y * self.w + l) * 3
+            out.px[(y - t) * out.w * 3:(y - t + 1) * out.w * 3] = self.px[i:i + out.w * 3]
+        return out
+
+    def scaled(self, k):
+        if k == 1:
+            return self
+        out = Canvas(self.w * k, self.h * k)
+        for y in range(self.h):
+            row = bytearray()
+            for x in range(self.w):
+                row += bytes(self.get(x, y)) * k
+            for dy in range(k):
+                i = (y * k + dy) * out.w * 3
+                out.px[i:i + len(row)] = row
+        return out
+
     def png(self, path):
         raw = b"".join(b"\0" + bytes(self.px[y * self.w * 3:(y + 1) * self.w * 3]) for y in range(self.h))
         def chunk(kind, data):
