@@ -14,10 +14,13 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "actors/standins/standin.h"
 #include "gameinput.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
+#include "systems/spawner_links.h"
+#include "systems/spawners.h"
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -77,6 +80,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    systems::spawners::state.startAt = 3;
+    systems::spawners::links::standin::state.calls[0] = 1;
+    actors::standins::state.created[1] = 1;
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();

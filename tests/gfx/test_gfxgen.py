@@ -285,3 +285,94 @@ class GoodInput(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+RIG = """rig 1
+size 8x8
+palette p
+far KW
+part body 2x2 anchor 0,0 top=1,0
+KK
+KK
+part gun 3x1 anchor 0,0 muzzle=3,0 aim=3
+WWW
+part pack 1x1 anchor 0,0
+W
+pose a
+  body  body @ 1,1
+  pack  pack > body.top +0,-1 jet
+  arm   gun > body.top +1,1 gun
+pose b : a
+  body  body @ 2,2 far
+frame 0 a
+frame 1 b nojet
+frame 2 a nogun
+"""
+RIG_MANIFEST = MANIFEST + "gfx 1 art source=player/a.rig -- the rigged sheet\n"
+
+
+class Rig(unittest.TestCase):
+    """Sheets composed from parts and poses: frames, far colours, the parts
+    each frame leaves out, and the gun point of every frame."""
+
+    def load(self, rig=RIG):
+        return Content(self, **{"manifest.txt": RIG_MANIFEST, "player/a.rig": rig}).load()
+
+    def test_frames_and_gun_points_come_from_the_same_poses(self):
+        t = self.load()
+        sheet = t.sheets[1]
+        frames = sheet.graphic.frames
+
+        def at(f, x, y):
+            return frames[f][y * 8 + x]
+        K, W = 1, 2
+        # Frame 0: the body at (1, 1), the pack on its top socket one up, the
+        # gun hung on the same socket one across and one down.
+        self.assertEqual([at(0, x, y) for x, y in ((1, 1), (2, 1), (1, 2), (2, 2))], [K] * 4)
+        self.assertEqual(at(0, 2, 0), W)
+        self.assertEqual([at(0, x, 2) for x in (3, 4, 5)], [W] * 3)
+        self.assertEqual(sum(1 for v in frames[0] if v), 8)
+        # Frame 1: the derived pose moves the body, drawn in its far colours;
+        # no jet pack; the gun follows the body.
+        self.assertEqual([at(1, x, y) for x, y in ((2, 2), (3, 3))], [W, W])
+        self.assertEqual(at(1, 3, 1), 0)
+        self.assertEqual([at(1, x, 3) for x in (4, 5, 6)], [W] * 3)
+        # Frame 2: no gun.
+        self.assertEqual(sum(1 for v in frames[2] if v), 5)
+        self.assertEqual(sheet.gun_offsets, [(6, 2), (7, 3), (-1, -1)])
+        self.assertEqual(sheet.gun_dirs, [3, 3, 0])
+        self.assertEqual(t.gfx[1].frame_count, 3)
+        # The player code's tables: one entry per frame, padded with "no gun".
+        table = emit.player_tables(t)
+        self.assertIn("{6, 2},{7, 3},{-1, -1},{-1, -1}", table)
+        self.assertIn("3,3,0,0", table)
+
+    def test_bad_rigs(self):
+        cases = [
+            ("a part reaching outside the frame", RIG.replace("body  body @ 1,1", "body  body @ 7,1"),
+             13, "frame 0 (a): part body reaches outside the frame at 8,1"),
+            ("a socket the part lacks", RIG.replace("body.top +0,-1", "body.neck +0,-1"),
+             14, "part body has no socket 'neck'"),
+            ("a slot that is not drawn", RIG.replace("pack > body.top", "pack > head.top"),
+             14, "pose a (frame 0): no slot 'head' is drawn"),
+            ("two muzzles in a frame", RIG.replace("pack  pack > body.top +0,-1 jet", "pack  gun > body.top +0,-1"),
+             15, "frame 0 (a) draws two muzzles"),
+            ("a muzzle without its direction", RIG.replace(" aim=3", ""),
+             8, "part gun has a muzzle but no aim"),
+            ("frames out of order", RIG.replace("frame 1 b", "frame 2 b"),
+             19, "frame 1 is missing (found frame 2)"),
+            ("an unknown pose", RIG.replace("frame 2 a nogun", "frame 2 c nogun"),
+             20, "unknown pose 'c'"),
+            ("a base given after the pose", RIG.replace("pose b : a", "pose b : z"),
+             16, "pose b builds on 'z', which is not given before it"),
+            ("a row of the wrong width", RIG.replace("part gun 3x1 anchor 0,0 muzzle=3,0 aim=3\nWWW",
+                                                      "part gun 3x1 anchor 0,0 muzzle=3,0 aim=3\nWW"),
+             9, "part gun row 0 is 2 pixels wide, not 3"),
+        ]
+        for what, rig, line, reason in cases:
+            with self.subTest(what):
+                with self.assertRaises(SourceError) as caught:
+                    self.load(rig)
+                e = caught.exception
+                self.assertEqual(Path(e.path).name, "a.rig")
+                self.assertEqual((e.line, e.reason), (line, reason))

@@ -100,6 +100,59 @@ TEST_F(PlayerCamera, ScriptedLookAtOnlyHandsTheFocusOver) {
     EXPECT_EQ(cam::cameraCenter.x, 400);
 }
 
+// In free-fall the fall speed steers toward 1152 (Up), 2432 (Down) or 1792,
+// and the camera's vertical slide leads toward the way it goes.
+TEST_F(PlayerCamera, FreeFallSpeedsAndTheirCamera) {
+    struct Case {
+        uint32_t keys;
+        int32_t target, step, slide;
+    };
+    const Case cases[] = {{0, 1792, 32, 0}, {kUp, 1152, 42, 12800}, {kDown, 2432, 42, -12800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        map.fill(0, 0, 31, 15, 0);
+        open(160, 40);
+        player::state.flags |= player::pfFreeFall;
+        player::state.vel.y = 1500;
+        for (int k = 1; k <= 40; ++k) {
+            frame(c.keys);
+            const int32_t want = c.target > 1500 ? std::min(1500 + c.step * k, c.target) : std::max(1500 - c.step * k, c.target);
+            ASSERT_EQ(p().vel.y, want) << "frame " << k;
+            ASSERT_EQ(p().camSlide.y, c.slide > 0 ? std::min(384 * k, c.slide) : std::max(-384 * k, c.slide));
+        }
+        // The focus is the body's point with the slide's smoothed part added.
+        EXPECT_EQ(cam::primaryFocus.y, p().camPos.y + p().camSlideLerp.y);
+        nextCase();
+    }
+}
+
+// Following a camera polyline: 5 pixels a frame along each segment from
+// the body to the last node, which the camera then settles on.
+TEST_F(PlayerCamera, CameraPolylineRunsItsNodes) {
+    // Within half the map's height of the body: the nodes are taken on the
+    // repeat of the map nearest to it.
+    const systems::levels::Polypoint nodes[] = {{160, 100}, {160, 60}, {260, 60}};
+    const systems::levels::Polyline line = {nodes, 3};
+    map.level.polylines = &line;
+    map.level.polylineCount = 1;
+    open(160, 192);
+    settle();
+    player::initCamPoly(0);
+    EXPECT_EQ(p().polyLastNodePos, (drune::types::Vec2f{p().body.x + 7 * 256, p().body.y + 27 * 128}));
+    int frames = 0;
+    while (!player::finishedFollowingPolyline() && frames < 400) {
+        player::cameraFollowPolyline();
+        ++frames;
+    }
+    EXPECT_EQ(p().polyTargetIndex, 2);
+    EXPECT_EQ(p().polyProgress, 16384);
+    EXPECT_EQ(p().camTargetPos, (drune::types::Vec2f{px(260), px(60)}));
+    // About 78 + 40 + 100 pixels of line at 5 a frame, then the settling.
+    EXPECT_GE(frames, 43);
+    EXPECT_LT(frames, 150);
+    EXPECT_LT(std::abs(p().camPos.x - px(260)) + std::abs(p().camPos.y - px(60)), 1152);
+}
+
 // An actor that notes its wrap calls.
 struct Marker {
     int64_t dx = 0, dy = 0;

@@ -203,6 +203,44 @@ TEST_F(PlayerLifecycle, SpriteStandsOverTheBody) {
     EXPECT_EQ((e.attr2 >> 11) & 3u, 2u);
 }
 
+// At another scale the sprite takes an affine matrix undoing the scale (the
+// facing goes into the matrix, whose index shares the flip bit's place); a
+// zero scale draws nothing.
+TEST_F(PlayerLifecycle, ScaledSpriteTakesAMatrix) {
+    open(160, 192);
+    settle();
+    struct Case {
+        drune::types::Vec2i scale;
+        bool left;
+        bool drawn;
+        int32_t pa, pd;
+    };
+    const Case cases[] = {
+        {{128, 256}, false, true, 512, 256},
+        {{128, 64}, true, true, -512, 1024},
+        {{512, 256}, false, true, 128, 256},
+        {{0, 256}, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale.x << " x " << c.scale.y);
+        player::state.scale = c.scale;
+        player::state.hflip = c.left;
+        player::state.obj.attr1 = (player::state.obj.attr1 & ~0x1000u) | (c.left ? 0x1000u : 0);
+        frame();
+        EXPECT_EQ(p().wasRendered, c.drawn);
+        if (!c.drawn) continue;
+        const OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objNumPrev];
+        ASSERT_EQ(e.attr0 & 0x300u, 0x100u);
+        const int matrix = static_cast<int>((e.attr1 >> 8) & 0x3F);
+        EXPECT_EQ(matrix, 0);  // the first of the frame
+        const OBJ_AFFINE& m = korri::kit::affineMem()[matrix];
+        EXPECT_EQ(m.pa, c.pa);
+        EXPECT_EQ(m.pd, c.pd);
+        EXPECT_EQ(m.pb, 0);
+        EXPECT_EQ(m.pc, 0);
+    }
+}
+
 // While invulnerability flashes the sprite out, its tiles are still brought
 // up to date, so it shows the right frame when it comes back.
 TEST_F(PlayerLifecycle, FlashingKeepsTheTilesCurrent) {

@@ -18,6 +18,7 @@
 #include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
+#include "systems/spawners.h"
 #include "systems/world_links.h"
 #include "tests/world/world_map.h"
 #include "wendle/toasts.h"
@@ -54,13 +55,11 @@ class WorldSys : public test::GameTest {
 protected:
     void SetUp() override {
         test::GameTest::SetUp();
-        links::standin::reset();
         map.fill(0, 7, 15, 7, 1);
         systems::levels::levelList[kLevel] = &map.level;
     }
     void TearDown() override {
         systems::levels::levelList[kLevel] = nullptr;
-        links::standin::reset();
         test::GameTest::TearDown();
     }
     static void frame() {
@@ -333,7 +332,11 @@ TEST_F(WorldSys, AGamepadLostDuringPlayShowsAToast) {
 }
 
 TEST_F(WorldSys, DespawnBoundsWidenedByTheMargin) {
-    links::standin::farBounds = {0, 0, 400, 300};
+    auto& sp = systems::spawners::state;  // the far bounds of the spawner's last pass
+    sp.leftFar = 0;
+    sp.topFar = 0;
+    sp.rightFar = 400;
+    sp.bottomFar = 300;
     EXPECT_FALSE(world::canDespawn({px(400), px(300)}, 0));
     EXPECT_TRUE(world::canDespawn({px(401), px(300)}, 0));
     EXPECT_FALSE(world::canDespawnManually({px(424), px(-24)}));
