@@ -474,12 +474,12 @@ void normalUpdate() {
     world::unstick(b, dx, dy);
     state.recoil = approach(state.recoil, 0, 64);
 
-    bool vertical = hy & (world::cfSolid | world::cfOneWay);
-    if (vertical && dy < 0) {
-        if (rowFlags((b.y >> 8) - 1) & world::cfSolid) {
-            state.vel.y += 76;
-            if ((hy & world::cfHurtsAbove) && links::isDamageable()) state.hitSpikesFromBelow = true;
-        }
+    // A rise stopped under something solid bumps the head; anything else
+    // that stopped the move counts as below.
+    const bool vertical = hy & (world::cfSolid | world::cfOneWay);
+    if (vertical && dy < 0 && (rowFlags((b.y >> 8) - 1) & world::cfSolid)) {
+        state.vel.y += 76;
+        if ((hy & world::cfHurtsAbove) && links::isDamageable()) state.hitSpikesFromBelow = true;
     } else if (vertical && state.vel.y > 0) {
         state.onFloor = true;
         state.fallingTime = 0;

@@ -1,5 +1,11 @@
 // Tracker modules through libxmp: gain, ending, looping, position.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "audio_test_support.h"
 #include "test_module.h"
@@ -78,6 +84,72 @@ TEST_F(Modules, RateSetsTheTempoFactorAndRefusesZero) {
     render(mixer, 735);
     EXPECT_EQ(s->rate, 2.0f);
     EXPECT_FALSE(s->done.load());
+}
+
+std::vector<std::string> gLines;
+void captureLog(void*, int, SDL_LogPriority, const char* message) { gLines.emplace_back(message); }
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+std::string fileWith(const std::string& name, const std::string& bytes) {
+    const std::string path = tempPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// A song the build composed: an extended module with real samples.
+const std::string kSong = MUSIC_DIR "/xm/RumblyJungle.xm";
+
+TEST_F(Modules, AModuleThatCannotLoadSaysWhyAndOneCutShortPlaysWhatExists) {
+    const std::string song = bytesOf(kSong);
+    ASSERT_GT(song.size(), 4000u);
+    std::string damaged = song;
+    damaged[68] = damaged[69] = '\xff';  // 65,535 channels
+    const std::string mod = bytesOf(path);
+    const struct {
+        std::string path;
+        std::string line;  // the log line, "<path>" standing for the path
+        bool plays;
+    } cases[] = {
+        {tempPath("missing.xm"), "Failed to load module <path>: cannot open (No such file or directory)", false},
+        {fileWith("empty.xm", ""), "Failed to load module <path>: the file is empty", false},
+        {fileWith("random.xm", std::string(3000, 'Z')), "Failed to load module <path>: unknown format", false},
+        {fileWith("damaged.xm", damaged), "Failed to load module <path>: damaged", false},
+        {fileWith("head.xm", song.substr(0, 100)), "Failed to load module <path>: cut short inside its headers",
+         false},
+        {fileWith("cut.xm", song.substr(0, song.size() * 9 / 10)),
+         "Module <path> is cut short (" + std::to_string(song.size() * 9 / 10) + " of " +
+             std::to_string(song.size()) + " bytes): what exists plays",
+         true},
+        {fileWith("cut.mod", mod.substr(0, mod.size() - 10)),
+         "Module <path> is cut short (" + std::to_string(mod.size() - 10) + " of " + std::to_string(mod.size()) +
+             " bytes): what exists plays",
+         true},
+        {kSong, "", true},
+    };
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(captureLog, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        gLines.clear();
+        SourceObj* s = createFileSource(mixer, c.path, false);
+        queueCommand(mixer, CommandKind::PlaySource, s);
+        std::string line = c.line;
+        if (const size_t at = line.find("<path>"); at != std::string::npos) line.replace(at, 6, c.path);
+        EXPECT_EQ(gLines, line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line});
+        const auto out = render(mixer, 44100);
+        float peak = 0.0f;
+        for (float v : out) peak = std::max(peak, std::abs(v));
+        EXPECT_EQ(peak > 0.01f, c.plays) << peak;
+        queueCommand(mixer, CommandKind::DestroySource, s);
+        render(mixer, 1);
+        updateMixer(mixer);
+    }
+    SDL_LogSetOutputFunction(previous, previousData);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "audio_test_support.h"
 #include "test_module.h"
+#include "velmo/audio/vorbis_loader.h"
 
 namespace audiotest {
 namespace {
@@ -134,6 +138,124 @@ TEST_F(Recordings, LoadingRecordingIsSkipped) {
 
 std::vector<std::string> gLogLines;
 void captureLog(void*, int, SDL_LogPriority, const char* message) { gLogLines.emplace_back(message); }
+
+// Captures the log lines of one test.
+struct LogCapture {
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    LogCapture() {
+        SDL_LogGetOutputFunction(&previous, &previousData);
+        SDL_LogSetOutputFunction(captureLog, nullptr);
+        gLogLines.clear();
+    }
+    ~LogCapture() { SDL_LogSetOutputFunction(previous, previousData); }
+};
+
+// Tone frequency from the zero crossings of one side over whole seconds' worth
+// of output frames [from, to).
+double toneHz(const std::vector<float>& out, size_t side, size_t from, size_t to) {
+    int crossings = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        if ((out[2 * (i - 1) + side] < 0.0f) != (out[2 * i + side] < 0.0f)) ++crossings;
+    return crossings / 2.0 / (static_cast<double>(to - from) / 44100.0);
+}
+
+float peakOf(const std::vector<float>& out, size_t side) {
+    float peak = 0.0f;
+    for (size_t i = side; i < out.size(); i += 2) peak = std::max(peak, std::abs(out[i]));
+    return peak;
+}
+
+// The amplitude of a steady tone on one side, from its RMS over [from, to).
+float toneLevel(const std::vector<float>& out, size_t side, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(out[2 * i + side]) * out[2 * i + side];
+    return static_cast<float>(std::sqrt(2.0 * sum / static_cast<double>(to - from)));
+}
+
+TEST_F(Recordings, OtherRatesAndMonoPlayAtTheirOwnPitchSpeedAndPan) {
+    // One second of 1,000 Hz on the left (the only channel of a mono file)
+    // and 1,500 Hz on the right, at amplitude 12000 / 32768.
+    const float level = recordingOut(12000.0f / 32768.0f, 1.0f);
+    const struct {
+        const char* file;
+        float pan;
+        double rightHz;     // 0: silent
+        float rightLevel;   // amplitude on the right
+    } cases[] = {
+        {"tone_22050_stereo.ogg", 0.5f, 1500.0, recordingOut(8000.0f / 32768.0f, 1.0f)},
+        {"tone_44100_mono.ogg", 0.5f, 1000.0, level},  // both sides at full level in the centre
+        {"tone_48000_mono.ogg", 0.0f, 0.0, 0.0f},      // hard left
+        {"tone_48000_mono.ogg", 0.75f, 1000.0, level},  // towards the right: the left at half level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " at pan " << c.pan);
+        SourceObj* s = open(fixture(c.file), false);
+        queueCommand(mixer, CommandKind::SetSourcePanning, s, c.pan);
+        waitLoaded(s);
+        const auto out = render(mixer, 50000);
+        size_t last = 0;  // the last output frame that sounds
+        for (size_t i = 0; i < 50000; ++i)
+            if (std::abs(leftAt(out, i)) + std::abs(rightAt(out, i)) > 1e-3f) last = i;
+        EXPECT_NEAR(static_cast<double>(last), 44100.0, 200.0) << "one second at the output rate";
+        EXPECT_TRUE(s->done.load());
+        EXPECT_NEAR(s->time.load(), 1.0f, 0.01f);
+        EXPECT_NEAR(toneHz(out, 0, 4410, 39690), 1000.0, 5.0);
+        const float leftLevel = c.pan > 0.5f ? level * 2.0f * (1.0f - c.pan) : level;
+        EXPECT_NEAR(toneLevel(out, 0, 4410, 39690), leftLevel, 0.03f * level);
+        if (c.rightHz == 0.0) {
+            EXPECT_EQ(peakOf(out, 1), 0.0f);
+        } else {
+            EXPECT_NEAR(toneHz(out, 1, 4410, 39690), c.rightHz, 5.0);
+            EXPECT_NEAR(toneLevel(out, 1, 4410, 39690), c.rightLevel, 0.03f * level);
+        }
+        queueCommand(mixer, CommandKind::DestroySource, s);
+        render(mixer, 1);
+        updateMixer(mixer);
+    }
+}
+
+TEST_F(Recordings, ACutRecordingPlaysWhatExistsAndSaysSo) {
+    LogCapture log;
+    const auto cut = [](const std::string& name, double share) {
+        std::ifstream in(fixture(name), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string path = tempPath("cut_" + name);
+        std::ofstream(path, std::ios::binary) << bytes.substr(0, static_cast<size_t>(bytes.size() * share));
+        return path;
+    };
+    EXPECT_FALSE(velmo::audio::oggEnd(fixture("plain.ogg")).cut);
+    EXPECT_EQ(velmo::audio::oggEnd(fixture("plain.ogg")).lastFrame, kStreamFrames);
+
+    // Played once: the frames that exist, as the whole file has them.
+    const std::string plain = cut("plain.ogg", 0.8);
+    EXPECT_TRUE(velmo::audio::oggEnd(plain).cut);
+    SourceObj* s = open(plain, false);
+    waitLoaded(s);
+    ASSERT_EQ(gLogLines.size(), 1u);
+    const std::string prefix = "Recording " + plain + " is cut short: it plays the ";
+    ASSERT_EQ(gLogLines[0].substr(0, prefix.size()), prefix);
+    const int64_t exists = std::stoll(gLogLines[0].substr(prefix.size()));
+    EXPECT_GT(exists, kStreamFrames / 3);
+    EXPECT_LT(exists, kStreamFrames * 8 / 10);
+    auto out = render(mixer, static_cast<int>(kStreamFrames));
+    for (int64_t i = 0; i < exists; ++i) expectFrame(out, static_cast<size_t>(i), i, 1.0f);
+    EXPECT_TRUE(s->done.load()) << "ended where the file does";
+
+    // Looping, with a loop end in the missing part: the loop ends where the
+    // recording does.
+    gLogLines.clear();
+    const std::string looped = cut("loop_second.ogg", 0.8);
+    s = open(looped, true);
+    waitLoaded(s);
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_EQ(s->loopStart, 44100);
+    EXPECT_GT(s->loopEnd, 44100);
+    EXPECT_LT(s->loopEnd, 88200);
+    out = render(mixer, static_cast<int>(s->loopEnd) + 30000);
+    EXPECT_FALSE(s->done.load());
+    EXPECT_NE(leftAt(out, static_cast<size_t>(s->loopEnd) + 20000), 0.0f) << "still playing the loop";
+}
 
 TEST_F(Recordings, FailedLoadIsLoggedEndsTheSourceAndLetsItsCommandsThrough) {
     const std::string damaged = tempPath("damaged.ogg");

@@ -170,9 +170,9 @@ void captureLog(void*, int, SDL_LogPriority, const char* message) { gLogLines.em
 
 TEST_F(Services, MissingMusicFilesAreLoggedAndGiveSourcesThatAreDoneAtOnce) {
     const std::pair<const char*, const char*> cases[] = {
-        {"./modules/xm//missing.xm", "Failed to load module modules/xm/missing.xm"},
+        {"./modules/xm//missing.xm", "Failed to load module modules/xm/missing.xm: cannot open (No such file or directory)"},
         {"modules/hq/missing.ogg", "Failed to open vorbis file modules/hq/missing.ogg (missing or unreadable)"},
-        {"modules/xm/missing.it", "Failed to load module modules/xm/missing.it"},
+        {"modules/xm/missing.it", "Failed to load module modules/xm/missing.it: cannot open (No such file or directory)"},
     };
     SDL_LogOutputFunction previous = nullptr;
     void* previousData = nullptr;

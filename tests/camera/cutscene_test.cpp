@@ -11,12 +11,20 @@
 #include "systems/cutscene.h"
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "systems/overlay.h"
+#include "systems/overlay/dialogue.h"
+#include "systems/overlay/overlaycommon.h"
+#include "systems/overlay/popups.h"
+#include "wendle/utils.h"
 
 namespace {
 
 namespace cs = systems::cutscene;
 namespace ov = systems::overlay;
+namespace box = systems::overlay::dialogue;
+namespace popups = systems::overlay::popups;
 namespace links = systems::cutscene::links;
 namespace lcoro = drune::lib::lcoro;
 namespace fader = drune::systems::fader;
@@ -44,7 +52,14 @@ protected:
         releaseKeys();
         savedata::sav.friendCount = 0;
         std::memset(savedata::sav.friendBits, 0, sizeof savedata::sav.friendBits);
-        ov::standin::reset();
+        korri::kit::obj_tile_manager::moduleInit();
+        korri::kit::pal_manager::moduleInitObjPals();
+        systems::overlay::overlaycommon::moduleInit();
+        ov::moduleInit();
+        box::moduleInit();
+        popups::moduleInit();
+        utils::commonTextBuffer[0] = '\0';
+        openOverlaySys();
         systems::debris::standin::reset();
         openFaderSys();
         fader::setFade(0);
@@ -53,6 +68,7 @@ protected:
     }
     void TearDown() override {
         cs::moduleInit();
+        ov::moduleInit();
         EngineTest::TearDown();
     }
     // The interacting player presses confirm this frame (and not the one before).
@@ -65,6 +81,26 @@ protected:
         setKeys(0, 0, 0);
         setKeys(1, 0, 0);
     }
+    // Frames until the box is in the state (it slides in or out through the
+    // overlay system's updates); -1 when it does not get there.
+    static int updatesUntilBox(uint8_t wanted, int limit = 40) {
+        for (int n = 1; n <= limit; ++n) {
+            updateSystems();
+            if (box::state.dialogueState == wanted) return n;
+        }
+        return -1;
+    }
+    static void boxUp() { ASSERT_GT(updatesUntilBox(box::bsShown), 0); }
+    // Slid out: hidden again, or closed by what its hide procedure switched to.
+    static void boxGone() {
+        int n = 0;
+        do updateSystems();
+        while (++n < 40 && box::state.dialogueState != box::bsHidden && box::state.dialogueState != box::bsClosed);
+        ASSERT_LT(n, 40);
+    }
+    // The player closes the popup that is up.
+    static void closePopup() { popups::finish(ov::state.currentOverlay); }
+    static const popups::Popup& popup(uint8_t kind) { return popups::state.popups[kind]; }
     // Updates until the trace grows; the number of updates, or -1.
     static int updatesUntilMark(int limit = 100) {
         const size_t before = gTrace.size();
@@ -99,26 +135,28 @@ TEST_F(Cutscene, ADialogueLineWaitsForTheAdvanceKeyAndTheFirstPressFinishesTheRe
     links::interactorPlayerId() = 1;
     cs::startScript([](lcoro::Coro&) {
         cs::preSay(4);
-        ov::dialogue::isRevealing = true;  // the line is being written out
+        std::strcpy(utils::commonTextBuffer, "A line long enough to be cut short.");
+        box::doReveal();
         cs::postSay();
         mark("advanced");
     });
     EXPECT_EQ(links::inputLock(), 1);
-    EXPECT_EQ(ov::standin::record.kind, ov::okDialogue);
-    EXPECT_EQ(ov::standin::record.avatar, 4);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
+    EXPECT_EQ(box::state.speaker, 4);
     EXPECT_EQ(cs::bools & (cs::cbDialogueOpen | cs::cbWaitingForAdvance), cs::cbDialogueOpen | cs::cbWaitingForAdvance);
-    ov::standin::finishOpening();
+    boxUp();
     updateSystems(5);
     setKeys(0, kConfirm, 0);  // the other player's press counts for nothing
     updateSystems();
-    EXPECT_EQ(ov::standin::record.skips, 0);
+    EXPECT_FALSE(box::state.instantReveal);
 
     pressConfirm();
     updateSystems();
-    EXPECT_EQ(ov::standin::record.skips, 1);
+    EXPECT_TRUE(box::state.instantReveal);  // the reveal is finished at once
     EXPECT_TRUE(gTrace.empty());
     holdKeys();  // still held: no new press
-    updateSystems(3);
+    for (int n = 0; n < 30 && box::state.isRevealing; ++n) updateSystems();
+    EXPECT_FALSE(box::state.isRevealing);
     EXPECT_TRUE(gTrace.empty());
     releaseKeys();
     links::interactorPlayerId() = 1;
@@ -128,7 +166,7 @@ TEST_F(Cutscene, ADialogueLineWaitsForTheAdvanceKeyAndTheFirstPressFinishesTheRe
     // The box was up: it slides out, and only then is the lock released.
     EXPECT_EQ(links::inputLock(), 1);
     EXPECT_TRUE(cs::scriptInProgress());
-    ov::standin::finishHiding();
+    boxGone();
     EXPECT_EQ(links::inputLock(), 0);
     EXPECT_EQ(cs::bools & cs::cbDialogueOpen, 0);
 }
@@ -141,8 +179,8 @@ TEST_F(Cutscene, ALineEndedBeforeTheBoxIsUpReleasesAtOnce) {
         mark("done");
     });
     EXPECT_EQ(links::inputLock(), 1);
-    EXPECT_EQ(ov::standin::record.shows, 2);
-    EXPECT_EQ(ov::standin::record.avatar, 2);
+    EXPECT_TRUE(box::state.isShown);
+    EXPECT_EQ(box::state.speaker, 2);
     pressConfirm();
     updateSystems();
     EXPECT_EQ(gTrace, std::vector<std::string>{"done"});
@@ -153,22 +191,24 @@ TEST_F(Cutscene, ALineEndedBeforeTheBoxIsUpReleasesAtOnce) {
 TEST_F(Cutscene, AFriendCardWithTheBoxUpWaitsForTheBoxThenForTheCard) {
     cs::startScript([](lcoro::Coro&) {
         cs::preSay(3);
-        cs::yieldSafe();
+        cs::wait(20);
         cs::friendCard(42);
         mark("card closed");
     });
-    ov::standin::finishOpening();
-    updateSystems();  // the script asks for the card: the box slides out first
-    EXPECT_EQ(ov::standin::record.popup, ov::okNone);
+    boxUp();
+    for (int n = 0; n < 30 && !(cs::bools & cs::cbFriendCard); ++n) updateSystems();
+    // The script asks for the card: the box slides out first.
+    EXPECT_FALSE(popup(ov::okFriendPopup).shown);
     EXPECT_EQ(cs::bools & cs::cbFriendCard, cs::cbFriendCard);
     updateSystems(3);
     EXPECT_TRUE(gTrace.empty());
 
-    ov::standin::finishHiding();  // dialogueEnd, then the card
+    boxGone();  // dialogueEnd, then the card
     EXPECT_EQ(cs::bools & cs::cbDialogueOpen, 0);
-    EXPECT_EQ(ov::standin::record.popup, ov::okFriendPopup);
-    EXPECT_EQ(ov::standin::record.popupValue, 42);
-    EXPECT_EQ(ov::standin::record.friendMode, 1);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okFriendPopup);
+    EXPECT_TRUE(popup(ov::okFriendPopup).shown);
+    EXPECT_EQ(popup(ov::okFriendPopup).value, 42);
+    EXPECT_EQ(popup(ov::okFriendPopup).extra, 1);  // a new friend
     EXPECT_EQ(savedata::sav.friendCount, 1);  // added to the save
     EXPECT_EQ(links::inputLock(), 1);
     EXPECT_EQ(fader::fadeTarget, 153);
@@ -176,10 +216,10 @@ TEST_F(Cutscene, AFriendCardWithTheBoxUpWaitsForTheBoxThenForTheCard) {
     updateSystems(10);  // paused under the card
     EXPECT_TRUE(gTrace.empty());
 
-    ov::standin::closePopup();
+    closePopup();
     EXPECT_EQ(links::inputLock(), 0);
     EXPECT_EQ(fader::fadeTarget, 0);
-    EXPECT_EQ(ov::standin::record.kind, ov::okDialogue);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
     EXPECT_EQ(updatesUntilMark(), 1);
 }
 
@@ -198,20 +238,21 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
     for (const Case& c : cases) {
         gTrace.clear();
         cs::startScript(c.body);
-        EXPECT_EQ(ov::standin::record.popup, c.popup);
-        EXPECT_EQ(ov::standin::record.popupValue, c.value);
+        EXPECT_EQ(ov::state.currentOverlay, c.popup);
+        EXPECT_TRUE(popup(c.popup).shown);
+        EXPECT_EQ(popup(c.popup).value, c.value);
         EXPECT_EQ(cs::bools & cs::kPopupMask, c.bit);
         EXPECT_EQ(links::inputLock(), 1);
         updateSystems(3);
         EXPECT_TRUE(gTrace.empty());
-        ov::standin::closePopup();
+        closePopup();
         EXPECT_EQ(links::inputLock(), 0);
         EXPECT_EQ(cs::bools & cs::kPopupMask, 0);
         EXPECT_EQ(updatesUntilMark(), 1);
     }
-    EXPECT_TRUE(ov::standin::record.customScoreMode);
-    EXPECT_TRUE(ov::standin::record.isHighScore);
-    EXPECT_EQ(ov::standin::record.customScore, 1234);
+    EXPECT_TRUE(popup(ov::okScorecard).flags[0]);  // custom-score mode
+    EXPECT_TRUE(popup(ov::okScorecard).flags[1]);  // high score
+    EXPECT_EQ(popup(ov::okScorecard).extra, 1234);
     EXPECT_EQ(links::standin::collected, 0);  // a script's gift is not collected by the popup
 }
 
@@ -220,7 +261,7 @@ TEST_F(Cutscene, AGiftOutsideAScriptIsCollectedWhenItsPopupCloses) {
     cs::bools = cs::cbItemPopup;
     cs::giveStart();
     EXPECT_EQ(links::inputLock(), 1);
-    ov::standin::closePopup();
+    closePopup();
     EXPECT_EQ(links::standin::collected, 1);
     EXPECT_EQ(links::standin::lastCollected, 17);
     EXPECT_EQ(links::inputLock(), 0);
@@ -228,7 +269,7 @@ TEST_F(Cutscene, AGiftOutsideAScriptIsCollectedWhenItsPopupCloses) {
     cs::palettePickerStart();
     EXPECT_EQ(cs::bools & cs::cbPalettePicker, cs::cbPalettePicker);
     EXPECT_EQ(links::inputLock(), 1);
-    ov::standin::closePopup();
+    closePopup();
     EXPECT_EQ(cs::bools, 0);
     EXPECT_EQ(links::inputLock(), 0);
 }

@@ -16,6 +16,7 @@
 #include "scenes/newtitle.h"
 #include "actors/standins/standin.h"
 #include "gameinput.h"
+#include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
@@ -25,6 +26,8 @@
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
+#include "systems/overlay.h"
+#include "systems/overlay_links.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -95,6 +98,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::cutscene::gift = 5;
     drune::systems::sprites::acquire();
     openPlayerInputSys();
+    systems::overlay::showHelpPopup(1, 0, nullptr);
+    systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
+    systems::overlay::links::hideCounter();
+    scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

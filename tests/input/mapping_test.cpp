@@ -47,6 +47,7 @@ TEST_F(KeyboardTest, EachMappedKeyClearsItsKeyinputBitWhileHeld) {
         uint16_t expected = c.bit < 0 ? 0xFFFF : static_cast<uint16_t>(~(1u << c.bit));
         EXPECT_EQ(keyinput(), expected);
         EXPECT_TRUE(keyHeld(c.sdlKey));
+        updateKeys();  // held over a frame
         release(c.sdlKey);
         EXPECT_EQ(keyinput(), 0xFFFF);
         EXPECT_FALSE(keyHeld(c.sdlKey));
@@ -58,6 +59,7 @@ TEST_F(KeyboardTest, KeysCombineAndOnlyTheReleasedOneClears) {
     press(0x40000052);    // Up
     press(0x61);          // L
     EXPECT_EQ(keyinput(), static_cast<uint16_t>(~(hw::keyA | hw::keyUp | hw::keyL)));
+    updateKeys();
     release(0x40000052);
     EXPECT_EQ(keyinput(), static_cast<uint16_t>(~(hw::keyA | hw::keyL)));
     EXPECT_EQ(keyinput() & 0xFC00, 0xFC00) << "bits 10..15 always read 1";
@@ -79,6 +81,39 @@ TEST_F(KeyboardTest, PreviousSetRollsOnlyWhenUpdated) {
     EXPECT_TRUE(velmoKeyWasDown(0x7A)) << "the previous set waits for the next roll";
     updateKeys();
     EXPECT_FALSE(velmoKeyWasDown(0x7A));
+}
+
+TEST_F(KeyboardTest, ATapBetweenTwoFramesReadsAsPressedForOneFrame) {
+    updateKeys();
+    press(0x7A);  // A, pressed and released before the game's next frame
+    release(0x7A);
+    press(0x71);  // q: no handheld key
+    release(0x71);
+    EXPECT_EQ(keyinput(), static_cast<uint16_t>(~hw::keyA)) << "the frame after the tap";
+    EXPECT_TRUE(velmoKeyIsDown(0x7A));
+    EXPECT_TRUE(velmoKeyIsDown(0x71));
+    EXPECT_TRUE(keyJustPressed(0x7A));
+
+    updateKeys();  // the frame after that sees the release
+    EXPECT_EQ(keyinput(), 0xFFFF);
+    EXPECT_FALSE(velmoKeyIsDown(0x7A));
+    EXPECT_TRUE(velmoKeyWasDown(0x7A));
+    EXPECT_FALSE(velmoKeyIsDown(0x71));
+
+    updateKeys();
+    EXPECT_FALSE(velmoKeyWasDown(0x7A));
+
+    // A tap of F11 toggles fullscreen like a press.
+    press(0x40000044);
+    release(0x40000044);
+    EXPECT_TRUE(fullscreenHotKey());
+
+    // A key that stays held is not affected: released after a frame, it reads
+    // as released at once.
+    press(0x78);
+    updateKeys();
+    release(0x78);
+    EXPECT_EQ(keyinput() & hw::keyB, hw::keyB);
 }
 
 struct HotKeyCase {

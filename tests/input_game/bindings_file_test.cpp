@@ -22,6 +22,7 @@ namespace input_game_test {
 namespace {
 
 using namespace gameinput;
+using namespace std::string_literals;
 
 const std::string kPath = "saves/test//gameinput.ini";
 
@@ -184,6 +185,12 @@ hw::GamepadButton buttonNamed(const char* name) {
     return hw::btnNone;
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 TEST_F(BindingsFileTest, ReadingRulesAndTheirLogLines) {
     const LoadCase cases[] = {
         {"pairs without a section", "Up=kQ btnA btnB\n", {}, {}},
@@ -197,9 +204,16 @@ TEST_F(BindingsFileTest, ReadingRulesAndTheirLogLines) {
         {"too many inputs", "[Player 1]\nUp=kUp btnUp btnLeftStickUp btnA\n",
          {"Player 0 gkUp: too many inputs mapped"},
          {{0, gkUp, "kUp", "btnUp", "btnLeftStickUp"}}},
-        {"every further piece is logged", "[Player 2]\nDown=kK btnA btnB btnX btnY\n",
-         {"Player 1 gkDown: too many inputs mapped", "Player 1 gkDown: too many inputs mapped"},
+        {"further pieces are logged once", "[Player 2]\nDown=kK btnA btnB btnX btnY\n",
+         {"Player 1 gkDown: too many inputs mapped"},
          {{1, gkDown, "kK", "btnA", "btnB"}}},
+        {"a 100 KB line logs each problem once", "[Player 2]\nDown=kK btnA btnB" + repeated(" btnX", 20000) + "\n",
+         {"Player 1 gkDown: too many inputs mapped"},
+         {{1, gkDown, "kK", "btnA", "btnB"}}},
+        {"a zero byte in a value is logged escaped", "[Player 1]\nJump=kQ\nShoot=\"k\0W btnA\"\nBark=\"kE\x1b[2J btnY\"\n"s,
+         {"Unknown keyboard key: k\\x00W", "Unknown keyboard key: kE\\x1b[2J"},
+         {{0, gkJump, "kQ", nullptr, nullptr}, {0, gkShoot, nullptr, "btnA", nullptr},
+          {0, gkBark, nullptr, "btnY", nullptr}}},
         {"kUnknown reads as no key", "[Player 1]\nJump=kUnknown btnB btnNone\n", {},
          {{0, gkJump, "kUnknown", "btnB", "btnNone"}}},
         {"an unknown key keeps the old one, the buttons still apply", "[Player 1]\nJump=kNoSuchKey btnX\n",
@@ -217,10 +231,11 @@ TEST_F(BindingsFileTest, ReadingRulesAndTheirLogLines) {
          {"cannot interpret as a bool: maybe"}, {}, 1},
         {"a player number that is no number", "[Player one]\nUp=kQ\n[Player 2]\nUp=kQ\n",
          {"invalid integer: one"}, {{1, gkUp, "kQ", nullptr, nullptr}}},
-        {"a syntax error stops reading, what came before applies",
-         "[Player 1]\nJump=kQ\n=oops\nShoot=kW\n", {}, {{0, gkJump, "kQ", nullptr, nullptr}}},
-        {"an unclosed string is a syntax error", "[Player 1]\nJump=kQ\nShoot=\"kW\nBark=kE\n", {},
+        {"a syntax error stops reading and is logged with its line, what came before applies",
+         "[Player 1]\nJump=kQ\n=oops\nShoot=kW\n", {"Error in " + kPath + " at line 3: expected key"},
          {{0, gkJump, "kQ", nullptr, nullptr}}},
+        {"an unclosed string is a syntax error", "[Player 1]\nJump=kQ\n\nShoot=\"kW\nBark=kE\n",
+         {"Error in " + kPath + " at line 4: bad value"}, {{0, gkJump, "kQ", nullptr, nullptr}}},
         {"comments, CR and CR LF line ends, colons, string forms",
          "; top\r\n[Player 1] # the first player\r\nJump : \"kQ\\tbtnX\"\r\nShoot=\"kW\" ; tail\rBark=r\"kE\\\"\n"
          "Look=\"\"\"kR \"btnY\" \"\"\"\n\t  Charge  =  kT   \n",

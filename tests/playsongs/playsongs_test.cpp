@@ -137,7 +137,7 @@ class PlaySongs : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
-        folder_->writeSavedOptions(style());
+        folder_->writeSavedOptions(style(), musicVolume());
 
         {
             std::lock_guard guard(logLock);
@@ -166,6 +166,7 @@ protected:
     }
 
     int style() const { return GetParam(); }
+    virtual int musicVolume() const { return 100; }
 
     // One game frame, the runner's mixer step after it, and one frame's worth
     // of audio mixed; the loudest sample goes into peak_.
@@ -177,7 +178,11 @@ protected:
         mix::updateMixer();
         std::array<float, mix::kChunkFrames * mix::kChannels> out{};
         mix::fillAudio(mix::theMixer(), out.data(), static_cast<int>(sizeof out));
-        for (float s : out) peak_ = std::max(peak_, std::fabs(s));
+        for (float s : out) {
+            peak_ = std::max(peak_, std::fabs(s));
+            squares_ += static_cast<double>(s) * s;
+        }
+        values_ += out.size();
     }
 
     static void waitForLoads() {
@@ -245,6 +250,8 @@ protected:
     SongControls game_;
     std::unique_ptr<harness::Session> session_;
     float peak_ = 0;
+    double squares_ = 0;  // of every value mixed, for the level
+    size_t values_ = 0;
 
 private:
     std::unique_ptr<test::GameFolder> folder_;
@@ -348,6 +355,30 @@ TEST_P(PlaySongs, CrossfadesEndWithTheIncomingSong) {
     }
     EXPECT_EQ(failureLines(), std::vector<std::string>{});
 }
+
+// At the default options (music volume 70) the title plays at the level its
+// files are mastered to, without a clipped sample.
+class TitleLevel : public PlaySongs {
+    int musicVolume() const override { return 70; }
+};
+
+TEST_P(TitleLevel, TheTitleIsMasteredLoudAndUnclippedAtTheDefaultVolume) {
+    ASSERT_NE(framesUntilSettled(kTitleSong, 10), -1);
+    peak_ = 0;
+    squares_ = 0;
+    values_ = 0;
+    for (int i = 0; i < 8 * 60; ++i) frame();  // eight seconds
+    const double rms = 10.0 * std::log10(squares_ / static_cast<double>(values_));
+    // The recordings are limited to one loudness; a module can only be as
+    // loud as its peaks allow.
+    EXPECT_GT(rms, style() == 1 ? -24.5 : -28.0) << "dBFS";
+    EXPECT_LT(rms, -19.0) << "dBFS";
+    EXPECT_LT(peak_, 1.0f);
+    RecordProperty("title_rms_dbfs", std::to_string(rms));
+}
+
+INSTANTIATE_TEST_SUITE_P(MusicStyles, TitleLevel, testing::Values(0, 1),
+                         [](const auto& p) { return p.param == 0 ? std::string("Modules") : std::string("Recordings"); });
 
 INSTANTIATE_TEST_SUITE_P(MusicStyles, PlaySongs, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& styleInfo) {

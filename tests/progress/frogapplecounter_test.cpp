@@ -9,11 +9,13 @@
 #include "drune/objs.h"
 #include "drune/systems.h"
 #include "drune/systems/fader.h"
+#include "gameinput.h"
 #include "game_test.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "savedata.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay.h"
@@ -47,7 +49,7 @@ int countersOpen() {
 struct CounterTest : test::GameTest {
     void SetUp() override {
         GameTest::SetUp();
-        ov::standin::reset();
+        openOverlaySys();
         std::memset(&savedata::sav, 0, sizeof savedata::sav);
         savedata::sav.modeFlags = 1;
         systems::world::state.mpMode = false;
@@ -60,6 +62,13 @@ struct CounterTest : test::GameTest {
         }
     }
     static int y() { return fac::frogAppleCounterSys->y >> 8; }
+    // Player 0 presses pause: one frame with the key newly down, then let go.
+    static void pressPause() {
+        gameinput::controls[0].keysBefore = 0;
+        gameinput::controls[0].keysNow = 1u << gameinput::gkPause;
+        frames(1);
+        gameinput::controls[0].keysNow = 0;
+    }
 };
 
 TEST_F(CounterTest, ReadsFoundOverTotalOfTheFirstEightFruit) {
@@ -141,33 +150,33 @@ TEST_F(CounterTest, ASceneChangeClosesItAndGivesEverythingBack) {
 
 TEST_F(CounterTest, FollowsThePauseOfTheMissionsOnly) {
     // The second character's missions, one player: pause shows it, pause again sends it away.
-    ov::standin::pauseRequested();
-    EXPECT_EQ(ov::standin::record.kind, ov::okPausePopup);
+    pressPause();  // the frame of the press moves the counter once
+    EXPECT_EQ(ov::state.currentOverlay, ov::okPausePopup);
     EXPECT_TRUE(ov::pausepopup::pausePopupShown);
     ASSERT_NE(fac::frogAppleCounterSys, nullptr);
     EXPECT_EQ(drune::systems::nextPauseVal, 1);
-    frames(10);
+    frames(9);
     EXPECT_EQ(y(), -10);
 
-    ov::standin::pauseRequested();  // resume while it is still coming down
+    pressPause();  // resume while it is still coming down
     EXPECT_FALSE(ov::pausepopup::pausePopupShown);
     EXPECT_EQ(drune::systems::nextPauseVal, 0);
     EXPECT_EQ(fac::frogAppleCounterSys->state, fac::kLeaving);
-    frames(5);
+    frames(4);
     EXPECT_EQ(y(), -15);
 
     // Pausing again while it slides out sends the same counter back down.
     auto* before = fac::frogAppleCounterSys;
-    ov::standin::pauseRequested();
+    pressPause();
     EXPECT_EQ(fac::frogAppleCounterSys, before);
     EXPECT_EQ(fac::frogAppleCounterSys->state, fac::kShowing);
-    frames(16);
+    frames(15);
     EXPECT_EQ(y(), 1);
     EXPECT_EQ(countersOpen(), 1);
 
-    // Resuming, then a scene's other overlay: the popup ends, the counter leaves.
-    ov::standin::pauseRequested();
-    frames(21);
+    // Resuming: the popup ends, the counter leaves.
+    pressPause();
+    frames(20);
     EXPECT_EQ(fac::frogAppleCounterSys, nullptr);
 }
 
@@ -179,17 +188,17 @@ TEST_F(CounterTest, NeverShowsOutsideTheMissionsOrWithTwoPlayers) {
     };
     const Case cases[] = {
         {0, false, ov::okNone},               // story play: the handheld menu takes the key
-        {1, true, ov::okMultiplayerPause},    // two players, even in the missions file
-        {0, true, ov::okMultiplayerPause},
+        {1, true, ov::okMpPausePopup},    // two players, even in the missions file
+        {0, true, ov::okMpPausePopup},
     };
     for (const Case& c : cases) {
-        ov::standin::reset();
-        drune::systems::moduleInit();
+        korri::modules::runAll();  // story play's closing fade left a transition running
+        openOverlaySys();
         savedata::sav.modeFlags = c.modeFlags;
         systems::world::state.mpMode = c.twoPlayer;
-        ov::standin::pauseRequested();
-        frames(3);
-        EXPECT_EQ(ov::standin::record.kind, c.kind);
+        pressPause();
+        frames(2);
+        EXPECT_EQ(ov::state.currentOverlay, c.kind);
         EXPECT_EQ(fac::frogAppleCounterSys, nullptr);
         EXPECT_EQ(countersOpen(), 0);
     }

@@ -140,12 +140,12 @@ struct PanicCase {
     const char* name;
     friend void PrintTo(const PanicCase& c, std::ostream* os) { *os << c.name; }
     const char* detail;  // null: no detail
-    std::string line;    // the console line, colour included
+    std::string line;    // the console line (plain: the output is a pipe)
 };
 
 class Panic : public ::testing::TestWithParam<PanicCase> {};
 
-TEST_P(Panic, LogsInRedAndExitsWithOneWithoutShutdown) {
+TEST_P(Panic, LogsAndExitsWithOneWithoutShutdown) {
     std::map<std::string, std::string> env{{"PROBE_PANIC", "probe stopped"}, {"VELMO_LOG_MODE", ""}};
     if (GetParam().detail) env["PROBE_PANIC_DETAIL"] = GetParam().detail;
     auto r = runProcess(kVelmo, {PROBE_GAME}, env);
@@ -156,9 +156,9 @@ TEST_P(Panic, LogsInRedAndExitsWithOneWithoutShutdown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, Panic,
-                         ::testing::Values(PanicCase{"NoDetail", nullptr, "\x1b[31m\x1b[1mPanic! probe stopped\x1b[0m\n"},
+                         ::testing::Values(PanicCase{"NoDetail", nullptr, "Panic! probe stopped\n"},
                                            PanicCase{"WithDetail", "at the gate",
-                                                     "\x1b[31m\x1b[1mPanic! probe stopped\nat the gate\x1b[0m\n"}),
+                                                     "Panic! probe stopped\nat the gate\n"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RunnerLogMode, FileModeWritesTheLogAndNothingToConsole) {
@@ -199,7 +199,7 @@ TEST(RunnerStart, ControllerDatabaseInTheWorkingFolderIsCounted) {
         auto r = runProcess(kVelmo, {"--logMode=console", PROBE_GAME},
                             {{"PROBE_PANIC", "stop"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_NE(r.out.find(std::string("\x1b[33m\x1b[1m") + c.line + "\x1b[0m\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string(c.line) + "\n"), std::string::npos) << r.out;
     }
 }
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "temp_files.h"
 #include "velmo/shared_string.h"
@@ -148,6 +152,110 @@ TEST(FileServices, KillBetweenWriteAndRenameKeepsTheOldFileWhole) {
     // The next save still succeeds beside the orphaned temporary file.
     EXPECT_TRUE(write(path, "after").ok);
     EXPECT_EQ(readWholeFile(path), "after");
+}
+
+// A child that saves the same file over and over, each time one of two
+// contents, until it is killed.
+pid_t startSaving(const std::string& path, const std::string& a, const std::string& b) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (unsigned n = 0;; ++n) {
+            hw::SharedString s = velmo::makeSharedString(n % 2 ? a : b);
+            velmoWriteFile(path.c_str(), &s);
+            velmo::freeSharedString(s);
+        }
+    }
+    return pid;
+}
+
+TEST(FileServices, KillsAtRandomMomentsOfASaveLeaveOneWholeFileAndNoStrayOne) {
+    TempDir dir;
+    const std::string path = dir.path + "/wendle.sav";
+    const std::string a(17968, 'a'), b(17968, 'b');
+    writeWholeFile(path, a);
+    std::mt19937 random(50);
+    std::uniform_int_distribution<int> delay(0, 1500);  // microseconds
+    for (int kill = 0; kill < 150; ++kill) {
+        const pid_t child = startSaving(path, a, b);
+        ASSERT_GE(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = readWholeFile(path);
+        ASSERT_TRUE(now == a || now == b) << "a torn save after kill " << kill << ": " << now.size() << " bytes";
+        // At most the one temporary file of this save, never a new name per kill.
+        for (const std::string& name : namesIn(dir.path))
+            ASSERT_TRUE(name == "wendle.sav" || name == "wendle.sav.tmp") << name;
+    }
+    // The next start sweeps the leftover, and saves go on as before.
+    velmo::files::removeStaleTemporaries(dir.path);
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav"}));
+    EXPECT_TRUE(write(path, "after").ok);
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav"}));
+}
+
+TEST(FileServices, TwoWritersOfOneFileTakeTurns) {
+    TempDir dir;
+    const std::string path = dir.path + "/options.ini";
+    const std::string a(50000, 'a'), b(70000, 'b');
+    const pid_t first = startSaving(path, a, b);
+    const pid_t second = startSaving(path, b, a);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    for (int look = 0; look < 200; ++look) {
+        const std::string now = readWholeFile(path);
+        ASSERT_TRUE(now.empty() || now == a || now == b) << now.size() << " bytes";
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ::kill(first, SIGKILL);
+    ::kill(second, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    ::waitpid(second, nullptr, 0);
+    const std::string last = readWholeFile(path);
+    EXPECT_TRUE(last == a || last == b) << last.size() << " bytes";
+}
+
+TEST(FileServices, StartUpSweepRemovesOnlyAbandonedTemporaryFiles) {
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return dir.path + "/" + name; };
+    const auto age = [&](const std::string& name, time_t seconds) {
+        const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ::utimensat(AT_FDCWD, at(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    struct Case {
+        const char* name;
+        time_t age;  // seconds since it was last written
+        bool removed;
+    } cases[] = {
+        {"wendle.sav.tmp", 0, true},              // a write of this version, cut short
+        {"options.ini.tmp", 0, false},            // being written (locked below)
+        {"wendle.sav.tmp-Ab12Cd", 3600, true},    // an earlier version's, long abandoned
+        {"options.ini.tmp-x9Y8z7", 2, false},     // an earlier version's, maybe still being written
+        {"wendle.sav", 0, false},
+        {"notes.txt", 3600, false},
+        {"wendle.sav.tmp-abc", 3600, false},      // not a name the writer makes
+        {"wendle.sav.tmp-ab_c.d", 3600, false},
+        {".tmp", 3600, false},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(at(c.name), "x");
+        age(c.name, c.age);
+    }
+    fs::create_directory(at("folder.tmp"));
+    fs::create_symlink(at("notes.txt"), at("link.tmp"));
+    const int writing = ::open(at("options.ini.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    const int removed = velmo::files::removeStaleTemporaries(dir.path);
+    ::close(writing);
+
+    std::set<std::string> expected{"folder.tmp", "link.tmp"};
+    for (const Case& c : cases)
+        if (!c.removed) expected.insert(c.name);
+    EXPECT_EQ(namesIn(dir.path), expected);
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(velmo::files::removeStaleTemporaries(dir.path + "/missing"), 0);
 }
 
 TEST(FileServices, FileExists) {

@@ -2,6 +2,8 @@
 #include "velmo/logging.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -22,7 +24,45 @@ struct ColourCase {
     std::string bytes;
 };
 
-TEST(Logging, ConsoleLineColoursByPriority) {
+// What writeConsoleLine puts out on a terminal (a pseudo-terminal here).
+std::string onTerminal(SDL_LogPriority priority) {
+    int master = -1, slave = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);  // no line-ending translation
+    if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return "no pseudo-terminal";
+    std::FILE* f = ::fdopen(slave, "w");
+    velmo::logging::writeConsoleLine(f, priority, "msg");
+    std::fclose(f);
+    std::string bytes;
+    char buf[64];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<size_t>(n));
+    ::close(master);
+    return bytes;
+}
+
+// What it puts out into a file or a pipe.
+std::string intoFile(SDL_LogPriority priority) {
+    std::FILE* f = std::tmpfile();
+    velmo::logging::writeConsoleLine(f, priority, "msg");
+    std::rewind(f);
+    char buf[64] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    return std::string(buf, n);
+}
+std::string intoPipe(SDL_LogPriority priority) {
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    std::FILE* f = ::fdopen(ends[1], "w");
+    velmo::logging::writeConsoleLine(f, priority, "msg");
+    std::fclose(f);
+    char buf[64];
+    const ssize_t n = ::read(ends[0], buf, sizeof buf);
+    ::close(ends[0]);
+    return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+TEST(Logging, ConsoleLineColoursByPriorityOnlyOnATerminal) {
     const ColourCase cases[] = {
         {SDL_LOG_PRIORITY_VERBOSE, "msg\n"},
         {SDL_LOG_PRIORITY_DEBUG, "\x1b[33m\x1b[1mmsg\x1b[0m\n"},
@@ -33,14 +73,9 @@ TEST(Logging, ConsoleLineColoursByPriority) {
         {static_cast<SDL_LogPriority>(SDL_NUM_LOG_PRIORITIES), "\x1b[35m\x1b[1mmsg\x1b[0m\n"},
     };
     for (const auto& c : cases) {
-        std::FILE* f = std::tmpfile();
-        ASSERT_NE(f, nullptr);
-        velmo::logging::writeConsoleLine(f, c.priority, "msg");
-        std::rewind(f);
-        char buf[64] = {};
-        size_t n = std::fread(buf, 1, sizeof buf, f);
-        std::fclose(f);
-        EXPECT_EQ(std::string(buf, n), c.bytes) << "priority " << c.priority;
+        EXPECT_EQ(onTerminal(c.priority), c.bytes) << "priority " << c.priority;
+        EXPECT_EQ(intoFile(c.priority), "msg\n") << "priority " << c.priority;
+        EXPECT_EQ(intoPipe(c.priority), "msg\n") << "priority " << c.priority;
     }
 }
 

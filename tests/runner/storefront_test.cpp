@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -258,6 +259,20 @@ TEST_F(Storefront, WithoutAnyFolderTheDefaultFolderIsCreated) {
     velmo::storefront::initSteam();
     EXPECT_EQ(saveDir(), "saves/default");
     EXPECT_TRUE(fs::is_directory("saves/default"));
+}
+
+TEST_F(Storefront, ChoosingTheSaveFolderSweepsItsAbandonedTemporaryFiles) {
+    fs::create_directories("saves/default");
+    test::writeWholeFile("saves/default/wendle.sav", "image");
+    test::writeWholeFile("saves/default/wendle.sav.tmp", "half an image");
+    test::writeWholeFile("saves/other.tmp", "not in the save folder");
+    velmo::storefront::initSteam();
+    EXPECT_EQ(saveDir(), "saves/default");
+    EXPECT_EQ(test::namesIn("saves/default"), (std::set<std::string>{"wendle.sav"}));
+    EXPECT_TRUE(fs::exists("saves/other.tmp"));
+    EXPECT_NE(std::find(gLines.begin(), gLines.end(),
+                        "Removed 1 unfinished temporary file(s) from saves/default"),
+              gLines.end());
 }
 
 TEST_F(Storefront, FoldersDatedAtTheEpochDoNotCount) {

@@ -322,7 +322,7 @@ TEST(RunnerBinary, QuitGivesTheShutdownLinesInOrderAndExitZero) {
                                          {{"PROBE_QUIT_AFTER", "3"}, {"VELMO_LOG_MODE", ""}}, cwd.path);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::string expected;
-    for (const char* line : kRunLines) expected += std::string("\x1b[33m\x1b[1m") + line + "\x1b[0m\n";
+    for (const char* line : kRunLines) expected += std::string(line) + "\n";  // a pipe: no colours
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
 }
@@ -410,15 +410,24 @@ TEST_F(RunnerWindow, HotKeysToggleOncePerPress) {
     }
 }
 
-TEST_F(RunnerWindow, KeyInputFollowsTheKeyboardInEveryPass) {
+TEST_F(RunnerWindow, KeyInputFollowsTheKeyboardInEveryPassAndKeepsATapForOneFrame) {
     start();
+    velmo::app::handleEvents(app(), block(), true);
     pushKey(SDL_KEYDOWN, SDLK_z);       // A
     pushKey(SDL_KEYDOWN, SDLK_RETURN);  // Start
     velmo::app::handleEvents(app(), block(), false);
     EXPECT_EQ(block().reg16(hw::reg::KEYINPUT), 0xFFFF & ~(hw::keyA | hw::keyStart));
+    // Released before any game frame has run: the next frame still sees it.
     pushKey(SDL_KEYUP, SDLK_z);
     velmo::app::handleEvents(app(), block(), false);
+    EXPECT_EQ(block().reg16(hw::reg::KEYINPUT), 0xFFFF & ~(hw::keyA | hw::keyStart));
+    // After a pass with a game frame the release shows.
+    velmo::app::handleEvents(app(), block(), true);
     EXPECT_EQ(block().reg16(hw::reg::KEYINPUT), 0xFFFF & ~hw::keyStart);
+    // A key held over a frame reads as released at once.
+    pushKey(SDL_KEYUP, SDLK_RETURN);
+    velmo::app::handleEvents(app(), block(), false);
+    EXPECT_EQ(block().reg16(hw::reg::KEYINPUT), 0xFFFF);
 }
 
 }  // namespace

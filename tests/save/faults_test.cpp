@@ -65,6 +65,33 @@ TEST(SaveFaults, TruncatedFileKeepsWhatItHoldsAndIsBackedUp) {
         << "one backup per start";
 }
 
+TEST(SaveFaults, BackupOfACutFileOutlivesTheStartsAfterIt) {
+    savetest::Host host;
+    const std::string original = playedImage(host).substr(0, 17000);
+    host.write("wendle.sav", original);
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    ASSERT_TRUE(savedata::save());
+    ASSERT_EQ(host.read("wendle.sav.bak"), original);
+    // The bank cut off by the end of the file is not carried on.
+    const std::string written = host.read("wendle.sav");
+    EXPECT_EQ(written.substr(bankAt(4, 1), 1728), std::string(1728, '\0'));
+
+    for (int start = 0; start < 3; ++start) {
+        host.clearLog();
+        savetest::bootOptions();
+        savedata::check();
+        EXPECT_FALSE(host.loggedContaining("damaged")) << start;
+        EXPECT_EQ(markerOf(4), 40u);
+        savedata::activeSavFileIndex = 1;
+        savedata::load();
+        ASSERT_TRUE(savedata::save());
+        EXPECT_EQ(host.read("wendle.sav.bak"), original) << "start " << start;
+    }
+}
+
 TEST(SaveFaults, OversizedFileIsUsedAndBackedUpWhole) {
     savetest::Host host;
     const std::string original = playedImage(host) + std::string(500, 'z');
@@ -135,6 +162,18 @@ TEST(SaveFaults, DamagedBanksAreSkippedLoggedAndBackedUp) {
     // Starting a new game on the damaged file keeps the old bytes in the backup.
     savedata::activeSavFileIndex = 2;
     savedata::reset(false);
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav.bak"), image);
+
+    // What the game wrote holds no damaged bank: the next start finds none
+    // and leaves the backup alone.
+    const std::string written = host.read("wendle.sav");
+    EXPECT_EQ(written.substr(bankAt(1, 1), 1728), std::string(1728, '\0'));
+    host.clearLog();
+    savetest::bootOptions();
+    savedata::check();
+    EXPECT_FALSE(host.loggedContaining("damaged"));
+    EXPECT_EQ(markerOf(1), 10u);
     ASSERT_TRUE(savedata::save());
     EXPECT_EQ(host.read("wendle.sav.bak"), image);
 }

@@ -83,6 +83,29 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
     EXPECT_FALSE(host.loggedContaining("Loaded "));
 }
 
+TEST(OptionsFile, ADamagedRecordInTheImageIsLoggedResetAndRewritten) {
+    savetest::Host host;
+    savetest::bootOptions();
+    savedata::opts.musicVolume = 35;
+    savedata::saveOptions();
+    std::string image = host.read("wendle.sav");
+    image[128 + 24] = 36;  // the music volume, without a new CRC
+    host.write("wendle.sav", image);
+    host.clearLog();
+    savetest::bootOptions();
+    EXPECT_TRUE(host.logged("The options record in " + host.path("wendle.sav").string() +
+                            " is damaged; the options are reset to defaults."));
+    EXPECT_EQ(savedata::opts.musicVolume, 70);
+    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+
+    // A start without a save file says only that.
+    std::filesystem::remove(host.path("wendle.sav"));
+    host.clearLog();
+    savetest::bootOptions();
+    EXPECT_TRUE(host.logged("No save file exists."));
+    EXPECT_FALSE(host.loggedContaining("options record"));
+}
+
 TEST(OptionsFile, UnlockCreditsSavesAtOnce) {
     savetest::Host host;
     savetest::bootOptions();
@@ -159,9 +182,9 @@ TEST(OptionsFile, ParserTable) {
         {"missing key", "=5\n", kDefaults, {"Error in {ini} at line 1: missing key"}},
         {"overlong line", "language=" + longValue + "\n" + std::string(70000, 'k') + "=1\nmusicVolume=5\n",
          with({{MV, 5}}), {"Error in config key 'language': Invalid enum value: " + longValue}},
-        // The log service takes C strings: the message ends at the NUL.
+        // A zero byte in a value is logged escaped, not as the end of the message.
         {"binary bytes", "\x01\xff\x7f=\x02\npixelScale=4\0\nsoundVolume=25\n"s,
-         with({{SV, 25}}), {"Error in config key 'pixelScale': invalid integer: 4"}},
+         with({{SV, 25}}), {"Error in config key 'pixelScale': invalid integer: 4\\x00"}},
         {"binary line without equals", "soundVolume=25\n\x80\x81\x00\x02\nmusicVolume=1\n"s,
          with({{SV, 25}}), {"Error in {ini} at line 2: expected key=value"}},
         {"empty file", "", kDefaults, {}},

@@ -1,8 +1,9 @@
 // A game module of the second character's missions at pause: a plain scene,
-// three of the eight counted fruit held, and the overlay's pause handling on
-// the Start key, so the fruit counter slides in and out as in the game. Keys
-// held at the first frame: Select for Arabic (else English), L for a
-// two-player level, R for story play instead of the missions.
+// three of the eight counted fruit held, and the overlay system reading the
+// Start key as player 0's pause key, so the fruit counter slides in and out
+// as in the game. Keys held at the first frame: Select for Arabic (else
+// English), L for a two-player level, R for story play instead of the
+// missions.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -12,6 +13,7 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
+#include "gameinput.h"
 #include "savedata.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay.h"
@@ -23,7 +25,6 @@ namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
 bool gOpen = false;
-uint16_t gLastKeys = 0;
 
 uint16_t heldKeys() { return static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT) & 0x3FF); }
 
@@ -33,6 +34,7 @@ void openScene(uint16_t keys) {
     savedata::sav.modeFlags = keys & hw::keyR ? 0 : 1;
     for (unsigned kind : {38u, 41u, 45u, 50u}) savedata::setBit(savedata::sav.pickupHave, kind);
     systems::world::state.mpMode = (keys & hw::keyL) != 0;
+    openOverlaySys();
     gOpen = true;
 }
 
@@ -47,8 +49,9 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 PROBE_EXPORT void korriAppUpdate() {
     const uint16_t keys = heldKeys();
     if (!gOpen) openScene(keys);
-    if ((keys & hw::keyStart) && !(gLastKeys & hw::keyStart)) systems::overlay::standin::pauseRequested();
-    gLastKeys = keys;
+    gameinput::PlayerControls& c = gameinput::controls[0];
+    c.keysBefore = c.keysNow;
+    c.keysNow = (keys & hw::keyStart) ? 1u << gameinput::gkPause : 0;
     drune::systems::updateSystems();
 }
 
