@@ -232,10 +232,10 @@ TEST_F(Scenes, DrawRunsSceneThenSystemsThenDisplay) {
 }
 
 TEST_F(Scenes, RegistryByNormalisedName) {
-    registerScene("Bolly_Zone", A);
+    registerScene("Frog_Pond", A);
     registerScene("TITLE", B);
     const std::pair<const char*, const SceneObj*> lookups[] = {
-        {"bollyzone", A}, {"Bolly_Zone", A}, {"_B_O_L_L_Y_Z_O_N_E_", A}, {"title", B}, {"Ti_tle", B}, {"NilScene", &NilScene},
+        {"frogpond", A}, {"Frog_Pond", A}, {"_F_R_O_G_P_O_N_D_", A}, {"title", B}, {"Ti_tle", B}, {"NilScene", &NilScene},
     };
     for (auto [name, scene] : lookups) EXPECT_EQ(getSceneByName(name), scene) << name;
 
@@ -245,19 +245,20 @@ TEST_F(Scenes, RegistryByNormalisedName) {
 }
 
 TEST_F(Scenes, ANameTakenOrTooLongIsRefusedWholeAndNothingChanges) {
-    registerScene("Bolly_Zone", A);
+    registerScene("Frog_Pond", A);
     const std::string longest(kMaxSceneName - 1, 'x');
     registerScene(longest, B);  // the longest that fits
     const std::string tooLong = "Y" + longest;
     const std::pair<std::string, const char*> refused[] = {
-        {"BollyZone", "normalises like Bolly_Zone"},
-        {"bolly_zone", "normalises like Bolly_Zone"},
+        {"FrogPond", "normalises like Frog_Pond"},
+        {"frog_pond", "normalises like Frog_Pond"},
         {"NIL_SCENE", "normalises like the nil scene, registered at start"},
         {"NewTitle", "a scene of the game"},
+        {"BOLLY_ZONE", "a level scene of the game"},
         {tooLong, "one byte longer than an entry holds"},
     };
     for (const auto& [name, why] : refused) EXPECT_THROW(registerScene(name, B), std::invalid_argument) << why;
-    EXPECT_EQ(getSceneByName("bollyzone"), A);
+    EXPECT_EQ(getSceneByName("frogpond"), A);
     EXPECT_EQ(getSceneByName(longest), B);
     // A name longer than any entry is not cut short to match one.
     EXPECT_THROW(getSceneByName(longest + "x"), test::PanicCalled);

@@ -22,6 +22,8 @@
 #include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
+#include "output/scenes/switch_links.h"
+#include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -86,6 +88,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::spawners::state.startAt = 3;
     systems::spawners::links::standin::state.calls[0] = 1;
     actors::standins::state.created[1] = 1;
+    output::scenes::tmpl::traceStep("a step");
+    output::scenes::links::setAltarItemTaken(true);
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
