@@ -6,7 +6,7 @@
 
 #include "drune/scenes.h"
 #include "drune/systems.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
 
@@ -50,15 +50,12 @@ void recClose(sys::System* s) {
 const char* recName() { return "recSys"; }
 constexpr sys::SystemProcs kRecProcs = {.update = recUpdate, .close = recClose, .getName = recName};
 
-class Scenes : public testing::Test {
+class Scenes : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        sys::moduleInit();
-        moduleInit();
+        GameTest::SetUp();
         gEvents.clear();
     }
-    void TearDown() override { sys::moduleInit(); }
 
     void openSys(char name, uint8_t order, uint8_t flags) {
         Rec* r = sys::newSystem<Rec>(&kRecProcs);
@@ -73,7 +70,6 @@ protected:
         gEvents.clear();
         return s;
     }
-    test::FakeHost host;
 };
 
 TEST_F(Scenes, ASwitchTakesEffectAtTheNextUpdate) {
