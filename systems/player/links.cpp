@@ -4,17 +4,14 @@
 #include "systems/debris.h"
 #include "systems/gunfx.h"
 #include "systems/leveldata.h"
+#include "systems/levelpoints.h"
 #include "systems/player.h"
 
 namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-LevelPoint levelPointAnswer = {};
-void reset() {
-    effects = {};
-    levelPointAnswer = {};
-}
+void reset() { effects = {}; }
 }  // namespace standin
 
 // ---- weapons: no shot, no slash, no drill yet.
@@ -117,7 +114,11 @@ void setRoomDiscovered(int32_t level, int64_t cell) {
     savedata::sav.roomsDiscovered[level] |= 1u << (data->rooms[cell] & 31);
 }
 void checkMappingAchievements() {}
-LevelPoint levelPoint(int32_t) { return standin::levelPointAnswer; }
+LevelPoint levelPoint(int32_t point) {
+    if (point < 0 || point >= levels::kLevelPointCount) return {};
+    const levels::LevelPoint& p = levels::levelPoints[point];
+    return {{p.x, p.y}, levels::levelPointLevels[point], static_cast<uint8_t>(levels::levelPointDirs[point])};
+}
 
 // ---- two-player
 void openMplayerSys(const levels::SpawnInfo* const*, int, int32_t, uint8_t) {}

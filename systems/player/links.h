@@ -138,8 +138,6 @@ struct Effects {
     int rudodirised = 0; // rudodirise calls
 };
 extern Effects effects;
-// What levelPoint answers for every point.
-extern LevelPoint levelPointAnswer;
 void reset();
 }  // namespace standin
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "drune/systems/fader.h"
 #include "engine_fixture.h"
 #include "drune/lib/lcoro.h"
 #include "gameinput.h"
 #include "savedata.h"
 #include "systems/cutscene.h"
 #include "systems/cutscene_links.h"
-#include "korri/graphics/palusage.h"
 #include "systems/debris.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -46,32 +46,15 @@ class Cutscene : public camtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        lcoro::moduleInit();
-        cs::moduleInit();
         links::standin::reset();
         links::inputLock() = 0;
         releaseKeys();
-        savedata::sav.friendCount = 0;
-        std::memset(savedata::sav.friendBits, 0, sizeof savedata::sav.friendBits);
-        korri::kit::obj_tile_manager::moduleInit();
-        korri::kit::pal_manager::moduleInitObjPals();
-        korri::graphics::moduleInit();
-        systems::overlay::overlaycommon::moduleInit();
-        ov::moduleInit();
-        box::moduleInit();
-        popups::moduleInit();
         utils::commonTextBuffer[0] = '\0';
         openOverlaySys();
-        systems::debris::moduleInit();
         openFaderSys();
         fader::setFade(0);
         openCutsceneSys();
         gTrace.clear();
-    }
-    void TearDown() override {
-        cs::moduleInit();
-        ov::moduleInit();
-        EngineTest::TearDown();
     }
     // The interacting player presses confirm this frame (and not the one before).
     static void pressConfirm() { setKeys(links::interactorPlayerId(), kConfirm, 0); }

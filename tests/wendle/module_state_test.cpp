@@ -27,7 +27,11 @@
 #include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
+#include "output/scenes/switch_links.h"
+#include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/overlaycommon.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -97,6 +101,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::spawners::state.startAt = 3;
     systems::spawners::links::standin::state.calls[0] = 1;
     actors::standins::state.created[1] = 1;
+    output::scenes::tmpl::traceStep("a step");
+    output::scenes::links::setAltarItemTaken(true);
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
@@ -105,6 +111,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::cutscene::gift = 5;
     drune::systems::sprites::acquire();
     openPlayerInputSys();
+    systems::overlay::overlaycommon::showButton(100, 50, 0);
+    systems::overlay::pausepopup::show();
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
