@@ -1,9 +1,12 @@
 #include "scenes/playertest/playertest.h"
 
+#include "actors/bullet.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/tileengine.h"
 #include "scenes/playertest/testlevel_data.h"
 #include "systems/actors.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -17,8 +20,9 @@ constexpr uint16_t kObjOn = 1u << 12;
 constexpr uint16_t kObj1d = 1u << 6;
 
 // A level's show, as far as the player needs it: the world with its
-// conveyors, the streamed map, input, camera, actors and the player at the
-// level's start, the view placed on the player and the map filled.
+// conveyors, the streamed map, input, camera, actors, the player at the
+// level's start with its bullets, debris and gun effects, the view placed on
+// the player and the map filled.
 void show() {
     const systems::levels::LevelData& level = provingGrounds;
     utils::deallocAllObjTilesAndPalettes();
@@ -31,6 +35,9 @@ void show() {
     openActorSys();
     systems::player::state.spawnMode = systems::player::smLevelStart;
     openPlayerSys();
+    openBulletSys();
+    openDebrisSys();
+    openGunFxSys();
     // Free across (the map wraps), kept inside the map up and down.
     drune::systems::camera::cameraBounds = {0, 0, 0, level.height * 16};
     systems::player::resetCamera();

@@ -1,5 +1,6 @@
 #include "systems/player/links.h"
 
+#include "drune/audio.h"
 #include "savedata.h"
 #include "systems/debris.h"
 #include "systems/gunfx.h"
@@ -11,30 +12,97 @@ namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-void reset() { effects = {}; }
+Charge charge = {};
+void reset() {
+    effects = {};
+    charge = {};
+}
 }  // namespace standin
 
-// ---- weapons: no shot, no slash, no drill yet.
-void updateWeaponPreAnim() { state.drawnHflip = state.hflip; }
-void updateWeaponOffsets() {}
-void updateWeaponPostAnim() {}
-void updateSlash() { state.mode = pmNormal; }
-void updateDrilling() { state.mode = pmNormal; }
+// ---- the charge shot: nothing is owned until a test sets a charge state.
+uint8_t chargeShotState() { return standin::charge.state; }
+int chargeMode() { return standin::charge.state ? savedata::sav.chargeShotMode : 0; }
+void beginChargeShot() {
+    ++standin::charge.begun;
+    if (standin::charge.state == 1) standin::charge.state = 2;
+}
+void cancelChargeShot() {
+    ++standin::charge.cancelled;
+    if (standin::charge.state >= 2) standin::charge.state = 1;
+}
+bool canChangeMode() {
+    const uint16_t owned = savedata::sav.upgradeBits & 31;
+    return (owned & (owned - 1)) != 0 && state.animSet != asNoGun;
+}
+void changeMode() {
+    ++standin::charge.modeChanges;
+    const uint16_t owned = savedata::sav.upgradeBits & 31;
+    if (!owned) return;
+    int m = savedata::sav.chargeShotMode;
+    do m = m > 3 ? ((owned & 1) ? 0 : 1) : m + 1;
+    while (!(owned >> m & 1));
+    savedata::sav.chargeShotMode = static_cast<uint8_t>(m);
+}
+void fireChargeShot(Vec2f position, Vec2f velocity, int32_t affine) {
+    ++standin::charge.fired;
+    standin::charge.firedFrom = position;
+    standin::charge.firedAt = velocity;
+    standin::charge.firedAffine = affine;
+    standin::charge.state = 1;
+}
 bool hyperbeamFiring() { return false; }
-int chargeMode() { return 0; }
-bool drillWindingDown() { return false; }
-void cancelChargeAndHideDrill() {}
+void cancelChargeAndHideDrill() {
+    cancelChargeShot();
+    hideDrill();
+}
 void openChargeShotSystems() {}
 void openRadialMenu() {}
+bool radialMenuShown() { return standin::charge.menuShown; }
+void showDrill(int style) {
+    standin::charge.drillShown = true;
+    standin::charge.drillStyle = style;
+}
+void hideDrill() {
+    standin::charge.drillShown = false;
+    standin::charge.drillStyle = -1;
+}
+ChargeSound& chargeSound() { return standin::charge.sound; }
+bool isPlayingDrillSound() {
+    const ChargeSound& s = standin::charge.sound;
+    return s.frames != 0 && (s.id == 51 || s.id == 53);
+}
+void endDrillSound() { standin::charge.sound = {}; }
+int64_t& drillSoundStyle() { return standin::charge.drillSoundStyle; }
+int64_t& drillRate() { return standin::charge.drillRate; }
+int64_t& drillRumbleTimer() { return standin::charge.drillRumbleTimer; }
+void setChargeRumble(int32_t strength, int32_t, int64_t, int32_t) { standin::charge.rumbleStrength = strength; }
 
-// ---- shield and damage: the shield stays as it is and nothing hurts.
-void updateShield() {}
+// ---- shield and damage: the shield's two timers run (without the
+// flashing) and a hurting hit breaks a raised shield; nothing else hurts and
+// nothing kills.
+void updateShield() {
+    if (state.shieldRegenTimer >= 1 && !(state.flags & pfHidden)) --state.shieldRegenTimer;
+    if (state.invulnTimer > 0) --state.invulnTimer;
+}
 void drawShield() {}
 void spikeCheck() {}
 void liquidCheck() {}
 void updateDeath() {}
 bool isDamageable() { return false; }
+bool isAffectable() {
+    switch (state.mode) {
+        case pmDead:
+        case pmTeleporting:
+        case pmEnteringCrate:
+        case pmInCrate:
+        case pmSubmerged:
+        case pmEnteringDoor:
+        case pmPatPat: return false;
+        default: return true;
+    }
+}
 uint16_t shieldBreakAnim() { return 320; }
+void flashPlayer(uint16_t, int32_t, int32_t, int32_t) { ++standin::effects.flashes; }
 
 // ---- rides: nothing carries the player.
 void updateRide() {
@@ -126,3 +194,18 @@ void openOffscreenIndicators() {}
 CameraPoint mplayerCameraPoint(int) { return {}; }
 
 }  // namespace systems::player::links
+
+// Until the player's damage lands: a hurting hit (kind 6 or 7) breaks a
+// raised shield, 60 frames of safety and 130 (110 on the easy difficulty)
+// until it is back; every hit is counted for tests.
+void player_hit(const systems::actors::HitInfo& hit) {
+    namespace player = systems::player;
+    ++player::links::standin::effects.playerHits;
+    player::links::standin::effects.lastHit = hit;
+    if (hit.kind != 6 && hit.kind != 7) return;
+    if (player::state.invulnTimer > 0 || !player::state.hasShield || player::state.shieldRegenTimer != 0) return;
+    drune::audio::playSound(118);
+    player::state.invulnTimer = 60;
+    player::state.shieldRegenTimer = savedata::opts.difficulty == 0 ? 110 : 130;
+    player::state.invulnFlashTimer = 0;
+}

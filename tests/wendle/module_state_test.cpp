@@ -17,6 +17,7 @@
 #include "actors/standins/standin.h"
 #include "gameinput.h"
 #include "scenes/pda/pda.h"
+#include "actors/bullet.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -95,6 +96,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDebrisSys();
     systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
     openGunFxSys();
+    openBulletSys();
     openBarkfxSys(0, 1);
     openConfettiSys(1);
     openSpriteGlitcherSys();

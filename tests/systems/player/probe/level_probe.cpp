@@ -2,7 +2,9 @@
 // PlayerTestLevel scene, by its name) instead of its first screen. The
 // handheld keys the harness scripts are read as the player's game keys
 // (Right, Left, Up, Down; A Jump, B Shoot, R Look), the way the key bindings
-// would deliver them, so a scripted run plays the real player.
+// would deliver them, so a scripted run plays the real player. Pressing
+// Select takes the gun away and hands the player the laser blade (the
+// gunless set, which slashes), as a level that disarms the player would.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -14,12 +16,27 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "main.h"
+#include "savedata.h"
+#include "systems/player.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
+bool gSelectWasHeld = false;
+
+constexpr uint16_t kLaserBlade = 1u << 8;
+
+// Select, on the frame it is pressed: the gunless set with the blade.
+void disarmOnSelect() {
+    const bool held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)) & hw::keySelect;
+    if (held && !gSelectWasHeld) {
+        savedata::sav.upgradeBits |= kLaserBlade;
+        systems::player::setState(systems::player::psNoGun);
+    }
+    gSelectWasHeld = held;
+}
 
 uint32_t gameKeysFromHandheld() {
     const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
@@ -56,6 +73,7 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         // Game keys are sticky between presses and releases; set them whole.
         gameinput::controls[0].keysNow = gameKeysFromHandheld();
+        disarmOnSelect();
         korriUpdate();
     });
 }
