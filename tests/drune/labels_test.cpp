@@ -10,6 +10,7 @@
 #include "drune/fonts.h"
 #include "drune/labels.h"
 #include "drune/objs.h"
+#include "game_test.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/platform.h"
@@ -24,21 +25,13 @@ namespace {
 std::vector<int> gInks;
 void recordInk(unsigned) { gInks.push_back(gp_tte_context->cattr[TTE_INK]); }
 
-class Labels : public ::testing::Test {
+class Labels : public test::GameTest {
 protected:
-    std::unique_ptr<hw::SharedHardwareBlock> block = std::make_unique<hw::SharedHardwareBlock>();
     lb::Label label{};
 
-    void SetUp() override {
-        std::memset(block.get(), 0, sizeof(hw::SharedHardwareBlock));
-        korriSetMem(block.get());
-        tiles::freeAll();
-        drune::objs::moduleInit();
-        lb::moduleInit();
-    }
     void TearDown() override {
         tte_set_context(nullptr);
-        korriSetMem(nullptr);
+        GameTest::TearDown();
     }
     // Colour index at pixel (x, y) of the label's row (column-major tiles).
     unsigned pixel(int x, int y) {
@@ -212,8 +205,8 @@ hw::SharedString noSaveDir() { return {}; }
 // A load's initialisers leave the labels' context current with the dialogue
 // font and the overlay button hidden, whatever a previous run left behind.
 TEST_F(Labels, ModuleInitialisersSetUpTheTextContextAndHideTheButton) {
-    block->services.log = quietLog;
-    block->services.getSaveDir = noSaveDir;
+    host.mem().services.log = quietLog;
+    host.mem().services.getSaveDir = noSaveDir;
     tte_set_context(nullptr);
     systems::overlay::overlaycommon::buttonObj.attr0 = 0;  // as if shown
     wendle::runModuleInitialisers();

@@ -2,7 +2,7 @@
 
 #include "drune/objs.h"
 #include "drune/systems.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/kit/oam.h"
 #include "systems/delaydraw.h"
 
@@ -11,22 +11,18 @@ namespace {
 namespace objs = drune::objs;
 namespace delaydraw = systems::delaydraw;
 
-class Sprites : public testing::Test {
+class Sprites : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        objs::moduleInit();
-        drune::systems::moduleInit();
+        GameTest::SetUp();
         oam = korri::kit::oamMem();
     }
-    void TearDown() override { drune::systems::moduleInit(); }
     void drawSprite(uint32_t tag) {
         const int64_t i = objs::objAlloc();
         oam[i].attr0 = tag;
         oam[i].attr1 = tag;
         oam[i].attr2 = tag;
     }
-    test::FakeHost host;
     OBJ_ATTR* oam = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 #include "drune/scenes.h"
 #include "drune/systems.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
 
@@ -50,15 +50,12 @@ void recClose(sys::System* s) {
 const char* recName() { return "recSys"; }
 constexpr sys::SystemProcs kRecProcs = {.update = recUpdate, .close = recClose, .getName = recName};
 
-class Scenes : public testing::Test {
+class Scenes : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        sys::moduleInit();
-        moduleInit();
+        GameTest::SetUp();
         gEvents.clear();
     }
-    void TearDown() override { sys::moduleInit(); }
 
     void openSys(char name, uint8_t order, uint8_t flags) {
         Rec* r = sys::newSystem<Rec>(&kRecProcs);
@@ -73,7 +70,6 @@ protected:
         gEvents.clear();
         return s;
     }
-    test::FakeHost host;
 };
 
 TEST_F(Scenes, ASwitchTakesEffectAtTheNextUpdate) {
@@ -236,10 +232,10 @@ TEST_F(Scenes, DrawRunsSceneThenSystemsThenDisplay) {
 }
 
 TEST_F(Scenes, RegistryByNormalisedName) {
-    registerScene("Bolly_Zone", A);
+    registerScene("Frog_Pond", A);
     registerScene("TITLE", B);
     const std::pair<const char*, const SceneObj*> lookups[] = {
-        {"bollyzone", A}, {"Bolly_Zone", A}, {"_B_O_L_L_Y_Z_O_N_E_", A}, {"title", B}, {"Ti_tle", B}, {"NilScene", &NilScene},
+        {"frogpond", A}, {"Frog_Pond", A}, {"_F_R_O_G_P_O_N_D_", A}, {"title", B}, {"Ti_tle", B}, {"NilScene", &NilScene},
     };
     for (auto [name, scene] : lookups) EXPECT_EQ(getSceneByName(name), scene) << name;
 
@@ -249,19 +245,20 @@ TEST_F(Scenes, RegistryByNormalisedName) {
 }
 
 TEST_F(Scenes, ANameTakenOrTooLongIsRefusedWholeAndNothingChanges) {
-    registerScene("Bolly_Zone", A);
+    registerScene("Frog_Pond", A);
     const std::string longest(kMaxSceneName - 1, 'x');
     registerScene(longest, B);  // the longest that fits
     const std::string tooLong = "Y" + longest;
     const std::pair<std::string, const char*> refused[] = {
-        {"BollyZone", "normalises like Bolly_Zone"},
-        {"bolly_zone", "normalises like Bolly_Zone"},
+        {"FrogPond", "normalises like Frog_Pond"},
+        {"frog_pond", "normalises like Frog_Pond"},
         {"NIL_SCENE", "normalises like the nil scene, registered at start"},
         {"NewTitle", "a scene of the game"},
+        {"BOLLY_ZONE", "a level scene of the game"},
         {tooLong, "one byte longer than an entry holds"},
     };
     for (const auto& [name, why] : refused) EXPECT_THROW(registerScene(name, B), std::invalid_argument) << why;
-    EXPECT_EQ(getSceneByName("bollyzone"), A);
+    EXPECT_EQ(getSceneByName("frogpond"), A);
     EXPECT_EQ(getSceneByName(longest), B);
     // A name longer than any entry is not cut short to match one.
     EXPECT_THROW(getSceneByName(longest + "x"), test::PanicCalled);

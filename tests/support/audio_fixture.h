@@ -1,24 +1,24 @@
-// In-process audio tests: the game's audio module on the fake block, with a
-// frame split the way the game's update splits it.
+// In-process audio tests: the game's modules on the fake block
+// (test::GameTest) with recorded audio, and a frame split the way the game's
+// update splits it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "drune/audio.h"
 #include "fake_audio.h"
-#include "fake_host.h"
+#include "game_test.h"
 
 namespace sfxtest {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        drune::audio::moduleInit();
+        GameTest::SetUp();
         drune::audio::musicStyleId = 0;
     }
     void TearDown() override {
-        drune::audio::moduleInit();
+        GameTest::TearDown();
         drune::audio::musicStyleId = 0;
     }
     // The end of one game update after the scene has run: the audio step,
@@ -28,7 +28,6 @@ protected:
         drune::audio::clearInactiveSoundInstances();
     }
 
-    test::FakeHost host;
     FakeAudio audio{host};
 };
 

@@ -1,45 +1,25 @@
-// A fake block with the engine's module state at its start values.
+// A fake block with every module at its start values (test::GameTest), and
+// the frame steps of the engine's systems.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "drune/scenes.h"
 #include "drune/systems.h"
-#include "drune/systems/camera.h"
 #include "drune/systems/camera_options.h"
-#include "drune/systems/circularwindow.h"
-#include "drune/systems/fader.h"
-#include "drune/systems/tileengine.h"
-#include "drune/systems/transition.h"
-#include "fake_host.h"
-#include "korri/irq.h"
-#include "korri/kit/pal_manager.h"
-#include "korri/kit/sin_lut.h"
-#include "korri/utils.h"
+#include "game_test.h"
 
 namespace camtest {
 
-class EngineTest : public testing::Test {
+// The shared fixture (every module started afresh around each test), with
+// flashing allowed, as the camera's effects are tested with it.
+class EngineTest : public test::GameTest {
 protected:
-    test::FakeHost host;
     void SetUp() override {
-        host.install();
-        korri::irq::moduleInit();
-        korri::utils::moduleInit();
-        korri::kit::initSinLut();
-        korri::kit::pal_manager::moduleInit();
-        drune::systems::moduleInit();
-        drune::scenes::moduleInit();
-        drune::systems::camera::moduleInit();
+        GameTest::SetUp();
         drune::systems::camera::setFlashingAllowed(true);
-        drune::systems::fader::moduleInit();
-        drune::systems::circularwindow::moduleInit();
-        drune::systems::transition::moduleInit();
-        drune::systems::tileengine::moduleInit();
     }
-    void TearDown() override { drune::systems::moduleInit(); }
 
     // One system pass (update only), as a frame does after the scene's update.
     static void updateSystems(int frames = 1) {

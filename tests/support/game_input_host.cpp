@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "drune/systems.h"
-#include "drune/systems/camera.h"
-#include "drune/systems/rumbler_players.h"
 #include "korri/input.h"
 #include "korri/platform.h"
-#include "systems/playerinput.h"
 #include "wendle/gameinput.h"
 
 namespace input_game_test {
@@ -39,7 +35,7 @@ void GameInputTest::SetUp() {
     keysBefore.clear();
     for (bool& on : keyboardOnly) on = false;
     keyboardOnlyCalls.clear();
-    host.install();
+    GameTest::SetUp();
     hw::HostServiceTable& s = host.mem().services;
     s.getGamepad = getGamepad;
     s.numGamepads = numGamepads;
@@ -48,17 +44,11 @@ void GameInputTest::SetUp() {
     s.keyIsDown = keyIsDown;
     s.keyWasDown = keyWasDown;
     holdHandheld(0);
-    drune::systems::moduleInit();
-    korri::input::moduleInit();
-    gameinput::moduleInit();
-    systems::playerinput::moduleInit();
-    drune::systems::camera::freezeTimer = 0;
-    drune::systems::rumbler::enabledRumblePlayerIds = 3;
     host.logs.clear();
 }
 
 void GameInputTest::TearDown() {
-    drune::systems::moduleInit();
+    GameTest::TearDown();
     gTest = nullptr;
 }
 

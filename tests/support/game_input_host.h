@@ -1,6 +1,6 @@
 // A fake runner for the game's input code: pads in slots, a keyboard with
 // this frame's and last frame's key sets, and keyboard-only players, on top
-// of the shared fake block.
+// of the shared fixture (every module at its start values).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "abi/velmo_abi.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "literal_string.h"
 
 namespace input_game_test {
@@ -21,7 +21,7 @@ struct FakePad {
     test::LiteralString uid;  // the text record.uid points at
 };
 
-class GameInputTest : public ::testing::Test {
+class GameInputTest : public test::GameTest {
 public:
     void SetUp() override;
     void TearDown() override;
@@ -45,7 +45,6 @@ public:
     int countLogged(const std::string& line) const;
     bool logged(const std::string& line) const { return countLogged(line) > 0; }
 
-    test::FakeHost host;
     std::vector<std::unique_ptr<FakePad>> slots;
     std::set<int32_t> keysNow;
     std::set<int32_t> keysBefore;

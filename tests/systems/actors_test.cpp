@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drune/systems.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "systems/actors.h"
 
 namespace {
@@ -91,19 +91,13 @@ constexpr ActorImpl kHigh = {
     .draw = probeDraw,
 };
 
-class Actors : public testing::Test {
+class Actors : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        drune::systems::moduleInit();
-        moduleInit();
+        GameTest::SetUp();
         gEvents.clear();
         gNextName = 0;
         openActorSys();
-    }
-    void TearDown() override {
-        drune::systems::moduleInit();
-        moduleInit();
     }
     Actor* make(char name, const ActorImpl* kind = &kProbe) { return createImpl(kind, Vec2f{0, 0}, name); }
     void frame() {
@@ -116,7 +110,6 @@ protected:
         for (Actor* a = firstActor(); a; a = nextActor(a)) s += a->impl ? a->as<Probe>().name : '-';
         return s;
     }
-    test::FakeHost host;
 };
 
 TEST_F(Actors, NinetyNineSlotsAndTheHundredthRefusedWithoutHarm) {
@@ -165,8 +158,7 @@ TEST_F(Actors, ListIsInLayerOrderNewestFirstAmongEquals) {
         {"layers compared unsigned", {{'A', &kProbe, 3, 255}, {'B', &kProbe, 3, 0}, {'C', &kProbe, 3, 128}}, "BCA"},
     };
     for (const Case& c : cases) {
-        drune::systems::moduleInit();
-        moduleInit();
+        restartModules();
         openActorSys();
         for (const Make& m : c.makes) {
             if (m.form == 1) createImpl(m.kind, static_cast<uint32_t>(m.name));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "drune/systems/fader.h"
 #include "engine_fixture.h"
 #include "drune/lib/lcoro.h"
 #include "gameinput.h"
@@ -45,31 +46,15 @@ class Cutscene : public camtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        lcoro::moduleInit();
-        cs::moduleInit();
         links::standin::reset();
         links::inputLock() = 0;
         releaseKeys();
-        savedata::sav.friendCount = 0;
-        std::memset(savedata::sav.friendBits, 0, sizeof savedata::sav.friendBits);
-        korri::kit::obj_tile_manager::moduleInit();
-        korri::kit::pal_manager::moduleInitObjPals();
-        systems::overlay::overlaycommon::moduleInit();
-        ov::moduleInit();
-        box::moduleInit();
-        popups::moduleInit();
         utils::commonTextBuffer[0] = '\0';
         openOverlaySys();
-        systems::debris::standin::reset();
         openFaderSys();
         fader::setFade(0);
         openCutsceneSys();
         gTrace.clear();
-    }
-    void TearDown() override {
-        cs::moduleInit();
-        ov::moduleInit();
-        EngineTest::TearDown();
     }
     // The interacting player presses confirm this frame (and not the one before).
     static void pressConfirm() { setKeys(links::interactorPlayerId(), kConfirm, 0); }
@@ -291,6 +276,7 @@ TEST_F(Cutscene, AfterRunsItsProcedureOnceWhenItsTimerRunsOut) {
 }
 
 TEST_F(Cutscene, GlassBreaksIntoTenPiecesWithTheirVelocities) {
+    openDebrisSys();
     cs::createGlass({1000 * 256, 500 * 256});
     struct Piece {
         int dx, dy, vx, vy;
@@ -300,11 +286,15 @@ TEST_F(Cutscene, GlassBreaksIntoTenPiecesWithTheirVelocities) {
         {-10, 13, 0, -25},    {0, 11, 384, -256},   {10, 10, 409, -512},   {-4, 15, 384, -179},
         {-12, 10, 512, -307}, {-10, 13, 576, -76},
     };
-    ASSERT_EQ(systems::debris::standin::count, 10);
+    // Bouncing glass: a 2 x 2 body centred on each point.
+    ASSERT_EQ(systems::debris::debrisNext, 10);
     for (int i = 0; i < 10; ++i) {
-        const auto& p = systems::debris::standin::pieces[i];
-        EXPECT_EQ(p.position, (drune::types::Vec2f{(1000 + expected[i].dx) * 256, (500 + expected[i].dy) * 256})) << i;
-        EXPECT_EQ(p.velocity, (drune::types::Vec2i{expected[i].vx, expected[i].vy})) << i;
+        const systems::debris::Debris& p = systems::debris::debris[i];
+        EXPECT_EQ(p.graphic, 699) << i;
+        EXPECT_EQ(p.motion, systems::debris::dmBouncing) << i;
+        EXPECT_EQ(p.pos, (drune::types::Vec2f{(999 + expected[i].dx) * 256, (499 + expected[i].dy) * 256})) << i;
+        EXPECT_EQ(p.vel, (systems::debris::Vec2s{static_cast<int16_t>(expected[i].vx), static_cast<int16_t>(expected[i].vy)}))
+            << i;
     }
 }
 

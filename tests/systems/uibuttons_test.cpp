@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "drune/objs.h"
+#include "game_test.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
@@ -43,27 +44,21 @@ void captureLog(const char* format, ...) {
     gLog.emplace_back(line);
 }
 
-class UiButtons : public ::testing::Test {
+class UiButtons : public test::GameTest {
 protected:
-    std::unique_ptr<hw::SharedHardwareBlock> block = std::make_unique<hw::SharedHardwareBlock>();
     std::array<uint32_t, 32> frame{};
 
     void SetUp() override {
-        std::memset(block.get(), 0, sizeof(hw::SharedHardwareBlock));
-        block->services.log = captureLog;
-        block->services.getGamepad = fakeGetGamepad;
+        GameTest::SetUp();
+        host.mem().services.log = captureLog;
+        host.mem().services.getGamepad = fakeGetGamepad;
         gPadConnected = false;
         gLog.clear();
-        korriSetMem(block.get());
-        tiles::freeAll();
-        korri::graphics::clearPalUsages();
-        drune::objs::moduleInit();
         ub::iconCount = 0;
         for (int p = 0; p < gameinput::kPlayers; ++p) gameinput::controls[p] = gameinput::defaultControls[p];
         reacquireUiButtonResources();
         for (uint32_t i = 0; i < 32; ++i) frame[i] = 0x11111111u * (i % 15 + 1);
     }
-    void TearDown() override { korriSetMem(nullptr); }
     const OBJ_ATTR& slot(int i) { return korri::kit::oamMem()[i]; }
 };
 
@@ -233,5 +228,4 @@ TEST_F(UiButtons, WipingAllSpriteResourcesHidesTheButtonAndRetakesTheIcons) {
         const int first = static_cast<int>(icon.attr2 & 0x7FF);
         EXPECT_TRUE(next + 4 <= first || first + 4 <= next) << "new tiles at " << next << " under an icon at " << first;
     }
-    drune::systems::moduleInit();
 }

@@ -5,7 +5,7 @@
 
 #include "aiutils.h"
 #include "drune/systems.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -53,18 +53,11 @@ constexpr ActorImpl kDummy = {
     .draw = noActor,
 };
 
-class Ai : public testing::Test {
+class Ai : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        drune::systems::moduleInit();
-        systems::actors::moduleInit();
+        GameTest::SetUp();
         openActorSys();
-    }
-    void TearDown() override {
-        drune::systems::moduleInit();
-        systems::actors::moduleInit();
-        systems::player::state = {};
     }
     // An actor with its body given in whole pixels.
     Actor* body(int x, int y, int w, int h, uint32_t flags = 0) {
@@ -74,7 +67,6 @@ protected:
         a->flags = flags;
         return a;
     }
-    test::FakeHost host;
 };
 
 TEST(AiTilt, SlopeWordsAddAndClamp) {

@@ -5,7 +5,7 @@
 #include "drune/audio.h"
 #include "drune/systems.h"
 #include "fake_audio.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "wendle/main.h"
 
 extern "C" void korriAppUpdate();
@@ -13,22 +13,16 @@ extern "C" void korriAppUpdate();
 namespace sfxtest {
 namespace {
 
-class BootAudio : public ::testing::Test {
+class BootAudio : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        wendle::runModuleInitialisers();
+        GameTest::SetUp();
         wendle::boot();
         sampleCalls = audio.sampleDataCalls;
         sampleData = audio.sampleData;
         korriAppUpdate();  // the first scene starts
         audio.calls.clear();
     }
-    void TearDown() override {
-        drune::systems::moduleInit();
-        drune::audio::moduleInit();
-    }
-    test::FakeHost host;
     FakeAudio audio{host};
     int sampleCalls = 0;
     const float* sampleData = nullptr;

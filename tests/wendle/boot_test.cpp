@@ -6,7 +6,7 @@
 #include "drune/scenes.h"
 #include "drune/systems.h"
 #include "drune/systems/fader.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
@@ -27,10 +27,8 @@ namespace {
 
 using drune::scenes::SceneObj;
 
-class Boot : public testing::Test {
+class Boot : public test::GameTest {
 protected:
-    void SetUp() override { host.install(); }
-    void TearDown() override { drune::systems::moduleInit(); }
     void boot() {
         wendle::runModuleInitialisers();
         wendle::boot();
@@ -41,7 +39,6 @@ protected:
         korriAppUpdate();
         korriAppHandleIrq(0);
     }
-    test::FakeHost host;
 };
 
 TEST_F(Boot, StorefrontLanguageDecidesLanguageAndFirstScene) {

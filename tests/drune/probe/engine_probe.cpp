@@ -17,6 +17,7 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "systems/actors.h"
@@ -106,14 +107,7 @@ void openScene() {
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
     korriSetMem(block);
-    korri::kit::pal_manager::moduleInit();
-    korri::kit::pal_manager::moduleInitObjPals();
-    tiles::moduleInit();
-    gfx::moduleInit();
-    drune::objs::moduleInit();
-    drune::systems::moduleInit();
-    sprites::moduleInit();
-    systems::actors::moduleInit();
+    korri::modules::runAll();
 }
 
 PROBE_EXPORT void korriAppUpdate() {

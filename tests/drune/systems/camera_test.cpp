@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
 #include "engine_fixture.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/utils.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "drune/systems/fader.h"
 #include "engine_fixture.h"
+#include "korri/kit/pal_manager.h"
 #include "main.h"
 
 namespace {

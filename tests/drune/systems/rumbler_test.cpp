@@ -7,7 +7,7 @@
 #include "drune/systems.h"
 #include "drune/systems/rumbler.h"
 #include "fake_audio.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "systems/overlay/controlspopup.h"
 
 namespace sfxtest {
@@ -15,18 +15,12 @@ namespace {
 
 using namespace drune::systems::rumbler;
 
-class Rumbler : public ::testing::Test {
+class Rumbler : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        drune::systems::moduleInit();
-        moduleInit();
+        GameTest::SetUp();
         openRumblerSys(false);
         audio.calls.clear();
-    }
-    void TearDown() override {
-        drune::systems::moduleInit();
-        moduleInit();
     }
     // One systems pass; the strengths sent to each player, or -1 when none.
     struct Sent {
@@ -52,7 +46,6 @@ protected:
         return out;
     }
 
-    test::FakeHost host;
     FakeAudio audio{host};
 };
 

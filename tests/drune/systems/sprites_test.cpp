@@ -8,6 +8,7 @@
 #include "drune/systems.h"
 #include "drune/systems/sprites.h"
 #include "fake_host.h"
+#include "game_test.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
@@ -46,23 +47,15 @@ uint16_t testAnimation() {
 
 Vec2f px(int x, int y) { return Vec2f{x * 256, y * 256}; }
 
-class SpriteList : public testing::Test {
+class SpriteList : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        korri::kit::pal_manager::moduleInit();
-        drune::objs::moduleInit();
-        drune::systems::moduleInit();
-        sprites::moduleInit();
+        GameTest::SetUp();
         utils::deallocAllObjTilesAndPalettes();
         graphic = testGraphic();
         animation = testAnimation();
         g = &gfx::staticGfxData[graphic];
         oam = korri::kit::oamMem();
-    }
-    void TearDown() override {
-        drune::systems::moduleInit();
-        sprites::moduleInit();
     }
     SpriteRef make(Vec2f at = px(10, 20), int64_t frameOffset = 0) {
         return sprites::newSprite(graphic, at, animation, frameOffset);
@@ -85,7 +78,6 @@ protected:
         for (sprites::Sprite* p = sprites::head; p; p = p->next) s += static_cast<char>('A' + (p->position.x >> 8));
         return s;
     }
-    test::FakeHost host;
     uint16_t graphic = 0, animation = 0;
     const gfx::GfxData* g = nullptr;
     OBJ_ATTR* oam = nullptr;

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/tileengine.h"
 #include "engine_fixture.h"
 #include "korri/block.h"
+#include "korri/kit/pal_manager.h"
 #include "renderer/colour.h"
 #include "synthetic_level.h"
 #include "velmo/video/video.h"

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/tileengine.h"
 #include "engine_fixture.h"
-#include "synthetic_level.h"
 #include "korri/block.h"
+#include "korri/kit/pal_manager.h"
+#include "synthetic_level.h"
 
 namespace {
 

@@ -3,7 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/transition.h"
 #include "engine_fixture.h"
+#include "korri/irq.h"
 
 namespace {
 

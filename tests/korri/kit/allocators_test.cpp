@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fake_host.h"
+#include "game_test.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -16,16 +16,17 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace pm = korri::kit::pal_manager;
 namespace gfx = korri::graphics;
 
-class Allocators : public testing::Test {
+class Allocators : public test::GameTest {
 protected:
     void SetUp() override {
-        host.install();
-        pm::moduleInit();
+        GameTest::SetUp();
         utils::deallocAllObjTilesAndPalettes();
     }
-    void TearDown() override { utils::deallocAllObjTilesAndPalettes(); }
+    void TearDown() override {
+        utils::deallocAllObjTilesAndPalettes();
+        GameTest::TearDown();
+    }
     int logCount() const { return static_cast<int>(host.logs.size()); }
-    test::FakeHost host;
 };
 
 // Marks as a string: '.' free, 'F' first tile, 'f' further tile.

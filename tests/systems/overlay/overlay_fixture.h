@@ -1,5 +1,5 @@
-// The game's modules at their start values on a fake block with recorded
-// audio, the systems a level opens for its overlays, and frames run as the
+// The game's modules at their start values on a fake block (test::GameTest)
+// with recorded audio, the systems a level opens for its overlays, and frames run as the
 // game runs them: systems updated, then drawn.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "drune/systems.h"
 #include "drune/systems/fader.h"
 #include "fake_audio.h"
-#include "fake_host.h"
+#include "game_test.h"
 #include "gameinput.h"
 #include "main.h"
 #include "savedata.h"
@@ -29,15 +29,13 @@ namespace ov = systems::overlay;
 namespace box = systems::overlay::dialogue;
 namespace popups = systems::overlay::popups;
 
-class OverlayTest : public testing::Test {
+class OverlayTest : public test::GameTest {
 protected:
-    test::FakeHost host;
     std::unique_ptr<sfxtest::FakeAudio> audio;
 
     void SetUp() override {
-        host.install();
         audio = std::make_unique<sfxtest::FakeAudio>(host);
-        wendle::runModuleInitialisers();
+        GameTest::SetUp();
         for (int p = 0; p < gameinput::kPlayers; ++p) gameinput::controls[p] = gameinput::defaultControls[p];
         setLanguage(0);
         openFaderSys();
@@ -48,7 +46,7 @@ protected:
         audio->take();
     }
     void TearDown() override {
-        drune::systems::moduleInit();
+        GameTest::TearDown();
         audio.reset();
         setLanguage(0);
     }

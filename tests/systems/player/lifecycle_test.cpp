@@ -103,22 +103,21 @@ TEST_F(PlayerLifecycle, AltarAndSavePoint) {
     nextCase();
     world::openWorldSys(&map.level, 0, false);
     savedata::sav.abilitySet = player::psNoJet;
-    savedata::sav.savePoint = 17;
-    links::standin::levelPointAnswer = {{200, 90}, 4, 255};
+    savedata::sav.savePoint = 276;  // (192, 290) in level 26, facing right
+    player::state.hflip = true;
     player::state.spawnMode = player::smSavePoint;
     openPlayerSys();
     EXPECT_EQ(player::getState(), player::psNoJet);
-    EXPECT_EQ(p().body.x, px(200 - 7));
-    EXPECT_EQ(p().body.y, px(90 + 16 - 27));
-    EXPECT_TRUE(p().hflip);
+    EXPECT_EQ(p().body.x, px(192 - 7));
+    EXPECT_EQ(p().body.y, px(290 + 16 - 27));
+    EXPECT_FALSE(p().hflip);
 
     // Making a save point stores the point and the ability set it was made with.
     player::setState(player::psNoGun);
-    links::standin::levelPointAnswer = {{0, 0}, 6, 1};
-    player::setSavePoint(23);
+    player::setSavePoint(206);  // in level 15
     EXPECT_EQ(p().spawnMode, player::smSavePoint);
-    EXPECT_EQ(p().spawnLevel, 6);
-    EXPECT_EQ(savedata::sav.savePoint, 23);
+    EXPECT_EQ(p().spawnLevel, 15);
+    EXPECT_EQ(savedata::sav.savePoint, 206);
     EXPECT_EQ(savedata::sav.abilitySet, player::psNoGun);
 }
 

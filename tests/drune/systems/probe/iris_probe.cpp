@@ -17,6 +17,7 @@
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "main.h"
@@ -90,17 +91,7 @@ void onVBlank() {
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     korriSetMem(block);
-    korri::irq::moduleInit();
-    korri::utils::moduleInit();
-    korri::kit::initSinLut();
-    korri::kit::pal_manager::moduleInit();
-    sys::moduleInit();
-    drune::scenes::moduleInit();
-    sys::camera::moduleInit();
-    sys::fader::moduleInit();
-    sys::circularwindow::moduleInit();
-    sys::transition::moduleInit();
-    sys::tileengine::moduleInit();
+    korri::modules::runAll();
     makeArt();
     korri::irq::put(korri::irq::iiVBlank, onVBlank);
 }
