@@ -14,7 +14,7 @@
 #include "korri/modules.h"
 #include "korri/utils.h"
 #include "savedata.h"
-#include "scenes/frontend_links.h"
+#include "output/scenes/switches.h"
 #include "systems/fmv.h"
 
 namespace scenes::cutscene_fmv {
@@ -230,7 +230,7 @@ void xenoShow() {
 
 // ---- bearship_appear: part of the new game's opening.
 void bearshipShow() {
-    start({&fmv::fmvBearshipAppear, 10, 10, 1, -10, 16, 16, false}, scenes::links::nextSceneAfterFmvBearshipAppear);
+    start({&fmv::fmvBearshipAppear, 10, 10, 1, -10, 16, 16, false}, nextSceneAfterFmvBearshipAppear);
     state.bearshipFrames = 0;
 }
 void bearshipUpdate() {

@@ -24,7 +24,7 @@
 #include "korri/kit/pal_manager.h"
 #include "savedata.h"
 #include "scenes/cutscene_fmv.h"
-#include "scenes/frontend_links.h"
+#include "output/scenes/switches.h"
 #include "scenes/newtitle.h"
 #include "systems/cutscene.h"
 #include "systems/fmv.h"
@@ -112,7 +112,7 @@ TEST_F(VideoScene, EachShowOpensItsVideoWithItsTimings) {
         EXPECT_EQ(fader::fadeSpeed, o.fadeIn);
         EXPECT_EQ(s.loop, o.loop);
         const bool opening = o.scene == &sc::Cutscene_FMV_bearship_appear;
-        EXPECT_EQ(s.callback, opening ? scenes::links::nextSceneAfterFmvBearshipAppear : drune::utils::doSoftReset);
+        EXPECT_EQ(s.callback, opening ? nextSceneAfterFmvBearshipAppear : drune::utils::doSoftReset);
         EXPECT_TRUE(drune::scenes::getSceneByName(o.name == std::string("bearship_appear")
                                                       ? "Cutscene_FMV_bearship_appear"
                                                       : std::string("Cutscene_FMV_") + o.name) == o.scene);
