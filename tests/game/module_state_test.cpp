@@ -9,6 +9,7 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/frogapplecounter.h"
 #include "systems/world.h"
@@ -67,6 +68,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
