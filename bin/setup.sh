@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3 python3-pil
+  clang libclang-rt-14-dev
   libsdl2-dev libxmp-dev libstb-dev libboost-context-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   vorbis-tools xvfb xauth libgl1-mesa-dri

@@ -15,5 +15,6 @@ void moduleInit() {
     configprocs::setSongRestart(restartSong);
 }
 WENDLE_MODULE(240, drune_audio, moduleInit)
+WENDLE_MODULE_STATE(drune_audio, soundState, songState)
 
 }  // namespace drune::audio

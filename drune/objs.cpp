@@ -7,9 +7,7 @@
 
 namespace drune::objs {
 
-int64_t objNum = kObjCount;
-int64_t objNumPrev = kObjCount;
-int64_t objAffCount = 0;
+constinit ObjsState state;
 
 int64_t objAlloc() {
     if (objNum <= 0) return 0;
@@ -35,8 +33,7 @@ void oamUpdate() {
 }
 
 void moduleInit() {
-    objNum = objNumPrev = kObjCount;
-    objAffCount = 0;
+    state = {};
     OBJ_ATTR* oam = korri::kit::oamMem();
     for (int i = 0; i < kObjCount; ++i) oam[i].attr0 = ATTR0_HIDE;
     struct Preset {
@@ -55,5 +52,6 @@ void moduleInit() {
     }
 }
 WENDLE_MODULE(200, drune_objs, moduleInit)
+WENDLE_MODULE_STATE(drune_objs, state)
 
 }  // namespace drune::objs

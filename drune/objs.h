@@ -10,9 +10,17 @@ namespace drune::objs {
 inline constexpr int64_t kObjCount = 256;
 inline constexpr int64_t kFreeAffines = 58;  // 58..63 hold preset directions
 
-extern int64_t objNum;
-extern int64_t objNumPrev;
-extern int64_t objAffCount;
+struct ObjsState {
+    int64_t objNum = kObjCount;
+    int64_t objNumPrev = kObjCount;
+    int64_t objAffCount = 0;
+    bool operator==(const ObjsState&) const = default;
+};
+extern ObjsState state;
+
+inline constexpr auto& objNum = state.objNum;
+inline constexpr auto& objNumPrev = state.objNumPrev;
+inline constexpr auto& objAffCount = state.objAffCount;
 
 int64_t objAlloc();
 int64_t objAlloc(int64_t n);

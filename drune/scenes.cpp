@@ -57,7 +57,7 @@ void leaveSubscene() {
 constexpr SceneObj NilScene = {.show = nothing, .hide = nothing, .update = nothing, .draw = nothing};
 WENDLE_SCENE(NilScene)
 
-SceneState state;
+constinit SceneState state;
 
 void setScene(const SceneObj* scene) {
     if (status == ssChange) {

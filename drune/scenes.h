@@ -13,6 +13,7 @@ namespace drune::scenes {
 // A scene's table, written with designators (drune/lib/proctable.h);
 // show, hide, update and draw must be filled.
 struct SceneObj {
+    [[no_unique_address]] lib::Designated designated = {};
     lib::Required<void (*)()> show;
     lib::Required<void (*)()> hide;
     void (*suspend)();  // may be empty
@@ -20,6 +21,7 @@ struct SceneObj {
     lib::Required<void (*)()> update;
     lib::Required<void (*)()> draw;
 };
+static_assert(sizeof(SceneObj) == 6 * sizeof(void*), "six slots, nothing else");
 
 enum SceneStatus : uint8_t {
     ssIdle = 0,

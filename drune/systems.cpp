@@ -7,11 +7,7 @@
 
 namespace drune::systems {
 
-System* head = nullptr;
-System* suspendedHead = nullptr;
-int16_t nextPauseVal = 0;
-int16_t nextSuspendedPauseVal = 0;
-int16_t pauseVal = 0;
+constinit SystemsState state;
 
 namespace {
 
@@ -127,8 +123,9 @@ void resumeSystems() {
 void moduleInit() {
     freeList(head);
     freeList(suspendedHead);
-    nextPauseVal = nextSuspendedPauseVal = pauseVal = 0;
+    state = {};
 }
 WENDLE_MODULE(210, drune_systems, moduleInit)
+WENDLE_MODULE_STATE(drune_systems, state)
 
 }  // namespace drune::systems

@@ -17,6 +17,7 @@ struct System;
 // One read-only table per kind of system, written with designators
 // (drune/lib/proctable.h); close and getName must be filled.
 struct SystemProcs {
+    [[no_unique_address]] lib::Designated designated = {};
     void (*draw)(System*);
     void (*update)(System*);
     lib::Required<void (*)(System*)> close;  // sets procs to none
@@ -24,6 +25,7 @@ struct SystemProcs {
     void (*resume)(System*);
     lib::Required<const char* (*)()> getName;
 };
+static_assert(sizeof(SystemProcs) == 6 * sizeof(void*), "six slots, nothing else");
 
 enum SystemFlags : uint8_t {
     sfSuspendable = 1,
@@ -42,11 +44,21 @@ struct System {
     uint8_t flags;
 };
 
-extern System* head;
-extern System* suspendedHead;
-extern int16_t nextPauseVal;
-extern int16_t nextSuspendedPauseVal;
-extern int16_t pauseVal;
+struct SystemsState {
+    System* head = nullptr;           // running systems in update order
+    System* suspendedHead = nullptr;  // systems of the scene under a suspending one
+    int16_t nextPauseVal = 0;
+    int16_t nextSuspendedPauseVal = 0;
+    int16_t pauseVal = 0;
+    bool operator==(const SystemsState&) const = default;
+};
+extern SystemsState state;
+
+inline constexpr auto& head = state.head;
+inline constexpr auto& suspendedHead = state.suspendedHead;
+inline constexpr auto& nextPauseVal = state.nextPauseVal;
+inline constexpr auto& nextSuspendedPauseVal = state.nextSuspendedPauseVal;
+inline constexpr auto& pauseVal = state.pauseVal;
 
 // A zeroed record of `size` bytes (freed by the unlink pass).
 System* allocSystem(size_t size);

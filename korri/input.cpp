@@ -3,16 +3,9 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 
-namespace korri::turbofix {
-int16_t timerL = 0;
-int16_t timerR = 0;
-}  // namespace korri::turbofix
-
 namespace korri::input {
 
-KeyState keyCurrState = 0;
-KeyState keyPrevState = 0;
-KeyRepeater keyRepeater;
+constinit InputState state;
 
 namespace {
 // A released shoulder key keeps reading as held for three more frames.
@@ -62,11 +55,8 @@ bool kbHit(Keycode k) {
     return s.keyIsDown(k) && !s.keyWasDown(k);
 }
 
-void moduleInit() {
-    keyCurrState = keyPrevState = 0;
-    keyRepeater = KeyRepeater{};
-    turbofix::timerL = turbofix::timerR = 0;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(130, korri_input, moduleInit)
+WENDLE_MODULE_STATE(korri_input, state)
 
 }  // namespace korri::input

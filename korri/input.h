@@ -21,11 +21,23 @@ struct KeyRepeater {
     uint8_t timer = 20;
     uint8_t delay = 20;
     uint8_t interval = 10;
+    bool operator==(const KeyRepeater&) const = default;
 };
 
-extern KeyState keyCurrState;
-extern KeyState keyPrevState;
-extern KeyRepeater keyRepeater;
+struct InputState {
+    KeyState keyCurrState = 0;
+    KeyState keyPrevState = 0;
+    KeyRepeater keyRepeater;
+    // The shoulder keys' short hold (korri::turbofix).
+    int16_t turboTimerL = 0;
+    int16_t turboTimerR = 0;
+    bool operator==(const InputState&) const = default;
+};
+extern InputState state;
+
+inline constexpr auto& keyCurrState = state.keyCurrState;
+inline constexpr auto& keyPrevState = state.keyPrevState;
+inline constexpr auto& keyRepeater = state.keyRepeater;
 
 // Reads KEYINPUT into keyCurrState (once per update).
 void readKeys();
@@ -66,6 +78,6 @@ bool kbHit(Keycode k);
 }  // namespace korri::input
 
 namespace korri::turbofix {
-extern int16_t timerL;
-extern int16_t timerR;
+inline constexpr auto& timerL = korri::input::state.turboTimerL;
+inline constexpr auto& timerR = korri::input::state.turboTimerR;
 }  // namespace korri::turbofix

@@ -21,8 +21,14 @@ constexpr Sender kSenders[iiCount] = {
     {-2, 0},                                                       // game pak
 };
 
-Handler gVectorTable[iiCount] = {};
-uint16_t gPrivateSources[iiCount] = {};
+struct IrqState {
+    Handler vectorTable[iiCount] = {};
+    uint16_t privateSources[iiCount] = {};  // source bits of the senders without a register
+    bool operator==(const IrqState&) const = default;
+};
+constinit IrqState state;
+constexpr auto& gVectorTable = state.vectorTable;
+constexpr auto& gPrivateSources = state.privateSources;
 
 bool valid(int32_t irq) { return irq >= 0 && irq < iiCount; }
 
@@ -74,13 +80,13 @@ void startInterruptManager() {
     hw::SharedHardwareBlock* mem = korriMem();
     mem->reg16(hw::reg::IME) = 0;
     mem->reg32(hw::reg::IE) = 0x3FFF0000u;  // IE = 0, IF = all acknowledged
-    for (auto& h : gVectorTable) h = nullptr;
-    for (auto& w : gPrivateSources) w = 0;
+    state = {};
     mem->reg16(hw::reg::IME) = 1;
 }
 
 void moduleInit() { startInterruptManager(); }
 WENDLE_MODULE(110, korri_irq, moduleInit)
+WENDLE_MODULE_STATE(korri_irq, state)
 
 void dispatch(int32_t irq) {
     if (!valid(irq)) return;

@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <span>
-#include <type_traits>
 
 namespace korri::modules {
 
@@ -43,7 +42,16 @@ void runAll();
 #define WENDLE_MODULE(order, id, init) \
     extern "C" void wendle_module_init_##id() { init(); }
 
+namespace korri::modules {
+// True when every state equals a fresh one of its type.
+template <class... State>
+bool atDefaults(const State&... state) {
+    return ((state == State{}) && ...);
+}
+}  // namespace korri::modules
+
 // Lets the tests compare the module's state with a fresh one after its
-// initialiser. `state` needs == (a defaulted operator== on its struct).
-#define WENDLE_MODULE_STATE(id, state) \
-    extern "C" bool wendle_module_defaults_##id() { return state == std::remove_cvref_t<decltype(state)>{}; }
+// initialiser. Each state needs == (a defaulted operator== on its struct); a
+// module whose state lives in two files names both.
+#define WENDLE_MODULE_STATE(id, ...) \
+    extern "C" bool wendle_module_defaults_##id() { return korri::modules::atDefaults(__VA_ARGS__); }

@@ -23,7 +23,22 @@ void korriSetMem(hw::SharedHardwareBlock* block) { gMem = block; }
 namespace korri {
 
 void log(std::string_view text) {
-    std::string copy(text);
+    // Messages carry texts read from files: a zero byte would end the line
+    // early and control bytes would reach the terminal, so both are written
+    // as escapes.
+    std::string copy;
+    copy.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            copy += "\\x";
+            copy += kHex[byte >> 4];
+            copy += kHex[byte & 15];
+        } else {
+            copy += c;
+        }
+    }
     gMem->services.log("%s", copy.c_str());
 }
 

@@ -17,6 +17,7 @@ void korriSetMem(hw::SharedHardwareBlock* block);
 namespace korri {
 
 // Logs one message through the runner; the text is always passed as "%s".
+// Zero and other control bytes (but line feed and tab) are logged as "\xNN".
 void log(std::string_view text);
 // printf-style convenience: formats into a bounded buffer, then log().
 [[gnu::format(printf, 1, 2)]] void logf(const char* format, ...);

@@ -6,7 +6,7 @@
 
 namespace korri::utils {
 
-uint32_t prngState = kPrngSeed;
+constinit UtilsState state;
 
 uint32_t prngStep() {
     uint32_t x = prngState;
@@ -45,7 +45,8 @@ void memset32(void* dst, uint32_t value, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) std::memcpy(d + 4 * i, &value, 4);
 }
 
-void moduleInit() { prngState = kPrngSeed; }
+void moduleInit() { state = {}; }
 WENDLE_MODULE(120, korri_utils, moduleInit)
+WENDLE_MODULE_STATE(korri_utils, state)
 
 }  // namespace korri::utils

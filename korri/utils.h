@@ -6,7 +6,12 @@
 namespace korri::utils {
 
 inline constexpr uint32_t kPrngSeed = 0x75FA524B;
-extern uint32_t prngState;  // xorshift32, advanced once per update
+struct UtilsState {
+    uint32_t prngState = kPrngSeed;  // xorshift32, advanced once per update
+    bool operator==(const UtilsState&) const = default;
+};
+extern UtilsState state;
+inline constexpr auto& prngState = state.prngState;
 // One xorshift32 step (left 13, right 17, left 5); returns the new state.
 uint32_t prngStep();
 // A random value below n: one step, then ((state & 0x7FFF) * n) >> 15.

@@ -8,7 +8,7 @@
 
 namespace scenes::newtitle {
 
-NewTitleState state;
+constinit NewTitleState state;
 
 namespace {
 constexpr plainscreen::Look kLook = {0x5A86, 0x03FF, 0x7FFF, 4};  // blue, yellow band near the top

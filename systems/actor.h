@@ -15,11 +15,15 @@
 #include <string>
 #endif
 
+namespace systems::levels {
+struct SpawnInfo;  // the entity record a spawner is about to create
+}
+
 namespace systems::actors {
 
 struct Actor;
-struct HitInfo;    // what a shot or slash tells the actor it hits
-struct SpawnInfo;  // the entity record a spawner is about to create
+struct HitInfo;  // what a shot or slash tells the actor it hits
+using levels::SpawnInfo;
 
 // One static read-only table per kind; its address is the kind's identity.
 // Written with designators; getName, create, destroy, update and draw must be

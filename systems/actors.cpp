@@ -6,7 +6,7 @@ namespace systems::actors {
 
 using drune::systems::System;
 
-ActorsState state;
+constinit ActorsState state;
 
 namespace {
 

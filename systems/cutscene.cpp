@@ -6,6 +6,7 @@
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
 #include "systems/overlay.h"
+#include "systems/overlay/dialogue.h"
 
 namespace systems::cutscene {
 
@@ -13,17 +14,8 @@ namespace sys = drune::systems;
 namespace lcoro = drune::lib::lcoro;
 namespace ov = systems::overlay;
 
-sys::System* cutsceneSys = nullptr;
 lcoro::Coro currentScript;
-uint16_t bools = 0;
-int16_t waitTimer = 0;
-int16_t asyncTimer = 0;
-void (*asyncCallback)() = nullptr;
-uint8_t gift = 0;
-uint8_t app = 0;
-uint8_t friendId = 0;
-uint8_t scorecardMinigame = 0;
-int32_t scorecardCustomScore = 0;
+constinit CutsceneState state;
 
 namespace {
 
@@ -35,7 +27,10 @@ void setBits(uint16_t b) { bools = static_cast<uint16_t>(bools | b); }
 void clearBits(uint16_t b) { bools = static_cast<uint16_t>(bools & ~b); }
 void lock() { ++links::inputLock(); }
 void unlock() { --links::inputLock(); }
-bool dialogueUp() { return ov::dialogueState >= 7 && ov::dialogueState <= 9; }
+bool dialogueUp() {
+    const uint8_t s = ov::dialogue::state.dialogueState;
+    return s >= ov::dialogue::bsSlidingIn && s <= ov::dialogue::bsSlidingOut;
+}
 
 void sysUpdate(sys::System*) {
     if (sys::pauseVal <= 0 && asyncTimer > 0 && --asyncTimer == 0 && asyncCallback) {
@@ -45,7 +40,7 @@ void sysUpdate(sys::System*) {
     }
     if (bools & kPopupMask) return;
     const int player = links::interactorPlayerId();
-    if (ov::dialogue::isRevealing) {
+    if (ov::dialogue::state.isRevealing) {
         if (links::advanceHit(player)) ov::dialogue::skip();
         return;
     }
@@ -72,7 +67,7 @@ void sysClose(sys::System* s) {
     cutsceneSys = nullptr;
 }
 const char* getName() { return "cutsceneSys"; }
-constexpr sys::SystemProcs cutsceneSys_Procs = {nullptr, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr sys::SystemProcs cutsceneSys_Procs = {.update = sysUpdate, .close = sysClose, .getName = getName};
 
 // The popup protocol's two roads: the box slides out first, or the popup
 // starts at once.
@@ -186,7 +181,7 @@ void friendCardStart() {
     lock();
     drune::systems::fader::darkenBgs(kDarkAmount, kDarkSpeed);
     savedata::addFriend(friendId);
-    ov::showFriendPopup(friendId, 1, friendCardEnd);
+    ov::showFriendPopup(friendId, true, friendCardEnd);
 }
 
 void friendCardEnd() {
@@ -199,7 +194,7 @@ void friendCardEnd() {
 void scorecardStart() {
     lock();
     drune::systems::fader::darkenBgs(kDarkAmount, kDarkSpeed);
-    ov::showScorecardPopup(static_cast<int8_t>(scorecardMinigame), scorecardEnd, bools & cbScorecardCustomScore,
+    ov::showScorecardPopup(scorecardMinigame, scorecardEnd, bools & cbScorecardCustomScore,
                            scorecardCustomScore, bools & cbScorecardHighScore);
 }
 
@@ -253,14 +248,10 @@ void scorecard(uint8_t minigame, bool customScoreMode, int32_t customScore, bool
 
 void moduleInit() {
     lcoro::release(currentScript);
-    cutsceneSys = nullptr;
-    bools = 0;
-    waitTimer = asyncTimer = 0;
-    asyncCallback = nullptr;
-    gift = app = friendId = scorecardMinigame = 0;
-    scorecardCustomScore = 0;
+    state = {};
 }
 WENDLE_MODULE(310, systems_cutscene, moduleInit)
+WENDLE_MODULE_STATE(systems_cutscene, state)
 
 }  // namespace systems::cutscene
 

@@ -26,17 +26,35 @@ enum CutsceneBits : uint16_t {
 };
 inline constexpr uint16_t kPopupMask = 0x67;
 
-extern drune::systems::System* cutsceneSys;
+// The running script's coroutine: a resource, released at the initialiser
+// before the state is started afresh.
 extern drune::lib::lcoro::Coro currentScript;
-extern uint16_t bools;
-extern int16_t waitTimer;
-extern int16_t asyncTimer;
-extern void (*asyncCallback)();
-extern uint8_t gift;
-extern uint8_t app;
-extern uint8_t friendId;
-extern uint8_t scorecardMinigame;
-extern int32_t scorecardCustomScore;
+
+struct CutsceneState {
+    drune::systems::System* cutsceneSys = nullptr;
+    uint16_t bools = 0;  // CutsceneBits
+    int16_t waitTimer = 0;
+    int16_t asyncTimer = 0;
+    void (*asyncCallback)() = nullptr;
+    uint8_t gift = 0;
+    uint8_t app = 0;
+    uint8_t friendId = 0;
+    uint8_t scorecardMinigame = 0;
+    int32_t scorecardCustomScore = 0;
+    bool operator==(const CutsceneState&) const = default;
+};
+extern CutsceneState state;
+
+inline constexpr auto& cutsceneSys = state.cutsceneSys;
+inline constexpr auto& bools = state.bools;
+inline constexpr auto& waitTimer = state.waitTimer;
+inline constexpr auto& asyncTimer = state.asyncTimer;
+inline constexpr auto& asyncCallback = state.asyncCallback;
+inline constexpr auto& gift = state.gift;
+inline constexpr auto& app = state.app;
+inline constexpr auto& friendId = state.friendId;
+inline constexpr auto& scorecardMinigame = state.scorecardMinigame;
+inline constexpr auto& scorecardCustomScore = state.scorecardCustomScore;
 
 bool scriptInProgress();
 // Starts a script body and runs it at once up to its first wait.

@@ -35,7 +35,7 @@ void close(System* sys) {
 
 const char* getName() { return "delayDrawSys"; }
 
-constexpr drune::systems::SystemProcs delayDrawSys_Procs = {draw, nullptr, close, nullptr, nullptr, getName};
+constexpr drune::systems::SystemProcs delayDrawSys_Procs = {.draw = draw, .close = close, .getName = getName};
 }  // namespace
 
 OBJ_ATTR* getDelayedObj() {

@@ -1,19 +1,39 @@
-// Per-player accessors of two-player mode: the player's body and the actor
-// it is interacting with.
+// Per-player accessors: what actors, effects and props ask of "player i".
+// In single-player mode they answer for the single player (its state in
+// systems/player); in two-player mode for that player's record.
 //
-// Stand-in until the two-player system lands: the bodies and interactors are
-// whatever the player code (or a test) stores here.
+// The two-player records are a stand-in until the two-player system lands:
+// in two-player mode the bodies and interactors are whatever its code (or a
+// test) stores here, and the other answers are those of a player standing
+// still.
 #pragma once
+
+#include <cstdint>
 
 #include "drune/types.h"
 #include "systems/actor.h"
 
 namespace systems::multiplayer {
 
+// The two-player records' stand-in (player 1 first).
 extern drune::types::Body playerBodies[2];
 extern systems::actors::Actor* playerInteractors[2];
 
 drune::types::Body mplayerBody(int player);
 systems::actors::Actor* mplayerInteractor(int player);
+// Player i is in its mini form.
+bool mplayerIsDodaRovwell(int player);
+// Player i faces left.
+bool mplayerHFlip(int player);
+// Top-left of player i's sprite on screen, pixels.
+drune::types::Vec2i mplayerScreenPos(int player);
+// Where the gun is in player i's sprite, pixels.
+drune::types::Vec2i mplayerGunOffset(int player);
+// A copy of player i's 16-column aim offset row.
+void mplayerAimOffset(int player, int32_t out[16]);
+// Player i's velocity (24.8 per frame).
+drune::types::Vec2f mplayerVel(int player);
+bool mplayerIsDead(int player);
+void mplayerSetGeyserPolyline(int player, int64_t index);
 
 }  // namespace systems::multiplayer

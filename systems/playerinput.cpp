@@ -9,9 +9,7 @@ using drune::systems::System;
 using gameinput::controls;
 using gameinput::kPlayers;
 
-System* playerInputSys = nullptr;
-int64_t inputLock = 0;
-int64_t mpInputLocks[kPlayers] = {0, 0};
+constinit PlayerInputState state;
 
 namespace {
 
@@ -35,7 +33,7 @@ void close(System* sys) {
 
 const char* getName() { return "playerInputSys"; }
 
-constexpr drune::systems::SystemProcs playerInputSys_Procs = {nullptr, update, close, nullptr, nullptr, getName};
+constexpr drune::systems::SystemProcs playerInputSys_Procs = {.update = update, .close = close, .getName = getName};
 
 void opened(System* sys) {
     sys->order = 90;
@@ -74,12 +72,9 @@ bool kReleased(gameinput::GameKey g, int player) {
     return unlocked(player) && (pc.playKeysBefore & ~pc.playKeysNow & bit(g));
 }
 
-void moduleInit() {
-    playerInputSys = nullptr;
-    inputLock = 0;
-    mpInputLocks[0] = mpInputLocks[1] = 0;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(340, systems_playerinput, moduleInit)
+WENDLE_MODULE_STATE(systems_playerinput, state)
 
 }  // namespace systems::playerinput
 

@@ -13,12 +13,20 @@ void openPlayerInputSys();
 
 namespace systems::playerinput {
 
-// The open system's record; null while closed.
-extern drune::systems::System* playerInputSys;
-// Every player's input is locked while this is above 0.
-extern int64_t inputLock;
-// Player p's input is locked while entry p is above 0.
-extern int64_t mpInputLocks[gameinput::kPlayers];
+struct PlayerInputState {
+    // The open system's record; null while closed.
+    drune::systems::System* playerInputSys = nullptr;
+    // Every player's input is locked while this is above 0.
+    int64_t inputLock = 0;
+    // Player p's input is locked while entry p is above 0.
+    int64_t mpInputLocks[gameinput::kPlayers] = {};
+    bool operator==(const PlayerInputState&) const = default;
+};
+extern PlayerInputState state;
+
+inline constexpr auto& playerInputSys = state.playerInputSys;
+inline constexpr auto& inputLock = state.inputLock;
+inline constexpr auto& mpInputLocks = state.mpInputLocks;
 
 void open();
 bool mpInputLocked(int player);

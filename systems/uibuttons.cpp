@@ -60,7 +60,12 @@ void close(System* sys) {
 
 const char* getName() { return "uibuttonsSys"; }
 
-constexpr drune::systems::SystemProcs uibuttonsSys_Procs = {draw, update, close, nullptr, nullptr, getName};
+constexpr drune::systems::SystemProcs uibuttonsSys_Procs = {
+    .draw = draw,
+    .update = update,
+    .close = close,
+    .getName = getName,
+};
 
 }  // namespace
 

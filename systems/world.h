@@ -176,6 +176,9 @@ inline void setSwitch(int group, bool on) {
 // two-player mode). A level that is missing or whose size does not fit the
 // live map ends the game through the panic service, naming the level.
 void openWorldSys(int32_t levelId, bool twoPlayer);
+// The same for a level record that is not in levelList (a test level), with
+// the level id its state reports.
+void openWorldSys(const LevelData* level, int32_t levelId, bool twoPlayer);
 bool isMultiplayerMode();
 // Restores one persistent switch group from the save record, as the spawner
 // asks for each on-off switch entity.

@@ -1,16 +1,12 @@
 #include "systems/world_links.h"
 
 #include "scene_glue.h"
+#include "systems/player.h"
+#include "systems/spawners.h"
 #include "toasts.h"
 #include "wendle/savedata.h"
 
 namespace systems::world::links {
-
-namespace standin {
-Bounds farBounds = {};
-
-void reset() { farBounds = {}; }
-}  // namespace standin
 
 void checkVisitingAchievements() { ::checkVisitingAchievements(); }
 
@@ -25,11 +21,10 @@ void showSavingToast(uint16_t duration) { toasts::showSavingToast(duration); }
 
 void setInstantShowToast() { toasts::instantShowToast = true; }
 
-void setSavePoint(uint32_t point) { savedata::sav.savePoint = static_cast<uint16_t>(point); }
+void setSavePoint(uint32_t point) { systems::player::setSavePoint(static_cast<int32_t>(point)); }
 
 bool canDespawn(int64_t x, int64_t y, int64_t margin) {
-    const standin::Bounds& b = standin::farBounds;
-    return x < b.left - margin || x > b.right + margin || y < b.top - margin || y > b.bottom + margin;
+    return ::canDespawn({static_cast<int32_t>(x), static_cast<int32_t>(y)}, margin);
 }
 
 }  // namespace systems::world::links

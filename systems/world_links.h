@@ -2,11 +2,10 @@
 // area achievement checks, the two-player mission checkpoint, the toasts,
 // the player's save point and the spawner's despawn bounds.
 //
-// The visiting check and the toasts are the real ones. Stand-ins until the
-// others land: the two-player checkpoint is never usable, the save point goes
-// straight into the save record, and the despawn bounds are whatever the
-// spawner (or a test) stores here. The code that builds each of these
-// replaces the body of its procedure here with a call to its own.
+// The visiting check, the toasts, the save point and the despawn bounds are
+// the real ones. Stand-in until it lands: the two-player checkpoint is never
+// usable. The code that builds it replaces the body of its procedures here
+// with a call to its own.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +26,5 @@ void setSavePoint(uint32_t point);
 // Whether a pixel position lies outside the spawner's far bounds of its last
 // pass widened by the margin.
 bool canDespawn(int64_t x, int64_t y, int64_t margin);
-
-namespace standin {
-struct Bounds {
-    int64_t left, top, right, bottom;
-};
-extern Bounds farBounds;
-void reset();
-}  // namespace standin
 
 }  // namespace systems::world::links

@@ -176,27 +176,27 @@ constexpr drune::systems::SystemProcs worldSys_Procs = {
     .getName = getName,
 };
 
-// The level record of an id, or a panic that names the level: the live map
-// holds only power-of-two sizes of at most 16,384 cells.
+// The level record of an id, or a panic that names the level.
 const LevelData* levelToOpen(int32_t levelId) {
     if (levelId < 0 || levelId >= levels::kLevelCount || !levels::levelList[levelId]) {
         const std::string msg = "Level " + std::to_string(levelId) + " has no level data";
         korriPanic(msg.c_str(), nullptr);
     }
-    const LevelData* level = levels::levelList[levelId];
+    return levels::levelList[levelId];
+}
+
+}  // namespace
+
+void openWorldSys(int32_t levelId, bool twoPlayer) { openWorldSys(levelToOpen(levelId), levelId, twoPlayer); }
+
+void openWorldSys(const LevelData* level, int32_t levelId, bool twoPlayer) {
+    // The live map holds only power-of-two sizes of at most 16,384 cells.
     if (!fitsLiveMap(level->width, level->height)) {
         const std::string msg = "Level " + std::to_string(levelId) + " is " + std::to_string(level->width) + " x " +
                                 std::to_string(level->height) +
                                 " cells; the collision map takes powers of two up to 16384 cells";
         korriPanic(msg.c_str(), nullptr);
     }
-    return level;
-}
-
-}  // namespace
-
-void openWorldSys(int32_t levelId, bool twoPlayer) {
-    const LevelData* level = levelToOpen(levelId);
     auto* sys = drune::systems::newSystem<WorldSys>(&worldSys_Procs);
     sys->order = 140;
 

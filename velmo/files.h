@@ -1,7 +1,10 @@
 // File and environment services of the host service table.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "abi/velmo_abi.h"
 
@@ -20,6 +23,19 @@ Timestamp lastModified(const char* path);
 // replace the old file. Tests use it to interrupt a save at its worst moment.
 using WriteHook = void (*)(const char* tempPath);
 void setWriteHook(WriteHook hook);
+
+// A write goes to path + this suffix first and is renamed into place.
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+std::string temporaryPath(const std::string& path);
+
+// Seconds after which a temporary file of an earlier version of the writer,
+// which took no lock, is taken as abandoned.
+inline constexpr int64_t kOldTemporaryAge = 60;
+
+// Removes the temporary files that writes cut short (by a kill or a crash)
+// left in folder; a file that a write is still filling is left alone.
+// Returns how many were removed.
+int removeStaleTemporaries(const std::string& folder);
 
 }  // namespace velmo::files
 

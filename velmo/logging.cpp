@@ -44,6 +44,10 @@ void writeConsoleLine(std::FILE* out, SDL_LogPriority priority, std::string_view
     case SDL_LOG_PRIORITY_ERROR: colour = "\x1b[31m"; break;
     default: colour = "\x1b[35m"; break;
     }
+    // Colour codes are for a person at a terminal; a file or a pipe gets the
+    // plain text.
+    const int fd = ::fileno(out);
+    if (fd < 0 || !::isatty(fd)) colour = nullptr;
     if (colour) {
         std::fputs(colour, out);
         std::fputs("\x1b[1m", out);

@@ -20,7 +20,8 @@ void setLogOutputToFile(const std::filesystem::path& folder = ".");
 void logToConsole(void* userdata, int category, SDL_LogPriority priority, const char* message);
 void logToFile(void* userdata, int category, SDL_LogPriority priority, const char* message);
 
-// Writes one console line to out, coloured by priority.
+// Writes one console line to out, coloured by priority when out is a
+// terminal, plain otherwise.
 void writeConsoleLine(std::FILE* out, SDL_LogPriority priority, std::string_view message);
 
 // "log-YYYY-MM-DD_HHMMSS.txt" for a local time.

@@ -250,6 +250,10 @@ extern "C" hw::SharedString velmoGetSaveDir() {
     if (gSaveDir.empty()) {
         gSaveDir = chooseSaveDir();
         SDL_Log("%s%s", "Save dir = ", gSaveDir.c_str());
+        // Writes cut short by a kill in an earlier run leave their temporary
+        // files behind; the folder holds only the game's own files.
+        if (int removed = velmo::files::removeStaleTemporaries(gSaveDir))
+            SDL_Log("Removed %d unfinished temporary file(s) from %s", removed, gSaveDir.c_str());
     }
     return velmo::makeSharedString(gSaveDir);
 }

@@ -43,13 +43,13 @@ constexpr Keycode key(char c) { return static_cast<Keycode>(c); }
 constexpr Keycode scan(int n) { return korri::input::kScancodeBit | n; }
 constexpr Keycode kUp = scan(82), kDown = scan(81), kLeft = scan(80), kRight = scan(79);
 
-uint32_t bit(uint32_t n) { return 1u << n; }
+constexpr uint32_t bit(uint32_t n) { return 1u << n; }
 
 hw::Gamepad* pad(int p) { return korriMem()->services.getGamepad(p); }
 
 }  // namespace
 
-const PlayerControls defaultControls[kPlayers] = {
+constexpr PlayerControls defaultControls[kPlayers] = {
     {{
          {kUp, hw::btnLeftStickUp, hw::btnNone},
          {kDown, hw::btnLeftStickDown, hw::btnNone},
@@ -105,52 +105,35 @@ const PlayerControls defaultControls[kPlayers] = {
 const GameKey GkMap[10] = {gkConfirm, gkCancel, gkWeaponSwitch, gkPause, gkRight,
                            gkLeft,    gkUp,     gkDown,         gkLook,  gkCharge};
 
-PlayerControls controls[kPlayers];
-uint32_t explicitMappedButtons = 0;
-bool multiplayerInput = false;
-std::vector<std::string> prevUids;
-std::vector<std::string> currUids;
-bool disconnectFlag = false;
+namespace {
 
-std::string_view toString(GameKey g) { return g < gkCount ? kGameKeyNames[g] : std::string_view{}; }
-
-void moduleInit() {
-    controls[0] = defaultControls[0];
-    controls[1] = defaultControls[1];
-    calculateFallbacks(controls[0]);
-    calculateFallbacks(controls[1]);  // leaves player 1's explicitly mapped buttons
-    multiplayerInput = false;
-    disconnectFlag = false;
-    prevUids.clear();
-    currUids.clear();
-    gamepadInfos.clear();
-    initFilePath();
-}
-WENDLE_MODULE(520, gameinput, moduleInit)
-
-bool isMovementOnRightStick(const PlayerControls& pc) {
-    int left = 0;
-    int right = 0;
-    for (uint32_t g = gkUp; g <= gkRight; ++g) {
-        const hw::GamepadButton b = pc.bindings[g].button;
-        if (b >= hw::btnLeftStickUp && b <= hw::btnLeftStickRight) ++left;
-        if (b >= hw::btnRightStickUp && b <= hw::btnRightStickRight) ++right;
-    }
-    if (left > 0 && right > 0) {
-        korri::logf("Warning: ambiguous stick layout (%d left, %d right)", left, right);
-        return false;
-    }
-    return right > 0;
-}
-
-bool isMovementOnRightStick(int player) { return isMovementOnRightStick(controls[player & 1]); }
-
-void calculateFallbacks(PlayerControls& pc) {
+// Buttons bound as primaries to the movement, action and burger keys.
+constexpr uint32_t mappedButtons(const PlayerControls& pc) {
     uint32_t mapped = 0;
     for (uint32_t g = gkUp; g <= gkBurgerRightHandMoveRight; ++g) mapped |= bit(pc.bindings[g].button);
-    explicitMappedButtons = mapped;
-    const bool rs = isMovementOnRightStick(pc);
+    return mapped;
+}
 
+struct StickUse {
+    int left = 0;   // movement keys on the left stick
+    int right = 0;  // and on the right stick
+    constexpr bool ambiguous() const { return left > 0 && right > 0; }
+    constexpr bool onRight() const { return !ambiguous() && right > 0; }
+};
+
+constexpr StickUse movementSticks(const PlayerControls& pc) {
+    StickUse use;
+    for (uint32_t g = gkUp; g <= gkRight; ++g) {
+        const hw::GamepadButton b = pc.bindings[g].button;
+        if (b >= hw::btnLeftStickUp && b <= hw::btnLeftStickRight) ++use.left;
+        if (b >= hw::btnRightStickUp && b <= hw::btnRightStickRight) ++use.right;
+    }
+    return use;
+}
+
+// The fallback buttons and the radial keys' buttons, given the buttons the
+// player maps and the stick the movement is on.
+constexpr void fillFallbacks(PlayerControls& pc, uint32_t mapped, bool rs) {
     struct Rule {
         GameKey key;
         hw::GamepadButton primary;
@@ -198,6 +181,43 @@ void calculateFallbacks(PlayerControls& pc) {
         else
             b = btnNone;
     }
+}
+
+constexpr PlayerControls withFallbacks(PlayerControls pc) {
+    fillFallbacks(pc, mappedButtons(pc), movementSticks(pc).onRight());
+    return pc;
+}
+
+}  // namespace
+
+constexpr PlayerControls startControls[kPlayers] = {withFallbacks(defaultControls[0]), withFallbacks(defaultControls[1])};
+// As moduleInit leaves it: calculateFallbacks of player 1 ran last.
+constexpr uint32_t startMappedButtons = mappedButtons(defaultControls[1]);
+
+constinit GameInputState state;
+
+std::string_view toString(GameKey g) { return g < gkCount ? kGameKeyNames[g] : std::string_view{}; }
+
+void moduleInit() {
+    state = {};
+    gamepadInfos.clear();
+    initFilePath();
+}
+WENDLE_MODULE(520, gameinput, moduleInit)
+WENDLE_MODULE_STATE(gameinput, state)
+
+bool isMovementOnRightStick(const PlayerControls& pc) {
+    const StickUse use = movementSticks(pc);
+    if (use.ambiguous()) korri::logf("Warning: ambiguous stick layout (%d left, %d right)", use.left, use.right);
+    return use.onRight();
+}
+
+bool isMovementOnRightStick(int player) { return isMovementOnRightStick(controls[player & 1]); }
+
+void calculateFallbacks(PlayerControls& pc) {
+    const uint32_t mapped = mappedButtons(pc);
+    explicitMappedButtons = mapped;
+    fillFallbacks(pc, mapped, isMovementOnRightStick(pc));
 }
 
 Keycode getKeycode(GameKey g, int player) { return controls[player & 1].bindings[g % gkCount].keycode; }

@@ -47,6 +47,7 @@ struct GameKeyBinding {
     korri::input::Keycode keycode;  // 0: no key
     hw::GamepadButton button;       // primary
     hw::GamepadButton fallback;
+    bool operator==(const GameKeyBinding&) const = default;
 };
 
 struct PlayerControls {
@@ -61,21 +62,38 @@ struct PlayerControls {
     uint8_t repeatTimer;
     uint8_t repeatDelay;
     uint8_t repeatInterval;
+    bool operator==(const PlayerControls&) const = default;
 };
 
 inline constexpr int kPlayers = 2;
-extern PlayerControls controls[kPlayers];
 extern const PlayerControls defaultControls[kPlayers];
+// The default bindings with their fallbacks (calculateFallbacks of each), and
+// the buttons the last of them maps explicitly.
+extern const PlayerControls startControls[kPlayers];
+extern const uint32_t startMappedButtons;
 // The handheld reading of the game keys, by KeyIndex.
 extern const GameKey GkMap[10];
 
-extern uint32_t explicitMappedButtons;
-extern bool multiplayerInput;
-extern std::vector<std::string> prevUids;
-extern std::vector<std::string> currUids;
-extern bool disconnectFlag;
+struct GameInputState {
+    PlayerControls controls[kPlayers] = {startControls[0], startControls[1]};
+    uint32_t explicitMappedButtons = startMappedButtons;
+    bool multiplayerInput = false;
+    std::vector<std::string> prevUids;
+    std::vector<std::string> currUids;
+    bool disconnectFlag = false;
+    bool operator==(const GameInputState&) const = default;
+};
+extern GameInputState state;
 
-// Starting values: default bindings, fallbacks, the bindings file's path.
+inline constexpr auto& controls = state.controls;
+inline constexpr auto& explicitMappedButtons = state.explicitMappedButtons;
+inline constexpr auto& multiplayerInput = state.multiplayerInput;
+inline constexpr auto& prevUids = state.prevUids;
+inline constexpr auto& currUids = state.currUids;
+inline constexpr auto& disconnectFlag = state.disconnectFlag;
+
+// Starting values: default bindings with their fallbacks, the bindings
+// file's path.
 void moduleInit();
 
 void updateGameInput();

@@ -58,6 +58,7 @@ std::vector<std::string_view> splitPieces(std::string_view value) {
 void applyBinding(int player, GameKey g, std::string_view value) {
     GameKeyBinding& b = controls[player].bindings[g];
     const std::vector<std::string_view> pieces = splitPieces(value);
+    bool tooMany = false;  // said once however many pieces follow
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string_view piece = pieces[i];
         if (i == 0) {
@@ -73,7 +74,8 @@ void applyBinding(int player, GameKey g, std::string_view value) {
                 (i == 1 ? b.button : b.fallback) = *button;
             else
                 korri::log("Invalid enum value: " + std::string(piece));
-        } else {
+        } else if (!tooMany) {
+            tooMany = true;
             korri::log("Player " + std::to_string(player) + " " + std::string(toString(g)) +
                        ": too many inputs mapped");
         }
@@ -124,6 +126,8 @@ void applyGamepadSection(const korri::inifile::Section& section, std::string_vie
 
 void applyGameInputConfig(std::string_view text) {
     const korri::inifile::Document doc = korri::inifile::parse(text);
+    if (doc.errorLine)
+        korri::log("Error in " + filePath + " at line " + std::to_string(doc.errorLine) + ": " + doc.error);
     for (const korri::inifile::Section& section : doc.sections) {
         const size_t space = section.name.find(' ');
         if (space == std::string::npos) continue;

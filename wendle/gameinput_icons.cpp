@@ -4,16 +4,15 @@
 #include <array>
 #include <string_view>
 
-#include "korri/graphics/gfxnames.h"
 #include "korri/platform.h"
 
 namespace gameinput {
 
 using korri::input::Keycode;
 
-namespace gfx = korri::graphics;
-const uint16_t iconsetGraphics[kIconsetCount] = {gfx::gfxIconSet0, gfx::gfxIconSet1, gfx::gfxIconSet2, gfx::gfxIconSet3,
-                                                 gfx::gfxIconSet4, gfx::gfxIconSet5, gfx::gfxIconSet6, gfx::gfxIconSet7};
+// gfxIconSet0..7 (korri/graphics/gfxnames.h); numbers here so that the key
+// bindings reader builds without the generated headers (its fuzz target).
+const uint16_t iconsetGraphics[kIconsetCount] = {1043, 1041, 1039, 1037, 1044, 1042, 1040, 1038};
 
 // ctUnknown, ctOther, ctXbox360, ctXboxOne, ctPs3, ctPs4, ctPs5, ctSwitchPro,
 // ctJoyConLeft, ctJoyConRight, ctJoyConPair

@@ -27,9 +27,6 @@
 #include "systems/delaydraw.h"
 #include "systems/uibuttons.h"
 
-void (*customVBlank)() = nullptr;
-void (*customPaletteCopier)() = nullptr;
-
 void korriUpdate() {
     korri::utils::prngStep();
     korri::input::readKeys();
@@ -47,9 +44,7 @@ void korriUpdate() {
 
 namespace wendle {
 
-bool inVBlank = false;
-bool wasSoftReset = false;
-bool unknownLanguage = false;
+constinit MainState state;
 
 namespace {
 struct LanguageName {
@@ -151,11 +146,8 @@ void boot() {
     korri::irq::put(korri::irq::iiVBlank, onVBlank);
 }
 
-void moduleInit() {
-    customVBlank = nullptr;
-    customPaletteCopier = nullptr;
-    inVBlank = wasSoftReset = unknownLanguage = false;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(500, main, moduleInit)
+WENDLE_MODULE_STATE(main, state)
 
 }  // namespace wendle

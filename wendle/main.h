@@ -8,14 +8,22 @@
 // One game frame (the body of korriAppUpdate).
 void korriUpdate();
 
-// Extra vertical-blank work and the palette copier, set and cleared by the
-// scenes and systems that need them.
-extern void (*customVBlank)();
-extern void (*customPaletteCopier)();
-
 namespace wendle {
 
-extern bool inVBlank;
+struct MainState {
+    // Extra vertical-blank work and the palette copier, set and cleared by the
+    // scenes and systems that need them.
+    void (*customVBlank)() = nullptr;
+    void (*customPaletteCopier)() = nullptr;
+    bool inVBlank = false;
+    // The boot's outcome, kept for the log and for tests.
+    bool wasSoftReset = false;
+    bool unknownLanguage = false;
+    bool operator==(const MainState&) const = default;
+};
+extern MainState state;
+
+inline constexpr auto& inVBlank = state.inVBlank;
 
 // The interrupt-0 handler.
 void onVBlank();
@@ -32,13 +40,15 @@ int storefrontLanguageId(std::string_view name);
 template <class Fn>
 void guarded(Fn&& fn);
 
-// The boot's outcome, kept for the log and for tests.
-extern bool wasSoftReset;
-extern bool unknownLanguage;
+inline constexpr auto& wasSoftReset = state.wasSoftReset;
+inline constexpr auto& unknownLanguage = state.unknownLanguage;
 
 void moduleInit();
 
 }  // namespace wendle
+
+inline constexpr auto& customVBlank = wendle::state.customVBlank;
+inline constexpr auto& customPaletteCopier = wendle::state.customPaletteCopier;
 
 #include <exception>
 

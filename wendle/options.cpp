@@ -1,4 +1,5 @@
 // The options record and "options.ini".
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -123,7 +124,16 @@ bool validateOptions() {
 
 void loadOptions() {
     std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
-    if (!validateOptions()) return;
+    if (!validateOptions()) {
+        // Without a save file, or with a record never written (all zero, as
+        // an empty bank), there are no options yet; anything else is damage.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
+        const bool neverWritten = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
+        if (detail::imageRead() && !neverWritten)
+            korri::log("The options record in " + filePath() +
+                       " is damaged; the options are reset to defaults.");
+        return;
+    }
 
     const std::string& path = optionsFilePath();
     auto read = korri::platform::readFile(path.c_str());

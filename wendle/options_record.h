@@ -23,6 +23,7 @@ struct OptionsRecord {
     uint8_t creditsUnlocked[2];
     uint8_t difficulty;  // 0 easy, 1 normal, 2 hard
     uint8_t unused35_[513];
+    bool operator==(const OptionsRecord&) const = default;
 };
 
 inline constexpr size_t kOptionsRecordSize = 548;

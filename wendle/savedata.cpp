@@ -13,16 +13,12 @@
 
 namespace savedata {
 
-SaveRecord sav{};
-OptionsRecord opts{};
-uint16_t lastSlot[kFileCount] = {kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot};
-int activeSavFileIndex = 0;
-bool isNewGame = false;
+constinit SavedataState state;
 
 namespace {
 
-uint32_t gPlaytime = 0;
-bool gPlaytimePaused = true;
+constexpr auto& gPlaytime = state.playtime;
+constexpr auto& gPlaytimePaused = state.playtimePaused;
 
 constexpr uint16_t kNewGameSavePoint = 339;
 constexpr uint16_t kNewGameShipPoint = 341;
@@ -40,16 +36,10 @@ uint32_t recordChecksum(const SaveRecord& record) {
 
 void moduleInit() {
     detail::resetImage();
-    std::memset(&sav, 0, sizeof sav);
-    std::memset(&opts, 0, sizeof opts);
-    std::memset(&unlockedFriends, 0, sizeof unlockedFriends);
-    for (auto& slot : lastSlot) slot = kEmptySlot;
-    activeSavFileIndex = 0;
-    isNewGame = false;
-    gPlaytime = 0;
-    gPlaytimePaused = true;
+    state = {};
 }
 WENDLE_MODULE(510, savedata, moduleInit)
+WENDLE_MODULE_STATE(savedata, state)
 
 Validity validateRecord(const SaveRecord& record) {
     const bool valid = std::memcmp(record.magic, kValidHeader, sizeof record.magic) == 0 &&

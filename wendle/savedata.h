@@ -10,16 +10,36 @@
 
 namespace savedata {
 
-// The working record of the active file and the working options; every
-// other subsystem reads and writes progress in place here.
-extern SaveRecord sav;
-extern OptionsRecord opts;
-
 inline constexpr uint16_t kEmptySlot = 0xFFFF;
-// Per file: the bank holding its newest valid record, or kEmptySlot.
-extern uint16_t lastSlot[kFileCount];
-extern int activeSavFileIndex;  // the file being played, 0..4
-extern bool isNewGame;          // the next save writes both banks
+
+struct FriendList {
+    uint8_t ids[72];
+    int64_t count;
+    bool operator==(const FriendList&) const = default;
+};
+
+struct SavedataState {
+    // The working record of the active file and the working options; every
+    // other subsystem reads and writes progress in place here.
+    SaveRecord sav{};
+    OptionsRecord opts{};
+    // Per file: the bank holding its newest valid record, or kEmptySlot.
+    uint16_t lastSlot[kFileCount] = {kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot};
+    int activeSavFileIndex = 0;  // the file being played, 0..4
+    bool isNewGame = false;      // the next save writes both banks
+    uint32_t playtime = 0;       // frames
+    bool playtimePaused = true;
+    FriendList unlockedFriends{};  // the friends made, ascending
+    bool operator==(const SavedataState&) const = default;
+};
+extern SavedataState state;
+
+inline constexpr auto& sav = state.sav;
+inline constexpr auto& opts = state.opts;
+inline constexpr auto& lastSlot = state.lastSlot;
+inline constexpr auto& activeSavFileIndex = state.activeSavFileIndex;
+inline constexpr auto& isNewGame = state.isNewGame;
+inline constexpr auto& unlockedFriends = state.unlockedFriends;
 
 // Module start-up state: paths from the save folder, an all-zero image,
 // every file empty, play time paused.
@@ -60,11 +80,6 @@ void decShards(uint32_t n);  // never below 0
 // Friends 0..66; milestones and counts are reported in every file, also for
 // a friend already made.
 void addFriend(uint8_t id);
-struct FriendList {
-    uint8_t ids[72];
-    int64_t count;
-};
-extern FriendList unlockedFriends;  // the friends made, ascending
 void updateUnlockedFriends();
 // A pickup kind received: the set, the count and the ordered inventory; a
 // new kind runs the item achievement checks.

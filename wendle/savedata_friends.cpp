@@ -6,8 +6,6 @@
 
 namespace savedata {
 
-FriendList unlockedFriends = {};
-
 namespace {
 
 constexpr int kFriendIds = 67;

@@ -3,7 +3,8 @@
 // A file that exists but could not be read whole, has the wrong size or holds
 // a damaged bank is copied to "wendle.sav.bak" (one generation) before the
 // game first writes over it; when that copy cannot be made the file is left
-// alone and the write is refused.
+// alone and the write is refused. The game never writes a damaged bank
+// itself, so a backup is only ever made of a file the game did not write.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -23,6 +24,7 @@ std::string gOptionsFilePath;
 enum class Backup { none, fromBytes, reread };
 Backup gBackup = Backup::none;
 std::string gBackupBytes;  // the file as read, for Backup::fromBytes
+bool gImageRead = false;   // the image holds the bytes of an existing file
 
 void buildPaths() {
     gFilePath = korri::platform::saveDir() + "/wendle.sav";
@@ -98,7 +100,10 @@ void resetImage() {
     buildPaths();
     gBackup = Backup::none;
     gBackupBytes.clear();
+    gImageRead = false;
 }
+
+bool imageRead() { return gImageRead; }
 
 }  // namespace detail
 
@@ -124,17 +129,22 @@ void readSaveFile() {
     }
     std::memcpy(gSram.data(), bytes.data(), std::min(kFileSize, bytes.size()));
 
+    // A damaged bank, a bank cut off by the end of the file among them, is
+    // kept only in the backup: the image drops it (zero: never written), so
+    // no file the game writes carries it on and the next start does not take
+    // the game's own file for a damaged one and back that up over the
+    // player's bytes.
     for (int f = 0; f < kFileCount; ++f) {
         for (int b = 0; b < 2; ++b) {
-            if (bankOffset(f, b) + sizeof(SaveRecord) > bytes.size()) continue;
-            if (isDamaged(gSram.data() + bankOffset(f, b))) {
-                korri::log("Save file " + std::to_string(f) + " bank " + std::to_string(b) +
-                           " is damaged.");
-                gBackup = Backup::fromBytes;
-            }
+            uint8_t* bank = gSram.data() + bankOffset(f, b);
+            if (!isDamaged(bank)) continue;
+            korri::log("Save file " + std::to_string(f) + " bank " + std::to_string(b) + " is damaged.");
+            std::memset(bank, 0, sizeof(SaveRecord));
+            gBackup = Backup::fromBytes;
         }
     }
     if (gBackup == Backup::fromBytes) gBackupBytes = std::move(read.text);
+    gImageRead = true;
 }
 
 bool writeSaveFile() {

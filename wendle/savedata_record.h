@@ -124,6 +124,7 @@ struct SaveRecord {
     uint32_t missionBestTimes[8];  // frames; 0xFFFFFFFF = not cleared
     uint8_t reserved1116_[96];     // 0xFF in a new game
     uint8_t unused1212_[516];
+    bool operator==(const SaveRecord&) const = default;
 };
 
 inline constexpr size_t kSaveRecordSize = 1728;

@@ -10,27 +10,25 @@
 
 namespace drune::audio {
 
-hw::SourceHandle jingleSource = nullptr;
-AudioModule currentJingleId = 0;
-Music (*onChooseSong)() = nullptr;
+constinit SongsState songState;
 
 namespace {
 
-constexpr int32_t kFull = 256;
+constexpr int32_t kFull = kFullSongLevel;
 
-MusicSelection currMusic;
-MusicSelection nextMusic;
-host::Source musicSource = nullptr;
-host::Source crossSource = nullptr;
-bool crossFading = false;
-float crossTime = 0;
-int32_t fadeLevel = 0;
-int32_t fadeSpeed = 5;
-int32_t fadeTarget = kFull;
-bool pauseOnFade = false;
-int32_t duckLevel = kFull;
-uint16_t duckDelay = 0;
-int32_t duckRelease = 4;
+constexpr auto& currMusic = songState.currMusic;
+constexpr auto& nextMusic = songState.nextMusic;
+constexpr auto& musicSource = songState.musicSource;
+constexpr auto& crossSource = songState.crossSource;
+constexpr auto& crossFading = songState.crossFading;
+constexpr auto& crossTime = songState.crossTime;
+constexpr auto& fadeLevel = songState.fadeLevel;
+constexpr auto& fadeSpeed = songState.fadeSpeed;
+constexpr auto& fadeTarget = songState.fadeTarget;
+constexpr auto& pauseOnFade = songState.pauseOnFade;
+constexpr auto& duckLevel = songState.duckLevel;
+constexpr auto& duckDelay = songState.duckDelay;
+constexpr auto& duckRelease = songState.duckRelease;
 
 MusicSelection selection(Music song) { return song == bgmNone ? MusicSelection{} : MusicSelection{song, musicStyleId}; }
 
@@ -244,22 +242,7 @@ void updateAudio() {
     }
 }
 
-void moduleInitSongs() {
-    jingleSource = nullptr;
-    currentJingleId = 0;
-    onChooseSong = nullptr;
-    currMusic = nextMusic = {};
-    musicSource = crossSource = nullptr;
-    crossFading = false;
-    crossTime = 0;
-    fadeLevel = 0;
-    fadeSpeed = 5;
-    fadeTarget = kFull;
-    pauseOnFade = false;
-    duckLevel = kFull;
-    duckDelay = 0;
-    duckRelease = 4;
-}
+void moduleInitSongs() { songState = {}; }
 
 int32_t songFadeLevel() { return fadeLevel; }
 bool crossfading() { return crossFading; }

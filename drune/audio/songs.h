@@ -18,12 +18,38 @@ struct MusicSelection {
     bool operator==(const MusicSelection&) const = default;
 };
 
-// Read by game content: a jingle plays while jingleSource is set, and
-// currentJingleId names the file of the last jingle started.
-extern hw::SourceHandle jingleSource;
-extern AudioModule currentJingleId;
-// The area-song chooser (levels and the fishing game install theirs).
-extern Music (*onChooseSong)();
+inline constexpr int32_t kFullSongLevel = 256;
+
+// The song player's state. Game content reads the first three; the rest is
+// the player's own, read through the operations below.
+struct SongsState {
+    // A jingle plays while jingleSource is set, and currentJingleId names the
+    // file of the last jingle started.
+    hw::SourceHandle jingleSource = nullptr;
+    AudioModule currentJingleId = 0;
+    // The area-song chooser (levels and the fishing game install theirs).
+    Music (*onChooseSong)() = nullptr;
+
+    MusicSelection currMusic;
+    MusicSelection nextMusic;
+    hw::SourceHandle musicSource = nullptr;
+    hw::SourceHandle crossSource = nullptr;
+    bool crossFading = false;
+    float crossTime = 0;
+    int32_t fadeLevel = 0;
+    int32_t fadeSpeed = 5;
+    int32_t fadeTarget = kFullSongLevel;
+    bool pauseOnFade = false;
+    int32_t duckLevel = kFullSongLevel;
+    uint16_t duckDelay = 0;
+    int32_t duckRelease = 4;
+    bool operator==(const SongsState&) const = default;
+};
+extern SongsState songState;
+
+inline constexpr auto& jingleSource = songState.jingleSource;
+inline constexpr auto& currentJingleId = songState.currentJingleId;
+inline constexpr auto& onChooseSong = songState.onChooseSong;
 
 // The song's variant in a style; a style without a file gives style 0's.
 SongVariant getData(Music song, int64_t style);

@@ -8,21 +8,21 @@
 #include "drune/audio/host.h"
 
 namespace drune::audio {
+
+SoundsState soundState;  // not constinit: the map of sources has no constexpr constructor
+
 namespace {
 
-constexpr int kRingSize = 4;
 constexpr uint16_t kRepeatGuardFrames = 2;
 
-SoundInstance instCounter = 0;
-std::unordered_map<SoundInstance, host::Source> instSources;
-std::array<SoundInstance, kRingSize> instances{};
-int i = 0;
-Sfx lastSound = 0;
-uint16_t soundCooldown = 0;
-// Sources cancelled by cancelAllSoundEffects: their numbers are forgotten at
-// once, the sources are destroyed by the sweep once the runner reports them
-// done, so the runner's list of sources does not grow without bound.
-std::vector<host::Source> forgotten;
+constexpr auto& instCounter = soundState.instCounter;
+constexpr auto& instSources = soundState.instSources;
+constexpr auto& instances = soundState.instances;
+constexpr int kRingSize = static_cast<int>(std::tuple_size_v<decltype(SoundsState::instances)>);
+constexpr auto& i = soundState.ringNext;
+constexpr auto& lastSound = soundState.lastSound;
+constexpr auto& soundCooldown = soundState.soundCooldown;
+constexpr auto& forgotten = soundState.forgotten;
 
 bool inTable(Sfx effect) { return effect >= 0 && effect < kSfxCount; }
 
@@ -125,15 +125,7 @@ void countDownSoundCooldown() {
     if (soundCooldown != 0) --soundCooldown;
 }
 
-void moduleInitSounds() {
-    instCounter = 0;
-    instSources.clear();
-    instances.fill(0);
-    i = 0;
-    lastSound = 0;
-    soundCooldown = 0;
-    forgotten.clear();
-}
+void moduleInitSounds() { soundState = {}; }
 
 size_t registeredSoundCount() { return instSources.size(); }
 size_t forgottenSourceCount() { return forgotten.size(); }

@@ -4,14 +4,34 @@
 // oldest), and the same effect is not restarted within its two-frame guard.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
+#include "abi/velmo_abi.h"
 #include "drune/audio/samples.h"
 
 namespace drune::audio {
 
 // Names one started effect; 0 names none. The first is 1.
 using SoundInstance = uint64_t;
+
+// The effects' state; read through the operations below.
+struct SoundsState {
+    SoundInstance instCounter = 0;                                   // the last number handed out
+    std::unordered_map<SoundInstance, hw::SourceHandle> instSources;  // registered effects
+    std::array<SoundInstance, 4> instances{};                        // the ring
+    int ringNext = 0;                                                // the ring's next place
+    Sfx lastSound = 0;
+    uint16_t soundCooldown = 0;  // frames left of the repeat guard
+    // Sources cancelled by cancelAllSoundEffects: their numbers are forgotten at
+    // once, the sources are destroyed by the sweep once the runner reports them
+    // done, so the runner's list of sources does not grow without bound.
+    std::vector<hw::SourceHandle> forgotten;
+    bool operator==(const SoundsState&) const = default;
+};
+extern SoundsState soundState;
 
 // Hands the runner the sample blob (boot).
 void initAudio();

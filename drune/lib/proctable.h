@@ -15,6 +15,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <type_traits>
 
 namespace drune::lib {
 
@@ -29,10 +30,20 @@ struct Required {
     constexpr operator F() const { return fn; }
 };
 
+template <class>
+inline constexpr bool kWrittenByPosition = false;
+
 // First member of a table: a positional initialiser would have to start
-// with it, and no procedure converts to it.
+// with it, and what it would put there stops the build with the message below.
 struct Designated {
     constexpr Designated() = default;
+    template <class T>
+        requires(!std::same_as<std::remove_cvref_t<T>, Designated>)
+    constexpr Designated(T&&) {
+        static_assert(kWrittenByPosition<T>,
+                      "procedure table written by position: name every slot, in slot order, as in "
+                      "{.show = show, .hide = hide, .update = update, .draw = draw} (drune/lib/proctable.h)");
+    }
 };
 
 }  // namespace drune::lib

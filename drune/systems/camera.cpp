@@ -12,7 +12,7 @@
 
 namespace drune::systems::camera {
 
-CameraState state;
+constinit CameraState state;
 
 const int64_t bounceFrames[kBounceLength] = {2, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -2, -1, 0, 1, 1, 0, -1, 0, 0};
 
@@ -113,7 +113,7 @@ void sysClose(System* sys) {
     cameraSys = nullptr;
 }
 const char* getName() { return "cameraSys"; }
-constexpr SystemProcs cameraSys_Procs = {sysDraw, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr SystemProcs cameraSys_Procs = {.draw = sysDraw, .update = sysUpdate, .close = sysClose, .getName = getName};
 
 }  // namespace
 

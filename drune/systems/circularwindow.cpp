@@ -11,13 +11,7 @@
 
 namespace drune::systems::circularwindow {
 
-CircularWindow* circularWindowSys = nullptr;
-int64_t radiusSquared = 0;
-int32_t circularWindowFocusX = 0;
-int32_t circularWindowFocusY = 0;
-uint8_t circularwindow_win0cnt = 0x3F;
-uint8_t circularwindow_winoutcnt = 0x01;
-uint8_t circularwindow_winobjcnt = 0x10;
+constinit CircularWindowState state;
 
 namespace {
 
@@ -98,7 +92,14 @@ void sysClose(System* s) {
     circularWindowSys = nullptr;
 }
 const char* getName() { return "circularWindowSys"; }
-constexpr SystemProcs circularWindowSys_Procs = {sysDraw, sysUpdate, sysClose, sysSuspend, sysResume, getName};
+constexpr SystemProcs circularWindowSys_Procs = {
+    .draw = sysDraw,
+    .update = sysUpdate,
+    .close = sysClose,
+    .suspend = sysSuspend,
+    .resume = sysResume,
+    .getName = getName,
+};
 
 }  // namespace
 
@@ -153,15 +154,9 @@ void updateRadius() {
     if (circularWindowSys) circularWindowSys->radiusSquared = squared(circularWindowSys->radius);
 }
 
-void moduleInit() {
-    circularWindowSys = nullptr;
-    radiusSquared = 0;
-    circularWindowFocusX = circularWindowFocusY = 0;
-    circularwindow_win0cnt = 0x3F;
-    circularwindow_winoutcnt = 0x01;
-    circularwindow_winobjcnt = 0x10;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(280, drune_systems_circularwindow, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_circularwindow, state)
 
 }  // namespace drune::systems::circularwindow
 

@@ -28,15 +28,26 @@ struct CircularWindow : System {
     int64_t radiusSquared;  // pixels²
 };
 
-extern CircularWindow* circularWindowSys;
+struct CircularWindowState {
+    CircularWindow* circularWindowSys = nullptr;
+    // Latched at the last draw for the horizontal-blank handler.
+    int64_t radiusSquared = 0;
+    int32_t circularWindowFocusX = 0;
+    int32_t circularWindowFocusY = 0;
+    uint8_t circularwindow_win0cnt = 0x3F;
+    uint8_t circularwindow_winoutcnt = 0x01;
+    uint8_t circularwindow_winobjcnt = 0x10;
+    bool operator==(const CircularWindowState&) const = default;
+};
+extern CircularWindowState state;
 
-// Latched at the last draw for the horizontal-blank handler.
-extern int64_t radiusSquared;
-extern int32_t circularWindowFocusX;
-extern int32_t circularWindowFocusY;
-extern uint8_t circularwindow_win0cnt;
-extern uint8_t circularwindow_winoutcnt;
-extern uint8_t circularwindow_winobjcnt;
+inline constexpr auto& circularWindowSys = state.circularWindowSys;
+inline constexpr auto& radiusSquared = state.radiusSquared;
+inline constexpr auto& circularWindowFocusX = state.circularWindowFocusX;
+inline constexpr auto& circularWindowFocusY = state.circularWindowFocusY;
+inline constexpr auto& circularwindow_win0cnt = state.circularwindow_win0cnt;
+inline constexpr auto& circularwindow_winoutcnt = state.circularwindow_winoutcnt;
+inline constexpr auto& circularwindow_winobjcnt = state.circularwindow_winobjcnt;
 extern const std::array<uint8_t, kSqrtLutSize> sqrtLut;  // entry i = ⌊√(8i)⌋
 
 void open();

@@ -10,7 +10,7 @@
 
 namespace drune::systems::fader {
 
-FaderState state;
+constinit FaderState state;
 
 namespace {
 
@@ -43,7 +43,7 @@ void sysClose(System* sys) {
     faderSys = nullptr;
 }
 const char* getName() { return "faderSys"; }
-constexpr SystemProcs faderSys_Procs = {nullptr, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr SystemProcs faderSys_Procs = {.update = sysUpdate, .close = sysClose, .getName = getName};
 
 }  // namespace
 

@@ -8,8 +8,7 @@
 
 namespace drune::systems::rumbler {
 
-Rumbler* rumblerSys = nullptr;
-uint8_t defaultRumblePlayerIds = 1;
+constinit RumblerState state;
 
 namespace {
 
@@ -45,8 +44,12 @@ void nothing(System*) {}
 const char* rumblerSys_Procs_getName() { return "rumblerSys"; }
 
 constexpr SystemProcs rumblerSys_Procs = {
-    rumblerSys_Procs_draw, rumblerSys_Procs_update, rumblerSys_Procs_close,
-    nothing,               nothing,                 rumblerSys_Procs_getName,
+    .draw = rumblerSys_Procs_draw,
+    .update = rumblerSys_Procs_update,
+    .close = rumblerSys_Procs_close,
+    .suspend = nothing,
+    .resume = nothing,
+    .getName = rumblerSys_Procs_getName,
 };
 
 // The interrupt handler the console's player add-on would be driven from.
@@ -146,12 +149,9 @@ void updateRumble(Rumble& rumble) {
 
 bool isOpen() { return rumblerSys != nullptr; }
 
-void moduleInit() {
-    rumblerSys = nullptr;
-    defaultRumblePlayerIds = 1;
-    enabledRumblePlayerIds = 3;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(250, drune_systems_rumbler, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_rumbler, state)
 
 }  // namespace drune::systems::rumbler
 

@@ -30,9 +30,16 @@ struct Rumbler : System {
     Rumble slots[kRumbleSlots];
 };
 
-extern Rumbler* rumblerSys;
-// Players of a rumble made for player -1 (1: player 0 only, 3: both).
-extern uint8_t defaultRumblePlayerIds;
+struct RumblerState {
+    Rumbler* rumblerSys = nullptr;
+    // Players of a rumble made for player -1 (1: player 0 only, 3: both).
+    uint8_t defaultRumblePlayerIds = 1;
+    bool operator==(const RumblerState&) const = default;
+};
+extern RumblerState state;
+
+inline constexpr auto& rumblerSys = state.rumblerSys;
+inline constexpr auto& defaultRumblePlayerIds = state.defaultRumblePlayerIds;
 
 // -1: the default players; p: player p alone.
 uint8_t toIdSet(int player);

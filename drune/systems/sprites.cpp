@@ -15,10 +15,7 @@ namespace drune::systems::sprites {
 namespace tiles = korri::kit::obj_tile_manager;
 namespace gfx = korri::graphics;
 
-Sprite* head = nullptr;
-Sprite* tail = nullptr;
-uint16_t usages = 0;
-System* spriteSys = nullptr;
+constinit SpritesState state;
 
 namespace {
 
@@ -31,9 +28,12 @@ void destroy(Sprite* s) {
     tiles::freeObjTiles(firstTile(*s));
     gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[s->graphic].paletteId]);
     Sprite* prev = nullptr;
-    for (Sprite* p = head; p && p != s; p = p->next) prev = p;
-    (prev ? prev->next : head) = s->next;
-    if (tail == s) tail = prev;
+    Sprite* p = head;
+    for (; p && p != s; p = p->next) prev = p;
+    if (p) {  // a sprite made before the module was started afresh is not listed
+        (prev ? prev->next : head) = s->next;
+        if (tail == s) tail = prev;
+    }
     delete s;
 }
 
@@ -73,7 +73,7 @@ const char* getName() { return "spriteSys"; }
 
 }  // namespace
 
-constexpr SystemProcs spriteSys_Procs = {draw, update, close, nullptr, nullptr, getName};
+constexpr SystemProcs spriteSys_Procs = {.draw = draw, .update = update, .close = close, .getName = getName};
 
 void SpriteRef::reset() {
     if (s_ && --s_->refs == 0) destroy(s_);
@@ -123,10 +123,8 @@ SpriteRef newSprite(uint16_t graphic, types::Vec2f position, uint16_t animation,
     return SpriteRef(s);
 }
 
-void moduleInit() {
-    usages = 0;
-    spriteSys = nullptr;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(320, drune_systems_sprites, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_sprites, state)
 
 }  // namespace drune::systems::sprites

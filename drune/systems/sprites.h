@@ -51,10 +51,19 @@ private:
     Sprite* s_ = nullptr;
 };
 
-extern Sprite* head;
-extern Sprite* tail;
-extern uint16_t usages;
-extern System* spriteSys;
+struct SpritesState {
+    Sprite* head = nullptr;  // the sprites in drawing order
+    Sprite* tail = nullptr;
+    uint16_t usages = 0;     // holders of the sprite system (acquire/release)
+    System* spriteSys = nullptr;
+    bool operator==(const SpritesState&) const = default;
+};
+extern SpritesState state;
+
+inline constexpr auto& head = state.head;
+inline constexpr auto& tail = state.tail;
+inline constexpr auto& usages = state.usages;
+inline constexpr auto& spriteSys = state.spriteSys;
 
 // Counts a user; the first one opens the system (order 230, suspendable).
 void acquire();

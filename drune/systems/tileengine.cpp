@@ -16,20 +16,7 @@
 
 namespace drune::systems::tileengine {
 
-System* tileEngineSys = nullptr;
-const uint8_t* tiles = nullptr;
-const uint32_t* map = nullptr;
-const uint16_t* pal = nullptr;
-int64_t palHalfwords = 0;
-int64_t xMask = 0;
-int64_t yMask = 0;
-int64_t xShift = 0;
-int64_t startTid = 0;
-uint16_t romToVram[kTileTableSize];
-uint16_t vramToRom[kSlotCount];
-uint16_t vramRefCount[kSlotCount];
-int64_t freeHead = 0;
-types::Vec2i oldTileScroll{};
+constinit TileEngineState state;
 
 namespace {
 
@@ -81,7 +68,14 @@ void sysClose(System* sys) {
     tileEngineSys = nullptr;
 }
 const char* getName() { return "tileEngineSys"; }
-constexpr SystemProcs tileEngineSys_Procs = {sysDraw, sysUpdate, sysClose, sysSuspend, sysResume, getName};
+constexpr SystemProcs tileEngineSys_Procs = {
+    .draw = sysDraw,
+    .update = sysUpdate,
+    .close = sysClose,
+    .suspend = sysSuspend,
+    .resume = sysResume,
+    .getName = getName,
+};
 
 }  // namespace
 
@@ -92,13 +86,7 @@ uint16_t& screenEntry(int64_t c, int64_t r) {
     return korriGetSeMem()[block * kScreenBlockEntries + (rr % 32) * 32 + cc % 32];
 }
 
-void resetStream() {
-    std::fill(std::begin(romToVram), std::end(romToVram), kNone);
-    std::fill(std::begin(vramToRom), std::end(vramToRom), kNone);
-    for (int s = 0; s < kSlotCount - 1; ++s) vramRefCount[s] = static_cast<uint16_t>(s + 1);
-    vramRefCount[kSlotCount - 1] = kFreeEnd;
-    freeHead = 0;
-}
+void resetStream() { state.stream = {}; }
 
 uint16_t loadTile(uint16_t n) {
     if (n < startTid) return n;
@@ -211,16 +199,9 @@ void open(int64_t levelId, int64_t firstTid) {
     open(level->width * 2, level->height * 2, level->tiles, level->map, level->palette, level->paletteBytes, firstTid);
 }
 
-void moduleInit() {
-    tileEngineSys = nullptr;
-    tiles = nullptr;
-    map = nullptr;
-    pal = nullptr;
-    palHalfwords = xMask = yMask = xShift = startTid = 0;
-    oldTileScroll = {};
-    resetStream();
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(300, drune_systems_tileengine, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_tileengine, state)
 
 }  // namespace drune::systems::tileengine
 

@@ -5,6 +5,7 @@
 // them scrolls out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "drune/systems.h"
@@ -20,20 +21,60 @@ inline constexpr int kTileTableSize = 8192;
 inline constexpr uint16_t kNone = 0xFFFF;
 inline constexpr uint16_t kFreeEnd = 0xFFFE;
 
-extern System* tileEngineSys;
-extern const uint8_t* tiles;   // 32 bytes per tile; entry k is tile startTid + k
-extern const uint32_t* map;    // TileMapCell: tile number (0..15), flips and bank (26..31)
-extern const uint16_t* pal;
-extern int64_t palHalfwords;
-extern int64_t xMask;
-extern int64_t yMask;
-extern int64_t xShift;
-extern int64_t startTid;
-extern uint16_t romToVram[kTileTableSize];  // tile set entry -> slot, kNone when not loaded
-extern uint16_t vramToRom[kSlotCount];      // slot -> tile set entry, kNone when free
-extern uint16_t vramRefCount[kSlotCount];   // used: window entries showing it; free: next free slot
-extern int64_t freeHead;
-extern types::Vec2i oldTileScroll;
+// Which tile set entries are in which video memory slots: nothing loaded,
+// every slot on the free chain.
+struct TileStream {
+    std::array<uint16_t, kTileTableSize> romToVram = filled<kTileTableSize>(kNone);  // entry -> slot, kNone: not loaded
+    std::array<uint16_t, kSlotCount> vramToRom = filled<kSlotCount>(kNone);          // slot -> entry, kNone: free
+    std::array<uint16_t, kSlotCount> vramRefCount = freeChain();  // used: window entries showing it; free: next free
+    int64_t freeHead = 0;
+    bool operator==(const TileStream&) const = default;
+
+private:
+    template <size_t N>
+    static constexpr std::array<uint16_t, N> filled(uint16_t v) {
+        std::array<uint16_t, N> a{};
+        a.fill(v);
+        return a;
+    }
+    static constexpr std::array<uint16_t, kSlotCount> freeChain() {
+        std::array<uint16_t, kSlotCount> a{};
+        for (int s = 0; s < kSlotCount - 1; ++s) a[s] = static_cast<uint16_t>(s + 1);
+        a[kSlotCount - 1] = kFreeEnd;
+        return a;
+    }
+};
+
+struct TileEngineState {
+    System* tileEngineSys = nullptr;
+    const uint8_t* tiles = nullptr;   // 32 bytes per tile; entry k is tile startTid + k
+    const uint32_t* map = nullptr;    // TileMapCell: tile number (0..15), flips and bank (26..31)
+    const uint16_t* pal = nullptr;
+    int64_t palHalfwords = 0;
+    int64_t xMask = 0;
+    int64_t yMask = 0;
+    int64_t xShift = 0;
+    int64_t startTid = 0;
+    TileStream stream;
+    types::Vec2i oldTileScroll{};
+    bool operator==(const TileEngineState&) const = default;
+};
+extern TileEngineState state;
+
+inline constexpr auto& tileEngineSys = state.tileEngineSys;
+inline constexpr auto& tiles = state.tiles;
+inline constexpr auto& map = state.map;
+inline constexpr auto& pal = state.pal;
+inline constexpr auto& palHalfwords = state.palHalfwords;
+inline constexpr auto& xMask = state.xMask;
+inline constexpr auto& yMask = state.yMask;
+inline constexpr auto& xShift = state.xShift;
+inline constexpr auto& startTid = state.startTid;
+inline constexpr auto& romToVram = state.stream.romToVram;
+inline constexpr auto& vramToRom = state.stream.vramToRom;
+inline constexpr auto& vramRefCount = state.stream.vramRefCount;
+inline constexpr auto& freeHead = state.stream.freeHead;
+inline constexpr auto& oldTileScroll = state.oldTileScroll;
 
 // width and height in 8-pixel cells, powers of two.
 void open(int64_t width, int64_t height, const uint8_t* tileSet, const uint32_t* cellMap, const uint16_t* palette,

@@ -6,8 +6,7 @@
 
 namespace drune::systems::transition {
 
-Transition* transitionSys = nullptr;
-uint8_t transitionKind = tkFade;
+constinit TransitionState state;
 
 namespace {
 
@@ -50,7 +49,7 @@ void sysUpdate(System* s) {
 
 void sysClose(System* s) { finish(static_cast<Transition*>(s)); }
 const char* getName() { return "transitionSys"; }
-constexpr SystemProcs transitionSys_Procs = {nullptr, sysUpdate, sysClose, nullptr, nullptr, getName};
+constexpr SystemProcs transitionSys_Procs = {.update = sysUpdate, .close = sysClose, .getName = getName};
 
 void startIris(bool closing, int32_t openingSpeed) {
     cw::CircularWindow* w = cw::circularWindowSys;
@@ -127,11 +126,9 @@ void limitedOpeningCircle(void (*onDone)(), int32_t radius, const types::Vec2i* 
     cw::setFocus(followed);
 }
 
-void moduleInit() {
-    transitionSys = nullptr;
-    transitionKind = tkFade;
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(290, drune_systems_transition, moduleInit)
+WENDLE_MODULE_STATE(drune_systems_transition, state)
 
 }  // namespace drune::systems::transition
 

@@ -18,8 +18,15 @@ struct Transition : System {
     void (*onDone)();
 };
 
-extern Transition* transitionSys;
-extern uint8_t transitionKind;  // kind of the last transition, kept after it ends
+struct TransitionState {
+    Transition* transitionSys = nullptr;
+    uint8_t transitionKind = tkFade;  // kind of the last transition, kept after it ends
+    bool operator==(const TransitionState&) const = default;
+};
+extern TransitionState state;
+
+inline constexpr auto& transitionSys = state.transitionSys;
+inline constexpr auto& transitionKind = state.transitionKind;
 
 // Each does nothing while a transition runs (its onDone is then never called).
 void closingFade(int32_t speed, void (*onDone)());

@@ -9,7 +9,7 @@
 
 namespace korri::graphics {
 
-PalUsage palUsages[paletteIdCount] = {};
+constinit PalUsageState palUsageState;
 
 int acquireObjPal(PalUsage* usage, const uint16_t* colours, int n) {
     namespace pm = korri::kit::pal_manager;
@@ -31,9 +31,10 @@ void releaseObjPal(PalUsage* usage) {
     if (palUsers(*usage) == 0) korri::kit::pal_manager::freeObjPal(palBank(*usage));
 }
 
-void clearPalUsages() { std::memset(palUsages, 0, sizeof palUsages); }
+void clearPalUsages() { palUsageState = {}; }
 
 void moduleInit() { clearPalUsages(); }
 WENDLE_MODULE(190, korri_graphics, moduleInit)
+WENDLE_MODULE_STATE(korri_graphics, palUsageState)
 
 }  // namespace korri::graphics

@@ -13,7 +13,12 @@ using PalUsage = uint16_t;
 inline constexpr PalUsage kPalBankMask = 0x1F;
 inline constexpr int kPalUsersShift = 5;
 
-extern PalUsage palUsages[paletteIdCount];
+struct PalUsageState {
+    PalUsage palUsages[paletteIdCount] = {};
+    bool operator==(const PalUsageState&) const = default;
+};
+extern PalUsageState palUsageState;
+inline constexpr auto& palUsages = palUsageState.palUsages;
 
 inline int palBank(PalUsage u) { return u & kPalBankMask; }
 inline int palUsers(PalUsage u) { return u >> kPalUsersShift; }

@@ -1,17 +1,15 @@
 #include "korri/kit/obj_pal_banks.h"
 
-#include <cstring>
-
 #include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace korri::kit::pal_manager {
 
-uint8_t objPals[kObjPalCount] = {};
+constinit ObjPalBanksState banksState;
 
 namespace {
-int sharedBankUsers = 0;  // bank 0 handed out in shortages, not yet given back
-bool shortageLogged = false;
+constexpr auto& sharedBankUsers = banksState.sharedBankUsers;
+constexpr auto& shortageLogged = banksState.shortageLogged;
 }  // namespace
 
 int allocObjPal() {
@@ -38,13 +36,10 @@ void freeObjPal(int bank) {
     objPals[bank] = 0;
 }
 
-void freeAllObjPals() {
-    std::memset(objPals, 0, sizeof objPals);
-    sharedBankUsers = 0;
-    shortageLogged = false;
-}
+void freeAllObjPals() { banksState = {}; }
 
 void moduleInitObjPals() { freeAllObjPals(); }
 WENDLE_MODULE(170, korri_kit_obj_pal_banks, moduleInitObjPals)
+WENDLE_MODULE_STATE(korri_kit_obj_pal_banks, banksState)
 
 }  // namespace korri::kit::pal_manager

@@ -8,8 +8,14 @@ namespace korri::kit::pal_manager {
 
 inline constexpr int kObjPalCount = 32;
 inline constexpr int kObjPalBase = 256;  // first sprite colour in colorBuf
-// 1 in use, 0 free.
-extern uint8_t objPals[kObjPalCount];
+struct ObjPalBanksState {
+    uint8_t objPals[kObjPalCount] = {};  // 1 in use, 0 free
+    int sharedBankUsers = 0;             // bank 0 handed out in shortages, not yet given back
+    bool shortageLogged = false;
+    bool operator==(const ObjPalBanksState&) const = default;
+};
+extern ObjPalBanksState banksState;
+inline constexpr auto& objPals = banksState.objPals;
 
 // The highest free bank. With all 32 taken the caller shares bank 0,
 // unmarked; the first such shortage is logged.

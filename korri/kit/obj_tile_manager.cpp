@@ -1,18 +1,15 @@
 #include "korri/kit/obj_tile_manager.h"
 
-#include <cstring>
-
 #include "korri/modules.h"
 #include "korri/platform.h"
 
 namespace korri::kit::obj_tile_manager {
 
-uint8_t objTiles[kObjTileCount] = {};
+constinit ObjTileState state;
 
 namespace {
-// Shared runs handed out at each start tile and not yet given back.
-uint16_t sharedRuns[kObjTileCount] = {};
-bool shortageLogged = false;
+constexpr auto& sharedRuns = state.sharedRuns;
+constexpr auto& shortageLogged = state.shortageLogged;
 }  // namespace
 
 int allocObjTiles(int n, int shift) {
@@ -50,15 +47,12 @@ void freeObjTiles(int tile) {
     for (int i = tile + 1; i < kObjTileCount && objTiles[i] == tileFurther; ++i) objTiles[i] = tileFree;
 }
 
-void freeAll() {
-    std::memset(objTiles, 0, sizeof objTiles);
-    std::memset(sharedRuns, 0, sizeof sharedRuns);
-    shortageLogged = false;
-}
+void freeAll() { state = {}; }
 
 uint8_t* objTileMem(int tile) { return korriMem()->vram + 0x20000 + kTileBytes * tile; }
 
 void moduleInit() { freeAll(); }
 WENDLE_MODULE(180, korri_kit_obj_tile_manager, moduleInit)
+WENDLE_MODULE_STATE(korri_kit_obj_tile_manager, state)
 
 }  // namespace korri::kit::obj_tile_manager

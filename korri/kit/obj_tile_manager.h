@@ -10,8 +10,15 @@ inline constexpr int kObjTileCount = 2048;
 inline constexpr int kTileBytes = 32;
 
 enum TileMark : uint8_t { tileFree = 0, tileFirst = 1, tileFurther = 2 };
-// One mark per sprite tile.
-extern uint8_t objTiles[kObjTileCount];
+struct ObjTileState {
+    uint8_t objTiles[kObjTileCount] = {};  // one TileMark per sprite tile
+    // Shared runs handed out at each start tile and not yet given back.
+    uint16_t sharedRuns[kObjTileCount] = {};
+    bool shortageLogged = false;
+    bool operator==(const ObjTileState&) const = default;
+};
+extern ObjTileState state;
+inline constexpr auto& objTiles = state.objTiles;
 
 // n consecutive free tiles whose first index is a multiple of 2^shift. When
 // no such run is left the caller shares the last n tiles (2048 - n), unmarked;

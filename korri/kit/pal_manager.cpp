@@ -1,14 +1,13 @@
 #include "korri/kit/pal_manager.h"
 
-#include <cstring>
-
 #include "korri/modules.h"
 
 namespace korri::kit::pal_manager {
 
-uint16_t colorBuf[kColorCount] = {};
+constinit PalManagerState state;
 
-void moduleInit() { std::memset(colorBuf, 0, sizeof colorBuf); }
+void moduleInit() { state = {}; }
 WENDLE_MODULE(160, korri_kit_pal_manager, moduleInit)
+WENDLE_MODULE_STATE(korri_kit_pal_manager, state)
 
 }  // namespace korri::kit::pal_manager

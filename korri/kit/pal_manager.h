@@ -7,7 +7,12 @@
 namespace korri::kit::pal_manager {
 
 inline constexpr int kColorCount = 768;  // 256 background, then 32 sprite banks of 16
-extern uint16_t colorBuf[kColorCount];
+struct PalManagerState {
+    uint16_t colorBuf[kColorCount] = {};
+    bool operator==(const PalManagerState&) const = default;
+};
+extern PalManagerState state;
+inline constexpr auto& colorBuf = state.colorBuf;
 
 void moduleInit();
 

@@ -49,13 +49,14 @@ GameFolder::GameFolder(const std::string& dist) : previous_(fs::current_path().s
 
 GameFolder::~GameFolder() { fs::current_path(previous_); }
 
-void GameFolder::writeSavedOptions(int musicStyle) {
+void GameFolder::writeSavedOptions(int musicStyle, int musicVolume) {
     const fs::path saves = fs::path(folder_.path) / "saves/default";
     writeWholeFile((saves / "wendle.sav").string(), optionsSaveImage(musicStyle));
     // The key bindings' file is there too: its absence is logged as a failed load.
     writeWholeFile((saves / "gameinput.ini").string(), "");
     writeWholeFile((saves / "options.ini").string(),
-                   "language=en\nmusicStyle=" + std::to_string(musicStyle) + "\nmusicVolume=100\n");
+                   "language=en\nmusicStyle=" + std::to_string(musicStyle) +
+                       "\nmusicVolume=" + std::to_string(musicVolume) + "\n");
 }
 
 }  // namespace test

@@ -18,9 +18,10 @@ public:
     GameFolder& operator=(const GameFolder&) = delete;
 
     // A player who has played before: "wendle.sav" holding only a valid
-    // options record (English, no rumble screen, full music volume, the given
-    // music style), the matching "options.ini" and an empty "gameinput.ini".
-    void writeSavedOptions(int musicStyle);
+    // options record (English, no rumble screen, the given music style), the
+    // matching "options.ini" with the given music volume (full unless said)
+    // and an empty "gameinput.ini".
+    void writeSavedOptions(int musicStyle, int musicVolume = 100);
 
 private:
     std::string previous_;

@@ -15,11 +15,18 @@
 //   the last three seconds.  When a whole second pass of the module's loop
 //   fits before the fade, prints that pass as the loop points, so the file
 //   also serves as a loop.
+// peak: plays every order once as the runner does and prints
+//   "PEAK=<largest 16-bit sample> RMS=<dBFS>", for mastering the module itself.
+//
+// Every recording is mastered (master.h) to one loudness under a peak ceiling.
 
 #include <xmp.h>
 
+#include "master.h"
 #include "room.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,10 +84,10 @@ struct Player {
   xmp_context ctx = xmp_create_context();
   xmp_frame_info info{};
 
-  Player(const std::string& path, int position) {
+  Player(const std::string& path, int position, int rate = kRate, int interp = XMP_INTERP_SPLINE) {
     if (xmp_load_module(ctx, path.c_str()) != 0) fail("cannot load " + path);
-    if (xmp_start_player(ctx, kRate, 0) != 0) fail("cannot start the player");
-    xmp_set_player(ctx, XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
+    if (xmp_start_player(ctx, rate, 0) != 0) fail("cannot start the player");
+    xmp_set_player(ctx, XMP_PLAYER_INTERP, interp);
     xmp_set_player(ctx, XMP_PLAYER_AMP, 2);
     if (position != 0 && xmp_set_position(ctx, position) < 0) fail("position outside the module");
   }
@@ -132,6 +139,7 @@ int main(int argc, char** argv) {
       if (pcm.size() > cap) fail("the module never comes back to a row it played: no loop");
     }
     room::apply(pcm);
+    master::apply(pcm);
     // Lead-in, then the second pass, running on a little past the loop end.
     // Without a lead-in the file also starts a moment before the loop start
     // (the end of the first pass, faded in from silence so the song still
@@ -155,6 +163,7 @@ int main(int argc, char** argv) {
     }
     pcm.resize(pcm.size() + 2 * kRoomTail, 0);  // the room rings on after the music
     room::apply(pcm);
+    master::apply(pcm);
     writeWav(out, pcm);
   } else if (mode == "play") {
     const auto frames = static_cast<std::size_t>(seconds * kRate);
@@ -162,6 +171,7 @@ int main(int argc, char** argv) {
     while (pcm.size() / 2 < frames) step();
     pcm.resize(frames * 2);
     room::apply(pcm);
+    master::apply(pcm);
     const std::size_t fade = std::min<std::size_t>(frames / 2, 3 * kRate);
     if (loopLen && loopStart + 2 * loopLen <= frames - fade)
       std::printf("LOOPSTART=%zu LOOPEND=%zu\n", loopStart + loopLen, loopStart + 2 * loopLen);
@@ -172,8 +182,33 @@ int main(int argc, char** argv) {
       pcm[2 * f + 1] = static_cast<std::int16_t>(pcm[2 * f + 1] * g);
     }
     writeWav(out, pcm);
+  } else if (mode == "peak") {
+    // Each order once, as the runner plays modules (31,536 Hz, nearest
+    // sample): the module's loudest sample, for mastering the module itself.
+    xmp_module_info mi{};
+    xmp_get_module_info(p.ctx, &mi);
+    int peak = 0;
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (int order = 0; order < mi.mod->len; ++order) {
+      Player q(path, 0, 31536, XMP_INTERP_NEAREST);
+      if (order != 0 && xmp_set_position(q.ctx, order) < 0) continue;
+      std::vector<std::int16_t> t;
+      for (int ticks = 0; ticks < 64 * 32; ++ticks) {
+        t.clear();
+        q.tick(t);
+        if (q.info.pos != order || q.info.loop_count > 0) break;
+        for (std::int16_t v : t) {
+          peak = std::max(peak, std::abs(static_cast<int>(v)));
+          sum += static_cast<double>(v) * v;
+        }
+        count += t.size();
+      }
+    }
+    const double rms = count ? std::sqrt(sum / static_cast<double>(count)) / 32768.0 : 0.0;
+    std::printf("PEAK=%d RMS=%.2f\n", peak, rms > 0.0 ? 20.0 * std::log10(rms) : -200.0);
   } else {
-    fail("mode must be loop, once or play");
+    fail("mode must be loop, once, play or peak");
   }
   return 0;
 }

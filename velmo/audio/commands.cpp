@@ -63,6 +63,7 @@ void setPosition(SourceObj& source, float value) {
             break;
         case SourceKind::Ogg:
             source.vorbisSamplePos = 0;
+            source.primed = false;
             if (source.vorbis != nullptr) stb_vorbis_seek(source.vorbis, 0);
             break;
         case SourceKind::Mod:
@@ -88,6 +89,7 @@ void setTime(SourceObj& source, float value) {
             if (p < 0) p = 0;
             if (p > source.loopEnd) p = source.loopEnd;
             source.vorbisSamplePos = p;
+            source.primed = false;
             stb_vorbis_seek(source.vorbis, static_cast<unsigned>(p));
             break;
         }

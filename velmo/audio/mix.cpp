@@ -101,19 +101,16 @@ int decode(SourceObj& source, float* into, int64_t frames) {
     return stb_vorbis_get_samples_float_interleaved(source.vorbis, 2, into, static_cast<int>(2 * frames));
 }
 
-void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mixer& mixer) {
-    if (source.loading.load()) return;
-    if (source.vorbis == nullptr) {  // its load failed
-        endSource(source);
-        return;
-    }
-    float* scratch = mixer.scratch.f;
+// Reads up to `frames` stream frames (two values each; a mono stream leaves
+// the right one 0) into `into`, going round the loop. Fewer come back only
+// when a recording that does not loop has ended; it is then ended.
+int64_t readStream(SourceObj& source, float* into, int64_t frames) {
     int64_t filled = 0;
     while (filled < frames) {
         int64_t want = frames - filled;
         const bool reachesLoopEnd = source.loop && source.vorbisSamplePos + want >= source.loopEnd;
         if (reachesLoopEnd) want = source.loopEnd - source.vorbisSamplePos;
-        const int got = decode(source, scratch + 2 * filled, want);
+        const int got = decode(source, into + 2 * filled, want);
         filled += got;
         source.vorbisSamplePos += got;
         const bool streamEnded = got < want;
@@ -128,11 +125,82 @@ void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mix
         source.vorbisSamplePos = source.loopStart;
         if (streamEnded && got == 0) break;  // the stream gives nothing more for now
     }
+    return filled;
+}
+
+float recordingValue(float value, float gain) {
+    return static_cast<float>(static_cast<double>(value * gain) * kRecordingGain);
+}
+
+// A stereo recording at the output rate: decoded frames go out one for one.
+void mixRecordingAsIs(SourceObj& source, float* out, int64_t frames, float gain, Mixer& mixer) {
+    float* scratch = mixer.scratch.f;
+    const int64_t filled = readStream(source, scratch, frames);
     // Only frames actually decoded are added.
-    for (int64_t j = 0; j < 2 * filled; ++j) {
-        out[j] += static_cast<float>(static_cast<double>(scratch[j] * gain) * kRecordingGain);
+    for (int64_t j = 0; j < 2 * filled; ++j) out[j] += recordingValue(scratch[j], gain);
+}
+
+// Any other recording: stream frames are interpolated at the stream's rate
+// and a mono stream goes to both sides, at full level in the centre and
+// towards one side as the pan moves.
+void mixRecordingConverted(SourceObj& source, float* out, int64_t frames, float gain) {
+    float* buffer = source.converted.data();
+    if (!source.primed) {
+        if (readStream(source, source.lastFrame, 1) == 0) {
+            endSource(source);
+            return;
+        }
+        source.primed = true;
+        source.framePhase = 0.0;
     }
-    source.time.store(static_cast<float>(source.vorbisSamplePos) / static_cast<float>(kOutputRate));
+    const double step = static_cast<double>(source.streamRate) / kOutputRate;
+    const double reach = source.framePhase + static_cast<double>(frames) * step;
+    // Frames needed to interpolate the last output frame, and to stand on
+    // the frame after the chunk; the buffer holds them after lastFrame.
+    const auto needed = std::max(static_cast<int64_t>(source.framePhase + static_cast<double>(frames - 1) * step) + 1,
+                                 static_cast<int64_t>(reach));
+    const int64_t room = static_cast<int64_t>(source.converted.size() / 2) - 1;
+    buffer[0] = source.lastFrame[0];
+    buffer[1] = source.lastFrame[1];
+    const int64_t available = 1 + readStream(source, buffer + 2, std::min(needed, room));
+
+    float left = gain, right = gain;
+    if (source.streamChannels == 1) {
+        const float pan = std::clamp(source.pan, 0.0f, 1.0f);
+        left = gain * std::min(1.0f, 2.0f * (1.0f - pan));
+        right = gain * std::min(1.0f, 2.0f * pan);
+    }
+    for (int64_t i = 0; i < frames; ++i) {
+        const double p = source.framePhase + static_cast<double>(i) * step;
+        const auto k = static_cast<int64_t>(p);
+        if (k + 1 >= available) break;  // the stream has ended
+        const auto t = static_cast<float>(p - static_cast<double>(k));
+        const float* a = buffer + 2 * k;
+        const float l = a[0] + (a[2] - a[0]) * t;
+        const float r = source.streamChannels == 1 ? l : a[1] + (a[3] - a[1]) * t;
+        out[2 * i] += recordingValue(l, left);
+        out[2 * i + 1] += recordingValue(r, right);
+    }
+    const auto consumed = static_cast<int64_t>(reach);
+    if (consumed < available) {
+        source.lastFrame[0] = buffer[2 * consumed];
+        source.lastFrame[1] = buffer[2 * consumed + 1];
+    }
+    source.framePhase = reach - static_cast<double>(consumed);
+}
+
+void mixRecording(SourceObj& source, float* out, int64_t frames, float gain, Mixer& mixer) {
+    if (source.loading.load()) return;
+    if (source.vorbis == nullptr) {  // its load failed
+        endSource(source);
+        return;
+    }
+    if (source.converted.empty())
+        mixRecordingAsIs(source, out, frames, gain, mixer);
+    else
+        mixRecordingConverted(source, out, frames, gain);
+    const int32_t rate = source.streamRate > 0 ? source.streamRate : kOutputRate;
+    source.time.store(static_cast<float>(source.vorbisSamplePos) / static_cast<float>(rate));
 }
 
 void mixModule(SourceObj& source, float* out, int64_t frames, float gain, Mixer& mixer) {

@@ -21,6 +21,9 @@ inline constexpr int kOutputRate = 44100;
 inline constexpr int kChannels = 2;
 inline constexpr int kBufferFrames = 1024;
 inline constexpr int kChunkFrames = 735;  // 1/60 s at the output rate
+// Recordings at other rates are resampled; rates outside these are refused.
+inline constexpr unsigned kLowestRecordingRate = 4000;
+inline constexpr unsigned kHighestRecordingRate = 192000;
 inline constexpr int kModuleRate = 31536;
 inline constexpr int kGroups = 8;
 inline constexpr int kScratchBytes = 8192;

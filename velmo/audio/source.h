@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <xmp.h>
 
@@ -40,11 +41,21 @@ struct SourceObj {
 
     // Ogg. The loading thread fills decoder and loop points, then clears loading.
     std::string vorbisPath;
-    std::string loadError;         // why the load failed, logged by the main thread
+    std::string loadReport;        // why the load failed, or that the file is cut short; logged by the main thread
     stb_vorbis* vorbis = nullptr;  // null after a failed load: the source is done
     int64_t loopStart = 0;
     int64_t loopEnd = 0;
     int64_t vorbisSamplePos = 0;
+    // A recording that is not stereo at the output rate is converted as it
+    // plays: mono goes to both sides at the source's pan, other rates are
+    // resampled (linear interpolation). The buffer is sized by the loading
+    // thread, so the audio thread never allocates.
+    int32_t streamRate = 0;
+    int32_t streamChannels = 0;
+    std::vector<float> converted;  // decoded stream frames of one chunk, with the one before them
+    float lastFrame[2] = {0.0f, 0.0f};
+    double framePhase = 0.0;       // position between lastFrame and the next stream frame
+    bool primed = false;           // lastFrame holds the frame at the stream position
 
     // Mod
     xmp_context ctx = nullptr;  // null when the module could not be loaded

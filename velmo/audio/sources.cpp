@@ -1,14 +1,20 @@
 // Creating sources from sound-effect records and music files, and releasing them.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
 #include "velmo/audio/file_path.h"
 #include "velmo/audio/mixer_core.h"
+#include "velmo/audio/module_extent.h"
 #include "velmo/audio/vorbis_loader.h"
 #include "velmo/fatal.h"
 
@@ -29,6 +35,65 @@ SourceObj* newFileSource(bool loop, SourceKind kind) {
     source->group = 0;
     source->kind = kind;
     return source;
+}
+
+// Modules are read whole, as libxmp would, so that a file cut short can be
+// told from a damaged one and padded out to the length its headers give:
+// what exists plays, the missing rest is silence.
+constexpr uint64_t kLargestModule = 128u << 20;
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kLargestModule) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EFBIG;
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    ::close(fd);
+    return true;
+}
+
+xmp_context loadModule(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    if (!readWholeFile(path, bytes, error)) {
+        SDL_Log("Failed to load module %s: cannot open (%s)", path.c_str(), std::strerror(error));
+        return nullptr;
+    }
+    if (bytes.empty()) {
+        SDL_Log("Failed to load module %s: the file is empty", path.c_str());
+        return nullptr;
+    }
+    const ModuleLayout layout = moduleLayout(bytes);
+    const uint64_t size = bytes.size();
+    const bool cut = layout.recognised && (layout.headersCut || (layout.extent && *layout.extent > size));
+    if (cut && !layout.headersCut && *layout.extent <= kLargestModule) bytes.resize(*layout.extent, 0);
+
+    xmp_context ctx = xmp_create_context();
+    if (ctx != nullptr && xmp_load_module_from_memory(ctx, bytes.data(), static_cast<long>(bytes.size())) == 0) {
+        if (cut)
+            SDL_Log("Module %s is cut short (%llu of %llu bytes): what exists plays", path.c_str(),
+                    static_cast<unsigned long long>(size), static_cast<unsigned long long>(bytes.size()));
+        return ctx;
+    }
+    const char* why = !layout.recognised ? "unknown format" : cut ? "cut short inside its headers" : "damaged";
+    SDL_Log("Failed to load module %s: %s", path.c_str(), why);
+    if (ctx != nullptr) xmp_free_context(ctx);
+    return nullptr;
 }
 
 }  // namespace
@@ -74,15 +139,8 @@ SourceObj* createFileSource(Mixer& mixer, std::string_view path, bool loop) {
         }
     } else if (ext == ".mod" || ext == ".s3m" || ext == ".xm" || ext == ".it") {
         source = newFileSource(loop, SourceKind::Mod);
-        const std::string normalised = normalisePath(path);
-        xmp_context ctx = xmp_create_context();
-        if (ctx != nullptr && xmp_load_module(ctx, normalised.c_str()) == 0) {
-            source->ctx = ctx;
-        } else {
-            SDL_Log("Failed to load module %s", normalised.c_str());
-            if (ctx != nullptr) xmp_free_context(ctx);
-            endSource(*source);
-        }
+        source->ctx = loadModule(normalisePath(path));
+        if (source->ctx == nullptr) endSource(*source);
     } else {
         failCheck("false Unsupported file extension for " + std::string(path));
     }
@@ -119,7 +177,7 @@ void reportFinishedLoads(Mixer& mixer) {
             ++i;
             continue;
         }
-        if (!source->loadError.empty()) SDL_Log("%s", source->loadError.c_str());
+        if (!source->loadReport.empty()) SDL_Log("%s", source->loadReport.c_str());
         loading[i] = loading.back();
         loading.pop_back();
     }
@@ -129,7 +187,7 @@ void freeSource(Mixer& mixer, SourceObj* source) {
     auto& loading = mixer.loadingSources;
     for (size_t i = 0; i < loading.size(); ++i) {
         if (loading[i] != source) continue;
-        if (!source->loadError.empty()) SDL_Log("%s", source->loadError.c_str());
+        if (!source->loadReport.empty()) SDL_Log("%s", source->loadReport.c_str());
         loading[i] = loading.back();
         loading.pop_back();
         break;

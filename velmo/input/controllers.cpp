@@ -98,7 +98,7 @@ void swapControllers(int a, int b) {
     std::swap(controllers[a], controllers[b]);
     for (int slot : {a, b})
         if (controllers[slot].mode == ControllerMode::Alive) controllers[slot].pad.buttons = 0;
-    if (a == 0 || b == 0) handheldKeyMask() = 0;
+    if (a == 0 || b == 0) releaseHandheldKeys();
 }
 
 bool appendController(ControllerMode mode) {
@@ -202,7 +202,7 @@ void deleteGamepad(SDL_JoystickID instanceId) {
         // The pad can no longer report the release of what it held: keys it
         // pressed must not stay held for good. As with a swap of slot 0, the
         // whole mask goes.
-        if (i == 0) handheldKeyMask() = 0;
+        if (i == 0) releaseHandheldKeys();
     }
     if (!found) SDL_Log("Couldn't delete controller - no controller found with joystick instance ID: %d", instanceId);
 }

@@ -11,6 +11,8 @@ namespace velmo::input {
 
 void initInput(uint64_t* inputFrame);  // starts input with the block's poll counter
 void updateKeys();                      // rolls the previous key set (passes with a step)
+// A key pressed and released between two rolls reads as held until the next
+// roll: the game sees a quick tap for one frame.
 void pressKey(const SDL_KeyboardEvent& event);
 void releaseKey(const SDL_KeyboardEvent& event);
 void addGamepad(int deviceIndex);
@@ -18,7 +20,7 @@ void deleteGamepad(SDL_JoystickID instanceId);
 void updateGamepads();        // polls pads and advances inputFrame
 uint16_t handheldKeys();      // held handheld keys (active-high)
 void unpinAllControllers();   // soft reset
-bool keyHeld(int32_t sdlKey);        // in the current key set
+bool keyHeld(int32_t sdlKey);        // in the current key set, or pressed since the last roll
 bool keyJustPressed(int32_t sdlKey); // in the current set and not the previous one
 // The main loop's fullscreen toggle: Return just pressed with either Alt held,
 // or Return2 or F11 just pressed. The keys still reach the game as usual.

@@ -46,6 +46,11 @@ constexpr AxisRow kAxisMap[] = {
 std::vector<int32_t> keysDown;
 std::vector<int32_t> keysDownBefore;
 uint16_t mask = 0;
+// Keys pressed since the last roll, and their handheld keys: a key pressed
+// and released between two game frames still reads as held until the next
+// roll, so the game sees a quick tap for one frame.
+std::vector<int32_t> keysPressed;
+uint16_t pressedMask = 0;
 
 bool contains(const std::vector<int32_t>& set, int32_t key) {
     return std::find(set.begin(), set.end(), key) != set.end();
@@ -84,6 +89,11 @@ uint16_t applyPadToKeys(const hw::Gamepad& pad, uint16_t keys) {
 
 uint16_t& handheldKeyMask() { return mask; }
 
+void releaseHandheldKeys() {
+    mask = 0;
+    pressedMask = 0;
+}
+
 void addHeldKey(int32_t sdlKey) {
     if (!contains(keysDown, sdlKey)) keysDown.push_back(sdlKey);
 }
@@ -95,16 +105,27 @@ bool keyWasHeld(int32_t sdlKey) { return contains(keysDownBefore, sdlKey); }
 void clearKeys() {
     keysDown.clear();
     keysDownBefore.clear();
+    keysPressed.clear();
     mask = 0;
+    pressedMask = 0;
 }
 
 // --- The runner's seam --------------------------------------------------------
 
-void updateKeys() { keysDownBefore = keysDown; }
+void updateKeys() {
+    keysDownBefore = keysDown;
+    for (int32_t key : keysPressed)
+        if (!contains(keysDownBefore, key)) keysDownBefore.push_back(key);
+    keysPressed.clear();
+    pressedMask = 0;
+}
 
 void pressKey(const SDL_KeyboardEvent& event) {
     addHeldKey(event.keysym.sym);
-    mask |= keyboardKeyBit(event.keysym.sym);
+    if (!contains(keysPressed, event.keysym.sym)) keysPressed.push_back(event.keysym.sym);
+    const uint16_t bit = keyboardKeyBit(event.keysym.sym);
+    mask |= bit;
+    pressedMask |= bit;
 }
 
 void releaseKey(const SDL_KeyboardEvent& event) {
@@ -112,9 +133,9 @@ void releaseKey(const SDL_KeyboardEvent& event) {
     mask &= static_cast<uint16_t>(~keyboardKeyBit(event.keysym.sym));
 }
 
-uint16_t handheldKeys() { return mask; }
+uint16_t handheldKeys() { return mask | pressedMask; }
 
-bool keyHeld(int32_t sdlKey) { return contains(keysDown, sdlKey); }
+bool keyHeld(int32_t sdlKey) { return contains(keysDown, sdlKey) || contains(keysPressed, sdlKey); }
 
 bool keyJustPressed(int32_t sdlKey) { return keyHeld(sdlKey) && !keyWasHeld(sdlKey); }
 

@@ -26,6 +26,8 @@ uint16_t applyPadToKeys(const hw::Gamepad& pad, uint16_t keys);
 
 // The shared mask (1 = held); only bits 0..9 are ever set.
 uint16_t& handheldKeyMask();
+// Lets go of every handheld key, the keyboard's quick taps included.
+void releaseHandheldKeys();
 
 void addHeldKey(int32_t sdlKey);
 void removeHeldKey(int32_t sdlKey);

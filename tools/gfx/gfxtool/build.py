@@ -4,7 +4,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from . import families as families_mod
-from . import placeholder, scenery, sources
+from . import placeholder, rig, scenery, sources
 from .errors import SourceError
 from .formats import TILE, bgr555, pack_frame, pack_tile, rl_compress, size_code
 
@@ -69,6 +69,7 @@ class Tables:
     anims: list
     bgs: list
     bg_names: dict
+    sheets: dict = field(default_factory=dict)   # rig-made graphics by id: gun points per frame
     names: dict = field(default_factory=dict)   # kind -> {name: (id, note)} (named_ids)
 
 
@@ -136,10 +137,15 @@ def _check_declared(entry, g):
 
 def build(content, manifest, palettes, anim_sources, families=None):
     gfx_entries = manifest["gfx"]
-    art = {}
+    art, sheets = {}, {}
     for gid, e in gfx_entries.items():
         if e.status == "art":
-            g = sources.read_graphic(_source(content, e), palettes)
+            src = _source(content, e)
+            if src.suffix == ".rig":
+                sheets[gid] = rig.read_rig(src, palettes)
+                g = sheets[gid].graphic
+            else:
+                g = sources.read_graphic(src, palettes)
             if g.id != gid:
                 raise SourceError(g.path, 1, f"graphic id {g.id} does not match the manifest's gfx {gid}")
             _check_declared(e, g)
@@ -230,7 +236,7 @@ def build(content, manifest, palettes, anim_sources, families=None):
             anims.append(AnimRecord(aid, False, STANDIN_ANIM, "placeholder"))
 
     bgs, names = _backgrounds(content, manifest["bg"], palettes, families)
-    return Tables(records, image, pal_blob, anims, bgs, names)
+    return Tables(records, image, pal_blob, anims, bgs, names, sheets)
 
 
 # ---------------------------------------------------------------- image data

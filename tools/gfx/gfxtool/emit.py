@@ -119,6 +119,27 @@ def bg_names(t):
     return "".join(lines)
 
 
+PLAYER_SHEET = 1  # the graphic whose rig gives the gun tables the player code reads
+
+
+def player_tables(t):
+    """Per frame of the player sheet: the gun's muzzle (pixels from the frame's
+    top-left; -1, -1 without a gun) and the way it points (0 none, 1 up, 2 down,
+    3 diagonally up, 4 diagonally down)."""
+    from .rig import GUN_TABLE_SIZE, NO_GUN
+    sheet = t.sheets.get(PLAYER_SHEET)
+    offsets = list(sheet.gun_offsets) if sheet else []
+    dirs = list(sheet.gun_dirs) if sheet else []
+    offsets += [NO_GUN] * (GUN_TABLE_SIZE - len(offsets))
+    dirs += [0] * (GUN_TABLE_SIZE - len(dirs))
+    return (HEADER + '#include "korri/graphics/playergfx.h"\n\n'
+            "namespace korri::graphics {\n\n"
+            "extern const std::int8_t gunOffsets[kPlayerSheetFrames][2] = {\n"
+            + _numbers((f"{{{x}, {y}}}" for x, y in offsets), 16) + "\n};\n"
+            "extern const std::uint8_t gunDirs[kPlayerSheetFrames] = {\n" + _numbers(dirs) + "\n};\n\n"
+            "}  // namespace korri::graphics\n")
+
+
 def write_all(t, out):
     out = Path(out)
     (out / "korri" / "backgrounds").mkdir(parents=True, exist_ok=True)
@@ -128,4 +149,5 @@ def write_all(t, out):
     _write(out / "gfx_image.cpp", gfx_image(t))
     _write(out / "anim_tables.cpp", anim_tables(t))
     _write(out / "bg_tables.cpp", bg_tables(t))
+    _write(out / "player_tables.cpp", player_tables(t))
     _write(out / "korri" / "backgrounds" / "bgnames.h", bg_names(t))

@@ -1,0 +1,114 @@
+#include "systems/player/links.h"
+
+#include "savedata.h"
+#include "systems/leveldata.h"
+#include "systems/levelpoints.h"
+#include "systems/player.h"
+
+namespace systems::player::links {
+
+namespace standin {
+Effects effects = {};
+void reset() { effects = {}; }
+}  // namespace standin
+
+// ---- weapons: no shot, no slash, no drill yet.
+void updateWeaponPreAnim() { state.drawnHflip = state.hflip; }
+void updateWeaponOffsets() {}
+void updateWeaponPostAnim() {}
+void updateSlash() { state.mode = pmNormal; }
+void updateDrilling() { state.mode = pmNormal; }
+bool hyperbeamFiring() { return false; }
+int chargeMode() { return 0; }
+bool drillWindingDown() { return false; }
+void cancelChargeAndHideDrill() {}
+void openChargeShotSystems() {}
+void openRadialMenu() {}
+
+// ---- shield and damage: the shield stays as it is and nothing hurts.
+void updateShield() {}
+void drawShield() {}
+void spikeCheck() {}
+void liquidCheck() {}
+void updateDeath() {}
+bool isDamageable() { return false; }
+uint16_t shieldBreakAnim() { return 320; }
+
+// ---- rides: nothing carries the player.
+void updateRide() {
+    state.ride = {};
+    state.oldPos = {state.body.x, state.body.y};
+}
+bool rideIsSpinTrap() { return false; }
+bool rideIsCrateToEnter() { return false; }
+bool rideIsLeaf() { return false; }
+void beginEnteringCrate() {}
+void beginRidingLeaf() {}
+void updateEnteringCrate() { state.mode = pmNormal; }
+void updateInCrate() { state.mode = pmNormal; }
+void updateLeafRiding() { state.mode = pmNormal; }
+void beginRolling() {}
+void updateRolling() { state.mode = pmNormal; }
+void updateSubmerged() {}
+int32_t rideVelY() { return 0; }
+
+// ---- scripted control and forms: no script steers, no other form exists.
+void returnToShipHold() {}
+void updateForcedMovement() {}
+int forcedRun() { return 0; }
+bool takeForcedTurn() { return false; }
+int forcedAim() { return -1; }
+int forcedWobble() { return 0; }
+bool doorAnimationRunning() { return false; }
+bool scriptRunning() { return false; }
+bool advanceTalkInteraction() { return false; }
+void cancelTalkInteraction() {}
+void updateTeleport() { state.mode = pmNormal; }
+void updatePatPat() { state.mode = pmNormal; }
+bool miniFormExists() { return false; }
+void copyFromMiniForm() {}
+void updateMiniForm() {}
+void minimiseInstantly() { ++standin::effects.minimised; }
+bool secondFormExists() { return false; }
+void updateSecondForm() {}
+void rudodirise() { ++standin::effects.rudodirised; }
+
+// ---- effects: counted.
+void dust(int kind, Vec2f position) {
+    if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
+    standin::effects.lastDust = position;
+}
+void jetPuff(Vec2i, bool) { ++standin::effects.jetPuffs; }
+void mudParticle(Vec2f, Vec2i, bool) { ++standin::effects.mudParticles; }
+void wrapEffects(int64_t dx, int64_t dy) {
+    ++standin::effects.wraps;
+    standin::effects.wrapDx += dx;
+    standin::effects.wrapDy += dy;
+}
+
+// ---- palettes: variant 0 is the graphic's own palette, already in the bank.
+void openPlayerFader() {}
+void applyPlayerPalette(int) {}
+int fadeBank() { return -1; }
+
+// ---- progress and level points
+int64_t maxBulletsOfSave() { return 2 + savedata::sav.extraBullets; }
+void setRoomDiscovered(int32_t level, int64_t cell) {
+    if (level < 0 || level >= levels::kLevelCount) return;
+    const levels::LevelData* data = levels::levelList[level];
+    if (!data || !data->rooms || cell < 0 || cell >= data->width * data->height) return;
+    savedata::sav.roomsDiscovered[level] |= 1u << (data->rooms[cell] & 31);
+}
+void checkMappingAchievements() {}
+LevelPoint levelPoint(int32_t point) {
+    if (point < 0 || point >= levels::kLevelPointCount) return {};
+    const levels::LevelPoint& p = levels::levelPoints[point];
+    return {{p.x, p.y}, levels::levelPointLevels[point], static_cast<uint8_t>(levels::levelPointDirs[point])};
+}
+
+// ---- two-player
+void openMplayerSys(const levels::SpawnInfo* const*, int, int32_t, uint8_t) {}
+void openOffscreenIndicators() {}
+CameraPoint mplayerCameraPoint(int) { return {}; }
+
+}  // namespace systems::player::links

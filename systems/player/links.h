@@ -1,0 +1,144 @@
+// What the player's frame needs of the parts of the game built around it:
+// weapons, shield and damage, rides, scripted control and the two other
+// forms, the effects it throws, the charge shot and its menu, palettes,
+// progress, level points and the two-player records.
+//
+// Stand-ins until those parts land: each does the least that keeps the
+// player's own behaviour whole (no weapon fires, no damage is taken, no
+// ride is found, no script steers); effects are only counted so that tests
+// can see them.
+#pragma once
+
+#include <cstdint>
+
+#include "drune/types.h"
+#include "systems/leveldata.h"
+
+namespace systems::player::links {
+
+using drune::types::Vec2f;
+using drune::types::Vec2i;
+
+// ---- weapons
+void updateWeaponPreAnim();
+void updateWeaponOffsets();
+void updateWeaponPostAnim();
+void updateSlash();
+void updateDrilling();
+bool hyperbeamFiring();
+// The charge-shot mode of the selected charge (3 is the drill), and whether
+// the drill is winding down.
+int chargeMode();
+bool drillWindingDown();
+void cancelChargeAndHideDrill();
+void openChargeShotSystems();  // charge shot and the radial menu
+void openRadialMenu();
+
+// ---- shield, damage and death
+void updateShield();
+void drawShield();
+void spikeCheck();
+// Liquid under the feet: may submerge or drown the player (mode 14 or 2).
+void liquidCheck();
+void updateDeath();
+bool isDamageable();
+// The shield's break animation of the current form (full size or mini).
+uint16_t shieldBreakAnim();
+
+// ---- rides, crates, leaf, rolling, geyser
+void updateRide();
+bool rideIsSpinTrap();
+bool rideIsCrateToEnter();  // a crate with Down held that may be entered
+bool rideIsLeaf();
+void beginEnteringCrate();
+void beginRidingLeaf();
+void updateEnteringCrate();
+void updateInCrate();
+void updateLeafRiding();
+void beginRolling();
+void updateRolling();
+void updateSubmerged();
+int32_t getPlayerTilt();
+int32_t rideVelY();
+
+// ---- scripted control, doors, teleport, interaction, forms
+void returnToShipHold();
+// Forced movement of scripts: run direction (-1, 0, 1), a pending turn, an
+// aim (-1: none), a teeter wobble (0: none), the door animation.
+void updateForcedMovement();
+int forcedRun();
+bool takeForcedTurn();
+int forcedAim();
+int forcedWobble();
+bool doorAnimationRunning();
+bool scriptRunning();
+// Up while a talk interaction can start: advances it (true), else false.
+bool advanceTalkInteraction();
+void cancelTalkInteraction();
+void updateTeleport();
+void updatePatPat();
+bool miniFormExists();
+// Body, speed, facing and centre from the mini form, as its state says.
+void copyFromMiniForm();
+// The frame of the mini form or of the second form, by its state.
+void updateMiniForm();
+void minimiseInstantly();
+bool secondFormExists();
+void updateSecondForm();
+void rudodirise();
+
+// ---- effects
+void dust(int kind, Vec2f position);
+void jetPuff(Vec2i pixel, bool facingLeft);
+void mudParticle(Vec2f position, Vec2i velocity, bool tiny);
+// Moves every effect of the world by (dx, dy) pixels.
+void wrapEffects(int64_t dx, int64_t dy);
+
+// ---- palettes
+void openPlayerFader();
+// Copies the player's chosen palette variant into the sprite bank.
+void applyPlayerPalette(int bank);
+// The bank the fader lends the player this frame, or -1.
+int fadeBank();
+
+// ---- progress and level points
+int64_t maxBulletsOfSave();
+// Marks the room of a collision cell (row * width + column) of a level
+// discovered in the save record.
+void setRoomDiscovered(int32_t level, int64_t cell);
+void checkMappingAchievements();
+struct LevelPoint {
+    Vec2i position;  // pixels
+    int32_t level;
+    uint8_t direction;  // 255 left, 1 right, else unchanged
+};
+LevelPoint levelPoint(int32_t point);
+
+// ---- two-player
+void openMplayerSys(const levels::SpawnInfo* const* spawns, int count, int32_t level, uint8_t spawnMode);
+void openOffscreenIndicators();
+// Weighted camera points of the two players (24.8) and their weights.
+struct CameraPoint {
+    Vec2f point;
+    int32_t weight;  // 0..1024
+};
+CameraPoint mplayerCameraPoint(int player);
+
+// What the stand-ins were asked, for tests.
+namespace standin {
+struct Effects {
+    int dust[3] = {};
+    int jetPuffs = 0;
+    int mudParticles = 0;
+    int wraps = 0;
+    int64_t wrapDx = 0;
+    int64_t wrapDy = 0;
+    Vec2f lastDust = {};
+    int minimised = 0;   // minimiseInstantly calls
+    int rudodirised = 0; // rudodirise calls
+};
+extern Effects effects;
+void reset();
+}  // namespace standin
+
+}  // namespace systems::player::links

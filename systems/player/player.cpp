@@ -1,0 +1,388 @@
+// The player's lifecycle: opening at the spawn request, ability sets and the
+// animation lookup, the sprite's draw, closing.
+#include "systems/player.h"
+
+#include "drune/objs.h"
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/palusage.h"
+#include "korri/graphics/playergfx.h"
+#include "korri/kit/div_lut.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/modules.h"
+#include "korri/utils.h"
+#include "savedata.h"
+#include "systems/player/links.h"
+#include "systems/world.h"
+
+namespace systems::player {
+
+State state = {};
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+namespace world = systems::world;
+
+constexpr uint16_t kPlayerPalette = gfx::palPlayer;
+constexpr uint16_t kShieldPalette = 27;
+constexpr uint32_t kPriority2 = 2u << 11;
+constexpr uint32_t kSize32 = 2u << 14;  // attr1: 32 x 32 with a square shape
+constexpr uint32_t kHFlip = 1u << 12;
+constexpr uint32_t kAffine = 0x100;
+
+const char* getName() { return "playerSys"; }
+
+constexpr drune::systems::SystemProcs playerSys_Procs = {
+    .draw = draw,
+    .update = update,
+    .close = close,
+    .getName = getName,
+};
+
+const gfx::GfxData& sheet() { return gfx::staticGfxData[gfx::gfxPlayer]; }
+
+// The colours of a palette id: those of the first graphic that uses it.
+const uint16_t* paletteColoursOf(uint16_t paletteId) {
+    for (std::size_t i = 0; i < gfx::staticGfxCount; ++i)
+        if (gfx::staticGfxData[i].paletteId == paletteId) return gfx::paletteColours(gfx::staticGfxData[i]);
+    return korriGfxPalData;
+}
+
+const drune::anims::AnimData& animOf(uint8_t set, uint8_t kind) {
+    return zudoAnimData[animTable[set % kAnimSets][kind % kAnimKinds]];
+}
+
+// The kind's animation in the current set, keeping the frame where it exists.
+void switchAnim() {
+    const drune::anims::AnimData& a = animOf(state.animSet, state.animKind);
+    state.anim.anim = &a;
+    if (state.anim.frame >= a.count || state.anim.frame < 0) state.anim.frame = 0;
+}
+
+void shieldAtBreakEnd() {
+    const drune::anims::AnimData& a = zudoAnimData[links::shieldBreakAnim()];
+    state.shieldAnim = {&a, 0, a.count - 1};
+}
+
+// The body's top-left for a point the body stands centred on, feet 16
+// pixels below it.
+Vec2f standingAt(Vec2i point) {
+    return {(point.x - state.body.w / 2) * 256, (point.y + 16 - state.body.h) * 256};
+}
+
+void placeAtLevelStart() {
+    state.spawnLevel = world::state.currentLevelId;
+    const levels::LevelData* level = world::state.level;
+    if (!level || !level->spawns) return;
+    for (int64_t i = level->spawnCount - 1; i >= 0; --i) {
+        const levels::SpawnInfo& s = level->spawns[i];
+        if (s.kind != 0) continue;
+        state.body.x = static_cast<int32_t>((s.x - state.body.w / 2) * 256);
+        state.body.y = static_cast<int32_t>((s.y - state.body.h / 2) * 256);
+        state.hflip = (s.spawnParam & 1) != 0;
+        if (s.spawnParam & 4)
+            state.spawnMini = true;
+        else if (s.spawnParam & 8)
+            state.spawnAsRudodir = true;
+        return;
+    }
+}
+
+void openMultiplayer() {
+    state.spawnLevel = world::state.currentLevelId;
+    const levels::LevelData* level = world::state.level;
+    constexpr int kMaxStarts = 16;
+    const levels::SpawnInfo* starts[kMaxStarts];
+    int count = 0;
+    if (level && level->spawns)
+        for (int64_t i = level->spawnCount - 1; i >= 0 && count < kMaxStarts; --i)
+            if (level->spawns[i].kind == 0) starts[count++] = &level->spawns[i];
+    links::openMplayerSys(starts, count, world::state.currentLevelId, state.spawnMode);
+    links::openOffscreenIndicators();
+    positionCameraMultiplayer();
+    state.body.x = state.camPos.x - state.body.w * 128;
+    state.body.y = state.camPos.y - state.body.h * 128;
+}
+
+void openStep(drune::systems::System* sys) {
+    state.mode = pmNormal;
+    state.flags = 0;
+    sys->order = kSystemOrder;
+    state.shieldRegenTimer = 0;
+    state.preSlashTimer = 0;
+    state.invulnTimer = 0;
+    state.reloadTimer = 0;
+    state.gunCooldownTimer = 0;
+    state.coyoteTimer = 0;
+    state.fallingTime = 0;
+    state.jumpInputBuffer = 0;
+    state.slashInputBuffer = 0;
+    state.spikeStandingTimer = 0;
+    state.hitFeetOnSpikes = false;
+    state.hitSpikesFromBelow = false;
+    state.forceCamUpdate = false;
+    state.camCenterDisplacement = {};
+    state.camCenterActiveDisplacement = {};
+    state.maxBullets = state.ammoCount = links::maxBulletsOfSave();
+    state.geyserPolylines[0] = state.geyserPolylines[1] = -1;
+    state.shieldFuzzTimer = 20;
+    state.invincibilityLock = 0;
+    state.body.w = kBodyWidth;
+    state.body.h = kBodyHeight;
+
+    if (world::state.mpMode) {
+        openMultiplayer();
+    } else {
+        switch (state.spawnMode) {
+            case smAltar:
+                setState(psAll);
+                state.body.x = state.altarSpawnPos.x;
+                state.body.y = state.altarSpawnPos.y;
+                state.hflip = state.altarSpawnHFlip;
+                break;
+            case smScripted:
+                state.body.x = state.scriptedSpawnPos.x;
+                state.body.y = state.scriptedSpawnPos.y;
+                state.hflip = state.scriptedSpawnHFlip;
+                break;
+            case smLevelStart:
+                placeAtLevelStart();
+                break;
+            case smSavePoint: {
+                loadPlayerState();
+                const links::LevelPoint p = links::levelPoint(savedata::sav.savePoint);
+                const Vec2f at = standingAt(p.position);
+                state.body.x = at.x;
+                state.body.y = at.y;
+                state.hflip = p.direction > 254;
+                break;
+            }
+            default:
+                break;
+        }
+        links::openRadialMenu();
+    }
+
+    state.vel = {};
+    state.scale = {256, 256};
+    state.knockbackVel = {};
+    setAnim(akStand);
+    state.center = bodyCenter(state.body);
+
+    const gfx::GfxData& g = sheet();
+    state.spriteTile = tiles::allocObjTiles(kSpriteTiles, 4);
+    const int bank = gfx::acquireObjPal(&gfx::palUsages[kPlayerPalette], gfx::paletteColours(g), 16);
+    state.obj = {0, kSize32 | (state.hflip ? kHFlip : 0),
+                 static_cast<uint32_t>(state.spriteTile) | kPriority2 | static_cast<uint32_t>(bank) << 16, 0};
+    state.playerPaletteIndex = savedata::sav.playerPalette;
+    links::applyPlayerPalette(bank);
+
+    shieldAtBreakEnd();
+    state.shieldRegenTimer = 24;
+    const int shieldBank = gfx::acquireObjPal(&gfx::palUsages[kShieldPalette], paletteColoursOf(kShieldPalette), 16);
+    state.shieldTile = tiles::allocObjTiles(kSpriteTiles, 4);
+    state.shieldObj = {0, kSize32,
+                       static_cast<uint32_t>(state.shieldTile) | kPriority2 | static_cast<uint32_t>(shieldBank) << 16, 0};
+
+    links::openChargeShotSystems();
+    links::openPlayerFader();
+    state.drawOffset = {};
+
+    if (state.spawnMini) {
+        state.spawnMini = false;
+        links::minimiseInstantly();
+    }
+    if (savedata::sav.modeFlags & 1) state.spawnAsRudodir = true;
+    if (state.spawnAsRudodir) links::rudodirise();
+
+    state.rumble = drune::systems::rumbler::createRumble(-1);
+}
+
+// Screen top-left of the 32 x 32 sprite: centred on the body across, 18
+// pixels above its centre.
+Vec2i screenPosition() {
+    const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
+    if (state.mode == pmDead) return {state.center.x - cam.x - 16, state.center.y - cam.y - 16};
+    const int32_t down = (state.body.h & 1) ? 4480 : 4608;
+    return {((state.body.x + state.body.w * 128 - 4096) >> 8) - cam.x + state.drawOffset.x,
+            ((state.body.y + state.body.h * 128 - down) >> 8) - cam.y + state.drawOffset.y};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void open() {
+    auto* sys = drune::systems::newSystem<drune::systems::System>(&playerSys_Procs);
+    state.playerSys = sys;
+    openStep(sys);
+    drune::systems::addSystem(sys);
+}
+
+void close(drune::systems::System* sys) {
+    gfx::releaseObjPal(&gfx::palUsages[kPlayerPalette]);
+    gfx::releaseObjPal(&gfx::palUsages[kShieldPalette]);
+    if (state.spriteTile >= 0) tiles::freeObjTiles(state.spriteTile);
+    if (state.shieldTile >= 0) tiles::freeObjTiles(state.shieldTile);
+    state.spriteTile = state.shieldTile = -1;
+    drune::systems::rumbler::destroyRumble(state.rumble);
+    sys->procs = nullptr;
+    state.playerSys = nullptr;
+}
+
+void draw(drune::systems::System*) {
+    state.wasRendered = state.wasOnscreen = false;
+    const Vec2i pos = screenPosition();
+    state.playerScreenPos = pos;
+    if (world::state.mpMode || (state.flags & pfHidden)) return;
+    if (pos.x - 16 < -64 || pos.x - 16 > 319 || pos.y < -48 || pos.y > 195) return;
+    state.wasOnscreen = true;
+
+    const bool flashedOut = state.invulnTimer > 0 && state.invulnFlashTimer > 2;
+    const bool plain = state.scale.x == 256 && state.scale.y == 256;
+    const bool scaled = !plain && state.scale.x > 0 && state.scale.y > 0;
+    const bool matrixFree = drune::objs::objAffCount < drune::objs::kFreeAffines;
+    if (!flashedOut && (plain || (scaled && matrixFree)) && drune::objs::objNum >= 1) {
+        const int64_t matrix = scaled ? drune::objs::objAffAlloc() : 0;
+        OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
+        uint32_t attr2 = state.obj.attr2;
+        const int bank = links::fadeBank();
+        if (bank >= 0) attr2 = (attr2 & 0xFFFF) | static_cast<uint32_t>(bank) << 16;
+        e.attr0 = (state.obj.attr0 & 0xFFFF) | static_cast<uint32_t>(pos.y & 0xFFFF) << 16;
+        e.attr1 = (state.obj.attr1 & 0xFFFF) | static_cast<uint32_t>(pos.x & 0xFFFF) << 16;
+        e.attr2 = attr2;
+        if (scaled) {
+            // The matrix undoes the scale; the flip bit shares the matrix
+            // index's bits, so the facing goes into the matrix.
+            auto inverse = [](int32_t s) { return s < kDivLutSize ? div_lut[s] : 65536 / s; };
+            OBJ_AFFINE& m = korri::kit::affineMem()[matrix];
+            m.pa = state.hflip ? -inverse(state.scale.x) : inverse(state.scale.x);
+            m.pb = m.pc = 0;
+            m.pd = inverse(state.scale.y);
+            e.attr0 |= kAffine;
+            e.attr1 = (e.attr1 & ~0x3F00u) | static_cast<uint32_t>(matrix) << 8;
+        }
+        state.wasRendered = true;
+    }
+    // Also on frames the flashing leaves out, so the sprite comes back right.
+    const gfx::GfxData& g = sheet();
+    korri::utils::memcpy32(tiles::objTileMem(state.spriteTile), gfx::frameWords(g, animGraphicFrame()), g.frameSize);
+}
+
+// ---------------------------------------------------------------- ability sets
+
+void setStateAll() {
+    if (!state.hasShield) {
+        state.hasShield = true;
+        state.shieldRegenTimer = 8;
+        shieldAtBreakEnd();
+    }
+    setAnimSet(asFull);
+}
+void setStateNoGun() {
+    state.hasShield = true;
+    setAnimSet(asNoGun);
+    links::cancelChargeAndHideDrill();
+}
+void setStateNoJet() {
+    state.hasShield = true;
+    setAnimSet(asNoJet);
+}
+void setStateNoShield() {
+    state.hasShield = false;
+    setAnimSet(asFull);
+}
+void setStateNoJetOrShield() {
+    state.hasShield = false;
+    setAnimSet(asNoJet);
+}
+
+void setState(uint8_t abilitySet) {
+    switch (abilitySet) {
+        case psAll: setStateAll(); break;
+        case psNoGun: setStateNoGun(); break;
+        case psNoJet: setStateNoJet(); break;
+        case psNoShield: setStateNoShield(); break;
+        case psNoJetOrShield: setStateNoJetOrShield(); break;
+        default: break;
+    }
+}
+
+uint8_t getState() {
+    if (!state.hasShield) return state.animSet == asNoJet ? psNoJetOrShield : psNoShield;
+    if (state.animSet == asNoJet) return psNoJet;
+    if (state.animSet == asNoGun) return psNoGun;
+    return psAll;
+}
+
+void loadPlayerState() { setState(savedata::sav.abilitySet); }
+
+// ---------------------------------------------------------------- animations
+
+void setAnim(uint8_t kind) {
+    state.animKind = kind;
+    switchAnim();
+}
+
+void setAnimSet(uint8_t set) {
+    state.animSet = set;
+    switchAnim();
+}
+
+void restartAnim(uint8_t kind) {
+    state.animKind = kind;
+    state.anim.anim = &animOf(state.animSet, kind);
+    state.anim.frame = 0;
+    state.anim.timer = drune::anims::duration(state.anim.anim->frames[0]) + 1;
+}
+
+bool animEnded() { return state.anim.frame >= state.anim.anim->count - 1 && state.anim.timer <= 0; }
+
+uint16_t animGraphicFrame() {
+    if (!state.anim.anim) return 0;
+    return drune::anims::frameNumber(drune::anims::currentEntry(state.anim));
+}
+
+void land() { restartAnim(akLand); }
+void tumble() { restartAnim(akTumble); }
+
+// ---------------------------------------------------------------- spawn requests
+
+void setSpawnPos(Vec2i point, int32_t level, int64_t facing) {
+    state.spawnMode = smScripted;
+    state.spawnLevel = level;
+    state.scriptedSpawnPos = standingAt(point);
+    state.scriptedSpawnHFlip = facing == -1 ? true : facing == 1 ? false : state.hflip;
+}
+
+void setSpawnPos(int32_t levelPoint) {
+    const links::LevelPoint p = links::levelPoint(levelPoint);
+    setSpawnPos(p.position, p.level, p.direction == 255 ? -1 : p.direction == 1 ? 1 : 0);
+}
+
+void setSavePoint(int32_t levelPoint) {
+    state.spawnMode = smSavePoint;
+    state.spawnLevel = links::levelPoint(levelPoint).level;
+    savedata::sav.savePoint = static_cast<uint16_t>(levelPoint);
+    savedata::sav.abilitySet = getState();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool isDodaRovwell() { return links::miniFormExists(); }
+bool isPlayerRudodir() { return links::secondFormExists(); }
+bool isRidingOnLeaf() { return state.mode == pmRidingLeaf; }
+bool isPatPatting() { return state.mode == pmPatPat; }
+bool isDrowning() { return false; }
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(380, systems_player, moduleInit)
+WENDLE_MODULE_STATE(systems_player, state)
+
+}  // namespace systems::player
+
+void openPlayerSys() { systems::player::open(); }
+uint8_t player_getState() { return systems::player::getState(); }
+bool player_isDodaRovwell() { return systems::player::isDodaRovwell(); }

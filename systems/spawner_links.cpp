@@ -1,0 +1,39 @@
+#include "systems/spawner_links.h"
+
+#include "korri/modules.h"
+
+namespace systems::spawners::links {
+
+namespace standin {
+constinit State state;
+
+void record(Hook hook, Call call) {
+    ++state.calls[hook];
+    state.last[hook] = call;
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(391, systems_spawners_links_standin, moduleInit)
+WENDLE_MODULE_STATE(systems_spawners_links_standin, state)
+}  // namespace standin
+
+using standin::record;
+
+void prepareBreakableSpawn(const SpawnInfo* info, Spawner* spawner) {
+    record(standin::hkBreakable, {.info = info, .spawner = spawner});
+}
+void prepareDeathRaySpawn(const SpawnInfo* info, Spawner* spawner) {
+    record(standin::hkDeathRay, {.info = info, .spawner = spawner});
+}
+void prepareObsidianSpawn(const SpawnInfo* info) { record(standin::hkObsidian, {.info = info}); }
+void prepareShardrockSpawn(const SpawnInfo* info) { record(standin::hkShardrock, {.info = info}); }
+void prepareHardrockSpawn(const SpawnInfo* info) { record(standin::hkHardrock, {.info = info}); }
+void prepareBossHardrockSpawn(const SpawnInfo* info) { record(standin::hkBossHardrock, {.info = info}); }
+void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
+void prepareTotummyDoor(const SpawnInfo* info) { record(standin::hkTotummyDoor, {.info = info}); }
+void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
+    record(standin::hkAltar, {.info = info, .altarKind = altarKind, .wildcard = wildcard});
+}
+void spawnMAltar(const SpawnInfo* info) { record(standin::hkMAltar, {.info = info}); }
+
+}  // namespace systems::spawners::links

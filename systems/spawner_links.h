@@ -1,0 +1,75 @@
+// What the spawner needs, when a level opens, of actor kinds and systems
+// that are not built yet: the spawn hooks that prepare the world under an
+// entity before any of the level's actors exist, and the altar systems that
+// take the altar entities.
+//
+// Stand-ins until those land: each hook only records that it was asked. The
+// issue that builds a hook or an altar system replaces the body of its
+// procedure here with a call to its own.
+#pragma once
+
+#include <cstdint>
+
+#include "systems/leveldata.h"
+
+namespace systems::spawners {
+
+struct Spawner;
+
+namespace links {
+
+using levels::SpawnInfo;
+
+// Solid cells under a breakable block whose procedure allows it.
+void prepareBreakableSpawn(const SpawnInfo* info, Spawner* spawner);
+// Solid cells under a fixed laser emitter.
+void prepareDeathRaySpawn(const SpawnInfo* info, Spawner* spawner);
+// Solid cells under an obsidian block that may spawn.
+void prepareObsidianSpawn(const SpawnInfo* info);
+// Solid cells under a drillable rock, a hard rock or the boss's hard rock.
+void prepareShardrockSpawn(const SpawnInfo* info);
+void prepareHardrockSpawn(const SpawnInfo* info);
+void prepareBossHardrockSpawn(const SpawnInfo* info);
+// The nest's two cell kinds beside it.
+void prepareBollyNestSpawn(const SpawnInfo* info);
+// The temple door's puzzle solution.
+void prepareTotummyDoor(const SpawnInfo* info);
+// An altar of an altar kind (0 gun, 1 shield, 2 jetpack); a wildcard altar
+// takes the altar system's last wildcard kind.
+void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard);
+// A two-player altar.
+void spawnMAltar(const SpawnInfo* info);
+
+namespace standin {
+enum Hook : uint8_t {
+    hkBreakable,
+    hkDeathRay,
+    hkObsidian,
+    hkShardrock,
+    hkHardrock,
+    hkBossHardrock,
+    hkBollyNest,
+    hkTotummyDoor,
+    hkAltar,
+    hkMAltar,
+    kHookCount,
+};
+// The last call of a hook.
+struct Call {
+    const SpawnInfo* info = nullptr;
+    const Spawner* spawner = nullptr;
+    int altarKind = -1;
+    bool wildcard = false;
+    bool operator==(const Call&) const = default;
+};
+struct State {
+    int calls[kHookCount] = {};
+    Call last[kHookCount] = {};
+    bool operator==(const State&) const = default;
+};
+extern State state;
+void moduleInit();
+}  // namespace standin
+
+}  // namespace links
+}  // namespace systems::spawners

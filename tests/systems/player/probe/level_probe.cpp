@@ -1,0 +1,67 @@
+// The game module booted as usual, then opened on the proving grounds (the
+// PlayerTestLevel scene, by its name) instead of its first screen. The
+// handheld keys the harness scripts are read as the player's game keys
+// (Right, Left, Up, Down; A Jump, B Shoot, R Look), the way the key bindings
+// would deliver them, so a scripted run plays the real player.
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+#include "drune/scenes.h"
+#include "gameinput.h"
+#include "korri/block.h"
+#include "korri/irq.h"
+#include "korri/kit/surface.h"
+#include "korri/modules.h"
+#include "korri/platform.h"
+#include "main.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+hw::SharedHardwareBlock* gBlock = nullptr;
+
+uint32_t gameKeysFromHandheld() {
+    const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
+    struct Map {
+        uint16_t key;
+        gameinput::GameKey game;
+    };
+    constexpr Map kMap[] = {
+        {hw::keyRight, gameinput::gkRight}, {hw::keyLeft, gameinput::gkLeft}, {hw::keyUp, gameinput::gkUp},
+        {hw::keyDown, gameinput::gkDown},   {hw::keyA, gameinput::gkJump},    {hw::keyB, gameinput::gkShoot},
+        {hw::keyR, gameinput::gkLook},
+    };
+    uint32_t keys = 0;
+    for (const Map& m : kMap)
+        if (held & m.key) keys |= 1u << m.game;
+    return keys;
+}
+
+}  // namespace
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    gBlock = block;
+    korriSetMem(block);
+    m4_surface.palData = block->bgPalMem;
+    wendle::guarded([] {
+        korri::modules::runAll();
+        wendle::boot();
+        // In place of the first screen the boot asked for.
+        drune::scenes::nextScene = drune::scenes::getSceneByName("PlayerTestLevel");
+    });
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    wendle::guarded([] {
+        // Game keys are sticky between presses and releases; set them whole.
+        gameinput::controls[0].keysNow = gameKeysFromHandheld();
+        korriUpdate();
+    });
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
+    wendle::guarded([irq] { korri::irq::dispatch(irq); });
+}
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }

@@ -1,0 +1,296 @@
+// File and environment services: results, texts, and saves that survive a kill.
+#include "velmo/files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "temp_files.h"
+#include "velmo/shared_string.h"
+
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readWholeFile;
+using test::TempDir;
+using test::writeWholeFile;
+
+namespace {
+
+// Takes a result apart and frees its text.
+struct Outcome {
+    bool ok;
+    std::string text;
+};
+Outcome take(hw::FileResult r) {
+    Outcome o{r.ok != 0, std::string(velmo::view(r.text))};
+    EXPECT_NE(r.text.payload, nullptr);
+    EXPECT_EQ(r.text.payload->data[r.text.length], '\0');
+    velmo::freeSharedString(r.text);
+    return o;
+}
+
+Outcome write(const std::string& path, const std::string& bytes) {
+    hw::SharedString s = velmo::makeSharedString(bytes);
+    Outcome o = take(velmoWriteFile(path.c_str(), &s));
+    velmo::freeSharedString(s);
+    return o;
+}
+
+TEST(FileServices, ReadResults) {
+    TempDir dir;
+    const std::string bytes("line\r\nwith\0zero", 15);
+    writeWholeFile(dir.path + "/data.bin", bytes);
+    writeWholeFile(dir.path + "/empty", "");
+    fs::create_directory(dir.path + "/folder");
+    struct Case {
+        std::string path;
+        Outcome expected;
+    } cases[] = {
+        {dir.path + "/data.bin", {true, bytes}},
+        {dir.path + "/empty", {true, ""}},
+        {dir.path + "/missing", {false, "IOError: cannot open: " + dir.path + "/missing"}},
+        {dir.path + "/folder", {false, "IOError: cannot open: " + dir.path + "/folder"}},
+    };
+    for (const auto& c : cases) {
+        Outcome o = take(velmoReadFile(c.path.c_str()));
+        EXPECT_EQ(o.ok, c.expected.ok) << c.path;
+        EXPECT_EQ(o.text, c.expected.text) << c.path;
+    }
+}
+
+TEST(FileServices, WriteResults) {
+    TempDir dir;
+    fs::create_directory(dir.path + "/folder");
+    struct Case {
+        std::string path;
+        std::string bytes;
+        Outcome expected;
+    } cases[] = {
+        {dir.path + "/new.txt", "hello\n", {true, ""}},
+        {dir.path + "/empty.txt", "", {true, ""}},
+        {dir.path + "/zero.bin", std::string("a\0b", 3), {true, ""}},
+        {dir.path + "/nofolder/x.txt", "x", {false, "IOError: cannot open: " + dir.path + "/nofolder/x.txt"}},
+        {dir.path + "/folder", "x", {false, "IOError: cannot open: " + dir.path + "/folder"}},
+        // Unwritable whoever runs the test: below a plain file, and in a read-only file system.
+        {dir.path + "/new.txt/x", "x", {false, "IOError: cannot open: " + dir.path + "/new.txt/x"}},
+        {"/proc/velmo-test.txt", "x", {false, "IOError: cannot open: /proc/velmo-test.txt"}},
+    };
+    for (const auto& c : cases) {
+        Outcome o = write(c.path, c.bytes);
+        EXPECT_EQ(o.ok, c.expected.ok) << c.path;
+        EXPECT_EQ(o.text, c.expected.text) << c.path;
+        if (c.expected.ok) {
+            EXPECT_EQ(readWholeFile(c.path), c.bytes) << c.path;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path + "/nofolder")) << "folders are not created";
+    EXPECT_TRUE(fs::is_directory(dir.path + "/folder"));
+    // Nothing but the written files: no temporary files left behind.
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"empty.txt", "folder", "new.txt", "zero.bin"}));
+}
+
+TEST(FileServices, OverwriteReplacesContentsAndKeepsMode) {
+    TempDir dir;
+    const std::string path = dir.path + "/save.bin";
+    writeWholeFile(path, "a much longer old content");
+    ::chmod(path.c_str(), 0640);
+    EXPECT_TRUE(write(path, "new").ok);
+    EXPECT_EQ(readWholeFile(path), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(FileServices, UnwritablePlacesAreRefusedAndLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const std::string readOnly = dir.path + "/readonly.txt";
+    writeWholeFile(readOnly, "old");
+    ::chmod(readOnly.c_str(), 0444);
+    Outcome o = write(readOnly, "new");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, "IOError: cannot open: " + readOnly);
+    EXPECT_EQ(readWholeFile(readOnly), "old");
+
+    const std::string locked = dir.path + "/locked";
+    fs::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    o = write(locked + "/x.txt", "new");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, "IOError: cannot open: " + locked + "/x.txt");
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+void killSelf(const char*) { ::raise(SIGKILL); }
+
+TEST(FileServices, KillBetweenWriteAndRenameKeepsTheOldFileWhole) {
+    TempDir dir;
+    const std::string path = dir.path + "/save.bin";
+    const std::string old(10000, 'o');
+    writeWholeFile(path, old);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        velmo::files::setWriteHook(killSelf);
+        hw::SharedString s = velmo::makeSharedString(std::string(20000, 'n'));
+        velmoWriteFile(path.c_str(), &s);
+        ::_exit(0);  // not reached: the hook kills the process
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readWholeFile(path), old);
+    // The next save still succeeds beside the orphaned temporary file.
+    EXPECT_TRUE(write(path, "after").ok);
+    EXPECT_EQ(readWholeFile(path), "after");
+}
+
+// A child that saves the same file over and over, each time one of two
+// contents, until it is killed.
+pid_t startSaving(const std::string& path, const std::string& a, const std::string& b) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (unsigned n = 0;; ++n) {
+            hw::SharedString s = velmo::makeSharedString(n % 2 ? a : b);
+            velmoWriteFile(path.c_str(), &s);
+            velmo::freeSharedString(s);
+        }
+    }
+    return pid;
+}
+
+TEST(FileServices, KillsAtRandomMomentsOfASaveLeaveOneWholeFileAndNoStrayOne) {
+    TempDir dir;
+    const std::string path = dir.path + "/wendle.sav";
+    const std::string a(17968, 'a'), b(17968, 'b');
+    writeWholeFile(path, a);
+    std::mt19937 random(50);
+    std::uniform_int_distribution<int> delay(0, 1500);  // microseconds
+    for (int kill = 0; kill < 150; ++kill) {
+        const pid_t child = startSaving(path, a, b);
+        ASSERT_GE(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = readWholeFile(path);
+        ASSERT_TRUE(now == a || now == b) << "a torn save after kill " << kill << ": " << now.size() << " bytes";
+        // At most the one temporary file of this save, never a new name per kill.
+        for (const std::string& name : namesIn(dir.path))
+            ASSERT_TRUE(name == "wendle.sav" || name == "wendle.sav.tmp") << name;
+    }
+    // The next start sweeps the leftover, and saves go on as before.
+    velmo::files::removeStaleTemporaries(dir.path);
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav"}));
+    EXPECT_TRUE(write(path, "after").ok);
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav"}));
+}
+
+TEST(FileServices, TwoWritersOfOneFileTakeTurns) {
+    TempDir dir;
+    const std::string path = dir.path + "/options.ini";
+    const std::string a(50000, 'a'), b(70000, 'b');
+    const pid_t first = startSaving(path, a, b);
+    const pid_t second = startSaving(path, b, a);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    for (int look = 0; look < 200; ++look) {
+        const std::string now = readWholeFile(path);
+        ASSERT_TRUE(now.empty() || now == a || now == b) << now.size() << " bytes";
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ::kill(first, SIGKILL);
+    ::kill(second, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    ::waitpid(second, nullptr, 0);
+    const std::string last = readWholeFile(path);
+    EXPECT_TRUE(last == a || last == b) << last.size() << " bytes";
+}
+
+TEST(FileServices, StartUpSweepRemovesOnlyAbandonedTemporaryFiles) {
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return dir.path + "/" + name; };
+    const auto age = [&](const std::string& name, time_t seconds) {
+        const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ::utimensat(AT_FDCWD, at(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    struct Case {
+        const char* name;
+        time_t age;  // seconds since it was last written
+        bool removed;
+    } cases[] = {
+        {"wendle.sav.tmp", 0, true},              // a write of this version, cut short
+        {"options.ini.tmp", 0, false},            // being written (locked below)
+        {"wendle.sav.tmp-Ab12Cd", 3600, true},    // an earlier version's, long abandoned
+        {"options.ini.tmp-x9Y8z7", 2, false},     // an earlier version's, maybe still being written
+        {"wendle.sav", 0, false},
+        {"notes.txt", 3600, false},
+        {"wendle.sav.tmp-abc", 3600, false},      // not a name the writer makes
+        {"wendle.sav.tmp-ab_c.d", 3600, false},
+        {".tmp", 3600, false},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(at(c.name), "x");
+        age(c.name, c.age);
+    }
+    fs::create_directory(at("folder.tmp"));
+    fs::create_symlink(at("notes.txt"), at("link.tmp"));
+    const int writing = ::open(at("options.ini.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    const int removed = velmo::files::removeStaleTemporaries(dir.path);
+    ::close(writing);
+
+    std::set<std::string> expected{"folder.tmp", "link.tmp"};
+    for (const Case& c : cases)
+        if (!c.removed) expected.insert(c.name);
+    EXPECT_EQ(namesIn(dir.path), expected);
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(velmo::files::removeStaleTemporaries(dir.path + "/missing"), 0);
+}
+
+TEST(FileServices, FileExists) {
+    TempDir dir;
+    writeWholeFile(dir.path + "/f", "");
+    fs::create_directory(dir.path + "/d");
+    EXPECT_TRUE(velmoFileExists((dir.path + "/f").c_str()));
+    EXPECT_FALSE(velmoFileExists((dir.path + "/d").c_str()));
+    EXPECT_FALSE(velmoFileExists((dir.path + "/missing").c_str()));
+}
+
+TEST(FileServices, GetEnv) {
+    ::setenv("VELMO_TEST_VARIABLE", "some value", 1);
+    ::unsetenv("VELMO_TEST_UNSET");
+    hw::SharedString set = velmoGetEnv("VELMO_TEST_VARIABLE");
+    hw::SharedString unset = velmoGetEnv("VELMO_TEST_UNSET");
+    EXPECT_EQ(velmo::view(set), "some value");
+    EXPECT_EQ(unset.length, 0);
+    velmo::freeSharedString(set);
+    velmo::freeSharedString(unset);
+}
+
+TEST(FileServices, LastModified) {
+    TempDir dir;
+    const std::string file = dir.path + "/f";
+    const std::string folder = dir.path + "/d";
+    writeWholeFile(file, "");
+    fs::create_directory(folder);
+    const timespec fileTime[2] = {{1000, 0}, {1'600'000'000, 123}};
+    const timespec folderTime[2] = {{1000, 0}, {1'500'000'000, 456}};
+    ::utimensat(AT_FDCWD, file.c_str(), fileTime, 0);
+    ::utimensat(AT_FDCWD, folder.c_str(), folderTime, 0);
+    EXPECT_EQ(velmo::files::lastModified(file.c_str()), (velmo::files::Timestamp{1'600'000'000, 123}));
+    EXPECT_EQ(velmo::files::lastModified(folder.c_str()), (velmo::files::Timestamp{1'500'000'000, 456}));
+    EXPECT_EQ(velmo::files::lastModified((dir.path + "/none").c_str()), (velmo::files::Timestamp{0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// Damaged, unreadable and half-written save images: the player's files stay
+// loadable, or are kept in "wendle.sav.bak", and the log says what happened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "save_host.h"
+#include "save_support.h"
+#include "savedata.h"
+
+namespace {
+
+using savetest::bankAt;
+using savetest::putBank;
+using savetest::validBank;
+
+uint32_t markerOf(int file) {
+    savedata::activeSavFileIndex = file;
+    savedata::load();
+    return savedata::sav.shards;
+}
+
+// A full image with valid options; file f holds banks with markers 10f (older)
+// and 10f + 1 (newer, in bank 1).
+std::string playedImage(savetest::Host& host) {
+    savetest::bootOptions();
+    std::string image = host.read("wendle.sav");
+    for (int f = 0; f < 5; ++f) {
+        putBank(image, f, 0, validBank(1, 10 * f));
+        putBank(image, f, 1, validBank(2, 10 * f + 1));
+    }
+    return image;
+}
+
+std::string sizeMismatch(size_t length) {
+    return "Size mismatch: sram = 17968, res = " + std::to_string(length);
+}
+
+TEST(SaveFaults, TruncatedFileKeepsWhatItHoldsAndIsBackedUp) {
+    savetest::Host host;
+    const std::string original = playedImage(host).substr(0, 17000);
+    host.write("wendle.sav", original);
+    host.clearLog();
+    savetest::bootOptions();
+    savedata::check();
+    EXPECT_TRUE(host.logged(sizeMismatch(17000)));
+    EXPECT_EQ(markerOf(0), 1u);
+    EXPECT_EQ(savedata::lastSlot[4], 0) << "file 4's second bank is cut, its first stands";
+    EXPECT_EQ(markerOf(4), 40u);
+    EXPECT_EQ(host.read("wendle.sav"), original) << "nothing written before a save";
+
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav.bak"), original);
+    const std::string sav = host.path("wendle.sav").string();
+    EXPECT_TRUE(host.logged("Backed up " + sav + " to " + sav + ".bak"));
+    EXPECT_EQ(host.read("wendle.sav").size(), 17968u);
+
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "wendle.sav.bak"), 1)
+        << "one backup per start";
+}
+
+TEST(SaveFaults, BackupOfACutFileOutlivesTheStartsAfterIt) {
+    savetest::Host host;
+    const std::string original = playedImage(host).substr(0, 17000);
+    host.write("wendle.sav", original);
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    ASSERT_TRUE(savedata::save());
+    ASSERT_EQ(host.read("wendle.sav.bak"), original);
+    // The bank cut off by the end of the file is not carried on.
+    const std::string written = host.read("wendle.sav");
+    EXPECT_EQ(written.substr(bankAt(4, 1), 1728), std::string(1728, '\0'));
+
+    for (int start = 0; start < 3; ++start) {
+        host.clearLog();
+        savetest::bootOptions();
+        savedata::check();
+        EXPECT_FALSE(host.loggedContaining("damaged")) << start;
+        EXPECT_EQ(markerOf(4), 40u);
+        savedata::activeSavFileIndex = 1;
+        savedata::load();
+        ASSERT_TRUE(savedata::save());
+        EXPECT_EQ(host.read("wendle.sav.bak"), original) << "start " << start;
+    }
+}
+
+TEST(SaveFaults, OversizedFileIsUsedAndBackedUpWhole) {
+    savetest::Host host;
+    const std::string original = playedImage(host) + std::string(500, 'z');
+    host.write("wendle.sav", original);
+    host.clearLog();
+    savetest::bootOptions();
+    savedata::check();
+    EXPECT_TRUE(host.logged(sizeMismatch(18468)));
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(markerOf(f), 10u * f + 1) << f;
+
+    savedata::opts.musicVolume = 5;
+    ASSERT_TRUE(savedata::saveOptions());
+    EXPECT_EQ(host.read("wendle.sav.bak"), original);
+    EXPECT_EQ(host.read("wendle.sav").size(), 17968u);
+}
+
+TEST(SaveFaults, UnreadableFileIsNeverOverwrittenUntilItIsBackedUp) {
+    savetest::Host host;
+    const std::string original = playedImage(host);
+    host.write("wendle.sav", original);
+    host.clearLog();
+    host.failRead = {"wendle.sav"};
+    const std::string sav = host.path("wendle.sav").string();
+
+    savetest::bootOptions();  // options read as invalid: reset and saved
+    savedata::check();
+    EXPECT_TRUE(host.logged("Failed to read " + sav + ": read refused"));
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF);
+    EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
+    EXPECT_EQ(host.read("wendle.sav"), original);
+    EXPECT_TRUE(host.exists("options.ini"));
+
+    // Still unreadable: a save is refused and reported as not done.
+    savedata::activeSavFileIndex = 0;
+    savedata::reset(false);
+    EXPECT_FALSE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav"), original);
+
+    // Readable again, but the backup cannot be written: still refused.
+    host.failRead.clear();
+    host.failWrite = {"wendle.sav.bak"};
+    EXPECT_FALSE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav"), original);
+
+    host.failWrite.clear();
+    EXPECT_TRUE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav.bak"), original);
+    EXPECT_NE(host.read("wendle.sav"), original);
+}
+
+TEST(SaveFaults, DamagedBanksAreSkippedLoggedAndBackedUp) {
+    savetest::Host host;
+    std::string image = playedImage(host);
+    image[bankAt(1, 1) + 500] ^= 0x40;  // file 1: the newer bank is damaged
+    image[bankAt(2, 0) + 8] = 'X';      // file 2: both banks
+    image[bankAt(2, 1) + 1700] ^= 1;
+    host.write("wendle.sav", image);
+    host.clearLog();
+    savetest::bootOptions();
+    savedata::check();
+    EXPECT_TRUE(host.logged("Save file 1 bank 1 is damaged."));
+    EXPECT_TRUE(host.logged("Save file 2 bank 0 is damaged."));
+    EXPECT_TRUE(host.logged("Save file 2 bank 1 is damaged."));
+    EXPECT_EQ(markerOf(1), 10u) << "the previous save of file 1";
+    EXPECT_EQ(savedata::lastSlot[2], 0xFFFF);
+    EXPECT_EQ(markerOf(3), 31u);
+
+    // Starting a new game on the damaged file keeps the old bytes in the backup.
+    savedata::activeSavFileIndex = 2;
+    savedata::reset(false);
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav.bak"), image);
+
+    // What the game wrote holds no damaged bank: the next start finds none
+    // and leaves the backup alone.
+    const std::string written = host.read("wendle.sav");
+    EXPECT_EQ(written.substr(bankAt(1, 1), 1728), std::string(1728, '\0'));
+    host.clearLog();
+    savetest::bootOptions();
+    savedata::check();
+    EXPECT_FALSE(host.loggedContaining("damaged"));
+    EXPECT_EQ(markerOf(1), 10u);
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav.bak"), image);
+}
+
+TEST(SaveFaults, FailedWriteIsLoggedAndTheNextSaveCatchesUp) {
+    savetest::Host host;
+    host.write("wendle.sav", playedImage(host));
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 3;
+    savedata::load();
+    const std::string before = host.read("wendle.sav");
+
+    host.failWrite = {"wendle.sav"};
+    savedata::sav.shards = 500;
+    EXPECT_FALSE(savedata::save());
+    EXPECT_TRUE(host.logged("Failed to write " + host.path("wendle.sav").string() + ": disk full"));
+    EXPECT_EQ(host.read("wendle.sav"), before);
+    EXPECT_EQ(host.storeStatsCalls, 1) << "statistics are stored all the same";
+    EXPECT_FALSE(savedata::erase(4));
+
+    host.failWrite.clear();
+    savedata::activeSavFileIndex = 3;
+    savedata::check();
+    savedata::load();
+    EXPECT_EQ(savedata::sav.shards, 500u) << "the image in memory stayed current";
+    savedata::sav.shards = 600;
+    ASSERT_TRUE(savedata::save());
+    savetest::bootOptions();
+    savedata::check();
+    EXPECT_EQ(markerOf(3), 600u);
+    EXPECT_EQ(savedata::lastSlot[4], 0xFFFF) << "the erase reached the disk with this write";
+}
+
+// A write torn inside the bank being saved (new bytes up to the cut, old ones
+// after it) leaves the previous save of that file loadable.
+TEST(SaveFaults, SaveTornInsideItsBankLeavesThePreviousSave) {
+    savetest::Host host;
+    host.write("wendle.sav", playedImage(host));
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();  // newest: bank 1, marker 1
+    const std::string before = host.read("wendle.sav");
+    savedata::sav.shards = 99;
+    savedata::sav.unused1212_[515] = 0x5A;  // the new record differs up to its last byte
+    ASSERT_TRUE(savedata::save());  // lands in bank 0
+    const std::string after = host.read("wendle.sav");
+
+    const size_t bank = bankAt(0, 0);
+    const std::pair<size_t, uint32_t> cuts[] = {
+        {0, 1}, {bank, 1}, {bank + 1, 1}, {bank + 4, 1}, {bank + 18, 1},
+        {bank + 900, 1}, {bank + 1727, 1}, {bank + 1728, 99}, {17968, 99},
+    };
+    for (auto [cut, expected] : cuts) {
+        host.write("wendle.sav", after.substr(0, cut) + before.substr(cut));
+        savetest::bootOptions();
+        savedata::check();
+        EXPECT_EQ(markerOf(0), expected) << "cut at " << cut;
+    }
+}
+
+// Saves and option saves killed at random moments: both files on disk always
+// load. The writes
+// go through the fake host's write (temporary file, then rename), as the
+// runner's do.
+TEST(SaveFaults, KilledWhileSavingLeavesALoadableFile) {
+    savetest::Host host;
+    savetest::bootOptions();
+    for (int round = 0; round < 12; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            savetest::bootOptions();
+            savedata::check();
+            savedata::activeSavFileIndex = 0;
+            savedata::load();
+            for (uint32_t n = 1;; ++n) {
+                savedata::sav.shards = n;
+                savedata::save();
+                savedata::opts.musicVolume = static_cast<int32_t>(n % 101);
+                savedata::saveOptions();
+                if (n == 1) (void)!::write(ready[1], "r", 1);
+            }
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(200 + round * 700));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        host.clearLog();
+        savetest::bootOptions();
+        savedata::check();
+        EXPECT_TRUE(host.logged("Loaded " + host.path("options.ini").string())) << "round " << round;
+        EXPECT_FALSE(host.loggedContaining("Error in")) << "round " << round;
+        EXPECT_NE(savedata::lastSlot[0], 0xFFFF) << "round " << round;
+        EXPECT_GE(markerOf(0), 1u) << "round " << round;
+        EXPECT_EQ(host.read("wendle.sav").size(), 17968u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The options record and "options.ini": first start, the text written, and
+// the parser's rules and log lines.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "save_host.h"
+#include "korri/inifile.h"
+#include "save_support.h"
+#include "savedata.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const char* const kDefaultIni =
+    "language=en\ndifficulty=1\nflashing=true\nfullscreen=false\n"
+    "pixelScale=3\nmusicStyle=1\nmusicVolume=70\nsoundVolume=70\n";
+
+// The default options record, byte by byte, with its CRC.
+std::array<uint8_t, 548> expectedDefaultOptions(uint8_t language) {
+    std::array<uint8_t, 548> r{};
+    std::memcpy(r.data() + 4, "WdStore1", 8);
+    r[12] = language;
+    r[14] = 1;   // flashing
+    r[16] = 3;   // pixel scale
+    r[20] = 1;   // music style
+    r[24] = 70;  // music volume
+    r[28] = 70;  // sound volume
+    r[34] = 1;   // difficulty
+    savetest::put32(r.data(), savetest::referenceCrc(r.data() + 4, 544));
+    return r;
+}
+
+TEST(OptionsFile, FirstStartWritesTheDefaultImageAndText) {
+    savetest::Host host;
+    savetest::bootOptions();
+    EXPECT_TRUE(host.logged("No save file exists."));
+
+    const std::string image = host.read("wendle.sav");
+    ASSERT_EQ(image.size(), 17968u);
+    const auto expected = expectedDefaultOptions(0);
+    for (size_t i = 0; i < image.size(); ++i) {
+        const uint8_t want = (i >= 128 && i < 676) ? expected[i - 128] : 0;
+        ASSERT_EQ(static_cast<uint8_t>(image[i]), want) << "byte " << i;
+    }
+    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+    EXPECT_TRUE(host.logged("Wrote " + host.path("options.ini").string()));
+    EXPECT_EQ(host.writes, (std::vector<std::string>{"wendle.sav", "options.ini"}));
+}
+
+TEST(OptionsFile, StorefrontLanguageAtFirstStartIsWrittenToBothFiles) {
+    savetest::Host host;
+    savetest::bootOptions(5);
+    const std::string image = host.read("wendle.sav");
+    const auto expected = expectedDefaultOptions(5);
+    EXPECT_EQ(image.substr(128, 548), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(host.read("options.ini").substr(0, 15), "language=pt-br\n");
+}
+
+TEST(OptionsFile, DeletingTheImageResetsEveryOptionAndRewritesTheText) {
+    savetest::Host host;
+    savetest::bootOptions();
+    host.write("options.ini", "pixelScale=5\nmusicVolume=20\n");
+    std::filesystem::remove(host.path("wendle.sav"));
+    savetest::bootOptions();
+    EXPECT_EQ(savedata::opts.pixelScale, 3);
+    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+}
+
+TEST(OptionsFile, MissingTextKeepsTheImageValues) {
+    savetest::Host host;
+    savetest::bootOptions();
+    savedata::opts.musicVolume = 35;
+    savedata::saveOptions();
+    std::filesystem::remove(host.path("options.ini"));
+    host.clearLog();
+    savetest::bootOptions();
+    EXPECT_EQ(savedata::opts.musicVolume, 35);
+    EXPECT_TRUE(savedata::validateOptions());
+    EXPECT_TRUE(host.logged("Failed to load " + host.path("options.ini").string() + ": cannot open"));
+    EXPECT_FALSE(host.loggedContaining("Loaded "));
+}
+
+TEST(OptionsFile, ADamagedRecordInTheImageIsLoggedResetAndRewritten) {
+    savetest::Host host;
+    savetest::bootOptions();
+    savedata::opts.musicVolume = 35;
+    savedata::saveOptions();
+    std::string image = host.read("wendle.sav");
+    image[128 + 24] = 36;  // the music volume, without a new CRC
+    host.write("wendle.sav", image);
+    host.clearLog();
+    savetest::bootOptions();
+    EXPECT_TRUE(host.logged("The options record in " + host.path("wendle.sav").string() +
+                            " is damaged; the options are reset to defaults."));
+    EXPECT_EQ(savedata::opts.musicVolume, 70);
+    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+
+    // A start without a save file says only that.
+    std::filesystem::remove(host.path("wendle.sav"));
+    host.clearLog();
+    savetest::bootOptions();
+    EXPECT_TRUE(host.logged("No save file exists."));
+    EXPECT_FALSE(host.loggedContaining("options record"));
+}
+
+TEST(OptionsFile, UnlockCreditsSavesAtOnce) {
+    savetest::Host host;
+    savetest::bootOptions();
+    savedata::unlockCredits();
+    const std::string image = host.read("wendle.sav");
+    EXPECT_EQ(image[128 + 32], 1);
+    EXPECT_EQ(image[128 + 33], 1);
+    savetest::bootOptions();
+    EXPECT_TRUE(savedata::validateOptions());
+    EXPECT_EQ(savedata::opts.creditsUnlocked[0], 1);
+}
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    // language, difficulty, flashing, fullscreen, pixelScale, musicStyle, musicVolume, soundVolume
+    std::array<int, 8> values;
+    std::vector<std::string> logs;  // "{ini}" stands for the file's path
+};
+
+constexpr std::array<int, 8> kDefaults = {0, 1, 1, 0, 3, 1, 70, 70};
+
+std::array<int, 8> with(std::initializer_list<std::pair<int, int>> changes) {
+    auto v = kDefaults;
+    for (auto [i, value] : changes) v[static_cast<size_t>(i)] = value;
+    return v;
+}
+enum { L, D, F, FS, PS, MS, MV, SV };
+
+TEST(OptionsFile, ParserTable) {
+    const std::string longValue(100000, 'e');
+    const ParseCase cases[] = {
+        {"every key", "language=fr\ndifficulty=2\nflashing=false\nfullscreen=true\npixelScale=5\n"
+                      "musicStyle=0\nmusicVolume=40\nsoundVolume=10\n",
+         {1, 2, 0, 1, 5, 0, 40, 10}, {}},
+        {"clamps", "pixelScale=9\nmusicVolume=-5\ndifficulty=7\nsoundVolume=1000\nmusicStyle=-1\n",
+         with({{PS, 6}, {MV, 0}, {D, 2}, {SV, 100}, {MS, 0}}), {}},
+        {"wide values clamp", "pixelScale=4000000000\nsoundVolume=-9223372036854775808\n",
+         with({{PS, 6}, {SV, 0}}), {}},
+        {"keys ignore case", "PIXELSCALE=4\nLanguage=pt-br\nMusicVolume=15\n",
+         with({{PS, 4}, {L, 5}, {MV, 15}}), {}},
+        {"language rest ignores case", "language=pT-Br\n", with({{L, 5}}), {}},
+        {"language first letter exact", "language=EN\ndifficulty=0\n", with({{D, 0}}),
+         {"Error in config key 'language': Invalid enum value: EN"}},
+        {"underscores dropped after the first letter", "language=d_E\n", with({{L, 7}}), {}},
+        {"bad enum", "language=xx\n", kDefaults, {"Error in config key 'language': Invalid enum value: xx"}},
+        {"empty enum", "language=\n", kDefaults, {"Error in config key 'language': Invalid enum value: "}},
+        {"booleans", "flashing=Off\nfullscreen=Y_E_S\n", with({{F, 0}, {FS, 1}}), {}},
+        {"bad boolean keeps value, next keys apply", "flashing=maybe\nmusicVolume=55\n",
+         with({{MV, 55}}), {"Error in config key 'flashing': cannot interpret as a bool: maybe"}},
+        {"key as written in the message", "FullScreen=2\n", kDefaults,
+         {"Error in config key 'FullScreen': cannot interpret as a bool: 2"}},
+        {"bad integers", "difficulty=1.5\npixelScale=\nsoundVolume=4x\nmusicVolume=+-3\n", kDefaults,
+         {"Error in config key 'difficulty': invalid integer: 1.5",
+          "Error in config key 'pixelScale': invalid integer: ",
+          "Error in config key 'soundVolume': invalid integer: 4x",
+          "Error in config key 'musicVolume': invalid integer: +-3"}},
+        {"overflowing integer is invalid", "musicVolume=99999999999999999999\nsoundVolume=+30\n",
+         with({{SV, 30}}), {"Error in config key 'musicVolume': invalid integer: 99999999999999999999"}},
+        {"unknown keys", "volume=3\nfoo=bar\n", kDefaults, {}},
+        {"later line wins", "pixelScale=2\npixelScale=5\n", with({{PS, 5}}), {}},
+        {"named sections are ignored", "pixelScale=2\n[extra]\npixelScale=5\nmusicVolume=10\n",
+         with({{PS, 2}}), {}},
+        {"an empty section name is a section too", "[]\npixelScale=5\n", kDefaults, {}},
+        {"quoted values", "language=\"de\"\nmusicVolume = \"35\" ; comment\n", with({{L, 7}, {MV, 35}}), {}},
+        {"comments, blank lines, CRLF", "; comment\r\n\r\n# other\r\nsoundVolume=20\r\n",
+         with({{SV, 20}}), {}},
+        {"syntax error stops parsing", "pixelScale=2\nthis is not ini\nmusicVolume=10\n",
+         with({{PS, 2}}), {"Error in {ini} at line 2: expected key=value"}},
+        {"unterminated header", "musicStyle=0\n[extra\nsoundVolume=1\n", with({{MS, 0}}),
+         {"Error in {ini} at line 2: unterminated section header"}},
+        {"unterminated quote", "musicStyle=0\nlanguage=\"fr\nsoundVolume=1\n", with({{MS, 0}}),
+         {"Error in {ini} at line 2: unterminated quoted value"}},
+        {"missing key", "=5\n", kDefaults, {"Error in {ini} at line 1: missing key"}},
+        {"overlong line", "language=" + longValue + "\n" + std::string(70000, 'k') + "=1\nmusicVolume=5\n",
+         with({{MV, 5}}), {"Error in config key 'language': Invalid enum value: " + longValue}},
+        // A zero byte in a value is logged escaped, not as the end of the message.
+        {"binary bytes", "\x01\xff\x7f=\x02\npixelScale=4\0\nsoundVolume=25\n"s,
+         with({{SV, 25}}), {"Error in config key 'pixelScale': invalid integer: 4\\x00"}},
+        {"binary line without equals", "soundVolume=25\n\x80\x81\x00\x02\nmusicVolume=1\n"s,
+         with({{SV, 25}}), {"Error in {ini} at line 2: expected key=value"}},
+        {"empty file", "", kDefaults, {}},
+        {"byte order mark", "\xEF\xBB\xBFmusicVolume=45\n", with({{MV, 45}}), {}},
+    };
+
+    savetest::Host host;
+    savetest::bootOptions();  // a valid image with default options
+    const std::string iniPath = host.path("options.ini").string();
+    for (const ParseCase& c : cases) {
+        host.write("options.ini", c.text);
+        host.clearLog();
+        savetest::bootOptions();
+        const auto& o = savedata::opts;
+        const std::array<int, 8> got = {o.language, o.difficulty, o.flashing, o.fullscreen,
+                                        o.pixelScale, o.musicStyle, o.musicVolume, o.soundVolume};
+        EXPECT_EQ(got, c.values) << c.name;
+        EXPECT_TRUE(savedata::validateOptions()) << c.name;
+        EXPECT_TRUE(host.logged("Loaded " + iniPath)) << c.name;
+        std::vector<std::string> errors;
+        for (const auto& line : host.logs)
+            if (line.rfind("Error in", 0) == 0) errors.push_back(line);
+        std::vector<std::string> expected;
+        for (std::string line : c.logs) {
+            if (auto at = line.find("{ini}"); at != std::string::npos) line.replace(at, 5, iniPath);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(errors, expected) << c.name;
+    }
+}
+
+TEST(OptionsIni, WriterQuotesOnlyWhatNeedsIt) {
+    korri::inifile::Document table;
+    table.topLevel = {
+        {"plain", "A-z 0.9/\\_"}, {"high", "\xC3\xA9t\xC3\xA9"}, {"empty", ""},
+        {"eq", "a=b"}, {"quote", "say \"hi\""}, {"semi", "x;y"},
+    };
+    EXPECT_EQ(korri::inifile::write(table),
+              "plain=A-z 0.9/\\_\nhigh=\xC3\xA9t\xC3\xA9\nempty=\neq=\"a=b\"\n"
+              "quote=\"say \\\"hi\\\"\"\nsemi=\"x;y\"\n");
+    // What is written reads back as it was.
+    const auto back = korri::inifile::parse(korri::inifile::write(table), korri::inifile::Syntax::freeText);
+    EXPECT_EQ(back.topLevel, table.topLevel);
+}
+
+TEST(OptionsRanges, OutOfRangeStoredOptionsFallBackWithALogLine) {
+    savetest::Host host;
+    savetest::bootOptions();
+    std::filesystem::remove(host.path("options.ini"));
+    // A record that passes its checksum but holds values no menu can set.
+    std::string image = host.read("wendle.sav");
+    auto* o = reinterpret_cast<uint8_t*>(image.data()) + 128;
+    o[12] = 9;                       // language
+    savetest::put32(o + 16, 0);      // pixel scale
+    savetest::put32(o + 24, 250);    // music volume
+    savetest::put32(o + 20, 0xFFFFFFFFu);  // music style -1
+    savetest::put32(o, savetest::referenceCrc(o + 4, 544));
+    host.write("wendle.sav", image);
+    host.clearLog();
+    savetest::bootOptions();
+    EXPECT_TRUE(savedata::validateOptions());
+    EXPECT_EQ(savedata::opts.language, 0);
+    EXPECT_EQ(savedata::opts.pixelScale, 3);
+    EXPECT_EQ(savedata::opts.musicVolume, 70);
+    EXPECT_EQ(savedata::opts.musicStyle, 1);
+    EXPECT_TRUE(host.logged("Option language out of range: 9; using 0"));
+    EXPECT_TRUE(host.logged("Option pixelScale out of range: 0; using 3"));
+    EXPECT_TRUE(host.logged("Option musicVolume out of range: 250; using 70"));
+    EXPECT_TRUE(host.logged("Option musicStyle out of range: -1; using 1"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Saves through the runner's own file services: a process killed between
+// writing the new image and putting it in place leaves the previous file
+// whole and loadable.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "fake_host.h"
+#include "save_support.h"
+#include "savedata.h"
+#include "velmo/files.h"
+#include "temp_files.h"
+
+namespace {
+
+// The fake host on a temporary save folder, with the runner's own file
+// services.
+struct RunnerFiles : test::FakeHost {
+    RunnerFiles() : FakeHost(test::HostFiles::inTempFolder) {
+        auto& s = mem().services;
+        s.readFile = velmoReadFile;
+        s.writeFile = velmoWriteFile;
+        s.fileExists = velmoFileExists;
+        s.getEnv = velmoGetEnv;
+        install();
+    }
+};
+
+uint32_t loadedShards(int file) {
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = file;
+    savedata::load();
+    return savedata::lastSlot[file] == savedata::kEmptySlot ? 0 : savedata::sav.shards;
+}
+
+TEST(RunnerSaveWrite, KilledBeforeTheNewImageIsInPlaceKeepsThePreviousSave) {
+    RunnerFiles files;
+    savetest::bootOptions();
+    savedata::activeSavFileIndex = 1;
+    savedata::reset(false);
+    savedata::sav.shards = 100;
+    ASSERT_TRUE(savedata::save());
+
+    for (int saves : {1, 2, 3}) {  // the kill lands in the first, second or third write
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int left;
+            left = saves;
+            velmo::files::setWriteHook([](const char*) {
+                if (--left == 0) ::_exit(9);
+            });
+            savetest::bootOptions();
+            savedata::check();
+            savedata::activeSavFileIndex = 1;
+            savedata::load();
+            for (uint32_t n = 1;; ++n) {
+                savedata::sav.shards = 100 + n;
+                savedata::save();
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        EXPECT_EQ(loadedShards(1), 100u + saves - 1) << "the last save that was put in place";
+        EXPECT_EQ(savedata::lastSlot[0], savedata::kEmptySlot);
+        // The game goes on saving from there.
+        savedata::sav.shards = 100;
+        ASSERT_TRUE(savedata::save());
+        ASSERT_EQ(loadedShards(1), 100u);
+    }
+}
+
+// A player's image cut off inside file 4's second bank, with valid options.
+std::string cutImage() {
+    std::string image(17968, '\0');
+    savedata::moduleInit();
+    savedata::resetOptions();
+    savedata::opts.crc = savetest::referenceCrc(reinterpret_cast<const uint8_t*>(&savedata::opts) + 4, 544);
+    image.replace(128, 548, std::string(reinterpret_cast<const char*>(&savedata::opts), 548));
+    for (int f = 0; f < 5; ++f) {
+        savetest::putBank(image, f, 0, savetest::validBank(1, 10 * f));
+        savetest::putBank(image, f, 1, savetest::validBank(2, 10 * f + 1));
+    }
+    return image.substr(0, 17000);
+}
+
+// Starts the game and saves over and over, as a player saving at checkpoints.
+[[noreturn]] void playAndSave() {
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    for (uint32_t n = 1;; ++n) {
+        savedata::sav.shards = n;
+        savedata::save();
+    }
+}
+
+TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayFiles) {
+    RunnerFiles files;
+    const std::string original = cutImage();
+    files.write("wendle.sav", original);
+    const std::string folder = files.dir.string();
+    const std::set<std::string> gameFiles{"wendle.sav", "wendle.sav.bak", "options.ini"};
+
+    std::mt19937 random(51);
+    std::uniform_int_distribution<int> delay(0, 4000);  // microseconds into the run
+    for (int kill = 0; kill < 120; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            velmo::files::removeStaleTemporaries(folder);  // the runner's start
+            playAndSave();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const bool untouched = files.read("wendle.sav") == original;
+        ASSERT_TRUE(untouched || files.read("wendle.sav.bak") == original) << "after kill " << kill;
+        for (const std::string& name : test::namesIn(folder))
+            ASSERT_TRUE(gameFiles.count(name) || name.ends_with(".tmp")) << name;
+    }
+
+    velmo::files::removeStaleTemporaries(folder);
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 2;
+    savedata::load();
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(files.read("wendle.sav.bak"), original);
+    for (const std::string& name : test::namesIn(folder)) EXPECT_TRUE(gameFiles.count(name)) << name;
+    for (int f = 1; f < 5; ++f) {
+        savedata::activeSavFileIndex = f;
+        savedata::load();
+        EXPECT_EQ(savedata::sav.shards, f == 4 ? 40u : 10u * f + 1) << f;
+    }
+}
+
+}  // namespace
