@@ -1,7 +1,7 @@
 // A game module of one stand-in level for pictures of the handheld menu: a
 // plain landscape on background 1 with the overlay system, whose pause key
-// opens the menu over it as in play; the menu's exit procedure counts its runs. Frames run as the
-// game's do (korriUpdate, the real vertical-blank handler).
+// opens the menu over it as in play; the menu's exit procedure counts its
+// runs. Frames run as the game's do, with the real vertical-blank handler.
 //
 // Keys held at the first frame pick the save and the language: none a new
 // game in English; A a save with every app granted and a friend and a game

@@ -16,7 +16,10 @@ TOP, BOTTOM = 38, 218   # rows the screen shows
 
 
 def desktop(colours, backdrop):
-    pic = Picture(64, 32, 16, backdrop)
+    """A 16-colour desktop; its backdrop is its first colour, which the
+    visual also makes the backdrop while it changes pictures."""
+    del backdrop
+    pic = Picture(64, 32, 16, colours[0])
     pic.set_bank(0, colours)
     return pic, pic.ink, pic.view()
 
@@ -137,6 +140,7 @@ def pda_snow(fams):
     f = fams["pda"]
     sn, pine = f.ramp("snow"), f.ramp("pine")
     pic, ink, v = desktop(sn + pine + [mix(sn[4], sn[5], 0.5)], sn[5])
+    v.rect(0, 0, W, H, ink(sn[4]))
     bands(v, 0, 150, [ink(sn[5]), ink(mix(sn[4], sn[5], 0.5)), ink(sn[4])])
     mountains(v, 3, 150, 7, 70, 1.5, ink(sn[3]), ink(sn[2]), bottom=170)
     mountains(v, 7, 184, 5, 90, 1.25, ink(sn[5]), ink(sn[3]), bottom=200)
