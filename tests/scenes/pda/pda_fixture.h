@@ -82,14 +82,7 @@ protected:
     }
 
     // The effect numbers started since the last look, in order.
-    std::vector<int> effects() {
-        std::vector<int> out;
-        for (const auto& c : audio->take())
-            if (c.what == "createSample")
-                out.push_back(static_cast<int>(audio->sampleInfos[static_cast<size_t>(c.source - 1)] -
-                                               drune::audio::sampleInfos));
-        return out;
-    }
+    std::vector<int> effects() { return audio->takeEffects(); }
 
     // Lets the sound effects' repeat guard run out (two frames).
     static void soundFramesPass() {
