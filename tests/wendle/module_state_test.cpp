@@ -25,6 +25,8 @@
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/overlaycommon.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -98,6 +100,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::cutscene::gift = 5;
     drune::systems::sprites::acquire();
     openPlayerInputSys();
+    systems::overlay::overlaycommon::showButton(100, 50, 0);
+    systems::overlay::pausepopup::show();
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();

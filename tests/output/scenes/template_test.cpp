@@ -21,8 +21,8 @@
 #include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
-#include "tests/levelscene/fixture_hooks.h"
-#include "tests/levelscene/scene_level.h"
+#include "tests/output/scenes/fixture_hooks.h"
+#include "tests/output/scenes/scene_level.h"
 
 namespace output::scenes {
 extern const drune::scenes::SceneObj Fixture_Full;
