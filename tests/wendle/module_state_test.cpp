@@ -18,6 +18,11 @@
 #include "gameinput.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
+#include "systems/barkfx.h"
+#include "systems/confetti.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
+#include "systems/sprite_glitcher.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 #include "systems/spawner_links.h"
@@ -87,6 +92,12 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    openDebrisSys();
+    systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
+    openGunFxSys();
+    openBarkfxSys(0, 1);
+    openConfettiSys(1);
+    openSpriteGlitcherSys();
     systems::spawners::state.startAt = 3;
     systems::spawners::links::standin::state.calls[0] = 1;
     actors::standins::state.created[1] = 1;
