@@ -718,7 +718,7 @@ def logo_frames():
 
 
 def main():
-    write_palette("statbox", 374, "palStatbox",
+    write_palette("statbox", 305, "palStatbox",
                   "The stat box, its icons and its labels (caption ink 13 over 10, value\n"
                   "ink 15 over 8); the controls popup's scroll thumb shares it.", STATBOX_PAL)
     write_graphic("statbox", 1400, "64x32", "statbox", [("box", statbox())],
@@ -726,24 +726,24 @@ def main():
     write_graphic("statbox_icon", 1401, "32x32", "statbox", statbox_icons(),
                   "The stat box's icons by kind: 0 the handheld (its lower right holds the\n"
                   "key hint), 1 a star badge, 2 a controller.")
-    write_palette("timer_digits", 375, "palTimerDigits", "The timer's digits: warm red strokes lit from the top left.",
+    write_palette("timer_digits", 306, "palTimerDigits", "The timer's digits: warm red strokes lit from the top left.",
                   DIGITS_PAL)
     write_graphic("timer_digits", 1402, "16x16", "timer_digits", [(f"digit {n}", digit(n)) for n in range(10)],
                   "The timer's digit sheet: frame n shows the digit n, 10 pixels wide\n"
                   "with its outline, so that digits 10 pixels apart do not overlap.")
-    write_palette("pda_icons", 376, "palPdaIcons", "The app icons of the handheld menu, large and small.", ICONS_PAL)
+    write_palette("pda_icons", 307, "palPdaIcons", "The app icons of the handheld menu, large and small.", ICONS_PAL)
     write_graphic("app_icons", 1403, "32x32", "pda_icons", [(n, f().copy()) for n, f in zip(ICON_NAMES, BIG_ICONS)],
                   "The app icons at 32 x 32, by icon index: sweep, music, items, friend\n"
                   "cards, map, tasks, new app, scores, settings.")
     write_graphic("app_icons_small", 1404, "16x16", "pda_icons", list(zip(ICON_NAMES, SMALL_ICONS)),
                   "The app icons at 16 x 16, in the same order.")
-    write_palette("pda_picker_ends", 377, "palPickerEnds", "The app picker's row ends.", ENDS_PAL)
+    write_palette("pda_picker_ends", 308, "palPickerEnds", "The app picker's row ends.", ENDS_PAL)
     write_graphic("picker_ends", 1405, "32x16", "pda_picker_ends", picker_ends(),
                   "The app picker's row ends. The key icons sit over columns 7-22 of the\n"
                   "left end and 2-17 of the right one; the strip covers the left end's\n"
                   "last eight columns. At the first and last icon the end goes dark and\n"
                   "loses its arrow.")
-    write_palette("pda_picker", 378, "palPdaPicker",
+    write_palette("pda_picker", 310, "palPdaPicker",
                   "The app picker's strip, label plates and label (ink 3 over 2), and the\n"
                   "system logo (14 fill, 15 shade: the desktop visual rewrites both).", PICKER_PAL)
     write_graphic("picker_strip", 1406, "32x16", "pda_picker", [("strip", picker_strip())],

@@ -229,6 +229,25 @@ TEST_F(Statbox, DrawsBoxIconLabelsAndTheKeyHintAndNothingWhenHidden) {
     statbox::destroy(&box);
 }
 
+TEST_F(Statbox, TheAppsCaptionsFitBeforeTheIconInEveryLanguage) {
+    const uint16_t captions[] = {txtAppFriendcardsStat, txtAppInventoryStat, txtAppMinesweeperStat,
+                                 txtAppMediaPlayerStat, txtAppRoomMapStat,   txtAppTasksStat,
+                                 txtAppNewAppStat,      txtAppScorecardsStat};
+    for (uint8_t language = 0; language < 8; ++language) {
+        setLanguage(language);
+        for (uint16_t id : captions) {
+            const char* text = drune::translations::getText(id);
+            statbox::Statbox box{};
+            statbox::init(&box, statbox::kShowX, statbox::kShowY, 0, true);
+            drune::labels::put(&box.caption, text);
+            EXPECT_GT(box.caption.textWidth, 0) << int{language} << " " << id;
+            EXPECT_LE(box.caption.textWidth, 52) << int{language} << " " << text;  // from x + 10 to the icon at x + 63
+            statbox::destroy(&box);
+        }
+    }
+    setLanguage(0);
+}
+
 TEST_F(Statbox, LabelsSitInTheBoxAndMirrorInArabic) {
     for (uint8_t language : {0, 6}) {
         SCOPED_TRACE(int{language});
