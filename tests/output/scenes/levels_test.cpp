@@ -929,6 +929,7 @@ TEST_F(GameLevels, TwoPlayerZanduniasGeyserPolylinesAtTheEdgesOfTheirZones) {
     for (const auto& c : cases) EXPECT_EQ(mz::polylineAt(c.at), c.value) << c.at.x << "," << c.at.y;
 
     // From each player's body: centre = top-left (24.8) + half the size.
+    systems::multiplayer::resetStandin();
     world::state.mpMode = true;
     systems::multiplayer::playerBodies[0] = {(1480 - 7) * 256, (572 - 13) * 256, 14, 27};
     systems::multiplayer::playerBodies[1] = {(1056 - 7) * 256 + 255, (320 - 13) * 256, 14, 27};
@@ -936,6 +937,7 @@ TEST_F(GameLevels, TwoPlayerZanduniasGeyserPolylinesAtTheEdgesOfTheirZones) {
     EXPECT_EQ(mz::getPolylineIndexForPlayer(1), 5);
     systems::multiplayer::playerBodies[0].x -= 1;  // centre 1479.996: out
     EXPECT_EQ(mz::getPolylineIndexForPlayer(0), 0);
+    systems::multiplayer::resetStandin();
 
     // One player: the single player's polyline, whichever index is asked for.
     world::state.mpMode = false;
