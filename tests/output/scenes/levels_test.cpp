@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,26 @@ TEST_F(GameLevels, EveryShowOpensItsOwnSystemsInTheTemplatesOrder) {
         if (*row.late) EXPECT_EQ(lateAt, (id == 10 ? at("resetCamera") : at("openSpawnerSys")) + 1);
         EXPECT_EQ(drune::scenes::currentScene, id == 19 ? drune::scenes::currentScene : output::scenes::scenesByLevelId[id]);
     }
+}
+
+TEST_F(GameLevels, EveryLevelSceneIsRegisteredUnderItsNormalisedName) {
+    // The names as the level descriptions give them.
+    std::ifstream table(WENDLE_SOURCE_DIR "/content/levels/levels.txt");
+    std::string line;
+    int found = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int id = -1;
+        std::string name, normalised;
+        words >> id >> name;
+        for (char c : name)
+            if (c != '_') normalised += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ASSERT_TRUE(id >= 0 && id < systems::levels::kLevelCount) << line;
+        EXPECT_EQ(drune::scenes::getSceneByName(normalised), output::scenes::scenesByLevelId[id]) << name;
+        ++found;
+    }
+    EXPECT_EQ(found, systems::levels::kLevelCount);
 }
 
 TEST_F(GameLevels, EveryPlanetListsItsLevelsInOrder) {
