@@ -16,6 +16,8 @@
 #include "scenes/newtitle.h"
 #include "actors/standins/standin.h"
 #include "gameinput.h"
+#include "scenes/cutscene_fmv.h"
+#include "scenes/frontend_links.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
@@ -27,6 +29,8 @@
 #include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
+#include "systems/fmv.h"
+#include "output/scenes/level_hooks.h"
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
@@ -103,6 +107,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
+    output::scenes::hooks::arcadeResetHats();
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
@@ -117,6 +122,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    systems::fmv::muteFMV = true;
+    scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::links::forgetShards();
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
 
     int checked = 0;
