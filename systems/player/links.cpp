@@ -1,18 +1,17 @@
 #include "systems/player/links.h"
 
 #include "savedata.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
 #include "systems/leveldata.h"
+#include "systems/levelpoints.h"
 #include "systems/player.h"
 
 namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-LevelPoint levelPointAnswer = {};
-void reset() {
-    effects = {};
-    levelPointAnswer = {};
-}
+void reset() { effects = {}; }
 }  // namespace standin
 
 // ---- weapons: no shot, no slash, no drill yet.
@@ -81,12 +80,24 @@ void dust(int kind, Vec2f position) {
     if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
     standin::effects.lastDust = position;
 }
-void jetPuff(Vec2i, bool) { ++standin::effects.jetPuffs; }
-void mudParticle(Vec2f, Vec2i, bool) { ++standin::effects.mudParticles; }
+// The jet flame, mud and the debris wrap are the real effects (still counted).
+void jetPuff(Vec2i pixel, bool) {
+    ++standin::effects.jetPuffs;
+    gunfx::jet(pixel);
+}
+void mudParticle(Vec2f position, Vec2i velocity, bool tiny) {
+    ++standin::effects.mudParticles;
+    if (tiny)
+        debris::createTinyMudParticle(position, velocity);
+    else
+        debris::createMudParticle(position, velocity);
+}
 void wrapEffects(int64_t dx, int64_t dy) {
     ++standin::effects.wraps;
     standin::effects.wrapDx += dx;
     standin::effects.wrapDy += dy;
+    if (dx) debris::debrisWrapX(static_cast<int32_t>(dx));
+    if (dy) debris::debrisWrapY(static_cast<int32_t>(dy));
 }
 
 // ---- palettes: variant 0 is the graphic's own palette, already in the bank.
@@ -103,7 +114,11 @@ void setRoomDiscovered(int32_t level, int64_t cell) {
     savedata::sav.roomsDiscovered[level] |= 1u << (data->rooms[cell] & 31);
 }
 void checkMappingAchievements() {}
-LevelPoint levelPoint(int32_t) { return standin::levelPointAnswer; }
+LevelPoint levelPoint(int32_t point) {
+    if (point < 0 || point >= levels::kLevelPointCount) return {};
+    const levels::LevelPoint& p = levels::levelPoints[point];
+    return {{p.x, p.y}, levels::levelPointLevels[point], static_cast<uint8_t>(levels::levelPointDirs[point])};
+}
 
 // ---- two-player
 void openMplayerSys(const levels::SpawnInfo* const*, int, int32_t, uint8_t) {}

@@ -155,6 +155,10 @@ def build(content, manifest, palettes, anim_sources, families=None):
     pal_colours = {}
     for g in art.values():
         pal_colours[g.palette.id] = g.palette.colours
+    # A palette file gives its id its colours also while only stand-ins name
+    # the id (colours that a drawn effect borrows from a graphic not drawn yet).
+    for pal in palettes.values():
+        pal_colours.setdefault(pal.id, pal.colours)
     wanted = {}
     for gid, e in gfx_entries.items():
         if e.status == "placeholder":
