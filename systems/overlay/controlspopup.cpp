@@ -114,24 +114,8 @@ Keycode keyOf(int player, GameKey g) { return gameinput::controls[player & 1].bi
 hw::GamepadButton buttonOf(int player, GameKey g) { return gameinput::controls[player & 1].bindings[g].button; }
 
 // Icon frames, -1 where the key or button has none.
-int keyIconFrame(Keycode k) {
-    const auto& table = gameinput::keycodeToKbdIconIndex;
-    auto it = std::lower_bound(table.begin(), table.end(), k,
-                               [](const gameinput::KeycodeIcon& row, Keycode key) { return row.keycode < key; });
-    return it != table.end() && it->keycode == k ? it->frame : -1;
-}
-int buttonIconFrame(hw::GamepadButton b, int player) {
-    const hw::Gamepad* g = pad(player);
-    const bool nintendo = g && g->nintendoLayout;
-    switch (b) {
-        case hw::btnUiA: b = nintendo ? hw::btnB : hw::btnA; break;
-        case hw::btnUiB: b = nintendo ? hw::btnA : hw::btnB; break;
-        case hw::btnUiX: b = nintendo ? hw::btnY : hw::btnX; break;
-        case hw::btnUiY: b = nintendo ? hw::btnX : hw::btnY; break;
-        default: break;
-    }
-    return b < hw::btnCount ? gameinput::buttonToBtnIconIndex[b] : -1;
-}
+int keyIconFrame(Keycode k) { return gameinput::findKeyboardIconFrame(k); }
+int buttonIconFrame(hw::GamepadButton b, int player) { return gameinput::findButtonIconFrame(b, player); }
 
 void setDisplay(uint16_t bits, bool on) {
     drune::scenes::display = static_cast<uint16_t>(on ? drune::scenes::display | bits : drune::scenes::display & ~bits);

@@ -22,7 +22,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/uibuttons.h"
-#include "tests/overlay/probe/landscape.h"
+#include "tests/systems/overlay/probe/landscape.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "tests/overlay/probe/landscape.h"
+#include "tests/systems/overlay/probe/landscape.h"
 
 #include <algorithm>
 #include <cstdint>
