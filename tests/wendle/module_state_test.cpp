@@ -16,6 +16,8 @@
 #include "scenes/newtitle.h"
 #include "actors/standins/standin.h"
 #include "gameinput.h"
+#include "scenes/cutscene_fmv.h"
+#include "scenes/frontend_links.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
@@ -27,6 +29,7 @@
 #include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
+#include "systems/fmv.h"
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
@@ -118,6 +121,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    systems::fmv::muteFMV = true;
+    scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::links::forgetShards();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -2,7 +2,7 @@
 """Draws the menu windows that slide over play into text pixel grids under
 content/gfx: the five backgrounds of the controls window (one per scroll
 position), the settings window, their shared colours, the scroll thumb, the
-arrows and the waiting plate of the rows, and the pause sign.
+key-bind arrow and the waiting plate of the rows, and the pause sign.
 
 Run by hand (python3 tools/gfx/author_menus.py) after changing a shape or a
 colour below; the grids it writes are the sources the build reads. It
@@ -19,11 +19,13 @@ ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 # ---------------------------------------------------------------- ids
 
 WINDOW_PALETTE_ID = 270      # background bank 13 of both windows
-ARROWS_PALETTE_ID = 271      # arrows, waiting plate and the "PRESS" label (7 colours)
 THUMB_PALETTE_ID = 272       # the scroll thumb
+# The key-bind arrow and the waiting plate share the 7 colours of the menus'
+# arrow (palette menu_arrow, drawn by author_video_art.py), as does the
+# "PRESS" label on the plate: ink 1 (K, dark) over shadow 2 (a, light).
 CONTROLS_IDS = (310, 311, 312, 313, 314)
 SETTINGS_ID = 315
-THUMB_GFX, KEYBIND_ARROW_GFX, MENU_ARROW_GFX, PLATE_GFX = 1420, 1421, 1422, 1423
+THUMB_GFX, KEYBIND_ARROW_GFX, PLATE_GFX = 1420, 1421, 1423
 PAUSE_SIGN_GFX = 4           # in the player's palette (palette id 0)
 
 # ---------------------------------------------------------------- canvas
@@ -120,16 +122,6 @@ WINDOW_COLOURS = [
     ("d", "#262f58"),   # 13 row plate dark edge
     ("e", "#10162c"),   # 14 well floor
     ("a", "#8cc0f0"),   # 15 pictograms
-]
-
-ARROW_COLOURS = [
-    (".", "#000000"),   # 0 clear
-    ("i", "#fff8e0"),   # 1 "PRESS" ink
-    ("s", "#3a1a08"),   # 2 "PRESS" shadow
-    ("o", "#3a1a08"),   # 3 outline
-    ("y", "#f8d870"),   # 4 arrow, plate rim
-    ("l", "#fff4c0"),   # 5 arrow light
-    ("b", "#b8642c"),   # 6 plate fill
 ]
 
 THUMB_COLOURS = [
@@ -323,33 +315,21 @@ def scroll_thumb():
 
 def keybind_arrow():
     # Points at the key cap and the button of the highlighted row.
-    return ["................",
-            "........oo......",
-            "........oyo.....",
-            "..ooooooolyo....",
-            "..oylllllllyo...",
-            "..ooooooolyo....",
-            "........oyo.....",
-            "........oo......"]
-
-
-def menu_arrow():
-    # A right-pointing wedge; the left arrow is this one mirrored.
-    rows = ["oo......",
-            "olo.....",
-            "olyo....",
-            "olyyo...",
-            "olyyyo..",
-            "olyyo...",
-            "olyo....",
-            "olo.....",
-            "oo......"]
-    return rows + ["........"] * 7
+    return ["........KK......",
+            "........KaK.....",
+            "..KKKKKKKhaK....",
+            "..KaaaaaaahsK...",
+            "..KmmmmmmmsK....",
+            "..KKKKKKKmsK....",
+            "........KsK.....",
+            "........KK......"]
 
 
 def waiting_plate():
+    # A lit key plate in the arrows' yellow; "PRESS" is written on it in the dark ink.
     c = Canvas(64, 32)
-    panel(c, 0, 0, 49, 13, "o", "b", "y", "y", r=3)
+    panel(c, 0, 0, 49, 13, "K", "h", "a", "m", r=3)
+    c.hline(3, 46, 12, "s")
     return c.rows()
 
 
@@ -384,18 +364,16 @@ def pause_sign(frame):
     return c.rows()
 
 
-OWN_FILES = ["palettes/menu_window.pal", "palettes/menu_arrows.pal", "palettes/menu_scroll.pal"] + \
+OWN_FILES = ["palettes/menu_window.pal", "palettes/menu_scroll.pal"] + \
     [f"backgrounds/{n}.bg" for n, _, _ in CONTROLS_LAYOUTS] + ["backgrounds/settings_popup.bg"] + \
-    ["sprites/menu_scroll_thumb.gfx", "sprites/keybind_arrow.gfx", "sprites/menu_arrow.gfx",
-     "sprites/keybind_plate.gfx", "sprites/pause_sign.gfx"]
+    ["sprites/menu_scroll_thumb.gfx", "sprites/keybind_arrow.gfx", "sprites/keybind_plate.gfx",
+     "sprites/pause_sign.gfx"]
 
 
 def main():
     write_palette(ROOT / "palettes" / "menu_window.pal", WINDOW_PALETTE_ID, "palMenuWindow",
                   "The controls and settings windows (background bank 13; the row and heading inks live here).",
                   WINDOW_COLOURS)
-    write_palette(ROOT / "palettes" / "menu_arrows.pal", ARROWS_PALETTE_ID, "palMenuArrows",
-                  "The menu arrows, the waiting plate and its label.", ARROW_COLOURS)
     write_palette(ROOT / "palettes" / "menu_scroll.pal", THUMB_PALETTE_ID, "palMenuScrollThumb",
                   "The menus' scroll thumb.", THUMB_COLOURS)
     for (name, comment, rows), bid in zip(CONTROLS_LAYOUTS, CONTROLS_IDS):
@@ -403,11 +381,9 @@ def main():
     write_background("settings_popup", SETTINGS_ID, "The settings window: six option rows.", settings_window())
     write_sprite("menu_scroll_thumb", THUMB_GFX, "8x16", "menu_scroll", [("thumb", scroll_thumb())],
                  "The scroll thumb of the controls and settings windows.")
-    write_sprite("keybind_arrow", KEYBIND_ARROW_GFX, "16x8", "menu_arrows", [("arrow", keybind_arrow())],
+    write_sprite("keybind_arrow", KEYBIND_ARROW_GFX, "16x8", "menu_arrow", [("arrow", keybind_arrow())],
                  "The arrow before the icons of the highlighted key row.")
-    write_sprite("menu_arrow", MENU_ARROW_GFX, "8x16", "menu_arrows", [("arrow", menu_arrow())],
-                 "The arrows beside an adjustable value (the left one is drawn mirrored).")
-    write_sprite("keybind_plate", PLATE_GFX, "64x32", "menu_arrows", [("plate", waiting_plate())],
+    write_sprite("keybind_plate", PLATE_GFX, "64x32", "menu_arrow", [("plate", waiting_plate())],
                  "The plate over the icons of the row that waits for a key or a button.")
     write_sprite("pause_sign", PAUSE_SIGN_GFX, "32x32", "player",
                  [("paused", pause_sign(0)), ("exit", pause_sign(1))],
