@@ -30,6 +30,7 @@
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
 #include "systems/fmv.h"
+#include "output/scenes/level_hooks.h"
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
@@ -106,6 +107,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
+    output::scenes::hooks::arcadeResetHats();
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
