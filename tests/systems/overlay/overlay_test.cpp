@@ -10,6 +10,7 @@
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
@@ -19,6 +20,7 @@ namespace overlaytest {
 namespace {
 
 namespace sys = drune::systems;
+namespace controlspopup = systems::overlay::controlspopup;
 
 std::vector<std::string> gTrace;
 void completed() { gTrace.emplace_back("completed"); }
@@ -128,10 +130,11 @@ TEST_F(Overlays, ANewSceneReopensTheKindThatWasCurrent) {
     EXPECT_FALSE(ov::state.pausingDisabled);
 
     ov::setOverlayImpl(ov::okControlsPopup);
-    const int opens = popups::state.popups[ov::okControlsPopup].opens;
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     sys::closeLocalSystems();
+    EXPECT_FALSE(controlspopup::state.resourcesHeld);
     openOverlaySys();
-    EXPECT_EQ(popups::state.popups[ov::okControlsPopup].opens, opens + 1);
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     EXPECT_EQ(ov::state.currentOverlay, ov::okControlsPopup);
 }
 
