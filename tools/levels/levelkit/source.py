@@ -3,6 +3,7 @@ Level. Everything a line can get wrong is refused here with its file, line and
 reason; what needs the whole game (level points of other levels, planet
 totals) is checked in checks.py."""
 import re
+from pathlib import Path
 import shlex
 from dataclasses import dataclass, field
 
@@ -305,7 +306,7 @@ def strip_comment(text):
 
 
 def parse_level(path, tables):
-    text = open(path, encoding="utf-8").read()
+    text = Path(path).read_text(encoding="utf-8")
     lines = list(enumerate(text.splitlines(), 1))
     lv = Level(str(path))
     i = 0
