@@ -23,4 +23,15 @@ inline uint32_t currentEntry(const AnimState& s) { return s.anim->frames[s.frame
 // Advances by one game frame.
 void update(AnimState& state);
 
+// Plays an animation from its first entry: timer = that entry's duration + 1.
+inline void restart(AnimState& s, const AnimData* anim) {
+    s.anim = anim;
+    s.frame = 0;
+    s.timer = duration(anim->frames[0]) + 1;
+}
+// The last entry has run out.
+inline bool ended(const AnimState& s) { return s.frame >= s.anim->count - 1 && s.timer <= 0; }
+// The current entry began with this update (its timer still equals its duration).
+inline bool frameStarts(const AnimState& s) { return s.timer == duration(currentEntry(s)); }
+
 }  // namespace drune::anims

@@ -5,7 +5,6 @@
 void openBulletSys() {}
 void openAltarSys() {}
 void openShipDustFxSys() {}
-void openGunFxSys() {}
 void openSplatFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
@@ -21,7 +20,6 @@ void openTotummySys(int32_t) {}
 void openTotummyBellsSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
-void openDebrisSys() {}
 void openShardSys(int32_t) {}
 
 void openCouncilBossFightSys() {}
@@ -29,6 +27,9 @@ void openMallCountingSys() {}
 void openTrainStationDoorSys() {}
 void openLunarMineSys(int32_t) {}
 void openWarehouseCountingSys() {}
+
+void openHuntdownGangBossCoordinator() {}
+void openVegetableSamuraiSystem() {}
 
 void openVis_artificialcore_sys() {}
 void openVis_artificialcore_laserdrill_sys() {}

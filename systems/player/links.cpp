@@ -1,6 +1,8 @@
 #include "systems/player/links.h"
 
 #include "savedata.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -78,12 +80,24 @@ void dust(int kind, Vec2f position) {
     if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
     standin::effects.lastDust = position;
 }
-void jetPuff(Vec2i, bool) { ++standin::effects.jetPuffs; }
-void mudParticle(Vec2f, Vec2i, bool) { ++standin::effects.mudParticles; }
+// The jet flame, mud and the debris wrap are the real effects (still counted).
+void jetPuff(Vec2i pixel, bool) {
+    ++standin::effects.jetPuffs;
+    gunfx::jet(pixel);
+}
+void mudParticle(Vec2f position, Vec2i velocity, bool tiny) {
+    ++standin::effects.mudParticles;
+    if (tiny)
+        debris::createTinyMudParticle(position, velocity);
+    else
+        debris::createMudParticle(position, velocity);
+}
 void wrapEffects(int64_t dx, int64_t dy) {
     ++standin::effects.wraps;
     standin::effects.wrapDx += dx;
     standin::effects.wrapDy += dy;
+    if (dx) debris::debrisWrapX(static_cast<int32_t>(dx));
+    if (dy) debris::debrisWrapY(static_cast<int32_t>(dy));
 }
 
 // ---- palettes: variant 0 is the graphic's own palette, already in the bank.
