@@ -60,7 +60,7 @@ struct Fixture {
         targets[0] = {136, 180, 168, 208, "the step", "", false};
         targets[1] = {232, 150, 264, 176, "the ledge", "", true};
         targets[2] = {420, 180, 440, 208, "beyond the spikes", "", true};
-        check = {"fixture", "fixture", true, jet, 1, targets, 3, &start, 1, nullptr, 0};
+        check = {"fixture", "fixture", true, jet, 1, 0, targets, 3, &start, 1, nullptr, 0};
     }
 };
 

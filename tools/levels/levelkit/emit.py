@@ -260,7 +260,7 @@ def _write_checks(out, tables, levels):
         rows.append("")
         entries.append(f"    {{{_cpp_string(lv.scene)}, {_cpp_string(str(lv.path))}, "
                        f"{'true' if lv.status == 'authored' else 'false'}, {'true' if lv.jump == 'jet' else 'false'}, "
-                       f"{lv.players}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}}},")
+                       f"{lv.players}, {lv.planet}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}}},")
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))

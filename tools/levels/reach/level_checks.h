@@ -35,6 +35,7 @@ struct LevelCheck {
     bool authored;  // stand-ins are only checked for their level points
     bool jet;       // the jump the level is built for
     int32_t players;
+    int32_t planet;  // as content/levels/levels.txt gives it
     const Target* targets;
     int32_t targetCount;
     const Start* starts;
