@@ -118,6 +118,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openPlayerInputSys();
     systems::overlay::overlaycommon::showButton(100, 50, 0);
     systems::overlay::pausepopup::show();
+    systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();

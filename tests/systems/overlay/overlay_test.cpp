@@ -9,6 +9,7 @@
 #include "overlay_fixture.h"
 #include "scenes/pda/pda.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
@@ -18,6 +19,7 @@ namespace overlaytest {
 namespace {
 
 namespace sys = drune::systems;
+namespace controlspopup = systems::overlay::controlspopup;
 
 std::vector<std::string> gTrace;
 void completed() { gTrace.emplace_back("completed"); }
@@ -127,10 +129,11 @@ TEST_F(Overlays, ANewSceneReopensTheKindThatWasCurrent) {
     EXPECT_FALSE(ov::state.pausingDisabled);
 
     ov::setOverlayImpl(ov::okControlsPopup);
-    const int opens = popups::state.popups[ov::okControlsPopup].opens;
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     sys::closeLocalSystems();
+    EXPECT_FALSE(controlspopup::state.resourcesHeld);
     openOverlaySys();
-    EXPECT_EQ(popups::state.popups[ov::okControlsPopup].opens, opens + 1);
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     EXPECT_EQ(ov::state.currentOverlay, ov::okControlsPopup);
 }
 
