@@ -4,7 +4,6 @@
 #include "drune/systems.h"
 #include "gameinput.h"
 #include "korri/modules.h"
-#include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay_links.h"
 
@@ -34,12 +33,10 @@ void endPause(Popup& p) {
 void open(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     ++state.popups[kind].opens;
-    if (kind == okControlsPopup) controlspopup::open();
 }
 
 void close(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
-    if (kind == okControlsPopup) controlspopup::close();
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     if (kind == okPausePopup) {

@@ -8,7 +8,9 @@
 #include "drune/systems/transition.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/pda.h"
+#include "scenes/pda/pdacommon.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
@@ -18,6 +20,7 @@ namespace overlaytest {
 namespace {
 
 namespace sys = drune::systems;
+namespace controlspopup = systems::overlay::controlspopup;
 
 std::vector<std::string> gTrace;
 void completed() { gTrace.emplace_back("completed"); }
@@ -127,10 +130,11 @@ TEST_F(Overlays, ANewSceneReopensTheKindThatWasCurrent) {
     EXPECT_FALSE(ov::state.pausingDisabled);
 
     ov::setOverlayImpl(ov::okControlsPopup);
-    const int opens = popups::state.popups[ov::okControlsPopup].opens;
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     sys::closeLocalSystems();
+    EXPECT_FALSE(controlspopup::state.resourcesHeld);
     openOverlaySys();
-    EXPECT_EQ(popups::state.popups[ov::okControlsPopup].opens, opens + 1);
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     EXPECT_EQ(ov::state.currentOverlay, ov::okControlsPopup);
 }
 
@@ -216,7 +220,7 @@ TEST_F(PauseKey, InStoryPlayFadesIntoTheHandheldMenu) {
         EXPECT_EQ(drune::scenes::nextScene, &scenes::pda::Pda);
         EXPECT_EQ(pauseCount(), 0);
         EXPECT_EQ(ov::state.currentOverlay, ov::okNone);
-        EXPECT_EQ(scenes::pda::state.trueAppKind, c.app);
+        EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, c.app);
     }
 }
 
@@ -308,7 +312,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
         {"subscene end requested", [] { drune::scenes::status = drune::scenes::ssEndSubscene; }},
         {"systems paused", [] { sys::pause(); }},
         {"transition running", [] { sys::transition::closingFade(4, nullptr); }},
-        {"handheld menu exiting", [] { scenes::pda::state.exiting = true; }},
+        {"handheld menu exiting", [] { scenes::pda::state.pdaIsExiting = true; }},
         {"player dead", [] { systems::player::state.mode = systems::player::pmDead; }},
         {"pausing disabled", [] { ov::state.pausingDisabled = true; }},
     };
@@ -329,7 +333,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
             EXPECT_EQ(sys::transition::transitionSys != nullptr, transition);
             EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
             EXPECT_TRUE(effectsStarted().empty());
-            EXPECT_EQ(scenes::pda::state.trueAppKind, 0);
+            EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, 1);  // the menu's start value, untouched
         }
     }
 }
