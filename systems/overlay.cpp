@@ -65,12 +65,7 @@ void updateKind(uint8_t kind) {
 
 // What a player asks of the pause key this frame: gkPause newly pressed, or
 // the keyboard key bound to gkAbort gone down.
-bool abortKeyWentDown(int player) {
-    const hw::HostServiceTable& s = korriMem()->services;
-    if (!s.keyIsDown || !s.keyWasDown) return false;
-    const auto key = gameinput::getKeycode(gameinput::gkAbort, player);
-    return s.keyIsDown(key) && !s.keyWasDown(key);
-}
+bool abortKeyWentDown(int player) { return gameinput::boundKeyWentDown(gameinput::gkAbort, player); }
 bool pauseKeyHit(int player) {
     const gameinput::PlayerControls& c = gameinput::controls[player];
     return ((c.keysNow & ~c.keysBefore) >> gameinput::gkPause) & 1;

@@ -126,6 +126,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
+    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -8,6 +8,7 @@
 #include "drune/systems/transition.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/pda.h"
+#include "scenes/pda/pdacommon.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
@@ -223,7 +224,7 @@ TEST_F(PauseKey, InStoryPlayFadesIntoTheHandheldMenu) {
         EXPECT_EQ(drune::scenes::nextScene, &scenes::pda::Pda);
         EXPECT_EQ(pauseCount(), 0);
         EXPECT_EQ(ov::state.currentOverlay, ov::okNone);
-        EXPECT_EQ(scenes::pda::state.trueAppKind, c.app);
+        EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, c.app);
     }
 }
 
@@ -348,7 +349,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
         {"subscene end requested", [] { drune::scenes::status = drune::scenes::ssEndSubscene; }},
         {"systems paused", [] { sys::pause(); }},
         {"transition running", [] { sys::transition::closingFade(4, nullptr); }},
-        {"handheld menu exiting", [] { scenes::pda::state.exiting = true; }},
+        {"handheld menu exiting", [] { scenes::pda::state.pdaIsExiting = true; }},
         {"player dead", [] { systems::player::state.mode = systems::player::pmDead; }},
         {"pausing disabled", [] { ov::state.pausingDisabled = true; }},
     };
@@ -369,7 +370,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
             EXPECT_EQ(sys::transition::transitionSys != nullptr, transition);
             EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
             EXPECT_TRUE(effectsStarted().empty());
-            EXPECT_EQ(scenes::pda::state.trueAppKind, 0);
+            EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, 1);  // the menu's start value, untouched
         }
     }
 }
