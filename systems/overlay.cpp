@@ -11,6 +11,7 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
@@ -36,7 +37,7 @@ void openKind(uint8_t kind) {
         dialogue::open();
     else if (kind == okControlsPopup)
         controlspopup::open(0);
-    else if (kind != okNone)
+    else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
 
@@ -45,6 +46,8 @@ void closeKind(uint8_t kind) {
         dialogue::close();
     else if (kind == okControlsPopup)
         controlspopup::close();
+    else if (kind == okPausePopup)
+        pausepopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -54,6 +57,8 @@ void updateKind(uint8_t kind) {
         dialogue::update();
     else if (kind == okControlsPopup)
         controlspopup::update();
+    else if (kind == okPausePopup)
+        pausepopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -99,7 +104,7 @@ void readPauseKey() {
     } else if (missionMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okPausePopup);
-        popups::show(okPausePopup, 0, 0, nullptr);
+        pausepopup::show();
         links::showFrogAppleCounter();
         links::hideCounter();
     } else {
@@ -115,6 +120,8 @@ void sysDraw(sys::System*) {
         dialogue::draw();
     else if (state.currentOverlay == okControlsPopup)
         controlspopup::draw();
+    else if (state.currentOverlay == okPausePopup)
+        pausepopup::draw();
 }
 
 void sysUpdate(sys::System*) {

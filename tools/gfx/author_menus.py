@@ -337,7 +337,7 @@ def pause_sign(frame):
     """32 x 32 in the player's colours; read in grey while the mission pause shows it."""
     c = Canvas(32, 32)
     # o outline, d dark blue, b blue, B light blue, W white, m grey-blue, n dark grey
-    panel(c, 2, 2, 29, 29, "o", "d", "b", "n", r=5)
+    panel(c, 2, 2, 29, 29, "o", "b", "B", "d", r=5)
     if frame == 0:
         for x0 in (10, 18):
             c.rect(x0, 9, x0 + 3, 22, "W")
