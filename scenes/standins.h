@@ -9,9 +9,6 @@
 namespace scenes::standins {
 
 extern const drune::scenes::SceneObj Navigator;
-extern const drune::scenes::SceneObj Debug;
-extern const drune::scenes::SceneObj TestBg8;
-extern const drune::scenes::SceneObj Licenses;
 extern const drune::scenes::SceneObj StringCheck;
 extern const drune::scenes::SceneObj Cutscene_Carnival;
 extern const drune::scenes::SceneObj RudodirMissionResults;
@@ -21,7 +18,6 @@ extern const drune::scenes::SceneObj BiggieDrillAppear;
 extern const drune::scenes::SceneObj SentryGunWakesUp;
 extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_Problems;
-extern const drune::scenes::SceneObj Cutscene_FMV_bearship_appear;
 extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
 extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;

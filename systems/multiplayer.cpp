@@ -70,8 +70,8 @@ bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* sep
     return true;
 }
 
-void mplayerSetGeyserPolyline(int i, int64_t index) {
-    if (single()) player::state.geyserPolylines[i & 1] = index;
+void mplayerSetGeyserPolyline(int, int64_t index) {
+    if (single()) player::geyserPolyline = index;
 }
 
 }  // namespace systems::multiplayer

@@ -16,6 +16,12 @@
 #include "scenes/newtitle.h"
 #include "actors/standins/standin.h"
 #include "gameinput.h"
+#include "scenes/cutscene_fmv.h"
+#include "scenes/debug.h"
+#include "scenes/frontend_links.h"
+#include "scenes/licenses.h"
+#include "scenes/test_bg8.h"
+#include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
 #include "systems/actors.h"
@@ -28,6 +34,8 @@
 #include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
+#include "systems/fmv.h"
+#include "output/scenes/level_hooks.h"
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
@@ -105,6 +113,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
+    output::scenes::hooks::arcadeResetHats();
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
@@ -115,10 +124,19 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openPlayerInputSys();
     systems::overlay::overlaycommon::showButton(100, 50, 0);
     systems::overlay::pausepopup::show();
+    systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    systems::fmv::muteFMV = true;
+    scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::links::forgetShards();
+    scenes::unlockgbp::state.timer = 9;
+    scenes::debug::state.vars.position = 5;
+    scenes::licenses::state.vars.leaving = true;
+    scenes::test_bg8::state.vars.pushX = 512;
+    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
