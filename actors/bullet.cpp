@@ -109,20 +109,25 @@ Outcome strike(Actor* a, Bullet& b, Actor* target) {
     return Outcome::deflected;
 }
 
-// The burst where the bullet was stopped: pushed out of what stopped it by
-// the separation, then back along its path, flat or turned by the axis.
-void impact(const Actor* a, const Bullet& b, Vec2i separation) {
-    Vec2i at = centre(a);
-    at.x += separation.x >> 8;
-    at.y += separation.y >> 8;
-    const bool flat = separation.x != 0 || (separation.y == 0 && std::abs(b.vel.x) >= std::abs(b.vel.y));
-    if (flat) {
-        at.x -= kImpactBack * sign(b.vel.x);
-        systems::gunfx::createBulletImpactEffect(at, b.vel.x < 0 ? 1 : 0);
+// The burst of a bullet stopped at `at` (pixels), 14 pixels back along its
+// path: flat for a face struck sideways (mirrored going left), else turned
+// down or up.
+void burst(Vec2i at, Vec2f vel, bool sideways) {
+    if (sideways) {
+        at.x -= kImpactBack * sign(vel.x);
+        systems::gunfx::createBulletImpactEffect(at, vel.x < 0 ? 1 : 0);
     } else {
-        at.y -= kImpactBack * sign(b.vel.y);
-        systems::gunfx::createAffineBulletImpactEffect(at, b.vel.y < 0 ? kImpactUp : kImpactDown);
+        at.y -= kImpactBack * sign(vel.y);
+        systems::gunfx::createAffineBulletImpactEffect(at, vel.y < 0 ? kImpactUp : kImpactDown);
     }
+}
+
+// The burst where something stopped the bullet, pushed out of it by the
+// separation; the separation's axis says which way the face lies.
+void impact(const Actor* a, const Bullet& b, Vec2i separation) {
+    const Vec2i c = centre(a);
+    const bool sideways = separation.x != 0 || (separation.y == 0 && std::abs(b.vel.x) >= std::abs(b.vel.y));
+    burst({c.x + (separation.x >> 8), c.y + (separation.y >> 8)}, b.vel, sideways);
 }
 
 void spent(Actor* a, const Bullet& b, Vec2i separation) {
@@ -175,14 +180,7 @@ bool meetWalls(Actor* a, Bullet& b) {
         }
         a->body.x -= 256 * sign(b.vel.x);
         a->body.y -= 256 * sign(b.vel.y);
-        Vec2i at = centre(a);
-        if (sideways) {
-            at.x -= kImpactBack * sign(b.vel.x);
-            systems::gunfx::createBulletImpactEffect(at, b.vel.x < 0 ? 1 : 0);
-        } else {
-            at.y -= kImpactBack * sign(b.vel.y);
-            systems::gunfx::createAffineBulletImpactEffect(at, b.vel.y < 0 ? kImpactUp : kImpactDown);
-        }
+        burst(centre(a), b.vel, sideways);
         drune::audio::playSound(sfxWall);
         systems::actors::destroyActor(a);
         return true;

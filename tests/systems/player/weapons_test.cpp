@@ -13,6 +13,7 @@
 #include "systems/debris.h"
 #include "systems/gunfx.h"
 #include "systems/spawnkinds.h"
+#include "toasts.h"
 #include "tests/systems/player/player_fixture.h"
 
 namespace playertest {
@@ -161,6 +162,41 @@ TEST_F(PlayerWeapons, RapidFireAndTheSavesMagazine) {
         EXPECT_EQ(shots, c.shotsAt);
         nextCase();
     }
+}
+
+// With a full charge the shot is the charge shot's: from the same place,
+// with the recoil and the camera's bounce and shake, and the gun empties for
+// a whole reload. Letting go of WeaponSwitch changes the mode: a toast with
+// the mode's name, and a full charge is lost with the magazine.
+TEST_F(PlayerWeapons, ChargedShotsAndModeChanges) {
+    savedata::sav.upgradeBits = 1u << 0 | 1u << 2;  // power shot and shrink ray
+    savedata::sav.chargeShotMode = 0;
+    openArmed(160, 192);
+    links::standin::charge.state = 4;
+    settle();
+    frame(kShoot);
+    EXPECT_EQ(links::standin::charge.fired, 1);
+    EXPECT_TRUE(bullets().empty());
+    EXPECT_EQ(links::standin::charge.firedAt, (drune::types::Vec2f{1536, 0}));
+    EXPECT_EQ(links::standin::charge.firedAffine, -1);
+    EXPECT_EQ(p().recoil, -1536 * 102 / 256);
+    EXPECT_EQ(p().ammoCount, 0);
+    EXPECT_EQ(p().reloadTimer, 100);
+    EXPECT_EQ(drune::systems::camera::bounceAmount, (drune::types::Vec2i{-1, 0}));
+
+    constexpr uint32_t kSwitch = key(gameinput::gkWeaponSwitch);
+    frames(110);
+    links::standin::charge.state = 4;
+    frame(kSwitch);
+    frame();
+    EXPECT_EQ(savedata::sav.chargeShotMode, 2);
+    EXPECT_EQ(p().ammoCount, 0) << "the charge was lost with the magazine";
+    ASSERT_EQ(toasts::state.toastQueue.count, 1);
+    const toasts::Toast& t = toasts::state.toastQueue.entries[toasts::state.toastQueue.read];
+    EXPECT_STREQ(t.text, "Shrink Ray");
+    EXPECT_EQ(t.duration, 160);
+    EXPECT_EQ(t.tag, 2);
+    EXPECT_EQ(t.icon, 7);
 }
 
 // Every aim, standing, running and in the air, both ways: the bullet starts
