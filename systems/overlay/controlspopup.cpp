@@ -231,32 +231,17 @@ int measure(const char* text) {
 
 // ---------------------------------------------------------------- texts
 
-void writeRow(uint16_t bg, int screenRow) {
-    oc::initMainText(bg, screenRow, 0, screenMap());
-    TTC* tc = tte_get_context();
-    const bool cursor = screenRow == state.cursorIndex;
-    tte_set_ink(cursor ? 4 : 7);
-    tte_set_shadow(cursor ? 3 : 2);
-    const uint16_t entry = rowAt(screenRow);
-    char buffer[128];
-    const char* text = rowText(entry, buffer, sizeof buffer);
-    const int width = rowTextWidth(entry);
-    const int textWidth = tte_get_text_size(text).x;
-    if (rtl()) {
-        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + 3);
-        tte_write_rtl(text);
-    } else {
-        tte_set_pos(tc->marginLeft + std::max(0, width / 2 - textWidth / 2), tc->marginTop + 2);
-        tte_write(text);
-    }
-}
-
 // The window for the scroll position, with the title and the six visible rows.
 void redraw() {
     const uint16_t bg = getBg();
     systems::visuals::loadBackground(0, bg);
     oc::writeHeading(bg, kTitleRegion, txtControlsTitle, screenMap());
-    for (int r = 0; r < kVisibleRows; ++r) writeRow(bg, r);
+    for (int r = 0; r < kVisibleRows; ++r) {
+        const uint16_t entry = rowAt(r);
+        char buffer[128];
+        oc::writeWindowRow(bg, r, rowText(entry, buffer, sizeof buffer), rowTextWidth(entry), r == state.cursorIndex,
+                           3, screenMap());
+    }
 }
 
 // ---------------------------------------------------------------- input

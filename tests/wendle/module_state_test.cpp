@@ -18,6 +18,7 @@
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/frontend_links.h"
+#include "scenes/pda/app_settings.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
@@ -123,6 +124,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    scenes::pda::app_settings::state.cursorIndex = 2;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
