@@ -179,18 +179,6 @@ void renderTexts() {
     }
 }
 
-int lineWidth(const char* line) {
-    static TTC measuring;
-    TTC* previous = tte_get_context();
-    measuring.font = &DialogueFont;
-    measuring.marginLeft = 0;
-    measuring.marginRight = 0x7FFF;
-    tte_set_context(&measuring);
-    const int width = tte_get_text_size(line).x;
-    tte_set_context(previous);
-    return width;
-}
-
 void saveNow() {
     vars->saveCountdown = 0;
     savedata::saveOptions();
@@ -494,7 +482,7 @@ void draw() {
     mem->reg16(hw::reg::WIN1T) = static_cast<uint16_t>(std::clamp(y, 0, 180));
     mem->reg16(hw::reg::WIN1B) = static_cast<uint16_t>(std::clamp(y + kWindowHeight, 0, 180));
     if (const SettingsRow* row = highlighted(); row && row->left && row->right) {
-        const int width = lineWidth(row->line);
+        const int width = oc::dialogueTextWidth(row->line);
         const int start = x + 32 + kRowWidth / 2 - width / 2;
         const int rowY = y + 40 + 16 * static_cast<int>(state.cursorIndex) + 3;
         put(vars->arrowObj, start - 11, rowY, true);

@@ -216,19 +216,6 @@ int rowTextWidth(uint16_t entry) {
     }
 }
 
-// Width of a text in the dialogue font, on one line.
-int measure(const char* text) {
-    static TTC measuring;
-    TTC* previous = tte_get_context();
-    measuring.font = &DialogueFont;
-    measuring.marginLeft = 0;
-    measuring.marginRight = 0x7FFF;
-    tte_set_context(&measuring);
-    const int width = tte_get_text_size(text).x;
-    tte_set_context(previous);
-    return width;
-}
-
 // ---------------------------------------------------------------- texts
 
 // The window for the scroll position, with the title and the six visible rows.
@@ -455,7 +442,7 @@ void drawMenuArrows(uint16_t entry, int y) {
     if (rowKind(entry) != rkIcons) {
         char buffer[128];
         const int width = rowTextWidth(entry);
-        const int textWidth = measure(rowText(entry, buffer, sizeof buffer));
+        const int textWidth = oc::dialogueTextWidth(rowText(entry, buffer, sizeof buffer));
         left = width / 2 - textWidth / 2;
         right = left + textWidth;
     }

@@ -306,6 +306,18 @@ void writeWindowRow(int bgId, int region, const char* text, int width, bool high
     }
 }
 
+int dialogueTextWidth(const char* text) {
+    static TTC measuring;
+    TTC* previous = tte_get_context();
+    measuring.font = &DialogueFont;
+    measuring.marginLeft = 0;
+    measuring.marginRight = 0x7FFF;
+    tte_set_context(&measuring);
+    const int width = tte_get_text_size(text).x;
+    tte_set_context(previous);
+    return width;
+}
+
 namespace {
 // "%s" + the full-width colon's glyph code as UTF-8 + " %s".
 constexpr auto kChineseOptionFormat = [] {

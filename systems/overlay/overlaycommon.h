@@ -127,6 +127,10 @@ void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap);
 void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
                     uint16_t* screenMap);
 
+// Width in pixels of a text in the dialogue font on one line (no margin
+// breaks it); the current text context is left as it was.
+int dialogueTextWidth(const char* text);
+
 // An option line "LABEL: VALUE" in the current language: "%s : %s" in
 // French, the fonts' full-width colon glyph and a blank in Chinese, "%s: %s"
 // elsewhere. Writes at most `capacity` bytes, terminator included.
