@@ -466,8 +466,9 @@ def _drawn(content, e, bid, name, families):
 
     def tile_at(x, y, px=pixels, pw=pic.w):
         return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
-    return _assemble(bid, name, "art", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e), palette,
-                     tile_at, e.path, e.line)
+    bpp = getattr(pic, "bpp", 4)
+    return _assemble(bid, name, "art", w, h, bpp, bank if bpp == 4 else 0, first, tilerle, maprle,
+                     _parse_regions(e), palette, tile_at, e.path, e.line)
 
 
 def _parse_regions(e):
