@@ -21,6 +21,7 @@
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
 #include "scenes/pda/app_settings.h"
+#include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
@@ -129,6 +130,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
     scenes::pda::app_settings::state.cursorIndex = 2;
+    systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
