@@ -1,5 +1,7 @@
 #include "systems/player/links.h"
 
+#include "drune/scenes.h"
+#include "drune/systems.h"
 #include "savedata.h"
 #include "systems/leveldata.h"
 #include "systems/player.h"
@@ -25,17 +27,43 @@ bool hyperbeamFiring() { return false; }
 int chargeMode() { return 0; }
 bool drillWindingDown() { return false; }
 void cancelChargeAndHideDrill() {}
-void openChargeShotSystems() {}
 void openRadialMenu() {}
 
-// ---- shield and damage: the shield stays as it is and nothing hurts.
-void updateShield() {}
-void drawShield() {}
-void spikeCheck() {}
-void liquidCheck() {}
-void updateDeath() {}
-bool isDamageable() { return false; }
-uint16_t shieldBreakAnim() { return 320; }
+// The charge shot system's place in the frame (order 121, right after the
+// player) is where the shield is drawn, in front of the player's sprite.
+// Until the charge shot is built a system of that order does only that.
+namespace {
+void drawChargeShotStandIn(drune::systems::System*) { drawShield(); }
+void closeChargeShotStandIn(drune::systems::System* sys) { sys->procs = nullptr; }
+const char* chargeShotStandInName() { return "chargeShotStandInSys"; }
+constexpr drune::systems::SystemProcs chargeShotStandIn_Procs = {
+    .draw = drawChargeShotStandIn, .close = closeChargeShotStandIn, .getName = chargeShotStandInName};
+}  // namespace
+void openChargeShotSystems() {
+    auto* sys = drune::systems::newSystem<drune::systems::System>(&chargeShotStandIn_Procs);
+    sys->order = 121;
+    drune::systems::addSystem(sys);
+}
+
+// ---- around damage and death: no mini form, no second form, no drill or
+// charge; the equipment and the splash are counted.
+int miniFormState() { return -1; }
+void miniFormDie() {}
+void secondFormDie(uint8_t) {}
+bool hideDrawnDrill() { return false; }
+void cancelCharge() {}
+void cancelFinishedCharge() {}
+void beginSubmerged() { ++standin::effects.submerged; }
+void dropEquipment(Vec2f, Vec2f, bool jet, uint32_t) { ++standin::effects.equipment[jet ? 1 : 0]; }
+void dropDrill(Vec2f, Vec2f, uint32_t, bool) { ++standin::effects.drills; }
+void bigSplash(Vec2f) { ++standin::effects.splashes; }
+// The level scenes come with the level template; until then the scene that
+// is showing is shown again.
+void restartLevel(int32_t level) {
+    ++standin::effects.restarts;
+    standin::effects.restartedLevel = level;
+    drune::scenes::setScene(drune::scenes::currentScene);
+}
 
 // ---- rides: nothing carries the player.
 void updateRide() {
@@ -88,11 +116,6 @@ void wrapEffects(int64_t dx, int64_t dy) {
     standin::effects.wrapDx += dx;
     standin::effects.wrapDy += dy;
 }
-
-// ---- palettes: variant 0 is the graphic's own palette, already in the bank.
-void openPlayerFader() {}
-void applyPlayerPalette(int) {}
-int fadeBank() { return -1; }
 
 // ---- progress and level points
 int64_t maxBulletsOfSave() { return 2 + savedata::sav.extraBullets; }

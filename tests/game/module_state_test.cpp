@@ -23,6 +23,7 @@
 #include "systems/spawners.h"
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
+#include "systems/playerpalettes.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -91,6 +92,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::cutscene::gift = 5;
     drune::systems::sprites::acquire();
     openPlayerInputSys();
+    systems::playerpalettes::openPlayerFaderSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
