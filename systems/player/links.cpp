@@ -3,7 +3,10 @@
 #include "drune/scenes.h"
 #include "drune/systems.h"
 #include "savedata.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
 #include "systems/leveldata.h"
+#include "systems/splatfx.h"
 #include "systems/player.h"
 
 namespace systems::player::links {
@@ -104,10 +107,11 @@ bool secondFormExists() { return false; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 
-// ---- effects: counted.
+// ---- effects: counted; the dust and the rings' wrap are the real ones.
 void dust(int kind, Vec2f position) {
     if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
     standin::effects.lastDust = position;
+    dustfx::create({position.x >> 8, position.y >> 8}, kind);
 }
 void jetPuff(Vec2i, bool) { ++standin::effects.jetPuffs; }
 void mudParticle(Vec2f, Vec2i, bool) { ++standin::effects.mudParticles; }
@@ -115,6 +119,13 @@ void wrapEffects(int64_t dx, int64_t dy) {
     ++standin::effects.wraps;
     standin::effects.wrapDx += dx;
     standin::effects.wrapDy += dy;
+    const auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
+    dustfx::dustFxWrapX(x);
+    dustfx::dustFxWrapY(y);
+    splatfx::splatFxWrapX(x);
+    splatfx::splatFxWrapY(y);
+    explosions::explosionWrapX(x);
+    explosions::explosionWrapY(y);
 }
 
 // ---- progress and level points

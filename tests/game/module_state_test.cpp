@@ -24,6 +24,9 @@
 #include "systems/frogapplecounter.h"
 #include "systems/playerinput.h"
 #include "systems/playerpalettes.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
+#include "systems/splatfx.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -93,6 +96,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::sprites::acquire();
     openPlayerInputSys();
     systems::playerpalettes::openPlayerFaderSys();
+    openDustfxSys();
+    openSplatFxSys();
+    openExplosionSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
