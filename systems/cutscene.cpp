@@ -6,6 +6,7 @@
 #include "systems/cutscene_links.h"
 #include "systems/debris.h"
 #include "systems/overlay.h"
+#include "systems/overlay/dialogue.h"
 
 namespace systems::cutscene {
 
@@ -26,7 +27,10 @@ void setBits(uint16_t b) { bools = static_cast<uint16_t>(bools | b); }
 void clearBits(uint16_t b) { bools = static_cast<uint16_t>(bools & ~b); }
 void lock() { ++links::inputLock(); }
 void unlock() { --links::inputLock(); }
-bool dialogueUp() { return ov::dialogueState >= 7 && ov::dialogueState <= 9; }
+bool dialogueUp() {
+    const uint8_t s = ov::dialogue::state.dialogueState;
+    return s >= ov::dialogue::bsSlidingIn && s <= ov::dialogue::bsSlidingOut;
+}
 
 void sysUpdate(sys::System*) {
     if (sys::pauseVal <= 0 && asyncTimer > 0 && --asyncTimer == 0 && asyncCallback) {
@@ -36,7 +40,7 @@ void sysUpdate(sys::System*) {
     }
     if (bools & kPopupMask) return;
     const int player = links::interactorPlayerId();
-    if (ov::dialogue::isRevealing) {
+    if (ov::dialogue::state.isRevealing) {
         if (links::advanceHit(player)) ov::dialogue::skip();
         return;
     }
@@ -177,7 +181,7 @@ void friendCardStart() {
     lock();
     drune::systems::fader::darkenBgs(kDarkAmount, kDarkSpeed);
     savedata::addFriend(friendId);
-    ov::showFriendPopup(friendId, 1, friendCardEnd);
+    ov::showFriendPopup(friendId, true, friendCardEnd);
 }
 
 void friendCardEnd() {
@@ -190,7 +194,7 @@ void friendCardEnd() {
 void scorecardStart() {
     lock();
     drune::systems::fader::darkenBgs(kDarkAmount, kDarkSpeed);
-    ov::showScorecardPopup(static_cast<int8_t>(scorecardMinigame), scorecardEnd, bools & cbScorecardCustomScore,
+    ov::showScorecardPopup(scorecardMinigame, scorecardEnd, bools & cbScorecardCustomScore,
                            scorecardCustomScore, bools & cbScorecardHighScore);
 }
 

@@ -2,8 +2,6 @@
 
 namespace systems::levels {
 
-const LevelData* levelList[kLevelCount] = {};
-
 const uint8_t levelPlanets[kLevelCount] = {
     18, 18, 15, 14, 3,  3,  3,  15, 15, 15,  // 0-9
     15, 14, 12, 12, 13, 11, 15, 15, 14, 17,  // 10-19

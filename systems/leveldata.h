@@ -4,8 +4,9 @@
 // and palette, its entity records, polylines, animated tile sets, room map
 // and map icons.
 //
-// levelList stays empty until the levels are generated; tests point entries
-// at small records of their own.
+// levelList and the records it points at are generated from the level
+// descriptions (content/levels, tools/levels/levelgen.py); tests may point
+// entries at small records of their own.
 #pragma once
 
 #include <cstddef>
@@ -118,7 +119,7 @@ static_assert(offsetof(LevelData, spawnCount) == 80);
 inline constexpr int kLevelCount = 67;
 inline constexpr int kPlanetCount = 20;
 
-// By level id; an entry is none until its level is generated.
+// By level id.
 extern const LevelData* levelList[kLevelCount];
 // The planet (0..19) of each level.
 extern const uint8_t levelPlanets[kLevelCount];

@@ -1,100 +1,231 @@
 #include "systems/overlay.h"
 
-#include "drune/systems.h"
+#include "drune/audio/songs.h"
+#include "drune/scenes.h"
+#include "drune/systems/transition.h"
+#include "gameinput.h"
+#include "korri/modules.h"
+#include "korri/platform.h"
 #include "savedata.h"
-#include "systems/frogapplecounter.h"
-#include "systems/overlay/pausepopup.h"
-#include "systems/world.h"
+#include "scenes/pda/pda.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
+#include "systems/overlay/popups.h"
+#include "systems/overlay_links.h"
+#include "systems/playerinput.h"
 
 namespace systems::overlay {
 
-uint8_t dialogueState = 0;
-bool dialogue::isRevealing = false;
-
-namespace standin {
-Record record{};
-void reset() {
-    record = {};
-    pausepopup::pausePopupShown = false;
-    dialogueState = 0;
-    dialogue::isRevealing = false;
-}
-void finishOpening() { dialogueState = 7; }
-void finishHiding() {
-    dialogueState = 0;
-    if (Proc p = record.onHidden) {
-        record.onHidden = nullptr;
-        p();
-    }
-}
-void pauseRequested() {
-    if (record.kind == okPausePopup && pausepopup::pausePopupShown) {
-        pausepopup::resume();
-        return;
-    }
-    if (drune::systems::pauseVal > 0) return;
-    if (systems::world::isMultiplayerMode()) {
-        drune::systems::pause();
-        setOverlayImpl(okMultiplayerPause);
-    } else if (savedata::sav.modeFlags & 1) {
-        drune::systems::pause();
-        setOverlayImpl(okPausePopup);
-        pausepopup::show();
-        systems::frogapplecounter::showFrogAppleCounter();
-    }
-}
-void closePopup() {
-    const Proc p = record.onClose;
-    const bool pausing = record.popup != okPalettePicker;
-    record.popup = okNone;
-    record.onClose = nullptr;
-    if (pausing) drune::systems::unpause();
-    if (p) p();
-}
-}  // namespace standin
+State state;
 
 namespace {
-void openPopup(uint8_t kind, int32_t value, Proc onClose, bool pausing) {
-    standin::record.popup = kind;
-    standin::record.popupValue = value;
-    standin::record.onClose = onClose;
-    if (pausing) drune::systems::pause();
+
+namespace sys = drune::systems;
+
+constexpr int kFriendCount = 67;
+constexpr uint16_t kItemPopupPicture = 114;
+constexpr uint16_t kItemPopupPictureMission = 115;
+constexpr int32_t kMenuFadeSpeed = 32;
+
+bool missionMode() { return savedata::sav.modeFlags & 1; }
+
+// The overlays are modules selected by their kind.
+void openKind(uint8_t kind) {
+    if (kind == okDialogue)
+        dialogue::open();
+    else if (kind != okNone)
+        popups::open(kind);
 }
+
+void closeKind(uint8_t kind) {
+    if (kind == okDialogue)
+        dialogue::close();
+    else if (kind != okNone)
+        popups::close(kind);
+}
+
+void updateKind(uint8_t kind) {
+    if (kind == okDialogue)
+        dialogue::update();
+    else if (kind != okNone)
+        popups::update(kind);
+}
+
+// What a player asks of the pause key this frame: gkPause newly pressed, or
+// the keyboard key bound to gkAbort gone down.
+bool abortKeyWentDown(int player) {
+    const hw::HostServiceTable& s = korriMem()->services;
+    if (!s.keyIsDown || !s.keyWasDown) return false;
+    const auto key = gameinput::getKeycode(gameinput::gkAbort, player);
+    return s.keyIsDown(key) && !s.keyWasDown(key);
+}
+bool pauseKeyHit(int player) {
+    const gameinput::PlayerControls& c = gameinput::controls[player];
+    return ((c.keysNow & ~c.keysBefore) >> gameinput::gkPause) & 1;
+}
+
+bool pauseBlocked() {
+    const auto status = drune::scenes::status;
+    return systems::playerinput::inputLock > 0 || systems::cutscene::scriptInProgress() ||
+           status == drune::scenes::ssSubscene || status == drune::scenes::ssEndSubscene || sys::pauseVal > 0 ||
+           sys::transition::transitionSys != nullptr || scenes::pda::isExiting() ||
+           links::playerMode() == links::kPlayerDead || state.pausingDisabled;
+}
+
+void pauseWithMusicDown() {
+    sys::pause();
+    scenes::pda::doPauseSoundAndFadeMusic();
+    drune::audio::setMusicFade(5, 76);
+}
+
+void enterMenu() {
+    sys::unpause();
+    setOverlayImpl(okNone);
+    drune::scenes::beginSubscene(&scenes::pda::Pda);
+}
+
+void readPauseKey() {
+    const bool abort0 = abortKeyWentDown(0);
+    const bool request[2] = {pauseKeyHit(0) || abort0, pauseKeyHit(1) || abortKeyWentDown(1)};
+    if (!request[0] && !request[1]) return;
+    if (pauseBlocked()) return;
+    if (links::isMultiplayerMode()) {
+        pauseWithMusicDown();
+        setOverlayImpl(okMpPausePopup);
+        popups::show(okMpPausePopup, request[1] && !request[0] ? 1 : 0, 0, nullptr);
+        links::hideCounter();
+    } else if (missionMode()) {
+        pauseWithMusicDown();
+        setOverlayImpl(okPausePopup);
+        popups::show(okPausePopup, 0, 0, nullptr);
+        links::showFrogAppleCounter();
+        links::hideCounter();
+    } else {
+        if (abort0) scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+        sys::pause();
+        scenes::pda::doPauseSoundAndFadeMusic();
+        sys::transition::closingFade(kMenuFadeSpeed, enterMenu);
+    }
+}
+
+void sysDraw(sys::System*) {
+    if (state.currentOverlay == okDialogue) dialogue::draw();
+}
+
+void sysUpdate(sys::System*) {
+    updateKind(state.currentOverlay);
+    readPauseKey();
+}
+
+void sysClose(sys::System*) { overlaySys_Procs_close(); }
+
+void sysSuspend(sys::System*) {}  // no overlay keeps anything to set aside
+
+void sysResume(sys::System*) {
+    if (state.currentOverlay == okDialogue) dialogue::resume();
+}
+
+const char* getName() { return "overlaySys"; }
+
+// A pausing popup: paused once, its caller's completion kept for
+// unpauseAndDoCallback, which the popup runs when it ends.
+void showPausing(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
+    setOverlayImpl(kind);
+    sys::pause();
+    state.overlayCallback = completion;
+    popups::show(kind, value, extra, unpauseAndDoCallback);
+}
+
 }  // namespace
 
-void setOverlayImpl(uint8_t kind) {
-    if (standin::record.kind == okPausePopup && kind != okPausePopup) pausepopup::close();
-    standin::record.kind = kind;
-    if (kind != okDialogue) dialogueState = 0;
-}
-void showItemPopup(uint8_t kind, Proc onClose) { openPopup(okItemPopup, kind, onClose, true); }
-void showNewAppPopup(uint8_t app, Proc onClose) { openPopup(okNewAppPopup, app, onClose, true); }
-void showFriendPopup(uint8_t friendId, uint8_t mode, Proc onClose) {
-    standin::record.friendMode = mode;
-    openPopup(okFriendPopup, friendId, onClose, true);
-}
-void showScorecardPopup(int8_t minigame, Proc onClose, bool customScoreMode, int32_t customScore, bool isHighScore) {
-    standin::record.customScoreMode = customScoreMode;
-    standin::record.customScore = customScore;
-    standin::record.isHighScore = isHighScore;
-    openPopup(okScorecard, minigame, onClose, true);
-}
-void showPalettePickerPopup(Proc onClose) { openPopup(okPalettePicker, 0, onClose, false); }
+const sys::SystemProcs overlaySys_Procs = {
+    .draw = sysDraw, .update = sysUpdate, .close = sysClose, .suspend = sysSuspend, .resume = sysResume, .getName = getName};
 
-namespace dialogue {
-void show() {
-    ++standin::record.shows;
-    if (dialogueState == 0) dialogueState = 1;
+void setOverlayImpl(uint8_t kind) {
+    if (kind > kLastOverlayKind) {
+        korri::logf("setOverlayImpl: no overlay kind %u", static_cast<unsigned>(kind));
+        return;
+    }
+    if (kind == state.currentOverlay) return;
+    closeKind(state.currentOverlay);
+    openKind(kind);
+    state.currentOverlay = kind;
 }
-void setAvatar(uint8_t avatar) { standin::record.avatar = avatar; }
-void clear() {
-    if (dialogueState >= 5) ++standin::record.clears;
+
+void unpauseAndDoCallback() {
+    sys::unpause();
+    if (Proc done = state.overlayCallback) {
+        state.overlayCallback = nullptr;
+        done();
+    }
 }
-void hide(Proc onHidden) { standin::record.onHidden = onHidden; }
-void skip() {
-    ++standin::record.skips;
-    isRevealing = false;
+
+void showItemPopup(uint8_t pickupKind, Proc completion) {
+    showPausing(okItemPopup, pickupKind, missionMode() ? kItemPopupPictureMission : kItemPopupPicture, completion);
 }
-}  // namespace dialogue
+
+void showFriendPopup(uint8_t friendOrdinal, bool newFriend, Proc completion) {
+    if (friendOrdinal >= kFriendCount) {
+        korri::logf("showFriendPopup: no friend %u", static_cast<unsigned>(friendOrdinal));
+        if (completion) completion();
+        return;
+    }
+    showPausing(okFriendPopup, friendOrdinal, newFriend, completion);
+}
+
+void showNavPanel(uint8_t location) {
+    setOverlayImpl(okNavPanel);
+    popups::show(okNavPanel, location, 0, nullptr);
+}
+
+void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int32_t customScore,
+                        bool isHighScore) {
+    showPausing(okScorecard, minigame, customScore, completion);
+    popups::state.popups[okScorecard].flags[0] = customScoreMode;
+    popups::state.popups[okScorecard].flags[1] = isHighScore;
+}
+
+void showPalettePickerPopup(Proc completion) {
+    setOverlayImpl(okPalettePicker);
+    popups::show(okPalettePicker, 0, 0, completion);
+}
+
+void showNewAppPopup(uint8_t appKind, Proc completion) { showPausing(okNewAppPopup, appKind, 0, completion); }
+
+void showControlsPopup(int64_t player) {
+    setOverlayImpl(okControlsPopup);
+    popups::show(okControlsPopup, player, 0, nullptr);
+}
+
+void showMissionsPopup(Proc confirm, Proc cancel) {
+    setOverlayImpl(okMissionsPopup);
+    popups::show(okMissionsPopup, 0, 0, confirm);
+    popups::state.popups[okMissionsPopup].cancel = cancel;
+}
+
+void showHelpPopup(int64_t message, int64_t player, Proc completion) {
+    showPausing(okHelpPopup, message, player, completion);
+}
+
+void overlaySys_Procs_close() {
+    closeKind(state.currentOverlay);
+    if (state.overlaySys) state.overlaySys->procs = nullptr;
+    state.overlaySys = nullptr;
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_overlay, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay, state)
 
 }  // namespace systems::overlay
+
+void openOverlaySys() {
+    namespace ov = systems::overlay;
+    auto* s = drune::systems::newSystem<drune::systems::System>(&ov::overlaySys_Procs);
+    s->order = 180;
+    s->flags = 0;
+    ov::state.pausingDisabled = false;
+    ov::state.overlaySys = s;
+    ov::openKind(ov::state.currentOverlay);
+    drune::systems::addSystem(s);
+}

@@ -1,13 +1,12 @@
-// The single current overlay, the popups and the dialogue box, as the
-// cutscene system uses them.
-//
-// Stand-in until the overlays subsystem lands: nothing is drawn. It keeps the
-// current kind, the dialogue box's state and the open popup's completion,
-// and the calls below the line let tests (or a probe) play the part of the
-// box and of the player closing a popup.
+// The single current overlay over a scene: the dialogue box or one of the
+// popups. The overlay system switches between them, forwards the system calls
+// to the current one, runs the completion of a popup that paused play exactly
+// once, and reads the pause key to open the handheld menu or a pause popup.
 #pragma once
 
 #include <cstdint>
+
+#include "drune/systems.h"
 
 namespace systems::overlay {
 
@@ -17,66 +16,66 @@ enum OverlayKind : uint8_t {
     okItemPopup = 2,
     okFriendPopup = 3,
     okPausePopup = 4,
-    okNavigation = 5,
+    okNavPanel = 5,
     okScorecard = 6,
     okPalettePicker = 7,
     okNewAppPopup = 8,
     okControlsPopup = 9,
     okMissionsPopup = 10,
     okHelpPopup = 11,
-    okMultiplayerPause = 12,  // two-player pause popup
+    okMpPausePopup = 12,
 };
+inline constexpr uint8_t kLastOverlayKind = okMpPausePopup;
 
 using Proc = void (*)();
 
-extern uint8_t dialogueState;  // 0 closed, 1 opening ...; 7, 8, 9 up and hideable
-
-void setOverlayImpl(uint8_t kind);
-// Each pauses the systems; its close unpauses them and calls onClose once.
-void showItemPopup(uint8_t kind, Proc onClose);
-void showNewAppPopup(uint8_t app, Proc onClose);
-void showFriendPopup(uint8_t friendId, uint8_t mode, Proc onClose);
-void showScorecardPopup(int8_t minigame, Proc onClose, bool customScoreMode, int32_t customScore, bool isHighScore);
-// Calls onClose when it closes; does not pause.
-void showPalettePickerPopup(Proc onClose);
-
-namespace dialogue {
-extern bool isRevealing;
-void show();
-void setAvatar(uint8_t avatar);
-void clear();  // acts once the box is up (state 5 or more)
-void hide(Proc onHidden);
-void skip();
-}  // namespace dialogue
-
-// ---- the stand-in's own state and controls ----
-namespace standin {
-struct Record {
-    uint8_t kind;          // current overlay kind
-    uint8_t avatar;
-    int shows, clears, skips;
-    uint8_t popup;         // kind of the open popup, okNone when none
-    int32_t popupValue;    // its item, app, friend or minigame
-    uint8_t friendMode;
-    bool customScoreMode, isHighScore;
-    int32_t customScore;
-    Proc onClose;          // completion of the open popup
-    Proc onHidden;         // completion of a running hide
+struct State {
+    // Survives scene changes: the next scene's overlay system reopens it.
+    uint8_t currentOverlay = okNone;
+    // The caller's completion of the pausing popup that is up; run at most
+    // once, by unpauseAndDoCallback.
+    Proc overlayCallback = nullptr;
+    // While set the pause key opens nothing; cleared whenever the system opens.
+    bool pausingDisabled = false;
+    // The open system's record, none while closed.
+    drune::systems::System* overlaySys = nullptr;
+    bool operator==(const State&) const = default;
 };
-extern Record record;
-void reset();
-// The pause key during play, as the overlay will handle it: with the
-// missions' pause popup up, the popup resumes the game; otherwise, unless the
-// game is paused already, a two-player level shows the two-player pause
-// kind, the second character's missions (save mode bit 0) the pause popup
-// with the fruit counter, and story play does nothing here (the handheld
-// menu takes it).
-void pauseRequested();
-// The box finishes opening (state 7) or finishes sliding out (state 0, onHidden runs).
-void finishOpening();
-void finishHiding();
-// The player closes the open popup.
-void closePopup();
-}  // namespace standin
+extern State state;
+
+// Makes the kind current: nothing when it already is; else closes the
+// current kind and opens the new one. A kind past okMpPausePopup changes
+// nothing and is logged.
+void setOverlayImpl(uint8_t kind);
+
+// Unpauses the systems once, then runs and forgets overlayCallback.
+void unpauseAndDoCallback();
+
+// Show procedures: each makes its kind current, then sets the popup up. The
+// pausing ones pause the systems and run `completion` once when the popup
+// has left the screen or is closed.
+void showItemPopup(uint8_t pickupKind, Proc completion);
+// A friend ordinal past the last friend shows nothing and is logged; the
+// completion still runs once and the systems stay unpaused.
+void showFriendPopup(uint8_t friendOrdinal, bool newFriend, Proc completion);
+void showNavPanel(uint8_t location);
+void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int32_t customScore,
+                        bool isHighScore);
+// Not pausing: the picker runs the completion itself when it ends.
+void showPalettePickerPopup(Proc completion);
+void showNewAppPopup(uint8_t appKind, Proc completion);
+void showControlsPopup(int64_t player);
+void showMissionsPopup(Proc confirm, Proc cancel);
+void showHelpPopup(int64_t message, int64_t player, Proc completion);
+
+// The system's procedures (table order: draw, update, close, suspend, resume, getName).
+extern const drune::systems::SystemProcs overlaySys_Procs;
+void overlaySys_Procs_close();
+
+void moduleInit();
 
 }  // namespace systems::overlay
+
+// Opens the overlay system (order 180, neither suspendable nor pausable) and
+// the current kind (from the show procedure of every scene that has overlays).
+void openOverlaySys();

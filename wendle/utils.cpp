@@ -6,6 +6,8 @@
 
 namespace utils {
 
+char commonTextBuffer[kCommonTextBufferSize] = {};
+
 void setRegister(uint32_t offset, uint16_t value) {
     reinterpret_cast<uint16_t*>(korriMem()->ioRegisters)[offset / 2] = value;
 }

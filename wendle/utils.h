@@ -7,6 +7,10 @@
 
 namespace utils {
 
+// The shared buffer every dialogue line is formatted into (zero-terminated UTF-8).
+inline constexpr int kCommonTextBufferSize = 192;
+extern char commonTextBuffer[kCommonTextBufferSize];
+
 // The 16-bit register word at a byte offset of the I/O area.
 void setRegister(uint32_t offset, uint16_t value);
 uint16_t getRegister(uint32_t offset);

@@ -11,7 +11,7 @@
 #include "drune/systems/tileengine.h"
 #include "fake_host.h"
 #include "korri/kit/pal_manager.h"
-#include "tests/camera/synthetic_level.h"
+#include "tests/support/synthetic_level.h"
 
 namespace {
 

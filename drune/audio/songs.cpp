@@ -180,6 +180,15 @@ void duckSong(int32_t level, uint16_t delay, int32_t release) {
     duckRelease = release;
 }
 
+void setMusicFade(int32_t speed, int32_t target) {
+    fadeSpeed = speed;
+    fadeTarget = target;
+    pauseOnFade = false;
+}
+
+int32_t musicFadeTarget() { return fadeTarget; }
+int32_t musicFadeSpeed() { return fadeSpeed; }
+
 void playJingle(Music song, int32_t group) {
     const SongVariant v = getData(song, musicStyleId);
     playJingle(v.module, static_cast<int32_t>(v.volume), group);

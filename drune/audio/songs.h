@@ -62,6 +62,11 @@ void pauseSong(int32_t fadeSpeed);
 void resumeSong(int32_t fadeSpeed);
 bool songPausedOrPausing();
 void duckSong(int32_t level, uint16_t delay, int32_t release);
+// Moves the music fade towards the target at the speed, without pausing the
+// source when it reaches 0 (the pause screens lower and restore the music so).
+void setMusicFade(int32_t speed, int32_t target);
+int32_t musicFadeTarget();
+int32_t musicFadeSpeed();
 
 void playJingle(Music song, int32_t group);
 void playJingle(AudioModule module, int32_t volume, int32_t group);

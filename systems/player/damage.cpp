@@ -7,6 +7,7 @@
 
 #include "drune/audio.h"
 #include "drune/objs.h"
+#include "drune/scenes.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/transition.h"
 #include "korri/graphics/gfxdata.h"
@@ -15,6 +16,7 @@
 #include "korri/kit/sin_lut.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
+#include "output/scenes/levelscenes.h"
 #include "savedata.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
@@ -200,6 +202,16 @@ void sinkingDeath() {
     state.fallingTime = std::min<int64_t>(state.fallingTime + 1, 26);
     positionCamera();
     state.deadPos.y = approach(state.deadPos.y, state.deadTargetPos.y, 768);
+}
+
+// The spawn level's scene is set again: its show reopens the player from the
+// unchanged spawn request.
+void restartLevel(int32_t level) {
+    if (level < 0 || level >= output::scenes::kLevelScenes) {
+        korri::logf("The player's spawn level %d is not a level; the dead player stays.", level);
+        return;
+    }
+    drune::scenes::setScene(output::scenes::scenesByLevelId[level]);
 }
 
 }  // namespace
@@ -486,7 +498,7 @@ void updateDeath() {
         if (state.deathKind == dkFlattened) korri::platform::setAchievement("ACH_DEATH_FLATTENED");
         if (state.deathKind == dkAcid) korri::platform::setAchievement("ACH_DEATH_ACID");
     } else if (state.deadTimer == fade + kRespawnAfterFade) {
-        links::restartLevel(state.spawnLevel);
+        restartLevel(state.spawnLevel);
     }
 }
 

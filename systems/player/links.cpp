@@ -1,11 +1,11 @@
 #include "systems/player/links.h"
 
-#include "drune/scenes.h"
 #include "drune/systems.h"
 #include "savedata.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/leveldata.h"
+#include "systems/levelpoints.h"
 #include "systems/splatfx.h"
 #include "systems/player.h"
 
@@ -13,11 +13,7 @@ namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-LevelPoint levelPointAnswer = {};
-void reset() {
-    effects = {};
-    levelPointAnswer = {};
-}
+void reset() { effects = {}; }
 }  // namespace standin
 
 // ---- weapons: no shot, no slash, no drill yet.
@@ -60,13 +56,6 @@ void beginSubmerged() { ++standin::effects.submerged; }
 void dropEquipment(Vec2f, Vec2f, bool jet, uint32_t) { ++standin::effects.equipment[jet ? 1 : 0]; }
 void dropDrill(Vec2f, Vec2f, uint32_t, bool) { ++standin::effects.drills; }
 void bigSplash(Vec2f) { ++standin::effects.splashes; }
-// The level scenes come with the level template; until then the scene that
-// is showing is shown again.
-void restartLevel(int32_t level) {
-    ++standin::effects.restarts;
-    standin::effects.restartedLevel = level;
-    drune::scenes::setScene(drune::scenes::currentScene);
-}
 
 // ---- rides: nothing carries the player.
 void updateRide() {
@@ -137,7 +126,11 @@ void setRoomDiscovered(int32_t level, int64_t cell) {
     savedata::sav.roomsDiscovered[level] |= 1u << (data->rooms[cell] & 31);
 }
 void checkMappingAchievements() {}
-LevelPoint levelPoint(int32_t) { return standin::levelPointAnswer; }
+LevelPoint levelPoint(int32_t point) {
+    if (point < 0 || point >= levels::kLevelPointCount) return {};
+    const levels::LevelPoint& p = levels::levelPoints[point];
+    return {{p.x, p.y}, levels::levelPointLevels[point], static_cast<uint8_t>(levels::levelPointDirs[point])};
+}
 
 // ---- two-player
 void openMplayerSys(const levels::SpawnInfo* const*, int, int32_t, uint8_t) {}

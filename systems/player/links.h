@@ -53,9 +53,6 @@ void beginSubmerged();
 void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity);
 void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored);
 void bigSplash(Vec2f position);
-// Re-enters the spawn level: its scene is set again and its show reopens
-// the player from the unchanged spawn request.
-void restartLevel(int32_t level);
 
 // ---- rides, crates, leaf, rolling, geyser
 void updateRide();
@@ -144,13 +141,9 @@ struct Effects {
     int equipment[2] = {};  // dropped guns, dropped jets
     int drills = 0;
     int splashes = 0;
-    int restarts = 0;
-    int32_t restartedLevel = -1;
     int submerged = 0;
 };
 extern Effects effects;
-// What levelPoint answers for every point.
-extern LevelPoint levelPointAnswer;
 void reset();
 }  // namespace standin
 

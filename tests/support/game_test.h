@@ -19,6 +19,8 @@ protected:
     // Starts every module afresh again, so that nothing the test opened
     // (systems, scripts, actors) is left for the next one.
     void TearDown() override { korri::modules::runAll(); }
+    // The same in the middle of a test, between the cases of a table.
+    static void restartModules() { korri::modules::runAll(); }
 
     FakeHost host;
 };

@@ -13,6 +13,7 @@ The boot plays the title song, so this is the title's level.
 import array
 import math
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -53,11 +54,19 @@ def main(argv):
                     f'pixelScale=3\nmusicStyle={style}\nmusicVolume=70\nsoundVolume=70\n')
         out = os.path.join(work, 'out.raw')
         env = dict(os.environ, SDL_AUDIODRIVER='disk', SDL_DISKAUDIOFILE=out, VELMO_LOG_MODE='file')
+        # Its own process group: at the end the runner and the X server it
+        # runs on stop with xvfb-run.
+        run = subprocess.Popen(['xvfb-run', '-a', './velmo'], cwd=work, env=env, start_new_session=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            subprocess.run(['xvfb-run', '-a', './velmo'], cwd=work, env=env, timeout=seconds,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            run.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
-            pass
+            os.killpg(run.pid, signal.SIGTERM)
+            try:
+                run.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(run.pid, signal.SIGKILL)
+                run.wait()
         samples = array.array('f')
         with open(out, 'rb') as f:
             samples.frombytes(f.read())

@@ -6,7 +6,7 @@
 # bindings: the key bindings file; options: "options.ini" over a valid
 # options record; save_image: "wendle.sav" through start-up, loading and a
 # save. Builds them with the test build's configuration into build/fuzz/,
-# seeds from tools/fuzz/make_seeds.py and, for bindings, tests/input_game/corpus/,
+# seeds from tools/fuzz/make_seeds.py and, for bindings, tests/wendle/corpus/,
 # and keeps what it finds in build/fuzz/corpus/<target>/. A crash leaves its
 # input as build/fuzz/crash-*; replay it with
 #   build/fuzz/<target>_fuzz build/fuzz/crash-<id>
@@ -22,6 +22,6 @@ cmake --build build --target fuzz_targets
 python3 tools/fuzz/make_seeds.py "$out/seeds"
 mkdir -p "$out/corpus/$target" "$out/seeds/$target"
 seeds=("$out/seeds/$target")
-if [[ $target == bindings_fuzz ]]; then seeds+=(tests/input_game/corpus); fi
+if [[ $target == bindings_fuzz ]]; then seeds+=(tests/wendle/corpus); fi
 "$out/$target" ${FUZZ_ARGS:-} -max_total_time="$seconds" -max_len=20000 -artifact_prefix="$out/" \
   "$out/corpus/$target" "${seeds[@]}"

@@ -1,0 +1,41 @@
+// Stand-ins for the open procedures of systems not built yet: each opens
+// nothing. A system that lands defines its own and deletes its line here.
+#include "output/scenes/openers.h"
+
+void openBulletSys() {}
+void openAltarSys() {}
+void openShipDustFxSys() {}
+void openGunFxSys() {}
+void openDazeFxSys() {}
+void openElevatorSys() {}
+void openMovingPlatformSys() {}
+void openBreakableSys() {}
+void openObsidianSys() {}
+void openShardrockSys(int32_t) {}
+void openSpintrapSys() {}
+void openBossHealthbarSys() {}
+void openTotummySys(int32_t) {}
+void openTotummyBellsSys() {}
+void openDavoInnardSys() {}
+void openCaptureSys() {}
+void openDebrisSys() {}
+void openShardSys(int32_t) {}
+
+void openCouncilBossFightSys() {}
+void openMallCountingSys() {}
+void openTrainStationDoorSys() {}
+void openLunarMineSys(int32_t) {}
+void openWarehouseCountingSys() {}
+
+void openVis_artificialcore_sys() {}
+void openVis_artificialcore_laserdrill_sys() {}
+void openVis_basement_and_cave_sys() {}
+void openVis_councilchamber_sys() {}
+void openVis_echelonupper_sys() {}
+void openVis_elevator_sys() {}
+void openVis_junkyard_laserdrill_sys() {}
+void openVis_mall_sys() {}
+void openVis_rumbly_cave_sys() {}
+void openVis_station_sys() {}
+void openVis_xenolith_sys() {}
+void openVis_zootel_sys() {}

@@ -1,0 +1,34 @@
+// Plain stand-in screens for the scenes that the scene switches request and
+// that are not built yet: each shows its own name on a band. A scene that
+// lands deletes its two lines here (its header's declaration and its table)
+// and the switches refer to the real one.
+#pragma once
+
+#include "drune/scenes.h"
+
+namespace scenes::standins {
+
+extern const drune::scenes::SceneObj Navigator;
+extern const drune::scenes::SceneObj Debug;
+extern const drune::scenes::SceneObj TestBg8;
+extern const drune::scenes::SceneObj Licenses;
+extern const drune::scenes::SceneObj StringCheck;
+extern const drune::scenes::SceneObj Cutscene_Carnival;
+extern const drune::scenes::SceneObj RudodirMissionResults;
+extern const drune::scenes::SceneObj DavoEatEnsis;
+extern const drune::scenes::SceneObj CouncilMeeting;
+extern const drune::scenes::SceneObj BiggieDrillAppear;
+extern const drune::scenes::SceneObj SentryGunWakesUp;
+extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
+extern const drune::scenes::SceneObj Cutscene_IE_Problems;
+extern const drune::scenes::SceneObj Cutscene_FMV_bearship_appear;
+extern const drune::scenes::SceneObj Cutscene_IE_following;
+extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
+extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
+extern const drune::scenes::SceneObj Cutscene_IG_Introducing_PP;
+extern const drune::scenes::SceneObj Cutscene_IE_Cropship_Landing;
+extern const drune::scenes::SceneObj FishingGame;
+extern const drune::scenes::SceneObj DozidOzivoTitle;
+extern const drune::scenes::SceneObj DozidOzivoGame;
+
+}  // namespace scenes::standins

@@ -1,0 +1,110 @@
+#include "systems/overlay/popups.h"
+
+#include "drune/audio/songs.h"
+#include "drune/systems.h"
+#include "gameinput.h"
+#include "korri/modules.h"
+#include "systems/overlay/controlspopup.h"
+#include "systems/overlay/pausepopup.h"
+#include "systems/overlay_links.h"
+
+namespace systems::overlay::popups {
+
+State state;
+
+namespace {
+
+bool hit(int player, uint32_t keys) {
+    const gameinput::PlayerControls& c = gameinput::controls[player & 1];
+    return ((c.keysNow & ~c.keysBefore) & keys) != 0;
+}
+constexpr uint32_t bit(gameinput::GameKey k) { return 1u << k; }
+
+// The two-player pause popup ends its own pause: one unpause and the music
+// back up.
+void endPause(Popup& p) {
+    p.shown = false;
+    ++p.ends;
+    drune::systems::unpause();
+    drune::audio::setMusicFade(5, 256);
+}
+
+}  // namespace
+
+void open(uint8_t kind) {
+    if (kind > kLastOverlayKind) return;
+    ++state.popups[kind].opens;
+    if (kind == okControlsPopup) controlspopup::open();
+}
+
+void close(uint8_t kind) {
+    if (kind > kLastOverlayKind) return;
+    if (kind == okControlsPopup) controlspopup::close();
+    Popup& p = state.popups[kind];
+    if (!p.shown) return;
+    if (kind == okPausePopup) {
+        pausepopup::close();
+        p.shown = false;
+        return;
+    }
+    if (kind == okMpPausePopup) {
+        endPause(p);
+        return;
+    }
+    finish(kind);
+}
+
+void update(uint8_t kind) {
+    if (kind > kLastOverlayKind) return;
+    Popup& p = state.popups[kind];
+    if (!p.shown) return;
+    switch (kind) {
+        case okPausePopup:
+            // Player 0's pause key resumes: one unpause, the music back up,
+            // the fruit counter sent away.
+            if (drune::systems::pauseVal > 0 && hit(0, bit(gameinput::gkPause))) {
+                pausepopup::resume();
+                drune::audio::setMusicFade(5, 256);
+                p.shown = pausepopup::pausePopupShown;
+                ++p.ends;
+            }
+            return;
+        case okMpPausePopup:
+            if (drune::systems::pauseVal > 0 &&
+                hit(static_cast<int>(p.value), bit(gameinput::gkPause) | bit(gameinput::gkAbort) | bit(gameinput::gkCancel)))
+                endPause(p);
+            return;
+        case okNavPanel:
+            return;  // the world map takes it down
+        default:
+            if (hit(0, bit(gameinput::gkConfirm) | bit(gameinput::gkCancel))) finish(kind);
+            return;
+    }
+}
+
+void show(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
+    if (kind > kLastOverlayKind) return;
+    Popup& p = state.popups[kind];
+    if (kind == okPausePopup) pausepopup::show();
+    p.shown = true;
+    p.value = value;
+    p.extra = extra;
+    p.completion = completion;
+}
+
+void finish(uint8_t kind) {
+    if (kind > kLastOverlayKind) return;
+    Popup& p = state.popups[kind];
+    p.shown = false;
+    ++p.ends;
+    if (Proc done = p.completion) {
+        p.completion = nullptr;
+        done();
+    }
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_overlay_popups, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay_popups, state)
+
+}  // namespace systems::overlay::popups

@@ -1,0 +1,35 @@
+// What the overlay system needs of the player, the world, the two-player
+// mode and the HUD counters.
+//
+// The shard counter is a stand-in until the HUD lands: hiding it is only
+// counted.
+#pragma once
+
+#include <cstdint>
+
+namespace systems::overlay::links {
+
+inline constexpr uint8_t kPlayerDead = 2;
+
+// systems.player.mode.
+uint8_t playerMode();
+// systems.world.isMultiplayerMode: the current level runs in two-player mode.
+bool isMultiplayerMode();
+// interactorPlayerId: the player whose interaction runs.
+int interactorPlayerId();
+// hideCounter: the shard counter leaves the screen.
+void hideCounter();
+// The fruit counter of the second character's missions.
+void showFrogAppleCounter();
+void hideFrogAppleCounter();
+
+namespace standin {
+struct Record {
+    int counterHides = 0;
+    bool operator==(const Record&) const = default;
+};
+extern Record record;
+void reset();
+}  // namespace standin
+
+}  // namespace systems::overlay::links

@@ -1,0 +1,155 @@
+"""The level generator refuses bad level descriptions with the file, the line
+and the reason."""
+import os
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+ROOT = Path(os.environ.get("WENDLE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+sys.path.insert(0, str(ROOT / "tools" / "levels"))
+sys.path.insert(0, str(ROOT / "tools" / "gfx"))
+
+from gfxtool.errors import SourceError  # noqa: E402
+from levelkit import checks, tables  # noqa: E402
+from levelkit.source import parse_level  # noqa: E402
+
+CONTENT = ROOT / "content" / "levels"
+
+ROOM = """level 0 TestRoom
+size 8 8
+cells
+########
+#......#
+#......#
+#......#
+#......#
+#......#
+########
+########
+end
+point 0 0,0 keep
+point 1 48,80 right
+PlayerStart 32,82
+Door 96,80 dest="1"
+"""
+
+
+def filler(n):
+    return "".join(f"Trigger 64,{16 + i % 64} width=8 height=8 script=runX\n" for i in range(n))
+
+
+def make_tables():
+    t = tables.Tables(CONTENT, {}, *(lambda k: (k, {v.name: v for v in k.values()}))(
+        tables.read_kinds(CONTENT / "kinds.txt")), tables.read_cells(CONTENT / "cells.txt"), {})
+    t.levels = {0: tables.LevelRow(0, "TestRoom", 3, 1, "outpost", 8, 8),
+                1: tables.LevelRow(1, "TestDuo", 3, 2, "outpost", 8, 8),
+                2: tables.LevelRow(2, "TestTrio", 3, 1, "outpost", 8, 8)}
+    t.points = {0: [0, 1], 1: [2], 2: [3]}
+    return t
+
+
+class Refusals(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.tables = make_tables()
+
+    def level(self, text, name="room.level"):
+        path = Path(self.dir.name) / name
+        path.write_text(text)
+        lv = parse_level(path, self.tables)
+        checks.check_level(lv, self.tables)
+        return lv
+
+    def game(self, *texts):
+        levels = {}
+        for i, text in enumerate(texts):
+            lv = self.level(text, f"l{i}.level")
+            levels[lv.id] = lv
+        checks.check_game(levels, self.tables)
+
+    def refused(self, fn, line, reason):
+        with self.assertRaises(SourceError) as ctx:
+            fn()
+        self.assertTrue(ctx.exception.path.endswith(".level") or ctx.exception.path.endswith(".txt"))
+        self.assertEqual(ctx.exception.line, line, ctx.exception)
+        self.assertIn(reason, ctx.exception.reason)
+
+    def test_valid_room_is_accepted(self):
+        lv = self.level(ROOM)
+        self.assertEqual((lv.width, lv.height), (8, 8))
+        self.assertEqual(lv.entities[1].procs["dest"].points, [1])
+
+    def test_single_level_refusals(self):
+        duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace("point 0 0,0 keep\npoint 1 48,80 right",
+                                                                           "point 2 48,80 right")
+        cases = [
+            ("size not a power of two", ROOM.replace("size 8 8", "size 6 8"), 2, "powers of two"),
+            ("size above 16384 cells", ROOM.replace("size 8 8", "size 256 128"), 2, "above the 16384"),
+            ("smaller than the level's places", ROOM.replace("size 8 8", "size 4 8").replace(
+                "########\n", "####\n").replace("#......#\n", "#..#\n"), 2, "at least 8 x 8"),
+            ("entity outside", ROOM.replace("Door 96,80", "Door 130,80"), 16, "outside the level"),
+            ("level point outside", ROOM.replace("point 1 48,80", "point 1 48,200"), 14, "outside the level"),
+            ("level point inside a wall", ROOM.replace("point 1 48,80", "point 1 8,80"), 14, "inside a wall"),
+            ("level point in the air", ROOM.replace("point 1 48,80", "point 1 48,40"), 14, "no ground"),
+            ("level point over spikes", ROOM.replace("#......#\n########", "#..^...#\n########").replace(
+                "point 1 48,80", "point 1 56,64"), 14, "no ground"),
+            ("two-player level with one start", duo, 1, "exactly two player starts"),
+            ("field out of range", ROOM.replace('Door 96,80 dest="1"', 'Door 96,80 type=9 dest="1"'), 16,
+             "type = 9 is out of range 0..6"),
+            ("field wider than its bits", ROOM.replace('Door 96,80 dest="1"', 'Trigger 96,80 width=4000 script=runX'),
+             16, "out of range"),
+            ("unknown kind", ROOM.replace("Door 96,80", "Doorway 96,80"), 16, "unknown entity kind 'Doorway'"),
+            ("unknown field", ROOM.replace('dest="1"', 'colour=2 dest="1"'), 16, "unknown key 'colour'"),
+            ("unknown flag", ROOM.replace('dest="1"', 'colour dest="1"'), 16, "neither a field"),
+            ("unknown cell character", ROOM.replace("#......#\n#......#\n#......#\n#......#\n#......#",
+                                                    "#......#\n#..?...#\n#......#\n#......#\n#......#"), 6,
+             "'?' at column 3 means nothing"),
+            ("short row", ROOM.replace("#......#\n#......#\n#......#\n#......#\n#......#",
+                                       "#......#\n#.....#\n#......#\n#......#\n#......#"), 6, "7 characters wide"),
+            ("a point of another level", ROOM.replace("point 1 48,80", "point 2 48,80"), 14, "belongs to another level"),
+            ("a point of the level missing", ROOM.replace("point 1 48,80 right\n", ""), 1, "[1] belong to this level"),
+            ("a trigger without its script", ROOM.replace('Door 96,80 dest="1"', "Trigger 96,80 width=16 height=16"),
+             16, "needs script="),
+            ("a repeated polyline point", ROOM + "polyline 0 16,16 32,32 32,32\n", 17, "length 0"),
+            ("a bad destination", ROOM.replace('dest="1"', 'dest="to the left"'), 16, "expected 'LP'"),
+            ("a procedure its kind has not", ROOM.replace('dest="1"', 'dest="1" guard="true"'), 16,
+             "has no guard="),
+            ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
+                "Door 96,80", "Door 96,80 #4"), 16, "object number 4 is given twice"),
+        ]
+        for name, text, line, reason in cases:
+            with self.subTest(name):
+                self.refused(lambda: self.level(text), line, reason)
+
+    def test_game_refusals(self):
+        other = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace(
+            "point 0 0,0 keep\npoint 1 48,80 right", "point 2 48,80 right").replace(
+            "PlayerStart 32,82", "PlayerStart 32,82\nPlayerStart 48,82")
+        trio = ROOM.replace("level 0 TestRoom", "level 2 TestTrio").replace(
+            "point 0 0,0 keep\npoint 1 48,80 right", "point 3 48,80 right")
+        self.game(ROOM, other, trio)  # valid together
+        many = ROOM + filler(382)
+        cases = [
+            ("door to a point no level defines", [ROOM.replace('dest="1"', 'dest="7"'), other, trio], 16,
+             "leads to level point 7, which no level defines"),
+            ("checkpoint to a point no level defines",
+             [ROOM + "Checkpoint 48,80 point=9 index=3\n", other, trio], 17, "level point 9"),
+            ("a checkpoint index twice",
+             [ROOM + "Checkpoint 48,80 point=1 index=3\n", other + "Checkpoint 48,80 point=2 index=3\n", trio], 17,
+             "checkpoint index 3 is used twice"),
+            ("more than 1024 records on a planet", [many, other + filler(381), trio + filler(382)], 1,
+             "remembers 1024 per planet"),
+        ]
+        for name, texts, line, reason in cases:
+            with self.subTest(name):
+                self.refused(lambda: self.game(*texts), line, reason)
+
+    def test_more_than_384_records(self):
+        text = ROOM + filler(383)
+        self.refused(lambda: self.level(text), 16 + 383, "a level holds at most 384")
+
+
+if __name__ == "__main__":
+    unittest.main()

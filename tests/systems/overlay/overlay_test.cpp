@@ -1,0 +1,338 @@
+// The overlay system: switching the one current overlay, the completion of
+// pausing popups, and the pause key's routing with its blockers.
+#include <string>
+#include <vector>
+
+#include "drune/audio/songs.h"
+#include "drune/scenes.h"
+#include "drune/systems/transition.h"
+#include "overlay_fixture.h"
+#include "scenes/pda/pda.h"
+#include "systems/frogapplecounter.h"
+#include "systems/overlay/pausepopup.h"
+#include "systems/player.h"
+#include "systems/playerinput.h"
+#include "systems/world.h"
+
+namespace overlaytest {
+namespace {
+
+namespace sys = drune::systems;
+
+std::vector<std::string> gTrace;
+void completed() { gTrace.emplace_back("completed"); }
+void backToDialogue() {
+    gTrace.emplace_back("back to dialogue");
+    ov::setOverlayImpl(ov::okDialogue);
+}
+
+class Overlays : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        gTrace.clear();
+    }
+    static int pauseCount() { return sys::nextPauseVal; }
+};
+
+TEST_F(Overlays, SwitchingToTheCurrentKindAgainChangesNothing) {
+    // The box up with its line, and a pausing popup with its completion pending.
+    ov::setOverlayImpl(ov::okDialogue);
+    std::strcpy(utils::commonTextBuffer, "Hello.");
+    box::doReveal();
+    frame(40);
+    ASSERT_EQ(box::state.dialogueState, box::bsShown);
+    const box::State before = box::state;
+    ov::setOverlayImpl(ov::okDialogue);
+    EXPECT_EQ(box::state, before);
+
+    ov::showItemPopup(7, completed);
+    ASSERT_EQ(pauseCount(), 1);
+    ov::setOverlayImpl(ov::okItemPopup);
+    EXPECT_TRUE(popups::state.popups[ov::okItemPopup].shown);
+    EXPECT_EQ(popups::state.popups[ov::okItemPopup].opens, 1);
+    EXPECT_TRUE(gTrace.empty());
+    EXPECT_EQ(pauseCount(), 1);
+}
+
+TEST_F(Overlays, APausingPopupReplacedBeforeItEndsUnpausesAndCompletesOnce) {
+    struct Case {
+        const char* name;
+        void (*show)();
+        uint8_t kind;
+        uint8_t replacement;
+    };
+    const Case cases[] = {
+        {"item by none", [] { ov::showItemPopup(3, completed); }, ov::okItemPopup, ov::okNone},
+        {"new app by dialogue", [] { ov::showNewAppPopup(2, completed); }, ov::okNewAppPopup, ov::okDialogue},
+        {"friend by item", [] { ov::showFriendPopup(4, true, completed); }, ov::okFriendPopup, ov::okItemPopup},
+        {"scorecard by none", [] { ov::showScorecardPopup(1, completed, false, 0, false); }, ov::okScorecard,
+         ov::okNone},
+        {"help by controls", [] { ov::showHelpPopup(2, 1, completed); }, ov::okHelpPopup, ov::okControlsPopup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ov::setOverlayImpl(ov::okNone);
+        gTrace.clear();
+        c.show();
+        EXPECT_EQ(ov::state.currentOverlay, c.kind);
+        EXPECT_EQ(pauseCount(), 1);
+        frame(3);  // paused: nothing ends it
+        EXPECT_TRUE(gTrace.empty());
+        ov::setOverlayImpl(c.replacement);
+        EXPECT_EQ(gTrace, std::vector<std::string>{"completed"});
+        EXPECT_EQ(pauseCount(), 0);
+        EXPECT_EQ(ov::state.overlayCallback, nullptr);
+        // Ending it again later does nothing more.
+        popups::finish(c.kind);
+        ov::setOverlayImpl(ov::okNone);
+        EXPECT_EQ(gTrace.size(), 1u);
+        EXPECT_EQ(pauseCount(), 0);
+    }
+}
+
+TEST_F(Overlays, APopupThatEndsByItselfLeavesTheOverlayItsCompletionChose) {
+    ov::showItemPopup(9, backToDialogue);
+    press(0, 1u << gameinput::gkConfirm);  // the player closes the popup
+    frame();
+    EXPECT_EQ(gTrace, std::vector<std::string>{"back to dialogue"});
+    EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
+    EXPECT_EQ(box::state.dialogueState, box::bsBuildStart);
+    EXPECT_EQ(pauseCount(), 0);
+}
+
+TEST_F(Overlays, WhenASwitchEndsAPopupWhoseCompletionSwitchesTooTheOuterKindWins) {
+    ov::showItemPopup(9, backToDialogue);
+    ov::showFriendPopup(5, false, completed);  // replaces the item popup
+    EXPECT_EQ(gTrace, std::vector<std::string>{"back to dialogue"});
+    EXPECT_EQ(ov::state.currentOverlay, ov::okFriendPopup);
+    EXPECT_TRUE(popups::state.popups[ov::okFriendPopup].shown);
+    EXPECT_EQ(pauseCount(), 1);  // the item's pause given back, the card's taken
+    popups::finish(ov::okFriendPopup);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"back to dialogue", "completed"}));
+    EXPECT_EQ(pauseCount(), 0);
+}
+
+TEST_F(Overlays, ANewSceneReopensTheKindThatWasCurrent) {
+    ov::setOverlayImpl(ov::okDialogue);
+    frame(12);
+    ASSERT_GE(box::state.dialogueState, box::bsHidden);
+    sys::closeLocalSystems();  // the scene ends
+    EXPECT_EQ(ov::state.overlaySys, nullptr);
+    EXPECT_EQ(box::state.dialogueState, box::bsClosed);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
+    ov::state.pausingDisabled = true;
+    openOverlaySys();
+    EXPECT_EQ(box::state.dialogueState, box::bsBuildStart);
+    EXPECT_FALSE(ov::state.pausingDisabled);
+
+    ov::setOverlayImpl(ov::okControlsPopup);
+    const int opens = popups::state.popups[ov::okControlsPopup].opens;
+    sys::closeLocalSystems();
+    openOverlaySys();
+    EXPECT_EQ(popups::state.popups[ov::okControlsPopup].opens, opens + 1);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okControlsPopup);
+}
+
+TEST_F(Overlays, AKindPastTheLastChangesNothingAndIsLogged) {
+    ov::setOverlayImpl(ov::okDialogue);
+    ov::setOverlayImpl(13);
+    ov::setOverlayImpl(255);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
+    EXPECT_EQ(box::state.dialogueState, box::bsBuildStart);
+    EXPECT_TRUE(host.loggedContaining("no overlay kind 13"));
+    EXPECT_TRUE(host.loggedContaining("no overlay kind 255"));
+}
+
+TEST_F(Overlays, AFriendPastTheLastShowsNothingButItsCallerGoesOn) {
+    ov::setOverlayImpl(ov::okDialogue);
+    ov::showFriendPopup(67, true, completed);
+    EXPECT_EQ(gTrace, std::vector<std::string>{"completed"});
+    EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
+    EXPECT_FALSE(popups::state.popups[ov::okFriendPopup].shown);
+    EXPECT_EQ(pauseCount(), 0);
+    EXPECT_TRUE(host.loggedContaining("no friend 67"));
+    ov::showFriendPopup(66, true, completed);  // the last friend is shown
+    EXPECT_TRUE(popups::state.popups[ov::okFriendPopup].shown);
+}
+
+// ---------------------------------------------------------------- pause key
+
+int gKeyDown = -1;
+bool keyIsDown(int32_t key) { return key == gKeyDown; }
+bool keyWasUp(int32_t) { return false; }
+
+class PauseKey : public Overlays {
+protected:
+    void SetUp() override {
+        Overlays::SetUp();
+        gKeyDown = -1;
+        host.mem().services.keyIsDown = keyIsDown;
+        host.mem().services.keyWasDown = keyWasUp;
+    }
+    // Player 1 has the abort key of its own (both players start with one layout).
+    static void pressAbortKey(int player) {
+        gameinput::controls[1].bindings[gameinput::gkAbort].keycode = 0x4000'0045;  // F12
+        gKeyDown = static_cast<int>(gameinput::getKeycode(gameinput::gkAbort, player));
+    }
+    // Frames until the handheld menu is requested; -1 when it is not.
+    static int framesUntilMenu(int limit = 30) {
+        for (int n = 1; n <= limit; ++n) {
+            frame();
+            releaseAll();
+            gKeyDown = -1;
+            if (drune::scenes::status == drune::scenes::ssBeginSubscene) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(PauseKey, InStoryPlayFadesIntoTheHandheldMenu) {
+    struct Case {
+        const char* name;
+        void (*request)();
+        uint8_t app;
+    };
+    const Case cases[] = {
+        {"pause key of player 0", [] { press(0, 1u << gameinput::gkPause); }, 3},
+        {"pause key of player 1", [] { press(1, 1u << gameinput::gkPause); }, 3},
+        {"abort key of player 0", [] { pressAbortKey(0); }, scenes::pda::kAppSettings},
+        {"abort key of player 1", [] { pressAbortKey(1); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ov::setOverlayImpl(ov::okDialogue);
+        scenes::pda::pda_setTrueAppKind(3);
+        c.request();
+        frame();
+        EXPECT_EQ(pauseCount(), 1);
+        EXPECT_NE(sys::transition::transitionSys, nullptr);
+        EXPECT_EQ(effectsStarted(), std::vector<int>{107});
+        EXPECT_EQ(drune::audio::musicFadeTarget(), 153);
+        const int n = framesUntilMenu();
+        EXPECT_EQ(n, 8);  // a fade at speed 32
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::pda::Pda);
+        EXPECT_EQ(pauseCount(), 0);
+        EXPECT_EQ(ov::state.currentOverlay, ov::okNone);
+        EXPECT_EQ(scenes::pda::state.trueAppKind, c.app);
+    }
+}
+
+TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
+    struct Case {
+        uint32_t keys0, keys1;
+        bool abort1;
+        int64_t player;
+    };
+    const Case cases[] = {
+        {1u << gameinput::gkPause, 0, false, 0},
+        {0, 1u << gameinput::gkPause, false, 1},
+        {0, 0, true, 1},
+        {1u << gameinput::gkPause, 1u << gameinput::gkPause, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player);
+        TearDown();
+        SetUp();
+        systems::world::state.mpMode = true;
+        press(0, c.keys0);
+        press(1, c.keys1);
+        if (c.abort1) pressAbortKey(1);
+        frame();
+        const auto& p = popups::state.popups[ov::okMpPausePopup];
+        EXPECT_EQ(ov::state.currentOverlay, ov::okMpPausePopup);
+        EXPECT_TRUE(p.shown);
+        EXPECT_EQ(p.value, c.player);
+        EXPECT_EQ(pauseCount(), 1);
+        EXPECT_EQ(effectsStarted(), std::vector<int>{107});
+        EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
+        EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
+        EXPECT_EQ(sys::transition::transitionSys, nullptr);
+    }
+    // The popup ends its own pause; a later request shows it again, same kind.
+    releaseAll();
+    press(0, 1u << gameinput::gkCancel);
+    frame();
+    EXPECT_FALSE(popups::state.popups[ov::okMpPausePopup].shown);
+    EXPECT_EQ(pauseCount(), 0);
+    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
+    releaseAll();
+    frame();
+    press(1, 1u << gameinput::gkPause);
+    frame();
+    EXPECT_TRUE(popups::state.popups[ov::okMpPausePopup].shown);
+    EXPECT_EQ(popups::state.popups[ov::okMpPausePopup].opens, 1);
+}
+
+TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {
+    savedata::sav.modeFlags = 1;
+    press(0, 1u << gameinput::gkPause);
+    frame();
+    EXPECT_EQ(ov::state.currentOverlay, ov::okPausePopup);
+    EXPECT_TRUE(popups::state.popups[ov::okPausePopup].shown);
+    EXPECT_EQ(pauseCount(), 1);
+    EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
+    namespace fac = systems::frogapplecounter;
+    EXPECT_TRUE(ov::pausepopup::pausePopupShown);
+    ASSERT_NE(fac::state.frogAppleCounterSys, nullptr);
+    EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kShowing);
+    EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
+    // Only player 0's pause key resumes.
+    releaseAll();
+    frame();
+    press(1, 1u << gameinput::gkPause);
+    frame();
+    EXPECT_TRUE(popups::state.popups[ov::okPausePopup].shown);
+    releaseAll();
+    frame();
+    press(0, 1u << gameinput::gkPause);
+    frame();
+    EXPECT_FALSE(popups::state.popups[ov::okPausePopup].shown);
+    EXPECT_FALSE(ov::pausepopup::pausePopupShown);
+    EXPECT_EQ(pauseCount(), 0);
+    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
+    EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kLeaving);
+}
+
+TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
+    struct Case {
+        const char* name;
+        void (*block)();
+    };
+    const Case cases[] = {
+        {"input lock", [] { systems::playerinput::inputLock = 1; }},
+        {"script in progress", [] { systems::cutscene::bools = systems::cutscene::cbDialogueOpen; }},
+        {"in a subscene", [] { drune::scenes::status = drune::scenes::ssSubscene; }},
+        {"subscene end requested", [] { drune::scenes::status = drune::scenes::ssEndSubscene; }},
+        {"systems paused", [] { sys::pause(); }},
+        {"transition running", [] { sys::transition::closingFade(4, nullptr); }},
+        {"handheld menu exiting", [] { scenes::pda::state.exiting = true; }},
+        {"player dead", [] { systems::player::state.mode = systems::player::pmDead; }},
+        {"pausing disabled", [] { ov::state.pausingDisabled = true; }},
+    };
+    for (bool twoPlayer : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (twoPlayer ? " (two players)" : ""));
+            TearDown();
+            SetUp();
+            systems::world::state.mpMode = twoPlayer;
+            ov::setOverlayImpl(ov::okDialogue);
+            c.block();
+            const int paused = pauseCount();
+            const bool transition = sys::transition::transitionSys != nullptr;
+            press(0, 1u << gameinput::gkPause);
+            pressAbortKey(0);
+            frame();
+            EXPECT_EQ(pauseCount(), paused);
+            EXPECT_EQ(sys::transition::transitionSys != nullptr, transition);
+            EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
+            EXPECT_TRUE(effectsStarted().empty());
+            EXPECT_EQ(scenes::pda::state.trueAppKind, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace overlaytest

@@ -1,0 +1,243 @@
+// The spawn kind table: what each kind of entity becomes when a level opens
+// (records, actors at once, hooks, altars, nothing), the stand-in kinds and
+// the capacity of the records.
+#include "systems/spawnkinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "actors/standins/standin.h"
+#include "drune/objs.h"
+#include "drune/systems.h"
+#include "game_test.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/kit/oam.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "systems/spawner_links.h"
+#include "tests/systems/spawn_level.h"
+#include "wendle/savedata.h"
+
+namespace {
+
+using namespace spawntest;
+namespace actors = systems::actors;
+namespace kinds = systems::spawnkinds;
+namespace hooks = systems::spawners::links::standin;
+namespace standins = ::actors::standins;
+
+class SpawnKinds : public test::GameTest {
+protected:
+    SpawnLevel level{64, 64};  // 1024 x 1024 pixels
+
+    static int liveActors() {
+        int n = 0;
+        for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) n += a->impl != nullptr;
+        return n;
+    }
+    static std::string nameOf(const ActorImpl* impl) { return impl ? impl->getName() : "none"; }
+};
+
+TEST_F(SpawnKinds, ThePlayerStartTheGapsAndKindsPast228MakeNothing) {
+    for (uint16_t kind : {0, 62, 65, 229, 300, 65535}) level.add(entity(100, 100, kind));
+    level.open();
+    cameraAt(100, 100);
+    systems::spawners::fullUpdate();
+    EXPECT_EQ(systems::spawners::state.count, 0);
+    EXPECT_EQ(liveActors(), 0);
+    EXPECT_EQ(hooks::state, hooks::State{});
+}
+
+TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord) {
+    const uint16_t immediate[] = {39, 99, 112, 165, 178};
+    for (uint16_t kind : immediate) level.add(entity(100, 100, kind));
+    level.open();
+    EXPECT_EQ(systems::spawners::state.count, 0);
+    EXPECT_EQ(liveActors(), 5);
+    for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) EXPECT_EQ(a->backRef, nullptr);
+    // The camera far away takes nothing away.
+    cameraAt(900, 900);
+    for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
+    EXPECT_EQ(liveActors(), 5);
+    for (uint16_t kind : immediate) EXPECT_EQ(standins::live(kind), 1) << kind;
+}
+
+TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParameter) {
+    struct Case {
+        const char* name;
+        SpawnInfo info;
+        bool atOnce;
+    };
+    SpawnInfo widened35 = entity(100, 100, 35);
+    widened35.nearRect = around(100, 100, 520, 380);
+    SpawnInfo shifted76 = entity(100, 100, 76);
+    shifted76.nearRect.left += 1;
+    SpawnInfo widened95 = entity(100, 100, 95);
+    widened95.nearRect.bottom += 16;
+    const Case cases[] = {
+        {"trap door, default", entity(100, 100, 35), true},
+        {"trap door, widened", widened35, false},
+        {"slide block, default", entity(100, 100, 76), true},
+        {"slide block, shifted", shifted76, false},
+        {"clockwork key, default", entity(100, 100, 95), true},
+        {"clockwork key, widened", widened95, false},
+        {"rotating block, bit 2 clear", entity(100, 100, 55, 0xFB), true},
+        {"rotating block, bit 2 set", entity(100, 100, 55, 0x04), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        korri::modules::runAll();
+        level.entities = {c.info};
+        level.open();
+        EXPECT_EQ(systems::spawners::state.count, c.atOnce ? 0 : 1);
+        EXPECT_EQ(liveActors(), c.atOnce ? 1 : 0);
+        if (!c.atOnce) {
+            // A record follows the camera like any other entity.
+            cameraAt(100, 100);
+            systems::spawners::fullUpdate();
+            EXPECT_NE(record(0).actor, nullptr);
+        }
+    }
+}
+
+TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
+    struct Case {
+        uint16_t kind;
+        hooks::Hook hook;
+        bool toldTheRecord;
+    };
+    const Case cases[] = {
+        {2, hooks::hkBreakable, true},   {32, hooks::hkObsidian, false},     {57, hooks::hkShardrock, false},
+        {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
+        {75, hooks::hkDeathRay, true},   {98, hooks::hkTotummyDoor, false},
+    };
+    for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
+    level.open();
+    ASSERT_EQ(systems::spawners::state.count, std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(hooks::state.calls[c.hook], 1);
+        EXPECT_EQ(hooks::state.last[c.hook].info, &level.entities[i]);
+        EXPECT_EQ(hooks::state.last[c.hook].spawner, c.toldTheRecord ? &record(static_cast<int64_t>(i)) : nullptr);
+        EXPECT_EQ(record(static_cast<int64_t>(i)).spawnInfo, &level.entities[i]);
+        EXPECT_EQ(record(static_cast<int64_t>(i)).impl, kinds::kindImpls[c.kind]);
+    }
+}
+
+TEST_F(SpawnKinds, OnOffSwitchesRestoreTheirSavedSwitchGroup) {
+    // Saved switch 3 (bits 17-23) drives group 5 (bits 11-15).
+    const uint32_t param = 3u << 17 | 5u << 11;
+    savedata::sav.switchFlags = 1u << 2;
+    level.add(entity(100, 100, 77, param));
+    level.add(entity(200, 100, 78, 4u << 17 | 6u << 11));  // saved switch 4 is off
+    level.open();
+    EXPECT_EQ(systems::spawners::state.count, 2);
+    EXPECT_TRUE(systems::world::switchIsOn(5));
+    EXPECT_FALSE(systems::world::switchIsOn(6));
+}
+
+TEST_F(SpawnKinds, AltarsGoToTheAltarSystemsWithoutARecord) {
+    struct Case {
+        uint16_t kind;
+        int altarKind;
+        bool wildcard;
+    };
+    const Case cases[] = {{11, 0, false}, {12, 2, false}, {13, 1, false}, {15, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        korri::modules::runAll();
+        level.entities = {entity(100, 100, c.kind)};
+        level.open();
+        EXPECT_EQ(systems::spawners::state.count, 0);
+        EXPECT_EQ(hooks::state.calls[hooks::hkAltar], 1);
+        EXPECT_EQ(hooks::state.last[hooks::hkAltar].altarKind, c.altarKind);
+        EXPECT_EQ(hooks::state.last[hooks::hkAltar].wildcard, c.wildcard);
+    }
+    korri::modules::runAll();
+    level.entities = {entity(100, 100, 221)};
+    level.open(true);
+    EXPECT_EQ(systems::spawners::state.count, 0);
+    EXPECT_EQ(hooks::state.calls[hooks::hkMAltar], 1);
+    EXPECT_EQ(hooks::state.last[hooks::hkMAltar].info, &level.entities[0]);
+}
+
+TEST_F(SpawnKinds, TheAltarExitIsChosenByThePlayerCountWhenTheLevelOpens) {
+    for (bool twoPlayer : {false, true}) {
+        SCOPED_TRACE(twoPlayer ? "two players" : "one player");
+        korri::modules::runAll();
+        level.entities = {entity(100, 100, 14)};
+        level.open(twoPlayer);
+        EXPECT_EQ(nameOf(record(0).impl), twoPlayer ? "MAltarExit" : "AltarExit");
+        systems::world::state.mpMode = !twoPlayer;  // later changes do not matter
+        cameraAt(100, 100);
+        systems::spawners::fullUpdate();
+        EXPECT_EQ(nameOf(record(0).actor->impl), twoPlayer ? "MAltarExit" : "AltarExit");
+    }
+}
+
+TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
+    const std::pair<uint16_t, const char*> named[] = {
+        {1, "Ship"}, {3, "Ensis"}, {16, "Door"}, {40, "Trigger"}, {60, "Crate"}, {126, "Checkpoint"},
+        {200, "AlbyShip"}, {222, "MCheckpoint"}, {228, "PcHelper"},
+    };
+    for (auto [kind, name] : named) EXPECT_EQ(nameOf(kinds::kindImpls[kind]), name) << kind;
+
+    int plain = 0;
+    for (uint16_t kind = 1; kind <= 228; ++kind) {
+        if (!kinds::kindImpls[kind]) continue;
+        level.add(entity(100, 100, kind));
+        ++plain;
+    }
+    level.open();
+    // 229 kinds: 3 make nothing, 5 altars have no actor kind; 9 are created
+    // at once (5 always, 3 with their default rectangle, the rotating block
+    // with bit 2 clear).
+    EXPECT_EQ(plain, 229 - 3 - 5);
+    EXPECT_EQ(systems::spawners::state.count, plain - 9);
+    EXPECT_EQ(liveActors(), 9);
+}
+
+TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
+    level.add(entity(200, 120, 57));
+    level.open();
+    cameraAt(160, 90);
+    drune::systems::camera::cameraOffset = {0, 0};
+    systems::spawners::fullUpdate();
+    EXPECT_EQ(standins::live(57), 1);
+    Actor* a = record(0).actor;
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(standins::isStandin(a));
+    EXPECT_EQ(standins::markerOf(a).kind, 57);
+
+    drune::objs::objNum = drune::objs::kObjCount;
+    drune::systems::drawSystems();
+    const OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::kObjCount - 1];
+    EXPECT_EQ(static_cast<int16_t>(e.attr1 >> 16), 200 - 16);  // centred on the entity
+    EXPECT_EQ(static_cast<int16_t>(e.attr0 >> 16), 120 - 4);
+    const auto& g = korri::graphics::staticGfxData[korri::graphics::gfxStandinMarker];
+    EXPECT_EQ(std::memcmp(korri::kit::obj_tile_manager::objTileMem(static_cast<int>(e.attr2 & 0x7FF)),
+                          korri::graphics::frameWords(g, 57), g.frameSize * 4u),
+              0);
+
+    cameraAt(900, 900);
+    systems::spawners::fullUpdate();
+    EXPECT_EQ(standins::live(57), 0);
+    EXPECT_EQ(standins::state.created[57], 1u);
+}
+
+TEST_F(SpawnKinds, ALevelNeeding385RecordsStopsTheGame) {
+    for (int i = 0; i < 384; ++i) level.add(entity(100, 100, 3));
+    level.open();
+    EXPECT_EQ(systems::spawners::state.count, 384);
+
+    korri::modules::runAll();
+    level.add(entity(100, 100, 3));
+    EXPECT_THROW(level.open(), test::PanicCalled);
+    ASSERT_EQ(host.panics.size(), 1u);
+    EXPECT_EQ(host.panics[0], "spawners(278, 13) `not spawners.isFull` Ran out of spawners!");
+}
+
+}  // namespace

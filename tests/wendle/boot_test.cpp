@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "drune/scenes.h"
+#include "drune/systems.h"
+#include "drune/systems/fader.h"
+#include "game_test.h"
+#include "korri/irq.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/platform.h"
+#include "korri/utils.h"
+#include "savedata.h"
+#include "scenes/langselect.h"
+#include "scenes/newtitle.h"
+#include "scenes/unlockgbp.h"
+#include "wendle/main.h"
+
+extern "C" {
+void korriAppUpdate();
+void korriAppHandleIrq(int32_t irq);
+hw::LcdSize korriAppGetLcdSize();
+}
+
+namespace {
+
+using drune::scenes::SceneObj;
+
+class Boot : public test::GameTest {
+protected:
+    void boot() {
+        wendle::runModuleInitialisers();
+        wendle::boot();
+    }
+    // One runner step: the update, then the vertical blank.
+    void step(uint16_t keys = 0) {
+        host.holdKeys(keys);
+        korriAppUpdate();
+        korriAppHandleIrq(0);
+    }
+};
+
+TEST_F(Boot, StorefrontLanguageDecidesLanguageAndFirstScene) {
+    struct Case {
+        const char* storefront;
+        int language;  // -1: unknown
+    };
+    const Case cases[] = {
+        {"english", 0}, {"french", 1},     {"spanish", 2}, {"latam", 2},   {"japanese", 3}, {"schinese", 4},
+        {"brazilian", 5}, {"arabic", 6},   {"german", 7},  {"", -1},       {"English", -1}, {"klingon", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storefront);
+        host.logs.clear();
+        host.mem().reg16(hw::reg::WAITCNT) = 0;
+        host.storefrontLanguage = c.storefront;
+        host.files.clear();  // a first start: no save image yet
+        setLanguage(3);
+        boot();
+        const std::string unknownLine = std::string("Unknown language '") + c.storefront + "'";
+        if (c.language >= 0) {
+            EXPECT_EQ(getLanguage(), c.language);
+            EXPECT_FALSE(host.logged(unknownLine));
+            EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+        } else {
+            EXPECT_EQ(getLanguage(), 0);  // reset options
+            EXPECT_TRUE(host.logged(unknownLine));
+            EXPECT_EQ(drune::scenes::nextScene, &scenes::langselect::LangSelect);
+        }
+        korriAppUpdate();
+        EXPECT_EQ(drune::scenes::currentScene, drune::scenes::nextScene);
+    }
+}
+
+TEST_F(Boot, ValidStoredOptionsAreKeptAndTheStorefrontIsNotAsked) {
+    host.storefrontLanguage = "german";
+    boot();  // a first start: stores German
+    ASSERT_EQ(host.storefrontLanguageCalls, 1);
+    host.storefrontLanguage = "french";
+    for (uint16_t waitcnt : {0, 0x4014}) {  // a new start of the runner, and a soft reset
+        SCOPED_TRACE(waitcnt);
+        host.mem().reg16(hw::reg::WAITCNT) = waitcnt;
+        boot();
+        EXPECT_EQ(host.storefrontLanguageCalls, 1);
+        EXPECT_EQ(getLanguage(), 7);
+        EXPECT_FALSE(wendle::unknownLanguage);
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+    }
+}
+
+TEST_F(Boot, RegistersStandingSystemsAndInterrupts) {
+    host.mem().reg16(hw::reg::DISPCNT) = 0x1234;
+    host.mem().vram[100] = 9;
+    host.mem().reg16(hw::reg::MISSION_RETURN) = 0;
+    boot();
+    EXPECT_FALSE(wendle::wasSoftReset);
+    EXPECT_EQ(host.mem().reg16(hw::reg::WAITCNT), 0x4014);
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT), 0);
+    EXPECT_EQ(host.mem().vram[100], 0);
+    EXPECT_EQ(host.mem().reg16(hw::reg::IE) & 1, 1);
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPSTAT) & 0x8, 0x8);
+
+    std::string systems;
+    for (auto* s = drune::systems::head; s; s = s->next)
+        systems += std::string(s->procs->getName()) + ":" + std::to_string(s->order) + " ";
+    EXPECT_EQ(systems, "faderSys:130 rumblerSys:150 delayDrawSys:250 uibuttonsSys:251 ");
+    for (auto* s = drune::systems::head; s; s = s->next) EXPECT_EQ(s->flags, drune::systems::sfGlobal);
+
+    // A second boot after a reload of the module takes the soft-reset path.
+    boot();
+    EXPECT_TRUE(wendle::wasSoftReset);
+}
+
+TEST_F(Boot, MissionReturnGoesToTheTitleWhateverTheLanguage) {
+    host.storefrontLanguage = "";
+    host.mem().reg16(hw::reg::MISSION_RETURN) = 3;
+    boot();
+    EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+    step();
+    EXPECT_TRUE(host.logged("Go straight to mission select."));
+    EXPECT_EQ(scenes::newtitle::selectedMission, 2);
+    EXPECT_EQ(host.mem().reg16(hw::reg::MISSION_RETURN), 0);
+}
+
+TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
+    host.storefrontLanguage = "german";
+    boot();
+    EXPECT_EQ(korri::utils::prngState, 0x75FA524Bu);
+    step();
+    EXPECT_EQ(korri::utils::prngState, 0xC9D69FD2u);
+    EXPECT_TRUE(host.logged("Normal title screen."));
+    const uint16_t titleBackdrop = host.mem().bgPalMem[0];
+    EXPECT_NE(titleBackdrop, 0);
+    EXPECT_NE(host.mem().reg16(hw::reg::DISPCNT), 0);
+    EXPECT_GT(host.stopDmaCalls, 0);
+
+    host.storefrontLanguage = "";
+    host.files.clear();  // a first start again: no save image
+    host.mem().reg16(hw::reg::WAITCNT) = 0;
+    boot();
+    step();
+    EXPECT_NE(host.mem().bgPalMem[0], 0);
+    EXPECT_NE(host.mem().bgPalMem[0], titleBackdrop);  // each stand-in has its own look
+}
+
+TEST_F(Boot, OnlyACompletedUpdateIsDrawn) {
+    boot();
+    step();
+    drune::systems::fader::setFade(0);  // the boot's fade-in is not what this is about
+    korri::kit::pal_manager::colorBuf[0] = 0x0123;
+    korriAppHandleIrq(0);  // a second vertical blank without an update
+    EXPECT_NE(host.mem().bgPalMem[0], 0x0123);
+    EXPECT_EQ(host.mem().reg16(hw::reg::IME), 1);
+    korriAppUpdate();
+    korriAppHandleIrq(0);
+    EXPECT_EQ(host.mem().bgPalMem[0], 0x0123);
+}
+
+void throwingUpdate() { throw std::runtime_error("update broke"); }
+void throwingDraw() { throw std::runtime_error("draw broke"); }
+void nothing() {}
+constexpr SceneObj kBadUpdate = {.show = nothing, .hide = nothing, .update = throwingUpdate, .draw = nothing};
+constexpr SceneObj kBadDraw = {.show = nothing, .hide = nothing, .update = nothing, .draw = throwingDraw};
+
+TEST_F(Boot, FailuresInAFrameEndTheGameWithTheirMessage) {
+    boot();
+    step();
+    drune::scenes::setScene(&kBadUpdate);
+    host.holdKeys(0);
+    EXPECT_THROW(korriAppUpdate(), test::PanicCalled);
+    EXPECT_FALSE(drune::scenes::canRedrawScene);
+    ASSERT_EQ(host.panics.size(), 1u);
+    EXPECT_EQ(host.panics[0], "main(30, 11) `false` update broke");
+
+    drune::scenes::setScene(&kBadDraw);
+    drune::scenes::status = drune::scenes::ssIdle;
+    drune::scenes::currentScene = &kBadDraw;
+    korriAppUpdate();
+    EXPECT_THROW(korriAppHandleIrq(0), test::PanicCalled);
+    EXPECT_EQ(host.panics.back(), "main(30, 11) `false` draw broke");
+}
+
+TEST_F(Boot, StartUpFailureTextCarriesTheMessage) {
+    host.env["SteamTenfoot"] = "2";
+    EXPECT_THROW(wendle::guarded([] { korri::platform::envb("SteamTenfoot"); }), test::PanicCalled);
+    EXPECT_EQ(host.panics.back(), "main(30, 11) `false` cannot interpret as a bool: 2");
+}
+
+TEST_F(Boot, SoftResetByTheKeyCombination) {
+    constexpr uint16_t kCombo = hw::keyA | hw::keyB | hw::keySelect | hw::keyStart;
+    boot();
+    step();
+    step(kCombo);  // from no keys: not a reset
+    EXPECT_EQ(host.mem().softResetRequest, 0);
+    step(0);
+    step(hw::keyA);
+    scenes::unlockgbp::gbpUnlockAlreadyRun = true;
+    korri::kit::pal_manager::colorBuf[256] = 0x7777;  // what a drawn frame would copy there
+    step(kCombo);
+    EXPECT_EQ(host.mem().softResetRequest, 1);
+    EXPECT_EQ(host.mem().reg16(hw::reg::WAITCNT), 0x4014);
+    // The frame of the request draws nothing over the blanked display or
+    // over the state kept for the next boot.
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT), 0);
+    EXPECT_EQ(host.mem().bgPalMem[0], 0);
+    EXPECT_EQ(host.mem().objPalMem[0], 0x0100);
+}
+
+TEST_F(Boot, GbpStateSurvivesTheReload) {
+    boot();
+    scenes::unlockgbp::gbpDetected = true;
+    scenes::unlockgbp::gbpUnlockAlreadyRun = true;
+    softResetSaveGbpState();
+    EXPECT_EQ(host.mem().objPalMem[0], 0x0101);
+    boot();
+    EXPECT_TRUE(scenes::unlockgbp::gbpDetected);
+    EXPECT_TRUE(scenes::unlockgbp::gbpUnlockAlreadyRun);
+}
+
+TEST(Exports, LcdSizeNeedsNoBlock) {
+    const hw::LcdSize size = korriAppGetLcdSize();
+    EXPECT_EQ(size.width, 320);
+    EXPECT_EQ(size.height, 180);
+}
+
+TEST(Languages, StorefrontNamesAreCaseSensitive) {
+    EXPECT_EQ(wendle::storefrontLanguageId("latam"), 2);
+    EXPECT_EQ(wendle::storefrontLanguageId("LATAM"), -1);
+    EXPECT_EQ(wendle::storefrontLanguageId("german "), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in screens draw background 0 from its own map: the screen blocks
+// of this block lie after the sprite tiles, not inside the character blocks.
+TEST_F(Boot, StandInScreenUsesTheScreenBlockArea) {
+    host.storefrontLanguage = "english";
+    boot();
+    step();
+    const uint16_t bg0cnt = host.mem().reg16(hw::reg::BG0CNT);
+    const uint32_t screenBlock = (bg0cnt >> 8) & 31;
+    const uint32_t charBlock = (bg0cnt >> 2) & 3;
+    const auto* map = reinterpret_cast<const uint16_t*>(host.mem().vram + 0x30000 + screenBlock * 0x800);
+    int bandEntries = 0;
+    for (int i = 0; i < 2 * 1024; ++i) bandEntries += map[i] != 0;
+    EXPECT_GT(bandEntries, 0);
+    // The tiles the map names hold pixels in the character block.
+    const uint8_t* tile = host.mem().vram + charBlock * 0x8000 + 32 * (map[0] ? map[0] : 1);
+    int pixels = 0;
+    for (int i = 0; i < 32; ++i) pixels += tile[i] != 0;
+    EXPECT_GT(pixels, 0);
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT) & 0x0107, 0x0100);  // mode 0, background 0 on
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "accolades.h"
+#include "drune/objs.h"
+#include "drune/systems/animtiles.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/sprites.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
+#include "game_test.h"
+#include "korri/modules.h"
+#include "scenes/newtitle.h"
+#include "actors/standins/standin.h"
+#include "gameinput.h"
+#include "scenes/pda/pda.h"
+#include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+#include "systems/spawner_links.h"
+#include "systems/spawners.h"
+#include "output/scenes/switch_links.h"
+#include "output/scenes/template.h"
+#include "systems/frogapplecounter.h"
+#include "systems/playerinput.h"
+#include "systems/overlay.h"
+#include "systems/overlay_links.h"
+#include "systems/playerpalettes.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
+#include "systems/splatfx.h"
+#include "systems/world.h"
+#include "visual_catalogue.h"
+#include "toasts.h"
+#include "wendle/main.h"
+
+extern "C" {
+void korriAppUpdate();
+void korriAppHandleIrq(int32_t irq);
+}
+
+namespace {
+
+namespace modules = korri::modules;
+
+using ModuleState = test::GameTest;
+
+TEST_F(ModuleState, PlatformThenEngineThenGameEachOnce) {
+    std::set<std::string> ids;
+    int last = 0;
+    for (const modules::ModuleEntry& m : modules::modules()) {
+        EXPECT_TRUE(ids.insert(m.id).second) << m.id << " twice";
+        EXPECT_GE(m.order, last) << m.id;
+        last = m.order;
+    }
+    const auto at = [&](const std::string& id) {
+        for (size_t i = 0; i < modules::modules().size(); ++i)
+            if (modules::modules()[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(at("korri_irq"), 0);
+    EXPECT_LT(at("korri_graphics"), at("drune_objs"));
+    EXPECT_LT(at("drune_systems"), at("systems_actors"));
+    EXPECT_LT(at("systems_overlay_overlaycommon"), at("main"));
+    EXPECT_LT(at("gameinput"), at("scenes_newtitle"));
+}
+
+// Played and poked until every module with a declared state holds something
+// else than its defaults, then started afresh: each state equals a fresh one.
+TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
+    wendle::boot();
+    for (int i = 0; i < 3; ++i) {
+        korriAppUpdate();
+        korriAppHandleIrq(0);
+    }
+    namespace camera = drune::systems::camera;
+    camera::shakeAmount = 1024;
+    camera::bounceFrame = 0;
+    camera::cameraOffset = {5, 6};
+    scenes::newtitle::selectedMission = 3;
+    systems::world::state.globalTimer = 7;
+    systems::player::state.spawnMode = systems::player::smSavePoint;
+    drune::systems::animtiles::state.animTilesEnd = 5;
+    openActorSys();
+    for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
+    toasts::showSavingToast(90);
+    accolades::incJumpsStat(1);
+    systems::frogapplecounter::showFrogAppleCounter();
+    systems::spawners::state.startAt = 3;
+    systems::spawners::links::standin::state.calls[0] = 1;
+    actors::standins::state.created[1] = 1;
+    output::scenes::tmpl::traceStep("a step");
+    output::scenes::links::setAltarItemTaken(true);
+    drune::objs::objAlloc();
+    gameinput::setRumbleEnabled(false, 1);
+    openCircularWindowSys();
+    openTransitionSys(drune::systems::transition::tkCircle, true, nullptr);
+    drune::systems::tileengine::oldTileScroll = {3, 4};
+    systems::cutscene::gift = 5;
+    drune::systems::sprites::acquire();
+    openPlayerInputSys();
+    systems::overlay::showHelpPopup(1, 0, nullptr);
+    systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
+    systems::overlay::links::hideCounter();
+    scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    systems::playerpalettes::openPlayerFaderSys();
+    openDustfxSys();
+    openSplatFxSys();
+    openExplosionSys();
+
+    int checked = 0;
+    for (const modules::ModuleEntry& m : modules::modules()) {
+        if (!m.atDefaults) continue;
+        ++checked;
+        EXPECT_FALSE(m.atDefaults()) << m.id << " was not changed by the test; change it so the check means something";
+    }
+    EXPECT_GE(checked, 4);
+
+    modules::runAll();
+    for (const modules::ModuleEntry& m : modules::modules()) {
+        if (m.atDefaults) {
+            EXPECT_TRUE(m.atDefaults()) << m.id;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,788 @@
+#!/usr/bin/env python3
+"""Draws the dialogue box (both reading directions), its name tag and the
+speakers' portraits into text pixel grids under content/gfx.
+
+Run by hand (python3 tools/gfx/author_dialogue.py) after changing a shape, a
+colour or a character below; the grids it writes are the sources the build
+reads. It rewrites its own files only: the two box pictures, the box palette,
+portrait_*.gfx and portrait_*.pal, and the portrait lines of manifest.txt and
+anims.txt (between their marker comments)."""
+import colorsys
+import math
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
+
+# ---------------------------------------------------------------- ids
+
+BOX_PALETTE_ID = 373
+BOX_IDS = (108, 109)            # left to right, right to left
+PORTRAIT_FIRST_GFX = 1200       # graphic 1200 shows no one
+PORTRAIT_FIRST_ANIM = 1097      # animation 1097 + e shows expression e
+EXPRESSIONS = 5
+# Palette ids of the portraits, one per character.
+PORTRAIT_PALETTES = list(range(240, 270)) + list(range(325, 355)) + list(range(356, 373))
+
+BLINK_EVERY = 150   # frames an expression is held before a blink
+BLINK_FOR = 6
+
+# ---------------------------------------------------------------- canvas
+
+
+class Canvas:
+    def __init__(self, w, h, fill="."):
+        self.w, self.h = w, h
+        self.px = [[fill] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def get(self, x, y):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            return self.px[y][x]
+        return "."
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, c)
+
+    def rows(self):
+        return ["".join(r) for r in self.px]
+
+
+def rgb_hex(r, g, b):
+    return "#%02x%02x%02x" % (max(0, min(255, int(r))), max(0, min(255, int(g))), max(0, min(255, int(b))))
+
+
+def write_palette(path, pid, comment, entries):
+    lines = [f"# {comment}", f"palette {pid}"]
+    lines += [f"{i} {ch} {col}" for i, (ch, col) in enumerate(entries)]
+    path.write_text("\n".join(lines) + "\n")
+
+
+# ---------------------------------------------------------------- the box
+
+# Bank 13 of the backgrounds: the text layers write ink 1 / shadow 2 (lines)
+# and 4 / 5 (names); markup colours 3, 5, 6 and 12-15; the panel uses 3 as
+# its fill, so a shadow of 3 vanishes into it.
+BOX_COLOURS = [
+    (".", "#000000"),   # 0 clear
+    ("i", "#f8f0d8"),   # 1 ink
+    ("s", "#141a30"),   # 2 ink shadow
+    ("f", "#323e6a"),   # 3 panel fill
+    ("n", "#f8d870"),   # 4 name ink
+    ("m", "#40200c"),   # 5 name shadow
+    ("g", "#88e080"),   # 6 highlight green
+    ("o", "#0a0e1e"),   # 7 outline
+    ("l", "#7c8cc8"),   # 8 lit edge
+    ("t", "#8a4a2c"),   # 9 tag fill
+    ("h", "#c87c50"),   # 10 tag lit edge
+    ("w", "#1a2244"),   # 11 portrait well, dark edge of the panel
+    ("b", "#78b4f8"),   # 12 highlight blue
+    ("d", "#142858"),   # 13 highlight blue shadow
+    ("p", "#f890a0"),   # 14 highlight pink
+    ("r", "#3c1420"),   # 15 highlight pink shadow
+]
+
+PANEL = (0, 13, 239, 47)        # x0, y0, x1, y1 of the panel
+TAG_TOP, TAG_BOTTOM = 3, 15
+
+
+def rounded(c, x0, y0, x1, y1, edge, fill, lit=None, dark=None, radius=2):
+    """A panel with an outline, a lit top-left edge and a dark bottom-right edge."""
+    def inside(x, y):
+        for cx, cy in ((x0 + radius, y0 + radius), (x1 - radius, y0 + radius),
+                       (x0 + radius, y1 - radius), (x1 - radius, y1 - radius)):
+            if (x < x0 + radius or x > x1 - radius) and (y < y0 + radius or y > y1 - radius):
+                if abs(x - cx) <= radius and abs(y - cy) <= radius:
+                    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius + 1
+        return x0 <= x <= x1 and y0 <= y <= y1
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if not inside(x, y):
+                continue
+            if not (inside(x - 1, y) and inside(x + 1, y) and inside(x, y - 1) and inside(x, y + 1)):
+                c.set(x, y, edge)
+            elif lit and not (inside(x - 1, y - 1) and inside(x - 2, y) and inside(x, y - 2)) and (x - x0 < 3 or y - y0 < 3):
+                c.set(x, y, lit)
+            elif dark and not (inside(x + 1, y + 1) and inside(x + 2, y) and inside(x, y + 2)):
+                c.set(x, y, dark)
+            else:
+                c.set(x, y, fill)
+
+
+def draw_box(rtl):
+    c = Canvas(256, 56)
+    rounded(c, *PANEL, "o", "f", "l", "w", radius=3)
+    # A faint rule under the text lines.
+    for x in range(PANEL[0] + 6, PANEL[2] - 5, 2):
+        c.set(x, 43, "w")
+    if rtl:
+        frame, tag = (194, 3, 229, 38), (62, TAG_TOP, 194, TAG_BOTTOM)
+    else:
+        frame, tag = (10, 3, 45, 38), (45, TAG_TOP, 63, TAG_BOTTOM)
+    # The name tag is a tab on the panel's top edge, beside the portrait: its
+    # fill runs into the panel, whose edge stops at the tab's sides.
+    tx0, ty0, tx1, _ = tag
+    rounded(c, tx0, ty0, tx1, PANEL[1] + 4, "o", "t", "h", None, radius=2)
+    for y in range(PANEL[1], PANEL[1] + 5):
+        for x in range(tx0, tx1 + 1):
+            if y <= TAG_BOTTOM and tx0 < x < tx1:
+                c.set(x, y, "t")
+            elif y > TAG_BOTTOM or y > PANEL[1]:
+                c.set(x, y, "l" if y == PANEL[1] + 1 and not (tx0 < x < tx1) else "f")
+            else:
+                c.set(x, y, "o")
+    # The portrait's frame: a lit ring, an outline and the dark well behind it.
+    fx0, fy0, fx1, fy1 = frame
+    rounded(c, fx0, fy0, fx1, fy1, "l", "l", radius=2)
+    for y in range(fy0, fy1 + 1):
+        for x in range(fx0, fx1 + 1):
+            if x == fx1 or y == fy1:
+                if c.get(x, y) == "l":
+                    c.set(x, y, "w")
+    c.rect(fx0 + 1, fy0 + 1, fx1 - 1, fy1 - 1, "o")
+    c.rect(fx0 + 2, fy0 + 2, fx1 - 2, fy1 - 2, "w")
+    if not rtl:
+        # The tag's fill column (48-55) and its end (56-63) are redrawn to
+        # the name's width: keep the end's right side clear above the panel.
+        pass
+    return c
+
+
+def write_box():
+    write_palette(ROOT / "palettes" / "dialogue_box.pal", BOX_PALETTE_ID,
+                  "The dialogue box and its name tag (background bank 13; the text colours live here too).",
+                  BOX_COLOURS)
+    for bid, rtl, name in ((BOX_IDS[0], False, "dialogue_box"), (BOX_IDS[1], True, "dialogue_box_rtl")):
+        c = draw_box(rtl)
+        head = [f"# The dialogue box{' for right-to-left text' if rtl else ''}: panel, name tag and portrait frame.",
+                "# Drawn by tools/gfx/author_dialogue.py.",
+                f"background {bid}", "tiles 32x7", "bpp 4", "palette dialogue_box", "bank 13", "first 304",
+                "tilerle 1", "maprle 0", "pixels"]
+        (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + c.rows()) + "\n")
+
+
+# ---------------------------------------------------------------- portraits
+
+def ramp(mid):
+    """Outline, shadow, mid and light of a material: shadows cooler, lights warmer."""
+    r, g, b = (int(mid[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    h, s, v = colorsys.rgb_to_hsv(r, g, b)
+
+    def shift(hue, towards, amount):
+        d = ((towards - hue + 0.5) % 1.0) - 0.5
+        return (hue + d * amount) % 1.0
+
+    def col(hh, ss, vv):
+        rr, gg, bb = colorsys.hsv_to_rgb(hh, max(0, min(1, ss)), max(0, min(1, vv)))
+        return rgb_hex(rr * 255, gg * 255, bb * 255)
+    return [col(shift(h, 0.66, 0.25), s * 0.9 + 0.25, v * 0.28),
+            col(shift(h, 0.66, 0.12), s * 1.05 + 0.05, v * 0.7),
+            mid,
+            col(shift(h, 0.14, 0.12), s * 0.75, v * 1.18 + 0.08)]
+
+
+LEGEND = ".oSskOAacWemThxB"
+
+
+def character_palette(ch):
+    skin = ramp(ch["skin"])
+    acc = ramp(ch["accent"])
+    eye = ch.get("eye", "#1c1420")
+    cols = [("#ff00ff"), skin[0], skin[1], skin[2], skin[3], acc[0], acc[1], acc[2], acc[3],
+            ch.get("white", "#f8f8f0"), eye, ch.get("mouth", "#6a1828"), "#a8d8ff", "#fff8e0",
+            ch.get("extra", "#f08080"), ch.get("dark", "#101018")]
+    return list(zip(LEGEND, cols))
+
+
+class Portrait:
+    """One 32 x 32 frame drawn in layers: each layer is a mask with a
+    material (skin or accent); outlines and shading come last."""
+
+    def __init__(self):
+        self.mat = [[None] * 32 for _ in range(32)]     # 'skin', 'acc' or None
+        self.layer = [[0] * 32 for _ in range(32)]
+        self.top = 0
+        self.detail = {}
+        self.swap = False  # draw each material in the other's tones
+
+    def shape(self, mat, test):
+        self.top += 1
+        for y in range(32):
+            for x in range(32):
+                if test(x, y):
+                    self.mat[y][x] = mat
+                    self.layer[y][x] = self.top
+                    self.detail.pop((x, y), None)
+
+    def ellipse(self, mat, cx, cy, rx, ry):
+        self.shape(mat, lambda x, y: ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0)
+
+    def box(self, mat, x0, y0, x1, y1, r=0):
+        def t(x, y):
+            if not (x0 <= x <= x1 and y0 <= y <= y1):
+                return False
+            for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
+                if (x < x0 + r or x > x1 - r) and (y < y0 + r or y > y1 - r):
+                    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 0.5
+            return True
+        self.shape(mat, t)
+
+    def poly(self, mat, pts):
+        def t(x, y):
+            px, py = x + 0.5, y + 0.5
+            inside = False
+            for i in range(len(pts)):
+                (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+                if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+                    inside = not inside
+            return inside
+        self.shape(mat, t)
+
+    def put(self, x, y, c):
+        if 0 <= x < 32 and 0 <= y < 32:
+            self.detail[(x, y)] = c
+
+    def line(self, x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.put(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def render(self):
+        out = Canvas(32, 32)
+        tone = {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c")}
+        if self.swap:
+            tone = {"skin": tone["acc"], "acc": tone["skin"]}
+        for y in range(32):
+            for x in range(32):
+                m = self.mat[y][x]
+                if m is None:
+                    continue
+                lay = self.layer[y][x]
+                o, sh, mid, lit = tone[m]
+
+                def same(dx, dy):
+                    nx, ny = x + dx, y + dy
+                    if not (0 <= nx < 32 and 0 <= ny < 32):
+                        return False
+                    return self.mat[ny][nx] is not None and (self.layer[ny][nx] <= lay or self.mat[ny][nx] == m)
+
+                def own(dx, dy):
+                    nx, ny = x + dx, y + dy
+                    return 0 <= nx < 32 and 0 <= ny < 32 and self.layer[ny][nx] == lay
+
+                if not all(same(dx, dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))) \
+                        or any(0 <= x + dx < 32 and 0 <= y + dy < 32 and self.layer[y + dy][x + dx] < lay
+                               and self.mat[y + dy][x + dx] is not None and self.mat[y + dy][x + dx] != m
+                               for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                    out.set(x, y, o)
+                elif not own(-1, -1) or not own(-2, 0) or not own(0, -2):
+                    out.set(x, y, lit)
+                elif not own(1, 1) or not own(2, 0) or not own(0, 2):
+                    out.set(x, y, sh)
+                else:
+                    out.set(x, y, mid)
+        for (x, y), c in self.detail.items():
+            out.set(x, y, c)
+        return out
+
+
+# Expressions: how eyes, brows and mouth are drawn.
+NEUTRAL, HAPPY, SAD, ANGRY, SHOCKED, SPECIAL1, SPECIAL2 = range(7)
+
+
+def eyes(p, ch, expr, blink, cx=16, cy=15, gap=4):
+    style = ch.get("eyes", "dots")
+    if style == "none":
+        return
+    lx, rx = cx - gap, cx + gap - 1
+    if style == "visor":
+        for x in range(cx - gap - 2, cx + gap + 2):
+            p.put(x, cy, "e" if blink else ("h" if (x + expr) % 5 == 0 else "T"))
+            p.put(x, cy + 1, "e")
+        return
+    if style == "one":
+        if blink:
+            p.line(cx - 2, cy, cx + 1, cy, "e")
+        else:
+            for dx in range(-2, 2):
+                for dy in range(-1, 2):
+                    p.put(cx + dx, cy + dy, "W")
+            p.put(cx - 1 + (1 if expr == SHOCKED else 0), cy, "e")
+            p.put(cx, cy, "e")
+        return
+    for ex in (lx, rx):
+        if blink:
+            p.put(ex - 1, cy, "e"), p.put(ex, cy, "e"), p.put(ex + 1, cy, "e")
+            continue
+        if style in ("big", "glasses"):
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    p.put(ex + dx, cy + dy, "W")
+            if expr == SHOCKED:
+                p.put(ex, cy, "e")
+            else:
+                p.put(ex, cy, "e"), p.put(ex, cy + 1, "e"), p.put(ex - 1, cy, "h")
+            if style == "glasses":
+                for dx in (-2, 2):
+                    for dy in (-1, 0, 1):
+                        p.put(ex + dx, cy + dy, "O")
+                for dx in (-1, 0, 1):
+                    p.put(ex + dx, cy - 2, "O"), p.put(ex + dx, cy + 2, "O")
+        else:
+            if expr == SHOCKED:
+                p.put(ex, cy - 1, "W"), p.put(ex, cy, "e"), p.put(ex, cy + 1, "W")
+            elif expr == HAPPY:
+                p.put(ex - 1, cy + 1, "e"), p.put(ex, cy, "e"), p.put(ex + 1, cy + 1, "e")
+            else:
+                p.put(ex, cy, "e"), p.put(ex, cy + 1, "e")
+    if style == "glasses":
+        p.line(lx + 2, cy - 1, rx - 2, cy - 1, "O")
+    # Brows.
+    if expr == ANGRY:
+        p.line(lx - 2, cy - 3, lx + 1, cy - 2, "o"), p.line(rx - 1, cy - 2, rx + 2, cy - 3, "o")
+    elif expr == SAD:
+        p.line(lx - 1, cy - 2, lx + 1, cy - 3, "o"), p.line(rx - 1, cy - 3, rx + 1, cy - 2, "o")
+        if not blink:
+            p.put(lx - 1, cy + 2, "T"), p.put(lx - 1, cy + 3, "T"), p.put(rx + 1, cy + 2, "T")
+    elif expr == SHOCKED:
+        p.line(lx - 1, cy - 3, lx + 1, cy - 3, "o"), p.line(rx - 1, cy - 3, rx + 1, cy - 3, "o")
+
+
+def mouth(p, ch, expr, cx=16, y=21):
+    kind = ch.get("mouthkind", "line")
+    if kind == "none":
+        return
+    if kind == "beak":
+        p.line(cx - 2, y - 2, cx + 1, y - 2, "c"), p.line(cx - 1, y - 1, cx, y - 1, "a"), p.put(cx, y, "A")
+        if expr in (SHOCKED, ANGRY):
+            p.put(cx - 1, y, "m")
+        return
+    if expr == HAPPY:
+        p.line(cx - 3, y - 1, cx - 2, y, "m"), p.line(cx - 1, y, cx + 1, y, "m"), p.line(cx + 2, y, cx + 3, y - 1, "m")
+    elif expr == SAD:
+        p.line(cx - 2, y + 1, cx - 1, y, "m"), p.put(cx, y, "m"), p.line(cx + 1, y, cx + 2, y + 1, "m")
+    elif expr == ANGRY:
+        p.line(cx - 3, y, cx + 3, y, "m"), p.line(cx - 2, y + 1, cx + 2, y + 1, "W")
+    elif expr == SHOCKED:
+        for dx in (-1, 0, 1):
+            for dy in (0, 1, 2):
+                p.put(cx + dx, y - 1 + dy, "m")
+        p.put(cx, y + 1, "B")
+    else:
+        p.line(cx - 2, y, cx + 2, y, "m")
+    if kind == "teeth" and expr != SHOCKED:
+        p.put(cx - 2, y + 1, "W"), p.put(cx + 2, y + 1, "W")
+    if kind == "mustache":
+        p.line(cx - 4, y - 2, cx - 1, y - 2, "O"), p.line(cx, y - 2, cx + 3, y - 2, "O")
+        p.put(cx - 4, y - 1, "O"), p.put(cx + 3, y - 1, "O")
+
+
+def head(p, ch):
+    kind = ch.get("head", "round")
+    if kind == "round":
+        p.ellipse("skin", 16, 15, 10, 10)
+    elif kind == "wide":
+        p.ellipse("skin", 16, 16, 12.5, 9)
+    elif kind == "tall":
+        p.ellipse("skin", 16, 14, 8, 11.5)
+    elif kind == "square":
+        p.box("skin", 7, 5, 24, 24, 3)
+    elif kind == "drop":
+        p.ellipse("skin", 16, 17, 10, 8.5)
+        p.poly("skin", [(9, 13), (16, 1), (23, 13)])
+    elif kind == "blob":
+        p.ellipse("skin", 16, 18, 12, 9)
+        p.ellipse("skin", 16, 12, 8, 7)
+    elif kind == "robot":
+        p.box("skin", 6, 6, 25, 24, 1)
+    elif kind == "screen":
+        p.box("acc", 4, 5, 27, 26, 2)
+        p.box("skin", 7, 8, 24, 23, 1)
+    elif kind == "bell":
+        p.poly("skin", [(9, 26), (11, 10), (16, 5), (21, 10), (23, 26)])
+        p.box("skin", 6, 23, 25, 27, 2)
+    elif kind == "bug":
+        p.ellipse("skin", 16, 16, 11, 9)
+    elif kind == "snout":
+        p.ellipse("skin", 15, 14, 9, 9)
+        p.ellipse("skin", 21, 19, 7, 5)
+    elif kind == "plant":
+        p.ellipse("skin", 11, 16, 6.5, 7)
+        p.ellipse("acc", 22, 15, 6.5, 7)
+
+
+def ears(p, ch):
+    kind = ch.get("ears")
+    if kind == "round":
+        p.ellipse("skin", 6, 9, 3.5, 3.5), p.ellipse("skin", 26, 9, 3.5, 3.5)
+    elif kind == "pointy":
+        p.poly("skin", [(5, 1), (12, 8), (6, 12)]), p.poly("skin", [(27, 1), (20, 8), (26, 12)])
+    elif kind == "long":
+        p.ellipse("skin", 5, 16, 3, 8), p.ellipse("skin", 27, 16, 3, 8)
+    elif kind == "side":
+        p.ellipse("skin", 5, 15, 2.5, 3.5), p.ellipse("skin", 27, 15, 2.5, 3.5)
+    elif kind == "antenna":
+        p.box("acc", 15, 0, 16, 5)
+        p.ellipse("acc", 16, 1.5, 2, 2)
+    elif kind == "antennae":
+        p.line(11, 6, 8, 1, "O"), p.line(20, 6, 23, 1, "O"), p.put(8, 1, "x"), p.put(23, 1, "x")
+    elif kind == "horns":
+        p.poly("acc", [(7, 9), (4, 0), (11, 6)]), p.poly("acc", [(25, 9), (28, 0), (21, 6)])
+    elif kind == "fins":
+        p.poly("acc", [(4, 17), (1, 8), (8, 12)]), p.poly("acc", [(28, 17), (31, 8), (24, 12)])
+
+
+def hat(p, ch, expr):
+    kind = ch.get("hat")
+    if kind == "cap":
+        p.ellipse("acc", 16, 7, 10, 5.5), p.box("acc", 5, 7, 27, 9)
+    elif kind == "helmet":
+        p.ellipse("acc", 16, 11, 12, 10)
+    elif kind == "crown":
+        p.poly("acc", [(8, 9), (8, 2), (12, 6), (16, 1), (20, 6), (24, 2), (24, 9)])
+    elif kind == "hood":
+        p.ellipse("acc", 16, 12, 13, 12)
+    elif kind == "tuft":
+        p.poly("acc", [(10, 8), (13, 0), (16, 6), (20, 1), (22, 8)])
+    elif kind == "hair":
+        p.ellipse("acc", 16, 8, 11, 6)
+    elif kind == "longhair":
+        p.ellipse("acc", 16, 11, 12, 10), p.box("acc", 4, 11, 27, 26, 3)
+    elif kind == "bow":
+        p.poly("acc", [(16, 5), (9, 1), (9, 9)]), p.poly("acc", [(16, 5), (23, 1), (23, 9)])
+    elif kind == "tophat":
+        p.box("acc", 10, 0, 22, 6), p.box("acc", 6, 6, 26, 8)
+    elif kind == "bandana":
+        p.box("acc", 6, 5, 26, 9, 2), p.poly("acc", [(24, 7), (30, 4), (30, 11)])
+    elif kind == "leaf":
+        p.poly("acc", [(16, 6), (10, 0), (17, 1)]), p.poly("acc", [(16, 6), (24, 1), (19, 7)])
+    elif kind == "spikes":
+        p.poly("acc", [(6, 10), (8, 1), (12, 7), (16, 0), (20, 7), (24, 1), (26, 10)])
+
+
+def cut_face(p, ch):
+    """Where a hood, long hair or a helmet covers the head, the face is cut out again."""
+    kind = ch.get("hat")
+    if kind in ("hood", "longhair"):
+        p.ellipse("skin", 16, 16, 8, 8.5)
+    elif kind == "helmet":
+        p.box("skin", 9, 11, 23, 22, 3)
+
+
+def body(p, ch, expr):
+    kind = ch.get("body", "shoulders")
+    if kind == "shoulders":
+        p.ellipse("acc", 16, 33, 14, 8)
+    elif kind == "collar":
+        p.ellipse("acc", 16, 34, 12, 8)
+        p.poly("skin", [(13, 26), (16, 31), (19, 26)])
+    elif kind == "robe":
+        p.poly("acc", [(3, 32), (9, 24), (23, 24), (29, 32)])
+    elif kind == "base":
+        p.box("acc", 6, 27, 25, 31, 1)
+    elif kind == "none":
+        return
+
+
+def extras(p, ch, expr):
+    for e in ch.get("extras", ()):
+        if e == "beard":
+            p.poly("acc", [(9, 20), (23, 20), (20, 28), (16, 30), (12, 28)])
+        elif e == "nose":
+            p.put(16, 18, "S"), p.put(15, 18, "k")
+        elif e == "bignose":
+            p.ellipse("skin", 16, 19, 3, 2.5)
+        elif e == "blush":
+            p.put(9, 19, "x"), p.put(10, 19, "x"), p.put(22, 19, "x"), p.put(23, 19, "x")
+        elif e == "scar":
+            p.line(20, 9, 23, 14, "x")
+        elif e == "tusks":
+            p.put(12, 22, "W"), p.put(12, 23, "W"), p.put(20, 22, "W"), p.put(20, 23, "W")
+        elif e == "spots":
+            for x, y in ((9, 10), (22, 8), (20, 21), (8, 19)):
+                p.put(x, y, "S"), p.put(x + 1, y, "S")
+        elif e == "halo":
+            p.line(11, 1, 21, 1, "x"), p.put(10, 2, "x"), p.put(22, 2, "x")
+        elif e == "wings":
+            p.poly("acc", [(6, 16), (0, 8), (1, 22)]), p.poly("acc", [(26, 16), (32, 8), (31, 22)])
+        elif e == "lights":
+            for x in (10, 16, 22):
+                p.put(x, 7, "x" if expr == SPECIAL1 else "T")
+        elif e == "grille":
+            for x in range(10, 23, 2):
+                p.put(x, 21, "o"), p.put(x, 22, "o")
+        elif e == "clapper":
+            p.ellipse("acc", 16, 29, 2.5, 2.5)
+        elif e == "stem":
+            p.box("acc", 14, 23, 18, 31)
+        elif e == "mask":
+            p.box("acc", 7, 12, 25, 17, 2)
+        elif e == "earring":
+            p.put(6, 19, "h"), p.put(26, 19, "h")
+        elif e == "freckles":
+            for x, y in ((11, 18), (13, 19), (19, 19), (21, 18)):
+                p.put(x, y, "S")
+        elif e == "whiskers":
+            p.line(4, 18, 9, 19, "o"), p.line(23, 19, 28, 18, "o")
+        elif e == "gem":
+            p.put(16, 8, "x"), p.put(15, 9, "x"), p.put(16, 9, "h"), p.put(17, 9, "x"), p.put(16, 10, "x")
+        elif e == "flower":
+            for dx, dy in ((0, -1), (-1, 0), (1, 0), (0, 1)):
+                p.put(24 + dx, 6 + dy, "x")
+            p.put(24, 6, "h")
+
+
+def draw_portrait(ch, expr, blink):
+    """Expression `expr` (an index into the character's faces) of a character."""
+    p = Portrait()
+    variant = ch.get("variants", {}).get(expr, {})
+    faces = ch.get("faces", [NEUTRAL])
+    ch = dict(ch, **variant)
+    face = variant.get("face", faces[expr])
+    p.swap = ch.get("swap", False)
+    if "wings" in ch.get("extras", ()):
+        extras(p, dict(ch, extras=["wings"]), face)
+    body(p, ch, face)
+    ears(p, ch)
+    if ch.get("hat") in ("hood", "longhair"):
+        hat(p, ch, face)
+    head(p, ch)
+    if ch.get("hat") == "helmet":
+        hat(p, ch, face)
+    cut_face(p, ch)
+    if ch.get("hat") not in ("hood", "longhair", "helmet"):
+        hat(p, ch, face)
+    extras(p, dict(ch, extras=[e for e in ch.get("extras", ()) if e in ("beard", "bignose", "clapper", "stem", "mask")]), face)
+    if ch.get("head") == "plant":
+        for cx in (11, 22):
+            eyes(p, dict(ch, eyes="dots"), face, blink, cx=cx + 1, cy=15, gap=2)
+            mouth(p, ch, face, cx=cx, y=20)
+    else:
+        eyes(p, ch, face, blink, cy=ch.get("eyey", 15), gap=ch.get("gap", 4))
+        mouth(p, ch, face, y=ch.get("mouthy", 21))
+    extras(p, dict(ch, extras=[e for e in ch.get("extras", ()) if e not in ("beard", "bignose", "clapper", "stem", "mask", "wings")]), face)
+    return p.render()
+
+
+# The characters in graphic order after the empty portrait: expressions in
+# speaker order (e: 0 neutral, 1 happy, 2 sad, 3 angry, 4 shocked unless a
+# character says otherwise with "faces").
+C = [
+    dict(name="Deduver", skin="#e8b070", accent="#3a7ad0", head="round", ears="long", hat="tuft",
+         eyes="big", faces=[NEUTRAL, SAD, ANGRY, SHOCKED]),
+    dict(name="Bones", skin="#b8b8c0", accent="#c87830", head="robot", ears="antenna", eyes="visor",
+         mouthkind="none", extras=["grille", "lights"], faces=[NEUTRAL, SPECIAL1], extra="#f8e040"),
+    dict(name="Crox", skin="#68a848", accent="#8c8c98", head="snout", eyes="dots", mouthkind="teeth",
+         faces=[NEUTRAL, NEUTRAL, ANGRY, SAD], variants={1: dict(body="collar", hat="bandana")}),
+    dict(name="Jeeko", skin="#f0c848", accent="#d05030", head="round", ears="round", eyes="big", extras=["blush"]),
+    dict(name="Klik", skin="#9880c8", accent="#404858", head="tall", ears="pointy", eyes="dots", hat="bandana",
+         mouthkind="teeth"),
+    dict(name="Planck", skin="#e8c8a0", accent="#e8e8f0", head="round", hat="hair", eyes="glasses",
+         extras=["bignose"], mouthkind="mustache"),
+    dict(name="Plestro", skin="#d89060", accent="#f0c020", head="square", hat="helmet", eyes="dots",
+         mouthkind="mustache"),
+    dict(name="Precise", skin="#c0a8d8", accent="#508070", head="drop", eyes="big", extras=["freckles"]),
+    dict(name="Spatchi", skin="#d87868", accent="#f0f0f0", head="wide", hat="tophat", eyes="dots",
+         mouthkind="teeth", extras=["scar"]),
+    dict(name="Lumsey", skin="#f0d0c0", accent="#e06890", head="round", hat="longhair", eyes="big",
+         extras=["blush"], faces=[NEUTRAL, HAPPY, SAD, ANGRY]),
+    dict(name="Teeko", skin="#a8d060", accent="#6848a8", head="round", ears="round", hat="bow", eyes="big"),
+    dict(name="Tutu", skin="#f8b8c8", accent="#f070b0", head="tall", hat="bow", eyes="big", extras=["blush"]),
+    dict(name="Whippy", skin="#d8a868", accent="#d83830", head="snout", ears="long", eyes="big",
+         mouthkind="line"),
+    dict(name="WhippyMax", skin="#d8a868", accent="#3868d8", head="snout", ears="long", eyes="big",
+         extras=["spots"], faces=[HAPPY]),
+    dict(name="Rudodir", skin="#b87848", accent="#284878", head="square", hat="cap", eyes="dots",
+         extras=["beard"], faces=[NEUTRAL, HAPPY, SAD, ANGRY, SHOCKED]),
+    dict(name="Vorore", skin="#8890a8", accent="#305030", head="wide", hat="helmet", eyes="dots",
+         mouthkind="teeth"),
+    dict(name="Rivev", skin="#f0d8a8", accent="#c06020", head="round", hat="hair", eyes="glasses",
+         extras=["freckles"]),
+    dict(name="Xex", skin="#707888", accent="#882020", head="robot", ears="horns", eyes="one", mouthkind="teeth"),
+    dict(name="Professor", skin="#e8c098", accent="#6040a0", head="tall", hat="hair", eyes="glasses",
+         extras=["earring"], faces=[NEUTRAL, HAPPY]),
+    dict(name="Clunkee", skin="#c89058", accent="#d0a020", head="square", ears="side", hat="cap", eyes="big",
+         extras=["nose"]),
+    dict(name="Yamo", skin="#58a0f0", accent="#3060c0", head="blob", eyes="big", body="none", mouthy=22),
+    dict(name="Mordecai", skin="#c8b078", accent="#705030", head="tall", hat="tophat", eyes="dots",
+         extras=["bignose"], mouthkind="mustache"),
+    dict(name="Pellow", skin="#f8e8d8", accent="#90c8e0", head="wide", ears="round", eyes="dots",
+         extras=["blush"]),
+    dict(name="Brannoc", skin="#906040", accent="#308040", head="square", hat="crown", eyes="dots",
+         extras=["beard"], mouthkind="mustache"),
+    dict(name="Tommy", skin="#f0c0a0", accent="#40a0d0", head="round", hat="cap", eyes="big", extras=["freckles"]),
+    dict(name="Chopo", skin="#c08050", accent="#805030", head="wide", hat="bandana", eyes="dots",
+         mouthkind="teeth"),
+    dict(name="Aelia", skin="#d8a070", accent="#e0c060", head="tall", hat="hood", eyes="big"),
+    dict(name="Mamacuda", skin="#6898b0", accent="#a02838", head="snout", ears="fins", hat="tophat", eyes="dots",
+         mouthkind="teeth"),
+    dict(name="Wolfin", skin="#8088a0", accent="#c05028", head="snout", ears="pointy", eyes="dots",
+         mouthkind="teeth", extras=["whiskers"]),
+    dict(name="Rezid", skin="#b0d0b0", accent="#605870", head="round", ears="antennae", eyes="big"),
+    dict(name="TotummyGuard", skin="#c89860", accent="#d84020", head="square", hat="spikes", eyes="dots",
+         extras=["mask"], faces=[NEUTRAL, HAPPY, ANGRY, SHOCKED]),
+    dict(name="Rachael", skin="#f0c8a8", accent="#c02828", head="round", hat="longhair", eyes="big",
+         extras=["earring"]),
+    dict(name="Surban", skin="#e0b080", accent="#e08020", head="round", hat="hood", eyes="dots",
+         extras=["gem"], mouthkind="line"),
+    dict(name="Wilbo", skin="#a0c040", accent="#785030", head="drop", eyes="big", extras=["spots"]),
+    dict(name="Chip", skin="#e8d060", accent="#40b0a0", head="bug", ears="antennae", eyes="big"),
+    dict(name="Witch", skin="#98c078", accent="#c85088", head="tall", hat="hood", eyes="dots",
+         extras=["bignose", "flower"], faces=[NEUTRAL, SPECIAL1, SPECIAL2],
+         variants={1: dict(swap=True, hat="longhair", extras=["blush", "flower"], face=HAPPY, eyes="big"),
+                   2: dict(ears="horns", hat="spikes", extras=["tusks", "bignose"], face=ANGRY)}),
+    dict(name="Ding", skin="#e04838", accent="#f0d060", head="bell", eyes="big", body="none",
+         extras=["clapper"], mouthy=20),
+    dict(name="Dong", skin="#c08838", accent="#705028", head="bell", eyes="dots", body="none",
+         extras=["clapper"], mouthkind="teeth", mouthy=20),
+    dict(name="Dubelle", skin="#f0a8b0", accent="#b068c0", head="wide", ears="round", hat="bow", eyes="big"),
+    dict(name="StalkStem", skin="#78c050", accent="#e0a040", head="plant", body="base", faces=[NEUTRAL, HAPPY],
+         variants={1: dict(swap=True)}),
+    dict(name="InfoExe", skin="#50d8e8", accent="#586878", head="screen", eyes="visor", mouthkind="line",
+         body="base"),
+    dict(name="Gee", skin="#f0e070", accent="#606060", head="round", ears="antennae", eyes="one"),
+    dict(name="Sbooch", skin="#f8a878", accent="#f8e8a0", head="blob", eyes="big", extras=["blush"]),
+    dict(name="Tuvek", skin="#d8d0c0", accent="#7058a0", head="tall", hat="hood", eyes="dots",
+         extras=["beard"]),
+    dict(name="NuYu", skin="#e0e8f0", accent="#40c0f0", head="robot", ears="antenna", eyes="one",
+         mouthkind="none", extras=["lights"], faces=[NEUTRAL, SPECIAL1]),
+    dict(name="Zookeeper", skin="#e8b888", accent="#508838", head="round", hat="cap", eyes="dots",
+         extras=["nose"], faces=[NEUTRAL, HAPPY, SPECIAL1],
+         variants={2: dict(accent="#b02830", hat="tophat", face=NEUTRAL)}),
+    dict(name="MowMan", skin="#a0a070", accent="#4060a0", head="square", hat="helmet", eyes="visor",
+         mouthkind="teeth"),
+    dict(name="AnnaConda", skin="#58b068", accent="#c8b040", head="drop", eyes="dots", mouthkind="line",
+         extras=["earring"]),
+    dict(name="Rarevu", skin="#d86850", accent="#282830", head="wide", ears="pointy", eyes="dots",
+         extras=["scar"], mouthkind="teeth"),
+    dict(name="CherubGal", skin="#f8d0d8", accent="#f8f8ff", head="round", hat="hair", eyes="big",
+         extras=["wings", "halo", "blush"]),
+    dict(name="CherubGuy", skin="#d8c8b0", accent="#d0d8e8", head="round", hat="tuft", eyes="dots",
+         extras=["wings", "halo"], mouthkind="line"),
+    dict(name="Warden", skin="#a05048", accent="#404048", head="robot", ears="horns", eyes="visor",
+         mouthkind="none", extras=["grille"]),
+    dict(name="Petrias", skin="#a8b8c8", accent="#486080", head="tall", hat="crown", eyes="dots",
+         extras=["beard"]),
+    dict(name="Banban", skin="#f8d848", accent="#905820", head="round", ears="long", eyes="big", extras=["blush"]),
+    dict(name="Tootie", skin="#f8c0e0", accent="#70d0c0", head="drop", eyes="big"),
+    dict(name="Fennor", skin="#e09050", accent="#406070", head="snout", ears="pointy", eyes="dots",
+         extras=["whiskers"]),
+    dict(name="Intercom", skin="#384850", accent="#909aa8", head="screen", eyes="none", mouthkind="none",
+         body="base", extras=["grille", "lights"], faces=[NEUTRAL, SPECIAL1], extra="#f83030"),
+    dict(name="Caspen", skin="#c0a080", accent="#305868", head="square", hat="hair", eyes="glasses"),
+    dict(name="Tamsk", skin="#d0a860", accent="#303840", head="square", hat="cap", eyes="dots",
+         mouthkind="mustache"),
+    dict(name="Velsa", skin="#e8c0b0", accent="#8850c0", head="tall", hat="longhair", eyes="big",
+         extras=["gem"]),
+    dict(name="Juicy", skin="#f88040", accent="#70c040", head="round", hat="leaf", eyes="big", extras=["blush"]),
+    dict(name="Alby", skin="#f0e0c0", accent="#d0c030", head="wide", hat="cap", eyes="dots", extras=["nose"]),
+    dict(name="Karl", skin="#d0a080", accent="#e03060", head="round", hat="tuft", eyes="big"),
+    dict(name="BugHero", skin="#40a060", accent="#e02020", head="bug", ears="antennae", eyes="big",
+         extras=["mask"]),
+    dict(name="Corvel", skin="#a0a0b0", accent="#685088", head="wide", eyes="dots", mouthkind="line",
+         extras=["beard"]),
+    dict(name="Apo", skin="#c8a0e0", accent="#e0e060", head="blob", ears="antennae", eyes="one"),
+    dict(name="Gramma", skin="#e8c8b0", accent="#c0c0d0", head="round", hat="hair", eyes="glasses",
+         extras=["blush"]),
+    dict(name="Harpon", skin="#705040", accent="#a0a0a8", head="square", ears="side", hat="bandana",
+         eyes="dots", extras=["scar", "beard"]),
+    dict(name="Kitpan", skin="#f0d8b0", accent="#f8f8f8", head="round", ears="pointy", hat="tophat",
+         eyes="big", extras=["whiskers"]),
+    dict(name="Perchi", skin="#70b8e8", accent="#f0a030", head="round", eyes="big", mouthkind="beak",
+         hat="tuft"),
+    dict(name="Plug", skin="#e0b040", accent="#505860", head="robot", ears="antenna", eyes="big",
+         mouthkind="line"),
+    dict(name="Girl", skin="#f0c8a0", accent="#d08030", head="round", hat="hair", eyes="big",
+         extras=["freckles"]),
+    dict(name="Squirm", skin="#e89098", accent="#b05068", head="drop", eyes="big", body="none"),
+    dict(name="Landlord", skin="#d8b898", accent="#383048", head="wide", hat="tophat", eyes="dots",
+         extras=["bignose"], mouthkind="mustache"),
+    dict(name="BollyBrain", skin="#f0a0b8", accent="#8890a0", head="blob", eyes="big", extras=["lights"]),
+    dict(name="Unknown", skin="#404858", accent="#202430", head="round", hat="hood", eyes="one",
+         mouthkind="none", white="#f0e060"),
+    dict(name="Council", skin="#c8b070", accent="#582868", head="tall", hat="crown", eyes="visor",
+         mouthkind="none", body="robe"),
+]
+
+
+def frames_of(ch):
+    out = []
+    for e in range(len(ch.get("faces", [NEUTRAL]))):
+        out += [draw_portrait(ch, e, False), draw_portrait(ch, e, True)]
+    return out
+
+
+def write_portraits():
+    if len(C) > len(PORTRAIT_PALETTES):
+        sys.exit("more characters than portrait palette ids")
+    sprites = ROOT / "sprites"
+    palettes = ROOT / "palettes"
+    for old in list(sprites.glob("portrait_*.gfx")) + list(palettes.glob("portrait_*.pal")):
+        old.unlink()
+    manifest_lines = []
+    empty = Canvas(32, 32)
+    entries = [("nobody", {"name": "nobody"}, [empty, empty])]
+    entries += [(ch["name"].lower(), ch, frames_of(ch)) for ch in C]
+    for index, (name, ch, frames) in enumerate(entries):
+        gid = PORTRAIT_FIRST_GFX + index
+        pal_name = f"portrait_{entries[max(index, 1)][0]}"
+        if index > 0:
+            write_palette(palettes / f"{pal_name}.pal", PORTRAIT_PALETTES[index - 1],
+                          f"Portrait colours of {ch['name']}.", character_palette(ch))
+        lines = [f"# Portrait of {'no one (a speaker without a face)' if index == 0 else ch['name']}: "
+                 "each expression, eyes open then shut.", "# Drawn by tools/gfx/author_dialogue.py.",
+                 f"graphic {gid}", "size 32x32", "bpp 4", f"palette {pal_name}", f"frames {len(frames)}"]
+        for k, f in enumerate(frames):
+            lines.append(f"frame {k}{' shut' if k % 2 else ''}")
+            lines += f.rows()
+        (sprites / f"portrait_{name}.gfx").write_text("\n".join(lines) + "\n")
+        who = "no one" if index == 0 else ch["name"]
+        named = " name=gfxPortraitNobody" if index == 0 else ""
+        manifest_lines.append(f"gfx {gid} art{named} source=sprites/portrait_{name}.gfx size=32x32 frames={len(frames)} "
+                              f"-- Dialogue box: portrait of {who}")
+    for e in range(EXPRESSIONS):
+        named = f" name=animPortraitExpression{e}"
+        manifest_lines.append(f"anim {PORTRAIT_FIRST_ANIM + e} art{named} -- Dialogue box: portrait expression {e} "
+                              f"(frame {2 * e}, blinking on frame {2 * e + 1})")
+    anim_lines = [f"anim {PORTRAIT_FIRST_ANIM + e} loop {2 * e}:{BLINK_EVERY - 1} {2 * e + 1}:{BLINK_FOR - 1}"
+                  for e in range(EXPRESSIONS)]
+    replace_block(ROOT / "manifest.txt", "# ---- dialogue portraits", manifest_lines)
+    replace_block(ROOT / "anims.txt", "# ---- dialogue portraits", anim_lines)
+
+
+def replace_block(path, marker, lines):
+    text = path.read_text().rstrip("\n").split("\n")
+    end_marker = marker + " end"
+    if marker in text:
+        a, b = text.index(marker), text.index(end_marker)
+        text = text[:a] + text[b + 1:]
+    while text and not text[-1]:
+        text.pop()
+    text += ["", marker] + lines + [end_marker]
+    path.write_text("\n".join(text) + "\n")
+
+
+def mark_boxes_drawn():
+    path = ROOT / "manifest.txt"
+    lines = path.read_text().split("\n")
+    for i, line in enumerate(lines):
+        for bid, name, src in ((108, "bgDialogueOverlay", "dialogue_box"), (109, "bgDialogueOverlayRtl", "dialogue_box_rtl")):
+            if line.startswith(f"bg {bid} "):
+                use = line.partition(" -- ")[2]
+                lines[i] = f"bg {bid} art name={name} source=backgrounds/{src}.bg -- {use}"
+    path.write_text("\n".join(lines))
+
+
+def main():
+    write_box()
+    write_portraits()
+    mark_boxes_drawn()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,646 @@
+"""The planets' tilesets, drawn by code from their palette families: for every
+collision cell a picture of what it is (ground, walls, slopes of every kind,
+one-way platforms, spikes, liquids, conveyors ...), back walls and windows
+behind empty cells, small decorations and larger pictures placed by name.
+
+Every picture is 16 x 16 pixels per cell, as rows of palette indexes (bank *
+16 + colour; 0 is clear). Pictures are chosen from a few variants by the
+cell's position, so a level repeats a small set of tiles and the tile engine's
+streaming budget holds."""
+from . import geometry as geo
+from .palette import DANGER, FAR, GROUND, STRUCTURE
+
+N = 16
+
+# Art characters: over a solid cell they choose its material, over an empty
+# cell what is drawn behind (or in front of) it.
+SOLID_ART = {"G": "ground", "W": "wall", "R": "rock"}
+BACK_ART = {
+    ".": "none", " ": "none",
+    "b": "backwall", "c": "cave", "w": "window", "p": "pipe", "P": "vpipe", "l": "lamp",
+    "k": "crates", "h": "grille", "g": "grass", "f": "flowers", "s": "shrub", "t": "trunk",
+    "v": "vines", "r": "rubble", "a": "girder", "d": "dark",
+}
+# Pictures larger than a cell, placed with "deco <name> <column> <row>": size in cells.
+DECOS = {
+    "doorframe": (2, 2), "tallframe": (2, 4), "tree": (3, 5), "bush": (2, 1), "sign": (2, 2),
+    "dome": (6, 4), "antenna": (1, 4), "pillar": (1, 4), "rocks": (2, 1), "stack": (2, 2),
+    "machine": (3, 2), "arch": (4, 3), "telescope": (3, 3), "console": (2, 2), "banner": (1, 2),
+}
+# Animated sets a level may list with "anim <name>": (kind, frames).
+ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3)}
+
+
+# Pebbles of the ground material per variant: top-left corners.
+_PEBBLES = {0: [(3, 4)], 1: [(10, 3)], 2: [(6, 11), (12, 6)], 3: []}
+
+
+def blank():
+    return [[0] * N for _ in range(N)]
+
+
+def _h(*v):
+    """A small stable hash of integers."""
+    x = 0x9E3779B9
+    for a in v:
+        x = ((x ^ (a & 0xFFFFFFFF)) * 0x85EBCA6B) & 0xFFFFFFFF
+        x ^= x >> 13
+    return x
+
+
+class Art:
+    def __init__(self, palette, liquid="water"):
+        self.p = palette
+        self.liquid = liquid
+        self._cache = {}
+
+    # ---- materials -------------------------------------------------------
+
+    def _material_px(self, mat, x, y, variant):
+        """Colour of material pixel (x, y) of a cell (0..15)."""
+        p = self.p
+        if mat == "wall":
+            s = p["structure"]
+            variant &= 3
+            if y == 0 or x == 0:
+                return s[3]
+            if y == 15 or x == 15:
+                return s[0]
+            if (x, y) in ((2, 2), (13, 2), (2, 13), (13, 13)):
+                return s[4] if variant & 1 else s[3]
+            if variant == 3 and 5 <= x <= 10 and 6 <= y <= 9:
+                return s[1] if (x + y) % 2 else s[2]
+            return s[2] if y < 8 or variant & 2 else s[1]
+        if mat == "rock":
+            g = p["ground"]
+            # staggered stones: two rows of blocks, mortar in dark
+            row = y // 8
+            off = 4 if (row + variant) % 2 else 0
+            if y % 8 == 7 or (x + off) % 8 == 7:
+                return g[0]
+            if y % 8 == 0 or (x + off) % 8 == 0:
+                return g[2]
+            return g[1]
+        g = p["ground"]
+        deep = variant >= 4
+        base, dark, light = (g[1], g[0], g[2]) if deep else (g[2], g[1], g[3])
+        v = variant & 3
+        # a pebble or two: lit top-left, shaded bottom-right
+        for px_, py_ in _PEBBLES[v]:
+            if 0 <= x - px_ <= 2 and 0 <= y - py_ <= 1:
+                if (x - px_, y - py_) in ((0, 0), (1, 0)):
+                    return light
+                if (x - px_, y - py_) == (2, 1):
+                    return dark
+                return base if (x - px_, y - py_) == (2, 0) else dark
+        # a faint stratum across some cells
+        if v in (1, 3) and y == 10 + (x // 4) % 2 and x % 7 != 3:
+            return dark
+        return base
+
+    def _edge(self, mat, img, mask, exposed):
+        """Shade the cell's exposed sides and give a lit top to exposed tops."""
+        p = self.p
+        dark = p["structure"][0] if mat == "wall" else p["outline"][0]
+        mid = p["structure"][1] if mat == "wall" else p["ground"][1]
+        top, bottom, left, right = exposed
+        for y in range(N):
+            for x in range(N):
+                if not mask[y][x]:
+                    continue
+                if left and x == 0 or right and x == 15:
+                    img[y][x] = dark
+                elif left and x == 1 or right and x == 14:
+                    img[y][x] = mid
+                if bottom and y == 15:
+                    img[y][x] = dark
+                elif bottom and y == 14:
+                    img[y][x] = mid
+
+    def _dress_top(self, mat, img, mask, variant, left_open=False, right_open=False):
+        """Grass, weed or a lit edge along the top of every column of mask."""
+        p = self.p
+        for x in range(N):
+            ys = [y for y in range(N) if mask[y][x]]
+            if not ys:
+                continue
+            t = ys[0]
+            if t > 0 and mask[t - 1][x]:
+                continue
+            if mat == "ground":
+                s = p["surface"]
+                depth = 3 + (_h(variant, x) % 3 == 0)
+                cols = [s[4] if _h(x, variant, 7) % 4 == 0 else s[3], s[2], s[2], s[1], s[0]]
+                for i in range(depth + 1):
+                    if t + i < N and mask[t + i][x]:
+                        img[t + i][x] = cols[min(i, len(cols) - 1)] if i < depth else s[0]
+            elif mat == "wall":
+                st = p["structure"]
+                img[t][x] = st[4]
+                if t + 1 < N and mask[t + 1][x]:
+                    img[t + 1][x] = st[3]
+            else:
+                g = p["ground"]
+                img[t][x] = g[4] if _h(x, variant) % 3 else g[3]
+                if t + 1 < N and mask[t + 1][x]:
+                    img[t + 1][x] = g[3]
+
+    # ---- cell pictures ---------------------------------------------------
+
+    def cell(self, kind, mat, exposed, variant, frame=0):
+        key = ("cell", kind, mat, exposed, variant, frame)
+        if key not in self._cache:
+            self._cache[key] = self._draw_cell(kind, mat, exposed, variant, frame)
+        return self._cache[key]
+
+    def _draw_cell(self, kind, mat, exposed, variant, frame):
+        f = geo.flags_of(kind)
+        p = self.p
+        img = blank()
+        if kind in (0, 5, 122, 123, 124, 125, 126, 127, 128, 129, 131, 132, 133, 136) or not f:
+            return img
+        if kind == 3:
+            return self._spikes(frame)
+        if kind == 9:
+            return self._side_spikes()
+        if kind == 10:
+            return self._spike_block()
+        if kind == 4:
+            return self._liquid(exposed[0], frame)
+        if f & geo.ONE_WAY:
+            return self._platform(kind == 8, exposed)
+        if f & (geo.CONVEYOR | geo.MUD) and not f & geo.SLOPE:
+            return self._mud(variant) if f & geo.MUD else self._belt(f, frame)
+        if kind == 6:
+            return self._ice(exposed)
+        if kind == 130:
+            return self._hatch()
+        if kind in (11, 12, 13, 14, 15):
+            mat = "wall"
+        mask = geo.solid_mask(kind)
+        for y in range(N):
+            for x in range(N):
+                if mask[y][x]:
+                    img[y][x] = self._material_px(mat, x, y, variant)
+        if f & geo.SLOPE and not f & geo.CEILING:
+            # a slope's surface is always open above
+            self._dress_top(mat, img, mask, variant)
+            self._edge(mat, img, mask, (False,) + tuple(exposed[1:]))
+        else:
+            if exposed[0]:
+                self._dress_top(mat, img, mask, variant)
+            self._edge(mat, img, mask, (False,) + tuple(exposed[1:]))
+            if f & geo.CEILING:
+                self._underside(mat, img, mask)
+        if kind == 11 or kind in (12, 13, 14, 15):
+            st = p["structure"]
+            for i in range(3, 13):
+                if mask[i][i]:
+                    img[i][i] = st[4]
+        return img
+
+    def _underside(self, mat, img, mask):
+        dark = self.p["structure"][0] if mat == "wall" else self.p["outline"][0]
+        for x in range(N):
+            ys = [y for y in range(N) if mask[y][x]]
+            if ys:
+                img[ys[-1]][x] = dark
+
+    def _spikes(self, frame):
+        d = self.p["danger"]
+        dk = self.p["dark"]
+        img = blank()
+        for y in range(13, 16):
+            for x in range(N):
+                img[y][x] = dk[0] if y == 15 else dk[1]
+        for s in range(4):
+            cx = s * 4 + 2
+            for y in range(2, 13):
+                half = (y - 2) // 5
+                for x in range(cx - half - 1, cx + half + 1):
+                    if 0 <= x < N:
+                        edge = x == cx - half - 1
+                        img[y][x] = d[4] if y < 4 else (d[1] if edge else d[2 + (x >= cx)])
+        return img
+
+    def _side_spikes(self):
+        d, dk = self.p["danger"], self.p["dark"]
+        img = blank()
+        for y in range(N):
+            for x in range(3, 13):
+                img[y][x] = dk[1] if 4 < x < 11 else dk[0]
+            for side in (0, 1):
+                for k in range(3):
+                    xs = 2 - k if side == 0 else 13 + k
+                    if abs((y % 5) - 2) <= 2 - k:
+                        img[y][xs] = d[3] if k == 2 else d[2]
+        return img
+
+    def _spike_block(self):
+        d, dk = self.p["danger"], self.p["dark"]
+        img = blank()
+        for y in range(2, 14):
+            for x in range(2, 14):
+                img[y][x] = dk[1]
+        for i in range(2, 14, 3):
+            for t in range(2):
+                img[t][i] = img[15 - t][i] = img[i][t] = img[i][15 - t] = d[2 + t]
+        img[7][7] = img[8][8] = d[4]
+        return img
+
+    def _liquid(self, surface, frame):
+        p = self.p
+        w = p["acid"] + [p["acid"][2]] * 2 if self.liquid == "acid" else p["water"]
+        img = blank()
+        for y in range(N):
+            for x in range(N):
+                if surface and y < 3:
+                    wave = (x + frame * 2) % 8
+                    if y == 0:
+                        img[y][x] = w[4] if wave in (0, 1) else 0
+                    elif y == 1:
+                        img[y][x] = w[3] if wave in (0, 1, 2, 7) else w[2]
+                    else:
+                        img[y][x] = w[2]
+                else:
+                    shimmer = _h(x // 4, y // 4, frame // 2) % 9 == 0
+                    img[y][x] = w[2] if shimmer else (w[1] if y < 10 or not surface else w[0])
+        return img
+
+    def _platform(self, ice, exposed):
+        p = self.p
+        img = blank()
+        if ice:
+            w = p["water"]
+            rows = [w[4], w[3], w[3], w[2], p["dark"][1]]
+            bank_px = rows
+        else:
+            wd, sd = p["wood"], p["structdark"]
+            bank_px = [wd[2], wd[1], wd[1], wd[0], sd[0]]
+        for y, c in enumerate(bank_px):
+            for x in range(N):
+                img[y][x] = c
+        if not ice:
+            for x in (3, 11):
+                img[2][x] = p["structdark"][0]
+            # braces under the plank where it meets nothing
+            for y in range(5, 9):
+                for x in (1, 14):
+                    img[y][x] = p["wood"][0]
+        return img
+
+    def _belt(self, f, frame):
+        p = self.p
+        st, ac = p["structure"], p["accent2"]
+        img = blank()
+        step = -1 if f & geo.MIRRORED else 1
+        if f & geo.CONVEYOR_REVERSED:
+            step = -step
+        for y in range(N):
+            for x in range(N):
+                if y == 0:
+                    img[y][x] = st[3] if (x + frame * step * 2) % 4 < 2 else st[1]
+                elif y < 3:
+                    img[y][x] = st[1]
+                elif y > 12:
+                    img[y][x] = st[0]
+                else:
+                    img[y][x] = st[2]
+        for c in (4, 11):  # rollers
+            for y in range(5, 11):
+                for x in range(c - 3, c + 3):
+                    if (x - c + 0.5) ** 2 + (y - 7.5) ** 2 <= 8:
+                        img[y][x] = st[0] if (x + y + frame) % 3 == 0 else st[3]
+        # an arrow in the push direction
+        for i in range(3):
+            xx = 7 + i * step
+            img[1][xx] = ac[2]
+        return img
+
+    def _mud(self, variant):
+        g, s = self.p["ground"], self.p["surface"]
+        img = blank()
+        for y in range(N):
+            for x in range(N):
+                img[y][x] = g[1] if y > 2 else (g[2] if y > 0 else g[3])
+                if _h(x, y, variant) % 23 == 0:
+                    img[y][x] = s[0]
+        return img
+
+    def _ice(self, exposed):
+        w = self.p["water"]
+        img = blank()
+        for y in range(N):
+            for x in range(N):
+                img[y][x] = w[3] if (x - y) % 7 == 0 else w[2]
+        if exposed[0]:
+            for x in range(N):
+                img[0][x] = w[4]
+        return img
+
+    def _hatch(self):
+        st = self.p["structure"]
+        img = blank()
+        for y in range(N):
+            for x in range(N):
+                img[y][x] = st[1] if (x % 4 == 0 or y % 4 == 0) else st[2]
+        return img
+
+    # ---- behind and in front of empty cells ----------------------------
+
+    def back(self, name, mat, variant, frame=0, floor_below=False):
+        key = ("back", name, mat, variant, frame, floor_below)
+        if key not in self._cache:
+            self._cache[key] = self._draw_back(name, mat, variant, frame, floor_below)
+        return self._cache[key]
+
+    def _draw_back(self, name, mat, variant, frame, floor_below):
+        p = self.p
+        img = blank()
+        if name == "none":
+            return img
+        back, bs, sky = p["back"], p["backstruct"], p["sky"]
+        if name in ("backwall", "window", "lamp", "grille", "pipe", "vpipe", "crates", "girder"):
+            # panels of the far structure colours
+            for y in range(N):
+                for x in range(N):
+                    if mat == "ground" or mat == "rock":
+                        img[y][x] = back[1] if (_h(variant, x // 4, y // 4) % 5) else back[0]
+                    else:
+                        img[y][x] = bs[0] if y == 15 or x == 15 else (bs[2] if y == 0 else bs[1])
+        if name == "cave" or name == "dark":
+            for y in range(N):
+                for x in range(N):
+                    k = _h(variant, x // 4 + (y // 4) * 7) % 7
+                    img[y][x] = back[0] if name == "dark" or k else back[1]
+        if name == "window":
+            for y in range(3, 13):
+                for x in range(3, 13):
+                    img[y][x] = sky[3] if y < 6 else sky[2]
+            for i in range(3, 13):
+                img[2][i] = img[13][i] = img[i][2] = img[i][13] = bs[3]
+                img[i][7] = img[i][8] = bs[2]
+        elif name == "lamp":
+            glow = p["backglow"]
+            for y in range(4, 10):
+                for x in range(5, 11):
+                    img[y][x] = glow[1] if 6 <= x <= 9 and 5 <= y <= 8 else glow[0]
+            img[3][7] = img[3][8] = bs[3]
+        elif name == "grille":
+            for y in range(2, 14):
+                for x in range(2, 14):
+                    img[y][x] = bs[0] if y % 3 == 0 else bs[2]
+        elif name == "pipe":
+            for y in range(5, 11):
+                for x in range(N):
+                    img[y][x] = bs[3] if y == 6 else (bs[0] if y == 10 else bs[2])
+            for y in range(4, 12):
+                img[y][0] = img[y][1] = bs[3]
+        elif name == "vpipe":
+            for y in range(N):
+                for x in range(5, 11):
+                    img[y][x] = bs[3] if x == 6 else (bs[0] if x == 10 else bs[2])
+        elif name == "crates":
+            for y in range(4, N):
+                for x in range(1, 15):
+                    edge = y == 4 or x in (1, 14) or y == 15
+                    img[y][x] = bs[0] if edge else (bs[3] if (x - y) % 6 == 0 else bs[2])
+        elif name == "girder":
+            for y in range(N):
+                for x in range(N):
+                    if y in (0, 1, 14, 15) or (x - y) % 16 in (0, 1) or (x + y) % 16 in (0, 1):
+                        img[y][x] = bs[2]
+        elif name in ("grass", "flowers", "shrub", "rubble"):
+            self._ground_deco(img, name, variant)
+        elif name == "trunk":
+            g = p["ground"]
+            for y in range(N):
+                for x in range(5, 11):
+                    img[y][x] = g[3] if x == 6 else (g[1] if x == 10 else g[2])
+        elif name == "vines":
+            s = p["surface"]
+            for k in range(3):
+                x0 = 2 + k * 5 + variant % 2
+                length = 8 + _h(variant, k) % 8
+                for y in range(length):
+                    img[y][x0 + (y // 5) % 2] = s[2] if y % 4 else s[3]
+        return img
+
+    def _ground_deco(self, img, name, variant):
+        p = self.p
+        s, a, g = p["surface"], p["accent"], p["ground"]
+        if name == "grass":
+            for k in range(5):
+                x = 1 + k * 3 + variant % 2
+                h = 3 + _h(variant, k) % 4
+                for y in range(16 - h, 16):
+                    img[y][x] = s[3] if y == 16 - h else s[2]
+        elif name == "flowers":
+            for k in range(3):
+                x = 2 + k * 5 + variant % 3
+                h = 4 + _h(variant, k) % 4
+                for y in range(16 - h, 16):
+                    img[y][x] = s[1]
+                img[15 - h][x] = a[2]
+                img[16 - h][x - 1] = img[16 - h][x + 1] = a[1]
+        elif name == "shrub":
+            for y in range(6, 16):
+                for x in range(1, 15):
+                    if (x - 7.5) ** 2 / 49 + (y - 13) ** 2 / 49 <= 1:
+                        img[y][x] = s[3] if y < 9 else (s[2] if (x + y) % 5 else s[1])
+        elif name == "rubble":
+            for cx, cy, r in ((4, 13, 3), (10, 14, 2), (13, 13, 2)):
+                for y in range(cy - r, 16):
+                    for x in range(cx - r, cx + r + 1):
+                        if 0 <= x < N and (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 1:
+                            img[y][x] = g[3] if y == cy - r else g[1]
+
+    # ---- larger pictures -------------------------------------------------
+
+    def deco(self, name, frame=0):
+        """The whole picture (w*16 x h*16) of a deco."""
+        key = ("deco", name, frame)
+        if key not in self._cache:
+            w, h = DECOS[name]
+            img = [[0] * (w * N) for _ in range(h * N)]
+            getattr(self, "_deco_" + name, self._deco_generic)(img, w * N, h * N, frame)
+            self._cache[key] = img
+        return self._cache[key]
+
+    def deco_cell(self, name, dx, dy, frame=0):
+        img = self.deco(name, frame)
+        return [row[dx * N:(dx + 1) * N] for row in img[dy * N:(dy + 1) * N]]
+
+    def _deco_generic(self, img, w, h, frame):
+        bs = self.p["backstruct"]
+        for y in range(h):
+            for x in range(w):
+                img[y][x] = bs[0] if x in (0, w - 1) or y in (0, h - 1) else bs[1]
+
+    def _frame(self, img, w, h, inset, cols):
+        dark, mid, light = cols
+        for y in range(h):
+            for x in range(w):
+                inside = inset <= x < w - inset and inset <= y
+                border = x < inset or x >= w - inset or y < inset
+                if border:
+                    img[y][x] = light if (x == 0 or y == 0) else (dark if x == w - 1 else mid)
+                elif inside:
+                    img[y][x] = 0
+
+    def _deco_doorframe(self, img, w, h, frame):
+        st = self.p["structure"]
+        self._frame(img, w, h, 3, (st[0], st[2], st[3]))
+        for x in range(w):
+            img[0][x] = st[4]
+
+    def _deco_tallframe(self, img, w, h, frame):
+        self._deco_doorframe(img, w, h, frame)
+
+    def _deco_tree(self, img, w, h, frame):
+        s, g = self.p["surface"], self.p["ground"]
+        cx = w // 2
+        for y in range(h // 2, h):
+            for x in range(cx - 4, cx + 4):
+                img[y][x] = g[3] if x == cx - 3 else (g[1] if x == cx + 3 else g[2])
+        for y in range(0, h // 2 + 10):
+            for x in range(w):
+                d = ((x - cx) / (w / 2)) ** 2 + ((y - h * 0.3) / (h * 0.32)) ** 2
+                if d <= 1:
+                    shade = s[3] if d < 0.35 and y < h * 0.3 else (s[2] if d < 0.8 else s[1])
+                    if _h(x // 3, y // 3) % 9 == 0:
+                        shade = s[4]
+                    img[y][x] = shade
+
+    def _deco_bush(self, img, w, h, frame):
+        s = self.p["surface"]
+        for y in range(h):
+            for x in range(w):
+                d = ((x - w / 2) / (w / 2)) ** 2 + ((y - h) / (h * 0.9)) ** 2
+                if d <= 1:
+                    img[y][x] = s[3] if y < h * 0.4 else (s[2] if (x + 2 * y) % 7 else s[1])
+
+    def _deco_sign(self, img, w, h, frame):
+        wd, ac = self.p["wood"], self.p["accent2"]
+        for y in range(4, 18):
+            for x in range(2, w - 2):
+                img[y][x] = wd[2] if y == 4 else (wd[0] if y == 17 or x in (2, w - 3) else wd[1])
+        for y in range(8, 14):
+            for x in range(6, w - 6, 3):
+                img[y][x] = ac[0]
+        for y in range(18, h):
+            for x in (w // 2 - 1, w // 2):
+                img[y][x] = wd[0]
+
+    def _deco_dome(self, img, w, h, frame):
+        """The observatory dome; frame 1 shows it cracked open."""
+        st, g = self.p["structure"], self.p["glow"]
+        cx, base = w / 2, h - 4
+        r = w / 2 - 2
+        for y in range(h):
+            for x in range(w):
+                d = ((x + 0.5 - cx) / r) ** 2 + ((y + 0.5 - base) / (base - 2)) ** 2
+                if y < base and d <= 1:
+                    ring = d > 0.86
+                    rib = int(abs(x + 0.5 - cx)) % 12 == 0
+                    img[y][x] = st[0] if ring else (st[3] if rib else (st[2] if x < cx else st[1]))
+                    if x < cx - 8 and y < base * 0.5 and d < 0.6:
+                        img[y][x] = st[4] if (x + y) % 9 == 0 else img[y][x]
+        for y in range(base, h):
+            for x in range(2, w - 2):
+                img[y][x] = st[1] if y > base else st[3]
+        # the slit of the telescope
+        for y in range(int(base * 0.15), base):
+            for x in range(int(cx) + 4, int(cx) + 10):
+                if img[y][x]:
+                    img[y][x] = g[0]
+        if frame == 1:
+            # a hole torn into the dome's right shoulder, glass gone
+            for y in range(int(base * 0.2), int(base * 0.7)):
+                for x in range(int(cx) + 12, int(cx) + 30):
+                    if ((x - cx - 21) / 10) ** 2 + ((y - base * 0.45) / (base * 0.22)) ** 2 <= 1:
+                        jag = _h(x, y) % 5 == 0
+                        img[y][x] = st[0] if jag else 0
+
+    def _deco_antenna(self, img, w, h, frame):
+        st, g = self.p["structure"], self.p["glow"]
+        for y in range(6, h):
+            img[y][7] = st[3]
+            img[y][8] = st[1]
+        for y in range(2, 7):
+            for x in range(5, 11):
+                if (x - 7.5) ** 2 + (y - 4.5) ** 2 <= 6:
+                    img[y][x] = g[1]
+
+    def _deco_pillar(self, img, w, h, frame):
+        st = self.p["structure"]
+        for y in range(h):
+            for x in range(2, 14):
+                img[y][x] = st[3] if x == 3 else (st[0] if x == 13 else (st[1] if y % 16 == 15 else st[2]))
+
+    def _deco_rocks(self, img, w, h, frame):
+        g = self.p["ground"]
+        for cx, cy, r in ((8, 12, 6), (20, 13, 5), (27, 14, 3)):
+            for y in range(h):
+                for x in range(w):
+                    if (x - cx) ** 2 + ((y - cy) * 1.3) ** 2 <= r * r:
+                        img[y][x] = g[3] if y < cy - r / 2 else (g[2] if x < cx else g[1])
+
+    def _deco_stack(self, img, w, h, frame):
+        wd = self.p["wood"]
+        for bx, by, bw in ((0, 12, 16), (16, 12, 16), (8, 0, 16)):
+            for y in range(by, by + 20 if by == 12 else 12):
+                for x in range(bx, bx + bw):
+                    if y < h and x < w:
+                        edge = x in (bx, bx + bw - 1) or y in (by, h - 1)
+                        img[y][x] = wd[0] if edge else (wd[2] if (x - y) % 5 == 0 else wd[1])
+
+    def _deco_machine(self, img, w, h, frame):
+        st, g = self.p["structure"], self.p["glow"]
+        for y in range(4, h):
+            for x in range(w):
+                img[y][x] = st[3] if y == 4 else (st[0] if x in (0, w - 1) or y == h - 1 else st[2])
+        for k, x0 in enumerate(range(6, w - 8, 10)):
+            on = (k + frame) % 2 == 0
+            for y in range(10, 14):
+                for x in range(x0, x0 + 4):
+                    img[y][x] = g[2] if on else g[0]
+
+    def _deco_arch(self, img, w, h, frame):
+        st = self.p["structure"]
+        for y in range(h):
+            for x in range(w):
+                inner = ((x - w / 2) / (w / 2 - 8)) ** 2 + ((y - h) / (h - 8)) ** 2 <= 1
+                outer = ((x - w / 2) / (w / 2)) ** 2 + ((y - h) / h) ** 2 <= 1
+                if outer and not inner:
+                    img[y][x] = st[3] if y < 6 else (st[1] if (x // 8 + y // 8) % 2 else st[2])
+
+    def _deco_telescope(self, img, w, h, frame):
+        st, g = self.p["structure"], self.p["glow"]
+        for i in range(w - 6):
+            y = h - 20 - i * (h - 26) // (w - 6)
+            for t in range(-3, 4):
+                if 0 <= y + t < h:
+                    img[y + t][3 + i] = st[3] if t == -3 else (st[0] if t == 3 else st[2])
+        for y in range(h - 20, h):
+            for x in range(w // 2 - 3, w // 2 + 3):
+                img[y][x] = st[1]
+        img[6][w - 4] = g[2]
+
+    def _deco_console(self, img, w, h, frame):
+        st, g = self.p["structure"], self.p["glow"]
+        for y in range(8, h):
+            for x in range(2, w - 2):
+                img[y][x] = st[3] if y == 8 else (st[0] if y == h - 1 else st[2])
+        for y in range(11, 18):
+            for x in range(6, w - 6):
+                img[y][x] = g[(x + y + frame) % 3] if (x + frame) % 4 else g[0]
+
+    def _deco_banner(self, img, w, h, frame):
+        ac = self.p["accent2"]
+        for y in range(2, h - 4):
+            for x in range(3, 13):
+                img[y][x] = ac[2] if x == 3 else ac[1]
+        for x in range(3, 13):
+            img[h - 4 + (x % 3 == 0)][x] = ac[0]
+

@@ -1,0 +1,46 @@
+// What the traversal checks in each level, generated from the level
+// descriptions (build/generated/levels/level_checks.cpp): where the player
+// starts, what it must reach, and where it has no jetpack.
+#pragma once
+
+#include <cstdint>
+
+namespace levelchecks {
+
+inline constexpr int kLevels = 67;
+
+struct Rect {
+    int32_t left, top, right, bottom;  // pixels, right and bottom exclusive
+};
+
+// Something the player must be able to touch: a door, exit, checkpoint,
+// level point or an entity marked required. `separate` names why it is
+// reached some other way (a lift, a script) and is empty otherwise.
+struct Target {
+    int32_t left, top, right, bottom;
+    const char* what;
+    const char* separate;
+};
+
+// A player start: the body's centre.
+struct Start {
+    int32_t x, y;
+};
+
+struct LevelCheck {
+    const char* scene;
+    const char* file;
+    bool authored;  // stand-ins are only checked for their level points
+    bool jet;       // the jump the level is built for
+    int32_t players;
+    const Target* targets;
+    int32_t targetCount;
+    const Start* starts;
+    int32_t startCount;
+    const Rect* noJet;  // regions where the jetpack is gone
+    int32_t noJetCount;
+};
+
+extern const LevelCheck levelChecks[kLevels];
+
+}  // namespace levelchecks

@@ -1,0 +1,36 @@
+// level_reach <folder> [level id...]: runs the traversal over levels and
+// writes, per level, the standing places found and which targets it reached,
+// for the map viewer (tools/levels/levelview.py --reach <folder>).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "systems/leveldata.h"
+#include "tools/levels/reach/traversal.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: level_reach <folder> [level id...]\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    for (int id = 0; id < levelchecks::kLevels; ++id) {
+        if (argc > 2) {
+            bool wanted = false;
+            for (int i = 2; i < argc; ++i) wanted |= std::atoi(argv[i]) == id;
+            if (!wanted) continue;
+        }
+        const auto& check = levelchecks::levelChecks[id];
+        const auto res = levelreach::explore(*systems::levels::levelList[id], check);
+        const std::string path = folder + "/" + check.scene + ".txt";
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        for (size_t i = 0; i < res.reached.size(); ++i) std::fprintf(f, "T %zu %d\n", i, res.reached[i] ? 1 : 0);
+        for (const auto& s : res.stands) std::fprintf(f, "S %d %d\n", s.x, s.feet);
+        std::fclose(f);
+    }
+    return 0;
+}

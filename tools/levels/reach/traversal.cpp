@@ -1,0 +1,240 @@
+#include "tools/levels/reach/traversal.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+#include "systems/world.h"
+
+namespace levelreach {
+
+namespace {
+
+namespace world = systems::world;
+using world::Body;
+using world::Fixed;
+
+// The player's physics (one-player normal form).
+constexpr int32_t kBodyW = 14, kBodyH = 27;
+constexpr int32_t kRunSpeed = 512;
+constexpr int32_t kGroundAccel = 128, kAirAccel = 64;
+constexpr int32_t kGravity = 51, kMaxFall = 1792;
+constexpr int32_t kPlainJump = -755, kJetJump = -1203;
+constexpr int32_t kCeilingBump = 76;
+constexpr int kMaxFrames = 200;
+constexpr world::CellFlags kHurts = world::cfHurtsBelowFeet | world::cfHurtsSide | world::cfHurtsAbove;
+
+int32_t approach(int32_t v, int32_t target, int32_t step) {
+    if (v < target) return std::min(v + step, target);
+    if (v > target) return std::max(v - step, target);
+    return v;
+}
+
+// How a trajectory is flown: the run direction on the ground and in the air
+// (by air frame), the jump and when Jump is let go.
+struct Plan {
+    int32_t dir = 0;          // -1, 0, 1: held first
+    int32_t walkFrames = 0;   // frames run on the ground before anything else
+    int32_t jump = 0;         // 0 none, 1 plain, 2 jet
+    int32_t startVx = 0;
+    int32_t airPattern = 0;   // 0 hold dir; 1 dir then let go; 2 still then dir; 3 dir then back
+    int32_t release = -1;     // air frame Jump is let go, -1 never
+    int32_t jetAfterFall = -1;  // air frame of a jet blast after walking off a ledge
+};
+
+int32_t airDir(const Plan& p, int32_t f) {
+    switch (p.airPattern) {
+    case 1: return f < 10 ? p.dir : 0;
+    case 2: return f < 12 ? 0 : p.dir;
+    case 3: return f < 14 ? p.dir : -p.dir;
+    default: return p.dir;
+    }
+}
+
+struct Grid {
+    // Targets by 64-px bucket, so each frame tests a few boxes.
+    int32_t bucketsX = 1, bucketsY = 1;
+    std::vector<std::vector<int32_t>> buckets;
+    const levelchecks::LevelCheck* check = nullptr;
+
+    void build(const levelchecks::LevelCheck& c, int32_t w, int32_t h) {
+        check = &c;
+        bucketsX = w / 64 + 1;
+        bucketsY = h / 64 + 1;
+        buckets.assign(static_cast<size_t>(bucketsX * bucketsY), {});
+        for (int32_t i = 0; i < c.targetCount; ++i) {
+            const auto& t = c.targets[i];
+            for (int32_t by = std::max(0, t.top / 64); by <= std::min(bucketsY - 1, (t.bottom - 1) / 64); ++by)
+                for (int32_t bx = std::max(0, t.left / 64); bx <= std::min(bucketsX - 1, (t.right - 1) / 64); ++bx)
+                    buckets[static_cast<size_t>(by * bucketsX + bx)].push_back(i);
+        }
+    }
+
+    void touch(const Body& b, std::vector<bool>& reached) const {
+        const int32_t l = b.x >> 8, t = b.y >> 8, r = l + b.w, bt = t + b.h;
+        for (int32_t by = std::max(0, t / 64); by <= std::min(bucketsY - 1, (bt - 1) / 64); ++by)
+            for (int32_t bx = std::max(0, l / 64); bx <= std::min(bucketsX - 1, (r - 1) / 64); ++bx)
+                for (int32_t i : buckets[static_cast<size_t>(by * bucketsX + bx)]) {
+                    const auto& tg = check->targets[i];
+                    if (r > tg.left && l < tg.right && bt > tg.top && t < tg.bottom) reached[static_cast<size_t>(i)] = true;
+                }
+    }
+};
+
+bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
+    const int32_t cx = (b.x >> 8) + kBodyW / 2, cy = (b.y >> 8) + kBodyH / 2;
+    for (int32_t i = 0; i < c.noJetCount; ++i) {
+        const auto& r = c.noJet[i];
+        if (cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom) return true;
+    }
+    return false;
+}
+
+// Flies one plan from a standing place; returns where it ends standing, or
+// false when the player gets hurt, drowns or never lands.
+bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelH, Stand& out) {
+    int32_t vx = plan.startVx, vy = 0;
+    bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false;
+    int32_t airFrame = 0;
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        const bool walking = frame < plan.walkFrames && !leftGround;
+        if (onFloor) {
+            if (jumped || leftGround || (!walking && plan.jump == 0 && frame > 0)) {
+                out = {body.x >> 8, (body.y >> 8) + body.h};
+                return true;
+            }
+            if (!walking && plan.jump) {
+                vy = plan.jump == 2 ? kJetJump : kPlainJump;
+                body.y &= ~0xFF;
+                jumped = true;
+                canJump = onFloor = false;
+                airFrame = 0;
+            }
+        } else if (plan.jetAfterFall >= 0 && airFrame == plan.jetAfterFall && canJump) {
+            vy = kJetJump;
+            canJump = false;
+        }
+        const int32_t dir = onFloor ? plan.dir : airDir(plan, airFrame);
+        vx = approach(vx, dir * kRunSpeed, onFloor ? kGroundAccel : kAirAccel);
+        if (!onFloor && plan.release >= 0 && airFrame >= plan.release && vy < 0 && !released) {
+            vy /= 2;
+            released = true;
+        }
+        vy = std::min(vy + kGravity, kMaxFall);
+        const world::CellFlags hx = world::moveX(body, vx, world::cfSolid);
+        if (hx & world::cfHurtsSide) return false;
+        if (hx & world::cfSolid) vx = 0;
+        const int32_t dy = vy;
+        const world::CellFlags hy = world::moveY(body, dy, world::cfSolid | world::cfOneWay);
+        if ((hy & (world::cfSolid | world::cfOneWay)) && dy < 0) {
+            if (hy & world::cfHurtsAbove) return false;
+            vy += kCeilingBump;
+        } else if (hy & (world::cfSolid | world::cfOneWay)) {
+            if (hy & world::cfHurtsBelowFeet) return false;
+            vy = 0;
+            onFloor = true;
+        } else if (onFloor) {
+            onFloor = false;  // walked off a ledge: the jet still has its jump
+            leftGround = true;
+            airFrame = 0;
+        }
+        if (!onFloor) ++airFrame;
+        if (world::collide(body) & (world::cfLiquid | kHurts)) return false;
+        grid.touch(body, reached);
+        if ((body.y >> 8) > levelH + 64 || (body.y >> 8) < -levelH) return false;
+    }
+    return false;
+}
+
+std::vector<Plan> plans(bool jet) {
+    std::vector<Plan> out;
+    for (int32_t d : {-1, 1}) {
+        out.push_back({.dir = d, .walkFrames = 6});
+        if (jet)
+            for (int32_t k : {2, 6, 10, 16, 24}) out.push_back({.dir = d, .walkFrames = 40, .jetAfterFall = k});
+        for (int32_t jump : {1, 2}) {
+            if (jump == 2 && !jet) continue;
+            for (int32_t vx0 : {0, d * kRunSpeed})
+                for (int32_t pat : {0, 1, 3})
+                    for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .jump = jump, .startVx = vx0, .airPattern = pat, .release = rel});
+            for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .jump = jump, .airPattern = 2, .release = rel});
+        }
+    }
+    return out;
+}
+
+// The cells the spawner's hooks write when the level opens.
+void applyHooks(const systems::levels::LevelData& level) {
+    auto solid2x2 = [](int64_t cx, int64_t cy) {
+        for (int64_t dy = 0; dy < 2; ++dy)
+            for (int64_t dx = 0; dx < 2; ++dx) world::cellRef(cx + dx, cy + dy) = 1;
+    };
+    for (int64_t i = 0; i < level.spawnCount; ++i) {
+        const auto& s = level.spawns[i];
+        switch (s.kind) {
+        case 32:
+        case 57:
+        case 58:
+        case 59: solid2x2((s.x - 8) >> 4, (s.y - 8) >> 4); break;
+        case 75:
+            if (s.spawnParam & (1u << 30)) solid2x2((s.x - 16) >> 4, (s.y - 16) >> 4);
+            break;
+        case 67: {
+            const int64_t c = (s.x - 8) >> 4, r = (s.y - 8) >> 4;
+            const int64_t c0 = (s.spawnParam & 1) ? c - 1 : c + 1;
+            world::cellRef(c0, r) = world::cellRef(c0 + 1, r) = 98;
+            world::cellRef(c0, r + 1) = world::cellRef(c0 + 1, r + 1) = 99;
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+}  // namespace
+
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check) {
+    world::loadCells(&level);
+    applyHooks(level);
+    Result res;
+    res.reached.assign(static_cast<size_t>(check.targetCount), false);
+    Grid grid;
+    const int32_t w = static_cast<int32_t>(level.width * 16), h = static_cast<int32_t>(level.height * 16);
+    grid.build(check, w, h);
+    const auto jetPlans = plans(true), plainPlans = plans(false);
+
+    std::unordered_set<uint64_t> seen;
+    std::deque<Stand> todo;
+    auto key = [](const Stand& s) { return (static_cast<uint64_t>(static_cast<uint32_t>(s.x >> 2)) << 32) | static_cast<uint32_t>(s.feet); };
+    auto settle = [&](Body b) {  // a start drops onto the floor below it
+        for (int i = 0; i < 120; ++i) {
+            const world::CellFlags hy = world::moveY(b, 512, world::cfSolid | world::cfOneWay);
+            grid.touch(b, res.reached);
+            if (hy & (world::cfSolid | world::cfOneWay)) {
+                const Stand st{b.x >> 8, (b.y >> 8) + b.h};
+                if (seen.insert(key(st)).second) todo.push_back(st);
+                return;
+            }
+        }
+    };
+    for (int32_t i = 0; i < check.startCount; ++i) {
+        const auto& s = check.starts[i];
+        settle(Body{(s.x - kBodyW / 2) << 8, (s.y - kBodyH / 2) << 8, kBodyW, kBodyH});
+    }
+    while (!todo.empty()) {
+        const Stand st = todo.front();
+        todo.pop_front();
+        res.stands.push_back(st);
+        const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
+        grid.touch(start, res.reached);
+        const bool jet = check.jet && !inNoJet(check, start);
+        for (const Plan& p : jet ? jetPlans : plainPlans) {
+            Stand end{};
+            if (!fly(start, p, grid, res.reached, h, end)) continue;
+            if (seen.insert(key(end)).second) todo.push_back(end);
+        }
+    }
+    return res;
+}
+
+}  // namespace levelreach
