@@ -23,20 +23,23 @@ inline uint32_t currentEntry(const AnimState& s) { return s.anim->frames[s.frame
 // Advances by one game frame.
 void update(AnimState& state);
 
-// Entry 0 with its duration + 1 on the timer: the entry's first update
-// leaves it at its duration.
-inline AnimState restarted(const AnimData& a) { return {&a, duration(a.frames[0]) + 1, 0}; }
+// Plays an animation from its first entry: timer = that entry's duration + 1.
+inline void restart(AnimState& s, const AnimData* anim) {
+    s.anim = anim;
+    s.frame = 0;
+    s.timer = duration(anim->frames[0]) + 1;
+}
+// The last entry has run out.
+inline bool ended(const AnimState& s) { return s.frame >= s.anim->count - 1 && s.timer <= 0; }
+// The current entry began with this update (its timer still equals its duration).
+inline bool frameStarts(const AnimState& s) { return s.timer == duration(currentEntry(s)); }
 // Another animation keeping the entry index where the new one has it (else
 // entry 0) and the timer.
 inline void change(AnimState& s, const AnimData& a) {
     s.anim = &a;
     if (s.frame < 0 || s.frame >= a.count) s.frame = 0;
 }
-// On its last entry with the timer run out.
-inline bool ended(const AnimState& s) { return s.frame >= s.anim->count - 1 && s.timer <= 0; }
-// Entry k began with the last update: true on exactly one update per showing.
-inline bool startedEntry(const AnimState& s, int64_t k) {
-    return s.frame == k && k < s.anim->count && s.timer == duration(s.anim->frames[k]);
-}
+// Entry k began with this update: true on exactly one update per showing.
+inline bool startedEntry(const AnimState& s, int64_t k) { return s.frame == k && frameStarts(s); }
 
 }  // namespace drune::anims

@@ -17,17 +17,14 @@
 namespace drune::labels {
 
 namespace {
-TTC freshContext() {
-    TTC c;
-    c.font = &DialogueFont;
-    c.drawgProc = chr4c_drawg_b4cts;
-    c.eraseProc = chr4c_erase;
-    c.cattr[TTE_PAPER] = 0;
-    return c;
-}
+struct LabelsState {
+    TTC tc{.font = &DialogueFont, .drawgProc = chr4c_drawg_b4cts, .eraseProc = chr4c_erase};  // paper 0
+    bool operator==(const LabelsState&) const = default;
+};
+constinit LabelsState state;
 }  // namespace
 
-TTC tc = freshContext();
+TTC& tc = state.tc;
 
 namespace {
 
@@ -76,10 +73,11 @@ void write(const Label* label, const char* text) {
 }  // namespace
 
 void moduleInit() {
-    tc = freshContext();
+    state = {};
     tte_set_context(&tc);
 }
 WENDLE_MODULE(350, drune_labels, moduleInit)
+WENDLE_MODULE_STATE(drune_labels, state)
 
 void init(Label* label, int32_t x, int32_t y, uint16_t sizeCode, int spriteCount, const char* text,
           const TFont* font, unsigned ink, unsigned shadow, unsigned priority, bool rightToLeft) {

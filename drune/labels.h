@@ -25,8 +25,9 @@ struct Label {
 inline constexpr uint8_t kRerender = 1;
 inline constexpr uint8_t kRightToLeft = 2;
 
-// The context every label is measured and rendered with.
-extern TTC tc;
+// The context every label is measured and rendered with (the labels' module
+// state: the dialogue font and the tile renderer).
+extern TTC& tc;
 
 // (width, height) of the sprite size codes (shape x 4 + size).
 struct OamSize {

@@ -4,10 +4,13 @@
 
 #include "korri/bios.h"
 #include "korri/input.h"
+#include "korri/modules.h"
 #include "korri/platform.h"
 #include "scenes/unlockgbp.h"
 
 namespace drune::utils {
+
+constinit State state;
 
 void resetRegistersAndVram() {
     hw::SharedHardwareBlock* mem = korriMem();
@@ -101,5 +104,9 @@ void checkCheatCode(const uint8_t* sequence, int64_t length, uint16_t hits, int6
         *progress = (hits == bit(sequence[0])) ? 1 : 0;
     }
 }
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(205, drune_utils, moduleInit)
+WENDLE_MODULE_STATE(drune_utils, state)
 
 }  // namespace drune::utils

@@ -37,4 +37,18 @@ float easeInOutQuad(float t);
 void checkCheatCode(const uint8_t* sequence, int64_t length, uint16_t hits, int64_t* progress,
                     void (*onComplete)());
 
+// An eight-step noise sequence shared by everything that wants variety
+// without a random draw (the start frames of spinning debris).
+inline constexpr uint8_t noiseLut8[8] = {6, 4, 1, 5, 3, 0, 7, 2};
+
+struct State {
+    int64_t noiseIndex8 = 0;  // raised by each use of the sequence
+    bool operator==(const State&) const = default;
+};
+extern State state;
+inline constexpr auto& noiseIndex8 = state.noiseIndex8;
+
+// The sequence's value at noiseIndex8 & 7, then noiseIndex8 + 1.
+inline uint8_t nextNoise8() { return noiseLut8[state.noiseIndex8++ & 7]; }
+
 }  // namespace drune::utils

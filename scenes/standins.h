@@ -21,7 +21,6 @@ extern const drune::scenes::SceneObj BiggieDrillAppear;
 extern const drune::scenes::SceneObj SentryGunWakesUp;
 extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_Problems;
-extern const drune::scenes::SceneObj Cutscene_FMV_bearship_appear;
 extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
 extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;

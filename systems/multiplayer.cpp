@@ -9,6 +9,25 @@ namespace systems::multiplayer {
 
 drune::types::Body playerBodies[2] = {};
 systems::actors::Actor* playerInteractors[2] = {};
+bool playerMiniForms[2] = {};
+bool playerHFlips[2] = {};
+drune::types::Vec2i playerScreenPositions[2] = {};
+drune::types::Vec2i playerGunOffsets[2] = {};
+int32_t playerAimOffsets[2][16] = {};
+drune::types::Vec2f playerVels[2] = {};
+
+void resetStandin() {
+    for (int i = 0; i < 2; ++i) {
+        playerBodies[i] = {};
+        playerInteractors[i] = nullptr;
+        playerMiniForms[i] = false;
+        playerHFlips[i] = false;
+        playerScreenPositions[i] = {};
+        playerGunOffsets[i] = {};
+        std::fill(std::begin(playerAimOffsets[i]), std::end(playerAimOffsets[i]), 0);
+        playerVels[i] = {};
+    }
+}
 
 namespace {
 namespace player = systems::player;
@@ -21,19 +40,17 @@ systems::actors::Actor* mplayerInteractor(int i) {
     return single() ? player::state.interactor.get() : playerInteractors[i & 1];
 }
 
-bool mplayerIsDodaRovwell(int) { return single() && player::isDodaRovwell(); }
-bool mplayerHFlip(int) { return single() && player::state.hflip; }
-drune::types::Vec2i mplayerScreenPos(int) { return single() ? player::state.playerScreenPos : drune::types::Vec2i{}; }
-drune::types::Vec2i mplayerGunOffset(int) { return single() ? player::state.gunOffset : drune::types::Vec2i{}; }
+bool mplayerIsDodaRovwell(int i) { return single() ? player::isDodaRovwell() : playerMiniForms[i & 1]; }
+bool mplayerHFlip(int i) { return single() ? player::state.hflip : playerHFlips[i & 1]; }
+drune::types::Vec2i mplayerScreenPos(int i) { return single() ? player::state.playerScreenPos : playerScreenPositions[i & 1]; }
+drune::types::Vec2i mplayerGunOffset(int i) { return single() ? player::state.gunOffset : playerGunOffsets[i & 1]; }
 
-void mplayerAimOffset(int, int32_t out[16]) {
-    if (single())
-        std::copy(std::begin(player::state.aimOffset), std::end(player::state.aimOffset), out);
-    else
-        std::fill(out, out + 16, 0);
+void mplayerAimOffset(int i, int32_t out[16]) {
+    const int32_t* row = single() ? player::state.aimOffset : playerAimOffsets[i & 1];
+    std::copy(row, row + 16, out);
 }
 
-drune::types::Vec2f mplayerVel(int) { return single() ? player::state.vel : drune::types::Vec2f{}; }
+drune::types::Vec2f mplayerVel(int i) { return single() ? player::state.vel : playerVels[i & 1]; }
 bool mplayerIsDead(int) { return single() && player::state.mode == player::pmDead; }
 
 void mplayerSetGeyserPolyline(int i, int64_t index) {

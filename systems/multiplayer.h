@@ -3,9 +3,8 @@
 // systems/player); in two-player mode for that player's record.
 //
 // The two-player records are a stand-in until the two-player system lands:
-// in two-player mode the bodies and interactors are whatever its code (or a
-// test) stores here, and the other answers are those of a player standing
-// still.
+// in two-player mode every answer is whatever its code (or a test) stores
+// here; zeroed, that is a player standing still.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,14 @@ namespace systems::multiplayer {
 // The two-player records' stand-in (player 1 first).
 extern drune::types::Body playerBodies[2];
 extern systems::actors::Actor* playerInteractors[2];
+extern bool playerMiniForms[2];
+extern bool playerHFlips[2];
+extern drune::types::Vec2i playerScreenPositions[2];
+extern drune::types::Vec2i playerGunOffsets[2];
+extern int32_t playerAimOffsets[2][16];
+extern drune::types::Vec2f playerVels[2];
+// Zeroes the records.
+void resetStandin();
 
 drune::types::Body mplayerBody(int player);
 systems::actors::Actor* mplayerInteractor(int player);

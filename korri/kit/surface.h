@@ -12,6 +12,7 @@ struct TSurface {
     uint8_t type;
     uint16_t palSize;
     uint16_t* palData;
+    bool operator==(const TSurface&) const = default;
 };
 
 extern TSurface m4_surface;

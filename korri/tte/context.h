@@ -28,6 +28,7 @@ struct TTC {
     // Saved cursor of the "Ps" / "Pr" commands.
     int16_t savedX = 0;
     int16_t savedY = 0;
+    bool operator==(const TTC&) const = default;
 };
 
 // The current context. Without one set, a built-in context is current, so the

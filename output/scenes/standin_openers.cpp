@@ -5,7 +5,6 @@
 void openBulletSys() {}
 void openAltarSys() {}
 void openShipDustFxSys() {}
-void openGunFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
 void openMovingPlatformSys() {}
@@ -18,7 +17,6 @@ void openTotummySys(int32_t) {}
 void openTotummyBellsSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
-void openDebrisSys() {}
 void openShardSys(int32_t) {}
 
 void openCouncilBossFightSys() {}

@@ -4,6 +4,7 @@
 #include "korri/platform.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
+#include "scenes/cutscene_fmv.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
 #include "systems/levelpoints.h"
@@ -147,7 +148,7 @@ void goToSentryGunWakesUp() { setScene(&standin::SentryGunWakesUp); }
 
 void firstNewGameScene() { setScene(&standin::Cutscene_IE_No_Problems); }
 void nextSceneAfterIeNoProblems() { setScene(&standin::Cutscene_IE_Problems); }
-void nextSceneAfterIeProblems() { setScene(&standin::Cutscene_FMV_bearship_appear); }
+void nextSceneAfterIeProblems() { setScene(&scenes::cutscene_fmv::Cutscene_FMV_bearship_appear); }
 void nextSceneAfterFmvBearshipAppear() { setScene(&standin::Cutscene_IE_following); }
 void nextSceneAfterIeFollowing() { setScene(&standin::Cutscene_IE_planet_est); }
 void nextSceneAfterIePlanetEst() { setScene(&standin::Cutscene_IE_observatory_est); }

@@ -24,17 +24,7 @@
 
 namespace systems::overlay::overlaycommon {
 
-TTC tcMain;
-TTC tcSmall;
-int tx1, ty1, tx2, ty2;
-int sx1, sy1, sx2, sy2;
-const uint16_t* mainTextEntries = nullptr;
-const uint16_t* smallTextEntries = nullptr;
-const uint8_t* mainTextTiles = nullptr;
-const uint8_t* smallTextTiles = nullptr;
-uint16_t* mainTextSeDest = nullptr;
-uint16_t* smallTextSeDest = nullptr;
-int mainTextFirstTid = 0;
+constinit OverlayCommonState state;
 
 namespace {
 
@@ -234,7 +224,6 @@ void destroyRainbowTextTiles(uint16_t screenEntry) {
         for (int y = ty1; y < ty2; ++y) mainTextSeDest[y * kMapWidth + x] = screenEntry;
 }
 
-OBJ_ATTR buttonObj = {ATTR0_HIDE, 0, 0, 0};
 
 namespace {
 bool buttonShown() { return (buttonObj.attr0 & 0x300) != ATTR0_HIDE; }
@@ -268,8 +257,9 @@ void hideButton() {
     buttonObj.attr0 = (buttonObj.attr0 & ~0x300u) | ATTR0_HIDE;
 }
 
-void moduleInit() { buttonObj = {ATTR0_HIDE, 0, 0, 0}; }
+void moduleInit() { state = {}; }
 WENDLE_MODULE(360, systems_overlay_overlaycommon, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay_overlaycommon, state)
 
 OverlaySbb getOverlaySbb() {
     return (drune::scenes::display & (1u << 13)) ? OverlaySbb{24, 2} : OverlaySbb{25, 1};

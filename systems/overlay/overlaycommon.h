@@ -25,17 +25,43 @@ struct TileRect {
 // x1 = left / 8, y1 = top / 8, x2 = (right + 7) / 8, y2 = (bottom + 7) / 8.
 TileRect tileRectOf(PixelRect rect);
 
-extern TTC tcMain;
-extern TTC tcSmall;
-extern int tx1, ty1, tx2, ty2;  // main layer
-extern int sx1, sy1, sx2, sy2;  // small layer
-extern const uint16_t* mainTextEntries;
-extern const uint16_t* smallTextEntries;
-extern const uint8_t* mainTextTiles;
-extern const uint8_t* smallTextTiles;
-extern uint16_t* mainTextSeDest;
-extern uint16_t* smallTextSeDest;
-extern int mainTextFirstTid;
+struct OverlayCommonState {
+    TTC tcMain{};
+    TTC tcSmall{};
+    int tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;  // main layer
+    int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;  // small layer
+    const uint16_t* mainTextEntries = nullptr;
+    const uint16_t* smallTextEntries = nullptr;
+    const uint8_t* mainTextTiles = nullptr;
+    const uint8_t* smallTextTiles = nullptr;
+    uint16_t* mainTextSeDest = nullptr;
+    uint16_t* smallTextSeDest = nullptr;
+    int mainTextFirstTid = 0;
+    // The box's continue prompt: one 16 x 16 sprite, hidden until shown. The
+    // overlays copy it into a sprite entry in their draw.
+    OBJ_ATTR buttonObj = {ATTR0_HIDE, 0, 0, 0};
+    bool operator==(const OverlayCommonState&) const = default;
+};
+extern OverlayCommonState state;
+
+inline constexpr auto& tcMain = state.tcMain;
+inline constexpr auto& tcSmall = state.tcSmall;
+inline constexpr auto& tx1 = state.tx1;
+inline constexpr auto& ty1 = state.ty1;
+inline constexpr auto& tx2 = state.tx2;
+inline constexpr auto& ty2 = state.ty2;
+inline constexpr auto& sx1 = state.sx1;
+inline constexpr auto& sy1 = state.sy1;
+inline constexpr auto& sx2 = state.sx2;
+inline constexpr auto& sy2 = state.sy2;
+inline constexpr auto& mainTextEntries = state.mainTextEntries;
+inline constexpr auto& smallTextEntries = state.smallTextEntries;
+inline constexpr auto& mainTextTiles = state.mainTextTiles;
+inline constexpr auto& smallTextTiles = state.smallTextTiles;
+inline constexpr auto& mainTextSeDest = state.mainTextSeDest;
+inline constexpr auto& smallTextSeDest = state.smallTextSeDest;
+inline constexpr auto& mainTextFirstTid = state.mainTextFirstTid;
+inline constexpr auto& buttonObj = state.buttonObj;
 
 // Sets a layer up over any rectangle of the screen map: its cells get fresh
 // tiles from firstTile on (a copy of what they showed), which become the
@@ -75,9 +101,6 @@ struct OverlaySbb {
 // (24, 2) while window 0 is on in the display shadow, else (25, 1).
 OverlaySbb getOverlaySbb();
 
-// The box's continue prompt: one 16 x 16 sprite, hidden until shown. The
-// overlays copy it into a sprite entry in their draw.
-extern OBJ_ATTR buttonObj;
 // Shows frame `frame` at (x, y), taking tiles and the palette; when already
 // shown it only moves.
 void showButton(int x, int y, int frame);

@@ -6,10 +6,11 @@
 
 namespace systems::overlay::pausepopup {
 
-bool pausePopupShown = false;
+constinit PausePopupState state;
 
-void moduleInit() { pausePopupShown = false; }
+void moduleInit() { state = {}; }
 WENDLE_MODULE(370, systems_overlay_pausepopup, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay_pausepopup, state)
 
 void show() { pausePopupShown = true; }
 

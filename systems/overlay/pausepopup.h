@@ -7,7 +7,12 @@
 
 namespace systems::overlay::pausepopup {
 
-extern bool pausePopupShown;
+struct PausePopupState {
+    bool pausePopupShown = false;
+    bool operator==(const PausePopupState&) const = default;
+};
+extern PausePopupState state;
+inline constexpr auto& pausePopupShown = state.pausePopupShown;
 
 void moduleInit();
 

@@ -2,8 +2,10 @@
 
 #include "drune/systems.h"
 #include "savedata.h"
+#include "systems/debris.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
+#include "systems/gunfx.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/splatfx.h"
@@ -102,12 +104,24 @@ void dust(int kind, Vec2f position) {
     standin::effects.lastDust = position;
     dustfx::create({position.x >> 8, position.y >> 8}, kind);
 }
-void jetPuff(Vec2i, bool) { ++standin::effects.jetPuffs; }
-void mudParticle(Vec2f, Vec2i, bool) { ++standin::effects.mudParticles; }
+// The jet flame, mud and the debris wrap are the real effects (still counted).
+void jetPuff(Vec2i pixel, bool) {
+    ++standin::effects.jetPuffs;
+    gunfx::jet(pixel);
+}
+void mudParticle(Vec2f position, Vec2i velocity, bool tiny) {
+    ++standin::effects.mudParticles;
+    if (tiny)
+        debris::createTinyMudParticle(position, velocity);
+    else
+        debris::createMudParticle(position, velocity);
+}
 void wrapEffects(int64_t dx, int64_t dy) {
     ++standin::effects.wraps;
     standin::effects.wrapDx += dx;
     standin::effects.wrapDy += dy;
+    if (dx) debris::debrisWrapX(static_cast<int32_t>(dx));
+    if (dy) debris::debrisWrapY(static_cast<int32_t>(dy));
     const auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
     dustfx::dustFxWrapX(x);
     dustfx::dustFxWrapY(y);

@@ -5,8 +5,8 @@
 //
 // Stand-ins until those parts land: each does the least that keeps the
 // player's own behaviour whole (no weapon fires, no damage is taken, no
-// ride is found, no script steers); effects are only counted so that tests
-// can see them.
+// ride is found, no script steers); effects are counted so that tests can
+// see them (the debris, jet flame and debris wrap also reach their systems).
 #pragma once
 
 #include <cstdint>

@@ -51,7 +51,6 @@ protected:
         releaseKeys();
         utils::commonTextBuffer[0] = '\0';
         openOverlaySys();
-        systems::debris::standin::reset();
         openFaderSys();
         fader::setFade(0);
         openCutsceneSys();
@@ -277,6 +276,7 @@ TEST_F(Cutscene, AfterRunsItsProcedureOnceWhenItsTimerRunsOut) {
 }
 
 TEST_F(Cutscene, GlassBreaksIntoTenPiecesWithTheirVelocities) {
+    openDebrisSys();
     cs::createGlass({1000 * 256, 500 * 256});
     struct Piece {
         int dx, dy, vx, vy;
@@ -286,11 +286,15 @@ TEST_F(Cutscene, GlassBreaksIntoTenPiecesWithTheirVelocities) {
         {-10, 13, 0, -25},    {0, 11, 384, -256},   {10, 10, 409, -512},   {-4, 15, 384, -179},
         {-12, 10, 512, -307}, {-10, 13, 576, -76},
     };
-    ASSERT_EQ(systems::debris::standin::count, 10);
+    // Bouncing glass: a 2 x 2 body centred on each point.
+    ASSERT_EQ(systems::debris::debrisNext, 10);
     for (int i = 0; i < 10; ++i) {
-        const auto& p = systems::debris::standin::pieces[i];
-        EXPECT_EQ(p.position, (drune::types::Vec2f{(1000 + expected[i].dx) * 256, (500 + expected[i].dy) * 256})) << i;
-        EXPECT_EQ(p.velocity, (drune::types::Vec2i{expected[i].vx, expected[i].vy})) << i;
+        const systems::debris::Debris& p = systems::debris::debris[i];
+        EXPECT_EQ(p.graphic, 699) << i;
+        EXPECT_EQ(p.motion, systems::debris::dmBouncing) << i;
+        EXPECT_EQ(p.pos, (drune::types::Vec2f{(999 + expected[i].dx) * 256, (499 + expected[i].dy) * 256})) << i;
+        EXPECT_EQ(p.vel, (systems::debris::Vec2s{static_cast<int16_t>(expected[i].vx), static_cast<int16_t>(expected[i].vy)}))
+            << i;
     }
 }
 

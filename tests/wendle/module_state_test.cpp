@@ -16,15 +16,25 @@
 #include "scenes/newtitle.h"
 #include "actors/standins/standin.h"
 #include "gameinput.h"
+#include "scenes/cutscene_fmv.h"
+#include "scenes/frontend_links.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
+#include "systems/barkfx.h"
+#include "systems/confetti.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
+#include "systems/sprite_glitcher.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
+#include "systems/fmv.h"
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/overlaycommon.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -89,6 +99,12 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
+    openDebrisSys();
+    systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
+    openGunFxSys();
+    openBarkfxSys(0, 1);
+    openConfettiSys(1);
+    openSpriteGlitcherSys();
     systems::spawners::state.startAt = 3;
     systems::spawners::links::standin::state.calls[0] = 1;
     actors::standins::state.created[1] = 1;
@@ -102,10 +118,15 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::cutscene::gift = 5;
     drune::systems::sprites::acquire();
     openPlayerInputSys();
+    systems::overlay::overlaycommon::showButton(100, 50, 0);
+    systems::overlay::pausepopup::show();
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    systems::fmv::muteFMV = true;
+    scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::links::forgetShards();
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
     openSplatFxSys();

@@ -8,6 +8,7 @@
 #include "game_test.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
+#include "scenes/cutscene_fmv.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
 #include "systems/player.h"
@@ -130,7 +131,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToSentryGunWakesUp, &standins::SentryGunWakesUp},
         {firstNewGameScene, &standins::Cutscene_IE_No_Problems},
         {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
-        {nextSceneAfterIeProblems, &standins::Cutscene_FMV_bearship_appear},
+        {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
         {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},
         {nextSceneAfterIeFollowing, &standins::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},

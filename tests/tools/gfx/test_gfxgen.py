@@ -232,6 +232,14 @@ class GoodInput(unittest.TestCase):
         self.assertTrue(t.anims[2].loop)
         self.assertEqual(len(t.anims), 1140)
 
+    def test_a_palette_file_colours_the_stand_ins_of_its_id(self):
+        t = Content(self, **{"manifest.txt": MANIFEST + "gfx 6 placeholder size=8x16 frames=2 palette=9 colours=3 -- drip\n",
+                             "palettes/acid.pal": "palette 9\n0 . #ff00ff\n1 g #00ff00\n2 G #80ff80\n"}).load()
+        g6 = t.gfx[6]
+        self.assertEqual((g6.palette_id, g6.colour_count), (9, 3))
+        self.assertEqual(t.palettes[g6.palette_offset // 2 + 1], formats.bgr555(0, 255, 0))
+        self.assertEqual(t.palettes[g6.palette_offset // 2 + 2], formats.bgr555(128, 255, 128))
+
     def test_named_ids_are_written_as_constants(self):
         c = Content(self, **{"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
                              .replace("anim 2 art", "anim 2 art name=animWalk")

@@ -164,6 +164,10 @@ def build(content, manifest, palettes, anim_sources, families=None):
     pal_colours = {}
     for g in art.values():
         pal_colours[g.palette.id] = g.palette.colours
+    # A palette file gives its id its colours also while only stand-ins name
+    # the id (colours that a drawn effect borrows from a graphic not drawn yet).
+    for pal in palettes.values():
+        pal_colours.setdefault(pal.id, pal.colours)
     wanted = {}
     for gid, e in gfx_entries.items():
         if e.status == "placeholder":
@@ -175,6 +179,12 @@ def build(content, manifest, palettes, anim_sources, families=None):
                 raise SourceError(e.path, e.line, f"gfx {gid}: {colours} colours is outside 1..256")
             wanted[pid] = max(wanted.get(pid, 0), max(colours, 16))
     pins = _pins(manifest["paldata"])
+    # Palette data read at a fixed offset takes the colours of its palette
+    # file when one gives that id (no graphic needs to use it).
+    files_by_id = {pal.id: pal for pal in palettes.values()}
+    for pin in pins:
+        if pin.pid is not None and pin.pid not in pal_colours and pin.pid in files_by_id:
+            pal_colours[pin.pid] = files_by_id[pin.pid].colours
     for pid in wanted:
         if pid not in pal_colours:
             pal_colours[pid] = placeholder.palette(256 if wanted[pid] > 16 else 16, pid)

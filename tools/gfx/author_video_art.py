@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Draws, once, the sprite sources of the video scenes and the front-end
+screens into content/gfx (the grids are the sources from then on):
+
+- sprites/mamacuda_water.gfx (graphic 996, palette 355): the water that
+  drifts behind Mamacuda's submarine, a 64 x 64 tile of caustic light over
+  deep water with a few bubbles; the scene lays it out mirrored on odd
+  columns and rows, so any tile of it is seamless.
+- sprites/menu_arrow.gfx (graphic 1290, palette 17): the menus' 8 x 16
+  arrow pointing right.
+- sprites/debug_tick.gfx (graphic 1291, palette 18): the debug menu's 8 x 8
+  tick beside a switched-on boost.
+
+    python3 tools/gfx/author_video_art.py
+
+Rewrites only these files and their palettes."""
+import math
+import random
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
+
+
+def write_palette(name, pid, code_name, comment, colours):
+    lines = [f"# {comment}", f"palette {pid}", f"name {code_name}", "0 . #ff00ff"]
+    for i, (ch, rgb) in enumerate(colours, start=1):
+        lines.append(f"{i} {ch} #{rgb[0]:02x}{rgb[1]:02x}{rgb[2]:02x}")
+    (ROOT / "palettes" / f"{name}.pal").write_text("\n".join(lines) + "\n")
+
+
+def write_graphic(name, gid, size, palette, comment, frames):
+    lines = [f"# {comment}", f"graphic {gid}", f"size {size[0]}x{size[1]}", "bpp 4", f"palette {palette}",
+             f"frames {len(frames)}"]
+    for k, rows in enumerate(frames):
+        lines.append(f"frame {k}")
+        lines += rows
+    (ROOT / "sprites" / f"{name}.gfx").write_text("\n".join(lines) + "\n")
+
+
+def water():
+    """Caustics: the edges of a cell pattern are bright threads of light;
+    cells darken towards their middle; a few bubbles."""
+    rng = random.Random(355)
+    # Cells reach past the edges; the mirrored layout keeps the pixels
+    # continuous where tiles meet.
+    mirrored = [(rng.uniform(-16, 80), rng.uniform(-16, 80)) for _ in range(16)]
+    rows = []
+    for y in range(64):
+        row = ""
+        for x in range(64):
+            px, py = x + 0.5, y + 0.5
+            near = sorted(mirrored, key=lambda s: (px - s[0]) ** 2 + (py - s[1]) ** 2)[:2]
+            (ax, ay), (bx, by) = near
+            da = (px - ax) ** 2 + (py - ay) ** 2
+            db = (px - bx) ** 2 + (py - by) ** 2
+            # Distance to the line between the two nearest cells.
+            edge = (db - da) / (2 * math.hypot(ax - bx, ay - by))
+            if edge < 0.55:
+                ch = "L"
+            elif edge < 1.3:
+                ch = "l"
+            elif math.sqrt(da) > 10:
+                ch = "D"
+            else:
+                ch = "d"
+            row += ch
+        rows.append(row)
+    grid = [list(r) for r in rows]
+    for bx, by, r in ((14, 20, 2), (44, 44, 1)):
+        for yy in range(by - r - 1, by + r + 2):
+            for xx in range(bx - r - 1, bx + r + 2):
+                dd = math.hypot(xx - bx, yy - by)
+                if dd <= r + 0.5:
+                    grid[yy][xx] = "b"
+                elif dd <= r + 1.3:
+                    grid[yy][xx] = "o"
+        grid[by - r][bx - r + (1 if r > 1 else 0)] = "W"
+    write_palette("mamacuda_water", 355, "palMamacudaWater",
+                  "The water behind Mamacuda's submarine: deep blue, caustic light, bubbles.",
+                  [("D", (14, 44, 80)), ("d", (20, 56, 96)), ("l", (32, 84, 124)), ("L", (64, 128, 168)),
+                   ("o", (72, 140, 184)), ("b", (150, 210, 232)), ("W", (236, 252, 255))])
+    write_graphic("mamacuda_water", 996, (64, 64), "mamacuda_water",
+                  "Water drifting behind Mamacuda's submarine (laid out mirrored on odd columns and rows).",
+                  [["".join(r) for r in grid]])
+
+
+def menu_arrow():
+    rows = [
+        "........",
+        "KK......",
+        "KaK.....",
+        "KhaK....",
+        "KhhaK...",
+        "KhhhaK..",
+        "KhhhhaK.",
+        "KhhhhhsK",
+        "KmmmmmsK",
+        "KmmmmsK.",
+        "KmmmsK..",
+        "KmmsK...",
+        "KmsK....",
+        "KsK.....",
+        "KK......",
+        "........",
+    ]
+    write_palette("menu_arrow", 17, "palMenuArrow", "The menus' arrow: warm yellow, lit from the top.",
+                  [("K", (64, 32, 24)), ("a", (255, 248, 208)), ("h", (255, 224, 96)), ("m", (240, 176, 48)),
+                   ("s", (184, 104, 32)), ("x", (0, 0, 0))])
+    write_graphic("menu_arrow", 1290, (8, 16), "menu_arrow", "The menus' arrow, pointing right.", [rows])
+
+
+def debug_tick():
+    rows = [
+        "......KK",
+        ".....KgK",
+        "K...KgK.",
+        "KK.KgsK.",
+        "KgKgsK..",
+        ".KggK...",
+        "..KK....",
+        "........",
+    ]
+    write_palette("debug_tick", 18, "palDebugTick", "The debug menu's tick: green with a dark outline.",
+                  [("K", (16, 48, 24)), ("g", (120, 232, 104)), ("s", (64, 168, 72))])
+    write_graphic("debug_tick", 1291, (8, 8), "debug_tick", "The debug menu's tick beside a switched-on boost.",
+                  [rows])
+
+
+if __name__ == "__main__":
+    water()
+    menu_arrow()
+    debug_tick()
