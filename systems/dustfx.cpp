@@ -83,7 +83,7 @@ void create(drune::types::Vec2i pos, int64_t kind) {
     e.active = 1;
     e.x = pos.x;
     e.y = pos.y - rise;
-    e.anim = anims::restarted(zudoAnimData[animation]);
+    anims::restart(e.anim, &zudoAnimData[animation]);
     e.attr0 = 0;
     e.attr1 = kSize32;
     e.attr2 = static_cast<uint32_t>(tile) | static_cast<uint32_t>(gfx::palBank(palette())) << 16 | ring::kPriority2;

@@ -67,7 +67,7 @@ void draw(drune::systems::System* base) {
     const drune::types::Vec2i cam = cam::cameraOffset;
     for (ExplosionEntry& e : s->entries) {
         if (!e.active) continue;
-        if (anims::startedEntry(e.anim, e.anim.frame))
+        if (anims::frameStarts(e.anim))
             korri::utils::memcpy32(tiles::objTileMem(firstTile(e)),
                                    gfx::frameWords(graphic(), anims::frameNumber(anims::currentEntry(e.anim))),
                                    graphic().frameSize);
@@ -114,7 +114,7 @@ void createExplosion(drune::types::Vec2i pos, int8_t freezeFirst, int8_t freezeS
     e.x = pos.x;
     e.y = pos.y;
     // Made after the system's update in this frame: frame 0 counts as begun.
-    e.anim = anims::restarted(zudoAnimData[gfx::animExplosion]);
+    anims::restart(e.anim, &zudoAnimData[gfx::animExplosion]);
     if (s->updatedSinceDraw) --e.anim.timer;
     e.attr0 = kTall;
     e.attr1 = kSize3;

@@ -145,7 +145,7 @@ void create(drune::types::Vec2i pos, bool doubleSize) {
     }
     e.x = pos.x;
     e.y = pos.y;
-    e.anim = anims::restarted(zudoAnimData[gfx::animSplat]);
+    anims::restart(e.anim, &zudoAnimData[gfx::animSplat]);
     e.doubleSize = doubleSize;
 }
 

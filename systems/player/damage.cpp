@@ -77,7 +77,7 @@ const anims::AnimData& formAnim(ShieldPair p) { return zudoAnimData[miniForm() ?
 bool shows(ShieldPair p) {
     return state.shieldAnim.anim == &zudoAnimData[p.full] || state.shieldAnim.anim == &zudoAnimData[p.mini];
 }
-void restartShield(ShieldPair p) { state.shieldAnim = anims::restarted(formAnim(p)); }
+void restartShield(ShieldPair p) { anims::restart(state.shieldAnim, &formAnim(p)); }
 void changeShield(ShieldPair p) { anims::change(state.shieldAnim, formAnim(p)); }
 
 void followForm() {

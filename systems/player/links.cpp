@@ -1,6 +1,7 @@
 #include "systems/player/links.h"
 
 #include "drune/systems.h"
+#include "korri/graphics/gfxnames.h"
 #include "savedata.h"
 #include "systems/debris.h"
 #include "systems/dustfx.h"
@@ -47,7 +48,11 @@ void openChargeShotSystems() {
 }
 
 // ---- around damage and death: no mini form, no second form, no drill or
-// charge; the equipment and the splash are counted.
+// charge yet; the equipment, the drill and the splash are the real debris
+// (still counted).
+namespace {
+constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
+}
 int miniFormState() { return -1; }
 void miniFormDie() {}
 void secondFormDie(uint8_t) {}
@@ -55,9 +60,18 @@ bool hideDrawnDrill() { return false; }
 void cancelCharge() {}
 void cancelFinishedCharge() {}
 void beginSubmerged() { ++standin::effects.submerged; }
-void dropEquipment(Vec2f, Vec2f, bool jet, uint32_t) { ++standin::effects.equipment[jet ? 1 : 0]; }
-void dropDrill(Vec2f, Vec2f, uint32_t, bool) { ++standin::effects.drills; }
-void bigSplash(Vec2f) { ++standin::effects.splashes; }
+void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity) {
+    ++standin::effects.equipment[jet ? 1 : 0];
+    debris::createPlayerItemDebris(position, velocity, jet ? 1 : 0, gravity, korri::graphics::gfxPlayerItems);
+}
+void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored) {
+    ++standin::effects.drills;
+    debris::createPlayerDrillDebris(position, velocity, gravity, mirrored ? 1 : 0);
+}
+void bigSplash(Vec2f position) {
+    ++standin::effects.splashes;
+    debris::createBigSplash(position, kSplashColours);
+}
 
 // ---- rides: nothing carries the player.
 void updateRide() {
