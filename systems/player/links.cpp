@@ -16,7 +16,11 @@ namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-void reset() { effects = {}; }
+Forms forms = {};
+void reset() {
+    effects = {};
+    forms = {};
+}
 }  // namespace standin
 
 // ---- weapons: no shot, no slash, no drill yet.
@@ -53,9 +57,12 @@ void openChargeShotSystems() {
 namespace {
 constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
 }
-int miniFormState() { return -1; }
-void miniFormDie() {}
-void secondFormDie(uint8_t) {}
+int miniFormState() { return standin::forms.miniFormState; }
+void miniFormDie() { ++standin::forms.miniDeaths; }
+void secondFormDie(uint8_t kind) {
+    ++standin::forms.secondDeaths;
+    standin::forms.secondDeathKind = kind;
+}
 bool hideDrawnDrill() { return false; }
 void cancelCharge() {}
 void cancelFinishedCharge() {}
@@ -104,11 +111,11 @@ bool advanceTalkInteraction() { return false; }
 void cancelTalkInteraction() {}
 void updateTeleport() { state.mode = pmNormal; }
 void updatePatPat() { state.mode = pmNormal; }
-bool miniFormExists() { return false; }
+bool miniFormExists() { return standin::forms.miniFormState >= 0; }
 void copyFromMiniForm() {}
 void updateMiniForm() {}
 void minimiseInstantly() { ++standin::effects.minimised; }
-bool secondFormExists() { return false; }
+bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 

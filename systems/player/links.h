@@ -144,6 +144,16 @@ struct Effects {
     int submerged = 0;
 };
 extern Effects effects;
+// What the form stand-ins answer: the mini form's state (-1: no mini form)
+// and whether the second form exists; their deaths are counted.
+struct Forms {
+    int miniFormState = -1;
+    bool secondForm = false;
+    int miniDeaths = 0;
+    int secondDeaths = 0;
+    uint8_t secondDeathKind = 0;
+};
+extern Forms forms;
 void reset();
 }  // namespace standin
 

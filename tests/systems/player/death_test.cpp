@@ -1,0 +1,168 @@
+// The seven deaths from the moment of death to the level coming back: the
+// screen starts fading on the death's own frame, the level's scene is shown
+// again 60 frames later through the level template, and the player stands
+// at its spawn point once more; two deaths earn achievements.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drune/scenes.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/transition.h"
+#include "game_test.h"
+#include "output/scenes/levelscenes.h"
+#include "savedata.h"
+#include "systems/leveldata.h"
+#include "systems/player.h"
+#include "systems/player/links.h"
+
+namespace {
+
+namespace player = systems::player;
+namespace levels = systems::levels;
+namespace links = systems::player::links;
+namespace tr = drune::systems::transition;
+
+constexpr int32_t kLevel = 0;
+
+// 32 x 16 cells with a floor at row 12, a blank picture and a player start,
+// standing in for level 0 while the test runs.
+struct Level {
+    std::vector<uint8_t> cells = std::vector<uint8_t>(32 * 16);
+    std::vector<uint32_t> map = std::vector<uint32_t>(32 * 16 * 4);
+    std::vector<uint8_t> tiles = std::vector<uint8_t>(32);
+    std::vector<uint16_t> palette = std::vector<uint16_t>(16);
+    levels::SpawnInfo start{.x = 100, .y = 178, .kind = 0};
+    levels::LevelData level{};
+    const levels::LevelData* saved = levels::levelList[kLevel];
+
+    Level() {
+        std::fill(cells.begin() + 12 * 32, cells.end(), 1);
+        level.width = 32;
+        level.height = 16;
+        level.cells = cells.data();
+        level.tiles = tiles.data();
+        level.tileCount = 1;
+        level.map = map.data();
+        level.palette = palette.data();
+        level.paletteBytes = 32;
+        level.spawns = &start;
+        level.spawnCount = 1;
+        levels::levelList[kLevel] = &level;
+    }
+    ~Level() { levels::levelList[kLevel] = saved; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+};
+
+class PlayerDeath : public test::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        links::standin::reset();
+    }
+    void TearDown() override {
+        links::standin::reset();
+        GameTest::TearDown();
+    }
+    // The level through its scene, the player asked to appear at a point.
+    void enter() {
+        player::setSpawnPos({200, 176}, kLevel, 1);
+        drune::scenes::setScene(output::scenes::scenesByLevelId[kLevel]);
+        frame();
+        frames(30);
+    }
+    static void frame() {
+        drune::scenes::updateScene();
+        drune::scenes::drawScene();
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Frames until the dead timer reaches t (the hit-stops hold it now and then).
+    static void untilDeadFor(int64_t t) {
+        for (int i = 0; i < 400 && player::state.deadTimer < t; ++i) frame();
+        ASSERT_EQ(player::state.deadTimer, t);
+    }
+    static bool fading() { return tr::transitionSys && tr::transitionSys->closing; }
+
+    Level level;
+};
+
+TEST_F(PlayerDeath, EachDeathFadesOnItsFrameAndTheLevelComesBack) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        int64_t fadeAfter;
+        const char* achievement;
+    };
+    const Case cases[] = {
+        {"plain", player::dkPlain, 60, nullptr},
+        {"thrown", player::dkThrown, 60, nullptr},
+        {"flattened", player::dkFlattened, 110, "ACH_DEATH_FLATTENED"},
+        {"acid", player::dkAcid, 100, "ACH_DEATH_ACID"},
+        {"sinking", player::dkSinking, 40, nullptr},
+        {"the mini form", player::dkMiniForm, 70, nullptr},
+        {"the second form", player::dkSecondForm, 110, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        korri::modules::runAll();
+        links::standin::reset();
+        host.storefront.clear();
+        enter();
+        const drune::types::Vec2f spawn = player::state.scriptedSpawnPos;
+        ASSERT_EQ(player::state.body.x, spawn.x);
+        ASSERT_EQ(drune::systems::fader::fadeValue, 0);
+        ASSERT_EQ(player::state.mode, player::pmNormal);
+
+        uint8_t asked = c.kind;
+        if (c.kind == player::dkMiniForm) {
+            links::standin::forms.miniFormState = 1;
+            asked = player::dkPlain;
+        } else if (c.kind == player::dkSecondForm) {
+            links::standin::forms.secondForm = true;
+            asked = player::dkPlain;
+        }
+        player::die(asked, nullptr);
+        links::standin::forms = {};
+        ASSERT_EQ(player::state.deathKind, c.kind);
+
+        untilDeadFor(c.fadeAfter - 1);
+        EXPECT_FALSE(fading());
+        EXPECT_TRUE(host.storefront.empty());
+        frame();
+        ASSERT_EQ(player::state.deadTimer, c.fadeAfter);
+        EXPECT_TRUE(fading());
+        EXPECT_EQ(host.storefront, c.achievement ? std::vector<std::string>{c.achievement} : std::vector<std::string>{});
+
+        untilDeadFor(c.fadeAfter + 59);
+        EXPECT_EQ(player::state.mode, player::pmDead);
+        EXPECT_EQ(drune::systems::fader::fadeValue, 256);  // black by now
+        frame();  // the level's scene is asked for
+        EXPECT_EQ(drune::scenes::nextScene, output::scenes::scenesByLevelId[kLevel]);
+        frame();  // and shown again
+        EXPECT_EQ(player::state.mode, player::pmNormal);
+        EXPECT_EQ(player::state.body.x, spawn.x);
+        EXPECT_EQ(player::state.body.y >> 8, spawn.y >> 8);
+        EXPECT_EQ(player::state.spawnMode, player::smScripted);
+        frames(30);
+        EXPECT_EQ(drune::systems::fader::fadeValue, 0);  // the screen has opened again
+    }
+}
+
+// A spawn level that is no level leaves the dead player where it is, with a
+// log line, rather than asking for a scene that does not exist.
+TEST_F(PlayerDeath, ASpawnLevelOutsideTheTableIsLogged) {
+    enter();
+    player::state.spawnLevel = 99;
+    player::die(player::dkSinking, nullptr);
+    untilDeadFor(player::fadeAfter[player::dkSinking] + 60);
+    EXPECT_TRUE(host.loggedContaining("spawn level 99 is not a level"));
+    EXPECT_EQ(player::state.mode, player::pmDead);
+}
+
+}  // namespace
