@@ -68,8 +68,10 @@ protected:
         links::standin::reset();
         GameTest::TearDown();
     }
-    // The level through its scene, the player asked to appear at a point.
+    // The level through its scene (the palette fader running, as the game
+    // opens it at boot), the player asked to appear at a point.
     void enter() {
+        if (!drune::systems::fader::isOpen()) openFaderSys();
         player::setSpawnPos({200, 176}, kLevel, 1);
         drune::scenes::setScene(output::scenes::scenesByLevelId[kLevel]);
         frame();
