@@ -121,7 +121,8 @@ inline constexpr int kPlanetCount = 20;
 
 // By level id.
 extern const LevelData* levelList[kLevelCount];
-// The planet (0..19) of each level.
+// The planet (0..19) of each level, and the levels of each planet: generated
+// with the level scenes from their table (content/scenes/levels.txt).
 extern const uint8_t levelPlanets[kLevelCount];
 // The level ids on a planet, ascending; empty for a planet outside 0..19.
 std::span<const uint32_t> levelsByPlanet(int planet);

@@ -53,8 +53,8 @@ void mplayerAimOffset(int i, int32_t out[16]) {
 drune::types::Vec2f mplayerVel(int i) { return single() ? player::state.vel : playerVels[i & 1]; }
 bool mplayerIsDead(int) { return single() && player::state.mode == player::pmDead; }
 
-void mplayerSetGeyserPolyline(int i, int64_t index) {
-    if (single()) player::state.geyserPolylines[i & 1] = index;
+void mplayerSetGeyserPolyline(int, int64_t index) {
+    if (single()) player::geyserPolyline = index;
 }
 
 }  // namespace systems::multiplayer

@@ -21,5 +21,6 @@ int interactorPlayerId() { return systems::cutscene::links::interactorPlayerId()
 void hideCounter() { ++standin::record.counterHides; }
 void showFrogAppleCounter() { systems::frogapplecounter::showFrogAppleCounter(); }
 void hideFrogAppleCounter() { systems::frogapplecounter::hideFrogAppleCounter(); }
+bool currentStatboxPosition(int32_t&, int32_t&) { return false; }
 
 }  // namespace systems::overlay::links

@@ -2,7 +2,7 @@
 // mode and the HUD counters.
 //
 // The shard counter is a stand-in until the HUD lands: hiding it is only
-// counted.
+// counted. No stat box exists until the handheld menu's widgets land.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ void hideCounter();
 // The fruit counter of the second character's missions.
 void showFrogAppleCounter();
 void hideFrogAppleCounter();
+// Top-left corner (pixels) of the current stat box; false when none is current.
+bool currentStatboxPosition(int32_t& x, int32_t& y);
 
 namespace standin {
 struct Record {

@@ -253,6 +253,11 @@ struct State {
 };
 extern State state;
 
+// The player's geyser polyline (-1 none; set by level procedures for the
+// liquid the player may sink into) and the one it follows once submerged.
+inline constexpr auto& geyserPolyline = state.geyserPolylines[0];
+inline constexpr auto& storedGeyserPolyline = state.geyserPolylines[1];
+
 // ---- lifecycle
 
 // Opens the player system for the current level (see the open step).

@@ -39,6 +39,10 @@ void openTrainStationDoorSys();
 void openLunarMineSys(int32_t levelId);
 void openWarehouseCountingSys();
 
+// Systems some levels open in their extra steps.
+void openHuntdownGangBossCoordinator();
+void openVegetableSamuraiSystem();
+
 // Area visuals.
 void openVis_arcade_sys();
 void openVis_artificialcore_sys();

@@ -25,6 +25,9 @@ void openTrainStationDoorSys() {}
 void openLunarMineSys(int32_t) {}
 void openWarehouseCountingSys() {}
 
+void openHuntdownGangBossCoordinator() {}
+void openVegetableSamuraiSystem() {}
+
 void openVis_artificialcore_sys() {}
 void openVis_artificialcore_laserdrill_sys() {}
 void openVis_basement_and_cave_sys() {}

@@ -17,7 +17,11 @@
 #include "actors/standins/standin.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/debug.h"
 #include "scenes/frontend_links.h"
+#include "scenes/licenses.h"
+#include "scenes/test_bg8.h"
+#include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
@@ -30,6 +34,7 @@
 #include "systems/spawner_links.h"
 #include "systems/spawners.h"
 #include "systems/fmv.h"
+#include "output/scenes/level_hooks.h"
 #include "output/scenes/switch_links.h"
 #include "output/scenes/template.h"
 #include "systems/frogapplecounter.h"
@@ -110,6 +115,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
+    output::scenes::hooks::arcadeResetHats();
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
@@ -120,6 +126,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openPlayerInputSys();
     systems::overlay::overlaycommon::showButton(100, 50, 0);
     systems::overlay::pausepopup::show();
+    systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
@@ -127,6 +134,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
+    scenes::unlockgbp::state.timer = 9;
+    scenes::debug::state.vars.position = 5;
+    scenes::licenses::state.vars.leaving = true;
+    scenes::test_bg8::state.vars.pushX = 512;
+    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
     openSplatFxSys();

@@ -6,6 +6,7 @@ and the table of level scenes by level id.
 The table holds one block a level:
 
     level <id> <SceneName>
+      planet <0..19>               the level's planet (levelPlanets, levelsByPlanet)
       two-player                   the world opens in two-player mode
       conveyor <0..2>              the conveyor mode
       ship-point <expr>            the level point given to the world (0: none)
@@ -26,16 +27,22 @@ The table holds one block a level:
       define <line>                a line of code placed before the procedures
 
 A statement `rts <expr>` stores the return-to-ship mode. Expressions and
-statements are C++, as written.
+statements are C++, as written, inside namespace output::scenes, where the
+level lines' procedures (output/scenes/levellines.h) are in scope and
+`audio`, `world`, `player`, `animtiles` and `hooks` name the song numbers, the
+world, the player, the animated tiles and the stand-in hooks; `sav` is the
+save record.
 
 Refuses, with the file, line and reason: a malformed block, an unknown key or
 letter, a level id outside 0..66 or given twice, a missing level, two scene
 names that normalise alike, a name that is not an identifier or longer than
-the scene registry holds.
+the scene registry holds, a planet outside 0..19, a level of the game's table
+without a planet.
 
 usage: levelscenes.py --table TABLE --out DIR [--no-index] [--ids a,b,...]
-With --no-index (test tables) no scenesByLevelId is written and only the
-listed ids need blocks; the modules are named level_<id>.cpp either way.
+With --no-index (test tables) no scenesByLevelId and no planet tables are
+written and only the listed ids need blocks; the modules are named
+level_<id>.cpp either way.
 """
 
 import argparse
@@ -44,6 +51,7 @@ import re
 import sys
 
 LEVELS = 67
+PLANETS = 20
 MAX_NAME = 47
 IDENT = re.compile(r"^[A-Za-z_]\w*$")
 
@@ -82,7 +90,7 @@ LATE = {
     "warehouse-counting": "openWarehouseCountingSys()",
 }
 FLAGS = {"two-player", "no-tile-engine"}
-SINGLE = {"conveyor", "ship-point", "systems", "late", "song", "visual", "visual-condition"}
+SINGLE = {"planet", "conveyor", "ship-point", "systems", "late", "song", "visual", "visual-condition"}
 MANY = {"show", "hide", "update", "include", "define"}
 
 
@@ -149,7 +157,7 @@ def parse(path):
     return levels
 
 
-def check(levels, required_ids):
+def check(levels, required_ids, game_table):
     missing = [i for i in required_ids if i not in levels]
     if missing:
         raise TableError(f"levels without a block: {', '.join(map(str, missing))}")
@@ -159,6 +167,10 @@ def check(levels, required_ids):
         if key in seen:
             raise TableError(f"{lv.where}: '{lv.name}' normalises like '{seen[key].name}' of {seen[key].where}")
         seen[key] = lv
+        if "planet" in lv.single:
+            value, where = lv.single["planet"]
+            if not value.isdigit() or int(value) >= PLANETS:
+                raise TableError(f"{where}: planet {value} is not one of 0..{PLANETS - 1}")
         if "conveyor" in lv.single:
             value, where = lv.single["conveyor"]
             if value not in ("0", "1", "2"):
@@ -173,6 +185,10 @@ def check(levels, required_ids):
             value, where = lv.single["visual"]
             if not IDENT.match(value):
                 raise TableError(f"{where}: '{value}' is not a visual name")
+    if game_table:
+        unplaced = [lv for lv in sorted(levels.values(), key=lambda lv: lv.id) if "planet" not in lv.single]
+        if unplaced:
+            raise TableError(f"{unplaced[0].where}: level {unplaced[0].id} has no planet")
 
 
 def system_letters(value, where):
@@ -206,6 +222,7 @@ INCLUDES = [
     "output/scenes/openers.h", "output/scenes/template.h", "systems/actors.h", "systems/cutscene.h",
     "systems/player.h", "systems/playerinput.h", "systems/spawners.h", "systems/world.h",
     "drune/systems/animtiles.h", "drune/systems/transition.h", "wendle/savedata.h",
+    "output/scenes/level_hooks.h", "output/scenes/levellines.h", "output/scenes/switches.h",
 ]
 
 
@@ -218,6 +235,9 @@ def module(lv, table_name):
     for inc in INCLUDES + lv.many["include"]:
         out.append(f'#include "{inc}"\n')
     out.append("\nnamespace output::scenes {\n\nnamespace {\n\n")
+    out.append("namespace audio = drune::audio;\nnamespace player = systems::player;\n"
+               "namespace world = systems::world;\nnamespace animtiles = drune::systems::animtiles;\n"
+               "using namespace lines;\nusing savedata::sav;\n\n")
     for line in lv.many["define"]:
         out.append(line + "\n")
     if lv.many["define"]:
@@ -288,6 +308,28 @@ def index(levels, table_name):
     return "".join(out)
 
 
+def planets(levels, table_name):
+    planet_of = [int(levels[lid].single["planet"][0]) for lid in range(LEVELS)]
+    out = [HEADER.format(table=table_name), '#include "systems/leveldata.h"\n\n',
+           "namespace systems::levels {\n\n", "const uint8_t levelPlanets[kLevelCount] = {\n"]
+    for lid in range(LEVELS):
+        out.append(f"    {planet_of[lid]},  // {lid} {levels[lid].name}\n")
+    out.append("};\n\nnamespace {\n\n")
+    for p in range(PLANETS):
+        ids = [lid for lid in range(LEVELS) if planet_of[lid] == p]
+        if ids:
+            out.append(f"constexpr uint32_t kPlanet{p}[] = {{{', '.join(map(str, ids))}}};\n")
+    out.append("\nconstexpr std::span<const uint32_t> kLevelsByPlanet[kPlanetCount] = {\n")
+    for p in range(PLANETS):
+        has = any(x == p for x in planet_of)
+        out.append(f"    {'kPlanet' + str(p) if has else '{}'},  // {p}\n")
+    out.append("};\n\n}  // namespace\n\n")
+    out.append("std::span<const uint32_t> levelsByPlanet(int planet) {\n"
+               "    if (planet < 0 || planet >= kPlanetCount) return {};\n"
+               "    return kLevelsByPlanet[planet];\n}\n\n}  // namespace systems::levels\n")
+    return "".join(out)
+
+
 def write_if_changed(path, text):
     old = None
     if os.path.exists(path):
@@ -309,7 +351,7 @@ def main(argv):
     try:
         levels = parse(args.table)
         required = [int(i) for i in args.ids.split(",") if i] if args.no_index else list(range(LEVELS))
-        check(levels, required)
+        check(levels, required, not args.no_index)
     except TableError as e:
         print(f"levelscenes: {e}", file=sys.stderr)
         return 1
@@ -318,6 +360,7 @@ def main(argv):
         write_if_changed(os.path.join(args.out, f"level_{lv.id:02d}.cpp"), module(lv, table_name))
     if not args.no_index:
         write_if_changed(os.path.join(args.out, "scenes_by_level_id.cpp"), index(levels, table_name))
+        write_if_changed(os.path.join(args.out, "level_planets.cpp"), planets(levels, table_name))
     return 0
 
 

@@ -127,7 +127,7 @@ struct SongControls {
 template <typename T>
 void bind(T& to, const char* name) {
     to = reinterpret_cast<T>(
-        playsongs::findModuleSymbol(reinterpret_cast<const void*>(velmo::loader::entryPoints().init), name));
+        test::findModuleSymbol(reinterpret_cast<const void*>(velmo::loader::entryPoints().init), name));
     ASSERT_NE(to, nullptr) << name;
 }
 

@@ -1,5 +1,7 @@
 // A small level for level-scene tests: 32 x 16 cells with a floor, a blank
-// map, a player start and one creature near it, installed under a level id.
+// map, a player start and one creature near it, and one static animated tile
+// set (kind 2, two frames), installed under a level id in place of the
+// game's level (given back when it goes).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,11 @@ struct SceneLevel {
     std::vector<uint8_t> tiles = std::vector<uint8_t>(32);
     std::vector<uint16_t> palette = std::vector<uint16_t>(16);
     std::vector<levels::SpawnInfo> entities;
+    std::vector<uint8_t> animFrames = std::vector<uint8_t>(2 * 32);
+    levels::AnimTilesetData animSet{.kind = 2, .frames = nullptr, .frameCount = 2, .frameSize = 32};
+    const levels::AnimTilesetData* animSets[1] = {&animSet};
     levels::LevelData level{};
+    const levels::LevelData* previous = nullptr;
 
     static levels::SpawnRect around(int64_t x, int64_t y, int64_t w, int64_t h) {
         return {static_cast<int16_t>(x - w), static_cast<int16_t>(y - h), static_cast<int16_t>(x + w),
@@ -30,9 +36,12 @@ struct SceneLevel {
         return {.x = x, .y = y, .nearRect = around(x, y, 220, 180), .farRect = around(x, y, 272, 232), .kind = kind};
     }
 
-    explicit SceneLevel(int32_t levelId) : id(levelId) {
+    // The player start and the creature, then the extra entities.
+    explicit SceneLevel(int32_t levelId, std::vector<levels::SpawnInfo> extra = {}) : id(levelId) {
         for (int64_t x = 0; x < kWidth; ++x) cells[static_cast<size_t>(12 * kWidth + x)] = 1;
         entities = {entity(100, 178, 0), entity(150, 176, 3)};
+        entities.insert(entities.end(), extra.begin(), extra.end());
+        animSet.frames = animFrames.data();
         level.width = kWidth;
         level.height = kHeight;
         level.cells = cells.data();
@@ -43,9 +52,12 @@ struct SceneLevel {
         level.paletteBytes = 32;
         level.spawns = entities.data();
         level.spawnCount = static_cast<int64_t>(entities.size());
+        level.animTilesets = animSets;
+        level.animTilesetCount = 1;
+        previous = levels::levelList[id];
         levels::levelList[id] = &level;
     }
-    ~SceneLevel() { levels::levelList[id] = nullptr; }
+    ~SceneLevel() { levels::levelList[id] = previous; }
     SceneLevel(const SceneLevel&) = delete;
     SceneLevel& operator=(const SceneLevel&) = delete;
 };

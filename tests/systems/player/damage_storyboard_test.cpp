@@ -1,5 +1,5 @@
 // The shield and a death as a player meets them on the proving grounds,
-// through the real module and the level's own scene: a walk onto the spikes
+// through the real module and a level's own scene: a walk onto the spikes
 // makes the shield fuzz and break, the player blinks, the shield grows back;
 // then the shield breaks again, and a jump back onto the spikes without it
 // kills: the tumble, the fall, the fade, and the level coming back with the

@@ -1,8 +1,8 @@
 // The game module booted as usual, then opened on the proving grounds (the
 // PlayerTestLevel scene, by its name) instead of its first screen; built
-// with WENDLE_PROBE_THROUGH_LEVEL_SCENE, the proving grounds stand in for
-// level 0 and open through level 0's own scene, as every level does (and a
-// death re-enters it the same way). The
+// with WENDLE_PROBE_THROUGH_LEVEL_SCENE, the proving grounds stand in for a
+// level of the table and open through that level's own scene, as every
+// level does (and a death re-enters it the same way). The
 // handheld keys the harness scripts are read as the player's game keys
 // (Right, Left, Up, Down; A Jump, B Shoot, R Look), the way the key bindings
 // would deliver them, so a scripted run plays the real player.
@@ -27,6 +27,12 @@
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
+
+#ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
+// The level whose scene shows the proving grounds: one whose show, hide and
+// update add nothing to the template but its area visual.
+constexpr int kLevel = 16;
+#endif
 
 uint32_t gameKeysFromHandheld() {
     const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
@@ -56,8 +62,8 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         wendle::boot();
         // In place of the first screen the boot asked for.
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
-        systems::levels::levelList[0] = &scenes::playertest::provingGrounds;
-        drune::scenes::nextScene = output::scenes::scenesByLevelId[0];
+        systems::levels::levelList[kLevel] = &scenes::playertest::provingGrounds;
+        drune::scenes::nextScene = output::scenes::scenesByLevelId[kLevel];
 #else
         drune::scenes::nextScene = drune::scenes::getSceneByName("PlayerTestLevel");
 #endif

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-namespace playsongs {
+namespace test {
 
 void* findModuleSymbol(const void* inside, const std::string& name) {
     Dl_info info{};
@@ -43,4 +43,4 @@ void* findModuleSymbol(const void* inside, const std::string& name) {
     return nullptr;
 }
 
-}  // namespace playsongs
+}  // namespace test

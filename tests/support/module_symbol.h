@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace playsongs {
+namespace test {
 
 // The address of the symbol named (mangled) `name` in the loaded library that
 // contains `inside` (any address within it, such as an entry point); null when
 // the file has no symbol table or no such symbol.
 void* findModuleSymbol(const void* inside, const std::string& name);
 
-}  // namespace playsongs
+}  // namespace test

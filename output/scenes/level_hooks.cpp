@@ -1,0 +1,71 @@
+#include "output/scenes/level_hooks.h"
+
+#include "korri/modules.h"
+
+namespace output::scenes::hooks {
+
+namespace standin {
+constinit State state;
+void moduleInit() { state = {}; }
+WENDLE_MODULE(692, output_scenes_hooks_standin, moduleInit)
+WENDLE_MODULE_STATE(output_scenes_hooks_standin, state)
+
+namespace {
+void count(Call c) { ++state.calls[c]; }
+}  // namespace
+}  // namespace standin
+
+using standin::count;
+using standin::state;
+
+void setElevatorsDisabled(bool disabled) {
+    count(standin::hcElevatorsDisabled);
+    state.elevatorsDisabled = disabled;
+}
+void setPrisonBotsShootOnSight(bool on) {
+    count(standin::hcPrisonBotsShootOnSight);
+    state.prisonBotsShootOnSight = on;
+}
+void setPrisonBotsDocile(bool on) {
+    count(standin::hcPrisonBotsDocile);
+    state.prisonBotsDocile = on;
+}
+void setSentryGunsDocile(bool on) {
+    count(standin::hcSentryGunsDocile);
+    state.sentryGunsDocile = on;
+}
+void setTotummyPuzzleNumber(int32_t n) {
+    count(standin::hcTotummyPuzzleNumber);
+    state.totummyPuzzleNumber = n;
+}
+void useSeparateAltObsidianPal() { count(standin::hcAltObsidianPal); }
+void setCrateSpritePriority(systems::actors::Actor* crate, int priority) {
+    count(standin::hcCratePriority);
+    state.crate = crate;
+    state.cratePriority = priority;
+}
+
+void tryToPlayMaxCliff() { count(standin::hcMaxCliff); }
+void arcadeResetHats() { count(standin::hcArcadeResetHats); }
+void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
+void exitSpookyCave() { count(standin::hcExitSpookyCave); }
+void eraseLaserHoleCells() { count(standin::hcEraseLaserHoleCells); }
+void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
+void tryToStartBollyQuests() { count(standin::hcStartBollyQuests); }
+void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
+void RumblyJungleLeafRideLeave() { count(standin::hcRumblyLeafRideLeave); }
+void TotummyLeafRideLeave() { count(standin::hcTotummyLeafRideLeave); }
+
+drune::audio::Music chooseBiggieMusic() { return state.biggieMusic; }
+bool inBearsFight() { return state.bearsFight; }
+bool inMamacudaFight() { return state.mamacudaFight; }
+bool inTentacoreFight() { return state.tentacoreFight; }
+
+int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
+
+void trainStationCustomOpen() { count(standin::hcTrainStationCustomOpen); }
+void vis_activateDoorPalCycle() { count(standin::hcDoorPalCycle); }
+
+void playerFaceLeft() { count(standin::hcFaceLeft); }
+
+}  // namespace output::scenes::hooks
