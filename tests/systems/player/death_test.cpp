@@ -4,7 +4,6 @@
 // at its spawn point once more; two deaths earn achievements.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,45 +17,16 @@
 #include "systems/leveldata.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "tests/output/scenes/scene_level.h"
 
 namespace {
 
 namespace player = systems::player;
-namespace levels = systems::levels;
 namespace links = systems::player::links;
 namespace tr = drune::systems::transition;
 
-constexpr int32_t kLevel = 0;
-
-// 32 x 16 cells with a floor at row 12, a blank picture and a player start,
-// standing in for level 0 while the test runs.
-struct Level {
-    std::vector<uint8_t> cells = std::vector<uint8_t>(32 * 16);
-    std::vector<uint32_t> map = std::vector<uint32_t>(32 * 16 * 4);
-    std::vector<uint8_t> tiles = std::vector<uint8_t>(32);
-    std::vector<uint16_t> palette = std::vector<uint16_t>(16);
-    levels::SpawnInfo start{.x = 100, .y = 178, .kind = 0};
-    levels::LevelData level{};
-    const levels::LevelData* saved = levels::levelList[kLevel];
-
-    Level() {
-        std::fill(cells.begin() + 12 * 32, cells.end(), 1);
-        level.width = 32;
-        level.height = 16;
-        level.cells = cells.data();
-        level.tiles = tiles.data();
-        level.tileCount = 1;
-        level.map = map.data();
-        level.palette = palette.data();
-        level.paletteBytes = 32;
-        level.spawns = &start;
-        level.spawnCount = 1;
-        levels::levelList[kLevel] = &level;
-    }
-    ~Level() { levels::levelList[kLevel] = saved; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-};
+// A level whose scene adds nothing to the template but its area visual.
+constexpr int32_t kLevel = 16;
 
 class PlayerDeath : public test::GameTest {
 protected:
@@ -72,7 +42,7 @@ protected:
     // opens it at boot), the player asked to appear at a point.
     void enter() {
         if (!drune::systems::fader::isOpen()) openFaderSys();
-        player::setSpawnPos({200, 176}, kLevel, 1);
+        player::setSpawnPos({60, 176}, kLevel, 1);
         drune::scenes::setScene(output::scenes::scenesByLevelId[kLevel]);
         frame();
         frames(30);
@@ -91,7 +61,7 @@ protected:
     }
     static bool fading() { return tr::transitionSys && tr::transitionSys->closing; }
 
-    Level level;
+    scenetest::SceneLevel level{kLevel};
 };
 
 TEST_F(PlayerDeath, EachDeathFadesOnItsFrameAndTheLevelComesBack) {
