@@ -20,6 +20,7 @@
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
+#include "scenes/pda/app_settings.h"
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
@@ -131,6 +132,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    scenes::pda::app_settings::state.cursorIndex = 2;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
