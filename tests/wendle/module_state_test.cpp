@@ -45,6 +45,10 @@
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
+#include "systems/playerpalettes.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
+#include "systems/splatfx.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -139,6 +143,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    systems::playerpalettes::openPlayerFaderSys();
+    openDustfxSys();
+    openSplatFxSys();
+    openExplosionSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
