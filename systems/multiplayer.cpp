@@ -5,7 +5,6 @@
 #include "actors/bullet.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
-#include "systems/player/links.h"
 #include "systems/world.h"
 
 namespace systems::multiplayer {
@@ -62,7 +61,7 @@ bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* sep
         return b.x < p.x + p.w * 256 && p.x < b.x + b.w * 256 && b.y < p.y + p.h * 256 && p.y < b.y + b.h * 256;
     };
     if (!single()) return false;  // the two-player records cannot be hurt yet
-    if (!player::links::isAffectable() || (player::state.flags & player::pfHidden) || !touches(player::state.body))
+    if (!player::isAffectable() || (player::state.flags & player::pfHidden) || !touches(player::state.body))
         return false;
     const systems::actors::HitInfo hit = {systems::actors::hkHurts, bullet, ::actors::bullet::kDamage, 0};
     player_hit(hit);

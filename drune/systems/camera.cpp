@@ -227,10 +227,14 @@ void draw() {
     const auto layerBits = static_cast<uint16_t>((flashLayers & 0x1F) << 8);
     if (isFlashing && !wasFlashing) {
         backdrop() = flashColor;
+        // Only the layers that were showing come back: a layer the scene
+        // keeps off holds nothing worth showing.
+        state.flashHidden = scenes::display & layerBits;
         scenes::display &= static_cast<uint16_t>(~layerBits);
     } else if (wasFlashing && !isFlashing) {
         backdrop() = oldBgColor;
-        scenes::display |= layerBits;
+        scenes::display |= state.flashHidden;
+        state.flashHidden = 0;
     }
     wasFlashing = isFlashing;
 }

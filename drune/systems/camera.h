@@ -59,6 +59,7 @@ struct CameraState {
     uint16_t flashColor = 0;
     uint16_t oldBgColor = 0;
     uint32_t flashLayers = 0;  // bit 0..3 BG0..BG3, bit 4 OBJ
+    uint16_t flashHidden = 0;  // the display bits the running flash turned off
     bool isFlashing = false;
     bool wasFlashing = false;
 

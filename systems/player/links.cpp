@@ -1,20 +1,26 @@
 #include "systems/player/links.h"
 
-#include "drune/audio.h"
+#include "drune/systems.h"
+#include "korri/graphics/gfxnames.h"
 #include "savedata.h"
 #include "systems/debris.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
 #include "systems/gunfx.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "systems/splatfx.h"
 #include "systems/player.h"
 
 namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
+Forms forms = {};
 Charge charge = {};
 void reset() {
     effects = {};
+    forms = {};
     charge = {};
 }
 }  // namespace standin
@@ -55,7 +61,6 @@ void cancelChargeAndHideDrill() {
     cancelChargeShot();
     hideDrill();
 }
-void openChargeShotSystems() {}
 void openRadialMenu() {}
 bool radialMenuShown() { return standin::charge.menuShown; }
 void showDrill(int style) {
@@ -77,32 +82,56 @@ int64_t& drillRate() { return standin::charge.drillRate; }
 int64_t& drillRumbleTimer() { return standin::charge.drillRumbleTimer; }
 void setChargeRumble(int32_t strength, int32_t, int64_t, int32_t) { standin::charge.rumbleStrength = strength; }
 
-// ---- shield and damage: the shield's two timers run (without the
-// flashing) and a hurting hit breaks a raised shield; nothing else hurts and
-// nothing kills.
-void updateShield() {
-    if (state.shieldRegenTimer >= 1 && !(state.flags & pfHidden)) --state.shieldRegenTimer;
-    if (state.invulnTimer > 0) --state.invulnTimer;
+// The charge shot system's place in the frame (order 121, right after the
+// player) is where the shield is drawn, in front of the player's sprite.
+// Until the charge shot is built a system of that order does only that.
+namespace {
+void drawChargeShotStandIn(drune::systems::System*) { drawShield(); }
+void closeChargeShotStandIn(drune::systems::System* sys) { sys->procs = nullptr; }
+const char* chargeShotStandInName() { return "chargeShotStandInSys"; }
+constexpr drune::systems::SystemProcs chargeShotStandIn_Procs = {
+    .draw = drawChargeShotStandIn, .close = closeChargeShotStandIn, .getName = chargeShotStandInName};
+}  // namespace
+void openChargeShotSystems() {
+    auto* sys = drune::systems::newSystem<drune::systems::System>(&chargeShotStandIn_Procs);
+    sys->order = 121;
+    drune::systems::addSystem(sys);
 }
-void drawShield() {}
-void spikeCheck() {}
-void liquidCheck() {}
-void updateDeath() {}
-bool isDamageable() { return false; }
-bool isAffectable() {
-    switch (state.mode) {
-        case pmDead:
-        case pmTeleporting:
-        case pmEnteringCrate:
-        case pmInCrate:
-        case pmSubmerged:
-        case pmEnteringDoor:
-        case pmPatPat: return false;
-        default: return true;
-    }
+
+// ---- around damage and death: no mini form, no second form, no drill or
+// charge yet; the equipment, the drill and the splash are the real debris
+// (still counted).
+namespace {
+constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
 }
-uint16_t shieldBreakAnim() { return 320; }
-void flashPlayer(uint16_t, int32_t, int32_t, int32_t) { ++standin::effects.flashes; }
+int miniFormState() { return standin::forms.miniFormState; }
+void miniFormDie() { ++standin::forms.miniDeaths; }
+void secondFormDie(uint8_t kind) {
+    ++standin::forms.secondDeaths;
+    standin::forms.secondDeathKind = kind;
+}
+bool hideDrawnDrill() {
+    if (!standin::charge.drillShown) return false;
+    hideDrill();
+    return true;
+}
+void cancelCharge() { cancelChargeShot(); }
+void cancelFinishedCharge() {
+    if (standin::charge.state == 3) cancelChargeShot();
+}
+void beginSubmerged() { ++standin::effects.submerged; }
+void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity) {
+    ++standin::effects.equipment[jet ? 1 : 0];
+    debris::createPlayerItemDebris(position, velocity, jet ? 1 : 0, gravity, korri::graphics::gfxPlayerItems);
+}
+void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored) {
+    ++standin::effects.drills;
+    debris::createPlayerDrillDebris(position, velocity, gravity, mirrored ? 1 : 0);
+}
+void bigSplash(Vec2f position) {
+    ++standin::effects.splashes;
+    debris::createBigSplash(position, kSplashColours);
+}
 
 // ---- rides: nothing carries the player.
 void updateRide() {
@@ -135,18 +164,19 @@ bool advanceTalkInteraction() { return false; }
 void cancelTalkInteraction() {}
 void updateTeleport() { state.mode = pmNormal; }
 void updatePatPat() { state.mode = pmNormal; }
-bool miniFormExists() { return false; }
+bool miniFormExists() { return standin::forms.miniFormState >= 0; }
 void copyFromMiniForm() {}
 void updateMiniForm() {}
 void minimiseInstantly() { ++standin::effects.minimised; }
-bool secondFormExists() { return false; }
+bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 
-// ---- effects: counted.
+// ---- effects: counted; the dust and the rings' wrap are the real ones.
 void dust(int kind, Vec2f position) {
     if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
     standin::effects.lastDust = position;
+    dustfx::create({position.x >> 8, position.y >> 8}, kind);
 }
 // The jet flame, mud and the debris wrap are the real effects (still counted).
 void jetPuff(Vec2i pixel, bool) {
@@ -166,12 +196,14 @@ void wrapEffects(int64_t dx, int64_t dy) {
     standin::effects.wrapDy += dy;
     if (dx) debris::debrisWrapX(static_cast<int32_t>(dx));
     if (dy) debris::debrisWrapY(static_cast<int32_t>(dy));
+    const auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
+    dustfx::dustFxWrapX(x);
+    dustfx::dustFxWrapY(y);
+    splatfx::splatFxWrapX(x);
+    splatfx::splatFxWrapY(y);
+    explosions::explosionWrapX(x);
+    explosions::explosionWrapY(y);
 }
-
-// ---- palettes: variant 0 is the graphic's own palette, already in the bank.
-void openPlayerFader() {}
-void applyPlayerPalette(int) {}
-int fadeBank() { return -1; }
 
 // ---- progress and level points
 int64_t maxBulletsOfSave() { return 2 + savedata::sav.extraBullets; }
@@ -194,18 +226,3 @@ void openOffscreenIndicators() {}
 CameraPoint mplayerCameraPoint(int) { return {}; }
 
 }  // namespace systems::player::links
-
-// Until the player's damage lands: a hurting hit (kind 6 or 7) breaks a
-// raised shield, 60 frames of safety and 130 (110 on the easy difficulty)
-// until it is back; every hit is counted for tests.
-void player_hit(const systems::actors::HitInfo& hit) {
-    namespace player = systems::player;
-    ++player::links::standin::effects.playerHits;
-    player::links::standin::effects.lastHit = hit;
-    if (hit.kind != 6 && hit.kind != 7) return;
-    if (player::state.invulnTimer > 0 || !player::state.hasShield || player::state.shieldRegenTimer != 0) return;
-    drune::audio::playSound(118);
-    player::state.invulnTimer = 60;
-    player::state.shieldRegenTimer = savedata::opts.difficulty == 0 ? 110 : 130;
-    player::state.invulnFlashTimer = 0;
-}

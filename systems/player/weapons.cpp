@@ -24,6 +24,7 @@
 #include "systems/player/links.h"
 #include "systems/player/motion.h"
 #include "systems/playerinput.h"
+#include "systems/playerpalettes.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
 #include "toasts.h"
@@ -529,7 +530,11 @@ void updateWeaponPreAnim() {
             state.shieldRegenTimer = 90;
             state.invulnTimer = 99;
             state.invulnFlashTimer = -1;
-            links::flashPlayer(kWhite, 153, 0, 16);
+            playerpalettes::State& fader = playerpalettes::state;
+            fader.playerFadeColor = kWhite;
+            fader.playerFadeAlpha = 153;
+            fader.playerFadeTarget = 0;
+            fader.playerFadeSpeed = 16;
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include "savedata.h"
 #include "systems/debris.h"
 #include "systems/gunfx.h"
+#include "systems/playerpalettes.h"
 #include "systems/spawnkinds.h"
 #include "toasts.h"
 #include "tests/systems/player/player_fixture.h"
@@ -317,7 +318,10 @@ TEST_F(PlayerWeapons, TheSlashNeedsTheShield) {
             EXPECT_EQ(windUpFrom, std::max<int64_t>(c.regenAtPress - 1, 0));
             EXPECT_EQ(p().shieldRegenTimer, 90);
             EXPECT_EQ(p().invulnFlashTimer, -1);
-            EXPECT_EQ(links::standin::effects.flashes, 1);
+            // A white flash from 153, the fader's first step of 16 already taken.
+            EXPECT_EQ(systems::playerpalettes::state.playerFadeColor, 0x7FFF);
+            EXPECT_EQ(systems::playerpalettes::state.playerFadeAlpha, 153 - 16);
+            EXPECT_EQ(systems::playerpalettes::state.playerFadeTarget, 0);
             frames(6);
             EXPECT_EQ(p().mode, player::pmSlashWindUp);
             frame();
@@ -549,14 +553,11 @@ TEST_F(PlayerWeapons, AHostileBulletHitsThePlayer) {
     Actor* own = bullet::fire({px(c.x - 40), px(c.y)}, {1536, 0}, -1, false, 0, 0);
     frames(10);
     EXPECT_EQ(own->impl, &bullet::BulletImpl);
-    EXPECT_EQ(links::standin::effects.playerHits, 0);
+    EXPECT_EQ(p().shieldRegenTimer, 0);
     Actor* theirs = bullet::fire({px(c.x - 40), px(c.y)}, {1536, 0}, -1, true, -1, 0);
     frames(10);
     EXPECT_EQ(theirs->impl, nullptr);
-    ASSERT_EQ(links::standin::effects.playerHits, 1);
-    EXPECT_EQ(links::standin::effects.lastHit.kind, systems::actors::hkHurts);
-    EXPECT_EQ(links::standin::effects.lastHit.source, theirs);
-    EXPECT_GT(p().shieldRegenTimer, 0);
+    EXPECT_GT(p().shieldRegenTimer, 0) << "the shield broke";
     EXPECT_GT(p().invulnTimer, 0);
 }
 
