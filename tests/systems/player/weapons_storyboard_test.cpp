@@ -6,14 +6,10 @@
 // chosen frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/harness/golden.h"
-#include "tests/harness/harness.h"
+#include "tests/systems/player/storyboard.h"
 
 namespace {
 
@@ -46,10 +42,7 @@ const std::vector<KeyStep> kScript = {
     {738, kShoot}, {739, 0},                                                          // and the second
 };
 
-struct Shot {
-    int frame;
-    const char* name;
-};
+using storyboard::Shot;
 const Shot kShots[] = {
     {31, "weapons_stand_forward"},   {74, "weapons_ricochet_turned"},  {82, "weapons_ricochet_back"},
     {101, "weapons_stand_down"},     {132, "weapons_stand_diag_up"},   {161, "weapons_stand_diag_down"},
@@ -64,19 +57,9 @@ constexpr int kFrames = 790;
 TEST(WeaponsStoryboard, ScriptedShotsAndSlashesOnTheProvingGrounds) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
-    const char* dump = std::getenv("WEAPONS_STORYBOARD_DUMP");
-    if (dump) std::filesystem::create_directories(dump);
     int compared = 0;
     session.run(kFrames, kScript, [&](int frame) {
-        const harness::Picture now = session.picture();
-        if (dump) harness::writePng(std::string(dump) + "/f" + std::to_string(frame) + ".png", now);
-        for (const Shot& s : kShots)
-            if (s.frame == frame) {
-                const auto r = harness::compareWithGolden(now, std::string(GOLDEN_DIR) + "/" + s.name + ".png",
-                                                          GOLDEN_FAILURE_DIR, s.name);
-                EXPECT_TRUE(r.ok) << r.message;
-                ++compared;
-            }
+        compared += storyboard::takeShots(session.picture(), frame, kShots, "WEAPONS_STORYBOARD_DUMP", "f");
     });
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
 }
