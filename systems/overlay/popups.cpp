@@ -37,8 +37,6 @@ void update(uint8_t kind) {
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     switch (kind) {
-        case okNavPanel:
-            return;  // the world map takes it down
         default:
             if (hit(0, bit(gameinput::gkConfirm) | bit(gameinput::gkCancel))) finish(kind);
             return;
