@@ -4,8 +4,10 @@
 #include "drune/systems.h"
 #include "gameinput.h"
 #include "korri/modules.h"
+#include "systems/overlay/missionspopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay_links.h"
+#include "wendle/missions.h"
 
 namespace systems::overlay::popups {
 
@@ -28,6 +30,28 @@ void endPause(Popup& p) {
     drune::audio::setMusicFade(5, 256);
 }
 
+// The missions popup: player one starts the current mission or backs out.
+void updateMissions(Popup& p) {
+    namespace mp = missionspopup;
+    if (hit(0, bit(gameinput::gkPause) | bit(gameinput::gkConfirm))) {
+        mp::selectedMultiplayerMission = missions::currentMissionId;
+        mp::selectedMultiplayerLevel = missions::missionData[missions::currentMissionId].level;
+        if (Proc start = mp::onCompleteStart) {
+            mp::onCompleteStart = nullptr;
+            start();
+        }
+        finish(okMissionsPopup);
+    } else if (hit(0, bit(gameinput::gkAbort) | bit(gameinput::gkCancel))) {
+        p.shown = false;
+        ++p.ends;
+        p.completion = nullptr;
+        if (Proc cancel = p.cancel) {
+            p.cancel = nullptr;
+            cancel();
+        }
+    }
+}
+
 }  // namespace
 
 void open(uint8_t kind) {
@@ -46,6 +70,11 @@ void close(uint8_t kind) {
     }
     if (kind == okMpPausePopup) {
         endPause(p);
+        return;
+    }
+    if (kind == okMissionsPopup) {
+        // Closed under the title: neither a start nor a cancel.
+        p.shown = false;
         return;
     }
     finish(kind);
@@ -73,6 +102,9 @@ void update(uint8_t kind) {
             return;
         case okNavPanel:
             return;  // the world map takes it down
+        case okMissionsPopup:
+            updateMissions(p);
+            return;
         default:
             if (hit(0, bit(gameinput::gkConfirm) | bit(gameinput::gkCancel))) finish(kind);
             return;
@@ -105,3 +137,13 @@ WENDLE_MODULE(370, systems_overlay_popups, moduleInit)
 WENDLE_MODULE_STATE(systems_overlay_popups, state)
 
 }  // namespace systems::overlay::popups
+
+namespace systems::overlay::missionspopup {
+
+constinit State state;
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(370, systems_overlay_missionspopup, moduleInit)
+WENDLE_MODULE_STATE(systems_overlay_missionspopup, state)
+
+}  // namespace systems::overlay::missionspopup

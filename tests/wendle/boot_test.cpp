@@ -13,6 +13,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scenes/langselect.h"
+#include "missions.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
 #include "wendle/main.h"
@@ -119,7 +120,7 @@ TEST_F(Boot, MissionReturnGoesToTheTitleWhateverTheLanguage) {
     EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
     step();
     EXPECT_TRUE(host.logged("Go straight to mission select."));
-    EXPECT_EQ(scenes::newtitle::selectedMission, 2);
+    EXPECT_EQ(missions::currentMissionId, 2);
     EXPECT_EQ(host.mem().reg16(hw::reg::MISSION_RETURN), 0);
 }
 
