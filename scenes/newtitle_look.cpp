@@ -140,28 +140,6 @@ void vblankHook() {
 
 // ---------------------------------------------------------------- card
 
-// The location line: cut after the character at which it first grows past
-// 89 pixels, with "...", when the whole line is wider than 100 pixels.
-void cutLocation(char* text, std::size_t capacity) {
-    const TFont& f = SmallFont;
-    auto widthOf = [&f](uint32_t code) -> int {
-        if (code < f.charOffset || code >= static_cast<uint32_t>(f.charOffset + f.charCount)) return 0;
-        return f.widths ? f.widths[code - f.charOffset] : f.charW;
-    };
-    int total = 0;
-    char* cut = nullptr;
-    for (char* p = text; *p;) {
-        const auto [rune, size] = drune::shared::utf8::getUtf8RuneWithSize(p);
-        total += widthOf(rune);
-        p += size;
-        if (!cut && total > kLocationCutWidth) cut = p;
-    }
-    if (total <= kLocationMaxWidth || !cut) return;
-    const std::size_t at = static_cast<std::size_t>(cut - text);
-    if (at + 4 > capacity) return;
-    std::memcpy(cut, "...", 4);
-}
-
 void putLabel(labels::Label& l, int x, int y, uint16_t size, int sprites, const char* text, const TFont* font,
               unsigned ink, unsigned shadow, bool rtl) {
     labels::init(&l, x, y, size, sprites, text, font, ink, shadow, 0, rtl);
@@ -254,6 +232,28 @@ void drawCard() {
 }
 
 }  // namespace
+
+// The location line: cut after the character at which it first grows past
+// 89 pixels, with "...", when the whole line is wider than 100 pixels.
+void cutLocation(char* text, std::size_t capacity) {
+    const TFont& f = SmallFont;
+    auto widthOf = [&f](uint32_t code) -> int {
+        if (code < f.charOffset || code >= static_cast<uint32_t>(f.charOffset + f.charCount)) return 0;
+        return f.widths ? f.widths[code - f.charOffset] : f.charW;
+    };
+    int total = 0;
+    char* cut = nullptr;
+    for (char* p = text; *p;) {
+        const auto [rune, size] = drune::shared::utf8::getUtf8RuneWithSize(p);
+        total += widthOf(rune);
+        p += size;
+        if (!cut && total > kLocationCutWidth) cut = p;
+    }
+    if (total <= kLocationMaxWidth || !cut) return;
+    const std::size_t at = static_cast<std::size_t>(cut - text);
+    if (at + 4 > capacity) return;
+    std::memcpy(cut, "...", 4);
+}
 
 // ---------------------------------------------------------------- movers
 

@@ -3,6 +3,7 @@
 // machine (newtitle.cpp) drives both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scenes/newtitle.h"
@@ -94,6 +95,9 @@ void setStars(StarLook stars);
 // The card's labels, tab colours and figures for the selected tab.
 void rebuildCard();
 void updateFigures();
+// The card's location line: cut after the character at which it first
+// grows past 89 pixels, with "...", when the whole line is wider than 100.
+void cutLocation(char* text, std::size_t capacity);
 // The three erase-question lines, rendered in the current language.
 void renderEraseTexts();
 void setFigurePalettes(int64_t playerPalette, int64_t secondPalette);

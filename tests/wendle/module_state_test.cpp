@@ -14,6 +14,7 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "missions.h"
+#include "output/scenes/switches.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
@@ -92,6 +93,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::bounceFrame = 0;
     camera::cameraOffset = {5, 6};
     missions::currentMissionId = 3;
+    scenes::newtitle::onFadeOut = goToDebug;
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::standins::chain::state.frames = 2;
