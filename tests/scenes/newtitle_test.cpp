@@ -8,7 +8,9 @@
 #include <string>
 
 #include "drune/audio/songs.h"
+#include "drune/fonts.h"
 #include "drune/objs.h"
+#include "korri/tte/writer.h"
 #include "korri/kit/oam.h"
 #include "planets.h"
 #include "systems/leveldata.h"
@@ -623,6 +625,67 @@ TEST_F(Title, LeavingGivesBackEveryTileAndPalette) {
     EXPECT_FALSE(korri::kit::pal_manager::objPals[1]);
     EXPECT_FALSE(korri::kit::pal_manager::objPals[2]);
     EXPECT_EQ(host.mem().reg16(hw::reg::BLDCNT), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text the title and the language select show fits the sprites or the
+// place it is drawn in, in all eight languages (with the widest values).
+TEST(TitleTexts, FitWhereTheyAreDrawnInEveryLanguage) {
+    auto width = [](const TFont& font, const std::string& text) {
+        TTC measure{};
+        TTC* previous = tte_get_context();
+        tte_set_context(&measure);
+        tte_init_base(&font, nullptr, nullptr);
+        const int w = tte_get_text_size(text.c_str()).x;
+        tte_set_context(previous);
+        return w;
+    };
+    struct Row {
+        uint16_t id;
+        const char* value;  // after the separator, or nullptr
+        int room;           // pixels
+    };
+    const Row menuRows[] = {
+        {txtMenuNewGame, nullptr, 120}, {txtMenuContinue, nullptr, 80}, {txtOptTitle, nullptr, 120},
+        {txtMenuErase, nullptr, 80},    {txtOptQuit, nullptr, 80},      {txtMenuNo, nullptr, 80},
+        {txtMenuYes, nullptr, 80},      {txtOptLanguage, nullptr, 176}, {txtOptControls, nullptr, 136},
+        {txtOptCredits, nullptr, 80},   {txtOptLegal, nullptr, 128},
+    };
+    for (uint8_t lang = 0; lang < 8; ++lang) {
+        SCOPED_TRACE(static_cast<int>(lang));
+        auto text = [lang](uint16_t id) { return std::string(drune::translations::getText(id, lang)); };
+        for (const Row& r : menuRows) EXPECT_LE(width(DialogueFont, text(r.id)), r.room) << text(r.id);
+        // Option rows with their widest values ("%s : %s" is the widest separator).
+        const std::pair<uint16_t, std::vector<std::string>> options[] = {
+            {txtOptBgFlash, {text(txtOn), text(txtLow)}},
+            {txtOptDifficulty, {text(txtEasyDifficulty), text(txtNormalDifficulty), text(txtHardDifficulty)}},
+            {txtOptPixelScale, {"6"}},
+            {txtOptFullscreen, {text(txtOn), text(txtOff)}},
+            {txtOptMusicStyle, {text(txtStyleHq), text(txtStyleGba)}},
+            {txtOptMusicVol, {"100%"}},
+            {txtOptSoundVol, {"100%"}},
+        };
+        const int rooms[] = {144, 136, 136, 160, 160, 136, 136};
+        for (size_t i = 0; i < std::size(options); ++i)
+            for (const std::string& value : options[i].second) {
+                const std::string line = text(options[i].first) + " : " + value;
+                EXPECT_LE(width(DialogueFont, line), rooms[i]) << line;
+            }
+        // The card: the title on its tab, the erase question's lines.
+        char title[64];
+        std::snprintf(title, sizeof title, text(txtMenuFile).c_str(), 3);
+        EXPECT_LE(width(DialogueFont, title), 66) << title;
+        EXPECT_LE(width(DialogueFont, text(txtMenuTwoPlayer)), 66) << text(txtMenuTwoPlayer);
+        for (uint16_t id : {txtMenuEraseConfirmLine1, txtMenuEraseConfirmLine2, txtMenuEraseConfirmLine3})
+            EXPECT_LE(width(SmallFont, text(id)), 112) << text(id);
+        char missions[64];
+        std::snprintf(missions, sizeof missions, text(txtMissionsCount).c_str(), 8, 8);
+        EXPECT_LE(width(SmallFont, missions), 100) << missions;
+        EXPECT_LE(width(DialogueFont, text(txtOptLangName)), 234) << text(txtOptLangName);
+    }
 }
 
 }  // namespace
