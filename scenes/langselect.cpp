@@ -11,18 +11,19 @@
 #include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
 #include "gameinput.h"
+#include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/modules.h"
-#include "korri/tte/chr4c.h"
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scenes/newtitle.h"
 #include "scenes/pda/sprite_parts.h"
+#include "scenes/textlayer.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/uibuttons.h"
 #include "systems/visuals/framework.h"
@@ -36,8 +37,7 @@ namespace {
 namespace parts = scenes::pda::parts;
 namespace oc = systems::overlay::overlaycommon;
 
-// The quiet pattern of the front-end screens.
-constexpr uint16_t kScreenPattern = 99;
+constexpr uint16_t kScreenPattern = korri::backgrounds::bgScreenPattern;
 constexpr uint16_t kCursorGraphic = korri::graphics::gfxMenuArrow;
 
 constexpr int kCharBlockBytes = 0x8000;
@@ -70,19 +70,12 @@ void clearVideo() {
 }
 
 void setUpText() {
-    uint16_t* map = korriGetSeMem() + 30 * kScreenBlockEntries;
-    uint16_t tile = 1;
-    for (int x = 0; x < kTextColumns; ++x)
-        for (int y = 0; y < kTextRows; ++y) map[y * 32 + x] = static_cast<uint16_t>(tile++ | kTextBank << 12);
+    scenes::textlayer::map(korriGetSeMem() + 30 * kScreenBlockEntries, 1, kTextColumns, kTextRows, kTextBank);
     TTC& tc = v().text;
+    scenes::textlayer::init(tc, textTiles(), kTextColumns, kTextRows, &DialogueFont);
     TTC* previous = tte_get_context();
     tte_set_context(&tc);
-    tc.dst = TSurface{};
-    srf_init(&tc.dst, SRF_CHR4C, textTiles(), kTextColumns * 8, kTextRows * 8, 4, korri::kit::pal_manager::colorBuf);
-    tte_init_base(&DialogueFont, chr4c_drawg_b4cts, chr4c_erase);
     tte_set_margins(16, 8, 249, 173);
-    tte_set_ink(1);
-    tte_set_shadow(2);
     tte_set_context(previous);
     korri::reg16(hw::reg::BG0CNT) = kBg0Control;
     korri::reg16(hw::reg::BG0HOFS) = static_cast<uint16_t>(kScrollX);

@@ -30,6 +30,7 @@
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/overlay.h"
+#include "systems/playerpalettes.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/missionspopup.h"
 #include "tasks.h"
@@ -456,19 +457,20 @@ void updateState() {
                     t.state = tsMenuFadeIn;
                 } else {
                     t.menuFade = t.menuFadeTarget = 256;
-                    links::statboxShow();
+                    scenes::pda::widget_statbox::showStatbox();
                     systems::overlay::showControlsPopup(controlsClosed);
                     t.state = tsControls;
                 }
             }
             break;
         case tsControls:
-            if (systems::overlay::controlspopup::isHiding()) links::statboxHide();
+            if (systems::overlay::controlspopup::isHiding()) scenes::pda::widget_statbox::hideStatbox();
             break;
         case tsMissionsFade:
             if (t.menuFade <= 64) {
                 const TitleSaveSummary& s = selectedSummary();
-                links::setFigurePaletteIndexes(s.playerPalette, s.secondPalette);
+                systems::playerpalettes::state.playerPaletteIndex = s.playerPalette;
+                systems::playerpalettes::state.rorovazePaletteIndex = s.secondPalette;
                 updateMpTitleDeduverPals();
                 systems::overlay::missionspopup::onCompleteStart = missionsLogoAway;
                 systems::overlay::showMissionsPopup(missionsStart, missionsCancel);
@@ -510,7 +512,7 @@ void commonWork() {
     const uint8_t s = t.state;
     menu::easeScroll(s == tsFadingOut || s == tsOptionsFadeIn || s == tsOptions || s == tsControlsFade);
     look::updateFigures();
-    links::statboxUpdate();
+    scenes::pda::widget_statbox::update(&t.statbox);
 }
 
 void show() {
@@ -526,7 +528,8 @@ void show() {
     openCameraSys();
     openOverlaySys();
     systems::overlay::state.pausingDisabled = true;
-    links::statboxInit();
+    scenes::pda::widget_statbox::init(&t.statbox, scenes::pda::widget_statbox::kHideX,
+                                      scenes::pda::widget_statbox::kHideY, 2, true);
     menu::setUp();
     menu::buildMain();
     t.cardPos = {kCardHidePos.x * 256, kCardHidePos.y * 256};
@@ -568,7 +571,7 @@ void hide() {
     look::removeLineHandlers();
     look::tearDown();
     menu::tearDown();
-    links::statboxDestroy();
+    if (vars) scenes::pda::widget_statbox::destroy(&vars->statbox);
     delete vars;
     vars = nullptr;
 }
@@ -709,7 +712,8 @@ void mpBegin(bool fromMissionReturn) {
 }
 
 void updateMpTitleDeduverPals() {
-    const int64_t player = links::playerFigurePaletteIndex(), second = links::secondFigurePaletteIndex();
+    const int64_t player = systems::playerpalettes::state.playerPaletteIndex;
+    const int64_t second = systems::playerpalettes::state.rorovazePaletteIndex;
     look::setFigurePalettes(player, second);
     if (vars) {
         selectedSummary().playerPalette = player;

@@ -20,6 +20,7 @@
 #include "drune/scenes.h"
 #include "drune/types.h"
 #include "korri/kit/oam.h"
+#include "scenes/pda/widget_statbox.h"
 
 namespace scenes::newtitle {
 
@@ -179,6 +180,7 @@ struct NewTitleVars {
     bool refreshCard = false;
     TitleSaveSummary titleSaves[5] = {};
     bool controlsFromOptions = false;
+    scenes::pda::widget_statbox::Statbox statbox{};  // kind 2, beside the controls popup
     bool missionReturn = false;
     TitleLook look{};
 };

@@ -28,7 +28,7 @@
 #include "korri/utils.h"
 #include "korri/video.h"
 #include "savedata.h"
-#include "scenes/frontend_links.h"
+#include "systems/playerpalettes.h"
 #include "scenes/newtitle_parts.h"
 #include "scenes/pda/sprite_parts.h"
 #include "systems/visuals/framework.h"
@@ -354,7 +354,7 @@ void setUp() {
     parts::copyImage(parts::tileOf(l.cardIcon), gfx::gfxTitleCardIcons, 0, 3 * 32);
 
     for (int i = 0; i < 2; ++i) {
-        l.figureBanks[i] = ownBank(links::playerFigureColours(0));
+        l.figureBanks[i] = ownBank(systems::playerpalettes::playerColours(0));
         l.figures[i].obj = parts::makeObj(parts::kSquare, 2, takeTiles(16, 4), l.figureBanks[i], 0);
         l.figures[i].shownFrame = -1;
     }
@@ -419,7 +419,8 @@ void setStars(StarLook stars) {
 void setFigurePalettes(int64_t playerPalette, int64_t secondPalette) {
     if (!vars) return;
     TitleLook& l = look();
-    const uint16_t* sets[2] = {links::playerFigureColours(playerPalette), links::secondFigureColours(secondPalette)};
+    const uint16_t* sets[2] = {systems::playerpalettes::playerColours(playerPalette),
+                               systems::playerpalettes::rorovazeColours(secondPalette)};
     for (int i = 0; i < 2; ++i)
         std::memcpy(pal::colorBuf + pal::kObjPalBase + 16 * l.figureBanks[i], sets[i], 16 * sizeof(uint16_t));
 }
@@ -582,7 +583,7 @@ void draw() {
     if (t.eraseMode)
         for (labels::Label& line : l.eraseLines) labels::draw(&line);
     if (t.blackoutOneFrame) t.blackout = t.blackoutOneFrame = false;
-    links::statboxDraw();
+    scenes::pda::widget_statbox::draw(&t.statbox);
     // drawScene writes the display shadow after this draw: line 0's layers.
     drune::scenes::display = lineDisplay(0);
 }

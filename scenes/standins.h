@@ -22,9 +22,6 @@ extern State state;
 }  // namespace chain
 
 extern const drune::scenes::SceneObj Navigator;
-extern const drune::scenes::SceneObj Debug;
-extern const drune::scenes::SceneObj TestBg8;
-extern const drune::scenes::SceneObj Licenses;
 extern const drune::scenes::SceneObj StringCheck;
 extern const drune::scenes::SceneObj Cutscene_Carnival;
 extern const drune::scenes::SceneObj RudodirMissionResults;

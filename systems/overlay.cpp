@@ -11,6 +11,8 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/mppausepopup.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
@@ -36,7 +38,9 @@ void openKind(uint8_t kind) {
         dialogue::open();
     else if (kind == okControlsPopup)
         controlspopup::open(0);
-    else if (kind != okNone)
+    else if (kind == okMpPausePopup)
+        mppausepopup::open();
+    else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
 
@@ -45,6 +49,10 @@ void closeKind(uint8_t kind) {
         dialogue::close();
     else if (kind == okControlsPopup)
         controlspopup::close();
+    else if (kind == okPausePopup)
+        pausepopup::close();
+    else if (kind == okMpPausePopup)
+        mppausepopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -54,18 +62,17 @@ void updateKind(uint8_t kind) {
         dialogue::update();
     else if (kind == okControlsPopup)
         controlspopup::update();
+    else if (kind == okPausePopup)
+        pausepopup::update();
+    else if (kind == okMpPausePopup)
+        mppausepopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
 
 // What a player asks of the pause key this frame: gkPause newly pressed, or
 // the keyboard key bound to gkAbort gone down.
-bool abortKeyWentDown(int player) {
-    const hw::HostServiceTable& s = korriMem()->services;
-    if (!s.keyIsDown || !s.keyWasDown) return false;
-    const auto key = gameinput::getKeycode(gameinput::gkAbort, player);
-    return s.keyIsDown(key) && !s.keyWasDown(key);
-}
+bool abortKeyWentDown(int player) { return gameinput::boundKeyWentDown(gameinput::gkAbort, player); }
 bool pauseKeyHit(int player) {
     const gameinput::PlayerControls& c = gameinput::controls[player];
     return ((c.keysNow & ~c.keysBefore) >> gameinput::gkPause) & 1;
@@ -99,12 +106,12 @@ void readPauseKey() {
     if (links::isMultiplayerMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okMpPausePopup);
-        popups::show(okMpPausePopup, request[1] && !request[0] ? 1 : 0, 0, nullptr);
+        mppausepopup::show(request[1] && !request[0] ? 1 : 0);
         links::hideCounter();
     } else if (missionMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okPausePopup);
-        popups::show(okPausePopup, 0, 0, nullptr);
+        pausepopup::show();
         links::showFrogAppleCounter();
         links::hideCounter();
     } else {
@@ -120,6 +127,10 @@ void sysDraw(sys::System*) {
         dialogue::draw();
     else if (state.currentOverlay == okControlsPopup)
         controlspopup::draw();
+    else if (state.currentOverlay == okPausePopup)
+        pausepopup::draw();
+    else if (state.currentOverlay == okMpPausePopup)
+        mppausepopup::draw();
 }
 
 void sysUpdate(sys::System*) {

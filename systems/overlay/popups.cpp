@@ -5,7 +5,6 @@
 #include "gameinput.h"
 #include "korri/modules.h"
 #include "systems/overlay/missionspopup.h"
-#include "systems/overlay/pausepopup.h"
 #include "systems/overlay_links.h"
 #include "wendle/missions.h"
 
@@ -20,15 +19,6 @@ bool hit(int player, uint32_t keys) {
     return ((c.keysNow & ~c.keysBefore) & keys) != 0;
 }
 constexpr uint32_t bit(gameinput::GameKey k) { return 1u << k; }
-
-// The two-player pause popup ends its own pause: one unpause and the music
-// back up.
-void endPause(Popup& p) {
-    p.shown = false;
-    ++p.ends;
-    drune::systems::unpause();
-    drune::audio::setMusicFade(5, 256);
-}
 
 // The missions popup: player one starts the current mission or backs out.
 void updateMissions(Popup& p) {
@@ -63,15 +53,6 @@ void close(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
     if (!p.shown) return;
-    if (kind == okPausePopup) {
-        pausepopup::close();
-        p.shown = false;
-        return;
-    }
-    if (kind == okMpPausePopup) {
-        endPause(p);
-        return;
-    }
     if (kind == okMissionsPopup) {
         // Closed under the title: neither a start nor a cancel.
         p.shown = false;
@@ -85,21 +66,6 @@ void update(uint8_t kind) {
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     switch (kind) {
-        case okPausePopup:
-            // Player 0's pause key resumes: one unpause, the music back up,
-            // the fruit counter sent away.
-            if (drune::systems::pauseVal > 0 && hit(0, bit(gameinput::gkPause))) {
-                pausepopup::resume();
-                drune::audio::setMusicFade(5, 256);
-                p.shown = pausepopup::pausePopupShown;
-                ++p.ends;
-            }
-            return;
-        case okMpPausePopup:
-            if (drune::systems::pauseVal > 0 &&
-                hit(static_cast<int>(p.value), bit(gameinput::gkPause) | bit(gameinput::gkAbort) | bit(gameinput::gkCancel)))
-                endPause(p);
-            return;
         case okNavPanel:
             return;  // the world map takes it down
         case okMissionsPopup:
@@ -114,7 +80,6 @@ void update(uint8_t kind) {
 void show(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
-    if (kind == okPausePopup) pausepopup::show();
     p.shown = true;
     p.value = value;
     p.extra = extra;

@@ -26,7 +26,9 @@
 #include "output/scenes/levelscenes.h"
 #include "scenes/frontend_links.h"
 #include "scenes/newtitle_parts.h"
+#include "scenes/licenses.h"
 #include "scenes/standins.h"
+#include "scenes/test_bg8.h"
 #include "systems/overlay.h"
 #include "systems/overlay/missionspopup.h"
 #include "systems/player.h"
@@ -158,7 +160,7 @@ TEST_F(Sequences, EachSequenceAndItsTwinUnlocksItsEffect) {
             EXPECT_EQ(titleState(), nt::tsFadingOut);
             EXPECT_EQ(fader::fadeTarget, 256);
             for (int i = 0; i < 80 && drune::scenes::currentScene == &nt::NewTitle; ++i) step();
-            EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::TestBg8);
+            EXPECT_EQ(drune::scenes::currentScene, &scenes::test_bg8::TestBg8);
         } else {
             EXPECT_EQ(titleState(), nt::tsMenu);
         }
@@ -618,7 +620,7 @@ TEST_F(Title, LeavingGivesBackEveryTileAndPalette) {
                                               &l.cardPercent, &l.eraseLines[0], &title().menu.items[0].label})
         runs.push_back(static_cast<int>(label->attr2 & 0x7FF));
     for (int tile : runs) ASSERT_NE(korri::kit::obj_tile_manager::objTiles[tile], 0) << tile;
-    drune::scenes::setScene(&scenes::standins::Licenses);
+    drune::scenes::setScene(&scenes::licenses::Licenses);
     step();
     for (int tile : runs) EXPECT_EQ(korri::kit::obj_tile_manager::objTiles[tile], 0) << tile;
     EXPECT_EQ(scenes::newtitle::vars, nullptr);

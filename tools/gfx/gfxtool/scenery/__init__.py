@@ -1,8 +1,9 @@
 """Background pictures drawn by code from the planet palette families. Each
 recipe takes the families and returns a Picture; the manifest names it with
 drawn=<recipe>."""
-from . import bolly, croxco, echelon, lunar, outpost, resonarion, rumbly, title, totummy, wytchberg, zandunia, zootel
+from . import bolly, croxco, echelon, frontend, lunar, outpost, pda, resonarion, rumbly, title, totummy, wytchberg, zandunia, zootel
 
 RECIPES = {}
-for _module in (outpost, croxco, zandunia, rumbly, wytchberg, totummy, zootel, resonarion, lunar, echelon, bolly, title):
+for _module in (outpost, croxco, zandunia, rumbly, wytchberg, totummy, zootel, resonarion, lunar, echelon, bolly, pda,
+                frontend, title):
     RECIPES.update(_module.RECIPES)
