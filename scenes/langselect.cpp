@@ -193,15 +193,7 @@ const char* rowText(int row) {
     return row >= 0 && row < kRowCount ? drune::translations::getText(txtOptLangName, rowLanguage(row)) : "";
 }
 
-int rowWidth(int row) {
-    TTC* previous = tte_get_context();
-    TTC measure{};
-    tte_set_context(&measure);
-    tte_init_base(&DialogueFont, nullptr, nullptr);
-    const int width = tte_get_text_size(rowText(row)).x;
-    tte_set_context(previous);
-    return width;
-}
+int rowWidth(int row) { return oc::dialogueTextWidth(rowText(row)); }
 
 void moduleInit() {
     delete state.vars;
