@@ -11,6 +11,8 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/mppausepopup.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
@@ -36,7 +38,9 @@ void openKind(uint8_t kind) {
         dialogue::open();
     else if (kind == okControlsPopup)
         controlspopup::open(0);
-    else if (kind != okNone)
+    else if (kind == okMpPausePopup)
+        mppausepopup::open();
+    else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
 
@@ -45,6 +49,10 @@ void closeKind(uint8_t kind) {
         dialogue::close();
     else if (kind == okControlsPopup)
         controlspopup::close();
+    else if (kind == okPausePopup)
+        pausepopup::close();
+    else if (kind == okMpPausePopup)
+        mppausepopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -54,6 +62,10 @@ void updateKind(uint8_t kind) {
         dialogue::update();
     else if (kind == okControlsPopup)
         controlspopup::update();
+    else if (kind == okPausePopup)
+        pausepopup::update();
+    else if (kind == okMpPausePopup)
+        mppausepopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -94,12 +106,12 @@ void readPauseKey() {
     if (links::isMultiplayerMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okMpPausePopup);
-        popups::show(okMpPausePopup, request[1] && !request[0] ? 1 : 0, 0, nullptr);
+        mppausepopup::show(request[1] && !request[0] ? 1 : 0);
         links::hideCounter();
     } else if (missionMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okPausePopup);
-        popups::show(okPausePopup, 0, 0, nullptr);
+        pausepopup::show();
         links::showFrogAppleCounter();
         links::hideCounter();
     } else {
@@ -115,6 +127,10 @@ void sysDraw(sys::System*) {
         dialogue::draw();
     else if (state.currentOverlay == okControlsPopup)
         controlspopup::draw();
+    else if (state.currentOverlay == okPausePopup)
+        pausepopup::draw();
+    else if (state.currentOverlay == okMpPausePopup)
+        mppausepopup::draw();
 }
 
 void sysUpdate(sys::System*) {

@@ -2,7 +2,7 @@
 // mode and the HUD counters.
 //
 // The shard counter is a stand-in until the HUD lands: hiding it is only
-// counted. No stat box exists until the handheld menu's widgets land.
+// counted.
 #pragma once
 
 #include <cstdint>

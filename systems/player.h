@@ -17,6 +17,7 @@
 #include "drune/types.h"
 #include "korri/kit/oam.h"
 #include "systems/actors.h"
+#include "systems/hitinfo.h"
 
 namespace systems::player {
 
@@ -223,11 +224,20 @@ struct State {
     int32_t drillSuckSpeed = 128;
     bool hasShield = true;
     int64_t shieldRegenTimer = 0;
-    int64_t shieldFuzzTimer = 0;
+    int64_t shieldFuzzTimer = 0;  // 20 calm; counts down while the shield holds spikes off
     int64_t invulnTimer = 0;
     int64_t invulnFlashTimer = 0;  // -1: invulnerable without flashing
-    int64_t geyserPolylines[2] = {-1, -1};
-    int32_t playerPaletteIndex = 0;
+    int64_t geyserPolylines[2] = {-1, -1};  // the one a liquid under the feet leads into, [0]
+    int64_t storedGeyserPolyline = -1;        // the one being followed while submerged
+
+    // Death: the dead sprite flies on its own from where the body was.
+    uint8_t deathKind = 0;         // DeathKind
+    Vec2f deadPos = {};            // centre of the dead sprite
+    Vec2f deadVel = {};
+    Vec2f deadTargetPos = {};      // where it settles; x is an acceleration while flattened
+    int64_t deadTimer = 0;         // frames since death
+    int32_t deathFlatOffsetY = 0;  // -6, 0 or 6 pixels: where the flattened sprite settles
+    bool drillWasDrawn = false;    // the drill was out when death came
 
     // Spawn request: how and where the next open places the player.
     uint8_t spawnMode = smLevelStart;
@@ -315,6 +325,48 @@ bool finishedFollowingPolyline();
 void wrapAtLevelBounds();
 void updateCenterAndRoomDiscovery();
 
+// ---- damage, shield, death and respawn
+
+enum DeathKind : uint8_t {
+    dkPlain = 0,       // tumbles, dropping the gun and the jet
+    dkThrown = 1,      // away from the source
+    dkFlattened = 2,
+    dkAcid = 3,        // dissolves
+    dkSinking = 4,
+    dkMiniForm = 5,    // the mini form died
+    dkSecondForm = 6,  // the second form died
+};
+inline constexpr int kDeathKinds = 7;
+// Frames from death to the fade; the level comes back 60 frames later.
+extern const int64_t fadeAfter[kDeathKinds];
+inline constexpr int64_t kRespawnAfterFade = 60;
+
+// A hit of kind 6 or 7 (HitKind): the shield takes it when up, else death
+// (thrown away from the source for 7). Nothing while invulnerable.
+void hurtMid(actors::Actor* source, uint8_t kind);
+// False in modes that keep the player out of reach (dead, teleporting, in a
+// crate, submerged, in a door, patting) and while the mini form grows or shrinks.
+bool isAffectable();
+// Affectable, not invulnerable and not under the invincibility lock.
+bool isDamageable();
+// With the shield: it breaks; invulnerable for `invuln` frames, back after
+// `regen` (20 fewer on the easy difficulty).
+void breakShield(int64_t invuln, int64_t regen, bool withSound);
+// The same without the sound or the difficulty, the break shown as done.
+void instantBreakShield(int64_t invuln, int64_t regen);
+void restoreShield();
+void instantRestoreShield();
+// One of the seven deaths (DeathKind); nothing under the invincibility lock
+// or when already dead. The mini form always dies as kind 5.
+void die(uint8_t kind, actors::Actor* source);
+
+// Per-frame steps of the update (the modes call them) and the shield's draw.
+void updateShield();
+void drawShield();
+void checkSpikes();
+void checkWaterAndAcid();
+void updateDeath();
+
 // Body centre in pixels.
 inline Vec2i bodyCenter(const Body& b) { return {(b.x >> 8) + b.w / 2, (b.y >> 8) + b.h / 2}; }
 
@@ -323,5 +375,8 @@ void moduleInit();
 }  // namespace systems::player
 
 void openPlayerSys();
+// A hit on the player: kinds 6 and 7 hurt (hurtMid), 8 kills unless the
+// invincibility lock holds; every other kind does nothing.
+void player_hit(const systems::actors::HitInfo& hit);
 uint8_t player_getState();
 bool player_isDodaRovwell();

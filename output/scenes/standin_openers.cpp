@@ -5,15 +5,12 @@
 void openBulletSys() {}
 void openAltarSys() {}
 void openShipDustFxSys() {}
-void openSplatFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
 void openMovingPlatformSys() {}
-void openDustfxSys() {}
 void openBreakableSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
-void openExplosionSys() {}
 void openSpintrapSys() {}
 void openBossHealthbarSys() {}
 void openTotummySys(int32_t) {}

@@ -1,6 +1,7 @@
 #include "scenes/pda/apps.h"
 
 #include "drune/translations/translations.h"
+#include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
 
 namespace scenes::pda {
@@ -42,8 +43,8 @@ constexpr PdaApp apps[kAppCount] = {
      .show = stub::showKind<pakNewApp>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},
     {.label = txtAppSettings, .icon = 8, .selectedXNudge = 0, .selectedYNudge = -2,
-     .show = stub::showKind<pakSettings>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_settings::show, .hide = app_settings::hide, .close = app_settings::close,
+     .update = app_settings::update, .draw = app_settings::draw},
 };
 
 constexpr uint16_t appFullName[kAppCount] = {

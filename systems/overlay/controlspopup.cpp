@@ -216,47 +216,19 @@ int rowTextWidth(uint16_t entry) {
     }
 }
 
-// Width of a text in the dialogue font, on one line.
-int measure(const char* text) {
-    static TTC measuring;
-    TTC* previous = tte_get_context();
-    measuring.font = &DialogueFont;
-    measuring.marginLeft = 0;
-    measuring.marginRight = 0x7FFF;
-    tte_set_context(&measuring);
-    const int width = tte_get_text_size(text).x;
-    tte_set_context(previous);
-    return width;
-}
-
 // ---------------------------------------------------------------- texts
-
-void writeRow(uint16_t bg, int screenRow) {
-    oc::initMainText(bg, screenRow, 0, screenMap());
-    TTC* tc = tte_get_context();
-    const bool cursor = screenRow == state.cursorIndex;
-    tte_set_ink(cursor ? 4 : 7);
-    tte_set_shadow(cursor ? 3 : 2);
-    const uint16_t entry = rowAt(screenRow);
-    char buffer[128];
-    const char* text = rowText(entry, buffer, sizeof buffer);
-    const int width = rowTextWidth(entry);
-    const int textWidth = tte_get_text_size(text).x;
-    if (rtl()) {
-        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + 3);
-        tte_write_rtl(text);
-    } else {
-        tte_set_pos(tc->marginLeft + std::max(0, width / 2 - textWidth / 2), tc->marginTop + 2);
-        tte_write(text);
-    }
-}
 
 // The window for the scroll position, with the title and the six visible rows.
 void redraw() {
     const uint16_t bg = getBg();
     systems::visuals::loadBackground(0, bg);
     oc::writeHeading(bg, kTitleRegion, txtControlsTitle, screenMap());
-    for (int r = 0; r < kVisibleRows; ++r) writeRow(bg, r);
+    for (int r = 0; r < kVisibleRows; ++r) {
+        const uint16_t entry = rowAt(r);
+        char buffer[128];
+        oc::writeWindowRow(bg, r, rowText(entry, buffer, sizeof buffer), rowTextWidth(entry), r == state.cursorIndex,
+                           3, screenMap());
+    }
 }
 
 // ---------------------------------------------------------------- input
@@ -470,7 +442,7 @@ void drawMenuArrows(uint16_t entry, int y) {
     if (rowKind(entry) != rkIcons) {
         char buffer[128];
         const int width = rowTextWidth(entry);
-        const int textWidth = measure(rowText(entry, buffer, sizeof buffer));
+        const int textWidth = oc::dialogueTextWidth(rowText(entry, buffer, sizeof buffer));
         left = width / 2 - textWidth / 2;
         right = left + textWidth;
     }

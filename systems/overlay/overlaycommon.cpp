@@ -290,6 +290,34 @@ void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap) {
     tte_write(heading);
 }
 
+void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
+                    uint16_t* screenMap) {
+    initMainText(bgId, region, 0, screenMap);
+    TTC* tc = tte_get_context();
+    tte_set_ink(highlighted ? 4 : 7);
+    tte_set_shadow(highlighted ? 3 : 2);
+    const int textWidth = tte_get_text_size(text).x;
+    if (shared::langs::isRightToLeft(getLanguage())) {
+        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + rtlY);
+        tte_write_rtl(text);
+    } else {
+        tte_set_pos(tc->marginLeft + std::max(0, width / 2 - textWidth / 2), tc->marginTop + 2);
+        tte_write(text);
+    }
+}
+
+int dialogueTextWidth(const char* text) {
+    static TTC measuring;
+    TTC* previous = tte_get_context();
+    measuring.font = &DialogueFont;
+    measuring.marginLeft = 0;
+    measuring.marginRight = 0x7FFF;
+    tte_set_context(&measuring);
+    const int width = tte_get_text_size(text).x;
+    tte_set_context(previous);
+    return width;
+}
+
 namespace {
 // "%s" + the full-width colon's glyph code as UTF-8 + " %s".
 constexpr auto kChineseOptionFormat = [] {

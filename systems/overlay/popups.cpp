@@ -4,7 +4,6 @@
 #include "drune/systems.h"
 #include "gameinput.h"
 #include "korri/modules.h"
-#include "systems/overlay/pausepopup.h"
 #include "systems/overlay_links.h"
 
 namespace systems::overlay::popups {
@@ -19,15 +18,6 @@ bool hit(int player, uint32_t keys) {
 }
 constexpr uint32_t bit(gameinput::GameKey k) { return 1u << k; }
 
-// The two-player pause popup ends its own pause: one unpause and the music
-// back up.
-void endPause(Popup& p) {
-    p.shown = false;
-    ++p.ends;
-    drune::systems::unpause();
-    drune::audio::setMusicFade(5, 256);
-}
-
 }  // namespace
 
 void open(uint8_t kind) {
@@ -39,15 +29,6 @@ void close(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
     if (!p.shown) return;
-    if (kind == okPausePopup) {
-        pausepopup::close();
-        p.shown = false;
-        return;
-    }
-    if (kind == okMpPausePopup) {
-        endPause(p);
-        return;
-    }
     finish(kind);
 }
 
@@ -56,21 +37,6 @@ void update(uint8_t kind) {
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     switch (kind) {
-        case okPausePopup:
-            // Player 0's pause key resumes: one unpause, the music back up,
-            // the fruit counter sent away.
-            if (drune::systems::pauseVal > 0 && hit(0, bit(gameinput::gkPause))) {
-                pausepopup::resume();
-                drune::audio::setMusicFade(5, 256);
-                p.shown = pausepopup::pausePopupShown;
-                ++p.ends;
-            }
-            return;
-        case okMpPausePopup:
-            if (drune::systems::pauseVal > 0 &&
-                hit(static_cast<int>(p.value), bit(gameinput::gkPause) | bit(gameinput::gkAbort) | bit(gameinput::gkCancel)))
-                endPause(p);
-            return;
         case okNavPanel:
             return;  // the world map takes it down
         default:
@@ -82,7 +48,6 @@ void update(uint8_t kind) {
 void show(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
-    if (kind == okPausePopup) pausepopup::show();
     p.shown = true;
     p.value = value;
     p.extra = extra;

@@ -34,16 +34,25 @@ void cancelChargeAndHideDrill();
 void openChargeShotSystems();  // charge shot and the radial menu
 void openRadialMenu();
 
-// ---- shield, damage and death
-void updateShield();
-void drawShield();
-void spikeCheck();
-// Liquid under the feet: may submerge or drown the player (mode 14 or 2).
-void liquidCheck();
-void updateDeath();
-bool isDamageable();
-// The shield's break animation of the current form (full size or mini).
-uint16_t shieldBreakAnim();
+// ---- around damage and death
+// The mini form's state (0 growing, 1 normal, 2, 3 shrinking, 4), or -1
+// when it does not exist.
+int miniFormState();
+void miniFormDie();
+// The second form's actor dies with the player's choice of death.
+void secondFormDie(uint8_t kind);
+// Hides the drill when it is drawn; true when it was.
+bool hideDrawnDrill();
+void cancelCharge();
+// Cancels a charge that is in its state 3.
+void cancelFinishedCharge();
+// Liquid under the feet that leads into a geyser: mode 14 from here.
+void beginSubmerged();
+// The equipment flying off a plain death: the jet or the gun (player item
+// debris in the player's colours), the drill, and the big splash of a sinking.
+void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity);
+void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored);
+void bigSplash(Vec2f position);
 
 // ---- rides, crates, leaf, rolling, geyser
 void updateRide();
@@ -94,13 +103,6 @@ void mudParticle(Vec2f position, Vec2i velocity, bool tiny);
 // Moves every effect of the world by (dx, dy) pixels.
 void wrapEffects(int64_t dx, int64_t dy);
 
-// ---- palettes
-void openPlayerFader();
-// Copies the player's chosen palette variant into the sprite bank.
-void applyPlayerPalette(int bank);
-// The bank the fader lends the player this frame, or -1.
-int fadeBank();
-
 // ---- progress and level points
 int64_t maxBulletsOfSave();
 // Marks the room of a collision cell (row * width + column) of a level
@@ -136,8 +138,22 @@ struct Effects {
     Vec2f lastDust = {};
     int minimised = 0;   // minimiseInstantly calls
     int rudodirised = 0; // rudodirise calls
+    int equipment[2] = {};  // dropped guns, dropped jets
+    int drills = 0;
+    int splashes = 0;
+    int submerged = 0;
 };
 extern Effects effects;
+// What the form stand-ins answer: the mini form's state (-1: no mini form)
+// and whether the second form exists; their deaths are counted.
+struct Forms {
+    int miniFormState = -1;
+    bool secondForm = false;
+    int miniDeaths = 0;
+    int secondDeaths = 0;
+    uint8_t secondDeathKind = 0;
+};
+extern Forms forms;
 void reset();
 }  // namespace standin
 

@@ -17,7 +17,13 @@
 #include "actors/standins/standin.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/debug.h"
 #include "scenes/frontend_links.h"
+#include "scenes/licenses.h"
+#include "scenes/pda/app_settings.h"
+#include "systems/overlay/mppausepopup.h"
+#include "scenes/test_bg8.h"
+#include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
@@ -39,6 +45,10 @@
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
+#include "systems/playerpalettes.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
+#include "systems/splatfx.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -123,10 +133,20 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    scenes::pda::app_settings::state.cursorIndex = 2;
+    systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
+    scenes::unlockgbp::state.timer = 9;
+    scenes::debug::state.vars.position = 5;
+    scenes::licenses::state.vars.leaving = true;
+    scenes::test_bg8::state.vars.pushX = 512;
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    systems::playerpalettes::openPlayerFaderSys();
+    openDustfxSys();
+    openSplatFxSys();
+    openExplosionSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

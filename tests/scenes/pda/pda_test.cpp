@@ -19,6 +19,7 @@
 #include "korri/graphics/palusage.h"
 #include "korri/kit/pal_manager.h"
 #include "pda_fixture.h"
+#include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
@@ -228,12 +229,14 @@ TEST_F(Pda, MovesDuringASwitchStartNoSecondHideAndTheLastSelectionComesIn) {
     untilReady();
     effects();
     press(gameinput::gkCharge);
-    const int32_t leaving = stub::windowPos().x;
+    // The settings window leaving (the app of its own, not a stand-in).
+    const auto settingsX = [] { return scenes::pda::app_settings::vars->slide.x >> 8; };
+    const int32_t leaving = settingsX();
     frame();
     press(gameinput::gkCharge);
     press(gameinput::gkLook);  // still one hide: the slide goes on, no sound
     EXPECT_EQ(selected(), 1);
-    EXPECT_LT(stub::windowPos().x, leaving);
+    EXPECT_LT(settingsX(), leaving);
     EXPECT_EQ(effects(), std::vector<int>{167});
     press(gameinput::gkCharge);
     frame();

@@ -240,6 +240,18 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.palettes[g6.palette_offset // 2 + 1], formats.bgr555(0, 255, 0))
         self.assertEqual(t.palettes[g6.palette_offset // 2 + 2], formats.bgr555(128, 255, 128))
 
+    def test_palette_only_graphics_take_the_colours_of_their_palette_id(self):
+        # Palette files may sit in folders; a graphic without frames names one.
+        t = Content(self, **{"manifest.txt": MANIFEST + "gfx 8 art size=8x8 frames=0 palette=9 -- a palette\n",
+                             "palettes/more/green.pal": "palette 9\n0 . #ff00ff\n1 g #00ff00\n"}).load()
+        g8 = t.gfx[8]
+        self.assertEqual((g8.frame_count, g8.palette_id), (0, 9))
+        self.assertEqual(t.palettes[g8.palette_offset // 2 + 1], formats.bgr555(0, 255, 0))
+        with self.assertRaises(SourceError) as caught:
+            Content(self, **{"manifest.txt": MANIFEST + "gfx 8 art size=8x8 frames=0 palette=11 -- none\n"}).load()
+        self.assertEqual((caught.exception.line, caught.exception.reason),
+                         (6, "gfx 8: no palette file gives palette id 11"))
+
     def test_named_ids_are_written_as_constants(self):
         c = Content(self, **{"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
                              .replace("anim 2 art", "anim 2 art name=animWalk")
@@ -354,6 +366,26 @@ class Rig(unittest.TestCase):
         table = emit.player_tables(t)
         self.assertIn("{6, 2},{7, 3},{-1, -1},{-1, -1}", table)
         self.assertIn("3,3,0,0", table)
+
+    def test_frames_turn_move_and_cut(self):
+        # Frame 3 turns pose a a quarter clockwise; frame 4 moves it one down
+        # and cuts rows 3 and below; both lose the gun point.
+        t = self.load(RIG + "frame 3 a turn=90\nframe 4 a shift=0,1 clip=3\n")
+        frames = t.sheets[1].graphic.frames
+        turned = [[frames[3][y * 8 + x] for x in range(8)] for y in range(8)]
+        plain = [[frames[0][y * 8 + x] for x in range(8)] for y in range(8)]
+        self.assertEqual(turned, [[plain[7 - x][y] for x in range(8)] for y in range(8)])
+        moved = [frames[4][y * 8:(y + 1) * 8] for y in range(8)]
+        self.assertEqual(moved[1], frames[0][0:8])
+        self.assertEqual(moved[2], frames[0][8:16])
+        self.assertTrue(all(v == 0 for row in moved[3:] for v in row))
+        self.assertEqual(t.sheets[1].gun_offsets[3:], [(-1, -1), (-1, -1)])
+        for line, reason in (("frame 3 a turn=45", "turn must be 90, 180 or 270, not '45'"),
+                             ("frame 3 a shift=0,7", "frame 3 (a): the shift moves a pixel outside the frame at 1,8")):
+            with self.subTest(line):
+                with self.assertRaises(SourceError) as caught:
+                    self.load(RIG + line + "\n")
+                self.assertEqual((caught.exception.line, caught.exception.reason), (21, reason))
 
     def test_bad_rigs(self):
         cases = [

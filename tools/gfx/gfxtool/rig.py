@@ -15,7 +15,7 @@ A rig file:
       <slot> <part> @ X,Y | > <slot>.<socket> [+DX,DY] [far] [gun|nogun|jet]
       move <slot> DX,DY           (derived poses: shift a slot of the base)
       drop <slot>                 (derived poses: leave a slot of the base out)
-    frame <k> <pose> [nojet] [nogun] [label]
+    frame <k> <pose> [nojet] [nogun] [turn=90|180|270] [shift=DX,DY] [clip=ROW] [label]
 
 A part's anchor goes to the point its placement names: a frame position, or a
 socket of a part placed earlier or later in the same pose. Parts are drawn in
@@ -27,9 +27,14 @@ slot the base has replaces the base's lines of that slot with the same
 condition (all of the slot's lines when none has it) at the place of the
 first; a new slot is added at the end.
 
+A frame may then be turned clockwise about the frame's centre by quarter
+turns, moved, and cut off below a row (rows ROW and below left clear: a body
+sinking under a surface at that row), in that order.
+
 The frame's gun point is the `muzzle` socket of the one drawn part that has
 one, and its direction that part's `aim`; frames without such a part have
-none (-1, -1; direction 0)."""
+none (-1, -1; direction 0), and so have frames turned, moved or cut (the
+game never fires from them)."""
 import re
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -82,6 +87,9 @@ class RigFrame:
     gun: bool
     label: str
     line: int
+    turn: int = 0             # quarter turns clockwise
+    shift: tuple = (0, 0)
+    clip: object = None       # first row left clear, or None
 
 
 @dataclass
@@ -287,9 +295,23 @@ def read_rig(path, palettes):
                 raise SourceError(path, n, f"frame {len(frames)} is missing (found frame {k})")
             if words[2] not in poses:
                 raise SourceError(path, n, f"unknown pose '{words[2]}'")
-            flags = words[3:]
-            frames.append(RigFrame(k, words[2], "nojet" not in flags, "nogun" not in flags,
-                                   " ".join(w for w in flags if w not in ("nojet", "nogun")), n))
+            flags, label, turn, shift, clip = words[3:], [], 0, (0, 0), None
+            for w in flags:
+                key, eq, value = w.partition("=")
+                if w in ("nojet", "nogun"):
+                    continue
+                if eq and key == "turn":
+                    if value not in ("90", "180", "270"):
+                        raise SourceError(path, n, f"turn must be 90, 180 or 270, not '{value}'")
+                    turn = int(value) // 90
+                elif eq and key == "shift":
+                    shift = _point(path, n, value, "shift")
+                elif eq and key == "clip":
+                    clip = _int(path, n, value, "clip row", 0, fh)
+                else:
+                    label.append(w)
+            frames.append(RigFrame(k, words[2], "nojet" not in flags, "nogun" not in flags, " ".join(label), n,
+                                   turn, shift, clip))
         else:
             raise SourceError(path, n, f"unexpected line '{text[:24]}'")
     if not frames:
@@ -300,11 +322,38 @@ def read_rig(path, palettes):
     sheet = Sheet(Graphic(gid, fw, fh, 4, pal, [], str(path)))
     for f in frames:
         pixels, gun, aim = _compose(path, f, poses[f.pose], parts, far, fw, fh)
+        if f.turn or f.shift != (0, 0) or f.clip is not None:
+            pixels = _transform(path, f, pixels, fw, fh)
+            gun, aim = NO_GUN, 0
         sheet.graphic.frames.append(pixels)
         sheet.gun_offsets.append(gun)
         sheet.gun_dirs.append(aim)
         sheet.labels.append(f.pose + ("" if f.jet else " nojet") + ("" if f.gun else " nogun"))
     return sheet
+
+
+def _transform(path, frame, pixels, fw, fh):
+    """Turns (about the centre), moves and cuts a composed frame."""
+    grid = [pixels[y * fw:(y + 1) * fw] for y in range(fh)]
+    for _ in range(frame.turn):
+        if fw != fh:
+            raise SourceError(path, frame.line, f"frame {frame.index}: only square frames turn")
+        grid = [[grid[fh - 1 - x][y] for x in range(fw)] for y in range(fh)]
+    dx, dy = frame.shift
+    out = [0] * (fw * fh)
+    for y in range(fh):
+        for x in range(fw):
+            v = grid[y][x]
+            if not v:
+                continue
+            nx, ny = x + dx, y + dy
+            if frame.clip is not None and ny >= frame.clip:
+                continue   # under the surface
+            if not (0 <= nx < fw and 0 <= ny < fh):
+                raise SourceError(path, frame.line, f"frame {frame.index} ({frame.pose}): the shift moves "
+                                                    f"a pixel outside the frame at {nx},{ny}")
+            out[ny * fw + nx] = v
+    return out
 
 
 def _wanted(p, frame):

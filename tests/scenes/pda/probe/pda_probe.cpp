@@ -14,7 +14,9 @@
 // picture, 0x30E the picture shown, 0x310 the band's first line + 10,
 // 0x312 the visual's frame count, 0x314 the app busy, 0x316 the menu
 // exiting, 0x318 the menu ready, 0x31A the stand-in window's x + 256,
-// 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low).
+// 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low);
+// the settings app's 0x320 cursor, 0x322 scroll, 0x324 state, and 0x326 the
+// controls popup's state.
 #include <cstdint>
 #include <cstring>
 
@@ -33,7 +35,9 @@
 #include "korri/utils.h"
 #include "main.h"
 #include "savedata.h"
+#include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
+#include "systems/overlay/controlspopup.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
 #include "systems/delaydraw.h"
@@ -142,6 +146,11 @@ void publish() {
     int kinds = 0;
     for (int i = 0; v && i < v->picker.count && i < 4; ++i) kinds |= v->picker.icons[i].kind << (4 * i);
     put(15, kinds);
+    namespace settings = scenes::pda::app_settings;
+    put(16, static_cast<int>(settings::cursorIndex));
+    put(17, static_cast<int>(settings::scrollOffset));
+    put(18, settings::vars ? settings::vars->appState : 0);
+    put(19, systems::overlay::controlspopup::popupState);
 }
 
 }  // namespace
