@@ -400,7 +400,7 @@ void nothing(Actor*) {}
 // ---- the passage scripts
 
 void retractShield() {
-    if (sys::player::state.hasShield && sys::player::state.shieldRegenTimer == 0) prop::links::breakShield(0, 120, false);
+    if (sys::player::state.hasShield && sys::player::state.shieldRegenTimer == 0) sys::player::breakShield(0, 120, false);
 }
 
 void runTheWayIn() {

@@ -1,7 +1,6 @@
 #include "actors/prop_links.h"
 
 #include "korri/modules.h"
-#include "systems/player.h"
 
 namespace actors::prop::links {
 
@@ -10,24 +9,6 @@ constinit Calls calls;
 }  // namespace standin
 
 using standin::calls;
-
-bool isAffectable() {
-    using namespace systems::player;
-    switch (state.mode) {
-        case pmDead:
-        case pmTeleporting:
-        case pmEnteringCrate:
-        case pmInCrate:
-        case pmSubmerged:
-        case pmEnteringDoor:
-        case pmPatPat:
-            return false;
-        default:
-            return true;
-    }
-}
-
-void breakShield(int64_t, int64_t, bool) { ++calls.shieldBreaks; }
 
 bool mpCanInteract(int player) { return calls.canInteract[player & 1]; }
 void mpRunRight(int player) { calls.forcedRun[player & 1] = 1; }

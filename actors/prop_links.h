@@ -1,6 +1,6 @@
-// What the props need of parts of the game that are not built yet: the
-// player's reachability and shield, the two players' own door and
-// interaction operations and the mission results, the player's shots.
+// What the props need of parts of the game that are not built yet: the two
+// players' own door and interaction operations and the mission results, the
+// player's shots.
 // Each stand-in does the least that keeps a prop whole and records what it
 // was asked, for tests; the part that lands replaces the body here.
 #pragma once
@@ -10,13 +10,6 @@
 #include "systems/actors.h"
 
 namespace actors::prop::links {
-
-// ---- the single player's damage
-// Hazards and pickups can touch the player: not dead, teleporting, in a
-// crate, submerged, entering a door or patting.
-bool isAffectable();
-// A raised shield breaks (invulnerable for `invuln` frames, back after `regen`).
-void breakShield(int64_t invuln, int64_t regen, bool withSound);
 
 // ---- two-player play: each player's own forms of the player's operations
 bool mpCanInteract(int player);
@@ -37,7 +30,6 @@ const systems::actors::ActorImpl* chargeShotKind();
 
 namespace standin {
 struct Calls {
-    int shieldBreaks = 0;
     bool canInteract[2] = {true, true};  // what mpCanInteract answers
     int64_t forcedRun[2] = {};           // 1 right, -1 left, 0 none
     int enteringDoor[2] = {};            // mpBeginEnteringDoor calls

@@ -61,6 +61,7 @@ bool updateDoorAnimation() {
         scripted.doorExtraHeight += scripted.doorExtraHeight < scripted.doorExtraHeightTarget ? 1 : -1;
     const int32_t lift = frame >= 0 && frame < kDoorFrames ? kDoorYOffsets[frame] : 0;
     state.drawOffset.y = static_cast<int32_t>(lift - scripted.doorExtraHeight);
+    if (state.hasShield && state.shieldRegenTimer == 0) breakShield(0, 120, false);  // the shield is put away
     if (drune::anims::frameStarts(state.anim)) {
         if (frame == 6) drune::audio::playSound(kDoorStepSound);
         if (frame == 14) {
