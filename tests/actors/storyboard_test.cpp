@@ -5,14 +5,12 @@
 // arrow, and a door that leads nowhere. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
 
 namespace {
 
@@ -44,11 +42,7 @@ const std::vector<KeyStep> kScript = {
     {1030, 0},
 };
 
-struct Shot {
-    int frame;
-    const char* name;
-};
-const Shot kShots[] = {
+const harness::Shot kShots[] = {
     {52, "door_opens"},          // the first door opens for the player, the arrow above it
     {124, "going_in"},           // in its middle the player hops into the doorway
     {162, "door_shuts"},         // the player gone, the door closes before the fade
@@ -67,18 +61,9 @@ constexpr int kFrames = 1040;
 TEST(PropsStoryboard, AVisitOfTheFixtureRooms) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
-    const char* dump = std::getenv("PROPS_STORYBOARD_DUMP");
-    if (dump) std::filesystem::create_directories(dump);
-    session.run(kFrames, kScript, [&](int frame) {
-        const harness::Picture now = session.picture();
-        if (dump) harness::writePng(std::string(dump) + "/f" + std::to_string(frame) + ".png", now);
-        for (const Shot& s : kShots)
-            if (s.frame == frame) {
-                const auto r = harness::compareWithGolden(now, std::string(GOLDEN_DIR) + "/" + s.name + ".png",
-                                                          GOLDEN_FAILURE_DIR, s.name);
-                EXPECT_TRUE(r.ok) << r.message;
-            }
-    });
+    for (const std::string& failure : harness::runStoryboard(session, kFrames, kScript, kShots, GOLDEN_DIR,
+                                                             GOLDEN_FAILURE_DIR, "PROPS_STORYBOARD_DUMP", "f"))
+        ADD_FAILURE() << failure;
 }
 
 }  // namespace

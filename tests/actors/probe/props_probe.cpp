@@ -19,6 +19,7 @@
 #include "main.h"
 #include "output/scenes/switches.h"
 #include "systems/cutscene.h"
+#include "tests/support/handheld_game_keys.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -29,22 +30,6 @@ bool gSelectWasHeld = false;
 bool gLocksOpen = false;
 
 constexpr int kRoomA = 27;
-
-uint32_t gameKeysFromHandheld(uint16_t held) {
-    struct Map {
-        uint16_t key;
-        gameinput::GameKey game;
-    };
-    constexpr Map kMap[] = {
-        {hw::keyRight, gameinput::gkRight}, {hw::keyLeft, gameinput::gkLeft}, {hw::keyUp, gameinput::gkUp},
-        {hw::keyDown, gameinput::gkDown},   {hw::keyA, gameinput::gkJump},    {hw::keyB, gameinput::gkShoot},
-        {hw::keyR, gameinput::gkLook},
-    };
-    uint32_t keys = 0;
-    for (const Map& m : kMap)
-        if (held & m.key) keys |= 1u << m.game;
-    return keys;
-}
 
 }  // namespace
 
@@ -75,7 +60,7 @@ PROBE_EXPORT void korriAppUpdate() {
             actors::door::refreshDoors();
         }
         gSelectWasHeld = select;
-        gameinput::controls[0].keysNow = gameKeysFromHandheld(held);
+        gameinput::controls[0].keysNow = test::gameKeysFromHandheld(held);
         korriUpdate();
     });
 }
