@@ -5,7 +5,7 @@
 // arrow, and a door that leads nowhere. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <iterator>
 #include <vector>
 
 #include "game_folder.h"
@@ -42,7 +42,7 @@ const std::vector<KeyStep> kScript = {
     {1030, 0},
 };
 
-const harness::Shot kShots[] = {
+const storyboard::Shot kShots[] = {
     {52, "door_opens"},          // the first door opens for the player, the arrow above it
     {124, "going_in"},           // in its middle the player hops into the doorway
     {162, "door_shuts"},         // the player gone, the door closes before the fade
@@ -61,9 +61,11 @@ constexpr int kFrames = 1040;
 TEST(PropsStoryboard, AVisitOfTheFixtureRooms) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
-    for (const std::string& failure : harness::runStoryboard(session, kFrames, kScript, kShots, GOLDEN_DIR,
-                                                             GOLDEN_FAILURE_DIR, "PROPS_STORYBOARD_DUMP", "f"))
-        ADD_FAILURE() << failure;
+    int compared = 0;
+    session.run(kFrames, kScript, [&](int frame) {
+        compared += storyboard::takeShots(session.picture(), frame, kShots, "PROPS_STORYBOARD_DUMP", "f");
+    });
+    EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
 }
 
 }  // namespace

@@ -1,28 +1,44 @@
-// A storyboard: a scripted run of a module through the harness with golden
-// pictures at chosen frames.
+// What the storyboards through the harness share: the golden
+// pictures taken at chosen frames of a scripted run, and a dump of every
+// frame on request (the environment variable names a folder).
 #pragma once
 
-#include <functional>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 
-namespace harness {
+namespace storyboard {
 
 struct Shot {
     int frame;
-    const char* name;  // the golden picture <goldenDir>/<name>.png
+    const char* name;
 };
 
-// Runs `frames` frames with the keys and compares the picture of each shot's
-// frame with its golden; returns the message of every comparison that
-// failed. With the environment variable `dumpVariable` set to a folder,
-// every frame is also written there as <prefix><frame>.png. afterFrame
-// (optional) sees each frame after the comparison.
-std::vector<std::string> runStoryboard(Session& session, int frames, const std::vector<KeyStep>& keys, std::span<const Shot> shots,
-                   const std::string& goldenDir, const std::string& failureDir, const char* dumpVariable,
-                   const std::string& prefix, const std::function<void(int frame)>& afterFrame = {});
+// Checks the picture against the golden of each shot taken at this frame
+// (GOLDEN_DIR, GOLDEN_FAILURE_DIR of the test) and, when the variable
+// `dumpVariable` names a folder, writes it there as <prefix><frame>.png.
+// Returns how many shots it compared.
+inline int takeShots(const harness::Picture& now, int frame, std::span<const Shot> shots, const char* dumpVariable,
+                     const char* prefix) {
+    if (const char* dump = std::getenv(dumpVariable)) {
+        std::filesystem::create_directories(dump);
+        harness::writePng(std::string(dump) + "/" + prefix + std::to_string(frame) + ".png", now);
+    }
+    int compared = 0;
+    for (const Shot& s : shots)
+        if (s.frame == frame) {
+            const auto r = harness::compareWithGolden(now, std::string(GOLDEN_DIR) + "/" + s.name + ".png",
+                                                      GOLDEN_FAILURE_DIR, s.name);
+            EXPECT_TRUE(r.ok) << r.message;
+            ++compared;
+        }
+    return compared;
+}
 
-}  // namespace harness
+}  // namespace storyboard

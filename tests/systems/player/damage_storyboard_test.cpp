@@ -6,6 +6,8 @@
 // player at its start. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ const std::vector<KeyStep> kScript = {
     {380, 0},
 };
 
-const harness::Shot kShots[] = {
+using storyboard::Shot;
+const Shot kShots[] = {
     {45, "shield_up"},    {80, "shield_fuzzes"},  {91, "shield_breaks"},     {96, "shield_shards"},
     {130, "blinking"},    {225, "shield_grows"},  {245, "shield_back"},      {406, "spikes_kill"},
     {440, "tumbling"},    {470, "falling"},       {488, "fading"},           {550, "level_back"},
@@ -48,9 +51,9 @@ constexpr int kFrames = 580;
 TEST(PlayerDamageStoryboard, TheShieldBreaksGrowsBackAndADeathRestartsTheLevel) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
-    for (const std::string& failure : harness::runStoryboard(session, kFrames, kScript, kShots, GOLDEN_DIR,
-                                                             GOLDEN_FAILURE_DIR, "PLAYER_STORYBOARD_DUMP", "d"))
-        ADD_FAILURE() << failure;
+    session.run(kFrames, kScript, [&](int frame) {
+        storyboard::takeShots(session.picture(), frame, kShots, "PLAYER_STORYBOARD_DUMP", "d");
+    });
 }
 
 }  // namespace
