@@ -1,5 +1,6 @@
 #include "actors/prop_links.h"
 
+#include "actors/bullet.h"
 #include "korri/modules.h"
 
 namespace actors::prop::links {
@@ -19,7 +20,7 @@ void mpPlayEnterDoor(int player, int64_t) { ++calls.enterDoorAnims[player & 1]; 
 void giveMpItemsBackIfOneTaken() { ++calls.itemsGivenBack; }
 void openResultsTransitionSys() { ++calls.resultsTransitions; }
 
-const systems::actors::ActorImpl* playerBulletKind() { return calls.bulletKind; }
+const systems::actors::ActorImpl* playerBulletKind() { return &actors::bullet::BulletImpl; }
 const systems::actors::ActorImpl* chargeShotKind() { return calls.chargeKind; }
 
 void moduleInit() { calls = {}; }

@@ -1,6 +1,6 @@
 // What the props need of parts of the game that are not built yet: the two
 // players' own door and interaction operations and the mission results, the
-// player's shots.
+// charge shot.
 // Each stand-in does the least that keeps a prop whole and records what it
 // was asked, for tests; the part that lands replaces the body here.
 #pragma once
@@ -23,8 +23,8 @@ void giveMpItemsBackIfOneTaken();
 // Ends the mission: the two-player results transition.
 void openResultsTransitionSys();
 
-// ---- the player's shots: the kinds a bullet trigger reacts to (none
-// until the weapons land).
+// ---- the player's shots: the kinds a bullet trigger reacts to (the
+// bullet's; the charge shot's stands in until the charge shot lands).
 const systems::actors::ActorImpl* playerBulletKind();
 const systems::actors::ActorImpl* chargeShotKind();
 
@@ -36,8 +36,7 @@ struct Calls {
     int enterDoorAnims[2] = {};          // mpPlayEnterDoor calls
     int itemsGivenBack = 0;
     int resultsTransitions = 0;
-    // The shot kinds a test stands in (none: a trigger sees no shot).
-    const systems::actors::ActorImpl* bulletKind = nullptr;
+    // The charge shot's kind a test stands in (none: no shot is one).
     const systems::actors::ActorImpl* chargeKind = nullptr;
     bool operator==(const Calls&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/bullet.h"
 #include "actors/prop_links.h"
 #include "prop_fixture.h"
 #include "systems/hitinfo.h"
@@ -17,12 +18,13 @@ constexpr uint16_t kKind = 52;
 int gFired = 0;
 void fired() { ++gFired; }
 
-// Two stand-in shot kinds: a plain bullet and a charge shot, 8 x 8.
-const char* shotName() { return "TestShot"; }
+// A stand-in charge shot, 8 x 8, and the player's bullets as they are (made
+// still: a test sets their bodies).
+const char* shotName() { return "TestChargeShot"; }
 void shotCreate(Actor* a, uint32_t) { a->body.w = a->body.h = 8; }
 void none(Actor*) {}
-constexpr ActorImpl kBullet = {.getName = shotName, .create = shotCreate, .destroy = none, .update = none, .draw = none};
 constexpr ActorImpl kCharge = {.getName = shotName, .create = shotCreate, .destroy = none, .update = none, .draw = none};
+
 
 void waitForever(drune::lib::lcoro::Coro&) {
     for (;;) systems::cutscene::wait(100);
@@ -38,13 +40,16 @@ protected:
     Actor* openWithTrigger(bool shootable) {
         add(kKind, 200, 150, 32 | 32u << 16 | (shootable ? 4u : 0u), proc(fired));
         open(100);
-        auto& calls = actors::prop::links::standin::calls;
-        calls.bulletKind = &kBullet;
-        calls.chargeKind = &kCharge;
+        actors::prop::links::standin::calls.chargeKind = &kCharge;
         return actorOf(0);
     }
-    static Actor* shot(const ActorImpl* kind, int64_t x, int64_t y) {
-        return systems::actors::createImpl(kind, {px(x), px(y)}, 0);
+    static Actor* charge(int64_t x, int64_t y) { return systems::actors::createImpl(&kCharge, {px(x), px(y)}, 0); }
+    // One of the player's bullets, standing still with its 8 x 8 box at (x, y).
+    static Actor* bullet(int64_t x, int64_t y) {
+        if (!actors::bullet::bulletSys) openBulletSys();
+        Actor* b = actors::bullet::fire({px(x + 4), px(y + 4)}, {0, 0}, -1, false, 0, 0);
+        b->body = {px(x), px(y), 8, 8};
+        return b;
     }
 };
 
@@ -54,13 +59,13 @@ TEST_F(BulletTriggerTest, APassiveTriggerFiresEveryFrameAShotIsInsideAndNeverDur
     EXPECT_EQ(t->body, (drune::types::Body{px(184), px(134), 32, 32}));
     EXPECT_EQ(t->flags, systems::actors::afNotObstacle);
     EXPECT_EQ(t->layer, 5);
-    Actor* b = shot(&kBullet, 170, 140);  // just outside: x 170..178
+    Actor* b = bullet(170, 140);  // just outside: x 170..178
     frames(3);
     EXPECT_EQ(gFired, 0);
     b->body.x = px(177);  // one pixel in
     frames(4);
     EXPECT_EQ(gFired, 4);
-    Actor* c = shot(&kCharge, 190, 140);
+    Actor* c = charge(190, 140);
     frame();
     EXPECT_EQ(gFired, 5);  // one call a frame, whichever shots are inside
     systems::actors::destroyActor(b);
@@ -75,17 +80,17 @@ TEST_F(BulletTriggerTest, APassiveTriggerFiresEveryFrameAShotIsInsideAndNeverDur
 TEST_F(BulletTriggerTest, AShootableTriggerAnswersOnlyAChargeShotsHit) {
     Actor* t = openWithTrigger(true);
     EXPECT_EQ(t->flags, systems::actors::afShootable);
-    shot(&kCharge, 196, 146);
+    charge(196, 146);
     frames(3);
     EXPECT_EQ(gFired, 0);  // being inside is not a hit
-    Actor* bullet = shot(&kBullet, 0, 0);
-    Actor* charge = shot(&kCharge, 0, 0);
+    Actor* aBullet = bullet(0, 0);
+    Actor* aCharge = charge(0, 0);
     struct Case {
         Actor* source;
         uint32_t answer;
         int fired;
     };
-    const Case cases[] = {{nullptr, 4, 0}, {bullet, 4, 0}, {charge, 0, 1}, {charge, 0, 2}, {bullet, 4, 2}};
+    const Case cases[] = {{nullptr, 4, 0}, {aBullet, 4, 0}, {aCharge, 0, 1}, {aCharge, 0, 2}, {aBullet, 4, 2}};
     for (const Case& c : cases) {
         const HitInfo hit{.kind = systems::actors::hkShot, .source = c.source, .damage = 6, .player = 0};
         EXPECT_EQ(BulletTriggerImpl.hit(t, &hit), c.answer);
