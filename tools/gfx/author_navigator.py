@@ -433,7 +433,7 @@ def panel_marks():
 
 def main():
     write_icons()
-    write_palette("nav_cursor", 190, "palNavCursor", "The world map's cursor: a gold bracket, pale gold light, dark outline.",
+    write_palette("nav_cursor", 196, "palNavCursor", "The world map's cursor: a gold bracket, pale gold light, dark outline.",
                   ["#20140c", "#d8a850", "#f8e8b0"])
     write_graphic("nav_cursor", 651, "16x16", "nav_cursor", cursor(),
                   "World map: the cursor. Frame 0 is its top-left corner (the game flips it\n"
@@ -446,7 +446,7 @@ def main():
     write_graphic("nav_ship", 663, "16x16", "nav_ship", ship_frames(),
                   "World map: the player's ship from above, nose up in frame 0 and turned\n"
                   "towards the left by 1/32 of a turn a frame down to nose down in frame 16.")
-    write_palette("nav_city", 193, "palNavCity",
+    write_palette("nav_city", 82, "palNavCity",
                   "The floating city: dark rock, slate blocks, its lights (lamps, pink and cyan\n"
                   "neon, sodium, the upper city's white and the gate's beam).",
                   ["#100c1c", "#282030", "#403448", "#384058", "#707890", "#c0b0a0", "#f880c8", "#70e0f0",
