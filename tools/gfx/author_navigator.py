@@ -24,7 +24,7 @@ it."""
 import math
 from pathlib import Path
 
-from author_pda import Grid
+from author_pda import Grid, write_graphic
 
 ROOT = Path(__file__).resolve().parents[2]
 SPRITES = ROOT / "content" / "gfx" / "sprites"
@@ -43,19 +43,6 @@ def write_palette(file, pid, ident, comment, colours):
     for i, c in enumerate(colours, 1):
         lines.append(f"{i} {LEGEND[i]} {c}")
     (PALETTES / f"{file}.pal").write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
-def write_graphic(file, gid, size, palette, frames, comment):
-    lines = [f"# {line}" for line in comment.split("\n")]
-    lines += [f"graphic {gid}", f"size {size}", "bpp 4", f"palette {palette}", f"frames {len(frames)}"]
-    for i, (label, rows) in enumerate(frames):
-        lines.append(f"frame {i}" + (f" {label}" if label else ""))
-        lines += rows
-    (SPRITES / f"{file}.gfx").write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
-def ch(i):
-    return LEGEND[i]
 
 
 # ---------------------------------------------------------------- planets
