@@ -1,8 +1,5 @@
 // What the overlay system needs of the player, the world, the two-player
 // mode and the HUD counters.
-//
-// The shard counter is a stand-in until the HUD lands: hiding it is only
-// counted.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +19,5 @@ void hideCounter();
 // The fruit counter of the second character's missions.
 void showFrogAppleCounter();
 void hideFrogAppleCounter();
-
-namespace standin {
-struct Record {
-    int counterHides = 0;
-    bool operator==(const Record&) const = default;
-};
-extern Record record;
-void reset();
-}  // namespace standin
 
 }  // namespace systems::overlay::links

@@ -3,7 +3,6 @@
 #include "output/scenes/openers.h"
 
 void openBulletSys() {}
-void openAltarSys() {}
 void openShipDustFxSys() {}
 void openSplatFxSys() {}
 void openDazeFxSys() {}
@@ -20,7 +19,6 @@ void openTotummySys(int32_t) {}
 void openTotummyBellsSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
-void openShardSys(int32_t) {}
 
 void openCouncilBossFightSys() {}
 void openMallCountingSys() {}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/shard/counter.h"
 #include "drune/audio/songs.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
@@ -248,7 +249,7 @@ TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
         EXPECT_EQ(pauseCount(), 1);
         EXPECT_EQ(effectsStarted(), std::vector<int>{107});
         EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
-        EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
+        EXPECT_EQ(actors::shard::hud.counterTimer, 1);  // the shard counter leaves
         EXPECT_EQ(sys::transition::transitionSys, nullptr);
     }
     // The popup ends its own pause; a later request shows it again, same kind.
@@ -278,7 +279,7 @@ TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {
     EXPECT_TRUE(ov::pausepopup::pausePopupShown);
     ASSERT_NE(fac::state.frogAppleCounterSys, nullptr);
     EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kShowing);
-    EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
+    EXPECT_EQ(actors::shard::hud.counterTimer, 1);  // the shard counter leaves
     // Only player 0's pause key resumes.
     releaseAll();
     frame();
