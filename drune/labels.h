@@ -20,6 +20,7 @@ struct Label {
     uint8_t textWidth;         // measured width, low 8 bits
     uint8_t colours;           // ink in bits 0-3, shadow in bits 4-7
     uint8_t tilesPerSprite;    // 0: the label holds no tiles
+    bool operator==(const Label&) const = default;
 };
 
 inline constexpr uint8_t kRerender = 1;

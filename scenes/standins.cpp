@@ -21,12 +21,6 @@ void draw() { plainscreen::draw(); }
 
 STANDIN_SCENE(Navigator)
 WENDLE_SCENE(Navigator)
-STANDIN_SCENE(Debug)
-WENDLE_SCENE(Debug)
-STANDIN_SCENE(TestBg8)
-WENDLE_SCENE(TestBg8)
-STANDIN_SCENE(Licenses)
-WENDLE_SCENE(Licenses)
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
 STANDIN_SCENE(Cutscene_Carnival)

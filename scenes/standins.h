@@ -9,9 +9,6 @@
 namespace scenes::standins {
 
 extern const drune::scenes::SceneObj Navigator;
-extern const drune::scenes::SceneObj Debug;
-extern const drune::scenes::SceneObj TestBg8;
-extern const drune::scenes::SceneObj Licenses;
 extern const drune::scenes::SceneObj StringCheck;
 extern const drune::scenes::SceneObj Cutscene_Carnival;
 extern const drune::scenes::SceneObj RudodirMissionResults;

@@ -1,37 +1,184 @@
 #include "scenes/unlockgbp.h"
 
+#include <cstring>
+
+#include "drune/fonts.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/rumbler.h"
+#include "drune/translations/translations.h"
+#include "gameinput.h"
+#include "korri/backgrounds/bgnames.h"
+#include "korri/block.h"
+#include "korri/kit/oam.h"
+#include "korri/kit/pal_manager.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
-#include "scenes/plainscreen.h"
+#include "korri/utils.h"
+#include "output/scenes/switches.h"
+#include "savedata.h"
+#include "scenes/textlayer.h"
+#include "systems/overlay/overlaycommon.h"
+#include "systems/visuals/framework.h"
 
 namespace scenes::unlockgbp {
 
 bool gbpDetected = false;
 bool gbpUnlockAlreadyRun = false;
 bool gbpSkipWarning = false;
+void (*gbpOnComplete)() = nullptr;
+
+constinit State state;
 
 namespace {
-constexpr plainscreen::Look kLook = {0x4C13, 0x7FFF, 0x5294, 20};  // purple, white band low down
+
+namespace fader = drune::systems::fader;
+namespace oc = systems::overlay::overlaycommon;
+
+constexpr uint32_t kCharBlocksBytes = 0x20000;
+constexpr uint32_t kLogoScreen = 31;
+constexpr uint32_t kLogoPixelBytes = 0x4000;  // the accessory's logo: 256 8-bit tiles,
+constexpr uint32_t kLogoMapEntries = 422;     // its map and its colours, all 0: a black page
+constexpr uint32_t kLogoColours = 64;
+constexpr uint32_t kTextScreen = 31;
+constexpr uint32_t kPatternScreen = 30;
+constexpr int kTextBank = 15;
+constexpr int kTextFirstTile = 1;
+constexpr int kTextColumns = 32, kTextRows = 23;
+constexpr int kFadeSpeed = 16;
+constexpr int64_t kLogoFrames = 124;  // the logo page leaves once the timer passes this
+constexpr uint16_t kAllDirections = 0xF0;
+constexpr int kCentreX = 160;
+constexpr uint16_t kDisplayBg0 = 0x0100, kDisplayBg3 = 0x0800, kDisplaySprites = 0x1000, kObj1D = 0x40;
+
+bool faded() { return fader::fadeValue > 255; }
+
+void clearCharBlocks() { korri::utils::memset32(korriGetTileMem(), 0, kCharBlocksBytes / 4); }
+
+void showLogo() {
+    clearCharBlocks();
+    drune::scenes::display = kDisplayBg0 | kObj1D;
+    korri::reg16(hw::reg::BG0CNT) = static_cast<uint16_t>(0x80 | kLogoScreen << 8);
+    korri::utils::memset32(korriGetTileMem(), 0, kLogoPixelBytes / 4);
+    std::memset(korriGetSeMem() + kLogoScreen * 0x400, 0, kLogoMapEntries * 2);
+    std::memset(korri::kit::pal_manager::colorBuf, 0, kLogoColours * 2);
+    fader::fadeIn(kFadeSpeed, false);
+    state.timer = 0;
+    state.step = stLogo;
+}
+
+void showResult() {
+    auto* r = drune::systems::rumbler::rumblerSys;
+    if (r && r->procs) r->procs->close(r);
+    openRumblerSys(gbpDetected);
+    drune::systems::rumbler::quickRumble(256, 12, 0, 0, -1);
+    clearCharBlocks();
+    gbpUnlockAlreadyRun = true;
+    korri::reg16(hw::reg::BG3CNT) = static_cast<uint16_t>(2 << 2 | kPatternScreen << 8);
+    systems::visuals::loadBackground(3, korri::backgrounds::bgScreenPattern);
+    // The text on background 0.
+    korri::reg16(hw::reg::BG0CNT) = static_cast<uint16_t>(kTextScreen << 8);
+    uint16_t* map = korriGetSeMem() + kTextScreen * 0x400;
+    std::memset(map, 0, 0x800);
+    textlayer::map(map, kTextFirstTile, kTextColumns, kTextRows, kTextBank);
+    textlayer::init(state.text, korriGetTileMem() + kTextFirstTile * 32, kTextColumns, kTextRows, &DialogueFont);
+    uint16_t* pal = korri::kit::pal_manager::colorBuf;
+    pal[16 * kTextBank + 1] = 0x7FFF;
+    pal[16 * kTextBank + 2] = 0x7F27;
+    const uint8_t language = getLanguage();
+    const bool rtl = language == 6;
+    const uint16_t first = gbpDetected ? txtRumbleGameBoyPlayer : txtRumbleGameBoyPlayerNotDetected;
+    const uint16_t second = gbpDetected ? txtRumbleEnabled : txtRumbleFlashcart;
+    textlayer::writeCentred(state.text, drune::translations::getText(first, language), kCentreX, 48, rtl, state.line,
+                            sizeof state.line);
+    state.text.font = &SmallFont;
+    textlayer::writeCentred(state.text, drune::translations::getText(second, language), kCentreX, 80, rtl, state.line,
+                            sizeof state.line);
+    oc::showButton(215, 135, 1);
+    drune::scenes::display = kDisplayBg0 | kDisplayBg3 | kDisplaySprites | kObj1D;
+    fader::fadeIn(kFadeSpeed, false);
+    state.timer = 0;
+    state.step = stResult;
+}
 
 void show() {
-    gbpUnlockAlreadyRun = true;
-    plainscreen::show(kLook, "UnlockGBP");
+    state = {};
+    drune::scenes::display = kObj1D;
+    fader::fadeValue = 256;
+    state.step = stStart;
 }
-void hide() {}
-void update() {}
-void draw() { plainscreen::draw(); }
+
+void hide() {
+    oc::hideButton();
+    state = {};
+}
+
+void update() {
+    ++state.timer;
+    switch (state.step) {
+        case stStart:
+            if (faded()) showLogo();
+            break;
+        case stLogo:
+            if ((korri::reg16(hw::reg::KEYINPUT) & kAllDirections) == 0) gbpDetected = true;
+            if (state.timer > kLogoFrames) {
+                fader::fadeOut(kFadeSpeed, 0, false);
+                state.step = stFaded;
+            }
+            break;
+        case stFaded:
+            if (faded()) showResult();
+            break;
+        case stResult:
+            if (gameinput::menukeyHit(korri::input::kiA, 0) || gameinput::menukeyHit(korri::input::kiB, 0)) {
+                oc::hideButton();
+                fader::fadeOut(kFadeSpeed, 0, false);
+                state.step = stLeaving;
+            }
+            break;
+        case stLeaving:
+            if (faded()) {
+                if (gbpOnComplete)
+                    gbpOnComplete();
+                else
+                    goToTitleScreen();
+            }
+            break;
+    }
+}
+
+void draw() {
+    korri::reg16(hw::reg::BG0HOFS) = 0;
+    korri::reg16(hw::reg::BG0VOFS) = 0;
+    korri::reg16(hw::reg::BG1HOFS) = 0;
+    korri::reg16(hw::reg::BG1VOFS) = 0;
+    korri::reg16(hw::reg::BG3HOFS) = static_cast<uint16_t>(state.timer);
+    korri::reg16(hw::reg::BG3VOFS) = 0;
+    const OBJ_ATTR& button = oc::buttonObj;
+    if ((button.attr0 & 0x300) != ATTR0_HIDE && drune::objs::objNum > 0) {
+        OBJ_ATTR& o = korri::kit::oamMem()[drune::objs::objAlloc()];
+        o.attr0 = button.attr0;
+        o.attr1 = button.attr1;
+        o.attr2 = button.attr2;
+    }
+}
+
 }  // namespace
 
 constexpr drune::scenes::SceneObj UnlockGBP = {.show = show, .hide = hide, .update = update, .draw = draw};
 WENDLE_SCENE(UnlockGBP)
 
 void moduleInit() {
+    state = {};
     const uint16_t saved = korriMem()->objPalMem[0];
     gbpDetected = (saved & 0xFF) != 0;
     gbpUnlockAlreadyRun = (saved >> 8) != 0;
     gbpSkipWarning = false;
+    gbpOnComplete = nullptr;
 }
 WENDLE_MODULE(600, scenes_unlockgbp, moduleInit)
+WENDLE_MODULE_STATE(scenes_unlockgbp, state)
 
 }  // namespace scenes::unlockgbp
 

@@ -1,16 +1,43 @@
 // The accessory screen shown before the title when the rumble-screen option
-// is on (a plain stand-in screen for now), and the accessory state that
-// survives a soft reset.
+// is on: it looks for the television adapter (which shows all four
+// directions pressed while its logo page is up), chooses the adapter's
+// rumble or the fallback, says which, and waits for A or B.
 #pragma once
 
+#include <cstdint>
+
 #include "drune/scenes.h"
+#include "korri/tte/context.h"
 
 namespace scenes::unlockgbp {
+
+// Kept across a soft reset in the block (see softResetSaveGbpState).
 extern bool gbpDetected;
 extern bool gbpUnlockAlreadyRun;
 extern bool gbpSkipWarning;
+// Run at the end instead of the title switch (nothing sets it).
+extern void (*gbpOnComplete)();
+
 extern const drune::scenes::SceneObj UnlockGBP;
-// Reads the state the previous load left in the block, registers the scene.
+
+enum Step : uint8_t {
+    stStart = 2,   // black: the logo page is put up
+    stLogo = 3,    // logo shown: detection
+    stFaded = 4,   // faded out: the result page is put up
+    stResult = 5,  // result shown: waiting for A or B
+    stLeaving = 6, // fading out
+};
+
+struct State {
+    int64_t timer = 0;  // +1 each update, 0 with each new page
+    Step step = stStart;
+    char line[135] = {};  // one line of a text being written
+    TTC text = {};
+    bool operator==(const State&) const = default;
+};
+extern State state;
+
+// Reads the state the previous load left in the block.
 void moduleInit();
 }  // namespace scenes::unlockgbp
 

@@ -9,7 +9,9 @@
 #include "savedata.h"
 #include "scenes/pda/pda.h"
 #include "systems/cutscene.h"
+#include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
@@ -33,13 +35,19 @@ bool missionMode() { return savedata::sav.modeFlags & 1; }
 void openKind(uint8_t kind) {
     if (kind == okDialogue)
         dialogue::open();
-    else if (kind != okNone)
+    else if (kind == okControlsPopup)
+        controlspopup::open(0);
+    else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
 
 void closeKind(uint8_t kind) {
     if (kind == okDialogue)
         dialogue::close();
+    else if (kind == okControlsPopup)
+        controlspopup::close();
+    else if (kind == okPausePopup)
+        pausepopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -47,18 +55,17 @@ void closeKind(uint8_t kind) {
 void updateKind(uint8_t kind) {
     if (kind == okDialogue)
         dialogue::update();
+    else if (kind == okControlsPopup)
+        controlspopup::update();
+    else if (kind == okPausePopup)
+        pausepopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
 
 // What a player asks of the pause key this frame: gkPause newly pressed, or
 // the keyboard key bound to gkAbort gone down.
-bool abortKeyWentDown(int player) {
-    const hw::HostServiceTable& s = korriMem()->services;
-    if (!s.keyIsDown || !s.keyWasDown) return false;
-    const auto key = gameinput::getKeycode(gameinput::gkAbort, player);
-    return s.keyIsDown(key) && !s.keyWasDown(key);
-}
+bool abortKeyWentDown(int player) { return gameinput::boundKeyWentDown(gameinput::gkAbort, player); }
 bool pauseKeyHit(int player) {
     const gameinput::PlayerControls& c = gameinput::controls[player];
     return ((c.keysNow & ~c.keysBefore) >> gameinput::gkPause) & 1;
@@ -97,7 +104,7 @@ void readPauseKey() {
     } else if (missionMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okPausePopup);
-        popups::show(okPausePopup, 0, 0, nullptr);
+        pausepopup::show();
         links::showFrogAppleCounter();
         links::hideCounter();
     } else {
@@ -109,7 +116,12 @@ void readPauseKey() {
 }
 
 void sysDraw(sys::System*) {
-    if (state.currentOverlay == okDialogue) dialogue::draw();
+    if (state.currentOverlay == okDialogue)
+        dialogue::draw();
+    else if (state.currentOverlay == okControlsPopup)
+        controlspopup::draw();
+    else if (state.currentOverlay == okPausePopup)
+        pausepopup::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -192,9 +204,9 @@ void showPalettePickerPopup(Proc completion) {
 
 void showNewAppPopup(uint8_t appKind, Proc completion) { showPausing(okNewAppPopup, appKind, 0, completion); }
 
-void showControlsPopup(int64_t player) {
+void showControlsPopup(Proc completion) {
     setOverlayImpl(okControlsPopup);
-    popups::show(okControlsPopup, player, 0, nullptr);
+    controlspopup::show(completion);
 }
 
 void showMissionsPopup(Proc confirm, Proc cancel) {

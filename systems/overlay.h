@@ -64,7 +64,9 @@ void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode,
 // Not pausing: the picker runs the completion itself when it ends.
 void showPalettePickerPopup(Proc completion);
 void showNewAppPopup(uint8_t appKind, Proc completion);
-void showControlsPopup(int64_t player);
+// Opens the controls popup for player one; `completion` runs once when it
+// has slid out or is closed.
+void showControlsPopup(Proc completion);
 void showMissionsPopup(Proc confirm, Proc cancel);
 void showHelpPopup(int64_t message, int64_t player, Proc completion);
 

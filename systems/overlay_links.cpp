@@ -1,6 +1,7 @@
 #include "systems/overlay_links.h"
 
 #include "actors/shard/counter.h"
+#include "scenes/pda/widget_statbox.h"
 #include "systems/cutscene_links.h"
 #include "systems/frogapplecounter.h"
 #include "systems/player.h"
@@ -14,5 +15,12 @@ int interactorPlayerId() { return systems::cutscene::links::interactorPlayerId()
 void hideCounter() { ::hideCounter(); }
 void showFrogAppleCounter() { systems::frogapplecounter::showFrogAppleCounter(); }
 void hideFrogAppleCounter() { systems::frogapplecounter::hideFrogAppleCounter(); }
+bool currentStatboxPosition(int32_t& x, int32_t& y) {
+    const scenes::pda::widget_statbox::Statbox* box = scenes::pda::widget_statbox::curStatbox;
+    if (!box) return false;
+    x = box->x >> 8;
+    y = box->y >> 8;
+    return true;
+}
 
 }  // namespace systems::overlay::links

@@ -19,5 +19,7 @@ void hideCounter();
 // The fruit counter of the second character's missions.
 void showFrogAppleCounter();
 void hideFrogAppleCounter();
+// Top-left corner (pixels) of the current stat box; false when none is current.
+bool currentStatboxPosition(int32_t& x, int32_t& y);
 
 }  // namespace systems::overlay::links

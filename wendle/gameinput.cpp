@@ -223,6 +223,13 @@ void calculateFallbacks(PlayerControls& pc) {
 Keycode getKeycode(GameKey g, int player) { return controls[player & 1].bindings[g % gkCount].keycode; }
 hw::GamepadButton getButton(GameKey g, int player) { return controls[player & 1].bindings[g % gkCount].button; }
 
+bool boundKeyWentDown(GameKey g, int player) {
+    const hw::HostServiceTable& s = korriMem()->services;
+    if (!s.keyIsDown || !s.keyWasDown) return false;
+    const Keycode key = getKeycode(g, player);
+    return s.keyIsDown(key) && !s.keyWasDown(key);
+}
+
 namespace {
 
 void claimPads() {

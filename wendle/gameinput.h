@@ -102,6 +102,9 @@ bool isMovementOnRightStick(const PlayerControls& pc);
 bool isMovementOnRightStick(int player);
 korri::input::Keycode getKeycode(GameKey g, int player);
 hw::GamepadButton getButton(GameKey g, int player);
+// The keyboard key bound to the game key went down this host frame (down
+// now, not down in the previous frame's key set).
+bool boundKeyWentDown(GameKey g, int player);
 
 bool menukeyIsDown(korri::input::KeyIndex k, int player);
 bool menukeyHit(korri::input::KeyIndex k, int player);

@@ -146,7 +146,7 @@ void updateIconset(int player) {
     if (g) g->nintendoLayout = isNintendoIconset(*set) ? 1 : 0;
 }
 
-int getButtonIconFrame(hw::GamepadButton b, int player) {
+int findButtonIconFrame(hw::GamepadButton b, int player) {
     const hw::Gamepad* g = pad(player);
     const bool nintendo = g && g->nintendoLayout;
     switch (b) {
@@ -156,15 +156,19 @@ int getButtonIconFrame(hw::GamepadButton b, int player) {
         case hw::btnUiY: b = nintendo ? hw::btnX : hw::btnY; break;
         default: break;
     }
-    return b < hw::btnCount && buttonToBtnIconIndex[b] >= 0 ? buttonToBtnIconIndex[b] : 0;
+    return b < hw::btnCount ? buttonToBtnIconIndex[b] : -1;
 }
+
+int getButtonIconFrame(hw::GamepadButton b, int player) { return std::max(findButtonIconFrame(b, player), 0); }
 
 int getButtonIconFrame(GameKey g, int player) { return getButtonIconFrame(getButton(g, player), player); }
 
-int getKeyboardIconFrame(Keycode k) {
+int findKeyboardIconFrame(Keycode k) {
     auto it = std::lower_bound(keycodeToKbdIconIndex.begin(), keycodeToKbdIconIndex.end(), KeycodeIcon{k, 0}, byKeycode);
-    return it != keycodeToKbdIconIndex.end() && it->keycode == k ? it->frame : 0;
+    return it != keycodeToKbdIconIndex.end() && it->keycode == k ? it->frame : -1;
 }
+
+int getKeyboardIconFrame(Keycode k) { return std::max(findKeyboardIconFrame(k), 0); }
 
 int getKeyboardIconFrame(GameKey g) { return getKeyboardIconFrame(getKeycode(g, 0)); }
 

@@ -43,6 +43,9 @@ uint16_t getIconsetGraphic(uint8_t iconset, int player);
 bool isNintendoIconset(uint8_t iconset);
 
 int getButtonIconFrame(hw::GamepadButton b, int player);
+// The same, -1 for a button or key without an icon (the getters answer 0).
+int findButtonIconFrame(hw::GamepadButton b, int player);
+int findKeyboardIconFrame(korri::input::Keycode k);
 int getButtonIconFrame(GameKey g, int player);
 int getKeyboardIconFrame(korri::input::Keycode k);
 int getKeyboardIconFrame(GameKey g);

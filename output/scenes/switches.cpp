@@ -5,8 +5,11 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/debug.h"
+#include "scenes/licenses.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
+#include "scenes/test_bg8.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -133,9 +136,9 @@ void goToCreditsViaMainMenu() {
 
 void goToNavigator() { setScene(&standin::Navigator); }
 void goToTitleScreen() { setScene(&scenes::newtitle::NewTitle); }
-void goToDebug() { setScene(&standin::Debug); }
-void goToFerret() { setScene(&standin::TestBg8); }
-void goToLicenses() { setScene(&standin::Licenses); }
+void goToDebug() { setScene(&scenes::debug::Debug); }
+void goToFerret() { setScene(&scenes::test_bg8::TestBg8); }
+void goToLicenses() { setScene(&scenes::licenses::Licenses); }
 void goToStringCheck() { setScene(&standin::StringCheck); }
 void goToFishingGame() { setScene(&standin::FishingGame); }
 void goToDozidOzivoTitle() { setScene(&standin::DozidOzivoTitle); }

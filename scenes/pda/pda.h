@@ -1,33 +1,55 @@
-// The handheld menu scene `Pda`, a plain stand-in subscene for now: it names
-// itself on a plain screen, fades in, and on the pause or cancel key fades
-// out and ends the subscene, fading the level back in. It keeps the app the
-// next opening selects and plays the pause sound and music ducking that
-// precede an opening.
+// The handheld menu, the subscene `Pda` that the pause key opens over a
+// suspended level: a desktop picture with a rolling distortion band, the
+// logo in the top right corner, the app picker along the bottom, the stat
+// box above it and, in the middle, the window of the selected app (apps.h).
 #pragma once
 
 #include <cstdint>
 
 #include "drune/scenes.h"
+#include "scenes/pda/apps.h"
+#include "scenes/pda/widget_apppicker.h"
+#include "scenes/pda/widget_statbox.h"
 
 namespace scenes::pda {
 
-inline constexpr uint8_t kAppSettings = 9;
+inline constexpr uint8_t kAppSettings = pakSettings;
+
+// The scene's record, allocated by show and freed by hide.
+struct PdaVars {
+    widget_apppicker::AppPicker picker;
+    widget_statbox::Statbox statbox;
+    uint8_t slideDirection;  // 0, 2 or 4: style of the app that comes in
+    uint8_t switching;       // the old app is sliding out
+    uint8_t ready;           // the opening fade has ended
+};
 
 struct State {
-    uint8_t trueAppKind = 0;
-    bool exiting = false;
+    PdaVars* vars = nullptr;      // none while the menu is not shown
+    uint8_t appKind = 1;          // the app shown now (8 for an app not installed yet)
+    bool pdaIsExiting = false;    // from the exit key until the level has faded back in
+    void (*onExit)() = nullptr;   // runs once after the menu has closed
     bool operator==(const State&) const = default;
 };
 extern State state;
 
+inline constexpr auto& vars = state.vars;
+inline constexpr auto& appKind = state.appKind;
+inline constexpr auto& pdaIsExiting = state.pdaIsExiting;
+inline constexpr auto& onExit = state.onExit;
+
 extern const drune::scenes::SceneObj Pda;
 
+// The procedure runs once, after the menu has closed and the level has faded
+// back in; it is cleared before it runs.
+void setExitCallback(void (*proc)());
 // The next opening selects this app.
 void pda_setTrueAppKind(uint8_t kind);
-// Sound 107 (volume 204) and, unless the media player plays a track, the
-// music lowered to 153 at speed 5.
+// The pause sound, and the music lowered unless the media player plays a
+// track: what precedes an opening of the menu.
 void doPauseSoundAndFadeMusic();
-// From the exit key until the subscene has ended.
+// Renders the picker's label again in the current language.
+void pdaLanguageChanged();
 bool isExiting();
 
 void moduleInit();

@@ -1,14 +1,19 @@
 #include "systems/overlay/overlaycommon.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "drune/fonts.h"
 #include "drune/lib/rluncompvram.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
+#include "drune/translations/translations.h"
+#include "drune/shared/langs.h"
 #include "drune/shared/rainbow.h"
 #include "drune/shared/utf8.h"
+#include "drune/tte_rtl.h"
 #include "drune/utils.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/graphics/gfxdata.h"
@@ -18,6 +23,7 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
+#include "korri/posprintf.h"
 #include "korri/tte/chr4c.h"
 #include "korri/tte/writer.h"
 #include "savedata.h"
@@ -260,6 +266,77 @@ void hideButton() {
 void moduleInit() { state = {}; }
 WENDLE_MODULE(360, systems_overlay_overlaycommon, moduleInit)
 WENDLE_MODULE_STATE(systems_overlay_overlaycommon, state)
+
+void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap) {
+    initSmallText(bgId, region, 0, screenMap);
+    TTC* tc = tte_get_context();
+    const uint8_t language = getLanguage();
+    const char* heading = drune::translations::getText(text, language);
+    if (shared::langs::isRightToLeft(language)) {
+        tc->marginRight = static_cast<int16_t>(tc->marginRight - 20);
+        tte_set_pos(tc->marginRight, tc->marginTop);
+        tte_write_rtl(heading);
+        return;
+    }
+    int lower = 0;
+    if (language == shared::langs::langChineseSimplified) {
+        // The text ends with a line break that adds no line of its own.
+        std::string lines = heading;
+        while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        const int room = tc->marginBottom - tc->marginTop + 1 - tte_get_text_size(lines.c_str()).y;
+        lower = std::clamp(room, 0, 3);
+    }
+    tte_set_pos(tc->marginLeft, tc->marginTop + lower);
+    tte_write(heading);
+}
+
+void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
+                    uint16_t* screenMap) {
+    initMainText(bgId, region, 0, screenMap);
+    TTC* tc = tte_get_context();
+    tte_set_ink(highlighted ? 4 : 7);
+    tte_set_shadow(highlighted ? 3 : 2);
+    const int textWidth = tte_get_text_size(text).x;
+    if (shared::langs::isRightToLeft(getLanguage())) {
+        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + rtlY);
+        tte_write_rtl(text);
+    } else {
+        tte_set_pos(tc->marginLeft + std::max(0, width / 2 - textWidth / 2), tc->marginTop + 2);
+        tte_write(text);
+    }
+}
+
+int dialogueTextWidth(const char* text) {
+    static TTC measuring;
+    TTC* previous = tte_get_context();
+    measuring.font = &DialogueFont;
+    measuring.marginLeft = 0;
+    measuring.marginRight = 0x7FFF;
+    tte_set_context(&measuring);
+    const int width = tte_get_text_size(text).x;
+    tte_set_context(previous);
+    return width;
+}
+
+namespace {
+// "%s" + the full-width colon's glyph code as UTF-8 + " %s".
+constexpr auto kChineseOptionFormat = [] {
+    static_assert(kGlyphFullWidthColon >= 0x80 && kGlyphFullWidthColon < 0x800, "a two-byte glyph code");
+    std::array<char, 9> f = {'%', 's', static_cast<char>(0xC0 | kGlyphFullWidthColon >> 6),
+                             static_cast<char>(0x80 | (kGlyphFullWidthColon & 0x3F)), ' ', '%', 's', '\0', '\0'};
+    return f;
+}();
+}  // namespace
+
+void formatOptionLine(char* out, std::size_t capacity, const char* label, const char* value) {
+    const char* format = "%s: %s";
+    switch (getLanguage()) {
+        case shared::langs::langFrench: format = "%s : %s"; break;
+        case shared::langs::langChineseSimplified: format = kChineseOptionFormat.data(); break;
+        default: break;
+    }
+    korri::posprintf::format(out, capacity, format, label ? label : "", value ? value : "");
+}
 
 OverlaySbb getOverlaySbb() {
     return (drune::scenes::display & (1u << 13)) ? OverlaySbb{24, 2} : OverlaySbb{25, 1};

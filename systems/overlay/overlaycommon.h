@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "korri/kit/oam.h"
@@ -111,5 +112,28 @@ void moduleInit();
 
 // Tile memory of the layers: background character block 2.
 uint8_t* textTileBase();
+
+// A window's two-line heading in the small font (ink 4, shadow 5) in text
+// region `region` of background `bgId`: right to left in Arabic with the
+// right margin 20 pixels in; in Chinese 3 pixels lower, as far as the region
+// has room for all its lines.
+void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap);
+
+// One row of a menu window: the text in the dialogue font in text region
+// `region` of background `bgId`, centred on a width of `width` pixels from the
+// region's left edge (right to left in Arabic, from the centre plus half the
+// text), 2 pixels down (`rtlY` in Arabic); the highlighted row in ink 4 over
+// shadow 3, the others in ink 7 over shadow 2.
+void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
+                    uint16_t* screenMap);
+
+// Width in pixels of a text in the dialogue font on one line (no margin
+// breaks it); the current text context is left as it was.
+int dialogueTextWidth(const char* text);
+
+// An option line "LABEL: VALUE" in the current language: "%s : %s" in
+// French, the fonts' full-width colon glyph and a blank in Chinese, "%s: %s"
+// elsewhere. Writes at most `capacity` bytes, terminator included.
+void formatOptionLine(char* out, std::size_t capacity, const char* label, const char* value);
 
 }  // namespace systems::overlay::overlaycommon

@@ -4,8 +4,6 @@
 #include "drune/systems.h"
 #include "gameinput.h"
 #include "korri/modules.h"
-#include "systems/overlay/controlspopup.h"
-#include "systems/overlay/pausepopup.h"
 #include "systems/overlay_links.h"
 
 namespace systems::overlay::popups {
@@ -34,19 +32,12 @@ void endPause(Popup& p) {
 void open(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     ++state.popups[kind].opens;
-    if (kind == okControlsPopup) controlspopup::open();
 }
 
 void close(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
-    if (kind == okControlsPopup) controlspopup::close();
     Popup& p = state.popups[kind];
     if (!p.shown) return;
-    if (kind == okPausePopup) {
-        pausepopup::close();
-        p.shown = false;
-        return;
-    }
     if (kind == okMpPausePopup) {
         endPause(p);
         return;
@@ -59,16 +50,6 @@ void update(uint8_t kind) {
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     switch (kind) {
-        case okPausePopup:
-            // Player 0's pause key resumes: one unpause, the music back up,
-            // the fruit counter sent away.
-            if (drune::systems::pauseVal > 0 && hit(0, bit(gameinput::gkPause))) {
-                pausepopup::resume();
-                drune::audio::setMusicFade(5, 256);
-                p.shown = pausepopup::pausePopupShown;
-                ++p.ends;
-            }
-            return;
         case okMpPausePopup:
             if (drune::systems::pauseVal > 0 &&
                 hit(static_cast<int>(p.value), bit(gameinput::gkPause) | bit(gameinput::gkAbort) | bit(gameinput::gkCancel)))
@@ -85,7 +66,6 @@ void update(uint8_t kind) {
 void show(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
-    if (kind == okPausePopup) pausepopup::show();
     p.shown = true;
     p.value = value;
     p.extra = extra;

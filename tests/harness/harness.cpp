@@ -1,5 +1,8 @@
 #include "tests/harness/harness.h"
 
+#include <SDL.h>
+
+#include "velmo/input/input.h"
 #include "velmo/loader.h"
 #include "velmo/services.h"
 #include "velmo/video/video.h"
@@ -20,7 +23,29 @@ Session::Session(const std::string& modulePath) : block_(std::make_unique<hw::Sh
     velmo::video::vidStart(*block_, width_ * 4, output_.data());
 }
 
-Session::~Session() { velmo::loader::unloadKorriGame(); }
+Session::~Session() {
+    velmo::loader::unloadKorriGame();
+    if (runnerInput_) {
+        velmo::input::shutdownInput();
+        for (auto& pad : pads_)
+            if (pad->joystick) SDL_JoystickClose(pad->joystick);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+}
+
+void Session::useRunnerInput() {
+    if (runnerInput_) return;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    velmo::input::initInput(&block_->inputFrame);
+    runnerInput_ = true;
+}
+
+VirtualPad& Session::attachPad(const char* name) {
+    useRunnerInput();
+    pads_.push_back(attachVirtualPad(static_cast<uint16_t>(pads_.size() + 1), 0, name));
+    if (!pads_.back()) pads_.back() = std::make_unique<VirtualPad>();
+    return *pads_.back();
+}
 
 void Session::run(int frames, const std::vector<KeyStep>& keys, const std::function<void(int)>& afterFrame) {
     const auto& entry = velmo::loader::entryPoints();
@@ -28,6 +53,10 @@ void Session::run(int frames, const std::vector<KeyStep>& keys, const std::funct
         uint16_t held = 0;
         for (const KeyStep& step : keys) {
             if (step.frame <= frame_) held = step.keys;
+        }
+        if (runnerInput_) {
+            velmo::app::handleEvents(app_, *block_, true);
+            held = static_cast<uint16_t>(held | ~block_->reg16(hw::reg::KEYINPUT));
         }
         block_->reg16(hw::reg::KEYINPUT) = static_cast<uint16_t>(~held);
         entry.update();

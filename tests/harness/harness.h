@@ -10,6 +10,8 @@
 
 #include "abi/velmo_abi.h"
 #include "tests/harness/picture.h"
+#include "tests/harness/virtual_input.h"
+#include "velmo/app.h"
 
 namespace harness {
 
@@ -37,12 +39,28 @@ public:
     hw::SharedHardwareBlock& block() { return *block_; }
     int framesRun() const { return frame_; }
 
+    // From now on each frame first runs the runner's own input pass (key
+    // events pushed into SDL's queue, pads polled, KEYINPUT written from the
+    // keyboard and the first pad); the held handheld keys of run() are added
+    // to it. Starts SDL's controller subsystem; ends it with the session.
+    void useRunnerInput();
+    // A virtual pad the runner opens as a game controller at the next frame;
+    // pads of different names have different uids.
+    VirtualPad& attachPad(const char* name);
+    void press(VirtualPad& pad, SDL_GameControllerButton button, bool down = true) {
+        pressVirtualButton(pad, button, down);
+    }
+    void key(int32_t sdlKey, bool down) { pushKeyEvent(sdlKey, down); }
+
 private:
     std::unique_ptr<hw::SharedHardwareBlock> block_;
     std::vector<uint32_t> output_;
     int width_ = 0;
     int height_ = 0;
     int frame_ = 0;
+    bool runnerInput_ = false;
+    velmo::App app_{};
+    std::vector<std::unique_ptr<VirtualPad>> pads_;
 };
 
 }  // namespace harness

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "drune/audio/samples.h"
+
 namespace sfxtest {
 namespace {
 FakeAudio* gAudio = nullptr;
@@ -83,6 +85,14 @@ FakeAudio::~FakeAudio() { gAudio = nullptr; }
 std::vector<Call> FakeAudio::take() {
     std::vector<Call> out;
     out.swap(calls);
+    return out;
+}
+
+std::vector<int> FakeAudio::takeEffects() {
+    std::vector<int> out;
+    for (const Call& c : take())
+        if (c.what == "createSample")
+            out.push_back(static_cast<int>(sampleInfos[static_cast<size_t>(c.source - 1)] - drune::audio::sampleInfos));
     return out;
 }
 

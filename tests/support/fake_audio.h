@@ -41,6 +41,9 @@ public:
 
     // The requests since the last take(), then forgets them.
     std::vector<Call> take();
+    // The game's effect numbers (indexes of drune::audio::sampleInfos)
+    // started since the last take, in order; then forgets every request.
+    std::vector<int> takeEffects();
     // Requests of one kind.
     std::vector<Call> only(const std::string& what) const;
     int sourceCount() const { return nextSource_ - 1; }

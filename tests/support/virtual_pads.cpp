@@ -11,16 +11,7 @@ void SDLCALL captureLog(void* userdata, int, SDL_LogPriority, const char* messag
     static_cast<std::vector<std::string>*>(userdata)->emplace_back(message);
 }
 
-int SDLCALL recordRumble(void* userdata, Uint16 low, Uint16 high) {
-    static_cast<VirtualPad*>(userdata)->rumbles.emplace_back(low, high);
-    return 0;
-}
-
-int deviceIndexOf(SDL_JoystickID id) {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
-    return -1;
-}
+using harness::deviceIndexOf;
 
 }  // namespace
 
@@ -41,55 +32,27 @@ void VirtualPadTest::TearDown() {
 void VirtualPadTest::start() { velmo::input::initInput(&inputFrame); }
 
 VirtualPad& VirtualPadTest::attach(uint16_t product, uint16_t vendor, const char* name) {
-    auto pad = std::make_unique<VirtualPad>();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.vendor_id = vendor;
-    desc.product_id = product;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = name;
-    desc.userdata = pad.get();
-    desc.Rumble = recordRumble;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    pad->joystick = SDL_JoystickOpen(index);
-    EXPECT_NE(pad->joystick, nullptr) << SDL_GetError();
-    pad->instanceId = SDL_JoystickInstanceID(pad->joystick);
-    // Triggers rest at the bottom of their range.
-    setAxis(*pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-    setAxis(*pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    std::unique_ptr<VirtualPad> pad = harness::attachVirtualPad(product, vendor, name);
+    EXPECT_NE(pad, nullptr) << SDL_GetError();
+    if (!pad) pad = std::make_unique<VirtualPad>();
     pads.push_back(std::move(pad));
     return *pads.back();
 }
 
 void VirtualPadTest::detach(VirtualPad& pad) {
-    SDL_JoystickClose(pad.joystick);
-    pad.joystick = nullptr;
-    EXPECT_EQ(SDL_JoystickDetachVirtual(deviceIndexOf(pad.instanceId)), 0) << SDL_GetError();
+    EXPECT_GE(deviceIndexOf(pad.instanceId), 0);
+    harness::detachVirtualPad(pad);
 }
 
-// The virtual pads map controller button n to joystick button n and
-// controller axis n to joystick axis n.
 void VirtualPadTest::press(VirtualPad& pad, SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(pad.joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+    harness::pressVirtualButton(pad, button, down);
 }
 
 void VirtualPadTest::setAxis(VirtualPad& pad, SDL_GameControllerAxis axis, int16_t value) {
-    SDL_JoystickSetVirtualAxis(pad.joystick, axis, value);
+    harness::setVirtualAxis(pad, axis, value);
 }
 
-void VirtualPadTest::pushKey(int32_t sdlKey, bool down, bool repeat) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = sdlKey;
-    SDL_PushEvent(&event);
-}
+void VirtualPadTest::pushKey(int32_t sdlKey, bool down, bool repeat) { harness::pushKeyEvent(sdlKey, down, repeat); }
 
 uint16_t VirtualPadTest::pass(bool ranStep) {
     velmo::app::handleEvents(app, *block, ranStep);

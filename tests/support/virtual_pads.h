@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abi/velmo_abi.h"
+#include "tests/harness/virtual_input.h"
 #include "velmo/app.h"
 
 namespace input_test {
@@ -19,11 +20,7 @@ namespace input_test {
 inline constexpr uint16_t kNintendoVendor = 0x057E;
 inline constexpr uint16_t kSwitchProProduct = 0x2009;
 
-struct VirtualPad {
-    SDL_Joystick* joystick = nullptr;  // the test's own handle, to drive inputs
-    SDL_JoystickID instanceId = -1;
-    std::vector<std::pair<Uint16, Uint16>> rumbles;  // every (low, high) request
-};
+using harness::VirtualPad;
 
 class VirtualPadTest : public ::testing::Test {
 protected:

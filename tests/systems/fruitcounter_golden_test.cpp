@@ -36,27 +36,30 @@ TEST(FruitCounterGolden, PausedCounterInEnglishAndArabic) {
     }
 }
 
+// Whether the counter shows: anything but the backdrop in the top rows,
+// where it slides (the pause sign sits in the bottom right corner).
+bool counterShown(const harness::Picture& p) {
+    const std::set<uint32_t> colours(p.pixels.begin(), p.pixels.begin() + 24 * p.width);
+    return colours.size() > 1;
+}
+
 TEST(FruitCounterGolden, ResumingSlidesItAwayForGood) {
     harness::Session session(PROBE_MODULE);
     int lastShown = -1;
     session.run(70, {{2, hw::keyStart}, {3, 0}, {30, hw::keyStart}, {31, 0}}, [&](int frame) {
-        const harness::Picture p = session.picture();
-        const std::set<uint32_t> colours(p.pixels.begin(), p.pixels.end());
-        if (colours.size() > 1) lastShown = frame;
+        if (counterShown(session.picture())) lastShown = frame;
     });
     // Back up one pixel a frame from y 1 (y 0 on the resume's own frame):
     // the apple's bottom row is last seen at y -15, fifteen frames later.
     EXPECT_EQ(lastShown, 45);
 }
 
-// Frames on which anything but the backdrop shows.
+// Frames on which the counter shows.
 std::vector<int> framesShown(const std::vector<harness::KeyStep>& keys, int frames) {
     harness::Session session(PROBE_MODULE);
     std::vector<int> shown;
     session.run(frames, keys, [&](int frame) {
-        const harness::Picture p = session.picture();
-        const std::set<uint32_t> colours(p.pixels.begin(), p.pixels.end());
-        if (colours.size() > 1) shown.push_back(frame);
+        if (counterShown(session.picture())) shown.push_back(frame);
     });
     return shown;
 }

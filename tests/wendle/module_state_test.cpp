@@ -17,7 +17,12 @@
 #include "actors/standins/standin.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/debug.h"
 #include "scenes/frontend_links.h"
+#include "scenes/licenses.h"
+#include "scenes/pda/app_settings.h"
+#include "scenes/test_bg8.h"
+#include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
@@ -118,13 +123,20 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openPlayerInputSys();
     systems::overlay::overlaycommon::showButton(100, 50, 0);
     systems::overlay::pausepopup::show();
+    systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
+    scenes::pda::app_settings::state.cursorIndex = 2;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
+    scenes::unlockgbp::state.timer = 9;
+    scenes::debug::state.vars.position = 5;
+    scenes::licenses::state.vars.leaving = true;
+    scenes::test_bg8::state.vars.pushX = 512;
+    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

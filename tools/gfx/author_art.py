@@ -345,7 +345,7 @@ def main():
                   [(f"walk {k}", figure(k)) for k in range(4)], 32, 32, "Test figure, a walk cycle of four frames.")
     card = test_card()
     out = ["# Test card behind the test figure. Text region 0 is the dark box at the top left.",
-           "background 283", "tiles 32x20", "bpp 4", "palette test_card", "bank 8", "first 0", "tilerle 1",
+           "background 284", "tiles 32x20", "bpp 4", "palette test_card", "bank 8", "first 0", "tilerle 1",
            "maprle 0", "region 16 16 135 31", "pixels"] + card.rows()
     (ROOT / "backgrounds" / "test_card.bg").write_text("\n".join(out) + "\n")
 

@@ -7,7 +7,8 @@ screens into content/gfx (the grids are the sources from then on):
   deep water with a few bubbles; the scene lays it out mirrored on odd
   columns and rows, so any tile of it is seamless.
 - sprites/menu_arrow.gfx (graphic 1290, palette 17): the menus' 8 x 16
-  arrow pointing right.
+  arrow pointing right, its point on row 4 (the controls and settings
+  windows share its 7-colour palette with their other arrow and plate).
 - sprites/debug_tick.gfx (graphic 1291, palette 18): the debug menu's 8 x 8
   tick beside a switched-on boost.
 
@@ -85,22 +86,24 @@ def water():
 
 
 def menu_arrow():
+    # The point sits on row 4: the menus draw it 3 or 4 pixels below a text
+    # row's top, level with the middle of the letters.
     rows = [
-        "........",
         "KK......",
         "KaK.....",
         "KhaK....",
         "KhhaK...",
-        "KhhhaK..",
-        "KhhhhaK.",
-        "KhhhhhsK",
-        "KmmmmmsK",
-        "KmmmmsK.",
-        "KmmmsK..",
+        "KhhhsK..",
         "KmmsK...",
         "KmsK....",
         "KsK.....",
         "KK......",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
         "........",
     ]
     write_palette("menu_arrow", 17, "palMenuArrow", "The menus' arrow: warm yellow, lit from the top.",

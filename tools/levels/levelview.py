@@ -2,7 +2,8 @@
 """Map viewer: draws every level to one PNG from the generated data: its
 tiles as the game shows them, the cells the tiles do not show, entities with
 their boxes, level points with the player's body, doors with where they lead,
-rooms; with --reach, where the player can stand and what it cannot reach.
+rooms; with --reach, where the player can stand (green; blue: only with the
+jetpack in a level built for the plain jump) and what it cannot reach.
 
     levelview.py --content content/levels --families content/gfx/families --out build/level-maps
                  [--reach build/level-maps/reach] [--level 34 ...] [--scale 2]
@@ -136,17 +137,22 @@ def draw_points(cv, lv, oy):
 
 
 def draw_reach(cv, lv, reach, oy):
-    stands, reached = [], {}
+    stands, jet, reached = [], [], {}
     for line in reach.read_text().splitlines():
         w = line.split()
         if w[0] == "S":
             stands.append((int(w[1]), int(w[2])))
+        elif w[0] == "J":
+            jet.append((int(w[1]), int(w[2])))
         elif w[0] == "T":
             reached[int(w[1])] = w[2] == "1"
+    for x, feet in jet:
+        for dx in range(14):
+            cv.blend(x + dx, oy + feet - 2, (80, 200, 255), 0.7)
     for x, feet in stands:
         for dx in range(14):
             cv.blend(x + dx, oy + feet - 1, (80, 255, 80), 0.7)
-    for i, (box, what, separate) in enumerate(traversal_targets(lv)):
+    for i, (box, what, separate, jet) in enumerate(traversal_targets(lv)):
         if not reached.get(i, True) and not separate:
             l, t, r, b = box
             for k in range(-6, 7):

@@ -57,14 +57,21 @@ def load(content_dir):
     return entries, categories, encoded, codes
 
 
-def emit_ids(entries):
+FULL_WIDTH_COLON = "\uFF1A"
+
+
+def emit_ids(entries, codes):
+    if FULL_WIDTH_COLON not in codes.code:
+        raise textsrc.TextError("no text uses the full-width colon (U+FF1A); the Chinese option lines need its glyph")
     lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
              "#pragma once", "", "#include <cstdint>", "",
              "// Every text of the game, in the order of its categories.",
              "enum TextId : uint16_t {"]
     lines += [f"    {e.name} = {e.id}," for e in entries]
     lines += ["};", "", f"inline constexpr int kTextIdCount = {len(entries)};",
-              f"inline constexpr int kLanguageCount = {len(textsrc.LANGUAGES)};", ""]
+              f"inline constexpr int kLanguageCount = {len(textsrc.LANGUAGES)};", "",
+              "// The fonts' glyph code of the full-width colon (the Chinese option lines' separator).",
+              f"inline constexpr uint16_t kGlyphFullWidthColon = {codes.code[FULL_WIDTH_COLON]:#x};", ""]
     return "\n".join(lines)
 
 
@@ -133,7 +140,11 @@ def main():
         sys.exit(f"error: {err}")
     fonts = fontbuild.build(codes)
     os.makedirs(out_dir, exist_ok=True)
-    write_if_changed(os.path.join(out_dir, "textids.h"), emit_ids(entries))
+    try:
+        ids = emit_ids(entries, codes)
+    except textsrc.TextError as err:
+        sys.exit(f"error: {err}")
+    write_if_changed(os.path.join(out_dir, "textids.h"), ids)
     write_if_changed(os.path.join(out_dir, "texttable.cpp"), emit_table(entries, categories, encoded))
     write_if_changed(os.path.join(out_dir, "fonts.cpp"), emit_fonts(fonts))
     write_if_changed(os.path.join(out_dir, "glyphs.txt"), summary(entries, encoded, codes, fonts))

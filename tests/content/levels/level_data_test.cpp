@@ -8,6 +8,7 @@
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/world.h"
+#include "tools/levels/reach/level_checks.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ TEST(LevelData, EveryLevelOpens) {
         EXPECT_LE(l->spawnCount, 384);
         EXPECT_LE(l->animTilesetCount, 9);
         EXPECT_LE(startTid(*l) - 1, 623);
+        // The level descriptions' planets agree with the level table's.
+        EXPECT_EQ(levelchecks::levelChecks[id].planet, systems::levels::levelPlanets[id]);
         planetRecords[systems::levels::levelPlanets[id]] += static_cast<int>(l->spawnCount);
         const int first = startTid(*l);
         const int64_t mapCells = l->width * l->height * 4;

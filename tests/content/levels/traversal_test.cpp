@@ -1,7 +1,9 @@
 // Every authored level can be crossed by the player: from its start, walks,
 // falls and jumps (the level's jump, no jetpack where it says so) reach every
 // door and exit, checkpoint, level point and required entity, except those
-// the level says are reached some other way (a lift, a script).
+// the level says are reached some other way (a lift, a script) and, in a
+// level built for the plain jump, those it keeps for the jetpack, which a
+// second search with the jetpack must reach.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,13 +20,13 @@ TEST_P(Traversal, ReachesEveryTarget) {
     const auto& check = levelchecks::levelChecks[id];
     if (!check.authored) GTEST_SKIP() << check.scene << " is a stand-in";
     ASSERT_GT(check.startCount, 0) << check.file << ": no player start and no level point to start from";
-    const auto res = levelreach::explore(*systems::levels::levelList[id], check);
+    const auto res = levelreach::check(*systems::levels::levelList[id], check);
     EXPECT_FALSE(res.stands.empty()) << check.file << ": the player never stands anywhere";
     for (int32_t i = 0; i < check.targetCount; ++i) {
         const auto& t = check.targets[i];
         if (t.separate[0]) continue;
         EXPECT_TRUE(res.reached[static_cast<size_t>(i)])
-            << check.file << ": the player cannot reach " << t.what << " at (" << t.left << ", " << t.top << ")-("
+            << check.file << ": the player cannot reach " << t.what << (t.jet ? " with the jetpack" : "") << " at (" << t.left << ", " << t.top << ")-("
             << t.right << ", " << t.bottom << ")";
     }
 }
@@ -55,10 +57,10 @@ struct Fixture {
         level.width = kW;
         level.height = kH;
         level.cells = cells;
-        targets[0] = {136, 180, 168, 208, "the step", ""};
-        targets[1] = {232, 150, 264, 176, "the ledge", ""};
-        targets[2] = {420, 180, 440, 208, "beyond the spikes", ""};
-        check = {"fixture", "fixture", true, jet, 1, targets, 3, &start, 1, nullptr, 0};
+        targets[0] = {136, 180, 168, 208, "the step", "", false};
+        targets[1] = {232, 150, 264, 176, "the ledge", "", true};
+        targets[2] = {420, 180, 440, 208, "beyond the spikes", "", true};
+        check = {"fixture", "fixture", true, jet, 1, 0, targets, 3, &start, 1, nullptr, 0};
     }
 };
 
@@ -69,11 +71,17 @@ TEST(TraversalSearch, JumpHeightsAndSpikes) {
     };
     for (const Case c : {Case{false, true, false, false}, Case{true, true, true, true}}) {
         Fixture f(c.jet);
-        const auto res = levelreach::explore(f.level, f.check);
+        const auto res = levelreach::explore(f.level, f.check, c.jet);
         EXPECT_EQ(res.reached[0], c.step) << "jet " << c.jet;
         EXPECT_EQ(res.reached[1], c.ledge) << "jet " << c.jet;
         EXPECT_EQ(res.reached[2], c.beyond) << "jet " << c.jet;
     }
+    // A level built for the plain jump keeps the ledge and what lies beyond the
+    // spikes for the jetpack: the verdict takes them from a second search.
+    Fixture f(false);
+    const auto v = levelreach::check(f.level, f.check);
+    EXPECT_EQ(v.reached, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(v.jetStands.empty());
 }
 
 }  // namespace

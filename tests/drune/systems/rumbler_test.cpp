@@ -191,7 +191,7 @@ TEST_F(Rumbler, PairFeelsOneSlotPerPlayer) {
 TEST_F(Rumbler, ControlsPopupLetsBothPlayersFeelTheDefaultRumbles) {
     for (bool before : {false, true}) {
         setRumbleMultiplayer(before);
-        systems::overlay::controlspopup::open();
+        systems::overlay::controlspopup::open(0);
         EXPECT_TRUE(getRumbleMultiplayer());
         systems::overlay::controlspopup::close();
         EXPECT_EQ(getRumbleMultiplayer(), before);

@@ -10,8 +10,11 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/debug.h"
+#include "scenes/licenses.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
+#include "scenes/test_bg8.h"
 #include "systems/player.h"
 #include "systems/world.h"
 #include "wendle/savedata.h"
@@ -118,9 +121,9 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
     const Case cases[] = {
         {goToNavigator, &standins::Navigator},
         {goToTitleScreen, &scenes::newtitle::NewTitle},
-        {goToDebug, &standins::Debug},
-        {goToFerret, &standins::TestBg8},
-        {goToLicenses, &standins::Licenses},
+        {goToDebug, &scenes::debug::Debug},
+        {goToFerret, &scenes::test_bg8::TestBg8},
+        {goToLicenses, &scenes::licenses::Licenses},
         {goToStringCheck, &standins::StringCheck},
         {goToFishingGame, &standins::FishingGame},
         {goToDozidOzivoTitle, &standins::DozidOzivoTitle},

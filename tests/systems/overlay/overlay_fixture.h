@@ -66,14 +66,7 @@ protected:
         for (auto& c : gameinput::controls) c.keysBefore = c.keysNow = 0;
     }
     // The effect numbers started since the last take, in order.
-    std::vector<int> effectsStarted() {
-        std::vector<int> out;
-        for (const auto& c : audio->take())
-            if (c.what == "createSample")
-                out.push_back(static_cast<int>(audio->sampleInfos[static_cast<size_t>(c.source - 1)] -
-                                               drune::audio::sampleInfos));
-        return out;
-    }
+    std::vector<int> effectsStarted() { return audio->takeEffects(); }
 };
 
 }  // namespace overlaytest

@@ -9,8 +9,14 @@
 #include "drune/systems/transition.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/pda.h"
+#include "scenes/pda/pdacommon.h"
 #include "systems/frogapplecounter.h"
+#include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "drune/systems/fader.h"
+#include "main.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -19,6 +25,7 @@ namespace overlaytest {
 namespace {
 
 namespace sys = drune::systems;
+namespace controlspopup = systems::overlay::controlspopup;
 
 std::vector<std::string> gTrace;
 void completed() { gTrace.emplace_back("completed"); }
@@ -128,10 +135,11 @@ TEST_F(Overlays, ANewSceneReopensTheKindThatWasCurrent) {
     EXPECT_FALSE(ov::state.pausingDisabled);
 
     ov::setOverlayImpl(ov::okControlsPopup);
-    const int opens = popups::state.popups[ov::okControlsPopup].opens;
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     sys::closeLocalSystems();
+    EXPECT_FALSE(controlspopup::state.resourcesHeld);
     openOverlaySys();
-    EXPECT_EQ(popups::state.popups[ov::okControlsPopup].opens, opens + 1);
+    EXPECT_TRUE(controlspopup::state.resourcesHeld);
     EXPECT_EQ(ov::state.currentOverlay, ov::okControlsPopup);
 }
 
@@ -217,7 +225,7 @@ TEST_F(PauseKey, InStoryPlayFadesIntoTheHandheldMenu) {
         EXPECT_EQ(drune::scenes::nextScene, &scenes::pda::Pda);
         EXPECT_EQ(pauseCount(), 0);
         EXPECT_EQ(ov::state.currentOverlay, ov::okNone);
-        EXPECT_EQ(scenes::pda::state.trueAppKind, c.app);
+        EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, c.app);
     }
 }
 
@@ -268,33 +276,66 @@ TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
 }
 
 TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {
+    namespace pp = ov::pausepopup;
+    namespace gfx = korri::graphics;
     savedata::sav.modeFlags = 1;
+    void (*const fadingCopier)() = customPaletteCopier;
     press(0, 1u << gameinput::gkPause);
     frame();
     EXPECT_EQ(ov::state.currentOverlay, ov::okPausePopup);
-    EXPECT_TRUE(popups::state.popups[ov::okPausePopup].shown);
+    EXPECT_TRUE(pp::pausePopupShown);
     EXPECT_EQ(pauseCount(), 1);
     EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
     namespace fac = systems::frogapplecounter;
-    EXPECT_TRUE(ov::pausepopup::pausePopupShown);
     ASSERT_NE(fac::state.frogAppleCounterSys, nullptr);
     EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kShowing);
     EXPECT_EQ(actors::shard::hud.counterTimer, 1);  // the shard counter leaves
-    // Only player 0's pause key resumes.
+    // The picture in grey, the sign in the corner in the player's palette.
+    EXPECT_EQ(customPaletteCopier, &drune::systems::fader::flushPalsGreyscale);
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[0]), 1);
+    const OBJ_ATTR* oam = korri::kit::oamMem();
+    const auto signAt = [&] {
+        for (int i = 0; i < 256; ++i)
+            if (oam[i].attr2 == pp::state.sign.attr2 && (oam[i].attr0 & 0x300) != ATTR0_HIDE) return i;
+        return -1;
+    };
+    ASSERT_GE(signAt(), 0);
+    EXPECT_EQ(oam[signAt()].attr0 >> 16, 144u);
+    EXPECT_EQ(oam[signAt()].attr1 >> 16, 282u);
+    EXPECT_EQ(oam[signAt()].attr1 >> 14 & 3, 2u) << "32 x 32";
+    // Only player 0's pause key resumes; other keys do nothing.
+    for (auto [player, key] : {std::pair{1, gameinput::gkPause}, std::pair{0, gameinput::gkCancel},
+                               std::pair{0, gameinput::gkConfirm}}) {
+        releaseAll();
+        frame();
+        press(player, 1u << key);
+        frame();
+        EXPECT_TRUE(pp::pausePopupShown) << player << " " << key;
+    }
     releaseAll();
     frame();
-    press(1, 1u << gameinput::gkPause);
+    const int signTile = static_cast<int>(pp::state.sign.attr2 & 0x7FF);
+    press(0, 1u << gameinput::gkPause);
     frame();
-    EXPECT_TRUE(popups::state.popups[ov::okPausePopup].shown);
+    EXPECT_FALSE(pp::pausePopupShown);
+    EXPECT_EQ(customPaletteCopier, fadingCopier) << "the grey ends in the frame of the key";
+    EXPECT_EQ(gfx::palUsers(gfx::palUsages[0]), 0);
+    EXPECT_EQ(korri::kit::obj_tile_manager::objTiles[signTile], korri::kit::obj_tile_manager::tileFree);
+    EXPECT_EQ(pauseCount(), 0);
+    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
+    EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kLeaving);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okPausePopup) << "hidden, its kind stays";
+    // A later request shows it afresh through the same kind.
     releaseAll();
     frame();
     press(0, 1u << gameinput::gkPause);
     frame();
-    EXPECT_FALSE(popups::state.popups[ov::okPausePopup].shown);
-    EXPECT_FALSE(ov::pausepopup::pausePopupShown);
-    EXPECT_EQ(pauseCount(), 0);
-    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
-    EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kLeaving);
+    EXPECT_TRUE(pp::pausePopupShown);
+    EXPECT_EQ(pauseCount(), 1);
+    // Switching the overlay away ends it at once.
+    ov::setOverlayImpl(ov::okDialogue);
+    EXPECT_FALSE(pp::pausePopupShown);
+    EXPECT_EQ(customPaletteCopier, fadingCopier);
 }
 
 TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
@@ -309,7 +350,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
         {"subscene end requested", [] { drune::scenes::status = drune::scenes::ssEndSubscene; }},
         {"systems paused", [] { sys::pause(); }},
         {"transition running", [] { sys::transition::closingFade(4, nullptr); }},
-        {"handheld menu exiting", [] { scenes::pda::state.exiting = true; }},
+        {"handheld menu exiting", [] { scenes::pda::state.pdaIsExiting = true; }},
         {"player dead", [] { systems::player::state.mode = systems::player::pmDead; }},
         {"pausing disabled", [] { ov::state.pausingDisabled = true; }},
     };
@@ -330,7 +371,7 @@ TEST_F(PauseKey, DoesNothingUnderEachBlocker) {
             EXPECT_EQ(sys::transition::transitionSys != nullptr, transition);
             EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
             EXPECT_TRUE(effectsStarted().empty());
-            EXPECT_EQ(scenes::pda::state.trueAppKind, 0);
+            EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, 1);  // the menu's start value, untouched
         }
     }
 }

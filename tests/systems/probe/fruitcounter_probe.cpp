@@ -1,7 +1,8 @@
 // A game module of the second character's missions at pause: a plain scene,
 // three of the eight counted fruit held, and the overlay system reading the
 // Start key as player 0's pause key, so the fruit counter slides in and out
-// as in the game. Keys held at the first frame: Select for Arabic (else
+// as in the game (with the pause popup's grey picture and sign). Keys held
+// at the first frame: Select for Arabic (else
 // English), L for a two-player level, R for story play instead of the
 // missions.
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "gameinput.h"
+#include "main.h"
 #include "savedata.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay.h"
@@ -58,8 +60,11 @@ PROBE_EXPORT void korriAppUpdate() {
 PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
     if (irq != hw::irqVBlank || !gOpen) return;
     drune::systems::drawSystems();
-    korri::utils::memcpy32(gBlock->bgPalMem, korri::kit::pal_manager::colorBuf,
-                           korri::kit::pal_manager::kColorCount / 2);
+    if (customPaletteCopier)  // the mission pause's grey picture
+        customPaletteCopier();
+    else
+        korri::utils::memcpy32(gBlock->bgPalMem, korri::kit::pal_manager::colorBuf,
+                               korri::kit::pal_manager::kColorCount / 2);
     drune::objs::oamUpdate();
     gBlock->reg16(hw::reg::DISPCNT) = 0x1040;  // sprites on, one-dimensional tile mapping
 }

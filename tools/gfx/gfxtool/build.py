@@ -394,14 +394,15 @@ def _tile_bank(indices, bpp, bid, x, y, path, line):
 
 
 def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprle, regions, palette,
-              tile_at, path, line):
+              tile_at, path, line, blank_first=False):
     """Tile set and map of a picture whose tile at (x, y) is tile_at(x, y) (64 indices;
     4-bit pictures of more than 16 colours give bank * 16 + colour, one bank a tile).
     Text-region cells get tiles of their own, numbered first; other cells share equal
     tiles. A picture whose tiles start at 0 begins with a blank tile, so that map
-    entries 0 of its character block show nothing."""
+    entries 0 of its character block show nothing; so does one that asks for it
+    (blank_first), whose first tile fills the map around it."""
     tiles, index_of, cell_tile, cell_bank = [], {}, {}, {}
-    if first == 0 and not regions:
+    if (first == 0 and not regions) or blank_first:
         blank = bytes(4 * TILE if bpp == 4 else 8 * TILE)
         index_of[blank] = 0
         tiles.append(blank)
@@ -465,8 +466,9 @@ def _drawn(content, e, bid, name, families):
 
     def tile_at(x, y, px=pixels, pw=pic.w):
         return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
-    return _assemble(bid, name, "art", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e), palette,
-                     tile_at, e.path, e.line)
+    bpp = getattr(pic, "bpp", 4)
+    return _assemble(bid, name, "art", w, h, bpp, bank if bpp == 4 else 0, first, tilerle, maprle,
+                     _parse_regions(e), palette, tile_at, e.path, e.line)
 
 
 def _parse_regions(e):
@@ -504,7 +506,7 @@ def _backgrounds(content, entries, palettes, families):
             def tile_at(x, y, px=b.pixels, w=w):
                 return [px[(y * 8 + r) * w + x * 8 + c] for r in range(8) for c in range(8)]
             bgs.append(_assemble(bid, name, "art", b.width, b.height, b.bpp, b.bank, b.first, b.tilerle, b.maprle,
-                                 b.regions, b.palette.colours, tile_at, b.path, 1))
+                                 b.regions, b.palette.colours, tile_at, b.path, 1, b.blank_first))
             continue
         try:
             w, h = (int(v) for v in e.attrs.get("tiles", "32x32").split("x"))

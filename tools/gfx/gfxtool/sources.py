@@ -261,6 +261,7 @@ class Background:
     regions: list         # (x1, y1, x2, y2) pixels, inclusive
     pixels: list
     path: str = ""
+    blank_first: int = 0  # 1: the tiles begin with a blank one even with text regions
 
 
 def read_background(path, palettes):
@@ -279,7 +280,7 @@ def read_background(path, palettes):
             if x2 < x1 or y2 < y1:
                 raise SourceError(path, n, "region ends before it starts")
             regions.append((x1, y1, x2, y2))
-        elif words[0] in ("tiles", "bpp", "palette", "bank", "first", "tilerle", "maprle"):
+        elif words[0] in ("tiles", "bpp", "palette", "bank", "first", "tilerle", "maprle", "blankfirst"):
             if words[0] in head:
                 raise SourceError(path, n, f"'{words[0]}' is given twice")
             head[words[0]] = (n, words[1] if len(words) > 1 else "")
@@ -308,7 +309,8 @@ def read_background(path, palettes):
                     _int(path, *head["first"], "first tile", 0, 1023),
                     _int(path, *head.get("tilerle", (0, "1")), "tilerle", 0, 1),
                     _int(path, *head.get("maprle", (0, "0")), "maprle", 0, 1),
-                    regions, [], str(path))
+                    regions, [], str(path),
+                    _int(path, *head.get("blankfirst", (0, "0")), "blankfirst", 0, 1))
     legend = dict(pal.legend)
     depth = 8 if bpp == 8 else 4
     if bpp == 4 and len(pal.colours) > 16:

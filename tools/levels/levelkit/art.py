@@ -19,12 +19,12 @@ BACK_ART = {
     ".": "none", " ": "none",
     "b": "backwall", "c": "cave", "w": "window", "p": "pipe", "P": "vpipe", "l": "lamp",
     "k": "crates", "h": "grille", "g": "grass", "f": "flowers", "s": "shrub", "t": "trunk",
-    "v": "vines", "r": "rubble", "a": "girder", "d": "dark",
+    "v": "vines", "r": "rubble", "a": "girder", "d": "dark", "B": "panel", "n": "fence",
 }
 # Pictures larger than a cell, placed with "deco <name> <column> <row>": size in cells.
 DECOS = {
-    "doorframe": (2, 2), "tallframe": (2, 4), "tree": (3, 5), "bush": (2, 1), "sign": (2, 2),
-    "dome": (6, 4), "antenna": (1, 4), "pillar": (1, 4), "rocks": (2, 1), "stack": (2, 2),
+    "doorframe": (4, 3), "tallframe": (4, 5), "tree": (3, 5), "bush": (2, 1), "sign": (2, 2),
+    "dome": (7, 6), "antenna": (1, 4), "pillar": (1, 4), "rocks": (2, 1), "stack": (2, 2),
     "machine": (3, 2), "arch": (4, 3), "telescope": (3, 3), "console": (2, 2), "banner": (1, 2),
 }
 # Animated sets a level may list with "anim <name>": (kind, frames).
@@ -275,14 +275,14 @@ class Art:
             rows = [w[4], w[3], w[3], w[2], p["dark"][1]]
             bank_px = rows
         else:
-            wd, sd = p["wood"], p["structdark"]
+            wd, sd = p["wood"], p["wooddark"]
             bank_px = [wd[2], wd[1], wd[1], wd[0], sd[0]]
         for y, c in enumerate(bank_px):
             for x in range(N):
                 img[y][x] = c
         if not ice:
             for x in (3, 11):
-                img[2][x] = p["structdark"][0]
+                img[2][x] = p["wooddark"][0]
             # braces under the plank where it meets nothing
             for y in range(5, 9):
                 for x in (1, 14):
@@ -360,7 +360,15 @@ class Art:
         if name == "none":
             return img
         back, bs, sky = p["back"], p["backstruct"], p["sky"]
-        if name in ("backwall", "window", "lamp", "grille", "pipe", "vpipe", "crates", "girder"):
+        if name in ("panel", "window"):
+            st = p["structure"]
+            for y in range(N):
+                row = y // 4
+                off = 4 if (row + variant) % 2 else 0
+                for x in range(N):
+                    mortar = y % 4 == 3 or (x + off) % 8 == 7
+                    img[y][x] = st[0] if mortar else (st[2] if y % 4 == 0 else st[1])
+        if name in ("backwall", "lamp", "grille", "pipe", "vpipe", "crates", "girder"):
             # panels of the far structure colours
             for y in range(N):
                 for x in range(N):
@@ -374,12 +382,16 @@ class Art:
                     k = _h(variant, x // 4 + (y // 4) * 7) % 7
                     img[y][x] = back[0] if name == "dark" or k else back[1]
         if name == "window":
-            for y in range(3, 13):
+            gl, st = p["glass"], p["structure"]
+            for y in range(2, 15):
                 for x in range(3, 13):
-                    img[y][x] = sky[3] if y < 6 else sky[2]
+                    img[y][x] = gl[2] if (x - y) % 9 in (0, 1) and y < 9 else (gl[1] if y < 8 else gl[0])
             for i in range(3, 13):
-                img[2][i] = img[13][i] = img[i][2] = img[i][13] = bs[3]
-                img[i][7] = img[i][8] = bs[2]
+                img[2][i] = st[4]
+                img[14][i] = st[3]
+            for i in range(2, 15):
+                img[i][3] = img[i][12] = st[3]
+                img[i][7] = img[i][8] = st[2] if i > 2 else st[4]
         elif name == "lamp":
             glow = p["backglow"]
             for y in range(4, 10):
@@ -412,6 +424,14 @@ class Art:
                         img[y][x] = bs[2]
         elif name in ("grass", "flowers", "shrub", "rubble"):
             self._ground_deco(img, name, variant)
+        elif name == "fence":
+            wd = p["wood"]
+            for x in range(N):
+                for y in (7, 11):
+                    img[y][x] = wd[1] if y == 7 else wd[0]
+            for x in (3, 11):
+                for y in range(5, 16):
+                    img[y][x] = wd[2] if y == 5 else wd[1]
         elif name == "trunk":
             g = p["ground"]
             for y in range(N):
@@ -489,10 +509,22 @@ class Art:
                     img[y][x] = 0
 
     def _deco_doorframe(self, img, w, h, frame):
+        """Two posts and a lintel around a door 32 px wide standing in the middle."""
         st = self.p["structure"]
-        self._frame(img, w, h, 3, (st[0], st[2], st[3]))
-        for x in range(w):
-            img[0][x] = st[4]
+        dark = self.p["structdark"][0]
+        for y in range(h):
+            for x in range(w):
+                post = x < 14 or x >= w - 14
+                lintel = y < h - 34
+                if not (post or lintel):
+                    continue
+                if post and not lintel and (x < 8 or x >= w - 8):
+                    continue
+                edge = x in (8, w - 9) or y == 0
+                img[y][x] = st[4] if y == 0 else (st[0] if x in (13, w - 14) and not lintel else
+                                                    (st[3] if edge else (st[2] if (y // 6) % 2 else st[1])))
+                if lintel and y == h - 35:
+                    img[y][x] = dark
 
     def _deco_tallframe(self, img, w, h, frame):
         self._deco_doorframe(img, w, h, frame)
@@ -521,7 +553,7 @@ class Art:
                     img[y][x] = s[3] if y < h * 0.4 else (s[2] if (x + 2 * y) % 7 else s[1])
 
     def _deco_sign(self, img, w, h, frame):
-        wd, ac = self.p["wood"], self.p["accent2"]
+        wd, ac = self.p["wood"], self.p["paint"]
         for y in range(4, 18):
             for x in range(2, w - 2):
                 img[y][x] = wd[2] if y == 4 else (wd[0] if y == 17 or x in (2, w - 3) else wd[1])

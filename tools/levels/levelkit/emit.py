@@ -223,16 +223,16 @@ def _write_points(out, tables, levels):
 
 def traversal_targets(lv):
     """What the traversal test must reach: doors and other exits, checkpoints,
-    level points and the entities marked required; (box, what, separate)."""
+    level points and the entities marked required; (box, what, separate, jet)."""
     out = []
     for e in lv.entities:
         if e.kind.exit or e.kind.name in ("Checkpoint", "MCheckpoint", "AltarExit") or e.required:
             what = f"{e.kind.name} #{e.obj} (line {e.line})"
-            out.append((e.box(), what, e.separate))
+            out.append((e.box(), what, e.separate, e.jet))
     from .checks import point_body
     for p in sorted(lv.points.values(), key=lambda p: p.id):
         if p.id:
-            out.append((point_body(p), f"level point {p.id} (line {p.line})", ""))
+            out.append((point_body(p), f"level point {p.id} (line {p.line})", "", p.jet))
     return out
 
 
@@ -249,8 +249,8 @@ def _write_checks(out, tables, levels):
             if first:
                 starts = [(first.x, first.y + 3)]
         rows.append(f"const Target targets{lid}[] = {{")
-        rows += [f"    {{{b[0]}, {b[1]}, {b[2]}, {b[3]}, {_cpp_string(w)}, {_cpp_string(s)}}},"
-                 for b, w, s in tg] or ["    {0, 0, 0, 0, nullptr, nullptr},"]
+        rows += [f"    {{{b[0]}, {b[1]}, {b[2]}, {b[3]}, {_cpp_string(w)}, {_cpp_string(s)}, {'true' if j else 'false'}}},"
+                 for b, w, s, j in tg] or ["    {0, 0, 0, 0, nullptr, nullptr, false},"]
         rows.append("};")
         rows.append(f"const Start starts{lid}[] = {{"
                     + (", ".join(f"{{{x}, {y}}}" for x, y in starts) or "{0, 0}") + "};")
@@ -260,7 +260,7 @@ def _write_checks(out, tables, levels):
         rows.append("")
         entries.append(f"    {{{_cpp_string(lv.scene)}, {_cpp_string(str(lv.path))}, "
                        f"{'true' if lv.status == 'authored' else 'false'}, {'true' if lv.jump == 'jet' else 'false'}, "
-                       f"{lv.players}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}}},")
+                       f"{lv.players}, {lv.planet}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}}},")
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))

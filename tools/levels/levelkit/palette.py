@@ -4,15 +4,16 @@
     bank 0  ground: earth ramp, its surface dressing (grass, weed, ...), accent
     bank 2  danger and liquids: spikes, acid, water
     bank 3  far: back walls and caves, paler and bluer than the playfield
-    bank 4  structure: metal, stone or rock of walls and machines, lamps
+    bank 4  structure: metal, stone or rock of walls and machines, lamps, glass
+    bank 5  wood and paint: planks, crates, fences, signs
     bank 1  left free for the palette effects some levels play on their tiles
 
 Banks 8-10 and 13 belong to the area visuals and effects; the level palette
 stops before them. Colour 0 is the backdrop."""
 from dataclasses import dataclass, field
 
-GROUND, FREE, DANGER, FAR, STRUCTURE = 0, 1, 2, 3, 4
-BANKS = 5
+GROUND, FREE, DANGER, FAR, STRUCTURE, WOOD = 0, 1, 2, 3, 4, 5
+BANKS = 6
 
 DANGER_RAMP = [(0x60, 0x10, 0x18), (0xA8, 0x20, 0x20), (0xE0, 0x48, 0x28), (0xF8, 0x90, 0x38), (0xF8, 0xE0, 0x90)]
 ACID_RAMP = [(0x28, 0x60, 0x10), (0x50, 0xA0, 0x18), (0x98, 0xE0, 0x30)]
@@ -114,7 +115,7 @@ def build(family):
     p.put(DANGER, 14, "dark", [mix(structure[0], (0, 0, 0), 0.3), structure[1]])
     # bank 3: far tones, paler and bluer, narrow in value
     haze = sky[2]
-    back = [desaturate(mix(c, haze, 0.55), 0.4) for c in ground[:4]]
+    back = [desaturate(mix(c, haze, 0.3), 0.35) for c in ground[:4]]
     back_struct = [desaturate(mix(c, haze, 0.55), 0.4) for c in structure[:4]]
     p.put(FAR, 1, "back", back)
     p.put(FAR, 5, "backstruct", back_struct)
@@ -125,8 +126,14 @@ def build(family):
     p.put(STRUCTURE, 6, "structdark", [mix(structure[0], (0, 0, 0), 0.4)])
     p.put(STRUCTURE, 7, "glow", glow)
     p.put(STRUCTURE, 10, "accent2", accent)
-    p.put(STRUCTURE, 13, "wood", [mix(ground[1], accent[0], 0.3), mix(ground[3], accent[1], 0.3),
-                                  mix(ground[4], accent[2], 0.3)])
+    p.put(STRUCTURE, 13, "glass", [mix(sky[2], structure[2], 0.3), sky[3], mix(sky[4], (255, 255, 255), 0.3)])
+    # bank 5: wood and paint
+    wood = [mix(ground[1], accent[0], 0.3), mix(ground[3], accent[1], 0.3), mix(ground[4], accent[2], 0.3)]
+    p.put(WOOD, 1, "wood", wood)
+    p.put(WOOD, 4, "wooddark", [mix(wood[0], (0, 0, 0), 0.45)])
+    p.put(WOOD, 5, "paint", accent)
+    p.put(WOOD, 8, "iron", structure[1:4])
+    p.put(WOOD, 11, "paper", [mix(ground[4], (255, 250, 230), 0.5), mix(ground[4], (255, 250, 230), 0.8)])
     # the backdrop: the darkest sky tone
     p.colours[0] = snap(sky[0])
     return p

@@ -3,6 +3,7 @@ Level. Everything a line can get wrong is refused here with its file, line and
 reason; what needs the whole game (level points of other levels, planet
 totals) is checked in checks.py."""
 import re
+from pathlib import Path
 import shlex
 from dataclasses import dataclass, field
 
@@ -23,6 +24,7 @@ class Point:
     facing: int
     note: str
     line: int
+    jet: bool = False        # reached only with the jetpack
 
 
 @dataclass
@@ -52,6 +54,7 @@ class Entity:
     icon: str = ""
     required: bool = False
     separate: str = ""
+    jet: bool = False        # reached only with the jetpack
     note: str = ""
 
     @property
@@ -225,6 +228,9 @@ def _entity(path, line, words, tables, level):
         if w == "required":
             e.required = True
             continue
+        if w == "jet":
+            e.jet = True
+            continue
         key, eq, value = w.partition("=")
         if not eq:
             if key in kind.fields:
@@ -300,7 +306,7 @@ def strip_comment(text):
 
 
 def parse_level(path, tables):
-    text = open(path, encoding="utf-8").read()
+    text = Path(path).read_text(encoding="utf-8")
     lines = list(enumerate(text.splitlines(), 1))
     lv = Level(str(path))
     i = 0
@@ -404,13 +410,13 @@ def parse_level(path, tables):
                     raise SourceError(path, n, f"polyline {idx} repeats point {a}: a segment of length 0")
             lv.polylines[idx] = (pts, n)
         elif key == "point":
-            if len(words) != 4 or words[3] not in FACINGS:
-                raise SourceError(path, n, "expected 'point <id> x,y right|left|keep'")
+            if len(words) not in (4, 5) or words[3] not in FACINGS or words[4:] not in ([], ["jet"]):
+                raise SourceError(path, n, "expected 'point <id> x,y right|left|keep [jet]'")
             pid = parse_int(path, n, words[1], "level point")
             if pid in lv.points:
                 raise SourceError(path, n, f"level point {pid} is given twice")
             x, y = _xy(path, n, words[2])
-            lv.points[pid] = Point(pid, x, y, FACINGS[words[3]], "", n)
+            lv.points[pid] = Point(pid, x, y, FACINGS[words[3]], "", n, len(words) == 5)
         else:
             lv.entities.append(_entity(path, n, words, tables, lv))
     if lv.id is None:

@@ -15,11 +15,13 @@ struct Rect {
 
 // Something the player must be able to touch: a door, exit, checkpoint,
 // level point or an entity marked required. `separate` names why it is
-// reached some other way (a lift, a script) and is empty otherwise.
+// reached some other way (a lift, a script) and is empty otherwise; `jet`
+// marks what a level built for the plain jump keeps for the jetpack.
 struct Target {
     int32_t left, top, right, bottom;
     const char* what;
     const char* separate;
+    bool jet;
 };
 
 // A player start: the body's centre.
@@ -33,6 +35,7 @@ struct LevelCheck {
     bool authored;  // stand-ins are only checked for their level points
     bool jet;       // the jump the level is built for
     int32_t players;
+    int32_t planet;  // as content/levels/levels.txt gives it
     const Target* targets;
     int32_t targetCount;
     const Start* starts;

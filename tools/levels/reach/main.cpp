@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
             if (!wanted) continue;
         }
         const auto& check = levelchecks::levelChecks[id];
-        const auto res = levelreach::explore(*systems::levels::levelList[id], check);
+        const auto res = levelreach::check(*systems::levels::levelList[id], check);
         const std::string path = folder + "/" + check.scene + ".txt";
         FILE* f = std::fopen(path.c_str(), "w");
         if (!f) {
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         }
         for (size_t i = 0; i < res.reached.size(); ++i) std::fprintf(f, "T %zu %d\n", i, res.reached[i] ? 1 : 0);
         for (const auto& s : res.stands) std::fprintf(f, "S %d %d\n", s.x, s.feet);
+        for (const auto& s : res.jetStands) std::fprintf(f, "J %d %d\n", s.x, s.feet);
         std::fclose(f);
     }
     return 0;

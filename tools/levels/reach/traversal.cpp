@@ -92,7 +92,8 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
 
 // Flies one plan from a standing place; returns where it ends standing, or
 // false when the player gets hurt, drowns or never lands.
-bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelH, Stand& out) {
+bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelW, int32_t levelH,
+         Stand& out) {
     int32_t vx = plan.startVx, vy = 0;
     bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false;
     int32_t airFrame = 0;
@@ -140,8 +141,12 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
         }
         if (!onFloor) ++airFrame;
         if (world::collide(body) & (world::cfLiquid | kHurts)) return false;
+        // the player wraps at the level's edges, as in the game
+        if (body.x < 0) body.x += levelW << 8;
+        if ((body.x >> 8) >= levelW) body.x -= levelW << 8;
+        if (body.y < 0) body.y += levelH << 8;
+        if ((body.y >> 8) >= levelH) body.y -= levelH << 8;
         grid.touch(body, reached);
-        if ((body.y >> 8) > levelH + 64 || (body.y >> 8) < -levelH) return false;
     }
     return false;
 }
@@ -193,7 +198,7 @@ void applyHooks(const systems::levels::LevelData& level) {
 
 }  // namespace
 
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check) {
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed) {
     world::loadCells(&level);
     applyHooks(level);
     Result res;
@@ -227,14 +232,27 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
         res.stands.push_back(st);
         const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
         grid.touch(start, res.reached);
-        const bool jet = check.jet && !inNoJet(check, start);
+        const bool jet = jetAllowed && !inNoJet(check, start);
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
-            if (!fly(start, p, grid, res.reached, h, end)) continue;
+            if (!fly(start, p, grid, res.reached, w, h, end)) continue;
             if (seen.insert(key(end)).second) todo.push_back(end);
         }
     }
     return res;
+}
+
+Verdict check(const systems::levels::LevelData& level, const levelchecks::LevelCheck& c) {
+    Result first = explore(level, c, c.jet);
+    Verdict v{std::move(first.reached), std::move(first.stands), {}};
+    bool wantsJet = false;
+    for (int32_t i = 0; i < c.targetCount; ++i) wantsJet |= c.targets[i].jet && !c.jet;
+    if (!wantsJet) return v;
+    Result second = explore(level, c, true);
+    for (int32_t i = 0; i < c.targetCount; ++i)
+        if (c.targets[i].jet) v.reached[static_cast<size_t>(i)] = second.reached[static_cast<size_t>(i)];
+    v.jetStands = std::move(second.stands);
+    return v;
 }
 
 }  // namespace levelreach

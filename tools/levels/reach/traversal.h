@@ -30,7 +30,18 @@ struct Result {
 };
 
 // Loads the level's cells into the world's live map (with the spawn hooks'
-// cells) and searches it.
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check);
+// cells) and searches it with the given jump (jet false: the plain jump).
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet);
+
+// The level's verdict: a level built for the plain jump is searched with it
+// for every target not marked jet, and again with the jetpack for those that
+// are. `reached` is per target, from the pass that counts for it;
+// `jetStands` holds the second pass's places (empty without one).
+struct Verdict {
+    std::vector<bool> reached;
+    std::vector<Stand> stands;
+    std::vector<Stand> jetStands;
+};
+Verdict check(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check);
 
 }  // namespace levelreach

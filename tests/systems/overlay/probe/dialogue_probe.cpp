@@ -35,6 +35,7 @@
 #include "systems/playerinput.h"
 #include "systems/uibuttons.h"
 #include "wendle/utils.h"
+#include "tests/systems/overlay/probe/landscape.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -55,41 +56,11 @@ constexpr uint32_t kSubsceneFrames = 0x30A;
 constexpr uint32_t kSceneStatus = 0x30C;
 constexpr uint32_t kKeyIcons = 0x30E;
 
-constexpr uint32_t kBg1Block = 30;
 bool gStarted = false;
 bool gVideo = false;
 bool gWasOpen = false;
 uint16_t gHides = 0;
 uint16_t gLine = 0;
-
-constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
-
-// A sky in four bands over rolling grass and earth, on background 1.
-void drawLandscape() {
-    uint16_t* pal = korri::kit::pal_manager::colorBuf;
-    const uint16_t colours[8] = {rgb(120, 176, 232), rgb(136, 192, 240), rgb(160, 208, 248), rgb(184, 224, 248),
-                                 rgb(96, 176, 72),   rgb(64, 136, 56),   rgb(128, 88, 56),  rgb(104, 72, 48)};
-    for (int i = 0; i < 8; ++i) pal[1 + i] = colours[i];
-    pal[0] = colours[0];
-    uint8_t* tiles = korriGetTileMem();
-    for (int t = 0; t < 8; ++t) std::memset(tiles + 32 * (1 + t), (1 + t) * 0x11, 32);
-    // Tile 9: grass over earth; tile 10: earth with a darker fleck.
-    for (int y = 0; y < 8; ++y) {
-        const uint8_t c = y < 3 ? 0x55 : y < 4 ? 0x66 : 0x77;
-        std::memset(tiles + 32 * 9 + 4 * y, c, 4);
-        std::memset(tiles + 32 * 10 + 4 * y, y == 5 ? 0x78 : 0x77, 4);
-    }
-    uint16_t* map = korriGetSeMem() + kBg1Block * 0x400;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const int ground = 14 + (x % 12 < 6 ? x % 6 / 3 : 1 - x % 6 / 3);
-            uint16_t tile = static_cast<uint16_t>(1 + std::min(y / 4, 3));
-            if (y == ground) tile = 9;
-            if (y > ground) tile = 10;
-            map[y * 32 + x] = tile;
-        }
-    korriMem()->reg16(hw::reg::BG1CNT) = static_cast<uint16_t>(kBg1Block << 8 | 1);
-}
 
 void say(uint8_t speaker, uint16_t text) {
     ++gLine;
@@ -135,7 +106,7 @@ void sceneShow() {
     openUibuttonsSys();
     openCutsceneSys();
     openOverlaySys();
-    drawLandscape();
+    probe::drawLandscape();
     drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
 }
 void sceneUpdate() {

@@ -1,8 +1,9 @@
 """Background pictures drawn by code from the planet palette families. Each
 recipe takes the families and returns a Picture; the manifest names it with
 drawn=<recipe>."""
-from . import bolly, croxco, echelon, lunar, outpost, resonarion, rumbly, totummy, wytchberg, zandunia, zootel
+from . import bolly, croxco, echelon, frontend, lunar, outpost, pda, resonarion, rumbly, totummy, wytchberg, zandunia, zootel
 
 RECIPES = {}
-for _module in (outpost, croxco, zandunia, rumbly, wytchberg, totummy, zootel, resonarion, lunar, echelon, bolly):
+for _module in (outpost, croxco, zandunia, rumbly, wytchberg, totummy, zootel, resonarion, lunar, echelon, bolly, pda,
+                frontend):
     RECIPES.update(_module.RECIPES)

@@ -255,3 +255,36 @@ def scatter(width, seed, count, min_gap=0):
     rng = random.Random(seed)
     step = width / count
     return [int((i + 0.5) * step + rng.uniform(-0.4, 0.4) * max(0, step - min_gap)) % width for i in range(count)]
+
+
+class Picture8:
+    """A picture of 8-bit tiles with one palette of up to 256 colours: code
+    draws with colour ids from ink(); id 0 is clear (the backdrop, or the
+    layer behind). Draw on it through view() as on the 4-bit pictures."""
+
+    bpp = 8
+
+    def __init__(self, tiles_w, tiles_h, backdrop):
+        self.w, self.h = tiles_w * TILE, tiles_h * TILE
+        self.px = bytearray(self.w * self.h)
+        self.backdrop = quantise(backdrop)
+        self.colours = []                                    # ids 1.., in order
+        self.ids = {}
+
+    def ink(self, rgb):
+        rgb = quantise(rgb)
+        if rgb not in self.ids:
+            if len(self.colours) == 255:
+                raise ValueError("an 8-bit picture holds at most 255 colours besides the backdrop")
+            self.colours.append(rgb)
+            self.ids[rgb] = len(self.colours)
+        return self.ids[rgb]
+
+    def palette(self):
+        return [self.backdrop] + self.colours + [(0, 0, 0)] * (255 - len(self.colours))
+
+    def resolve(self):
+        return bytes(self.px)
+
+    def view(self, y0=0, h=None, wrap_y=False):
+        return View(self, y0, self.h - y0 if h is None else h, wrap_y)

@@ -1,0 +1,13 @@
+# Joins the files of PARTS into OUT, each of the long licences under a title.
+file(READ "${CMAKE_CURRENT_LIST_DIR}/notices.txt" text)
+foreach(part ${PARTS})
+  get_filename_component(name ${part} NAME)
+  if(name STREQUAL "LGPL-2.1")
+    file(READ ${part} body)
+    string(APPEND text "\n\nGNU LESSER GENERAL PUBLIC LICENSE 2.1 (libxmp)\n----------------------------------------------\n\n${body}")
+  elseif(name STREQUAL "GPL-2")
+    file(READ ${part} body)
+    string(APPEND text "\n\nGNU GENERAL PUBLIC LICENSE 2 (WenQuanYi Bitmap Song)\n----------------------------------------------------\n\n${body}")
+  endif()
+endforeach()
+file(WRITE ${OUT} "${text}")

@@ -1,0 +1,78 @@
+// The game module booted as usual, then sent to each level in turn through
+// the scene switches, instead of its first screen: to its player start
+// (goToLevel) when it has one, else to its first level point. Select travels
+// to the next level; after the last it stays there.
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+#include "drune/scenes.h"
+#include "korri/block.h"
+#include "korri/irq.h"
+#include "korri/kit/surface.h"
+#include "korri/modules.h"
+#include "main.h"
+#include "output/scenes/switches.h"
+#include "systems/leveldata.h"
+#include "systems/levelpoints.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+hw::SharedHardwareBlock* gBlock = nullptr;
+bool gSelectWasHeld = false;
+int gLevel = 0;
+
+// The lowest level point of a level other than the "none" point.
+int32_t firstPoint(int level) {
+    for (int p = 1; p < systems::levels::kLevelPointCount; ++p)
+        if (systems::levels::levelPointLevels[p] == level) return p;
+    return 0;
+}
+
+bool hasStart(int level) {
+    const auto* l = systems::levels::levelList[level];
+    for (int64_t i = 0; i < l->spawnCount; ++i)
+        if (l->spawns[i].kind == 0) return true;
+    return false;
+}
+
+void travel() {
+    if (hasStart(gLevel))
+        goToLevel(gLevel);
+    else
+        goToLevelPoint(firstPoint(gLevel));
+}
+
+}  // namespace
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    gBlock = block;
+    korriSetMem(block);
+    m4_surface.palData = block->bgPalMem;
+    wendle::guarded([] {
+        korri::modules::runAll();
+        wendle::boot();
+        drune::scenes::status = drune::scenes::ssIdle;
+        travel();
+    });
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    wendle::guarded([] {
+        const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
+        const bool select = held & hw::keySelect;
+        if (select && !gSelectWasHeld && gLevel + 1 < systems::levels::kLevelCount) {
+            ++gLevel;
+            travel();
+        }
+        gSelectWasHeld = select;
+        korriUpdate();
+    });
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
+    wendle::guarded([irq] { korri::irq::dispatch(irq); });
+}
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }

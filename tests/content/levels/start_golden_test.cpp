@@ -1,0 +1,71 @@
+// Every level through the harness: the game travels to each level in turn
+// (its player start, else its first level point); no level's scene writes an
+// error line to the log, and the first picture of each authored level is its
+// golden picture.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/harness/golden.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::KeyStep;
+
+constexpr int kLevels = 67;
+constexpr int kFramesPerLevel = 40;  // the level's show, its opening fade, the player down on its floor
+
+// The authored levels whose start is held as a golden picture.
+struct Shot {
+    int level;
+    const char* name;
+};
+const Shot kShots[] = {
+    {32, "32_outpost_basement"},
+    {33, "33_outpost_observatory"},
+    {34, "34_outpost_outside"},
+};
+
+std::vector<std::string> gErrors;
+
+void collect(void*, int, SDL_LogPriority priority, const char* message) {
+    const std::string m = message;
+    if (priority >= SDL_LOG_PRIORITY_ERROR || m.find("anic") != std::string::npos) gErrors.push_back(m);
+}
+
+TEST(LevelStarts, EveryLevelOpensWithoutAnErrorAndTheAuthoredOnesLookAsTheyShould) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    SDL_LogOutputFunction before = nullptr;
+    void* beforeData = nullptr;
+    SDL_LogGetOutputFunction(&before, &beforeData);
+    SDL_LogSetOutputFunction(collect, nullptr);
+    harness::Session session(PROBE_MODULE);
+    std::vector<KeyStep> keys;
+    for (int i = 1; i < kLevels; ++i) {
+        keys.push_back({i * kFramesPerLevel, hw::keySelect});
+        keys.push_back({i * kFramesPerLevel + 1, 0});
+    }
+    const char* dump = std::getenv("LEVEL_STARTS_DUMP");
+    if (dump) std::filesystem::create_directories(dump);
+    session.run(kLevels * kFramesPerLevel, keys, [&](int frame) {
+        if (frame % kFramesPerLevel != kFramesPerLevel - 1) return;
+        const int level = frame / kFramesPerLevel;
+        if (dump) harness::writePng(std::string(dump) + "/" + std::to_string(level) + ".png", session.picture());
+        for (const Shot& s : kShots)
+            if (s.level == level) {
+                const auto r = harness::compareWithGolden(session.picture(), std::string(GOLDEN_DIR) + "/" + s.name + ".png",
+                                                          GOLDEN_FAILURE_DIR, s.name);
+                EXPECT_TRUE(r.ok) << r.message;
+            }
+    });
+    SDL_LogSetOutputFunction(before, beforeData);
+    EXPECT_TRUE(gErrors.empty()) << gErrors.size() << " error lines, the first: " << gErrors.front();
+}
+
+}  // namespace

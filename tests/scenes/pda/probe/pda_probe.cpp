@@ -1,0 +1,190 @@
+// A game module of one stand-in level for pictures of the handheld menu: a
+// plain landscape on background 1 with the overlay system, whose pause key
+// opens the menu over it as in play; the menu's exit procedure counts its
+// runs. Frames run as the game's do, with the real vertical-blank handler.
+//
+// Keys held at the first frame pick the save and the language: none a new
+// game in English; A a save with every app granted and a friend and a game
+// played, whose media player is not installed yet; B the same in Arabic;
+// Select the same in Simplified Chinese.
+//
+// Words the harness reads: I/O 0x300 the exit procedure's runs, 0x302 1 while
+// the menu is the scene, 0x304 the app shown, 0x306 the selected icon's raw
+// kind, 0x308 the selected icon, 0x30A the icons listed, 0x30C the saved
+// picture, 0x30E the picture shown, 0x310 the band's first line + 10,
+// 0x312 the visual's frame count, 0x314 the app busy, 0x316 the menu
+// exiting, 0x318 the menu ready, 0x31A the stand-in window's x + 256,
+// 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low);
+// the settings app's 0x320 cursor, 0x322 scroll, 0x324 state, and 0x326 the
+// controls popup's state.
+#include <cstdint>
+#include <cstring>
+
+#include "abi/velmo_abi.h"
+#include "drune/audio.h"
+#include "drune/scenes.h"
+#include "drune/systems.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/transition.h"
+#include "gameinput.h"
+#include "korri/block.h"
+#include "korri/input.h"
+#include "korri/irq.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/platform.h"
+#include "korri/utils.h"
+#include "main.h"
+#include "savedata.h"
+#include "scenes/pda/app_settings.h"
+#include "scenes/pda/app_stub.h"
+#include "systems/overlay/controlspopup.h"
+#include "scenes/pda/pda.h"
+#include "scenes/pda/pdacommon.h"
+#include "systems/delaydraw.h"
+#include "systems/overlay.h"
+#include "systems/uibuttons.h"
+#include "systems/visuals/vis_pda.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+namespace sys = drune::systems;
+namespace pda = scenes::pda;
+namespace vis = systems::visuals::vis_pda;
+
+constexpr uint32_t kWords = 0x300;
+constexpr uint32_t kBg1Block = 28;
+bool gStarted = false;
+uint16_t gExits = 0;
+
+constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
+
+// A sky in four bands over rolling grass and earth, on background 1.
+void drawLandscape() {
+    uint16_t* pal = korri::kit::pal_manager::colorBuf;
+    const uint16_t colours[8] = {rgb(120, 176, 232), rgb(136, 192, 240), rgb(160, 208, 248), rgb(184, 224, 248),
+                                 rgb(96, 176, 72),   rgb(64, 136, 56),   rgb(128, 88, 56),  rgb(104, 72, 48)};
+    for (int i = 0; i < 8; ++i) pal[16 * 4 + 1 + i] = colours[i];
+    pal[0] = colours[0];
+    uint8_t* tiles = korriGetTileMem() + 3 * 0x8000;  // character block 3
+    for (int t = 0; t < 8; ++t) std::memset(tiles + 32 * (1 + t), (1 + t) * 0x11, 32);
+    for (int y = 0; y < 8; ++y) {
+        const uint8_t c = y < 3 ? 0x55 : y < 4 ? 0x66 : 0x77;
+        std::memset(tiles + 32 * 9 + 4 * y, c, 4);
+        std::memset(tiles + 32 * 10 + 4 * y, y == 5 ? 0x78 : 0x77, 4);
+    }
+    uint16_t* map = korriGetSeMem() + kBg1Block * 0x400;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int ground = 16 + (x % 12 < 6 ? x % 6 / 3 : 1 - x % 6 / 3);
+            uint16_t tile = static_cast<uint16_t>(1 + std::min(y / 4, 3));
+            if (y == ground) tile = 9;
+            if (y > ground) tile = 10;
+            map[y * 32 + x] = static_cast<uint16_t>(tile | 4 << 12);
+        }
+    korriMem()->reg16(hw::reg::BG1CNT) = static_cast<uint16_t>(kBg1Block << 8 | 3 << 2 | 2);
+    korriMem()->reg16(hw::reg::BG1HOFS) = 0;
+    korriMem()->reg16(hw::reg::BG1VOFS) = 0;
+}
+
+void onExit() { ++gExits; }
+
+// The overlay system reads the pause key and opens the menu, as in play.
+void levelShow() {
+    drawLandscape();
+    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
+    openOverlaySys();
+}
+void levelResume() { drawLandscape(); }
+void levelUpdate() {
+    if (!pda::isExiting()) pda::setExitCallback(onExit);
+}
+void nothing() {}
+constexpr drune::scenes::SceneObj kLevel = {
+    .show = levelShow, .hide = nothing, .resume = levelResume, .update = levelUpdate, .draw = nothing};
+
+void fullSave() {
+    savedata::sav.appsGranted = 0x03FE;
+    savedata::sav.appsInstalled = static_cast<uint16_t>(0x03FE & ~(1u << pda::pakMediaPlayer));
+    savedata::sav.friendCount = 1;
+    savedata::sav.minesweeperWins = 1;
+}
+
+void start(uint16_t held) {
+    savedata::reset(false);
+    if (held & (hw::keyA | hw::keyB | hw::keySelect)) fullSave();
+    if (held & hw::keyB) setLanguage(6);
+    if (held & hw::keySelect) setLanguage(4);
+    openDelayDrawSys();
+    openUibuttonsSys();
+    openFaderSys();
+    sys::fader::setFade(0);
+    drune::scenes::setScene(&kLevel);
+    gStarted = true;
+}
+
+void publish() {
+    hw::SharedHardwareBlock* mem = korriMem();
+    auto put = [mem](int i, int v) { mem->reg16(kWords + 2 * i) = static_cast<uint16_t>(v); };
+    const pda::PdaVars* v = pda::vars;
+    put(0, gExits);
+    put(1, drune::scenes::currentScene == &pda::Pda);
+    put(2, pda::appKind);
+    put(3, pda::pdacommon::trueAppKind);
+    put(4, v ? static_cast<int>(v->picker.selected) : -1);
+    put(5, v ? static_cast<int>(v->picker.count) : 0);
+    put(6, savedata::sav.pdaBackground);
+    put(7, vis::state.chosenBg);
+    put(8, static_cast<int>(vis::state.posY + 10));
+    put(9, static_cast<int>(vis::state.n));
+    put(10, pda::pdacommon::appIsBusy);
+    put(11, pda::pdaIsExiting);
+    put(12, v ? v->ready : 0);
+    put(13, scenes::pda::app_stub::windowPos().x + 256);
+    put(14, scenes::pda::app_stub::windowPos().y + 256);
+    int kinds = 0;
+    for (int i = 0; v && i < v->picker.count && i < 4; ++i) kinds |= v->picker.icons[i].kind << (4 * i);
+    put(15, kinds);
+    namespace settings = scenes::pda::app_settings;
+    put(16, static_cast<int>(settings::cursorIndex));
+    put(17, static_cast<int>(settings::scrollOffset));
+    put(18, settings::vars ? settings::vars->appState : 0);
+    put(19, systems::overlay::controlspopup::popupState);
+}
+
+}  // namespace
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    korriSetMem(block);
+    wendle::runModuleInitialisers();
+    savedata::resetOptions();
+    drune::audio::initAudio();
+    korri::irq::enable(korri::irq::iiVBlank);
+    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+}
+
+// The game's frame, with player 0's game keys read from the handheld keys
+// (the harness has no keyboard or gamepad): A confirm, B cancel, Select
+// weapon switch, Start pause, R look, L charge.
+PROBE_EXPORT void korriAppUpdate() {
+    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    if (!gStarted) start(held);
+    korri::utils::prngStep();
+    korri::input::readKeys();
+    korri::input::updateRepeater();
+    gameinput::updateGameInput();
+    gameinput::PlayerControls& c = gameinput::controls[0];
+    c.keysNow = 0;
+    for (int k = 0; k < 10; ++k)
+        if (held & (1u << k)) c.keysNow |= 1u << gameinput::GkMap[k];
+    drune::scenes::updateScene();
+    drune::audio::updateAudio();
+    drune::scenes::canRedrawScene = true;
+    drune::audio::clearInactiveSoundInstances();
+    publish();
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
