@@ -156,9 +156,10 @@ TEST_F(Frontend, DebugStartWritesThePositionAndBoostsIntoFileThreeAndGoesThere) 
         press(hw::keyA);
     }
     EXPECT_TRUE(dbg::state.vars.on[2] && dbg::state.vars.on[4] && dbg::state.vars.on[11]);
-    // The shard memory of a planet visited before is forgotten.
-    actors::shard::state.currentPlanet = 5;
-    actors::shard::state.firstShardIndexes[3] = 0;
+    // The shard memory is forgotten: a shard taken on the planet the start
+    // goes to (Croxco) before is offered again.
+    actors::shard::state.currentPlanet = 3;
+    actors::shard::setShardIndexCollected(7);
     host.storefront.clear();
     press(hw::keyStart);
     EXPECT_EQ(savedata::activeSavFileIndex, 2);
@@ -172,8 +173,7 @@ TEST_F(Frontend, DebugStartWritesThePositionAndBoostsIntoFileThreeAndGoesThere) 
     EXPECT_EQ(sav.shards, 1000000u);
     for (const uint8_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8}) EXPECT_TRUE(savedata::testBit(sav.pickupHave, k)) << int(k);
     EXPECT_EQ(sav.debugSaveMark, 1);
-    EXPECT_EQ(actors::shard::state.currentPlanet, 0);
-    EXPECT_EQ(actors::shard::state.firstShardIndexes[3], actors::shard::kUnnumbered);
+    EXPECT_FALSE(actors::shard::isShardIndexCollected(7));
     const std::vector<std::string> sent = {"ACH_PROGRESS_SHARDSFORACCESSCARD", "STA_CURRENTSHARDS=1000000"};
     for (const std::string& s : sent)
         EXPECT_NE(std::find(host.storefront.begin(), host.storefront.end(), s), host.storefront.end()) << s;
