@@ -19,7 +19,7 @@
 #include "systems/cutscene.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
-#include "tests/actors/shard/shard_level.h"
+#include "pickup_level.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
 
@@ -27,9 +27,9 @@ namespace {
 
 namespace shard = actors::shard;
 namespace player = systems::player;
-using shardtest::entity;
-using shardtest::px;
-using shardtest::TestLevel;
+using pickuptest::entity;
+using pickuptest::px;
+using pickuptest::TestLevel;
 using systems::actors::Actor;
 using systems::actors::ActorImpl;
 using savedata::sav;

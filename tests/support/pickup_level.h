@@ -17,8 +17,9 @@
 
 void openShardSys(int32_t levelId);
 void openAltarSys();
+void openAnimtileSys(int64_t levelId);
 
-namespace shardtest {
+namespace pickuptest {
 
 namespace levels = systems::levels;
 using levels::SpawnInfo;
@@ -39,16 +40,32 @@ struct TestLevel {
     int32_t id;
     int64_t width, height;
     std::vector<uint8_t> cells;
+    std::vector<uint32_t> map;  // a blank map, tile set and palette for the tile engine
+    std::vector<uint8_t> tiles = std::vector<uint8_t>(32);
+    std::vector<uint16_t> palette = std::vector<uint16_t>(16);
     std::vector<SpawnInfo> entities;
+    // The altar tiles: a static set of two one-tile frames (kind 1).
+    std::vector<uint8_t> altarFrames = std::vector<uint8_t>(2 * 32);
+    levels::AnimTilesetData altarSet{.kind = 1, .frames = nullptr, .frameCount = 2, .frameSize = 32};
+    const levels::AnimTilesetData* animSets[1] = {&altarSet};
     levels::LevelData level{};
     const levels::LevelData* previous = nullptr;
 
     TestLevel(int32_t levelId, std::vector<SpawnInfo> list, int64_t w = 64, int64_t h = 32, int64_t floorRow = 20)
-        : id(levelId), width(w), height(h), cells(static_cast<size_t>(w * h)), entities(std::move(list)) {
+        : id(levelId), width(w), height(h), cells(static_cast<size_t>(w * h)), map(static_cast<size_t>(w * h * 4)),
+          entities(std::move(list)) {
         for (int64_t x = 0; x < w; ++x) cells[static_cast<size_t>(floorRow * w + x)] = 1;
         level.width = w;
         level.height = h;
         level.cells = cells.data();
+        level.tiles = tiles.data();
+        level.tileCount = 1;
+        level.map = map.data();
+        level.palette = palette.data();
+        level.paletteBytes = 32;
+        altarSet.frames = altarFrames.data();
+        level.animTilesets = animSets;
+        level.animTilesetCount = 1;
         level.spawns = entities.data();
         level.spawnCount = static_cast<int64_t>(entities.size());
         previous = levels::levelList[id];
@@ -63,7 +80,10 @@ struct TestLevel {
     void open(int32_t cx, int32_t cy, bool altars = false, bool twoPlayer = false) const {
         drune::systems::closeLocalSystems();
         openWorldSys(id, twoPlayer);
-        if (altars) openAltarSys();
+        if (altars) {
+            openAnimtileSys(id);
+            openAltarSys();
+        }
         openActorSys();
         openShardSys(id);
         drune::systems::camera::cameraCenter = {cx, cy};
@@ -73,4 +93,4 @@ struct TestLevel {
     }
 };
 
-}  // namespace shardtest
+}  // namespace pickuptest
