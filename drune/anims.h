@@ -33,5 +33,13 @@ inline void restart(AnimState& s, const AnimData* anim) {
 inline bool ended(const AnimState& s) { return s.frame >= s.anim->count - 1 && s.timer <= 0; }
 // The current entry began with this update (its timer still equals its duration).
 inline bool frameStarts(const AnimState& s) { return s.timer == duration(currentEntry(s)); }
+// Another animation keeping the entry index where the new one has it (else
+// entry 0) and the timer.
+inline void change(AnimState& s, const AnimData& a) {
+    s.anim = &a;
+    if (s.frame < 0 || s.frame >= a.count) s.frame = 0;
+}
+// Entry k began with this update: true on exactly one update per showing.
+inline bool startedEntry(const AnimState& s, int64_t k) { return s.frame == k && frameStarts(s); }
 
 }  // namespace drune::anims

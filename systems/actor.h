@@ -104,6 +104,15 @@ struct Actor {
     }
 };
 
+// The vertical velocity (24.8 per frame) every rideable kind keeps in the
+// second 32-bit word of its own fields; the player and hazards read it from
+// whatever actor they meet.
+inline int32_t ownVelocityY(const Actor* a) {
+    int32_t v;
+    __builtin_memcpy(&v, a->data + 4, sizeof v);
+    return v;
+}
+
 // A kind's own record T names its table: `static constexpr const ActorImpl*
 // kind = &ExampleImpl;` (the table declared extern above T, defined below the
 // procedures). It fits the 136 bytes and their alignment, and is trivially

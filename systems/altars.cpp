@@ -137,7 +137,7 @@ void setBeam(Altar& a, bool on) {
 // ---- fades
 
 uint64_t exclusionBits() {
-    return 0xFF | fadeBitOf(gfx::gfxAltarExit) | fadeBitOf(gfx::gfxAltarBeam) | fadeBitOf(gfx::gfxAltarEmblem) |
+    return 0xFF | fadeBitOf(gfx::gfxPlayerItems) | fadeBitOf(gfx::gfxAltarBeam) | fadeBitOf(gfx::gfxAltarEmblem) |
            ::actors::shard::shardFadeBit();
 }
 void excludeFromFade() { sys::fader::fadeExclusions |= exclusionBits(); }

@@ -17,6 +17,7 @@
 #include "drune/types.h"
 #include "korri/kit/oam.h"
 #include "systems/actors.h"
+#include "systems/hitinfo.h"
 
 namespace systems::player {
 
@@ -217,17 +218,34 @@ struct State {
     Vec2i gunOffset = {};
     int32_t aimOffset[16] = {};
     bool hideReady = false;
+    int64_t rapidFireTimer = 0;
+    bool willShoot = false;        // requests of the weapon step before the animation choice
+    bool willReloadShine = false;  // to the one after it
+    Vec2f bulletVel = {};          // this frame's shot
+    actors::ActorRef drillBlock = {};  // the drillable actor the drill is in
+    int32_t drillSuck = 0;             // suction depth, 0..1536
+    int64_t drillWinddown = 0;         // frames the drill stays out after use
+    int64_t drillDamageCooldown = 0;   // frames until the drill may damage again
     int64_t slashInputBuffer = 0;
     int64_t preSlashTimer = 0;
     int32_t rollSpeed = 768;
     int32_t drillSuckSpeed = 128;
     bool hasShield = true;
     int64_t shieldRegenTimer = 0;
-    int64_t shieldFuzzTimer = 0;
+    int64_t shieldFuzzTimer = 0;  // 20 calm; counts down while the shield holds spikes off
     int64_t invulnTimer = 0;
     int64_t invulnFlashTimer = 0;  // -1: invulnerable without flashing
-    int64_t geyserPolylines[2] = {-1, -1};
-    int32_t playerPaletteIndex = 0;
+    int64_t geyserPolylines[2] = {-1, -1};  // the one a liquid under the feet leads into, [0]
+    int64_t storedGeyserPolyline = -1;        // the one being followed while submerged
+
+    // Death: the dead sprite flies on its own from where the body was.
+    uint8_t deathKind = 0;         // DeathKind
+    Vec2f deadPos = {};            // centre of the dead sprite
+    Vec2f deadVel = {};
+    Vec2f deadTargetPos = {};      // where it settles; x is an acceleration while flattened
+    int64_t deadTimer = 0;         // frames since death
+    int32_t deathFlatOffsetY = 0;  // -6, 0 or 6 pixels: where the flattened sprite settles
+    bool drillWasDrawn = false;    // the drill was out when death came
 
     // Spawn request: how and where the next open places the player.
     uint8_t spawnMode = smLevelStart;
@@ -304,6 +322,38 @@ bool isShooting();
 // they are open).
 int32_t getPlayerTilt();
 
+// ---- weapons: the gun, the gunless slash and the drill
+
+// Shot, muzzle and drill offsets by aim and facing: row aim * 2 + (facing
+// left), pixels. Columns 0-1 the shot, 2-3 the muzzle flash, 14-15 the
+// drill's tip; the others are the charge shot's.
+extern const int32_t aimOffsets[10][16];
+inline constexpr int32_t kShotSpeed = 1536;  // 24.8 per frame
+inline constexpr int64_t kFullReload = 100;
+
+// Before the animation choice: what the gun does this frame (charge, mode
+// change, reload, firing request, slash start, drill attachment).
+void updateWeaponPreAnim();
+// The gun's place in the frame now shown and the aim's offsets.
+void updateWeaponOffsets();
+// After it: the shot leaves the gun as the chosen frame draws it.
+void updateWeaponPostAnim();
+// Modes 5 and 6.
+void updateSlash();
+void updateDrilling();
+// Eighths of a turn counter-clockwise from right, from the aim and facing.
+int getAimDir();
+// The charge shot's rotation from the way the shown frame's gun points.
+int32_t getChargeshotAffId();
+// The radial menu empties the gun: sound 72, no shots, a short cooldown.
+void forceWeaponCooldown();
+// The drill's tip (24.8) and the way it bores.
+Vec2f getDrillTip();
+uint8_t getDrillAim();
+// The drillable actor at the tip (the last in list order), damaging the
+// drill-damageable ones it reaches; nil when none.
+actors::Actor* drillCollideActors(Vec2f tip);
+
 // ---- camera and world wrap
 
 void positionCamera();
@@ -315,6 +365,48 @@ bool finishedFollowingPolyline();
 void wrapAtLevelBounds();
 void updateCenterAndRoomDiscovery();
 
+// ---- damage, shield, death and respawn
+
+enum DeathKind : uint8_t {
+    dkPlain = 0,       // tumbles, dropping the gun and the jet
+    dkThrown = 1,      // away from the source
+    dkFlattened = 2,
+    dkAcid = 3,        // dissolves
+    dkSinking = 4,
+    dkMiniForm = 5,    // the mini form died
+    dkSecondForm = 6,  // the second form died
+};
+inline constexpr int kDeathKinds = 7;
+// Frames from death to the fade; the level comes back 60 frames later.
+extern const int64_t fadeAfter[kDeathKinds];
+inline constexpr int64_t kRespawnAfterFade = 60;
+
+// A hit of kind 6 or 7 (HitKind): the shield takes it when up, else death
+// (thrown away from the source for 7). Nothing while invulnerable.
+void hurtMid(actors::Actor* source, uint8_t kind);
+// False in modes that keep the player out of reach (dead, teleporting, in a
+// crate, submerged, in a door, patting) and while the mini form grows or shrinks.
+bool isAffectable();
+// Affectable, not invulnerable and not under the invincibility lock.
+bool isDamageable();
+// With the shield: it breaks; invulnerable for `invuln` frames, back after
+// `regen` (20 fewer on the easy difficulty).
+void breakShield(int64_t invuln, int64_t regen, bool withSound);
+// The same without the sound or the difficulty, the break shown as done.
+void instantBreakShield(int64_t invuln, int64_t regen);
+void restoreShield();
+void instantRestoreShield();
+// One of the seven deaths (DeathKind); nothing under the invincibility lock
+// or when already dead. The mini form always dies as kind 5.
+void die(uint8_t kind, actors::Actor* source);
+
+// Per-frame steps of the update (the modes call them) and the shield's draw.
+void updateShield();
+void drawShield();
+void checkSpikes();
+void checkWaterAndAcid();
+void updateDeath();
+
 // Body centre in pixels.
 inline Vec2i bodyCenter(const Body& b) { return {(b.x >> 8) + b.w / 2, (b.y >> 8) + b.h / 2}; }
 
@@ -323,5 +415,8 @@ void moduleInit();
 }  // namespace systems::player
 
 void openPlayerSys();
+// A hit on the player: kinds 6 and 7 hurt (hurtMid), 8 kills unless the
+// invincibility lock holds; every other kind does nothing.
+void player_hit(const systems::actors::HitInfo& hit);
 uint8_t player_getState();
 bool player_isDodaRovwell();

@@ -28,7 +28,8 @@ using systems::actors::startData;
 constexpr int32_t kPx = 256;
 constexpr uint8_t kLayer = 150;
 constexpr int kTiles = 16;
-// The exit's look for paths 0, 1, 2.
+// The exit shows the item of its path turning (the player's items sheet):
+// the blaster, the shield generator, the jetpack for paths 0, 1, 2.
 constexpr uint16_t kPathAnims[3] = {gfx::animAltarExitGun, gfx::animAltarExitShield, gfx::animAltarExitJetpack};
 
 struct AltarExit {
@@ -41,7 +42,7 @@ struct AltarExit {
     int32_t shownFrame = -1;
 };
 
-const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxAltarExit]; }
+const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxPlayerItems]; }
 gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
 
 void take(AltarExit& e) {

@@ -171,6 +171,29 @@ void bgFlash(uint16_t color, int64_t delay, int64_t duration, uint32_t layers) {
     flashLayers = layers;
 }
 
+void holdFlash(uint16_t color, uint32_t layers) {
+    if (!flashingAllowed()) return;
+    if (!isFlashing) startFlash();
+    flashColor = color;
+    flashLayers = layers;
+}
+
+void endFlash() { isFlashing = false; }
+
+void hitStop(int64_t frames) {
+    if (frames < 1) return;
+    if (freezeTimer < 1) systems::pause();
+    freezeTimer = std::max(freezeTimer, frames);
+}
+
+void shake(int32_t amount, int32_t decay) {
+    shakeAmount = amount;
+    shakeDecay = decay;
+    shakeRepeats = 0;
+    shakeTimer = 0;
+    shakeTarget = 0;
+}
+
 void update() {
     stepShake();
     stepMix();
@@ -204,10 +227,14 @@ void draw() {
     const auto layerBits = static_cast<uint16_t>((flashLayers & 0x1F) << 8);
     if (isFlashing && !wasFlashing) {
         backdrop() = flashColor;
+        // Only the layers that were showing come back: a layer the scene
+        // keeps off holds nothing worth showing.
+        state.flashHidden = scenes::display & layerBits;
         scenes::display &= static_cast<uint16_t>(~layerBits);
     } else if (wasFlashing && !isFlashing) {
         backdrop() = oldBgColor;
-        scenes::display |= layerBits;
+        scenes::display |= state.flashHidden;
+        state.flashHidden = 0;
     }
     wasFlashing = isFlashing;
 }

@@ -59,6 +59,7 @@ struct CameraState {
     uint16_t flashColor = 0;
     uint16_t oldBgColor = 0;
     uint32_t flashLayers = 0;  // bit 0..3 BG0..BG3, bit 4 OBJ
+    uint16_t flashHidden = 0;  // the display bits the running flash turned off
     bool isFlashing = false;
     bool wasFlashing = false;
 
@@ -123,6 +124,19 @@ void stopLookingRaw(int32_t s);          // raw speed, table unchanged
 void instantStopLooking();
 
 void bgFlash(uint16_t color, int64_t delay, int64_t duration, uint32_t layers);
+// A flash held until endFlash: the backdrop takes the colour and the layers
+// go dark (only where the options allow flashing).
+void holdFlash(uint16_t color, uint32_t layers);
+// Ends any flash, whatever the options say.
+void endFlash();
+
+// Hit-stop: the pausable systems stand still for `frames` frames; of
+// freezes that overlap, the longest wins. A freeze of no frames freezes
+// nothing (a pause taken with nothing left to count down would never be
+// given back).
+void hitStop(int64_t frames);
+// Starts a shake of `amount` (24.8 pixels) falling by `decay` a frame.
+void shake(int32_t amount, int32_t decay);
 
 // Mix speed of a distance look at a point (24.8), extra speed 0 included.
 int64_t distanceSpeed(Vec2f point, int32_t extra);

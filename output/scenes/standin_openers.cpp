@@ -2,17 +2,13 @@
 // nothing. A system that lands defines its own and deletes its line here.
 #include "output/scenes/openers.h"
 
-void openBulletSys() {}
 void openShipDustFxSys() {}
-void openSplatFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
 void openMovingPlatformSys() {}
-void openDustfxSys() {}
 void openBreakableSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
-void openExplosionSys() {}
 void openSpintrapSys() {}
 void openBossHealthbarSys() {}
 void openTotummySys(int32_t) {}

@@ -1,40 +1,137 @@
 #include "systems/player/links.h"
 
+#include "drune/systems.h"
+#include "korri/graphics/gfxnames.h"
 #include "savedata.h"
 #include "systems/debris.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
 #include "systems/gunfx.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "systems/splatfx.h"
 #include "systems/player.h"
 
 namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-void reset() { effects = {}; }
+Forms forms = {};
+Charge charge = {};
+void reset() {
+    effects = {};
+    forms = {};
+    charge = {};
+}
 }  // namespace standin
 
-// ---- weapons: no shot, no slash, no drill yet.
-void updateWeaponPreAnim() { state.drawnHflip = state.hflip; }
-void updateWeaponOffsets() {}
-void updateWeaponPostAnim() {}
-void updateSlash() { state.mode = pmNormal; }
-void updateDrilling() { state.mode = pmNormal; }
+// ---- the charge shot: nothing is owned until a test sets a charge state.
+uint8_t chargeShotState() { return standin::charge.state; }
+int chargeMode() { return standin::charge.state ? savedata::sav.chargeShotMode : 0; }
+void beginChargeShot() {
+    ++standin::charge.begun;
+    if (standin::charge.state == 1) standin::charge.state = 2;
+}
+void cancelChargeShot() {
+    ++standin::charge.cancelled;
+    if (standin::charge.state >= 2) standin::charge.state = 1;
+}
+bool canChangeMode() {
+    const uint16_t owned = savedata::sav.upgradeBits & 31;
+    return (owned & (owned - 1)) != 0 && state.animSet != asNoGun;
+}
+void changeMode() {
+    ++standin::charge.modeChanges;
+    const uint16_t owned = savedata::sav.upgradeBits & 31;
+    if (!owned) return;
+    int m = savedata::sav.chargeShotMode;
+    do m = m > 3 ? ((owned & 1) ? 0 : 1) : m + 1;
+    while (!(owned >> m & 1));
+    savedata::sav.chargeShotMode = static_cast<uint8_t>(m);
+}
+void fireChargeShot(Vec2f position, Vec2f velocity, int32_t affine) {
+    ++standin::charge.fired;
+    standin::charge.firedFrom = position;
+    standin::charge.firedAt = velocity;
+    standin::charge.firedAffine = affine;
+    standin::charge.state = 1;
+}
 bool hyperbeamFiring() { return false; }
-int chargeMode() { return 0; }
-bool drillWindingDown() { return false; }
-void cancelChargeAndHideDrill() {}
-void openChargeShotSystems() {}
+void cancelChargeAndHideDrill() {
+    cancelChargeShot();
+    hideDrill();
+}
 void openRadialMenu() {}
+bool radialMenuShown() { return standin::charge.menuShown; }
+void showDrill(int style) {
+    standin::charge.drillShown = true;
+    standin::charge.drillStyle = style;
+}
+void hideDrill() {
+    standin::charge.drillShown = false;
+    standin::charge.drillStyle = -1;
+}
+ChargeSound& chargeSound() { return standin::charge.sound; }
+bool isPlayingDrillSound() {
+    const ChargeSound& s = standin::charge.sound;
+    return s.frames != 0 && (s.id == 51 || s.id == 53);
+}
+void endDrillSound() { standin::charge.sound = {}; }
+int64_t& drillSoundStyle() { return standin::charge.drillSoundStyle; }
+int64_t& drillRate() { return standin::charge.drillRate; }
+int64_t& drillRumbleTimer() { return standin::charge.drillRumbleTimer; }
+void setChargeRumble(int32_t strength, int32_t, int64_t, int32_t) { standin::charge.rumbleStrength = strength; }
 
-// ---- shield and damage: the shield stays as it is and nothing hurts.
-void updateShield() {}
-void drawShield() {}
-void spikeCheck() {}
-void liquidCheck() {}
-void updateDeath() {}
-bool isDamageable() { return false; }
-uint16_t shieldBreakAnim() { return 320; }
+// The charge shot system's place in the frame (order 121, right after the
+// player) is where the shield is drawn, in front of the player's sprite.
+// Until the charge shot is built a system of that order does only that.
+namespace {
+void drawChargeShotStandIn(drune::systems::System*) { drawShield(); }
+void closeChargeShotStandIn(drune::systems::System* sys) { sys->procs = nullptr; }
+const char* chargeShotStandInName() { return "chargeShotStandInSys"; }
+constexpr drune::systems::SystemProcs chargeShotStandIn_Procs = {
+    .draw = drawChargeShotStandIn, .close = closeChargeShotStandIn, .getName = chargeShotStandInName};
+}  // namespace
+void openChargeShotSystems() {
+    auto* sys = drune::systems::newSystem<drune::systems::System>(&chargeShotStandIn_Procs);
+    sys->order = 121;
+    drune::systems::addSystem(sys);
+}
+
+// ---- around damage and death: no mini form, no second form, no drill or
+// charge yet; the equipment, the drill and the splash are the real debris
+// (still counted).
+namespace {
+constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
+}
+int miniFormState() { return standin::forms.miniFormState; }
+void miniFormDie() { ++standin::forms.miniDeaths; }
+void secondFormDie(uint8_t kind) {
+    ++standin::forms.secondDeaths;
+    standin::forms.secondDeathKind = kind;
+}
+bool hideDrawnDrill() {
+    if (!standin::charge.drillShown) return false;
+    hideDrill();
+    return true;
+}
+void cancelCharge() { cancelChargeShot(); }
+void cancelFinishedCharge() {
+    if (standin::charge.state == 3) cancelChargeShot();
+}
+void beginSubmerged() { ++standin::effects.submerged; }
+void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity) {
+    ++standin::effects.equipment[jet ? 1 : 0];
+    debris::createPlayerItemDebris(position, velocity, jet ? 1 : 0, gravity, korri::graphics::gfxPlayerItems);
+}
+void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored) {
+    ++standin::effects.drills;
+    debris::createPlayerDrillDebris(position, velocity, gravity, mirrored ? 1 : 0);
+}
+void bigSplash(Vec2f position) {
+    ++standin::effects.splashes;
+    debris::createBigSplash(position, kSplashColours);
+}
 
 // ---- rides: nothing carries the player.
 void updateRide() {
@@ -67,18 +164,19 @@ bool advanceTalkInteraction() { return false; }
 void cancelTalkInteraction() {}
 void updateTeleport() { state.mode = pmNormal; }
 void updatePatPat() { state.mode = pmNormal; }
-bool miniFormExists() { return false; }
+bool miniFormExists() { return standin::forms.miniFormState >= 0; }
 void copyFromMiniForm() {}
 void updateMiniForm() {}
 void minimiseInstantly() { ++standin::effects.minimised; }
-bool secondFormExists() { return false; }
+bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 
-// ---- effects: counted.
+// ---- effects: counted; the dust and the rings' wrap are the real ones.
 void dust(int kind, Vec2f position) {
     if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
     standin::effects.lastDust = position;
+    dustfx::create({position.x >> 8, position.y >> 8}, kind);
 }
 // The jet flame, mud and the debris wrap are the real effects (still counted).
 void jetPuff(Vec2i pixel, bool) {
@@ -98,12 +196,14 @@ void wrapEffects(int64_t dx, int64_t dy) {
     standin::effects.wrapDy += dy;
     if (dx) debris::debrisWrapX(static_cast<int32_t>(dx));
     if (dy) debris::debrisWrapY(static_cast<int32_t>(dy));
+    const auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
+    dustfx::dustFxWrapX(x);
+    dustfx::dustFxWrapY(y);
+    splatfx::splatFxWrapX(x);
+    splatfx::splatFxWrapY(y);
+    explosions::explosionWrapX(x);
+    explosions::explosionWrapY(y);
 }
-
-// ---- palettes: variant 0 is the graphic's own palette, already in the bank.
-void openPlayerFader() {}
-void applyPlayerPalette(int) {}
-int fadeBank() { return -1; }
 
 // ---- progress and level points
 int64_t maxBulletsOfSave() { return 2 + savedata::sav.extraBullets; }

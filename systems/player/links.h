@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "drune/types.h"
+#include "systems/hitinfo.h"
 #include "systems/leveldata.h"
 
 namespace systems::player::links {
@@ -19,31 +20,64 @@ namespace systems::player::links {
 using drune::types::Vec2f;
 using drune::types::Vec2i;
 
-// ---- weapons
-void updateWeaponPreAnim();
-void updateWeaponOffsets();
-void updateWeaponPostAnim();
-void updateSlash();
-void updateDrilling();
-bool hyperbeamFiring();
-// The charge-shot mode of the selected charge (3 is the drill), and whether
-// the drill is winding down.
+// ---- the charge shot and its radial menu (their own systems): until they
+// land no mode is owned (charge state 0); tests set the stand-in's state.
+// Charge states: 0 none owned, 1 idle, 2 opening, 3 charging, 4 charged.
+uint8_t chargeShotState();
+// The selected charge mode (3 is the drill, 4 the hyper beam).
 int chargeMode();
-bool drillWindingDown();
+void beginChargeShot();
+void cancelChargeShot();
+bool canChangeMode();
+// The next owned mode.
+void changeMode();
+// A charged shot of the selected mode from the gun.
+void fireChargeShot(Vec2f position, Vec2f velocity, int32_t affine);
+bool hyperbeamFiring();
 void cancelChargeAndHideDrill();
 void openChargeShotSystems();  // charge shot and the radial menu
 void openRadialMenu();
+bool radialMenuShown();
+// The drill's sprite: style 1 boring, 0 idle.
+void showDrill(int style);
+void hideDrill();
+// The charge shot's one sound: its id, the frames it has played and its
+// handle; the drill's loop and end sounds go through it.
+struct ChargeSound {
+    uint16_t frames = 0;  // 0: none
+    uint16_t id = 0;
+    uint64_t handle = 0;
+    bool operator==(const ChargeSound&) const = default;
+};
+ChargeSound& chargeSound();
+bool isPlayingDrillSound();
+void endDrillSound();
+// The drill's sound pair (0 idle, 1 in rock), its playback rate and the
+// phase of its rumble, kept by the charge shot.
+int64_t& drillSoundStyle();
+int64_t& drillRate();
+int64_t& drillRumbleTimer();
+void setChargeRumble(int32_t strength, int32_t decay, int64_t hold, int32_t floor);
 
-// ---- shield, damage and death
-void updateShield();
-void drawShield();
-void spikeCheck();
-// Liquid under the feet: may submerge or drown the player (mode 14 or 2).
-void liquidCheck();
-void updateDeath();
-bool isDamageable();
-// The shield's break animation of the current form (full size or mini).
-uint16_t shieldBreakAnim();
+// ---- around damage and death
+// The mini form's state (0 growing, 1 normal, 2, 3 shrinking, 4), or -1
+// when it does not exist.
+int miniFormState();
+void miniFormDie();
+// The second form's actor dies with the player's choice of death.
+void secondFormDie(uint8_t kind);
+// Hides the drill when it is drawn; true when it was.
+bool hideDrawnDrill();
+void cancelCharge();
+// Cancels a charge that is in its state 3.
+void cancelFinishedCharge();
+// Liquid under the feet that leads into a geyser: mode 14 from here.
+void beginSubmerged();
+// The equipment flying off a plain death: the jet or the gun (player item
+// debris in the player's colours), the drill, and the big splash of a sinking.
+void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity);
+void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored);
+void bigSplash(Vec2f position);
 
 // ---- rides, crates, leaf, rolling, geyser
 void updateRide();
@@ -94,13 +128,6 @@ void mudParticle(Vec2f position, Vec2i velocity, bool tiny);
 // Moves every effect of the world by (dx, dy) pixels.
 void wrapEffects(int64_t dx, int64_t dy);
 
-// ---- palettes
-void openPlayerFader();
-// Copies the player's chosen palette variant into the sprite bank.
-void applyPlayerPalette(int bank);
-// The bank the fader lends the player this frame, or -1.
-int fadeBank();
-
 // ---- progress and level points
 int64_t maxBulletsOfSave();
 // Marks the room of a collision cell (row * width + column) of a level
@@ -136,8 +163,38 @@ struct Effects {
     Vec2f lastDust = {};
     int minimised = 0;   // minimiseInstantly calls
     int rudodirised = 0; // rudodirise calls
+    int equipment[2] = {};  // dropped guns, dropped jets
+    int drills = 0;
+    int splashes = 0;
+    int submerged = 0;
 };
 extern Effects effects;
+// What the form stand-ins answer: the mini form's state (-1: no mini form)
+// and whether the second form exists; their deaths are counted.
+struct Forms {
+    int miniFormState = -1;
+    bool secondForm = false;
+    int miniDeaths = 0;
+    int secondDeaths = 0;
+    uint8_t secondDeathKind = 0;
+};
+extern Forms forms;
+// The charge shot as a test sets it up.
+struct Charge {
+    uint8_t state = 0;
+    bool menuShown = false;
+    int begun = 0, cancelled = 0, fired = 0, modeChanges = 0;
+    Vec2f firedFrom = {}, firedAt = {};
+    int32_t firedAffine = -1;
+    bool drillShown = false;
+    int drillStyle = -1;
+    ChargeSound sound = {};
+    int64_t drillSoundStyle = 0;
+    int64_t drillRate = 1024;
+    int64_t drillRumbleTimer = 0;
+    int32_t rumbleStrength = 0;
+};
+extern Charge charge;
 void reset();
 }  // namespace standin
 

@@ -13,6 +13,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "systems/player/links.h"
+#include "systems/playerpalettes.h"
 #include "systems/world.h"
 
 namespace systems::player {
@@ -61,8 +62,9 @@ void switchAnim() {
     if (state.anim.frame >= a.count || state.anim.frame < 0) state.anim.frame = 0;
 }
 
+// The break animation shown as done: the shield is down.
 void shieldAtBreakEnd() {
-    const drune::anims::AnimData& a = zudoAnimData[links::shieldBreakAnim()];
+    const drune::anims::AnimData& a = zudoAnimData[links::miniFormExists() ? gfx::animShieldBreakMini : gfx::animShieldBreak];
     state.shieldAnim = {&a, 0, a.count - 1};
 }
 
@@ -176,8 +178,8 @@ void openStep(drune::systems::System* sys) {
     const int bank = gfx::acquireObjPal(&gfx::palUsages[kPlayerPalette], gfx::paletteColours(g), 16);
     state.obj = {0, kSize32 | (state.hflip ? kHFlip : 0),
                  static_cast<uint32_t>(state.spriteTile) | kPriority2 | static_cast<uint32_t>(bank) << 16, 0};
-    state.playerPaletteIndex = savedata::sav.playerPalette;
-    links::applyPlayerPalette(bank);
+    playerpalettes::state.playerPaletteIndex = savedata::sav.playerPalette;
+    playerpalettes::applyPlayerPalette(bank);
 
     shieldAtBreakEnd();
     state.shieldRegenTimer = 24;
@@ -187,7 +189,7 @@ void openStep(drune::systems::System* sys) {
                        static_cast<uint32_t>(state.shieldTile) | kPriority2 | static_cast<uint32_t>(shieldBank) << 16, 0};
 
     links::openChargeShotSystems();
-    links::openPlayerFader();
+    playerpalettes::openPlayerFaderSys();
     state.drawOffset = {};
 
     if (state.spawnMini) {
@@ -204,7 +206,7 @@ void openStep(drune::systems::System* sys) {
 // pixels above its centre.
 Vec2i screenPosition() {
     const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
-    if (state.mode == pmDead) return {state.center.x - cam.x - 16, state.center.y - cam.y - 16};
+    if (state.mode == pmDead) return {(state.deadPos.x >> 8) - cam.x - 16, (state.deadPos.y >> 8) - cam.y - 16};
     const int32_t down = (state.body.h & 1) ? 4480 : 4608;
     return {((state.body.x + state.body.w * 128 - 4096) >> 8) - cam.x + state.drawOffset.x,
             ((state.body.y + state.body.h * 128 - down) >> 8) - cam.y + state.drawOffset.y};
@@ -248,7 +250,7 @@ void draw(drune::systems::System*) {
         const int64_t matrix = scaled ? drune::objs::objAffAlloc() : 0;
         OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
         uint32_t attr2 = state.obj.attr2;
-        const int bank = links::fadeBank();
+        const int bank = playerpalettes::fadeBank();
         if (bank >= 0) attr2 = (attr2 & 0xFFFF) | static_cast<uint32_t>(bank) << 16;
         e.attr0 = (state.obj.attr0 & 0xFFFF) | static_cast<uint32_t>(pos.y & 0xFFFF) << 16;
         e.attr1 = (state.obj.attr1 & 0xFFFF) | static_cast<uint32_t>(pos.x & 0xFFFF) << 16;

@@ -222,7 +222,7 @@ void chooseAim() {
             state.aim = 0;
         }
     }
-    if (links::chargeMode() == 3 && state.aim == 4 && (held(gameinput::gkShoot) || links::drillWindingDown()))
+    if (links::chargeMode() == 3 && state.aim == 4 && (held(gameinput::gkShoot) || state.drillWinddown > 0))
         state.aim = 2;
 }
 
@@ -427,7 +427,7 @@ void normalUpdate() {
     state.camSlopeStep = 0;
     if (!links::scriptRunning()) links::returnToShipHold();
     if (state.onFloor) state.drillHop = false;
-    links::updateShield();
+    updateShield();
     state.hmoving = false;
     const CellFlags f = feet();
     state.hmovingTilt = (f & world::cfSteepSlope) ? ((f & world::cfMirrored) ? -1 : 1) : 0;
@@ -479,11 +479,11 @@ void normalUpdate() {
     const bool vertical = hy & (world::cfSolid | world::cfOneWay);
     if (vertical && dy < 0 && (rowFlags((b.y >> 8) - 1) & world::cfSolid)) {
         state.vel.y += 76;
-        if ((hy & world::cfHurtsAbove) && links::isDamageable()) state.hitSpikesFromBelow = true;
+        if ((hy & world::cfHurtsAbove) && isDamageable()) state.hitSpikesFromBelow = true;
     } else if (vertical && state.vel.y > 0) {
         state.onFloor = true;
         state.fallingTime = 0;
-        if ((hy & world::cfHurtsBelowFeet) && links::isDamageable()) state.hitFeetOnSpikes = true;
+        if ((hy & world::cfHurtsBelowFeet) && isDamageable()) state.hitFeetOnSpikes = true;
         state.knockbackVel.y = 0;
         const int32_t sign = dx > 0 ? 1 : dx < 0 ? -1 : 0;
         state.vel.y = std::max(sign * getPlayerTilt() * 256, 0);
@@ -522,19 +522,19 @@ void normalUpdate() {
             return;
         }
     } else if (!state.ride) {
-        links::liquidCheck();
+        checkWaterAndAcid();
         if (state.mode == pmSubmerged || dead()) return;
     }
 
-    links::updateWeaponPreAnim();
+    updateWeaponPreAnim();
     frame.teeter = state.onFloor ? teeterValue() : 0;
     chooseAnimation();
     if (!links::doorAnimationRunning()) state.drawOffset = {};
     positionCamera();
     updateCenterAndRoomDiscovery();
     drune::anims::update(state.anim);
-    links::updateWeaponOffsets();
-    links::updateWeaponPostAnim();
+    updateWeaponOffsets();
+    updateWeaponPostAnim();
 }
 
 // Mode 7 and 8 before the normal update.
@@ -555,7 +555,7 @@ void steps(Steps... s) {
     (void)((s(), !dead()) && ...);
 }
 
-void shieldStep() { links::updateShield(); }
+void shieldStep() { updateShield(); }
 void cameraStep() { positionCamera(); }
 void wrapStep() { wrapAtLevelBounds(); }
 void roomsStep() { updateCenterAndRoomDiscovery(); }
@@ -569,7 +569,7 @@ void dispatch() {
         case pmHeld:
         case pmLaunched:
         case pmEnteringDoor:
-            links::spikeCheck();
+            checkSpikes();
             if (dead()) return;
             heldOrLaunchedFixUp();
             if (links::miniFormExists())
@@ -580,27 +580,27 @@ void dispatch() {
                 normalUpdate();
             break;
         case pmFloating:
-            steps(animStep, stillStep, links::updateWeaponOffsets, wrapStep, cameraStep, shieldStep);
+            steps(animStep, stillStep, updateWeaponOffsets, wrapStep, cameraStep, shieldStep);
             break;
-        case pmDead: links::updateDeath(); break;
+        case pmDead: updateDeath(); break;
         case pmTeleporting: steps(links::updateTeleport, cameraStep); break;
         case pmSlashing:
-            steps(roomsStep, wrapStep, cameraStep, links::liquidCheck, shieldStep, links::updateSlash,
+            steps(roomsStep, wrapStep, cameraStep, checkWaterAndAcid, shieldStep, updateSlash,
                   links::updateRide);
             break;
-        case pmDrilling: steps(links::updateDrilling, roomsStep, wrapStep, cameraStep, shieldStep); break;
+        case pmDrilling: steps(updateDrilling, roomsStep, wrapStep, cameraStep, shieldStep); break;
         case pmEnteringCrate: steps(stillStep, links::updateEnteringCrate, cameraStep, shieldStep); break;
         case pmInCrate: steps(stillStep, links::updateInCrate, roomsStep, wrapStep, cameraStep); break;
         case pmRidingLeaf:
-            steps(links::updateWeaponPreAnim, links::updateLeafRiding, links::spikeCheck, roomsStep,
-                  links::updateWeaponOffsets, links::updateWeaponPostAnim, wrapStep, cameraStep, shieldStep);
+            steps(updateWeaponPreAnim, links::updateLeafRiding, checkSpikes, roomsStep,
+                  updateWeaponOffsets, updateWeaponPostAnim, wrapStep, cameraStep, shieldStep);
             break;
         case pmRolling:
-            steps(links::updateRolling, roomsStep, links::liquidCheck, links::spikeCheck, links::updateWeaponOffsets,
+            steps(links::updateRolling, roomsStep, checkWaterAndAcid, checkSpikes, updateWeaponOffsets,
                   wrapStep, cameraStep, shieldStep);
             break;
         case pmInGeyser:
-            steps(animStep, stillStep, roomsStep, links::liquidCheck, links::spikeCheck, links::updateWeaponOffsets,
+            steps(animStep, stillStep, roomsStep, checkWaterAndAcid, checkSpikes, updateWeaponOffsets,
                   wrapStep, cameraStep, shieldStep);
             break;
         case pmSubmerged: steps(animStep, links::updateSubmerged, shieldStep); break;

@@ -23,9 +23,11 @@
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
 #include "scenes/pda/app_settings.h"
+#include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
+#include "actors/bullet.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -46,6 +48,10 @@
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
+#include "systems/playerpalettes.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
+#include "systems/splatfx.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -106,6 +112,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDebrisSys();
     systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
     openGunFxSys();
+    openBulletSys();
     openBarkfxSys(0, 1);
     openConfettiSys(1);
     openSpriteGlitcherSys();
@@ -132,6 +139,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
     scenes::pda::app_settings::state.cursorIndex = 2;
+    systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
@@ -142,6 +150,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    systems::playerpalettes::openPlayerFaderSys();
+    openDustfxSys();
+    openSplatFxSys();
+    openExplosionSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

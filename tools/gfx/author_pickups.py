@@ -14,8 +14,8 @@ prints their animation lines (for anims.txt).
 - the counter: the saving disk, the paw star, the six charge-mode icons (and
   the sword), the plate behind the label;
 - altars: the three path emblems, their calling forms and the dimmed one
-  (16 x 8), the beam (32 x 64, 4 frames), the exit (32 x 32, four frames a
-  path).
+  (16 x 8), the beam (32 x 64, 4 frames). (The exit shows the player's
+  spinning items, drawn with the player.)
 
 Light comes from the top left; everything the player touches has an outline
 in the darkest tone of its own ramp. Hand-drawn pieces are grids in this
@@ -71,14 +71,6 @@ BEAM = Pal(203, "altar_beam.pal",
             ("L", "L", "#e0dcff"), ("W", "W", "#ffffff"), ("s", "s", "#5c6078"), ("S", "S", "#9ca0b8")],
            name="palAltarBeam")
 
-EXIT = Pal(204, "altar_exit.pal",
-           "The altar exit: a ring of gold around a well of light in the path's\n"
-           "colour (the gun's rose, the shield's blue, the jetpack's green).",
-           [CLEAR, ("K", "K", "#20182c"), ("n", "n", "#6c4a1c"), ("o", "o", "#c08a30"), ("y", "y", "#f8d870"),
-            ("W", "W", "#ffffff"), ("r", "r", "#e06480"), ("R", "R", "#ffc4d0"), ("b", "b", "#3c70e0"),
-            ("B", "B", "#a0d0ff"), ("g", "g", "#38b060"), ("G", "G", "#a8f0a0"), ("v", "v", "#5c4c88")],
-           name="palAltarExit")
-
 EMBLEM = Pal(205, "altar_emblem.pal",
              "The altars' emblems: a dark plaque, the path's sign in its colour, gold for\n"
              "a path that calls back, greys for a locked one.",
@@ -98,7 +90,7 @@ UI = Pal(388, "ui_icons.pal", "", [CLEAR, ("K", "K", ""), ("W", "W", ""), ("g", 
                                    ("P", "P", ""), ("C", "C", ""), ("O", "O", ""), ("p", "p", ""), ("s", "s", ""),
                                    ("w", "w", "")], write=False)
 
-PALS = [TECH, NATURE, SHARD, SHARD_WHITE, BEAM, EXIT, EMBLEM, HUD]
+PALS = [TECH, NATURE, SHARD, SHARD_WHITE, BEAM, EMBLEM, HUD]
 
 
 # ---------------------------------------------------------------- grids
@@ -1451,42 +1443,6 @@ def altar_graphics():
           "down between them; the altar's centre is column 13.")
     anim(648, "loop", [(0, 3), (1, 3), (2, 3), (3, 3)])
 
-    # The exit: a gold ring lying on its side around a well of the path's
-    # light, a curtain of light rising from it and motes drifting up.
-    colours = [("gun", "r", "R"), ("shield", "b", "B"), ("jetpack", "g", "G")]
-    exits = []
-    for name, c1, c2 in colours:
-        for f in range(4):
-            img = Img(32, 32)
-            cx, cy = 15.5, 25.0
-            # The curtain: streaks of light over the well, taller in turn.
-            for k, sx in enumerate((5, 9, 13, 16, 19, 23, 26)):
-                height = 8 + ((k * 5 + f * 3) % 9)
-                for y in range(int(cy) - height, int(cy)):
-                    fade = (int(cy) - y) / height
-                    img.put(sx, y, EXIT["W" if fade < 0.2 and k % 2 else c2 if fade < 0.6 else c1])
-            for y in range(32):
-                for x in range(32):
-                    dx, dy = (x + 0.5 - cx) / 14.0, (y + 0.5 - cy) / 5.5
-                    r = math.hypot(dx, dy)
-                    if 0.78 <= r <= 1.0:
-                        top = dy < 0
-                        img.put(x, y, EXIT["K"] if r > 0.93 or (dy > 0.5 and r > 0.86) else
-                                EXIT["y" if top and dx < 0 else "o" if top or dx < 0.2 else "n"])
-                    elif r < 0.78:
-                        img.put(x, y, EXIT["W" if r < 0.22 + 0.06 * (f % 2) else c2 if r < 0.5 else c1])
-            for k, (mx, phase) in enumerate([(8, 0), (23, 2), (12, 1), (20, 3)]):
-                my = 15 - ((f + phase) % 4) * 3 - 2 * (k % 2)
-                img.put(mx, my, EXIT["W"])
-                img.put(mx, my + 1, EXIT[c2])
-            exits.append((f"{name} {f}", img))
-    write("altar_exit.gfx", 1073, EXIT, exits,
-          "The altar exit (32 x 32): a gold ring around a well of light in the path's\n"
-          "colour with motes rising, four frames for each path: gun (0-3), shield (4-7),\n"
-          "jetpack (8-11).")
-    anim(652, "loop", [(0, 6), (1, 6), (2, 6), (3, 6)])
-    anim(650, "loop", [(4, 6), (5, 6), (6, 6), (7, 6)])
-    anim(651, "loop", [(8, 6), (9, 6), (10, 6), (11, 6)])
 
 
 def main():

@@ -12,7 +12,7 @@ import re
 import sys
 from pathlib import Path
 
-LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'P': 0}
+LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'R': 11, 'P': 0}
 SLOPES = {16: (False, 'gentle'), 17: (False, 'upper'), 19: (False, 'steep'), 24: (True, 'steep')}
 START_TID = 1          # tile 0 is the engine's clear tile: open sky
 
@@ -26,20 +26,28 @@ class Bad(Exception):
         super().__init__(f"{path}:{line}: {reason}")
 
 
+DANGER = 16   # the second bank: sky, the spikes' four danger tones, the four ground tones
+
 def read_family(path):
-    """The family's colours as the test level's one palette bank: sky, four
-    ground tones, three moss, three wood, three ice, the belt and its chevrons."""
+    """The family's colours as the test level's two palette banks: sky, four
+    ground tones, three moss, three wood, three ice, the belt and its
+    chevrons; then the spike cells' bank: sky, four danger tones and the
+    ground again."""
     try:
         fam = families.read_family(path)
         rgb = ([fam.ramp('sky')[0]] + fam.ramp('ground')[:4] + fam.ramp('moss')[:3] + fam.ramp('wood')[:3]
                + fam.ramp('ice')[:3] + [fam.ramp('belt')[0], fam.ramp('accent')[-1]])
+        danger = fam.ramp('danger')[:4]
     except SourceError as e:
         raise Bad(e.path, e.line, e.reason)
     except KeyError as e:
         raise Bad(path, 1, e.args[0])
     if len(rgb) != 16:
         raise Bad(path, 1, "the ground ramp needs four colours, moss, wood and ice three")
-    return rgb
+    if len(danger) != 4:
+        raise Bad(path, 1, "the danger ramp needs four colours")
+    ground = fam.ramp('ground')[:4]
+    return rgb + [fam.ramp('sky')[0]] + danger + ground + [danger[0]] * 7
 
 
 def read_map(path):
@@ -114,7 +122,7 @@ def draw(rows):
                     if k in (0, 2):
                         on = False
                     elif k == 3:
-                        on = r >= 2
+                        on = r >= SPIKE_BASE
                     elif hgt is not None:
                         on = r >= 16 - hgt
                     else:
@@ -133,6 +141,14 @@ def draw(rows):
             depth += 1
     for cy in range(h):
         for cx in range(w):
+            if rows[cy][cx] == 3:   # the whole cell in the spikes' bank
+                for d in range(16):
+                    for r in range(16):
+                        x, y = cx * 16 + d, cy * 16 + r
+                        if SPIKE_TIP <= r < SPIKE_BASE:
+                            px[y][x] = spike(d, r)
+                        elif px[y][x]:
+                            px[y][x] = DANGER + 4 + px[y][x]
             if rows[cy][cx] == 2:
                 for d in range(16):
                     x = cx * 16 + d
@@ -141,8 +157,35 @@ def draw(rows):
     return px
 
 
+SPIKE_TIP, SPIKE_BASE = 2, 10   # spike cells: teeth from the hitbox's top down to the ground
+TOOTH = (2, 2, 4, 4, 6, 6, 8, 8)  # a tooth's width row by row from its tip
+
+
+def spike(d, r):
+    """Colour of a spike cell's tooth row r (SPIKE_TIP..SPIKE_BASE-1) at
+    column d, or 0: two teeth a cell, lit from the top left, a dark edge on
+    the shadow side."""
+    h = r - SPIKE_TIP
+    c = d % 8
+    half = TOOTH[h] // 2
+    if not (4 - half <= c < 4 + half):
+        return 0
+    if h < 2:
+        return DANGER + 4                          # the bright tip
+    if c == 4 + half - 1:
+        return DANGER + 1                          # the edge in shadow
+    return DANGER + 3 if c < 4 else DANGER + 2
+
+
 def material(kind, depth, x, y):
     n = noise(x & 15, y & 15)
+    if kind == 11:  # reflector: a polished panel in a dark frame, a sheen across it
+        u, v = x & 15, y & 15
+        if u in (0, 15) or v in (0, 15):
+            return 1
+        if u in (1, 14) or v in (1, 14):
+            return 13 if v == 1 else 11
+        return 13 if (u + v) % 9 in (0, 1) else 12
     if kind == 6:  # ice: a bright rim, then glassy blue with streaks
         if depth == 0:
             return 13
@@ -156,6 +199,8 @@ def material(kind, depth, x, y):
             s = (-x if kind == 53 else x) + abs(depth - 2)
             return 15 if (s % 6) in (0, 1) else 14
         return 1 if n % 5 == 0 else 2
+    if kind == 3:   # under the spikes: bare rock, no moss
+        return 1 if depth == 0 else 2 if n % 3 == 0 else 3
     if depth == 0:
         return 7
     if depth == 1:
@@ -187,10 +232,15 @@ def build(rows, px):
             if not any(block):
                 cells.append(0)
                 continue
-            if block not in index:
-                index[block] = len(tiles)
+            bank = 1 if any(v >= DANGER for v in block) else 0
+            if bank and any(0 < v < DANGER for v in block):
+                raise Bad("content/testlevel/map.txt", 1, f"tile ({tx}, {ty}) mixes the spikes' colours with others")
+            block = tuple(v - DANGER if v >= DANGER else v for v in block)
+            key = (bank, block)
+            if key not in index:
+                index[key] = len(tiles)
                 tiles.append(block)
-            cells.append(START_TID + index[block])
+            cells.append((START_TID + index[key]) | bank << 28)
     data = bytearray()
     for t in tiles:
         for i in range(0, 64, 2):

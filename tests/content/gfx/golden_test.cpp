@@ -34,7 +34,8 @@ TEST_P(GfxGolden, MatchesGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Showcase, GfxGolden,
                          ::testing::Values(Shot{0, "gfx_iconsets_0_3"}, Shot{1, "gfx_iconsets_4_7"},
-                                           Shot{2, "gfx_keys_prompt"}, Shot{3, "gfx_figure_card"}),
+                                           Shot{2, "gfx_keys_prompt"}, Shot{3, "gfx_figure_card"},
+                                           Shot{4, "gfx_player_palettes"}, Shot{5, "gfx_second_player_palettes"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -242,6 +242,14 @@ TEST_F(Camera, FlashShowsAfterItsDelayForItsDurationAndRestoresTheScreen) {
     frame();
     EXPECT_EQ(backdrop, 0x001F);
     EXPECT_EQ(drune::scenes::display & 0x1000, 0);
+
+    // A layer that was off when the flash began stays off after it.
+    frame(4);
+    drune::scenes::display = 0x1000 | 0x0400 | 0x40;  // OBJ and BG2 on, BG3 off
+    bgFlash(0x7FFF, 0, 2, 0b01100);                    // BG2 and BG3
+    frame(4);
+    EXPECT_FALSE(isFlashing);
+    EXPECT_EQ(drune::scenes::display, 0x1000 | 0x0400 | 0x40);
 }
 
 TEST_F(Camera, WithFlashesSwitchedOffNothingFlashes) {

@@ -26,6 +26,7 @@ struct SceneLevel {
     levels::AnimTilesetData animSet{.kind = 2, .frames = nullptr, .frameCount = 2, .frameSize = 32};
     const levels::AnimTilesetData* animSets[1] = {&animSet};
     levels::LevelData level{};
+    const levels::LevelData* saved;  // the generated level it stands in for
     const levels::LevelData* previous = nullptr;
 
     static levels::SpawnRect around(int64_t x, int64_t y, int64_t w, int64_t h) {

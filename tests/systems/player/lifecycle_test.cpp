@@ -251,22 +251,25 @@ TEST_F(PlayerLifecycle, FlashingKeepsTheTilesCurrent) {
         return std::memcmp(tiles::objTileMem(p().spriteTile), gfx::frameWords(sheet, player::animGraphicFrame()),
                            sheet.frameSize * 4u) == 0;
     };
+    // Invulnerable: the sprite blinks (hidden while the flash phase is above
+    // 2), its tiles following the animation all the while.
     player::state.invulnTimer = 30;
-    player::state.invulnFlashTimer = 5;
+    player::state.invulnFlashTimer = 0;
+    int hidden = 0;
     for (int f = 0; f < 12; ++f) {
         frame(kRight);  // running: a new frame every few updates
         EXPECT_TRUE(p().wasOnscreen);
-        EXPECT_FALSE(p().wasRendered);
+        EXPECT_EQ(p().wasRendered, p().invulnFlashTimer <= 2) << "frame " << f;
+        hidden += !p().wasRendered;
         EXPECT_TRUE(tilesShowCurrentFrame()) << "frame " << f;
     }
-    player::state.invulnFlashTimer = 2;
-    frame(kRight);
-    EXPECT_TRUE(p().wasRendered);
-    EXPECT_TRUE(tilesShowCurrentFrame());
+    EXPECT_GT(hidden, 0);
     // A flash timer of -1 never hides the sprite.
     player::state.invulnFlashTimer = -1;
-    frame(kRight);
-    EXPECT_TRUE(p().wasRendered);
+    for (int f = 0; f < 3; ++f) {
+        frame(kRight);
+        EXPECT_TRUE(p().wasRendered);
+    }
 }
 
 // Closing gives back the tiles, the palettes and the rumble slot.

@@ -240,7 +240,8 @@ TEST_F(PlayerPhysics, ConveyorsAddToTheMoveOnly) {
 
 // Walking into ledges: 1 and 2 pixels are climbed without stopping, 3 stop
 // the walk (a slope ending against a cell whose floor is 1, or 3 pixels
-// higher; a floor 2 pixels lower than the next).
+// higher; a floor 2 pixels lower than the next: a spike strip, on which the
+// invincibility lock keeps the player alive).
 TEST_F(PlayerPhysics, SmallStepsAreClimbedAndThreePixelsStop) {
     struct Case {
         const char* name;
@@ -261,6 +262,7 @@ TEST_F(PlayerPhysics, SmallStepsAreClimbedAndThreePixelsStop) {
             map.fill(0, 11, 8, 11, c.before).fill(9, 11, 31, 11, c.ledge);
         }
         open(40, c.slope ? 192 : 178);
+        player::state.invincibilityLock = 1;
         settle();
         int32_t maxRise = 0;
         bool reached = false;

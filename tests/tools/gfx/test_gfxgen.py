@@ -265,6 +265,18 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.palettes[g6.palette_offset // 2 + 1], formats.bgr555(0, 255, 0))
         self.assertEqual(t.palettes[g6.palette_offset // 2 + 2], formats.bgr555(128, 255, 128))
 
+    def test_palette_only_graphics_take_the_colours_of_their_palette_id(self):
+        # Palette files may sit in folders; a graphic without frames names one.
+        t = Content(self, **{"manifest.txt": MANIFEST + "gfx 8 art size=8x8 frames=0 palette=9 -- a palette\n",
+                             "palettes/more/green.pal": "palette 9\n0 . #ff00ff\n1 g #00ff00\n"}).load()
+        g8 = t.gfx[8]
+        self.assertEqual((g8.frame_count, g8.palette_id), (0, 9))
+        self.assertEqual(t.palettes[g8.palette_offset // 2 + 1], formats.bgr555(0, 255, 0))
+        with self.assertRaises(SourceError) as caught:
+            Content(self, **{"manifest.txt": MANIFEST + "gfx 8 art size=8x8 frames=0 palette=11 -- none\n"}).load()
+        self.assertEqual((caught.exception.line, caught.exception.reason),
+                         (6, "gfx 8: no palette file gives palette id 11"))
+
     def test_named_ids_are_written_as_constants(self):
         c = Content(self, **{"manifest.txt": MANIFEST.replace("gfx 3 art", "gfx 3 art name=gfxBox")
                              .replace("anim 2 art", "anim 2 art name=animWalk")
@@ -380,6 +392,34 @@ class Rig(unittest.TestCase):
         self.assertIn("{6, 2},{7, 3},{-1, -1},{-1, -1}", table)
         self.assertIn("3,3,0,0", table)
 
+    def test_gun_points_put_the_shot_on_the_muzzle(self):
+        # The head's shot offset of the gun's aim is taken off the muzzle; a
+        # part's own shot offset wins over it.
+        rig = RIG.replace("far KW\n", "far KW\nshot 3 2,-1\nshot 0 5,5\n")
+        self.assertEqual(self.load(rig).sheets[1].gun_offsets, [(4, 3), (5, 4), (-1, -1)])
+        own = rig.replace("muzzle=3,0 aim=3", "muzzle=3,0 aim=3 shot=1,1")
+        self.assertEqual(self.load(own).sheets[1].gun_offsets, [(5, 1), (6, 2), (-1, -1)])
+
+    def test_frames_turn_move_and_cut(self):
+        # Frame 3 turns pose a a quarter clockwise; frame 4 moves it one down
+        # and cuts rows 3 and below; both lose the gun point.
+        t = self.load(RIG + "frame 3 a turn=90\nframe 4 a shift=0,1 clip=3\n")
+        frames = t.sheets[1].graphic.frames
+        turned = [[frames[3][y * 8 + x] for x in range(8)] for y in range(8)]
+        plain = [[frames[0][y * 8 + x] for x in range(8)] for y in range(8)]
+        self.assertEqual(turned, [[plain[7 - x][y] for x in range(8)] for y in range(8)])
+        moved = [frames[4][y * 8:(y + 1) * 8] for y in range(8)]
+        self.assertEqual(moved[1], frames[0][0:8])
+        self.assertEqual(moved[2], frames[0][8:16])
+        self.assertTrue(all(v == 0 for row in moved[3:] for v in row))
+        self.assertEqual(t.sheets[1].gun_offsets[3:], [(-1, -1), (-1, -1)])
+        for line, reason in (("frame 3 a turn=45", "turn must be 90, 180 or 270, not '45'"),
+                             ("frame 3 a shift=0,7", "frame 3 (a): the shift moves a pixel outside the frame at 1,8")):
+            with self.subTest(line):
+                with self.assertRaises(SourceError) as caught:
+                    self.load(RIG + line + "\n")
+                self.assertEqual((caught.exception.line, caught.exception.reason), (21, reason))
+
     def test_bad_rigs(self):
         cases = [
             ("a part reaching outside the frame", RIG.replace("body  body @ 1,1", "body  body @ 7,1"),
@@ -398,6 +438,12 @@ class Rig(unittest.TestCase):
              20, "unknown pose 'c'"),
             ("a base given after the pose", RIG.replace("pose b : a", "pose b : z"),
              16, "pose b builds on 'z', which is not given before it"),
+            ("a shot given twice", RIG.replace("far KW\n", "far KW\nshot 1 0,0\nshot 1 1,1\n"),
+             6, "the shot of aim 1 is given twice"),
+            ("a shot of no aim", RIG.replace("far KW\n", "far KW\nshot 5 0,0\n"),
+             5, "aim 5 is outside 0..4"),
+            ("a shot on a part without a muzzle", RIG.replace("part pack 1x1 anchor 0,0", "part pack 1x1 anchor 0,0 shot=1,1"),
+             10, "part pack has a shot but no muzzle"),
             ("a row of the wrong width", RIG.replace("part gun 3x1 anchor 0,0 muzzle=3,0 aim=3\nWWW",
                                                       "part gun 3x1 anchor 0,0 muzzle=3,0 aim=3\nWW"),
              9, "part gun row 0 is 2 pixels wide, not 3"),

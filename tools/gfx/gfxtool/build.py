@@ -78,7 +78,7 @@ def load(content):
     content = Path(content)
     manifest = sources.read_manifest(content / "manifest.txt")
     palettes = {}
-    for p in sorted((content / "palettes").glob("*.pal")):
+    for p in sorted((content / "palettes").rglob("*.pal")):
         pal = sources.read_palette(p)
         palettes[pal.name] = pal
     by_id = {}
@@ -138,7 +138,16 @@ def _check_declared(entry, g):
 def build(content, manifest, palettes, anim_sources, families=None):
     gfx_entries = manifest["gfx"]
     art, sheets = {}, {}
+    by_id = {p.id: p for p in palettes.values()}
     for gid, e in gfx_entries.items():
+        if e.status == "art" and "source" not in e.attrs:
+            # A palette-only graphic: no frames, the colours of its palette id.
+            pid = int(e.attrs["palette"])
+            if pid not in by_id:
+                raise SourceError(e.path, e.line, f"gfx {gid}: no palette file gives palette id {pid}")
+            w, h = (int(v) for v in e.attrs.get("size", "8x8").split("x"))
+            art[gid] = sources.Graphic(gid, w, h, 4, by_id[pid], [], e.path)
+            continue
         if e.status == "art":
             src = _source(content, e)
             if src.suffix == ".rig":

@@ -9,13 +9,14 @@ A rig file:
     size WxH
     palette <palette file name>
     far <from><to> ...            colours of parts on the far side of the body
-    part <name> WxH anchor X,Y [<socket>=X,Y ...] [aim=0..4]
+    shot <aim> X,Y                where the game puts a shot of that aim, from the gun point
+    part <name> WxH anchor X,Y [<socket>=X,Y ...] [aim=0..4] [shot=X,Y]
     <H rows of W legend characters>
     pose <name> [: <base pose>]
       <slot> <part> @ X,Y | > <slot>.<socket> [+DX,DY] [far] [gun|nogun|jet]
       move <slot> DX,DY           (derived poses: shift a slot of the base)
       drop <slot>                 (derived poses: leave a slot of the base out)
-    frame <k> <pose> [nojet] [nogun] [label]
+    frame <k> <pose> [nojet] [nogun] [turn=90|180|270] [shift=DX,DY] [clip=ROW] [label]
 
 A part's anchor goes to the point its placement names: a frame position, or a
 socket of a part placed earlier or later in the same pose. Parts are drawn in
@@ -27,9 +28,16 @@ slot the base has replaces the base's lines of that slot with the same
 condition (all of the slot's lines when none has it) at the place of the
 first; a new slot is added at the end.
 
-The frame's gun point is the `muzzle` socket of the one drawn part that has
-one, and its direction that part's `aim`; frames without such a part have
-none (-1, -1; direction 0)."""
+A frame may then be turned clockwise about the frame's centre by quarter
+turns, moved, and cut off below a row (rows ROW and below left clear: a body
+sinking under a surface at that row), in that order.
+
+The frame's gun direction is the `aim` of the one drawn part that has a
+`muzzle` socket; frames without such a part have no gun (-1, -1; direction 0),
+and so have frames turned, moved or cut (the game never fires from them).
+Its gun point is the point from which the game's shot arithmetic lands the
+shot on the drawn muzzle: the muzzle less the `shot` of the part, or of the
+part's aim from the head (none given: the muzzle itself)."""
 import re
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -53,6 +61,7 @@ class Part:
     aim: object               # None or 0..4
     pixels: list              # rows of legend indices (0 clear)
     line: int
+    shot: object = None       # None or (x, y): this part's own shot offset
 
 
 @dataclass
@@ -82,6 +91,9 @@ class RigFrame:
     gun: bool
     label: str
     line: int
+    turn: int = 0             # quarter turns clockwise
+    shift: tuple = (0, 0)
+    clip: object = None       # first row left clear, or None
 
 
 @dataclass
@@ -109,19 +121,23 @@ def _read_part(path, n, words, lines, legend):
         raise SourceError(path, n, f"part size must be WIDTHxHEIGHT, not '{words[2]}'")
     w, h = int(m[1]), int(m[2])
     anchor = _point(path, n, words[4], "anchor")
-    sockets, aim = {}, None
+    sockets, aim, shot = {}, None, None
     for word in words[5:]:
         key, eq, value = word.partition("=")
         if not eq:
-            raise SourceError(path, n, f"expected <socket>=X,Y or aim=N, not '{word}'")
+            raise SourceError(path, n, f"expected <socket>=X,Y, aim=N or shot=X,Y, not '{word}'")
         if key == "aim":
             aim = _int(path, n, value, "aim", 0, 4)
+        elif key == "shot":
+            shot = _point(path, n, value, "shot")
         else:
             if key in sockets:
                 raise SourceError(path, n, f"socket '{key}' is given twice")
             sockets[key] = _point(path, n, value, f"socket '{key}'")
     if "muzzle" in sockets and aim is None:
         raise SourceError(path, n, f"part {name} has a muzzle but no aim")
+    if shot is not None and "muzzle" not in sockets:
+        raise SourceError(path, n, f"part {name} has a shot but no muzzle")
     rows = []
     for row in range(h):
         if not lines:
@@ -135,7 +151,7 @@ def _read_part(path, n, words, lines, legend):
                 raise SourceError(path, rn, f"'{ch}' at column {col + 1} is not in the palette legend")
             out.append(legend[ch])
         rows.append(out)
-    return Part(name, w, h, anchor, sockets, aim, rows, n)
+    return Part(name, w, h, anchor, sockets, aim, rows, n, shot)
 
 
 _PLACEMENT = re.compile(r"(\S+)\s+(\S+)\s+(?:@\s*(-?\d+,-?\d+)|>\s*(\w+)\.(\w+))((?:\s+\S+)*)\s*$")
@@ -210,9 +226,18 @@ def read_rig(path, palettes):
     words = text.split()
     gid = _int(path, n, words[1] if len(words) > 1 else "", "graphic id", 0, 65535)
     head = {}
-    while lines and lines[0][1].split()[0] in ("size", "palette", "far"):
+    shots = {}
+    while lines and lines[0][1].split()[0] in ("size", "palette", "far", "shot"):
         n, text = lines.pop(0)
         words = text.split()
+        if words[0] == "shot":
+            if len(words) != 3:
+                raise SourceError(path, n, "expected 'shot <aim> X,Y'")
+            aim = _int(path, n, words[1], "aim", 0, 4)
+            if aim in shots:
+                raise SourceError(path, n, f"the shot of aim {aim} is given twice")
+            shots[aim] = _point(path, n, words[2], "shot")
+            continue
         if words[0] in head:
             raise SourceError(path, n, f"'{words[0]}' is given twice")
         head[words[0]] = (n, words[1:])
@@ -287,9 +312,23 @@ def read_rig(path, palettes):
                 raise SourceError(path, n, f"frame {len(frames)} is missing (found frame {k})")
             if words[2] not in poses:
                 raise SourceError(path, n, f"unknown pose '{words[2]}'")
-            flags = words[3:]
-            frames.append(RigFrame(k, words[2], "nojet" not in flags, "nogun" not in flags,
-                                   " ".join(w for w in flags if w not in ("nojet", "nogun")), n))
+            flags, label, turn, shift, clip = words[3:], [], 0, (0, 0), None
+            for w in flags:
+                key, eq, value = w.partition("=")
+                if w in ("nojet", "nogun"):
+                    continue
+                if eq and key == "turn":
+                    if value not in ("90", "180", "270"):
+                        raise SourceError(path, n, f"turn must be 90, 180 or 270, not '{value}'")
+                    turn = int(value) // 90
+                elif eq and key == "shift":
+                    shift = _point(path, n, value, "shift")
+                elif eq and key == "clip":
+                    clip = _int(path, n, value, "clip row", 0, fh)
+                else:
+                    label.append(w)
+            frames.append(RigFrame(k, words[2], "nojet" not in flags, "nogun" not in flags, " ".join(label), n,
+                                   turn, shift, clip))
         else:
             raise SourceError(path, n, f"unexpected line '{text[:24]}'")
     if not frames:
@@ -299,7 +338,10 @@ def read_rig(path, palettes):
 
     sheet = Sheet(Graphic(gid, fw, fh, 4, pal, [], str(path)))
     for f in frames:
-        pixels, gun, aim = _compose(path, f, poses[f.pose], parts, far, fw, fh)
+        pixels, gun, aim = _compose(path, f, poses[f.pose], parts, far, fw, fh, shots)
+        if f.turn or f.shift != (0, 0) or f.clip is not None:
+            pixels = _transform(path, f, pixels, fw, fh)
+            gun, aim = NO_GUN, 0
         sheet.graphic.frames.append(pixels)
         sheet.gun_offsets.append(gun)
         sheet.gun_dirs.append(aim)
@@ -307,12 +349,36 @@ def read_rig(path, palettes):
     return sheet
 
 
+def _transform(path, frame, pixels, fw, fh):
+    """Turns (about the centre), moves and cuts a composed frame."""
+    grid = [pixels[y * fw:(y + 1) * fw] for y in range(fh)]
+    for _ in range(frame.turn):
+        if fw != fh:
+            raise SourceError(path, frame.line, f"frame {frame.index}: only square frames turn")
+        grid = [[grid[fh - 1 - x][y] for x in range(fw)] for y in range(fh)]
+    dx, dy = frame.shift
+    out = [0] * (fw * fh)
+    for y in range(fh):
+        for x in range(fw):
+            v = grid[y][x]
+            if not v:
+                continue
+            nx, ny = x + dx, y + dy
+            if frame.clip is not None and ny >= frame.clip:
+                continue   # under the surface
+            if not (0 <= nx < fw and 0 <= ny < fh):
+                raise SourceError(path, frame.line, f"frame {frame.index} ({frame.pose}): the shift moves "
+                                                    f"a pixel outside the frame at {nx},{ny}")
+            out[ny * fw + nx] = v
+    return out
+
+
 def _wanted(p, frame):
     return (p.condition is None or (p.condition == "gun" and frame.gun)
             or (p.condition == "nogun" and not frame.gun) or (p.condition == "jet" and frame.jet))
 
 
-def _compose(path, frame, pose, parts, far, fw, fh):
+def _compose(path, frame, pose, parts, far, fw, fh, shots):
     drawn = [p for p in pose.placements if _wanted(p, frame)]
     by_slot = {}
     for p in drawn:
@@ -361,6 +427,7 @@ def _compose(path, frame, pose, parts, far, fw, fh):
         if "muzzle" in part.sockets:
             if gun != NO_GUN:
                 raise SourceError(path, p.line, f"frame {frame.index} ({pose.name}) draws two muzzles")
-            gun = (ox + part.sockets["muzzle"][0], oy + part.sockets["muzzle"][1])
             aim = part.aim
+            sx, sy = part.shot if part.shot is not None else shots.get(aim, (0, 0))
+            gun = (ox + part.sockets["muzzle"][0] - sx, oy + part.sockets["muzzle"][1] - sy)
     return pixels, gun, aim

@@ -77,7 +77,8 @@ def read_manifest(path):
             attrs[k] = v
         if kind == "paldata" and status != "placeholder":
             raise SourceError(path, n, f"paldata {ident}: colours come from the palette it names; mark it placeholder")
-        if status == "art" and not {"source", "drawn", "sprite"} & attrs.keys() and kind != "anim":
+        palette_only = kind == "gfx" and attrs.get("frames") == "0" and "palette" in attrs
+        if status == "art" and not {"source", "drawn", "sprite"} & attrs.keys() and kind != "anim" and not palette_only:
             raise SourceError(path, n, f"{kind} {ident} is marked art but names no source")
         if ident in entries[kind]:
             raise SourceError(path, n, f"{kind} {ident} is listed twice (first on line {entries[kind][ident].line})")

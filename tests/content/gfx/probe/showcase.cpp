@@ -8,6 +8,7 @@
 #include "korri/backgrounds/bgnames.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "systems/playerpalettes.h"
 
 namespace showcase {
 namespace {
@@ -125,6 +126,36 @@ void figureOnCard(Writer& w) {
     for (int i = 0; i < walk.count; ++i) w.sprite(fig, int(walk.frames[i] & 0xFFFF), 56 + i * 40, 130, bank);
 }
 
+// The player standing and running in each palette of the picker, in the
+// picker's order, eight to a row.
+void playerPalettes(Writer& w) {
+    const auto& sheet = korri::graphics::staticGfxData[korri::graphics::gfxPlayer];
+    for (int i = 0; i < systems::playerpalettes::kPlayerPaletteCount; ++i) {
+        std::memcpy(w.b.objPalMem + 16 * i, systems::playerpalettes::playerColours(i), 32);
+        const int x = 8 + (i % 8) * 39, y = 4 + (i / 8) * 58;
+        w.sprite(sheet, 0, x, y, i);
+        w.sprite(sheet, 5, x, y + 26, i);
+    }
+}
+
+// Each of the second player's palettes as a row of its fifteen colours.
+void secondPlayerPalettes(Writer& w) {
+    std::uint8_t* tiles = w.b.vram + kSpriteTiles;
+    for (int c = 1; c < 16; ++c) std::memset(tiles + 32 * c, c | c << 4, 32);
+    for (int p = 0; p < systems::playerpalettes::kRorovazePaletteCount; ++p) {
+        std::memcpy(w.b.objPalMem + 16 * p, systems::playerpalettes::rorovazeColours(p), 32);
+        for (int j = 0; j < 8; ++j) {  // 16 x 8 sprites: two colours each
+            const std::uint32_t a0 = (std::uint32_t(4 + p * 9) << 16) | (1u << 14);
+            const std::uint32_t a1 = std::uint32_t(96 + j * 16) << 16;
+            const std::uint32_t a2 = std::uint32_t(1 + 2 * j) | (std::uint32_t(p) << 16);
+            std::uint8_t* e = w.b.oam + 16 * w.nextEntry++;
+            std::memcpy(e, &a0, 4);
+            std::memcpy(e + 4, &a1, 4);
+            std::memcpy(e + 8, &a2, 4);
+        }
+    }
+}
+
 }  // namespace
 
 void draw(hw::SharedHardwareBlock& block, int scene) {
@@ -135,6 +166,8 @@ void draw(hw::SharedHardwareBlock& block, int scene) {
     case 0: iconSets(w, 0); break;
     case 1: iconSets(w, 4); break;
     case 2: keysAndPrompt(w); break;
+    case 4: playerPalettes(w); break;
+    case 5: secondPlayerPalettes(w); break;
     default:
         figureOnCard(w);
         dispcnt |= 0x0100;  // background 0 on

@@ -7,8 +7,10 @@
 namespace showcase {
 
 // 0: icon sets 0..3; 1: icon sets 4..7; 2: key caps and the continue prompt;
-// 3: the test figure's walk cycle over the test card.
-inline constexpr int kSceneCount = 4;
+// 3: the test figure's walk cycle over the test card; 4: the player in each of
+// its 24 palettes, standing and running; 5: the second player's 19 palettes
+// as rows of swatches.
+inline constexpr int kSceneCount = 6;
 
 // Clears the display state and draws scene `scene` into the block.
 void draw(hw::SharedHardwareBlock& block, int scene);

@@ -1,12 +1,18 @@
 // The game module booted as usual, then opened on the proving grounds (the
-// PlayerTestLevel scene, by its name) instead of its first screen. The
+// PlayerTestLevel scene, by its name) instead of its first screen; built
+// with WENDLE_PROBE_THROUGH_LEVEL_SCENE, the proving grounds stand in for a
+// level of the table and open through that level's own scene, as every
+// level does (and a death re-enters it the same way). The
 // handheld keys the harness scripts are read as the player's game keys
 // (Right, Left, Up, Down; A Jump, B Shoot, R Look), the way the key bindings
-// would deliver them, so a scripted run plays the real player.
+// would deliver them, so a scripted run plays the real player. Pressing
+// Select takes the gun away and hands the player the laser blade (the
+// gunless set, which slashes), as a level that disarms the player would.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
 #include "drune/scenes.h"
+#include "drune/systems/camera.h"
 #include "gameinput.h"
 #include "korri/block.h"
 #include "korri/irq.h"
@@ -14,12 +20,36 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "main.h"
+#include "savedata.h"
+#include "systems/player.h"
+#include "output/scenes/levelscenes.h"
+#include "scenes/playertest/testlevel_data.h"
+#include "systems/leveldata.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
+bool gSelectWasHeld = false;
+
+constexpr uint16_t kLaserBlade = 1u << 8;
+
+// Select, on the frame it is pressed: the gunless set with the blade.
+void disarmOnSelect() {
+    const bool held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)) & hw::keySelect;
+    if (held && !gSelectWasHeld) {
+        savedata::sav.upgradeBits |= kLaserBlade;
+        systems::player::setState(systems::player::psNoGun);
+    }
+    gSelectWasHeld = held;
+}
+
+#ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
+// The level whose scene shows the proving grounds: one whose show, hide and
+// update add nothing to the template but its area visual.
+constexpr int kLevel = 16;
+#endif
 
 uint32_t gameKeysFromHandheld() {
     const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
@@ -48,7 +78,12 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         korri::modules::runAll();
         wendle::boot();
         // In place of the first screen the boot asked for.
+#ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
+        systems::levels::levelList[kLevel] = &scenes::playertest::provingGrounds;
+        drune::scenes::nextScene = output::scenes::scenesByLevelId[kLevel];
+#else
         drune::scenes::nextScene = drune::scenes::getSceneByName("PlayerTestLevel");
+#endif
     });
 }
 
@@ -56,6 +91,13 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         // Game keys are sticky between presses and releases; set them whole.
         gameinput::controls[0].keysNow = gameKeysFromHandheld();
+        disarmOnSelect();
+#ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
+        // The view kept inside the map up and down, as the proving grounds'
+        // own scene keeps it (a level scene leaves the bounds to the level).
+        const auto& level = scenes::playertest::provingGrounds;
+        drune::systems::camera::cameraBounds = {0, 0, 0, level.height * 16};
+#endif
         korriUpdate();
     });
 }

@@ -1,0 +1,116 @@
+#include "systems/dustfx.h"
+
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/modules.h"
+#include "korri/utils.h"
+#include "systems/effectring.h"
+
+namespace systems::dustfx {
+
+constinit State state;
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+namespace ring = systems::effectring;
+namespace anims = drune::anims;
+
+constexpr ring::Window kWindow = {-32, -32, 319, 179};
+constexpr uint32_t kSize32 = 0x8000;
+
+const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxDust]; }
+gfx::PalUsage& palette() { return gfx::palUsages[graphic().paletteId]; }
+int firstTile(const DustEntry& e) { return static_cast<int>(e.attr2 & 0x7FF); }
+
+void end(DustEntry& e) {
+    e.active = 0;
+    tiles::freeObjTiles(firstTile(e));
+}
+
+void update(drune::systems::System* s) {
+    for (DustEntry& e : static_cast<DustFxSys*>(s)->entries) {
+        if (!e.active) continue;
+        anims::update(e.anim);
+        if (anims::ended(e.anim)) end(e);
+    }
+}
+
+void draw(drune::systems::System* s) {
+    const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
+    for (DustEntry& e : static_cast<DustFxSys*>(s)->entries) {
+        if (!e.active) continue;
+        korri::utils::memcpy32(tiles::objTileMem(firstTile(e)),
+                               gfx::frameWords(graphic(), anims::frameNumber(anims::currentEntry(e.anim))),
+                               graphic().frameSize);
+        ring::putMirrored(e.x - cam.x, e.y - cam.y, 32, e.attr0, e.attr1, e.attr2, kWindow);
+    }
+}
+
+void close(drune::systems::System* s) {
+    gfx::releaseObjPal(&palette());
+    for (DustEntry& e : static_cast<DustFxSys*>(s)->entries)
+        if (e.active) end(e);
+    s->procs = nullptr;
+    if (state.dustfxSys == s) state.dustfxSys = nullptr;
+}
+
+const char* getName() { return "dustfxSys"; }
+
+constexpr drune::systems::SystemProcs dustfxSys_Procs = {
+    .draw = draw, .update = update, .close = close, .getName = getName};
+
+}  // namespace
+
+void create(drune::types::Vec2i pos, int64_t kind) {
+    DustFxSys* s = state.dustfxSys;
+    if (!s) return;
+    uint16_t animation = gfx::animDustSmall;
+    int32_t rise = 16;
+    if (kind == 1) {
+        animation = gfx::animDustMiddle;
+        rise = 8;
+    } else if (kind == 2) {
+        animation = gfx::animDustBig;
+        rise = 12;
+    }
+    DustEntry& e = ring::take(s->entries, s->next);
+    const int tile = e.active ? firstTile(e) : tiles::allocObjTiles(16, 4);
+    e.active = 1;
+    e.x = pos.x;
+    e.y = pos.y - rise;
+    anims::restart(e.anim, &zudoAnimData[animation]);
+    e.attr0 = 0;
+    e.attr1 = kSize32;
+    e.attr2 = static_cast<uint32_t>(tile) | static_cast<uint32_t>(gfx::palBank(palette())) << 16 | ring::kPriority2;
+}
+
+void dustFxWrapX(int32_t dx) {
+    if (state.dustfxSys) ring::shiftLive(state.dustfxSys->entries, dx, 0);
+}
+
+void dustFxWrapY(int32_t dy) {
+    if (state.dustfxSys) ring::shiftLive(state.dustfxSys->entries, 0, dy);
+}
+
+void open() {
+    auto* s = drune::systems::newSystem<DustFxSys>(&dustfxSys_Procs);
+    s->order = 122;
+    gfx::acquireObjPal(&palette(), gfx::paletteColours(graphic()), 16);
+    for (DustEntry& e : s->entries) e.active = 0;
+    s->next = 0;
+    state.dustfxSys = s;
+    drune::systems::addSystem(s);
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(520, systems_dustfx, moduleInit)
+WENDLE_MODULE_STATE(systems_dustfx, state)
+
+}  // namespace systems::dustfx
+
+void openDustfxSys() { systems::dustfx::open(); }

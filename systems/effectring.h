@@ -1,0 +1,62 @@
+// What the dust, splat and explosion systems share: a ring of two large
+// animated sprites in which a new effect takes the next entry (restarting
+// the older of two live ones in place), the key-frame test, and the two
+// mirrored halves of a symmetric picture.
+#pragma once
+
+#include <cstdint>
+
+#include "drune/anims.h"
+#include "drune/objs.h"
+#include "korri/kit/oam.h"
+
+namespace systems::effectring {
+
+inline constexpr int64_t kRingSize = 2;
+inline constexpr uint32_t kPriority2 = 2u << 11;
+inline constexpr uint32_t kHFlip = 0x1000;
+
+// The entry the next effect takes; the ring moves on.
+template <class Entry>
+Entry& take(Entry (&entries)[kRingSize], int64_t& next) {
+    Entry& e = entries[next];
+    next = next + 1 >= kRingSize ? 0 : next + 1;
+    return e;
+}
+
+// Moves the live entries by (dx, dy) pixels (the world's wrap).
+template <class Entry>
+void shiftLive(Entry (&entries)[kRingSize], int32_t dx, int32_t dy) {
+    for (Entry& e : entries)
+        if (e.active) {
+            e.x += dx;
+            e.y += dy;
+        }
+}
+
+// A screen window for a sprite's top-left corner (inclusive).
+struct Window {
+    int32_t left, top, right, bottom;
+    bool holds(int32_t x, int32_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// One sprite entry from the top of the table with the screen position in
+// the attribute words' high halves; nothing when the window leaves the
+// corner out or no entry is left.
+inline void put(int32_t x, int32_t y, uint32_t attr0, uint32_t attr1, uint32_t attr2, const Window& w) {
+    if (!w.holds(x, y) || drune::objs::objNum < 1) return;
+    OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
+    e.attr0 = (attr0 & 0xFFFF) | static_cast<uint32_t>(y & 0xFFFF) << 16;
+    e.attr1 = (attr1 & 0xFFFF) | static_cast<uint32_t>(x & 0xFFFF) << 16;
+    e.attr2 = attr2;
+}
+
+// A symmetric picture `width` pixels wide around x (top at y): the left half
+// as drawn, then its mirror image on the right.
+inline void putMirrored(int32_t x, int32_t y, int32_t halfWidth, uint32_t attr0, uint32_t attr1, uint32_t attr2,
+                        const Window& w) {
+    put(x - halfWidth, y, attr0, attr1, attr2, w);
+    put(x, y, attr0, attr1 | kHFlip, attr2, w);
+}
+
+}  // namespace systems::effectring

@@ -1,0 +1,140 @@
+#include "systems/explosions.h"
+
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/modules.h"
+#include "korri/utils.h"
+#include "systems/effectring.h"
+
+namespace systems::explosions {
+
+constinit State state;
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+namespace ring = systems::effectring;
+namespace anims = drune::anims;
+namespace cam = drune::systems::camera;
+namespace rumbler = drune::systems::rumbler;
+
+constexpr ring::Window kWindow = {-32, -64, 319, 179};
+constexpr uint32_t kTall = 0x8000;
+constexpr uint32_t kSize3 = 0xC000;
+
+const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxExplosion]; }
+gfx::PalUsage& palette() { return gfx::palUsages[graphic().paletteId]; }
+int firstTile(const ExplosionEntry& e) { return static_cast<int>(e.attr2 & 0x7FF); }
+
+void end(ExplosionEntry& e) {
+    e.active = 0;
+    tiles::freeObjTiles(firstTile(e));
+}
+
+void keyFrames(ExplosionSys* s, const ExplosionEntry& e) {
+    if (anims::startedEntry(e.anim, 0)) {
+        cam::hitStop(e.freezeFirst);
+        cam::shake(1024, 128);
+        rumbler::setRumble(s->rumble, 128, 25, e.freezeFirst, 0);
+    } else if (anims::startedEntry(e.anim, 1)) {
+        cam::shake(1024, 128);
+        cam::holdFlash(0x63DF, 8);
+        cam::hitStop(e.freezeSecond);
+        rumbler::setRumble(s->rumble, 204, 12, e.freezeSecond, 0);
+    } else if (anims::startedEntry(e.anim, 3)) {
+        cam::shake(1024, 128);
+        cam::endFlash();
+    }
+}
+
+void update(drune::systems::System* base) {
+    auto* s = static_cast<ExplosionSys*>(base);
+    for (ExplosionEntry& e : s->entries) {
+        if (!e.active) continue;
+        keyFrames(s, e);
+        anims::update(e.anim);
+        if (anims::ended(e.anim)) end(e);
+    }
+    s->updatedSinceDraw = 1;
+}
+
+void draw(drune::systems::System* base) {
+    auto* s = static_cast<ExplosionSys*>(base);
+    const drune::types::Vec2i cam = cam::cameraOffset;
+    for (ExplosionEntry& e : s->entries) {
+        if (!e.active) continue;
+        if (anims::frameStarts(e.anim))
+            korri::utils::memcpy32(tiles::objTileMem(firstTile(e)),
+                                   gfx::frameWords(graphic(), anims::frameNumber(anims::currentEntry(e.anim))),
+                                   graphic().frameSize);
+        ring::putMirrored(e.x - cam.x, e.y - cam.y, 32, e.attr0, e.attr1, e.attr2, kWindow);
+    }
+    s->updatedSinceDraw = 0;
+}
+
+void close(drune::systems::System* base) {
+    auto* s = static_cast<ExplosionSys*>(base);
+    gfx::releaseObjPal(&palette());
+    for (ExplosionEntry& e : s->entries)
+        if (e.active) end(e);
+    rumbler::destroyRumble(s->rumble);
+    base->procs = nullptr;
+    if (state.explosionSys == base) state.explosionSys = nullptr;
+}
+
+const char* getName() { return "explosionSys"; }
+
+constexpr drune::systems::SystemProcs explosionSys_Procs = {
+    .draw = draw, .update = update, .close = close, .getName = getName};
+
+}  // namespace
+
+void open() {
+    auto* s = drune::systems::newSystem<ExplosionSys>(&explosionSys_Procs);
+    s->order = 110;
+    gfx::acquireObjPal(&palette(), gfx::paletteColours(graphic()), 16);
+    s->updatedSinceDraw = 0;
+    for (ExplosionEntry& e : s->entries) e.active = 0;
+    s->next = 0;
+    s->rumble = rumbler::createRumble(-1);
+    state.explosionSys = s;
+    drune::systems::addSystem(s);
+}
+
+void createExplosion(drune::types::Vec2i pos, int8_t freezeFirst, int8_t freezeSecond) {
+    ExplosionSys* s = state.explosionSys;
+    if (!s) return;
+    ExplosionEntry& e = ring::take(s->entries, s->next);
+    const int tile = e.active ? firstTile(e) : tiles::allocObjTiles(32, 5);
+    e.active = 1;
+    e.x = pos.x;
+    e.y = pos.y;
+    // Made after the system's update in this frame: frame 0 counts as begun.
+    anims::restart(e.anim, &zudoAnimData[gfx::animExplosion]);
+    if (s->updatedSinceDraw) --e.anim.timer;
+    e.attr0 = kTall;
+    e.attr1 = kSize3;
+    e.freezeFirst = freezeFirst;
+    e.freezeSecond = freezeSecond;
+    e.attr2 = static_cast<uint32_t>(tile) | static_cast<uint32_t>(gfx::palBank(palette())) << 16 | ring::kPriority2;
+}
+
+void explosionWrapX(int32_t dx) {
+    if (state.explosionSys) ring::shiftLive(state.explosionSys->entries, dx, 0);
+}
+
+void explosionWrapY(int32_t dy) {
+    if (state.explosionSys) ring::shiftLive(state.explosionSys->entries, 0, dy);
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(522, systems_explosions, moduleInit)
+WENDLE_MODULE_STATE(systems_explosions, state)
+
+}  // namespace systems::explosions
+
+void openExplosionSys() { systems::explosions::open(); }
