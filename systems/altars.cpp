@@ -402,7 +402,7 @@ void chooseBeamEnabled(Altar& a) {
 void chooseAnim(Altar& a, bool current) {
     const uint8_t bits = pathBitsNow();
     const bool used = a.kind >= 3 || (bits >> a.kind & 1);
-    uint16_t anim = gfx::animEmblemLocked;
+    uint16_t anim = gfx::animEmblemIdle;
     if (used) {
         const bool locked = bits != planetNow().altarPaths;
         const bool interesting = savedata::pathIsInteresting(planet(), a.kind);

@@ -1365,7 +1365,7 @@ EMBLEM_SIGNS = {
     "gun": ["...RRRRRRRr.", "..rRrrrrrrrr", "..rrrrrrrrK.", "..rrKK......", "..rrK.......", "............"],
     "shield": ["...bbbbbbb..", "...bBBBBBb..", "...bBbbbbb..", "....bbbbb...", ".....bbb....", "......b....."],
     "jetpack": ["...gG..gG...", "...gggggg...", "...gg..gg...", "...gg..gg...", "...Y....Y...", "............"],
-    "locked": [".....SS.....", "....S..S....", "...SSSSSS...", "...SSmmSS...", "...SSSSSS...", "............"],
+    "idle": ["............", ".....SS.....", "....SmmS....", "....SmmS....", ".....SS.....", "............"],
 }
 
 
@@ -1399,10 +1399,10 @@ def altar_graphics():
         frames += [(sign, emblem(sign)), (sign + " glow", emblem(sign, glow=True))]
     for sign in ("gun", "shield", "jetpack"):
         frames += [(sign + " calling", emblem(sign, border="Y", glow=True)), (sign + " calling dim", emblem(sign, border="y"))]
-    frames.append(("locked", emblem("locked", border="s")))
+    frames.append(("idle", emblem("idle", border="s")))
     write("altar_emblem.gfx", 190, EMBLEM, frames,
           "Altar emblems (16 x 8): gun, shield and jetpack, each at rest and glowing (0-5);\n"
-          "the same calling back in gold (6-11); the dimmed emblem of a locked path (12).")
+          "the same calling back in gold (6-11); the dimmed emblem of an altar at rest (12).")
     anim(642, "loop", [(0, 40), (1, 20)])
     anim(643, "loop", [(2, 40), (3, 20)])
     anim(644, "loop", [(4, 40), (5, 20)])
