@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "actors/altars/altarexit.h"
+#include "actors/shard/shard.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
@@ -20,6 +21,8 @@
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
 #include "game_test.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "output/scenes/levelscenes.h"
 #include "pickup_level.h"
 #include "systems/player.h"
@@ -164,23 +167,27 @@ TEST_F(Altars, TheLastPathOpensEveryGateWithItsToastOnce) {
     EXPECT_EQ(toasts::toastQueue.count, 1);
 }
 
-TEST_F(Altars, OnTheTempleBeamsShowOnlyWhileAnAbilityIsTaken) {
-    // Level 43 lies on planet 7, whose paths never lock.
-    TestLevel level(43, {entity(100, kFloor - 14, 0), entity(300, kFloor, kGunAltar, kFacesRight),
-                         entity(600, kFloor, kShieldAltar, kFacesRight)});
-    ASSERT_TRUE(planets::planetOf(7).freeAltarPaths);
-    sav.altarPathBits[7] = 0b011;
-    standAt(340);
-    level.open(300, 300, true);
-    EXPECT_TRUE(beamCells(300, 0));
-    EXPECT_TRUE(beamCells(600, 0));
-    walk(340, 270);
-    ASSERT_TRUE(al::itemTaken);
-    EXPECT_TRUE(beamCells(600, 1));
-    al::exitAltar(nullptr);
-    EXPECT_TRUE(beamCells(300, 0));
-    EXPECT_TRUE(beamCells(600, 0));
-    EXPECT_EQ(toasts::toastQueue.count, 0);  // no gates to open here
+TEST_F(Altars, OnPlanetsWithFreePathsBeamsShowOnlyWhileAnAbilityIsTaken) {
+    // Levels 43, 15 and 12 lie on planets 7, 11 and 12, whose paths never lock.
+    for (auto [levelId, planet] : {std::pair{43, 7}, std::pair{15, 11}, std::pair{12, 12}}) {
+        SCOPED_TRACE(levelId);
+        restartModules();
+        TestLevel level(levelId, {entity(100, kFloor - 14, 0), entity(300, kFloor, kGunAltar, kFacesRight),
+                                  entity(600, kFloor, kShieldAltar, kFacesRight)});
+        ASSERT_TRUE(planets::planetOf(planet).freeAltarPaths);
+        sav.altarPathBits[planet] = 0b010;  // the shield's path used: it would lock elsewhere
+        standAt(340);
+        level.open(300, 300, true);
+        EXPECT_TRUE(beamCells(300, 0));
+        EXPECT_TRUE(beamCells(600, 0));
+        walk(340, 270);
+        ASSERT_TRUE(al::itemTaken);
+        EXPECT_TRUE(beamCells(600, 1));
+        al::exitAltar(nullptr);
+        EXPECT_TRUE(beamCells(300, 0));
+        EXPECT_TRUE(beamCells(600, 0));
+        EXPECT_EQ(toasts::toastQueue.count, 0);  // no gates to open here
+    }
 }
 
 TEST_F(Altars, AWildcardShufflesEveryEighthFrameAndNeverToALockedKind) {
@@ -322,6 +329,49 @@ TEST_F(Altars, DyingWithAnAbilityTakenRespawnsAtTheAltarWithItBack) {
     EXPECT_TRUE(beamCells(600, 0));
     // It stands in the altar it passed, which may be left either way again.
     EXPECT_EQ(al::current(), &al::state.altars[0]);
+}
+
+}  // namespace
+
+namespace {
+
+int usedTiles() {
+    int n = 0;
+    for (uint8_t mark : korri::kit::obj_tile_manager::objTiles) n += mark != korri::kit::obj_tile_manager::tileFree;
+    return n;
+}
+int paletteUsers() {
+    int n = 0;
+    for (korri::graphics::PalUsage u : korri::graphics::palUsages) n += korri::graphics::palUsers(u);
+    return n;
+}
+
+TEST_F(Altars, SuspendResumeAndCloseGiveBackEveryTileAndPalette) {
+    // Beams, emblems, the counter's tiles, a big shard and a flashing shard.
+    Croxco level;
+    level.entities.push_back(entity(400, kFloor - 20, 214));
+    level.entities.push_back(entity(420, kFloor - 20, 38, 124));
+    level.level.spawns = level.entities.data();
+    level.level.spawnCount = static_cast<int64_t>(level.entities.size());
+    standAt(340);
+    const int tilesBefore = usedTiles(), palettesBefore = paletteUsers();
+    level.open(300, 300, true);
+    walk(340, 270);
+    ASSERT_TRUE(al::itemTaken);
+    ASSERT_GT(al::state.beamCount, 0);
+    for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        if (a->impl) actors::shard::flashWhite(a);
+    const int tilesOpen = usedTiles(), palettesOpen = paletteUsers();
+    drune::systems::suspendSystems();
+    drune::systems::resumeSystems();
+    EXPECT_EQ(usedTiles(), tilesOpen);
+    EXPECT_EQ(paletteUsers(), palettesOpen);
+    frame();
+    drune::systems::closeLocalSystems();
+    EXPECT_EQ(usedTiles(), tilesBefore);
+    EXPECT_EQ(paletteUsers(), palettesBefore);
+    EXPECT_EQ(al::state.count, 0);
+    EXPECT_TRUE(al::itemTaken);  // survives the level's close
 }
 
 }  // namespace
