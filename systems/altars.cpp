@@ -71,7 +71,7 @@ uint8_t pathBitsNow() {
     const int p = planet();
     return p >= 0 && p < kSavedPlanets ? savedata::sav.altarPathBits[p] : 0;
 }
-const planets::PlanetData& planetNow() { return planets::planetOf(planet()); }
+const planets::PlanetRecord& planetNow() { return planets::planetOf(planet()); }
 
 // Kind of altar whose path an ability set took: set 1 the gun, 2 the jetpack, 3 the shield.
 int kindOfAbilitySet(uint8_t set) {

@@ -71,7 +71,7 @@ constexpr int32_t kBigShardRate = 341;
 bool existsInAbilitySet(uint32_t param) { return (param >> (2 + player_getState())) & 1; }
 
 bool guardAllows(const SpawnInfo* info) {
-    return !info->spawnProc || info->procAs<systems::levels::SpawnGuard>()(info);
+    return !info->spawnProc || info->procAs<systems::levels::SpawnGuard>()();
 }
 
 int64_t bobOf(int64_t phase) { return sin_lut[((theta + static_cast<uint64_t>(phase)) >> 7) & 511] >> 10; }

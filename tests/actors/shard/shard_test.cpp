@@ -59,8 +59,8 @@ protected:
 
 // ---------------------------------------------------------------- spawning
 
-bool guardNo(const systems::levels::SpawnInfo*) { return false; }
-bool guardYes(const systems::levels::SpawnInfo*) { return true; }
+bool guardNo() { return false; }
+bool guardYes() { return true; }
 
 TEST_F(Shards, LevelShardsSpawnInTheAbilitySetsTheirEntityLists) {
     const auto no = reinterpret_cast<systems::levels::EntityProc>(&guardNo);
