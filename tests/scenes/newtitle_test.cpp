@@ -696,3 +696,64 @@ TEST(TitleTexts, FitWhereTheyAreDrawnInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace title_test;
+namespace nt = scenes::newtitle;
+
+// The options list's optional rows: CREDITS with the credits unlocked, DEBUG
+// after the debug sequence; the scroll reaches the last six rows.
+TEST_F(Title, OptionalRowsOfTheOptions) {
+    struct Case {
+        bool credits;
+        bool debug;
+        int64_t rows;
+        int licensesRow;
+    };
+    const Case cases[] = {{false, false, 10, 9}, {true, false, 11, 10}, {false, true, 11, 9}, {true, true, 12, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.credits << c.debug);
+        restartModules();
+        bootTitle();
+        savedata::opts.creditsUnlocked[0] = c.credits;
+        toMenu();
+        title().debugUnlocked = c.debug;
+        press(kDown);
+        press(kConfirm);
+        ASSERT_TRUE(stepUntil(nt::tsOptions));
+        const nt::TitleMenu& m = title().menu;
+        EXPECT_EQ(m.count, c.rows);
+        EXPECT_EQ(m.maxScroll, c.rows - 6);
+        EXPECT_EQ(m.items[c.licensesRow].textId, txtOptLegal);
+        if (c.credits) {
+            EXPECT_EQ(m.items[9].textId, txtOptCredits);
+        }
+    }
+}
+
+// CONTROLS: the options fade out, the controls popup comes up with the stat
+// box beside it; once it has slid out the options come back.
+TEST_F(Title, ControlsFromTheOptionsAndBack) {
+    bootTitle();
+    toMenu();
+    press(kDown);
+    press(kConfirm);
+    ASSERT_TRUE(stepUntil(nt::tsOptions));
+    for (int i = 0; i < 3; ++i) press(kDown);
+    ASSERT_EQ(title().menu.items[title().menu.selected].textId, txtOptControls);
+    press(kConfirm);
+    EXPECT_TRUE(title().controlsFromOptions);
+    ASSERT_TRUE(stepUntil(nt::tsControls, 60));
+    EXPECT_EQ(systems::overlay::state.currentOverlay, systems::overlay::okControlsPopup);
+    EXPECT_EQ(scenes::pda::widget_statbox::curStatbox, &title().statbox);
+    steps(30);
+    EXPECT_EQ(title().statbox.targetY, scenes::pda::widget_statbox::kShowY);
+    press(kCancel);  // leaves the popup
+    ASSERT_TRUE(stepUntil(nt::tsOptions, 200));
+    EXPECT_FALSE(title().controlsFromOptions);
+    EXPECT_EQ(title().statbox.targetY, scenes::pda::widget_statbox::kHideY);
+    EXPECT_EQ(title().menu.count, 10);
+}
+
+}  // namespace
