@@ -11,6 +11,7 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay_links.h"
@@ -37,6 +38,8 @@ void openKind(uint8_t kind) {
         dialogue::open();
     else if (kind == okControlsPopup)
         controlspopup::open(0);
+    else if (kind == okMpPausePopup)
+        mppausepopup::open();
     else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
@@ -48,6 +51,8 @@ void closeKind(uint8_t kind) {
         controlspopup::close();
     else if (kind == okPausePopup)
         pausepopup::close();
+    else if (kind == okMpPausePopup)
+        mppausepopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -59,6 +64,8 @@ void updateKind(uint8_t kind) {
         controlspopup::update();
     else if (kind == okPausePopup)
         pausepopup::update();
+    else if (kind == okMpPausePopup)
+        mppausepopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -99,7 +106,7 @@ void readPauseKey() {
     if (links::isMultiplayerMode()) {
         pauseWithMusicDown();
         setOverlayImpl(okMpPausePopup);
-        popups::show(okMpPausePopup, request[1] && !request[0] ? 1 : 0, 0, nullptr);
+        mppausepopup::show(request[1] && !request[0] ? 1 : 0);
         links::hideCounter();
     } else if (missionMode()) {
         pauseWithMusicDown();
@@ -122,6 +129,8 @@ void sysDraw(sys::System*) {
         controlspopup::draw();
     else if (state.currentOverlay == okPausePopup)
         pausepopup::draw();
+    else if (state.currentOverlay == okMpPausePopup)
+        mppausepopup::draw();
 }
 
 void sysUpdate(sys::System*) {

@@ -27,6 +27,7 @@ struct Statbox {
     int32_t targetX, targetY;      // 24.8
     int64_t hintKey;               // game key whose binding is hinted, -1 none
     int64_t hintPlayer;
+    bool operator==(const Statbox&) const = default;
 };
 
 inline constexpr int32_t kShowX = 223 * 256, kShowY = 145 * 256;

@@ -18,15 +18,6 @@ bool hit(int player, uint32_t keys) {
 }
 constexpr uint32_t bit(gameinput::GameKey k) { return 1u << k; }
 
-// The two-player pause popup ends its own pause: one unpause and the music
-// back up.
-void endPause(Popup& p) {
-    p.shown = false;
-    ++p.ends;
-    drune::systems::unpause();
-    drune::audio::setMusicFade(5, 256);
-}
-
 }  // namespace
 
 void open(uint8_t kind) {
@@ -38,10 +29,6 @@ void close(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
     if (!p.shown) return;
-    if (kind == okMpPausePopup) {
-        endPause(p);
-        return;
-    }
     finish(kind);
 }
 
@@ -50,11 +37,6 @@ void update(uint8_t kind) {
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     switch (kind) {
-        case okMpPausePopup:
-            if (drune::systems::pauseVal > 0 &&
-                hit(static_cast<int>(p.value), bit(gameinput::gkPause) | bit(gameinput::gkAbort) | bit(gameinput::gkCancel)))
-                endPause(p);
-            return;
         case okNavPanel:
             return;  // the world map takes it down
         default:

@@ -1,9 +1,9 @@
 // The popups the overlay system switches to, as stand-ins until their own
 // modules land: each kind keeps whether it is up, what it was asked to show
 // and its completion. A stand-in draws nothing; it ends when the player
-// presses confirm or cancel (the two-player pause popup: its resume keys), or
-// when it is closed, and then runs its completion once. The controls popup
-// and the missions' pause popup are modules of their own.
+// presses confirm or cancel, or when it is closed, and then runs its
+// completion once. The controls popup and the two pause popups are modules
+// of their own.
 #pragma once
 
 #include <cstdint>

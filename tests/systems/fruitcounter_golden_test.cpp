@@ -36,10 +36,13 @@ TEST(FruitCounterGolden, PausedCounterInEnglishAndArabic) {
     }
 }
 
-// Whether the counter shows: anything but the backdrop in the top rows,
-// where it slides (the pause sign sits in the bottom right corner).
+// Whether the counter shows: anything but the backdrop in the top left
+// corner, where its apple slides (the pause sign sits in the bottom right
+// corner, the two-player pause's window from x 32 on).
 bool counterShown(const harness::Picture& p) {
-    const std::set<uint32_t> colours(p.pixels.begin(), p.pixels.begin() + 24 * p.width);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) colours.insert(p.at(x, y));
     return colours.size() > 1;
 }
 

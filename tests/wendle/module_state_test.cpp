@@ -21,9 +21,11 @@
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
 #include "scenes/pda/app_settings.h"
+#include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
+#include "actors/bullet.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -41,6 +43,9 @@
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/pausepopup.h"
+#include "systems/player/scripted.h"
+#include "actors/door.h"
+#include "actors/prop_links.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -108,6 +113,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDebrisSys();
     systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
     openGunFxSys();
+    openBulletSys();
     openBarkfxSys(0, 1);
     openConfettiSys(1);
     openSpriteGlitcherSys();
@@ -133,6 +139,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
     scenes::pda::app_settings::state.cursorIndex = 2;
+    systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
@@ -140,6 +147,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
+    systems::player::runLeft();
+    actors::prop::links::mpRunRight(1);
+    actors::door::refreshDoors();
+    actors::door::targetDoorDest = 281;
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();

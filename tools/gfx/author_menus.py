@@ -19,7 +19,8 @@ ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 # ---------------------------------------------------------------- ids
 
 WINDOW_PALETTE_ID = 270      # background bank 13 of both windows
-THUMB_PALETTE_ID = 272       # the scroll thumb
+# The scroll thumb is drawn in the stat box's colours (palette statbox), which
+# the stat box takes through the thumb's graphic.
 # The key-bind arrow and the waiting plate share the 7 colours of the menus'
 # arrow (palette menu_arrow, drawn by author_video_art.py), as does the
 # "PRESS" label on the plate: ink 1 (K, dark) over shadow 2 (a, light).
@@ -122,25 +123,6 @@ WINDOW_COLOURS = [
     ("d", "#262f58"),   # 13 row plate dark edge
     ("e", "#10162c"),   # 14 well floor
     ("a", "#8cc0f0"),   # 15 pictograms
-]
-
-THUMB_COLOURS = [
-    (".", "#000000"),   # 0 clear
-    ("o", "#0a0e1e"),   # 1 outline
-    ("l", "#e8f0ff"),   # 2 light
-    ("m", "#a8b8e8"),   # 3 body
-    ("d", "#6070b0"),   # 4 shade
-    ("g", "#3a4878"),   # 5 grip lines
-    ("6", "#f8d870"),   # 6..15 spare tones of the menus
-    ("7", "#40200c"),
-    ("8", "#8a4a2c"),
-    ("9", "#c87c50"),
-    ("A", "#323e6a"),
-    ("B", "#1a2244"),
-    ("C", "#7c8cc8"),
-    ("D", "#f8f0d8"),
-    ("E", "#141a30"),
-    ("F", "#8cc0f0"),
 ]
 
 # ---------------------------------------------------------------- windows
@@ -295,21 +277,22 @@ def write_sprite(name, gid, size, palette, frames, comment):
 
 
 def scroll_thumb():
-    return [".oooooo.",
-            "ollllllo",
-            "olmmmmdo",
-            "olmmmmdo",
-            "olmmmmdo",
-            "olggggdo",
-            "olmmmmdo",
-            "olggggdo",
-            "olmmmmdo",
-            "olggggdo",
-            "olmmmmdo",
-            "olmmmmdo",
-            "olmmmmdo",
-            "oddddddo",
-            ".oooooo.",
+    # Statbox colours: K outline, w light, h body, r shade, P grip lines.
+    return [".KKKKKK.",
+            "KwwwwwwK",
+            "KwhhhhrK",
+            "KwhhhhrK",
+            "KwhhhhrK",
+            "KwPPPPrK",
+            "KwhhhhrK",
+            "KwPPPPrK",
+            "KwhhhhrK",
+            "KwPPPPrK",
+            "KwhhhhrK",
+            "KwhhhhrK",
+            "KwhhhhrK",
+            "KrrrrrrK",
+            ".KKKKKK.",
             "........"]
 
 
@@ -364,7 +347,7 @@ def pause_sign(frame):
     return c.rows()
 
 
-OWN_FILES = ["palettes/menu_window.pal", "palettes/menu_scroll.pal"] + \
+OWN_FILES = ["palettes/menu_window.pal"] + \
     [f"backgrounds/{n}.bg" for n, _, _ in CONTROLS_LAYOUTS] + ["backgrounds/settings_popup.bg"] + \
     ["sprites/menu_scroll_thumb.gfx", "sprites/keybind_arrow.gfx", "sprites/keybind_plate.gfx",
      "sprites/pause_sign.gfx"]
@@ -374,12 +357,10 @@ def main():
     write_palette(ROOT / "palettes" / "menu_window.pal", WINDOW_PALETTE_ID, "palMenuWindow",
                   "The controls and settings windows (background bank 13; the row and heading inks live here).",
                   WINDOW_COLOURS)
-    write_palette(ROOT / "palettes" / "menu_scroll.pal", THUMB_PALETTE_ID, "palMenuScrollThumb",
-                  "The menus' scroll thumb.", THUMB_COLOURS)
     for (name, comment, rows), bid in zip(CONTROLS_LAYOUTS, CONTROLS_IDS):
         write_background(name, bid, comment, controls_window(rows))
     write_background("settings_popup", SETTINGS_ID, "The settings window: six option rows.", settings_window())
-    write_sprite("menu_scroll_thumb", THUMB_GFX, "8x16", "menu_scroll", [("thumb", scroll_thumb())],
+    write_sprite("menu_scroll_thumb", THUMB_GFX, "8x16", "statbox", [("thumb", scroll_thumb())],
                  "The scroll thumb of the controls and settings windows.")
     write_sprite("keybind_arrow", KEYBIND_ARROW_GFX, "16x8", "menu_arrow", [("arrow", keybind_arrow())],
                  "The arrow before the icons of the highlighted key row.")

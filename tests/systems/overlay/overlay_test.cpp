@@ -12,6 +12,10 @@
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/pausepopup.h"
+#include "systems/overlay/mppausepopup.h"
+#include "scenes/pda/app_settings.h"
+#include "scenes/pda/pdacommon.h"
+#include "scenes/pda/widget_statbox.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "drune/systems/fader.h"
@@ -229,6 +233,7 @@ TEST_F(PauseKey, InStoryPlayFadesIntoTheHandheldMenu) {
 }
 
 TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
+    namespace mp = ov::mppausepopup;
     struct Case {
         uint32_t keys0, keys1;
         bool abort1;
@@ -249,29 +254,77 @@ TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
         press(1, c.keys1);
         if (c.abort1) pressAbortKey(1);
         frame();
-        const auto& p = popups::state.popups[ov::okMpPausePopup];
         EXPECT_EQ(ov::state.currentOverlay, ov::okMpPausePopup);
-        EXPECT_TRUE(p.shown);
-        EXPECT_EQ(p.value, c.player);
+        EXPECT_TRUE(mp::pausePopupShown);
+        EXPECT_EQ(scenes::pda::app_settings::settingsAppPlayerId, c.player);
+        ASSERT_NE(scenes::pda::app_settings::vars, nullptr);
         EXPECT_EQ(pauseCount(), 1);
         EXPECT_EQ(effectsStarted(), std::vector<int>{107});
         EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
+        EXPECT_EQ(sys::fader::fadeTarget, 153) << "the level darkened";
         EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
         EXPECT_EQ(sys::transition::transitionSys, nullptr);
     }
-    // The popup ends its own pause; a later request shows it again, same kind.
     releaseAll();
-    press(0, 1u << gameinput::gkCancel);
     frame();
-    EXPECT_FALSE(popups::state.popups[ov::okMpPausePopup].shown);
+    // Pausing again after a resume shows it afresh through the same kind.
+    press(0, 1u << gameinput::gkCancel);
+    for (int i = 0; i < 30 && mp::pausePopupShown; ++i) {
+        frame();
+        releaseAll();
+    }
+    EXPECT_FALSE(mp::pausePopupShown);
     EXPECT_EQ(pauseCount(), 0);
-    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
-    releaseAll();
     frame();
     press(1, 1u << gameinput::gkPause);
     frame();
-    EXPECT_TRUE(popups::state.popups[ov::okMpPausePopup].shown);
-    EXPECT_EQ(popups::state.popups[ov::okMpPausePopup].opens, 1);
+    EXPECT_TRUE(mp::pausePopupShown);
+    EXPECT_EQ(ov::state.currentOverlay, ov::okMpPausePopup);
+    EXPECT_EQ(scenes::pda::app_settings::settingsAppPlayerId, 1);
+}
+
+TEST_F(PauseKey, TheTwoPlayerPauseAnswersOnlyWhoPausedAndResumesOnceTheAppIsOut) {
+    namespace mp = ov::mppausepopup;
+    namespace common = scenes::pda::pdacommon;
+    systems::world::state.mpMode = true;
+    press(1, 1u << gameinput::gkPause);
+    frame();
+    ASSERT_TRUE(mp::pausePopupShown);
+    releaseAll();
+    for (int i = 0; i < 40; ++i) frame();  // the window and the stat box in place
+    EXPECT_EQ(mp::state.statbox.y, scenes::pda::widget_statbox::kShowY);
+    // Player one's keys and a locked handheld change nothing.
+    for (uint32_t k : {gameinput::gkPause, gameinput::gkAbort, gameinput::gkCancel}) {
+        press(0, 1u << k);
+        frame();
+        releaseAll();
+        frame();
+    }
+    common::setInputLocked();
+    press(1, 1u << gameinput::gkCancel);
+    frame();
+    releaseAll();
+    EXPECT_FALSE(mp::isClosingApp);
+    common::clearInputLocked();
+    // Player two's key closes it: the window leaves, play waits for it.
+    press(1, 1u << gameinput::gkAbort);
+    frame();
+    releaseAll();
+    EXPECT_TRUE(mp::isClosingApp);
+    EXPECT_EQ(drune::audio::musicFadeTarget(), 256);
+    int frames = 0;
+    while (mp::pausePopupShown && frames < 40) {
+        EXPECT_EQ(pauseCount(), 1) << "still paused while the window slides out";
+        frame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_FALSE(mp::pausePopupShown);
+    EXPECT_EQ(pauseCount(), 0);
+    EXPECT_EQ(sys::fader::fadeTarget, 0) << "the darkening lifted";
+    EXPECT_EQ(scenes::pda::app_settings::vars, nullptr);
+    EXPECT_EQ(scenes::pda::widget_statbox::curStatbox, nullptr);
+    EXPECT_EQ(sys::fader::fadeExclusions & (uint64_t{3} << 13), 0u);
 }
 
 TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {

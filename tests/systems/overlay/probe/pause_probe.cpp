@@ -1,0 +1,111 @@
+// A game module of one stand-in level for pictures of the pause popups: the
+// probes' landscape with the overlay, fader, button and sprite systems as a
+// level opens them, frames run as the game's with the real vertical-blank
+// handler (so the mission pause's grey copier shows). The handheld keys held
+// at the first frame choose: A the second character's missions (else a
+// two-player level), R Arabic. Start is player one's pause key, Select
+// player two's, B player one's cancel key.
+//
+// Words the harness reads: I/O 0x300 the current overlay kind, 0x302 1 while
+// the mission pause shows, 0x304 1 while the two-player pause shows, 0x306
+// the pause count for the next frame, 0x308 the settings app's state, 0x30A 1 while
+// the grey palette copier is installed.
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+#include "drune/audio.h"
+#include "drune/scenes.h"
+#include "drune/systems.h"
+#include "drune/systems/fader.h"
+#include "gameinput.h"
+#include "korri/input.h"
+#include "korri/irq.h"
+#include "korri/platform.h"
+#include "korri/utils.h"
+#include "main.h"
+#include "savedata.h"
+#include "scenes/pda/app_settings.h"
+#include "systems/delaydraw.h"
+#include "systems/overlay.h"
+#include "systems/overlay/mppausepopup.h"
+#include "systems/overlay/pausepopup.h"
+#include "systems/uibuttons.h"
+#include "systems/world.h"
+#include "tests/systems/overlay/probe/landscape.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+namespace ov = systems::overlay;
+bool gStarted = false;
+
+void levelShow() {
+    openDelayDrawSys();
+    openUibuttonsSys();
+    openFaderSys();
+    drune::systems::fader::setFade(0);
+    openOverlaySys();
+    probe::drawLandscape();
+    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
+}
+void nothing() {}
+constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = nothing, .draw = nothing};
+
+void start(uint16_t held) {
+    savedata::reset(false);
+    if (held & hw::keyR) setLanguage(6);
+    if (held & hw::keyA) {
+        savedata::sav.modeFlags = 1;
+        for (unsigned kind : {38u, 41u, 45u}) savedata::setBit(savedata::sav.pickupHave, kind);
+    } else {
+        systems::world::state.mpMode = true;
+    }
+    drune::scenes::setScene(&kLevel);
+    gStarted = true;
+}
+
+void publish() {
+    hw::SharedHardwareBlock* mem = korriMem();
+    mem->reg16(0x300) = ov::state.currentOverlay;
+    mem->reg16(0x302) = ov::pausepopup::pausePopupShown;
+    mem->reg16(0x304) = ov::mppausepopup::pausePopupShown;
+    mem->reg16(0x306) = static_cast<uint16_t>(drune::systems::nextPauseVal);
+    namespace settings = scenes::pda::app_settings;
+    mem->reg16(0x308) = settings::vars ? settings::vars->appState : 0;
+    mem->reg16(0x30A) = customPaletteCopier == &drune::systems::fader::flushPalsGreyscale;
+}
+
+}  // namespace
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    korriSetMem(block);
+    wendle::runModuleInitialisers();
+    savedata::resetOptions();
+    drune::audio::initAudio();
+    korri::irq::enable(korri::irq::iiVBlank);
+    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    if (!gStarted) start(held);
+    korri::utils::prngStep();
+    korri::input::readKeys();
+    korri::input::updateRepeater();
+    gameinput::updateGameInput();
+    gameinput::PlayerControls& one = gameinput::controls[0];
+    gameinput::PlayerControls& two = gameinput::controls[1];
+    one.keysNow = (held & hw::keyStart ? 1u << gameinput::gkPause : 0) |
+                  (held & hw::keyB ? 1u << gameinput::gkCancel : 0);
+    two.keysNow = held & hw::keySelect ? 1u << gameinput::gkPause : 0;
+    drune::scenes::updateScene();
+    drune::audio::updateAudio();
+    drune::scenes::canRedrawScene = true;
+    drune::audio::clearInactiveSoundInstances();
+    publish();
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
