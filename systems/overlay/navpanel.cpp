@@ -21,6 +21,7 @@
 #include "korri/posprintf.h"
 #include "korri/tte/writer.h"
 #include "locations.h"
+#include "planets.h"
 #include "savedata.h"
 #include "systems/overlay/navpanel_links.h"
 #include "systems/overlay/overlaycommon.h"
@@ -54,6 +55,8 @@ constexpr int kBadgeX = 48, kBadgeY = 134;
 constexpr int kHubBadgeY = 126;
 constexpr uint16_t kEmblemGraphic = 190, kNoEmblemGraphic = 193, kBadgeGraphic = 662, kHubGraphic = 192;
 constexpr uint16_t kNoEmblemAnim = 641, kStillAnim = 700;
+constexpr uint16_t kEmblemAnims[3] = {korri::graphics::animEmblemGun, korri::graphics::animEmblemShield,
+                                      korri::graphics::animEmblemJetpack};
 constexpr int kRudodir = 44, kJunkPlanet = 3;
 
 // The sprites the panel holds (counted references, outside the state).
@@ -171,7 +174,7 @@ void writeName(uint8_t language) {
 void build() {
     const uint8_t language = getLanguage();
     const int planet = locations::getPlanet(state.selectedLoc);
-    const uint8_t mask = links::altarPathMask(planet);
+    const uint8_t mask = planets::planetOf(planet).altarPaths;
     const int paths = std::popcount(mask);
     state.variant = variantOf(planet);
     loadStrip();
@@ -185,7 +188,7 @@ void build() {
         state.emblemGraphics[k] = 0;
         state.badges[k] = false;
         if (used >> p & 1) {
-            gSprites.emblems[k] = sprites::newSprite(kEmblemGraphic, {}, links::emblemAnim(p), 0);
+            gSprites.emblems[k] = sprites::newSprite(kEmblemGraphic, {}, kEmblemAnims[p], 0);
             state.emblemGraphics[k] = kEmblemGraphic;
             if (savedata::pathIsInteresting(planet, p) && used == mask) {
                 gSprites.badges[k] = sprites::newSprite(kBadgeGraphic, {}, kStillAnim, 0);
@@ -223,13 +226,13 @@ void slide() {
 }  // namespace
 
 uint8_t variantOf(int planet) {
-    return static_cast<uint8_t>(2 * std::popcount(links::altarPathMask(planet)) +
-                                (links::planetFriends(planet).empty() ? 0 : 1));
+    const planets::PlanetRecord& p = planets::planetOf(planet);
+    return static_cast<uint8_t>(2 * std::popcount(p.altarPaths) + (p.friends.empty() ? 0 : 1));
 }
 
 FriendCount friendCount(int planet) {
     FriendCount c{0, 0};
-    for (uint8_t id : links::planetFriends(planet)) {
+    for (uint8_t id : planets::planetOf(planet).friends) {
         ++c.total;
         c.found += hasFriend(id);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "actors/shard/shard.h"
 #include "drune/audio/songs.h"
 #include "drune/fonts.h"
 #include "drune/objs.h"
@@ -61,6 +62,8 @@ TEST_P(TakeOff, EventsFallOnTheirFrames) {
     bootTitle();
     savedata::opts.flashing = flashing;
     toMenu();
+    actors::shard::state.currentPlanet = 5;  // shards remembered of an earlier game
+    actors::shard::state.firstShardIndexes[3] = 0;
     press(kConfirm);  // NEW GAME on the empty first file
     ASSERT_TRUE(stepUntil(nt::tsTakeoffSequence));
     step();
@@ -107,7 +110,9 @@ TEST_P(TakeOff, EventsFallOnTheirFrames) {
     // Black, then the new game's first scene.
     for (int i = 0; i < 80 && drune::scenes::currentScene == &nt::NewTitle; ++i) step();
     EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::Cutscene_IE_No_Problems);
-    EXPECT_EQ(scenes::links::standin::state.forgetShardsCalls, 1);
+    // The shard memory is forgotten.
+    EXPECT_EQ(actors::shard::state.currentPlanet, 0);
+    EXPECT_EQ(actors::shard::state.firstShardIndexes[3], actors::shard::kUnnumbered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flashing, TakeOff, testing::Values(TakeoffCase{true}, TakeoffCase{false}),
@@ -688,6 +693,67 @@ TEST(TitleTexts, FitWhereTheyAreDrawnInEveryLanguage) {
         EXPECT_LE(width(SmallFont, missions), 100) << missions;
         EXPECT_LE(width(DialogueFont, text(txtOptLangName)), 234) << text(txtOptLangName);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace title_test;
+namespace nt = scenes::newtitle;
+
+// The options list's optional rows: CREDITS with the credits unlocked, DEBUG
+// after the debug sequence; the scroll reaches the last six rows.
+TEST_F(Title, OptionalRowsOfTheOptions) {
+    struct Case {
+        bool credits;
+        bool debug;
+        int64_t rows;
+        int licensesRow;
+    };
+    const Case cases[] = {{false, false, 10, 9}, {true, false, 11, 10}, {false, true, 11, 9}, {true, true, 12, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.credits << c.debug);
+        restartModules();
+        bootTitle();
+        savedata::opts.creditsUnlocked[0] = c.credits;
+        toMenu();
+        title().debugUnlocked = c.debug;
+        press(kDown);
+        press(kConfirm);
+        ASSERT_TRUE(stepUntil(nt::tsOptions));
+        const nt::TitleMenu& m = title().menu;
+        EXPECT_EQ(m.count, c.rows);
+        EXPECT_EQ(m.maxScroll, c.rows - 6);
+        EXPECT_EQ(m.items[c.licensesRow].textId, txtOptLegal);
+        if (c.credits) {
+            EXPECT_EQ(m.items[9].textId, txtOptCredits);
+        }
+    }
+}
+
+// CONTROLS: the options fade out, the controls popup comes up with the stat
+// box beside it; once it has slid out the options come back.
+TEST_F(Title, ControlsFromTheOptionsAndBack) {
+    bootTitle();
+    toMenu();
+    press(kDown);
+    press(kConfirm);
+    ASSERT_TRUE(stepUntil(nt::tsOptions));
+    for (int i = 0; i < 3; ++i) press(kDown);
+    ASSERT_EQ(title().menu.items[title().menu.selected].textId, txtOptControls);
+    press(kConfirm);
+    EXPECT_TRUE(title().controlsFromOptions);
+    ASSERT_TRUE(stepUntil(nt::tsControls, 60));
+    EXPECT_EQ(systems::overlay::state.currentOverlay, systems::overlay::okControlsPopup);
+    EXPECT_EQ(scenes::pda::widget_statbox::curStatbox, &title().statbox);
+    steps(30);
+    EXPECT_EQ(title().statbox.targetY, scenes::pda::widget_statbox::kShowY);
+    press(kCancel);  // leaves the popup
+    ASSERT_TRUE(stepUntil(nt::tsOptions, 200));
+    EXPECT_FALSE(title().controlsFromOptions);
+    EXPECT_EQ(title().statbox.targetY, scenes::pda::widget_statbox::kHideY);
+    EXPECT_EQ(title().menu.count, 10);
 }
 
 }  // namespace

@@ -570,11 +570,13 @@ def card():
     # The selected tab: the left end and the body; the scene draws it again
     # mirrored 9 pixels to the right, which gives the right end.
     tab = Grid(64, 32)
-    for y in range(0, 16):
+    # 18 rows: from 3 above the card's line down over its top edge, so the
+    # title on it (rows 7-18) stands on the tab.
+    for y in range(0, 18):
         slope = max(0, 5 - y) if y < 5 else 0
         for x in range(slope, 64):
             tab.set(x, y, "2")
-    for y in range(0, 16):
+    for y in range(0, 18):
         for x in range(64):
             if tab.get(x, y) != "2":
                 continue
@@ -582,7 +584,7 @@ def card():
                 tab.set(x, y, "o")
             elif y == 1 or tab.get(x - 1, y) == "o" and y < 8:
                 tab.set(x, y, "3")
-            elif y >= 13:
+            elif y >= 15:
                 tab.set(x, y, "1")
     graphic_file("title_tab", TAB_GFX, (64, 32), "title_card", "The selected tab of the save card (its left end).",
                  [("tab", tab.rows())])

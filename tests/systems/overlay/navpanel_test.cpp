@@ -14,6 +14,7 @@
 #include "korri/block.h"
 #include "korri/tte/writer.h"
 #include "locations.h"
+#include "planets.h"
 #include "overlay_fixture.h"
 #include "savedata_quests.h"
 #include "systems/overlay/navpanel.h"
@@ -140,15 +141,15 @@ TEST_F(NavPanel, FriendCounterCountsTheTravellingFriendWhereHeStays) {
     };
     namespace links = systems::overlay::navpanel::links;
     const int stop0 = links::travellingFriendPlanet(0);
-    const int outpostFriends = static_cast<int>(links::planetFriends(2).size());
-    const int junkFriends = static_cast<int>(links::planetFriends(3).size());
+    const int outpostFriends = static_cast<int>(planets::planetOf(2).friends.size());
+    const int junkFriends = static_cast<int>(planets::planetOf(3).friends.size());
     const Case cases[] = {
         {"outpost, none found", 2, 5, 0, {}, 0, outpostFriends},
         {"outpost, two found", 2, 5, 0, {0, 1}, 2, outpostFriends},
         {"travelling friend here, found", stop0, 0, 0, {62}, 1,
-         static_cast<int>(links::planetFriends(stop0).size()) + 1},
+         static_cast<int>(planets::planetOf(stop0).friends.size()) + 1},
         {"travelling friend past his last stop", stop0, 10, 0, {62}, 0,
-         static_cast<int>(links::planetFriends(stop0).size())},
+         static_cast<int>(planets::planetOf(stop0).friends.size())},
         {"junk planet before the escape", 3, 9, 9, {44}, 0, junkFriends},
         {"junk planet after the escape", 3, 9, 10, {44}, 1, junkFriends + 1},
         {"no friends at all", 13, 9, 0, {}, 0, 0},
@@ -168,7 +169,7 @@ TEST_F(NavPanel, FriendCounterCountsTheTravellingFriendWhereHeStays) {
 TEST_F(NavPanel, CounterIsWrittenFoundOverTotalAndReversedInArabic) {
     addFriend(0);
     savedata::sav.albyVisits = 9;
-    const int total = static_cast<int>(systems::overlay::navpanel::links::planetFriends(2).size());
+    const int total = static_cast<int>(planets::planetOf(2).friends.size());
     showAt(kOutpost);
     EXPECT_EQ(std::string(panel::state.counter), "1/" + std::to_string(total));
     ov::setOverlayImpl(ov::okNone);
