@@ -84,6 +84,11 @@ TEST_F(Frontend, AccessoryScreenDetectsAllFourDirectionsDuringTheLogo) {
     const Case cases[] = {{"never", -1, false}, {"early, then let go", 3, true}, {"last logo frame", 124, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case from a fresh start: the title the last one ended in keeps
+        // the menu key repeat to the directions, so B reads only as the cancel key.
+        restartModules();
+        wendle::boot();
+        frame();
         gbp::gbpDetected = false;
         enter(gbp::UnlockGBP);
         ASSERT_EQ(gbp::state.step, gbp::stLogo);  // black at once: the logo page is up

@@ -13,7 +13,12 @@
 #include "drune/systems/transition.h"
 #include "game_test.h"
 #include "korri/modules.h"
+#include "missions.h"
+#include "output/scenes/switches.h"
+#include "scenes/langselect.h"
 #include "scenes/newtitle.h"
+#include "scenes/standins.h"
+#include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
@@ -43,6 +48,9 @@
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/pausepopup.h"
+#include "systems/player/scripted.h"
+#include "actors/door.h"
+#include "actors/prop_links.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -98,7 +106,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::shakeAmount = 1024;
     camera::bounceFrame = 0;
     camera::cameraOffset = {5, 6};
-    scenes::newtitle::selectedMission = 3;
+    missions::currentMissionId = 3;
+    scenes::newtitle::onFadeOut = goToDebug;
+    systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
+    scenes::langselect::langSelectNextScene = nullptr;
+    scenes::standins::chain::state.frames = 2;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
@@ -144,6 +156,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
+    systems::player::runLeft();
+    actors::prop::links::mpRunRight(1);
+    actors::door::refreshDoors();
+    actors::door::targetDoorDest = 281;
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
