@@ -20,6 +20,7 @@ drune::types::Vec2i playerGunOffsets[2] = {};
 int32_t playerAimOffsets[2][16] = {};
 drune::types::Vec2f playerVels[2] = {};
 uint8_t playerChargeShotColours[2] = {};
+int64_t playerIds[2] = {0, 1};
 
 void resetStandin() {
     for (int i = 0; i < 2; ++i) {
@@ -32,6 +33,7 @@ void resetStandin() {
         std::fill(std::begin(playerAimOffsets[i]), std::end(playerAimOffsets[i]), 0);
         playerVels[i] = {};
         playerChargeShotColours[i] = 0;
+        playerIds[i] = i;
     }
 }
 
@@ -42,8 +44,19 @@ bool single() { return !systems::world::state.mpMode; }
 
 drune::types::Body mplayerBody(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
 
+int64_t mplayerId(int i) { return single() ? 0 : playerIds[i & 1]; }
+
 systems::actors::Actor* mplayerInteractor(int i) {
     return single() ? player::state.interactor.get() : playerInteractors[i & 1];
+}
+
+drune::types::Body& mplayerBodyRef(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
+
+void mplayerSetInteractor(int i, systems::actors::Actor* actor) {
+    if (single())
+        player::state.interactor = systems::actors::ActorRef(actor);
+    else
+        playerInteractors[i & 1] = actor;
 }
 
 bool mplayerIsDodaRovwell(int i) { return single() ? player::isDodaRovwell() : playerMiniForms[i & 1]; }

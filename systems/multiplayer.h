@@ -25,11 +25,18 @@ extern int32_t playerAimOffsets[2][16];
 extern drune::types::Vec2f playerVels[2];
 // 0 the charge shot's own colours, 1 and 2 the two others.
 extern uint8_t playerChargeShotColours[2];
-// Zeroes the records.
+extern int64_t playerIds[2];  // -1: the player is absent
+// Zeroes the records (the ids become 0 and 1).
 void resetStandin();
 
 drune::types::Body mplayerBody(int player);
+// Player i's id, -1 while absent (0 for the single player).
+int64_t mplayerId(int player);
+// Player i's body for a caller that moves the player (doors, scripts).
+drune::types::Body& mplayerBodyRef(int player);
 systems::actors::Actor* mplayerInteractor(int player);
+// Makes the actor (none: nothing) player i's interactor.
+void mplayerSetInteractor(int player, systems::actors::Actor* actor);
 // Player i is in its mini form.
 bool mplayerIsDodaRovwell(int player);
 // Player i faces left.

@@ -11,8 +11,9 @@ for anims.txt):
   player's shots, flashes and glow take the selected mode's colours while
   fire, smoke and dust keep theirs;
 - the hyper beam's segment (winding up, opening, firing);
-- the radial selector: its slot backgrounds, the mode icons and the arrow,
-  in the button icons' palette.
+- the radial selector: its slot backgrounds and the arrow, in the button
+  icons' palette (the mode icons it shows are the shard counter's, graphic
+  1058, drawn with the counter).
 
 The charge effects use only the white, ice, cyan, blue and navy places of the
 effects palette (and its ink), so every mode recolours all of them. Effects
@@ -398,97 +399,6 @@ def slots_sheet():
                   "flipped it is the down slot), the right slot likewise (3-5; flipped, the left).")
 
 
-def icon_power():
-    img = Img(16, 16)
-    streak = poly_mask(16, 16, [(1, 8), (8, 4.5), (8, 11.5)])
-    fill(img, streak, UI["blue"])
-    fill(img, poly_mask(16, 16, [(3.5, 8), (8, 6), (8, 10)]), UI["cyan"])
-    ball = disc_mask(16, 16, 10, 8, 4.6)
-    outlined(img, ball, UI["cyan"], UI["blue"])
-    fill(img, disc_mask(16, 16, 9.3, 7.3, 2.0), UI["white"])
-    for (x, y) in edge_of(streak):
-        if img.get(x, y) == UI["blue"] and (x, y) not in ball:
-            img.put(x, y, UI["ink"])
-    return img
-
-
-def icon_drill():
-    img = Img(16, 16)
-    bit = poly_mask(16, 16, [(6, 3.5), (15.5, 8), (6, 12.5)])
-    outlined(img, bit, UI["light"], UI["white"])
-    for k in range(3):  # the bit's spiral grooves
-        x = 8 + k * 2.5
-        for y in range(16):
-            if (x + 0.5, y) and abs(y - 8) < 4.5 - k * 1.2 and (int(x), y) in bit - edge_of(bit) and (y + k) % 3 == 0:
-                img.put(int(x), y, UI["grey"])
-    collar = poly_mask(16, 16, [(1, 4), (7, 4), (7, 12), (1, 12)])
-    outlined(img, collar, UI["orange"], UI["yellow"])
-    for y in range(5, 12):
-        img.put(4, y, UI["ink"])
-    return img
-
-
-def icon_warp():
-    img = Img(16, 16)
-    ring = disc_mask(16, 16, 8, 8, 6.8)
-    outlined(img, ring, UI["purple"], UI["pink"])
-    fill(img, disc_mask(16, 16, 8, 8, 3.3), UI["ink"])
-    fill(img, disc_mask(16, 16, 8, 8, 2.2), UI["purple"])
-    # a swirl through the ring
-    for k in range(12):
-        a = k * 0.55
-        d = 2.5 + k * 0.33
-        plot(img, 8 + d * math.cos(a), 8 + d * math.sin(a), UI["white"])
-    img.put(8, 8, UI["white"])
-    return img
-
-
-def icon_shrink():
-    img = Img(16, 16)
-    # Four arrowheads pointing in at a small figure.
-    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
-        head = poly_mask(16, 16, [(8 + sx * 2.6, 8 + sy * 2.6), (8 + sx * 8.0, 8 + sy * 2.4), (8 + sx * 2.4, 8 + sy * 8.0)])
-        outlined(img, head, UI["pink"], UI["pink"])
-        img.put(int(8 + sx * 3.6 - (sx < 0)), int(8 + sy * 3.6 - (sy < 0)), UI["white"])
-    core = poly_mask(16, 16, [(6.5, 6.5), (9.5, 6.5), (9.5, 9.5), (6.5, 9.5)])
-    fill(img, core, UI["white"])
-    return img
-
-
-def icon_beam():
-    img = Img(16, 16)
-    band = poly_mask(16, 16, [(4, 4.5), (16, 4.5), (16, 11.5), (4, 11.5)])
-    outlined(img, band, UI["white"], UI["pink"])
-    for x in range(5, 16):
-        img.put(x, 5, UI["pink"])
-        img.put(x, 10, UI["purple"])
-    burst = disc_mask(16, 16, 4, 8, 3.8)
-    outlined(img, burst, UI["white"], UI["pink"])
-    for (dx, dy) in ((-3, -5), (-3, 5), (0, -6), (0, 6)):
-        img.put(4 + dx // 2, 8 + dy, UI["pink"])
-    return img
-
-
-def icon_sword():
-    img = Img(16, 16)
-    blade = poly_mask(16, 16, [(5, 9), (13.5, 0.5), (15.5, 2.5), (7, 11)])
-    outlined(img, blade, UI["white"], UI["cyan"])
-    guard = poly_mask(16, 16, [(2, 8), (4, 6), (10, 12), (8, 14)])
-    outlined(img, guard, UI["light"], UI["white"])
-    hilt = poly_mask(16, 16, [(0.5, 13.5), (4.5, 9.5), (6.5, 11.5), (2.5, 15.5)])
-    outlined(img, hilt, UI["grey"], UI["light"])
-    return img
-
-
-def icons_sheet():
-    frames = [("power shot", icon_power()), ("drill", icon_drill()), ("warp bolt", icon_warp()),
-              ("shrink ray", icon_shrink()), ("hyper beam", icon_beam()), ("sword", icon_sword())]
-    write_graphic("charge_mode_icons.gfx", 1058, "16x16", UI, frames,
-                  "The charge modes' icons (power shot, drill, warp bolt, shrink ray, hyper beam)\n"
-                  "and the sword, in the button icons' colours: the radial selector's slots and\n"
-                  "the shard counter's toast icons 4..9.")
-
-
 def arrow_sheet():
     img = Img(8, 8)
     head = poly_mask(8, 8, [(4, 0.2), (7.8, 7.2), (0.2, 7.2)])
@@ -509,7 +419,6 @@ def main():
     shot_sheet()
     beam_sheet()
     slots_sheet()
-    icons_sheet()
     arrow_sheet()
     for aid, line, comment in sorted(ANIMS):
         print(line)

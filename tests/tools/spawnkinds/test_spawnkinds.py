@@ -18,7 +18,7 @@ def full_table(rows):
 
 
 class SpawnKindsTool(unittest.TestCase):
-    def run_tool(self, table, headers=None):
+    def run_tool(self, table, headers=None, source=None):
         with tempfile.TemporaryDirectory() as d:
             for path, text in (headers or {}).items():
                 full = os.path.join(d, path)
@@ -28,8 +28,9 @@ class SpawnKindsTool(unittest.TestCase):
             tpath, out = os.path.join(d, "kinds.txt"), os.path.join(d, "out.cpp")
             with open(tpath, "w") as f:
                 f.write(table)
-            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", d,
-                                "--scan", os.path.join(d, "actors")], capture_output=True, text=True)
+            src = source or d
+            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src,
+                                "--scan", os.path.join(src, "actors")], capture_output=True, text=True)
             cpp = None
             if r.returncode == 0:
                 with open(out) as f:
@@ -78,7 +79,7 @@ class SpawnKindsTool(unittest.TestCase):
     def test_the_game_table_is_complete(self):
         table = os.path.join(os.environ["WENDLE_SOURCE_DIR"], "systems", "spawnkinds.txt")
         with open(table) as f:
-            code, err, _ = self.run_tool(f.read())
+            code, err, _ = self.run_tool(f.read(), source=os.environ["WENDLE_SOURCE_DIR"])
         self.assertEqual(code, 0, err)
 
 
