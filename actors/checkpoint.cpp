@@ -50,6 +50,7 @@ void create(Actor* actor, uint32_t param) {
     prop::startAnim(c.anim, c.active ? caLit : caUnlit);
     c.sprite = prop::spriteWords(c.graphic, 2, param & 1);
     prop::takeGraphics(c.sprite, c.graphic, alignShiftOf(c.graphic));
+    prop::copyFrame(c.sprite, c.graphic, prop::graphicFrame(c.anim));  // drawn before its first tick
 }
 
 void destroy(Actor* actor) {

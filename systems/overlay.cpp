@@ -13,7 +13,7 @@
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
-#include "systems/overlay/itempopup_links.h"
+#include "systems/pickuprecord.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
@@ -205,9 +205,9 @@ void showItemPopup(uint8_t pickupKind, Proc completion) {
     // In the second character's missions the panel has no menu hint and the
     // fruit shows as a frog apple.
     const bool mission = missionMode();
-    const bool fruit = itempopup::links::pickupGroup(pickupKind) == kFruitGroup;
+    const bool fruit = pickuprecord::group(pickupKind) == kFruitGroup;
     itempopup::setItem(pickupKind, mission ? korri::backgrounds::bgItemPopupNewNostart : korri::backgrounds::bgItemPopupNew,
-                       mission && fruit ? korri::backgrounds::bgPkFrogapple : itempopup::links::pickupPicture(pickupKind));
+                       mission && fruit ? korri::backgrounds::bgPkFrogapple : pickuprecord::picture(pickupKind));
     state.overlayCallback = completion;
     itempopup::show(itempopup::wItem, unpauseAndDoCallback);
 }

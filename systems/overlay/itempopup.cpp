@@ -26,6 +26,7 @@
 #include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
 #include "systems/overlay/itempopup_links.h"
+#include "systems/pickuprecord.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/uibuttons.h"
 
@@ -147,7 +148,7 @@ void placePicture(const Popup& p) {
 const char* nameOf(Which w, const Popup& p) {
     uint16_t text = txtNone;
     if (w == wItem)
-        text = links::pickupName(p.value);
+        text = pickuprecord::name(p.value);
     else if (p.value < scenes::pda::kAppCount)
         text = scenes::pda::appFullName[p.value];
     return drune::translations::getText(text, language());
@@ -236,7 +237,7 @@ void enterMenu() {
     if (W == wNewApp) {
         scenes::pda::pda_setTrueAppKind(p.value);
     } else {
-        const bool music = links::pickupGroup(p.value) == kCassetteDisks || p.value == kMusicSingle ||
+        const bool music = pickuprecord::group(p.value) == kCassetteDisks || p.value == kMusicSingle ||
                            p.value == kRushHour;
         if ((savedata::sav.appsGranted & kMediaPlayerGranted) && music) {
             scenes::pda::pda_setTrueAppKind(kMediaPlayerApp);

@@ -1,18 +1,12 @@
 #include "systems/overlay/itempopup_links.h"
 
-#include "drune/translations/translations.h"
 #include "korri/modules.h"
-#include "pickupgroups.h"
 
 namespace systems::overlay::itempopup::links {
 
 namespace standin {
 constinit Record record;
 }  // namespace standin
-
-uint8_t pickupGroup(uint8_t kind) { return pickups::groupOf(kind); }
-uint16_t pickupName(uint8_t) { return txtNone; }
-uint16_t pickupPicture(uint8_t) { return 0; }
 
 void showInInventory(uint8_t kind) { standin::record.inventoryPickup = kind; }
 

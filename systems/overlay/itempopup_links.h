@@ -1,19 +1,11 @@
-// What the item and new-app popups read of parts of the game not built yet:
-// the pickup kinds' record (its group, name and picture) and the handheld
-// menu's inventory and media player apps, told which item to show when the
-// popup opens the menu on them. Stand-ins until those land; the apps'
-// stand-ins record what they were told, for tests.
+// What the item popup tells the handheld menu's inventory and media player
+// apps when it opens the menu on them: which item to show. Stand-ins until
+// those apps land; they record what they were told, for tests.
 #pragma once
 
 #include <cstdint>
 
 namespace systems::overlay::itempopup::links {
-
-uint8_t pickupGroup(uint8_t kind);
-// Text id of the kind's name.
-uint16_t pickupName(uint8_t kind);
-// Background picture the popup shows.
-uint16_t pickupPicture(uint8_t kind);
 
 // The inventory app opens on the item (its autoShowPickup).
 void showInInventory(uint8_t kind);
