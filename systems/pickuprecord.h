@@ -5,8 +5,8 @@
 // run once the item's popup has closed.
 //
 // A stand-in until the pickup kinds' table lands: the groups are the
-// inventory's, every kind shows the frog apple with no name of its own, and
-// collecting is what the cutscene system does with a gift.
+// inventory's, every kind shows the frog apple with no name or picture of
+// its own, and collecting is what the cutscene system does with a gift.
 #pragma once
 
 #include <cstdint>

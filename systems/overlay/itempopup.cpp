@@ -123,17 +123,19 @@ bool blankTile(int tile) {
 }
 
 // The picture's cells into the panel, its last column at column 23 from
-// row 4. Cells left of the panel and the picture's blank cells are left
-// out, so a picture wider than its room leaves the panel as it is.
+// row 4. Cells left of the panel or below the overlay's map and the
+// picture's blank cells are left out, so a picture larger than its room
+// leaves the panel (and the memory after the map) as it is.
 void placePicture(const Popup& p) {
     if (!known(p.picture)) return;
     const bgs::BgData& bg = bgs::staticBgData[p.picture];
     const uint16_t* cells = mapOf(p.picture);
     uint16_t* map = screenMap();
+    const int rows = oc::getOverlaySbb().count * kMapWidth;  // never past the overlay's screen blocks
     const int left = kPictureLastColumn - (bg.width - 1);
     for (int y = 0; y < bg.height; ++y) {
         const int row = kPictureRow + y;
-        if (row >= 64) break;
+        if (row >= rows) break;
         for (int x = 0; x < bg.width; ++x) {
             const int column = left + x;
             if (column < 0 || column >= kMapWidth) continue;
