@@ -16,11 +16,10 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
-#include "pickupgroups.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
-#include "systems/pickuprecord.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/spawners.h"
@@ -38,7 +37,6 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace pm = korri::kit::pal_manager;
 namespace fader = drune::systems::fader;
 
-constexpr uint8_t kFruitGroup = 7;
 constexpr uint32_t kRestingBit = 1u << 10, kCollectOnlyBit = 1u << 11, kGroupItemBit = 1u << 12;
 constexpr uint8_t kCollectOnly = 1, kForced = 2;
 constexpr uint8_t kDepositedLayer = 110;
@@ -49,26 +47,20 @@ constexpr int kAffineCount = 58;
 
 uint8_t kindOf(uint32_t param) { return static_cast<uint8_t>(param >> 2 & 255); }
 bool received(uint8_t kind) { return savedata::sav.pickupHave[kind >> 3] >> (kind & 7) & 1; }
-bool missionMode() { return savedata::sav.modeFlags & 1; }
 
 // A group item stands for the first kind of its group not yet received.
 uint8_t standIn(uint8_t kind) {
     if (!received(kind)) return kind;
-    const auto& g = pickups::pickupGroups[systems::pickuprecord::group(kind) % pickups::kGroupCount];
+    const auto& g = pickups::pickupGroups[pickups::groupOf(kind) % pickups::kGroupCount];
     for (int k = g.first; k <= g.last; ++k)
         if (!received(static_cast<uint8_t>(k))) return static_cast<uint8_t>(k);
     return kind;
 }
 
-// The frog apple stands for the fruit in the second character's missions.
-uint16_t graphicOf(uint8_t kind) {
-    return missionMode() && systems::pickuprecord::group(kind) == kFruitGroup ? gfx::gfxFrogApple
-                                                                              : systems::pickuprecord::sprite(kind);
-}
-uint16_t animOf(uint8_t kind) {
-    return missionMode() && systems::pickuprecord::group(kind) == kFruitGroup ? gfx::animFrogApple
-                                                                              : systems::pickuprecord::anim(kind);
-}
+// The kinds' record gives the sprite and its animation (the frog apple for
+// the fruit in the second character's missions).
+uint16_t graphicOf(uint8_t kind) { return pickups::spriteOf(kind); }
+uint16_t animOf(uint8_t kind) { return pickups::animOf(kind); }
 
 const gfx::GfxData& graphic(uint16_t id) { return gfx::staticGfxData[id]; }
 
@@ -168,7 +160,7 @@ bool itemCanSpawn(const systems::levels::SpawnInfo* info) {
     if (!(info->spawnParam & kGroupItemBit)) {
         if (received(k)) return false;
     } else {
-        const auto& g = pickups::pickupGroups[systems::pickuprecord::group(k) % pickups::kGroupCount];
+        const auto& g = pickups::pickupGroups[pickups::groupOf(k) % pickups::kGroupCount];
         const int size = g.last < g.first ? 0 : g.last - g.first + 1;
         int have = 0;
         for (int j = g.first; j <= g.last; ++j) have += received(static_cast<uint8_t>(j));
@@ -216,7 +208,7 @@ void take(PickupItem& p) {
     p.bobVel = 0;
     prop::setBank(p.sprite, bank);
     if (p.flags & kCollectOnly) {
-        systems::pickuprecord::collect(p.pickupKind);
+        pickups::collect(p.pickupKind);
         return;
     }
     ++systems::playerinput::inputLock;
@@ -476,7 +468,7 @@ void onItemPopupComplete() {
     --systems::playerinput::inputLock;
     --systems::player::state.invincibilityLock;
     fader::undarkenBgs(kDarkSpeed);
-    systems::pickuprecord::collect(gift);
+    pickups::collect(gift);
 }
 
 void moduleInit() { state = {}; }

@@ -7,13 +7,13 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/backgrounds/bgnames.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scenes/pda/pda.h"
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
-#include "systems/pickuprecord.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
@@ -29,7 +29,6 @@ namespace {
 namespace sys = drune::systems;
 
 constexpr int kFriendCount = 67;
-constexpr uint8_t kFruitGroup = 7;
 constexpr int32_t kMenuFadeSpeed = 32;
 
 bool missionMode() { return savedata::sav.modeFlags & 1; }
@@ -202,12 +201,11 @@ void unpauseAndDoCallback() {
 void showItemPopup(uint8_t pickupKind, Proc completion) {
     setOverlayImpl(okItemPopup);
     sys::pause();
-    // In the second character's missions the panel has no menu hint and the
-    // fruit shows as a frog apple.
-    const bool mission = missionMode();
-    const bool fruit = pickuprecord::group(pickupKind) == kFruitGroup;
-    itempopup::setItem(pickupKind, mission ? korri::backgrounds::bgItemPopupNewNostart : korri::backgrounds::bgItemPopupNew,
-                       mission && fruit ? korri::backgrounds::bgPkFrogapple : pickuprecord::picture(pickupKind));
+    // In the second character's missions the panel has no menu hint (and the
+    // fruit's picture is a frog apple).
+    itempopup::setItem(pickupKind, missionMode() ? korri::backgrounds::bgItemPopupNewNostart
+                                                 : korri::backgrounds::bgItemPopupNew,
+                       pickups::pictureOf(pickupKind));
     state.overlayCallback = completion;
     itempopup::show(itempopup::wItem, unpauseAndDoCallback);
 }

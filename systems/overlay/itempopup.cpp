@@ -22,11 +22,11 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/modules.h"
 #include "korri/tte/writer.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
 #include "systems/overlay/itempopup_links.h"
-#include "systems/pickuprecord.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/uibuttons.h"
 
@@ -150,7 +150,7 @@ void placePicture(const Popup& p) {
 const char* nameOf(Which w, const Popup& p) {
     uint16_t text = txtNone;
     if (w == wItem)
-        text = pickuprecord::name(p.value);
+        text = p.value < pickups::kKindCount ? pickups::pickupDatas[p.value].name : uint16_t{txtNone};
     else if (p.value < scenes::pda::kAppCount)
         text = scenes::pda::appFullName[p.value];
     return drune::translations::getText(text, language());
@@ -239,7 +239,7 @@ void enterMenu() {
     if (W == wNewApp) {
         scenes::pda::pda_setTrueAppKind(p.value);
     } else {
-        const bool music = pickuprecord::group(p.value) == kCassetteDisks || p.value == kMusicSingle ||
+        const bool music = pickups::groupOf(p.value) == kCassetteDisks || p.value == kMusicSingle ||
                            p.value == kRushHour;
         if ((savedata::sav.appsGranted & kMediaPlayerGranted) && music) {
             scenes::pda::pda_setTrueAppKind(kMediaPlayerApp);

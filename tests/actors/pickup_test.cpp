@@ -11,7 +11,6 @@
 #include "prop_fixture.h"
 #include "savedata.h"
 #include "scenes/pda/pda.h"
-#include "systems/cutscene_links.h"
 #include "systems/overlay/itempopup.h"
 
 namespace proptest {
@@ -25,6 +24,7 @@ using pk::PickupItem;
 constexpr uint16_t kKind = 33;
 constexpr int64_t kItemX = 200, kItemY = 176;  // floating over the floor
 constexpr uint32_t kGroupBit = 1u << 12, kCollectOnlyBit = 1u << 11, kRestingBit = 1u << 10;
+constexpr uint8_t kRapidFire = 5;  // a kind whose collect procedure shows
 
 uint32_t param(uint32_t kind, uint32_t bits = 0) { return kind << 2 | bits; }
 void receive(uint8_t kind) { savedata::sav.pickupHave[kind >> 3] |= static_cast<uint8_t>(1u << (kind & 7)); }
@@ -39,7 +39,7 @@ protected:
         PropTest::SetUp();
         savedata::reset(false);
         gGuard = true;
-        systems::cutscene::links::standin::reset();
+        bulletsBefore = savedata::sav.extraBullets;
     }
     Actor* openWith(uint32_t p, levels::EntityProc proc = nullptr, int64_t playerX = kItemX + 80) {
         add(kKind, kItemX, kItemY, p, proc);
@@ -47,7 +47,9 @@ protected:
         return actorOf(0);
     }
     static PickupItem& item(Actor* a) { return systems::actors::dataOf<PickupItem>(a); }
-    static int collected() { return systems::cutscene::links::standin::collected; }
+    // Kind 5's collect procedure adds 2 to the extra bullets: how often it ran.
+    int bulletsBefore = 0;
+    int collected() const { return (savedata::sav.extraBullets - bulletsBefore) / 2; }
     static void pressOnce(uint32_t keys) {
         frame(keys);
         frame();
@@ -96,7 +98,7 @@ TEST_F(PickupTest, WhichItemsSpawnByTheKindsReceivedTheirGroupAndTheirGuard) {
 }
 
 TEST_F(PickupTest, TakingItFlashesStretchesShowsThePopupAndCollectsOnConfirm) {
-    Actor* a = openWith(param(14));
+    Actor* a = openWith(param(kRapidFire));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->body.w, 10);  // a 16 x 16 picture inset by 3 pixels
     EXPECT_EQ(a->body.y, px(kItemY - 5 - 5));  // 5 px higher, bobbing from 2 px
@@ -125,14 +127,14 @@ TEST_F(PickupTest, TakingItFlashesStretchesShowsThePopupAndCollectsOnConfirm) {
     EXPECT_EQ(pa, (std::vector<int32_t>{384, 512, 768, 1280, 2304, 4352}));
     EXPECT_EQ(pd, (std::vector<int32_t>{224, 192, 160, 128, 96, 64}));
     EXPECT_EQ(p.phase, pk::kFinished);
-    EXPECT_FALSE(held(14));
+    EXPECT_FALSE(held(kRapidFire));
     frame();
     EXPECT_EQ(actorOf(0), nullptr);
     EXPECT_GT(systems::spawners::spawners[0].disabledCount, 0);
-    EXPECT_TRUE(held(14));
-    EXPECT_EQ(pk::gift, 14);
+    EXPECT_TRUE(held(kRapidFire));
+    EXPECT_EQ(pk::gift, kRapidFire);
     EXPECT_EQ(ov::state.currentOverlay, ov::okItemPopup);
-    EXPECT_EQ(ip::state.popups[ip::wItem].value, 14);
+    EXPECT_EQ(ip::state.popups[ip::wItem].value, kRapidFire);
 
     // The popup drops in and waits; confirm lets it go and runs the collect procedure.
     for (int i = 0; i < 40 && ip::state.popups[ip::wItem].state != ip::psWaiting; ++i) frame();
@@ -140,7 +142,6 @@ TEST_F(PickupTest, TakingItFlashesStretchesShowsThePopupAndCollectsOnConfirm) {
     pressOnce(key(gameinput::gkConfirm));
     for (int i = 0; i < 20 && collected() == 0; ++i) frame();
     EXPECT_EQ(collected(), 1);
-    EXPECT_EQ(systems::cutscene::links::standin::lastCollected, 14);
     EXPECT_EQ(systems::playerinput::inputLock, 0);
     EXPECT_EQ(player::state.invincibilityLock, 0);
     EXPECT_EQ(drune::systems::nextPauseVal, 0);
@@ -152,7 +153,7 @@ TEST_F(PickupTest, TakingItFlashesStretchesShowsThePopupAndCollectsOnConfirm) {
 }
 
 TEST_F(PickupTest, ThePauseKeyInThePopupsWaitLeavesTheCollectingUntilTheMenuIsLeft) {
-    Actor* a = openWith(param(14), nullptr, kItemX);
+    Actor* a = openWith(param(kRapidFire), nullptr, kItemX);
     player::state.body.y = a->body.y;
     for (int i = 0; i < 80 && ip::state.popups[ip::wItem].state != ip::psWaiting; ++i) frame();
     ASSERT_EQ(ip::state.popups[ip::wItem].state, ip::psWaiting);
@@ -167,14 +168,14 @@ TEST_F(PickupTest, ThePauseKeyInThePopupsWaitLeavesTheCollectingUntilTheMenuIsLe
 }
 
 TEST_F(PickupTest, ACollectOnlyItemRunsItsProcedureAtOnceAndRecordsNothing) {
-    Actor* a = openWith(param(14, kCollectOnlyBit), nullptr, kItemX);
+    Actor* a = openWith(param(kRapidFire, kCollectOnlyBit), nullptr, kItemX);
     player::state.body.y = a->body.y;
     frame();
     EXPECT_EQ(collected(), 1);
     EXPECT_EQ(systems::playerinput::inputLock, 0);
     frames(12);
     EXPECT_EQ(actorOf(0), nullptr);
-    EXPECT_FALSE(held(14));
+    EXPECT_FALSE(held(kRapidFire));
     EXPECT_EQ(ov::state.currentOverlay, ov::okNone);
     EXPECT_EQ(collected(), 1);
 }
