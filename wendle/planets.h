@@ -2,10 +2,12 @@
 // level table's levelPlanets). Each record starts with the planet's name,
 // then the altar paths the planet has: a planet's entry of the save record's
 // altarPathBits holds the paths used; when it equals the planet's paths, all
-// its gates are open.
+// its gates are open. Then the friends who live there (the world map's panel
+// counts how many of them were found).
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace planets {
 
@@ -15,6 +17,7 @@ struct PlanetRecord {
     uint16_t name;           // TextId
     uint8_t altarPaths;      // bit k: the planet has an altar of kind k (0 gun, 1 shield, 2 jetpack)
     uint8_t freeAltarPaths;  // paths never lock: beams close only while an ability is taken
+    std::span<const uint8_t> friends = {};  // friend ids of those who live there
 };
 
 extern const PlanetRecord planetData[kPlanetCount];
