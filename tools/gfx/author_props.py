@@ -472,7 +472,7 @@ def write_newapp_picture():
              "# picture's cells right-aligned, its blank cells left out).",
              "# Drawn by tools/gfx/author_props.py.",
              "background 177", "tiles 32x6", "bpp 4", "palette pk_newapp", "bank 14", "first 0",
-             "tilerle 0", "maprle 0", "blankfirst 1", "pixels"]
+             "tilerle 1", "maprle 0", "blankfirst 1", "pixels"]
     (GFX_ROOT / "backgrounds" / "pk_newapp.bg").write_text("\n".join(lines + newapp_picture().rows()) + "\n")
 
 
@@ -519,7 +519,7 @@ def main():
     write_popup_background("item_popup_nostart", 115,
                            "The item popup's panel in the second character's missions, where the pause\n"
                            "key does not open the handheld: no hint.", popup_panel(hint=False))
-    write_palette("pk_newapp", 195, "palPkNewapp", "The new-app popup's picture (background bank 14).",
+    write_palette("pk_newapp", 198, "palPkNewapp", "The new-app popup's picture (background bank 14).",
                   NEWAPP_PAL)
     write_newapp_picture()
     write_graphic("checkpoint_mission", 121, "32x32", "checkpoint_mission", checkpoint_frames(),
