@@ -79,11 +79,6 @@ bool known(uint8_t location) { return bitSet(savedata::sav.knownLocations, locat
 bool unlocked(uint8_t location) { return bitSet(savedata::sav.unlockedLocations, location); }
 bool prisonPassedOver() { return savedata::sav.lunarPenStage == 0; }
 
-Vec2i pointOf(uint8_t location) {
-    const auto p = locations::cursorPoint(location);
-    return {p.x * 256, p.y * 256};
-}
-
 uint16_t* screenBlock(int n) { return korriGetSeMem() + n * kScreenBlockEntries; }
 
 int32_t stepToward(int32_t value, int32_t target, int32_t step) {
@@ -464,6 +459,11 @@ void draw() {
 }
 
 }  // namespace
+
+Vec2i pointOf(uint8_t location) {
+    const auto p = locations::cursorPoint(location);
+    return {p.x * 256, p.y * 256};
+}
 
 int32_t scrollX() { return (vars->camera.x >> 8) - kScreenW / 2; }
 int32_t scrollY() { return (vars->camera.y >> 8) - kScreenH / 2; }

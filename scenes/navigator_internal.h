@@ -17,6 +17,8 @@ inline constexpr int kPathsScreenBlock = 28;
 inline constexpr uint16_t kCityGraphic = 660, kPoliceGraphic = 666, kPuffGraphic = 174, kShipGraphic = 663,
                           kCursorGraphic = 651;
 
+// The cursor's point on the location (24.8).
+drune::types::Vec2i pointOf(uint8_t location);
 // The map's top-left corner on screen, in pixels.
 int32_t scrollX();
 int32_t scrollY();

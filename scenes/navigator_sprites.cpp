@@ -45,11 +45,6 @@ constexpr uint16_t kPoliceTimers[kPoliceCount] = {30, 60, 90};
 NavVars& v() { return *vars; }
 const korri::graphics::GfxData& gfx(uint16_t graphic) { return korri::graphics::staticGfxData[graphic]; }
 
-Vec2i pointOf(uint8_t location) {
-    const auto p = locations::cursorPoint(location);
-    return {p.x * 256, p.y * 256};
-}
-
 // Copies the animation's frame into the tiles when it changed, then writes
 // one entry centred on the map point (double-size sprites take twice the
 // room around the same top-left corner) when it touches the screen.
