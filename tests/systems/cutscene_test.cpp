@@ -18,6 +18,7 @@
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/popups.h"
+#include "systems/overlay/scorecard.h"
 #include "wendle/utils.h"
 
 namespace {
@@ -84,7 +85,12 @@ protected:
         ASSERT_LT(n, 40);
     }
     // The player closes the popup that is up.
-    static void closePopup() { popups::finish(ov::state.currentOverlay); }
+    static void closePopup() {
+        if (ov::state.currentOverlay == ov::okScorecard)
+            systems::overlay::scorecard::close();  // leaves at once, its completion run
+        else
+            popups::finish(ov::state.currentOverlay);
+    }
     static const popups::Popup& popup(uint8_t kind) { return popups::state.popups[kind]; }
     // Updates until the trace grows; the number of updates, or -1.
     static int updatesUntilMark(int limit = 100) {
@@ -220,12 +226,20 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         {[](lcoro::Coro&) { cs::giveNewApp(3); mark("x"); }, ov::okNewAppPopup, 3, cs::cbNewAppPopup},
         {[](lcoro::Coro&) { cs::scorecard(6, true, 1234, true); mark("x"); }, ov::okScorecard, 6, cs::cbScorecardPopup},
     };
+    namespace card = systems::overlay::scorecard;
     for (const Case& c : cases) {
         gTrace.clear();
         cs::startScript(c.body);
         EXPECT_EQ(ov::state.currentOverlay, c.popup);
-        EXPECT_TRUE(popup(c.popup).shown);
-        EXPECT_EQ(popup(c.popup).value, c.value);
+        if (c.popup == ov::okScorecard) {
+            EXPECT_EQ(card::state.popupMinigame, c.value);
+            EXPECT_TRUE(card::state.customScoreMode);
+            EXPECT_TRUE(card::state.isHighScore);
+            EXPECT_EQ(card::state.customScore, 1234);
+        } else {
+            EXPECT_TRUE(popup(c.popup).shown);
+            EXPECT_EQ(popup(c.popup).value, c.value);
+        }
         EXPECT_EQ(cs::bools & cs::kPopupMask, c.bit);
         EXPECT_EQ(links::inputLock(), 1);
         updateSystems(3);
@@ -235,9 +249,6 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         EXPECT_EQ(cs::bools & cs::kPopupMask, 0);
         EXPECT_EQ(updatesUntilMark(), 1);
     }
-    EXPECT_TRUE(popup(ov::okScorecard).flags[0]);  // custom-score mode
-    EXPECT_TRUE(popup(ov::okScorecard).flags[1]);  // high score
-    EXPECT_EQ(popup(ov::okScorecard).extra, 1234);
     // A script's gift is not collected by the popup: the signpost's quests stay as they were.
     EXPECT_FALSE(savedata::testBit(savedata::sav.questDone, 75));
 }
