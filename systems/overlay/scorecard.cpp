@@ -7,6 +7,7 @@
 
 #include "drune/audio/songs.h"
 #include "drune/fonts.h"
+#include "drune/lib/rluncompvram.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
@@ -159,8 +160,11 @@ void cycleColours() {
 
 void loadCard() {
     const auto& bg = bgs::staticBgData[bgs::bgPdaScorecard];
-    std::memcpy(oc::textTileBase() + bg.firstTile * kTileBytes, korriBgImgData[bgs::bgPdaScorecard],
-                4u * bg.tileLength);
+    uint8_t* tiles = oc::textTileBase() + bg.firstTile * kTileBytes;
+    if (bg.tileCompression)
+        drune::lib::rluncompvram::rlUncompVram(korriBgImgData[bgs::bgPdaScorecard], tiles);
+    else
+        std::memcpy(tiles, korriBgImgData[bgs::bgPdaScorecard], 4u * bg.tileLength);
     std::memcpy(cardMap(), korriBgMapData[bgs::bgPdaScorecard], 2u * bg.width * bg.height);
     std::memcpy(bgBank(kCardBank), korriBgPalData[bgs::bgPdaScorecard], 2u * std::min<int>(bg.paletteLength, 16));
 }

@@ -36,7 +36,7 @@ MISSION_BADGES_PAL, MISSION_PANELS_PAL, MISSIONS_BG_PAL = 287, 288, 290
 def write_background(name, bid, comment, palette, bank, canvas, regions, tiles, first=304, blank_first=1):
     head = [f"# {comment}", "# Drawn by tools/gfx/author_results.py.", f"background {bid}",
             f"tiles {tiles[0]}x{tiles[1]}", "bpp 4", f"palette {palette}", f"bank {bank}", f"first {first}",
-            "tilerle 0", "maprle 0", f"blankfirst {blank_first}"]
+            "tilerle 1", "maprle 0", f"blankfirst {blank_first}"]
     head += ["region %d %d %d %d" % r for r in regions]
     (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + ["pixels"] + canvas.rows()) + "\n")
 

@@ -260,7 +260,9 @@ TEST_F(Scorecard, TheRainbowTurnsEveryEightFramesAndAmazingIsWrittenInIt) {
     EXPECT_FALSE(inks[14]);
     // The card's own tiles end before the banner's first tile.
     const auto& bg = korri::backgrounds::staticBgData[korri::backgrounds::bgPdaScorecard];
-    EXPECT_LE(bg.firstTile + bg.tileLength / 8, 447);
+    const uint32_t bytes = bg.tileCompression ? korriBgImgData[korri::backgrounds::bgPdaScorecard][0] >> 8
+                                              : 4u * bg.tileLength;
+    EXPECT_LE(bg.firstTile + bytes / 32, 447u);
     // The banner's cells were written in bank 14.
     const uint16_t* map = korriGetSeMem() + 4 * 0x400;
     EXPECT_EQ(map[2 * 32 + 5] >> 12, 14);
