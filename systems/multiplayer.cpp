@@ -17,6 +17,7 @@ drune::types::Vec2i playerScreenPositions[2] = {};
 drune::types::Vec2i playerGunOffsets[2] = {};
 int32_t playerAimOffsets[2][16] = {};
 drune::types::Vec2f playerVels[2] = {};
+int64_t playerIds[2] = {0, 1};
 
 void resetStandin() {
     for (int i = 0; i < 2; ++i) {
@@ -28,6 +29,7 @@ void resetStandin() {
         playerGunOffsets[i] = {};
         std::fill(std::begin(playerAimOffsets[i]), std::end(playerAimOffsets[i]), 0);
         playerVels[i] = {};
+        playerIds[i] = i;
     }
 }
 
@@ -37,6 +39,8 @@ bool single() { return !systems::world::state.mpMode; }
 }  // namespace
 
 drune::types::Body mplayerBody(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
+
+int64_t mplayerId(int i) { return single() ? 0 : playerIds[i & 1]; }
 
 systems::actors::Actor* mplayerInteractor(int i) {
     return single() ? player::state.interactor.get() : playerInteractors[i & 1];

@@ -23,10 +23,13 @@ extern drune::types::Vec2i playerScreenPositions[2];
 extern drune::types::Vec2i playerGunOffsets[2];
 extern int32_t playerAimOffsets[2][16];
 extern drune::types::Vec2f playerVels[2];
-// Zeroes the records.
+extern int64_t playerIds[2];  // -1: the player is absent
+// Zeroes the records (the ids become 0 and 1).
 void resetStandin();
 
 drune::types::Body mplayerBody(int player);
+// Player i's id, -1 while absent (0 for the single player).
+int64_t mplayerId(int player);
 // Player i's body for a caller that moves the player (doors, scripts).
 drune::types::Body& mplayerBodyRef(int player);
 systems::actors::Actor* mplayerInteractor(int player);

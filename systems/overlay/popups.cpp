@@ -66,8 +66,6 @@ void update(uint8_t kind) {
     Popup& p = state.popups[kind];
     if (!p.shown) return;
     switch (kind) {
-        case okNavPanel:
-            return;  // the world map takes it down
         case okMissionsPopup:
             updateMissions(p);
             return;

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "actors/shard/shard.h"
 #include "drune/audio/songs.h"
 #include "drune/fonts.h"
 #include "drune/objs.h"
@@ -61,6 +62,8 @@ TEST_P(TakeOff, EventsFallOnTheirFrames) {
     bootTitle();
     savedata::opts.flashing = flashing;
     toMenu();
+    actors::shard::state.currentPlanet = 5;  // shards remembered of an earlier game
+    actors::shard::state.firstShardIndexes[3] = 0;
     press(kConfirm);  // NEW GAME on the empty first file
     ASSERT_TRUE(stepUntil(nt::tsTakeoffSequence));
     step();
@@ -107,7 +110,9 @@ TEST_P(TakeOff, EventsFallOnTheirFrames) {
     // Black, then the new game's first scene.
     for (int i = 0; i < 80 && drune::scenes::currentScene == &nt::NewTitle; ++i) step();
     EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::Cutscene_IE_No_Problems);
-    EXPECT_EQ(scenes::links::standin::state.forgetShardsCalls, 1);
+    // The shard memory is forgotten.
+    EXPECT_EQ(actors::shard::state.currentPlanet, 0);
+    EXPECT_EQ(actors::shard::state.firstShardIndexes[3], actors::shard::kUnnumbered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flashing, TakeOff, testing::Values(TakeoffCase{true}, TakeoffCase{false}),
