@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actors/bullet.h"
+#include "systems/hitinfo.h"
 #include "systems/player.h"
 #include "systems/world.h"
 
@@ -72,6 +74,20 @@ void mplayerAimOffset(int i, int32_t out[16]) {
 
 drune::types::Vec2f mplayerVel(int i) { return single() ? player::state.vel : playerVels[i & 1]; }
 bool mplayerIsDead(int i) { return (single() ? player::state.mode : playerModes[i & 1]) == player::pmDead; }
+
+bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* separation) {
+    const drune::types::Body& b = bullet->body;
+    auto touches = [&b](const drune::types::Body& p) {
+        return b.x < p.x + p.w * 256 && p.x < b.x + b.w * 256 && b.y < p.y + p.h * 256 && p.y < b.y + b.h * 256;
+    };
+    if (!single()) return false;  // the two-player records cannot be hurt yet
+    if (!player::isAffectable() || (player::state.flags & player::pfHidden) || !touches(player::state.body))
+        return false;
+    const systems::actors::HitInfo hit = {systems::actors::hkHurts, bullet, ::actors::bullet::kDamage, 0};
+    player_hit(hit);
+    *separation = ::actors::bullet::getBulletSeparation(bullet, player::state.body);
+    return true;
+}
 
 void mplayerSetGeyserPolyline(int, int64_t index) {
     if (single()) player::geyserPolyline = index;

@@ -57,6 +57,11 @@ void mplayerAimOffset(int player, int32_t out[16]);
 // Player i's velocity (24.8 per frame).
 drune::types::Vec2f mplayerVel(int player);
 bool mplayerIsDead(int player);
+// A hostile bullet against the players: the first it touches is hit (kind 6
+// from the bullet) and true is returned with the bullet's separation from
+// that player (24.8). Players out of reach (dead, hidden, in a crate or a
+// door and the like) let it pass.
+bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* separation);
 void mplayerSetGeyserPolyline(int player, int64_t index);
 
 // ---- rides, traps and leaves

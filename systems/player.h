@@ -222,6 +222,14 @@ struct State {
     Vec2i gunOffset = {};
     int32_t aimOffset[16] = {};
     bool hideReady = false;
+    int64_t rapidFireTimer = 0;
+    bool willShoot = false;        // requests of the weapon step before the animation choice
+    bool willReloadShine = false;  // to the one after it
+    Vec2f bulletVel = {};          // this frame's shot
+    actors::ActorRef drillBlock = {};  // the drillable actor the drill is in
+    int32_t drillSuck = 0;             // suction depth, 0..1536
+    int64_t drillWinddown = 0;         // frames the drill stays out after use
+    int64_t drillDamageCooldown = 0;   // frames until the drill may damage again
     int64_t slashInputBuffer = 0;
     int64_t preSlashTimer = 0;
     int32_t rollSpeed = 768;  // rolling tends to this speed (768 when a roll begins)
@@ -318,6 +326,38 @@ bool isShooting();
 // in the row 4 pixels above the body's bottom (or the row below them when
 // they are open).
 int32_t getPlayerTilt();
+
+// ---- weapons: the gun, the gunless slash and the drill
+
+// Shot, muzzle and drill offsets by aim and facing: row aim * 2 + (facing
+// left), pixels. Columns 0-1 the shot, 2-3 the muzzle flash, 14-15 the
+// drill's tip; the others are the charge shot's.
+extern const int32_t aimOffsets[10][16];
+inline constexpr int32_t kShotSpeed = 1536;  // 24.8 per frame
+inline constexpr int64_t kFullReload = 100;
+
+// Before the animation choice: what the gun does this frame (charge, mode
+// change, reload, firing request, slash start, drill attachment).
+void updateWeaponPreAnim();
+// The gun's place in the frame now shown and the aim's offsets.
+void updateWeaponOffsets();
+// After it: the shot leaves the gun as the chosen frame draws it.
+void updateWeaponPostAnim();
+// Modes 5 and 6.
+void updateSlash();
+void updateDrilling();
+// Eighths of a turn counter-clockwise from right, from the aim and facing.
+int getAimDir();
+// The charge shot's rotation from the way the shown frame's gun points.
+int32_t getChargeshotAffId();
+// The radial menu empties the gun: sound 72, no shots, a short cooldown.
+void forceWeaponCooldown();
+// The drill's tip (24.8) and the way it bores.
+Vec2f getDrillTip();
+uint8_t getDrillAim();
+// The drillable actor at the tip (the last in list order), damaging the
+// drill-damageable ones it reaches; nil when none.
+actors::Actor* drillCollideActors(Vec2f tip);
 
 // ---- rides, crates, leaf, rolling and geyser
 

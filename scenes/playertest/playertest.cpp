@@ -1,5 +1,6 @@
 #include "scenes/playertest/playertest.h"
 
+#include "actors/bullet.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/tileengine.h"
 #include "drune/systems/transition.h"
@@ -8,6 +9,8 @@
 #include "systems/splatfx.h"
 #include "scenes/playertest/testlevel_data.h"
 #include "systems/actors.h"
+#include "systems/debris.h"
+#include "systems/gunfx.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -22,8 +25,9 @@ constexpr uint16_t kObj1d = 1u << 6;
 
 // A level's show, as far as the player needs it: the world with its
 // conveyors, the streamed map, input, camera, actors, the player at the
-// level's start and the dust, splat and explosion rings, the view placed on
-// the player and the map filled, and the screen opened when it is dark.
+// level's start with its bullets, debris, gun effects and the dust, splat and
+// explosion rings, the view placed on the player and the map filled, and the
+// screen opened when it is dark.
 void show() {
     const systems::levels::LevelData& level = provingGrounds;
     utils::deallocAllObjTilesAndPalettes();
@@ -36,6 +40,9 @@ void show() {
     openActorSys();
     systems::player::state.spawnMode = systems::player::smLevelStart;
     openPlayerSys();
+    openBulletSys();
+    openDebrisSys();
+    openGunFxSys();
     openExplosionSys();
     openDustfxSys();
     openSplatFxSys();

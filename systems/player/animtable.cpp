@@ -2,17 +2,17 @@
 
 namespace systems::player {
 
-// Kinds without their own drawing yet (slashes, door, crate, held and
-// pat-pat) show the set's standing animation until the parts that use them
-// draw theirs. The tumble and lying after a plain death are the same in every
-// set: the equipment has flown off.
+// Kinds without their own drawing yet (door, crate, held and pat-pat) show
+// the set's standing animation until the parts that use them draw theirs;
+// only the gunless set slashes. The tumble and lying after a plain death are
+// the same in every set: the equipment has flown off.
 // clang-format off
 extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
     {  // jet and gun
           6,  13,  14,  15,  16,  17,  18,  // 0-6
           6,   6,   6,  19,  20,  21,  22,  // 7-13
          23,  24,  25,   6,   6,   6,   6,  // 14-20
-         26,  27,  28,  29,  30,  31,  32,  // 21-27
+         26,  27,  28, 196, 197,  31,  32,  // 21-27
          33,  34,  35,  36,  37,  38,  39,  // 28-34
          40,  41,  42,  43, 173, 174,  44,  // 35-41
          45, 175, 178, 181, 184, 190,   6,  // 42-48
@@ -28,7 +28,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
     },
     {  // without the gun
           7, 157, 158, 159, 160, 161, 162,  // 0-6
-          7,   7,   7, 163, 164, 165, 166,  // 7-13
+        198, 199, 213, 163, 164, 165, 166,  // 7-13
         167, 168, 169,   7,   7,   7,   7,  // 14-20
         170, 764, 765, 766, 767, 768, 769,  // 21-27
         770, 771, 772, 773, 774, 775, 776,  // 28-34

@@ -20,23 +20,70 @@ namespace systems::player::links {
 namespace standin {
 Effects effects = {};
 Forms forms = {};
+Charge charge = {};
 void reset() {
     effects = {};
     forms = {};
+    charge = {};
 }
 }  // namespace standin
 
-// ---- weapons: no shot, no slash, no drill yet.
-void updateWeaponPreAnim() { state.drawnHflip = state.hflip; }
-void updateWeaponOffsets() {}
-void updateWeaponPostAnim() {}
-void updateSlash() { state.mode = pmNormal; }
-void updateDrilling() { state.mode = pmNormal; }
+// ---- the charge shot: nothing is owned until a test sets a charge state.
+uint8_t chargeShotState() { return standin::charge.state; }
+int chargeMode() { return standin::charge.state ? savedata::sav.chargeShotMode : 0; }
+void beginChargeShot() {
+    ++standin::charge.begun;
+    if (standin::charge.state == 1) standin::charge.state = 2;
+}
+void cancelChargeShot() {
+    ++standin::charge.cancelled;
+    if (standin::charge.state >= 2) standin::charge.state = 1;
+}
+bool canChangeMode() {
+    const uint16_t owned = savedata::sav.upgradeBits & 31;
+    return (owned & (owned - 1)) != 0 && state.animSet != asNoGun;
+}
+void changeMode() {
+    ++standin::charge.modeChanges;
+    const uint16_t owned = savedata::sav.upgradeBits & 31;
+    if (!owned) return;
+    int m = savedata::sav.chargeShotMode;
+    do m = m > 3 ? ((owned & 1) ? 0 : 1) : m + 1;
+    while (!(owned >> m & 1));
+    savedata::sav.chargeShotMode = static_cast<uint8_t>(m);
+}
+void fireChargeShot(Vec2f position, Vec2f velocity, int32_t affine) {
+    ++standin::charge.fired;
+    standin::charge.firedFrom = position;
+    standin::charge.firedAt = velocity;
+    standin::charge.firedAffine = affine;
+    standin::charge.state = 1;
+}
 bool hyperbeamFiring() { return false; }
-int chargeMode() { return 0; }
-bool drillWindingDown() { return false; }
-void cancelChargeAndHideDrill() {}
+void cancelChargeAndHideDrill() {
+    cancelChargeShot();
+    hideDrill();
+}
 void openRadialMenu() {}
+bool radialMenuShown() { return standin::charge.menuShown; }
+void showDrill(int style) {
+    standin::charge.drillShown = true;
+    standin::charge.drillStyle = style;
+}
+void hideDrill() {
+    standin::charge.drillShown = false;
+    standin::charge.drillStyle = -1;
+}
+ChargeSound& chargeSound() { return standin::charge.sound; }
+bool isPlayingDrillSound() {
+    const ChargeSound& s = standin::charge.sound;
+    return s.frames != 0 && (s.id == 51 || s.id == 53);
+}
+void endDrillSound() { standin::charge.sound = {}; }
+int64_t& drillSoundStyle() { return standin::charge.drillSoundStyle; }
+int64_t& drillRate() { return standin::charge.drillRate; }
+int64_t& drillRumbleTimer() { return standin::charge.drillRumbleTimer; }
+void setChargeRumble(int32_t strength, int32_t, int64_t, int32_t) { standin::charge.rumbleStrength = strength; }
 
 // The charge shot system's place in the frame (order 121, right after the
 // player) is where the shield is drawn, in front of the player's sprite.
@@ -66,9 +113,15 @@ void secondFormDie(uint8_t kind) {
     ++standin::forms.secondDeaths;
     standin::forms.secondDeathKind = kind;
 }
-bool hideDrawnDrill() { return false; }
-void cancelCharge() {}
-void cancelFinishedCharge() {}
+bool hideDrawnDrill() {
+    if (!standin::charge.drillShown) return false;
+    hideDrill();
+    return true;
+}
+void cancelCharge() { cancelChargeShot(); }
+void cancelFinishedCharge() {
+    if (standin::charge.state == 3) cancelChargeShot();
+}
 void beginSubmerged() {
     ++standin::effects.submerged;
     player::beginSubmerged();

@@ -225,7 +225,7 @@ void chooseAim() {
             state.aim = 0;
         }
     }
-    if (links::chargeMode() == 3 && state.aim == 4 && (held(gameinput::gkShoot) || links::drillWindingDown()))
+    if (links::chargeMode() == 3 && state.aim == 4 && (held(gameinput::gkShoot) || state.drillWinddown > 0))
         state.aim = 2;
 }
 
@@ -529,15 +529,15 @@ void normalUpdate() {
         if (state.mode == pmSubmerged || dead()) return;
     }
 
-    links::updateWeaponPreAnim();
+    updateWeaponPreAnim();
     frame.teeter = state.onFloor ? teeterValue() : 0;
     chooseAnimation();
     if (!links::doorAnimationRunning()) state.drawOffset = {};
     positionCamera();
     updateCenterAndRoomDiscovery();
     drune::anims::update(state.anim);
-    links::updateWeaponOffsets();
-    links::updateWeaponPostAnim();
+    updateWeaponOffsets();
+    updateWeaponPostAnim();
 }
 
 // Mode 7 and 8 before the normal update.
@@ -583,27 +583,27 @@ void dispatch() {
                 normalUpdate();
             break;
         case pmFloating:
-            steps(animStep, stillStep, links::updateWeaponOffsets, wrapStep, cameraStep, shieldStep);
+            steps(animStep, stillStep, updateWeaponOffsets, wrapStep, cameraStep, shieldStep);
             break;
         case pmDead: updateDeath(); break;
         case pmTeleporting: steps(links::updateTeleport, cameraStep); break;
         case pmSlashing:
-            steps(roomsStep, wrapStep, cameraStep, checkWaterAndAcid, shieldStep, links::updateSlash,
+            steps(roomsStep, wrapStep, cameraStep, checkWaterAndAcid, shieldStep, updateSlash,
                   links::updateRide);
             break;
-        case pmDrilling: steps(links::updateDrilling, roomsStep, wrapStep, cameraStep, shieldStep); break;
+        case pmDrilling: steps(updateDrilling, roomsStep, wrapStep, cameraStep, shieldStep); break;
         case pmEnteringCrate: steps(stillStep, links::updateEnteringCrate, cameraStep, shieldStep); break;
         case pmInCrate: steps(stillStep, links::updateInCrate, roomsStep, wrapStep, cameraStep); break;
         case pmRidingLeaf:
-            steps(links::updateWeaponPreAnim, links::updateLeafRiding, checkSpikes, roomsStep,
-                  links::updateWeaponOffsets, links::updateWeaponPostAnim, wrapStep, cameraStep, shieldStep);
+            steps(updateWeaponPreAnim, links::updateLeafRiding, checkSpikes, roomsStep,
+                  updateWeaponOffsets, updateWeaponPostAnim, wrapStep, cameraStep, shieldStep);
             break;
         case pmRolling:
-            steps(links::updateRolling, roomsStep, checkWaterAndAcid, checkSpikes, links::updateWeaponOffsets,
+            steps(links::updateRolling, roomsStep, checkWaterAndAcid, checkSpikes, updateWeaponOffsets,
                   wrapStep, cameraStep, shieldStep);
             break;
         case pmInGeyser:
-            steps(animStep, stillStep, roomsStep, checkWaterAndAcid, checkSpikes, links::updateWeaponOffsets,
+            steps(animStep, stillStep, roomsStep, checkWaterAndAcid, checkSpikes, updateWeaponOffsets,
                   wrapStep, cameraStep, shieldStep);
             break;
         case pmSubmerged: steps(animStep, links::updateSubmerged, shieldStep); break;

@@ -25,6 +25,7 @@
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
+#include "actors/bullet.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -109,6 +110,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDebrisSys();
     systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
     openGunFxSys();
+    openBulletSys();
     openBarkfxSys(0, 1);
     openConfettiSys(1);
     openSpriteGlitcherSys();

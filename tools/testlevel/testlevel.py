@@ -12,7 +12,7 @@ import re
 import sys
 from pathlib import Path
 
-LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'P': 0}
+LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'R': 11, 'P': 0}
 SLOPES = {16: (False, 'gentle'), 17: (False, 'upper'), 19: (False, 'steep'), 24: (True, 'steep')}
 START_TID = 1          # tile 0 is the engine's clear tile: open sky
 
@@ -179,6 +179,13 @@ def spike(d, r):
 
 def material(kind, depth, x, y):
     n = noise(x & 15, y & 15)
+    if kind == 11:  # reflector: a polished panel in a dark frame, a sheen across it
+        u, v = x & 15, y & 15
+        if u in (0, 15) or v in (0, 15):
+            return 1
+        if u in (1, 14) or v in (1, 14):
+            return 13 if v == 1 else 11
+        return 13 if (u + v) % 9 in (0, 1) else 12
     if kind == 6:  # ice: a bright rim, then glassy blue with streaks
         if depth == 0:
             return 13

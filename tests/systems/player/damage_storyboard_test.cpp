@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/systems/player/storyboard.h"
 
 namespace {
 
@@ -39,10 +39,7 @@ const std::vector<KeyStep> kScript = {
     {380, 0},
 };
 
-struct Shot {
-    int frame;
-    const char* name;
-};
+using storyboard::Shot;
 const Shot kShots[] = {
     {45, "shield_up"},    {80, "shield_fuzzes"},  {91, "shield_breaks"},     {96, "shield_shards"},
     {130, "blinking"},    {225, "shield_grows"},  {245, "shield_back"},      {406, "spikes_kill"},
@@ -54,17 +51,8 @@ constexpr int kFrames = 580;
 TEST(PlayerDamageStoryboard, TheShieldBreaksGrowsBackAndADeathRestartsTheLevel) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
-    const char* dump = std::getenv("PLAYER_STORYBOARD_DUMP");
-    if (dump) std::filesystem::create_directories(dump);
     session.run(kFrames, kScript, [&](int frame) {
-        const harness::Picture now = session.picture();
-        if (dump) harness::writePng(std::string(dump) + "/d" + std::to_string(frame) + ".png", now);
-        for (const Shot& s : kShots)
-            if (s.frame == frame) {
-                const auto r = harness::compareWithGolden(now, std::string(GOLDEN_DIR) + "/" + s.name + ".png",
-                                                          GOLDEN_FAILURE_DIR, s.name);
-                EXPECT_TRUE(r.ok) << r.message;
-            }
+        storyboard::takeShots(session.picture(), frame, kShots, "PLAYER_STORYBOARD_DUMP", "d");
     });
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/systems/player/storyboard.h"
 
 namespace {
 
@@ -43,10 +43,7 @@ const std::vector<KeyStep> kScript = {
     {560, kRight},          // and across the seam where the level wraps
 };
 
-struct Shot {
-    int frame;
-    const char* name;
-};
+using storyboard::Shot;
 const Shot kShots[] = {
     {29, "stand"},       {40, "jump"},          {88, "run"},       {196, "jet_in_mid_air"},
     {238, "land"},       {310, "teeter_front"}, {332, "turn"},     {342, "teeter_behind"},
@@ -75,20 +72,12 @@ std::vector<Box> spriteBoxes(hw::SharedHardwareBlock& block) {
 TEST(PlayerStoryboard, ScriptedRunThroughTheProvingGrounds) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
-    const char* dump = std::getenv("PLAYER_STORYBOARD_DUMP");
-    if (dump) std::filesystem::create_directories(dump);
     harness::Picture previous;
     std::vector<Box> previousBoxes;
     int previousScroll = 0, seamChecks = 0;
     session.run(kFrames, kScript, [&](int frame) {
         const harness::Picture now = session.picture();
-        if (dump) harness::writePng(std::string(dump) + "/f" + std::to_string(frame) + ".png", now);
-        for (const Shot& s : kShots)
-            if (s.frame == frame) {
-                const auto r = harness::compareWithGolden(now, std::string(GOLDEN_DIR) + "/" + s.name + ".png",
-                                                          GOLDEN_FAILURE_DIR, s.name);
-                EXPECT_TRUE(r.ok) << r.message;
-            }
+        storyboard::takeShots(now, frame, kShots, "PLAYER_STORYBOARD_DUMP", "f");
         // Around the seam each picture is the one before moved by the
         // camera's step, except where the player is.
         const int scroll = session.block().reg16(hw::reg::BG2HOFS) & 511;

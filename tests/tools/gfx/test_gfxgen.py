@@ -367,6 +367,14 @@ class Rig(unittest.TestCase):
         self.assertIn("{6, 2},{7, 3},{-1, -1},{-1, -1}", table)
         self.assertIn("3,3,0,0", table)
 
+    def test_gun_points_put_the_shot_on_the_muzzle(self):
+        # The head's shot offset of the gun's aim is taken off the muzzle; a
+        # part's own shot offset wins over it.
+        rig = RIG.replace("far KW\n", "far KW\nshot 3 2,-1\nshot 0 5,5\n")
+        self.assertEqual(self.load(rig).sheets[1].gun_offsets, [(4, 3), (5, 4), (-1, -1)])
+        own = rig.replace("muzzle=3,0 aim=3", "muzzle=3,0 aim=3 shot=1,1")
+        self.assertEqual(self.load(own).sheets[1].gun_offsets, [(5, 1), (6, 2), (-1, -1)])
+
     def test_frames_turn_move_and_cut(self):
         # Frame 3 turns pose a a quarter clockwise; frame 4 moves it one down
         # and cuts rows 3 and below; both lose the gun point.
@@ -405,6 +413,12 @@ class Rig(unittest.TestCase):
              20, "unknown pose 'c'"),
             ("a base given after the pose", RIG.replace("pose b : a", "pose b : z"),
              16, "pose b builds on 'z', which is not given before it"),
+            ("a shot given twice", RIG.replace("far KW\n", "far KW\nshot 1 0,0\nshot 1 1,1\n"),
+             6, "the shot of aim 1 is given twice"),
+            ("a shot of no aim", RIG.replace("far KW\n", "far KW\nshot 5 0,0\n"),
+             5, "aim 5 is outside 0..4"),
+            ("a shot on a part without a muzzle", RIG.replace("part pack 1x1 anchor 0,0", "part pack 1x1 anchor 0,0 shot=1,1"),
+             10, "part pack has a shot but no muzzle"),
             ("a row of the wrong width", RIG.replace("part gun 3x1 anchor 0,0 muzzle=3,0 aim=3\nWWW",
                                                       "part gun 3x1 anchor 0,0 muzzle=3,0 aim=3\nWW"),
              9, "part gun row 0 is 2 pixels wide, not 3"),

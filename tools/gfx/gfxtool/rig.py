@@ -9,7 +9,8 @@ A rig file:
     size WxH
     palette <palette file name>
     far <from><to> ...            colours of parts on the far side of the body
-    part <name> WxH anchor X,Y [<socket>=X,Y ...] [aim=0..4]
+    shot <aim> X,Y                where the game puts a shot of that aim, from the gun point
+    part <name> WxH anchor X,Y [<socket>=X,Y ...] [aim=0..4] [shot=X,Y]
     <H rows of W legend characters>
     pose <name> [: <base pose>]
       <slot> <part> @ X,Y | > <slot>.<socket> [+DX,DY] [far] [gun|nogun|jet]
@@ -31,10 +32,12 @@ A frame may then be turned clockwise about the frame's centre by quarter
 turns, moved, and cut off below a row (rows ROW and below left clear: a body
 sinking under a surface at that row), in that order.
 
-The frame's gun point is the `muzzle` socket of the one drawn part that has
-one, and its direction that part's `aim`; frames without such a part have
-none (-1, -1; direction 0), and so have frames turned, moved or cut (the
-game never fires from them)."""
+The frame's gun direction is the `aim` of the one drawn part that has a
+`muzzle` socket; frames without such a part have no gun (-1, -1; direction 0),
+and so have frames turned, moved or cut (the game never fires from them).
+Its gun point is the point from which the game's shot arithmetic lands the
+shot on the drawn muzzle: the muzzle less the `shot` of the part, or of the
+part's aim from the head (none given: the muzzle itself)."""
 import re
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -58,6 +61,7 @@ class Part:
     aim: object               # None or 0..4
     pixels: list              # rows of legend indices (0 clear)
     line: int
+    shot: object = None       # None or (x, y): this part's own shot offset
 
 
 @dataclass
@@ -117,19 +121,23 @@ def _read_part(path, n, words, lines, legend):
         raise SourceError(path, n, f"part size must be WIDTHxHEIGHT, not '{words[2]}'")
     w, h = int(m[1]), int(m[2])
     anchor = _point(path, n, words[4], "anchor")
-    sockets, aim = {}, None
+    sockets, aim, shot = {}, None, None
     for word in words[5:]:
         key, eq, value = word.partition("=")
         if not eq:
-            raise SourceError(path, n, f"expected <socket>=X,Y or aim=N, not '{word}'")
+            raise SourceError(path, n, f"expected <socket>=X,Y, aim=N or shot=X,Y, not '{word}'")
         if key == "aim":
             aim = _int(path, n, value, "aim", 0, 4)
+        elif key == "shot":
+            shot = _point(path, n, value, "shot")
         else:
             if key in sockets:
                 raise SourceError(path, n, f"socket '{key}' is given twice")
             sockets[key] = _point(path, n, value, f"socket '{key}'")
     if "muzzle" in sockets and aim is None:
         raise SourceError(path, n, f"part {name} has a muzzle but no aim")
+    if shot is not None and "muzzle" not in sockets:
+        raise SourceError(path, n, f"part {name} has a shot but no muzzle")
     rows = []
     for row in range(h):
         if not lines:
@@ -143,7 +151,7 @@ def _read_part(path, n, words, lines, legend):
                 raise SourceError(path, rn, f"'{ch}' at column {col + 1} is not in the palette legend")
             out.append(legend[ch])
         rows.append(out)
-    return Part(name, w, h, anchor, sockets, aim, rows, n)
+    return Part(name, w, h, anchor, sockets, aim, rows, n, shot)
 
 
 _PLACEMENT = re.compile(r"(\S+)\s+(\S+)\s+(?:@\s*(-?\d+,-?\d+)|>\s*(\w+)\.(\w+))((?:\s+\S+)*)\s*$")
@@ -218,9 +226,18 @@ def read_rig(path, palettes):
     words = text.split()
     gid = _int(path, n, words[1] if len(words) > 1 else "", "graphic id", 0, 65535)
     head = {}
-    while lines and lines[0][1].split()[0] in ("size", "palette", "far"):
+    shots = {}
+    while lines and lines[0][1].split()[0] in ("size", "palette", "far", "shot"):
         n, text = lines.pop(0)
         words = text.split()
+        if words[0] == "shot":
+            if len(words) != 3:
+                raise SourceError(path, n, "expected 'shot <aim> X,Y'")
+            aim = _int(path, n, words[1], "aim", 0, 4)
+            if aim in shots:
+                raise SourceError(path, n, f"the shot of aim {aim} is given twice")
+            shots[aim] = _point(path, n, words[2], "shot")
+            continue
         if words[0] in head:
             raise SourceError(path, n, f"'{words[0]}' is given twice")
         head[words[0]] = (n, words[1:])
@@ -321,7 +338,7 @@ def read_rig(path, palettes):
 
     sheet = Sheet(Graphic(gid, fw, fh, 4, pal, [], str(path)))
     for f in frames:
-        pixels, gun, aim = _compose(path, f, poses[f.pose], parts, far, fw, fh)
+        pixels, gun, aim = _compose(path, f, poses[f.pose], parts, far, fw, fh, shots)
         if f.turn or f.shift != (0, 0) or f.clip is not None:
             pixels = _transform(path, f, pixels, fw, fh)
             gun, aim = NO_GUN, 0
@@ -361,7 +378,7 @@ def _wanted(p, frame):
             or (p.condition == "nogun" and not frame.gun) or (p.condition == "jet" and frame.jet))
 
 
-def _compose(path, frame, pose, parts, far, fw, fh):
+def _compose(path, frame, pose, parts, far, fw, fh, shots):
     drawn = [p for p in pose.placements if _wanted(p, frame)]
     by_slot = {}
     for p in drawn:
@@ -410,6 +427,7 @@ def _compose(path, frame, pose, parts, far, fw, fh):
         if "muzzle" in part.sockets:
             if gun != NO_GUN:
                 raise SourceError(path, p.line, f"frame {frame.index} ({pose.name}) draws two muzzles")
-            gun = (ox + part.sockets["muzzle"][0], oy + part.sockets["muzzle"][1])
             aim = part.aim
+            sx, sy = part.shot if part.shot is not None else shots.get(aim, (0, 0))
+            gun = (ox + part.sockets["muzzle"][0] - sx, oy + part.sockets["muzzle"][1] - sy)
     return pixels, gun, aim

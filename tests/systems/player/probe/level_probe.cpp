@@ -5,7 +5,9 @@
 // level does (and a death re-enters it the same way). The
 // handheld keys the harness scripts are read as the player's game keys
 // (Right, Left, Up, Down; A Jump, B Shoot, R Look), the way the key bindings
-// would deliver them, so a scripted run plays the real player.
+// would deliver them, so a scripted run plays the real player. Pressing
+// Select takes the gun away and hands the player the laser blade (the
+// gunless set, which slashes), as a level that disarms the player would.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -18,6 +20,8 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "main.h"
+#include "savedata.h"
+#include "systems/player.h"
 #include "output/scenes/levelscenes.h"
 #include "scenes/playertest/testlevel_data.h"
 #include "systems/leveldata.h"
@@ -27,6 +31,19 @@
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
+bool gSelectWasHeld = false;
+
+constexpr uint16_t kLaserBlade = 1u << 8;
+
+// Select, on the frame it is pressed: the gunless set with the blade.
+void disarmOnSelect() {
+    const bool held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)) & hw::keySelect;
+    if (held && !gSelectWasHeld) {
+        savedata::sav.upgradeBits |= kLaserBlade;
+        systems::player::setState(systems::player::psNoGun);
+    }
+    gSelectWasHeld = held;
+}
 
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
 // The level whose scene shows the proving grounds: one whose show, hide and
@@ -74,6 +91,7 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         // Game keys are sticky between presses and releases; set them whole.
         gameinput::controls[0].keysNow = gameKeysFromHandheld();
+        disarmOnSelect();
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
         // The view kept inside the map up and down, as the proving grounds'
         // own scene keeps it (a level scene leaves the bounds to the level).
