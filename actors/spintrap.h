@@ -23,13 +23,13 @@ using systems::actors::ActorImpl;
 
 extern const ActorImpl SpinTrapImpl;
 
-// The shared system's own fields.
+// The shared system's own fields (zeroed by the open, then set).
 struct SpintrapSys : drune::systems::System {
-    uint32_t trapObj[3] = {};   // attr0, attr1, attr2 of the trap: 32 x 32, priority 3
-    uint32_t chainObj[3] = {};  // of a chain link: 16 x 16, priority 3
-    int64_t animTimer = 0;
-    int64_t frame = 0;   // 0..7, the spinning frame every trap shows
-    uint16_t users = 0;  // live traps
+    uint32_t trapObj[3];   // attr0, attr1, attr2 of the trap: 32 x 32, priority 3
+    uint32_t chainObj[3];  // of a chain link: 16 x 16, priority 3
+    int64_t animTimer;
+    int64_t frame;   // 0..7, the spinning frame every trap shows
+    uint16_t users;  // live traps
 };
 
 struct State {

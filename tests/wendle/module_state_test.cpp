@@ -14,7 +14,12 @@
 #include "game_test.h"
 #include "korri/modules.h"
 #include "scenes/newtitle.h"
+#include "actors/crates.h"
+#include "actors/spintrap.h"
 #include "actors/standins/standin.h"
+#include "actors/xraymachine.h"
+#include "systems/leafriderecall.h"
+#include "systems/leafriderecall_links.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -149,6 +154,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDustfxSys();
     openSplatFxSys();
     openExplosionSys();
+    actors::crates::initCrateArrow();
+    openSpintrapSys();
+    actors::xraymachine::acquireXrayMachine();
+    openLeafRideRecallSys(367, 0);
+    systems::leafriderecall::links::TotummyLeafRideStart();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -18,8 +18,9 @@ def full_table(rows):
 
 
 class SpawnKindsTool(unittest.TestCase):
-    def run_tool(self, table, headers=None):
+    def run_tool(self, table, headers=None, source_dir=None):
         with tempfile.TemporaryDirectory() as d:
+            src = source_dir or d
             for path, text in (headers or {}).items():
                 full = os.path.join(d, path)
                 os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -28,8 +29,8 @@ class SpawnKindsTool(unittest.TestCase):
             tpath, out = os.path.join(d, "kinds.txt"), os.path.join(d, "out.cpp")
             with open(tpath, "w") as f:
                 f.write(table)
-            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", d,
-                                "--scan", os.path.join(d, "actors")], capture_output=True, text=True)
+            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src,
+                                "--scan", os.path.join(src, "actors")], capture_output=True, text=True)
             cpp = None
             if r.returncode == 0:
                 with open(out) as f:
@@ -76,9 +77,10 @@ class SpawnKindsTool(unittest.TestCase):
                     self.assertRegex(err, r"kinds\.txt:\d+:")
 
     def test_the_game_table_is_complete(self):
-        table = os.path.join(os.environ["WENDLE_SOURCE_DIR"], "systems", "spawnkinds.txt")
-        with open(table) as f:
-            code, err, _ = self.run_tool(f.read())
+        # Against the game's own sources: the built kinds' headers are there.
+        source = os.environ["WENDLE_SOURCE_DIR"]
+        with open(os.path.join(source, "systems", "spawnkinds.txt")) as f:
+            code, err, _ = self.run_tool(f.read(), source_dir=source)
         self.assertEqual(code, 0, err)
 
 

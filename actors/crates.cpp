@@ -1,0 +1,663 @@
+#include "actors/crates.h"
+
+#include <algorithm>
+
+#include "actors/guard.h"
+#include "actors/xraymachine.h"
+#include "drune/audio.h"
+#include "drune/objs.h"
+#include "drune/systems/camera.h"
+#include "gameinput.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/objframes.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/oam.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/modules.h"
+#include "korri/utils.h"
+#include "systems/debris.h"
+#include "systems/hitinfo.h"
+#include "systems/multiplayer.h"
+#include "systems/playerinput.h"
+#include "systems/spawners.h"
+#include "systems/world.h"
+
+namespace actors::crates {
+
+constinit State state = {};
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+namespace world = systems::world;
+namespace anims = drune::anims;
+using drune::types::Body;
+using systems::actors::ActorRef;
+using systems::actors::dataOf;
+using systems::actors::HitInfo;
+
+constexpr uint16_t kGraphic = gfx::gfxCrate;
+constexpr uint16_t kArrowGraphic = 75;  // the talk arrow's sheet: its bob
+constexpr uint16_t kArrowAnim = gfx::animCrateArrow;
+constexpr uint32_t kCrateFlags = 0x100AC4;
+constexpr uint8_t kLayer = 90;
+constexpr int32_t kWidth = 28, kHeight = 21;
+constexpr int kTiles = 16;
+
+enum Anim : uint16_t {
+    animLevel = 816,
+    animClimbingIn = 820,
+    animStill = 821,
+    animDucked = 822,
+    animWalking = 823,
+    animXrayFirst = 827,  // + contents
+    animXrayLast = 830,
+};
+constexpr int64_t kOccupiedTimer = 120;
+
+constexpr Vec2f dir2vec[4] = {{0, -256}, {256, 0}, {0, 256}, {-256, 0}};
+constexpr int32_t walkSpeeds[4] = {128, 256, 64, 0};
+constexpr uint16_t crateAnims[7] = {819, 818, 817, 816, 815, 814, 813};
+constexpr int32_t crateOfsY[7] = {6, 0, 3, 0, 2, 0, 0};
+constexpr uint16_t normalToXray[11] = {37, 37, 45, 45, 38, 39, 40, 41, 42, 43, 44};
+
+constexpr uint32_t kPriorityMask = 3u << 11;
+constexpr uint32_t priorityBits(int p) { return static_cast<uint32_t>(p & 3) << 11; }
+
+enum Sfx : uint16_t { sfxSmash = 101 };
+
+// The crate's own fields. The first two words are its velocity, as every
+// rideable kind keeps it (the vertical word is what the player reads).
+struct Crate {
+    static constexpr const ActorImpl* kind = &CrateImpl;
+
+    Vec2f vel = {};  // x is the walking speed while occupied
+    anims::AnimState anim = {};
+    uint8_t state = csIdle;
+    uint8_t dir = 0;  // into dir2vec, for emerging and leaving
+    uint8_t xrayed = 0;
+    uint8_t contents = 0;  // 0..3, what an x-ray shows
+    uint8_t walkDelay = 0;
+    uint8_t tilt = 3;      // 0..6, 3 level
+    int64_t rideTop = 0;   // pixels, the top at the start of the last update
+    uint32_t attr0 = 0, attr1 = 0, attr2 = 0;
+    int32_t spawnerId = -1;
+    Vec2f prevPos = {};  // at the start of the current update
+    Vec2f endPos = {};   // at the end of the last update
+    int16_t moveTimer = 0;
+    int16_t carryTimer = 0;
+    ActorRef carrier = {};  // the crate this one stands on
+    int64_t playerIndex = 0;
+    int32_t tile = -1;
+};
+
+// The crate spawner's fields.
+struct CrateSpawner {
+    static constexpr const ActorImpl* kind = &CrateSpawnerImpl;
+
+    int64_t dir = 0;
+    int64_t interval = 0;
+    int64_t countdown = 0;
+    int64_t maxCrates = 0;  // 0: no cap of its own
+    int64_t liveCrates = 0;
+};
+
+const gfx::GfxData& graphic() { return gfx::staticGfxData[kGraphic]; }
+gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
+const gfx::GfxData& arrowGraphic() { return gfx::staticGfxData[kArrowGraphic]; }
+gfx::PalUsage* arrowUsage() { return &gfx::palUsages[arrowGraphic().paletteId]; }
+
+bool isCrate(const Actor* a) { return a && a->impl == &CrateImpl; }
+
+void startAnim(anims::AnimState& s, uint16_t id) { anims::restart(s, &zudoAnimData[id]); }
+bool plays(const anims::AnimState& s, uint16_t id) { return s.anim == &zudoAnimData[id]; }
+uint16_t animId(const anims::AnimState& s) { return static_cast<uint16_t>(s.anim - zudoAnimData); }
+
+void takeResources(Crate& c) {
+    c.tile = tiles::allocObjTiles(kTiles, 4);
+    const int bank = gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), gfx::colourCountOf(graphic()));
+    c.attr2 = (c.attr2 & kPriorityMask) | static_cast<uint32_t>(c.tile) | static_cast<uint32_t>(bank) << 16;
+}
+
+void giveResources(Crate& c) {
+    if (c.tile < 0) return;
+    tiles::freeObjTiles(c.tile);
+    gfx::releaseObjPal(usage());
+    c.tile = -1;
+}
+
+int64_t spawnerIndexOf(const Actor* a) {
+    if (!a->backRef) return -1;
+    return spawner_getId(reinterpret_cast<const systems::spawners::Spawner*>(a->backRef));
+}
+
+bool anyPlayerRides(const Actor* a) { return systems::multiplayer::mplayerRiding(a) >= 0; }
+
+// ---------------------------------------------------------------- the crate
+
+const char* getName() { return "Crate"; }
+
+void create(Actor* actor, uint32_t param) {
+    Crate& c = systems::actors::startData<Crate>(actor);
+    ++state.numCrates;
+    actor->layer = kLayer;
+    actor->flags = kCrateFlags;
+    actor->body.x -= 14 * 256;
+    actor->body.y -= 11 * 256;
+    actor->body.w = kWidth;
+    actor->body.h = kHeight;
+    c.prevPos = c.endPos = {actor->body.x, actor->body.y};
+    c.rideTop = actor->body.y >> 8;
+    startAnim(c.anim, animLevel);
+    c.attr1 = 0x8000 | ((param & 1) ? 0x1000u : 0u);
+    c.contents = static_cast<uint8_t>((korri::utils::prngStep() >> 13) & 3);
+    c.attr2 = priorityBits(2);
+    takeResources(c);
+    initCrateArrow();
+}
+
+void destroy(Actor* actor) {
+    Crate& c = dataOf<Crate>(actor);
+    --state.numCrates;
+    giveResources(c);
+    for (int i = 0; i < systems::multiplayer::mplayerCount(); ++i) {
+        systems::actors::ActorRef& ride = systems::multiplayer::mplayerFields(i).ride;
+        if (ride.get() == actor) ride = {};
+    }
+    if (c.spawnerId != -1) {
+        const systems::spawners::Spawner* s = getSpawnerById(c.spawnerId);
+        if (s && s->actor && s->actor->impl == &CrateSpawnerImpl) {
+            CrateSpawner& sp = dataOf<CrateSpawner>(s->actor);
+            if (sp.maxCrates >= 1) sp.liveCrates = std::max<int64_t>(sp.liveCrates - 1, 0);
+        }
+    }
+    destroyCrateArrow();
+}
+
+// Steering from inside: the keys of the player in it.
+void steer(Actor* actor, Crate& c) {
+    const int player = static_cast<int>(c.playerIndex);
+    auto held = [player](gameinput::GameKey k) { return systems::playerinput::kIsDown(k, player); };
+    const Body& b = actor->body;
+    const Body above = {b.x, b.y - 3 * 256, b.w, 1};
+    if (held(gameinput::gkDown) || (world::collide(above) & world::cfSolid)) {
+        c.vel.x = 0;
+        if (!plays(c.anim, animDucked)) {
+            if (plays(c.anim, animStill)) {
+                const int64_t frame = c.anim.frame;
+                c.anim.anim = &zudoAnimData[animDucked];
+                if (frame >= 2) c.anim.frame = 0;
+            } else {
+                startAnim(c.anim, animDucked);
+                c.anim.timer = kOccupiedTimer;
+            }
+        }
+        return;
+    }
+    int32_t direction = 0;
+    if (held(gameinput::gkLeft)) {
+        direction = -1;
+        if (!plays(c.anim, animWalking)) {
+            startAnim(c.anim, animWalking);
+            c.anim.frame = 4;
+            c.anim.timer = anims::duration(anims::currentEntry(c.anim)) + 1;
+        }
+    } else if (held(gameinput::gkRight)) {
+        direction = 1;
+        if (!plays(c.anim, animWalking)) startAnim(c.anim, animWalking);
+    }
+    if (direction != 0) {
+        if (c.walkDelay == 0)
+            c.vel.x = direction * walkSpeeds[c.anim.frame & 3];
+        else
+            --c.walkDelay;
+        return;
+    }
+    c.walkDelay = 12;
+    c.vel.x = 0;
+    if (plays(c.anim, animStill)) return;
+    if (plays(c.anim, animDucked)) {
+        const int64_t frame = c.anim.frame;
+        c.anim.anim = &zudoAnimData[animStill];
+        if (frame >= 2) c.anim.frame = 0;
+    } else {
+        startAnim(c.anim, animStill);
+        c.anim.timer = kOccupiedTimer;
+    }
+}
+
+void xrayView(Crate& c) {
+    const uint16_t id = animId(c.anim);
+    if (!c.xrayed && id >= animXrayFirst && id <= animXrayLast) {
+        c.anim.anim = &zudoAnimData[animLevel];
+        if (c.anim.frame > 0) c.anim.frame = 0;
+    } else if (c.xrayed && id == animLevel) {
+        anims::change(c.anim, zudoAnimData[animXrayFirst + c.contents]);
+    }
+}
+
+struct Probe {
+    world::CellFlags flags = 0;
+    int64_t top = 999999;
+};
+
+// The corners of one pixel row against their cells' solid parts, the slopes
+// seen from the centre column.
+Probe probeRow(const Body& b, int64_t row, int64_t fromTop, world::CellFlags mask) {
+    Probe p{0, fromTop};
+    const int64_t centre = (b.x >> 8) + b.w / 2;
+    for (int64_t col : {int64_t{b.x >> 8}, int64_t{(b.x + (b.w - 1) * 256) >> 8}}) {
+        const world::CellKind kind = world::cellAt(col >> 4, row >> 4);
+        const world::PixelRect r = world::getCellHitbox(col >> 4, row >> 4, centre, kind);
+        if (col < r.left || col >= r.right || row < r.top || row >= r.bottom) continue;
+        const world::CellFlags f = world::cellFlags[kind];
+        p.flags |= f;
+        if ((f & mask) && r.top < p.top) p.top = r.top;
+    }
+    return p;
+}
+
+void physics(Actor* actor, Crate& c) {
+    Body& b = actor->body;
+    int32_t vx = c.vel.x, vy = c.vel.y + 51;
+    int32_t dx = vx, dy = vy;
+    if (!c.carrier.get()) {
+        const world::ConveyorPush push = world::getConveyorVel(b, vy);
+        dx = push.push * 256 + vx;
+        dy = push.kind * 256 + vy;
+    }
+
+    const int64_t centreBefore = (b.x >> 8) + b.w / 2;
+    b.x += dx;
+    const int64_t px = (dx > 0 ? int64_t{b.x} + b.w * 256 : int64_t{b.x}) >> 8;
+    const int64_t py = (int64_t{b.y} + (b.h / 2) * 256) >> 8;
+    const world::CellKind kind = world::cellAt(px >> 4, py >> 4);
+    const world::PixelRect r = world::getCellHitbox(px >> 4, py >> 4, centreBefore, kind);
+    if (px >= r.left && px < r.right && py >= r.top && py < r.bottom && (world::cellFlags[kind] & world::cfSolid)) {
+        b.x = static_cast<int32_t>(dx <= 0 ? r.right * 256 : (r.left - b.w) * 256);
+        vx = 0;
+    }
+
+    b.y += dy;
+    const world::CellFlags mask = dy < 0 ? world::cfSolid : world::cfSolid | world::cfOneWay;
+    int64_t row = ((int64_t{b.y} + b.h * 256) >> 8) - 1;
+    Probe p = probeRow(b, row, 999999, mask);
+    if (!(p.flags & world::cfSlope)) p = probeRow(b, ++row, p.top, mask);
+    const world::CellFlags met = p.flags & mask;
+    const bool lands = met == world::cfOneWay ? row * 256 - 512 - dy <= p.top * 256 : (met & world::cfSolid) != 0;
+    if (lands) {
+        vy = 0;
+        b.y = static_cast<int32_t>((p.top - b.h) * 256);
+    }
+    c.vel = {vx, vy};
+    c.endPos = {b.x, b.y};
+}
+
+// The slope the crate rests on: the floor's flags and those just above the
+// bottom edge, a slope cell's read where it is not a slope's continuation.
+uint8_t tiltFrom(world::CellFlags a, world::CellFlags b, world::CellFlags c, world::CellFlags d) {
+    auto pick = [](world::CellFlags f, world::CellFlags instead) {
+        return (f & world::cfSlope) && !(f & world::cfContinuation) ? f : instead;
+    };
+    const world::CellFlags words[2] = {pick(a, c), pick(b, d)};
+    int tilt = 3;
+    bool steep = false;
+    for (world::CellFlags w : words) {
+        if (!(w & world::cfSlope)) continue;
+        int step = (w & world::cfMirrored) ? -1 : 1;
+        if (w & world::cfSteepSlope) {
+            step *= 2;
+            steep = true;
+        }
+        tilt += step;
+    }
+    return static_cast<uint8_t>(steep ? std::clamp(tilt, 0, 6) : std::clamp(tilt, 1, 5));
+}
+
+void readFloor(Actor* actor, Crate& c) {
+    const Body& b = actor->body;
+    const int64_t centre = (b.x >> 8) + b.w / 2;
+    const int64_t below = (b.y >> 8) + b.h + 4, above = (b.y >> 8) + b.h - 1;
+    auto at = [](int64_t x, int64_t y) { return world::flagsAt(x >> 4, y >> 4); };
+    const world::CellFlags l = at(centre - 3, below), r = at(centre + 2, below);
+    if ((l & world::cfCrateRemoval) && (r & world::cfCrateRemoval)) {
+        c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(3);
+        c.moveTimer = 30;
+        c.state = csLeaving;
+        c.dir = 2;
+        return;
+    }
+    if (c.state == csOccupied) {
+        c.tilt = 3;
+        return;
+    }
+    const uint8_t tilt = tiltFrom(l, r, at(centre - 3, above), at(centre + 2, above));
+    if (tilt != c.tilt) {
+        c.tilt = tilt;
+        startAnim(c.anim, crateAnims[tilt]);
+    }
+}
+
+// Moves an actor standing on the crate along with it.
+void carry(Actor* a, int32_t dxPixels, int64_t top) {
+    systems::actors::setOwnVelocityY(a, 0);
+    world::moveX(a->body, dxPixels * 256, world::cfSolid);
+    world::moveY(a->body, static_cast<int32_t>(top * 256 - (int64_t{a->body.y} + a->body.h * 256)),
+                 world::cfSolid | world::cfOneWay);
+}
+
+void scanPool(Actor* actor, Crate& c) {
+    const Body& b = actor->body;
+    const int32_t dxPixels = (b.x >> 8) - (c.prevPos.x >> 8);
+    const int64_t top = b.y >> 8;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+        if (a == actor || !a->impl) continue;
+        const Body& o = a->body;
+        const int64_t bottom = (int64_t{o.y} + o.h * 256) >> 8;
+        const int64_t bottomBefore = (int64_t{o.y} + o.h * 256 - systems::actors::ownVelocityY(a)) >> 8;
+        const bool across = (o.x >> 8) < (b.x >> 8) + b.w && (b.x >> 8) < (o.x >> 8) + o.w;
+        if ((a->flags & systems::actors::afCarriable) && !(a->flags & systems::actors::afCarried) && bottom >= top &&
+            bottomBefore <= c.rideTop && across) {
+            carry(a, dxPixels, top);
+            a->flags |= systems::actors::afCarried;
+            if (isCrate(a)) {
+                Crate& other = dataOf<Crate>(a);
+                other.carrier = ActorRef(actor);
+                other.carryTimer = 2;
+            }
+        } else if (isCrate(a) && dataOf<Crate>(a).carrier.get() == actor && dataOf<Crate>(a).carryTimer > 0) {
+            carry(a, dxPixels, top);
+        } else if (isCrate(a)) {
+            if ((o.x >> 8) == (b.x >> 8) && (o.y >> 8) == (b.y >> 8) && !anyPlayerRides(actor) && !anyPlayerRides(a))
+                systems::actors::destroyActor(a);
+        } else if (a->impl == &xraymachine::XrayMachineImpl && drune::types::overlaps(o, b)) {
+            c.xrayed = 1;
+        }
+    }
+}
+
+void update(Actor* actor) {
+    Crate& c = dataOf<Crate>(actor);
+    Body& b = actor->body;
+    updateCrateArrow();
+    c.prevPos = c.endPos;
+    c.rideTop = b.y >> 8;
+    if (c.carryTimer > 0 && --c.carryTimer == 0) c.carrier = {};
+    actor->flags &= ~systems::actors::afCarried;
+
+    switch (c.state) {
+        case csEmerging:
+        case csLeaving:
+            b.x += dir2vec[c.dir & 3].x;
+            b.y += dir2vec[c.dir & 3].y;
+            if (c.moveTimer < 1) {
+                if (c.state == csLeaving) return systems::actors::destroyActor(actor);
+                c.state = csIdle;
+                c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(2);
+            } else {
+                --c.moveTimer;
+            }
+            return;
+        case csIdle: c.vel.x = c.vel.x > 0 ? std::max(c.vel.x - 64, 0) : std::min(c.vel.x + 64, 0); break;
+        case csEntering:
+            if (anims::ended(c.anim)) {
+                startAnim(c.anim, animStill);
+                c.anim.timer = kOccupiedTimer;
+                c.state = csOccupied;
+                world::unstick(b, c.vel.x, c.vel.y);
+            }
+            break;
+        case csOccupied: steer(actor, c); break;
+        default: break;
+    }
+
+    xrayView(c);
+    physics(actor, c);
+    if (c.state == csEntering)
+        c.tilt = 3;
+    else
+        readFloor(actor, c);
+
+    if (c.state == csIdle) {
+        const Vec2f by = {((b.x >> 8) - (c.prevPos.x >> 8)) * 256, ((b.y >> 8) - (c.prevPos.y >> 8)) * 256};
+        for (int i = 0; i < systems::multiplayer::mplayerCount(); ++i)
+            if (systems::multiplayer::mplayerFields(i).ride.get() == actor) systems::multiplayer::mplayerMoveBy(i, by);
+    }
+
+    anims::update(c.anim);
+    c.xrayed = 0;
+    scanPool(actor, c);
+}
+
+void draw(Actor* actor) {
+    Crate& c = dataOf<Crate>(actor);
+    prepDrawCrateArrow();
+    uint16_t frame = anims::frameNumber(anims::currentEntry(c.anim));
+    if (c.xrayed && frame >= 26 && frame <= 36) frame = normalToXray[frame - 26];
+    if (c.tile >= 0) gfx::copyObjFrame(graphic(), frame, c.tile);
+
+    const auto& cam = drune::systems::camera::cameraOffset;
+    const int32_t sx = (actor->body.x >> 8) - cam.x;
+    if (sx + 31 < 0 || sx + 31 > 351) return;
+    const int32_t sy = (actor->body.y >> 8) - cam.y + crateOfsY[c.tilt % 7] - 10;
+    if (sy + 32 < 0 || sy + 32 > 211) return;
+    if (drune::objs::objNum <= 0) return;
+    OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
+    e.attr0 = c.attr0 | static_cast<uint32_t>(sy) << 16;
+    e.attr1 = c.attr1 | static_cast<uint32_t>(sx - 1) << 16;
+    e.attr2 = c.attr2;
+    if (c.state != csIdle || systems::multiplayer::mplayerRiding(actor) < 0 || drune::objs::objNum <= 0) return;
+    OBJ_ATTR& arrow = korri::kit::oamMem()[drune::objs::objAlloc()];
+    arrow.attr0 = state.crateArrowObj[0] | static_cast<uint32_t>(sy - 28) << 16;
+    arrow.attr1 = state.crateArrowObj[1] | static_cast<uint32_t>(sx + 11) << 16;
+    arrow.attr2 = state.crateArrowObj[2];
+}
+
+void suspend(Actor* actor) { giveResources(dataOf<Crate>(actor)); }
+
+void resume(Actor* actor) {
+    Crate& c = dataOf<Crate>(actor);
+    takeResources(c);
+    gfx::copyObjFrame(graphic(), anims::frameNumber(anims::currentEntry(c.anim)), c.tile);
+}
+
+uint32_t hit(Actor* actor, const HitInfo* info) {
+    Crate& c = dataOf<Crate>(actor);
+    if (c.state == csLeaving) return 1;
+    if (info->kind != systems::actors::hkKills) return 0;
+    drune::audio::playSound(sfxSmash);
+    const auto& cam = drune::systems::camera::cameraOffset;
+    const int32_t x = actor->body.x >> 8, y = actor->body.y >> 8;
+    const int32_t sx = x - cam.x, sy = y - cam.y;
+    if (sx + 31 >= 0 && sx + 31 <= 351 && sy + crateOfsY[c.tilt % 7] + 22 >= 0 && sy + crateOfsY[c.tilt % 7] + 22 <= 211) {
+        const int32_t r1 = korri::utils::randomBelow(513), r2 = korri::utils::randomBelow(513);
+        const Vec2f at = {(x + 16) * 256, (y + 8) * 256};
+        const Vec2f vels[4] = {{-512, -512}, {r1 - 512, -768}, {r2, -768}, {512, -768}};
+        for (const Vec2f& v : vels) systems::debris::createSmallPrisonBotDebris(at, v);
+    }
+    systems::actors::destroyActor(actor);
+    return 2;
+}
+
+void getRideHitbox(Actor* actor, int64_t box[5]) {
+    const Body& b = actor->body;
+    box[0] = b.x >> 8;
+    box[1] = b.y >> 8;
+    box[2] = box[0] + b.w;
+    box[3] = box[1] + b.h;
+    box[4] = dataOf<Crate>(actor).rideTop;
+}
+
+void wrap(Actor* actor, int64_t dx, int64_t dy) {
+    Crate& c = dataOf<Crate>(actor);
+    c.rideTop += dy;
+    const int32_t fx = static_cast<int32_t>(dx * 256), fy = static_cast<int32_t>(dy * 256);
+    c.prevPos.x += fx;
+    c.prevPos.y += fy;
+    c.endPos.x += fx;
+    c.endPos.y += fy;
+}
+
+// ---------------------------------------------------------------- the spawner
+
+const char* spawnerName() { return "CrateSpawner"; }
+
+void spawnerCreate(Actor* actor, uint32_t param) {
+    CrateSpawner& s = systems::actors::startData<CrateSpawner>(actor);
+    actor->body.x -= 16 * 256;
+    actor->body.y -= 16 * 256;
+    actor->body.w = actor->body.h = 32;
+    actor->layer = 50;
+    actor->flags = systems::actors::afNotObstacle;
+    // Three bits in the records, four ways to go: the rest wrap round.
+    s.dir = (param >> 2) & 3;
+    s.interval = s.countdown = ((param >> 5) & 0x1FF) * 8;
+    s.maxCrates = (param >> 14) & 127;
+    if (s.maxCrates < 1) return;
+    const int64_t id = spawnerIndexOf(actor);
+    if (id < 0) return;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        if (isCrate(a) && dataOf<Crate>(a).spawnerId == id) ++s.liveCrates;
+}
+
+void spawnerUpdate(Actor* actor) {
+    CrateSpawner& s = dataOf<CrateSpawner>(actor);
+    if (--s.countdown >= 1) return;
+    s.countdown = s.interval;
+    if (state.numCrates > kMaxLevelCrates || (s.maxCrates != 0 && s.liveCrates >= s.maxCrates)) return;
+    const Body& b = actor->body;
+    Actor* made = systems::actors::createImpl(&CrateImpl, {b.x + b.w * 128, b.y + b.h * 128}, 0);
+    if (!made) return;
+    Crate& c = dataOf<Crate>(made);
+    c.state = csEmerging;
+    c.dir = static_cast<uint8_t>(s.dir);
+    c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(3);
+    c.moveTimer = 30;
+    c.spawnerId = static_cast<int32_t>(spawnerIndexOf(actor));
+    ++s.liveCrates;
+}
+
+void nothing(Actor*) {}
+
+}  // namespace
+
+constexpr ActorImpl CrateImpl = {
+    .getName = getName,
+    .create = create,
+    .destroy = destroy,
+    .update = update,
+    .draw = draw,
+    .suspend = suspend,
+    .resume = resume,
+    .hit = hit,
+    .getRideHitbox = getRideHitbox,
+    .wrap = wrap,
+    .canSpawn = canSpawnByGuard,
+};
+
+constexpr ActorImpl CrateSpawnerImpl = {
+    .getName = spawnerName,
+    .create = spawnerCreate,
+    .destroy = nothing,
+    .update = spawnerUpdate,
+    .draw = nothing,
+    .suspend = nothing,
+    .resume = nothing,
+};
+
+// ---------------------------------------------------------------- operations
+
+void playerEntered(Actor* crate, int64_t playerIndex) {
+    Crate& c = dataOf<Crate>(crate);
+    startAnim(c.anim, animClimbingIn);
+    anims::update(c.anim);
+    c.state = csEntering;
+    c.playerIndex = playerIndex;
+}
+
+void playerExited(Actor* crate) {
+    Crate& c = dataOf<Crate>(crate);
+    startAnim(c.anim, animLevel);
+    c.state = csIdle;
+}
+
+bool playerCanEnter(Actor* crate) {
+    for (int i = 0; i < systems::multiplayer::mplayerCount(); ++i) {
+        const systems::multiplayer::PlayerFields p = systems::multiplayer::mplayerFields(i);
+        if (p.ride.get() == crate && (p.mode == systems::player::pmEnteringCrate || p.mode == systems::player::pmInCrate))
+            return false;
+    }
+    return dataOf<Crate>(crate).state == csIdle;
+}
+
+bool playerCanExit(Actor* crate) { return !dataOf<Crate>(crate).xrayed; }
+bool playerMustExit(Actor* crate) { return dataOf<Crate>(crate).state == csLeaving; }
+Vec2f getCratePrevPos(Actor* crate) { return dataOf<Crate>(crate).prevPos; }
+int64_t getRideTop(Actor* crate) { return crate->body.y >> 8; }
+
+void tryDespawnAllCrates() {
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+        if (!isCrate(a)) continue;
+        const Vec2f centre = {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128};
+        if (world::canDespawnManually(centre)) systems::actors::destroyActor(a);
+    }
+}
+
+void tryDespawnAllCratesAndResetConveyors() {
+    tryDespawnAllCrates();
+    world::state.switchNext &= ~(1u << world::kConveyorSwitchGroup);
+}
+
+void setSpritePriority(Actor* crate, int priority) {
+    Crate& c = dataOf<Crate>(crate);
+    c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(priority);
+}
+
+CrateState crateState(Actor* crate) { return static_cast<CrateState>(dataOf<Crate>(crate).state); }
+uint8_t crateTilt(Actor* crate) { return dataOf<Crate>(crate).tilt; }
+bool crateXrayed(Actor* crate) { return dataOf<Crate>(crate).xrayed; }
+uint8_t crateContents(Actor* crate) { return dataOf<Crate>(crate).contents; }
+Actor* crateCarrier(Actor* crate) { return dataOf<Crate>(crate).carrier.get(); }
+int32_t spawnerId(Actor* crate) { return dataOf<Crate>(crate).spawnerId; }
+
+// ---------------------------------------------------------------- the shared arrow
+
+void initCrateArrow() {
+    if (++state.crateArrowUsers != 1) return;
+    startAnim(state.crateArrowAnim, kArrowAnim);
+    const int tile = tiles::allocObjTiles(1, 0);
+    const int bank = gfx::acquireObjPal(arrowUsage(), gfx::paletteColours(arrowGraphic()), gfx::colourCountOf(arrowGraphic()));
+    state.crateArrowObj[0] = 0;
+    state.crateArrowObj[1] = 0;
+    state.crateArrowObj[2] = static_cast<uint32_t>(tile) | static_cast<uint32_t>(bank) << 16 | priorityBits(1);
+    state.crateArrowUpdated = false;
+}
+
+void destroyCrateArrow() {
+    if (--state.crateArrowUsers > 0) return;
+    state.crateArrowUsers = 0;
+    tiles::freeObjTiles(static_cast<int>(state.crateArrowObj[2] & 0x7FF));
+    gfx::releaseObjPal(arrowUsage());
+}
+
+void updateCrateArrow() {
+    if (state.crateArrowUpdated) return;
+    anims::update(state.crateArrowAnim);
+    state.crateArrowUpdated = true;
+}
+
+void prepDrawCrateArrow() {
+    if (!state.crateArrowUpdated) return;
+    if (anims::frameStarts(state.crateArrowAnim))
+        gfx::copyObjFrame(arrowGraphic(), anims::frameNumber(anims::currentEntry(state.crateArrowAnim)),
+                          static_cast<int>(state.crateArrowObj[2] & 0x7FF));
+    state.crateArrowUpdated = false;
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(530, actors_crates, moduleInit)
+WENDLE_MODULE_STATE(actors_crates, state)
+
+}  // namespace actors::crates
