@@ -52,8 +52,12 @@ static_assert(offsetof(SpawnInfo, kind) == 32);
 static_assert(offsetof(SpawnInfo, spawnParam) == 36);
 static_assert(offsetof(SpawnInfo, spawnProc) == 40);
 
-// The usual entity procedure forms.
-using SpawnGuard = bool (*)(const SpawnInfo*);
+// The usual entity procedure forms. A guard answers whether the entity may
+// spawn now. Doors, passages and the ship read their destination: the
+// procedure writes the level point (0: none) and may clear ok to keep the
+// entity from spawning; it answers afresh at every call.
+using SpawnGuard = bool (*)();
+using DestinationProc = void (*)(bool* ok, uint32_t* destination);
 
 struct Polypoint {
     int64_t x;  // pixels

@@ -62,6 +62,15 @@ systems::actors::Actor* mplayerInteractor(int i) {
     return single() ? player::state.interactor.get() : playerInteractors[i & 1];
 }
 
+drune::types::Body& mplayerBodyRef(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
+
+void mplayerSetInteractor(int i, systems::actors::Actor* actor) {
+    if (single())
+        player::state.interactor = systems::actors::ActorRef(actor);
+    else
+        playerInteractors[i & 1] = actor;
+}
+
 bool mplayerIsDodaRovwell(int i) { return single() ? player::isDodaRovwell() : playerMiniForms[i & 1]; }
 bool mplayerHFlip(int i) { return single() ? player::state.hflip : playerHFlips[i & 1]; }
 drune::types::Vec2i mplayerScreenPos(int i) { return single() ? player::state.playerScreenPos : playerScreenPositions[i & 1]; }

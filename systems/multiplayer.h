@@ -43,7 +43,11 @@ extern int playerHits[2];
 void resetStandin();
 
 drune::types::Body mplayerBody(int player);
+// Player i's body for a caller that moves the player (doors, scripts).
+drune::types::Body& mplayerBodyRef(int player);
 systems::actors::Actor* mplayerInteractor(int player);
+// Makes the actor (none: nothing) player i's interactor.
+void mplayerSetInteractor(int player, systems::actors::Actor* actor);
 // Player i is in its mini form.
 bool mplayerIsDodaRovwell(int player);
 // Player i faces left.

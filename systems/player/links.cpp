@@ -14,6 +14,7 @@
 #include "systems/levelpoints.h"
 #include "systems/splatfx.h"
 #include "systems/player.h"
+#include "systems/player/scripted.h"
 
 namespace systems::player::links {
 
@@ -164,17 +165,21 @@ void updateRolling() { player::updateRolling(); }
 void updateSubmerged() { player::updateSubmerged(); }
 int32_t rideVelY() { return player::rideVelY(); }
 
-// ---- scripted control and forms: no script steers, no other form exists.
+// ---- scripted control and forms: forced runs, the door walk-in and the talk
+// interaction are the player's own (scripted.cpp); no other form exists yet.
 void returnToShipHold() {}
-void updateForcedMovement() {}
-int forcedRun() { return 0; }
+void updateForcedMovement() {
+    player::updateForcedMovement();
+    player::updateDoorAnimation();
+}
+int forcedRun() { return static_cast<int>(scripted.forceRun); }
 bool takeForcedTurn() { return false; }
 int forcedAim() { return -1; }
 int forcedWobble() { return 0; }
-bool doorAnimationRunning() { return false; }
+bool doorAnimationRunning() { return state.animKind == akEnterDoor; }
 bool scriptRunning() { return false; }
-bool advanceTalkInteraction() { return false; }
-void cancelTalkInteraction() {}
+bool advanceTalkInteraction() { return player::advanceTalkInteraction(); }
+void cancelTalkInteraction() { player::cancelTalkInteraction(); }
 void updateTeleport() { state.mode = pmNormal; }
 void updatePatPat() { state.mode = pmNormal; }
 bool miniFormExists() { return standin::forms.miniFormState >= 0; }

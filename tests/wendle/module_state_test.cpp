@@ -48,6 +48,9 @@
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/pausepopup.h"
+#include "systems/player/scripted.h"
+#include "actors/door.h"
+#include "actors/prop_links.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -149,6 +152,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
+    systems::player::runLeft();
+    actors::prop::links::mpRunRight(1);
+    actors::door::refreshDoors();
+    actors::door::targetDoorDest = 281;
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();

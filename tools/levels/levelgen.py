@@ -5,6 +5,12 @@ maps) as C++ sources and one binary blob into the build folder.
 
     levelgen.py --content content/levels --families content/gfx/families --out build/generated/levels
 
+A door or passage that always leads to one level point (dest="LP") gets its
+destination procedure here; every other entity procedure waits for the level
+procedures' generator (procedures.json). A test build may replace levels with
+fixture levels and let plain calls stand for conditions and scripts (--replace,
+--calls).
+
 Bad input stops the build with "file:line: error: reason" on the error stream."""
 import argparse
 import sys
@@ -23,13 +29,19 @@ def main(argv=None):
     ap.add_argument("--content", required=True, help="content/levels")
     ap.add_argument("--families", required=True, help="content/gfx/families")
     ap.add_argument("--out", required=True, help="folder for the generated sources")
+    ap.add_argument("--replace", help="a folder of fixture levels that take the place of the game's "
+                                      "levels of the same ids (test builds)")
+    ap.add_argument("--calls", action="store_true",
+                    help="in the fixture levels, conditions, scripts and statements that are plain calls (f()) "
+                         "become procedures calling them; the module that links the data defines them")
     args = ap.parse_args(argv)
     try:
-        game = build.load(args.content, args.families)
+        game = build.load(args.content, args.families, replace=args.replace)
+        emit.write_all(args.out, game.tables, game.levels, game.pictures, game.tilesets, game.palettes,
+                       calls=game.fixtures if args.calls else ())
     except SourceError as e:
         print(f"{e.path}:{e.line}: error: {e.reason}", file=sys.stderr)
         return 1
-    emit.write_all(args.out, game.tables, game.levels, game.pictures, game.tilesets, game.palettes)
     return 0
 
 

@@ -14,7 +14,7 @@
 
 #include "game_folder.h"
 #include "tests/harness/harness.h"
-#include "tests/systems/player/storyboard.h"
+#include "tests/harness/storyboard.h"
 
 namespace {
 

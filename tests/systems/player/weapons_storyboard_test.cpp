@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/systems/player/storyboard.h"
+#include "tests/harness/storyboard.h"
 
 namespace {
 

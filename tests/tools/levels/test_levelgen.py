@@ -11,7 +11,7 @@ sys.path.insert(0, str(ROOT / "tools" / "levels"))
 sys.path.insert(0, str(ROOT / "tools" / "gfx"))
 
 from gfxtool.errors import SourceError  # noqa: E402
-from levelkit import checks, tables  # noqa: E402
+from levelkit import build, checks, emit, tables  # noqa: E402
 from levelkit.source import parse_level  # noqa: E402
 
 CONTENT = ROOT / "content" / "levels"
@@ -149,6 +149,76 @@ class Refusals(unittest.TestCase):
     def test_more_than_384_records(self):
         text = ROOM + filler(383)
         self.refused(lambda: self.level(text), 16 + 383, "a level holds at most 384")
+
+
+class Procedures(unittest.TestCase):
+    """The entity procedures levels_data.cpp defines itself."""
+
+    DOORS = ROOM.replace('Door 96,80 dest="1"', 'Door 96,80 dest="1"\n'
+                                                 'Door 64,80 dest="1 when lockOpen()"\n'
+                                                 'Door 48,80 dest="0"\n'
+                                                 'Door 80,80 dest="1" flag="!gone()"\n'
+                                                 'Interactable 40,72 width=16 height=16 interact="talk when awake()"\n'
+                                                 'BulletTrigger 40,40 width=8 height=8 script=shot')
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.tables = make_tables()
+
+    def level(self, text):
+        path = Path(self.dir.name) / "room.level"
+        path.write_text(text)
+        return parse_level(path, self.tables)
+
+    def emitted(self, lv, calls):
+        procs = emit.Procedures(calls)
+        for i, e in enumerate(lv.entities):
+            procs.add(lv, i, e)
+        return procs
+
+    def test_only_plain_destinations_are_defined_in_the_game(self):
+        lv = self.level(self.DOORS)
+        procs = self.emitted(lv, ())
+        self.assertEqual(sorted(procs.names), [(0, 1)])  # the door that always leads to point 1
+        self.assertEqual(procs.bodies, ["void TestRoom_Door_Fn2(bool*, std::uint32_t* destination) "
+                                        "{ *destination = 1; }"])
+        self.assertEqual(procs.externs, [])
+        recs = [r for r in emit.procedures({0: lv}) if r["role"] == "dest"]
+        self.assertEqual([r.get("defined", False) for r in recs], [True, False, False, False])
+
+    def test_a_fixture_level_calls_the_linking_modules_procedures(self):
+        lv = self.level(self.DOORS)
+        procs = self.emitted(lv, (0,))
+        self.assertEqual(len(procs.names), 6)  # every entity but the player start
+        body = "\n".join(procs.bodies)
+        self.assertIn("*destination = ::lockOpen() ? 1 : 0;", body)
+        self.assertIn("*ok = !::gone(); *destination = 1;", body)
+        self.assertIn("return ::awake() ? &::talk : nullptr;", body)
+        self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::shot)")
+        self.assertEqual(sorted(procs.externs), ["bool awake();", "bool gone();", "bool lockOpen();",
+                                                 "void shot();", "void talk(drune::lib::lcoro::Coro&);"])
+
+    def test_a_fixture_level_refuses_what_is_not_a_call(self):
+        cases = [
+            ('dest="1 when outpostStage > 11"', "are calls of its module's procedures"),
+            ('dest="choose 1 1 by ability"', "'LP', 'LP when f()'"),
+        ]
+        for text, reason in cases:
+            with self.subTest(text):
+                lv = self.level(ROOM.replace('dest="1"', text))
+                with self.assertRaises(SourceError) as ctx:
+                    self.emitted(lv, (0,))
+                self.assertEqual(ctx.exception.line, 16)
+                self.assertIn(reason, ctx.exception.reason)
+
+    def test_a_fixture_takes_the_place_of_a_game_level_only(self):
+        fixtures = Path(self.dir.name) / "fixtures"
+        fixtures.mkdir()
+        (fixtures / "x.level").write_text(ROOM.replace("level 0 TestRoom", "level 99 TestRoom"))
+        with self.assertRaises(SourceError) as ctx:
+            build.load(CONTENT, ROOT / "content" / "gfx" / "families", draw=False, replace=fixtures)
+        self.assertIn("takes the place of one of the game's levels", ctx.exception.reason)
 
 
 if __name__ == "__main__":

@@ -18,9 +18,8 @@ def full_table(rows):
 
 
 class SpawnKindsTool(unittest.TestCase):
-    def run_tool(self, table, headers=None, source_dir=None):
+    def run_tool(self, table, headers=None, source=None):
         with tempfile.TemporaryDirectory() as d:
-            src = source_dir or d
             for path, text in (headers or {}).items():
                 full = os.path.join(d, path)
                 os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -29,6 +28,7 @@ class SpawnKindsTool(unittest.TestCase):
             tpath, out = os.path.join(d, "kinds.txt"), os.path.join(d, "out.cpp")
             with open(tpath, "w") as f:
                 f.write(table)
+            src = source or d
             r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src,
                                 "--scan", os.path.join(src, "actors")], capture_output=True, text=True)
             cpp = None
@@ -77,10 +77,9 @@ class SpawnKindsTool(unittest.TestCase):
                     self.assertRegex(err, r"kinds\.txt:\d+:")
 
     def test_the_game_table_is_complete(self):
-        # Against the game's own sources: the built kinds' headers are there.
-        source = os.environ["WENDLE_SOURCE_DIR"]
-        with open(os.path.join(source, "systems", "spawnkinds.txt")) as f:
-            code, err, _ = self.run_tool(f.read(), source_dir=source)
+        table = os.path.join(os.environ["WENDLE_SOURCE_DIR"], "systems", "spawnkinds.txt")
+        with open(table) as f:
+            code, err, _ = self.run_tool(f.read(), source=os.environ["WENDLE_SOURCE_DIR"])
         self.assertEqual(code, 0, err)
 
 

@@ -26,9 +26,14 @@ DECOS = {
     "doorframe": (4, 3), "tallframe": (4, 5), "tree": (3, 5), "bush": (2, 1), "sign": (2, 2),
     "dome": (7, 6), "antenna": (1, 4), "pillar": (1, 4), "rocks": (2, 1), "stack": (2, 2),
     "machine": (3, 2), "arch": (4, 3), "telescope": (3, 3), "console": (2, 2), "banner": (1, 2),
+    "hole": (6, 6), "eye": (4, 4),
 }
+# Pictures drawn over the cells' own pictures (they show what happens to the
+# ground itself: a hole torn into it, an eye opening in the rock).
+FRONT_DECOS = {"hole", "eye"}
 # Animated sets a level may list with "anim <name>": (kind, frames).
-ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3)}
+ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3),
+         "hole": (2, 2), "eye": (2, 3)}
 
 
 # Pebbles of the ground material per variant: top-left corners.
@@ -667,6 +672,54 @@ class Art:
         for y in range(11, 18):
             for x in range(6, w - 6):
                 img[y][x] = g[(x + y + frame) % 3] if (x + frame) % 4 else g[0]
+
+    def _deco_hole(self, img, w, h, frame):
+        """A shaft two cells wide torn down through the ground from its surface
+        (the picture's second cell row); frame 0 shows only cracks, frame 1 the
+        open shaft with its broken rim and the debris thrown around it."""
+        g, dark = self.p["ground"], self.p["outline"][0]
+        top, x0, x1 = N, 2 * N, 4 * N  # the shaft: columns 2-3, from row 1 down
+        if frame == 0:
+            for i in range(10):
+                x = x0 + 4 + (_h(i, 7) % (x1 - x0 - 8))
+                for y in range(top + 1 + i % 3, top + 5 + _h(i, 3) % 6):
+                    img[y][x + (y // 3) % 2] = g[0]
+            return
+        for y in range(top, h):
+            for x in range(x0 - 6, x1 + 6):
+                jag = 2 + _h(x // 2, y // 3) % 4 if y < top + 10 else 1 + _h(y // 4, x) % 3
+                if x0 - jag <= x < x1 + jag:
+                    img[y][x] = dark
+                elif x0 - jag - 2 <= x < x1 + jag + 2:
+                    img[y][x] = g[0]
+        # the rim thrown up and the rubble around it
+        for k in range(14):
+            cx = _h(k, 11) % w
+            if x0 - 8 <= cx < x1 + 8:
+                continue
+            r = 2 + _h(k, 5) % 3
+            for y in range(top - r, top):
+                for x in range(cx - r, cx + r):
+                    if 0 <= x < w and (x - cx) ** 2 + (y - top) ** 2 <= r * r:
+                        img[y][x] = g[3] if y == top - r else g[1 + (x + y) % 2]
+
+    def _deco_eye(self, img, w, h, frame):
+        """An eye in the rock: frame 0 closed (a seam), 1 half open, 2 open."""
+        g, ac, dark = self.p["ground"], self.p["accent"], self.p["outline"][0]
+        cx, cy = w / 2, h / 2
+        open_h = (0, 7, 16)[min(frame, 2)]
+        for y in range(h):
+            for x in range(w):
+                dx, dy = (x + 0.5 - cx) / (w / 2 - 4), (y + 0.5 - cy)
+                lid = (1 - dx * dx) if abs(dx) < 1 else -1
+                if lid <= 0:
+                    continue
+                half = open_h * lid ** 0.5
+                if abs(dy) < half:
+                    r = ((x + 0.5 - cx) ** 2 + dy * dy) ** 0.5
+                    img[y][x] = dark if r < 5 else (ac[2] if r < 9 else (ac[1] if r < 14 else ac[0]))
+                elif abs(dy) < half + 2 + (frame == 0):
+                    img[y][x] = g[0] if dy > 0 else g[3]
 
     def _deco_banner(self, img, w, h, frame):
         ac = self.p["accent2"]

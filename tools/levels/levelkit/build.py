@@ -18,13 +18,16 @@ class Game:
     pictures: dict      # id -> LevelPicture
     tilesets: dict      # family -> Tileset
     palettes: dict      # family -> Palette
+    fixtures: tuple = ()  # ids of the levels a test build replaced
 
 
 def level_files(root):
     return sorted(Path(root).glob("planet*/*.level"))
 
 
-def load(root, families_dir, draw=True):
+def load(root, families_dir, draw=True, replace=None):
+    """The game's levels; with `replace`, a folder of fixture levels that take
+    the place of the game's levels of the same ids (for a test build)."""
     root = Path(root)
     tables = load_tables(root)
     levels = {}
@@ -35,8 +38,18 @@ def load(root, families_dir, draw=True):
                               f"level {lv.id} is described twice (also {levels[lv.id].path})")
         checks.check_level(lv, tables)
         levels[lv.id] = lv
+    fixtures = {}
+    for path in sorted(Path(replace).glob("*.level")) if replace else []:
+        lv = parse_level(path, tables)
+        if lv.id not in levels or lv.id in fixtures:
+            raise SourceError(path, lv.notes.get("level", 1),
+                              f"a fixture level takes the place of one of the game's levels, once; "
+                              f"level {lv.id} is not one or is taken twice")
+        checks.check_level(lv, tables)
+        fixtures[lv.id] = lv
+    levels.update(fixtures)
     checks.check_game(levels, tables)
-    game = Game(tables, levels, {}, {}, {})
+    game = Game(tables, levels, {}, {}, {}, tuple(sorted(fixtures)))
     if draw:
         draw_all(game, families_dir)
     return game

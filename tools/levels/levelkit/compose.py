@@ -154,22 +154,24 @@ class Composer:
             return hit
         back, decos, fore = layers
         img = [row[:] for row in self.art.back(back[0], back[1], back[2])]
-        for name, dx, dy in decos:
-            frag = self.art.deco_cell(name, dx, dy, frames.get(name, 0))
-            for y in range(16):
-                row, src = img[y], frag[y]
-                for x in range(16):
-                    if src[x]:
-                        row[x] = src[x]
-        if fore:
-            kind, material, exposed, variant = fore
-            anim = "belt" if geo.flags_of(kind) & geo.CONVEYOR else "water"
-            pic = self.art.cell(kind, material, exposed, variant, frames.get(anim, 0))
+
+        def over(pic):
             for y in range(16):
                 row, src = img[y], pic[y]
                 for x in range(16):
                     if src[x]:
                         row[x] = src[x]
+
+        for name, dx, dy in decos:
+            if name not in A.FRONT_DECOS:
+                over(self.art.deco_cell(name, dx, dy, frames.get(name, 0)))
+        if fore:
+            kind, material, exposed, variant = fore
+            anim = "belt" if geo.flags_of(kind) & geo.CONVEYOR else "water"
+            over(self.art.cell(kind, material, exposed, variant, frames.get(anim, 0)))
+        for name, dx, dy in decos:
+            if name in A.FRONT_DECOS:
+                over(self.art.deco_cell(name, dx, dy, frames.get(name, 0)))
         self._composites[key] = img
         return img
 

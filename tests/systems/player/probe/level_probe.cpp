@@ -20,6 +20,7 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "main.h"
+#include "tests/support/handheld_game_keys.h"
 #include "savedata.h"
 #include "systems/player.h"
 #include "output/scenes/levelscenes.h"
@@ -51,23 +52,6 @@ void disarmOnSelect() {
 constexpr int kLevel = 16;
 #endif
 
-uint32_t gameKeysFromHandheld() {
-    const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
-    struct Map {
-        uint16_t key;
-        gameinput::GameKey game;
-    };
-    constexpr Map kMap[] = {
-        {hw::keyRight, gameinput::gkRight}, {hw::keyLeft, gameinput::gkLeft}, {hw::keyUp, gameinput::gkUp},
-        {hw::keyDown, gameinput::gkDown},   {hw::keyA, gameinput::gkJump},    {hw::keyB, gameinput::gkShoot},
-        {hw::keyR, gameinput::gkLook},
-    };
-    uint32_t keys = 0;
-    for (const Map& m : kMap)
-        if (held & m.key) keys |= 1u << m.game;
-    return keys;
-}
-
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
@@ -90,7 +74,8 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         // Game keys are sticky between presses and releases; set them whole.
-        gameinput::controls[0].keysNow = gameKeysFromHandheld();
+        gameinput::controls[0].keysNow =
+            test::gameKeysFromHandheld(static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)));
         disarmOnSelect();
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
         // The view kept inside the map up and down, as the proving grounds'

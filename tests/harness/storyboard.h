@@ -1,4 +1,4 @@
-// What the player's storyboards through the harness share: the golden
+// What the storyboards through the harness share: the golden
 // pictures taken at chosen frames of a scripted run, and a dump of every
 // frame on request (the environment variable names a folder).
 #pragma once

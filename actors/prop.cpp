@@ -1,0 +1,143 @@
+#include "actors/prop.h"
+
+#include "actors/prop_links.h"
+#include "drune/objs.h"
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/oam.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/utils.h"
+#include "systems/multiplayer.h"
+#include "systems/player.h"
+#include "systems/player/scripted.h"
+#include "systems/playerinput.h"
+#include "systems/spawners.h"
+#include "systems/world.h"
+
+namespace actors::prop {
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+
+const gfx::GfxData& graphicOf(uint16_t graphic) { return gfx::staticGfxData[graphic]; }
+bool twoPlayers() { return systems::world::isMultiplayerMode(); }
+
+}  // namespace
+
+SpriteWords spriteWords(uint16_t graphic, int priority, bool hflip) {
+    const uint16_t code = graphicOf(graphic).sizeCode;
+    return {shapeBits(code), sizeBits(code) | (hflip ? kHFlip : 0u), priorityBits(priority)};
+}
+
+void setTile(SpriteWords& w, int tile) { w.attr2 = (w.attr2 & ~kTileMask) | (static_cast<uint32_t>(tile) & kTileMask); }
+void setBank(SpriteWords& w, int bank) { w.attr2 = (w.attr2 & ~kBankMask) | (static_cast<uint32_t>(bank) & 31) << 16; }
+
+void takeGraphics(SpriteWords& w, uint16_t graphic, int alignShift) {
+    if (graphic == 0) return;
+    const gfx::GfxData& g = graphicOf(graphic);
+    setTile(w, tiles::allocObjTiles(g.frameSize / 8, alignShift));
+    setBank(w, gfx::acquireObjPal(&gfx::palUsages[g.paletteId], gfx::paletteColours(g), gfx::colourCountOf(g)));
+}
+
+void giveGraphics(SpriteWords& w, uint16_t graphic) {
+    if (graphic == 0) return;
+    tiles::freeObjTiles(tileOf(w));
+    gfx::releaseObjPal(&gfx::palUsages[graphicOf(graphic).paletteId]);
+}
+
+void copyFrame(const SpriteWords& w, uint16_t graphic, uint16_t frame) {
+    if (graphic == 0) return;
+    const gfx::GfxData& g = graphicOf(graphic);
+    if (frame >= g.frameCount) return;
+    korri::utils::memcpy32(tiles::objTileMem(tileOf(w)), gfx::frameWords(g, frame), g.frameSize);
+}
+
+void startAnim(AnimState& a, uint16_t id) { drune::anims::restart(a, &zudoAnimData[id]); }
+
+uint16_t animId(const AnimState& a) { return a.anim ? static_cast<uint16_t>(a.anim - zudoAnimData) : 0; }
+
+void copyFrameWhenStarted(const SpriteWords& w, uint16_t graphic, const AnimState& a) {
+    if (a.anim && drune::anims::frameStarts(a)) copyFrame(w, graphic, graphicFrame(a));
+}
+
+Vec2i screenOf(const Actor* actor) {
+    const auto& camera = drune::systems::camera::cameraOffset;
+    return {(actor->body.x >> 8) - camera.x, (actor->body.y >> 8) - camera.y};
+}
+
+bool putSprite(const SpriteWords& w, int32_t x, int32_t y) {
+    if (drune::objs::objNum <= 0) return false;
+    OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
+    e.attr0 = static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16 | (w.attr0 & 0xFFFF);
+    e.attr1 = static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | (w.attr1 & 0xFFFF);
+    e.attr2 = w.attr2;
+    return true;
+}
+
+const SpawnInfo* spawnInfoOf(const Actor* actor) {
+    namespace sp = systems::spawners;
+    if (!actor->backRef) return nullptr;
+    // A spawner's record begins with its actor field, which the back-reference points at.
+    for (int64_t i = 0; i < sp::spawnerCount(); ++i)
+        if (actor->backRef == &sp::spawners[i].actor) return sp::spawners[i].spawnInfo;
+    return nullptr;
+}
+
+bool canSpawnByGuard(const SpawnInfo* info) {
+    const auto guard = info ? info->procAs<systems::levels::SpawnGuard>() : nullptr;
+    return guard ? guard() : true;
+}
+
+void centreBody(Actor* actor, int32_t w, int32_t h) {
+    actor->body.w = w;
+    actor->body.h = h;
+    actor->body.x -= (w & ~1) / 2 * 256;
+    actor->body.y -= (h & ~1) / 2 * 256;
+}
+
+int playerCount() { return twoPlayers() ? 2 : 1; }
+
+Body playerBody(int player) { return systems::multiplayer::mplayerBody(player); }
+
+bool overlaps(const Body& a, const Body& b) {
+    const int64_t al = a.x >> 8, at = a.y >> 8, bl = b.x >> 8, bt = b.y >> 8;
+    return al < bl + b.w && al + a.w > bl && at < bt + b.h && at + a.h > bt;
+}
+
+bool canInteract(int player) { return twoPlayers() ? links::mpCanInteract(player) : systems::player::canInteract(); }
+
+Actor* interactorOf(int player) { return systems::multiplayer::mplayerInteractor(player); }
+
+void setInteractor(int player, Actor* actor) { systems::multiplayer::mplayerSetInteractor(player, actor); }
+
+void clearInteractor(Actor* actor) {
+    for (int p = 0; p < playerCount(); ++p)
+        if (interactorOf(p) == actor) setInteractor(p, nullptr);
+}
+
+int interactingPlayer(const Actor* actor) {
+    for (int p = 0; p < playerCount(); ++p)
+        if (interactorOf(p) == actor) return p;
+    return -1;
+}
+
+void drawTalkArrow(int32_t x, int32_t y, int player) { systems::world::drawArrow({x, y}, player); }
+
+void lockInput(int player) {
+    if (twoPlayers())
+        ++systems::playerinput::mpInputLocks[player & 1];
+    else
+        ++systems::playerinput::inputLock;
+}
+
+void unlockInput(int player) {
+    if (twoPlayers())
+        --systems::playerinput::mpInputLocks[player & 1];
+    else
+        --systems::playerinput::inputLock;
+}
+
+}  // namespace actors::prop

@@ -1,0 +1,48 @@
+// What the props need of parts of the game that are not built yet: the two
+// players' own door and interaction operations and the mission results, the
+// charge shot.
+// Each stand-in does the least that keeps a prop whole and records what it
+// was asked, for tests; the part that lands replaces the body here.
+#pragma once
+
+#include <cstdint>
+
+#include "systems/actors.h"
+
+namespace actors::prop::links {
+
+// ---- two-player play: each player's own forms of the player's operations
+bool mpCanInteract(int player);
+void mpRunRight(int player);
+void mpRunLeft(int player);
+void mpStopRunning(int player);
+void mpBeginEnteringDoor(int player);
+void mpPlayEnterDoor(int player, int64_t extraHeight);
+// Both players get their full ability set back when an altar item is taken.
+void giveMpItemsBackIfOneTaken();
+// Ends the mission: the two-player results transition.
+void openResultsTransitionSys();
+
+// ---- the player's shots: the kinds a bullet trigger reacts to (the
+// bullet's; the charge shot's stands in until the charge shot lands).
+const systems::actors::ActorImpl* playerBulletKind();
+const systems::actors::ActorImpl* chargeShotKind();
+
+namespace standin {
+struct Calls {
+    bool canInteract[2] = {true, true};  // what mpCanInteract answers
+    int64_t forcedRun[2] = {};           // 1 right, -1 left, 0 none
+    int enteringDoor[2] = {};            // mpBeginEnteringDoor calls
+    int enterDoorAnims[2] = {};          // mpPlayEnterDoor calls
+    int itemsGivenBack = 0;
+    int resultsTransitions = 0;
+    // The charge shot's kind a test stands in (none: no shot is one).
+    const systems::actors::ActorImpl* chargeKind = nullptr;
+    bool operator==(const Calls&) const = default;
+};
+extern Calls calls;
+}  // namespace standin
+
+void moduleInit();
+
+}  // namespace actors::prop::links
