@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "actors/guard.h"
+#include "actors/prop.h"
 #include "actors/xraymachine.h"
 #include "drune/audio.h"
-#include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "gameinput.h"
-#include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/graphics/objframes.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/oam.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "korri/utils.h"
 #include "systems/debris.h"
@@ -30,10 +24,10 @@ constinit State state = {};
 namespace {
 
 namespace gfx = korri::graphics;
-namespace tiles = korri::kit::obj_tile_manager;
 namespace world = systems::world;
 namespace anims = drune::anims;
 using drune::types::Body;
+using drune::types::Vec2i;
 using systems::actors::ActorRef;
 using systems::actors::dataOf;
 using systems::actors::HitInfo;
@@ -63,9 +57,6 @@ constexpr uint16_t crateAnims[7] = {819, 818, 817, 816, 815, 814, 813};
 constexpr int32_t crateOfsY[7] = {6, 0, 3, 0, 2, 0, 0};
 constexpr uint16_t normalToXray[11] = {37, 37, 45, 45, 38, 39, 40, 41, 42, 43, 44};
 
-constexpr uint32_t kPriorityMask = 3u << 11;
-constexpr uint32_t priorityBits(int p) { return static_cast<uint32_t>(p & 3) << 11; }
-
 enum Sfx : uint16_t { sfxSmash = 101 };
 
 // The crate's own fields. The first two words are its velocity, as every
@@ -82,7 +73,7 @@ struct Crate {
     uint8_t walkDelay = 0;
     uint8_t tilt = 3;      // 0..6, 3 level
     int64_t rideTop = 0;   // pixels, the top at the start of the last update
-    uint32_t attr0 = 0, attr1 = 0, attr2 = 0;
+    prop::SpriteWords words = {};  // 32 x 32, flip from the entity, priority 2 (3 while emerging or leaving)
     int32_t spawnerId = -1;
     Vec2f prevPos = {};  // at the start of the current update
     Vec2f endPos = {};   // at the end of the last update
@@ -90,7 +81,7 @@ struct Crate {
     int16_t carryTimer = 0;
     ActorRef carrier = {};  // the crate this one stands on
     int64_t playerIndex = 0;
-    int32_t tile = -1;
+    bool holdsGraphics = false;
 };
 
 // The crate spawner's fields.
@@ -104,28 +95,23 @@ struct CrateSpawner {
     int64_t liveCrates = 0;
 };
 
-const gfx::GfxData& graphic() { return gfx::staticGfxData[kGraphic]; }
-gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
-const gfx::GfxData& arrowGraphic() { return gfx::staticGfxData[kArrowGraphic]; }
-gfx::PalUsage* arrowUsage() { return &gfx::palUsages[arrowGraphic().paletteId]; }
-
 bool isCrate(const Actor* a) { return a && a->impl == &CrateImpl; }
 
-void startAnim(anims::AnimState& s, uint16_t id) { anims::restart(s, &zudoAnimData[id]); }
+using prop::animId;
+using prop::startAnim;
 bool plays(const anims::AnimState& s, uint16_t id) { return s.anim == &zudoAnimData[id]; }
-uint16_t animId(const anims::AnimState& s) { return static_cast<uint16_t>(s.anim - zudoAnimData); }
+
+void setPriority(prop::SpriteWords& w, int p) { w.attr2 = (w.attr2 & ~prop::kPriorityMask) | prop::priorityBits(p); }
 
 void takeResources(Crate& c) {
-    c.tile = tiles::allocObjTiles(kTiles, 4);
-    const int bank = gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), gfx::colourCountOf(graphic()));
-    c.attr2 = (c.attr2 & kPriorityMask) | static_cast<uint32_t>(c.tile) | static_cast<uint32_t>(bank) << 16;
+    prop::takeGraphics(c.words, kGraphic, 4);
+    c.holdsGraphics = true;
 }
 
 void giveResources(Crate& c) {
-    if (c.tile < 0) return;
-    tiles::freeObjTiles(c.tile);
-    gfx::releaseObjPal(usage());
-    c.tile = -1;
+    if (!c.holdsGraphics) return;
+    prop::giveGraphics(c.words, kGraphic);
+    c.holdsGraphics = false;
 }
 
 int64_t spawnerIndexOf(const Actor* a) {
@@ -151,9 +137,8 @@ void create(Actor* actor, uint32_t param) {
     c.prevPos = c.endPos = {actor->body.x, actor->body.y};
     c.rideTop = actor->body.y >> 8;
     startAnim(c.anim, animLevel);
-    c.attr1 = 0x8000 | ((param & 1) ? 0x1000u : 0u);
+    c.words = prop::spriteWords(kGraphic, 2, param & 1);
     c.contents = static_cast<uint8_t>((korri::utils::prngStep() >> 13) & 3);
-    c.attr2 = priorityBits(2);
     takeResources(c);
     initCrateArrow();
 }
@@ -323,7 +308,7 @@ void readFloor(Actor* actor, Crate& c) {
     auto at = [](int64_t x, int64_t y) { return world::flagsAt(x >> 4, y >> 4); };
     const world::CellFlags l = at(centre - 3, below), r = at(centre + 2, below);
     if ((l & world::cfCrateRemoval) && (r & world::cfCrateRemoval)) {
-        c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(3);
+        setPriority(c.words, 3);
         c.moveTimer = 30;
         c.state = csLeaving;
         c.dir = 2;
@@ -372,7 +357,7 @@ void scanPool(Actor* actor, Crate& c) {
         } else if (isCrate(a)) {
             if ((o.x >> 8) == (b.x >> 8) && (o.y >> 8) == (b.y >> 8) && !anyPlayerRides(actor) && !anyPlayerRides(a))
                 systems::actors::destroyActor(a);
-        } else if (a->impl == &xraymachine::XrayMachineImpl && drune::types::overlaps(o, b)) {
+        } else if (a->impl == &xraymachine::XrayMachineImpl && prop::overlaps(o, b)) {
             c.xrayed = 1;
         }
     }
@@ -395,7 +380,7 @@ void update(Actor* actor) {
             if (c.moveTimer < 1) {
                 if (c.state == csLeaving) return systems::actors::destroyActor(actor);
                 c.state = csIdle;
-                c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(2);
+                setPriority(c.words, 2);
             } else {
                 --c.moveTimer;
             }
@@ -434,25 +419,17 @@ void update(Actor* actor) {
 void draw(Actor* actor) {
     Crate& c = dataOf<Crate>(actor);
     prepDrawCrateArrow();
-    uint16_t frame = anims::frameNumber(anims::currentEntry(c.anim));
+    uint16_t frame = prop::graphicFrame(c.anim);
     if (c.xrayed && frame >= 26 && frame <= 36) frame = normalToXray[frame - 26];
-    if (c.tile >= 0) gfx::copyObjFrame(graphic(), frame, c.tile);
+    if (c.holdsGraphics) prop::copyFrame(c.words, kGraphic, frame);
 
-    const auto& cam = drune::systems::camera::cameraOffset;
-    const int32_t sx = (actor->body.x >> 8) - cam.x;
-    if (sx + 31 < 0 || sx + 31 > 351) return;
-    const int32_t sy = (actor->body.y >> 8) - cam.y + crateOfsY[c.tilt % 7] - 10;
+    const Vec2i at = prop::screenOf(actor);
+    if (at.x + 31 < 0 || at.x + 31 > 351) return;
+    const int32_t sy = at.y + crateOfsY[c.tilt % 7] - 10;
     if (sy + 32 < 0 || sy + 32 > 211) return;
-    if (drune::objs::objNum <= 0) return;
-    OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-    e.attr0 = c.attr0 | static_cast<uint32_t>(sy) << 16;
-    e.attr1 = c.attr1 | static_cast<uint32_t>(sx - 1) << 16;
-    e.attr2 = c.attr2;
-    if (c.state != csIdle || systems::multiplayer::mplayerRiding(actor) < 0 || drune::objs::objNum <= 0) return;
-    OBJ_ATTR& arrow = korri::kit::oamMem()[drune::objs::objAlloc()];
-    arrow.attr0 = state.crateArrowObj[0] | static_cast<uint32_t>(sy - 28) << 16;
-    arrow.attr1 = state.crateArrowObj[1] | static_cast<uint32_t>(sx + 11) << 16;
-    arrow.attr2 = state.crateArrowObj[2];
+    prop::putSprite(c.words, at.x - 1, sy);
+    if (c.state == csIdle && systems::multiplayer::mplayerRiding(actor) >= 0)
+        prop::putSprite(state.crateArrowObj, at.x + 11, sy - 28);
 }
 
 void suspend(Actor* actor) { giveResources(dataOf<Crate>(actor)); }
@@ -460,7 +437,7 @@ void suspend(Actor* actor) { giveResources(dataOf<Crate>(actor)); }
 void resume(Actor* actor) {
     Crate& c = dataOf<Crate>(actor);
     takeResources(c);
-    gfx::copyObjFrame(graphic(), anims::frameNumber(anims::currentEntry(c.anim)), c.tile);
+    prop::copyFrame(c.words, kGraphic, prop::graphicFrame(c.anim));
 }
 
 uint32_t hit(Actor* actor, const HitInfo* info) {
@@ -468,9 +445,9 @@ uint32_t hit(Actor* actor, const HitInfo* info) {
     if (c.state == csLeaving) return 1;
     if (info->kind != systems::actors::hkKills) return 0;
     drune::audio::playSound(sfxSmash);
-    const auto& cam = drune::systems::camera::cameraOffset;
     const int32_t x = actor->body.x >> 8, y = actor->body.y >> 8;
-    const int32_t sx = x - cam.x, sy = y - cam.y;
+    const Vec2i at = prop::screenOf(actor);
+    const int32_t sx = at.x, sy = at.y;
     if (sx + 31 >= 0 && sx + 31 <= 351 && sy + crateOfsY[c.tilt % 7] + 22 >= 0 && sy + crateOfsY[c.tilt % 7] + 22 <= 211) {
         const int32_t r1 = korri::utils::randomBelow(513), r2 = korri::utils::randomBelow(513);
         const Vec2f at = {(x + 16) * 256, (y + 8) * 256};
@@ -533,7 +510,7 @@ void spawnerUpdate(Actor* actor) {
     Crate& c = dataOf<Crate>(made);
     c.state = csEmerging;
     c.dir = static_cast<uint8_t>(s.dir);
-    c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(3);
+    setPriority(c.words, 3);
     c.moveTimer = 30;
     c.spawnerId = static_cast<int32_t>(spawnerIndexOf(actor));
     ++s.liveCrates;
@@ -554,7 +531,7 @@ constexpr ActorImpl CrateImpl = {
     .hit = hit,
     .getRideHitbox = getRideHitbox,
     .wrap = wrap,
-    .canSpawn = canSpawnByGuard,
+    .canSpawn = prop::canSpawnByGuard,
 };
 
 constexpr ActorImpl CrateSpawnerImpl = {
@@ -611,14 +588,14 @@ void tryDespawnAllCratesAndResetConveyors() {
 }
 
 void setSpritePriority(Actor* crate, int priority) {
-    Crate& c = dataOf<Crate>(crate);
-    c.attr2 = (c.attr2 & ~kPriorityMask) | priorityBits(priority);
+    setPriority(dataOf<Crate>(crate).words, priority);
 }
 
 CrateState crateState(Actor* crate) { return static_cast<CrateState>(dataOf<Crate>(crate).state); }
 uint8_t crateTilt(Actor* crate) { return dataOf<Crate>(crate).tilt; }
 bool crateXrayed(Actor* crate) { return dataOf<Crate>(crate).xrayed; }
 uint8_t crateContents(Actor* crate) { return dataOf<Crate>(crate).contents; }
+const drune::anims::AnimState& crateAnim(Actor* crate) { return dataOf<Crate>(crate).anim; }
 Actor* crateCarrier(Actor* crate) { return dataOf<Crate>(crate).carrier.get(); }
 int32_t spawnerId(Actor* crate) { return dataOf<Crate>(crate).spawnerId; }
 
@@ -627,19 +604,15 @@ int32_t spawnerId(Actor* crate) { return dataOf<Crate>(crate).spawnerId; }
 void initCrateArrow() {
     if (++state.crateArrowUsers != 1) return;
     startAnim(state.crateArrowAnim, kArrowAnim);
-    const int tile = tiles::allocObjTiles(1, 0);
-    const int bank = gfx::acquireObjPal(arrowUsage(), gfx::paletteColours(arrowGraphic()), gfx::colourCountOf(arrowGraphic()));
-    state.crateArrowObj[0] = 0;
-    state.crateArrowObj[1] = 0;
-    state.crateArrowObj[2] = static_cast<uint32_t>(tile) | static_cast<uint32_t>(bank) << 16 | priorityBits(1);
+    state.crateArrowObj = prop::spriteWords(kArrowGraphic, 1);
+    prop::takeGraphics(state.crateArrowObj, kArrowGraphic, 0);
     state.crateArrowUpdated = false;
 }
 
 void destroyCrateArrow() {
     if (--state.crateArrowUsers > 0) return;
     state.crateArrowUsers = 0;
-    tiles::freeObjTiles(static_cast<int>(state.crateArrowObj[2] & 0x7FF));
-    gfx::releaseObjPal(arrowUsage());
+    prop::giveGraphics(state.crateArrowObj, kArrowGraphic);
 }
 
 void updateCrateArrow() {
@@ -650,9 +623,7 @@ void updateCrateArrow() {
 
 void prepDrawCrateArrow() {
     if (!state.crateArrowUpdated) return;
-    if (anims::frameStarts(state.crateArrowAnim))
-        gfx::copyObjFrame(arrowGraphic(), anims::frameNumber(anims::currentEntry(state.crateArrowAnim)),
-                          static_cast<int>(state.crateArrowObj[2] & 0x7FF));
+    prop::copyFrameWhenStarted(state.crateArrowObj, kArrowGraphic, state.crateArrowAnim);
     state.crateArrowUpdated = false;
 }
 

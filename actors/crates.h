@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "actors/prop.h"
 #include "drune/anims.h"
 #include "drune/types.h"
 #include "systems/actors.h"
@@ -42,7 +43,7 @@ struct State {
     int64_t numCrates = 0;
     int64_t crateArrowUsers = 0;
     drune::anims::AnimState crateArrowAnim = {};
-    uint32_t crateArrowObj[3] = {};  // attr0, attr1, attr2
+    prop::SpriteWords crateArrowObj = {};
     bool crateArrowUpdated = false;
     bool operator==(const State&) const = default;
 };
@@ -73,6 +74,7 @@ CrateState crateState(Actor* crate);
 uint8_t crateTilt(Actor* crate);
 bool crateXrayed(Actor* crate);
 uint8_t crateContents(Actor* crate);
+const drune::anims::AnimState& crateAnim(Actor* crate);
 Actor* crateCarrier(Actor* crate);
 int32_t spawnerId(Actor* crate);
 

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-#include "actors/guard.h"
+#include "actors/prop.h"
 #include "drune/anims.h"
 #include "drune/audio.h"
-#include "drune/objs.h"
-#include "drune/systems/camera.h"
 #include "gameinput.h"
-#include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/graphics/objframes.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/oam.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "systems/debris.h"
@@ -28,11 +21,11 @@ namespace actors::leaf {
 namespace {
 
 namespace gfx = korri::graphics;
-namespace tiles = korri::kit::obj_tile_manager;
 namespace world = systems::world;
 namespace mp = systems::multiplayer;
 using drune::types::Body;
 using drune::types::Vec2f;
+using drune::types::Vec2i;
 using systems::actors::dataOf;
 using systems::player::approach;
 
@@ -40,8 +33,6 @@ constexpr uint16_t kGraphic = gfx::gfxLeaf;
 constexpr uint32_t kLeafFlags = systems::actors::afRideable | systems::actors::afTakesLandingSpeed;
 constexpr uint8_t kLayer = 110;
 constexpr int32_t kWidth = 20, kHeight = 6;
-constexpr int kTiles = 32;
-constexpr uint32_t kPriority2 = 2u << 11;
 
 // Frames of the graphic: resting or loose by the drawn pose (-3..5), ridden
 // by it, and the wreck.
@@ -71,33 +62,28 @@ struct Leaf {
     Vec2f startPos = {};    // before this update's move
     Vec2f lastStartPos = {};
     Vec2f vel = {};
-    uint32_t attr0 = 0, attr1 = 0, attr2 = 0;
+    prop::SpriteWords words = {};  // 64 x 32, priority 2
     int64_t rideTop = 0;  // pixels, the riding surface at the start of the update
     int32_t bob = 0;      // 24.8, the surface's and the sprite's offset
     int64_t rider = 0;
     uint64_t rideTime = 0;  // globalTimer when boarded or last turned
     uint8_t waitForPartner = 0;
-    int32_t tile = -1;
+    bool holdsGraphics = false;
 };
-
-const gfx::GfxData& graphic() { return gfx::staticGfxData[kGraphic]; }
-gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
 
 int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
 
 int64_t surfaceOf(const Actor* a, const Leaf& l) { return (a->body.y >> 8) + 1 + (l.bob >> 8); }
 
 void takeResources(Leaf& l) {
-    l.tile = tiles::allocObjTiles(kTiles, 5);
-    const int bank = gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), gfx::colourCountOf(graphic()));
-    l.attr2 = static_cast<uint32_t>(l.tile) | static_cast<uint32_t>(bank) << 16 | kPriority2;
+    prop::takeGraphics(l.words, kGraphic, 5);
+    l.holdsGraphics = true;
 }
 
 void giveResources(Leaf& l) {
-    if (l.tile < 0) return;
-    tiles::freeObjTiles(l.tile);
-    gfx::releaseObjPal(usage());
-    l.tile = -1;
+    if (!l.holdsGraphics) return;
+    prop::giveGraphics(l.words, kGraphic);
+    l.holdsGraphics = false;
 }
 
 // The players this leaf carries now.
@@ -120,8 +106,7 @@ void create(Actor* actor, uint32_t param) {
     actor->body.h = kHeight;
     l.startPos = l.lastStartPos = {actor->body.x, actor->body.y};
     l.dir = (param & 1) ? -1 : 1;
-    l.attr1 = 0xC000;  // 64 x 32 with the wide shape below
-    l.attr0 = 0x4000;
+    l.words = prop::spriteWords(kGraphic, 2);
     takeResources(l);
 }
 
@@ -331,18 +316,14 @@ void draw(Actor* actor) {
     const int frame = l.state == lsWrecked  ? kWreckFrame
                       : l.state == lsRidden ? kRiddenFrame + l.drawnTilt
                                             : kRestingFrame + l.drawnTilt;
-    if (l.tile >= 0) gfx::copyObjFrame(graphic(), static_cast<uint32_t>(frame), l.tile);
-    const auto& cam = drune::systems::camera::cameraOffset;
+    if (l.holdsGraphics) prop::copyFrame(l.words, kGraphic, static_cast<uint16_t>(frame));
+    const Vec2i at = prop::screenOf(actor);
     const Body& b = actor->body;
-    const int32_t sx = (b.x >> 8) + b.w / 2 - 32 - cam.x;
+    const int32_t sx = at.x + b.w / 2 - 32;
     if (sx < -64 || sx > 319) return;
-    const int32_t sy = (b.y >> 8) + b.h / 2 + (l.bob >> 8) - 16 - cam.y;
+    const int32_t sy = at.y + b.h / 2 + (l.bob >> 8) - 16;
     if (sy < -32 || sy > 179) return;
-    if (drune::objs::objNum <= 0) return;
-    OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-    e.attr0 = l.attr0 | static_cast<uint32_t>(sy) << 16;
-    e.attr1 = l.attr1 | static_cast<uint32_t>(sx) << 16;
-    e.attr2 = l.attr2;
+    prop::putSprite(l.words, sx, sy);
 }
 
 void suspend(Actor* actor) { giveResources(dataOf<Leaf>(actor)); }
@@ -379,7 +360,7 @@ constexpr ActorImpl LeafImpl = {
     .resume = resume,
     .getRideHitbox = getRideHitbox,
     .wrap = wrap,
-    .canSpawn = canSpawnByGuard,
+    .canSpawn = prop::canSpawnByGuard,
 };
 
 void setLeafRidden(Actor* leaf, int64_t playerIndex) {

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "actors/guard.h"
+#include "actors/prop.h"
 #include "drune/audio.h"
-#include "drune/objs.h"
 #include "drune/systems/camera.h"
-#include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/graphics/objframes.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/oam.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "korri/utils.h"
 #include "systems/hitinfo.h"
@@ -28,13 +22,13 @@ constinit State state = {};
 namespace {
 
 namespace gfx = korri::graphics;
-namespace tiles = korri::kit::obj_tile_manager;
 namespace world = systems::world;
 namespace mp = systems::multiplayer;
 namespace player = systems::player;
 namespace camera = drune::systems::camera;
 using drune::types::Body;
 using drune::types::Vec2f;
+using drune::types::Vec2i;
 using systems::actors::dataOf;
 using systems::actors::HitInfo;
 
@@ -70,31 +64,33 @@ struct SpinTrap {
     int64_t rideCooldown[2] = {};
 };
 
-const gfx::GfxData& trapGraphic() { return gfx::staticGfxData[kTrapGraphic]; }
-const gfx::GfxData& chainGraphic() { return gfx::staticGfxData[kChainGraphic]; }
-gfx::PalUsage* usage() { return &gfx::palUsages[trapGraphic().paletteId]; }
-
 int32_t sign(int64_t v) { return (v > 0) - (v < 0); }
 int64_t centreX(const Body& b) { return int64_t{b.x} + b.w * 128; }
 
-void setTileAndBank(uint32_t obj[3], int tile, int bank) {
-    obj[2] = (obj[2] & ~(0x7FFu | 0x1F0000u)) | static_cast<uint32_t>(tile) | static_cast<uint32_t>(bank) << 16;
+// The system keeps its sprite words as plain words (its record is zeroed,
+// not constructed).
+prop::SpriteWords wordsOf(const uint32_t obj[3]) { return {obj[0], obj[1], obj[2]}; }
+void store(uint32_t obj[3], const prop::SpriteWords& w) {
+    obj[0] = w.attr0;
+    obj[1] = w.attr1;
+    obj[2] = w.attr2;
 }
 
-// Two tile blocks and two users of the palette, written into the templates.
+// A tile block and a user of the palette for the trap and for a link.
 void takeShared() {
     SpintrapSys* s = state.spintrapSys;
-    const gfx::GfxData& g = trapGraphic();
-    setTileAndBank(s->trapObj, tiles::allocObjTiles(16, 4), gfx::acquireObjPal(usage(), gfx::paletteColours(g), gfx::colourCountOf(g)));
-    setTileAndBank(s->chainObj, tiles::allocObjTiles(4, 2), gfx::acquireObjPal(usage(), gfx::paletteColours(g), gfx::colourCountOf(g)));
+    prop::SpriteWords trap = wordsOf(s->trapObj), chain = wordsOf(s->chainObj);
+    prop::takeGraphics(trap, kTrapGraphic, 4);
+    prop::takeGraphics(chain, kChainGraphic, 2);
+    store(s->trapObj, trap);
+    store(s->chainObj, chain);
 }
 
 void giveShared() {
     SpintrapSys* s = state.spintrapSys;
-    tiles::freeObjTiles(static_cast<int>(s->trapObj[2] & 0x7FF));
-    tiles::freeObjTiles(static_cast<int>(s->chainObj[2] & 0x7FF));
-    gfx::releaseObjPal(usage());
-    gfx::releaseObjPal(usage());
+    prop::SpriteWords trap = wordsOf(s->trapObj), chain = wordsOf(s->chainObj);
+    prop::giveGraphics(trap, kTrapGraphic);
+    prop::giveGraphics(chain, kChainGraphic);
 }
 
 // ---------------------------------------------------------------- the shared system
@@ -110,8 +106,8 @@ void sysUpdate(drune::systems::System*) {
 void sysDraw(drune::systems::System*) {
     SpintrapSys* s = state.spintrapSys;
     if (s->users < 1) return;
-    gfx::copyObjFrame(trapGraphic(), static_cast<uint32_t>(s->frame), static_cast<int>(s->trapObj[2] & 0x7FF));
-    gfx::copyObjFrame(chainGraphic(), static_cast<uint32_t>(s->frame), static_cast<int>(s->chainObj[2] & 0x7FF));
+    prop::copyFrame(wordsOf(s->trapObj), kTrapGraphic, static_cast<uint16_t>(s->frame));
+    prop::copyFrame(wordsOf(s->chainObj), kChainGraphic, static_cast<uint16_t>(s->frame));
 }
 
 void sysSuspend(drune::systems::System*) {
@@ -296,7 +292,7 @@ void catchOrHurt(Actor* actor, SpinTrap& t, int i) {
     const bool onPoint = pointX >= p.body.x && pointX < int64_t{p.body.x} + p.body.w * 256 && pointY >= p.body.y &&
                          pointY < int64_t{p.body.y} + p.body.h * 256;
     if (p.onFloor && onPoint) return mp::mplayerDie(i, player::dkFlattened, actor);
-    if (!drune::types::overlaps(p.body, hazard) || !mp::mplayerIsDamageable(i)) return;
+    if (!prop::overlaps(p.body, hazard) || !mp::mplayerIsDamageable(i)) return;
     mp::mplayerHit(i, {.kind = systems::actors::hkHurts, .source = actor, .damage = 1, .player = 0});
     p.knockbackVel = {sign(centreX(p.body) - centreX(b)) * 512, -256};
 }
@@ -344,27 +340,23 @@ void draw(Actor* actor) {
     const SpinTrap& t = dataOf<SpinTrap>(actor);
     const SpintrapSys* s = state.spintrapSys;
     if (!s) return;
-    const auto& cam = camera::cameraOffset;
-    const int32_t sx = (actor->body.x >> 8) - cam.x, sy = (actor->body.y >> 8) - cam.y;
-    auto put = [](const uint32_t obj[3], int32_t x, int32_t y, uint32_t extra) {
-        if (drune::objs::objNum <= 0) return;
-        OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-        e.attr0 = obj[0] | static_cast<uint32_t>(y) << 16;
-        e.attr1 = obj[1] | extra | static_cast<uint32_t>(x) << 16;
-        e.attr2 = obj[2];
-    };
+    const Vec2i at = prop::screenOf(actor);
+    const int32_t sx = at.x, sy = at.y;
     if (sx + 7 >= -16 && sx + 7 <= 319) {
-        const int32_t anchor = t.anchorY - cam.y;
+        const int32_t anchor = t.anchorY - camera::cameraOffset.y;
         auto link = [&](int32_t ly) {
-            if (ly >= -16 && ly <= 179) put(s->chainObj, sx + 7, ly, 0);
+            if (ly >= -16 && ly <= 179) prop::putSprite(wordsOf(s->chainObj), sx + 7, ly);
         };
         if (t.hanging)
             for (int32_t ly = sy - 16; ly > anchor - 24; ly -= 16) link(ly);
         else
             for (int32_t ly = sy + 32; ly < anchor + 24; ly += 16) link(ly);
     }
-    if (sx + 28 >= 0 && sx + 28 <= 351 && sy + 32 >= 0 && sy + 32 <= 211)
-        put(s->trapObj, sx - 4, sy, t.hanging ? 0x2000u : 0u);
+    if (sx + 28 >= 0 && sx + 28 <= 351 && sy + 32 >= 0 && sy + 32 <= 211) {
+        prop::SpriteWords trap = wordsOf(s->trapObj);
+        if (t.hanging) trap.attr1 |= 0x2000;  // upside down
+        prop::putSprite(trap, sx - 4, sy);
+    }
 }
 
 uint32_t hit(Actor*, const HitInfo* info) { return info->source ? 4 : 0; }
@@ -401,7 +393,7 @@ constexpr ActorImpl SpinTrapImpl = {
     .hit = hit,
     .getRideHitbox = getRideHitbox,
     .wrap = wrap,
-    .canSpawn = canSpawnByGuard,
+    .canSpawn = prop::canSpawnByGuard,
 };
 
 void acquireSpintrap() {

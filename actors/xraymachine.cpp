@@ -1,13 +1,7 @@
 #include "actors/xraymachine.h"
 
-#include "drune/objs.h"
-#include "drune/systems/camera.h"
-#include "korri/graphics/gfxdata.h"
+#include "actors/prop.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/graphics/objframes.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/oam.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 
 namespace actors::xraymachine {
@@ -17,12 +11,10 @@ constinit State state = {};
 namespace {
 
 namespace gfx = korri::graphics;
-namespace tiles = korri::kit::obj_tile_manager;
 using systems::actors::dataOf;
 
 constexpr uint16_t kGraphic = gfx::gfxXrayMachine;
 constexpr uint8_t kLayer = 160;
-constexpr uint32_t kPriority1 = 1u << 11;
 
 struct XrayMachine {
     static constexpr const ActorImpl* kind = &XrayMachineImpl;
@@ -31,9 +23,6 @@ struct XrayMachine {
     uint8_t hflip = 0;
     drune::types::Vec2i drawOffset = {};  // pixels from the body to the picture
 };
-
-const gfx::GfxData& graphic() { return gfx::staticGfxData[kGraphic]; }
-gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
 
 const char* getName() { return "XrayMachine"; }
 
@@ -70,18 +59,14 @@ void draw(Actor* actor) {
     XrayMachine& m = dataOf<XrayMachine>(actor);
     if (m.needsCopy) {
         m.needsCopy = 0;
-        gfx::copyObjFrame(graphic(), 0, static_cast<int>(state.baseObj[2] & 0x7FF));
+        prop::copyFrame(state.baseObj, kGraphic, 0);
     }
-    const auto& cam = drune::systems::camera::cameraOffset;
-    const int32_t sx = (actor->body.x >> 8) - cam.x + m.drawOffset.x;
-    if (sx < -64 || sx > 319) return;
-    const int32_t sy = (actor->body.y >> 8) - cam.y + m.drawOffset.y;
-    if (sy < -64 || sy > 179) return;
-    if (drune::objs::objNum <= 0) return;
-    OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-    e.attr0 = state.baseObj[0] | static_cast<uint32_t>(sy) << 16;
-    e.attr1 = state.baseObj[1] | (m.hflip ? 0x1000u : 0u) | static_cast<uint32_t>(sx) << 16;
-    e.attr2 = state.baseObj[2];
+    const drune::types::Vec2i at = prop::screenOf(actor);
+    const int32_t sx = at.x + m.drawOffset.x, sy = at.y + m.drawOffset.y;
+    if (sx < -64 || sx > 319 || sy < -64 || sy > 179) return;
+    prop::SpriteWords w = state.baseObj;
+    if (m.hflip) w.attr1 |= prop::kHFlip;
+    prop::putSprite(w, sx, sy);
 }
 
 }  // namespace
@@ -98,20 +83,15 @@ constexpr ActorImpl XrayMachineImpl = {
 
 void acquireXrayMachine() {
     if (state.count == 0) {
-        state.baseObj[0] = 0;
-        state.baseObj[1] = 0xC000;
-        const int tile = tiles::allocObjTiles(64, 6);
-        const int bank = gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), 16);
-        state.baseObj[2] = static_cast<uint32_t>(tile) | static_cast<uint32_t>(bank) << 16 | kPriority1;
+        state.baseObj = prop::spriteWords(kGraphic, 1);
+        prop::takeGraphics(state.baseObj, kGraphic, 6);
     }
     ++state.count;
 }
 
 void releaseXrayMachine() {
     if (state.count == 0) return;
-    if (state.count-- != 1) return;
-    tiles::freeObjTiles(static_cast<int>(state.baseObj[2] & 0x7FF));
-    gfx::releaseObjPal(usage());
+    if (state.count-- == 1) prop::giveGraphics(state.baseObj, kGraphic);
 }
 
 void moduleInit() { state = {}; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "actors/prop.h"
 #include "systems/actors.h"
 
 namespace actors::xraymachine {
@@ -18,7 +19,7 @@ extern const ActorImpl XrayMachineImpl;
 // Machines holding the shared tiles and palette, and their sprite words.
 struct State {
     uint16_t count = 0;
-    uint32_t baseObj[3] = {};  // attr0, attr1, attr2
+    prop::SpriteWords baseObj = {};  // 64 x 64, priority 1
     bool operator==(const State&) const = default;
 };
 extern State state;

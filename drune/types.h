@@ -22,12 +22,6 @@ struct Body {
     bool operator==(const Body&) const = default;
 };
 
-// Whether two bodies share any area (touching edges do not).
-inline bool overlaps(const Body& a, const Body& b) {
-    return int64_t{a.x} < int64_t{b.x} + b.w * 256 && int64_t{b.x} < int64_t{a.x} + a.w * 256 &&
-           int64_t{a.y} < int64_t{b.y} + b.h * 256 && int64_t{b.y} < int64_t{a.y} + a.h * 256;
-}
-
 // Whether the segment p0-p1 touches the box, edges included.
 bool collide(Vec2f p0, Vec2f p1, const Body& box);
 // The push (24.8) that moves a out of b along the axis of smaller overlap.

@@ -8,6 +8,7 @@
 
 #include "actors/crates.h"
 #include "actors/leaf.h"
+#include "actors/prop.h"
 #include "actors/spintrap.h"
 #include "drune/audio.h"
 #include "drune/systems/camera.h"
@@ -282,7 +283,7 @@ void updateRolling() {
     const CellFlags hx = world::moveX(b, state.vel.x, world::cfSolid);
     bool stopped = false;
     for (Actor* a = actors::firstActor(); a && !stopped; a = actors::nextActor(a))
-        stopped = a->impl && (a->flags & actors::afObstructive) && drune::types::overlaps(a->body, b);
+        stopped = a->impl && (a->flags & actors::afObstructive) && ::actors::prop::overlaps(a->body, b);
     const CellFlags hy = world::moveY(b, state.vel.y, world::cfSolid | world::cfOneWay);
     if (stopped || (hx & world::cfSolid)) {
         endRolling();
