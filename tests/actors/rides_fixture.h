@@ -1,51 +1,61 @@
-// The player on a small map of its own with rideable kinds placed on it:
-// the player fixture's world, input, camera, actors and player, actors made
-// at pixel points (or through a spawner record, as a level makes them), and
-// frames run as the game runs them.
+// Rides on the props' small level: entities made by the level's spawner (so
+// a kind knows its record), actors made at pixel points, the player put
+// where a case needs it, sounds recorded and frames run as the game runs them.
 #pragma once
 
-#include <deque>
+#include <algorithm>
+#include <vector>
 
-#include "drune/audio/sounds.h"
-#include "systems/actors.h"
-#include "systems/leveldata.h"
-#include "systems/spawners.h"
-#include "tests/systems/player/player_fixture.h"
+#include "drune/types.h"
+#include "prop_fixture.h"
+#include "systems/hitinfo.h"
 
 namespace ridetest {
 
-using systems::actors::Actor;
-using systems::actors::ActorImpl;
+using namespace proptest;
 using drune::types::Vec2f;
+using drune::types::Vec2i;
 
-class RideTest : public playertest::PlayerTest {
+constexpr uint32_t kLeft = key(gameinput::gkLeft);
+constexpr uint32_t kRight = key(gameinput::gkRight);
+constexpr uint32_t kUp = key(gameinput::gkUp);
+constexpr uint32_t kDown = key(gameinput::gkDown);
+constexpr uint32_t kJump = key(gameinput::gkJump);
+
+class RideTest : public PropTest {
 protected:
-    // An actor made at a pixel point, as createImpl makes it.
+    // Starts the next case of a table afresh: modules, map and entities.
+    void nextCase() {
+        TearDown();
+        entities.clear();
+        replaced.clear();
+        SetUp();
+    }
+    // An actor made at a pixel point, as createImpl makes it (no record).
     static Actor* make(const ActorImpl* kind, int64_t x, int64_t y, uint32_t param = 0) {
-        return systems::actors::createImpl(kind, {playertest::px(x), playertest::px(y)}, param);
+        return systems::actors::createImpl(kind, {px(x), px(y)}, param);
     }
-    // An actor made through a spawner record of its own (its back-reference
-    // is that record), as the level's spawner makes it.
-    Actor* spawn(const ActorImpl* kind, int64_t x, int64_t y, uint32_t param = 0) {
-        systems::levels::SpawnInfo& info = entities.emplace_back();
-        info.x = x;
-        info.y = y;
-        info.spawnParam = param;
-        systems::spawners::Spawner* s = systems::spawners::createSpawner(&info, kind);
-        systems::spawners::doSpawn(s, {0, 0});
-        return s->actor;
+    // Stands the player with its feet on pixel row `feet`, centred on x, still.
+    static void standPlayer(int64_t x, int64_t feet) {
+        player::State& p = player::state;
+        p.body.x = px(x) - p.body.w * 128;
+        p.body.y = px(feet - p.body.h);
+        p.oldPos = {p.body.x, p.body.y};
+        p.vel = p.knockbackVel = {};
     }
-    static int32_t lastSound() { return drune::audio::soundState.lastSound; }
-    static void forgetSound() { drune::audio::soundState.lastSound = 0; }
+    static const player::State& p() { return player::state; }
+    static int64_t feet() { return (p().body.y >> 8) + p().body.h; }
+    static int64_t top(const Actor* a) { return a->body.y >> 8; }
+    static int64_t left(const Actor* a) { return a->body.x >> 8; }
     static int liveOf(const ActorImpl* kind) {
         int n = 0;
         for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;
         return n;
     }
-    static int64_t top(const Actor* a) { return a->body.y >> 8; }
-    static int64_t left(const Actor* a) { return a->body.x >> 8; }
-
-    std::deque<systems::levels::SpawnInfo> entities;  // stays put while records point at it
+    bool played(int effect) {
+        const std::vector<int> e = effects();
+        return std::find(e.begin(), e.end(), effect) != e.end();
+    }
 };
 
 }  // namespace ridetest
