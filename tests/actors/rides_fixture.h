@@ -24,6 +24,15 @@ constexpr uint32_t kJump = key(gameinput::gkJump);
 
 class RideTest : public PropTest {
 protected:
+    // The player's stand-ins (its other forms among them) start afresh too.
+    void SetUp() override {
+        player::links::standin::reset();
+        PropTest::SetUp();
+    }
+    void TearDown() override {
+        PropTest::TearDown();
+        player::links::standin::reset();
+    }
     // Starts the next case of a table afresh: modules, map and entities.
     void nextCase() {
         TearDown();
