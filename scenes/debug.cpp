@@ -22,7 +22,7 @@
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
 #include "output/scenes/switches.h"
-#include "pickupgroups.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scenes/frontend_links.h"
 #include "scenes/textlayer.h"

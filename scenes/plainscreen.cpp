@@ -5,6 +5,7 @@
 
 #include "drune/fonts.h"
 #include "drune/scenes.h"
+#include "drune/systems/fader.h"
 #include "korri/block.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
@@ -92,6 +93,8 @@ void show(const Look& look, const char* name) {
     for (int y = look.bandRow; y < look.bandRow + 3 && y < kMapHeight; ++y)
         for (int x = 0; x < kMapWidth; ++x) map[mapEntry(x, y)] = (y == look.bandRow + 1 && (x & 1)) ? 2 : 1;
     writeLabel(look, name, map);
+    // A scene before it may have left the screen black (a closing fade).
+    drune::systems::fader::fadeIn(16, false);
 }
 
 void draw() {

@@ -15,7 +15,8 @@ struct Look {
 };
 
 // Loads the tiles, the map and the colours and writes the name, centred on
-// the screen, in the dialogue font (from a scene's show).
+// the screen, in the dialogue font, and fades the screen in (from a scene's
+// show).
 void show(const Look& look, const char* name);
 // Sets background 0 and the display shadow (from a scene's draw).
 void draw();

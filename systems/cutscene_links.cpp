@@ -1,14 +1,10 @@
 #include "systems/cutscene_links.h"
 
 #include "gameinput.h"
+#include "pickups.h"
 #include "systems/playerinput.h"
 
 namespace systems::cutscene::links {
-
-namespace standin {
-int collected = 0;
-int lastCollected = -1;
-}  // namespace standin
 
 namespace {
 int gInteractor = 0;
@@ -24,15 +20,8 @@ bool advanceHit(int player) {
 
 int& interactorPlayerId() { return gInteractor; }
 
-void collectPickup(uint8_t kind) {
-    ++standin::collected;
-    standin::lastCollected = kind;
-}
+void collectPickup(uint8_t kind) { pickups::collect(kind); }
 
-void standin::reset() {
-    collected = 0;
-    lastCollected = -1;
-    gInteractor = 0;
-}
+void reset() { gInteractor = 0; }
 
 }  // namespace systems::cutscene::links

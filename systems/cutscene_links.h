@@ -1,9 +1,8 @@
 // What the cutscene system needs of the player input, the two-player mode,
 // the game keys and the pickups.
 //
-// The interacting player and the pickups' collect procedures are stand-ins
-// until the two-player and pickup modules land: the player index is kept
-// here, and collected pickups are only counted.
+// The interacting player is a stand-in until the two-player module lands:
+// the player index is kept here.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +19,7 @@ bool advanceHit(int player);
 // pickups.collect: the pickup kind's collect procedure.
 void collectPickup(uint8_t kind);
 
-namespace standin {
-// Pickups collected so far, and the last kind.
-extern int collected;
-extern int lastCollected;
+// The interacting player back to 0 (tests).
 void reset();
-}  // namespace standin
 
 }  // namespace systems::cutscene::links

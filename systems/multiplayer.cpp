@@ -27,6 +27,7 @@ int64_t playerJumpBuffers[2] = {};
 int playerDeaths[2] = {};
 uint8_t playerDeathKinds[2] = {};
 int playerHits[2] = {};
+int64_t playerIds[2] = {0, 1};
 
 void resetStandin() {
     for (int i = 0; i < 2; ++i) {
@@ -48,6 +49,7 @@ void resetStandin() {
         playerDeaths[i] = 0;
         playerDeathKinds[i] = 0;
         playerHits[i] = 0;
+        playerIds[i] = i;
     }
 }
 
@@ -57,6 +59,8 @@ bool single() { return !systems::world::state.mpMode; }
 }  // namespace
 
 drune::types::Body mplayerBody(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
+
+int64_t mplayerId(int i) { return single() ? 0 : playerIds[i & 1]; }
 
 systems::actors::Actor* mplayerInteractor(int i) {
     return single() ? player::state.interactor.get() : playerInteractors[i & 1];

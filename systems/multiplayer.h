@@ -39,10 +39,13 @@ extern int64_t playerJumpBuffers[2];
 extern int playerDeaths[2];
 extern uint8_t playerDeathKinds[2];
 extern int playerHits[2];
-// Zeroes the records.
+extern int64_t playerIds[2];  // -1: the player is absent
+// Zeroes the records (the ids become 0 and 1).
 void resetStandin();
 
 drune::types::Body mplayerBody(int player);
+// Player i's id, -1 while absent (0 for the single player).
+int64_t mplayerId(int player);
 // Player i's body for a caller that moves the player (doors, scripts).
 drune::types::Body& mplayerBodyRef(int player);
 systems::actors::Actor* mplayerInteractor(int player);

@@ -12,6 +12,7 @@
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/mppausepopup.h"
+#include "systems/overlay/navpanel.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay_links.h"
@@ -38,6 +39,8 @@ void openKind(uint8_t kind) {
         dialogue::open();
     else if (kind == okControlsPopup)
         controlspopup::open(0);
+    else if (kind == okNavPanel)
+        navpanel::open();
     else if (kind == okMpPausePopup)
         mppausepopup::open();
     else if (kind != okNone && kind != okPausePopup)
@@ -49,6 +52,8 @@ void closeKind(uint8_t kind) {
         dialogue::close();
     else if (kind == okControlsPopup)
         controlspopup::close();
+    else if (kind == okNavPanel)
+        navpanel::close();
     else if (kind == okPausePopup)
         pausepopup::close();
     else if (kind == okMpPausePopup)
@@ -62,6 +67,8 @@ void updateKind(uint8_t kind) {
         dialogue::update();
     else if (kind == okControlsPopup)
         controlspopup::update();
+    else if (kind == okNavPanel)
+        navpanel::update();
     else if (kind == okPausePopup)
         pausepopup::update();
     else if (kind == okMpPausePopup)
@@ -127,6 +134,8 @@ void sysDraw(sys::System*) {
         dialogue::draw();
     else if (state.currentOverlay == okControlsPopup)
         controlspopup::draw();
+    else if (state.currentOverlay == okNavPanel)
+        navpanel::draw();
     else if (state.currentOverlay == okPausePopup)
         pausepopup::draw();
     else if (state.currentOverlay == okMpPausePopup)
@@ -196,7 +205,7 @@ void showFriendPopup(uint8_t friendOrdinal, bool newFriend, Proc completion) {
 
 void showNavPanel(uint8_t location) {
     setOverlayImpl(okNavPanel);
-    popups::show(okNavPanel, location, 0, nullptr);
+    navpanel::show(location);
 }
 
 void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int32_t customScore,

@@ -1,8 +1,5 @@
 // What the overlay system needs of the player, the world, the two-player
 // mode and the HUD counters.
-//
-// The shard counter is a stand-in until the HUD lands: hiding it is only
-// counted.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +21,5 @@ void showFrogAppleCounter();
 void hideFrogAppleCounter();
 // Top-left corner (pixels) of the current stat box; false when none is current.
 bool currentStatboxPosition(int32_t& x, int32_t& y);
-
-namespace standin {
-struct Record {
-    int counterHides = 0;
-    bool operator==(const Record&) const = default;
-};
-extern Record record;
-void reset();
-}  // namespace standin
 
 }  // namespace systems::overlay::links

@@ -1,6 +1,7 @@
 #include "systems/spawner_links.h"
 
 #include "korri/modules.h"
+#include "systems/altars.h"
 
 namespace systems::spawners::links {
 
@@ -32,7 +33,7 @@ void prepareBossHardrockSpawn(const SpawnInfo* info) { record(standin::hkBossHar
 void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
 void prepareTotummyDoor(const SpawnInfo* info) { record(standin::hkTotummyDoor, {.info = info}); }
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
-    record(standin::hkAltar, {.info = info, .altarKind = altarKind, .wildcard = wildcard});
+    altars::spawnAltar(info, static_cast<uint32_t>(altarKind), wildcard);
 }
 void spawnMAltar(const SpawnInfo* info) { record(standin::hkMAltar, {.info = info}); }
 

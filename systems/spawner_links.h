@@ -5,7 +5,7 @@
 //
 // Stand-ins until those land: each hook only records that it was asked. The
 // issue that builds a hook or an altar system replaces the body of its
-// procedure here with a call to its own.
+// procedure here with a call to its own (the altars' is the real one).
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,7 @@ void prepareBollyNestSpawn(const SpawnInfo* info);
 // The temple door's puzzle solution.
 void prepareTotummyDoor(const SpawnInfo* info);
 // An altar of an altar kind (0 gun, 1 shield, 2 jetpack); a wildcard altar
-// takes the altar system's last wildcard kind.
+// takes the altar system's last wildcard kind (systems/altars.h).
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard);
 // A two-player altar.
 void spawnMAltar(const SpawnInfo* info);
@@ -50,7 +50,6 @@ enum Hook : uint8_t {
     hkBossHardrock,
     hkBollyNest,
     hkTotummyDoor,
-    hkAltar,
     hkMAltar,
     kHookCount,
 };

@@ -203,6 +203,19 @@ systems::actors::Actor* spawnImmediately(const systems::levels::SpawnInfo* info,
     return systems::spawners::place(info, impl, {0, 0}, nullptr);
 }
 
+namespace systems::spawners {
+
+const SpawnInfo* spawnInfoOf(const Actor* actor) {
+    const auto ref = reinterpret_cast<uintptr_t>(actor ? actor->backRef : nullptr);
+    const auto first = reinterpret_cast<uintptr_t>(&state.spawners[0]);
+    const auto end = reinterpret_cast<uintptr_t>(&state.spawners[kMaxSpawners]);
+    if (ref < first || ref >= end) return nullptr;
+    const Spawner& record = state.spawners[(ref - first) / sizeof(Spawner)];
+    return reinterpret_cast<uintptr_t>(&record.actor) == ref ? record.spawnInfo : nullptr;
+}
+
+}  // namespace systems::spawners
+
 systems::spawners::Spawner* getSpawnerById(int64_t id) {
     namespace sp = systems::spawners;
     if (id < 0 || id >= sp::state.count) {

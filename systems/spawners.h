@@ -91,6 +91,10 @@ void doDespawn(Spawner* spawner);
 // The records of the open level.
 inline int64_t spawnerCount() { return state.count; }
 
+// The entity record whose spawner made the actor (its back-reference is the
+// record's actor field), or none.
+const SpawnInfo* spawnInfoOf(const Actor* actor);
+
 void moduleInit();
 
 }  // namespace systems::spawners

@@ -1,7 +1,7 @@
 // Receiving a pickup kind: the received set and the ordered inventory list.
 #include <cstring>
 
-#include "pickupgroups.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scene_glue.h"
 

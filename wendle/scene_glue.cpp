@@ -1,7 +1,7 @@
 #include "scene_glue.h"
 
 #include "korri/platform.h"
-#include "pickupgroups.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "systems/leveldata.h"
 #include "systems/world.h"

@@ -6,7 +6,7 @@
 #include <bit>
 
 #include "drune/translations/translations.h"
-#include "pickupgroups.h"
+#include "pickups.h"
 #include "savedata.h"
 
 namespace tasks {

@@ -2,7 +2,6 @@
 // nothing. A system that lands defines its own and deletes its line here.
 #include "output/scenes/openers.h"
 
-void openAltarSys() {}
 void openShipDustFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
@@ -15,7 +14,6 @@ void openTotummySys(int32_t) {}
 void openTotummyBellsSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
-void openShardSys(int32_t) {}
 
 void openCouncilBossFightSys() {}
 void openMallCountingSys() {}

@@ -1,6 +1,7 @@
 #include "output/scenes/switch_links.h"
 
 #include "korri/modules.h"
+#include "systems/altars.h"
 
 namespace output::scenes::links {
 
@@ -11,7 +12,7 @@ WENDLE_MODULE(691, output_scenes_links_standin, moduleInit)
 WENDLE_MODULE_STATE(output_scenes_links_standin, state)
 }  // namespace standin
 
-void setAltarItemTaken(bool taken) { standin::state.altarItemTaken = taken; }
+void setAltarItemTaken(bool taken) { systems::altars::itemTaken = taken; }
 
 void setShowPlayerStatsAtEndOfCredits(bool show) { standin::state.showPlayerStatsAtEndOfCredits = show; }
 

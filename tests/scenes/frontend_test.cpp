@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/shard/shard.h"
 #include "debugpresets.h"
 #include "drune/fonts.h"
 #include "drune/scenes.h"
@@ -84,6 +85,11 @@ TEST_F(Frontend, AccessoryScreenDetectsAllFourDirectionsDuringTheLogo) {
     const Case cases[] = {{"never", -1, false}, {"early, then let go", 3, true}, {"last logo frame", 124, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case from a fresh start: the title the last one ended in keeps
+        // the menu key repeat to the directions, so B reads only as the cancel key.
+        restartModules();
+        wendle::boot();
+        frame();
         gbp::gbpDetected = false;
         enter(gbp::UnlockGBP);
         ASSERT_EQ(gbp::state.step, gbp::stLogo);  // black at once: the logo page is up
@@ -155,7 +161,10 @@ TEST_F(Frontend, DebugStartWritesThePositionAndBoostsIntoFileThreeAndGoesThere) 
         press(hw::keyA);
     }
     EXPECT_TRUE(dbg::state.vars.on[2] && dbg::state.vars.on[4] && dbg::state.vars.on[11]);
-    const int shardsCalls = scenes::links::standin::state.forgetShardsCalls;
+    // The shard memory is forgotten: a shard taken on the planet the start
+    // goes to (Croxco) before is offered again.
+    actors::shard::state.currentPlanet = 3;
+    actors::shard::setShardIndexCollected(7);
     host.storefront.clear();
     press(hw::keyStart);
     EXPECT_EQ(savedata::activeSavFileIndex, 2);
@@ -169,7 +178,7 @@ TEST_F(Frontend, DebugStartWritesThePositionAndBoostsIntoFileThreeAndGoesThere) 
     EXPECT_EQ(sav.shards, 1000000u);
     for (const uint8_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8}) EXPECT_TRUE(savedata::testBit(sav.pickupHave, k)) << int(k);
     EXPECT_EQ(sav.debugSaveMark, 1);
-    EXPECT_EQ(scenes::links::standin::state.forgetShardsCalls, shardsCalls + 1);
+    EXPECT_FALSE(actors::shard::isShardIndexCollected(7));
     const std::vector<std::string> sent = {"ACH_PROGRESS_SHARDSFORACCESSCARD", "STA_CURRENTSHARDS=1000000"};
     for (const std::string& s : sent)
         EXPECT_NE(std::find(host.storefront.begin(), host.storefront.end(), s), host.storefront.end()) << s;

@@ -1,6 +1,7 @@
 #include "game_folder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -24,10 +25,11 @@ uint32_t crc32(const uint8_t* data, size_t length) {
     return ~crc;
 }
 
-std::string optionsSaveImage(int musicStyle) {
+std::string optionsSaveImage(int musicStyle, int language) {
     std::string image(17968, '\0');
     auto* o = reinterpret_cast<uint8_t*>(image.data()) + 128;
     std::memcpy(o + 4, "WdStore1", 8);
+    o[12] = static_cast<uint8_t>(language);
     o[14] = 1;                                         // flashing
     put32(o + 16, 3);                                  // pixel scale
     put32(o + 20, static_cast<uint32_t>(musicStyle));  // music style
@@ -49,13 +51,51 @@ GameFolder::GameFolder(const std::string& dist) : previous_(fs::current_path().s
 
 GameFolder::~GameFolder() { fs::current_path(previous_); }
 
-void GameFolder::writeSavedOptions(int musicStyle, int musicVolume) {
+namespace {
+constexpr size_t kRecordSize = 1728;
+constexpr size_t kBanks = 680;
+constexpr size_t kOptions = 128, kOptionsSize = 548;
+
+std::string readWhole(const fs::path& path) {
+    std::string out(17968, '\0');
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        out.resize(std::fread(out.data(), 1, out.size(), f));
+        std::fclose(f);
+    }
+    return out;
+}
+}  // namespace
+
+void GameFolder::writeSaveFile(int file, const std::string& record) {
+    const fs::path image = fs::path(folder_.path) / "saves/default/wendle.sav";
+    std::string bytes = readWhole(image);
+    bytes.resize(17968, '\0');
+    std::string r = record;
+    r.resize(kRecordSize, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(r.data());
+    std::memcpy(p + 4, "WdStore1", 8);
+    put32(p, crc32(p + 4, kRecordSize - 4));
+    std::memcpy(bytes.data() + kBanks + 2 * static_cast<size_t>(file) * kRecordSize, r.data(), kRecordSize);
+    writeWholeFile(image.string(), bytes);
+}
+
+void GameFolder::setOptionsByte(int offset, uint8_t value) {
+    const fs::path image = fs::path(folder_.path) / "saves/default/wendle.sav";
+    std::string bytes = readWhole(image);
+    auto* o = reinterpret_cast<uint8_t*>(bytes.data()) + kOptions;
+    o[offset] = value;
+    put32(o, crc32(o + 4, kOptionsSize - 4));
+    writeWholeFile(image.string(), bytes);
+}
+
+void GameFolder::writeSavedOptions(int musicStyle, int musicVolume, int language) {
+    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
     const fs::path saves = fs::path(folder_.path) / "saves/default";
-    writeWholeFile((saves / "wendle.sav").string(), optionsSaveImage(musicStyle));
+    writeWholeFile((saves / "wendle.sav").string(), optionsSaveImage(musicStyle, language));
     // The key bindings' file is there too: its absence is logged as a failed load.
     writeWholeFile((saves / "gameinput.ini").string(), "");
     writeWholeFile((saves / "options.ini").string(),
-                   "language=en\nmusicStyle=" + std::to_string(musicStyle) +
+                   std::string("language=") + kCodes[language & 7] + "\nmusicStyle=" + std::to_string(musicStyle) +
                        "\nmusicVolume=" + std::to_string(musicVolume) + "\n");
 }
 

@@ -3,6 +3,7 @@
 // in it while the object lives; the folder goes with the object.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "temp_files.h"
@@ -18,10 +19,16 @@ public:
     GameFolder& operator=(const GameFolder&) = delete;
 
     // A player who has played before: "wendle.sav" holding only a valid
-    // options record (English, no rumble screen, the given music style), the
-    // matching "options.ini" with the given music volume (full unless said)
-    // and an empty "gameinput.ini".
-    void writeSavedOptions(int musicStyle, int musicVolume = 100);
+    // options record (English unless said, no rumble screen, the given music
+    // style), the matching "options.ini" with the given music volume (full
+    // unless said) and an empty "gameinput.ini".
+    void writeSavedOptions(int musicStyle, int musicVolume = 100, int language = 0);
+    // Puts a save record (1,728 bytes) into bank 0 of a save file (0..4) of
+    // the image writeSavedOptions wrote, with the header the game checks and
+    // its CRC-32.
+    void writeSaveFile(int file, const std::string& record);
+    // Changes an options byte (offset into the options record) and its CRC.
+    void setOptionsByte(int offset, uint8_t value);
 
 private:
     std::string previous_;

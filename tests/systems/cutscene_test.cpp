@@ -46,7 +46,7 @@ class Cutscene : public camtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        links::standin::reset();
+        links::reset();
         links::inputLock() = 0;
         releaseKeys();
         utils::commonTextBuffer[0] = '\0';
@@ -216,7 +216,7 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         uint16_t bit;
     };
     const Case cases[] = {
-        {[](lcoro::Coro&) { cs::give(9); mark("x"); }, ov::okItemPopup, 9, cs::cbItemPopup},
+        {[](lcoro::Coro&) { cs::give(110); mark("x"); }, ov::okItemPopup, 110, cs::cbItemPopup},
         {[](lcoro::Coro&) { cs::giveNewApp(3); mark("x"); }, ov::okNewAppPopup, 3, cs::cbNewAppPopup},
         {[](lcoro::Coro&) { cs::scorecard(6, true, 1234, true); mark("x"); }, ov::okScorecard, 6, cs::cbScorecardPopup},
     };
@@ -238,17 +238,19 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
     EXPECT_TRUE(popup(ov::okScorecard).flags[0]);  // custom-score mode
     EXPECT_TRUE(popup(ov::okScorecard).flags[1]);  // high score
     EXPECT_EQ(popup(ov::okScorecard).extra, 1234);
-    EXPECT_EQ(links::standin::collected, 0);  // a script's gift is not collected by the popup
+    // A script's gift is not collected by the popup: the signpost's quests stay as they were.
+    EXPECT_FALSE(savedata::testBit(savedata::sav.questDone, 75));
 }
 
 TEST_F(Cutscene, AGiftOutsideAScriptIsCollectedWhenItsPopupCloses) {
-    cs::gift = 17;
+    cs::gift = 110;  // the signpost: its collect procedure finishes quest 75 and starts 76
     cs::bools = cs::cbItemPopup;
     cs::giveStart();
     EXPECT_EQ(links::inputLock(), 1);
+    EXPECT_FALSE(savedata::testBit(savedata::sav.questDone, 75));
     closePopup();
-    EXPECT_EQ(links::standin::collected, 1);
-    EXPECT_EQ(links::standin::lastCollected, 17);
+    EXPECT_TRUE(savedata::testBit(savedata::sav.questDone, 75));
+    EXPECT_TRUE(savedata::testBit(savedata::sav.questActive, 76));
     EXPECT_EQ(links::inputLock(), 0);
 
     cs::palettePickerStart();

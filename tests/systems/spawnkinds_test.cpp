@@ -16,6 +16,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "systems/altars.h"
 #include "systems/spawner_links.h"
 #include "tests/systems/spawn_level.h"
 #include "wendle/savedata.h"
@@ -145,16 +146,19 @@ TEST_F(SpawnKinds, AltarsGoToTheAltarSystemsWithoutARecord) {
         int altarKind;
         bool wildcard;
     };
-    const Case cases[] = {{11, 0, false}, {12, 2, false}, {13, 1, false}, {15, 0, true}};
+    // A wildcard altar takes the last wildcard kind (the jetpack's here).
+    const Case cases[] = {{11, 0, false}, {12, 2, false}, {13, 1, false}, {15, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         korri::modules::runAll();
+        systems::altars::state.wildcardLastKind = 2;
         level.entities = {entity(100, 100, c.kind)};
         level.open();
         EXPECT_EQ(systems::spawners::state.count, 0);
-        EXPECT_EQ(hooks::state.calls[hooks::hkAltar], 1);
-        EXPECT_EQ(hooks::state.last[hooks::hkAltar].altarKind, c.altarKind);
-        EXPECT_EQ(hooks::state.last[hooks::hkAltar].wildcard, c.wildcard);
+        ASSERT_EQ(systems::altars::state.count, 1);
+        EXPECT_EQ(systems::altars::state.altars[0].kind, c.altarKind);
+        EXPECT_EQ(systems::altars::state.altars[0].wildcard, c.wildcard);
+        EXPECT_EQ(systems::altars::state.altars[0].x, 100);
     }
     korri::modules::runAll();
     level.entities = {entity(100, 100, 221)};

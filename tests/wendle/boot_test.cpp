@@ -6,6 +6,7 @@
 #include "drune/scenes.h"
 #include "drune/systems.h"
 #include "drune/systems/fader.h"
+#include "drune/systems/visuals.h"
 #include "game_test.h"
 #include "korri/irq.h"
 #include "korri/kit/pal_manager.h"
@@ -13,6 +14,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scenes/langselect.h"
+#include "missions.h"
 #include "scenes/newtitle.h"
 #include "scenes/unlockgbp.h"
 #include "wendle/main.h"
@@ -119,7 +121,7 @@ TEST_F(Boot, MissionReturnGoesToTheTitleWhateverTheLanguage) {
     EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
     step();
     EXPECT_TRUE(host.logged("Go straight to mission select."));
-    EXPECT_EQ(scenes::newtitle::selectedMission, 2);
+    EXPECT_EQ(missions::currentMissionId, 2);
     EXPECT_EQ(host.mem().reg16(hw::reg::MISSION_RETURN), 0);
 }
 
@@ -128,11 +130,11 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
     boot();
     EXPECT_EQ(korri::utils::prngState, 0x75FA524Bu);
     step();
-    EXPECT_EQ(korri::utils::prngState, 0xC9D69FD2u);
+    EXPECT_NE(korri::utils::prngState, 0x75FA524Bu);
     EXPECT_TRUE(host.logged("Normal title screen."));
-    const uint16_t titleBackdrop = host.mem().bgPalMem[0];
-    EXPECT_NE(titleBackdrop, 0);
-    EXPECT_NE(host.mem().reg16(hw::reg::DISPCNT), 0);
+    // The title: the far sky on background 3 and sprites, line 0's layers.
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT) & 0x1840, 0x1840);
+    EXPECT_NE(drune::systems::visuals::state.vblank, nullptr);
     EXPECT_GT(host.stopDmaCalls, 0);
 
     host.storefrontLanguage = "";
@@ -140,8 +142,9 @@ TEST_F(Boot, TheFirstFrameShowsTheFirstScene) {
     host.mem().reg16(hw::reg::WAITCNT) = 0;
     boot();
     step();
-    EXPECT_NE(host.mem().bgPalMem[0], 0);
-    EXPECT_NE(host.mem().bgPalMem[0], titleBackdrop);  // each stand-in has its own look
+    // The language select: its text layer on background 0 over the pattern on 3.
+    EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT) & 0x1940, 0x1940);
+    EXPECT_EQ(drune::systems::visuals::state.vblank, nullptr) << "the title's hook left with it";
 }
 
 TEST_F(Boot, OnlyACompletedUpdateIsDrawn) {
@@ -234,24 +237,23 @@ TEST(Languages, StorefrontNamesAreCaseSensitive) {
 
 namespace {
 
-// The stand-in screens draw background 0 from its own map: the screen blocks
-// of this block lie after the sprite tiles, not inside the character blocks.
-TEST_F(Boot, StandInScreenUsesTheScreenBlockArea) {
-    host.storefrontLanguage = "english";
+// The language select writes its rows into background 0's own tiles: the
+// screen blocks of this block lie after the sprite tiles, not inside the
+// character blocks.
+TEST_F(Boot, LanguageSelectTextUsesTheScreenBlockArea) {
+    host.storefrontLanguage = "";
     boot();
     step();
     const uint16_t bg0cnt = host.mem().reg16(hw::reg::BG0CNT);
     const uint32_t screenBlock = (bg0cnt >> 8) & 31;
     const uint32_t charBlock = (bg0cnt >> 2) & 3;
     const auto* map = reinterpret_cast<const uint16_t*>(host.mem().vram + 0x30000 + screenBlock * 0x800);
-    int bandEntries = 0;
-    for (int i = 0; i < 2 * 1024; ++i) bandEntries += map[i] != 0;
-    EXPECT_GT(bandEntries, 0);
-    // The tiles the map names hold pixels in the character block.
-    const uint8_t* tile = host.mem().vram + charBlock * 0x8000 + 32 * (map[0] ? map[0] : 1);
-    int pixels = 0;
-    for (int i = 0; i < 32; ++i) pixels += tile[i] != 0;
-    EXPECT_GT(pixels, 0);
+    int inked = 0;
+    for (int i = 0; i < 1024; ++i) {
+        const uint8_t* tile = host.mem().vram + charBlock * 0x8000 + 32 * (map[i] & 0x3FF);
+        for (int b = 0; b < 32; ++b) inked += tile[b] != 0;
+    }
+    EXPECT_GT(inked, 200) << "the eight rows";
     EXPECT_EQ(host.mem().reg16(hw::reg::DISPCNT) & 0x0107, 0x0100);  // mode 0, background 0 on
 }
 

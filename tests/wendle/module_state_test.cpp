@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/shard/shard.h"
 #include "drune/objs.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
@@ -12,10 +13,16 @@
 #include "drune/systems/tileengine.h"
 #include "drune/systems/transition.h"
 #include "game_test.h"
+#include "pickup_links.h"
 #include "korri/modules.h"
+#include "missions.h"
+#include "output/scenes/switches.h"
+#include "scenes/langselect.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/spintrap.h"
+#include "scenes/standins.h"
+#include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
@@ -106,7 +113,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     camera::shakeAmount = 1024;
     camera::bounceFrame = 0;
     camera::cameraOffset = {5, 6};
-    scenes::newtitle::selectedMission = 3;
+    missions::currentMissionId = 3;
+    scenes::newtitle::onFadeOut = goToDebug;
+    systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
+    scenes::langselect::langSelectNextScene = nullptr;
+    scenes::standins::chain::state.frames = 2;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
@@ -127,6 +138,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
+    output::scenes::links::setShowPlayerStatsAtEndOfCredits(true);
     output::scenes::hooks::arcadeResetHats();
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
@@ -140,6 +152,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::pausepopup::show();
     systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
+    systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
@@ -148,6 +161,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::links::forgetShards();
+    actors::shard::setShardIndexCollected(3);
+    pickups::links::gainCloakIfPlayerRudodir();
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;

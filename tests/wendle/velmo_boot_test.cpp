@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "module_symbol.h"
 #include "velmo/block.h"
+#include "velmo/loader.h"
 #include "velmo/runner.h"
 #include "velmo/storefront.h"
 
@@ -80,10 +82,10 @@ protected:
         }
         return {};
     }
-    // Runs passes until the condition holds (at most about two seconds).
+    // Runs passes until the condition holds (at most `passes`, about 5 ms each).
     template <typename Condition>
-    static bool runUntil(Condition done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
+    static bool runUntil(Condition done, int passes = 400) {
+        for (int i = 0; i < passes && !done(); ++i) {
             velmo::runner::runPass();
             SDL_Delay(5);
         }
@@ -92,6 +94,20 @@ protected:
     static void runFrames(uint64_t n) {
         const uint64_t until = block().inputFrame + n;
         runUntil([until] { return block().inputFrame >= until; });
+    }
+    // A key held for a few frames, then let go.
+    static void pressKey(SDL_Keycode code) {
+        key(code, true);
+        runFrames(3);
+        key(code, false);
+        runFrames(3);
+    }
+    // A variable or procedure of the loaded module that it does not export.
+    template <typename T>
+    static void bind(T& to, const char* name) {
+        to = reinterpret_cast<T>(
+            test::findModuleSymbol(reinterpret_cast<const void*>(velmo::loader::entryPoints().init), name));
+        ASSERT_NE(to, nullptr) << name;
     }
     static void key(SDL_Keycode code, bool down) {
         SDL_Event e{};
@@ -108,14 +124,43 @@ private:
     bool started_ = false;
 };
 
-TEST_F(GameInRunner, FirstStartWithoutStorefrontLanguageGoesToLanguageSelect) {
+// A first start: the language select (its rows on background 0 over the
+// pattern on background 3), a language chosen with Return, then the title;
+// NEW GAME there takes off and reaches the new game's first scene.
+TEST_F(GameInRunner, FirstStartChoosesALanguageThenANewGameBegins) {
     start(STOREFRONT_STAND_IN);
     EXPECT_EQ(block().reg16(hw::reg::WAITCNT), 0x4014);
     EXPECT_NE(log().find("Unknown language ''\n"), std::string::npos) << log();
-    runFrames(3);
+    runFrames(30);
     EXPECT_EQ(log().find("Normal title screen."), std::string::npos);
-    EXPECT_NE(block().reg16(hw::reg::DISPCNT), 0);
-    EXPECT_NE(block().bgPalMem[0], 0);
+    EXPECT_EQ(block().reg16(hw::reg::DISPCNT) & 0x0900, 0x0900);
+    pressKey(SDLK_DOWN);
+    pressKey(SDLK_RETURN);  // FRANÇAIS
+    EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
+    EXPECT_EQ(savedFile("options.ini").substr(0, 12), "language=fr\n");
+
+    const void* const* currentScene = nullptr;
+    const void* firstScene = nullptr;
+    bind(currentScene, "_ZN5drune6scenes5stateE");
+    bind(firstScene, "_ZN6scenes8standins23Cutscene_IE_No_ProblemsE");
+    runFrames(80);  // the fade-in
+    pressKey(SDLK_RETURN);
+    runFrames(90);  // the view rises, the menu fades in
+    pressKey(SDLK_z);  // NEW GAME
+    EXPECT_TRUE(runUntil([&] { return *currentScene == firstScene; }, 3000)) << log();
+    EXPECT_NE(log().find("Slot 0"), std::string::npos);
+}
+
+// QUIT on the title's menu ends the runner's loop.
+TEST_F(GameInRunner, QuitEndsTheProgram) {
+    start(STOREFRONT_DOUBLE, "english");
+    runFrames(80);
+    pressKey(SDLK_RETURN);
+    runFrames(90);
+    pressKey(SDLK_DOWN);  // OPTIONS
+    pressKey(SDLK_DOWN);  // QUIT (ERASE is off for an empty file)
+    pressKey(SDLK_z);
+    EXPECT_TRUE(runUntil([] { return !velmo::runner::running(); }, 600));
 }
 
 TEST_F(GameInRunner, StorefrontLanguageGoesStraightToTheTitle) {

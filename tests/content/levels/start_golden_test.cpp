@@ -1,7 +1,8 @@
 // Every level through the harness: the game travels to each level in turn
 // (its player start, else its first level point); no level's scene writes an
 // error line to the log, and the first picture of each authored level is its
-// golden picture.
+// golden picture. LEVEL_STARTS_FIRST=<id> starts the tour at that level (to
+// look at later levels with LEVEL_STARTS_DUMP).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -49,16 +50,19 @@ TEST(LevelStarts, EveryLevelOpensWithoutAnErrorAndTheAuthoredOnesLookAsTheyShoul
     SDL_LogGetOutputFunction(&before, &beforeData);
     SDL_LogSetOutputFunction(collect, nullptr);
     harness::Session session(PROBE_MODULE);
+    const char* firstText = std::getenv("LEVEL_STARTS_FIRST");  // read by the probe as well
+    const int first = firstText ? std::atoi(firstText) : 0;
+    const int count = kLevels - first;
     std::vector<KeyStep> keys;
-    for (int i = 1; i < kLevels; ++i) {
+    for (int i = 1; i < count; ++i) {
         keys.push_back({i * kFramesPerLevel, hw::keySelect});
         keys.push_back({i * kFramesPerLevel + 1, 0});
     }
     const char* dump = std::getenv("LEVEL_STARTS_DUMP");
     if (dump) std::filesystem::create_directories(dump);
-    session.run(kLevels * kFramesPerLevel, keys, [&](int frame) {
+    session.run(count * kFramesPerLevel, keys, [&](int frame) {
         if (frame % kFramesPerLevel != kFramesPerLevel - 1) return;
-        const int level = frame / kFramesPerLevel;
+        const int level = first + frame / kFramesPerLevel;
         if (dump) harness::writePng(std::string(dump) + "/" + std::to_string(level) + ".png", session.picture());
         for (const Shot& s : kShots)
             if (s.level == level) {

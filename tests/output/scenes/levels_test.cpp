@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/shard/counter.h"
 #include "drune/audio/music.h"
 #include "drune/audio/songs.h"
 #include "drune/audio/sounds.h"
@@ -591,15 +592,18 @@ TEST_F(GameLevels, TheCouncilRoomAndTheElevatorSaveOnceAtTheirPoints) {
         EXPECT_EQ(sav.savePoint, c.point);
         EXPECT_EQ(player::state.spawnMode, player::smSavePoint);
         EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "wendle.sav"), 1);
-        ASSERT_EQ(toasts::toastQueue.count, 1);
-        EXPECT_EQ(toasts::toastQueue.entries[0].duration, 100u);
+        // The level's first update has handed the toast to the shard counter.
+        EXPECT_EQ(toasts::toastQueue.count, 0);
+        EXPECT_EQ(toasts::currentToastTag, toasts::kTagOneOff);
+        EXPECT_EQ(actors::shard::hud.counterIcon.kind, actors::shard::ikSaving);
+        EXPECT_EQ(actors::shard::hud.counterTimer, 100);
 
         // Again with that save point: no toast, no save.
-        toasts::toastQueue = {};
         host.writes.clear();
         enter(c.level);
         EXPECT_TRUE(host.writes.empty());
         EXPECT_EQ(toasts::toastQueue.count, 0);
+        EXPECT_EQ(actors::shard::hud.counterState, actors::shard::csHidden);
     }
 
     // The council room in a mission: no save; the player turns left and a

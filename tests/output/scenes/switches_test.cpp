@@ -1,6 +1,7 @@
 // The scene switches: the scene each requests and the spawn data it leaves,
 // the facing rules, the two-player pair, the save point and refused points.
 #include "output/scenes/switches.h"
+#include "systems/altars.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(Switches, LevelStartSavePointAndScriptedPoint) {
         EXPECT_EQ(requested(), level(34));
         EXPECT_EQ(player::state.spawnMode, player::smSavePoint);
         EXPECT_EQ(player::state.spawnLevel, 34);
-        EXPECT_EQ(links::standin::state.altarItemTaken, abilities != 0);
+        EXPECT_EQ(systems::altars::itemTaken, abilities != 0);
     }
 
     korri::modules::runAll();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/shard/counter.h"
 #include "drune/audio/songs.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
@@ -262,7 +263,7 @@ TEST_F(PauseKey, InTwoPlayerLevelsShowsTheTwoPlayerPausePopupForWhoAsked) {
         EXPECT_EQ(effectsStarted(), std::vector<int>{107});
         EXPECT_EQ(drune::audio::musicFadeTarget(), 76);
         EXPECT_EQ(sys::fader::fadeTarget, 153) << "the level darkened";
-        EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
+        EXPECT_EQ(actors::shard::hud.counterTimer, 1);  // the shard counter leaves
         EXPECT_EQ(sys::transition::transitionSys, nullptr);
     }
     releaseAll();
@@ -341,7 +342,7 @@ TEST_F(PauseKey, InTheSecondCharactersMissionsShowsThePausePopup) {
     namespace fac = systems::frogapplecounter;
     ASSERT_NE(fac::state.frogAppleCounterSys, nullptr);
     EXPECT_EQ(fac::state.frogAppleCounterSys->state, fac::kShowing);
-    EXPECT_EQ(systems::overlay::links::standin::record.counterHides, 1);
+    EXPECT_EQ(actors::shard::hud.counterTimer, 1);  // the shard counter leaves
     // The picture in grey, the sign in the corner in the player's palette.
     EXPECT_EQ(customPaletteCopier, &drune::systems::fader::flushPalsGreyscale);
     EXPECT_EQ(gfx::palUsers(gfx::palUsages[0]), 1);

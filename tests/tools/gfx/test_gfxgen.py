@@ -218,6 +218,31 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(b.palette[1], formats.bgr555(255, 0, 0))
         self.assertEqual(b.palette[17], formats.bgr555(0, 0, 255))
 
+    def test_a_sprite_picture_is_the_frame_enlarged_at_the_top_right(self):
+        # Sprite a's frame 0 is colour 1 all over: three times as large it
+        # covers the last three columns of tiles of the top three rows.
+        c = Content(self, **{"manifest.txt": MANIFEST + "bg 2 art tiles=32x4 bank=14 sprite=sprites/a.gfx scale=3 "
+                                                        "-- item\n"})
+        b = c.load().bgs[2]
+        self.assertEqual(b.raw_tiles, bytes(32) + bytes([0x11]) * 32)
+        for y in range(4):
+            for x in range(32):
+                full = y < 3 and x >= 29
+                self.assertEqual(b.raw_map[y * 32 + x], (1 if full else 0) | 14 << 12, (x, y))
+        self.assertEqual(b.palette[1], formats.bgr555(0, 0, 0))
+
+    def test_a_sprite_picture_must_hold_the_enlarged_frame(self):
+        for attrs, reason in [("tiles=32x2 sprite=sprites/a.gfx scale=3",
+                               "bg 2: the sprite enlarged is 24x24 pixels, larger than 256x16"),
+                              ("tiles=32x4 sprite=sprites/none.gfx scale=3", "bg 2: sprite sprites/none.gfx does not exist"),
+                              ("tiles=32x4 sprite=sprites/a.gfx scale=9", "bg 2: scale 9 is outside 1..8")]:
+            with self.subTest(attrs):
+                c = Content(self, **{"manifest.txt": MANIFEST + f"bg 2 art {attrs} -- item\n"})
+                with self.assertRaises(SourceError) as caught:
+                    c.load()
+                self.assertEqual(caught.exception.reason, reason)
+                self.assertEqual(caught.exception.line, 6)
+
     def test_small_content_builds(self):
         t = Content(self).load()
         g3, g5 = t.gfx[3], t.gfx[5]

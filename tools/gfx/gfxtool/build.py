@@ -480,6 +480,48 @@ def _drawn(content, e, bid, name, families):
                      _parse_regions(e), palette, tile_at, e.path, e.line)
 
 
+def _enlarged(content, e, bid, name, palettes):
+    """A picture made of a sprite's first frame enlarged `scale` times, with
+    the sprite's palette: the enlarged frame's top right corner sits on the
+    picture's top right corner (an item's picture, which a popup lays
+    right-aligned into its panel); the rest is clear."""
+    try:
+        w, h = (int(v) for v in e.attrs.get("tiles", "").split("x"))
+        scale = int(e.attrs.get("scale", 1))
+        first = int(e.attrs.get("first", 0))
+        bank = int(e.attrs.get("bank", 8))
+        maprle = int(e.attrs.get("maprle", 0))
+        tilerle = int(e.attrs.get("tilerle", 1))
+    except ValueError:
+        raise SourceError(e.path, e.line, f"bg {bid}: a sprite picture needs tiles=WxH and numeric attributes")
+    if not 1 <= scale <= 8:
+        raise SourceError(e.path, e.line, f"bg {bid}: scale {scale} is outside 1..8")
+    if w not in (32, 64) or h < 1 or (w == 64 and h % 32):
+        raise SourceError(e.path, e.line, f"bg {bid}: {w}x{h} tiles cannot be laid out in 32x32 screen blocks")
+    path = content / e.attrs["sprite"]
+    if not path.exists():
+        raise SourceError(e.path, e.line, f"bg {bid}: sprite {e.attrs['sprite']} does not exist")
+    g = sources.read_graphic(path, palettes)
+    if g.bpp != 4 or not g.frames:
+        raise SourceError(e.path, e.line, f"bg {bid}: sprite {e.attrs['sprite']} must be 4 bits with a frame")
+    sw, sh = g.width * scale, g.height * scale
+    if sw > w * 8 or sh > h * 8:
+        raise SourceError(e.path, e.line, f"bg {bid}: the sprite enlarged is {sw}x{sh} pixels, larger than "
+                                          f"{w * 8}x{h * 8}")
+    pw = w * 8
+    pixels = [0] * (pw * h * 8)
+    ox = pw - sw
+    frame = g.frames[0]
+    for y in range(sh):
+        for x in range(sw):
+            pixels[y * pw + ox + x] = frame[(y // scale) * g.width + x // scale]
+
+    def tile_at(x, y, px=pixels):
+        return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
+    return _assemble(bid, name, "art", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e),
+                     g.palette.colours, tile_at, e.path, e.line)
+
+
 def _parse_regions(e):
     out = []
     text = e.attrs.get("regions", "")
@@ -505,6 +547,9 @@ def _backgrounds(content, entries, palettes, families):
             names[name] = bid
         if e.status == "art" and "drawn" in e.attrs:
             bgs.append(_drawn(content, e, bid, name, families))
+            continue
+        if e.status == "art" and "sprite" in e.attrs:
+            bgs.append(_enlarged(content, e, bid, name, palettes))
             continue
         if e.status == "art":
             b = sources.read_background(_source(content, e), palettes)

@@ -51,7 +51,8 @@ class Entry:
 KEYS = {
     "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source"},
     "anim": {"name", "source"},
-    "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn"},
+    "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn", "sprite",
+           "scale"},
     "paldata": {"colours", "palette"},
 }
 
@@ -77,7 +78,7 @@ def read_manifest(path):
         if kind == "paldata" and status != "placeholder":
             raise SourceError(path, n, f"paldata {ident}: colours come from the palette it names; mark it placeholder")
         palette_only = kind == "gfx" and attrs.get("frames") == "0" and "palette" in attrs
-        if status == "art" and "source" not in attrs and "drawn" not in attrs and kind != "anim" and not palette_only:
+        if status == "art" and not {"source", "drawn", "sprite"} & attrs.keys() and kind != "anim" and not palette_only:
             raise SourceError(path, n, f"{kind} {ident} is marked art but names no source")
         if ident in entries[kind]:
             raise SourceError(path, n, f"{kind} {ident} is listed twice (first on line {entries[kind][ident].line})")

@@ -26,14 +26,14 @@ DECOS = {
     "doorframe": (4, 3), "tallframe": (4, 5), "tree": (3, 5), "bush": (2, 1), "sign": (2, 2),
     "dome": (7, 6), "antenna": (1, 4), "pillar": (1, 4), "rocks": (2, 1), "stack": (2, 2),
     "machine": (3, 2), "arch": (4, 3), "telescope": (3, 3), "console": (2, 2), "banner": (1, 2),
-    "hole": (6, 6), "eye": (4, 4),
+    "hole": (6, 6), "eye": (4, 4), "hatch": (2, 1),
 }
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
-FRONT_DECOS = {"hole", "eye"}
+FRONT_DECOS = {"hole", "eye", "hatch"}
 # Animated sets a level may list with "anim <name>": (kind, frames).
 ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3),
-         "hole": (2, 2), "eye": (2, 3)}
+         "hole": (2, 2), "eye": (2, 3), "hatch": (2, 4)}
 
 
 # Pebbles of the ground material per variant: top-left corners.
@@ -720,6 +720,22 @@ class Art:
                     img[y][x] = dark if r < 5 else (ac[2] if r < 9 else (ac[1] if r < 14 else ac[0]))
                 elif abs(dy) < half + 2 + (frame == 0):
                     img[y][x] = g[0] if dy > 0 else g[3]
+
+    def _deco_hatch(self, img, w, h, frame):
+        """A wooden hatch in the floor, two cells wide: frame 0 shut, 1 and 2
+        swinging down, 3 open (the dark below)."""
+        wd, dark = self.p["wood"], self.p["wooddark"][0]
+        gap = (0, 6, 14, 16)[min(frame, 3)]
+        mid = w // 2
+        for y in range(h):
+            for x in range(w):
+                half = x if x < mid else w - 1 - x   # distance from the hinge at each end
+                if half >= mid - gap // 2 * 2 and gap:
+                    img[y][x] = dark
+                elif y in (0, h - 1) or x in (0, w - 1, mid - 1, mid):
+                    img[y][x] = dark if y == h - 1 or x in (mid - 1, mid) else wd[2]
+                else:
+                    img[y][x] = wd[1] if (y // 4) % 2 else wd[0]
 
     def _deco_banner(self, img, w, h, frame):
         ac = self.p["accent2"]

@@ -42,6 +42,8 @@ struct LevelCheck {
     int32_t startCount;
     const Rect* noJet;  // regions where the jetpack is gone
     int32_t noJetCount;
+    const int32_t* absent;  // entity records marked separate whose block cells the search leaves out
+    int32_t absentCount;
 };
 
 extern const LevelCheck levelChecks[kLevels];

@@ -168,14 +168,16 @@ std::vector<Plan> plans(bool jet) {
     return out;
 }
 
-// The cells the spawner's hooks write when the level opens.
-void applyHooks(const systems::levels::LevelData& level) {
+// The cells the spawner's hooks write when the level opens, but for the
+// blocks the description marks separate (they come and go with a condition).
+void applyHooks(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check) {
     auto solid2x2 = [](int64_t cx, int64_t cy) {
         for (int64_t dy = 0; dy < 2; ++dy)
             for (int64_t dx = 0; dx < 2; ++dx) world::cellRef(cx + dx, cy + dy) = 1;
     };
     for (int64_t i = 0; i < level.spawnCount; ++i) {
         const auto& s = level.spawns[i];
+        if (std::find(check.absent, check.absent + check.absentCount, i) != check.absent + check.absentCount) continue;
         switch (s.kind) {
         case 32:
         case 57:
@@ -200,7 +202,7 @@ void applyHooks(const systems::levels::LevelData& level) {
 
 Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed) {
     world::loadCells(&level);
-    applyHooks(level);
+    applyHooks(level, check);
     Result res;
     res.reached.assign(static_cast<size_t>(check.targetCount), false);
     Grid grid;

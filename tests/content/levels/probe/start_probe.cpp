@@ -1,8 +1,10 @@
 // The game module booted as usual, then sent to each level in turn through
 // the scene switches, instead of its first screen: to its player start
 // (goToLevel) when it has one, else to its first level point. Select travels
-// to the next level; after the last it stays there.
+// to the next level; after the last it stays there. LEVEL_STARTS_FIRST=<id>
+// begins the tour at that level.
 #include <cstdint>
+#include <cstdlib>
 
 #include "abi/velmo_abi.h"
 #include "drune/scenes.h"
@@ -54,6 +56,7 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         korri::modules::runAll();
         wendle::boot();
         drune::scenes::status = drune::scenes::ssIdle;
+        if (const char* f = std::getenv("LEVEL_STARTS_FIRST")) gLevel = std::atoi(f);
         travel();
     });
 }

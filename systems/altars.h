@@ -1,0 +1,98 @@
+// Altars: the gates of a planet's puzzle paths. Walking through an altar
+// takes one of the player's abilities (the gun, the shield or the jetpack);
+// while it is taken, energy beams close every other altar of the level with
+// solid cells, until an altar exit gives the ability back, records the path
+// in the save record and opens the beams again. A used path stays closed
+// until every path of the planet has been used; then all gates open.
+//
+// The system (altarSys, order 150, suspendable and pausable) holds the
+// altars of the open level; the spawner adds one for each altar entity. The
+// exits are actors (actors/altars/altarexit.h).
+#pragma once
+
+#include <cstdint>
+
+#include "drune/anims.h"
+#include "drune/systems.h"
+#include "drune/systems/rumbler.h"
+#include "drune/types.h"
+#include "korri/kit/oam.h"
+#include "systems/leveldata.h"
+
+namespace systems::altars {
+
+// Altar kinds (and paths): 0 takes the gun, 1 the shield, 2 the jetpack;
+// path 3 is made by no altar and counts as always used.
+enum AltarKind : uint8_t { akGun = 0, akShield = 1, akJetpack = 2, akNoPath = 3 };
+
+inline constexpr int kMaxAltars = 16;
+
+struct Altar {
+    uint8_t kind = akGun;
+    uint8_t beamEnabled = 0;
+    uint8_t beamOnScreen = 0;
+    uint8_t playerInside = 0;
+    uint8_t wildcard = 0;
+    uint8_t facing = 0;  // 1: the altar faces right (entity parameter bit 0)
+    int32_t x = 0, y = 0;  // the entity's position, pixels
+    int32_t beamScreenX = 0, beamScreenY = 0;
+    OBJ_ATTR emblem = {};  // 16 x 8, two tiles of its own
+    drune::anims::AnimState emblemAnim = {};
+    int32_t shownFrame = -1;  // emblem frame in its tiles
+    drune::types::Body zone = {};  // the trigger zone: 24.8 corner, 31 x 64 pixels
+    bool operator==(const Altar&) const = default;
+};
+
+struct State {
+    drune::systems::System* altarSys = nullptr;
+    Altar altars[kMaxAltars] = {};
+    int64_t count = 0;
+    bool itemTaken = false;     // an ability is taken; survives level changes
+    int8_t currentAltar = -1;   // the altar the player is in or passed through, -1 none
+    uint8_t wildcardLastKind = akGun;
+    uint8_t wildcardTimer = 0;
+    int64_t darkTimer = 0;
+    bool anyBeamOnscreen = false;
+    bool beamsCameOnScreen = false;  // upload the beam frame at the next draw
+    uint16_t beamCount = 0;          // references on the shared beam graphics
+    uint16_t beamTid = 0xFFFF;       // first of their 32 tiles, 0xFFFF none
+    drune::anims::AnimState beamAnim = {};
+    int32_t beamShownFrame = -1;
+    drune::systems::rumbler::Rumble* altarRumble = nullptr;
+    bool operator==(const State&) const = default;
+};
+extern State state;
+inline constexpr auto& itemTaken = state.itemTaken;
+
+void moduleInit();
+
+// Appends an altar for an altar entity of the open level (a wildcard takes
+// the last wildcard kind).
+void spawnAltar(const levels::SpawnInfo* info, uint32_t kind, uint8_t wildcard);
+// Gives the ability back and records the path; with an exit procedure, its
+// level point becomes the save point (saving toast, save). Called by the
+// exits and by one script.
+using ExitProc = uint32_t (*)();
+void exitAltar(ExitProc exit);
+
+bool pathLocked(uint8_t kind);
+void chooseBeamEnabled(Altar& altar);
+void chooseAnim(Altar& altar, bool current);
+// currentAltar is set and has that kind (the map icons ask).
+bool currentAltarIsKind(uint8_t kind);
+// The altar of a current altar, -1 none.
+const Altar* current();
+
+// Quests that become active once every path of planets 3, 4 and 5 (139,
+// 140), or of planets 6 and 7 (141), is used.
+void tryActivateFallbackQuests();
+
+}  // namespace systems::altars
+
+void openAltarSys();
+// The ability set as a path: set 1 (no gun) 0, set 2 (no jetpack) 2, set 3
+// (no shield) 1, any other 3.
+uint8_t getQuestPathByPlayerState();
+// Entity procedure of a switch: every wildcard altar the player stands in
+// turns to its next open kind.
+void WildcardAltarCycle();

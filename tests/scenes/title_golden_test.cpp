@@ -1,0 +1,197 @@
+// The real game module through the headless harness, driven by key presses
+// as the runner's keyboard gives them (default bindings: arrows, Z confirm,
+// X cancel, Return pause, A look): the first start's language select and the
+// title's storyboard, each picture compared pixel by pixel with its golden.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "game_folder.h"
+#include "tests/harness/golden.h"
+#include "tests/harness/harness.h"
+#include "wendle/savedata_record.h"
+
+namespace {
+
+using savedata::SaveRecord;
+
+// A story file on the outpost (save point 339 lies in level 34), 1:02:03 played,
+// 12 friends, the full ability set.
+std::string storyFile() {
+    SaveRecord r{};
+    r.playTime = (3600 + 2 * 60 + 3) * 60;
+    r.savePoint = 339;
+    r.abilitySet = 0;
+    r.friendCount = 12;
+    for (uint32_t& t : r.missionBestTimes) t = 0xFFFFFFFFu;
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// The two-player file: three missions cleared, 9 pawstars found.
+std::string twoPlayerFile() {
+    SaveRecord r{};
+    r.playTime = 20 * 60 * 60;
+    r.player2Palette = 1;
+    for (uint32_t& t : r.missionBestTimes) t = 0xFFFFFFFFu;
+    r.missionBestTimes[0] = r.missionBestTimes[1] = r.missionBestTimes[3] = 9000;
+    r.missionPawstars[0] = 0x1F;  // 5
+    r.missionPawstars[1] = 0x07;  // 3
+    r.missionPawstars[3] = 0x01;  // 1
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+class Title : public testing::Test {
+protected:
+    // Saved options (language, flashing) and the two used files; a first
+    // start without any save when `firstStart`.
+    void start(bool firstStart = false, int language = 0, bool flashing = true) {
+        folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
+        if (!firstStart) {
+            folder_->writeSavedOptions(0, 100, language);
+            if (!flashing) folder_->setOptionsByte(14, 0);
+            folder_->writeSaveFile(1, storyFile());
+            folder_->writeSaveFile(4, twoPlayerFile());
+        }
+        session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
+        session_->useRunnerInput();
+    }
+    void TearDown() override {
+        session_.reset();
+        folder_.reset();
+    }
+
+    void run(int frames) { session_->run(frames); }
+    // A key held for two frames, then let go (a fresh press for the menus).
+    void press(int32_t key) {
+        session_->key(key, true);
+        run(2);
+        session_->key(key, false);
+        run(1);
+    }
+    void shot(const std::string& name) {
+        const auto result = harness::compareWithGolden(session_->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
+                                                       GOLDEN_FAILURE_DIR, name);
+        EXPECT_TRUE(result.ok) << name << ": " << result.message;
+    }
+    // Fade-in, then the key press and the view rising to the menu.
+    void toMenu() {
+        run(70);
+        press(SDLK_RETURN);
+        run(85);
+    }
+
+    std::unique_ptr<test::GameFolder> folder_;
+    std::unique_ptr<harness::Session> session_;
+};
+
+TEST_F(Title, FirstStartChoosesTheLanguageThenShowsTheTitle) {
+    start(true);
+    run(30);
+    shot("langselect");
+    for (int i = 0; i < 7; ++i) press(SDLK_DOWN);
+    run(4);
+    shot("langselect_arabic_selected");
+    press(SDLK_z);
+    run(60);
+    shot("title_arabic_fading_in");
+}
+
+TEST_F(Title, StoryboardFromThePressToTheTakeOff) {
+    start();
+    run(12);
+    shot("title_fade_in");
+    run(58);
+    shot("title_press_start");
+    press(SDLK_RETURN);
+    run(20);
+    shot("title_rising");
+    run(40);
+    shot("title_menu_fading_in");
+    run(25);
+    shot("title_card_empty");
+    press(SDLK_RIGHT);
+    run(2);
+    shot("title_card_story");
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    run(2);
+    shot("title_card_two_player");
+    press(SDLK_LEFT);
+    press(SDLK_LEFT);
+
+    // Erase file 2: NO first, then YES.
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    press(SDLK_z);
+    run(10);
+    shot("title_erase_question");
+    press(SDLK_z);  // NO
+    run(10);
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    press(SDLK_z);  // ERASE
+    press(SDLK_DOWN);
+    press(SDLK_z);  // YES
+    run(1);
+    shot("title_erase_shaking");
+    run(40);
+    shot("title_erased");
+
+    // The options and their wrap.
+    press(SDLK_DOWN);
+    press(SDLK_z);
+    run(70);
+    shot("title_options");
+    press(SDLK_UP);
+    run(20);
+    shot("title_options_wrapped");
+    press(SDLK_x);
+    run(70);
+
+    // A new game on the first file: the take-off. The confirm lands on frame
+    // P; the menu has faded by P + 32, the ship stands at its take-off place
+    // at P + 64 and the take-off's frame t is update P + 65 + t.
+    press(SDLK_LEFT);
+    press(SDLK_UP);
+    press(SDLK_z);  // P .. P + 2
+    run(44);
+    shot("title_ship_leaving");  // P + 46
+    run(139);
+    shot("title_takeoff_engines");  // t = 120
+    run(40);
+    shot("title_takeoff_flash");  // t = 160: the pink palette
+    run(20);
+    shot("title_takeoff_white");  // t = 180: the flash colour alone
+    run(115);
+    shot("title_first_scene");  // the new game's first scene, faded in
+}
+
+TEST_F(Title, TakeOffWithoutFlashing) {
+    start(false, 0, false);
+    toMenu();
+    press(SDLK_z);  // NEW GAME on the first file
+    run(241);
+    shot("title_takeoff_calm");  // t = 180: no flash, the calm colour
+}
+
+TEST_F(Title, ArabicAndChineseLayouts) {
+    start(false, 6);
+    toMenu();
+    press(SDLK_RIGHT);
+    run(4);
+    shot("title_arabic_story_card");
+    press(SDLK_DOWN);
+    press(SDLK_z);
+    run(70);
+    shot("title_arabic_options");
+}
+
+TEST_F(Title, ChineseLogoRestsLower) {
+    start(false, 4);
+    toMenu();
+    shot("title_chinese_menu");
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The pickup kinds: the kind table against the kinds' names and groups, the
+// collect procedures' effects on the save record and the scripts they start,
+// and the fruit shown as frog apples in the second character's missions.
+#include "pickups.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drune/translations/translations.h"
+#include "game_test.h"
+#include "korri/backgrounds/bgnames.h"
+#include "korri/graphics/gfxnames.h"
+#include "pickup_links.h"
+#include "savedata.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+
+namespace {
+
+using savedata::sav;
+using savedata::testBit;
+namespace links = pickups::links;
+
+class Pickups : public test::GameTest {};
+
+std::string english(uint16_t text) { return drune::translations::getText(text, 0); }
+
+TEST_F(Pickups, EveryKindHasItsGroupNameAndSortKey) {
+    struct Row {
+        uint8_t kind;
+        uint8_t group;
+        const char* name;
+        int16_t sortKey;
+    };
+    const Row rows[] = {
+        {0, pickups::pgEquipment, "Blaster", 0},     {5, pickups::pgEquipment, "Rapid Fire Mod", 0},
+        {6, pickups::pgModules, "Blast Module", 1},  {8, pickups::pgModules, "Teleport Module", 1},
+        {9, pickups::pgNone, "Tele-GPS Chip", 2},    {12, pickups::pgKeycards, "Keycard (Yellow)", 3},
+        {19, pickups::pgBombParts, "Blamberry Wires", 3}, {22, pickups::pgNone, "Cloaking Device", 3},
+        {31, pickups::pgHerbs, "Goblin Garlic", 3},  {36, pickups::pgNescarts, "Alien Tech.", 3},
+        {67, pickups::pgOranges, "Alien Fruit", 3},  {68, pickups::pgCassetteDisks, "Cassettedisk", 3},
+        {99, pickups::pgNone, "Orange Keycard", 3},  {109, pickups::pgPooki, "Icy Pooki", 3},
+        {115, pickups::pgParts, "Trinktube", 3},     {119, pickups::pgSwordParts, "Laserblade Grip", 3},
+        {123, pickups::pgNone, "Crocomelon", 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.kind));
+        const pickups::PickupData& d = pickups::pickupDatas[r.kind];
+        EXPECT_EQ(d.group, r.group);
+        EXPECT_EQ(pickups::groupOf(r.kind), r.group);
+        EXPECT_EQ(english(d.name), r.name);
+        EXPECT_EQ(d.sortKey, r.sortKey);
+        // The description follows the name, but the rapid-fire mod's.
+        EXPECT_EQ(d.description, r.kind == pickups::pkRapidFire ? uint16_t{txtpkRapidFireDescPC} : d.name + 1);
+    }
+    EXPECT_EQ(pickups::groupOf(124), pickups::pgNone);  // no kind there
+    EXPECT_EQ(pickups::stackedPickupGroups, 0x01C0);
+}
+
+TEST_F(Pickups, KindsOfARowShareTheirPicturesAndTheEquipmentHaveTheirOwnIcons) {
+    const auto& d = pickups::pickupDatas;
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(d[k].sprite, d[0].sprite);
+        EXPECT_NE(d[k].icon, d[0].icon);
+        EXPECT_NE(d[k].picture, d[0].picture);
+    }
+    for (auto [first, last] : {std::pair{10, 13}, {24, 31}, {38, 67}, {68, 97}, {100, 109}, {114, 117}})
+        for (int k = first + 1; k <= last; ++k) {
+            EXPECT_EQ(d[k].sprite, d[first].sprite) << k;
+            EXPECT_EQ(d[k].picture, d[first].picture) << k;
+        }
+    // The level sprites' animations the table names, and the spare parts' own.
+    EXPECT_EQ(d[24].anim, 686);
+    EXPECT_EQ(d[40].anim, 689);
+    EXPECT_EQ(d[90].anim, 695);
+    EXPECT_EQ(d[110].anim, 959);
+    EXPECT_EQ(d[113].anim, 688);
+    for (int k = 114; k <= 117; ++k) EXPECT_EQ(d[k].anim, 691 + (k - 114));
+    EXPECT_EQ(d[0].anim, 0);
+}
+
+// The save-record fields a collect procedure may change.
+struct Progress {
+    std::vector<uint8_t> active, done;
+    uint16_t upgradeBits;
+    uint8_t extraBullets;
+    int64_t maxBullets;
+    int scriptsRun;
+    std::string lastScript;
+    int cloaks;
+    bool operator==(const Progress&) const = default;
+};
+
+Progress progress() {
+    const auto& s = links::standin::state;
+    return {std::vector<uint8_t>(std::begin(sav.questActive), std::end(sav.questActive)),
+            std::vector<uint8_t>(std::begin(sav.questDone), std::end(sav.questDone)),
+            sav.upgradeBits,
+            sav.extraBullets,
+            systems::player::state.maxBullets,
+            s.scriptsRun,
+            s.lastScript ? s.lastScript : "",
+            s.cloaks};
+}
+
+TEST_F(Pickups, CollectProceduresByKind) {
+    struct Case {
+        uint8_t kind;
+        std::vector<uint8_t> held;  // kinds held before (the collected one is always held)
+        std::vector<unsigned> done, active;  // quest bits set afterwards
+        const char* script;  // the region script started, or none
+        int cloaks;
+    };
+    const Case cases[] = {
+        // No procedure: nothing changes.
+        {0, {}, {}, {}, nullptr, 0},
+        {9, {}, {}, {}, nullptr, 0},
+        {21, {}, {}, {}, nullptr, 0},
+        {121, {}, {}, {}, nullptr, 0},
+        // The keycards: their own quest, and all four held opens quest 82.
+        {10, {}, {78}, {}, nullptr, 0},
+        {11, {10, 12}, {79}, {}, nullptr, 0},
+        {13, {10, 11, 12}, {81}, {82}, nullptr, 0},
+        {12, {10, 11, 13}, {}, {82}, nullptr, 0},  // yellow: no quest of its own
+        {12, {10, 13}, {}, {}, nullptr, 0},
+        // Scripts and quest bits.
+        {22, {}, {}, {}, nullptr, 1},
+        {24, {}, {}, {}, "GotAHerb", 0},
+        {37, {}, {}, {}, "GotANesCart", 0},
+        {50, {}, {}, {}, "GotAnOrange", 0},
+        {100, {}, {}, {}, "GotSomePooki", 0},
+        {102, {}, {}, {}, "CollectRumblyJungleLeafRidePooki", 0},
+        {105, {}, {}, {}, "CollectCavePooki", 0},
+        {109, {}, {}, {}, "GotSomePooki", 0},
+        {110, {}, {75}, {76}, nullptr, 0},
+        {112, {}, {}, {}, "FoundTheShoes", 0},
+        {113, {}, {}, {}, "GotRockfood", 0},
+        {114, {}, {0}, {}, "GotSparePart", 0},
+        {117, {}, {3}, {}, "GotSparePart", 0},
+        {123, {}, {}, {}, "CollectTheMelon", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        restartModules();
+        for (uint8_t k : c.held) savedata::setBit(sav.pickupHave, k);
+        savedata::setBit(sav.pickupHave, c.kind);
+        Progress want = progress();
+        for (unsigned q : c.done) want.done[q / 8] |= static_cast<uint8_t>(1u << (q % 8));
+        for (unsigned q : c.active) want.active[q / 8] |= static_cast<uint8_t>(1u << (q % 8));
+        if (c.script) {
+            ++want.scriptsRun;
+            want.lastScript = c.script;
+        }
+        want.cloaks += c.cloaks;
+        pickups::collect(c.kind);
+        EXPECT_EQ(progress(), want);
+        EXPECT_FALSE(systems::cutscene::scriptInProgress());  // the stand-in scripts end at once
+    }
+}
+
+TEST_F(Pickups, TheRapidFireModAddsTwoBulletsEachTimeItRuns) {
+    sav.extraBullets = 1;
+    pickups::collect(pickups::pkRapidFire);
+    EXPECT_EQ(sav.upgradeBits, 1u << 9);
+    EXPECT_EQ(sav.extraBullets, 3);
+    EXPECT_EQ(systems::player::state.maxBullets, 5);  // 2 + extraBullets
+    pickups::collect(pickups::pkRapidFire);
+    EXPECT_EQ(sav.extraBullets, 5);
+    EXPECT_EQ(systems::player::state.maxBullets, 7);
+}
+
+TEST_F(Pickups, TheLastCassetteOfTheCollectionOpensItsQuest) {
+    // 29 disks and the single: the 30th disk completes the 31.
+    for (uint8_t k = 68; k <= 96; ++k) savedata::setBit(sav.pickupHave, k);
+    pickups::collect(96);
+    EXPECT_FALSE(testBit(sav.questActive, 143));
+    savedata::setBit(sav.pickupHave, 98);
+    savedata::setBit(sav.pickupHave, 97);
+    pickups::collect(97);
+    EXPECT_TRUE(testBit(sav.questActive, 143));
+}
+
+TEST_F(Pickups, FruitInTheSecondCharactersMissionsKeepsItsKindAndShowsAsAFrogApple) {
+    namespace gfx = korri::graphics;
+    savedata::reset(false);
+    sav.modeFlags = 1;
+    savedata::addPickup(40);
+    EXPECT_TRUE(testBit(sav.pickupHave, 40));
+    EXPECT_EQ(pickups::groupOf(40), pickups::pgOranges);
+    EXPECT_EQ(pickups::spriteOf(40), gfx::gfxFrogApple);
+    EXPECT_EQ(pickups::animOf(40), gfx::animFrogApple);
+    EXPECT_EQ(pickups::pictureOf(40), korri::backgrounds::bgPkFrogapple);
+    // Only the fruit; and outside the missions the fruit is itself.
+    EXPECT_EQ(pickups::spriteOf(24), pickups::pickupDatas[24].sprite);
+    sav.modeFlags = 0;
+    EXPECT_EQ(pickups::spriteOf(40), pickups::pickupDatas[40].sprite);
+    EXPECT_EQ(pickups::pictureOf(40), pickups::pickupDatas[40].picture);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// What the collect procedures need of parts of the game not built yet: the
+// region scripts that comment on a found item and advance its quests, and the
+// second playable form's cloak.
+//
+// Stand-ins until those land: each script body records that it ran and ends
+// at once; the cloak records its call. The issue that builds one replaces its
+// body here with a call to its own. onCasetteDiskObtained is the story's
+// plain procedure, done here as the story describes it until it moves there.
+#pragma once
+
+#include <cstdint>
+
+#include "drune/lib/lcoro.h"
+
+namespace pickups::links {
+
+using drune::lib::lcoro::Coro;
+
+// Region scripts, each started on the script coroutine.
+void GotAHerb(Coro&);
+void GotANesCart(Coro&);
+void GotAnOrange(Coro&);
+void GotSomePooki(Coro&);
+void CollectRumblyJungleLeafRidePooki(Coro&);
+void CollectCavePooki(Coro&);
+void FoundTheShoes(Coro&);
+void GotRockfood(Coro&);
+void GotSparePart(Coro&);
+void CollectTheMelon(Coro&);
+
+// The second playable form turns cloaked (nothing in the first form).
+void gainCloakIfPlayerRudodir();
+// Counts the cassette disks held (kinds 68..97) and the music single (98);
+// with all 31 the quest of the full collection becomes active.
+void onCasetteDiskObtained();
+
+namespace standin {
+struct State {
+    int scriptsRun = 0;
+    const char* lastScript = nullptr;  // the name of the last script that ran
+    int cloaks = 0;
+    bool operator==(const State&) const = default;
+};
+extern State state;
+void moduleInit();
+}  // namespace standin
+
+}  // namespace pickups::links

@@ -1,0 +1,108 @@
+// The collect procedures: each kind's one-time effect once it is received.
+#include "pickup_links.h"
+#include "pickups.h"
+#include "savedata.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+
+namespace pickups {
+
+namespace {
+
+// ---- collect procedures
+
+constexpr unsigned kRapidFireBit = 9;
+constexpr int kRapidFireBullets = 2;
+constexpr unsigned kKeycardsQuest = 82;
+
+void startScript(drune::lib::lcoro::CoroProc script) { systems::cutscene::startScript(script); }
+
+void collect_pkRapidFire() {
+    auto& r = savedata::sav;
+    r.upgradeBits = static_cast<uint16_t>(r.upgradeBits | 1u << kRapidFireBit);
+    r.extraBullets = static_cast<uint8_t>(r.extraBullets + kRapidFireBullets);
+    systems::player::state.maxBullets = savedata::getMaxBullets();
+}
+
+template <unsigned QuestDone>
+void keycard() {
+    savedata::setBit(savedata::sav.questDone, QuestDone);
+    collect_pgKeycards();
+}
+void collect_pkAccesscard1() { keycard<78>(); }
+void collect_pkAccesscard2() { keycard<79>(); }
+// The yellow card has no quest of its own (quest 80 is another one's).
+void collect_pkAccesscard3() { collect_pgKeycards(); }
+void collect_pkAccesscard4() { keycard<81>(); }
+
+void collect_pkCloakpro() { links::gainCloakIfPlayerRudodir(); }
+
+template <drune::lib::lcoro::CoroProc Script>
+void starts() {
+    startScript(Script);
+}
+
+void collect_pkWurmsign() {
+    savedata::setBit(savedata::sav.questDone, 75);
+    savedata::setBit(savedata::sav.questActive, 76);
+}
+
+// Spare part n (0..3) finishes quest n.
+template <unsigned Part>
+void sparePart() {
+    savedata::setBit(savedata::sav.questDone, Part);
+    startScript(links::GotSparePart);
+}
+
+void cassetteDisk() { links::onCasetteDiskObtained(); }
+
+constexpr CollectTable makeProcs() {
+    CollectTable p{};
+    p.procs[pkRapidFire] = collect_pkRapidFire;
+    p.procs[pkAccesscard1] = collect_pkAccesscard1;
+    p.procs[pkAccesscard2] = collect_pkAccesscard2;
+    p.procs[pkAccesscard3] = collect_pkAccesscard3;
+    p.procs[pkAccesscard4] = collect_pkAccesscard4;
+    p.procs[pkCloakpro] = collect_pkCloakpro;
+    for (int k = pkHerb1; k <= pkHerb8; ++k) p.procs[k] = starts<links::GotAHerb>;
+    for (int k = pkNescartR; k <= pkNescartB; ++k) p.procs[k] = starts<links::GotANesCart>;
+    for (int k = pkOrange1; k <= pkOrange30; ++k) p.procs[k] = starts<links::GotAnOrange>;
+    for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.procs[k] = cassetteDisk;
+    for (int k = pkPooki1; k <= pkPooki10; ++k) p.procs[k] = starts<links::GotSomePooki>;
+    p.procs[pkPooki1 + 2] = starts<links::CollectRumblyJungleLeafRidePooki>;
+    p.procs[pkPooki1 + 5] = starts<links::CollectCavePooki>;
+    p.procs[pkWurmsign] = collect_pkWurmsign;
+    p.procs[pkShoes] = starts<links::FoundTheShoes>;
+    p.procs[pkRockfood] = starts<links::GotRockfood>;
+    p.procs[pkSpare1] = sparePart<0>;
+    p.procs[pkSpare2] = sparePart<1>;
+    p.procs[pkSpare3] = sparePart<2>;
+    p.procs[pkSpare4] = sparePart<3>;
+    p.procs[pkCrocomelon] = starts<links::CollectTheMelon>;
+    return p;
+}
+
+
+constexpr int countProcs() {
+    int n = 0;
+    const CollectTable t = makeProcs();
+    for (CollectProc p : t.procs) n += p != nullptr;
+    return n;
+}
+static_assert(countProcs() == 95, "95 kinds have a collect procedure");
+
+}  // namespace
+
+constexpr CollectTable collectTable = makeProcs();
+
+void collect(uint8_t kind) {
+    if (kind < kKindCount && collectProcs[kind]) collectProcs[kind]();
+}
+
+void collect_pgKeycards() {
+    int held = 0;
+    for (unsigned k = pkAccesscard1; k <= pkAccesscard4; ++k) held += savedata::testBit(savedata::sav.pickupHave, k);
+    if (held == 4) savedata::setBit(savedata::sav.questActive, kKeycardsQuest);
+}
+
+}  // namespace pickups
