@@ -162,6 +162,20 @@ void destroy(Actor* actor) {
 }
 
 // Steering from inside: the keys of the player in it.
+// Shows the occupied crate still or ducked (pose); from the other of the two
+// (twin) it keeps its place and timer in the blink, from anything else it
+// starts afresh.
+void showOccupied(Crate& c, Anim pose, Anim twin) {
+    if (plays(c.anim, twin)) {
+        const int64_t frame = c.anim.frame;
+        c.anim.anim = &zudoAnimData[pose];
+        if (frame >= 2) c.anim.frame = 0;
+    } else {
+        startAnim(c.anim, pose);
+        c.anim.timer = kOccupiedTimer;
+    }
+}
+
 void steer(Actor* actor, Crate& c) {
     const int player = static_cast<int>(c.playerIndex);
     auto held = [player](gameinput::GameKey k) { return systems::playerinput::kIsDown(k, player); };
@@ -169,16 +183,7 @@ void steer(Actor* actor, Crate& c) {
     const Body above = {b.x, b.y - 3 * 256, b.w, 1};
     if (held(gameinput::gkDown) || (world::collide(above) & world::cfSolid)) {
         c.vel.x = 0;
-        if (!plays(c.anim, animDucked)) {
-            if (plays(c.anim, animStill)) {
-                const int64_t frame = c.anim.frame;
-                c.anim.anim = &zudoAnimData[animDucked];
-                if (frame >= 2) c.anim.frame = 0;
-            } else {
-                startAnim(c.anim, animDucked);
-                c.anim.timer = kOccupiedTimer;
-            }
-        }
+        if (!plays(c.anim, animDucked)) showOccupied(c, animDucked, animStill);
         return;
     }
     int32_t direction = 0;
@@ -202,15 +207,7 @@ void steer(Actor* actor, Crate& c) {
     }
     c.walkDelay = 12;
     c.vel.x = 0;
-    if (plays(c.anim, animStill)) return;
-    if (plays(c.anim, animDucked)) {
-        const int64_t frame = c.anim.frame;
-        c.anim.anim = &zudoAnimData[animStill];
-        if (frame >= 2) c.anim.frame = 0;
-    } else {
-        startAnim(c.anim, animStill);
-        c.anim.timer = kOccupiedTimer;
-    }
+    if (!plays(c.anim, animStill)) showOccupied(c, animStill, animDucked);
 }
 
 void xrayView(Crate& c) {
@@ -450,9 +447,9 @@ uint32_t hit(Actor* actor, const HitInfo* info) {
     const int32_t sx = at.x, sy = at.y;
     if (sx + 31 >= 0 && sx + 31 <= 351 && sy + crateOfsY[c.tilt % 7] + 22 >= 0 && sy + crateOfsY[c.tilt % 7] + 22 <= 211) {
         const int32_t r1 = korri::utils::randomBelow(513), r2 = korri::utils::randomBelow(513);
-        const Vec2f at = {(x + 16) * 256, (y + 8) * 256};
+        const Vec2f from = {(x + 16) * 256, (y + 8) * 256};
         const Vec2f vels[4] = {{-512, -512}, {r1 - 512, -768}, {r2, -768}, {512, -768}};
-        for (const Vec2f& v : vels) systems::debris::createSmallPrisonBotDebris(at, v);
+        for (const Vec2f& v : vels) systems::debris::createSmallPrisonBotDebris(from, v);
     }
     systems::actors::destroyActor(actor);
     return 2;
