@@ -32,7 +32,9 @@ TEST_F(Leaves, ARiddenLeafSpeedsUpAlongItsWayTo576) {
         EXPECT_EQ(leaf::getLeafDir(a), way);
         for (int i = 1; i <= 80; ++i) {
             frame();
-            if (i == 10) EXPECT_EQ(leaf::leafVel(a).x, way * 80);
+            if (i == 10) {
+                EXPECT_EQ(leaf::leafVel(a).x, way * 80);
+            }
         }
         EXPECT_EQ(leaf::leafVel(a).x, way * 576);
         nextCase();
