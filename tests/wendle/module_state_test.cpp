@@ -57,6 +57,9 @@
 #include "systems/overlay/pausepopup.h"
 #include "systems/player/scripted.h"
 #include "actors/door.h"
+#include "actors/pickup.h"
+#include "systems/overlay/itempopup.h"
+#include "systems/overlay/itempopup_links.h"
 #include "actors/prop_links.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -171,6 +174,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::prop::links::mpRunRight(1);
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
+    actors::pickup::gift = 14;
+    systems::overlay::itempopup::setApp(3);
+    systems::overlay::itempopup::links::showInInventory(14);
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
