@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
+#include "korri/graphics/gfxnames.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -27,6 +29,7 @@ int64_t playerJumpBuffers[2] = {};
 int playerDeaths[2] = {};
 uint8_t playerDeathKinds[2] = {};
 int playerHits[2] = {};
+uint8_t playerChargeShotColours[2] = {};
 int64_t playerIds[2] = {0, 1};
 
 void resetStandin() {
@@ -49,6 +52,7 @@ void resetStandin() {
         playerDeaths[i] = 0;
         playerDeathKinds[i] = 0;
         playerHits[i] = 0;
+        playerChargeShotColours[i] = 0;
         playerIds[i] = i;
     }
 }
@@ -170,5 +174,23 @@ int mplayerRiding(const systems::actors::Actor* ride) {
         if (mplayerFields(i).ride.get() == ride) return i;
     return -1;
 }
+void mplayerTeleport(int, drune::types::Vec2f destination) {
+    if (single()) player::teleport(destination);
+}
+
+uint16_t mplayerGetChargeShotPalGraphic(int i) {
+    namespace gfx = korri::graphics;
+    if (single()) return gfx::gfxChargeGlow;
+    switch (playerChargeShotColours[i & 1]) {
+        case 1: return gfx::gfxChargeColoursWarp;
+        case 2: return gfx::gfxChargeColoursShrink;
+        default: return gfx::gfxChargeGlow;
+    }
+}
+
+// The two-player records cannot change form yet.
+bool mchargeshotCheckShrinkPlayer(systems::actors::Actor*, int64_t) { return false; }
+
+void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored) { ::actors::chargeshot::doImpact(at, mirrored, -1); }
 
 }  // namespace systems::multiplayer

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "actors/chargeshot.h"
 #include "actors/crates.h"
 #include "actors/leaf.h"
 #include "actors/prop.h"
@@ -126,7 +127,7 @@ void beginEnteringCrate() {
     state.mode = pmEnteringCrate;
     if (state.hasShield) breakShield(0, 44, false);
     restartAnim(akEnterCrate);
-    links::hideDrawnDrill();
+    ::actors::chargeshot::hideDrill();
 }
 
 void updateEnteringCrate() {
@@ -212,7 +213,7 @@ void updateRidingOnLeaf() {
         state.aim = sideways ? 4 : 2;
     else
         state.aim = 0;
-    if (links::chargeMode() == 3 && (state.aim == 2 || state.aim == 4)) state.aim = 0;
+    if (::actors::chargeshot::selectedMode() == ::actors::chargeshot::cmDrill && (state.aim == 2 || state.aim == 4)) state.aim = 0;
 
     const bool shooting = isShooting();
     if (state.hflip != wasLeft && !shooting) {
@@ -323,8 +324,8 @@ void beginSubmerged() {
     restartAnim(akSinking);
     if (state.hasShield) breakShield(0, 44, false);
     state.invulnTimer = 0;
-    links::hideDrawnDrill();
-    links::cancelCharge();
+    ::actors::chargeshot::hideDrill();
+    ::actors::chargeshot::cancelChargeShot();
     const Vec2i c = bodyCenter(state.body);
     links::bigSplash({(c.x - 3) * 256, (c.y + 11) * 256});
     state.deadTargetPos = {state.body.x + state.body.w * 128, state.body.y + state.body.h * 128 + settleDepth()};

@@ -38,6 +38,7 @@
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -65,6 +66,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
 #include "systems/playerpalettes.h"
+#include "systems/radialmenu.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -187,6 +189,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
+    openChargeshotSys();
+    openRadialMenuSystem();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

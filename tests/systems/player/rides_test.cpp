@@ -85,7 +85,9 @@ TEST_F(Rides, ARideIsLandedOnFromAboveOnly) {
         for (int i = 0; i < 20; ++i) {
             frame();
             landed |= p().ride.get() == a;
-            if (p().ride.get() == a) EXPECT_EQ(feet(), 150);
+            if (p().ride.get() == a) {
+                EXPECT_EQ(feet(), 150);
+            }
         }
         EXPECT_EQ(landed, c.lands);
         nextCase();
@@ -98,7 +100,7 @@ TEST_F(Rides, APlatformThatTakesTheLandingSpeedDips) {
     for (bool takes : {false, true}) {
         SCOPED_TRACE(takes ? "takes the speed" : "keeps its own");
         open(100, 192);
-        Actor* a = platform(76, 150, takes ? systems::actors::afTakesLandingSpeed : 0);
+        Actor* a = platform(76, 150, takes ? uint32_t{systems::actors::afTakesLandingSpeed} : 0u);
         player::state.body.y = px(100 - player::kBodyHeight);
         player::state.oldPos = {player::state.body.x, player::state.body.y};
         int32_t falling = 0;
