@@ -33,6 +33,7 @@
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -60,6 +61,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
 #include "systems/playerpalettes.h"
+#include "systems/radialmenu.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -177,6 +179,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDustfxSys();
     openSplatFxSys();
     openExplosionSys();
+    openChargeshotSys();
+    openRadialMenuSystem();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
