@@ -18,6 +18,7 @@
 #include "missions.h"
 #include "output/scenes/switches.h"
 #include "scenes/langselect.h"
+#include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/spintrap.h"
@@ -122,6 +123,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::newtitle::onFadeOut = goToDebug;
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
+    scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
