@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "actors/chargeshot.h"
 #include "drune/audio.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -113,12 +114,6 @@ void impact(int64_t freeze) {
     cam::hitStop(freeze);
 }
 
-// The feet end 11 pixels below the top of the cell row they are in.
-int32_t settleDepth() {
-    const int32_t feet = (state.body.y + state.body.h * 256) >> 8;
-    return ((feet & ~15) + 11 - feet) * 256;
-}
-
 Vec2f bodyCentreFixed() { return {state.body.x + state.body.w * 128, state.body.y + state.body.h * 128}; }
 
 // ---------------------------------------------------------------- dead sequences
@@ -216,10 +211,15 @@ void restartLevel(int32_t level) {
 
 }  // namespace
 
+int32_t settleDepth() {
+    const int32_t feet = (state.body.y + state.body.h * 256) >> 8;
+    return ((feet & ~15) + 11 - feet) * 256;
+}
+
 // ---------------------------------------------------------------- hits
 
-bool isAffectable() {
-    switch (state.mode) {
+bool modeIsAffectable(PlayerMode mode) {
+    switch (mode) {
         case pmDead:
         case pmTeleporting:
         case pmEnteringCrate:
@@ -227,8 +227,12 @@ bool isAffectable() {
         case pmSubmerged:
         case pmEnteringDoor:
         case pmPatPat: return false;
-        default: break;
+        default: return true;
     }
+}
+
+bool isAffectable() {
+    if (!modeIsAffectable(state.mode)) return false;
     const int mini = links::miniFormState();
     return mini != 0 && mini != 3;
 }
@@ -424,7 +428,8 @@ void die(uint8_t kind, Actor* source) {
         if (kind == dkPlain) kind = dkSecondForm;
     }
     if (miniForm()) kind = dkMiniForm;
-    state.drillWasDrawn = links::hideDrawnDrill();
+    state.drillWasDrawn = ::actors::chargeshot::state.drill.active;
+    ::actors::chargeshot::hideDrill();
 
     state.deathKind = kind;
     state.mode = pmDead;
@@ -432,7 +437,7 @@ void die(uint8_t kind, Actor* source) {
     state.deadPos = bodyCentreFixed();
     state.deadTimer = 0;
     state.invulnTimer = 0;
-    links::cancelCharge();
+    ::actors::chargeshot::cancelChargeShot();
 
     switch (kind) {
         case dkPlain:
@@ -486,7 +491,7 @@ void updateDeath() {
         default: break;  // the forms play their own deaths
     }
     anims::update(state.anim);
-    links::cancelFinishedCharge();
+    if (::actors::chargeshot::chargeShotState == ::actors::chargeshot::csCharging) ::actors::chargeshot::cancelChargeShot();
     if (state.rumble) {
         state.rumble->decay = 25;
         state.rumble->hold = 0;

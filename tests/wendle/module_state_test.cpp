@@ -18,10 +18,16 @@
 #include "missions.h"
 #include "output/scenes/switches.h"
 #include "scenes/langselect.h"
+#include "scenes/navigator.h"
 #include "scenes/newtitle.h"
+#include "actors/crates.h"
+#include "actors/spintrap.h"
 #include "scenes/standins.h"
 #include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
+#include "actors/xraymachine.h"
+#include "systems/leafriderecall.h"
+#include "systems/leafriderecall_links.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -33,6 +39,7 @@
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -52,11 +59,15 @@
 #include "systems/overlay/pausepopup.h"
 #include "systems/player/scripted.h"
 #include "actors/door.h"
+#include "actors/pickup.h"
+#include "systems/overlay/itempopup.h"
+#include "systems/overlay/itempopup_links.h"
 #include "actors/prop_links.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
 #include "systems/playerpalettes.h"
+#include "systems/radialmenu.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -112,6 +123,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::newtitle::onFadeOut = goToDebug;
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
+    scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
@@ -166,11 +178,21 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::prop::links::mpRunRight(1);
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
+    actors::pickup::gift = 14;
+    systems::overlay::itempopup::setApp(3);
+    systems::overlay::itempopup::links::showInInventory(14);
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
     openSplatFxSys();
     openExplosionSys();
+    actors::crates::initCrateArrow();
+    openSpintrapSys();
+    actors::xraymachine::acquireXrayMachine();
+    openLeafRideRecallSys(367, 0);
+    systems::leafriderecall::links::TotummyLeafRideStart();
+    openChargeshotSys();
+    openRadialMenuSystem();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
