@@ -11,6 +11,7 @@
 
 #include "game_folder.h"
 #include "module_symbol.h"
+#include "runner_passes.h"
 #include "velmo/block.h"
 #include "velmo/loader.h"
 #include "velmo/runner.h"
@@ -25,32 +26,9 @@ constexpr size_t kKnownLocations = 44, kUnlockedLocations = 48;  // in the save 
 
 hw::SharedHardwareBlock& block() { return velmo::sharedBlock(); }
 
-template <typename Condition>
-bool runUntil(Condition done, int passes = 900) {
-    for (int i = 0; i < passes && !done(); ++i) {
-        velmo::runner::runPass();
-        SDL_Delay(5);
-    }
-    return done();
-}
-void runFrames(uint64_t n) {
-    const uint64_t until = block().inputFrame + n;
-    runUntil([until] { return block().inputFrame >= until; });
-}
-void key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = code;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-    SDL_PushEvent(&e);
-}
-void tap(SDL_Keycode code) {
-    key(code, true);
-    runFrames(2);
-    key(code, false);
-    runFrames(2);
-}
+using runnertest::runFrames;
+using runnertest::runUntil;
+using runnertest::tap;
 
 TEST(NavigatorInTheRunner, FromALevelTheMapShowsAndATravelLandsInTheChosenLevel) {
     test::GameFolder folder(WENDLE_DIST_DIR);
@@ -89,7 +67,7 @@ TEST(NavigatorInTheRunner, FromALevelTheMapShowsAndATravelLandsInTheChosenLevel)
     tap(SDLK_LEFT);
     runFrames(10);
     tap(SDLK_z);  // player one's confirm key
-    EXPECT_TRUE(runUntil([&] { return *currentScene == levels[kOutpost]; }));
+    EXPECT_TRUE(runUntil([&] { return *currentScene == levels[kOutpost]; }, 900));
     runFrames(30);
     EXPECT_EQ(*currentScene, levels[kOutpost]);
 
