@@ -33,6 +33,7 @@ const Shot kShots[] = {
     {6, "06_croxco_junkyard"},
     {12, "12_echelon_residential"},
     {13, "13_echelon_residential_arcade"},
+    {14, "14_echelon_residential_mall"},
     {15, "15_echelon_trainstation"},
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
