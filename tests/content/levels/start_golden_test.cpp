@@ -31,6 +31,7 @@ const Shot kShots[] = {
     {4, "04_croxco_cave"},
     {5, "05_croxco_core"},
     {6, "06_croxco_junkyard"},
+    {15, "15_echelon_trainstation"},
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
