@@ -136,24 +136,6 @@ void spent(Actor* a, const Bullet& b, Vec2i separation) {
     systems::actors::destroyActor(a);
 }
 
-// The first reflecting cell the body overlaps, column by column, each
-// from the top; its centre in pixels.
-bool firstReflector(const Body& body, Vec2i& cellCentre) {
-    const int64_t px = body.x >> 8, py = body.y >> 8;
-    const int64_t right = px + body.w, bottom = py + body.h;
-    for (int64_t cx = px >> 4; cx <= right >> 4; ++cx)
-        for (int64_t cy = py >> 4; cy <= bottom >> 4; ++cy) {
-            const world::CellKind k = world::cellAt(cx, cy);
-            if (!(world::cellFlags[k] & world::cfReflector)) continue;
-            const world::PixelRect r = world::getCellHitbox(cx, cy, px + body.w / 2, k);
-            if (right > r.left && px < r.right && bottom > r.top && py < r.bottom) {
-                cellCentre = {static_cast<int32_t>(cx * 16 + 8), static_cast<int32_t>(cy * 16 + 8)};
-                return true;
-            }
-        }
-    return false;
-}
-
 int32_t nearest16(int32_t v) { return (v + 8) & ~15; }
 
 // Step 9: walls burst the bullet, reflecting cells turn it. True when the
@@ -193,9 +175,9 @@ bool meetWalls(Actor* a, Bullet& b) {
         const bool both = (f & world::cfMirrored) != 0, ceiling = (f & world::cfCeilingSlope) != 0;
         b.vel = both == ceiling ? Vec2f{-v.y, -v.x} : Vec2f{v.y, v.x};
         Vec2i c;
-        if (firstReflector(a->body, c)) {
-            a->body.x = (c.x - kBodySize / 2) * 256;
-            a->body.y = (c.y - kBodySize / 2) * 256;
+        if (world::firstReflector(a->body, c)) {
+            a->body.x = (c.x * 16 + 8 - kBodySize / 2) * 256;
+            a->body.y = (c.y * 16 + 8 - kBodySize / 2) * 256;
         }
     } else if (f2 & world::cfReflector) {
         b.vel = {-v.x, v.y};

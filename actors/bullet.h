@@ -26,7 +26,7 @@ extern const ActorImpl BulletImpl;
 
 // A hit the bullet itself takes: it has met the actor that is the hit's
 // source (a creature that moves into a bullet calls the bullet's hit).
-inline constexpr uint8_t hkBulletMeets = 9;
+inline constexpr uint8_t hkBulletMeets = systems::actors::hkMeetsShot;
 
 inline constexpr int64_t kLife = 120;          // frames a bullet flies
 inline constexpr int64_t kFrames = 4;          // animation frames of a bullet

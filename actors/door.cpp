@@ -269,6 +269,7 @@ void doorCreate(Actor* actor, uint32_t param) {
         prop::startAnim(d.anim, lockable(d) && d.doorState == dsShut ? daLockedStill : daClosedStill);
     d.sprite = prop::spriteWords(d.graphic, 2);
     prop::takeGraphics(d.sprite, d.graphic, kAlignShift);
+    prop::copyFrame(d.sprite, d.graphic, prop::graphicFrame(d.anim));  // drawn before its first tick
 }
 
 void doorDestroy(Actor* actor) {

@@ -12,9 +12,11 @@ enum HitKind : uint8_t {
     hkShot = 0,          // the player's bullet
     hkSlash = 1,         // the player's slash (damage 12)
     hkDrill = 2,         // the player's drill
+    hkHyperBeam = 3,     // the player's hyper beam (damage 12 a frame)
     hkHurts = 6,         // hurts the player: breaks the shield, or kills without it
     hkHurtsAndThrows = 7,  // the same; a kill throws the player away from the source
-    hkKills = 8,         // kills the player whatever the shield
+    hkKills = 8,         // kills the player whatever the shield; destroys a shot
+    hkMeetsShot = 9,     // told to a shot by a creature that moved into it (the source)
     hkOwnerlessShot = 12,  // a bullet that no player fired
 };
 

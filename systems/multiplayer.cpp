@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
+#include "korri/graphics/gfxnames.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -17,6 +19,7 @@ drune::types::Vec2i playerScreenPositions[2] = {};
 drune::types::Vec2i playerGunOffsets[2] = {};
 int32_t playerAimOffsets[2][16] = {};
 drune::types::Vec2f playerVels[2] = {};
+uint8_t playerChargeShotColours[2] = {};
 int64_t playerIds[2] = {0, 1};
 
 void resetStandin() {
@@ -29,6 +32,7 @@ void resetStandin() {
         playerGunOffsets[i] = {};
         std::fill(std::begin(playerAimOffsets[i]), std::end(playerAimOffsets[i]), 0);
         playerVels[i] = {};
+        playerChargeShotColours[i] = 0;
         playerIds[i] = i;
     }
 }
@@ -85,5 +89,24 @@ bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* sep
 void mplayerSetGeyserPolyline(int, int64_t index) {
     if (single()) player::geyserPolyline = index;
 }
+
+void mplayerTeleport(int, drune::types::Vec2f destination) {
+    if (single()) player::teleport(destination);
+}
+
+uint16_t mplayerGetChargeShotPalGraphic(int i) {
+    namespace gfx = korri::graphics;
+    if (single()) return gfx::gfxChargeGlow;
+    switch (playerChargeShotColours[i & 1]) {
+        case 1: return gfx::gfxChargeColoursWarp;
+        case 2: return gfx::gfxChargeColoursShrink;
+        default: return gfx::gfxChargeGlow;
+    }
+}
+
+// The two-player records cannot change form yet.
+bool mchargeshotCheckShrinkPlayer(systems::actors::Actor*, int64_t) { return false; }
+
+void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored) { ::actors::chargeshot::doImpact(at, mirrored, -1); }
 
 }  // namespace systems::multiplayer

@@ -23,6 +23,8 @@ extern drune::types::Vec2i playerScreenPositions[2];
 extern drune::types::Vec2i playerGunOffsets[2];
 extern int32_t playerAimOffsets[2][16];
 extern drune::types::Vec2f playerVels[2];
+// 0 the charge shot's own colours, 1 and 2 the two others.
+extern uint8_t playerChargeShotColours[2];
 extern int64_t playerIds[2];  // -1: the player is absent
 // Zeroes the records (the ids become 0 and 1).
 void resetStandin();
@@ -54,5 +56,14 @@ bool mplayerIsDead(int player);
 // door and the like) let it pass.
 bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* separation);
 void mplayerSetGeyserPolyline(int player, int64_t index);
+// Player i's body centre to a destination (24.8) through its teleport.
+void mplayerTeleport(int player, drune::types::Vec2f destination);
+// The graphic whose palette player i's charge shots use: the charge glow's
+// in single-player mode, else by the player's charge-shot colour.
+uint16_t mplayerGetChargeShotPalGraphic(int player);
+// Two-player forms of the charge shot's shrinking of a player (the player
+// `spared` excepted; true when one was shrunk) and of its impact burst.
+bool mchargeshotCheckShrinkPlayer(systems::actors::Actor* shot, int64_t spared);
+void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored);
 
 }  // namespace systems::multiplayer

@@ -6,11 +6,14 @@
 #include "gameinput.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
+#include "korri/backgrounds/bgnames.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scenes/pda/pda.h"
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/itempopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
 #include "systems/overlay/pausepopup.h"
@@ -27,8 +30,6 @@ namespace {
 namespace sys = drune::systems;
 
 constexpr int kFriendCount = 67;
-constexpr uint16_t kItemPopupPicture = 114;
-constexpr uint16_t kItemPopupPictureMission = 115;
 constexpr int32_t kMenuFadeSpeed = 32;
 
 bool missionMode() { return savedata::sav.modeFlags & 1; }
@@ -37,6 +38,10 @@ bool missionMode() { return savedata::sav.modeFlags & 1; }
 void openKind(uint8_t kind) {
     if (kind == okDialogue)
         dialogue::open();
+    else if (kind == okItemPopup)
+        itempopup::open(itempopup::wItem);
+    else if (kind == okNewAppPopup)
+        itempopup::open(itempopup::wNewApp);
     else if (kind == okControlsPopup)
         controlspopup::open(0);
     else if (kind == okNavPanel)
@@ -50,6 +55,10 @@ void openKind(uint8_t kind) {
 void closeKind(uint8_t kind) {
     if (kind == okDialogue)
         dialogue::close();
+    else if (kind == okItemPopup)
+        itempopup::close(itempopup::wItem);
+    else if (kind == okNewAppPopup)
+        itempopup::close(itempopup::wNewApp);
     else if (kind == okControlsPopup)
         controlspopup::close();
     else if (kind == okNavPanel)
@@ -65,6 +74,10 @@ void closeKind(uint8_t kind) {
 void updateKind(uint8_t kind) {
     if (kind == okDialogue)
         dialogue::update();
+    else if (kind == okItemPopup)
+        itempopup::update(itempopup::wItem);
+    else if (kind == okNewAppPopup)
+        itempopup::update(itempopup::wNewApp);
     else if (kind == okControlsPopup)
         controlspopup::update();
     else if (kind == okNavPanel)
@@ -132,6 +145,10 @@ void readPauseKey() {
 void sysDraw(sys::System*) {
     if (state.currentOverlay == okDialogue)
         dialogue::draw();
+    else if (state.currentOverlay == okItemPopup)
+        itempopup::draw(itempopup::wItem);
+    else if (state.currentOverlay == okNewAppPopup)
+        itempopup::draw(itempopup::wNewApp);
     else if (state.currentOverlay == okControlsPopup)
         controlspopup::draw();
     else if (state.currentOverlay == okNavPanel)
@@ -191,7 +208,15 @@ void unpauseAndDoCallback() {
 }
 
 void showItemPopup(uint8_t pickupKind, Proc completion) {
-    showPausing(okItemPopup, pickupKind, missionMode() ? kItemPopupPictureMission : kItemPopupPicture, completion);
+    setOverlayImpl(okItemPopup);
+    sys::pause();
+    // In the second character's missions the panel has no menu hint (and the
+    // fruit's picture is a frog apple).
+    itempopup::setItem(pickupKind, missionMode() ? korri::backgrounds::bgItemPopupNewNostart
+                                                 : korri::backgrounds::bgItemPopupNew,
+                       pickups::pictureOf(pickupKind));
+    state.overlayCallback = completion;
+    itempopup::show(itempopup::wItem, unpauseAndDoCallback);
 }
 
 void showFriendPopup(uint8_t friendOrdinal, bool newFriend, Proc completion) {
@@ -220,7 +245,13 @@ void showPalettePickerPopup(Proc completion) {
     popups::show(okPalettePicker, 0, 0, completion);
 }
 
-void showNewAppPopup(uint8_t appKind, Proc completion) { showPausing(okNewAppPopup, appKind, 0, completion); }
+void showNewAppPopup(uint8_t appKind, Proc completion) {
+    setOverlayImpl(okNewAppPopup);
+    sys::pause();
+    itempopup::setApp(appKind);
+    state.overlayCallback = completion;
+    itempopup::show(itempopup::wNewApp, unpauseAndDoCallback);
+}
 
 void showControlsPopup(Proc completion) {
     setOverlayImpl(okControlsPopup);

@@ -308,6 +308,11 @@ void setSpawnPos(int32_t levelPoint);
 // Spawn mode 3 at a level point; stores it and the ability set in the save.
 void setSavePoint(int32_t levelPoint);
 
+// ---- scripted control and forms
+
+// The body's centre to a destination (24.8) through the teleport.
+void teleport(Vec2f destination);
+
 // ---- queries
 
 bool isDodaRovwell();
@@ -419,4 +424,6 @@ void openPlayerSys();
 // invincibility lock holds; every other kind does nothing.
 void player_hit(const systems::actors::HitInfo& hit);
 uint8_t player_getState();
+// A shrink ray that came back hit the player: it turns into its mini form.
+void player_minimise();
 bool player_isDodaRovwell();

@@ -140,6 +140,22 @@ CellFlags collide(const Body& body) {
     return flags;
 }
 
+bool firstReflector(const Body& body, Vec2i& cell) {
+    const int64_t px = body.x >> 8, py = body.y >> 8;
+    const int64_t right = px + body.w, bottom = py + body.h;
+    const int64_t probe = (body.w + 2 * px) >> 1;
+    for (int64_t cx = px >> 4; cx <= right >> 4; ++cx)
+        for (int64_t cy = py >> 4; cy <= bottom >> 4; ++cy) {
+            const CellKind k = cellAt(cx, cy);
+            if (!(cellFlags[k] & cfReflector)) continue;
+            if (overlaps(getCellHitbox(cx, cy, probe, k), px, py, right, bottom)) {
+                cell = {static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
+                return true;
+            }
+        }
+    return false;
+}
+
 CellFlags collidePoint(Vec2i p) {
     const int64_t cx = int64_t{p.x} >> 4, cy = int64_t{p.y} >> 4;
     const CellKind k = cellAt(cx, cy);

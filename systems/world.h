@@ -121,6 +121,9 @@ PixelRect getCellHitbox(int64_t cx, int64_t cy, int64_t probeX, CellKind kind);
 
 // Flags of every cell whose hitbox overlaps the body.
 CellFlags collide(const Body& body);
+// The first reflecting cell whose hitbox the body overlaps, cells taken
+// column by column and each column from the top; false when none.
+bool firstReflector(const Body& body, Vec2i& cell);
 // Flags of the cell under a pixel point when the point is inside its hitbox.
 CellFlags collidePoint(Vec2i point);
 CellFlags collidePointFixed(Vec2f point);

@@ -42,6 +42,7 @@ int32_t shakeComponent(int32_t a) {
 void stepShake() {
     if (shakeTimer == 0) {
         shakeAmount = std::max(shakeAmount - shakeDecay, shakeTarget);
+        if (shakeDecay < 0 && shakeCeiling > 0) shakeAmount = std::min(shakeAmount, shakeCeiling);
         const int32_t a = shakeAmount >> 8;
         if (bounceFrame <= 20) ++bounceFrame;
         const int32_t rx = shakeComponent(a);
@@ -192,6 +193,12 @@ void shake(int32_t amount, int32_t decay) {
     shakeRepeats = 0;
     shakeTimer = 0;
     shakeTarget = 0;
+    shakeCeiling = 0;
+}
+
+void growingShake(int32_t amount, int32_t growth, int32_t ceiling) {
+    shake(amount, -growth);
+    shakeCeiling = ceiling;
 }
 
 void update() {

@@ -47,6 +47,7 @@ struct CameraState {
     int32_t shakeAmount = 0;  // 24.8 pixels
     int32_t shakeDecay = 0;
     int32_t shakeTarget = 0;
+    int32_t shakeCeiling = 0;  // a growing shake (negative decay) stops here; 0: no limit
     uint8_t shakeRepeats = 0;
     uint8_t shakeTimer = 0;
     Vec2i cameraShakeOffset{};
@@ -84,6 +85,7 @@ inline constexpr auto& customMix = state.customMix;
 inline constexpr auto& shakeAmount = state.shakeAmount;
 inline constexpr auto& shakeDecay = state.shakeDecay;
 inline constexpr auto& shakeTarget = state.shakeTarget;
+inline constexpr auto& shakeCeiling = state.shakeCeiling;
 inline constexpr auto& shakeRepeats = state.shakeRepeats;
 inline constexpr auto& shakeTimer = state.shakeTimer;
 inline constexpr auto& cameraShakeOffset = state.cameraShakeOffset;
@@ -137,6 +139,9 @@ void endFlash();
 void hitStop(int64_t frames);
 // Starts a shake of `amount` (24.8 pixels) falling by `decay` a frame.
 void shake(int32_t amount, int32_t decay);
+// Starts a shake of `amount` that grows by `growth` a frame up to `ceiling`
+// and stays there until another shake replaces it.
+void growingShake(int32_t amount, int32_t growth, int32_t ceiling);
 
 // Mix speed of a distance look at a point (24.8), extra speed 0 included.
 int64_t distanceSpeed(Vec2f point, int32_t extra);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "actors/chargeshot.h"
 #include "drune/audio.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -424,7 +425,8 @@ void die(uint8_t kind, Actor* source) {
         if (kind == dkPlain) kind = dkSecondForm;
     }
     if (miniForm()) kind = dkMiniForm;
-    state.drillWasDrawn = links::hideDrawnDrill();
+    state.drillWasDrawn = ::actors::chargeshot::state.drill.active;
+    ::actors::chargeshot::hideDrill();
 
     state.deathKind = kind;
     state.mode = pmDead;
@@ -432,7 +434,7 @@ void die(uint8_t kind, Actor* source) {
     state.deadPos = bodyCentreFixed();
     state.deadTimer = 0;
     state.invulnTimer = 0;
-    links::cancelCharge();
+    ::actors::chargeshot::cancelChargeShot();
 
     switch (kind) {
         case dkPlain:
@@ -486,7 +488,7 @@ void updateDeath() {
         default: break;  // the forms play their own deaths
     }
     anims::update(state.anim);
-    links::cancelFinishedCharge();
+    if (::actors::chargeshot::chargeShotState == ::actors::chargeshot::csCharging) ::actors::chargeshot::cancelChargeShot();
     if (state.rumble) {
         state.rumble->decay = 25;
         state.rumble->hold = 0;

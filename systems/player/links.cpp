@@ -1,6 +1,6 @@
 #include "systems/player/links.h"
 
-#include "drune/systems.h"
+#include "actors/chargeshot.h"
 #include "korri/graphics/gfxnames.h"
 #include "savedata.h"
 #include "systems/debris.h"
@@ -18,86 +18,11 @@ namespace systems::player::links {
 namespace standin {
 Effects effects = {};
 Forms forms = {};
-Charge charge = {};
 void reset() {
     effects = {};
     forms = {};
-    charge = {};
 }
 }  // namespace standin
-
-// ---- the charge shot: nothing is owned until a test sets a charge state.
-uint8_t chargeShotState() { return standin::charge.state; }
-int chargeMode() { return standin::charge.state ? savedata::sav.chargeShotMode : 0; }
-void beginChargeShot() {
-    ++standin::charge.begun;
-    if (standin::charge.state == 1) standin::charge.state = 2;
-}
-void cancelChargeShot() {
-    ++standin::charge.cancelled;
-    if (standin::charge.state >= 2) standin::charge.state = 1;
-}
-bool canChangeMode() {
-    const uint16_t owned = savedata::sav.upgradeBits & 31;
-    return (owned & (owned - 1)) != 0 && state.animSet != asNoGun;
-}
-void changeMode() {
-    ++standin::charge.modeChanges;
-    const uint16_t owned = savedata::sav.upgradeBits & 31;
-    if (!owned) return;
-    int m = savedata::sav.chargeShotMode;
-    do m = m > 3 ? ((owned & 1) ? 0 : 1) : m + 1;
-    while (!(owned >> m & 1));
-    savedata::sav.chargeShotMode = static_cast<uint8_t>(m);
-}
-void fireChargeShot(Vec2f position, Vec2f velocity, int32_t affine) {
-    ++standin::charge.fired;
-    standin::charge.firedFrom = position;
-    standin::charge.firedAt = velocity;
-    standin::charge.firedAffine = affine;
-    standin::charge.state = 1;
-}
-bool hyperbeamFiring() { return false; }
-void cancelChargeAndHideDrill() {
-    cancelChargeShot();
-    hideDrill();
-}
-void openRadialMenu() {}
-bool radialMenuShown() { return standin::charge.menuShown; }
-void showDrill(int style) {
-    standin::charge.drillShown = true;
-    standin::charge.drillStyle = style;
-}
-void hideDrill() {
-    standin::charge.drillShown = false;
-    standin::charge.drillStyle = -1;
-}
-ChargeSound& chargeSound() { return standin::charge.sound; }
-bool isPlayingDrillSound() {
-    const ChargeSound& s = standin::charge.sound;
-    return s.frames != 0 && (s.id == 51 || s.id == 53);
-}
-void endDrillSound() { standin::charge.sound = {}; }
-int64_t& drillSoundStyle() { return standin::charge.drillSoundStyle; }
-int64_t& drillRate() { return standin::charge.drillRate; }
-int64_t& drillRumbleTimer() { return standin::charge.drillRumbleTimer; }
-void setChargeRumble(int32_t strength, int32_t, int64_t, int32_t) { standin::charge.rumbleStrength = strength; }
-
-// The charge shot system's place in the frame (order 121, right after the
-// player) is where the shield is drawn, in front of the player's sprite.
-// Until the charge shot is built a system of that order does only that.
-namespace {
-void drawChargeShotStandIn(drune::systems::System*) { drawShield(); }
-void closeChargeShotStandIn(drune::systems::System* sys) { sys->procs = nullptr; }
-const char* chargeShotStandInName() { return "chargeShotStandInSys"; }
-constexpr drune::systems::SystemProcs chargeShotStandIn_Procs = {
-    .draw = drawChargeShotStandIn, .close = closeChargeShotStandIn, .getName = chargeShotStandInName};
-}  // namespace
-void openChargeShotSystems() {
-    auto* sys = drune::systems::newSystem<drune::systems::System>(&chargeShotStandIn_Procs);
-    sys->order = 121;
-    drune::systems::addSystem(sys);
-}
 
 // ---- around damage and death: no mini form, no second form, no drill or
 // charge yet; the equipment, the drill and the splash are the real debris
@@ -110,15 +35,6 @@ void miniFormDie() { ++standin::forms.miniDeaths; }
 void secondFormDie(uint8_t kind) {
     ++standin::forms.secondDeaths;
     standin::forms.secondDeathKind = kind;
-}
-bool hideDrawnDrill() {
-    if (!standin::charge.drillShown) return false;
-    hideDrill();
-    return true;
-}
-void cancelCharge() { cancelChargeShot(); }
-void cancelFinishedCharge() {
-    if (standin::charge.state == 3) cancelChargeShot();
 }
 void beginSubmerged() { ++standin::effects.submerged; }
 void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity) {
@@ -177,6 +93,24 @@ bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 
+}  // namespace systems::player::links
+
+// The player's teleport and its shrinking into the mini form (their
+// stand-ins, counted): the warp lands the body's centre on the destination
+// at once, 2 pixels lower, as the teleport's move does.
+namespace systems::player {
+void teleport(Vec2f destination) {
+    ++links::standin::effects.teleports;
+    links::standin::effects.teleportedTo = destination;
+    state.body.x = destination.x - state.body.w * 128;
+    state.body.y = destination.y + 2 * 256 - state.body.h * 128;
+    state.vel = {};
+}
+}  // namespace systems::player
+void player_minimise() { ++systems::player::links::standin::effects.shrunk; }
+
+namespace systems::player::links {
+
 // ---- effects: counted; the dust and the rings' wrap are the real ones.
 void dust(int kind, Vec2f position) {
     if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
@@ -208,6 +142,8 @@ void wrapEffects(int64_t dx, int64_t dy) {
     splatfx::splatFxWrapY(y);
     explosions::explosionWrapX(x);
     explosions::explosionWrapY(y);
+    ::actors::chargeshot::chargeshotWrapX(x);
+    ::actors::chargeshot::chargeshotWrapY(y);
 }
 
 // ---- progress and level points

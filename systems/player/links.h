@@ -20,45 +20,6 @@ namespace systems::player::links {
 using drune::types::Vec2f;
 using drune::types::Vec2i;
 
-// ---- the charge shot and its radial menu (their own systems): until they
-// land no mode is owned (charge state 0); tests set the stand-in's state.
-// Charge states: 0 none owned, 1 idle, 2 opening, 3 charging, 4 charged.
-uint8_t chargeShotState();
-// The selected charge mode (3 is the drill, 4 the hyper beam).
-int chargeMode();
-void beginChargeShot();
-void cancelChargeShot();
-bool canChangeMode();
-// The next owned mode.
-void changeMode();
-// A charged shot of the selected mode from the gun.
-void fireChargeShot(Vec2f position, Vec2f velocity, int32_t affine);
-bool hyperbeamFiring();
-void cancelChargeAndHideDrill();
-void openChargeShotSystems();  // charge shot and the radial menu
-void openRadialMenu();
-bool radialMenuShown();
-// The drill's sprite: style 1 boring, 0 idle.
-void showDrill(int style);
-void hideDrill();
-// The charge shot's one sound: its id, the frames it has played and its
-// handle; the drill's loop and end sounds go through it.
-struct ChargeSound {
-    uint16_t frames = 0;  // 0: none
-    uint16_t id = 0;
-    uint64_t handle = 0;
-    bool operator==(const ChargeSound&) const = default;
-};
-ChargeSound& chargeSound();
-bool isPlayingDrillSound();
-void endDrillSound();
-// The drill's sound pair (0 idle, 1 in rock), its playback rate and the
-// phase of its rumble, kept by the charge shot.
-int64_t& drillSoundStyle();
-int64_t& drillRate();
-int64_t& drillRumbleTimer();
-void setChargeRumble(int32_t strength, int32_t decay, int64_t hold, int32_t floor);
-
 // ---- around damage and death
 // The mini form's state (0 growing, 1 normal, 2, 3 shrinking, 4), or -1
 // when it does not exist.
@@ -66,11 +27,6 @@ int miniFormState();
 void miniFormDie();
 // The second form's actor dies with the player's choice of death.
 void secondFormDie(uint8_t kind);
-// Hides the drill when it is drawn; true when it was.
-bool hideDrawnDrill();
-void cancelCharge();
-// Cancels a charge that is in its state 3.
-void cancelFinishedCharge();
 // Liquid under the feet that leads into a geyser: mode 14 from here.
 void beginSubmerged();
 // The equipment flying off a plain death: the jet or the gun (player item
@@ -163,6 +119,9 @@ struct Effects {
     Vec2f lastDust = {};
     int minimised = 0;   // minimiseInstantly calls
     int rudodirised = 0; // rudodirise calls
+    int shrunk = 0;      // player_minimise calls (a shrink ray came back)
+    int teleports = 0;
+    Vec2f teleportedTo = {};
     int equipment[2] = {};  // dropped guns, dropped jets
     int drills = 0;
     int splashes = 0;
@@ -179,22 +138,6 @@ struct Forms {
     uint8_t secondDeathKind = 0;
 };
 extern Forms forms;
-// The charge shot as a test sets it up.
-struct Charge {
-    uint8_t state = 0;
-    bool menuShown = false;
-    int begun = 0, cancelled = 0, fired = 0, modeChanges = 0;
-    Vec2f firedFrom = {}, firedAt = {};
-    int32_t firedAffine = -1;
-    bool drillShown = false;
-    int drillStyle = -1;
-    ChargeSound sound = {};
-    int64_t drillSoundStyle = 0;
-    int64_t drillRate = 1024;
-    int64_t drillRumbleTimer = 0;
-    int32_t rumbleStrength = 0;
-};
-extern Charge charge;
 void reset();
 }  // namespace standin
 

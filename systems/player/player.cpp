@@ -2,6 +2,7 @@
 // animation lookup, the sprite's draw, closing.
 #include "systems/player.h"
 
+#include "actors/chargeshot.h"
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
@@ -14,6 +15,7 @@
 #include "savedata.h"
 #include "systems/player/links.h"
 #include "systems/playerpalettes.h"
+#include "systems/radialmenu.h"
 #include "systems/world.h"
 
 namespace systems::player {
@@ -164,7 +166,7 @@ void openStep(drune::systems::System* sys) {
             default:
                 break;
         }
-        links::openRadialMenu();
+        openRadialMenuSystem();
     }
 
     state.vel = {};
@@ -188,7 +190,7 @@ void openStep(drune::systems::System* sys) {
     state.shieldObj = {0, kSize32,
                        static_cast<uint32_t>(state.shieldTile) | kPriority2 | static_cast<uint32_t>(shieldBank) << 16, 0};
 
-    links::openChargeShotSystems();
+    openChargeshotSys();
     playerpalettes::openPlayerFaderSys();
     state.drawOffset = {};
 
@@ -286,7 +288,8 @@ void setStateAll() {
 void setStateNoGun() {
     state.hasShield = true;
     setAnimSet(asNoGun);
-    links::cancelChargeAndHideDrill();
+    ::actors::chargeshot::cancelChargeShot();
+    ::actors::chargeshot::hideDrill();
 }
 void setStateNoJet() {
     state.hasShield = true;

@@ -1,5 +1,6 @@
 #include "systems/player/scripted.h"
 
+#include "actors/chargeshot.h"
 #include "drune/audio.h"
 #include "drune/systems/camera.h"
 #include "korri/modules.h"
@@ -46,7 +47,8 @@ void playEnterDoor(int64_t extraHeight) {
     scripted.doorExtraHeight = 0;
     scripted.doorExtraHeightTarget = extraHeight;
     drune::audio::playSound(kDoorSound);
-    links::cancelChargeAndHideDrill();
+    ::actors::chargeshot::cancelChargeShot();
+    ::actors::chargeshot::hideDrill();
 }
 
 void updateForcedMovement() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "actors/chargeshot.h"
 #include "drune/audio.h"
 #include "drune/systems/camera.h"
 #include "gameinput.h"
@@ -151,12 +152,12 @@ void horizontalSpeed(bool onIce) {
         state.vel.x = approach(state.vel.x, 0, a);
     } else if (held(gameinput::gkLeft) || forced < 0) {
         state.slideTimer = 0;
-        if (!links::hyperbeamFiring()) state.hflip = true;
+        if (!::actors::chargeshot::isFiringHyperbeam()) state.hflip = true;
         state.vel.x = approach(state.vel.x, -512, a);
         state.hmoving = true;
     } else if (held(gameinput::gkRight) || forced > 0) {
         state.slideTimer = 0;
-        if (!links::hyperbeamFiring()) state.hflip = false;
+        if (!::actors::chargeshot::isFiringHyperbeam()) state.hflip = false;
         state.vel.x = approach(state.vel.x, 512, a);
         state.hmoving = true;
     } else if (slide && state.slideTimer <= 49) {
@@ -211,7 +212,7 @@ void chooseAim() {
     const int forced = links::forcedAim();
     if (forced >= 0) {
         state.aim = static_cast<uint8_t>(forced);
-    } else if (!links::hyperbeamFiring()) {
+    } else if (!::actors::chargeshot::isFiringHyperbeam()) {
         const bool sideways = held(gameinput::gkLeft) || held(gameinput::gkRight);
         if (held(gameinput::gkUp)) {
             if (!links::advanceTalkInteraction()) state.aim = sideways ? 3 : 1;
@@ -222,8 +223,9 @@ void chooseAim() {
             state.aim = 0;
         }
     }
-    if (links::chargeMode() == 3 && state.aim == 4 && (held(gameinput::gkShoot) || state.drillWinddown > 0))
-        state.aim = 2;
+    namespace cs = ::actors::chargeshot;
+    const bool drill = cs::chargeShotState != cs::csNone && cs::selectedMode() == cs::cmDrill;
+    if (drill && state.aim == 4 && (held(gameinput::gkShoot) || state.drillWinddown > 0)) state.aim = 2;
 }
 
 void limitVerticalKnockback() {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "drune/audio.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/rumbler.h"
@@ -25,6 +26,7 @@
 #include "systems/player/motion.h"
 #include "systems/playerinput.h"
 #include "systems/playerpalettes.h"
+#include "systems/radialmenu.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
 #include "toasts.h"
@@ -33,23 +35,24 @@ namespace systems::player {
 
 // clang-format off
 const int32_t aimOffsets[10][16] = {
-    //  shot     muzzle    charge    (unused)   shine     charge    charge    drill tip
-    {  4,  0,   16,   0,    0, -19,   -9, -16,   1, -2,    0, -31,   0, 31,   1, -2},  // forward, right
-    { -4,  0,  -16,   0,  -32, -19,  -24, -16,  -6, -2,  -64, -31,   0, 31,  -6, -2},  // forward, left
-    {  1, -5,    1, -16,  -19, -32,  -15, -19,  -1, -5,  -78, -64,  30,  0,  -1, -5},  // up, right
-    { -1, -5,   -1, -16,  -20, -32,  -18, -19,  -4, -5,  -81, -64,  30,  0,  -4, -5},  // up, left
-    {  1,  2,    2,  16,  -11,   0,  -14, -13,   0,  1,  -47,   0, -30,  0,   0,  1},  // down, right
-    { -1,  2,   -4,  16,  -17,   0,  -19, -13,  -5,  1,  -52,   0, -30,  0,  -5,  1},  // down, left
-    {  3, -2,   11, -12,   -8, -30,  -14, -18,   0, -4,  -53, -64,  22, 21,   0, -4},  // diagonally up, right
-    { -4, -2,  -12, -12,  -25, -30,  -19, -18,  -5, -4,  -76, -64, -22, 20,  -5, -4},  // diagonally up, left
-    {  3,  3,   10,  10,   -3,  -7,  -14, -14,   0,  0,  -32, -20, -22, 21,   0,  0},  // diagonally down, right
-    { -4,  3,  -11,  10,  -30,  -7,  -19, -14,  -5,  0,  -97, -20,  22, 21,  -5,  0},  // diagonally down, left
+    //  shot         muzzle      glow charging  glow charged   sparkle       flash         flash, 2nd    drill tip
+    {  4,   0,  16,   0,  -4, -14,  -4, -14,   1,  -2,   0, -31,   0,  31,   1,  -2},  // forward, right
+    { -4,   0, -16,   0, -28, -14, -28, -14,  -6,  -2, -64, -31,   0,  31,  -6,  -2},  // forward, left
+    {  1,  -5,   1, -16, -15, -27, -15, -27,  -1,  -5, -78, -64,  30,   0,  -1,  -5},  // up, right
+    { -1,  -5,  -1, -16, -17, -27, -17, -27,  -4,  -5, -81, -64,  30,   0,  -4,  -5},  // up, left
+    {  1,   2,   2,  16, -15,  -4, -15,  -4,   0,   1, -47,   0, -30,   0,   0,   1},  // down, right
+    { -1,   2,  -4,  16, -17,  -4, -17,  -4,  -5,   1, -52,   0, -30,   0,  -5,   1},  // down, left
+    {  3,  -2,  11, -12,  -7, -22,  -7, -22,   0,  -4, -53, -64,  22,  21,   0,  -4},  // diagonally up, right
+    { -4,  -2, -12, -12, -26, -22, -26, -22,  -5,  -4, -76, -64, -22,  20,  -5,  -4},  // diagonally up, left
+    {  3,   3,  10,  10,  -7,  -5,  -7,  -5,   0,   0, -32, -20, -22,  21,   0,   0},  // diagonally down, right
+    { -4,   3, -11,  10, -26,  -5, -26,  -5,  -5,   0, -97, -20,  22,  21,  -5,   0},  // diagonally down, left
 };
 // clang-format on
 
 namespace {
 
 namespace gfx = korri::graphics;
+namespace cs = ::actors::chargeshot;
 namespace cam = drune::systems::camera;
 namespace world = systems::world;
 using actors::Actor;
@@ -179,27 +182,27 @@ void chooseShotDirection() {
 }
 
 void chargeStep() {
-    const uint8_t charge = links::chargeShotState();
+    const uint8_t charge = cs::chargeShotState;
     if (charge == 0 || confiscated()) return;
     const bool canCharge = held(gameinput::gkCharge) && state.animSet != asNoGun && state.reloadTimer <= 0;
     if (canCharge) {
-        if (charge == 1) links::beginChargeShot();
-        else if (charge == 3 && links::chargeMode() == kDrillMode) links::cancelChargeShot();
+        if (charge == 1) cs::beginChargeShot();
+        else if (charge == 3 && cs::selectedMode() == kDrillMode) cs::cancelChargeShot();
     } else if (charge == 3) {
-        links::cancelChargeShot();
+        cs::cancelChargeShot();
     }
 }
 
 void modeChangeStep() {
-    if (!released(gameinput::gkWeaponSwitch) || !links::canChangeMode() || links::radialMenuShown()) return;
-    if (links::isPlayingDrillSound()) links::endDrillSound();
+    if (!released(gameinput::gkWeaponSwitch) || !cs::canChangeMode() || systems::radialmenu::radialMenuShown()) return;
+    if (cs::isPlayingDrillSound()) cs::endDrillSound();
     if (confiscated()) {
         noAmmoToast();
         return;
     }
-    const uint8_t before = links::chargeShotState();
-    links::changeMode();
-    const int mode = std::clamp(links::chargeMode(), 0, 4);
+    const uint8_t before = cs::chargeShotState;
+    cs::changeMode();
+    const int mode = std::clamp<int>(cs::selectedMode(), 0, 4);
     toasts::showToast(kModeToastTime, drune::translations::getText(static_cast<uint16_t>(txtCmObsidian + mode)), false,
                       kWeaponToastTag, kModeIcons[mode]);
     drune::audio::playSound(sfxReloading, 2048);
@@ -215,7 +218,7 @@ void reloadStep() {
         drune::audio::playSound(sfxEmptyClick);
     if (state.reloadTimer > 0) {
         --state.reloadTimer;
-        if (links::chargeShotState() != 0 && links::chargeMode() == kDrillMode) {
+        if (cs::chargeShotState != 0 && cs::selectedMode() == kDrillMode) {
             if (state.reloadTimer == 0) state.ammoCount = state.maxBullets;
             return;
         }
@@ -337,31 +340,31 @@ void drillHit(Actor* block, int64_t damage) {
 }
 
 void drillRumble(int32_t extra) {
-    const int64_t t = ++links::drillRumbleTimer();
-    links::setChargeRumble((sin_lut[((t * 3000) >> 7) & 511] >> 6) + extra, 12, 0, 0);
+    const int64_t t = ++cs::state.drillRumbleTimer;
+    drune::systems::rumbler::setRumble(cs::state.rumble, (sin_lut[((t * 3000) >> 7) & 511] >> 6) + extra, 12, 0, 0);
 }
 
 // The drill's sound follows what its tip is in: the loop of the style
 // takes over from the other loop once that has run a while, or from the
 // end sound of a loop that stopped.
 void drillSound() {
-    links::ChargeSound& s = links::chargeSound();
-    const uint16_t loop = kStartLoopSfx[links::drillSoundStyle() ? 1 : 0];
+    cs::SoundEffect& s = cs::state.soundEffect;
+    const uint16_t loop = kStartLoopSfx[cs::state.drillSoundStyle ? 1 : 0];
     auto startLoop = [&s, loop] {
         drune::audio::cancel(s.handle);
         s = {1, loop, drune::audio::playSoundRaw(loop)};
     };
-    if (links::isPlayingDrillSound()) {
+    if (cs::isPlayingDrillSound()) {
         if (s.frames > 21 && s.id != loop) startLoop();
         return;
     }
     if (s.frames != 0 && (s.id == sfxDrillEndIdle || s.id == sfxDrillEndRock)) drune::audio::cancel(s.handle);
     startLoop();
-    links::drillRate() = 1024;
+    cs::state.drillRate = 1024;
 }
 
 void drillEffects(Vec2f tip, bool solidTip) {
-    links::drillSoundStyle() = solidTip ? 1 : 0;
+    cs::state.drillSoundStyle = solidTip ? 1 : 0;
     if (solidTip && (world::state.globalTimer & 1) == 0) {
         const int32_t dx = korri::utils::randomBelow(7) - 3, dy = korri::utils::randomBelow(7) - 3;
         const int32_t vx = korri::utils::randomBelow(513) - 256 - 768 * forward();
@@ -443,15 +446,15 @@ void updateDrillAttachment() {
         }
         if (shoot) {
             state.drillWinddown = kDrillWinddown;
-            links::showDrill(1);
+            cs::showDrill(1);
             drillEffects(tip, solidTip);
         } else if (state.drillWinddown > 0) {
             --state.drillWinddown;
-            links::showDrill(1);
+            cs::showDrill(1);
         } else {
-            links::showDrill(0);
-            if (links::isPlayingDrillSound()) links::endDrillSound();
-            links::drillRumbleTimer() = 0;
+            cs::showDrill(0);
+            if (cs::isPlayingDrillSound()) cs::endDrillSound();
+            cs::state.drillRumbleTimer = 0;
         }
         return;
     }
@@ -486,7 +489,7 @@ void updateDrillAttachment() {
     if (state.drillSuck >= kFullSuck) state.mode = pmDrilling;
     drillHit(block, 0);
     state.drillWinddown = kDrillWinddown;
-    links::showDrill(1);
+    cs::showDrill(1);
     if (shoot) drillEffects(tip, solidTip);
 }
 
@@ -538,9 +541,9 @@ void updateWeaponPreAnim() {
         }
         return;
     }
-    const uint8_t charge = links::chargeShotState();
+    const uint8_t charge = cs::chargeShotState;
     if (charge != 0) {
-        if (links::chargeMode() == kDrillMode) {
+        if (cs::selectedMode() == kDrillMode) {
             updateDrillAttachment();
             return;
         }
@@ -570,9 +573,9 @@ void updateWeaponPostAnim() {
             shot.y = state.bulletVel.y + state.vel.y - 256;
         }
         state.gunCooldownTimer = 5;
-        if (links::chargeShotState() == 4) {
-            links::fireChargeShot(at, shot, state.gunAff);
-            if (links::chargeMode() != kHyperBeamMode) drune::systems::rumbler::quickRumble(256, 51, 5, 0, -1);
+        if (cs::chargeShotState == 4) {
+            cs::fire(at, shot, state.gunAff);
+            if (cs::selectedMode() != kHyperBeamMode) drune::systems::rumbler::quickRumble(256, 51, 5, 0, -1);
             state.recoil = -state.bulletVel.x * 102 / 256;
             cam::bounceAmount = {-std::clamp(state.bulletVel.x, -256, 256) / 256,
                                  -std::clamp(state.bulletVel.y, -256, 256) / 256};
@@ -704,7 +707,7 @@ void updateDrilling() {
     }
     state.body.x += state.vel.x;
     state.body.y += state.vel.y;
-    links::showDrill(1);
+    cs::showDrill(1);
 }
 
 // ---------------------------------------------------------------- queries

@@ -1,8 +1,8 @@
 // Props on a small level of the test's own: a 32 x 16 cell map (floor from
 // row 12, its top at pixel 192), entity records the spawner turns into
 // actors, and the systems a level opens for them (world, input, camera,
-// actors, player, cutscenes, spawner, fader), with recorded audio and frames
-// run as the game runs them.
+// actors, player, cutscenes, overlays, spawner, fader), with recorded audio and
+// frames run as the game runs them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,10 +25,12 @@
 #include "systems/cutscene.h"
 #include "systems/leveldata.h"
 #include "systems/multiplayer.h"
+#include "systems/overlay.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
 #include "systems/playerinput.h"
 #include "systems/spawners.h"
+#include "systems/uibuttons.h"
 #include "systems/world.h"
 #include "tests/support/world_map.h"
 
@@ -98,6 +100,8 @@ protected:
         openCameraSys();
         openActorSys();
         openCutsceneSys();
+        if (!systems::uibuttons::isOpen()) openUibuttonsSys();
+        openOverlaySys();
         player::state.spawnMode = player::smScripted;
         player::state.scriptedSpawnPos = {px(x - player::kBodyWidth / 2), px(kFloorY - player::kBodyHeight)};
         player::state.scriptedSpawnHFlip = false;

@@ -5,6 +5,7 @@
 // arrow, and a door that leads nowhere. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 using harness::KeyStep;
 
 constexpr uint16_t kRight = hw::keyRight, kLeft = hw::keyLeft, kUp = hw::keyUp, kSelect = hw::keySelect;
+constexpr uint16_t kJump = hw::keyA, kShoot = hw::keyB, kStart = hw::keyStart;
 
 const std::vector<KeyStep> kScript = {
     {0, 0},
@@ -66,6 +68,55 @@ TEST(PropsStoryboard, AVisitOfTheFixtureRooms) {
         compared += storyboard::takeShots(session.picture(), frame, kShots, "PROPS_STORYBOARD_DUMP", "f");
     });
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
+}
+
+// Room A's other props: the interactable gives an app, the bullet trigger
+// hands an item over, the checkpoint lights up and saves, and the item on
+// the plank is taken: its popup, the handheld menu on the inventory from the
+// popup, and the game back afterwards.
+const std::vector<KeyStep> kSecondScript = {
+    {0, 0},
+    {20, kRight},  // to the interactable
+    {139, 0},
+    {150, kUp},    // talk: the new-app popup
+    {172, 0},
+    {210, kJump},  // confirm
+    {212, 0},
+    {240, kShoot}, // shoot the trigger
+    {242, 0},
+    {290, kRight}, // onto the checkpoint
+    {330, 0},
+    {345, kRight | kJump},  // onto the plank, into the item
+    {365, kRight},
+    {380, 0},
+    {440, kStart},  // the popup's pause key: the menu
+    {442, 0},
+    {520, kStart},  // out of the menu
+    {522, 0},
+};
+const storyboard::Shot kSecondShots[] = {
+    {195, "newapp_popup"},       // the app the interactable's script gave, waiting
+    {258, "handed_over"},        // the shot trigger's item hops over to the player
+    {352, "checkpoint_lit"},     // stepped on: lit, saved (the player jumps on over it)
+    {380, "item_taken"},         // the item on the plank flashes and stretches
+    {420, "item_popup"},         // its popup waits
+    {480, "menu_on_inventory"},  // the popup's pause key: the menu on the inventory
+    {560, "back_after_menu"},    // the menu left: play goes on
+};
+constexpr int kSecondFrames = 600;
+
+TEST(PropsStoryboard, TheRoomsOtherProps) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    harness::Session session(PROBE_MODULE);
+    int compared = 0, saved = -1;
+    session.run(kSecondFrames, kSecondScript, [&](int frame) {
+        compared += storyboard::takeShots(session.picture(), frame, kSecondShots, "PROPS_STORYBOARD_DUMP", "g");
+        if (saved < 0 && std::filesystem::exists("saves/default/wendle.sav")) saved = frame;
+    });
+    EXPECT_EQ(compared, static_cast<int>(std::size(kSecondShots)));
+    // The checkpoint wrote the save file when the player stepped on it.
+    EXPECT_GT(saved, 300);
+    EXPECT_LT(saved, 345);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The game keys a probe module reads from the handheld keys the harness
-// holds: Right, Left, Up, Down, A Jump, B Shoot, R Look.
+// holds: Right, Left, Up, Down, A Jump, B Shoot, R Look, L Charge.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ inline uint32_t gameKeysFromHandheld(uint16_t held) {
     constexpr Map kMap[] = {
         {hw::keyRight, gameinput::gkRight}, {hw::keyLeft, gameinput::gkLeft}, {hw::keyUp, gameinput::gkUp},
         {hw::keyDown, gameinput::gkDown},   {hw::keyA, gameinput::gkJump},    {hw::keyB, gameinput::gkShoot},
-        {hw::keyR, gameinput::gkLook},
+        {hw::keyR, gameinput::gkLook},    {hw::keyL, gameinput::gkCharge},
     };
     uint32_t keys = 0;
     for (const Map& m : kMap)

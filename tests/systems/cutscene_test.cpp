@@ -16,6 +16,7 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "systems/overlay.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/itempopup.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/popups.h"
 #include "wendle/utils.h"
@@ -26,6 +27,7 @@ namespace cs = systems::cutscene;
 namespace ov = systems::overlay;
 namespace box = systems::overlay::dialogue;
 namespace popups = systems::overlay::popups;
+namespace itempopup = systems::overlay::itempopup;
 namespace links = systems::cutscene::links;
 namespace lcoro = drune::lib::lcoro;
 namespace fader = drune::systems::fader;
@@ -84,8 +86,30 @@ protected:
         ASSERT_LT(n, 40);
     }
     // The player closes the popup that is up.
-    static void closePopup() { popups::finish(ov::state.currentOverlay); }
+    // Ends the popup up now: the item and new-app popups as the player does,
+    // confirm once they wait; the others (stand-ins) at once.
+    static void closePopup() {
+        const uint8_t kind = ov::state.currentOverlay;
+        if (kind != ov::okItemPopup && kind != ov::okNewAppPopup) {
+            popups::finish(kind);
+            return;
+        }
+        const auto which = kind == ov::okItemPopup ? itempopup::wItem : itempopup::wNewApp;
+        const auto& p = itempopup::state.popups[which];
+        for (int i = 0; i < 60 && p.completion && ov::state.currentOverlay == kind; ++i) {
+            gameinput::controls[0].keysBefore = 0;
+            gameinput::controls[0].keysNow = p.state == itempopup::psWaiting ? 1u << gameinput::gkConfirm : 0;
+            itempopup::update(which);  // the overlay system's part of a frame
+        }
+        gameinput::controls[0].keysNow = 0;
+    }
     static const popups::Popup& popup(uint8_t kind) { return popups::state.popups[kind]; }
+    // What the popup up shows: a pickup, an app, a minigame.
+    static int64_t shownValue(uint8_t kind) {
+        if (kind == ov::okItemPopup) return itempopup::state.popups[itempopup::wItem].value;
+        if (kind == ov::okNewAppPopup) return itempopup::state.popups[itempopup::wNewApp].value;
+        return popup(kind).shown ? popup(kind).value : -1;
+    }
     // Updates until the trace grows; the number of updates, or -1.
     static int updatesUntilMark(int limit = 100) {
         const size_t before = gTrace.size();
@@ -224,8 +248,7 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         gTrace.clear();
         cs::startScript(c.body);
         EXPECT_EQ(ov::state.currentOverlay, c.popup);
-        EXPECT_TRUE(popup(c.popup).shown);
-        EXPECT_EQ(popup(c.popup).value, c.value);
+        EXPECT_EQ(shownValue(c.popup), c.value);
         EXPECT_EQ(cs::bools & cs::kPopupMask, c.bit);
         EXPECT_EQ(links::inputLock(), 1);
         updateSystems(3);

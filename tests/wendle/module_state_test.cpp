@@ -33,6 +33,7 @@
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -52,11 +53,15 @@
 #include "systems/overlay/pausepopup.h"
 #include "systems/player/scripted.h"
 #include "actors/door.h"
+#include "actors/pickup.h"
+#include "systems/overlay/itempopup.h"
+#include "systems/overlay/itempopup_links.h"
 #include "actors/prop_links.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
 #include "systems/playerpalettes.h"
+#include "systems/radialmenu.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -166,11 +171,16 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::prop::links::mpRunRight(1);
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
+    actors::pickup::gift = 14;
+    systems::overlay::itempopup::setApp(3);
+    systems::overlay::itempopup::links::showInInventory(14);
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
     openSplatFxSys();
     openExplosionSys();
+    openChargeshotSys();
+    openRadialMenuSystem();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -8,7 +8,11 @@ content/gfx/sprites, and their palettes under content/gfx/palettes:
   (236), the tall metal door (230, 32 x 64), the wooden roll-up shutter
   (240, lockable) and the goal door with its golden frame (239);
 - the checkpoint pad in both looks (120, and 121 for the second
-  character's missions): unlit with its standby blink, lighting up, lit.
+  character's missions): unlit with its standby blink, lighting up, lit;
+- the item and new-app popups' panel (backgrounds 114, and 115 without the
+  hint that the pause key shows the item in the handheld) in the menu
+  windows' colours, and the new-app popup's picture (177): the handheld
+  with a new app dropping onto its screen.
 
 Shapes are drawn with the primitives of author_pda.py, outlined in the
 darkest tone of their own ramp, light from the top left. Run once by hand
@@ -19,6 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from author_menus import ROOT as GFX_ROOT, Canvas, panel  # noqa: E402
 from author_pda import Grid, write_graphic, write_palette  # noqa: E402
 
 # ---------------------------------------------------------------- doors
@@ -354,6 +359,123 @@ def checkpoint_frames():
     ]
 
 
+# ---------------------------------------------------------------- the popups
+
+# Layout of the panel's map (256 x 160; the layer shows it at (40, y)):
+# the title's text region, the name's, where the picture's cells go (its
+# last column at column 23 from row 4), and the sprites the popup puts over
+# it (the advance button, the confirm and pause key icons).
+TITLE_REGION = (61, 34, 127, 49)
+NAME_REGION = (68, 96, 167, 109)
+PICTURE_WELL = (140, 28, 195, 83)
+PAUSE_ICON = (86, 58)
+WINDOW = (32, 24, 207, 127)
+
+
+def popup_panel(hint):
+    c = Canvas(256, 160)
+    x0, y0, x1, y1 = WINDOW
+    panel(c, x0, y0, x1, y1, "o", "f", "l", "w", r=4)
+    # The title's tab.
+    tx0, ty0, tx1, ty1 = TITLE_REGION
+    panel(c, tx0 - 8, ty0 - 5, tx1 + 6, ty1 + 4, "o", "t", "h", "m", r=3)
+    # The well the picture sits in, with a faint star field.
+    wx0, wy0, wx1, wy1 = PICTURE_WELL
+    panel(c, wx0, wy0, wx1, wy1, "o", "e", None, "w", r=3)
+    for x, y in ((146, 34), (188, 40), (150, 76), (184, 74), (166, 31)):
+        c.set(x, y, "p")
+    # Sparkles beside the well: something new.
+    for cx, cy, n in ((134, 36, 2), (201, 62, 1), (137, 78, 1)):
+        c.set(cx, cy, "n")
+        for d in range(1, n + 1):
+            for dx, dy in ((d, 0), (-d, 0), (0, d), (0, -d)):
+                c.set(cx + dx, cy + dy, "n" if d < n else "h")
+    # The name's plate, a light label the name is written on in dark ink.
+    nx0, ny0, nx1, ny1 = NAME_REGION
+    panel(c, nx0 - 6, ny0 - 3, nx1 + 4, ny1 + 3, "o", "i", None, "a", r=3)
+    if hint:
+        # After the pause key's icon: an arrow into a small handheld.
+        px, py = PAUSE_ICON
+        for i in range(3):
+            c.vline(px + 19 + i, py + 5 + i, py + 10 - i, "a")
+        hx, hy = px + 24, py + 1
+        panel(c, hx, hy, hx + 11, hy + 14, "o", "l", None, None, r=2)
+        c.rect(hx + 2, hy + 2, hx + 9, hy + 7, "e")
+        c.hline(hx + 3, hx + 8, hy + 4, "a")
+        c.set(hx + 3, hy + 10, "n")
+        c.set(hx + 8, hy + 10, "n")
+    return c
+
+
+def write_popup_background(name, bid, comment, canvas):
+    regions = ["region %d %d %d %d" % TITLE_REGION, "region %d %d %d %d" % NAME_REGION]
+    head = [f"# {line}" for line in comment.split("\n")]
+    head += ["# Drawn by tools/gfx/author_props.py. Regions: the title, then the name.",
+             f"background {bid}", "tiles 32x20", "bpp 4", "palette menu_window", "bank 13", "first 304",
+             "tilerle 1", "maprle 0", "blankfirst 1"] + regions + ["pixels"]
+    (GFX_ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + canvas.rows()) + "\n")
+
+
+NEWAPP_PAL = [
+    (".", "#000000"),
+    ("K", "#1a1430"),   # 1 outline
+    ("b", "#3c3468"),   # 2 body shadow
+    ("B", "#5e54a0"),   # 3 body
+    ("h", "#9088d8"),   # 4 body light
+    ("s", "#123a40"),   # 5 screen, dark
+    ("S", "#1e6670"),   # 6 screen
+    ("g", "#52d0c0"),   # 7 glow
+    ("G", "#c8fff0"),   # 8 glow, bright
+    ("y", "#f8d058"),   # 9 the new app, gold
+    ("Y", "#b8862c"),   # 10 gold shade
+    ("w", "#ffffff"),   # 11 shine
+    ("r", "#e85a70"),   # 12 buttons
+    ("R", "#9a2e48"),   # 13 buttons shade
+    ("d", "#282050"),   # 14 speaker holes
+    ("p", "#7a6ec0"),   # 15 sparkle
+]
+
+
+def newapp_picture():
+    """A 48 x 48 picture at the right end of a 256 x 48 picture: the
+    handheld, a gold app square dropping onto its screen, sparkles."""
+    c = Canvas(256, 48)
+    ox = 256 - 48
+    panel(c, ox + 6, 10, ox + 41, 45, "K", "B", "h", "b", r=5)
+    panel(c, ox + 10, 14, ox + 37, 33, "K", "S", None, "s", r=2)
+    for x in range(ox + 12, ox + 36, 4):
+        c.set(x, 16, "s")
+    c.hline(ox + 12, ox + 35, 31, "g")  # the tray the app lands on
+    # the app: a gold square with a bright edge, half into the screen
+    panel(c, ox + 17, 4, ox + 30, 17, "K", "y", "w", "Y", r=2)
+    c.rect(ox + 21, 8, ox + 26, 13, "Y")
+    c.rect(ox + 22, 9, ox + 25, 12, "w")
+    # its trail
+    for x in (ox + 19, ox + 24, ox + 28):
+        c.vline(x, 19, 22, "G")
+        c.set(x, 23, "g")
+    # buttons and speaker
+    panel(c, ox + 11, 37, ox + 17, 43, "K", "r", None, "R", r=2)
+    panel(c, ox + 30, 37, ox + 36, 43, "K", "r", None, "R", r=2)
+    for x in (ox + 21, ox + 24, ox + 27):
+        c.set(x, 40, "d")
+    # sparkles
+    for cx, cy in ((ox + 3, 8), (ox + 44, 12), (ox + 2, 30)):
+        for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
+            c.set(cx + dx, cy + dy, "p" if (dx, dy) != (0, 0) else "G")
+    return c
+
+
+def write_newapp_picture():
+    lines = ["# The new-app popup's picture: the handheld with a new app dropping onto",
+             "# its screen, 48 x 48 at the right end of the picture (the popup writes the",
+             "# picture's cells right-aligned, its blank cells left out).",
+             "# Drawn by tools/gfx/author_props.py.",
+             "background 177", "tiles 32x6", "bpp 4", "palette pk_newapp", "bank 14", "first 0",
+             "tilerle 1", "maprle 0", "blankfirst 1", "pixels"]
+    (GFX_ROOT / "backgrounds" / "pk_newapp.bg").write_text("\n".join(lines + newapp_picture().rows()) + "\n")
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -390,6 +512,16 @@ def main():
     write_graphic("checkpoint", 120, "32x32", "checkpoint", checkpoint_frames(),
                   "The checkpoint pad, standing on its strip: 0-1 unlit (with a standby\n"
                   "blink), 2-6 lighting up, 7-9 lit.")
+    write_popup_background("item_popup", 114,
+                           "The item and new-app popups' panel: the title's tab, the picture's well,\n"
+                           "the name's plate and the hint that the pause key shows it in the handheld.",
+                           popup_panel(hint=True))
+    write_popup_background("item_popup_nostart", 115,
+                           "The item popup's panel in the second character's missions, where the pause\n"
+                           "key does not open the handheld: no hint.", popup_panel(hint=False))
+    write_palette("pk_newapp", 198, "palPkNewapp", "The new-app popup's picture (background bank 14).",
+                  NEWAPP_PAL)
+    write_newapp_picture()
     write_graphic("checkpoint_mission", 121, "32x32", "checkpoint_mission", checkpoint_frames(),
                   "The checkpoint pad of the second character's missions, frames as graphic 120.")
 

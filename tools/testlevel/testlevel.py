@@ -5,6 +5,9 @@ the player start and the room map, as one C++ source.
 
     testlevel.py --map content/testlevel/map.txt
                  --family content/gfx/families/proving_grounds.family --out file.cpp
+                 [--name provingGrounds]
+
+The level is the LevelData `<name>`, its first video tile `<name>FirstTile`.
 
 Bad input stops with "file:line: reason"."""
 import argparse
@@ -12,8 +15,11 @@ import re
 import sys
 from pathlib import Path
 
-LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25, 'R': 11, 'P': 0}
-SLOPES = {16: (False, 'gentle'), 17: (False, 'upper'), 19: (False, 'steep'), 24: (True, 'steep')}
+LEGEND = {'.': 0, '#': 1, '_': 3, '-': 2, '~': 6, '>': 38, '<': 53, 'a': 16, 'b': 17, '/': 19, '\\': 24, 'c': 20, 'd': 25,
+          'R': 11, 'M': 12, 'N': 13, 'W': 5, 'P': 0}
+SLOPES = {16: (False, 'gentle'), 17: (False, 'upper'), 19: (False, 'steep'), 24: (True, 'steep'),
+          12: (False, 'steep'), 13: (True, 'steep')}
+WARP = 5                # a warp target: open, marked by a ring of dots
 START_TID = 1          # tile 0 is the engine's clear tile: open sky
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "gfx"))
@@ -119,7 +125,7 @@ def draw(rows):
                 hgt = solid_height(k, d)
                 for r in range(16):
                     x, y = cx * 16 + d, cy * 16 + r
-                    if k in (0, 2):
+                    if k in (0, 2, WARP):
                         on = False
                     elif k == 3:
                         on = r >= SPIKE_BASE
@@ -149,6 +155,10 @@ def draw(rows):
                             px[y][x] = spike(d, r)
                         elif px[y][x]:
                             px[y][x] = DANGER + 4 + px[y][x]
+            if rows[cy][cx] == WARP:
+                for d in range(16):
+                    for r in range(16):
+                        px[cy * 16 + r][cx * 16 + d] = warp_marker(d, r)
             if rows[cy][cx] == 2:
                 for d in range(16):
                     x = cx * 16 + d
@@ -177,8 +187,26 @@ def spike(d, r):
     return DANGER + 3 if c < 4 else DANGER + 2
 
 
+def warp_marker(d, r):
+    """A warp target: a ring of bright dots around a spark, in the sky."""
+    dx, dy = d - 7.5, r - 7.5
+    dist = (dx * dx + dy * dy) ** 0.5
+    if dist < 1.2:
+        return 15
+    if 5.5 <= dist < 6.8 and (d + r) % 2 == 0:
+        return 13 if dy < 0 else 12
+    return 0
+
+
 def material(kind, depth, x, y):
     n = noise(x & 15, y & 15)
+    if kind in (12, 13):  # a 45-degree mirror: a bright face along the slope, polished behind it
+        if depth == 0:
+            return 13
+        if depth == 1:
+            return 1
+        u, v = x & 15, y & 15
+        return 13 if (u - v if kind == 13 else u + v) % 9 in (0, 1) else 12
     if kind == 11:  # reflector: a polished panel in a dark frame, a sheen across it
         u, v = x & 15, y & 15
         if u in (0, 15) or v in (0, 15):
@@ -258,7 +286,11 @@ def main(argv=None):
     ap.add_argument("--map", required=True)
     ap.add_argument("--family", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--name", default="provingGrounds")
     args = ap.parse_args(argv)
+    if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", args.name):
+        print(f"error: --name {args.name!r} is not a C++ identifier", file=sys.stderr)
+        return 1
     try:
         fam = read_family(args.family)
         rows, start, rooms = read_map(args.map)
@@ -297,7 +329,7 @@ const systems::levels::SpawnInfo spawns[] = {{
 }};
 }}  // namespace
 
-extern const systems::levels::LevelData provingGrounds = {{
+extern const systems::levels::LevelData {args.name} = {{
     .width = {w},
     .height = {h},
     .cells = cells,
@@ -311,7 +343,7 @@ extern const systems::levels::LevelData provingGrounds = {{
     .rooms = rooms,
     .roomCount = {rooms},
 }};
-extern const int64_t provingGroundsFirstTile = {START_TID};
+extern const int64_t {args.name}FirstTile = {START_TID};
 
 }}  // namespace scenes::playertest
 """

@@ -12,6 +12,7 @@
 #include "scenes/pda/pdacommon.h"
 #include "systems/frogapplecounter.h"
 #include "systems/overlay/controlspopup.h"
+#include "systems/overlay/itempopup.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "scenes/pda/app_settings.h"
@@ -26,6 +27,8 @@
 #include "systems/world.h"
 
 namespace overlaytest {
+
+namespace itempopup = systems::overlay::itempopup;
 namespace {
 
 namespace sys = drune::systems;
@@ -59,10 +62,11 @@ TEST_F(Overlays, SwitchingToTheCurrentKindAgainChangesNothing) {
     EXPECT_EQ(box::state, before);
 
     ov::showItemPopup(7, completed);
+    frame(4);
     ASSERT_EQ(pauseCount(), 1);
+    const itempopup::Popup item = itempopup::state.popups[itempopup::wItem];
     ov::setOverlayImpl(ov::okItemPopup);
-    EXPECT_TRUE(popups::state.popups[ov::okItemPopup].shown);
-    EXPECT_EQ(popups::state.popups[ov::okItemPopup].opens, 1);
+    EXPECT_EQ(itempopup::state.popups[itempopup::wItem], item);
     EXPECT_TRUE(gTrace.empty());
     EXPECT_EQ(pauseCount(), 1);
 }
@@ -105,8 +109,11 @@ TEST_F(Overlays, APausingPopupReplacedBeforeItEndsUnpausesAndCompletesOnce) {
 
 TEST_F(Overlays, APopupThatEndsByItselfLeavesTheOverlayItsCompletionChose) {
     ov::showItemPopup(9, backToDialogue);
+    frame(20);  // built and slid in
     press(0, 1u << gameinput::gkConfirm);  // the player closes the popup
     frame();
+    releaseAll();
+    for (int i = 0; i < 20 && gTrace.empty(); ++i) frame();  // it slides out
     EXPECT_EQ(gTrace, std::vector<std::string>{"back to dialogue"});
     EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
     EXPECT_EQ(box::state.dialogueState, box::bsBuildStart);

@@ -276,12 +276,13 @@ TEST_F(PlayerLifecycle, FlashingKeepsTheTilesCurrent) {
 TEST_F(PlayerLifecycle, CloseGivesBackItsResources) {
     open(160, 192);
     ASSERT_NE(p().rumble, nullptr);
+    drune::systems::rumbler::Rumble* const slot = p().rumble;
     const int tile = p().spriteTile;
     drune::systems::System* sys = p().playerSys;
     sys->procs->close(sys);
     EXPECT_EQ(p().playerSys, nullptr);
     EXPECT_EQ(p().rumble, nullptr);
-    EXPECT_EQ(drune::systems::rumbler::createRumble(-1), &drune::systems::rumbler::rumblerSys->slots[0]);
+    EXPECT_EQ(drune::systems::rumbler::createRumble(-1), slot) << "the lowest free slot is the player's again";
     EXPECT_EQ(korri::kit::obj_tile_manager::objTiles[tile], korri::kit::obj_tile_manager::tileFree);
     EXPECT_EQ(gfx::palUsers(gfx::palUsages[0]), 0);
 }

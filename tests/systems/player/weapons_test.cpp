@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "korri/graphics/playergfx.h"
 #include "savedata.h"
 #include "systems/debris.h"
@@ -170,16 +171,29 @@ TEST_F(PlayerWeapons, RapidFireAndTheSavesMagazine) {
 // a whole reload. Letting go of WeaponSwitch changes the mode: a toast with
 // the mode's name, and a full charge is lost with the magazine.
 TEST_F(PlayerWeapons, ChargedShotsAndModeChanges) {
+    namespace cs = actors::chargeshot;
     savedata::sav.upgradeBits = 1u << 0 | 1u << 2;  // power shot and shrink ray
     savedata::sav.chargeShotMode = 0;
     openArmed(160, 192);
-    links::standin::charge.state = 4;
     settle();
-    frame(kShoot);
-    EXPECT_EQ(links::standin::charge.fired, 1);
+    frames(cs::kFullCharge, kCharge);
+    ASSERT_EQ(cs::chargeShotState, cs::csCharged);
+    frame(kCharge | kShoot);
+    const drune::types::Vec2i gun = p().gunOffset;
+    std::vector<Actor*> shots;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        if (cs::isChargeShot(a)) shots.push_back(a);
+    ASSERT_EQ(shots.size(), 1u);
     EXPECT_TRUE(bullets().empty());
-    EXPECT_EQ(links::standin::charge.firedAt, (drune::types::Vec2f{1536, 0}));
-    EXPECT_EQ(links::standin::charge.firedAffine, -1);
+    const cs::ChargeShot& shot = systems::actors::dataOf<cs::ChargeShot>(shots[0]);
+    EXPECT_EQ(shot.vel, (drune::types::Vec2f{1536, 0}));
+    EXPECT_EQ(shot.obj.attr0 & 0x300u, 0u) << "flying right: neither turned nor flipped";
+    // Fired from the bullet's place (the shot offset and one frame of flight
+    // beyond the gun), the 8 x 8 body centred on it.
+    const int32_t sx = (p().body.x + p().body.w * 128 - 16 * 256) >> 8;
+    EXPECT_EQ((shots[0]->body.x >> 8) + 4, sx + 4 + gun.x + 6);
+    EXPECT_EQ(shots[0]->body.w, 8);
+    EXPECT_EQ(cs::chargeShotState, cs::csIdle);
     EXPECT_EQ(p().recoil, -1536 * 102 / 256);
     EXPECT_EQ(p().ammoCount, 0);
     EXPECT_EQ(p().reloadTimer, 100);
@@ -187,10 +201,12 @@ TEST_F(PlayerWeapons, ChargedShotsAndModeChanges) {
 
     constexpr uint32_t kSwitch = key(gameinput::gkWeaponSwitch);
     frames(110);
-    links::standin::charge.state = 4;
-    frame(kSwitch);
+    frames(cs::kFullCharge, kCharge);
+    ASSERT_EQ(cs::chargeShotState, cs::csCharged);
+    frame(kCharge | kSwitch);
     frame();
     EXPECT_EQ(savedata::sav.chargeShotMode, 2);
+    EXPECT_EQ(cs::chargeShotState, cs::csIdle);
     EXPECT_EQ(p().ammoCount, 0) << "the charge was lost with the magazine";
     ASSERT_EQ(toasts::state.toastQueue.count, 1);
     const toasts::Toast& t = toasts::state.toastQueue.entries[toasts::state.toastQueue.read];
@@ -413,7 +429,6 @@ protected:
     }
     void openDrilling(int64_t x, int64_t feetY) {
         openArmed(x, feetY);
-        links::standin::charge.state = 1;
         settle();
     }
     // The suction depths frame by frame: 51 at first, each frame's step 16
@@ -451,7 +466,7 @@ TEST_F(PlayerDrill, TakesHoldAndBoresThrough) {
         EXPECT_EQ(h.kind, systems::actors::hkDrill);
         EXPECT_EQ(h.damage, 0);
     }
-    EXPECT_TRUE(links::standin::charge.drillShown);
+    EXPECT_TRUE(actors::chargeshot::state.drill.active);
 
     struck[indexOf(block)].hits.clear();
     int32_t lastX = p().body.x;

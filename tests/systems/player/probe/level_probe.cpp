@@ -7,7 +7,10 @@
 // (Right, Left, Up, Down; A Jump, B Shoot, R Look), the way the key bindings
 // would deliver them, so a scripted run plays the real player. Pressing
 // Select takes the gun away and hands the player the laser blade (the
-// gunless set, which slashes), as a level that disarms the player would.
+// gunless set, which slashes), as a level that disarms the player would. L
+// is the charge key. Built with WENDLE_PROBE_CHARGE_MODES, the level is the
+// firing range and the player owns every charge mode (the power shot
+// selected).
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -35,6 +38,12 @@ hw::SharedHardwareBlock* gBlock = nullptr;
 bool gSelectWasHeld = false;
 
 constexpr uint16_t kLaserBlade = 1u << 8;
+#ifdef WENDLE_PROBE_CHARGE_MODES
+constexpr uint16_t kAllChargeModes = 0x1F;
+[[maybe_unused]] const systems::levels::LevelData& probeLevel() { return scenes::playertest::firingRange; }
+#else
+[[maybe_unused]] const systems::levels::LevelData& probeLevel() { return scenes::playertest::provingGrounds; }
+#endif
 
 // Select, on the frame it is pressed: the gunless set with the blade.
 void disarmOnSelect() {
@@ -62,8 +71,12 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         korri::modules::runAll();
         wendle::boot();
         // In place of the first screen the boot asked for.
+#ifdef WENDLE_PROBE_CHARGE_MODES
+        savedata::sav.upgradeBits |= kAllChargeModes;
+        savedata::sav.chargeShotMode = 0;
+#endif
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
-        systems::levels::levelList[kLevel] = &scenes::playertest::provingGrounds;
+        systems::levels::levelList[kLevel] = &probeLevel();
         drune::scenes::nextScene = output::scenes::scenesByLevelId[kLevel];
 #else
         drune::scenes::nextScene = drune::scenes::getSceneByName("PlayerTestLevel");
@@ -80,7 +93,7 @@ PROBE_EXPORT void korriAppUpdate() {
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
         // The view kept inside the map up and down, as the proving grounds'
         // own scene keeps it (a level scene leaves the bounds to the level).
-        const auto& level = scenes::playertest::provingGrounds;
+        const auto& level = probeLevel();
         drune::systems::camera::cameraBounds = {0, 0, 0, level.height * 16};
 #endif
         korriUpdate();
