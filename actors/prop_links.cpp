@@ -1,6 +1,7 @@
 #include "actors/prop_links.h"
 
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "korri/modules.h"
 
 namespace actors::prop::links {
@@ -21,7 +22,7 @@ void giveMpItemsBackIfOneTaken() { ++calls.itemsGivenBack; }
 void openResultsTransitionSys() { ++calls.resultsTransitions; }
 
 const systems::actors::ActorImpl* playerBulletKind() { return &actors::bullet::BulletImpl; }
-const systems::actors::ActorImpl* chargeShotKind() { return calls.chargeKind; }
+const systems::actors::ActorImpl* chargeShotKind() { return &actors::chargeshot::ChargeShotImpl; }
 
 void moduleInit() { calls = {}; }
 WENDLE_MODULE(561, actors_prop_links_standin, moduleInit)

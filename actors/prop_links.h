@@ -24,7 +24,7 @@ void giveMpItemsBackIfOneTaken();
 void openResultsTransitionSys();
 
 // ---- the player's shots: the kinds a bullet trigger reacts to (the
-// bullet's; the charge shot's stands in until the charge shot lands).
+// bullet's and the charge shot's).
 const systems::actors::ActorImpl* playerBulletKind();
 const systems::actors::ActorImpl* chargeShotKind();
 
@@ -36,8 +36,6 @@ struct Calls {
     int enterDoorAnims[2] = {};          // mpPlayEnterDoor calls
     int itemsGivenBack = 0;
     int resultsTransitions = 0;
-    // The charge shot's kind a test stands in (none: no shot is one).
-    const systems::actors::ActorImpl* chargeKind = nullptr;
     bool operator==(const Calls&) const = default;
 };
 extern Calls calls;

@@ -65,8 +65,6 @@ void intoPlay() { goToLevel(kOutpostOutside); }
     constexpr drune::scenes::SceneObj Name = {                                \
         .show = show##Name, .hide = nothing, .update = update##Name, .draw = draw};
 
-STANDIN_SCENE(Navigator)
-WENDLE_SCENE(Navigator)
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
 STANDIN_SCENE(Cutscene_Carnival)
@@ -97,6 +95,8 @@ STANDIN_SCENE(Cutscene_IE_Cropship_Landing)
 WENDLE_SCENE(Cutscene_IE_Cropship_Landing)
 STANDIN_SCENE(FishingGame)
 WENDLE_SCENE(FishingGame)
+STANDIN_SCENE(PrisonDay)
+WENDLE_SCENE(PrisonDay)
 STANDIN_SCENE(DozidOzivoTitle)
 WENDLE_SCENE(DozidOzivoTitle)
 STANDIN_SCENE(DozidOzivoGame)

@@ -21,7 +21,6 @@ struct State {
 extern State state;
 }  // namespace chain
 
-extern const drune::scenes::SceneObj Navigator;
 extern const drune::scenes::SceneObj StringCheck;
 extern const drune::scenes::SceneObj Cutscene_Carnival;
 extern const drune::scenes::SceneObj RudodirMissionResults;
@@ -37,6 +36,7 @@ extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
 extern const drune::scenes::SceneObj Cutscene_IG_Introducing_PP;
 extern const drune::scenes::SceneObj Cutscene_IE_Cropship_Landing;
 extern const drune::scenes::SceneObj FishingGame;
+extern const drune::scenes::SceneObj PrisonDay;
 extern const drune::scenes::SceneObj DozidOzivoTitle;
 extern const drune::scenes::SceneObj DozidOzivoGame;
 

@@ -112,6 +112,7 @@ inline int32_t ownVelocityY(const Actor* a) {
     __builtin_memcpy(&v, a->data + 4, sizeof v);
     return v;
 }
+inline void setOwnVelocityY(Actor* a, int32_t v) { __builtin_memcpy(a->data + 4, &v, sizeof v); }
 
 // A kind's own record T names its table: `static constexpr const ActorImpl*
 // kind = &ExampleImpl;` (the table declared extern above T, defined below the

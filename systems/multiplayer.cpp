@@ -19,6 +19,16 @@ drune::types::Vec2i playerScreenPositions[2] = {};
 drune::types::Vec2i playerGunOffsets[2] = {};
 int32_t playerAimOffsets[2][16] = {};
 drune::types::Vec2f playerVels[2] = {};
+systems::player::PlayerMode playerModes[2] = {};
+bool playerOnFloors[2] = {};
+systems::actors::ActorRef playerRides[2] = {};
+drune::types::Vec2f playerKnockbackVels[2] = {};
+drune::types::Vec2f playerCamDisplacements[2] = {};
+bool playerCanJumps[2] = {};
+int64_t playerJumpBuffers[2] = {};
+int playerDeaths[2] = {};
+uint8_t playerDeathKinds[2] = {};
+int playerHits[2] = {};
 uint8_t playerChargeShotColours[2] = {};
 int64_t playerIds[2] = {0, 1};
 
@@ -32,6 +42,16 @@ void resetStandin() {
         playerGunOffsets[i] = {};
         std::fill(std::begin(playerAimOffsets[i]), std::end(playerAimOffsets[i]), 0);
         playerVels[i] = {};
+        playerModes[i] = systems::player::pmNormal;
+        playerOnFloors[i] = false;
+        playerRides[i] = {};
+        playerKnockbackVels[i] = {};
+        playerCamDisplacements[i] = {};
+        playerCanJumps[i] = false;
+        playerJumpBuffers[i] = 0;
+        playerDeaths[i] = 0;
+        playerDeathKinds[i] = 0;
+        playerHits[i] = 0;
         playerChargeShotColours[i] = 0;
         playerIds[i] = i;
     }
@@ -70,7 +90,7 @@ void mplayerAimOffset(int i, int32_t out[16]) {
 }
 
 drune::types::Vec2f mplayerVel(int i) { return single() ? player::state.vel : playerVels[i & 1]; }
-bool mplayerIsDead(int) { return single() && player::state.mode == player::pmDead; }
+bool mplayerIsDead(int i) { return (single() ? player::state.mode : playerModes[i & 1]) == player::pmDead; }
 
 bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* separation) {
     const drune::types::Body& b = bullet->body;
@@ -90,6 +110,70 @@ void mplayerSetGeyserPolyline(int, int64_t index) {
     if (single()) player::geyserPolyline = index;
 }
 
+// ---------------------------------------------------------------- rides, traps and leaves
+
+int mplayerCount() { return single() ? 1 : 2; }
+
+PlayerFields mplayerFields(int i) {
+    if (single()) {
+        player::State& p = player::state;
+        return {p.body, p.ride, p.mode, p.onFloor, p.canJump, p.jumpInputBuffer, p.vel, p.knockbackVel,
+                p.camCenterActiveDisplacement};
+    }
+    i &= 1;
+    return {playerBodies[i],  playerRides[i],         playerModes[i],
+            playerOnFloors[i], playerCanJumps[i],     playerJumpBuffers[i],
+            playerVels[i],    playerKnockbackVels[i], playerCamDisplacements[i]};
+}
+
+void mplayerMoveBy(int i, drune::types::Vec2f offset) {
+    if (single()) return player::moveBy(offset);
+    drune::types::Body& b = playerBodies[i & 1];
+    systems::world::moveX(b, offset.x, systems::world::cfSolid);
+    systems::world::moveY(b, offset.y, systems::world::cfSolid | systems::world::cfOneWay);
+}
+
+void mplayerSetRide(int i, systems::actors::Actor* ride, int32_t top) {
+    if (single()) return player::setRide(ride, top);
+    player::setRide(mplayerFields(i), ride, top);
+}
+
+void mplayerDie(int i, uint8_t kind, systems::actors::Actor* source) {
+    if (single()) return player::die(kind, source);
+    i &= 1;
+    if (playerModes[i] == player::pmDead) return;
+    playerModes[i] = player::pmDead;
+    playerRides[i] = {};
+    ++playerDeaths[i];
+    playerDeathKinds[i] = kind;
+}
+
+void mplayerHit(int i, const systems::actors::HitInfo& hit) {
+    if (single()) return player_hit(hit);
+    ++playerHits[i & 1];
+}
+
+bool mplayerIsAffectable(int i) {
+    return single() ? player::isAffectable() : player::modeIsAffectable(playerModes[i & 1]);
+}
+
+bool mplayerIsDamageable(int i) { return single() ? player::isDamageable() : mplayerIsAffectable(i); }
+
+void mplayerEndRidingOnLeaf(int i) {
+    if (single()) return player::endRidingOnLeaf();
+    playerModes[i & 1] = player::pmNormal;
+    playerRides[i & 1] = {};
+}
+
+bool mplayerIsRidingOnLeaf(int i) {
+    return (single() ? player::state.mode : playerModes[i & 1]) == player::pmRidingLeaf;
+}
+
+int mplayerRiding(const systems::actors::Actor* ride) {
+    for (int i = 0; i < mplayerCount(); ++i)
+        if (mplayerFields(i).ride.get() == ride) return i;
+    return -1;
+}
 void mplayerTeleport(int, drune::types::Vec2f destination) {
     if (single()) player::teleport(destination);
 }

@@ -11,6 +11,9 @@
 
 #include "drune/types.h"
 #include "systems/actor.h"
+#include "systems/actors.h"
+#include "systems/hitinfo.h"
+#include "systems/player.h"
 
 namespace systems::multiplayer {
 
@@ -23,6 +26,19 @@ extern drune::types::Vec2i playerScreenPositions[2];
 extern drune::types::Vec2i playerGunOffsets[2];
 extern int32_t playerAimOffsets[2][16];
 extern drune::types::Vec2f playerVels[2];
+// What the rides and traps read and write of each player (modes, floor,
+// ride, speeds, the jump's state, the camera displacement a ride gives, and
+// the deaths and hits they deal), player 1 first.
+extern systems::player::PlayerMode playerModes[2];
+extern bool playerOnFloors[2];
+extern systems::actors::ActorRef playerRides[2];
+extern drune::types::Vec2f playerKnockbackVels[2];
+extern drune::types::Vec2f playerCamDisplacements[2];
+extern bool playerCanJumps[2];
+extern int64_t playerJumpBuffers[2];
+extern int playerDeaths[2];
+extern uint8_t playerDeathKinds[2];
+extern int playerHits[2];
 // 0 the charge shot's own colours, 1 and 2 the two others.
 extern uint8_t playerChargeShotColours[2];
 extern int64_t playerIds[2];  // -1: the player is absent
@@ -65,5 +81,35 @@ uint16_t mplayerGetChargeShotPalGraphic(int player);
 // `spared` excepted; true when one was shrunk) and of its impact burst.
 bool mchargeshotCheckShrinkPlayer(systems::actors::Actor* shot, int64_t spared);
 void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored);
+
+// ---- rides, traps and leaves
+
+// 2 in two-player mode, else 1: the players i = 0 .. count - 1 exist.
+int mplayerCount();
+// The fields a ride reads and writes of player i: the single player's own
+// in one-player mode, player i's record in two-player mode.
+struct PlayerFields {
+    drune::types::Body& body;
+    systems::actors::ActorRef& ride;
+    systems::player::PlayerMode& mode;
+    bool& onFloor;
+    bool& canJump;
+    int64_t& jumpInputBuffer;
+    drune::types::Vec2f& vel;
+    drune::types::Vec2f& knockbackVel;
+    drune::types::Vec2f& camDisplacement;  // what a ride adds to the camera's focus
+};
+PlayerFields mplayerFields(int player);
+// The player operations in their per-player forms.
+void mplayerMoveBy(int player, drune::types::Vec2f offset);
+void mplayerSetRide(int player, systems::actors::Actor* ride, int32_t top);
+void mplayerDie(int player, uint8_t kind, systems::actors::Actor* source);
+void mplayerHit(int player, const systems::actors::HitInfo& hit);
+bool mplayerIsAffectable(int player);
+bool mplayerIsDamageable(int player);
+void mplayerEndRidingOnLeaf(int player);
+bool mplayerIsRidingOnLeaf(int player);
+// The player whose ride the actor is, or -1.
+int mplayerRiding(const systems::actors::Actor* ride);
 
 }  // namespace systems::multiplayer

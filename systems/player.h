@@ -19,6 +19,10 @@
 #include "systems/actors.h"
 #include "systems/hitinfo.h"
 
+namespace systems::multiplayer {
+struct PlayerFields;
+}
+
 namespace systems::player {
 
 using drune::types::Body;
@@ -228,7 +232,8 @@ struct State {
     int64_t drillDamageCooldown = 0;   // frames until the drill may damage again
     int64_t slashInputBuffer = 0;
     int64_t preSlashTimer = 0;
-    int32_t rollSpeed = 768;
+    int32_t rollSpeed = 768;  // rolling tends to this speed (768 when a roll begins)
+    int32_t rollDecel = 0;    // above 0: a roll on the floor slows by this much a frame
     int32_t drillSuckSpeed = 128;
     bool hasShield = true;
     int64_t shieldRegenTimer = 0;
@@ -359,6 +364,40 @@ uint8_t getDrillAim();
 // drill-damageable ones it reaches; nil when none.
 actors::Actor* drillCollideActors(Vec2f tip);
 
+// ---- rides, crates, leaf, rolling and geyser
+
+// The ride check: the first rideable actor in list order whose ride box the
+// feet came down onto since the last check becomes the ride.
+void updateRide();
+// Stands the player on a ride whose top is at pixel row `top`.
+void setRide(actors::Actor* ride, int32_t top);
+// The same for any player's fields (the two-player records use it).
+void setRide(const multiplayer::PlayerFields& player, actors::Actor* ride, int32_t top);
+// Moves the body through the world: across (mask 1), then up or down (mask 3).
+void moveBy(Vec2f offset);
+// The same, and the ride check's last position moves by what was moved (a
+// carrying platform: the move is not a fall onto it).
+void moveIndirectly(Vec2f offset);
+// Climbing into the crate stood on (mode 9), hiding in it (mode 10), out.
+void beginEnteringCrate();
+void updateEnteringCrate();
+void updateInsideCrate();
+void exitCrate();
+// Riding the leaf stood on (mode 11).
+void beginRidingOnLeaf();
+void updateRidingOnLeaf();
+void endRidingOnLeaf();
+// Rolling down mud (mode 12): the body 4 pixels shorter, curled up.
+void beginRolling();
+void updateRolling();
+void endRolling();
+// Sinking into a liquid that leads into a geyser (mode 14), then waiting in
+// the geyser (mode 13) for it to throw the player out.
+void beginSubmerged();
+void updateSubmerged();
+// The vertical speed of the ride (24.8 per frame), 0 without one.
+int32_t rideVelY();
+
 // ---- camera and world wrap
 
 void positionCamera();
@@ -392,6 +431,8 @@ void hurtMid(actors::Actor* source, uint8_t kind);
 // False in modes that keep the player out of reach (dead, teleporting, in a
 // crate, submerged, in a door, patting) and while the mini form grows or shrinks.
 bool isAffectable();
+// The modes above that keep a player out of reach.
+bool modeIsAffectable(PlayerMode mode);
 // Affectable, not invulnerable and not under the invincibility lock.
 bool isDamageable();
 // With the shield: it breaks; invulnerable for `invuln` frames, back after
@@ -404,6 +445,10 @@ void instantRestoreShield();
 // One of the seven deaths (DeathKind); nothing under the invincibility lock
 // or when already dead. The mini form always dies as kind 5.
 void die(uint8_t kind, actors::Actor* source);
+
+// How far (24.8) the body sinks into the liquid under it: its feet end 11
+// pixels below the top of their cell row.
+int32_t settleDepth();
 
 // Per-frame steps of the update (the modes call them) and the shield's draw.
 void updateShield();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "actors/chargeshot.h"
+#include "actors/shard/counter.h"
 #include "drune/audio.h"
 #include "drune/objs.h"
 #include "drune/translations/translations.h"
@@ -26,10 +27,6 @@
 namespace systems::radialmenu {
 
 constinit State state;
-
-namespace standin {
-constinit Counter counter;
-}
 
 namespace {
 
@@ -99,9 +96,6 @@ void showModeToast(uint8_t mode) {
                       toasts::kTagWeaponMode, kModeIcons[mode]);
 }
 
-bool weaponTextShows() { return standin::counter.showingWeaponText; }
-void hideCounter() { ++standin::counter.hides; }
-
 void point(float x, float y) {
     const bool opening = state.displayTimer == 0;
     state.displayTimer = kLinger;
@@ -143,8 +137,8 @@ void update(System*) {
         if (readStick(x, y) && std::sqrt(x * x + y * y) > kDeadZone) point(x, y);
         spring();
     }
-    if (state.displayTimer > 0 && --state.displayTimer == 0 && weaponTextShows()) {
-        hideCounter();
+    if (state.displayTimer > 0 && --state.displayTimer == 0 && ::isShowingWeaponText()) {
+        ::hideCounter();
         drune::audio::playSound(sfxCounterAway, 2048);
     }
 }
@@ -257,10 +251,7 @@ uint8_t slotMode(uint8_t slot) {
     return slot & 3;
 }
 
-void moduleInit() {
-    state = {};
-    standin::counter = {};
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(522, systems_radialmenu, moduleInit)
 WENDLE_MODULE_STATE(systems_radialmenu, state)
 

@@ -48,17 +48,6 @@ void updateHyperbeamIndex();
 // The mode a slot gives.
 uint8_t slotMode(uint8_t slot);
 
-// Stand-ins until the shard counter lands: whether it shows a weapon
-// mode's text, and hiding it (counted).
-namespace standin {
-struct Counter {
-    bool showingWeaponText = false;
-    int hides = 0;
-    bool operator==(const Counter&) const = default;
-};
-extern Counter counter;
-}  // namespace standin
-
 void moduleInit();
 
 }  // namespace systems::radialmenu

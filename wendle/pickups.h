@@ -7,6 +7,7 @@
 // pickupGroups by group, and read stackedPickupGroups directly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pickups {
@@ -121,7 +122,9 @@ enum PickupGroup : uint8_t {
 inline constexpr int kGroupCount = 12;
 inline constexpr int kKindCount = 124;
 
-// One kind.
+// One kind. The level's item reads its group (byte 0), its sprite (byte 6)
+// and its animation (byte 12); the item popup and the inventory read its name
+// and its picture, the third of its three graphics.
 struct PickupData {
     uint8_t group;         // PickupGroup
     uint16_t name;         // TextId of the display name
@@ -132,6 +135,8 @@ struct PickupData {
     uint16_t anim;         // animation of the level sprite, 0: the graphic's still frame
     int16_t sortKey;       // inventory order within a group
 };
+static_assert(offsetof(PickupData, group) == 0 && offsetof(PickupData, sprite) == 6 &&
+              offsetof(PickupData, picture) == 10 && offsetof(PickupData, anim) == 12);
 
 struct PickupTable {
     PickupData kinds[kKindCount];

@@ -1,6 +1,8 @@
 #include "output/scenes/level_hooks.h"
 
+#include "actors/crates.h"
 #include "korri/modules.h"
+#include "systems/leafriderecall_links.h"
 
 namespace output::scenes::hooks {
 
@@ -39,10 +41,12 @@ void setTotummyPuzzleNumber(int32_t n) {
     state.totummyPuzzleNumber = n;
 }
 void useSeparateAltObsidianPal() { count(standin::hcAltObsidianPal); }
+// The crate's own sprite priority (still recorded).
 void setCrateSpritePriority(systems::actors::Actor* crate, int priority) {
     count(standin::hcCratePriority);
     state.crate = crate;
     state.cratePriority = priority;
+    actors::crates::setSpritePriority(crate, priority);
 }
 
 void tryToPlayMaxCliff() { count(standin::hcMaxCliff); }
@@ -53,8 +57,15 @@ void eraseLaserHoleCells() { count(standin::hcEraseLaserHoleCells); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
 void tryToStartBollyQuests() { count(standin::hcStartBollyQuests); }
 void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
-void RumblyJungleLeafRideLeave() { count(standin::hcRumblyLeafRideLeave); }
-void TotummyLeafRideLeave() { count(standin::hcTotummyLeafRideLeave); }
+// The leaf rides' leave procedures close a leftover recall (still counted).
+void RumblyJungleLeafRideLeave() {
+    count(standin::hcRumblyLeafRideLeave);
+    systems::leafriderecall::links::RumblyJungleLeafRideLeave();
+}
+void TotummyLeafRideLeave() {
+    count(standin::hcTotummyLeafRideLeave);
+    systems::leafriderecall::links::TotummyLeafRideLeave();
+}
 
 drune::audio::Music chooseBiggieMusic() { return state.biggieMusic; }
 bool inBearsFight() { return state.bearsFight; }

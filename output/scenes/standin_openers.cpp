@@ -9,7 +9,6 @@ void openMovingPlatformSys() {}
 void openBreakableSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
-void openSpintrapSys() {}
 void openBossHealthbarSys() {}
 void openTotummySys(int32_t) {}
 void openTotummyBellsSys() {}

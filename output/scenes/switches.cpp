@@ -7,6 +7,7 @@
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
+#include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
@@ -134,7 +135,7 @@ void goToCreditsViaMainMenu() {
     output::scenes::links::setShowPlayerStatsAtEndOfCredits(false);
 }
 
-void goToNavigator() { setScene(&standin::Navigator); }
+void goToNavigator() { setScene(&scenes::navigator::Navigator); }
 void goToTitleScreen() { setScene(&scenes::newtitle::NewTitle); }
 void goToDebug() { setScene(&scenes::debug::Debug); }
 void goToFerret() { setScene(&scenes::test_bg8::TestBg8); }

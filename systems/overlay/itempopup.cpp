@@ -56,7 +56,9 @@ constexpr uint16_t kWin1InsideAll = 0x3F00;       // window 1: every layer and b
 constexpr uint16_t kOutsideAllButBg0 = 0x003E;
 constexpr int32_t kShowSound = 9;
 constexpr int32_t kMenuFadeSpeed = 25;
-constexpr int kButtonX = 175, kButtonY = 111, kConfirmX = 215;
+// The advance button stands under the confirm key icon, as in the dialogue
+// box: 40 pixels further left it would cover the end of the item's name.
+constexpr int kConfirmX = 215, kButtonX = kConfirmX, kButtonY = 111;
 constexpr int kPauseIconX = 126, kPauseIconDy = 58;
 constexpr uint8_t kMediaPlayerApp = scenes::pda::pakMediaPlayer;
 constexpr uint8_t kInventoryApp = scenes::pda::pakInventory;

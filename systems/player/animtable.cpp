@@ -2,8 +2,8 @@
 
 namespace systems::player {
 
-// Kinds without their own drawing yet (crate, held and pat-pat) show the
-// set's standing animation until the parts that use them draw theirs; only
+// Pat-pat has no drawing of its own yet and shows the set's standing
+// animation until the part that uses it draws it; only
 // the gunless set slashes; going in through a door is made of the stand, a
 // crouch and a hop. The tumble and lying after a plain death are
 // the same in every set: the equipment has flown off.
@@ -12,7 +12,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
     {  // jet and gun
           6,  13,  14,  15,  16,  17,  18,  // 0-6
           6,   6,   6,  19,  20,  21,  22,  // 7-13
-         23,  24,  25,   6,   6, 116,   6,  // 14-20
+         23,  24,  25, 217,   6, 116, 214,  // 14-20
          26,  27,  28, 196, 197,  31,  32,  // 21-27
          33,  34,  35,  36,  37,  38,  39,  // 28-34
          40,  41,  42,  43, 173, 174,  44,  // 35-41
@@ -21,7 +21,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
     {  // without the jet
           8,  46,  47,  48, 127, 128, 129,  // 0-6
           8,   8,   8, 130, 131, 132, 133,  // 7-13
-        134, 135, 136,   8,   8, 117,   8,  // 14-20
+        134, 135, 136, 218,   8, 117, 215,  // 14-20
         137, 138, 139, 140, 141, 142, 143,  // 21-27
         144, 145, 146, 147, 148, 149, 150,  // 28-34
         151, 152, 153, 154, 173, 174, 155,  // 35-41
@@ -30,7 +30,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
     {  // without the gun
           7, 157, 158, 159, 160, 161, 162,  // 0-6
         198, 199, 213, 163, 164, 165, 166,  // 7-13
-        167, 168, 169,   7,   7, 118,   7,  // 14-20
+        167, 168, 169, 220,   7, 118, 216,  // 14-20
         170, 764, 765, 766, 767, 768, 769,  // 21-27
         770, 771, 772, 773, 774, 775, 776,  // 28-34
         777, 778, 779, 780, 173, 174, 781,  // 35-41

@@ -114,12 +114,6 @@ void impact(int64_t freeze) {
     cam::hitStop(freeze);
 }
 
-// The feet end 11 pixels below the top of the cell row they are in.
-int32_t settleDepth() {
-    const int32_t feet = (state.body.y + state.body.h * 256) >> 8;
-    return ((feet & ~15) + 11 - feet) * 256;
-}
-
 Vec2f bodyCentreFixed() { return {state.body.x + state.body.w * 128, state.body.y + state.body.h * 128}; }
 
 // ---------------------------------------------------------------- dead sequences
@@ -217,10 +211,15 @@ void restartLevel(int32_t level) {
 
 }  // namespace
 
+int32_t settleDepth() {
+    const int32_t feet = (state.body.y + state.body.h * 256) >> 8;
+    return ((feet & ~15) + 11 - feet) * 256;
+}
+
 // ---------------------------------------------------------------- hits
 
-bool isAffectable() {
-    switch (state.mode) {
+bool modeIsAffectable(PlayerMode mode) {
+    switch (mode) {
         case pmDead:
         case pmTeleporting:
         case pmEnteringCrate:
@@ -228,8 +227,12 @@ bool isAffectable() {
         case pmSubmerged:
         case pmEnteringDoor:
         case pmPatPat: return false;
-        default: break;
+        default: return true;
     }
+}
+
+bool isAffectable() {
+    if (!modeIsAffectable(state.mode)) return false;
     const int mini = links::miniFormState();
     return mini != 0 && mini != 3;
 }

@@ -1,5 +1,9 @@
 #include "systems/player/links.h"
 
+#include "actors/crates.h"
+#include "actors/leaf.h"
+#include "actors/spintrap.h"
+#include "drune/systems.h"
 #include "actors/chargeshot.h"
 #include "korri/graphics/gfxnames.h"
 #include "savedata.h"
@@ -36,7 +40,10 @@ void secondFormDie(uint8_t kind) {
     ++standin::forms.secondDeaths;
     standin::forms.secondDeathKind = kind;
 }
-void beginSubmerged() { ++standin::effects.submerged; }
+void beginSubmerged() {
+    ++standin::effects.submerged;
+    player::beginSubmerged();
+}
 void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity) {
     ++standin::effects.equipment[jet ? 1 : 0];
     debris::createPlayerItemDebris(position, velocity, jet ? 1 : 0, gravity, korri::graphics::gfxPlayerItems);
@@ -50,23 +57,30 @@ void bigSplash(Vec2f position) {
     debris::createBigSplash(position, kSplashColours);
 }
 
-// ---- rides: nothing carries the player.
-void updateRide() {
-    state.ride = {};
-    state.oldPos = {state.body.x, state.body.y};
+// ---- rides, crates, leaf, rolling and geyser: the player's own (rides.cpp).
+void updateRide() { player::updateRide(); }
+bool rideIsSpinTrap() {
+    const actors::Actor* a = state.ride.get();
+    return a && a->impl == &::actors::spintrap::SpinTrapImpl;
 }
-bool rideIsSpinTrap() { return false; }
-bool rideIsCrateToEnter() { return false; }
-bool rideIsLeaf() { return false; }
-void beginEnteringCrate() {}
-void beginRidingLeaf() {}
-void updateEnteringCrate() { state.mode = pmNormal; }
-void updateInCrate() { state.mode = pmNormal; }
-void updateLeafRiding() { state.mode = pmNormal; }
-void beginRolling() {}
-void updateRolling() { state.mode = pmNormal; }
-void updateSubmerged() {}
-int32_t rideVelY() { return 0; }
+bool rideIsCrateToEnter() {
+    actors::Actor* a = state.ride.get();
+    return a && a->impl == &::actors::crates::CrateImpl && !::actors::crates::playerMustExit(a) &&
+           ::actors::crates::playerCanEnter(a);
+}
+bool rideIsLeaf() {
+    const actors::Actor* a = state.ride.get();
+    return a && a->impl == &::actors::leaf::LeafImpl;
+}
+void beginEnteringCrate() { player::beginEnteringCrate(); }
+void beginRidingLeaf() { player::beginRidingOnLeaf(); }
+void updateEnteringCrate() { player::updateEnteringCrate(); }
+void updateInCrate() { player::updateInsideCrate(); }
+void updateLeafRiding() { player::updateRidingOnLeaf(); }
+void beginRolling() { player::beginRolling(); }
+void updateRolling() { player::updateRolling(); }
+void updateSubmerged() { player::updateSubmerged(); }
+int32_t rideVelY() { return player::rideVelY(); }
 
 // ---- scripted control and forms: forced runs, the door walk-in and the talk
 // interaction are the player's own (scripted.cpp); no other form exists yet.

@@ -14,6 +14,7 @@
 #include "systems/player.h"
 #include "systems/player/links.h"
 #include "systems/player/motion.h"
+#include "systems/player/probes.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
 #include "wendle/aiutils.h"
@@ -111,10 +112,10 @@ void prologue() {
     }
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- the normal update
 
-// Flags of the solid parts of the cells in pixel row `row` under the body's
-// span, the cell hitboxes taken at the body centre's column.
 CellFlags rowFlags(int64_t row) {
     const Body& b = state.body;
     const int64_t px = b.x >> 8;
@@ -127,6 +128,8 @@ CellFlags rowFlags(int64_t row) {
     }
     return out;
 }
+
+namespace {
 
 void horizontalSpeed(bool onIce) {
     int32_t a;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "actors/prop_links.h"
 #include "prop_fixture.h"
 #include "systems/hitinfo.h"
@@ -18,13 +19,7 @@ constexpr uint16_t kKind = 52;
 int gFired = 0;
 void fired() { ++gFired; }
 
-// A stand-in charge shot, 8 x 8, and the player's bullets as they are (made
-// still: a test sets their bodies).
-const char* shotName() { return "TestChargeShot"; }
-void shotCreate(Actor* a, uint32_t) { a->body.w = a->body.h = 8; }
-void none(Actor*) {}
-constexpr ActorImpl kCharge = {.getName = shotName, .create = shotCreate, .destroy = none, .update = none, .draw = none};
-
+// The player's shots as they are, made still: a test sets their bodies.
 
 void waitForever(drune::lib::lcoro::Coro&) {
     for (;;) systems::cutscene::wait(100);
@@ -40,10 +35,14 @@ protected:
     Actor* openWithTrigger(bool shootable) {
         add(kKind, 200, 150, 32 | 32u << 16 | (shootable ? 4u : 0u), proc(fired));
         open(100);
-        actors::prop::links::standin::calls.chargeKind = &kCharge;
         return actorOf(0);
     }
-    static Actor* charge(int64_t x, int64_t y) { return systems::actors::createImpl(&kCharge, {px(x), px(y)}, 0); }
+    // A charge shot standing still with its 8 x 8 box at (x, y).
+    static Actor* charge(int64_t x, int64_t y) {
+        Actor* a = systems::actors::createImpl(&actors::chargeshot::ChargeShotImpl, {px(x), px(y)}, 0);
+        a->body.w = a->body.h = 8;
+        return a;
+    }
     // One of the player's bullets, standing still with its 8 x 8 box at (x, y).
     static Actor* bullet(int64_t x, int64_t y) {
         if (!actors::bullet::bulletSys) openBulletSys();
@@ -80,9 +79,13 @@ TEST_F(BulletTriggerTest, APassiveTriggerFiresEveryFrameAShotIsInsideAndNeverDur
 TEST_F(BulletTriggerTest, AShootableTriggerAnswersOnlyAChargeShotsHit) {
     Actor* t = openWithTrigger(true);
     EXPECT_EQ(t->flags, systems::actors::afShootable);
-    charge(196, 146);
+    bullet(196, 146);
     frames(3);
-    EXPECT_EQ(gFired, 0);  // being inside is not a hit
+    EXPECT_EQ(gFired, 0);  // a bullet inside is turned away
+    const systems::actors::ActorRef inside(charge(196, 146));
+    frame();
+    EXPECT_EQ(gFired, 1) << "a charge shot inside hits it";
+    EXPECT_EQ(inside.get(), nullptr) << "and is spent";
     Actor* aBullet = bullet(0, 0);
     Actor* aCharge = charge(0, 0);
     struct Case {
@@ -90,7 +93,7 @@ TEST_F(BulletTriggerTest, AShootableTriggerAnswersOnlyAChargeShotsHit) {
         uint32_t answer;
         int fired;
     };
-    const Case cases[] = {{nullptr, 4, 0}, {aBullet, 4, 0}, {aCharge, 0, 1}, {aCharge, 0, 2}, {aBullet, 4, 2}};
+    const Case cases[] = {{nullptr, 4, 1}, {aBullet, 4, 1}, {aCharge, 0, 2}, {aCharge, 0, 3}, {aBullet, 4, 3}};
     for (const Case& c : cases) {
         const HitInfo hit{.kind = systems::actors::hkShot, .source = c.source, .damage = 6, .player = 0};
         EXPECT_EQ(BulletTriggerImpl.hit(t, &hit), c.answer);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "actors/prop_links.h"
 #include "drune/audio/songs.h"
@@ -112,8 +114,12 @@ TEST_F(DoorTest, HoldingUpUnderTheArrowEntersAndTravelsOnTheGivenFrames) {
 
     // Frame by frame after the interact: 2 settling frames, then 90 going in.
     int enterAnim = -1, closing = -1, fading = -1, travel = -1;
+    std::vector<std::pair<int, int>> heard;  // (frame, sound)
+    effects();
     for (int i = 1; i <= 100 && travel < 0; ++i) {
         frame();
+        for (int sound : effects())
+            if (sound == 48 || sound == 49 || sound == 165) heard.emplace_back(i, sound);  // not the walk-in's steps
         if (enterAnim < 0 && player::state.animKind == player::akEnterDoor) enterAnim = i;
         if (closing < 0 && anim(a) == door::daClosing) closing = i;
         if (fading < 0 && drune::systems::transition::transitionSys) fading = i;
@@ -123,6 +129,8 @@ TEST_F(DoorTest, HoldingUpUnderTheArrowEntersAndTravelsOnTheGivenFrames) {
     EXPECT_EQ(closing, 3 + 70);
     EXPECT_EQ(fading, 3 + 80);
     EXPECT_EQ(travel, 3 + 90);
+    // The player's enter-door sound as it goes in, the door's closing sound.
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{3, 165}, {3 + 70, 48}}));
     EXPECT_EQ(door::targetDoorDest, kLeadsTo);
     EXPECT_EQ(d(a).doorState, door::dsShut);
     EXPECT_EQ(systems::playerinput::inputLock, 0);

@@ -39,9 +39,9 @@ const std::vector<KeyStep> kScript = {
     {650, kLeft},   // room B: all the way left, into the passage
     {760, 0},
     {860, kLeft},   // room A, run on by the passage: on left to the shut door
-    {980, 0},
-    {990, kUp},
-    {1030, 0},
+    {954, 0},
+    {960, kUp},
+    {1000, 0},
 };
 
 const storyboard::Shot kShots[] = {
@@ -56,7 +56,7 @@ const storyboard::Shot kShots[] = {
     {752, "passage_closes"},     // room B's passage: the circle closes on the player
     {812, "passage_runs_on"},    // room A: the player runs on out of the passage
     {925, "interactable_arrow"}, // passing the interactable: its arrow
-    {1010, "shut_door"},         // Up at a door that leads nowhere: nothing
+    {990, "shut_door"},          // Up held at a door that leads nowhere: nothing
 };
 constexpr int kFrames = 1040;
 

@@ -18,10 +18,16 @@
 #include "missions.h"
 #include "output/scenes/switches.h"
 #include "scenes/langselect.h"
+#include "scenes/navigator.h"
 #include "scenes/newtitle.h"
+#include "actors/crates.h"
+#include "actors/spintrap.h"
 #include "scenes/standins.h"
 #include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
+#include "actors/xraymachine.h"
+#include "systems/leafriderecall.h"
+#include "systems/leafriderecall_links.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -117,6 +123,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::newtitle::onFadeOut = goToDebug;
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
+    scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
@@ -179,6 +186,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openDustfxSys();
     openSplatFxSys();
     openExplosionSys();
+    actors::crates::initCrateArrow();
+    openSpintrapSys();
+    actors::xraymachine::acquireXrayMachine();
+    openLeafRideRecallSys(367, 0);
+    systems::leafriderecall::links::TotummyLeafRideStart();
     openChargeshotSys();
     openRadialMenuSystem();
 

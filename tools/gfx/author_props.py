@@ -431,7 +431,7 @@ NEWAPP_PAL = [
     ("w", "#ffffff"),   # 11 shine
     ("r", "#e85a70"),   # 12 buttons
     ("R", "#9a2e48"),   # 13 buttons shade
-    ("d", "#282050"),   # 14 speaker holes
+    ("d", "#10162c"),   # 14 speaker holes; the panel's well behind the picture
     ("p", "#7a6ec0"),   # 15 sparkle
 ]
 
@@ -473,7 +473,17 @@ def write_newapp_picture():
              "# Drawn by tools/gfx/author_props.py.",
              "background 177", "tiles 32x6", "bpp 4", "palette pk_newapp", "bank 14", "first 0",
              "tilerle 1", "maprle 0", "blankfirst 1", "pixels"]
-    (GFX_ROOT / "backgrounds" / "pk_newapp.bg").write_text("\n".join(lines + newapp_picture().rows()) + "\n")
+    picture = newapp_picture()
+    # The cells the popup lays over its panel are opaque: their clear pixels
+    # take the well's colour, so no hole shows the level behind the panel.
+    for ty in range(picture.h // 8):
+        for tx in range(picture.w // 8):
+            cells = [(tx * 8 + c, ty * 8 + r) for r in range(8) for c in range(8)]
+            if any(picture.get(x, y) != "." for x, y in cells):
+                for x, y in cells:
+                    if picture.get(x, y) == ".":
+                        picture.set(x, y, "d")
+    (GFX_ROOT / "backgrounds" / "pk_newapp.bg").write_text("\n".join(lines + picture.rows()) + "\n")
 
 
 # ---------------------------------------------------------------- main

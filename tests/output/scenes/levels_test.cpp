@@ -79,7 +79,7 @@ protected:
     }
     // The level's hide, as the next switch runs it (to a plain screen).
     static void leave() {
-        drune::scenes::setScene(&scenes::standins::Navigator);
+        drune::scenes::setScene(&scenes::standins::StringCheck);
         drune::scenes::updateScene();
     }
     static Vec2i playerCenter() { return player::bodyCenter(player::state.body); }

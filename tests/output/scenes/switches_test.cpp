@@ -12,6 +12,7 @@
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
+#include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
@@ -119,7 +120,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         const drune::scenes::SceneObj* scene;
     };
     const Case cases[] = {
-        {goToNavigator, &standins::Navigator},
+        {goToNavigator, &scenes::navigator::Navigator},
         {goToTitleScreen, &scenes::newtitle::NewTitle},
         {goToDebug, &scenes::debug::Debug},
         {goToFerret, &scenes::test_bg8::TestBg8},

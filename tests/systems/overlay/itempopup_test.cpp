@@ -14,6 +14,7 @@
 #include "korri/block.h"
 #include "korri/tte/writer.h"
 #include "overlay_fixture.h"
+#include "pickups.h"
 #include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
@@ -27,6 +28,7 @@ namespace sys = drune::systems;
 namespace ip = systems::overlay::itempopup;
 namespace bgs = korri::backgrounds;
 
+constexpr int kPanelX = 40;  // the panel's left edge on screen
 int gCompleted = 0;
 void completed() { ++gCompleted; }
 
@@ -76,8 +78,11 @@ TEST_F(ItemPopup, BuildsAStepAFrameDropsInWaitsForThePlayerAndSlidesBackUp) {
     frame();
     EXPECT_EQ(app().state, ip::psWaiting);
     EXPECT_NE(systems::overlay::overlaycommon::buttonObj.attr0 & 0x300, ATTR0_HIDE);
-    EXPECT_EQ(systems::overlay::overlaycommon::buttonObj.attr1 >> 16, 175u);
+    // The button stands under the confirm key icon, clear of the name's region.
+    const int buttonX = static_cast<int16_t>(systems::overlay::overlaycommon::buttonObj.attr1 >> 16);
+    EXPECT_EQ(buttonX, 215);
     EXPECT_EQ(systems::overlay::overlaycommon::buttonObj.attr0 >> 16, 111u);
+    EXPECT_GT(buttonX, kPanelX + bgs::staticBgData[bgs::bgItemPopupNew].regions[1].x2);
     frame(30);
     EXPECT_EQ(app().state, ip::psWaiting);
     EXPECT_EQ(gCompleted, 0);
@@ -249,7 +254,7 @@ TEST_F(ItemPopup, ThePictureGoesRightAlignedAndItsBlankCellsLeaveThePanelAsItIs)
     EXPECT_GT(pictureCells, 20);
 }
 
-TEST_F(ItemPopup, TheTitleAndEveryAppsNameFitTheirRegionsInEveryLanguage) {
+TEST_F(ItemPopup, TheTitleAndEveryItemsAndAppsNameFitTheirRegionsInEveryLanguage) {
     const bgs::BgData& panel = bgs::staticBgData[bgs::bgItemPopupNew];
     const auto& title = panel.regions[0];
     const auto& name = panel.regions[1];
@@ -267,6 +272,10 @@ TEST_F(ItemPopup, TheTitleAndEveryAppsNameFitTheirRegionsInEveryLanguage) {
         tte_set_font(&DialogueFont);
         for (int kind = 1; kind < scenes::pda::kAppCount; ++kind) {
             const char* text = drune::translations::getText(scenes::pda::appFullName[kind], l);
+            EXPECT_LE(tte_get_text_size(text).x, name.x2 - name.x1 + 1) << text;
+        }
+        for (const pickups::PickupData& d : pickups::pickupDatas) {
+            const char* text = drune::translations::getText(d.name, l);
             EXPECT_LE(tte_get_text_size(text).x, name.x2 - name.x1 + 1) << text;
         }
     }

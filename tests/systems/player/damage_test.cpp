@@ -238,8 +238,11 @@ TEST_F(PlayerDamage, LiquidUnderBothFeet) {
             // sprite settles where the body was.
             EXPECT_EQ(p().deadTargetPos.y, p().body.y + p().body.h * 128);
         }
-        EXPECT_EQ(links::standin::effects.submerged, c.geyser >= 0 ? 3 : 0);
-        if (c.geyser >= 0) EXPECT_EQ(p().storedGeyserPolyline, c.geyser);
+        EXPECT_EQ(links::standin::effects.submerged, c.geyser >= 0 ? 1 : 0);
+        if (c.geyser >= 0) {
+            EXPECT_EQ(p().storedGeyserPolyline, c.geyser);
+            EXPECT_EQ(p().mode, player::pmSubmerged);
+        }
         nextCase();
     }
 }

@@ -231,6 +231,36 @@ class GoodInput(unittest.TestCase):
                 self.assertEqual(b.raw_map[y * 32 + x], (1 if full else 0) | 14 << 12, (x, y))
         self.assertEqual(b.palette[1], formats.bgr555(0, 0, 0))
 
+    def test_a_backed_sprite_picture_fills_the_clear_pixels_of_the_tiles_it_touches(self):
+        # One dark pixel, twice as large, at the top right: only tile (30, 0)
+        # is touched; its clear pixels take colour 2, which the frame leaves
+        # unused, and the picture's palette holds the backing there.
+        sprite = "\n".join(["graphic 3", "size 8x8", "bpp 4", "palette p", "frames 1", "frame 0",
+                             "K.......", *["........"] * 7]) + "\n"
+        c = Content(self, **{"sprites/b.gfx": sprite,
+                             "manifest.txt": MANIFEST + "bg 2 art tiles=32x2 bank=14 sprite=sprites/b.gfx scale=2 "
+                                                        "backing=#102030 -- item\n"})
+        b = c.load().bgs[2]
+        touched = bytes([0x11, 0x22, 0x22, 0x22]) * 2 + bytes([0x22]) * 24
+        self.assertEqual(b.raw_tiles, bytes(32) + touched)
+        self.assertEqual([i for i, cell in enumerate(b.raw_map) if cell & 0x3FF], [30])
+        self.assertEqual(b.palette[2], formats.bgr555(0x10, 0x20, 0x30))
+        self.assertEqual(b.palette[1], formats.bgr555(0, 0, 0))
+
+    def test_a_backing_needs_a_colour_and_a_free_palette_entry(self):
+        full = "palette 8\n0 . #ff00ff\n" + "".join(f"{i} {'ABCDEFGHIJKLMNO'[i - 1]} #0000{i:02x}\n" for i in range(1, 16))
+        sprite = "\n".join(["graphic 3", "size 16x8", "bpp 4", "palette q", "frames 1", "frame 0",
+                             "ABCDEFGHIJKLMNO.", *["................"] * 7]) + "\n"
+        for attrs, reason in [("sprite=sprites/a.gfx backing=navy", "bg 2: backing 'navy' must be #rrggbb"),
+                              ("sprite=sprites/c.gfx backing=#000000",
+                               "bg 2: the sprite uses all 15 colours, none is left for the backing")]:
+            with self.subTest(attrs):
+                c = Content(self, **{"palettes/q.pal": full, "sprites/c.gfx": sprite,
+                                     "manifest.txt": MANIFEST + f"bg 2 art tiles=32x4 scale=1 {attrs} -- item\n"})
+                with self.assertRaises(SourceError) as caught:
+                    c.load()
+                self.assertEqual(caught.exception.reason, reason)
+
     def test_a_sprite_picture_must_hold_the_enlarged_frame(self):
         for attrs, reason in [("tiles=32x2 sprite=sprites/a.gfx scale=3",
                                "bg 2: the sprite enlarged is 24x24 pixels, larger than 256x16"),

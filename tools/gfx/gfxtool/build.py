@@ -484,7 +484,10 @@ def _enlarged(content, e, bid, name, palettes):
     """A picture made of a sprite's first frame enlarged `scale` times, with
     the sprite's palette: the enlarged frame's top right corner sits on the
     picture's top right corner (an item's picture, which a popup lays
-    right-aligned into its panel); the rest is clear."""
+    right-aligned into its panel); the rest is clear. With backing=#rrggbb
+    the clear pixels of every tile the frame touches take that colour, in a
+    palette entry the frame leaves unused, so that the tiles laid over a
+    panel show no hole through to the layers behind it."""
     try:
         w, h = (int(v) for v in e.attrs.get("tiles", "").split("x"))
         scale = int(e.attrs.get("scale", 1))
@@ -518,8 +521,35 @@ def _enlarged(content, e, bid, name, palettes):
 
     def tile_at(x, y, px=pixels):
         return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
+    colours = list(g.palette.colours)
+    if "backing" in e.attrs:
+        colours = _backed(e, bid, pixels, pw, h, colours)
     return _assemble(bid, name, "art", w, h, 4, bank, first, tilerle, maprle, _parse_regions(e),
-                     g.palette.colours, tile_at, e.path, e.line)
+                     colours, tile_at, e.path, e.line)
+
+
+def _backed(e, bid, pixels, pw, h, colours):
+    """Fills the clear pixels of the picture's touched tiles with the backing
+    colour; answers the picture's palette with that colour in the first
+    entry the pixels leave unused."""
+    m = re.fullmatch(r"#([0-9a-fA-F]{6})", e.attrs["backing"])
+    if not m:
+        raise SourceError(e.path, e.line, f"bg {bid}: backing '{e.attrs['backing']}' must be #rrggbb")
+    used = set(pixels)
+    free = next((i for i in range(1, 16) if i not in used), None)
+    if free is None:
+        raise SourceError(e.path, e.line, f"bg {bid}: the sprite uses all 15 colours, none is left for the backing")
+    v = int(m.group(1), 16)
+    colours = colours + [0] * (free + 1 - len(colours))
+    colours[free] = bgr555(v >> 16, v >> 8 & 255, v & 255)
+    for ty in range(h):
+        for tx in range(pw // 8):
+            cells = [(ty * 8 + r) * pw + tx * 8 + c for r in range(8) for c in range(8)]
+            if any(pixels[i] for i in cells):
+                for i in cells:
+                    if not pixels[i]:
+                        pixels[i] = free
+    return colours
 
 
 def _parse_regions(e):

@@ -1,8 +1,8 @@
 // The game module booted as usual, then sent to a wide synthetic level
 // through the scene switches (goToLevel) instead of its first screen. The
 // level is 4096 px wide with a flat floor, posts every 256 px and a row of
-// entities whose kinds are not built yet, so the spawner makes their stand-in
-// markers as the camera nears them. The handheld keys are the player's
+// entities, most of whose kinds are not built yet, so the spawner makes their
+// stand-in markers as the camera nears them (the crate, kind 60, is real). The handheld keys are the player's
 // (Right, Left, A Jump); Select travels to level point 276 in a second level.
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,70 @@
+// Rides on the props' small level: entities made by the level's spawner (so
+// a kind knows its record), actors made at pixel points, the player put
+// where a case needs it, sounds recorded and frames run as the game runs them.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "drune/types.h"
+#include "prop_fixture.h"
+#include "systems/hitinfo.h"
+
+namespace ridetest {
+
+using namespace proptest;
+using drune::types::Vec2f;
+using drune::types::Vec2i;
+
+constexpr uint32_t kLeft = key(gameinput::gkLeft);
+constexpr uint32_t kRight = key(gameinput::gkRight);
+constexpr uint32_t kUp = key(gameinput::gkUp);
+constexpr uint32_t kDown = key(gameinput::gkDown);
+constexpr uint32_t kJump = key(gameinput::gkJump);
+
+class RideTest : public PropTest {
+protected:
+    // The player's stand-ins (its other forms among them) start afresh too.
+    void SetUp() override {
+        player::links::standin::reset();
+        PropTest::SetUp();
+    }
+    void TearDown() override {
+        PropTest::TearDown();
+        player::links::standin::reset();
+    }
+    // Starts the next case of a table afresh: modules, map and entities.
+    void nextCase() {
+        TearDown();
+        entities.clear();
+        replaced.clear();
+        SetUp();
+    }
+    // An actor made at a pixel point, as createImpl makes it (no record).
+    static Actor* make(const ActorImpl* kind, int64_t x, int64_t y, uint32_t param = 0) {
+        return systems::actors::createImpl(kind, {px(x), px(y)}, param);
+    }
+    // Stands the player with its feet on pixel row `feet`, centred on x, still.
+    static void standPlayer(int64_t x, int64_t feet) {
+        player::State& p = player::state;
+        p.body.x = px(x) - p.body.w * 128;
+        p.body.y = px(feet - p.body.h);
+        p.oldPos = {p.body.x, p.body.y};
+        p.vel = p.knockbackVel = {};
+    }
+    static const player::State& p() { return player::state; }
+    static int64_t feet() { return (p().body.y >> 8) + p().body.h; }
+    static int64_t top(const Actor* a) { return a->body.y >> 8; }
+    static int64_t left(const Actor* a) { return a->body.x >> 8; }
+    static int liveOf(const ActorImpl* kind) {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;
+        return n;
+    }
+    bool played(int effect) {
+        const std::vector<int> e = effects();
+        return std::find(e.begin(), e.end(), effect) != e.end();
+    }
+};
+
+}  // namespace ridetest
