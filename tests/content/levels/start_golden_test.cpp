@@ -1,8 +1,8 @@
 // Every level through the harness: the game travels to each level in turn
 // (its player start, else its first level point); no level's scene writes an
 // error line to the log, and the first picture of each authored level is its
-// golden picture. LEVEL_STARTS_FIRST=<id> starts the tour at that level (to
-// look at later levels with LEVEL_STARTS_DUMP).
+// golden picture. The tour goes in the order of tour.h; LEVEL_STARTS_FIRST=<step>
+// starts it at that step (to look at later levels with LEVEL_STARTS_DUMP).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "game_folder.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/content/levels/tour.h"
 
 namespace {
 
 using harness::KeyStep;
 
-constexpr int kLevels = 67;
 constexpr int kFramesPerLevel = 40;  // the level's show, its opening fade, the player down on its floor
 
 // The authored levels whose start is held as a golden picture.
@@ -44,6 +44,12 @@ const Shot kShots[] = {
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
+    {39, "39_totummy_puzzle_1"},
+    {40, "40_totummy_puzzle_2"},
+    {41, "41_totummy_puzzle_3"},
+    {42, "42_totummy_puzzle_hard"},
+    {43, "43_totummy_temple"},
+    {44, "44_totummy_treasure_room"},
 };
 
 std::vector<std::string> gErrors;
@@ -62,7 +68,7 @@ TEST(LevelStarts, EveryLevelOpensWithoutAnErrorAndTheAuthoredOnesLookAsTheyShoul
     harness::Session session(PROBE_MODULE);
     const char* firstText = std::getenv("LEVEL_STARTS_FIRST");  // read by the probe as well
     const int first = firstText ? std::atoi(firstText) : 0;
-    const int count = kLevels - first;
+    const int count = levels_tour::kLevels - first;
     std::vector<KeyStep> keys;
     for (int i = 1; i < count; ++i) {
         keys.push_back({i * kFramesPerLevel, hw::keySelect});
@@ -72,7 +78,7 @@ TEST(LevelStarts, EveryLevelOpensWithoutAnErrorAndTheAuthoredOnesLookAsTheyShoul
     if (dump) std::filesystem::create_directories(dump);
     session.run(count * kFramesPerLevel, keys, [&](int frame) {
         if (frame % kFramesPerLevel != kFramesPerLevel - 1) return;
-        const int level = first + frame / kFramesPerLevel;
+        const int level = levels_tour::levelAt(first + frame / kFramesPerLevel);
         if (dump) harness::writePng(std::string(dump) + "/" + std::to_string(level) + ".png", session.picture());
         for (const Shot& s : kShots)
             if (s.level == level) {

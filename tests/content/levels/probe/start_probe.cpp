@@ -1,8 +1,8 @@
 // The game module booted as usual, then sent to each level in turn through
 // the scene switches, instead of its first screen: to its player start
 // (goToLevel) when it has one, else to its first level point. Select travels
-// to the next level; after the last it stays there. LEVEL_STARTS_FIRST=<id>
-// begins the tour at that level.
+// to the next level (in the order of tour.h); after the last it stays there.
+// LEVEL_STARTS_FIRST=<step> begins the tour at that step.
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,6 +16,7 @@
 #include "output/scenes/switches.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "tests/content/levels/tour.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,7 +24,7 @@ namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
 bool gSelectWasHeld = false;
-int gLevel = 0;
+int gStep = 0;
 
 // The lowest level point of a level other than the "none" point.
 int32_t firstPoint(int level) {
@@ -40,10 +41,11 @@ bool hasStart(int level) {
 }
 
 void travel() {
-    if (hasStart(gLevel))
-        goToLevel(gLevel);
+    const int level = levels_tour::levelAt(gStep);
+    if (hasStart(level))
+        goToLevel(level);
     else
-        goToLevelPoint(firstPoint(gLevel));
+        goToLevelPoint(firstPoint(level));
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         korri::modules::runAll();
         wendle::boot();
         drune::scenes::status = drune::scenes::ssIdle;
-        if (const char* f = std::getenv("LEVEL_STARTS_FIRST")) gLevel = std::atoi(f);
+        if (const char* f = std::getenv("LEVEL_STARTS_FIRST")) gStep = std::atoi(f);
         travel();
     });
 }
@@ -65,8 +67,8 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
         const bool select = held & hw::keySelect;
-        if (select && !gSelectWasHeld && gLevel + 1 < systems::levels::kLevelCount) {
-            ++gLevel;
+        if (select && !gSelectWasHeld && gStep + 1 < levels_tour::kLevels) {
+            ++gStep;
             travel();
         }
         gSelectWasHeld = select;
