@@ -14,6 +14,7 @@
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
+#include "systems/overlay/missionspopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
 #include "systems/overlay/pausepopup.h"
@@ -51,6 +52,8 @@ void openKind(uint8_t kind) {
         mppausepopup::open();
     else if (kind == okScorecard)
         scorecard::open(false);
+    else if (kind == okMissionsPopup)
+        missionspopup::open();
     else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
@@ -72,6 +75,8 @@ void closeKind(uint8_t kind) {
         mppausepopup::close();
     else if (kind == okScorecard)
         scorecard::close();
+    else if (kind == okMissionsPopup)
+        missionspopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -93,6 +98,8 @@ void updateKind(uint8_t kind) {
         mppausepopup::update();
     else if (kind == okScorecard)
         scorecard::update();
+    else if (kind == okMissionsPopup)
+        missionspopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -166,6 +173,8 @@ void sysDraw(sys::System*) {
         mppausepopup::draw();
     else if (state.currentOverlay == okScorecard)
         scorecard::draw();
+    else if (state.currentOverlay == okMissionsPopup)
+        missionspopup::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -270,8 +279,7 @@ void showControlsPopup(Proc completion) {
 
 void showMissionsPopup(Proc confirm, Proc cancel) {
     setOverlayImpl(okMissionsPopup);
-    popups::show(okMissionsPopup, 0, 0, confirm);
-    popups::state.popups[okMissionsPopup].cancel = cancel;
+    missionspopup::show(confirm, cancel);
 }
 
 void showHelpPopup(int64_t message, int64_t player, Proc completion) {

@@ -345,10 +345,165 @@ def tab_arrow(spent):
     return [r.ljust(8, ".")[:8] for r in rows]
 
 
+# ---------------------------------------------------------------- the missions popup
+
+# The list window takes the menus' window colours (palette menu_window, bank
+# 13): rows in ink 7 over 2, the cursor row in 4 over 3, the heading 4 over 5.
+# It keeps to whole tiles outside its text regions (its 222 region cells
+# already take most of the tiles below the overlay's screen block). Map x
+# 0..23 and 216..255 stay clear: the layer is scrolled 40 pixels right and
+# window 1 spans the screen from x 20, so those columns show again at its
+# edges.
+MISSIONS_REGIONS = [(40, 40 + 16 * i, 164, 53 + 16 * i) for i in range(5)] + \
+                   [(176, 40 + 16 * i, 207, 53 + 16 * i) for i in range(5)] + [(62, 16, 140, 30)]
+
+
+def missions_window():
+    c = Canvas(256, 256)
+    panel(c, 32, 8, 215, 151, "o", "f", "l", "w", r=3)
+    # The heading's tab, inside the heading's cells.
+    panel(c, 56, 16, 143, 31, "o", "t", "h", "m", r=3)
+    # The scroll rail along the window's left edge, in column 3.
+    panel(c, 24, 38, 33, 121, "o", "e", None, "w", r=3)
+    for i in range(5):
+        y0 = 40 + 16 * i
+        # The name's plate and the pawstar count's well, inside their cells.
+        panel(c, 40, y0, 163, y0 + 13, "o", "p", "q", "d", r=2)
+        panel(c, 176, y0 + 1, 206, y0 + 12, "o", "e", None, "w", r=2)
+    return c
+
+
+BADGE_COLOURS = [
+    (".", "#ff00ff"),
+    ("o", "#0a0e1e"),   # 1 outline
+    ("b", "#4a90e0"),   # 2 cleared
+    ("B", "#a8d0f8"),   # 3 cleared, lit
+    ("g", "#e8a020"),   # 4 every pawstar
+    ("G", "#f8e070"),   # 5 every pawstar, lit
+    ("n", "#5a6280"),   # 6 not yet
+    ("N", "#9aa2b8"),   # 7 not yet, lit
+    ("y", "#f8f060"),   # 8 cursor
+    ("Y", "#c89020"),   # 9 cursor shade
+    ("w", "#f8f8f0"),   # 10 white
+    ("r", "#e04848"),   # 11 the path badge
+]
+
+
+BADGE_SHAPE = ["...ooooooooooooooooooooooooooooo",
+               "..oLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+               ".oLLoooooooooooooooooooooooooooo",
+               "oLRo............................",
+               "oRRo............................",
+               "oRRo............................",
+               "oRRo............................",
+               "oRRo............................",
+               "oRRo............................",
+               "oRRo............................",
+               ".oRRoooooooooooooooooooooooooooo",
+               "..oRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+               "...ooooooooooooooooooooooooooooo"] + ["." * 32] * 3
+
+
+def badge(rim, lit):
+    """The left half of a row's badge: a rounded cap and the rims along the top and bottom, open inside."""
+    return [row.replace("L", lit).replace("R", rim) for row in BADGE_SHAPE]
+
+
+def cursor_cap():
+    """The cursor over a badge: its outlines lit up, bright above and golden below."""
+    return [row.replace("L", ".").replace("R", ".").replace("o", "y" if y < 6 else "Y")
+            for y, row in enumerate(BADGE_SHAPE)]
+
+
+def cursor_bar():
+    g = Canvas(32, 16)
+    g.hline(0, 31, 0, "y")
+    g.hline(0, 31, 12, "Y")
+    return g.rows()
+
+
+def pawstar():
+    g = Grid(16, 16)
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = 7.4 if k % 2 == 0 else 3.4
+        pts.append((8 + r * math.cos(a), 8.4 + r * math.sin(a)))
+    g.poly(pts, "g")
+    g.disc(8, 9.2, 2.0, "G")
+    for (x, y) in ((6, 6), (10, 6)):
+        g.put(x, y, "G")
+    g.outline("o", over="gG")
+    return g.rows()
+
+
+def alt_badge():
+    return ["..oo....",
+            ".orro...",
+            "orrrro..",
+            "orwrro..",
+            ".orro...",
+            "..oo....",
+            "........",
+            "........"]
+
+
+PANEL_COLOURS = [
+    (".", "#ff00ff"),
+    ("K", "#1a1020"),   # 1 outline, "PLAY" ink
+    ("a", "#f8f0d8"),   # 2 "PLAY" shadow
+    ("f", "#7a3a5a"),   # 3 panel
+    ("l", "#b86a8a"),   # 4 panel, lit
+    ("d", "#4a1a36"),   # 5 panel, dark
+    ("p", "#f8d870"),   # 6 plate
+    ("P", "#c89a40"),   # 7 plate shade
+    ("s", "#2e1424"),   # 8 pedestal shadow
+    ("e", "#a85a7a"),   # 9 pedestal
+    ("E", "#d890b0"),   # 10 pedestal, lit
+    ("w", "#fff4e0"),   # 11 arrows
+    ("x", "#603048"),   # 12 seam
+    ("y", "#e8c060"),   # 13 stars
+    ("z", "#3a2030"),   # 14 deep
+]
+
+
+def confirm_panel():
+    g = Canvas(64, 32)
+    panel(g, 0, 0, 70, 40, "K", "f", "l", "d", r=6)
+    # A light plate under "PLAY" and the button.
+    panel(g, 3, 4, 62, 27, "K", "p", None, "P", r=4)
+    return g.rows()
+
+
+def side_panel(piece):
+    """The figures' panel on the left, in three pieces from the top: the first figure's
+    pedestal, the second's, and the foot with the arrows that say the colours change."""
+    full = Canvas(64, 96)
+    # Rounded on the left, where it comes out from under the list window.
+    panel(full, 0, 0, 71, 95, "K", "f", "l", "d", r=6)
+    for cy in (34, 69):
+        for y in range(96):
+            for x in range(64):
+                dx, dy = (x + 0.5 - 30) / 15, (y + 0.5 - cy) / 4
+                if dx * dx + dy * dy <= 1 and full.get(x, y) not in ("K", "."):
+                    full.set(x, y, "E" if y < cy else "e")
+    for x0, flip in ((12, False), (44, True)):
+        arrow = ["...K", "..Kw", ".Kww", "Kwww", ".Kww", "..Kw", "...K"]
+        for dy, row in enumerate(arrow):
+            for dx, ch in enumerate(row):
+                if ch != ".":
+                    full.set(x0 + (3 - dx if flip else dx), 80 + dy, ch)
+    rows = full.rows()
+    return rows[32 * piece:32 * piece + 32]
+
+
 OWN_FILES = ["backgrounds/pda_scorecard.bg", "backgrounds/rainbow_text_palette.bg", "palettes/scorecard_card.pal",
              "palettes/rainbow_text.pal", "palettes/minigame_icons.pal", "palettes/scorecard_tabs.pal",
              "sprites/minigame_icons.gfx", "sprites/scorecard_stickers.gfx", "sprites/scorecard_tab_arrow.gfx",
-             "sprites/scorecard_tab_end.gfx", "sprites/scorecard_tab_middle.gfx"]
+             "sprites/scorecard_tab_end.gfx", "sprites/scorecard_tab_middle.gfx",
+             "backgrounds/missions_popup.bg", "palettes/missions_badges.pal", "palettes/missions_panels.pal",
+             "sprites/missions_badges.gfx", "sprites/missions_pawstar.gfx", "sprites/missions_alt_badge.gfx",
+             "sprites/missions_confirm_panel.gfx", "sprites/missions_side_panel.gfx"]
 
 
 def main():
@@ -381,6 +536,28 @@ def main():
            "The scorecards app: the tab's top end (upper half) and bottom end (lower half).")
     sprite("scorecard_tab_middle", TAB_MIDDLE_GFX, "16x16", "scorecard_tabs", [("middle", tab_middle())],
            "The scorecards app: the tab's middle.")
+
+    write_background("missions_popup", MISSIONS_BG,
+                     "The missions popup's list window (regions: five names, five pawstar counts, the heading).",
+                     "menu_window", 13, missions_window(), MISSIONS_REGIONS, (32, 32))
+    pal_file("missions_badges", MISSION_BADGES_PAL, "palMissionsBadges",
+             "The missions popup's row badges, cursor, pawstar and path badge (12 colours).", BADGE_COLOURS)
+    sprite("missions_badges", BADGES_GFX, "32x16", "missions_badges",
+           [("cleared", badge("b", "B")), ("all_pawstars", badge("g", "G")), ("not_cleared", badge("n", "N")),
+            ("cursor", cursor_cap()), ("cursor_bar", cursor_bar())],
+           "The missions popup: a row badge's left half (cleared, every pawstar found, not cleared; the right\n"
+           "half is the same mirrored), the cursor's ring over it and the cursor's bar along the row.")
+    sprite("missions_pawstar", PAWSTAR_GFX, "16x16", "missions_badges", [("pawstar", pawstar())],
+           "The missions popup: the pawstar beside a cleared mission's count.")
+    sprite("missions_alt_badge", ALT_BADGE_GFX, "8x8", "missions_badges", [("path", alt_badge())],
+           "The missions popup: the badge of a mission whose other path was found.")
+    pal_file("missions_panels", MISSION_PANELS_PAL, "palMissionsPanels",
+             "The missions popup's confirm and side panels (15 colours; PLAY in 1 over 2).", PANEL_COLOURS)
+    sprite("missions_confirm_panel", CONFIRM_GFX, "64x32", "missions_panels", [("panel", confirm_panel())],
+           "The missions popup: the panel of PLAY and the confirm button at the bottom right.")
+    sprite("missions_side_panel", SIDE_GFX, "64x32", "missions_panels",
+           [("top", side_panel(0)), ("middle", side_panel(1)), ("foot", side_panel(2))],
+           "The missions popup: the figures' panel on the left in three pieces from the top.")
 
 
 if __name__ == "__main__":

@@ -31,6 +31,7 @@ const Shot kShots[] = {
     {4, "04_croxco_cave"},
     {5, "05_croxco_core"},
     {6, "06_croxco_junkyard"},
+    {15, "15_echelon_trainstation"},
     {20, "20_lunar_mine_1"},
     {21, "21_lunar_mine_2"},
     {22, "22_lunar_mine_3"},
