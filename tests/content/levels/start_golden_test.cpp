@@ -35,6 +35,16 @@ const Shot kShots[] = {
     {13, "13_echelon_residential_arcade"},
     {14, "14_echelon_residential_mall"},
     {15, "15_echelon_trainstation"},
+    {20, "20_lunar_mine_1"},
+    {21, "21_lunar_mine_2"},
+    {22, "22_lunar_mine_3"},
+    {23, "23_lunar_mine_4"},
+    {24, "24_lunar_pen"},
+    {25, "25_lunar_pen_cell_a"},
+    {26, "26_lunar_pen_cell_b"},
+    {27, "27_lunar_pen_cell_c"},
+    {28, "28_lunar_pen_cell_d"},
+    {29, "29_lunar_pen_escape"},
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
@@ -44,6 +54,8 @@ const Shot kShots[] = {
     {42, "42_totummy_puzzle_hard"},
     {43, "43_totummy_temple"},
     {44, "44_totummy_treasure_room"},
+    {53, "53_zootel"},
+    {54, "54_zootel_aquarium"},
 };
 
 std::vector<std::string> gErrors;
