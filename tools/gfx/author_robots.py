@@ -10,7 +10,11 @@ its palette under content/gfx/palettes:
   blackened wreck (48-49) and the armed poses flashing white (50-57);
 - the sight worn on top while armed (graphic 292, 32 x 16, 20 frames):
   rising (0-1), held (2), the lens lit and pulsing (3-6), the recoil of the
-  shots (7-9), and the same flashing white (10-19).
+  shots (7-9), and the same flashing white (10-19);
+- the maintenance bot (graphic 311, 32 x 64, 94 frames, palette 74) in its
+  compact and hunting forms with its drill, and the warning pointer shown
+  at the screen's edge (graphic 175, 32 x 32, 23 frames, the effects
+  palette).
 
 Steel plates with a hazard stripe; the eye, the lens and the muzzle flash
 are the danger reds. Outlined in the darkest tone, light from the top left.
@@ -214,5 +218,175 @@ def main():
                   "The scan bot's sight, worn on top while it is armed (author_robots.py).")
 
 
+# ---------------------------------------------------------------- the maintenance bot
+# Graphic 311, 32 x 64, palette 74. The picture hangs from the body's top:
+# the compact body (30 x 22) fills rows 7-28, the hunting form (30 x 36)
+# rows 7-42, and the drill reaches below the compact body to row 41.
+
+MB_PAL = [
+    (".", "#ff00ff"),
+    ("K", "#241c14"),   # 1 outline
+    ("d", "#7a5a18"),   # 2 casing shadow
+    ("m", "#c89a28"),   # 3 casing
+    ("l", "#f0d060"),   # 4 casing light
+    ("W", "#fff4c0"),   # 5 shine
+    ("g", "#3c4250"),   # 6 steel shadow
+    ("G", "#6c7484"),   # 7 steel
+    ("s", "#a8b0bc"),   # 8 steel light
+    ("e", "#183848"),   # 9 lens, dark
+    ("E", "#30a0c8"),   # 10 lens
+    ("c", "#a8f0ff"),   # 11 lens glint
+    ("r", "#a02020"),   # 12 warning, dark
+    ("R", "#f04030"),   # 13 warning
+    ("o", "#ff9830"),   # 14 spark, muzzle
+    ("w", "#fffaf0"),   # 15 flash
+]
+
+
+def rotor(g, cx, y, phase):
+    g.rect(cx - 1, y + 1, 3, 3, "g")
+    if phase % 2 == 0:
+        g.hline(cx - 9, cx + 9, y, "G")
+        g.hline(cx - 7, cx - 2, y, "s")
+    else:
+        g.hline(cx - 5, cx + 5, y, "s")
+        g.put(cx - 9, y, "g")
+        g.put(cx + 9, y, "g")
+
+
+def mbot(dy=0, lean=0, eye=0, red=False, lamp=False, rot=0, unfold=0, gun=0, drill=0, spin=0, squash=0,
+         flinch=False, muzzle=0, front=False, impact=0):
+    """unfold 0..6: the hunting form's legs and gun arm coming out (6 = full).
+    drill 0..14: the drill's reach below the compact body."""
+    g = Grid(32, 64)
+    top = 7 + dy
+    cx = 16 + lean
+    # drill below the body
+    if drill:
+        dtop = top + 18
+        for i in range(drill):
+            half = max(1, 6 - i * 6 // max(drill, 1))
+            c = "s" if (i + spin) % 3 == 0 else ("G" if (i + spin) % 3 == 1 else "g")
+            g.hline(cx - half, cx + half - 1, dtop + i, c)
+        g.put(cx, dtop + drill, "s")
+    # legs and arm of the hunting form
+    if unfold:
+        leg = unfold * 2
+        for lx in (cx - 5, cx + 7):
+            g.rect(lx, top + 18, 3, leg, "G")
+            g.vline(lx, top + 18, top + 17 + leg, "s")
+            g.rect(lx - 1, top + 17 + leg, 5, 2, "g")
+    if gun:
+        # the gun arm at the front (left), its muzzle on row 37 of the picture
+        gy = 7 + 30 - 1
+        g.rect(6 + lean, top + 17, 3, gy - top - 16, "g")
+        g.vline(6 + lean, top + 17, gy, "G")
+        g.rect(1 + lean, gy - 1, 10, 4, "g")
+        g.hline(2 + lean, 9 + lean, gy, "s")
+        g.rect(1 + lean, gy - 1, 1, 4, "K")
+        if muzzle:
+            g.disc(1 + lean, gy + 1, 2.8 if muzzle == 2 else 1.8, "o")
+            g.disc(1 + lean, gy + 1, 1.2, "w")
+    # rotor
+    rotor(g, cx, top, rot)
+    # body
+    h = 17 - squash
+    by = top + 2 + squash
+    wl, wr = (cx - 10, cx + 10) if front else (cx - 14, cx + 14)
+    g.round_rect(wl, by, wr - wl, h, 6, "m")
+    g.rect(wl + 3, by + 1, wr - wl - 8, 2, "l")
+    g.put(wl + 4, by + 1, "W")
+    g.rect(wl + 1, by + h - 4, wr - wl - 2, 3, "d")
+    # hazard band on the underside
+    for x in range(wl + 2, wr - 2):
+        if (x // 2) % 2 == 0:
+            g.put(x, by + h - 3, "K")
+    # the lens
+    ex = (cx if front else cx - 7) + eye
+    g.disc(ex, by + 7, 4.6, "K")
+    g.disc(ex, by + 7, 3.6, "r" if red else "e")
+    g.disc(ex - 0.5, by + 6.5, 2.2, "R" if red else "E")
+    if flinch:
+        g.hline(ex - 3, ex + 2, by + 7, "K")
+    else:
+        g.put(ex - 2, by + 5, "w" if red else "c")
+    # warning lamp
+    if lamp:
+        g.rect(cx + 4, by - 2, 4, 3, "R")
+        g.put(cx + 5, by - 2, "w")
+    if impact:
+        for sx, sy in ((cx - 8, top + 32), (cx + 7, top + 31), (cx - 4, top + 35), (cx + 3, top + 36)):
+            g.put(sx + impact - 2, sy - impact, "o")
+            g.put(sx, sy, "w")
+    g.outline("K")
+    return g
+
+
+def sign(k):
+    """The warning pointer: a red triangle with a mark, pulsing (k 0..7), and a dim one (22)."""
+    g = Grid(32, 32)
+    grow = [0, 1, 2, 3, 4, 3, 2, 1][k % 8] if k < 22 else 0
+    r = 10 + grow // 2
+    g.poly([(16, 15 - r), (16 + r + 1, 16 + r * 0.8), (16 - r - 1, 16 + r * 0.8)], "r" if k == 22 else "o")
+    g.poly([(16, 18 - r), (16 + r - 2, 14 + r * 0.8), (16 - r + 2, 14 + r * 0.8)], "r" if k == 22 else "Y")
+    g.rect(15, 10, 2, 7, "K")
+    g.rect(15, 19, 2, 2, "K")
+    g.outline("K")
+    return g
+
+
+def maintenance_bot():
+    fr = []
+    for i in range(12):
+        fr.append((f"patrol {i}", mbot(dy=[0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0][i], rot=i)))
+    for i in range(4):
+        fr.append((f"fly {i}", mbot(lean=-1, rot=i, dy=i % 2)))
+    for i, e in enumerate([0, -1, -2, -1, 1, 0]):
+        fr.append((f"idle {i}", mbot(eye=e, rot=i)))
+    fr.append(("turn 0", mbot(eye=3, rot=0)))
+    fr.append(("turn 1", mbot(front=True, rot=1)))
+    fr.append(("turn 2", mbot(front=True, rot=0, squash=1)))
+    for i, (sq, ln) in enumerate([(2, 2), (3, 3), (2, 2), (1, 1), (0, 0)]):
+        fr.append((f"bump {i}", mbot(squash=sq, lean=ln, flinch=i < 3, rot=i)))
+    for i in range(4):
+        fr.append((f"warning {i}", mbot(red=True, lamp=i % 2 == 0, rot=i, dy=i % 2)))
+    for i in range(7):
+        fr.append((f"transform {i}", mbot(red=True, unfold=i, gun=1 if i >= 4 else 0, rot=i)))
+    for i in range(12):
+        fr.append((f"hover {i}", mbot(red=True, unfold=6, gun=1, rot=i, dy=[0, 0, 1, 1, 1, 0][i % 6])))
+    for i, m in enumerate([2, 1, 0, 0, 0]):
+        fr.append((f"shoot {i}", mbot(red=True, unfold=6, gun=1, muzzle=m, lean=1 if i < 2 else 0, rot=i)))
+    for i in range(4):
+        fr.append((f"hover moving {i}", mbot(red=True, unfold=6, gun=1, lean=-1, rot=i)))
+    fr.append(("hunt turn 0", mbot(red=True, unfold=6, gun=1, eye=3)))
+    fr.append(("hunt turn 1", mbot(red=True, unfold=6, front=True, rot=1)))
+    fr.append(("hunt turn 2", mbot(red=True, unfold=6, front=True, squash=1)))
+    for i in range(7):
+        fr.append((f"fold {i}", mbot(red=i < 5, unfold=6 - i, gun=1 if i < 3 else 0, rot=i)))
+    for i in range(4):
+        fr.append((f"drill ready {i}", mbot(red=True, lamp=i % 2 == 0, drill=12, spin=i, rot=i)))
+    for i in range(4):
+        fr.append((f"drop {i}", mbot(red=True, drill=14, spin=i, rot=i, dy=-1)))
+    for i, (sq, imp) in enumerate([(3, 1), (2, 2), (1, 3), (0, 0), (0, 0), (0, 0)]):
+        fr.append((f"impact {i}", mbot(red=True, drill=10, spin=i, squash=sq, impact=imp, rot=i)))
+    fr.append(("flinch a 0", mbot(flinch=True, lean=2, squash=1)))
+    fr.append(("flinch a 1", mbot(flinch=True, lean=1)))
+    fr.append(("flinch a 2", mbot(flinch=True, squash=2, red=True)))
+    fr.append(("flinch a 3", mbot(flinch=True, squash=1, red=True)))
+    fr.append(("flinch b 0", mbot(flinch=True, red=True, unfold=6, gun=1, lean=2)))
+    fr.append(("flinch b 1", mbot(flinch=True, red=True, unfold=6, gun=1, lean=1)))
+    fr.append(("flinch b 2", mbot(flinch=True, red=True, unfold=6, gun=1, squash=2)))
+    fr.append(("flinch b 3", mbot(flinch=True, red=True, unfold=6, gun=1, squash=1)))
+    assert len(fr) == 94, len(fr)
+    write_palette("maintenancebot", 74, "palMaintenanceBot",
+                  "The maintenance bot: amber casing, steel limbs and drill, a cyan lens that turns red.", MB_PAL)
+    write_graphic("maintenancebot", 311, "32x64", "maintenancebot", [(n, g.rows()) for n, g in fr],
+                  "The maintenance bot (author_robots.py), facing left; the picture hangs from the body's top.")
+    signs = [(f"pulse {k}", sign(k)) for k in range(22)] + [("dim", sign(22))]
+    write_graphic("warning_sign", 175, "32x32", "effects", [(n, g.rows()) for n, g in signs],
+                  "The warning pointer (author_robots.py): a triangle pulsing in the effects palette.")
+
+
 if __name__ == "__main__":
     main()
+    maintenance_bot()
