@@ -1,7 +1,8 @@
 #include "actors/bullettrigger.h"
 
+#include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "actors/prop.h"
-#include "actors/prop_links.h"
 #include "systems/cutscene.h"
 #include "systems/hitinfo.h"
 
@@ -28,10 +29,9 @@ void fire(Actor* actor) {
     if (Callback cb = actorsys::dataOf<BulletTrigger>(actor).callback) cb();
 }
 
+// The player's shots: its bullets and its charge shots.
 bool isShot(const Actor* a) {
-    const actorsys::ActorImpl* bullet = prop::links::playerBulletKind();
-    const actorsys::ActorImpl* charge = prop::links::chargeShotKind();
-    return a->impl && ((bullet && a->impl == bullet) || (charge && a->impl == charge));
+    return a->impl == &actors::bullet::BulletImpl || a->impl == &actors::chargeshot::ChargeShotImpl;
 }
 
 const char* getName() { return "BulletTrigger"; }
@@ -54,8 +54,7 @@ void update(Actor* actor) {
 }
 
 uint32_t hit(Actor* actor, const actorsys::HitInfo* info) {
-    const actorsys::ActorImpl* charge = prop::links::chargeShotKind();
-    if (!info || !info->source || !charge || info->source->impl != charge) return kTurnedAway;
+    if (!info || !info->source || info->source->impl != &actors::chargeshot::ChargeShotImpl) return kTurnedAway;
     fire(actor);
     return kAbsorbed;
 }

@@ -1,7 +1,5 @@
 #include "actors/prop_links.h"
 
-#include "actors/bullet.h"
-#include "actors/chargeshot.h"
 #include "korri/modules.h"
 
 namespace actors::prop::links {
@@ -20,9 +18,6 @@ void mpBeginEnteringDoor(int player) { ++calls.enteringDoor[player & 1]; }
 void mpPlayEnterDoor(int player, int64_t) { ++calls.enterDoorAnims[player & 1]; }
 void giveMpItemsBackIfOneTaken() { ++calls.itemsGivenBack; }
 void openResultsTransitionSys() { ++calls.resultsTransitions; }
-
-const systems::actors::ActorImpl* playerBulletKind() { return &actors::bullet::BulletImpl; }
-const systems::actors::ActorImpl* chargeShotKind() { return &actors::chargeshot::ChargeShotImpl; }
 
 void moduleInit() { calls = {}; }
 WENDLE_MODULE(561, actors_prop_links_standin, moduleInit)

@@ -1,6 +1,5 @@
 // What the props need of parts of the game that are not built yet: the two
-// players' own door and interaction operations and the mission results, the
-// charge shot.
+// players' own door and interaction operations and the mission results.
 // Each stand-in does the least that keeps a prop whole and records what it
 // was asked, for tests; the part that lands replaces the body here.
 #pragma once
@@ -22,11 +21,6 @@ void mpPlayEnterDoor(int player, int64_t extraHeight);
 void giveMpItemsBackIfOneTaken();
 // Ends the mission: the two-player results transition.
 void openResultsTransitionSys();
-
-// ---- the player's shots: the kinds a bullet trigger reacts to (the
-// bullet's and the charge shot's).
-const systems::actors::ActorImpl* playerBulletKind();
-const systems::actors::ActorImpl* chargeShotKind();
 
 namespace standin {
 struct Calls {

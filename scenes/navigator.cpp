@@ -47,13 +47,11 @@ namespace fader = drune::systems::fader;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace panel = systems::overlay::navpanel;
 using drune::types::Vec2i;
-using korri::backgrounds::staticBgData;
 
 constexpr uint16_t kPathsControl = 1u << 14 | kPathsScreenBlock << 8 | 1u << 2 | 3;  // 64 x 32, char block 1
 constexpr uint16_t kStarsControl = 30u << 8 | 1u << 2 | 3;                           // 32 x 32, char block 1
 constexpr uint16_t kDisplay = 0x0040 | 0x0200 | 0x0800 | 0x1000 | 0x2000;           // 1D sprites, BG1, BG3, sprites, window 0
 constexpr uint16_t kBlendAlpha = 0x2A40;  // alpha blending over BG1, BG3 and the backdrop
-constexpr uint32_t kCharBlockBytes = 0x4000;
 constexpr int kScreenBlockEntries = 0x400;
 constexpr int64_t kBlinkFrames = 14;
 constexpr uint64_t kLeaveFrames = 32;
@@ -106,11 +104,10 @@ void loadLayers() {
     for (int r : {hw::reg::BG0HOFS, hw::reg::BG0VOFS, hw::reg::BG1HOFS, hw::reg::BG1VOFS, hw::reg::BG2HOFS,
                   hw::reg::BG2VOFS, hw::reg::BG3HOFS, hw::reg::BG3VOFS})
         korri::reg16(r) = 0;
+    // The pathways' tiles and colours; the map starts empty.
     const uint16_t paths = korri::backgrounds::bgNavigatorPaths;
-    const auto& bg = staticBgData[paths];
     korri::reg16(hw::reg::BG1CNT) = kPathsControl;
-    std::memcpy(korriGetTileMem() + kCharBlockBytes + bg.firstTile * 32, korriBgImgData[paths], 4u * bg.tileLength);
-    std::memcpy(colours(0), korriBgPalData[paths], 2u * bg.paletteLength);
+    systems::visuals::loadBackground(1, paths);
     std::memset(screenBlock(kPathsScreenBlock), 0, 2 * 2 * kScreenBlockEntries);
     std::memcpy(colours(1), colours(0), 32);
     std::memcpy(colours(2), colours(0), 32);
@@ -203,14 +200,18 @@ void select() {
     }
 }
 
-void navigate() {
+// One frame of the cursor's glide to its location; false when none runs.
+bool glide() {
     NavVars& t = v();
-    if (t.travelFrames > 0) {
-        t.cursorPos.x += t.cursorVelocity.x;
-        t.cursorPos.y += t.cursorVelocity.y;
-        if (--t.travelFrames == 0) t.cursorPos = pointOf(t.cursorLocation);
-        return;
-    }
+    if (t.travelFrames <= 0) return false;
+    t.cursorPos.x += t.cursorVelocity.x;
+    t.cursorPos.y += t.cursorVelocity.y;
+    if (--t.travelFrames == 0) t.cursorPos = pointOf(t.cursorLocation);
+    return true;
+}
+
+void navigate() {
+    if (glide()) return;
     // Left, right, up, down: the first one hit this frame.
     for (int d : {3, 1, 0, 2}) {
         if (gameinput::menukeyHit(kDirectionKeys[d], 0)) {
@@ -242,6 +243,8 @@ void stateStep() {
             t.stateTimer = 0;
             return;
         case nsShowcasing:
+            // Scripts drive the map; a scripted move glides as a key's does.
+            glide();
             return;
         case nsNavigating:
             navigate();

@@ -14,10 +14,12 @@
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
+#include "systems/overlay/missionspopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
+#include "systems/overlay/scorecard.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
 
@@ -48,6 +50,10 @@ void openKind(uint8_t kind) {
         navpanel::open();
     else if (kind == okMpPausePopup)
         mppausepopup::open();
+    else if (kind == okScorecard)
+        scorecard::open(false);
+    else if (kind == okMissionsPopup)
+        missionspopup::open();
     else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
@@ -67,6 +73,10 @@ void closeKind(uint8_t kind) {
         pausepopup::close();
     else if (kind == okMpPausePopup)
         mppausepopup::close();
+    else if (kind == okScorecard)
+        scorecard::close();
+    else if (kind == okMissionsPopup)
+        missionspopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -86,6 +96,10 @@ void updateKind(uint8_t kind) {
         pausepopup::update();
     else if (kind == okMpPausePopup)
         mppausepopup::update();
+    else if (kind == okScorecard)
+        scorecard::update();
+    else if (kind == okMissionsPopup)
+        missionspopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -157,6 +171,10 @@ void sysDraw(sys::System*) {
         pausepopup::draw();
     else if (state.currentOverlay == okMpPausePopup)
         mppausepopup::draw();
+    else if (state.currentOverlay == okScorecard)
+        scorecard::draw();
+    else if (state.currentOverlay == okMissionsPopup)
+        missionspopup::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -235,9 +253,10 @@ void showNavPanel(uint8_t location) {
 
 void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int32_t customScore,
                         bool isHighScore) {
-    showPausing(okScorecard, minigame, customScore, completion);
-    popups::state.popups[okScorecard].flags[0] = customScoreMode;
-    popups::state.popups[okScorecard].flags[1] = isHighScore;
+    setOverlayImpl(okScorecard);
+    sys::pause();
+    state.overlayCallback = completion;
+    scorecard::show(minigame, scorecard::dirUpwards, unpauseAndDoCallback, customScoreMode, customScore, isHighScore);
 }
 
 void showPalettePickerPopup(Proc completion) {
@@ -260,8 +279,7 @@ void showControlsPopup(Proc completion) {
 
 void showMissionsPopup(Proc confirm, Proc cancel) {
     setOverlayImpl(okMissionsPopup);
-    popups::show(okMissionsPopup, 0, 0, confirm);
-    popups::state.popups[okMissionsPopup].cancel = cancel;
+    missionspopup::show(confirm, cancel);
 }
 
 void showHelpPopup(int64_t message, int64_t player, Proc completion) {

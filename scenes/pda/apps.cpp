@@ -1,6 +1,7 @@
 #include "scenes/pda/apps.h"
 
 #include "drune/translations/translations.h"
+#include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
 
@@ -37,8 +38,8 @@ constexpr PdaApp apps[kAppCount] = {
      .show = stub::showKind<pakRoomMap>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},
     {.label = txtAppScorecards, .icon = 7, .selectedXNudge = 0, .selectedYNudge = -1,
-     .show = stub::showKind<pakScorecards>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_scorecards::show, .hide = app_scorecards::hide, .close = app_scorecards::close,
+     .update = app_scorecards::update, .draw = app_scorecards::draw},
     {.label = txtAppNewApp, .icon = 6, .selectedXNudge = 0, .selectedYNudge = -1,
      .show = stub::showKind<pakNewApp>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},

@@ -4,9 +4,7 @@
 #include "drune/systems.h"
 #include "gameinput.h"
 #include "korri/modules.h"
-#include "systems/overlay/missionspopup.h"
 #include "systems/overlay_links.h"
-#include "wendle/missions.h"
 
 namespace systems::overlay::popups {
 
@@ -20,28 +18,6 @@ bool hit(int player, uint32_t keys) {
 }
 constexpr uint32_t bit(gameinput::GameKey k) { return 1u << k; }
 
-// The missions popup: player one starts the current mission or backs out.
-void updateMissions(Popup& p) {
-    namespace mp = missionspopup;
-    if (hit(0, bit(gameinput::gkPause) | bit(gameinput::gkConfirm))) {
-        mp::selectedMultiplayerMission = missions::currentMissionId;
-        mp::selectedMultiplayerLevel = missions::missionData[missions::currentMissionId].level;
-        if (Proc start = mp::onCompleteStart) {
-            mp::onCompleteStart = nullptr;
-            start();
-        }
-        finish(okMissionsPopup);
-    } else if (hit(0, bit(gameinput::gkAbort) | bit(gameinput::gkCancel))) {
-        p.shown = false;
-        ++p.ends;
-        p.completion = nullptr;
-        if (Proc cancel = p.cancel) {
-            p.cancel = nullptr;
-            cancel();
-        }
-    }
-}
-
 }  // namespace
 
 void open(uint8_t kind) {
@@ -53,11 +29,6 @@ void close(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
     if (!p.shown) return;
-    if (kind == okMissionsPopup) {
-        // Closed under the title: neither a start nor a cancel.
-        p.shown = false;
-        return;
-    }
     finish(kind);
 }
 
@@ -65,14 +36,7 @@ void update(uint8_t kind) {
     if (kind > kLastOverlayKind) return;
     Popup& p = state.popups[kind];
     if (!p.shown) return;
-    switch (kind) {
-        case okMissionsPopup:
-            updateMissions(p);
-            return;
-        default:
-            if (hit(0, bit(gameinput::gkConfirm) | bit(gameinput::gkCancel))) finish(kind);
-            return;
-    }
+    if (hit(0, bit(gameinput::gkConfirm) | bit(gameinput::gkCancel))) finish(kind);
 }
 
 void show(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
@@ -100,13 +64,3 @@ WENDLE_MODULE(370, systems_overlay_popups, moduleInit)
 WENDLE_MODULE_STATE(systems_overlay_popups, state)
 
 }  // namespace systems::overlay::popups
-
-namespace systems::overlay::missionspopup {
-
-constinit State state;
-
-void moduleInit() { state = {}; }
-WENDLE_MODULE(370, systems_overlay_missionspopup, moduleInit)
-WENDLE_MODULE_STATE(systems_overlay_missionspopup, state)
-
-}  // namespace systems::overlay::missionspopup

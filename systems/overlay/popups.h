@@ -2,8 +2,7 @@
 // modules land: each kind keeps whether it is up, what it was asked to show
 // and its completion. A stand-in draws nothing; it ends when the player
 // presses confirm or cancel, or when it is closed, and then runs its
-// completion once. The controls popup and the two pause popups are modules
-// of their own.
+// completion once. The other popups are modules of their own.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +13,9 @@ namespace systems::overlay::popups {
 
 struct Popup {
     bool shown = false;
-    int64_t value = 0;   // pickup kind, friend, location, minigame, app, player or message
-    int64_t extra = 0;   // new-friend flag, custom score, background picture or player
-    bool flags[2] = {};  // the scorecard's two options
+    int64_t value = 0;   // friend or message
+    int64_t extra = 0;   // new-friend flag or player
     Proc completion = nullptr;
-    Proc cancel = nullptr;  // the missions popup's second procedure
     int opens = 0;
     int ends = 0;
     bool operator==(const Popup&) const = default;

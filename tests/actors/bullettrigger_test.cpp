@@ -4,7 +4,6 @@
 
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
-#include "actors/prop_links.h"
 #include "prop_fixture.h"
 #include "systems/hitinfo.h"
 

@@ -187,20 +187,29 @@ TEST_F(Crates, SpawnersKeepToTheLevelsCapAndTheirOwn) {
 }
 
 TEST_F(Crates, ASpawnerMakesItsCrateOutOfItsPlaceAndCountsItAfterComingBack) {
-    add(kSpawnerKind, 300, 100, spawnerParam(1, 1, 1));  // every 8 frames, to the right, one at a time
-    open(200);
-    frames(8);
-    ASSERT_EQ(liveOf(&CrateImpl), 1);
+    // The direction field has room for eight values, its table four: 5 is 1.
+    for (uint32_t dir : {5u, 1u}) {
+        SCOPED_TRACE(dir);
+        add(kSpawnerKind, 300, 100, spawnerParam(dir, 1, 1));  // every 8 frames, to the right, one at a time
+        open(200);
+        frames(8);
+        ASSERT_EQ(liveOf(&CrateImpl), 1);
+        Actor* crate = nullptr;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            if (a->impl == &CrateImpl) crate = a;
+        EXPECT_EQ(crates::crateState(crate), crates::csEmerging);
+        EXPECT_EQ(crates::spawnerId(crate), 0);
+        const int64_t x0 = left(crate), y0 = top(crate);
+        frames(30);
+        EXPECT_EQ(left(crate), x0 + 30) << "a pixel a frame out of its place";
+        EXPECT_EQ(top(crate), y0);
+        frames(2);
+        EXPECT_EQ(crates::crateState(crate), crates::csIdle);
+        if (dir == 5) nextCase();
+    }
     Actor* crate = nullptr;
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
         if (a->impl == &CrateImpl) crate = a;
-    EXPECT_EQ(crates::crateState(crate), crates::csEmerging);
-    EXPECT_EQ(crates::spawnerId(crate), 0);
-    const int64_t x0 = left(crate);
-    frames(30);
-    EXPECT_EQ(left(crate), x0 + 30) << "a pixel a frame out of its place";
-    frames(2);
-    EXPECT_EQ(crates::crateState(crate), crates::csIdle);
 
     // The spawner goes and comes back: it still counts the crate it made.
     systems::spawners::doDespawn(&systems::spawners::spawners[0]);

@@ -324,17 +324,25 @@ TEST_F(Title, MissionReturnWord) {
 
 // The popup's start takes off toward the mission; its cancel comes back to the menu.
 TEST_F(Title, MissionsPopupStartsTheMissionOrBacksOut) {
+    namespace mp = systems::overlay::missionspopup;
+    const auto untilListed = [this] {
+        for (int i = 0; i < 120 && mp::state.popupState != mp::psActive; ++i) step();
+        ASSERT_EQ(mp::state.popupState, mp::psActive);
+    };
     bootTitle(saveTwoPlayer, 4);
     step();
     ASSERT_EQ(titleState(), nt::tsMissions);
+    untilListed();
     press(kCancel);
-    EXPECT_EQ(titleState(), nt::tsMenuFadeIn);
+    EXPECT_EQ(titleState(), nt::tsMissions) << "the list sinks first";
+    ASSERT_TRUE(stepUntil(nt::tsMenuFadeIn, 40));
     EXPECT_EQ(systems::overlay::state.currentOverlay, systems::overlay::okNone);
     ASSERT_TRUE(stepUntil(nt::tsMenu));
     EXPECT_EQ(title().menu.items[0].textId, txtMenuContinue);
 
     press(kConfirm);  // CONTINUE on the two-player tab
     ASSERT_TRUE(stepUntil(nt::tsMissions));
+    untilListed();
     savedata::sav.shards = 500;
     savedata::sav.totummyFlags = 7;
     press(kConfirm);  // start mission 3 (the current one)

@@ -195,3 +195,40 @@ TEST_F(Title, ChineseLogoRestsLower) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two-player tab's CONTINUE: the missions list springs up with its
+// panels, the cursor walks down and scrolls, player one's figure changes
+// colour, and cancel sinks it back to the menu.
+TEST_F(Title, MissionsListFromTheTwoPlayerTab) {
+    for (int language : {0, 6}) {
+        SCOPED_TRACE(language);
+        start(false, language);
+        toMenu();
+        for (int i = 0; i < 3; ++i) press(SDLK_RIGHT);
+        press(SDLK_z);  // CONTINUE
+        run(32);
+        shot(language ? "missions_ar_rising" : "missions_rising");
+        run(72);
+        shot(language ? "missions_ar_list" : "missions_list");
+        if (language) {
+            session_.reset();
+            folder_.reset();
+            continue;
+        }
+        for (int i = 0; i < 6; ++i) press(SDLK_DOWN);
+        press(SDLK_LEFT);
+        run(4);
+        shot("missions_scrolled");
+        press(SDLK_x);
+        run(1);
+        shot("missions_sinking");
+        run(65);
+        shot("missions_back_to_menu");
+        session_.reset();
+        folder_.reset();
+    }
+}
+
+}  // namespace

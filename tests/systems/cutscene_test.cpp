@@ -19,6 +19,7 @@
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/popups.h"
+#include "systems/overlay/scorecard.h"
 #include "wendle/utils.h"
 
 namespace {
@@ -90,6 +91,10 @@ protected:
     // confirm once they wait; the others (stand-ins) at once.
     static void closePopup() {
         const uint8_t kind = ov::state.currentOverlay;
+        if (kind == ov::okScorecard) {
+            systems::overlay::scorecard::close();  // leaves at once, its completion run
+            return;
+        }
         if (kind != ov::okItemPopup && kind != ov::okNewAppPopup) {
             popups::finish(kind);
             return;
@@ -108,6 +113,7 @@ protected:
     static int64_t shownValue(uint8_t kind) {
         if (kind == ov::okItemPopup) return itempopup::state.popups[itempopup::wItem].value;
         if (kind == ov::okNewAppPopup) return itempopup::state.popups[itempopup::wNewApp].value;
+        if (kind == ov::okScorecard) return systems::overlay::scorecard::state.popupMinigame;
         return popup(kind).shown ? popup(kind).value : -1;
     }
     // Updates until the trace grows; the number of updates, or -1.
@@ -244,11 +250,17 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         {[](lcoro::Coro&) { cs::giveNewApp(3); mark("x"); }, ov::okNewAppPopup, 3, cs::cbNewAppPopup},
         {[](lcoro::Coro&) { cs::scorecard(6, true, 1234, true); mark("x"); }, ov::okScorecard, 6, cs::cbScorecardPopup},
     };
+    namespace card = systems::overlay::scorecard;
     for (const Case& c : cases) {
         gTrace.clear();
         cs::startScript(c.body);
         EXPECT_EQ(ov::state.currentOverlay, c.popup);
         EXPECT_EQ(shownValue(c.popup), c.value);
+        if (c.popup == ov::okScorecard) {
+            EXPECT_TRUE(card::state.customScoreMode);
+            EXPECT_TRUE(card::state.isHighScore);
+            EXPECT_EQ(card::state.customScore, 1234);
+        }
         EXPECT_EQ(cs::bools & cs::kPopupMask, c.bit);
         EXPECT_EQ(links::inputLock(), 1);
         updateSystems(3);
@@ -258,9 +270,6 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         EXPECT_EQ(cs::bools & cs::kPopupMask, 0);
         EXPECT_EQ(updatesUntilMark(), 1);
     }
-    EXPECT_TRUE(popup(ov::okScorecard).flags[0]);  // custom-score mode
-    EXPECT_TRUE(popup(ov::okScorecard).flags[1]);  // high score
-    EXPECT_EQ(popup(ov::okScorecard).extra, 1234);
     // A script's gift is not collected by the popup: the signpost's quests stay as they were.
     EXPECT_FALSE(savedata::testBit(savedata::sav.questDone, 75));
 }

@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 #include <vector>
 
 #include "actors/chargeshot.h"
-#include "drune/objs.h"
-#include "drune/systems.h"
 #include "fake_input.h"
-#include "korri/kit/oam.h"
 #include "savedata.h"
 #include "systems/cutscene.h"
 #include "systems/playerinput.h"
@@ -81,6 +76,34 @@ TEST_F(Radial, OpensOnlyWithTwoChoices) {
         start(c.owned, c.selected);
         frameWithStick(c.x, c.y);
         EXPECT_EQ(rm::radialMenuShown(), c.opens);
+        nextCase();
+    }
+}
+
+void waitForever(drune::lib::lcoro::Coro&) {
+    for (;;) systems::cutscene::wait(100);
+}
+
+// The ring holds still under an input lock, during a script and while a
+// script's hyper beam is selected for one shot.
+TEST_F(Radial, HoldsStillWhenLockedScriptedOrForced) {
+    struct Case {
+        const char* what;
+        void (*arrange)();
+    };
+    const Case cases[] = {
+        {"input lock", [] { systems::playerinput::inputLock = 1; }},
+        {"script", [] { systems::cutscene::startScript(waitForever); }},
+        {"forced hyper beam", [] { cs::prepHyperBeam(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(kPowerShot | kWarp, 0);
+        c.arrange();
+        const uint8_t before = savedata::sav.chargeShotMode;
+        frameWithStick(1, 0);
+        EXPECT_FALSE(rm::radialMenuShown());
+        EXPECT_EQ(savedata::sav.chargeShotMode, before);
         nextCase();
     }
 }

@@ -33,7 +33,9 @@
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
+#include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
+#include "systems/overlay/scorecard.h"
 #include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
@@ -158,12 +160,14 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::overlaycommon::showButton(100, 50, 0);
     systems::overlay::pausepopup::show();
     systems::overlay::showControlsPopup(nullptr);
+    systems::overlay::showScorecardPopup(1, nullptr, false, 0, false);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
     systems::overlay::links::hideCounter();
     scenes::pda::pda_setTrueAppKind(scenes::pda::kAppSettings);
     scenes::pda::app_settings::state.cursorIndex = 2;
+    scenes::pda::app_scorecards::currentCardMinigame = 4;
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;

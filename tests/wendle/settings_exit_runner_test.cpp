@@ -14,6 +14,7 @@
 
 #include "game_folder.h"
 #include "module_symbol.h"
+#include "runner_passes.h"
 #include "temp_files.h"
 #include "velmo/block.h"
 #include "velmo/loader.h"
@@ -43,32 +44,9 @@ size_t count(const std::string& text, const std::string& line) {
     return n;
 }
 
-template <typename Condition>
-bool runUntil(Condition done, int passes = 600) {
-    for (int i = 0; i < passes && !done(); ++i) {
-        velmo::runner::runPass();
-        SDL_Delay(5);
-    }
-    return done();
-}
-void runFrames(uint64_t n) {
-    const uint64_t until = block().inputFrame + n;
-    runUntil([until] { return block().inputFrame >= until; });
-}
-void key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = code;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-    SDL_PushEvent(&e);
-}
-void tap(SDL_Keycode code) {
-    key(code, true);
-    runFrames(2);
-    key(code, false);
-    runFrames(2);
-}
+using runnertest::runFrames;
+using runnertest::runUntil;
+using runnertest::tap;
 
 TEST(SettingsInTheRunner, ExitGameSaysGoodbyeAndRestartsWithTheChangeJustMade) {
     test::GameFolder folder(WENDLE_DIST_DIR);

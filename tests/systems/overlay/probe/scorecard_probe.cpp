@@ -1,0 +1,133 @@
+// A game module of one stand-in level for pictures of the scorecard: the
+// probes' landscape with the overlay, fader and button systems as a level
+// opens them, and the card shown through the overlay system at the first
+// frame, as the story scripts show it after a minigame. I/O word 0x320,
+// written before the first frame, picks the case (see kCases); A is player
+// one's confirm key.
+//
+// Words the harness reads: 0x300 the current overlay kind, 0x302 the card's
+// state, 0x304 the completions run, 0x306 the pause count for the next frame.
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+#include "drune/audio.h"
+#include "drune/scenes.h"
+#include "drune/systems.h"
+#include "drune/systems/fader.h"
+#include "gameinput.h"
+#include "korri/input.h"
+#include "korri/irq.h"
+#include "korri/platform.h"
+#include "korri/utils.h"
+#include "main.h"
+#include "savedata.h"
+#include "systems/delaydraw.h"
+#include "systems/overlay.h"
+#include "systems/overlay/scorecard.h"
+#include "systems/uibuttons.h"
+#include "tests/systems/overlay/probe/landscape.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+namespace ov = systems::overlay;
+
+struct Case {
+    uint8_t language;
+    uint8_t minigame;
+    bool custom;
+    int32_t score;
+    bool highScore;
+    uint16_t fish;          // fish kinds caught
+    uint16_t sweeperTime;   // seconds
+    int32_t playerPalette;
+};
+constexpr Case kCases[] = {
+    {0, 1, false, 0, true, 0xFFF, 999, 0},          // 0: every fish, a new best, English
+    {6, 1, false, 0, true, 0xFFF, 999, 0},          // 1: the same in Arabic
+    {0, 2, true, 179 * 870, false, 0, 999, 5},      // 2: the woofer at B, another colour set
+    {4, 8, true, 25000 * 256, false, 0, 999, 0},    // 3: the shooter in Chinese
+    {7, 0, false, 0, false, 0, 999, 0},             // 4: a new game's sweeper time in German
+    {6, 0, false, 0, false, 0, 95, 0},              // 5: a sweeper time in Arabic
+    {3, 7, true, 600 * 256, true, 0, 999, 0},       // 6: the endless burger in Japanese
+};
+
+bool gStarted = false;
+uint16_t gCompletions = 0;
+
+void completed() { ++gCompletions; }
+
+void levelShow() {
+    openDelayDrawSys();
+    openUibuttonsSys();
+    openFaderSys();
+    drune::systems::fader::setFade(0);
+    openOverlaySys();
+    probe::drawLandscape();
+    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
+}
+void nothing() {}
+constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = nothing, .draw = nothing};
+
+void start() {
+    const uint16_t pick = korriMem()->reg16(0x320);
+    const Case& c = kCases[pick < sizeof kCases / sizeof kCases[0] ? pick : 0];
+    savedata::reset(false);
+    setLanguage(c.language);
+    savedata::sav.fishKindsCaught = c.fish;
+    savedata::sav.minesweeperBestTime = c.sweeperTime;
+    savedata::sav.playerPalette = c.playerPalette;
+    drune::scenes::setScene(&kLevel);
+    gStarted = true;
+}
+
+// Once the level is up (its overlay system open), the card is shown.
+void showOnce() {
+    static bool shown = false;
+    if (shown || !ov::state.overlaySys) return;
+    shown = true;
+    const uint16_t pick = korriMem()->reg16(0x320);
+    const Case& c = kCases[pick < sizeof kCases / sizeof kCases[0] ? pick : 0];
+    ov::showScorecardPopup(c.minigame, completed, c.custom, c.score, c.highScore);
+}
+
+void publish() {
+    hw::SharedHardwareBlock* mem = korriMem();
+    mem->reg16(0x300) = ov::state.currentOverlay;
+    mem->reg16(0x302) = ov::scorecard::state.popupState;
+    mem->reg16(0x304) = gCompletions;
+    mem->reg16(0x306) = static_cast<uint16_t>(drune::systems::nextPauseVal);
+}
+
+}  // namespace
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    korriSetMem(block);
+    wendle::runModuleInitialisers();
+    savedata::resetOptions();
+    drune::audio::initAudio();
+    korri::irq::enable(korri::irq::iiVBlank);
+    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    korri::utils::prngStep();
+    korri::input::readKeys();
+    korri::input::updateRepeater();
+    gameinput::updateGameInput();
+    gameinput::PlayerControls& one = gameinput::controls[0];
+    one.keysNow = held & hw::keyA ? 1u << gameinput::gkConfirm : 0;
+    if (!gStarted) start();
+    drune::scenes::updateScene();
+    showOnce();
+    drune::audio::updateAudio();
+    drune::scenes::canRedrawScene = true;
+    drune::audio::clearInactiveSoundInstances();
+    publish();
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }

@@ -1,0 +1,88 @@
+// The scorecard over a stand-in level through the headless harness: rising
+// from the bottom, at rest in several languages and ranks with the rainbow
+// banner and judgement, leaving on player one's confirm and play again after.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/harness/golden.h"
+#include "tests/harness/harness.h"
+#include "tests/support/temp_files.h"
+
+namespace {
+
+constexpr uint32_t kCase = 0x320, kOverlay = 0x300, kState = 0x302, kCompletions = 0x304, kPaused = 0x306;
+constexpr uint16_t kShown = 4, kGone = 6;
+
+struct InFolder {
+    explicit InFolder(const std::string& path) {
+        std::filesystem::current_path(path);
+        std::filesystem::create_directories("saves/default");
+    }
+    ~InFolder() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous = std::filesystem::current_path();
+};
+
+struct Card {
+    explicit Card(uint16_t pick) {
+        session.block().reg16(kCase) = pick;
+        session.run(2);
+    }
+    test::TempDir folder;
+    InFolder inFolder{folder.path};
+    harness::Session session{PROBE_MODULE};
+
+    uint16_t reg(uint32_t offset) { return session.block().reg16(offset); }
+    void wait(int frames) { session.run(frames, {{session.framesRun(), 0}}); }
+    void press(uint16_t keys, int after) {
+        const int f = session.framesRun();
+        session.run(1 + after, {{f, keys}, {f + 1, 0}});
+    }
+    void untilState(uint16_t s) {
+        for (int i = 0; i < 90 && reg(kState) != s; ++i) wait(1);
+        EXPECT_EQ(reg(kState), s);
+    }
+    void expect(const std::string& name) {
+        const auto r = harness::compareWithGolden(session.picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
+                                                  GOLDEN_FAILURE_DIR, name);
+        EXPECT_TRUE(r.ok) << name << ": " << r.message;
+    }
+};
+
+TEST(ScorecardGolden, ItRisesRestsAndLeavesOnPlayerOnesConfirm) {
+    Card c(0);
+    EXPECT_EQ(c.reg(kOverlay), 6);
+    c.wait(3);
+    c.expect("scorecard_rising");
+    c.untilState(kShown);
+    c.wait(5);
+    c.expect("scorecard_fishing_new_best");
+    c.wait(8);
+    c.expect("scorecard_fishing_rainbow_turned");
+    c.press(hw::keyA, 2);
+    c.expect("scorecard_leaving");
+    c.untilState(kGone);
+    c.wait(2);
+    EXPECT_EQ(c.reg(kCompletions), 1);
+    EXPECT_EQ(c.reg(kPaused), 0);
+    c.expect("scorecard_gone");
+}
+
+TEST(ScorecardGolden, CardsInTheirLanguagesAndRanks) {
+    struct Case {
+        uint16_t pick;
+        const char* name;
+    };
+    for (const Case& k : {Case{1, "scorecard_ar_fishing"}, Case{2, "scorecard_en_woofer_b"},
+                          Case{3, "scorecard_zh_shooter"}, Case{4, "scorecard_de_sweeper"},
+                          Case{5, "scorecard_ar_sweeper"}, Case{6, "scorecard_ja_endless"}}) {
+        SCOPED_TRACE(k.name);
+        Card c(k.pick);
+        c.untilState(kShown);
+        c.wait(3);
+        c.expect(k.name);
+    }
+}
+
+}  // namespace
