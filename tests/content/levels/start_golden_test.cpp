@@ -48,12 +48,15 @@ const Shot kShots[] = {
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
+    {37, "37_rumbly_jungle"},
     {39, "39_totummy_puzzle_1"},
     {40, "40_totummy_puzzle_2"},
     {41, "41_totummy_puzzle_3"},
     {42, "42_totummy_puzzle_hard"},
     {43, "43_totummy_temple"},
     {44, "44_totummy_treasure_room"},
+    {53, "53_zootel"},
+    {54, "54_zootel_aquarium"},
 };
 
 std::vector<std::string> gErrors;
