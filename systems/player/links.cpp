@@ -17,6 +17,7 @@
 #include "systems/levelpoints.h"
 #include "systems/splatfx.h"
 #include "systems/player.h"
+#include "systems/player/miniform.h"
 #include "systems/player/scripted.h"
 
 namespace systems::player::links {
@@ -30,14 +31,12 @@ void reset() {
 }
 }  // namespace standin
 
-// ---- around damage and death: no mini form, no second form, no drill or
+// ---- around damage and death: no second form, no drill or
 // charge yet; the equipment, the drill and the splash are the real debris
 // (still counted).
 namespace {
 constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
 }
-int miniFormState() { return standin::forms.miniFormState; }
-void miniFormDie() { ++standin::forms.miniDeaths; }
 void secondFormDie(uint8_t kind) {
     ++standin::forms.secondDeaths;
     standin::forms.secondDeathKind = kind;
@@ -102,10 +101,7 @@ bool advanceTalkInteraction() { return player::advanceTalkInteraction(); }
 void cancelTalkInteraction() { player::cancelTalkInteraction(); }
 void updateTeleport() { player::updateTeleport(); }
 void updatePatPat() { player::updatePatPat(); }
-bool miniFormExists() { return standin::forms.miniFormState >= 0; }
-void copyFromMiniForm() {}
-void updateMiniForm() {}
-void minimiseInstantly() { ++standin::effects.minimised; }
+void copyFromMiniForm() { player::copyFromMiniForm(); }
 bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
@@ -119,8 +115,6 @@ void runTeleportToShip() {
 
 }  // namespace systems::player::links
 
-// The player's shrinking into the mini form (its stand-in, counted).
-void player_minimise() { ++systems::player::links::standin::effects.shrunk; }
 
 namespace systems::player::links {
 

@@ -70,8 +70,7 @@ void updatePatPat();
 bool miniFormExists();
 // Body, speed, facing and centre from the mini form, as its state says.
 void copyFromMiniForm();
-// The frame of the mini form or of the second form, by its state.
-void updateMiniForm();
+// The frame of the second form, by its state.
 void minimiseInstantly();
 bool secondFormExists();
 void updateSecondForm();
@@ -119,9 +118,7 @@ struct Effects {
     int64_t wrapDx = 0;
     int64_t wrapDy = 0;
     Vec2f lastDust = {};
-    int minimised = 0;   // minimiseInstantly calls
     int rudodirised = 0; // rudodirise calls
-    int shrunk = 0;      // player_minimise calls (a shrink ray came back)
     int shipTeleports = 0;  // runTeleportToShip calls
     int equipment[2] = {};  // dropped guns, dropped jets
     int drills = 0;
@@ -129,12 +126,10 @@ struct Effects {
     int submerged = 0;
 };
 extern Effects effects;
-// What the form stand-ins answer: the mini form's state (-1: no mini form)
-// and whether the second form exists; their deaths are counted.
+// What the second form's stand-in answers: whether it exists; its deaths
+// are counted.
 struct Forms {
-    int miniFormState = -1;
     bool secondForm = false;
-    int miniDeaths = 0;
     int secondDeaths = 0;
     uint8_t secondDeathKind = 0;
 };

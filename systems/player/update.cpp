@@ -13,6 +13,7 @@
 #include "korri/utils.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "systems/player/miniform.h"
 #include "systems/player/motion.h"
 #include "systems/player/probes.h"
 #include "systems/playerinput.h"
@@ -578,7 +579,8 @@ void dispatch() {
             if (dead()) return;
             heldOrLaunchedFixUp();
             if (links::miniFormExists())
-                links::updateMiniForm();
+                updateMiniFormFrame({.liquid = checkWaterAndAcid, .rooms = roomsStep, .wrap = wrapStep,
+                                     .camera = cameraStep, .shield = shieldStep});
             else if (links::secondFormExists())
                 links::updateSecondForm();
             else

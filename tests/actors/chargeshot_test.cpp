@@ -234,10 +234,10 @@ TEST_F(Projectile, AShrinkRayShrinksItsPlayerOnlyAfterARebound) {
     start(kShrink, 2);
     const systems::actors::ActorRef fresh(shoot(2, 150, 184, {1536, 0}));
     frames(3);
-    EXPECT_EQ(links::standin::effects.shrunk, 0);
+    EXPECT_FALSE(links::miniFormExists());
     ASSERT_TRUE(alive(fresh));
-    for (int f = 0; f < 120 && links::standin::effects.shrunk == 0; ++f) frame();
-    EXPECT_EQ(links::standin::effects.shrunk, 1) << "back off the wall";
+    for (int f = 0; f < 120 && !links::miniFormExists(); ++f) frame();
+    EXPECT_TRUE(links::miniFormExists()) << "back off the wall";
     EXPECT_TRUE(actorsOf(&cs::ChargeShotImpl).empty());
     EXPECT_TRUE(cs::state.impactFx.active);
 }

@@ -44,6 +44,7 @@
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
+#include "actors/dodarov.h"
 #include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/confetti.h"
@@ -142,6 +143,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::debris::createMudParticle({64 * 256, 64 * 256}, {0, 0});  // also steps the noise sequence
     openGunFxSys();
     openBulletSys();
+    actors::dodarov::openDodarovSys();  // the mini form's system, with its pea tile
     openBarkfxSys(0, 1);
     openConfettiSys(1);
     openSpriteGlitcherSys();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/dodarov.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/camera_options.h"
 #include "korri/graphics/gfxnames.h"
@@ -269,13 +270,17 @@ TEST_F(PlayerDamage, TheFormsChooseTheirOwnDeaths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         standWithShield();
-        links::standin::forms.miniFormState = c.mini;
+        if (c.mini >= 0) {
+            links::minimiseInstantly();
+            systems::actors::dataOf<::actors::dodarov::Dodarov>(::actors::dodarov::current()).state =
+                static_cast<uint8_t>(c.mini);
+        }
         links::standin::forms.secondForm = c.second;
         EXPECT_EQ(player::isAffectable(), c.affectable);
         player::die(c.asked, nullptr);
         EXPECT_TRUE(dead());
         EXPECT_EQ(p().deathKind, c.kind);
-        EXPECT_EQ(links::standin::forms.miniDeaths, c.mini >= 0 ? 1 : 0);
+        EXPECT_EQ(links::miniFormState(), c.mini >= 0 ? ::actors::dodarov::msDying : -1);
         EXPECT_EQ(links::standin::forms.secondDeaths, c.second ? 1 : 0);
         if (c.second) EXPECT_EQ(links::standin::forms.secondDeathKind, c.asked);
         nextCase();

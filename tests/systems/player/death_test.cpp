@@ -93,7 +93,7 @@ TEST_F(PlayerDeath, EachDeathFadesOnItsFrameAndTheLevelComesBack) {
 
         uint8_t asked = c.kind;
         if (c.kind == player::dkMiniForm) {
-            links::standin::forms.miniFormState = 1;
+            links::minimiseInstantly();
             asked = player::dkPlain;
         } else if (c.kind == player::dkSecondForm) {
             links::standin::forms.secondForm = true;

@@ -39,13 +39,18 @@ TEST_F(PlayerLifecycle, LevelStartAtTheLastPlayerStart) {
         world::openWorldSys(&map.level, 5, false);
         player::state.spawnMode = player::smLevelStart;
         openPlayerSys();
-        EXPECT_EQ(p().body.x, px(200 - 7));
-        EXPECT_EQ(p().body.y, px(150 - 13));
-        EXPECT_EQ(player::bodyCenter(p().body), (drune::types::Vec2i{200, 150}));
+        if (c.minimised) {  // the mini body on the entity's centre, 8 pixels lower
+            EXPECT_EQ(p().body.x, px(200 - 5));
+            EXPECT_EQ(p().body.y, px(150 - 6 + 8));
+        } else {
+            EXPECT_EQ(p().body.x, px(200 - 7));
+            EXPECT_EQ(p().body.y, px(150 - 13));
+            EXPECT_EQ(player::bodyCenter(p().body), (drune::types::Vec2i{200, 150}));
+        }
         EXPECT_EQ(p().hflip, c.left);
         EXPECT_EQ(p().spawnLevel, 5);
         EXPECT_FALSE(p().spawnMini);  // used up by the open
-        EXPECT_EQ(links::standin::effects.minimised, c.minimised);
+        EXPECT_EQ(links::miniFormExists(), c.minimised == 1);
         EXPECT_EQ(links::standin::effects.rudodirised, c.rudodirised);
         nextCase();
     }
