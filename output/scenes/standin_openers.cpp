@@ -6,7 +6,6 @@ void openShipDustFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
 void openMovingPlatformSys() {}
-void openBreakableSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}

@@ -21,6 +21,7 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
+#include "actors/mech/breakable.h"
 #include "actors/spintrap.h"
 #include "scenes/standins.h"
 #include "systems/overlay/missionspopup.h"
@@ -192,6 +193,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openBreakableSys();
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
