@@ -14,9 +14,11 @@
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
+#include "systems/overlay/helppopup.h"
 #include "systems/overlay/missionspopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
+#include "systems/overlay/palettepicker.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay/scorecard.h"
@@ -54,6 +56,10 @@ void openKind(uint8_t kind) {
         scorecard::open(false);
     else if (kind == okMissionsPopup)
         missionspopup::open();
+    else if (kind == okPalettePicker)
+        palettepicker::open();
+    else if (kind == okHelpPopup)
+        helppopup::open();
     else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
@@ -77,6 +83,10 @@ void closeKind(uint8_t kind) {
         scorecard::close();
     else if (kind == okMissionsPopup)
         missionspopup::close();
+    else if (kind == okPalettePicker)
+        palettepicker::close();
+    else if (kind == okHelpPopup)
+        helppopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -100,6 +110,10 @@ void updateKind(uint8_t kind) {
         scorecard::update();
     else if (kind == okMissionsPopup)
         missionspopup::update();
+    else if (kind == okPalettePicker)
+        palettepicker::update();
+    else if (kind == okHelpPopup)
+        helppopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -175,6 +189,10 @@ void sysDraw(sys::System*) {
         scorecard::draw();
     else if (state.currentOverlay == okMissionsPopup)
         missionspopup::draw();
+    else if (state.currentOverlay == okPalettePicker)
+        palettepicker::draw();
+    else if (state.currentOverlay == okHelpPopup)
+        helppopup::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -261,7 +279,7 @@ void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode,
 
 void showPalettePickerPopup(Proc completion) {
     setOverlayImpl(okPalettePicker);
-    popups::show(okPalettePicker, 0, 0, completion);
+    palettepicker::show(completion);
 }
 
 void showNewAppPopup(uint8_t appKind, Proc completion) {
@@ -283,9 +301,13 @@ void showMissionsPopup(Proc confirm, Proc cancel) {
 }
 
 void showHelpPopup(int64_t message, int64_t player, Proc completion) {
-    showPausing(okHelpPopup, message, player, completion);
+    setOverlayImpl(okHelpPopup);
+    sys::pause();
+    state.overlayCallback = completion;
+    helppopup::helpMessageId = message;
+    helppopup::helpPlayerId = player;
+    helppopup::show(unpauseAndDoCallback);
 }
-
 void overlaySys_Procs_close() {
     closeKind(state.currentOverlay);
     if (state.overlaySys) state.overlaySys->procs = nullptr;

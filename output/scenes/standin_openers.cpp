@@ -5,7 +5,6 @@
 void openShipDustFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
-void openMovingPlatformSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}

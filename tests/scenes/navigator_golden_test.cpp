@@ -4,7 +4,8 @@
 // pathways by what is known and reachable, travel (the panel sliding out,
 // the fade, the level); the fishing basin's stand-in; a story's showcase
 // (reveal with glow, the camera at its clamp, the ship, the city's fade);
-// and the prison escape. Golden pictures at chosen frames.
+// the arrest over the lower city; and the prison escape. Golden pictures
+// at chosen frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +135,31 @@ TEST(NavigatorGolden, ThePrisonEscape) {
     });
     EXPECT_EQ(compared, static_cast<int>(std::size(shots)));
     EXPECT_EQ(r.reg(kScene), kLevel);
+}
+
+TEST(NavigatorGolden, TheArrestOverTheLowerCity) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    MapRun r;
+    r.session.run(40, {{0, hw::keyB}, {1, 0}});
+    ASSERT_EQ(r.reg(kCursor), 10);
+    // Travel at 60; the popup and the two lines wait for the confirm key,
+    // tapped every 40 frames.
+    std::vector<KeyStep> keys;
+    for (int f = 60; f < 700; f += 40) keys.insert(keys.end(), {{f, kA}, {f + 1, 0}});
+    const storyboard::Shot shots[] = {
+        {85, "nav_arrest_cloak"},       // the cloaking device handed over
+        {200, "nav_arrest_first_line"},
+        {362, "nav_arrest_police_pop"},  // the first cruiser springs in, thin, tall and white
+        {440, "nav_arrest_police"},      // three cruisers around the lower city
+        {530, "nav_arrest_second_line"},
+        {739, "nav_arrest_prison_day"},  // the prison day's stand-in
+    };
+    int compared = 0;
+    r.session.run(700, keys, [&](int frame) {
+        compared += storyboard::takeShots(r.session.picture(), frame, shots, "NAV_STORYBOARD_DUMP", "arrest");
+    });
+    EXPECT_EQ(compared, static_cast<int>(std::size(shots)));
+    EXPECT_EQ(r.reg(kScene), 4);  // the prison day
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "systems/overlay/navpanel.h"
+#include "systems/overlay/overlaycommon.h"
+#include "drune/translations/translations.h"
 #include "systems/world.h"
 #include "wendle/main.h"
 
@@ -256,6 +258,21 @@ TEST_F(Navigator, TheLowerCityBeforeThePrisonStoryEndsInAnArrest) {
     EXPECT_TRUE(policeSeen);
     EXPECT_TRUE(cloakWentOff);
     EXPECT_TRUE(sav.pickupUsed[2] & 0x20);
+}
+
+TEST_F(Navigator, TheArrestsLinesFitTheDialogueBoxInEveryLanguage) {
+    constexpr int kBoxTextWidth = 189, kBoxLines = 2;  // the box's text region
+    for (uint16_t id : {txtdeduver_letshopethiscloakingdeviceworks, txtdeduver_thisdoesntseemgood}) {
+        for (uint8_t language = 0; language < 8; ++language) {
+            const char* text = drune::translations::getText(id, language);
+            SCOPED_TRACE(text);
+            ASSERT_NE(text[0], 0);
+            EXPECT_LE(systems::overlay::overlaycommon::dialogueTextWidth(text), kBoxTextWidth);
+            const std::string s(text);
+            const auto breaks = std::count(s.begin(), s.end(), '\n');
+            EXPECT_LE(breaks - (s.back() == '\n' ? 1 : 0) + 1, kBoxLines);
+        }
+    }
 }
 
 TEST_F(Navigator, TheLowerCityAfterTheArrestIsAPlainTravel) {

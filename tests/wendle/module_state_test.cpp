@@ -22,6 +22,8 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/junkpile.h"
+#include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "scenes/standins.h"
 #include "systems/overlay/missionspopup.h"
@@ -162,6 +164,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::pausepopup::show();
     systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showScorecardPopup(1, nullptr, false, 0, false);
+    systems::overlay::showPalettePickerPopup(nullptr);
+    systems::overlay::showFriendPopup(2, false, nullptr);  // still a stand-in of the popups
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
@@ -194,6 +198,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openMovingPlatformSys();
+    systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();

@@ -7,6 +7,7 @@
 //   L / R   the same in Japanese / Arabic
 //   Select  a story's showcase over a plain screen: reveal, camera, ship, fade
 //   Start   the prison escape
+//   B       the map on the lower city before the prison story, for the arrest
 // Registers 0x300.. publish what the test waits for.
 #include <cstdint>
 
@@ -45,6 +46,8 @@ constexpr uint32_t kCursor = 0x302;    // location under the cursor
 constexpr uint32_t kScene = 0x304;     // 1 map, 2 a level, 3 the fishing game, 4 anything else
 constexpr uint32_t kCameraX = 0x306;   // pixels
 constexpr uint32_t kStep = 0x308;      // showcase step
+constexpr uint32_t kPolice = 0x30A;    // the last cruiser's pop-in timer + 1, 0 without the police
+constexpr uint32_t kDialogue = 0x30C;  // 1 while a line of the arrest is open
 
 // A on the handheld stands for the keyboard key bound to player one's confirm.
 bool confirmKey(int32_t k) { return k == gameinput::getKeycode(gameinput::gkConfirm, 0); }
@@ -110,6 +113,11 @@ void start(uint16_t held) {
         systems::world::state.currentPlanet = locations::getPlanet(2);
         drune::scenes::setScene(&scenes::standins::StringCheck);
         gShowcasePending = true;
+    } else if (held & hw::keyB) {
+        savedata::sav.unlockedLocations |= 1u << 10;
+        savedata::sav.knownLocations |= 1u << 10;
+        systems::world::state.currentPlanet = locations::getPlanet(10);
+        drune::scenes::setScene(&nav::Navigator);
     } else {
         systems::world::state.currentPlanet = locations::getPlanet(2);
         drune::scenes::setScene(&nav::Navigator);
@@ -131,6 +139,8 @@ void publish() {
     gBlock->reg16(kScene) = sceneKind();
     gBlock->reg16(kCameraX) = nav::vars ? static_cast<uint16_t>(nav::vars->camera.x >> 8) : 0;
     gBlock->reg16(kStep) = gShowcaseStep;
+    gBlock->reg16(kPolice) = nav::vars && nav::vars->policeActive ? nav::vars->policeTimers[2] + 1 : 0;
+    gBlock->reg16(kDialogue) = (cs::bools & cs::cbDialogueOpen) ? 1 : 0;
 }
 
 }  // namespace
