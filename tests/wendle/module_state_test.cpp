@@ -68,6 +68,7 @@
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/itempopup_links.h"
 #include "actors/prop_links.h"
+#include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -185,6 +186,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::test_bg8::state.vars.pushX = 512;
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
+    actors::robots::links::doCapture(14);
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
