@@ -50,6 +50,7 @@ const Shot kShots[] = {
     {34, "34_outpost_outside"},
     {35, "35_resonarion"},
     {36, "36_resonarion_tower"},
+    {37, "37_rumbly_jungle"},
     {39, "39_totummy_puzzle_1"},
     {40, "40_totummy_puzzle_2"},
     {41, "41_totummy_puzzle_3"},
