@@ -22,6 +22,7 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
@@ -201,6 +202,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openSpintrapSys();
     openBreakableSys();
     openMovingPlatformSys();
+    openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
