@@ -21,6 +21,8 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
+#include "actors/mech/breakable.h"
+#include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
@@ -198,7 +200,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openBreakableSys();
     openMovingPlatformSys();
+    openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
