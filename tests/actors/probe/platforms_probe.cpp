@@ -1,5 +1,5 @@
 // The game module booted as usual, then sent to the carrying platforms'
-// fixture level (the test build's level 26, tests/actors/levels) instead of
+// fixture level (the test build's level 29, tests/actors/levels) instead of
 // its first screen. The level's scene is a cell's, which opens neither the
 // moving platform system nor the elevator system; the probe opens both
 // before the level (as global systems, so the change of scene keeps them),
@@ -29,7 +29,7 @@ namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
 
-constexpr int kPlatformsLevel = 26;
+constexpr int kPlatformsLevel = 29;
 
 }  // namespace
 
