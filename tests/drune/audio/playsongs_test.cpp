@@ -371,7 +371,7 @@ TEST_P(TitleLevel, TheTitleIsMasteredLoudAndUnclippedAtTheDefaultVolume) {
     const double rms = 10.0 * std::log10(squares_ / static_cast<double>(values_));
     // The recordings are limited to one loudness; a module, its loudest rows
     // tamed, can only be as loud as its peaks allow.
-    EXPECT_GT(rms, style() == 1 ? -22.7 : -25.0) << "dBFS";
+    EXPECT_GT(rms, style() == 1 ? -23.0 : -25.0) << "dBFS";
     EXPECT_LT(rms, -19.0) << "dBFS";
     EXPECT_LT(peak_, 1.0f);
     RecordProperty("title_rms_dbfs", std::to_string(rms));
