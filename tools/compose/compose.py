@@ -12,6 +12,7 @@ Bad descriptions are refused with the file, line and reason.
 """
 
 import argparse
+import copy
 import os
 import re
 import subprocess
@@ -30,13 +31,19 @@ import xmfile  # noqa: E402
 PEAK_CEILING = 32768 * 10 ** (-1.5 / 20)
 
 
-def module_peak(render, path):
-    """The largest 16-bit sample of the module as the runner plays it."""
+def module_level(render, path):
+    """The largest 16-bit sample and the RMS (dBFS) of the module as the
+    runner plays it."""
     res = subprocess.run([render, path, '0', 'peak', '0', '-'], check=True, capture_output=True, text=True)
     m = re.fullmatch(r'PEAK=(\d+) RMS=(-?\d+\.\d+)\s*', res.stdout)
     if not m:
         raise xmfile.XmError(f'{render}: unexpected output {res.stdout!r}')
-    return int(m.group(1))
+    return int(m.group(1)), float(m.group(2))
+
+
+def module_peak(render, path):
+    """The largest 16-bit sample of the module as the runner plays it."""
+    return module_level(render, path)[0]
 
 
 # The notes of a row whose peak passes this far below the module's loudest
@@ -55,7 +62,7 @@ def row_peaks(render, path):
         raise xmfile.XmError(f'{render}: unexpected output {res.stdout[:80]!r}')
 
 
-def tame_peaks(module, render, tmp):
+def tame_peaks(module, render, tmp, room_db):
     """Lowers the notes of the rows that make the module's peaks."""
     for _ in range(PEAK_ROUNDS):
         with open(tmp, 'wb') as f:
@@ -64,7 +71,7 @@ def tame_peaks(module, render, tmp):
         loudest = max((p for _, _, p in peaks), default=0)
         if loudest == 0:
             return
-        limit = loudest * 10 ** (-PEAK_ROOM_DB / 20)
+        limit = loudest * 10 ** (-room_db / 20)
         factors = {}
         for order, row, peak in peaks:
             if peak > limit and order < len(module.orders):
@@ -140,9 +147,21 @@ def write_module(desc, path, render=None):
     module = arrange.build(desc)
     tmp = path + '.tmp'
     if render:
-        tame_peaks(module, render, tmp)
-        module = master(module, render, tmp)
-        settle(module, render, tmp)
+        # Taming the peaks pays only where the volumes leave room to raise
+        # the whole afterwards: keep whichever master is louder.
+        best = None
+        for room in (PEAK_ROOM_DB, 0.0):
+            candidate = copy.deepcopy(module)
+            if room:
+                tame_peaks(candidate, render, tmp, room)
+            candidate = master(candidate, render, tmp)
+            settle(candidate, render, tmp)
+            with open(tmp, 'wb') as f:
+                f.write(xmfile.encode(candidate))
+            rms = module_level(render, tmp)[1]
+            if best is None or rms > best[0]:
+                best = (rms, candidate)
+        module = best[1]
     data = xmfile.encode(module)
     with open(tmp, 'wb') as f:
         f.write(data)
