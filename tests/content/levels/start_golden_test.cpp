@@ -28,13 +28,16 @@ struct Shot {
     const char* name;
 };
 const Shot kShots[] = {
+    {3, "03_rudodirlevel15"},
     {4, "04_croxco_cave"},
     {5, "05_croxco_core"},
     {6, "06_croxco_junkyard"},
+    {11, "11_echelon_industrial"},
     {12, "12_echelon_residential"},
     {13, "13_echelon_residential_arcade"},
     {14, "14_echelon_residential_mall"},
     {15, "15_echelon_trainstation"},
+    {18, "18_elevator"},
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
