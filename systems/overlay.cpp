@@ -17,6 +17,7 @@
 #include "systems/overlay/missionspopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
+#include "systems/overlay/palettepicker.h"
 #include "systems/overlay/pausepopup.h"
 #include "systems/overlay/popups.h"
 #include "systems/overlay/scorecard.h"
@@ -54,6 +55,8 @@ void openKind(uint8_t kind) {
         scorecard::open(false);
     else if (kind == okMissionsPopup)
         missionspopup::open();
+    else if (kind == okPalettePicker)
+        palettepicker::open();
     else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
@@ -77,6 +80,8 @@ void closeKind(uint8_t kind) {
         scorecard::close();
     else if (kind == okMissionsPopup)
         missionspopup::close();
+    else if (kind == okPalettePicker)
+        palettepicker::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -100,6 +105,8 @@ void updateKind(uint8_t kind) {
         scorecard::update();
     else if (kind == okMissionsPopup)
         missionspopup::update();
+    else if (kind == okPalettePicker)
+        palettepicker::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -175,6 +182,8 @@ void sysDraw(sys::System*) {
         scorecard::draw();
     else if (state.currentOverlay == okMissionsPopup)
         missionspopup::draw();
+    else if (state.currentOverlay == okPalettePicker)
+        palettepicker::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -261,7 +270,7 @@ void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode,
 
 void showPalettePickerPopup(Proc completion) {
     setOverlayImpl(okPalettePicker);
-    popups::show(okPalettePicker, 0, 0, completion);
+    palettepicker::show(completion);
 }
 
 void showNewAppPopup(uint8_t appKind, Proc completion) {

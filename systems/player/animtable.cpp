@@ -2,9 +2,7 @@
 
 namespace systems::player {
 
-// Pat-pat has no drawing of its own yet and shows the set's standing
-// animation until the part that uses it draws it; only
-// the gunless set slashes; going in through a door is made of the stand, a
+// Pat-pat puts the gun away in every set; only the gunless set slashes; going in through a door is made of the stand, a
 // crouch and a hop. The tumble and lying after a plain death are
 // the same in every set: the equipment has flown off.
 // clang-format off
@@ -16,7 +14,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
          26,  27,  28, 196, 197,  31,  32,  // 21-27
          33,  34,  35,  36,  37,  38,  39,  // 28-34
          40,  41,  42,  43, 173, 174,  44,  // 35-41
-         45, 175, 178, 181, 184, 190,   6,  // 42-48
+         45, 175, 178, 181, 184, 190, 107,   // 42-48
     },
     {  // without the jet
           8,  46,  47,  48, 127, 128, 129,  // 0-6
@@ -25,7 +23,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
         137, 138, 139, 140, 141, 142, 143,  // 21-27
         144, 145, 146, 147, 148, 149, 150,  // 28-34
         151, 152, 153, 154, 173, 174, 155,  // 35-41
-        156, 176, 179, 182, 185, 194,   8,  // 42-48
+        156, 176, 179, 182, 185, 194, 115,  // 42-48
     },
     {  // without the gun
           7, 157, 158, 159, 160, 161, 162,  // 0-6
@@ -34,7 +32,7 @@ extern const uint16_t animTable[kAnimSets][kAnimKinds] = {
         170, 764, 765, 766, 767, 768, 769,  // 21-27
         770, 771, 772, 773, 774, 775, 776,  // 28-34
         777, 778, 779, 780, 173, 174, 781,  // 35-41
-        782, 177, 180, 183, 186, 195,   7,  // 42-48
+        782, 177, 180, 183, 186, 195, 119,  // 42-48
     },
 };
 // clang-format on

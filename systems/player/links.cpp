@@ -11,6 +11,8 @@
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/gunfx.h"
+#include "systems/cutscene.h"
+#include "korri/platform.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/splatfx.h"
@@ -82,23 +84,24 @@ void updateRolling() { player::updateRolling(); }
 void updateSubmerged() { player::updateSubmerged(); }
 int32_t rideVelY() { return player::rideVelY(); }
 
-// ---- scripted control and forms: forced runs, the door walk-in and the talk
-// interaction are the player's own (scripted.cpp); no other form exists yet.
-void returnToShipHold() {}
+// ---- scripted control and forms: forced movement, the door walk-in, the
+// pat-pat, the teleport, the talk interaction and the return to the ship are
+// the player's own (scripted.cpp); no other form exists yet.
+void returnToShipHold() { player::returnToShipHold(); }
 void updateForcedMovement() {
     player::updateForcedMovement();
     player::updateDoorAnimation();
 }
 int forcedRun() { return static_cast<int>(scripted.forceRun); }
-bool takeForcedTurn() { return false; }
-int forcedAim() { return -1; }
-int forcedWobble() { return 0; }
+bool takeForcedTurn() { return player::takeForcedTurn(); }
+int forcedAim() { return scripted.forceAim ? scripted.forceAim : -1; }
+int forcedWobble() { return static_cast<int>(scripted.forceWobble); }
 bool doorAnimationRunning() { return state.animKind == akEnterDoor; }
-bool scriptRunning() { return false; }
+bool scriptRunning() { return cutscene::scriptInProgress(); }
 bool advanceTalkInteraction() { return player::advanceTalkInteraction(); }
 void cancelTalkInteraction() { player::cancelTalkInteraction(); }
-void updateTeleport() { state.mode = pmNormal; }
-void updatePatPat() { state.mode = pmNormal; }
+void updateTeleport() { player::updateTeleport(); }
+void updatePatPat() { player::updatePatPat(); }
 bool miniFormExists() { return standin::forms.miniFormState >= 0; }
 void copyFromMiniForm() {}
 void updateMiniForm() {}
@@ -107,20 +110,19 @@ bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 
+// The ship's teleport script is the story's; until it is written the
+// stand-in says so in the log and ends at once.
+namespace {
+void TeleportToShip(drune::lib::lcoro::Coro&) { korri::logf("Script TeleportToShip is not written yet."); }
+}  // namespace
+void runTeleportToShip() {
+    ++standin::effects.shipTeleports;
+    cutscene::startScript(TeleportToShip);
+}
+
 }  // namespace systems::player::links
 
-// The player's teleport and its shrinking into the mini form (their
-// stand-ins, counted): the warp lands the body's centre on the destination
-// at once, 2 pixels lower, as the teleport's move does.
-namespace systems::player {
-void teleport(Vec2f destination) {
-    ++links::standin::effects.teleports;
-    links::standin::effects.teleportedTo = destination;
-    state.body.x = destination.x - state.body.w * 128;
-    state.body.y = destination.y + 2 * 256 - state.body.h * 128;
-    state.vel = {};
-}
-}  // namespace systems::player
+// The player's shrinking into the mini form (its stand-in, counted).
 void player_minimise() { ++systems::player::links::standin::effects.shrunk; }
 
 namespace systems::player::links {

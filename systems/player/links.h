@@ -76,6 +76,8 @@ void minimiseInstantly();
 bool secondFormExists();
 void updateSecondForm();
 void rudodirise();
+// Starts the script that takes the player back to the ship.
+void runTeleportToShip();
 
 // ---- effects
 void dust(int kind, Vec2f position);
@@ -120,8 +122,7 @@ struct Effects {
     int minimised = 0;   // minimiseInstantly calls
     int rudodirised = 0; // rudodirise calls
     int shrunk = 0;      // player_minimise calls (a shrink ray came back)
-    int teleports = 0;
-    Vec2f teleportedTo = {};
+    int shipTeleports = 0;  // runTeleportToShip calls
     int equipment[2] = {};  // dropped guns, dropped jets
     int drills = 0;
     int splashes = 0;

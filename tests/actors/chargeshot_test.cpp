@@ -250,7 +250,7 @@ TEST_F(Projectile, AWarpBoltWarpsItsPlayerAndAPowerShotPassesTheWarpCell) {
     const systems::actors::ActorRef power(shoot(0, 16 * 10 + 8, 120, {0, -1536}));
     frames(10);
     EXPECT_TRUE(alive(power)) << "through the warp cell";
-    EXPECT_EQ(links::standin::effects.teleports, 0);
+    EXPECT_NE(systems::player::state.mode, systems::player::pmTeleporting);
     systems::actors::destroyActor(power.get());
 
     const systems::actors::ActorRef bolt(shoot(1, 16 * 10 + 8, 120, {0, -1536}));
@@ -260,9 +260,9 @@ TEST_F(Projectile, AWarpBoltWarpsItsPlayerAndAPowerShotPassesTheWarpCell) {
         frame();
     }
     EXPECT_FALSE(alive(bolt));
-    ASSERT_EQ(links::standin::effects.teleports, 1);
-    EXPECT_EQ(links::standin::effects.teleportedTo, (Vec2f{centre.x, centre.y - 2 * 1536}));
-    EXPECT_LT(links::standin::effects.teleportedTo.y, px(16 * 5)) << "inside the warp cell";
+    ASSERT_EQ(systems::player::state.mode, systems::player::pmTeleporting);
+    EXPECT_EQ(systems::player::state.teleportDestination, (Vec2f{centre.x, centre.y - 2 * 1536}));
+    EXPECT_LT(systems::player::state.teleportDestination.y, px(16 * 5)) << "inside the warp cell";
     EXPECT_TRUE(cs::state.impactFx.active);
 }
 

@@ -19,6 +19,7 @@
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/overlay/popups.h"
+#include "systems/overlay/palettepicker.h"
 #include "systems/overlay/scorecard.h"
 #include "wendle/utils.h"
 
@@ -93,6 +94,10 @@ protected:
         const uint8_t kind = ov::state.currentOverlay;
         if (kind == ov::okScorecard) {
             systems::overlay::scorecard::close();  // leaves at once, its completion run
+            return;
+        }
+        if (kind == ov::okPalettePicker) {
+            systems::overlay::palettepicker::close();  // likewise
             return;
         }
         if (kind != ov::okItemPopup && kind != ov::okNewAppPopup) {

@@ -497,13 +497,24 @@ def side_panel(piece):
     return rows[32 * piece:32 * piece + 32]
 
 
+def picker_cursor():
+    """A bright ring with heavier corners around a 10 x 10 swatch."""
+    g = Canvas(16, 16)
+    panel(g, 1, 1, 14, 14, "w", ".", None, None, r=2)
+    panel(g, 2, 2, 13, 13, "w", ".", None, None, r=1)
+    for x, y in ((0, 3), (0, 12), (15, 3), (15, 12), (3, 0), (12, 0), (3, 15), (12, 15)):
+        g.set(x, y, "w")
+    return g.rows()
+
+
 OWN_FILES = ["backgrounds/pda_scorecard.bg", "backgrounds/rainbow_text_palette.bg", "palettes/scorecard_card.pal",
              "palettes/rainbow_text.pal", "palettes/minigame_icons.pal", "palettes/scorecard_tabs.pal",
              "sprites/minigame_icons.gfx", "sprites/scorecard_stickers.gfx", "sprites/scorecard_tab_arrow.gfx",
              "sprites/scorecard_tab_end.gfx", "sprites/scorecard_tab_middle.gfx",
              "backgrounds/missions_popup.bg", "palettes/missions_badges.pal", "palettes/missions_panels.pal",
              "sprites/missions_badges.gfx", "sprites/missions_pawstar.gfx", "sprites/missions_alt_badge.gfx",
-             "sprites/missions_confirm_panel.gfx", "sprites/missions_side_panel.gfx"]
+             "sprites/missions_confirm_panel.gfx", "sprites/missions_side_panel.gfx",
+             "palettes/palette_picker_cursor.pal", "sprites/palette_picker_cursor.gfx"]
 
 
 def main():
@@ -558,6 +569,10 @@ def main():
     sprite("missions_side_panel", SIDE_GFX, "64x32", "missions_panels",
            [("top", side_panel(0)), ("middle", side_panel(1)), ("foot", side_panel(2))],
            "The missions popup: the figures' panel on the left in three pieces from the top.")
+    pal_file("palette_picker_cursor", 302, "palPalettePickerCursor", "The palette picker's cursor (2 colours).",
+             [(".", "#ff00ff"), ("w", "#fff8c0")])
+    sprite("palette_picker_cursor", 1470, "16x16", "palette_picker_cursor", [("cursor", picker_cursor())],
+           "The palette picker: the cursor around the chosen swatch.")
 
 
 if __name__ == "__main__":

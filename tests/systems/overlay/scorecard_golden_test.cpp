@@ -86,3 +86,45 @@ TEST(ScorecardGolden, CardsInTheirLanguagesAndRanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The palette picker beside a figure in the player's colours: sliding in,
+// at rest, the cursor moved (the figure takes the palette at once), the
+// pause key putting the old palette back.
+TEST(PalettePickerGolden, ItSlidesInPreviewsAndRevertsOnThePauseKey) {
+    for (uint16_t pick : {0, 1}) {
+        SCOPED_TRACE(pick);
+        test::TempDir folder;
+        InFolder inFolder{folder.path};
+        harness::Session s{PROBE_MODULE};
+        s.block().reg16(kCase) = pick;  // case 1 is in Arabic
+        s.block().reg16(0x322) = 1;
+        s.run(6);
+        const auto expect = [&s](const std::string& name) {
+            const auto r = harness::compareWithGolden(s.picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
+                                                      GOLDEN_FAILURE_DIR, name);
+            EXPECT_TRUE(r.ok) << name << ": " << r.message;
+        };
+        const auto press = [&s](uint16_t keys, int after) {
+            const int f = s.framesRun();
+            s.run(1 + after, {{f, keys}, {f + 1, 0}});
+        };
+        if (pick == 0) expect("picker_sliding_in");
+        s.run(30);
+        expect(pick ? "picker_ar" : "picker_shown");
+        if (pick) continue;
+        press(hw::keyRight, 1);
+        press(hw::keyDown, 6);
+        EXPECT_EQ(s.block().reg16(0x308), 7);
+        expect("picker_previewing");
+        press(hw::keyStart, 2);
+        EXPECT_EQ(s.block().reg16(0x308), 0) << "the old palette back";
+        EXPECT_EQ(s.block().reg16(0x30A), 0) << "the save unchanged";
+        expect("picker_reverted_leaving");
+        s.run(30);
+        EXPECT_EQ(s.block().reg16(kCompletions), 1);
+    }
+}
+
+}  // namespace

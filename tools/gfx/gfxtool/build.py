@@ -477,7 +477,8 @@ def _drawn(content, e, bid, name, families):
         return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
     bpp = getattr(pic, "bpp", 4)
     return _assemble(bid, name, "art", w, h, bpp, bank if bpp == 4 else 0, first, tilerle, maprle,
-                     _parse_regions(e), palette, tile_at, e.path, e.line)
+                     _parse_regions(e), palette, tile_at, e.path, e.line,
+                     blank_first=e.attrs.get("blankfirst") == "1")
 
 
 def _enlarged(content, e, bid, name, palettes):

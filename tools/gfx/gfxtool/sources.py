@@ -52,7 +52,7 @@ KEYS = {
     "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source"},
     "anim": {"name", "source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn", "sprite",
-           "scale", "backing"},
+           "scale", "backing", "blankfirst"},
     "paldata": {"colours", "palette"},
 }
 

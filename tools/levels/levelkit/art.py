@@ -27,6 +27,7 @@ DECOS = {
     "dome": (7, 6), "antenna": (1, 4), "pillar": (1, 4), "rocks": (2, 1), "stack": (2, 2),
     "machine": (3, 2), "arch": (4, 3), "telescope": (3, 3), "console": (2, 2), "banner": (1, 2),
     "hole": (6, 6), "eye": (4, 4), "hatch": (2, 1), "shopsign": (4, 2), "gate": (4, 6),
+    "table": (3, 1), "bulkhead": (4, 4), "bunk": (2, 1),
 }
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
@@ -34,7 +35,7 @@ FRONT_DECOS = {"hole", "eye", "hatch"}
 # Animated sets a level may list with "anim <name>": (kind, frames).
 ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3),
          "hole": (2, 2), "eye": (2, 3), "hatch": (2, 4),
-         "shopsign": (2, 2), "gate": (2, 2)}
+         "shopsign": (2, 2), "gate": (2, 2), "bulkhead": (2, 2)}
 
 
 # Pebbles of the ground material per variant: top-left corners.
@@ -737,6 +738,56 @@ class Art:
                     img[y][x] = dark if y == h - 1 or x in (mid - 1, mid) else wd[2]
                 else:
                     img[y][x] = wd[1] if (y // 4) % 2 else wd[0]
+
+    def _deco_table(self, img, w, h, frame):
+        """A long mess table standing on the floor: the top, its edge and four legs."""
+        wd, dark = self.p["wood"], self.p["wooddark"][0]
+        for x in range(1, w - 1):
+            img[5][x] = wd[2]
+            img[6][x] = wd[1]
+            img[7][x] = dark
+        for lx in (4, 5, w - 6, w - 5):
+            for y in range(8, h):
+                img[y][lx] = wd[0] if lx in (5, w - 5) else dark
+
+    def _deco_bunk(self, img, w, h, frame):
+        """A prison bunk on the floor: a metal frame, the blanket, a pillow."""
+        st, ac = self.p["structure"], self.p["accent2"]
+        for x in range(1, w - 1):
+            img[9][x] = st[3]
+            img[10][x] = st[1]
+            for y in range(5, 9):
+                img[y][x] = ac[1] if y > 5 else ac[2]
+        for y in range(3, 9):
+            for x in range(2, 8):
+                img[y][x] = st[4] if y > 3 else st[3]
+        for lx in (1, 2, w - 3, w - 2):
+            for y in range(11, h):
+                img[y][lx] = st[0]
+
+    def _deco_bulkhead(self, img, w, h, frame):
+        """An armoured plate riveted over a wall opening; frame 1 whole, with
+        warning stripes, frame 0 torn open by a blast (the dark behind it)."""
+        st, ac, dark = self.p["structure"], self.p["accent"], self.p["outline"][0]
+        cx, cy = w / 2, h / 2 + 4
+        for y in range(2, h):
+            for x in range(2, w - 2):
+                edge = x in (2, w - 3) or y == 2
+                img[y][x] = st[3] if y == 2 else (st[0] if edge else (st[2] if (x // 16 + y // 16) % 2 else st[1]))
+                if 20 <= y < 28 and not edge:
+                    img[y][x] = ac[2] if ((x + y) // 4) % 2 else dark
+        for y in range(6, h, 10):
+            for x in (5, w - 6):
+                img[y][x] = st[4]
+        if frame == 0:
+            for y in range(4, h):
+                for x in range(4, w - 4):
+                    r = ((x + 0.5 - cx) ** 2 + ((y + 0.5 - cy) * 1.2) ** 2) ** 0.5
+                    jag = 19 + _h(x // 3, y // 3) % 6
+                    if r < jag:
+                        img[y][x] = dark
+                    elif r < jag + 3:
+                        img[y][x] = st[0] if (x + y) % 3 else st[4]
 
     def _deco_gate(self, img, w, h, frame):
         """A tall gate in an arch of stone: frame 0 shut (its bars), 1 open (the

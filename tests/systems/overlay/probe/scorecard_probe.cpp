@@ -1,12 +1,15 @@
-// A game module of one stand-in level for pictures of the scorecard: the
-// probes' landscape with the overlay, fader and button systems as a level
-// opens them, and the card shown through the overlay system at the first
-// frame, as the story scripts show it after a minigame. I/O word 0x320,
-// written before the first frame, picks the case (see kCases); A is player
-// one's confirm key.
+// A game module of one stand-in level for pictures of the scorecard and the
+// palette picker: the probes' landscape with the overlay, fader and button
+// systems as a level opens them, and the popup shown through the overlay
+// system once the level is up, as the story scripts show them. I/O word
+// 0x320, written before the first frame, picks the case (see kCases); with
+// 0x322 set the palette picker comes up instead (in the case's language),
+// beside a figure in the player's palette. A is player one's confirm key,
+// Start the pause key, the pad the menu keys.
 //
 // Words the harness reads: 0x300 the current overlay kind, 0x302 the card's
-// state, 0x304 the completions run, 0x306 the pause count for the next frame.
+// (or the picker's) state, 0x304 the completions run, 0x306 the pause count
+// for the next frame, 0x308 the palette applied, 0x30A the palette saved.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -23,7 +26,13 @@
 #include "savedata.h"
 #include "systems/delaydraw.h"
 #include "systems/overlay.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "scenes/pda/sprite_parts.h"
+#include "systems/overlay/palettepicker.h"
 #include "systems/overlay/scorecard.h"
+#include "systems/playerpalettes.h"
 #include "systems/uibuttons.h"
 #include "tests/systems/overlay/probe/landscape.h"
 
@@ -32,6 +41,8 @@
 namespace {
 
 namespace ov = systems::overlay;
+
+bool pickerMode() { return korriMem()->reg16(0x322) != 0; }
 
 struct Case {
     uint8_t language;
@@ -68,7 +79,8 @@ void levelShow() {
     drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
 }
 void nothing() {}
-constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = nothing, .draw = nothing};
+void drawFigure();
+constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = nothing, .draw = drawFigure};
 
 void start() {
     const uint16_t pick = korriMem()->reg16(0x320);
@@ -89,13 +101,38 @@ void showOnce() {
     shown = true;
     const uint16_t pick = korriMem()->reg16(0x320);
     const Case& c = kCases[pick < sizeof kCases / sizeof kCases[0] ? pick : 0];
-    ov::showScorecardPopup(c.minigame, completed, c.custom, c.score, c.highScore);
+    if (pickerMode())
+        ov::showPalettePickerPopup(completed);
+    else
+        ov::showScorecardPopup(c.minigame, completed, c.custom, c.score, c.highScore);
+}
+
+// The figure that shows the picker's live preview: the player's first frame
+// in a bank of its own that takes the palette applied each frame.
+struct Figure {
+    OBJ_ATTR obj;
+    bool made;
+};
+Figure gFigure = {};
+void drawFigure() {
+    if (!pickerMode()) return;
+    if (!gFigure.made) {
+        const int tile = korri::kit::obj_tile_manager::allocObjTiles(16, 4);
+        const int bank = korri::kit::pal_manager::allocObjPal();
+        gFigure.obj = scenes::pda::parts::makeObj(scenes::pda::parts::kSquare, 2, tile, bank, 1);
+        scenes::pda::parts::copyFrame(tile, korri::graphics::gfxPlayer, 0);
+        gFigure.made = true;
+    }
+    systems::playerpalettes::applyPlayerPalette(scenes::pda::parts::bankOf(gFigure.obj));
+    scenes::pda::parts::put(gFigure.obj, 24, 96);
 }
 
 void publish() {
     hw::SharedHardwareBlock* mem = korriMem();
     mem->reg16(0x300) = ov::state.currentOverlay;
-    mem->reg16(0x302) = ov::scorecard::state.popupState;
+    mem->reg16(0x302) = pickerMode() ? ov::palettepicker::state.pickerState : ov::scorecard::state.popupState;
+    mem->reg16(0x308) = static_cast<uint16_t>(systems::playerpalettes::state.playerPaletteIndex);
+    mem->reg16(0x30A) = static_cast<uint16_t>(savedata::sav.playerPalette);
     mem->reg16(0x304) = gCompletions;
     mem->reg16(0x306) = static_cast<uint16_t>(drune::systems::nextPauseVal);
 }
@@ -118,7 +155,7 @@ PROBE_EXPORT void korriAppUpdate() {
     korri::input::updateRepeater();
     gameinput::updateGameInput();
     gameinput::PlayerControls& one = gameinput::controls[0];
-    one.keysNow = held & hw::keyA ? 1u << gameinput::gkConfirm : 0;
+    one.keysNow = (held & hw::keyA ? 1u << gameinput::gkConfirm : 0) | (held & hw::keyStart ? 1u << gameinput::gkPause : 0);
     if (!gStarted) start();
     drune::scenes::updateScene();
     showOnce();
