@@ -14,6 +14,7 @@
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
+#include "systems/overlay/helppopup.h"
 #include "systems/overlay/missionspopup.h"
 #include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
@@ -57,6 +58,8 @@ void openKind(uint8_t kind) {
         missionspopup::open();
     else if (kind == okPalettePicker)
         palettepicker::open();
+    else if (kind == okHelpPopup)
+        helppopup::open();
     else if (kind != okNone && kind != okPausePopup)
         popups::open(kind);
 }
@@ -82,6 +85,8 @@ void closeKind(uint8_t kind) {
         missionspopup::close();
     else if (kind == okPalettePicker)
         palettepicker::close();
+    else if (kind == okHelpPopup)
+        helppopup::close();
     else if (kind != okNone)
         popups::close(kind);
 }
@@ -107,6 +112,8 @@ void updateKind(uint8_t kind) {
         missionspopup::update();
     else if (kind == okPalettePicker)
         palettepicker::update();
+    else if (kind == okHelpPopup)
+        helppopup::update();
     else if (kind != okNone)
         popups::update(kind);
 }
@@ -184,6 +191,8 @@ void sysDraw(sys::System*) {
         missionspopup::draw();
     else if (state.currentOverlay == okPalettePicker)
         palettepicker::draw();
+    else if (state.currentOverlay == okHelpPopup)
+        helppopup::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -292,9 +301,13 @@ void showMissionsPopup(Proc confirm, Proc cancel) {
 }
 
 void showHelpPopup(int64_t message, int64_t player, Proc completion) {
-    showPausing(okHelpPopup, message, player, completion);
+    setOverlayImpl(okHelpPopup);
+    sys::pause();
+    state.overlayCallback = completion;
+    helppopup::helpMessageId = message;
+    helppopup::helpPlayerId = player;
+    helppopup::show(unpauseAndDoCallback);
 }
-
 void overlaySys_Procs_close() {
     closeKind(state.currentOverlay);
     if (state.overlaySys) state.overlaySys->procs = nullptr;

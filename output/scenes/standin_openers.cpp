@@ -5,7 +5,6 @@
 void openShipDustFxSys() {}
 void openDazeFxSys() {}
 void openElevatorSys() {}
-void openMovingPlatformSys() {}
 void openBreakableSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}

@@ -11,8 +11,8 @@
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/gunfx.h"
+#include "scriptstarters.h"
 #include "systems/cutscene.h"
-#include "korri/platform.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/splatfx.h"
@@ -110,14 +110,11 @@ bool secondFormExists() { return standin::forms.secondForm; }
 void updateSecondForm() {}
 void rudodirise() { ++standin::effects.rudodirised; }
 
-// The ship's teleport script is the story's; until it is written the
-// stand-in says so in the log and ends at once.
-namespace {
-void TeleportToShip(drune::lib::lcoro::Coro&) { korri::logf("Script TeleportToShip is not written yet."); }
-}  // namespace
+// The ship's teleport script is the story's (its starter's stand-in until
+// it is written); the calls are counted.
 void runTeleportToShip() {
     ++standin::effects.shipTeleports;
-    cutscene::startScript(TeleportToShip);
+    starters::runTeleportToShip();
 }
 
 }  // namespace systems::player::links

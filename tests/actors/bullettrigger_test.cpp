@@ -5,6 +5,8 @@
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
 #include "prop_fixture.h"
+#include "scriptstarters.h"
+#include "systems/playerinput.h"
 #include "systems/hitinfo.h"
 
 namespace proptest {
@@ -73,6 +75,23 @@ TEST_F(BulletTriggerTest, APassiveTriggerFiresEveryFrameAShotIsInsideAndNeverDur
     frames(5);
     EXPECT_EQ(gFired, 6);
     (void)c;
+}
+
+// With a script starter as its procedure (as the level data gives it), the
+// trigger starts the script in the frame the shot enters, and not again
+// while that script runs.
+TEST_F(BulletTriggerTest, AStarterAsItsProcedureStartsTheScriptInTheFrameTheShotEnters) {
+    add(kKind, 200, 150, 32 | 32u << 16, proc(starters::runEnterPassageVertical));
+    open(100);
+    Actor* b = bullet(170, 140);
+    frame();
+    EXPECT_FALSE(systems::cutscene::scriptInProgress());
+    b->body.x = px(177);
+    frame();
+    EXPECT_TRUE(systems::cutscene::scriptInProgress()) << "started in the frame the shot entered";
+    EXPECT_EQ(systems::playerinput::inputLock, 1);
+    frames(2);
+    EXPECT_EQ(systems::playerinput::inputLock, 1) << "not started again during the script";
 }
 
 TEST_F(BulletTriggerTest, AShootableTriggerAnswersOnlyAChargeShotsHit) {

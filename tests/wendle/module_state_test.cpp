@@ -21,6 +21,7 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
+#include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "scenes/standins.h"
 #include "systems/overlay/missionspopup.h"
@@ -162,6 +163,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showScorecardPopup(1, nullptr, false, 0, false);
     systems::overlay::showPalettePickerPopup(nullptr);
+    systems::overlay::showFriendPopup(2, false, nullptr);  // still a stand-in of the popups
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
@@ -193,6 +195,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openMovingPlatformSys();
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();

@@ -497,6 +497,189 @@ def side_panel(piece):
     return rows[32 * piece:32 * piece + 32]
 
 
+# ---------------------------------------------------------------- the help popup
+
+# The panels (background bank 13, tiles from 256): a cream card with a tail
+# toward the helper on the right, the texts in ink 1 over 2, a well behind
+# the keys and a round picture of the upgrade. Six panels, one a record.
+HELP_COLOURS = [
+    (".", "#000000"),   # 0 clear
+    ("i", "#202848"),   # 1 ink
+    ("s", "#d8c8a8"),   # 2 ink shadow
+    ("c", "#f4ecd8"),   # 3 card
+    ("o", "#1a1020"),   # 4 outline
+    ("l", "#fffaf0"),   # 5 lit edge
+    ("d", "#c8b490"),   # 6 dark edge
+    ("w", "#e4d8bc"),   # 7 well
+    ("W", "#b8a888"),   # 8 well edge
+    ("r", "#e05040"),   # 9 red
+    ("O", "#f0a030"),   # 10 orange
+    ("y", "#f8e070"),   # 11 yellow
+    ("b", "#4a88e0"),   # 12 blue
+    ("B", "#a8d0f8"),   # 13 light blue
+    ("g", "#58c048"),   # 14 green
+    ("G", "#8890a8"),   # 15 grey
+]
+HELP_REGIONS = [(32, 24, 183, 39), (32, 128, 143, 159), (160, 136, 191, 151)]
+HELP_PICTURE = (152, 96)  # the upgrade's picture, a disc of radius 22
+
+
+def help_panel(record):
+    c = Canvas(256, 256)
+    panel(c, 16, 14, 207, 167, "o", "c", "l", "d", r=6)
+    # The tail toward the helper.
+    for y in range(56, 84):
+        reach = 14 - abs(y - 70)
+        for x in range(207, 207 + max(0, reach)):
+            c.set(x, y, "c")
+        if reach > 0:
+            c.set(207 + reach, y, "o")
+    c.hline(28, 187, 45, "d")
+    c.hline(28, 187, 46, "l")
+    if record != 5:
+        panel(c, 30, 78, 124, 118, "W", "w", None, None, r=4)
+    panel(c, 146, 131, 198, 156, "o", "w", "l", "W", r=4)
+    cx, cy = HELP_PICTURE
+    g = Grid(256, 256)
+    g.disc(cx, cy, 23, "o")
+    g.disc(cx, cy, 22, "B" if record != 5 else "w")
+    pictures = {0: _blast, 1: _teleport, 2: _shrink, 3: _blade, 4: _drill, 5: _question}
+    pictures[record](g, cx, cy)
+    for y in range(cy - 24, cy + 25):
+        for x in range(cx - 24, cx + 25):
+            if g.get(x, y) != ".":
+                c.set(x, y, g.get(x, y))
+    return c
+
+
+def _blast(g, cx, cy):
+    pts = []
+    for k in range(16):
+        a = k * math.pi / 8
+        r = 17 if k % 2 == 0 else 9
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    g.poly(pts, "O")
+    g.disc(cx, cy, 7, "y")
+    g.disc(cx - 2, cy - 2, 3, "l")
+    g.outline("o", over="Oyl")
+
+
+def _teleport(g, cx, cy):
+    for r, col in ((17, "b"), (13, "B"), (9, "b"), (5, "l")):
+        g.disc(cx, cy, r, col)
+    g.poly([(cx - 3, cy - 20), (cx + 3, cy - 20), (cx + 1, cy - 12), (cx - 1, cy - 12)], "y")
+    g.poly([(cx - 3, cy + 20), (cx + 3, cy + 20), (cx + 1, cy + 12), (cx - 1, cy + 12)], "y")
+
+
+def _shrink(g, cx, cy):
+    g.disc(cx - 7, cy + 4, 10, "g")
+    g.disc(cx + 11, cy + 9, 4, "g")
+    g.outline("o", over="g")
+    for (x0, y0, dx) in ((cx + 2, cy - 12, 1),):
+        g.poly([(x0, y0), (x0 + 12, y0 + 12), (x0 + 8, y0 + 12), (x0 + 8, y0 + 16), (x0 + 16, y0 + 16),
+                (x0 + 16, y0 + 8), (x0 + 12, y0 + 12), (x0, y0)], "r")
+
+
+def _blade(g, cx, cy):
+    g.poly([(cx - 14, cy + 12), (cx + 12, cy - 14), (cx + 16, cy - 10), (cx - 10, cy + 16)], "g")
+    g.poly([(cx - 10, cy + 8), (cx + 10, cy - 12), (cx + 12, cy - 10), (cx - 8, cy + 10)], "l")
+    g.rect(cx - 18, cy + 12, 7, 7, "G")
+    g.outline("o", over="glG")
+
+
+def _drill(g, cx, cy):
+    g.poly([(cx - 16, cy - 8), (cx + 4, cy - 8), (cx + 18, cy), (cx + 4, cy + 8), (cx - 16, cy + 8)], "G")
+    for x in range(cx - 12, cx + 6, 5):
+        g.poly([(x, cy - 8), (x + 2, cy - 8), (x + 5, cy + 8), (x + 3, cy + 8)], "y")
+    g.rect(cx - 20, cy - 5, 5, 10, "r")
+    g.outline("o", over="Gyr")
+
+
+def _question(g, cx, cy):
+    rows = [".oooo.",
+            "oGGGGo",
+            "oGooGo",
+            "...oGo",
+            "..oGo.",
+            "..oGo.",
+            "......",
+            "..oGo.",
+            "..ooo."]
+    for dy, row in enumerate(rows):
+        for dx, ch in enumerate(row):
+            if ch != ".":
+                for sy in range(3):
+                    for sx in range(3):
+                        g.put(cx - 9 + 3 * dx + sx, cy - 14 + 3 * dy + sy, ch)
+
+
+# The helper: a round robot that floats on a small jet and points at the
+# panel. Drawn whole (128 x 144) and cut into the seven pieces the popup
+# places: two 32 x 16 over the head, 32 x 64 and 64 x 64 twice for the body,
+# 16 x 16 for the pointing hand.
+HELPER_COLOURS = [
+    (".", "#ff00ff"),
+    ("o", "#1a1428"),   # 1 outline
+    ("m", "#c8d0e0"),   # 2 body
+    ("M", "#f0f4f8"),   # 3 body, lit
+    ("n", "#7a86a8"),   # 4 body, shade
+    ("k", "#1e2640"),   # 5 screen
+    ("e", "#70f0d0"),   # 6 eyes
+    ("E", "#d8fff4"),   # 7 eye glint
+    ("r", "#e85050"),   # 8 antenna, buttons
+    ("R", "#902838"),   # 9 their shade
+    ("p", "#f0a0b0"),   # 10 cheeks
+    ("y", "#f8d060"),   # 11 jet
+    ("O", "#f08030"),   # 12 jet, hot
+    ("b", "#4a78d0"),   # 13 chest panel
+]
+HELPER_PIECES = [((53, 0), (32, 16)), ((85, 0), (32, 16)), ((32, 16), (32, 64)), ((64, 16), (64, 64)),
+                 ((32, 80), (32, 64)), ((64, 80), (64, 64)), ((16, 112), (16, 16))]
+
+
+def helper():
+    g = Grid(128, 144)
+    # The jet under it.
+    g.poly([(76, 128), (94, 128), (88, 143), (82, 143)], "O")
+    g.poly([(79, 128), (91, 128), (86, 138), (84, 138)], "y")
+    # The body and the far arm resting at its side.
+    g.round_rect(112, 84, 10, 34, 4, "n")
+    g.round_rect(52, 76, 66, 54, 12, "m")
+    g.round_rect(54, 78, 60, 10, 5, "M")
+    g.round_rect(68, 92, 34, 24, 4, "b")
+    for x in (76, 85, 94):
+        g.disc(x, 104, 2.6, "r")
+    g.rect(56, 118, 58, 8, "n")
+    # The near arm pointing at the panel.
+    g.poly([(56, 90), (62, 96), (40, 118), (34, 112)], "m")
+    g.disc(26, 120, 7, "M")
+    g.poly([(14, 118), (24, 116), (24, 121), (14, 121)], "M")
+    # Neck, head and face.
+    g.rect(76, 68, 18, 10, "n")
+    g.round_rect(48, 14, 74, 58, 14, "m")
+    g.round_rect(52, 16, 66, 8, 6, "M")
+    g.round_rect(58, 26, 54, 34, 9, "k")
+    for ex in (72, 98):
+        g.disc(ex, 40, 5.5, "e")
+        g.disc(ex - 2, 38, 1.6, "E")
+    g.rect(78, 50, 14, 2, "e")
+    g.put(77, 49, "e")
+    g.put(92, 49, "e")
+    for ex in (63, 107):
+        g.rect(ex - 2, 48, 5, 3, "p")
+    # The antenna.
+    g.rect(84, 4, 2, 11, "n")
+    g.disc(85, 4, 3.6, "r")
+    g.put(84, 3, "M")
+    g.outline("o")
+    return g
+
+
+def helper_piece(g, k):
+    (x0, y0), (w, h) = HELPER_PIECES[k]
+    return [row[x0:x0 + w] for row in g.rows()[y0:y0 + h]]
+
+
 def picker_cursor():
     """A bright ring with heavier corners around a 10 x 10 swatch."""
     g = Canvas(16, 16)
@@ -514,7 +697,9 @@ OWN_FILES = ["backgrounds/pda_scorecard.bg", "backgrounds/rainbow_text_palette.b
              "backgrounds/missions_popup.bg", "palettes/missions_badges.pal", "palettes/missions_panels.pal",
              "sprites/missions_badges.gfx", "sprites/missions_pawstar.gfx", "sprites/missions_alt_badge.gfx",
              "sprites/missions_confirm_panel.gfx", "sprites/missions_side_panel.gfx",
-             "palettes/palette_picker_cursor.pal", "sprites/palette_picker_cursor.gfx"]
+             "palettes/palette_picker_cursor.pal", "sprites/palette_picker_cursor.gfx", "palettes/help_panel.pal",
+             "palettes/helper.pal"] + [f"backgrounds/help_popup_{k}.bg" for k in range(6)] + \
+    [f"sprites/helper_{k}.gfx" for k in range(6)]
 
 
 def main():
@@ -573,6 +758,24 @@ def main():
              [(".", "#ff00ff"), ("w", "#fff8c0")])
     sprite("palette_picker_cursor", 1470, "16x16", "palette_picker_cursor", [("cursor", picker_cursor())],
            "The palette picker: the cursor around the chosen swatch.")
+
+    pal_file("help_panel", 292, "palHelpPanel", "The help popup's panels (background bank 13; texts in 1 over 2).",
+             HELP_COLOURS)
+    names = ["the blast module", "the teleport module", "the shrink module", "the laserblade", "the drill module",
+             "no upgrade"]
+    for k in range(6):
+        write_background(f"help_popup_{k}", 138 + k, f"The help popup's panel of {names[k]}.", "help_panel", 13,
+                         help_panel(k), HELP_REGIONS, (32, 32), first=256)
+    pal_file("helper", 389, "palHelper", "The help popup's helper (14 colours).", HELPER_COLOURS)
+    g = helper()
+    pieces = [("top", [helper_piece(g, 0)[y] + helper_piece(g, 1)[y] for y in range(16)], "64x16")]
+    sizes = {2: "32x64", 3: "64x64", 4: "32x64", 5: "64x64", 6: "16x16"}
+    sprite("helper_0", 1060, "32x16", "helper", [("left", helper_piece(g, 0)), ("right", helper_piece(g, 1))],
+           "The help popup's helper: the top of the head in two 32 x 16 halves.")
+    for k in range(2, 7):
+        sprite(f"helper_{k - 1}", 1059 + k, sizes[k], "helper", [("piece", helper_piece(g, k))],
+               f"The help popup's helper: piece {k + 1} of seven.")
+    del pieces
 
 
 if __name__ == "__main__":

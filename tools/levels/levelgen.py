@@ -6,8 +6,9 @@ maps) as C++ sources and one binary blob into the build folder.
     levelgen.py --content content/levels --families content/gfx/families --out build/generated/levels
 
 A door or passage that always leads to one level point (dest="LP") gets its
-destination procedure here; every other entity procedure waits for the level
-procedures' generator (procedures.json). A test build may replace levels with
+destination procedure here, and an entity whose script is a script starter
+(--starters) gets that starter; every other entity procedure waits for the
+level procedures' generator (procedures.json). A test build may replace levels with
 fixture levels and let plain calls stand for conditions and scripts (--replace,
 --calls).
 
@@ -24,6 +25,19 @@ from gfxtool.errors import SourceError  # noqa: E402
 from levelkit import build, emit  # noqa: E402
 
 
+def starter_names(table):
+    """The run<Script> names of the starter table's scripts."""
+    if not table:
+        return set()
+    names = set()
+    with open(table, encoding="utf-8") as f:
+        for raw in f:
+            words = raw.split("#", 1)[0].split()
+            if words and words[0] != "module":
+                names.add("run" + words[0])
+    return names
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", required=True, help="content/levels")
@@ -34,11 +48,13 @@ def main(argv=None):
     ap.add_argument("--calls", action="store_true",
                     help="in the fixture levels, conditions, scripts and statements that are plain calls (f()) "
                          "become procedures calling them; the module that links the data defines them")
+    ap.add_argument("--starters", help="the script starter table (wendle/scriptstarters.txt): an entity whose "
+                                       "script is run<Script> of the table calls that starter")
     args = ap.parse_args(argv)
     try:
         game = build.load(args.content, args.families, replace=args.replace)
         emit.write_all(args.out, game.tables, game.levels, game.pictures, game.tilesets, game.palettes,
-                       calls=game.fixtures if args.calls else ())
+                       calls=game.fixtures if args.calls else (), starters=starter_names(args.starters))
     except SourceError as e:
         print(f"{e.path}:{e.line}: error: {e.reason}", file=sys.stderr)
         return 1

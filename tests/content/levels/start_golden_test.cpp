@@ -57,6 +57,8 @@ const Shot kShots[] = {
     {42, "42_totummy_puzzle_hard"},
     {43, "43_totummy_temple"},
     {44, "44_totummy_treasure_room"},
+    {53, "53_zootel"},
+    {54, "54_zootel_aquarium"},
 };
 
 std::vector<std::string> gErrors;

@@ -128,3 +128,36 @@ TEST(PalettePickerGolden, ItSlidesInPreviewsAndRevertsOnThePauseKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The help popup: the panel up with the keys and HOLD, the helper beside it,
+// in English, Arabic and Japanese, and the panel without an upgrade.
+TEST(HelpPopupGolden, PanelsInTheirLanguagesWithTheHelper) {
+    struct Case {
+        uint16_t language;  // a case of the scorecard table in that language
+        uint16_t record;
+        const char* name;
+        int frames;
+    };
+    for (const Case& c : {Case{0, 0, "help_en_blast_rising", 8}, Case{0, 0, "help_en_blast", 40},
+                          Case{1, 3, "help_ar_laserblade", 40}, Case{6, 4, "help_ja_drill", 40},
+                          Case{0, 5, "help_en_no_upgrade", 40}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir folder;
+        InFolder inFolder{folder.path};
+        harness::Session s{PROBE_MODULE};
+        s.block().reg16(kCase) = c.language;
+        s.block().reg16(0x324) = static_cast<uint16_t>(c.record + 1);
+        s.run(c.frames);
+        const auto r = harness::compareWithGolden(s.picture(), std::string(GOLDEN_DIR) + "/" + c.name + ".png",
+                                                  GOLDEN_FAILURE_DIR, c.name);
+        EXPECT_TRUE(r.ok) << c.name << ": " << r.message;
+        if (c.frames < 40) continue;
+        const int f = s.framesRun();
+        s.run(30, {{f, hw::keyA}, {f + 1, 0}});
+        EXPECT_EQ(s.block().reg16(kCompletions), 1);
+    }
+}
+
+}  // namespace

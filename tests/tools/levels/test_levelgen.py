@@ -171,8 +171,8 @@ class Procedures(unittest.TestCase):
         path.write_text(text)
         return parse_level(path, self.tables)
 
-    def emitted(self, lv, calls):
-        procs = emit.Procedures(calls)
+    def emitted(self, lv, calls, starters=()):
+        procs = emit.Procedures(calls, starters)
         for i, e in enumerate(lv.entities):
             procs.add(lv, i, e)
         return procs
@@ -198,6 +198,16 @@ class Procedures(unittest.TestCase):
         self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::shot)")
         self.assertEqual(sorted(procs.externs), ["bool awake();", "bool gone();", "bool lockOpen();",
                                                  "void shot();", "void talk(drune::lib::lcoro::Coro&);"])
+
+    def test_a_script_that_is_a_starter_calls_it_in_the_game(self):
+        lv = self.level(self.DOORS.replace("script=shot", "script=runShot"))
+        procs = self.emitted(lv, (), {"runShot"})
+        self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::starters::runShot)")
+        self.assertIn("namespace starters { void runShot(); }", procs.externs)
+        rec = [r for r in emit.procedures({0: lv}, {"runShot"}) if r["role"] == "script"]
+        self.assertEqual([r.get("defined", False) for r in rec], [True])
+        other = self.emitted(lv, (), {"runOther"})
+        self.assertNotIn((0, 6), other.names)  # not a starter: left to the level procedures
 
     def test_a_fixture_level_refuses_what_is_not_a_call(self):
         cases = [

@@ -92,8 +92,9 @@ class Procedures:
     test build), also the forms whose conditions, scripts and statements are
     calls of procedures the linking module defines."""
 
-    def __init__(self, calls):
+    def __init__(self, calls, starters=()):
         self.calls = set(calls)
+        self.starters = set(starters)  # run<Script> names of the script starters
         self.externs = []     # declarations at global scope
         self.bodies = []      # definitions in the level records' namespace
         self.names = {}       # (level id, entity index) -> the record's procedure expression
@@ -115,6 +116,10 @@ class Procedures:
             self.bodies.append(f"void {name}(bool*, std::uint32_t* destination) {{ *destination = {dest}; }}")
         elif lv.id in self.calls:
             name = self._with_calls(lv, e)
+        elif "script" in e.procs and e.procs["script"].script in self.starters:
+            starter = e.procs["script"].script
+            self._extern(f"namespace starters {{ void {starter}(); }}")
+            name = f"::starters::{starter}"
         if name:
             self.names[(lv.id, index)] = f"reinterpret_cast<EntityProc>(&{name})"
 
@@ -156,9 +161,10 @@ class Procedures:
         return None
 
 
-def procedures(levels):
+def procedures(levels, starters=()):
     """Every entity procedure and map icon the descriptions ask for; those
-    levels_data.cpp defines itself carry "defined": true."""
+    levels_data.cpp defines itself (or that are script starters) carry
+    "defined": true."""
     out = []
     for lv in sorted(levels.values(), key=lambda l: l.id):
         for index, e in enumerate(lv.entities):
@@ -171,6 +177,8 @@ def procedures(levels):
                        "file": lv.path, "line": e.line}
                 if role == "script":
                     rec["name"] = p.script
+                    if p.script in starters:
+                        rec["defined"] = True
                 else:
                     rec["name"] = procedure_name(lv, e, role)
                 if role == "dest" and "flag" in e.procs:
@@ -192,7 +200,7 @@ def _cpp_string(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_all(out, tables, levels, pictures, tilesets, palettes, calls=()):
+def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), starters=()):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
     blob = Blob()
@@ -206,7 +214,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=()):
     lines = [HEADER, "#include <cstdint>", "", '#include "drune/lib/lcoro.h"', '#include "systems/leveldata.h"', "",
              "// The arrays of the level blob (levels_blob.cpp).", 'extern "C" {']
     decls = []
-    procs = Procedures(calls)
+    procs = Procedures(calls, starters)
     for lid in range(len(tables.levels)):
         for index, e in enumerate(levels[lid].entities):
             procs.add(levels[lid], index, e)
@@ -306,7 +314,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=()):
     write_if_changed(out / "levels_blob.cpp", HEADER + "\n".join(asm))
 
     _write_points(out, tables, levels)
-    write_if_changed(out / "procedures.json", json.dumps(procedures(levels), indent=1) + "\n")
+    write_if_changed(out / "procedures.json", json.dumps(procedures(levels, set(starters)), indent=1) + "\n")
     _write_checks(out, tables, levels)
 
 

@@ -4,7 +4,8 @@
 // system once the level is up, as the story scripts show them. I/O word
 // 0x320, written before the first frame, picks the case (see kCases); with
 // 0x322 set the palette picker comes up instead (in the case's language),
-// beside a figure in the player's palette. A is player one's confirm key,
+// beside a figure in the player's palette; with 0x324 set the help popup
+// of record 0x324 - 1 for player one. A is player one's confirm key,
 // Start the pause key, the pad the menu keys.
 //
 // Words the harness reads: 0x300 the current overlay kind, 0x302 the card's
@@ -101,7 +102,9 @@ void showOnce() {
     shown = true;
     const uint16_t pick = korriMem()->reg16(0x320);
     const Case& c = kCases[pick < sizeof kCases / sizeof kCases[0] ? pick : 0];
-    if (pickerMode())
+    if (const uint16_t help = korriMem()->reg16(0x324))
+        ov::showHelpPopup(help - 1, 0, completed);
+    else if (pickerMode())
         ov::showPalettePickerPopup(completed);
     else
         ov::showScorecardPopup(c.minigame, completed, c.custom, c.score, c.highScore);

@@ -1,0 +1,70 @@
+"""The script starters' generator: stand-ins, written scripts and the refusals."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = os.path.join(os.environ["WENDLE_SOURCE_DIR"], "tools", "starters", "starters.py")
+
+
+class StartersTool(unittest.TestCase):
+    def run_tool(self, table, headers=None):
+        with tempfile.TemporaryDirectory() as d:
+            for path, text in (headers or {}).items():
+                full = os.path.join(d, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w") as f:
+                    f.write(text)
+            tpath, out = os.path.join(d, "starters.txt"), os.path.join(d, "out")
+            with open(tpath, "w") as f:
+                f.write(table)
+            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", d],
+                               capture_output=True, text=True)
+            h = cpp = None
+            if r.returncode == 0:
+                with open(os.path.join(out, "scriptstarters.h")) as f:
+                    h = f.read()
+                with open(os.path.join(out, "scriptstarters.cpp")) as f:
+                    cpp = f.read()
+            return r.returncode, r.stderr, h, cpp
+
+    def test_stand_ins_and_written_scripts(self):
+        code, err, h, cpp = self.run_tool(
+            "module actors.door\nEnterPassage = actors/door.h actors::door::EnterPassage\n"
+            "module scripts.talk\nTalkToAlby\nplayFMV\n",
+            {"actors/door.h": "namespace actors::door { void EnterPassage(Coro& script); }\n"})
+        self.assertEqual(code, 0, err)
+        for name in ("EnterPassage", "TalkToAlby", "playFMV"):
+            self.assertIn(f"void run{name}();", h)
+        self.assertIn("kStarterCount = 3;", h)
+        self.assertIn('#include "actors/door.h"', cpp)
+        self.assertIn("void runEnterPassage() { systems::cutscene::startScript(::actors::door::EnterPassage); }", cpp)
+        self.assertIn('void TalkToAlby(Coro&) { notWritten("TalkToAlby"); }', cpp)
+        self.assertNotIn("void EnterPassage(Coro&)", cpp)
+        self.assertIn('{"runplayFMV", runplayFMV, false},', cpp)
+        self.assertIn('{"runEnterPassage", runEnterPassage, true},', cpp)
+        # In table order.
+        self.assertLess(cpp.index('"runEnterPassage"'), cpp.index('"runTalkToAlby"'))
+
+    def test_refusals(self):
+        cases = [
+            ("Orphan\n", "1", "comes before any 'module' line"),
+            ("module a\nX\nX\n", "3", "also given on line 2"),
+            ("module a\nmodule a\n", "2", "module a is given twice"),
+            ("module A.b\n", "1", "expected 'module <dotted.name>'"),
+            ("module a\n9lives\n", "2", "is not a script name"),
+            ("module a\nX = only/header.h\n", "2", "expected '<Script>'"),
+            ("module a\nX = missing.h ns::X\n", "2", "header missing.h does not exist"),
+            ("module a\nX = h.h ns::X\n", "2", "h.h declares no procedure X"),
+        ]
+        for table, line, reason in cases:
+            with self.subTest(reason=reason):
+                code, err, _, _ = self.run_tool(table, {"h.h": "void Y(Coro&);\n"})
+                self.assertEqual(code, 1)
+                self.assertIn(f"starters.txt:{line}: error:", err)
+                self.assertIn(reason, err)
+
+
+if __name__ == "__main__":
+    unittest.main()
