@@ -117,6 +117,10 @@ void createGeyserMistDebris(Vec2f p, Vec2f v);
 void createSmallPuff(Vec2f p);
 void createGoonzDebris(Vec2f p, Vec2f v);
 void createSmallScanBotDebris(Vec2f p, Vec2f v, uint16_t animation, int64_t startFrame);
+// The scan bot's wrecked body, tumbling away in the bot's own colours.
+void createScanBotBodyDebris(Vec2f p, Vec2f v);
+// A plate of the maintenance bot's casing, tumbling away.
+void createMaintenanceBotBodyDebris(Vec2f p, Vec2f v);
 void createMaintenanceBotEyeDebris(Vec2f p, Vec2f v);
 void createSmallMaintenanceBotDebris(Vec2f p, Vec2f v);
 // size 1..3; other sizes have no picture and make nothing.

@@ -287,6 +287,20 @@ void createSmallScanBotDebris(Vec2f p, Vec2f v, uint16_t animation, int64_t star
               .frame = startFrame, .graphic = 294, .palGraphic = 294, .tiles = 4, .shift = 2, .sprite = k16x16});
 }
 
+void createScanBotBodyDebris(Vec2f p, Vec2f v) {
+    const Slot s = take();
+    if (!s) return;
+    start(s, {.p = p, .v = v, .motion = dmFlying, .gravity = 48, .anim = 511, .graphic = 291, .palGraphic = 291,
+              .tiles = 16, .shift = 4, .sprite = k32x32});
+}
+
+void createMaintenanceBotBodyDebris(Vec2f p, Vec2f v) {
+    const Slot s = take();
+    if (!s) return;
+    start(s, {.p = p, .v = v, .motion = dmFlying, .gravity = 48, .anim = 448, .graphic = 294, .palGraphic = 294,
+              .tiles = 4, .shift = 2, .sprite = k16x16, .flipBits = static_cast<uint8_t>(s.even() ? 0 : 1)});
+}
+
 void createMaintenanceBotEyeDebris(Vec2f p, Vec2f v) {
     const Slot s = take();
     if (!s) return;

@@ -21,6 +21,7 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
+#include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "scenes/standins.h"
@@ -66,6 +67,7 @@
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/itempopup_links.h"
 #include "actors/prop_links.h"
+#include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -183,6 +185,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::test_bg8::state.vars.pushX = 512;
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
+    actors::robots::links::doCapture(14);
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
@@ -196,6 +199,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openMovingPlatformSys();
+    systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();

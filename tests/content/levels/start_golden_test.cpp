@@ -51,6 +51,7 @@ const Shot kShots[] = {
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
+    {37, "37_rumbly_jungle"},
     {39, "39_totummy_puzzle_1"},
     {40, "40_totummy_puzzle_2"},
     {41, "41_totummy_puzzle_3"},

@@ -246,6 +246,32 @@ TEST_F(MissionsPopup, AStartRunsItsFirstProcedureAtOnceAndTheOtherOnceTheListHas
     }
 }
 
+TEST_F(MissionsPopup, PlayStandsBesideTheButtonOrAboveItWhenItIsWide) {
+    struct Case {
+        uint8_t language;
+        bool wide;
+    };
+    for (const Case& c : {Case{0, false}, Case{7, true}}) {
+        SCOPED_TRACE(int(c.language));
+        setLanguage(c.language);
+        ov::setOverlayImpl(ov::okNone);
+        showList();
+        ASSERT_GT(untilActive(), 0);
+        frame(60);  // the confirm panel at 146
+        const drune::labels::Label& l = mp::state.confirmLabel;
+        EXPECT_EQ(l.textWidth > 34, c.wide);
+        drawn();
+        const int y = static_cast<int16_t>(l.attr0 >> 16);
+        if (c.wide) {
+            EXPECT_EQ(y, 146 + 16);
+            EXPECT_EQ(drune::labels::left(&l) + l.textWidth / 2, 290);
+        } else {
+            EXPECT_EQ(y, 146 + 10);
+            EXPECT_EQ(drune::labels::right(&l), 299);
+        }
+    }
+}
+
 TEST(MissionsWindow, ItsTilesEndBeforeTheOverlaysScreenBlocks) {
     // From tile 304 of character block 2 up to the overlay's screen block:
     // 25 on the title, which keeps window 0 off, begins at tile 576 (its 222

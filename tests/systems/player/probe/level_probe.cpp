@@ -10,7 +10,10 @@
 // gunless set, which slashes), as a level that disarms the player would. L
 // is the charge key. Built with WENDLE_PROBE_CHARGE_MODES, the level is the
 // firing range and the player owns every charge mode (the power shot
-// selected).
+// selected). Built with WENDLE_PROBE_SCRIPTED, Select is the switch key (the
+// one held to be taken back to the ship) instead, and on the probe's 40th
+// frame a creature asks the player for a pat (the pat-pat begins, as its
+// interact would start it).
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -26,6 +29,7 @@
 #include "tests/support/handheld_game_keys.h"
 #include "savedata.h"
 #include "systems/player.h"
+#include "systems/player/scripted.h"
 #include "output/scenes/levelscenes.h"
 #include "scenes/playertest/testlevel_data.h"
 #include "systems/leveldata.h"
@@ -36,6 +40,7 @@ namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
 bool gSelectWasHeld = false;
+[[maybe_unused]] int gUpdates = 0;
 
 constexpr uint16_t kLaserBlade = 1u << 8;
 #ifdef WENDLE_PROBE_CHARGE_MODES
@@ -87,9 +92,14 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         // Game keys are sticky between presses and releases; set them whole.
-        gameinput::controls[0].keysNow =
-            test::gameKeysFromHandheld(static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)));
+        const auto handheld = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
+        gameinput::controls[0].keysNow = test::gameKeysFromHandheld(handheld);
+#ifdef WENDLE_PROBE_SCRIPTED
+        if (handheld & hw::keySelect) gameinput::controls[0].keysNow |= 1u << gameinput::gkWeaponSwitch;
+        if (++gUpdates == 40) systems::player::beginPatpat();
+#else
         disarmOnSelect();
+#endif
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
         // The view kept inside the map up and down, as the proving grounds'
         // own scene keeps it (a level scene leaves the bounds to the level).
