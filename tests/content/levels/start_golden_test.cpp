@@ -28,15 +28,21 @@ struct Shot {
     const char* name;
 };
 const Shot kShots[] = {
+    {2, "02_rudodirlevel13"},
     {3, "03_rudodirlevel15"},
     {4, "04_croxco_cave"},
     {5, "05_croxco_core"},
     {6, "06_croxco_junkyard"},
+    {7, "07_echelon_artificialcore"},
+    {8, "08_echelon_artificialcore_laserdrillentrance"},
+    {9, "09_echelon_council_room"},
     {11, "11_echelon_industrial"},
     {12, "12_echelon_residential"},
     {13, "13_echelon_residential_arcade"},
     {14, "14_echelon_residential_mall"},
     {15, "15_echelon_trainstation"},
+    {16, "16_echelon_true_core"},
+    {17, "17_echelon_upper"},
     {18, "18_elevator"},
     {20, "20_lunar_mine_1"},
     {21, "21_lunar_mine_2"},
