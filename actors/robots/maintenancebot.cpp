@@ -573,7 +573,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
     if (isEnemyBullet(info->source)) return kHitIgnored;
     int32_t vx = 0;
     if (info->source && info->source->impl == &actors::bullet::BulletImpl && playerShotVelocityX(info->source, vx))
-        setFacing(b, vx >= 0);
+        setFacing(b, vx < 0);  // h-flip (facing right) when the bullet moves left: it came from the right
     if (info->kind <= systems::actors::hkDrill) b.target = info->player;
     setState(a, (b.state <= mbWarning || b.state == mbFlinchA) ? mbFlinchA : mbFlinchB);
     b.health = static_cast<int8_t>(std::max<int64_t>(b.health - info->damage, -128));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "actors/liftplatform.h"
 #include "actors/standins/standin.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
@@ -62,7 +63,13 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     cameraAt(900, 900);
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
-    for (uint16_t kind : immediate) EXPECT_EQ(standins::live(kind), 1) << kind;
+    for (uint16_t kind : immediate) {
+        if (kind == 112) continue;  // the real lift platform
+        EXPECT_EQ(standins::live(kind), 1) << kind;
+    }
+    int lifts = 0;
+    for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) lifts += a->impl == &::actors::liftplatform::LiftPlatformImpl;
+    EXPECT_EQ(lifts, 1);
 }
 
 TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParameter) {

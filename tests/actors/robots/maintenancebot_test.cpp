@@ -172,6 +172,23 @@ TEST_F(MaintenanceBots, TheHunterShootsDropsOnItsDrillAndWaitsBeforeTheNext) {
     EXPECT_GE(nextReady - impactAt, 60);
 }
 
+// A player's bullet turns it to where the shot came from and it flinches;
+// an enemy's bullet is ignored, in two-player play too.
+TEST_F(MaintenanceBots, AHitTurnsItToTheShotAndEnemyShotsAreIgnored) {
+    line({{200, 100}, {260, 100}});
+    openLevel(40);
+    Actor* bot = botAt(200, 100, robots::maintenanceBotParam(false, 0, 0));
+    Actor* enemy = actors::bullet::fire({px(230), px(100)}, {-1536, 0}, -1, true, -1, 0);
+    systems::actors::HitInfo byEnemy{.kind = systems::actors::hkOwnerlessShot, .source = enemy, .damage = 6};
+    EXPECT_EQ(MaintenanceBotImpl.hit(bot, &byEnemy), robots::kHitIgnored);
+    Actor* shot = actors::bullet::fire({px(230), px(100)}, {-1536, 0}, -1, false, 0, 0);
+    systems::actors::HitInfo byPlayer{.kind = systems::actors::hkShot, .source = shot, .damage = 6};
+    EXPECT_EQ(MaintenanceBotImpl.hit(bot, &byPlayer), robots::kHitTaken);
+    EXPECT_TRUE(mb::view(bot).facingRight);
+    EXPECT_EQ(mb::view(bot).state, robots::mbFlinchA);
+    EXPECT_EQ(mb::view(bot).health, 30);
+}
+
 TEST_F(MaintenanceBots, ThePointerIsLargest16PixelsBeyondTheClampBoxAndGoneBeyond80) {
     struct Case {
         int32_t beyond, scale;

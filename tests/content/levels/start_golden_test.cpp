@@ -57,6 +57,8 @@ const Shot kShots[] = {
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
+    {35, "35_resonarion"},
+    {36, "36_resonarion_tower"},
     {37, "37_rumbly_jungle"},
     {39, "39_totummy_puzzle_1"},
     {40, "40_totummy_puzzle_2"},

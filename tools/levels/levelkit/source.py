@@ -268,7 +268,23 @@ def _entity(path, line, words, tables, level):
             e.note = value
         else:
             raise SourceError(path, line, f"unknown key '{key}' for {kind.name}")
+    if kind.hook == "deathray":
+        _check_death_ray_times(path, line, e)
     return e
+
+
+def _check_death_ray_times(path, line, e):
+    """A timed death ray keeps its on and off times (counts of 6 frames) in
+    8-bit fields of its actor: a count above 42 would wrap to a short time."""
+    def value(name, lo, bits):
+        return e.values.get(name, (e.base >> lo) & ((1 << bits) - 1))
+    if value("switchMode", 31, 1):
+        return
+    for name, lo in (("onTime", 11), ("offTime", 17)):
+        count = value(name, lo, 6)
+        if count * 6 > 255:
+            raise SourceError(path, line, f"{e.kind.name} {name} = {count} makes {count * 6} frames, which wraps "
+                                          f"the 8-bit time to {count * 6 & 255}; at most 42 (252 frames)")
 
 
 def _grid(path, lines, i, width, height, what):

@@ -11,9 +11,10 @@
 // is the charge key. Built with WENDLE_PROBE_CHARGE_MODES, the level is the
 // firing range and the player owns every charge mode (the power shot
 // selected). Built with WENDLE_PROBE_SCRIPTED, Select is the switch key (the
-// one held to be taken back to the ship) instead, and on the probe's 40th
+// one held to be taken back to the ship) instead, on the probe's 40th
 // frame a creature asks the player for a pat (the pat-pat begins, as its
-// interact would start it).
+// interact would start it), and from its 340th the ship may not come (return
+// mode 2, as a level's show would set it).
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -97,6 +98,7 @@ PROBE_EXPORT void korriAppUpdate() {
 #ifdef WENDLE_PROBE_SCRIPTED
         if (handheld & hw::keySelect) gameinput::controls[0].keysNow |= 1u << gameinput::gkWeaponSwitch;
         if (++gUpdates == 40) systems::player::beginPatpat();
+        if (gUpdates == 340) systems::player::state.returnToShipMode = 2;
 #else
         disarmOnSelect();
 #endif

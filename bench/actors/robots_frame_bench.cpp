@@ -1,0 +1,104 @@
+// One frame of eight scan bots and two hunting maintenance bots around the
+// player on a floor with walls: the scan bots watch, aim and fire bursts,
+// the maintenance bots hover beside the player, shoot and drop on their
+// drills; their bullets fly. Timed: the actor system's update and draw.
+// Untimed, each frame: the player is kept unhurt where it stands, and a bot
+// that has gone is made again.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "actors/bullet.h"
+#include "actors/robots/maintenancebot.h"
+#include "actors/robots/scanbot.h"
+#include "drune/objs.h"
+#include "drune/systems.h"
+#include "drune/systems/camera.h"
+#include "fake_host.h"
+#include "korri/modules.h"
+#include "systems/actors.h"
+#include "systems/debris.h"
+#include "systems/dustfx.h"
+#include "systems/explosions.h"
+#include "systems/player.h"
+#include "systems/world.h"
+
+namespace {
+
+namespace robots = actors::robots;
+using systems::actors::Actor;
+
+constexpr int kCells = 32;
+constexpr int kFloorRow = 11;
+
+struct Scene {
+    std::vector<uint8_t> cells = std::vector<uint8_t>(kCells * kCells);
+    systems::levels::LevelData level{};
+    std::vector<systems::levels::Polypoint> points = {{100, 100}, {220, 100}};
+    systems::levels::Polyline line{};
+
+    Scene() {
+        for (int x = 0; x < kCells; ++x) cells[static_cast<size_t>(kFloorRow * kCells + x)] = 1;
+        for (int y = 0; y < kFloorRow; ++y) cells[static_cast<size_t>(y * kCells)] = cells[static_cast<size_t>(y * kCells + 19)] = 1;
+        line = {points.data(), 2};
+        level.width = kCells;
+        level.height = kCells;
+        level.cells = cells.data();
+        level.polylines = &line;
+        level.polylineCount = 1;
+        systems::world::openWorldSys(&level, 0, false);
+        openCameraSys();
+        openActorSys();
+        openBulletSys();
+        openDebrisSys();
+        openExplosionSys();
+        openDustfxSys();
+        keepPlayer();
+        for (int i = 0; i < 8; ++i) {
+            const int x = i < 4 ? 40 + 24 * i : 200 + 24 * (i - 4);
+            systems::actors::createImpl(&robots::ScanBotImpl, {x * 256, (kFloorRow * 16 - 16) * 256}, i < 4 ? 1 : 0);
+        }
+        for (int i = 0; i < 2; ++i) {
+            Actor* m = systems::actors::createImpl(&robots::MaintenanceBotImpl, {(120 + 80 * i) * 256, 100 * 256},
+                                                   robots::maintenanceBotParam(i == 0, 0, 0));
+            robots::maintenancebot::setState(m, robots::mbHover);
+        }
+    }
+    static void keepPlayer() {
+        auto& p = systems::player::state;
+        p.body.x = 150 * 256;
+        p.body.y = (kFloorRow * 16 - p.body.h) * 256;
+        p.mode = systems::player::pmNormal;
+        p.invulnTimer = 10;
+        p.invincibilityLock = 10;
+    }
+    static int live(const systems::actors::ActorImpl* kind) {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;
+        return n;
+    }
+};
+
+void BM_RobotsFrame(benchmark::State& st) {
+    test::FakeHost host;
+    host.install();
+    korri::modules::runAll();
+    Scene scene;
+    int64_t bullets = 0;
+    for (auto _ : st) {
+        drune::systems::updateSystems();
+        drune::systems::drawSystems();
+        st.PauseTiming();
+        drune::objs::oamUpdate();
+        Scene::keepPlayer();
+        bullets += Scene::live(&actors::bullet::BulletImpl);
+        st.ResumeTiming();
+    }
+    st.counters["scan bots"] = Scene::live(&robots::ScanBotImpl);
+    st.counters["maintenance bots"] = Scene::live(&robots::MaintenanceBotImpl);
+    st.counters["bullets a frame"] = benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
+    korri::modules::runAll();
+}
+BENCHMARK(BM_RobotsFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
