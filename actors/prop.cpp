@@ -107,6 +107,21 @@ bool overlaps(const Body& a, const Body& b) {
     return al < bl + b.w && al + a.w > bl && at < bt + b.h && at + a.h > bt;
 }
 
+bool playerInPlace(const Actor* actor) {
+    for (int i = 0; i < playerCount(); ++i)
+        if (overlaps(playerBody(i), actor->body)) return true;
+    return false;
+}
+
+bool placeTaken(const Actor* actor) {
+    if (playerInPlace(actor)) return true;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+        if (a == actor || !a->impl || (a->flags & systems::actors::afNotObstacle)) continue;
+        if (overlaps(a->body, actor->body)) return true;
+    }
+    return false;
+}
+
 bool canInteract(int player) { return twoPlayers() ? links::mpCanInteract(player) : systems::player::canInteract(); }
 
 Actor* interactorOf(int player) { return systems::multiplayer::mplayerInteractor(player); }

@@ -125,6 +125,11 @@ int playerCount();
 Body playerBody(int player);
 // The strict overlap of two bodies (24.8 positions, pixel sizes).
 bool overlaps(const Body& a, const Body& b);
+// A player stands in the actor's body (each player in two-player play).
+bool playerInPlace(const Actor* actor);
+// A player, or another live actor that is an obstacle (no afNotObstacle),
+// stands in the actor's body: what a prop that gives its place back waits on.
+bool placeTaken(const Actor* actor);
 bool canInteract(int player);
 Actor* interactorOf(int player);
 void setInteractor(int player, Actor* actor);

@@ -1,6 +1,7 @@
 #include "systems/spawner_links.h"
 
 #include "korri/modules.h"
+#include "actors/mech/breakable.h"
 #include "systems/altars.h"
 
 namespace systems::spawners::links {
@@ -20,9 +21,7 @@ WENDLE_MODULE_STATE(systems_spawners_links_standin, state)
 
 using standin::record;
 
-void prepareBreakableSpawn(const SpawnInfo* info, Spawner* spawner) {
-    record(standin::hkBreakable, {.info = info, .spawner = spawner});
-}
+void prepareBreakableSpawn(const SpawnInfo* info, Spawner*) { ::actors::breakable::prepareBreakableSpawn(info); }
 void prepareDeathRaySpawn(const SpawnInfo* info, Spawner* spawner) {
     record(standin::hkDeathRay, {.info = info, .spawner = spawner});
 }

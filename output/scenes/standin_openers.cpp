@@ -4,7 +4,6 @@
 
 void openShipDustFxSys() {}
 void openDazeFxSys() {}
-void openBreakableSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}

@@ -117,7 +117,7 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
         bool toldTheRecord;
     };
     const Case cases[] = {
-        {2, hooks::hkBreakable, true},   {32, hooks::hkObsidian, false},     {57, hooks::hkShardrock, false},
+        {32, hooks::hkObsidian, false},     {57, hooks::hkShardrock, false},
         {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
         {75, hooks::hkDeathRay, true},   {98, hooks::hkTotummyDoor, false},
     };

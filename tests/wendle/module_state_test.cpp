@@ -21,6 +21,7 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
+#include "actors/mech/breakable.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
@@ -199,6 +200,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openBreakableSys();
     openMovingPlatformSys();
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
