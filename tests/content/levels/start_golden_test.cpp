@@ -30,6 +30,8 @@ struct Shot {
 const Shot kShots[] = {
     {2, "02_rudodirlevel13"},
     {3, "03_rudodirlevel15"},
+    {0, "00_aaa_default"},
+    {1, "01_bolly_zone"},
     {4, "04_croxco_cave"},
     {5, "05_croxco_core"},
     {6, "06_croxco_junkyard"},
@@ -54,6 +56,7 @@ const Shot kShots[] = {
     {27, "27_lunar_pen_cell_c"},
     {28, "28_lunar_pen_cell_d"},
     {29, "29_lunar_pen_escape"},
+    {31, "31_orange_island_2"},
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
     {34, "34_outpost_outside"},
@@ -66,6 +69,7 @@ const Shot kShots[] = {
     {42, "42_totummy_puzzle_hard"},
     {43, "43_totummy_temple"},
     {44, "44_totummy_treasure_room"},
+    {45, "45_vegetable_samurai"},
     {53, "53_zootel"},
     {54, "54_zootel_aquarium"},
 };
