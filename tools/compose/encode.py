@@ -1,27 +1,60 @@
 #!/usr/bin/env python3
 """Records a tracker module as an Ogg Vorbis file.
 
-    encode.py XMRENDER OGGENC QUALITY MODULE POSITION MODE SECONDS OUT.ogg
+    encode.py XMRENDER OGGENC OGGDEC QUALITY MODULE POSITION MODE SECONDS OUT.ogg
 
 Renders with XMRENDER (see render.cpp) to a temporary WAV file and encodes it
-with OGGENC.  A looping recording carries its loop points as the Vorbis
+with OGGENC.  The codec overshoots the mastered peaks a little: the file is
+decoded with OGGDEC, and while its loudest sample passes DECODED_CEILING the
+WAV is lowered by the excess and encoded again, so no decoded sample comes
+near full scale.  A looping recording carries its loop points as the Vorbis
 comments LOOPSTART and LOOPEND (frame numbers from the start of the stream);
 so does a played recording long enough to hold a second pass of its loop.
 """
 
+import array
 import os
 import re
 import subprocess
 import sys
+import wave
+
+# The loudest sample a decoded recording may hold: -0.5 dBFS.
+DECODED_CEILING = 32768 * 10 ** (-0.5 / 20)
+
+
+def wav_samples(path):
+    with wave.open(path, 'rb') as w:
+        params = w.getparams()
+        samples = array.array('h', w.readframes(w.getnframes()))
+    if sys.byteorder == 'big':
+        samples.byteswap()
+    return params, samples
+
+
+def wav_peak(path):
+    samples = wav_samples(path)[1]
+    return max((abs(v) for v in (min(samples, default=0), max(samples, default=0))), default=0)
+
+
+def lower_wav(path, scale):
+    params, samples = wav_samples(path)
+    samples = array.array('h', (int(round(v * scale)) for v in samples))
+    if sys.byteorder == 'big':
+        samples.byteswap()
+    with wave.open(path, 'wb') as w:
+        w.setparams(params)
+        w.writeframes(samples.tobytes())
 
 
 def main(argv):
-    if len(argv) != 8:
+    if len(argv) != 9:
         print(__doc__, file=sys.stderr)
         return 2
-    xmrender, oggenc, quality, module, position, mode, seconds, out = argv
+    xmrender, oggenc, oggdec, quality, module, position, mode, seconds, out = argv
     wav = out + '.wav'
     tmp = out + '.tmp'
+    decoded = out + '.dec.wav'
     try:
         res = subprocess.run([xmrender, module, position, mode, seconds, wav],
                              check=True, capture_output=True, text=True)
@@ -32,13 +65,22 @@ def main(argv):
         elif mode == 'loop' or res.stdout.strip():
             print(f'encode: unexpected renderer output {res.stdout!r}', file=sys.stderr)
             return 1
-        subprocess.run([oggenc, '-Q', '-q', quality, *tags, '-o', tmp, wav], check=True)
+        for _ in range(4):
+            subprocess.run([oggenc, '-Q', '-q', quality, *tags, '-o', tmp, wav], check=True)
+            subprocess.run([oggdec, '-Q', '-o', decoded, tmp], check=True)
+            peak = wav_peak(decoded)
+            if peak <= DECODED_CEILING:
+                break
+            lower_wav(wav, DECODED_CEILING / peak * 0.995)
+        else:
+            print(f'encode: {out}: the decoded peak stays above {DECODED_CEILING:.0f}', file=sys.stderr)
+            return 1
         os.replace(tmp, out)
     except subprocess.CalledProcessError as e:
         print(f'encode: {" ".join(e.cmd)} failed: {e.stderr or ""}', file=sys.stderr)
         return 1
     finally:
-        for p in (wav, tmp):
+        for p in (wav, tmp, decoded):
             if os.path.exists(p):
                 os.remove(p)
     return 0

@@ -11,16 +11,19 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
 namespace master {
 
 constexpr double kTargetRms = -8.6;  // dBFS, over the parts that sound
-constexpr double kCeiling = -2.0;    // dBFS, the highest peak (the codec overshoots it a little)
+constexpr double kCeiling = -1.0;    // dBFS, the highest peak; encode.py lowers a file whose
+                                     // decoded peak overshoots it too far
 constexpr int kRate = 44100;
 constexpr std::size_t kLookAhead = kRate / 200;  // 5 ms
-constexpr double kRelease = 0.120;               // seconds to recover most of a reduction
+constexpr double kRelease = 0.050;               // seconds to recover most of a reduction
 
 inline double fromDb(double db) { return std::pow(10.0, db / 20.0); }
 
@@ -44,7 +47,14 @@ inline double soundingRms(const std::vector<float>& x) {
 // x (interleaved stereo) times gain, with the gain lowered around every peak
 // that would pass the ceiling: the reduction starts kLookAhead frames before
 // the peak, so it is in place when the peak arrives, and eases off after it.
-inline std::vector<float> limited(const std::vector<float>& x, double gain) {
+// What the limiter did: its gain reduction in dB, on average over the frames
+// that sound and at most.
+struct Reduction {
+  double average = 0.0;
+  double most = 0.0;
+};
+
+inline std::vector<float> limited(const std::vector<float>& x, double gain, Reduction* report = nullptr) {
   const std::size_t frames = x.size() / 2;
   const double ceiling = fromDb(kCeiling);
   std::vector<float> need(frames);  // the largest gain each frame allows
@@ -86,12 +96,22 @@ inline std::vector<float> limited(const std::vector<float>& x, double gain) {
   const double release = 1.0 - std::exp(-1.0 / (kRelease * kRate));
   std::vector<float> out(x.size());
   double env = 1.0;
+  double sum_db = 0.0;
+  std::size_t sounding = 0;
   for (std::size_t i = 0; i < frames; ++i) {
     env = smooth[i] < env ? smooth[i] : env + (smooth[i] - env) * release;
-    const double g = gain * std::min<double>(env, smooth[i]);
+    const double held = std::min<double>(env, smooth[i]);
+    const double g = gain * held;
+    if (report && std::max(std::fabs(x[2 * i]), std::fabs(x[2 * i + 1])) * gain > fromDb(-50.0)) {
+      const double db = -20.0 * std::log10(held);
+      sum_db += db;
+      ++sounding;
+      report->most = std::max(report->most, db);
+    }
     for (int c = 0; c < 2; ++c)
       out[2 * i + c] = static_cast<float>(std::clamp(x[2 * i + c] * g, -ceiling, ceiling));
   }
+  if (report && sounding) report->average = sum_db / static_cast<double>(sounding);
   return out;
 }
 
@@ -117,6 +137,14 @@ inline void apply(std::vector<std::int16_t>& pcm) {
     gain = next;
     y = std::move(z);
     got = more;
+  }
+  if (std::getenv("WENDLE_MASTER_REPORT")) {
+    Reduction r;
+    limited(x, gain, &r);
+    double peak = 0.0;
+    for (float v : y) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    std::fprintf(stderr, "MASTER rms=%.2f peak=%.2f limiter average=%.2f dB most=%.2f dB\n",
+                 20.0 * std::log10(got), 20.0 * std::log10(peak), r.average, r.most);
   }
   for (std::size_t i = 0; i < pcm.size(); ++i)
     pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(y[i] * 32768.0f, -32768.0f, 32767.0f)));

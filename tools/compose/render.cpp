@@ -17,6 +17,9 @@
 //   also serves as a loop.
 // peak: plays every order once as the runner does and prints
 //   "PEAK=<largest 16-bit sample> RMS=<dBFS>", for mastering the module itself.
+// rows: plays every order once as the runner does and prints one line
+//   "<order> <row> <largest 16-bit sample>" per row, for finding the rows
+//   whose notes make the module's peaks.
 //
 // Every recording is mastered (master.h) to one loudness under a peak ceiling.
 
@@ -182,7 +185,7 @@ int main(int argc, char** argv) {
       pcm[2 * f + 1] = static_cast<std::int16_t>(pcm[2 * f + 1] * g);
     }
     writeWav(out, pcm);
-  } else if (mode == "peak") {
+  } else if (mode == "peak" || mode == "rows") {
     // Each order once, as the runner plays modules (31,536 Hz, nearest
     // sample): the module's loudest sample, for mastering the module itself.
     xmp_module_info mi{};
@@ -194,21 +197,28 @@ int main(int argc, char** argv) {
       Player q(path, 0, 31536, XMP_INTERP_NEAREST);
       if (order != 0 && xmp_set_position(q.ctx, order) < 0) continue;
       std::vector<std::int16_t> t;
+      std::vector<int> rowPeaks;
       for (int ticks = 0; ticks < 64 * 32; ++ticks) {
         t.clear();
         q.tick(t);
         if (q.info.pos != order || q.info.loop_count > 0) break;
+        if (q.info.row >= static_cast<int>(rowPeaks.size())) rowPeaks.resize(static_cast<std::size_t>(q.info.row) + 1);
         for (std::int16_t v : t) {
           peak = std::max(peak, std::abs(static_cast<int>(v)));
+          rowPeaks[static_cast<std::size_t>(q.info.row)] =
+              std::max(rowPeaks[static_cast<std::size_t>(q.info.row)], std::abs(static_cast<int>(v)));
           sum += static_cast<double>(v) * v;
         }
         count += t.size();
       }
+      if (mode == "rows")
+        for (std::size_t row = 0; row < rowPeaks.size(); ++row) std::printf("%d %zu %d\n", order, row, rowPeaks[row]);
     }
+    if (mode == "rows") return 0;
     const double rms = count ? std::sqrt(sum / static_cast<double>(count)) / 32768.0 : 0.0;
     std::printf("PEAK=%d RMS=%.2f\n", peak, rms > 0.0 ? 20.0 * std::log10(rms) : -200.0);
   } else {
-    fail("mode must be loop, once, play or peak");
+    fail("mode must be loop, once, play, peak or rows");
   }
   return 0;
 }

@@ -369,9 +369,9 @@ TEST_P(TitleLevel, TheTitleIsMasteredLoudAndUnclippedAtTheDefaultVolume) {
     values_ = 0;
     for (int i = 0; i < 8 * 60; ++i) frame();  // eight seconds
     const double rms = 10.0 * std::log10(squares_ / static_cast<double>(values_));
-    // The recordings are limited to one loudness; a module can only be as
-    // loud as its peaks allow.
-    EXPECT_GT(rms, style() == 1 ? -24.5 : -28.0) << "dBFS";
+    // The recordings are limited to one loudness; a module, its loudest rows
+    // tamed, can only be as loud as its peaks allow.
+    EXPECT_GT(rms, style() == 1 ? -23.0 : -25.0) << "dBFS";
     EXPECT_LT(rms, -19.0) << "dBFS";
     EXPECT_LT(peak_, 1.0f);
     RecordProperty("title_rms_dbfs", std::to_string(rms));
