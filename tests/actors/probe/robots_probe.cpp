@@ -1,6 +1,6 @@
 // The game module booted as usual, then sent to the robots' fixture level
-// (the test build's level 0, tests/actors/levels) instead of its first
-// screen: two scan bots on the left. Select travels to point 1, before the
+// (the test build's level 8, tests/actors/levels) instead of its first
+// screen: two scan bots on the left. Select travels to point 118, before the
 // maintenance bot on the right. The handheld keys are the player's (Right,
 // Left, Up, Down, A Jump, B Shoot, R Look). Played on the easy difficulty.
 #include <cstdint>
@@ -26,8 +26,8 @@ namespace {
 hw::SharedHardwareBlock* gBlock = nullptr;
 bool gSelectWasHeld = false;
 
-constexpr int kRobotsLevel = 0;
-constexpr int kBeforeMaintenanceBot = 1;
+constexpr int kRobotsLevel = 8;
+constexpr int kBeforeMaintenanceBot = 118;
 
 }  // namespace
 
