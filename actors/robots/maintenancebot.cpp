@@ -20,6 +20,7 @@
 #include "systems/debris.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
+#include "systems/player/motion.h"
 #include "systems/world.h"
 
 namespace actors::robots {
@@ -30,6 +31,7 @@ namespace gfx = korri::graphics;
 namespace world = systems::world;
 namespace mp = systems::multiplayer;
 using drune::anims::AnimState;
+using systems::player::approach;
 using drune::types::Body;
 using drune::types::Vec2f;
 using prop::SpriteWords;
@@ -79,17 +81,10 @@ void setFacing(MaintenanceBot& b, bool right) {
     if (facingRight(b) != right) flip(b);
 }
 
-Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
 void play(MaintenanceBot& b, uint16_t id) { prop::startAnim(b.anim, id); }
 uint16_t playing(const MaintenanceBot& b) { return prop::animId(b.anim); }
 bool finished(const MaintenanceBot& b) { return prop::animFinished(b.anim); }
 
-template <class T>
-T towards(T value, T target, T step) {
-    if (value < target) return std::min<T>(value + step, target);
-    if (value > target) return std::max<T>(value - step, target);
-    return value;
-}
 
 const systems::levels::Polyline* polylineOf(const MaintenanceBot& b) {
     const systems::levels::LevelData* level = world::state.level;
@@ -336,8 +331,8 @@ void stateStep(Actor* a, MaintenanceBot& b) {
                 setState(a, mbFly);
             }
         }
-        b.velX = towards(b.velX, 0, 25);
-        b.velY = towards(b.velY, 0, 25);
+        b.velX = approach(b.velX, 0, 25);
+        b.velY = approach(b.velY, 0, 25);
         break;
     case mbFly: fly(a, b); break;
     case mbIdle:
@@ -413,7 +408,7 @@ void stateStep(Actor* a, MaintenanceBot& b) {
             setState(a, mbHover);
         }
         break;
-    case mbDrop: b.velY = towards(b.velY, 1280, 76); break;
+    case mbDrop: b.velY = approach(b.velY, 1280, 76); break;
     case mbFlinchA:
         if (finished(b)) setState(a, mbWarning);
         break;
@@ -602,12 +597,7 @@ bool canSpawn(const systems::levels::SpawnInfo* info) {
 }
 
 uint32_t capture(Actor* a) {
-    const bool right = facingRight(bot(a));
-    const Vec2f c = centreOf(a);
-    setRespawnDelay(a);
-    systems::actors::destroyActor(a);
-    links::createCaptureEffect(c, right);
-    links::doCapture(15);
+    captureRobot(a, facingRight(bot(a)), 15);
     return 0;
 }
 

@@ -58,6 +58,14 @@ void kill(Actor* actor, const HitInfo& hit, Vec2f centre, void (*die)(Actor*)) {
     if (index >= 0) actors::shard::tryDropShards(centre, hit, index, actors::shard::drop3Shards);
 }
 
+void captureRobot(Actor* actor, bool facingRight, int species) {
+    const Vec2f centre = centreOf(actor);
+    setRespawnDelay(actor);
+    systems::actors::destroyActor(actor);
+    links::createCaptureEffect(centre, facingRight);
+    links::doCapture(species);
+}
+
 bool warpBoltReady() {
     namespace cs = actors::chargeshot;
     return savedata::testBit(savedata::sav.pickupHave, kWarpBoltPickup) &&

@@ -49,6 +49,13 @@ void blowUp(Vec2f centre);
 // delay and, once per record, the shards from the centre; `die` destroys the
 // robot between the two (the shards fly after the debris).
 void kill(Actor* actor, const HitInfo& hit, Vec2f centre, void (*die)(Actor*));
+
+// The centre of an actor's body (24.8).
+inline Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
+
+// A robot taken by the capture: its spawner waits, it goes, and the capture
+// effect and the species follow.
+void captureRobot(Actor* actor, bool facingRight, int species);
 // The warp bolt is held and selected, the player has the gun and the charge
 // shot is active: a weakened robot may be captured.
 bool warpBoltReady();

@@ -16,6 +16,7 @@
 #include "systems/dustfx.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
+#include "systems/player/motion.h"
 #include "systems/world.h"
 
 namespace actors::robots {
@@ -25,6 +26,7 @@ namespace {
 namespace gfx = korri::graphics;
 namespace world = systems::world;
 using drune::anims::AnimState;
+using systems::player::approach;
 using drune::types::Body;
 using prop::SpriteWords;
 using systems::actors::afCarried;
@@ -73,20 +75,11 @@ int64_t leftPx(const Actor* a) { return a->body.x >> 8; }
 int64_t topPx(const Actor* a) { return a->body.y >> 8; }
 int64_t rightPx(const Actor* a) { return leftPx(a) + a->body.w; }
 int64_t bottomPx(const Actor* a) { return topPx(a) + a->body.h; }
-drune::types::Vec2f centreOf(const Actor* a) {
-    return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128};
-}
 
 void play(ScanBot& b, uint16_t id) { prop::startAnim(b.anim, id); }
 uint16_t playing(const ScanBot& b) { return prop::animId(b.anim); }
 bool finished(const ScanBot& b) { return prop::animFinished(b.anim); }
 
-template <class T>
-T towards(T value, T target, T step) {
-    if (value < target) return std::min<T>(value + step, target);
-    if (value > target) return std::max<T>(value - step, target);
-    return value;
-}
 
 // ---- seeing and turning
 
@@ -339,10 +332,10 @@ void stateStep(Actor* a, ScanBot& b) {
         }
         if (finished(b) && playing(b) != gfx::animScanBotIdle) play(b, gfx::animScanBotRoll);
         const int32_t target = facingRight(b) ? kWalkSpeed : -kWalkSpeed;
-        b.velX = towards(b.velX, target, 25);
+        b.velX = approach(b.velX, target, 25);
         if (b.speedStep < 25) b.speedStep = std::min(b.speedStep + 2, 25);
         else if (b.speedStep > 25) b.speedStep = std::max(b.speedStep - 2, 25);
-        b.velX = towards(b.velX, target, b.speedStep);
+        b.velX = approach(b.velX, target, b.speedStep);
         if (playing(b) == gfx::animScanBotIdle && b.speedStep == 25) play(b, gfx::animScanBotStop);
         if (shouldTurn(a)) {
             setState(a, sbIdle);
@@ -450,8 +443,8 @@ void update(Actor* a) {
     const bool carried = (a->flags & afCarried) != 0;
     stateStep(a, b);
     if (b.state != sbWalk) {
-        b.speedStep = towards(b.speedStep, 38, 5);
-        b.velX = towards(b.velX, 0, b.speedStep);
+        b.speedStep = approach(b.speedStep, 38, 5);
+        b.velX = approach(b.velX, 0, b.speedStep);
     }
     physics(a, b, carried);
     pushPlayers(a, b);
@@ -528,12 +521,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
 bool canSpawn(const systems::levels::SpawnInfo* info) { return prop::canSpawnByGuard(info); }
 
 uint32_t capture(Actor* a) {
-    const bool right = facingRight(bot(a));
-    const auto c = centreOf(a);
-    setRespawnDelay(a);
-    systems::actors::destroyActor(a);
-    links::createCaptureEffect(c, right);
-    links::doCapture(14);
+    captureRobot(a, facingRight(bot(a)), 14);
     return 0;
 }
 

@@ -274,7 +274,7 @@ def main():
         "shared idle loop with a gold glint running round the bevel.",
     )
     write_graphic(
-        "breakable_pieces", 74, "16x16", "talk_arrow",
+        "breakable_crumble", 74, "16x16", "talk_arrow",
         [(f"stage {i}", piece(i).rows()) for i in range(6)],
         "The breakable block's quarter as it crumbles: 0 whole, 1 cracked, 2-4\n"
         "chunks dropping apart, 5 dust. Drawn four ways mirrored.",
