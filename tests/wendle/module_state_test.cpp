@@ -34,6 +34,9 @@
 #include "systems/leafriderecall.h"
 #include "systems/leafriderecall_links.h"
 #include "output/levelprocs/links.h"
+#include "systems/beamburst.h"
+#include "systems/croxcocorebeast.h"
+#include "systems/lightningeffect.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -213,6 +216,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
     levelprocs::links::restoreAllShardrockSpawners();
+    openBeamburstSys();
+    openLightningEffectSys();
+    openCroxcoCoreBeastSys();
     openChargeshotSys();
     openRadialMenuSystem();
 
