@@ -36,6 +36,7 @@
 #include "systems/beamburst.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
+#include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -217,6 +218,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBeamburstSys();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
+    openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
 
