@@ -37,6 +37,7 @@
 #include "systems/beamburst.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
+#include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -219,6 +220,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBeamburstSys();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
+    openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
 
