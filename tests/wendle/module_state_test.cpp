@@ -22,6 +22,7 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/ship.h"
 #include "actors/ship_links.h"
@@ -38,6 +39,7 @@
 #include "systems/beamburst.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
+#include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -190,6 +192,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
+    actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
@@ -220,6 +223,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBeamburstSys();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
+    openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
     openShipDustFxSys();
