@@ -1,9 +1,12 @@
 #include "scenes/pda/apps.h"
 
 #include "drune/translations/translations.h"
+#include "scenes/pda/app_inventory.h"
+#include "scenes/pda/app_mediaplayer.h"
 #include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
+#include "scenes/pda/app_tasks.h"
 
 namespace scenes::pda {
 
@@ -23,17 +26,17 @@ constexpr PdaApp apps[kAppCount] = {
      .show = stub::showKind<pakFriendCards>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},
     {.label = txtAppInventory, .icon = 2, .selectedXNudge = -1, .selectedYNudge = -3,
-     .show = stub::showKind<pakInventory>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_inventory::show, .hide = app_inventory::hide, .close = app_inventory::close, .update = app_inventory::update,
+     .draw = app_inventory::draw},
     {.label = txtAppTasks, .icon = 5, .selectedXNudge = -1, .selectedYNudge = -2,
-     .show = stub::showKind<pakTasks>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_tasks::show, .hide = app_tasks::hide, .close = app_tasks::close, .update = app_tasks::update,
+     .draw = app_tasks::draw},
     {.label = txtAppMinesweeper, .icon = 0, .selectedXNudge = 0, .selectedYNudge = -1,
      .show = stub::showKind<pakMinesweeper>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},
     {.label = txtAppMediaPlayer, .icon = 1, .selectedXNudge = 3, .selectedYNudge = -2,
-     .show = stub::showKind<pakMediaPlayer>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_mediaplayer::show, .hide = app_mediaplayer::hide, .close = app_mediaplayer::close, .update = app_mediaplayer::update,
+     .draw = app_mediaplayer::draw},
     {.label = txtAppRoomMap, .icon = 4, .selectedXNudge = -2, .selectedYNudge = -4,
      .show = stub::showKind<pakRoomMap>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},

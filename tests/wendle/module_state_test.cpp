@@ -69,6 +69,8 @@
 #include "actors/pickup.h"
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/itempopup_links.h"
+#include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_tasks.h"
 #include "actors/prop_links.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
@@ -133,6 +135,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
+    scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
@@ -196,6 +199,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::itempopup::setApp(3);
     systems::overlay::itempopup::links::showInInventory(14);
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    scenes::pda::app_tasks::scrollOffset = 2;
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
     openSplatFxSys();
