@@ -8,6 +8,7 @@
 #include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
 #include "gameinput.h"
+#include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/input.h"
@@ -21,6 +22,7 @@
 #include "systems/overlay/bgpicture.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/player.h"
+#include "systems/uibuttons.h"
 
 namespace scenes::pda::app_inventory {
 
@@ -48,6 +50,9 @@ constexpr uint16_t kDisplayBg0 = 0x0100;
 constexpr int kIconTiles = 4;
 constexpr int kCursorDx = 3, kCursorDy = 11;
 constexpr int kMarkerDx = 9, kMarkerDy = 9;
+// Key icons over the spacers of a description's key tokens.
+constexpr const char* kKeySpacer = "    ";
+constexpr int kKeyDx = -1, kKeyDy = -3;
 constexpr int kBadgeX = 200, kBadgeY = 71, kLabelRight = 211, kLabelTop = 78;
 // By status (none, used, equip, taken): the badge's offset and its width.
 constexpr int badgeOffsets[4][2] = {{0, 0}, {-2, 0}, {-1, 0}, {-1, 0}};
@@ -111,7 +116,7 @@ void writeTitle() {
     tte_set_ink(8);
     tte_set_shadow(9);
     if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight - 18, tc->marginTop);
+        tte_set_pos(tc->marginRight, tc->marginTop);
         tte_write_rtl(aw::text(txtInventoryTitle));
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop + (chinese ? 1 : 0));
@@ -147,11 +152,25 @@ void writeItemTexts() {
     if (rtl) {
         drune::tte_rtl::reverseNums(line, static_cast<int>(sizeof line));
         tte_set_pos(tc->marginRight - 3, tc->marginTop);
-        tte_write_rtl(line);
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop);
-        tte_write(line);
     }
+    aw::writeWrapped(line, tc->marginRight - tc->marginLeft, kKeySpacer);
+    // The recorded places are in the region's cells: from its first cell.
+    InventoryVars& a = v();
+    const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[a.window].regions[kDescRegion];
+    a.keyCount = 0;
+    for (const auto& k : systems::uibuttons::gamekeysToDraw) {
+        if (a.keyCount >= kMaxKeys) break;
+        a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(k.x + (r.x1 & ~7)), static_cast<int16_t>(k.y + (r.y1 & ~7))};
+    }
+}
+
+void drawKeys() {
+    const InventoryVars& a = v();
+    for (int i = 0; i < a.keyCount; ++i)
+        systems::uibuttons::drawGamekeyIcon(static_cast<gameinput::GameKey>(a.keys[i].key),
+                                            windowX() + a.keys[i].x + kKeyDx, windowY() + a.keys[i].y + kKeyDy, 0, 0);
 }
 
 void drawPicture() {
@@ -184,6 +203,7 @@ void setStatusLabel() {
 
 // The window again with the selected item's picture and texts.
 void redraw() {
+    v().keyCount = 0;
     aw::loadWindow(v().window);
     writeTitle();
     drawPicture();
@@ -454,6 +474,7 @@ void draw() {
         const int knobY = 48 + static_cast<int>((39 * ((256 * (a.page / kSlots)) / pages)) >> 8);
         aw::put(aw::objOf(a.knob, parts::kSquare, 1, 0), x + 25, y + knobY, 16, 16);
     }
+    drawKeys();
     if (listLength() > 0) aw::put(aw::objOf(a.cursor, parts::kSquare, 1, 0), a.cursorX >> 8, a.cursorY >> 8, 16, 16);
 }
 

@@ -101,7 +101,7 @@ void writeTitle() {
     tte_set_shadow(10);
     const char* title = aw::text(txtMediaPlayerTitle);
     if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight - 20, tc->marginTop);
+        tte_set_pos(tc->marginRight, tc->marginTop);
         tte_write_rtl(title);
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop + (aw::language() == langs::langChineseSimplified ? 3 : 0));

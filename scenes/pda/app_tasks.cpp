@@ -71,7 +71,7 @@ void writeTitle() {
     tte_set_ink(13);
     tte_set_shadow(10);
     if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight - 24, tc->marginTop - 1);
+        tte_set_pos(tc->marginRight, tc->marginTop);
         tte_write_rtl(aw::text(txtTasksTitle));
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop + (chinese ? 1 : 0));
@@ -101,9 +101,9 @@ void writeRow(int r) {
     tte_set_ink(done ? 12 : 13);
     tte_set_shadow(11);
     if (rtl)
-        writeRtl(aw::text(s.title), tc->marginRight - 4, tc->marginTop);
+        writeRtl(aw::text(s.title), tc->marginRight - 4, tc->marginTop + 1);
     else {
-        tte_set_pos(tc->marginLeft, tc->marginTop);
+        tte_set_pos(tc->marginLeft, tc->marginTop + 1);
         tte_write(aw::text(s.title));
     }
     if (s.target >= 2 && tasks::taskManagerEntries[task].variant == 0) {
@@ -113,12 +113,12 @@ void writeRow(int r) {
         if (rtl) {
             korri::posprintf::format(count, sizeof count, "%d\\%d", static_cast<int>(s.target),
                                      static_cast<int>(s.progress));
-            tte_set_pos(tc->marginLeft + 6, tc->marginTop);
+            tte_set_pos(tc->marginLeft + 6, tc->marginTop + 1);
             tte_write(count);
         } else {
             korri::posprintf::format(count, sizeof count, "%d/%d", static_cast<int>(s.progress),
                                      static_cast<int>(s.target));
-            tte_set_pos(tc->marginLeft + kCountRight - tte_get_text_size(count).x, tc->marginTop);
+            tte_set_pos(tc->marginLeft + kCountRight - tte_get_text_size(count).x, tc->marginTop + 1);
             tte_write(count);
         }
     }
@@ -127,7 +127,7 @@ void writeRow(int r) {
     tc = tte_get_context();
     tte_set_ink(5);
     tte_set_shadow(4);
-    const int y = tc->marginTop + (s.target < 2 ? 11 : 9);
+    const int y = tc->marginTop + (s.target < 2 ? 12 : 10);
     if (rtl)
         writeRtl(aw::text(s.subtitle), tc->marginRight - 6, y);
     else {

@@ -1,6 +1,8 @@
 #include "scenes/pda/appwindow.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "drune/labels.h"
 #include "drune/objs.h"
@@ -13,10 +15,12 @@
 #include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/posprintf.h"
+#include "korri/tte/writer.h"
 #include "savedata.h"
 #include "scenes/pda/sprite_parts.h"
 #include "scenes/pda/widget_statbox.h"
 #include "systems/overlay/bgpicture.h"
+#include "systems/uibuttons.h"
 #include "systems/visuals/framework.h"
 
 namespace scenes::pda::appwindow {
@@ -121,6 +125,52 @@ void setStatboxFraction(uint16_t caption, int a, int b) {
     else
         korri::posprintf::format(value, sizeof value, "%d/%d", a, b);
     setStatbox(caption, value);
+}
+
+namespace {
+
+// Width of text[begin, end) with its key tokens as spacers.
+int measure(const char* begin, const char* end, const char* spacer) {
+    std::string plain;
+    for (const char* p = begin; p < end;) {
+        if (const systems::uibuttons::GamekeyString* token = systems::uibuttons::getKeystr(p)) {
+            plain += spacer;
+            p += std::strlen(token->token);
+        } else {
+            plain += *p++;
+        }
+    }
+    // Measured on one line: the context's own margins would break it.
+    TTC* tc = tte_get_context();
+    const int16_t left = tc->marginLeft, right = tc->marginRight;
+    tc->marginLeft = 0;
+    tc->marginRight = 0x7FFF;
+    const int width = tte_get_text_size(plain.c_str()).x;
+    tc->marginLeft = left;
+    tc->marginRight = right;
+    return width;
+}
+
+}  // namespace
+
+void writeWrapped(const char* text, int width, const char* spacer) {
+    std::string out = text ? text : "";
+    size_t lineStart = 0, lastBlank = std::string::npos;
+    for (size_t i = 0; i <= out.size(); ++i) {
+        if (i < out.size() && out[i] == '\n') {
+            lineStart = i + 1;
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (i < out.size() && out[i] != ' ') continue;
+        if (lastBlank != std::string::npos &&
+            measure(out.data() + lineStart, out.data() + i, spacer) > width) {
+            out[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+        }
+        lastBlank = i;
+    }
+    systems::uibuttons::writeTextPopulateGamekeysToDraw(out.c_str(), spacer);
 }
 
 }  // namespace scenes::pda::appwindow

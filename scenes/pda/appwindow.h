@@ -57,6 +57,11 @@ void setStatbox(uint16_t caption, const char* value);
 // "%d/%d" (a, b), or "%d\%d" (b, a) in Arabic.
 void setStatboxFraction(uint16_t caption, int a, int b);
 
+// Writes the text through the current context as the key-token writer does
+// (spacers where key tokens are, their places recorded), breaking lines at
+// blanks so that none is wider than `width` pixels.
+void writeWrapped(const char* text, int width, const char* spacer);
+
 // Moves v a third of the way to target (24.8 positions): (v + 2 target) / 3.
 inline int32_t glide(int32_t v, int32_t target) { return (v + 2 * target) / 3; }
 

@@ -119,7 +119,7 @@ def inventory_window(scroll):
         c.hline(x + 2, x + 13, y + 15, "w")
         c.vline(x + 15, y + 2, y + 13, "w")
     well(c, *INV_PICTURE)
-    panel(c, 106, 80, 214, 112, "o", "p", "q", "d", r=3)
+    panel(c, 106, 70, 214, 112, "o", "p", "q", "d", r=3)
     if scroll:
         track(c, 24, 46, 32, 105)
     return c
@@ -131,10 +131,10 @@ TASK_REGION_X0, TASK_REGION_X1 = 52, 214
 
 
 def task_region(r):
-    # The title and count on the first line, the subtitle under it; the bar
-    # (sprites) at the bottom of the row.
-    y0 = TASK_ROW_TOP + TASK_ROW_PITCH * r
-    return (TASK_REGION_X0, y0, TASK_REGION_X1, y0 + 15)
+    # Three whole cell rows: the title and count on the first line, the
+    # subtitle under it; the bar (sprites) at the bottom of the row.
+    y0 = TASK_ROW_TOP - 1 + TASK_ROW_PITCH * r
+    return (TASK_REGION_X0, y0, TASK_REGION_X1, y0 + 23)
 
 
 def tasks_window():
