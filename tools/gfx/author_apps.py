@@ -28,6 +28,12 @@ CURSOR_GFX, KNOB_GFX = 202, 203
 TRACK_ICON_GFX, BAR_CAP_GFX, BAR_MIDDLE_GFX, PLAY_STATE_GFX, PLAYING_GFX = 199, 217, 218, 219, 220
 TICK_GFX, BADGE_GFX, TASK_ICON_GFX = 213, 222, 223
 TASK_BAR_GFX, MARKERS_GFX = 1490, 1491
+SWEEPER_ID = 126
+PAL_SWEEPER, PAL_SWEEPER_CELLS = 48, 49
+FACE_GFX, CELLS_GFX = 28, 1492
+STARBURST_ID, BAR_ID = 128, 129
+PAL_STARBURST, PAL_BAR = 50, 51
+PRESENT_GFX, LID_GFX, RIBBON_GFX = 1493, 1494, 1495
 
 # ---------------------------------------------------------------- colours
 
@@ -177,17 +183,48 @@ def media_window():
     return c
 
 
-def write_background(name, bid, comment, canvas, palette, regions, remap=None):
+def write_background(name, bid, comment, canvas, palette, regions, remap=None, bank=13, first=304):
     # Colours a window's palette has no room for are drawn in their nearest
     # neighbour: the plates' dark edge in the panel's, the wells' floor in
     # the text shadow's (the same navy).
     remap = {"d": "w", **(remap or {})}
     canvas.px = [[remap.get(ch, ch) for ch in row] for row in canvas.px]
     head = [f"# {comment}", "# Drawn by tools/gfx/author_apps.py.",
-            f"background {bid}", f"tiles 32x{canvas.h // 8}", "bpp 4", f"palette {palette}", "bank 13",
-            "first 304", "tilerle 1", "maprle 0", "blankfirst 1"]
+            f"background {bid}", f"tiles 32x{canvas.h // 8}", "bpp 4", f"palette {palette}", f"bank {bank}",
+            f"first {first}", "tilerle 1", "maprle 0", "blankfirst 1"]
     head += ["region %d %d %d %d" % r for r in regions] + ["pixels"]
     (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + canvas.rows()) + "\n")
+
+
+# The sweeper (bank 13): the message in ink 6 over 4 with its highlight in
+# ink 5 over 3, the heading in ink 13 over 10; revealed cells in 14 and 15.
+SWEEPER_COLOURS = window_palette([
+    (".", "#000000"), ("o", None), ("f", None), ("K", "#5a1c10"), ("s", "#141a30"), ("R", "#f8a040"),
+    ("N", "#f8f0d8"), ("l", None), ("w", None), ("t", None), ("m", "#40200c"), ("h", None), ("e", None),
+    ("Y", "#f8d870"), ("c", "#b8c4dc"), ("C", "#8a98bc")])
+
+SWEEPER_TITLE = (44, 15, 104, 28)
+SWEEPER_MESSAGE = (44, 32, 184, 40)
+
+
+def sweeper_window():
+    c = Canvas(256, 128)
+    panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
+    x0, y0, x1, y1 = SWEEPER_TITLE
+    panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 2, "o", "t", "h", "m", r=3)
+    well(c, 148, 8, 173, 33)      # the face
+    well(c, 180, 16, 214, 37)     # the timer
+    # The board's cells as the pressed or revealed look: flat, with a seam
+    # (the layer sits one line above the sprites).
+    bx, by = 39, 43 - 1
+    panel(c, bx - 3, by - 3, bx + 14 * 12 + 2, by + 6 * 12 + 2, "o", "C", None, None, r=2)
+    for j in range(6):
+        for i in range(14):
+            x, y = bx + 12 * i, by + 12 * j
+            c.rect(x, y, x + 11, y + 11, "c")
+            c.hline(x, x + 11, y + 11, "C")
+            c.vline(x + 11, y, y + 11, "C")
+    return c
 
 
 # ---------------------------------------------------------------- sprites
@@ -424,13 +461,203 @@ def playing_marker():
         "      K       "], 1, 3)
 
 
+# The sweeper's cells: 12 x 12 in the top-left of a 16 x 16 sprite.
+CELL_COLOURS = [
+    (".", "#ff00ff"), ("K", "#141a30"), ("W", "#f8f8f0"), ("u", "#a8b8e0"), ("v", "#6a7cb0"), ("x", "#3e4c82"),
+    ("r", "#e04040"), ("R", "#801828"), ("b", "#a06838"), ("B", "#5a3418"), ("1", "#3878e8"),
+    ("2", "#289040"), ("4", "#7038b0"), ("6", "#188888"), ("8", "#606878"), ("y", "#f8d050")]
+
+DIGITS = {
+    1: [" 1 ", "11 ", " 1 ", " 1 ", "111"],
+    2: ["222", "  2", "222", "2  ", "222"],
+    3: ["rrr", "  r", " rr", "  r", "rrr"],
+    4: ["4 4", "4 4", "444", "  4", "  4"],
+    5: ["RRR", "R  ", "RRR", "  R", "RRR"],
+    6: ["666", "6  ", "666", "6 6", "666"],
+    7: ["KKK", "  K", " K ", " K ", " K "],
+    8: ["888", "8 8", "888", "8 8", "888"],
+}
+
+
+def cell_base(covered):
+    c = Canvas(16, 16)
+    if covered:
+        c.rect(0, 0, 11, 11, "v")
+        c.hline(0, 10, 0, "u")
+        c.vline(0, 0, 10, "u")
+        c.hline(1, 11, 11, "x")
+        c.vline(11, 1, 11, "x")
+    return c
+
+
+def poop(c, x0, y0):
+    c.stamp(x0, y0, ["   B   ",
+                     "  BbB  ",
+                     " BbbbB ",
+                     " BWbWB ",
+                     "BbbbbbB",
+                     "BBBBBBB"])
+
+
+def flag(c):
+    c.stamp(3, 2, ["Kr   ",
+                   "Krrr ",
+                   "Krrrr",
+                   "KRR  ",
+                   "K    ",
+                   "K    ",
+                   "KKK  "])
+
+
+def cells():
+    frames = []
+    c = cell_base(True)
+    frames.append(("covered", c.rows()))
+    c = cell_base(True)
+    flag(c)
+    frames.append(("flag", c.rows()))
+    c = cell_base(False)
+    poop(c, 2, 3)
+    frames.append(("mine", c.rows()))
+    c = cell_base(False)
+    c.rect(0, 0, 11, 11, "r")
+    poop(c, 2, 3)
+    frames.append(("hit mine", c.rows()))
+    c = cell_base(True)
+    flag(c)
+    for k in range(9):
+        c.set(1 + k, 1 + k, "R")
+        c.set(10 - k, 1 + k, "R")
+    frames.append(("wrong flag", c.rows()))
+    for n in range(1, 9):
+        c = cell_base(False)
+        big = [[ch * 2 for ch in row] for row in DIGITS[n]]
+        rows = ["".join(r) for r in big]
+        rows = [r for r in rows for _ in (0, 1)][:10]
+        c.stamp(3, 1, [r.replace(" ", " ") for r in rows])
+        frames.append((f"{n}", c.rows()))
+    return frames
+
+
+def face(expression):
+    c = Canvas(16, 16)
+    for y in range(16):
+        for x in range(16):
+            d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+            if d <= 7.5 ** 2:
+                c.set(x, y, "K")
+            if d <= 6.4 ** 2:
+                c.set(x, y, "o" if (x + y > 19) else "y")
+    c.set(5, 4, "W")
+    c.set(4, 5, "W")
+    eyes = {"smile": ["K  K", "K  K"], "blink": ["    ", "KK KK"[:4]], "o": ["K  K", "K  K"],
+            "lost": ["K  K", " KK "], "won": ["KKKKK", "KK KK"], "sparkle": ["KKKKK", "KK KK"]}[expression]
+    c.stamp(6, 6, eyes)
+    mouth = {"smile": ["K   K", " KKK "], "blink": ["K   K", " KKK "], "o": [" KK ", " KK "],
+             "lost": [" KKK ", "K   K"], "won": ["KKKKK", " KRK "], "sparkle": ["KKKKK", " KRK "]}[expression]
+    c.stamp(5, 10, mouth)
+    if expression == "sparkle":
+        c.set(13, 2, "W")
+        c.set(14, 1, "W")
+        c.set(12, 1, "W")
+    return c.rows()
+
+
+# ---------------------------------------------------------------- installer
+
+# The starburst (bank 13): two warm ray colours, blended over the desktop.
+STARBURST_COLOURS = [(".", "#000000"), ("a", "#f8d878"), ("b", "#f0a048")] + \
+    [(ch, "#000000") for ch in "cdefghijklmno"]
+# The bar (bank 11): "New App Installed:" in ink 4 over 5, the name in ink 1
+# over 2.
+BAR_COLOURS = window_palette([
+    (".", "#000000"), ("N", "#f8f0d8"), ("s", "#141a30"), ("f", None), ("Y", "#f8d870"), ("m", "#40200c"),
+    ("o", None), ("l", None), ("w", None), ("p", None), ("q", None), ("e", None), ("t", None), ("h", None),
+    ("6", "#000000"), ("7", "#000000")])
+BAR_SMALL = (12, 6, 180, 13)
+BAR_NAME = (12, 16, 180, 31)
+
+
+def starburst():
+    import math
+    c = Canvas(256, 256)
+    cx, cy = 128, 128
+    for y in range(256):
+        for x in range(256):
+            a = math.atan2(y - cy + 0.5, x - cx + 0.5)
+            wedge = int((a + math.pi) / (2 * math.pi) * 16) % 2
+            c.set(x, y, "a" if wedge else "b")
+    return c
+
+
+def installed_bar():
+    c = Canvas(256, 40)
+    panel(c, 0, 0, 239, 39, "o", "f", "l", "w", r=4)
+    panel(c, 6, 3, 186, 35, "o", "p", "q", "w", r=3)
+    well(c, 192, 4, 233, 35)
+    return c
+
+
+def present(opened):
+    """The wrapped present, 64 x 64 as four 32 x 32 quarters, each centred in
+    a 64 x 64 frame (room for the stretch): a box with a ribbon cross and,
+    closed, its lid; opened, the box without lid, dark inside."""
+    full = Canvas(64, 64)
+    top = 14 if not opened else 22
+    panel(full, 4, top, 59, 63, "K", "r", "W", "R", r=2)
+    full.rect(28, top + 1, 35, 62, "y")
+    full.vline(28, top + 1, 62, "o")
+    full.vline(35, top + 1, 62, "o")
+    if opened:
+        full.rect(6, top + 1, 57, top + 6, "B")
+        full.hline(6, 57, top + 1, "K")
+    else:
+        panel(full, 0, 4, 63, 17, "K", "r", "W", "R", r=2)
+        full.rect(28, 5, 35, 16, "y")
+        full.vline(28, 5, 16, "o")
+        full.vline(35, 5, 16, "o")
+        # The bow.
+        full.stamp(18, 0, ["  KKK      KKK  ",
+                           " KyyyK    KyyyK ",
+                           "KyyooyK  KyooyyK",
+                           " KyyyoKKKKoyyyK ",
+                           "  KKKKyyyyKKKK  "])
+    frames = []
+    for qy in (0, 1):
+        for qx in (0, 1):
+            q = Canvas(64, 64)
+            for y in range(32):
+                for x in range(32):
+                    q.set(16 + x, 16 + y, full.get(32 * qx + x, 32 * qy + y))
+            frames.append(q.rows())
+    return frames
+
+
+def lid():
+    c = Canvas(64, 64)
+    panel(c, 0, 4, 63, 17, "K", "r", "W", "R", r=2)
+    c.rect(28, 5, 35, 16, "y")
+    c.vline(28, 5, 16, "o")
+    c.vline(35, 5, 16, "o")
+    return c.rows()
+
+
+def ribbon():
+    return grid(8, 32, [" KKKKK ", "KyyyyyK", "KyoooyK", "KyyyyyK", " KyyyK ", " KyoyK ", " KyoyK ",
+                        "KyK KyK", "KyK KyK", "KK   KK"], 0, 0)
+
+
 OWN_FILES = ["palettes/pda_inventory.pal", "palettes/pda_tasks.pal", "palettes/pda_media.pal",
              "palettes/pda_apps.pal", "backgrounds/pda_inventory.bg", "backgrounds/pda_inventory_scroll.bg",
              "backgrounds/pda_tasks.bg", "backgrounds/pda_media.bg", "sprites/pda_cursor.gfx",
              "sprites/pda_knob.gfx", "sprites/pda_markers.gfx", "sprites/pda_task_bar.gfx",
              "sprites/pda_task_badge.gfx", "sprites/pda_task_tick.gfx", "sprites/pda_task_icons.gfx",
              "sprites/pda_track_icons.gfx", "sprites/pda_bar_cap.gfx", "sprites/pda_bar_middle.gfx",
-             "sprites/pda_play_state.gfx", "sprites/pda_playing.gfx"]
+             "sprites/pda_play_state.gfx", "sprites/pda_playing.gfx", "palettes/pda_sweeper.pal",
+             "palettes/pda_sweeper_cells.pal", "backgrounds/pda_sweeper.bg", "sprites/pda_sweeper_cells.gfx",
+             "sprites/pda_sweeper_face.gfx", "palettes/pda_starburst.pal", "palettes/pda_installed_bar.pal",
+             "backgrounds/pda_starburst.bg", "backgrounds/pda_installed_bar.bg", "sprites/pda_present.gfx",
+             "sprites/pda_present_lid.gfx", "sprites/pda_present_ribbon.gfx"]
 
 
 def main():
@@ -470,6 +697,33 @@ def main():
     write_sprite("pda_bar_middle", BAR_MIDDLE_GFX, "16x16", [("middle", bar_middle())],
                  "The media player's selection bar's middle.")
     write_sprite("pda_play_state", PLAY_STATE_GFX, "8x8", play_state(), "The media player's play state.")
+    write_palette(ROOT / "palettes" / "pda_sweeper.pal", PAL_SWEEPER, "palPdaSweeper",
+                  "The sweeper window (background bank 13; message 6/4, highlight 5/3, heading 13/10).",
+                  SWEEPER_COLOURS)
+    write_palette(ROOT / "palettes" / "pda_sweeper_cells.pal", PAL_SWEEPER_CELLS, "palPdaSweeperCells",
+                  "The sweeper's cells.", CELL_COLOURS)
+    write_background("pda_sweeper", SWEEPER_ID, "The sweeper window: the heading, then the message.",
+                     sweeper_window(), "pda_sweeper", [SWEEPER_TITLE, SWEEPER_MESSAGE])
+    write_sprite("pda_sweeper_cells", CELLS_GFX, "16x16", cells(),
+                 "The sweeper's cells: covered, flag, mine, hit mine, wrong flag, then 1 to 8.",
+                 palette="pda_sweeper_cells")
+    write_sprite("pda_sweeper_face", FACE_GFX, "16x16",
+                 [(e, face(e)) for e in ("smile", "o", "lost", "won", "blink", "sparkle")],
+                 "The sweeper's face: smiling, pressing, lost, won, blinking, sparkling.")
+    write_palette(ROOT / "palettes" / "pda_starburst.pal", PAL_STARBURST, "palPdaStarburst",
+                  "The installer's starburst (background bank 13).", STARBURST_COLOURS)
+    write_palette(ROOT / "palettes" / "pda_installed_bar.pal", PAL_BAR, "palPdaInstalledBar",
+                  "The installer's bar (background bank 11; caption 4/5, name 1/2).", BAR_COLOURS)
+    write_background("pda_starburst", STARBURST_ID, "The installer's starburst, centred on (128, 128).",
+                     starburst(), "pda_starburst", [])
+    write_background("pda_installed_bar", BAR_ID, "The installer's bar: the caption, then the app's name.",
+                     installed_bar(), "pda_installed_bar", [BAR_SMALL, BAR_NAME], bank=11, first=760)
+    write_sprite("pda_present", PRESENT_GFX, "64x64",
+                 [(f"closed {i}", f) for i, f in enumerate(present(False))] +
+                 [(f"opened {i}", f) for i, f in enumerate(present(True))],
+                 "The installer's present: four quarters closed, then four opened.")
+    write_sprite("pda_present_lid", LID_GFX, "64x64", [("lid", lid())], "The installer's flying lid.")
+    write_sprite("pda_present_ribbon", RIBBON_GFX, "8x32", [("ribbon", ribbon())], "The lid's ribbon and bow.")
     write_sprite("pda_playing", PLAYING_GFX, "16x16", [("speaker", playing_marker())],
                  "The media player's marker of the playing row.")
 

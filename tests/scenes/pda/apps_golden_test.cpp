@@ -14,9 +14,9 @@
 
 namespace {
 
-enum Word { wInMenu = 1, wAppKind = 2, wSelected = 4, wReady = 12, wPhase = 20, wPlaying = 21 };
-constexpr int kInventory = 2, kTasks = 3, kMediaPlayer = 5;
-constexpr int kActive[] = {0, 0, 5, 4, 0, 4};  // by app kind: the phase that reads the keys
+enum Word { wInMenu = 1, wAppKind = 2, wSelected = 4, wReady = 12, wPhase = 20, wPlaying = 21, wStep = 22 };
+constexpr int kInventory = 2, kTasks = 3, kMinesweeper = 4, kMediaPlayer = 5;
+constexpr int kActive[] = {0, 0, 5, 4, 5, 4};  // by app kind: the phase that reads the keys
 
 struct InFolder {
     explicit InFolder(const std::string& path) {
@@ -84,6 +84,58 @@ void storyboard(uint16_t language, const std::string& suffix) {
     s.wait(4);
     s.expect("media_" + suffix + "_playing");
 }
+
+// The sweeper: the first message with its key, a game begun (the pressed
+// cell, then the opened region), a flag, and the board cleared by Select.
+void sweeper(uint16_t language, const std::string& suffix) {
+    Storyboard s(hw::keyL | language);
+    s.openOn(kMinesweeper);
+    s.expect("sweeper_" + suffix + "_start");
+    const int f = s.session.framesRun();
+    s.session.run(3, {{f, hw::keyA}});
+    s.expect("sweeper_" + suffix + "_pressed");
+    s.press(0, 30);
+    s.press(hw::keyRight, 2);
+    s.press(hw::keyRight, 2);
+    s.press(hw::keyDown, 2);
+    s.press(hw::keyB, 12);
+    s.expect("sweeper_" + suffix + "_playing");
+    s.press(hw::keySelect, 8);
+    s.expect("sweeper_" + suffix + "_clearing");
+}
+
+// The installer: the present waiting, bouncing after the poke, opened with
+// the icon on the bar over the starburst, and the installed app come in.
+void installer(uint16_t language, const std::string& suffix) {
+    Storyboard s(language);  // the media player granted, not installed
+    s.press(hw::keyStart, 0);
+    ASSERT_TRUE(s.until([&] { return s.word(wInMenu) == 1 && s.word(wReady) == 1; }));
+    for (int i = 0; i < 10 && s.word(wAppKind) != 8; ++i) s.press(hw::keyL, 12);
+    ASSERT_TRUE(s.until([&] { return s.word(wStep) == 1; }));
+    s.wait(20);
+    s.expect("installer_" + suffix + "_waiting");
+    s.press(hw::keyA, 100);
+    s.expect("installer_" + suffix + "_bouncing");
+    ASSERT_TRUE(s.until([&] { return s.word(wStep) == 3; }, 300));
+    s.wait(30);
+    s.expect("installer_" + suffix + "_squashing");
+    ASSERT_TRUE(s.until([&] { return s.word(wStep) == 4; }, 300));
+    s.wait(8);
+    s.expect("installer_" + suffix + "_opening");
+    ASSERT_TRUE(s.until([&] { return s.word(wStep) == 5; }, 300));
+    s.wait(10);
+    s.expect("installer_" + suffix + "_installed");
+    s.press(hw::keyA, 1);
+    ASSERT_TRUE(s.until([&] { return s.word(wAppKind) == kMediaPlayer && s.word(wPhase) == kActive[kMediaPlayer]; }, 300));
+    s.wait(10);
+    s.expect("installer_" + suffix + "_done");
+}
+
+TEST(AppsGolden, InstallerEnglish) { installer(hw::keyA, "en"); }
+TEST(AppsGolden, InstallerArabic) { installer(hw::keyB, "ar"); }
+
+TEST(AppsGolden, SweeperEnglish) { sweeper(hw::keyA, "en"); }
+TEST(AppsGolden, SweeperArabic) { sweeper(hw::keyB, "ar"); }
 
 TEST(AppsGolden, English) { storyboard(hw::keyA, "en"); }
 TEST(AppsGolden, Arabic) { storyboard(hw::keyB, "ar"); }

@@ -18,8 +18,9 @@
 // exiting, 0x318 the menu ready, 0x31A the stand-in window's x + 256,
 // 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low);
 // the settings app's 0x320 cursor, 0x322 scroll, 0x324 state, and 0x326 the
-// controls popup's state; 0x328 the inventory's, tasks' or media player's
-// phase (whichever is shown), 0x32A the media player's playing state.
+// controls popup's state; 0x328 the inventory's, tasks', sweeper's or media player's
+// phase (whichever is shown), 0x32A the media player's playing state,
+// 0x32C the installer's step.
 #include <cstdint>
 #include <cstring>
 
@@ -39,8 +40,10 @@
 #include "main.h"
 #include "pickups.h"
 #include "savedata.h"
+#include "scenes/pda/app_installer.h"
 #include "scenes/pda/app_inventory.h"
 #include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_tasks.h"
 #include "scenes/pda/app_stub.h"
@@ -177,8 +180,10 @@ void publish() {
     if (pda::app_inventory::vars) phase = pda::app_inventory::vars->phase;
     if (pda::app_tasks::vars) phase = pda::app_tasks::vars->phase;
     if (pda::app_mediaplayer::vars) phase = pda::app_mediaplayer::vars->phase;
+    if (pda::app_minesweeper::vars) phase = pda::app_minesweeper::vars->phase;
     put(20, phase);
     put(21, pda::app_mediaplayer::musicPlayingState);
+    put(22, pda::app_installer::vars ? pda::app_installer::vars->step : 0);
 }
 
 }  // namespace
