@@ -22,6 +22,7 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
@@ -192,6 +193,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
+    actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
