@@ -25,6 +25,7 @@
 #include "actors/mech/bridge.h"
 #include "actors/mech/dryground.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
@@ -36,6 +37,9 @@
 #include "systems/leafriderecall.h"
 #include "systems/leafriderecall_links.h"
 #include "output/levelprocs/links.h"
+#include "systems/beamburst.h"
+#include "systems/croxcocorebeast.h"
+#include "systems/lightningeffect.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -187,6 +191,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
+    actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
@@ -217,6 +222,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
     levelprocs::links::restoreAllShardrockSpawners();
+    openBeamburstSys();
+    openLightningEffectSys();
+    openCroxcoCoreBeastSys();
     openChargeshotSys();
     openRadialMenuSystem();
 
