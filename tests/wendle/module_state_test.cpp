@@ -22,6 +22,9 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/mech/bridge.h"
+#include "actors/mech/dryground.h"
+#include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
@@ -37,6 +40,7 @@
 #include "systems/beamburst.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
+#include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -217,9 +221,12 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    actors::trapdoor::state.trapdoorNoBigShake = true;
+    actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
+    actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
@@ -227,6 +234,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBeamburstSys();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
+    openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
 
