@@ -19,6 +19,7 @@
 #include "systems/gunfx.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "systems/player/motion.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -319,8 +320,7 @@ void play(Actor* a, Dodarov& d) {
     if (released(gameinput::gkJump) && d.vel.y < 0 && p.mode != pl::pmLaunched) d.vel.y /= 2;
     d.vel.y = std::min(d.vel.y + kGravity, kMaxFall);
     Vec2f& kb = p.knockbackVel;
-    if (d.vel.y + kb.y > kMaxFall) kb.y -= d.vel.y + kb.y - kMaxFall;
-    if (d.vel.y + kb.y < kJumpSpeed) kb.y -= d.vel.y + kb.y - kJumpSpeed;
+    kb.y = pl::trimKnockback(kb.y, d.vel.y, kJumpSpeed, kMaxFall);
 
     const world::ConveyorPush push = world::getConveyorVel(footLeft, footRight);
     if (push.push != 0) {

@@ -22,6 +22,10 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/mech/bridge.h"
+#include "actors/mech/dryground.h"
+#include "actors/mech/trapdoor.h"
+#include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
@@ -32,6 +36,11 @@
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
 #include "systems/leafriderecall_links.h"
+#include "output/levelprocs/links.h"
+#include "systems/beamburst.h"
+#include "systems/croxcocorebeast.h"
+#include "systems/lightningeffect.h"
+#include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -183,6 +192,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
+    actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
@@ -203,12 +213,20 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    actors::trapdoor::state.trapdoorNoBigShake = true;
+    actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
+    actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
+    levelprocs::links::restoreAllShardrockSpawners();
+    openBeamburstSys();
+    openLightningEffectSys();
+    openCroxcoCoreBeastSys();
+    openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
 
