@@ -1,5 +1,7 @@
 #include "actors/dodarov.h"
 
+#include "actors/bullet.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -560,7 +562,9 @@ void peaUpdate(Actor* a) {
         return;
     }
     if (b.cooldown != 0) return;
-    b.vel.x = -b.vel.x;
+    Body before = a->body;
+    before.y -= b.vel.y;
+    b.vel = ::actors::bullet::reflectShot(a, b.vel, f, b.vel.x != 0 ? world::collide(before) : 0);
     b.cooldown = kPeaDeflectCooldown;
     orientPea(b);
 }
