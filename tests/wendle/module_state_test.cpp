@@ -95,6 +95,9 @@
 #include "systems/shipdustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
+#include "systems/totummy.h"
+#include "systems/totummybells.h"
+#include "actors/temple/fire.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -224,6 +227,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openTotummySys(39);
+    systems::totummy::refreshTotummyDoors();
+    openTotummyBellsSys();
+    openFireSfxSys();
     actors::trapdoor::state.trapdoorNoBigShake = true;
     actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
