@@ -3,6 +3,7 @@
 #include "actors/crates.h"
 #include "korri/modules.h"
 #include "systems/leafriderecall_links.h"
+#include "systems/visuals/vis_echelonupper.h"
 
 namespace output::scenes::hooks {
 
@@ -75,7 +76,10 @@ bool inTentacoreFight() { return state.tentacoreFight; }
 int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
 
 void trainStationCustomOpen() { count(standin::hcTrainStationCustomOpen); }
-void vis_activateDoorPalCycle() { count(standin::hcDoorPalCycle); }
+void vis_activateDoorPalCycle() {
+    count(standin::hcDoorPalCycle);
+    systems::visuals::vis_echelonupper::vis_activateDoorPalCycle();
+}
 
 void playerFaceLeft() { count(standin::hcFaceLeft); }
 

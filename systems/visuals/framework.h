@@ -62,6 +62,9 @@ Vec2i cameraPosition();
 // The load step: tiles into the layer's character block from the picture's
 // first tile, the map into its screen block, the colours into its bank.
 void loadBackground(int bg, uint16_t picture);
+// The same with the tiles at another tile of the block (the map entries
+// still name the picture's own first tile).
+void loadBackgroundAt(int bg, uint16_t picture, int32_t firstTile);
 
 // The open step: order 190 and not pausable, the layers written and loaded,
 // the display bits added, the backdrop from the first picture's colour 0 and
@@ -97,6 +100,16 @@ void requestTable(uint32_t hofsRegister, uint32_t vofsRegister, int32_t vofs, bo
 // BLDALPHA from the scripts' blend amount: first target by additiveAlpha
 // (clamp((additiveAlpha * 16) >> 8, 0, 16)), second at full strength.
 uint16_t scriptedBlend();
+
+// The 16 (or more) colours of a palette-only sprite graphic.
+const uint16_t* spriteColours(uint16_t gfx);
+// Colours 16 * bank .. of the colour buffer = clr_blend(a, b, 16, alpha) of
+// two palette-only graphics' colours.
+void blendBank(int bank, uint16_t gfxA, uint16_t gfxB, int32_t alpha);
+
+// Display bits of the two windows.
+inline constexpr uint16_t kShowWin0 = 0x2000;
+inline constexpr uint16_t kShowWin1 = 0x4000;
 
 // The running value clamp: v within lo..hi.
 inline int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }

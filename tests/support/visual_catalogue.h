@@ -5,9 +5,14 @@
 #include <string_view>
 
 #include "systems/visuals/parallax.h"
+#include "systems/visuals/vis_artificialcore.h"
 #include "systems/visuals/vis_bollynest.h"
+#include "systems/visuals/vis_councilchamber.h"
+#include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_elevator.h"
 #include "systems/visuals/vis_junkyard.h"
 #include "systems/visuals/vis_lunar.h"
+#include "systems/visuals/vis_mall.h"
 #include "systems/visuals/vis_outpost.h"
 #include "systems/visuals/vis_resonarion.h"
 #include "systems/visuals/vis_totummy_outside.h"
@@ -51,6 +56,12 @@ inline constexpr VisualEntry kVisuals[] = {
     {"vis_wurmguts_sys", openVis_wurmguts_sys},
     {"vis_warehouse_sys", openVis_warehouse_sys},
     {"vis_zootel_aquarium_sys", openVis_zootel_aquarium_sys},
+    {"vis_artificialcore_sys", openVis_artificialcore_sys},
+    {"vis_artificialcore_laserdrill_sys", openVis_artificialcore_laserdrill_sys},
+    {"vis_councilchamber_sys", openVis_councilchamber_sys},
+    {"vis_elevator_sys", openVis_elevator_sys},
+    {"vis_echelonupper_sys", openVis_echelonupper_sys},
+    {"vis_mall_sys", openVis_mall_sys},
 };
 
 inline const VisualEntry* findVisual(std::string_view name) {

@@ -80,6 +80,7 @@
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
 #include "systems/world.h"
+#include "systems/overlay/friendpopup_links.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -138,6 +139,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
+    systems::overlay::friendpopup::linksState.statIrqApplied = true;
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
