@@ -111,6 +111,11 @@ void blendBank(int bank, uint16_t gfxA, uint16_t gfxB, int32_t alpha);
 inline constexpr uint16_t kShowWin0 = 0x2000;
 inline constexpr uint16_t kShowWin1 = 0x4000;
 
+// v moved toward target by step, never past it.
+inline int32_t stepToward(int32_t v, int32_t target, int32_t step) {
+    return v < target ? (v + step > target ? target : v + step) : (v - step < target ? target : v - step);
+}
+
 // The running value clamp: v within lo..hi.
 inline int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 

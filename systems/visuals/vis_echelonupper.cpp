@@ -33,11 +33,6 @@ const Look kLook = {{{3, kDarkControl, bg::bgDarkness}, {3, kPictureControl, bg:
                     nullptr,
                     0};
 
-// Moves v toward target by step without passing it.
-int32_t approach(int32_t v, int32_t target, int32_t step) {
-    return v < target ? (v + step > target ? target : v + step) : (v - step < target ? target : v - step);
-}
-
 void opened(System* sys) {
     state.darkMode = 0;
     state.doorPalCycleOn = 0;
@@ -47,8 +42,8 @@ void opened(System* sys) {
 }
 
 void update(System*) {
-    state.darknessAlpha = approach(state.darknessAlpha, state.darknessAlphaTarget, 5);
-    state.spotLightScale = approach(state.spotLightScale, state.spotLightScaleTarget, 204);
+    state.darknessAlpha = stepToward(state.darknessAlpha, state.darknessAlphaTarget, 5);
+    state.spotLightScale = stepToward(state.spotLightScale, state.spotLightScaleTarget, 204);
 }
 
 void draw(System*) {

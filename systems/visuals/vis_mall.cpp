@@ -32,10 +32,6 @@ constexpr int kSwitchGroup = 3;
 
 const Look kLook = {{{3, 0x1A07, bg::bgMallbg}, {1, 0x1B09, bg::bgDarkness}}, 2, kShowBg3, nullptr};
 
-int32_t approach(int32_t v, int32_t target, int32_t step) {
-    return v < target ? (v + step > target ? target : v + step) : (v - step < target ? target : v - step);
-}
-
 void opened(System* sys) {
     visuals::opened(sys, kLook);
     state.tileset2Frame = 0;
@@ -55,8 +51,8 @@ void update(System*) {
         drune::systems::animtiles::forceFrame(kTilesetSwitch, static_cast<int>(f3));
         state.tileset3Frame = f3;
     }
-    state.darknessAlpha = approach(state.darknessAlpha, state.darknessAlphaTarget, 5);
-    state.spotLightScale = approach(state.spotLightScale, state.spotLightScaleTarget, 409);
+    state.darknessAlpha = stepToward(state.darknessAlpha, state.darknessAlphaTarget, 5);
+    state.spotLightScale = stepToward(state.spotLightScale, state.spotLightScaleTarget, 409);
 }
 
 void draw(System*) {
