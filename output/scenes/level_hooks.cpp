@@ -4,6 +4,7 @@
 #include "korri/modules.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_trainstation.h"
 
 namespace output::scenes::hooks {
 
@@ -75,7 +76,10 @@ bool inTentacoreFight() { return state.tentacoreFight; }
 
 int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
 
-void trainStationCustomOpen() { count(standin::hcTrainStationCustomOpen); }
+void trainStationCustomOpen() {
+    count(standin::hcTrainStationCustomOpen);
+    systems::visuals::vis_trainstation::trainStationCustomOpen();
+}
 void vis_activateDoorPalCycle() {
     count(standin::hcDoorPalCycle);
     systems::visuals::vis_echelonupper::vis_activateDoorPalCycle();

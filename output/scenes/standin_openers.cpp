@@ -21,9 +21,5 @@ void openWarehouseCountingSys() {}
 void openHuntdownGangBossCoordinator() {}
 void openVegetableSamuraiSystem() {}
 
-void openVis_basement_and_cave_sys() {}
 void openVis_junkyard_laserdrill_sys() {}
-void openVis_rumbly_cave_sys() {}
-void openVis_station_sys() {}
 void openVis_xenolith_sys() {}
-void openVis_zootel_sys() {}

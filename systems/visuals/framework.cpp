@@ -42,19 +42,45 @@ Vec2i cameraPosition() {
 void loadBackground(int bg, uint16_t picture) { loadBackgroundAt(bg, picture, -1); }
 
 void loadBackgroundAt(int bg, uint16_t picture, int32_t firstTile) {
-    if (picture == 0 || picture >= korri::backgrounds::staticBgCount) return;
+    loadTiles(bg, picture, firstTile);
+    loadMap(bg, picture);
+    loadColours(picture);
+}
+
+namespace {
+bool known(uint16_t picture) { return picture != 0 && picture < korri::backgrounds::staticBgCount; }
+}  // namespace
+
+void loadTiles(int bg, uint16_t picture, int32_t firstTile) {
+    if (!known(picture)) return;
     const BgData& data = staticBgData[picture];
     const uint16_t control = korri::reg16(bgCnt(bg));
-    uint8_t* vram = korriGetTileMem();
     const uint32_t tileScale = (data.kind == 1 || data.kind == 2) ? 2 : 1;
     const uint32_t first = firstTile < 0 ? data.firstTile : static_cast<uint32_t>(firstTile);
-    uint8_t* tiles = vram + ((control >> 2) & 3) * kCharBlockBytes + first * kTileBytes * tileScale;
+    uint8_t* tiles = korriGetTileMem() + ((control >> 2) & 3) * kCharBlockBytes + first * kTileBytes * tileScale;
     copyBlock(korriBgImgData[picture], tiles, data.tileLength, data.tileCompression);
+}
+
+void loadMap(int bg, uint16_t picture) {
+    if (!known(picture)) return;
+    const BgData& data = staticBgData[picture];
+    const uint16_t control = korri::reg16(bgCnt(bg));
     uint8_t* map = reinterpret_cast<uint8_t*>(korriGetSeMem()) + ((control >> 8) & 31) * kScreenBlockBytes;
     copyBlock(korriBgMapData[picture], map, data.mapLength, data.mapCompression);
+}
+
+void loadColours(uint16_t picture) {
+    if (!known(picture)) return;
+    const BgData& data = staticBgData[picture];
     std::memcpy(korri::kit::pal_manager::colorBuf + 16 * data.paletteBank, korriBgPalData[picture],
                 2u * data.paletteLength);
 }
+
+void setBackdrop(uint16_t picture) {
+    if (known(picture)) korri::kit::pal_manager::colorBuf[0] = korriBgPalData[picture][0];
+}
+
+uint32_t visualCondition() { return shared::state.visualCond ? shared::state.visualCond() : 0; }
 
 void applyLook(const Look& look) {
     uint16_t backdropPicture = 0;

@@ -65,6 +65,16 @@ void loadBackground(int bg, uint16_t picture);
 // The same with the tiles at another tile of the block (the map entries
 // still name the picture's own first tile).
 void loadBackgroundAt(int bg, uint16_t picture, int32_t firstTile);
+// The three parts of the load step, for visuals that load in stages: the
+// tiles (at another first tile when firstTile >= 0), the map into the
+// layer's screen block, the colours into the picture's bank.
+void loadTiles(int bg, uint16_t picture, int32_t firstTile = -1);
+void loadMap(int bg, uint16_t picture);
+void loadColours(uint16_t picture);
+// Backdrop colour 0 = the picture's colour 0.
+void setBackdrop(uint16_t picture);
+// The level's visual condition, 0 when the level has none.
+uint32_t visualCondition();
 
 // The open step: order 190 and not pausable, the layers written and loaded,
 // the display bits added, the backdrop from the first picture's colour 0 and

@@ -15,7 +15,9 @@
 #include "systems/visuals/vis_mall.h"
 #include "systems/visuals/vis_outpost.h"
 #include "systems/visuals/vis_resonarion.h"
+#include "systems/visuals/vis_switching.h"
 #include "systems/visuals/vis_totummy_outside.h"
+#include "systems/visuals/vis_trainstation.h"
 #include "systems/visuals/vis_wurmguts.h"
 #include "systems/visuals/vis_wytchberg.h"
 #include "systems/visuals/vis_zandunia.h"
@@ -62,6 +64,10 @@ inline constexpr VisualEntry kVisuals[] = {
     {"vis_elevator_sys", openVis_elevator_sys},
     {"vis_echelonupper_sys", openVis_echelonupper_sys},
     {"vis_mall_sys", openVis_mall_sys},
+    {"vis_basement_and_cave_sys", openVis_basement_and_cave_sys},
+    {"vis_zootel_sys", openVis_zootel_sys},
+    {"vis_rumbly_cave_sys", openVis_rumbly_cave_sys},
+    {"vis_station_sys", openVis_station_sys},
 };
 
 inline const VisualEntry* findVisual(std::string_view name) {
