@@ -32,6 +32,7 @@
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
 #include "systems/leafriderecall_links.h"
+#include "output/levelprocs/links.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -211,6 +212,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
+    levelprocs::links::restoreAllShardrockSpawners();
     openChargeshotSys();
     openRadialMenuSystem();
 
