@@ -78,6 +78,21 @@ constexpr Shot kLights[] = {
     {"vis_mall_sys", 1040, 1740, 1100, 1760, 0, "mall_spotlight", "spotlight"},
 };
 
+// The switching visuals each way (the second picture after the condition
+// turned: its staged load done), the jungle cave lit by the player's place
+// and by the bulb, and the station's lights and its two trains at their
+// platforms.
+constexpr Shot kSwitching[] = {
+    {"vis_basement_and_cave_sys", 300, 400, 340, 420, 0, "basement_and_cave", "cond_0_then_1"},
+    {"vis_basement_and_cave_sys", 300, 400, 340, 420, 0, "basement_and_cave_back", "cond_1_then_0"},
+    {"vis_zootel_sys", 200, 300, 240, 320, 0, "zootel", "cond_1_then_0"},
+    {"vis_rumbly_cave_sys", 300, 200, 900, 700},
+    {"vis_rumbly_cave_sys", 300, 200, 900, 700, 0, "rumbly_cave_bulb", "bulb"},
+    {"vis_station_sys", 1100, 150, 1150, 170, 0, "station_lights", "station_lights"},
+    {"vis_station_sys", 1990, 400, 1700, 300, 0, "station_purple", "station_purple"},
+    {"vis_station_sys", 200, 740, 100, 900, 0, "station_green", "station_green"},
+};
+
 void expectGolden(harness::Session& session, const std::string& name) {
     const auto result = harness::compareWithGolden(session.picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
                                                    GOLDEN_FAILURE_DIR, name);
@@ -105,6 +120,30 @@ TEST(VisualsGolden, ParallaxVisualsAtTwoCameraPositions) {
 
 TEST(VisualsGolden, PaletteAndDarknessVisualsInEachMode) {
     for (const Shot& s : kLights) shoot(s);
+}
+
+TEST(VisualsGolden, SwitchingAndStationVisualsInEachMode) {
+    for (const Shot& s : kSwitching) shoot(s);
+}
+
+// The purple train told to stop 400 pixels before its platform: cruising
+// in, braking, standing (its doors opening and open; the doors themselves are
+// the door system's), told to leave, and gone on along its line.
+TEST(VisualsGolden, StationStoryboardATrainArrivesStopsAndLeaves) {
+    setenv("WENDLE_VISUAL_PROBE", "vis_station_sys 1950 400 1950 400 0 station_story", 1);
+    harness::Session session(PROBE_MODULE);
+    struct Panel {
+        int frames;
+        const char* name;
+        bool leave;
+    };
+    constexpr Panel kPanels[] = {{20, "station_story_1_arriving", false}, {60, "station_story_2_braking", false},
+                                 {70, "station_story_3_standing", false}, {40, "station_story_4_doors_open", false},
+                                 {30, "station_story_5_leaving", true},   {60, "station_story_6_gone", true}};
+    for (const Panel& p : kPanels) {
+        session.run(p.frames, p.leave ? std::vector<harness::KeyStep>{{0, hw::keyR}} : std::vector<harness::KeyStep>{});
+        expectGolden(session, p.name);
+    }
 }
 
 TEST(VisualsGolden, BandAndWaveVisualsAtTwoCameraPositions) {

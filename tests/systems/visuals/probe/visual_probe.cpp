@@ -28,6 +28,7 @@
 #include "systems/visuals/vis_echelonupper.h"
 #include "systems/visuals/vis_elevator.h"
 #include "systems/visuals/vis_mall.h"
+#include "systems/visuals/vis_trainstation.h"
 #include "tests/support/visual_catalogue.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -47,6 +48,21 @@ namespace core = systems::visuals::vis_artificialcore;
 namespace elevator = systems::visuals::vis_elevator;
 namespace upper = systems::visuals::vis_echelonupper;
 namespace mall = systems::visuals::vis_mall;
+namespace station = systems::visuals::vis_trainstation;
+
+// The level's visual condition the modes set.
+uint32_t gCond = 0;
+uint32_t condition() { return gCond; }
+void useCondition(uint32_t c) {
+    gCond = c;
+    drune::systems::visuals::state.visualCond = condition;
+}
+// A repaired station (its trains shown) with that condition.
+void repairedWith(uint32_t c) {
+    savedata::sav.echelonFlags = 1 << 5;
+    useCondition(c);
+}
+bool rHeld() { return (~korriMem()->reg16(hw::reg::KEYINPUT) & hw::keyR) != 0; }
 
 void holdPulse(uint64_t index) { core::state.fadeIndex = index == 0 ? 257 : index - 1; }
 
@@ -93,6 +109,28 @@ const Mode kModes[] = {
      },
      none},
     {"door", [] { upper::vis_activateDoorPalCycle(); }, none},
+    // Switching visuals: the condition 1 before the visual opens, 0 from the
+    // second position (while R is held) on, or the other way round.
+    {"cond_1_then_0", none, [] { useCondition(rHeld() ? 0 : 1); }},
+    {"cond_0_then_1", none, [] { useCondition(rHeld() ? 1 : 0); }},
+    {"bulb", [] { savedata::sav.rumblyFlags = 1 << 6; }, none},
+    // The station: lights (condition 1, not repaired), or the trains of a
+    // repaired station (condition 0 purple, 2 green), each train held at
+    // its platform for the pictures.
+    {"station_lights", none, [] { useCondition(rHeld() ? 0 : 1); }},
+    {"station_purple", [] { station::moveToStop(station::state.trainPurple); }, [] { repairedWith(0); }},
+    {"station_green", [] { station::moveToStop(station::state.trainGreen); }, [] { repairedWith(2); }},
+    // The storyboard: the purple train told to stop 400 pixels before its
+    // platform; while R is held it is told to leave.
+    {"station_story",
+     [] {
+         station::setPos(station::state.trainPurple, station::state.trainPurple.stopX - 400 * 256);
+         station::setStopping(station::state.trainPurple, 1);
+     },
+     [] {
+         repairedWith(0);
+         if (rHeld()) station::setStopping(station::state.trainPurple, 0);
+     }},
     {"spotlight",
      [] {
          mall::vis_mall_activateSpotlight();

@@ -148,12 +148,10 @@ def zootel_sky(fams):
     f = fams["zootel"]
     sky = f.ramp("sky")
     pic = Picture(32, 32, 16, sky[3])
-    body, shade, light = mix(sky[5], (255, 255, 255), 0.5), mix(sky[4], sky[5], 0.5), sky[4]
-    pic.set_bank(0, [body, shade, light])
+    body, shade = mix(sky[5], (255, 255, 255), 0.5), mix(sky[4], sky[5], 0.5)
+    pic.set_bank(0, [body, shade])
     ink = pic.ink
     v = pic.view(0, 256, wrap_y=True)
-    for y in range(0, 256, 64):
-        v.rect(0, y + 30, 256, 2, ink(light))
     rng = random.Random(53)
     for cx, cy, size in ((40, 40, 26), (170, 110, 34), (90, 190, 22), (230, 230, 18)):
         cloud(v, cx, cy, size, ink(body), ink(shade), rng)
