@@ -82,6 +82,7 @@
 #include "systems/splatfx.h"
 #include "systems/world.h"
 #include "systems/overlay/friendpopup_links.h"
+#include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -141,6 +142,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
     systems::overlay::friendpopup::linksState.statIrqApplied = true;
+    actors::trainstationdoor::trainDoorOpen();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
