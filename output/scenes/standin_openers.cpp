@@ -7,8 +7,6 @@ void openDazeFxSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}
-void openTotummySys(int32_t) {}
-void openTotummyBellsSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
 

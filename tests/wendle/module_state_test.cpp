@@ -92,6 +92,9 @@
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
+#include "systems/totummy.h"
+#include "systems/totummybells.h"
+#include "actors/temple/fire.h"
 #include "systems/world.h"
 #include "systems/overlay/friendpopup_links.h"
 #include "actors/trainstationdoor_links.h"
@@ -225,6 +228,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openTotummySys(39);
+    systems::totummy::refreshTotummyDoors();
+    openTotummyBellsSys();
+    openFireSfxSys();
     actors::trapdoor::state.trapdoorNoBigShake = true;
     actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
