@@ -169,7 +169,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showScorecardPopup(1, nullptr, false, 0, false);
     systems::overlay::showPalettePickerPopup(nullptr);
-    systems::overlay::showFriendPopup(2, false, nullptr);  // still a stand-in of the popups
+    systems::overlay::showFriendPopup(2, true, nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
