@@ -54,9 +54,13 @@ def read_palette(name):
 
 
 def accents(friend):
-    """The portrait's accent ramp, darkest first."""
+    """The portrait's accent ramp, darkest first; a pale ramp (white fur, a
+    chef's coat) is deepened so the heading's white letters stand out."""
     p = read_palette(f"portrait_{PORTRAITS[friend]}")
-    return [p[5], p[6], p[7], p[8]]
+    ramp = [p[5], p[6], p[7], p[8]]
+    if sum(ramp[2]) / 3 > 150:
+        ramp = [mix(c, (56, 48, 72), t) for c, t in zip(ramp, (0.3, 0.45, 0.45, 0.3))]
+    return ramp
 
 
 def _inside(x, y, x0, y0, x1, y1, r):
