@@ -215,7 +215,8 @@ void writeStrip() {
     oc::initMainText(id, kStripRegionLabel, kClearTile, screenBlocks());
     const char* label = text(txtFriends);
     TTC* tc = tte_get_context();
-    if (tte_get_text_size(label).x > tc->marginRight - tc->marginLeft) {
+    // A label that would touch the count takes the small font.
+    if (tte_get_text_size(label).x > tc->marginRight - tc->marginLeft - 3) {
         oc::initSmallText(id, kStripRegionLabel, kClearTile, screenBlocks());
         tc = tte_get_context();
         tc->cursorY = static_cast<int16_t>(tc->marginTop + 3);
@@ -338,15 +339,6 @@ void writeBanner(int firstTile) {
         oc::writeRainbowText(banner);
     }
     p().rainbowTilesInUse = true;
-}
-
-// Colours 2..13 move two places toward the lower index.
-void rotateRainbow() {
-    uint16_t* c = bgBank(kRainbowBank);
-    const uint16_t first = c[2], second = c[3];
-    std::memmove(c + 2, c + 4, 10 * sizeof(uint16_t));
-    c[12] = first;
-    c[13] = second;
 }
 
 // ---------------------------------------------------------------- sprites
@@ -876,7 +868,7 @@ void update() {
     if (!state.exists) return;
     runState();
     placePanels();
-    if (++state.frameCounter % kCycleFrames == 0) rotateRainbow();
+    if (++state.frameCounter % kCycleFrames == 0) oc::rotateRainbowColours(bgBank(kRainbowBank));
     Popup& a = p();
     if (a.cardSpritesShown) {
         advance(a.portraitAnim, a.portraitTimer, a.portraitFrame);

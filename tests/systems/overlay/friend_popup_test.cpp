@@ -10,6 +10,8 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "friends.h"
+#include "korri/backgrounds/bgdata.h"
+#include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/irq.h"
 #include "overlay_fixture.h"
@@ -221,6 +223,22 @@ TEST_F(FriendPopup, PanelsNeedMoreThanOneFriendAndTheLineHandlerYieldsToTheMall)
     ov::setOverlayImpl(ov::okNone);
     EXPECT_EQ(gTrace, std::vector<std::string>{"completed"});  // closed early: once
     EXPECT_EQ(pauseCount(), 0);
+}
+
+TEST_F(FriendPopup, TheStripFitsBelowTheStoryCardsFirstTile) {
+    // The strip's tiles go to tile 304 and the story card's from 348 on.
+    const auto& strip = korri::backgrounds::staticBgData[korri::backgrounds::bgFriendCounter];
+    const uint32_t bytes = strip.tileCompression ? korriBgImgData[korri::backgrounds::bgFriendCounter][0] >> 8
+                                                 : strip.tileLength * 4u;
+    EXPECT_LE(bytes / 32, static_cast<uint32_t>(fp::kStoryFirstTile - 304));
+    EXPECT_EQ(strip.width, 32);
+    EXPECT_EQ(strip.height, 5);
+    for (int id = 0; id < friends::kFriendCount; ++id) {
+        const auto& card = korri::backgrounds::staticBgData[friends::friendData[id].cardBackground];
+        EXPECT_EQ(card.width * 100 + card.height, 3210) << id;
+        EXPECT_EQ(card.regionCount, 4) << id;
+        EXPECT_EQ(card.mapCompression, 0) << id << ": the text regions read the map as stored";
+    }
 }
 
 TEST_F(FriendPopup, EveryCardWritesItsTextsWithinItsRegions) {

@@ -20,6 +20,7 @@ import random
 from pathlib import Path
 
 from .canvas import Picture, mix
+from .popups import _panel as _box
 
 ROOT = Path(__file__).resolve().parents[4] / "content" / "gfx"
 
@@ -61,32 +62,6 @@ def accents(friend):
     if sum(ramp[2]) / 3 > 150:
         ramp = [mix(c, (56, 48, 72), t) for c, t in zip(ramp, (0.3, 0.45, 0.45, 0.3))]
     return ramp
-
-
-def _inside(x, y, x0, y0, x1, y1, r):
-    if not (x0 <= x <= x1 and y0 <= y <= y1):
-        return False
-    for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
-        if (x < x0 + r or x > x1 - r) and (y < y0 + r or y > y1 - r):
-            return (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 1
-    return True
-
-
-def _box(v, x0, y0, x1, y1, edge, fill, lit=None, dark=None, r=2):
-    def ins(x, y):
-        return _inside(x, y, x0, y0, x1, y1, r)
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            if not ins(x, y):
-                continue
-            if not (ins(x - 1, y) and ins(x + 1, y) and ins(x, y - 1) and ins(x, y + 1)):
-                v.put(x, y, edge)
-            elif lit is not None and not (ins(x - 1, y - 1) and ins(x, y - 1)):
-                v.put(x, y, lit)
-            elif dark is not None and not (ins(x + 1, y + 1) and ins(x, y + 1)):
-                v.put(x, y, dark)
-            else:
-                v.put(x, y, fill)
 
 
 def card(friend):
