@@ -32,6 +32,10 @@
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
 #include "systems/leafriderecall_links.h"
+#include "output/levelprocs/links.h"
+#include "systems/beamburst.h"
+#include "systems/croxcocorebeast.h"
+#include "systems/lightningeffect.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -209,6 +213,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
+    levelprocs::links::restoreAllShardrockSpawners();
+    openBeamburstSys();
+    openLightningEffectSys();
+    openCroxcoCoreBeastSys();
     openChargeshotSys();
     openRadialMenuSystem();
 

@@ -7,8 +7,9 @@ maps) as C++ sources and one binary blob into the build folder.
 
 A door or passage that always leads to one level point (dest="LP") gets its
 destination procedure here, and an entity whose script is a script starter
-(--starters) gets that starter; every other entity procedure waits for the
-level procedures' generator (procedures.json). A test build may replace levels with
+(--starters) gets that starter; every other entity procedure and the room-map
+icons are the level procedures' module's (tools/levelprocs, from
+procedures.json), which the records name. A test build may replace levels with
 fixture levels and let plain calls stand for conditions and scripts (--replace,
 --calls).
 
@@ -54,7 +55,8 @@ def main(argv=None):
     try:
         game = build.load(args.content, args.families, replace=args.replace)
         emit.write_all(args.out, game.tables, game.levels, game.pictures, game.tilesets, game.palettes,
-                       calls=game.fixtures if args.calls else (), starters=starter_names(args.starters))
+                       calls=game.fixtures if args.calls else (), starters=starter_names(args.starters),
+                       fixtures=game.fixtures)
     except SourceError as e:
         print(f"{e.path}:{e.line}: error: {e.reason}", file=sys.stderr)
         return 1

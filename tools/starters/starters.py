@@ -7,7 +7,9 @@ Writes scriptstarters.h and scriptstarters.cpp into the output folder:
 - for every script not written yet, a stand-in script that logs
   "Script <Script> is not written yet." and ends;
 - `starters::starterTable`, every starter by name in table order, and
-  `starters::findStarter(name)`.
+  `starters::findStarter(name)`;
+- `starters::scripts::<Script>`, every script as a procedure of the script
+  coroutine, written or not (what an interactable hands over to be run).
 
 Refuses, with the file, line and reason: a script outside a module, a
 malformed row, a name that is not an identifier, a script or module given
@@ -88,7 +90,7 @@ def write_header(scripts):
     lines = [HEADER_NOTE, "// Script starters: each starts its script on the cutscene's coroutine (a",
              "// suspended script there is abandoned and unwound) and runs it to its",
              "// first wait or its end, inside the call.", "#pragma once", "", "#include <cstdint>", "",
-             "namespace starters {", ""]
+             '#include "drune/lib/lcoro.h"', "", "namespace starters {", ""]
     module = None
     for s in scripts:
         if s.module != module:
@@ -101,7 +103,9 @@ def write_header(scripts):
               "extern const Starter starterTable[kStarterCount];", "",
               "// The starter of that name (\"runTalkToAlby\"), or nullptr.",
               "using StartProc = void (*)();", "StartProc findStarter(const char* name);", "",
-              "}  // namespace starters", ""]
+              "// Every script, as the script coroutine runs it.", "namespace scripts {", ""]
+    lines += [f"void {s.name}(drune::lib::lcoro::Coro& coro);" for s in scripts]
+    lines += ["", "}  // namespace scripts", "", "}  // namespace starters", ""]
     return "\n".join(lines)
 
 
@@ -116,7 +120,11 @@ def write_source(scripts):
     for s in scripts:
         if not s.written:
             lines.append(f'void {s.name}(Coro&) {{ notWritten("{s.name}"); }}')
-    lines += ["", "}  // namespace", ""]
+    lines += ["", "}  // namespace", "", "namespace scripts {", ""]
+    for s in scripts:
+        body = f"::{s.qualified}(coro)" if s.written else f"starters::{s.name}(coro)"
+        lines.append(f"void {s.name}(Coro& coro) {{ {body}; }}")
+    lines += ["", "}  // namespace scripts", ""]
     for s in scripts:
         proc = f"::{s.qualified}" if s.written else s.name
         lines.append(f"void run{s.name}() {{ systems::cutscene::startScript({proc}); }}")

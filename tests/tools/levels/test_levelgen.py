@@ -175,21 +175,38 @@ class Procedures(unittest.TestCase):
         path.write_text(text)
         return parse_level(path, self.tables)
 
-    def emitted(self, lv, calls, starters=()):
-        procs = emit.Procedures(calls, starters)
+    def emitted(self, lv, calls, starters=(), generated=()):
+        procs = emit.Procedures(calls, starters, generated)
         for i, e in enumerate(lv.entities):
             procs.add(lv, i, e)
         return procs
 
-    def test_only_plain_destinations_are_defined_in_the_game(self):
+    def test_a_level_outside_the_procedures_module_defines_plain_destinations_only(self):
         lv = self.level(self.DOORS)
         procs = self.emitted(lv, ())
         self.assertEqual(sorted(procs.names), [(0, 1)])  # the door that always leads to point 1
         self.assertEqual(procs.bodies, ["void TestRoom_Door_Fn2(bool*, std::uint32_t* destination) "
                                         "{ *destination = 1; }"])
         self.assertEqual(procs.externs, [])
+        self.assertEqual(procs.icons, {})
+
+    def test_a_game_level_names_the_procedures_modules_procedures_and_icons(self):
+        lv = self.level(self.DOORS + 'PickupItem 40,24 pickup=40\nPickupItem 56,24 pickup=3 icon="friend:7"\n')
+        procs = self.emitted(lv, (), generated=(0,))
+        self.assertEqual(procs.bodies, [])
+        self.assertEqual(procs.names[(0, 1)], "reinterpret_cast<EntityProc>(&::levelprocs::TestRoom_Door_Fn2)")
+        self.assertEqual(procs.names[(0, 5)],
+                         "reinterpret_cast<EntityProc>(&::levelprocs::TestRoom_Interactable_Fn6)")
+        self.assertNotIn((0, 6), procs.names)  # a script that is no starter: not the module's
+        self.assertIn("namespace levelprocs { void TestRoom_Door_Fn3(bool*, std::uint32_t*); }", procs.externs)
+        self.assertIn("namespace levelprocs { drune::lib::lcoro::CoroProc TestRoom_Interactable_Fn6(); }",
+                      procs.externs)
+        icons = dict(procs.icons[0])
+        self.assertEqual(icons[1], "::levelprocs::getDoorMapIcon")
+        self.assertEqual(icons[7], "::levelprocs::getOrangeMapIcon")  # pickup kinds 38..67 are oranges
+        self.assertEqual(icons[8], "::levelprocs::TestRoom_PickupItem_MapIconFn9")
         recs = [r for r in emit.procedures({0: lv}) if r["role"] == "dest"]
-        self.assertEqual([r.get("defined", False) for r in recs], [True, False, False, False])
+        self.assertEqual([r.get("defined", False) for r in recs], [False] * 4)
 
     def test_a_fixture_level_calls_the_linking_modules_procedures(self):
         lv = self.level(self.DOORS)

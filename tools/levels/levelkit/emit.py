@@ -86,18 +86,61 @@ def _call(lv, e, text):
     return m.group(1) == "!", m.group(2)
 
 
-class Procedures:
-    """The entity procedures levels_data.cpp defines itself: plain
-    destinations always; in the levels `calls` names (the fixture levels of a
-    test build), also the forms whose conditions, scripts and statements are
-    calls of procedures the linking module defines."""
+# The level procedures' forms by role, as levels_data.cpp declares them.
+LEVELPROC_SIGNATURES = {
+    "guard": "bool {}();",
+    "dest": "void {}(bool*, std::uint32_t*);",
+    "ship": "void {}(bool*, std::uint32_t*);",
+    "altarexit": "std::uint32_t {}();",
+    "interact": "drune::lib::lcoro::CoroProc {}();",
+    "checkpoint": "void {}();",
+    "mapicon": "std::int64_t {}(const systems::levels::SpawnInfo*);",
+}
 
-    def __init__(self, calls, starters=()):
+# Shared icon procedures of the level procedures' module, by icon= name.
+SHARED_ICONS = {
+    "door": "getDoorMapIcon", "pickup": "getPickupMapIcon", "orange": "getOrangeMapIcon",
+    "cassettedisk": "getCassettediskMapIcon", "shardbox": "getShardboxMapIcon",
+    "checkpoint": "getCheckpointMapIcon", "altar": "getAltarMapIcon", "altarexit": "getAltarExitMapIcon",
+    "alby": "getAlbyMapIcon", "ship": "getShipMapIcon", "noicon": "getNoMapIcon",
+}
+
+
+def icon_procedure(icon, param):
+    """The procedure an entity's icon= names: a shared one, or None for the
+    entity's own (friend:N ..., hidden). A pickup of an orange (kinds 38..67)
+    or a cassette disk (68..97) takes their own icons."""
+    if icon.startswith("friend") or icon == "hidden":
+        return None
+    if icon == "pickup":
+        kind = param >> 2 & 0xFF
+        if 38 <= kind <= 67:
+            return "getOrangeMapIcon"
+        if 68 <= kind <= 97:
+            return "getCassettediskMapIcon"
+    return SHARED_ICONS.get(icon)  # else the entity's own (the level procedures refuse what is no icon)
+
+
+class Procedures:
+    """The entity procedures of the level records. levels_data.cpp defines
+    plain destinations itself; in the levels `calls` names (the fixture levels
+    of a test build), also the forms whose conditions, scripts and statements
+    are calls of procedures the linking module defines. In the levels of
+    `generated` the other procedures and the map icons are the level
+    procedures' module's (tools/levelprocs, namespace levelprocs)."""
+
+    def __init__(self, calls, starters=(), generated=()):
         self.calls = set(calls)
         self.starters = set(starters)  # run<Script> names of the script starters
+        self.generated = set(generated)
         self.externs = []     # declarations at global scope
         self.bodies = []      # definitions in the level records' namespace
         self.names = {}       # (level id, entity index) -> the record's procedure expression
+        self.icons = {}       # level id -> [(entity index, icon procedure expression)]
+
+    def _levelproc(self, role, name):
+        self._extern("namespace levelprocs { " + LEVELPROC_SIGNATURES[role].format(name) + " }")
+        return f"::levelprocs::{name}"
 
     def _extern(self, decl):
         if decl not in self.externs:
@@ -111,17 +154,27 @@ class Procedures:
     def add(self, lv, index, e):
         name = None
         dest = plain_destination(e)
-        if dest is not None:
+        if "script" in e.procs and e.procs["script"].script in self.starters and lv.id not in self.calls:
+            starter = e.procs["script"].script
+            self._extern(f"namespace starters {{ void {starter}(); }}")
+            name = f"::starters::{starter}"
+        elif lv.id in self.generated:
+            for role in e.procs:
+                if role not in ("flag", "script"):
+                    name = self._levelproc(role, procedure_name(lv, e, role))
+        elif dest is not None:
             name = procedure_name(lv, e, "dest")
             self.bodies.append(f"void {name}(bool*, std::uint32_t* destination) {{ *destination = {dest}; }}")
         elif lv.id in self.calls:
             name = self._with_calls(lv, e)
-        elif "script" in e.procs and e.procs["script"].script in self.starters:
-            starter = e.procs["script"].script
-            self._extern(f"namespace starters {{ void {starter}(); }}")
-            name = f"::starters::{starter}"
         if name:
             self.names[(lv.id, index)] = f"reinterpret_cast<EntityProc>(&{name})"
+        icon = e.icon or e.kind.icon
+        if lv.id in self.generated and icon and icon != "none":
+            shared = icon_procedure(icon, e.param)
+            proc = (self._levelproc("mapicon", shared) if shared
+                    else self._levelproc("mapicon", f"{lv.scene}_{e.name}_MapIconFn{e.obj}"))
+            self.icons.setdefault(lv.id, []).append((index, proc))
 
     def _with_calls(self, lv, e):
         for role, p in e.procs.items():
@@ -162,9 +215,8 @@ class Procedures:
 
 
 def procedures(levels, starters=()):
-    """Every entity procedure and map icon the descriptions ask for; those
-    levels_data.cpp defines itself (or that are script starters) carry
-    "defined": true."""
+    """Every entity procedure and map icon the descriptions ask for; the
+    script starters (defined by the starter table) carry "defined": true."""
     out = []
     for lv in sorted(levels.values(), key=lambda l: l.id):
         for index, e in enumerate(lv.entities):
@@ -172,7 +224,7 @@ def procedures(levels, starters=()):
                 if role == "flag":
                     continue
                 rec = {"level": lv.id, "scene": lv.scene, "entity": index, "kind": e.kind.number,
-                       "kindName": e.kind.name, "object": e.name, "number": e.obj, "role": role,
+                       "kindName": e.kind.name, "object": e.name, "number": e.obj, "param": e.param, "role": role,
                        "text": p.text, "points": p.points, "condition": p.cond, "script": p.script,
                        "file": lv.path, "line": e.line}
                 if role == "script":
@@ -183,15 +235,14 @@ def procedures(levels, starters=()):
                     rec["name"] = procedure_name(lv, e, role)
                 if role == "dest" and "flag" in e.procs:
                     rec["flag"] = e.procs["flag"].cond
-                if role == "dest" and plain_destination(e) is not None:
-                    rec["defined"] = True
                 out.append(rec)
             icon = e.icon or e.kind.icon
             if icon and icon != "none":
+                shared = icon_procedure(icon, e.param)
                 out.append({"level": lv.id, "scene": lv.scene, "entity": index, "kind": e.kind.number,
-                            "kindName": e.kind.name, "object": e.name, "number": e.obj, "role": "mapicon",
-                            "text": icon, "name": (f"{lv.scene}_{e.name}_MapIconFn{e.obj}"
-                                                   if icon.startswith("friend") else icon),
+                            "kindName": e.kind.name, "object": e.name, "number": e.obj, "param": e.param,
+                            "role": "mapicon", "text": icon,
+                            "name": shared or f"{lv.scene}_{e.name}_MapIconFn{e.obj}",
                             "file": lv.path, "line": e.line})
     return out
 
@@ -200,7 +251,7 @@ def _cpp_string(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), starters=()):
+def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), starters=(), fixtures=()):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
     blob = Blob()
@@ -214,7 +265,8 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
     lines = [HEADER, "#include <cstdint>", "", '#include "drune/lib/lcoro.h"', '#include "systems/leveldata.h"', "",
              "// The arrays of the level blob (levels_blob.cpp).", 'extern "C" {']
     decls = []
-    procs = Procedures(calls, starters)
+    generated = [lid for lid in range(len(tables.levels)) if lid not in set(fixtures)]
+    procs = Procedures(calls, starters, generated)
     for lid in range(len(tables.levels)):
         for index, e in enumerate(levels[lid].entities):
             procs.add(levels[lid], index, e)
@@ -254,6 +306,12 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
                             f"{{{far[0]}, {far[1]}, {far[2]}, {far[3]}}}, {e.kind.number}, 0, {e.param:#x}u, {proc}}},"
                             f"  // {e.kind.name} #{e.obj}")
             records += [f"const SpawnInfo {spawns}[] = {{", *rows, "};", ""]
+        icons, icon_count = "nullptr", 0
+        if procs.icons.get(lid):
+            icons, icon_count = f"icons{n}", len(procs.icons[lid])
+            records.append(f"const MinimapIcon {icons}[] = {{")
+            records += [f"    {{&{spawns}[{i}], &{p}}}," for i, p in procs.icons[lid]]
+            records += ["};", ""]
         polys = "nullptr"
         if lv.polylines:
             polys = f"polylines{n}"
@@ -286,7 +344,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
         records.append(f"const LevelData level{n} = {{{lv.width}, {lv.height}, {cells}, "
                        f"{tiles}, {count}, {mapsym}, 0, {pal}, {palbytes}, "
                        f"{spawns}, {len(lv.entities)}, {polys}, {max(lv.polylines) + 1 if lv.polylines else 0}, "
-                       f"{anims}, {len(pic.anims)}, {rooms_sym}, {room_count}, nullptr, 0}};")
+                       f"{anims}, {len(pic.anims)}, {rooms_sym}, {room_count}, {icons}, {icon_count}}};")
         records.append("")
         list_entries.append(f"&level{n}")
     for fam, (tiles, pal, _, _) in sorted(fam_syms.items()):

@@ -155,4 +155,38 @@ def junkyard_cave(fams):
     return pic
 
 
-RECIPES = {"junkyard": junkyard, "junkyard_cave": junkyard_cave}
+
+def lightning(fams):
+    """The lightning over the core: one jagged bolt from the top of the picture
+    to its bottom with a few forks, a white core in a violet glow, on clear
+    tiles; 256 pixels square, its top and bottom meeting so the picture can
+    wrap. It is added to the screen, so clear stays clear."""
+    pic = Picture(32, 32, 16, (0, 0, 0))
+    core, inner, glow, haze = (248, 248, 255), (200, 208, 255), (136, 120, 232), (72, 56, 144)
+    pic.set_bank(0, [core, inner, glow, haze])
+    v = pic.view(0, 256, wrap_y=True)
+    rng = random.Random(21)
+
+    def bolt(x, y0, y1, width, wander, seamless=False):
+        pts = [(x, y0)]
+        y = y0
+        while y < y1:
+            y = min(y1, y + rng.randrange(10, 22))
+            x += rng.randrange(-wander, wander + 1)
+            pts.append((x, y))
+        if seamless:
+            pts[-1] = (pts[0][0], y1)  # the bottom meets the top
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            for r, c in ((width + 2, haze), (width + 1, glow), (width, inner), (max(width - 1, 0), core)):
+                for d in range(-r, r + 1):
+                    v.line(ax + d, ay, bx + d, by, pic.ink(c))
+        return pts
+
+    trunk = bolt(128, 0, 256, 2, 14, seamless=True)
+    for i in (3, 6, 10):
+        x, y = trunk[i]
+        bolt(x, y, y + rng.randrange(40, 70), 0, 12)
+    return pic
+
+
+RECIPES = {"junkyard": junkyard, "junkyard_cave": junkyard_cave, "lightning": lightning}

@@ -1,0 +1,28 @@
+#include "output/levelprocs/links.h"
+
+#include "actors/standins/standin.h"
+#include "korri/modules.h"
+
+namespace levelprocs::links {
+
+constinit State state = {};
+
+bool inTentacoreChaserFight() { return state.tentacoreChaserFight; }
+bool gatheringForTheBomb() { return state.gatheringForTheBomb; }
+bool checkSpecialBlockHasMoved() { return state.specialBlockHasMoved; }
+uint16_t daBombState() { return state.daBombState; }
+uint8_t biggiePhase() { return state.biggiePhase; }
+bool hasCompanion() { return state.companion; }
+bool albyOnCurrentPlanet() { return state.albyOnCurrentPlanet; }
+void restoreAllShardrockSpawners() { ++state.shardrockRestores; }
+
+int64_t placeOf(const systems::actors::Actor* actor) {
+    if (!actors::standins::isStandin(actor)) return -1;
+    return actors::standins::markerOf(actor).param >> 2 & 0xFF;
+}
+
+void moduleInit() { state = {}; }
+WENDLE_MODULE(542, levelprocs_links, moduleInit)
+WENDLE_MODULE_STATE(levelprocs_links, state)
+
+}  // namespace levelprocs::links
