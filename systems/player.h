@@ -322,6 +322,8 @@ void teleport(Vec2f destination);
 
 bool isDodaRovwell();
 bool isPlayerRudodir();
+// The second form exists and is cloaked.
+bool isInvisible();
 bool isRidingOnLeaf();
 bool isPatPatting();
 bool isDrowning();

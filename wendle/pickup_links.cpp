@@ -1,5 +1,7 @@
 #include "pickup_links.h"
 
+#include "actors/playerrudodir.h"
+
 #include "korri/modules.h"
 #include "savedata.h"
 
@@ -34,7 +36,10 @@ void GotRockfood(Coro&) { ran("GotRockfood"); }
 void GotSparePart(Coro&) { ran("GotSparePart"); }
 void CollectTheMelon(Coro&) { ran("CollectTheMelon"); }
 
-void gainCloakIfPlayerRudodir() { ++standin::state.cloaks; }
+void gainCloakIfPlayerRudodir() {
+    ++standin::state.cloaks;
+    if (systems::actors::Actor* f = ::actors::playerrudodir::current()) ::actors::playerrudodir::gainCloak(f);
+}
 
 void onCasetteDiskObtained() {
     auto& r = savedata::sav;

@@ -13,7 +13,6 @@ void openDavoInnardSys() {}
 void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
-void openMallCountingSys() {}
 void openTrainStationDoorSys() {}
 void openLunarMineSys(int32_t) {}
 void openWarehouseCountingSys() {}

@@ -24,22 +24,13 @@ namespace systems::player::links {
 
 namespace standin {
 Effects effects = {};
-Forms forms = {};
-void reset() {
-    effects = {};
-    forms = {};
-}
+void reset() { effects = {}; }
 }  // namespace standin
 
-// ---- around damage and death: no second form, no drill or
-// charge yet; the equipment, the drill and the splash are the real debris
+// ---- around damage and death: the equipment, the drill and the splash are the real debris
 // (still counted).
 namespace {
 constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
-}
-void secondFormDie(uint8_t kind) {
-    ++standin::forms.secondDeaths;
-    standin::forms.secondDeathKind = kind;
 }
 void beginSubmerged() {
     ++standin::effects.submerged;
@@ -85,7 +76,8 @@ int32_t rideVelY() { return player::rideVelY(); }
 
 // ---- scripted control and forms: forced movement, the door walk-in, the
 // pat-pat, the teleport, the talk interaction and the return to the ship are
-// the player's own (scripted.cpp); no other form exists yet.
+// the player's own (scripted.cpp); the forms are in miniform.cpp and
+// secondform.cpp.
 void returnToShipHold() { player::returnToShipHold(); }
 void updateForcedMovement() {
     player::updateForcedMovement();
@@ -102,9 +94,6 @@ void cancelTalkInteraction() { player::cancelTalkInteraction(); }
 void updateTeleport() { player::updateTeleport(); }
 void updatePatPat() { player::updatePatPat(); }
 void copyFromMiniForm() { player::copyFromMiniForm(); }
-bool secondFormExists() { return standin::forms.secondForm; }
-void updateSecondForm() {}
-void rudodirise() { ++standin::effects.rudodirised; }
 
 // The ship's teleport script is the story's (its starter's stand-in until
 // it is written); the calls are counted.

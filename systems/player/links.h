@@ -70,10 +70,8 @@ void updatePatPat();
 bool miniFormExists();
 // Body, speed, facing and centre from the mini form, as its state says.
 void copyFromMiniForm();
-// The frame of the second form, by its state.
 void minimiseInstantly();
 bool secondFormExists();
-void updateSecondForm();
 void rudodirise();
 // Starts the script that takes the player back to the ship.
 void runTeleportToShip();
@@ -118,7 +116,6 @@ struct Effects {
     int64_t wrapDx = 0;
     int64_t wrapDy = 0;
     Vec2f lastDust = {};
-    int rudodirised = 0; // rudodirise calls
     int shipTeleports = 0;  // runTeleportToShip calls
     int equipment[2] = {};  // dropped guns, dropped jets
     int drills = 0;
@@ -126,14 +123,6 @@ struct Effects {
     int submerged = 0;
 };
 extern Effects effects;
-// What the second form's stand-in answers: whether it exists; its deaths
-// are counted.
-struct Forms {
-    bool secondForm = false;
-    int secondDeaths = 0;
-    uint8_t secondDeathKind = 0;
-};
-extern Forms forms;
 void reset();
 }  // namespace standin
 

@@ -189,9 +189,10 @@ void updateMiniFormFrame(const MiniFormSteps& steps) {
             if (alive()) steps.camera();
             if (alive()) steps.shield();
             break;
-        default:
+        default:  // entering a door: a shield still up breaks
             steps.camera();
             steps.shield();
+            if (state.hasShield && state.shieldRegenTimer == 0) breakShield(0, 120, false);
             break;
     }
 }

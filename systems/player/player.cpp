@@ -194,11 +194,13 @@ void openStep(drune::systems::System* sys) {
     playerpalettes::openPlayerFaderSys();
     state.drawOffset = {};
 
+    if (savedata::sav.modeFlags & 1) state.spawnAsRudodir = true;
     if (state.spawnMini) {
         state.spawnMini = false;
-        links::minimiseInstantly();
+        // The companion's form has no small one: a level that starts in it
+        // drops a small start left by the level before.
+        if (!state.spawnAsRudodir) links::minimiseInstantly();
     }
-    if (savedata::sav.modeFlags & 1) state.spawnAsRudodir = true;
     if (state.spawnAsRudodir) links::rudodirise();
 
     state.rumble = drune::systems::rumbler::createRumble(-1);

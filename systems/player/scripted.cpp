@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "actors/chargeshot.h"
+#include "actors/dodarov.h"
+#include "actors/playerrudodir.h"
 #include "drune/audio.h"
 #include "drune/audio/songs.h"
 #include "drune/systems/camera.h"
@@ -118,6 +120,11 @@ void playEnterDoor(int64_t extraHeight) {
     drune::audio::playSound(kDoorSound);
     ::actors::chargeshot::cancelChargeShot();
     ::actors::chargeshot::hideDrill();
+    if (systems::actors::Actor* m = ::actors::dodarov::current()) ::actors::dodarov::playEnterDoor(m);
+    if (systems::actors::Actor* f = ::actors::playerrudodir::current()) {
+        ::actors::playerrudodir::playEnterDoor(f);
+        state.spawnAsRudodir = true;  // the next level starts in this form
+    }
 }
 
 void beginPatpat() {

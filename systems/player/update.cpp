@@ -14,6 +14,7 @@
 #include "systems/player.h"
 #include "systems/player/links.h"
 #include "systems/player/miniform.h"
+#include "systems/player/secondform.h"
 #include "systems/player/motion.h"
 #include "systems/player/probes.h"
 #include "systems/playerinput.h"
@@ -582,7 +583,8 @@ void dispatch() {
                 updateMiniFormFrame({.liquid = checkWaterAndAcid, .rooms = roomsStep, .wrap = wrapStep,
                                      .camera = cameraStep, .shield = shieldStep});
             else if (links::secondFormExists())
-                links::updateSecondForm();
+                updateSecondFormFrame({.liquid = checkWaterAndAcid, .rooms = roomsStep, .wrap = wrapStep,
+                                       .camera = cameraStep, .shield = shieldStep});
             else
                 normalUpdate();
             break;

@@ -22,6 +22,7 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
@@ -36,6 +37,7 @@
 #include "systems/beamburst.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
+#include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
@@ -187,6 +189,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
+    actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
@@ -217,6 +220,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBeamburstSys();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
+    openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
 

@@ -3,8 +3,9 @@
 // error line to the log, and the first picture of each authored level is its
 // golden picture. The tour goes in the order of tour.h; LEVEL_STARTS_FIRST=<step>
 // starts it at that step (to look at later levels with LEVEL_STARTS_DUMP).
-// Levels 0 and 1 leave the player small, so levels 1 and 2 open in the mini
-// form in this order; the level after opens it full-size again.
+// Levels 0 and 1 leave the player small, so level 1 opens in the mini form in
+// this order; levels 2 and 3 start in the companion's form (which drops the
+// small start level 1 leaves); the level after opens it full-size again.
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/dodarov.h"
+#include "actors/playerrudodir.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/camera_options.h"
 #include "korri/graphics/gfxnames.h"
@@ -275,14 +276,18 @@ TEST_F(PlayerDamage, TheFormsChooseTheirOwnDeaths) {
             systems::actors::dataOf<::actors::dodarov::Dodarov>(::actors::dodarov::current()).state =
                 static_cast<uint8_t>(c.mini);
         }
-        links::standin::forms.secondForm = c.second;
+        if (c.second) links::rudodirise();
         EXPECT_EQ(player::isAffectable(), c.affectable);
         player::die(c.asked, nullptr);
         EXPECT_TRUE(dead());
         EXPECT_EQ(p().deathKind, c.kind);
         EXPECT_EQ(links::miniFormState(), c.mini >= 0 ? ::actors::dodarov::msDying : -1);
-        EXPECT_EQ(links::standin::forms.secondDeaths, c.second ? 1 : 0);
-        if (c.second) EXPECT_EQ(links::standin::forms.secondDeathKind, c.asked);
+        if (c.second) {
+            const auto& form = systems::actors::dataOf<::actors::playerrudodir::PlayerRudodir>(
+                ::actors::playerrudodir::current());
+            EXPECT_TRUE(form.dead);
+            EXPECT_EQ(form.deathKind, c.asked);
+        }
         nextCase();
     }
 }

@@ -96,11 +96,10 @@ TEST_F(PlayerDeath, EachDeathFadesOnItsFrameAndTheLevelComesBack) {
             links::minimiseInstantly();
             asked = player::dkPlain;
         } else if (c.kind == player::dkSecondForm) {
-            links::standin::forms.secondForm = true;
+            links::rudodirise();
             asked = player::dkPlain;
         }
         player::die(asked, nullptr);
-        links::standin::forms = {};
         ASSERT_EQ(player::state.deathKind, c.kind);
 
         untilDeadFor(c.fadeAfter - 1);

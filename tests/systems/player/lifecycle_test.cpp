@@ -51,7 +51,7 @@ TEST_F(PlayerLifecycle, LevelStartAtTheLastPlayerStart) {
         EXPECT_EQ(p().spawnLevel, 5);
         EXPECT_FALSE(p().spawnMini);  // used up by the open
         EXPECT_EQ(links::miniFormExists(), c.minimised == 1);
-        EXPECT_EQ(links::standin::effects.rudodirised, c.rudodirised);
+        EXPECT_EQ(links::secondFormExists(), c.rudodirised == 1);
         nextCase();
     }
     // Without a player start the body stays where it was.

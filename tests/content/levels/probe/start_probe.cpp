@@ -16,6 +16,7 @@
 #include "output/scenes/switches.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "systems/player.h"
 #include "tests/content/levels/tour.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -42,6 +43,10 @@ bool hasStart(int level) {
 
 void travel() {
     const int level = levels_tour::levelAt(gStep);
+    // A level that starts in the companion's form asks for it until a door
+    // of that form asks again; the tour jumps instead of going through doors,
+    // so each level is entered with the plain request.
+    systems::player::state.spawnAsRudodir = false;
     if (hasStart(level))
         goToLevel(level);
     else

@@ -14,7 +14,11 @@
 // one held to be taken back to the ship) instead, on the probe's 40th
 // frame a creature asks the player for a pat (the pat-pat begins, as its
 // interact would start it), and from its 340th the ship may not come (return
-// mode 2, as a level's show would set it).
+// mode 2, as a level's show would set it). Built with
+// WENDLE_PROBE_SECOND_FORM, the player starts the level as the second form
+// holding the cloaking device, and Select is the switch key (the cloak).
+// Built with WENDLE_PROBE_MINI_FORM, the shrink ray comes back to the player
+// on the probe's 40th frame.
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -81,6 +85,11 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         savedata::sav.upgradeBits |= kAllChargeModes;
         savedata::sav.chargeShotMode = 0;
 #endif
+#ifdef WENDLE_PROBE_SECOND_FORM
+        constexpr uint8_t kCloakingDevice = 22;
+        savedata::sav.pickupHave[kCloakingDevice >> 3] |= 1u << (kCloakingDevice & 7);
+        systems::player::state.spawnAsRudodir = true;
+#endif
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
         systems::levels::levelList[kLevel] = &probeLevel();
         drune::scenes::nextScene = output::scenes::scenesByLevelId[kLevel];
@@ -95,7 +104,11 @@ PROBE_EXPORT void korriAppUpdate() {
         // Game keys are sticky between presses and releases; set them whole.
         const auto handheld = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
         gameinput::controls[0].keysNow = test::gameKeysFromHandheld(handheld);
-#ifdef WENDLE_PROBE_SCRIPTED
+#if defined(WENDLE_PROBE_SECOND_FORM)
+        if (handheld & hw::keySelect) gameinput::controls[0].keysNow |= 1u << gameinput::gkWeaponSwitch;
+#elif defined(WENDLE_PROBE_MINI_FORM)
+        if (++gUpdates == 40) player_minimise();
+#elif defined(WENDLE_PROBE_SCRIPTED)
         if (handheld & hw::keySelect) gameinput::controls[0].keysNow |= 1u << gameinput::gkWeaponSwitch;
         if (++gUpdates == 40) systems::player::beginPatpat();
         if (gUpdates == 340) systems::player::state.returnToShipMode = 2;
