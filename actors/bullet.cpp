@@ -168,22 +168,7 @@ bool meetWalls(Actor* a, Bullet& b) {
         return true;
     }
     if (b.cooldown != 0) return false;
-    const Vec2f v = b.vel;
-    if (f & world::cfSteepSlope) {
-        // A mirror at 45 degrees swaps the axes; which way round its
-        // facing says.
-        const bool both = (f & world::cfMirrored) != 0, ceiling = (f & world::cfCeilingSlope) != 0;
-        b.vel = both == ceiling ? Vec2f{-v.y, -v.x} : Vec2f{v.y, v.x};
-        Vec2i c;
-        if (world::firstReflector(a->body, c)) {
-            a->body.x = (c.x * 16 + 8 - kBodySize / 2) * 256;
-            a->body.y = (c.y * 16 + 8 - kBodySize / 2) * 256;
-        }
-    } else if (f2 & world::cfReflector) {
-        b.vel = {-v.x, v.y};
-    } else {
-        b.vel = {v.x, -v.y};
-    }
+    b.vel = reflectShot(a, b.vel, f, f2);
     ricochetSound(kReflectRate, kReflectVolume);
     b.stall = kStallAfterReflection;
     b.cooldown = kReflectionCooldown;
@@ -366,6 +351,20 @@ void setEaten(Actor* bullet) {
     Bullet& b = dataOf<Bullet>(bullet);
     b.eaten = true;
     b.cooldown = 40;
+}
+
+Vec2f reflectShot(Actor* shot, Vec2f v, uint32_t cells, uint32_t before) {
+    if (cells & world::cfSteepSlope) {
+        const bool both = (cells & world::cfMirrored) != 0, ceiling = (cells & world::cfCeilingSlope) != 0;
+        Vec2i c;
+        if (world::firstReflector(shot->body, c)) {
+            shot->body.x = (c.x * 16 + 8 - shot->body.w / 2) * 256;
+            shot->body.y = (c.y * 16 + 8 - shot->body.h / 2) * 256;
+        }
+        return both == ceiling ? Vec2f{-v.y, -v.x} : Vec2f{v.y, v.x};
+    }
+    if (before & world::cfReflector) return {-v.x, v.y};
+    return {v.x, -v.y};
 }
 
 Vec2i getBulletSeparation(const Actor* bullet, const Body& box) {

@@ -82,6 +82,12 @@ void setEaten(Actor* bullet);
 // The push (24.8) that takes the bullet out of a box, measured on the faces
 // it moves toward; a still bullet uses the general separation of two boxes.
 Vec2i getBulletSeparation(const Actor* bullet, const Body& box);
+// The turn a reflecting cell gives a shot of velocity v: a 45-degree mirror
+// swaps the axes (which way round its facing says) and centres the shot on
+// the mirror's cell; else a face struck sideways (`before`: the cells at the
+// shot's height before this frame's move) turns it back across, any other
+// face up or down.
+Vec2f reflectShot(Actor* shot, Vec2f v, uint32_t cells, uint32_t before);
 
 void moduleInit();
 

@@ -1,5 +1,7 @@
 #include "actors/dodarov.h"
 
+#include "actors/bullet.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,6 +21,7 @@
 #include "systems/gunfx.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "systems/player/motion.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -319,8 +322,7 @@ void play(Actor* a, Dodarov& d) {
     if (released(gameinput::gkJump) && d.vel.y < 0 && p.mode != pl::pmLaunched) d.vel.y /= 2;
     d.vel.y = std::min(d.vel.y + kGravity, kMaxFall);
     Vec2f& kb = p.knockbackVel;
-    if (d.vel.y + kb.y > kMaxFall) kb.y -= d.vel.y + kb.y - kMaxFall;
-    if (d.vel.y + kb.y < kJumpSpeed) kb.y -= d.vel.y + kb.y - kJumpSpeed;
+    kb.y = pl::trimKnockback(kb.y, d.vel.y, kJumpSpeed, kMaxFall);
 
     const world::ConveyorPush push = world::getConveyorVel(footLeft, footRight);
     if (push.push != 0) {
@@ -560,7 +562,9 @@ void peaUpdate(Actor* a) {
         return;
     }
     if (b.cooldown != 0) return;
-    b.vel.x = -b.vel.x;
+    Body before = a->body;
+    before.y -= b.vel.y;
+    b.vel = ::actors::bullet::reflectShot(a, b.vel, f, b.vel.x != 0 ? world::collide(before) : 0);
     b.cooldown = kPeaDeflectCooldown;
     orientPea(b);
 }

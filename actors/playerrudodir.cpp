@@ -21,6 +21,7 @@
 #include "savedata.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "systems/player/motion.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -328,8 +329,7 @@ void live(Actor* a, PlayerRudodir& d) {
 
     // 11. Knockback limits and conveyors.
     Vec2f& kb = p.knockbackVel;
-    if (d.vel.y + kb.y > kMaxFall) kb.y -= d.vel.y + kb.y - kMaxFall;
-    if (d.vel.y + kb.y < kJumpSpeed) kb.y -= d.vel.y + kb.y - kJumpSpeed;
+    kb.y = pl::trimKnockback(kb.y, d.vel.y, kJumpSpeed, kMaxFall);
     const world::ConveyorPush push = world::getConveyorVel(feet, 0);
     if (push.push != 0) {
         const int32_t limit = 256 * std::abs(push.push);

@@ -63,6 +63,27 @@ void destroy(Actor* actor) {
 
 void update(Actor*) {}
 
+namespace {
+
+bool destinationFlag(const systems::levels::SpawnInfo* info, bool preset) {
+    const auto proc = info->procAs<systems::levels::DestinationProc>();
+    if (!proc) return true;
+    bool ok = preset;
+    uint32_t point = 0;
+    proc(&ok, &point);
+    return ok;
+}
+
+}  // namespace
+
+bool canSpawnGuarded(const systems::levels::SpawnInfo* info) {
+    const auto guard = info->procAs<systems::levels::SpawnGuard>();
+    return !guard || guard();
+}
+bool canSpawnShip(const systems::levels::SpawnInfo* info) { return destinationFlag(info, false); }
+bool canSpawnDoor(const systems::levels::SpawnInfo* info) { return destinationFlag(info, true); }
+bool canSpawnTempleDoor(const systems::levels::SpawnInfo* info) { return destinationFlag(info, false); }
+
 void draw(Actor* actor) {
     const Marker& m = marker(actor);
     if (m.tile < 0) return;

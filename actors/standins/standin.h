@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "systems/actors.h"
+#include "systems/leveldata.h"
 
 namespace actors::standins {
 
@@ -22,6 +23,15 @@ inline constexpr int kMarkerHeight = 8;
 inline constexpr int kBodySize = 16;
 
 // The shared procedures of every stand-in table; create is told the kind number.
+// canSpawn by the role of the kind's entity procedure, as the built kinds
+// do: a guard is asked (none: it spawns); a ship shows while its procedure
+// sets the flag (preset false); a door-like kind spawns by the flag its
+// procedure leaves, preset true (the temple door's false). Without a
+// procedure each spawns.
+bool canSpawnGuarded(const systems::levels::SpawnInfo* info);
+bool canSpawnShip(const systems::levels::SpawnInfo* info);
+bool canSpawnDoor(const systems::levels::SpawnInfo* info);
+bool canSpawnTempleDoor(const systems::levels::SpawnInfo* info);
 void create(Actor* actor, uint32_t param, uint16_t kind);
 void destroy(Actor* actor);
 void update(Actor* actor);

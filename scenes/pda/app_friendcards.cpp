@@ -3,8 +3,8 @@
 #include "drune/translations/translations.h"
 #include "friends.h"
 #include "savedata.h"
+#include "scenes/pda/appwindow.h"
 #include "scenes/pda/pdacommon.h"
-#include "scenes/pda/widget_statbox.h"
 #include "systems/overlay/friendpopup.h"
 
 namespace scenes::pda::app_friendcards {
@@ -23,7 +23,7 @@ void show(uint8_t) {
     card::show(done);
     pdacommon::appIsBusy = true;
 
-    widget_statbox::putCount(txtAppFriendcardsStat, savedata::sav.friendCount, friends::kFriendCount);
+    appwindow::setStatboxFraction(txtAppFriendcardsStat, savedata::sav.friendCount, friends::kFriendCount);
 }
 
 void hide(uint8_t) { card::hide(); }

@@ -11,6 +11,7 @@
 #include "korri/modules.h"
 #include "korri/posprintf.h"
 #include "savedata.h"
+#include "scenes/pda/appwindow.h"
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/sprite_parts.h"
 #include "scenes/pda/widget_statbox.h"
@@ -157,7 +158,7 @@ void show(uint8_t) {
     pdacommon::appIsBusy = true;
     sound(kShowSound);
 
-    widget_statbox::putCount(txtAppScorecardsStat, static_cast<int>(a.count), static_cast<int>(minigameTotal()));
+    appwindow::setStatboxFraction(txtAppScorecardsStat, static_cast<int>(a.count), static_cast<int>(minigameTotal()));
 }
 
 void hide(uint8_t) {

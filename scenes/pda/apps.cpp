@@ -2,9 +2,14 @@
 
 #include "drune/translations/translations.h"
 #include "scenes/pda/app_friendcards.h"
+#include "scenes/pda/app_installer.h"
+#include "scenes/pda/app_inventory.h"
+#include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
+#include "scenes/pda/app_tasks.h"
 
 namespace scenes::pda {
 
@@ -24,17 +29,17 @@ constexpr PdaApp apps[kAppCount] = {
      .show = app_friendcards::show, .hide = app_friendcards::hide, .close = app_friendcards::close,
      .update = app_friendcards::update, .draw = app_friendcards::draw},
     {.label = txtAppInventory, .icon = 2, .selectedXNudge = -1, .selectedYNudge = -3,
-     .show = stub::showKind<pakInventory>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_inventory::show, .hide = app_inventory::hide, .close = app_inventory::close, .update = app_inventory::update,
+     .draw = app_inventory::draw},
     {.label = txtAppTasks, .icon = 5, .selectedXNudge = -1, .selectedYNudge = -2,
-     .show = stub::showKind<pakTasks>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_tasks::show, .hide = app_tasks::hide, .close = app_tasks::close, .update = app_tasks::update,
+     .draw = app_tasks::draw},
     {.label = txtAppMinesweeper, .icon = 0, .selectedXNudge = 0, .selectedYNudge = -1,
-     .show = stub::showKind<pakMinesweeper>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_minesweeper::show, .hide = app_minesweeper::hide, .close = app_minesweeper::close,
+     .update = app_minesweeper::update, .draw = app_minesweeper::draw},
     {.label = txtAppMediaPlayer, .icon = 1, .selectedXNudge = 3, .selectedYNudge = -2,
-     .show = stub::showKind<pakMediaPlayer>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_mediaplayer::show, .hide = app_mediaplayer::hide, .close = app_mediaplayer::close, .update = app_mediaplayer::update,
+     .draw = app_mediaplayer::draw},
     {.label = txtAppRoomMap, .icon = 4, .selectedXNudge = -2, .selectedYNudge = -4,
      .show = stub::showKind<pakRoomMap>, .hide = stub::hide, .close = stub::close, .update = stub::update,
      .draw = stub::draw},
@@ -42,8 +47,8 @@ constexpr PdaApp apps[kAppCount] = {
      .show = app_scorecards::show, .hide = app_scorecards::hide, .close = app_scorecards::close,
      .update = app_scorecards::update, .draw = app_scorecards::draw},
     {.label = txtAppNewApp, .icon = 6, .selectedXNudge = 0, .selectedYNudge = -1,
-     .show = stub::showKind<pakNewApp>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_installer::show, .hide = app_installer::hide, .close = app_installer::close,
+     .update = app_installer::update, .draw = app_installer::draw},
     {.label = txtAppSettings, .icon = 8, .selectedXNudge = 0, .selectedYNudge = -2,
      .show = app_settings::show, .hide = app_settings::hide, .close = app_settings::close,
      .update = app_settings::update, .draw = app_settings::draw},

@@ -14,6 +14,8 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
+#include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_tasks.h"
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/sprite_parts.h"
 #include "systems/visuals/vis_pda.h"
@@ -36,9 +38,6 @@ constexpr int32_t kLogoStep = 384;  // 1.5 pixels a frame
 constexpr uint16_t kDisplay = 0x1040;  // sprites on, one-dimensional sprite tiles
 constexpr int kLogoTiles = 12, kLogoPieces = 3;
 constexpr uint32_t kCharBlockBytes = 0x8000;
-
-// The media player has no tracks to play until its app is built.
-bool mediaPlayerIsPlaying() { return false; }
 
 int32_t stepToward(int32_t v, int32_t target, int32_t step) {
     return v < target ? std::min(v + step, target) : std::max(v - step, target);
@@ -113,7 +112,7 @@ void show() {
 
     picker::init(&vars->picker, common::kPickerShown.x, common::kPickerShown.y, common::trueAppKind);
     statbox::init(&vars->statbox, statbox::kShowX, statbox::kShowY, 0, true);
-    // (The tasks app, once built, resets its list's scroll position here.)
+    app_tasks::resetTaskManagerScrollPosition();
 
     state.appKind = selectedKind();
     common::trueAppKind = selectedRawKind();
@@ -227,7 +226,7 @@ void pda_setTrueAppKind(uint8_t kind) {
 
 void doPauseSoundAndFadeMusic() {
     drune::audio::playSound(107, 1024, 204, 128);
-    if (!mediaPlayerIsPlaying()) drune::audio::setMusicFade(5, 153);
+    if (!app_mediaplayer::mediaPlayerIsPlaying()) drune::audio::setMusicFade(5, 153);
 }
 
 void pdaLanguageChanged() {

@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "drune/fonts.h"
-#include "drune/labels.h"
-#include "drune/shared/langs.h"
-#include "drune/translations/translations.h"
 #include "drune/objs.h"
 #include "gameinput.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
-#include "korri/posprintf.h"
 #include "savedata.h"
 #include "scenes/pda/sprite_parts.h"
 #include "systems/uibuttons.h"
@@ -157,18 +153,5 @@ void draw(Statbox* box) {
 void moduleInit() { state = {}; }
 WENDLE_MODULE(600, scenes_pda_widget_statbox, moduleInit)
 WENDLE_MODULE_STATE(scenes_pda_widget_statbox, state)
-
-void putCount(uint16_t caption, int count, int total) {
-    Statbox* box = curStatbox;
-    if (!box) return;
-    const uint8_t language = getLanguage();
-    drune::labels::put(&box->caption, drune::translations::getText(caption, language));
-    if (shared::langs::isRightToLeft(language))
-        korri::posprintf::format(box->text, sizeof box->text, "%d\\%d", total, count);
-    else
-        korri::posprintf::format(box->text, sizeof box->text, "%d/%d", count, total);
-    box->value.flags = static_cast<uint8_t>(box->value.flags & ~drune::labels::kRightToLeft);
-    drune::labels::put(&box->value, box->text);
-}
 
 }  // namespace scenes::pda::widget_statbox

@@ -62,10 +62,6 @@ int64_t getButtonIcon(uint16_t kind);
 uint8_t getPal(const Statbox* box);
 
 void update(Statbox* box);
-
-// The current stat box's caption (a text id) over "count/total" ("total\count"
-// in Arabic), the value always written left to right; nothing without a box.
-void putCount(uint16_t caption, int count, int total);
 void draw(Statbox* box);
 
 void moduleInit();

@@ -5,7 +5,6 @@
 
 #include "drune/audio.h"
 #include "drune/fonts.h"
-#include "drune/lib/rluncompvram.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
@@ -26,6 +25,7 @@
 #include "savedata.h"
 #include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
+#include "systems/overlay/bgpicture.h"
 #include "systems/overlay/itempopup_links.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/uibuttons.h"
@@ -80,36 +80,10 @@ void setDisplay(uint16_t bits, bool on) {
 uint16_t* screenMap() { return korriGetSeMem() + oc::getOverlaySbb().first * kScreenBlockEntries; }
 uint8_t* tileMem(int tile) { return oc::textTileBase() + tile * kTileBytes; }
 
-bool known(uint16_t bgId) { return bgId > 0 && bgId < bgs::staticBgCount && korriBgImgData[bgId]; }
-
-// A picture's tiles at `tile`; returns how many there are.
-int loadTiles(uint16_t bgId, int tile) {
-    if (!known(bgId)) return 0;
-    const bgs::BgData& bg = bgs::staticBgData[bgId];
-    const uint32_t* data = korriBgImgData[bgId];
-    if (bg.tileCompression) {
-        drune::lib::rluncompvram::rlUncompVram(data, tileMem(tile));
-        return static_cast<int>((data[0] >> 8) / kTileBytes);
-    }
-    std::memcpy(tileMem(tile), data, static_cast<size_t>(bg.tileLength) * 4);
-    return bg.tileLength / 8;
-}
-
-void loadPalette(uint16_t bgId, int bank) {
-    if (!known(bgId) || !korriBgPalData[bgId]) return;
-    const bgs::BgData& bg = bgs::staticBgData[bgId];
-    std::memcpy(korri::kit::pal_manager::colorBuf + bank * 16, korriBgPalData[bgId],
-                static_cast<size_t>(std::min<int>(bg.paletteLength, 16)) * 2);
-}
-
-// A picture's map, unpacked when it is stored packed.
-uint16_t gMap[64 * 64];
-const uint16_t* mapOf(uint16_t bgId) {
-    const bgs::BgData& bg = bgs::staticBgData[bgId];
-    if (!bg.mapCompression) return korriBgMapData[bgId];
-    drune::lib::rluncompvram::rlUncompVram(korriBgMapData[bgId], gMap);
-    return gMap;
-}
+using bgpicture::known;
+using bgpicture::loadPalette;
+using bgpicture::loadTiles;
+using bgpicture::mapOf;
 
 void copyPanelMap(const Popup& p) {
     if (!known(p.panel)) return;
@@ -119,34 +93,13 @@ void copyPanelMap(const Popup& p) {
     for (int y = 0; y < bg.height; ++y) std::memcpy(map + y * kMapWidth, source + y * bg.width, kMapWidth * 2);
 }
 
-bool blankTile(int tile) {
-    const uint8_t* t = tileMem(tile);
-    return std::all_of(t, t + kTileBytes, [](uint8_t b) { return b == 0; });
-}
-
 // The picture's cells into the panel, its last column at column 23 from
 // row 4. Cells left of the panel or below the overlay's map and the
 // picture's blank cells are left out, so a picture larger than its room
 // leaves the panel (and the memory after the map) as it is.
 void placePicture(const Popup& p) {
-    if (!known(p.picture)) return;
-    const bgs::BgData& bg = bgs::staticBgData[p.picture];
-    const uint16_t* cells = mapOf(p.picture);
-    uint16_t* map = screenMap();
-    const int rows = oc::getOverlaySbb().count * kMapWidth;  // never past the overlay's screen blocks
-    const int left = kPictureLastColumn - (bg.width - 1);
-    for (int y = 0; y < bg.height; ++y) {
-        const int row = kPictureRow + y;
-        if (row >= rows) break;
-        for (int x = 0; x < bg.width; ++x) {
-            const int column = left + x;
-            if (column < 0 || column >= kMapWidth) continue;
-            const uint16_t cell = cells[y * bg.width + x];
-            const int tile = (p.pictureTile + (cell & 0x3FF) - bg.firstTile) & 0x3FF;
-            if (blankTile(tile)) continue;
-            map[row * kMapWidth + column] = static_cast<uint16_t>(tile | (cell & 0x0C00) | kPictureBank << 12);
-        }
-    }
+    bgpicture::place(p.picture, p.pictureTile, screenMap(), kPictureLastColumn, kPictureRow, kPictureBank,
+                     oc::getOverlaySbb().count * kMapWidth);
 }
 
 const char* nameOf(Which w, const Popup& p) {

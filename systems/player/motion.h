@@ -22,4 +22,14 @@ inline int32_t incBounded(int32_t v, int32_t inc, int32_t lo, int32_t hi) {
     return std::clamp(r, lo, hi);
 }
 
+// The knockback when the form's speed v plus the knockback leaves lo..hi:
+// the knockback shrinks toward 0 by the excess, never past it, so a form's
+// own speed (a jump, a throw) is never undone by a knockback it does not have.
+inline int32_t trimKnockback(int32_t knockback, int32_t v, int32_t lo, int32_t hi) {
+    const int32_t total = v + knockback;
+    if (total > hi && knockback > 0) return std::max(knockback - (total - hi), 0);
+    if (total < lo && knockback < 0) return std::min(knockback - (total - lo), 0);
+    return knockback;
+}
+
 }  // namespace systems::player

@@ -56,6 +56,14 @@ protected:
     static int64_t feet() { return (p().body.y >> 8) + p().body.h; }
     static int64_t top(const Actor* a) { return a->body.y >> 8; }
     static int64_t left(const Actor* a) { return a->body.x >> 8; }
+    // The i-th live actor of a kind, counted from the left; none past the last.
+    static Actor* nthOf(const ActorImpl* kind, int i) {
+        std::vector<Actor*> found;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            if (a->impl == kind) found.push_back(a);
+        std::sort(found.begin(), found.end(), [](const Actor* x, const Actor* y) { return x->body.x < y->body.x; });
+        return i < static_cast<int>(found.size()) ? found[static_cast<size_t>(i)] : nullptr;
+    }
     static int liveOf(const ActorImpl* kind) {
         int n = 0;
         for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;

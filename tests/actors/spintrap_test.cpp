@@ -110,12 +110,17 @@ TEST_F(SpinTraps, ATrapCatchesHoldsAndLaunchesThePlayer) {
         EXPECT_TRUE(played(kSfxLaunch));
         EXPECT_LT(highest, 192 - 30 - 40);
         EXPECT_EQ(trap::rideCooldown(a, 0), 1);
-        // The full-size player has already taken this frame's gravity. (The
-        // mini form's own physics on a trap's throw is not settled yet.)
-        if (!mini) {
-            EXPECT_EQ(p().ride.get(), nullptr);
-            EXPECT_FALSE(p().canJump);
-            EXPECT_EQ(p().vel.y, -1779 + 51);
+        // Thrown off: the full-size player has already taken this frame's
+        // gravity; the mini form is thrown at three quarters of the speed
+        // and has taken its own.
+        EXPECT_EQ(p().ride.get(), nullptr);
+        EXPECT_FALSE(p().canJump);
+        EXPECT_EQ(p().vel.y, mini ? -1779 * 192 / 256 + 25 : -1779 + 51);
+        if (mini) {
+            const int64_t thrownFrom = feet();
+            frames(6);
+            EXPECT_LT(feet(), thrownFrom - 16) << "flies clear of the trap";
+            EXPECT_EQ(p().mode, player::pmLaunched);
         }
         // Put straight back on it, it is not caught on the next frame.
         if (!mini) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actors/liftplatform.h"
+#include "actors/mech/bridge.h"
 #include "actors/standins/standin.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
@@ -64,12 +65,16 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
     for (uint16_t kind : immediate) {
-        if (kind == 112) continue;  // the real lift platform
+        if (kind == 39 || kind == 112) continue;  // the real bridge and lift platform
         EXPECT_EQ(standins::live(kind), 1) << kind;
     }
-    int lifts = 0;
-    for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) lifts += a->impl == &::actors::liftplatform::LiftPlatformImpl;
+    int lifts = 0, bridges = 0;
+    for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) {
+        lifts += a->impl == &::actors::liftplatform::LiftPlatformImpl;
+        bridges += a->impl == &::actors::bridge::BridgeImpl;
+    }
     EXPECT_EQ(lifts, 1);
+    EXPECT_EQ(bridges, 1);
 }
 
 TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParameter) {

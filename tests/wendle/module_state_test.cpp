@@ -22,6 +22,9 @@
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
+#include "actors/mech/bridge.h"
+#include "actors/mech/dryground.h"
+#include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/junkpile.h"
@@ -75,6 +78,10 @@
 #include "actors/pickup.h"
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/itempopup_links.h"
+#include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_tasks.h"
+#include "scenes/pda/app_stub.h"
+#include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
@@ -139,6 +146,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
+    scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
     drune::systems::animtiles::state.animTilesEnd = 5;
@@ -203,6 +211,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::itempopup::setApp(3);
     systems::overlay::itempopup::links::showInInventory(14);
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    scenes::pda::app_tasks::scrollOffset = 2;
+    scenes::pda::app_stub::show(scenes::pda::pakRoomMap, 0);
+    scenes::pda::app_minesweeper::board.cursorX = 1;
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
     openSplatFxSys();
@@ -210,9 +221,12 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    actors::trapdoor::state.trapdoorNoBigShake = true;
+    actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
+    actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();

@@ -96,6 +96,8 @@ STATEMENTS = {
     "resetConveyors": ("", "t::clearSwitchNext(15)"),  # switch group 15 turns the conveyors round
 }
 
+TEMPLE_DOOR = 98  # entity kind whose door procedures must set the flag (it starts false)
+
 VOCABULARY = sorted(SAVE_WORDS | set(WORDS) | set(CALLS) | set(STATEMENTS))
 
 TOKEN = re.compile(r"\s*(?:(\d+|0x[0-9a-fA-F]+)|([A-Za-z_]\w*)|(&&|\|\||==|!=|<=|>=|<<|>>|[-+*/%&|^!~<>(),]))")
@@ -249,7 +251,10 @@ class Generator:
             self.emit(rec, f"bool {name}()", f"return {self.cond(rec, rec['condition'])};")
         elif role == "dest":
             value, pre = self.dest_value(rec)
-            ok = f"*ok = {self.cond(rec, rec['flag'])}; " if rec.get("flag") else ""
+            if rec.get("flag"):
+                ok = f"*ok = {self.cond(rec, rec['flag'])}; "
+            else:  # there always; the temple door's flag starts false, so it is set
+                ok = "*ok = true; " if rec["kind"] == TEMPLE_DOOR else ""
             self.emit(rec, f"void {name}(bool*{' ok' if ok else ''}, uint32_t* destination)",
                       f"{pre}{ok}*destination = {value};")
         elif role == "ship":

@@ -24,6 +24,7 @@
 #include "systems/player.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
+#include "tests/systems/spawn_level.h"
 #include "wendle/savedata.h"
 
 namespace {
@@ -510,6 +511,53 @@ TEST_F(LevelProcsTest, TheLevelRecordsCarryTheirIconsAndProcedures) {
     EXPECT_GT(icons, 200);
     EXPECT_TRUE(crox);
     EXPECT_TRUE(mine);
+}
+
+// The stand-in kinds ask their entity's procedure as the built kinds do.
+TEST_F(LevelProcsTest, StandInKindsSpawnByTheirEntitysProcedure) {
+    const auto* impls = systems::spawnkinds::kindImpls;
+    SpawnInfo astronomer = entity(kAstronomer, 0, procOf(&lp::Outpost_Basement_Astronomer_Guard925));
+    sav.outpostStage = 2;
+    EXPECT_FALSE(impls[kAstronomer]->canSpawn(&astronomer));
+    sav.outpostStage = 4;
+    EXPECT_TRUE(impls[kAstronomer]->canSpawn(&astronomer));
+    const SpawnInfo bare = entity(kAstronomer);
+    EXPECT_TRUE(impls[kAstronomer]->canSpawn(&bare));
+
+    const SpawnInfo ship = entity(1, 0, procOf(&lp::Outpost_Outside_Ship_Fn228));
+    EXPECT_FALSE(impls[1]->canSpawn(&ship));  // the flag starts false: stage 4 is before the repair
+    sav.outpostStage = 12;
+    EXPECT_TRUE(impls[1]->canSpawn(&ship));
+
+    constexpr int kTempleDoor = 98;
+    const SpawnInfo templeDoor = entity(kTempleDoor, 0, procOf(&lp::Totummy_Temple_DoorForTotummyMamacudaFight_Fn667));
+    EXPECT_FALSE(impls[kTempleDoor]->canSpawn(&templeDoor));  // its procedure leaves the flag false
+    sav.totummyFlags = 1 << 12;
+    EXPECT_TRUE(impls[kTempleDoor]->canSpawn(&templeDoor));
+}
+
+// A guard over a live actor changes its answer when the actor goes, but the
+// spawner asks again only once the camera has left the far rectangle and
+// come back near.
+TEST_F(LevelProcsTest, AGuardOverALiveActorIsAskedAgainOnlyAsTheSpawnerSays) {
+    spawntest::SpawnLevel level{128, 32};
+    level.add(spawntest::entity(300, 200, kAstronomer)).spawnProc = procOf(&lp::Outpost_Basement_Astronomer_Guard926);
+    level.open();
+    sav.outpostStage = 7;
+    auto* other = spawn(kAstronomer);  // the astronomer already walking about
+    spawntest::cameraAt(300, 200);
+    drune::systems::updateSystems();
+    EXPECT_EQ(spawntest::record(0).actor, nullptr);
+    EXPECT_EQ(spawntest::record(0).respawnDelay, 1);
+    systems::actors::destroyActor(other);
+    EXPECT_TRUE(lp::Outpost_Basement_Astronomer_Guard926());
+    for (int i = 0; i < 10; ++i) drune::systems::updateSystems();
+    EXPECT_EQ(spawntest::record(0).actor, nullptr);  // not asked while the camera stays
+    spawntest::cameraAt(1500, 200);
+    drune::systems::updateSystems();
+    spawntest::cameraAt(300, 200);
+    drune::systems::updateSystems();
+    EXPECT_NE(spawntest::record(0).actor, nullptr);
 }
 
 }  // namespace

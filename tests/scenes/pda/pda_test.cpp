@@ -19,8 +19,11 @@
 #include "korri/graphics/palusage.h"
 #include "korri/kit/pal_manager.h"
 #include "pda_fixture.h"
+#include "scenes/pda/app_inventory.h"
+#include "scenes/pda/app_mediaplayer.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
+#include "scenes/pda/app_tasks.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/sprite_parts.h"
@@ -146,6 +149,17 @@ protected:
         return n;
     }
     int selected() const { return static_cast<int>(pda::vars->picker.selected); }
+    // Where the shown app's window stands (pixels). The built apps spend
+    // their first frames on their window's picture before it moves.
+    static stub::WindowPos windowPos() {
+        const common::PdaSlide* s = nullptr;
+        if (pda::appKind == pda::pakInventory && scenes::pda::app_inventory::vars)
+            s = &scenes::pda::app_inventory::vars->slide;
+        if (pda::appKind == pda::pakTasks && scenes::pda::app_tasks::vars) s = &scenes::pda::app_tasks::vars->slide;
+        if (pda::appKind == pda::pakMediaPlayer && scenes::pda::app_mediaplayer::vars)
+            s = &scenes::pda::app_mediaplayer::vars->slide;
+        return s ? stub::WindowPos{s->x >> 8, s->y >> 8} : stub::windowPos();
+    }
 };
 
 TEST_F(Pda, OpensOnTheRememberedAppAndIsReadyWhenTheFadeHasEnded) {
@@ -156,7 +170,7 @@ TEST_F(Pda, OpensOnTheRememberedAppAndIsReadyWhenTheFadeHasEnded) {
     EXPECT_EQ(selected(), 3);  // settings, room map, inventory, tasks
     EXPECT_EQ(common::newApp_trueKindIconFrame, 5u);
     EXPECT_TRUE(common::appIsBusy);
-    EXPECT_EQ(stub::windowPos().y, 10 - 132 + 30);  // dropping in, one frame on
+    EXPECT_EQ(windowPos().y, 10 - 132);  // dropping in: the first frame lays the window out
     EXPECT_EQ(common::daviVuLogoPos, common::kLogoShown);
     // The exit key does nothing during the opening fade (256 at 32 a frame).
     press(gameinput::gkPause);
@@ -190,7 +204,7 @@ TEST_F(Pda, AGrantedAppNotInstalledOpensAsTheNewAppAndTheInstalledOneDropsIn) {
     EXPECT_TRUE(pda::vars->switching);
     frame();
     EXPECT_EQ(pda::appKind, pda::pakMediaPlayer);
-    EXPECT_EQ(stub::windowPos().y, 10 - 132 + 30);  // style 0: from above, one frame on
+    EXPECT_EQ(windowPos().y, 10 - 132);  // style 0: from above
     EXPECT_STREQ(pda::vars->picker.label.text, "music");
 }
 
@@ -205,13 +219,14 @@ TEST_F(Pda, SwitchesSlideTheOldWindowOutAndTheNewOneInWithAlternatingSounds) {
     EXPECT_EQ(stub::windowPos().x, 40 - 30);
     EXPECT_EQ(effects(), std::vector<int>{167});
     EXPECT_EQ(untilKind(pda::pakInventory), 7);  // out after seven frames, the new app in the next
-    EXPECT_EQ(stub::windowPos().x, 40 + 240 - 60);  // entering from the right, one frame on
+    EXPECT_EQ(windowPos().x, 40 + 240);  // entering from the right
     for (int i = 0; i < 20; ++i) frame();
-    EXPECT_EQ(stub::windowPos().x, 40);
+    EXPECT_EQ(windowPos().x, 40);
 
     press(gameinput::gkLook);
     EXPECT_EQ(pda::vars->slideDirection, common::ssEnterLeft);
-    EXPECT_EQ(stub::windowPos().x, 40 + 30);  // leaving to the right
+    frame();
+    EXPECT_EQ(windowPos().x, 40 + 30);  // leaving to the right
     EXPECT_EQ(effects(), std::vector<int>{169});
     untilKind(pda::pakRoomMap);
     EXPECT_EQ(stub::windowPos().x, 40 - 240 + 60);
@@ -244,7 +259,7 @@ TEST_F(Pda, MovesDuringASwitchStartNoSecondHideAndTheLastSelectionComesIn) {
     EXPECT_EQ(selected(), 3);
     untilKind(pda::pakTasks);
     EXPECT_EQ(pda::vars->slideDirection, common::ssEnterRight);  // the first move's
-    EXPECT_EQ(stub::windowPos().x, 40 + 240 - 60);
+    EXPECT_EQ(windowPos().x, 40 + 240);
 }
 
 TEST_F(Pda, AtTheRowsEndsTheRefusalSoundPlaysAndNothingSwitches) {

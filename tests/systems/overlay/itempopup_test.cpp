@@ -18,7 +18,8 @@
 #include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
-#include "systems/overlay/itempopup_links.h"
+#include "scenes/pda/app_inventory.h"
+#include "scenes/pda/app_mediaplayer.h"
 #include "systems/overlay/overlaycommon.h"
 
 namespace overlaytest {
@@ -148,10 +149,11 @@ TEST_F(ItemPopup, ThePauseKeyOpensTheMenuOnTheAppThatShowsWhatCameAndCompletesAf
         }
         EXPECT_EQ(drune::scenes::nextScene, &scenes::pda::Pda);
         EXPECT_EQ(scenes::pda::pdacommon::state.trueAppKind, c.menuApp);
-        const auto& shown = systems::overlay::itempopup::links::standin::record;
-        EXPECT_EQ(shown.inventoryPickup, c.inventory);
-        EXPECT_EQ(shown.mediaPlayerPickup, c.mediaPlayer);
-        EXPECT_EQ(shown.mediaPlayerNewFind, c.mediaPlayer >= 0);
+        namespace inventory = scenes::pda::app_inventory;
+        namespace media = scenes::pda::app_mediaplayer;
+        const uint16_t shown = inventory::autoShowPickup;
+        EXPECT_EQ(shown == inventory::kNoPickup ? -1 : shown, c.inventory);
+        EXPECT_EQ(media::mediaPlayer_newPickupFound ? media::mediaPlayer_pickup : -1, c.mediaPlayer);
         EXPECT_EQ(ov::state.currentOverlay, ov::okNone);
         EXPECT_EQ(pauseCount(), 1);  // the popup's own pause lasts through the menu
         EXPECT_EQ(gCompleted, 0);

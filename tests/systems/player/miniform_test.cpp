@@ -179,6 +179,33 @@ TEST_F(MiniForm, ThePeaShooterFiresEveryEighthFrameAndReloads) {
     EXPECT_EQ(fulls, 0);
 }
 
+// A pea meeting a reflecting panel turns back; one meeting a mirror at 45
+// degrees turns up and flies on from the middle of the mirror's cell.
+TEST_F(MiniForm, APeaTurnsOnReflectorsAndMirrors) {
+    struct Case {
+        uint8_t cell;
+        drune::types::Vec2f vel;
+        bool centred;
+    };
+    for (const Case c : {Case{11, {-1024, 0}, false}, Case{12, {0, -1024}, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.cell));
+        nextCase();
+        shrink();
+        world::cellRef(10, 11) = c.cell;  // at the pea's height, to the right
+        frame(kShoot);
+        systems::actors::Actor* pea = nullptr;
+        for (auto* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            if (a->impl == &mini::MiniBulletImpl) pea = a;
+        ASSERT_NE(pea, nullptr);
+        const auto& b = systems::actors::dataOf<mini::MiniBullet>(pea);
+        for (int i = 0; i < 60 && b.vel.x > 0; ++i) frame();
+        EXPECT_EQ(b.vel, c.vel);
+        if (c.centred) EXPECT_EQ((pea->body.x >> 8) + pea->body.w / 2, 10 * 16 + 8);
+        frame();
+        EXPECT_EQ(b.vel, c.vel) << "and flies on";
+    }
+}
+
 // The system stays open while the mini form or a pea lives and closes with
 // the last of them.
 TEST_F(MiniForm, TheSystemClosesWithTheFormsLastPea) {

@@ -43,6 +43,9 @@ class Forms(unittest.TestCase):
                  condition="(prisonDay - 1) & 3"),
              "static constexpr uint32_t kPoints[] = {260, 261, 262, 263}; "
              "*destination = kPoints[static_cast<uint64_t>((int64_t{sav.prisonDay} - 1) & 3) % 4];"),
+            (rec("dest", "413", points=[413], kind=98),
+             "void Room_Thing_Fn7(bool* ok, uint32_t* destination) { *ok = true; *destination = 413u; }"),
+            (rec("dest", "413", points=[413]), "void Room_Thing_Fn7(bool*, uint32_t* destination) { *destination = 413u; }"),
             (rec("ship", "341 when outpostStage > 11", points=[341], condition="outpostStage > 11"),
              "*visible = int64_t{sav.outpostStage} > 11; *point = 341;"),
             (rec("altarexit", "313 run OutpostAltarExit", points=[313], script="OutpostAltarExit"),

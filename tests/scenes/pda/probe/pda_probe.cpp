@@ -6,7 +6,9 @@
 // Keys held at the first frame pick the save and the language: none a new
 // game in English; A a save with every app granted and a friend and a game
 // played, whose media player is not installed yet; B the same in Arabic;
-// Select the same in Simplified Chinese.
+// Select the same in Simplified Chinese; L with A or B the full save with
+// the media player installed, 25 more items (the battery used) and eleven
+// tracks found.
 //
 // Words the harness reads: I/O 0x300 the exit procedure's runs, 0x302 1 while
 // the menu is the scene, 0x304 the app shown, 0x306 the selected icon's raw
@@ -16,7 +18,9 @@
 // exiting, 0x318 the menu ready, 0x31A the stand-in window's x + 256,
 // 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low);
 // the settings app's 0x320 cursor, 0x322 scroll, 0x324 state, and 0x326 the
-// controls popup's state.
+// controls popup's state; 0x328 the inventory's, tasks', sweeper's or media player's
+// phase (whichever is shown), 0x32A the media player's playing state,
+// 0x32C the installer's step.
 #include <cstdint>
 #include <cstring>
 
@@ -34,8 +38,14 @@
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "main.h"
+#include "pickups.h"
 #include "savedata.h"
+#include "scenes/pda/app_installer.h"
+#include "scenes/pda/app_inventory.h"
+#include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_settings.h"
+#include "scenes/pda/app_tasks.h"
 #include "scenes/pda/app_stub.h"
 #include "systems/overlay/controlspopup.h"
 #include "scenes/pda/pda.h"
@@ -111,9 +121,24 @@ void fullSave() {
     savedata::sav.minesweeperWins = 1;
 }
 
+// Items and tracks for the apps' pictures.
+void appsSave() {
+    savedata::sav.appsInstalled = savedata::sav.appsGranted;
+    int given = 0;
+    for (int k = 2; k < pickups::kKindCount && given < 25; ++k) {
+        if (pickups::isStackedGroup(pickups::groupOf(static_cast<uint8_t>(k)))) continue;
+        savedata::addPickup(static_cast<uint8_t>(k));
+        ++given;
+    }
+    savedata::addPickup(pickups::pkCassettediskOutpost);
+    savedata::setBit(savedata::sav.pickupUsed, pickups::pkBattery);
+    savedata::sav.tracksUnlocked = 0x1003FF;
+}
+
 void start(uint16_t held) {
     savedata::reset(false);
     if (held & (hw::keyA | hw::keyB | hw::keySelect)) fullSave();
+    if (held & hw::keyL) appsSave();
     if (held & hw::keyB) setLanguage(6);
     if (held & hw::keySelect) setLanguage(4);
     openDelayDrawSys();
@@ -151,6 +176,14 @@ void publish() {
     put(17, static_cast<int>(settings::scrollOffset));
     put(18, settings::vars ? settings::vars->appState : 0);
     put(19, systems::overlay::controlspopup::popupState);
+    int phase = 0;
+    if (pda::app_inventory::vars) phase = pda::app_inventory::vars->phase;
+    if (pda::app_tasks::vars) phase = pda::app_tasks::vars->phase;
+    if (pda::app_mediaplayer::vars) phase = pda::app_mediaplayer::vars->phase;
+    if (pda::app_minesweeper::vars) phase = pda::app_minesweeper::vars->phase;
+    put(20, phase);
+    put(21, pda::app_mediaplayer::musicPlayingState);
+    put(22, pda::app_installer::vars ? pda::app_installer::vars->step : 0);
 }
 
 }  // namespace

@@ -1,0 +1,333 @@
+#include "scenes/pda/app_tasks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "drune/audio/sounds.h"
+#include "drune/shared/langs.h"
+#include "drune/translations/translations.h"
+#include "drune/tte_rtl.h"
+#include "gameinput.h"
+#include "korri/backgrounds/bgnames.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/input.h"
+#include "korri/modules.h"
+#include "korri/posprintf.h"
+#include "korri/tte/writer.h"
+#include "scenes/pda/sprite_parts.h"
+#include "systems/overlay/overlaycommon.h"
+
+namespace scenes::pda::app_tasks {
+
+constinit State state;
+
+namespace {
+
+namespace common = pdacommon;
+namespace aw = appwindow;
+namespace oc = systems::overlay::overlaycommon;
+namespace gfx = korri::graphics;
+namespace langs = shared::langs;
+using korri::backgrounds::bgPdaTasks;
+
+constexpr int32_t kWindowX = 40, kWindowY = 10;
+constexpr int kWidth = 240, kHeight = 120;
+constexpr int kTitleRegion = kRows;
+constexpr int kRowTop = 33, kRowPitch = 24;
+constexpr uint16_t kDisplayBg0 = 0x0100;
+constexpr int kCountRight = 145;
+constexpr int32_t kRefusedSound = 73;
+
+TasksVars& v() { return *state.vars; }
+
+tasks::TaskStats statsOf(int task) {
+    tasks::TaskStats s{};
+    tasks::getStatsSafe(tasks::taskManagerEntries[task], &s);
+    return s;
+}
+
+bool complete(const tasks::TaskStats& s) { return s.progress >= s.target; }
+
+void computeTicks() {
+    TasksVars& a = v();
+    for (int r = 0; r < kRows; ++r) {
+        const int64_t i = state.scrollOffset + r;
+        a.ticks[r] = 0;
+        a.barShown[r] = 0;
+        if (i >= tasks::kTaskCount) continue;
+        const tasks::TaskStats s = statsOf(a.list[i]);
+        a.ticks[r] = ticksOf(s.progress, s.target);
+        a.barShown[r] = s.target > 1;
+    }
+}
+
+void writeTitle() {
+    const bool chinese = aw::language() == langs::langChineseSimplified;
+    if (chinese)
+        oc::initMainText(bgPdaTasks, kTitleRegion, 0, aw::screenMap());
+    else
+        oc::initSmallText(bgPdaTasks, kTitleRegion, 0, aw::screenMap());
+    TTC* tc = tte_get_context();
+    tte_set_ink(13);
+    tte_set_shadow(10);
+    if (aw::rightToLeft()) {
+        tte_set_pos(tc->marginRight, tc->marginTop);
+        tte_write_rtl(aw::text(txtTasksTitle));
+    } else {
+        tte_set_pos(tc->marginLeft, tc->marginTop + (chinese ? 1 : 0));
+        tte_write(aw::text(txtTasksTitle));
+    }
+}
+
+void writeRtl(const char* text, int x, int y) {
+    char line[128];
+    korri::posprintf::format(line, sizeof line, "%s", text);
+    drune::tte_rtl::reverseNums(line, static_cast<int>(sizeof line));
+    tte_set_pos(x, y);
+    tte_write_rtl(line);
+}
+
+void writeRow(int r) {
+    const int64_t i = state.scrollOffset + r;
+    if (i >= tasks::kTaskCount) return;
+    const int task = v().list[i];
+    const tasks::TaskStats s = statsOf(task);
+    const bool done = complete(s), known = s.discovered != 0;
+    if (!done && !known) return;
+    const bool rtl = aw::rightToLeft();
+
+    oc::initMainText(bgPdaTasks, r, 0, aw::screenMap());
+    TTC* tc = tte_get_context();
+    tte_set_ink(done ? 12 : 13);
+    tte_set_shadow(11);
+    if (rtl)
+        writeRtl(aw::text(s.title), tc->marginRight - 4, tc->marginTop + 1);
+    else {
+        tte_set_pos(tc->marginLeft, tc->marginTop + 1);
+        tte_write(aw::text(s.title));
+    }
+    if (s.target >= 2 && tasks::taskManagerEntries[task].variant == 0) {
+        char count[32];
+        tte_set_ink(14);
+        tte_set_shadow(11);
+        if (rtl) {
+            korri::posprintf::format(count, sizeof count, "%d\\%d", static_cast<int>(s.target),
+                                     static_cast<int>(s.progress));
+            tte_set_pos(tc->marginLeft + 6, tc->marginTop + 1);
+            tte_write(count);
+        } else {
+            korri::posprintf::format(count, sizeof count, "%d/%d", static_cast<int>(s.progress),
+                                     static_cast<int>(s.target));
+            tte_set_pos(tc->marginLeft + kCountRight - tte_get_text_size(count).x, tc->marginTop + 1);
+            tte_write(count);
+        }
+    }
+
+    oc::initSmallText(bgPdaTasks, r, 0, aw::screenMap());
+    tc = tte_get_context();
+    tte_set_ink(5);
+    tte_set_shadow(4);
+    const int y = tc->marginTop + (s.target < 2 ? 12 : 10);
+    if (rtl)
+        writeRtl(aw::text(s.subtitle), tc->marginRight - 6, y);
+    else {
+        tte_set_pos(tc->marginLeft + 6, y);
+        tte_write(aw::text(s.subtitle));
+    }
+}
+
+void writeRows() {
+    aw::loadWindow(bgPdaTasks);
+    writeTitle();
+    for (int r = 0; r < kRows; ++r) writeRow(r);
+}
+
+void scroll() {
+    using korri::input::kiDown;
+    using korri::input::kiUp;
+    int64_t delta = 0;
+    if (gameinput::menukeyRepeated(kiUp, 0)) {
+        if (state.scrollOffset > 0)
+            delta = -1;
+        else if (gameinput::menukeyHit(kiUp, 0))
+            drune::audio::playSound(kRefusedSound);
+    } else if (gameinput::menukeyRepeated(kiDown, 0)) {
+        if (state.scrollOffset < v().maxScroll)
+            delta = 1;
+        else if (gameinput::menukeyHit(kiDown, 0))
+            drune::audio::playSound(kRefusedSound);
+    }
+    if (!delta) return;
+    state.scrollOffset += delta;
+    computeTicks();
+    v().redraw = 1;
+    common::playCursorSound(1024);
+}
+
+}  // namespace
+
+void resetTaskManagerScrollPosition() {
+    state.scrollOffset = 0;
+    state.cursorIndex = 0;
+}
+
+void sortByKeys(const int64_t (&keys)[tasks::kTaskCount], uint8_t (&out)[tasks::kTaskCount]) {
+    for (int t = 0; t < tasks::kTaskCount; ++t) out[t] = static_cast<uint8_t>(t);
+    for (int i = 1; i < tasks::kTaskCount; ++i) {
+        const uint8_t t = out[i];
+        int j = i;
+        while (j > 0 && keys[out[j - 1]] < keys[t]) {
+            out[j] = out[j - 1];
+            --j;
+        }
+        out[j] = t;
+    }
+}
+
+void sortTasks(uint8_t (&out)[tasks::kTaskCount]) {
+    int64_t keys[tasks::kTaskCount];
+    for (int t = 0; t < tasks::kTaskCount; ++t) keys[t] = tasks::sortKey(t, statsOf(t));
+    sortByKeys(keys, out);
+}
+
+int64_t ticksOf(int64_t progress, int64_t target) {
+    if (target <= 0) return 0;
+    return std::clamp<int64_t>((40 * progress + target) / (2 * target), 0, kSegments - 1);
+}
+
+int barFrame(int i, int64_t n) {
+    const int last = kSegments - 1;
+    if (i < n) return i == 0 ? 0 : i == last ? 1 : 2;
+    if (i == n) return n == 0 ? 3 : n == last ? 1 : 6;
+    return i == 0 ? 3 : i == last ? 4 : 5;
+}
+
+void show(uint8_t style) {
+    if (state.vars) close();
+    state.vars = new TasksVars{};
+    TasksVars& a = v();
+    sortTasks(a.list);
+    common::appIsBusy = true;
+    a.redraw = 1;
+    a.phase = 1;
+    a.bar = aw::takeSprite(gfx::gfxPdaTaskBar, 14);
+    a.icons = aw::takeSprite(gfx::gfxPdaTaskIcons, 46);
+    a.badge = aw::takeSprite(gfx::gfxPdaTaskBadge, 1);
+    a.tick = aw::takeSprite(gfx::gfxPdaTaskTick, 1);
+    a.knob = aw::takeSprite(gfx::gfxPdaKnob, 1);
+    computeTicks();
+    int64_t n = 0;
+    for (int t = 0; t < tasks::kTaskCount; ++t) n += tasks::isShownDiscovered(statsOf(t));
+    a.maxScroll = std::max<int64_t>(n, kRows) - kRows;
+    state.scrollOffset = std::clamp<int64_t>(state.scrollOffset, 0, a.maxScroll);
+    common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
+    char value[16];
+    const int pct = static_cast<int>(tasks::getCompletionPct());
+    korri::posprintf::format(value, sizeof value, aw::rightToLeft() ? "%%%d" : "%d%%", pct);
+    aw::setStatbox(txtAppTasksStat, value);
+}
+
+void hide(uint8_t style) {
+    if (!state.vars) return;
+    v().hiding = 1;
+    common::init(&v().slide, style, v().slide.x, v().slide.y);
+}
+
+void update() {
+    if (!state.vars) return;
+    TasksVars& a = v();
+    switch (a.phase) {
+        case 1:
+            a.nextTile = aw::kFirstTile;
+            aw::clearScreenMap();
+            aw::setMenuRepeat();
+            a.phase = 2;
+            break;
+        case 2:
+            writeRows();
+            a.redraw = 0;
+            aw::setDisplay(kDisplayBg0, true);
+            a.phase = 3;
+            break;
+        case 3:
+            common::update(&a.slide);
+            if (common::done(&a.slide)) a.phase = 4;
+            break;
+        case 4:
+            if (a.hiding)
+                a.phase = 5;
+            else
+                scroll();
+            break;
+        case 5:
+            common::update(&a.slide);
+            if (common::done(&a.slide)) a.phase = 6;
+            break;
+        case 6:
+            aw::setDisplay(kDisplayBg0, false);
+            common::appIsBusy = false;
+            break;
+        default: break;
+    }
+}
+
+void draw() {
+    if (!state.vars) return;
+    TasksVars& a = v();
+    if (a.phase < 3) return;
+    const int32_t x = a.slide.x >> 8, y = a.slide.y >> 8;
+    aw::placeWindow(x, y, kWidth, kHeight, 1);
+    if (a.redraw) {
+        a.redraw = 0;
+        writeRows();
+    }
+    const int shift = aw::rightToLeft() || aw::language() == langs::langChineseSimplified ? 7 : 0;
+    for (int r = 0; r < kRows; ++r) {
+        const int64_t i = state.scrollOffset + r;
+        if (i >= tasks::kTaskCount) continue;
+        const int task = a.list[i];
+        const tasks::TaskStats s = statsOf(task);
+        const bool done = complete(s), listed = tasks::isShownDiscovered(s);
+        const int rowY = y + kRowTop + kRowPitch * r;
+        if (listed && a.barShown[r]) {
+            for (int k = 0; k < kSegments; ++k)
+                aw::put(aw::objOf(a.bar, parts::kSquare, 0, barFrame(k, a.ticks[r]) + shift), x + 58 + 7 * k,
+                        rowY + 16, 8, 8);
+        }
+        // Later entries lie above earlier ones: the icon, its badge, the tick.
+        if (listed) {
+            const int frame = std::min<int>(tasks::taskManagerEntries[task].icon, 45);
+            aw::put(aw::objOf(a.icons, parts::kSquare, 1, frame), x + 30, rowY + 1, 16, 16);
+        }
+        if (done) {
+            aw::put(aw::objOf(a.badge, parts::kSquare, 1, 0), x + 37, rowY + 7, 16, 16);
+            aw::put(aw::objOf(a.tick, parts::kSquare, 1, 0), x + 40, rowY + 10, 16, 16);
+        }
+    }
+    const int knobY = a.maxScroll > 0 ? 43 + static_cast<int>(50 * state.scrollOffset / a.maxScroll) : 43;
+    aw::put(aw::objOf(a.knob, parts::kSquare, 1, 0), x + 12, y + knobY, 16, 16);
+    if (a.phase != 6) aw::windowOn();
+}
+
+void close() {
+    if (!state.vars) return;
+    TasksVars& a = v();
+    aw::windowOff();
+    aw::setDisplay(kDisplayBg0, false);
+    aw::releaseSprite(a.bar);
+    aw::releaseSprite(a.icons);
+    aw::releaseSprite(a.badge);
+    aw::releaseSprite(a.tick);
+    aw::releaseSprite(a.knob);
+    delete state.vars;
+    state.vars = nullptr;
+}
+
+void moduleInit() {
+    delete state.vars;
+    state = {};
+}
+WENDLE_MODULE(600, scenes_pda_app_tasks, moduleInit)
+WENDLE_MODULE_STATE(scenes_pda_app_tasks, state)
+
+}  // namespace scenes::pda::app_tasks

@@ -1,0 +1,176 @@
+#include "scenes/pda/appwindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "drune/labels.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/shared/langs.h"
+#include "drune/translations/translations.h"
+#include "korri/backgrounds/bgdata.h"
+#include "korri/block.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/input.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/posprintf.h"
+#include "korri/tte/writer.h"
+#include "savedata.h"
+#include "scenes/pda/sprite_parts.h"
+#include "scenes/pda/widget_statbox.h"
+#include "systems/overlay/bgpicture.h"
+#include "systems/uibuttons.h"
+#include "systems/visuals/framework.h"
+
+namespace scenes::pda::appwindow {
+
+namespace {
+namespace tiles = korri::kit::obj_tile_manager;
+namespace langs = shared::langs;
+constexpr int kScreenBlockEntries = 0x400;
+constexpr uint16_t kDisplayWin1 = 0x4000;
+}  // namespace
+
+uint8_t language() {
+    const uint8_t l = getLanguage();
+    return l < langs::kLanguageCount ? l : 0;
+}
+bool rightToLeft() { return langs::isRightToLeft(language()); }
+const char* text(uint16_t id) { return drune::translations::getText(id, language()); }
+
+uint16_t* screenMap() { return korriGetSeMem() + kScreenBlock * kScreenBlockEntries; }
+void clearScreenMap() { std::fill(screenMap(), screenMap() + kScreenBlockEntries, uint16_t{0}); }
+
+void setMenuRepeat() {
+    korri::input::KeyRepeater& r = korri::input::keyRepeater;
+    r.mask = 0x00F0;
+    r.timer = 15;
+    r.delay = 15;
+    r.interval = 5;
+}
+
+void setDisplay(uint16_t bits, bool on) {
+    drune::scenes::display = static_cast<uint16_t>(on ? drune::scenes::display | bits : drune::scenes::display & ~bits);
+}
+
+int loadWindow(uint16_t picture) {
+    korri::reg16(hw::reg::BG0CNT) = kBg0Control;
+    systems::visuals::loadBackground(0, picture);
+    if (!systems::overlay::bgpicture::known(picture)) return 0;
+    const korri::backgrounds::BgData& bg = korri::backgrounds::staticBgData[picture];
+    if (bg.tileCompression) return static_cast<int>((korriBgImgData[picture][0] >> 8) / 32);
+    return bg.tileLength / 8;
+}
+
+void placeWindow(int32_t x, int32_t y, int width, int height, int vofs) {
+    korri::reg16(hw::reg::BG0HOFS) = static_cast<uint16_t>(-x);
+    korri::reg16(hw::reg::BG0VOFS) = static_cast<uint16_t>(vofs - y);
+    korri::reg16(hw::reg::WIN1L) = static_cast<uint16_t>(std::clamp(x, 0, 320));
+    korri::reg16(hw::reg::WIN1R) = static_cast<uint16_t>(std::clamp(x + width, 0, 320));
+    korri::reg16(hw::reg::WIN1T) = static_cast<uint16_t>(std::clamp(y, 0, 180));
+    korri::reg16(hw::reg::WIN1B) = static_cast<uint16_t>(std::clamp(y + height, 0, 180));
+}
+
+void windowOn() {
+    setDisplay(kDisplayWin1, true);
+    korri::reg16(hw::reg::WININ) = 0x3F3F;
+    korri::reg16(hw::reg::WINOUT) = static_cast<uint16_t>((korri::reg16(hw::reg::WINOUT) & 0xFF00) | 0x003E);
+}
+
+void windowOff() { setDisplay(kDisplayWin1, false); }
+
+AppSprite takeSprite(uint16_t graphic, int frames) {
+    const auto& g = korri::graphics::staticGfxData[graphic];
+    AppSprite s;
+    s.graphic = graphic;
+    s.tiles = std::max(1, static_cast<int>(g.frameSize * 4 / 32) * frames);
+    s.bank = parts::acquirePal(graphic);
+    s.tile = tiles::allocObjTiles(s.tiles, 2);
+    parts::copyImage(s.tile, graphic, 0, static_cast<uint32_t>(s.tiles) * 32);
+    return s;
+}
+
+void releaseSprite(AppSprite& s) {
+    if (s.tile < 0) return;
+    tiles::freeObjTiles(s.tile);
+    parts::releasePal(s.graphic);
+    s = {};
+}
+
+OBJ_ATTR objOf(const AppSprite& s, uint32_t shape, uint32_t size, int frame) {
+    const auto& g = korri::graphics::staticGfxData[s.graphic];
+    const int perFrame = std::max(1, static_cast<int>(g.frameSize * 4 / 32));
+    return parts::makeObj(shape, size, s.tile + perFrame * frame, s.bank, 0);
+}
+
+void put(const OBJ_ATTR& o, int32_t x, int32_t y, int width, int height) {
+    if (x + width <= 0 || x >= 320 || y + height <= 0 || y >= 180) return;
+    parts::put(o, x, y);
+}
+
+void setStatbox(uint16_t caption, const char* value) {
+    widget_statbox::Statbox* box = widget_statbox::curStatbox;
+    if (!box) return;
+    drune::labels::put(&box->caption, text(caption));
+    korri::posprintf::format(box->text, sizeof box->text, "%s", value);
+    box->value.flags = static_cast<uint8_t>(box->value.flags & ~drune::labels::kRightToLeft);
+    drune::labels::put(&box->value, box->text);
+}
+
+void setStatboxFraction(uint16_t caption, int a, int b) {
+    char value[32];
+    if (rightToLeft())
+        korri::posprintf::format(value, sizeof value, "%d\\%d", b, a);
+    else
+        korri::posprintf::format(value, sizeof value, "%d/%d", a, b);
+    setStatbox(caption, value);
+}
+
+namespace {
+
+// Width of text[begin, end) with its key tokens as spacers.
+int measure(const char* begin, const char* end, const char* spacer) {
+    std::string plain;
+    for (const char* p = begin; p < end;) {
+        if (const systems::uibuttons::GamekeyString* token = systems::uibuttons::getKeystr(p)) {
+            plain += spacer;
+            p += std::strlen(token->token);
+        } else {
+            plain += *p++;
+        }
+    }
+    // Measured on one line: the context's own margins would break it.
+    TTC* tc = tte_get_context();
+    const int16_t left = tc->marginLeft, right = tc->marginRight;
+    tc->marginLeft = 0;
+    tc->marginRight = 0x7FFF;
+    const int width = tte_get_text_size(plain.c_str()).x;
+    tc->marginLeft = left;
+    tc->marginRight = right;
+    return width;
+}
+
+}  // namespace
+
+void writeWrapped(const char* text, int width, const char* spacer) {
+    std::string out = text ? text : "";
+    size_t lineStart = 0, lastBlank = std::string::npos;
+    for (size_t i = 0; i <= out.size(); ++i) {
+        if (i < out.size() && out[i] == '\n') {
+            lineStart = i + 1;
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (i < out.size() && out[i] != ' ') continue;
+        if (lastBlank != std::string::npos &&
+            measure(out.data() + lineStart, out.data() + i, spacer) > width) {
+            out[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+        }
+        lastBlank = i;
+    }
+    systems::uibuttons::writeTextPopulateGamekeysToDraw(out.c_str(), spacer);
+}
+
+}  // namespace scenes::pda::appwindow

@@ -1,0 +1,68 @@
+// What the windowed apps of the handheld menu (inventory, tasks, media
+// player) share: the window layer's registers for a window that slides, the
+// menu key repeat they run with, their sprites (a graphic's frames in sprite
+// tiles of their own with its counted palette), and the stat box's two lines.
+#pragma once
+
+#include <cstdint>
+
+#include "korri/kit/oam.h"
+#include "scenes/pda/pdacommon.h"
+
+namespace scenes::pda::appwindow {
+
+inline constexpr int kScreenBlock = 4;
+inline constexpr int kFirstTile = 304;
+inline constexpr uint16_t kBg0Control = 2u << 2 | kScreenBlock << 8;  // character block 2, 256 x 256, priority 0
+
+// The language (0 outside 0..7), and whether it writes right to left.
+uint8_t language();
+bool rightToLeft();
+const char* text(uint16_t id);
+
+uint16_t* screenMap();
+void clearScreenMap();
+// Key repeat of the four directions: the first after 15 frames, then every 5.
+void setMenuRepeat();
+void setDisplay(uint16_t bits, bool on);
+// BG0CNT and the window's picture on background 0 (map, tiles from 304,
+// palette); returns the number of tiles it takes.
+int loadWindow(uint16_t picture);
+
+// Background 0 scrolled to the window at (x, y) pixels (its vertical offset
+// `vofs` - y) and window 1 around it, `width` x `height`, clamped to the screen.
+void placeWindow(int32_t x, int32_t y, int width, int height, int vofs);
+// Window 1 on, with background 0 only inside it.
+void windowOn();
+void windowOff();
+
+// A graphic shown as sprites: its frames copied into `count` tiles of its own
+// (frame `frame` first), one user of its palette.
+struct AppSprite {
+    uint16_t graphic = 0;
+    int tile = -1;
+    int bank = 0;
+    int tiles = 0;
+    bool operator==(const AppSprite&) const = default;
+};
+AppSprite takeSprite(uint16_t graphic, int frames);
+void releaseSprite(AppSprite& s);
+// The sprite's attribute words for frame `frame`, with the shape and size.
+OBJ_ATTR objOf(const AppSprite& s, uint32_t shape, uint32_t size, int frame);
+// One entry at (x, y) unless it lies wholly off the screen or none is free.
+void put(const OBJ_ATTR& o, int32_t x, int32_t y, int width, int height);
+
+// The stat box's caption and value; its value line always left to right.
+void setStatbox(uint16_t caption, const char* value);
+// "%d/%d" (a, b), or "%d\%d" (b, a) in Arabic.
+void setStatboxFraction(uint16_t caption, int a, int b);
+
+// Writes the text through the current context as the key-token writer does
+// (spacers where key tokens are, their places recorded), breaking lines at
+// blanks so that none is wider than `width` pixels.
+void writeWrapped(const char* text, int width, const char* spacer);
+
+// Moves v a third of the way to target (24.8 positions): (v + 2 target) / 3.
+inline int32_t glide(int32_t v, int32_t target) { return (v + 2 * target) / 3; }
+
+}  // namespace scenes::pda::appwindow
