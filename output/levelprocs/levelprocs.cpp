@@ -1,7 +1,8 @@
 #include "output/levelprocs/levelprocs.h"
 
+#include <iterator>
+
 #include "actors/pickup.h"
-#include "actors/standins/standin.h"
 #include "output/levelprocs/links.h"
 #include "output/levelprocs/terms.h"
 #include "systems/actors.h"
