@@ -508,6 +508,9 @@ KEEPSAKES = {
 }
 
 
+ANIMS_HEADING = "# The friend cards' pictures bobbing (tools/gfx/author_friend_pictures.py)\n"
+
+
 def legend(palette_name):
     chars = {}
     for line in (GFX / "palettes" / f"{palette_name}.pal").read_text().splitlines():
@@ -558,7 +561,8 @@ def main():
         if re.search(rf"^anim {anim} ", anims, flags=re.M):
             anims = re.sub(rf"^anim {anim} .*$", line, anims, flags=re.M)
         else:
-            anims += line + "\n"
+            anims = anims.replace(ANIMS_HEADING, ANIMS_HEADING + line + "\n", 1) if ANIMS_HEADING in anims \
+                else anims + line + "\n"
     (GFX / "manifest.txt").write_text(manifest)
     (GFX / "anims.txt").write_text(anims)
 
