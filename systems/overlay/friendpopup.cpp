@@ -886,6 +886,7 @@ void draw() {
     if (a.storyMode) {
         split::lowerBgTop = a.stripTop;
         split::lowerBgPoint = {0, static_cast<int16_t>(kStripRow * 8 - a.stripTop)};
+        a.splitApplied = true;
         installSplit();
         systems::uibuttons::drawConfirmIcon(187, static_cast<int32_t>(a.stripTop + 17), 1, 0);
     }
@@ -911,7 +912,7 @@ void draw() {
     }
 }
 
-bool getFriendCardStatIrqApplied() { return state.exists && state.popup.splitHandlerInstalled; }
+bool getFriendCardStatIrqApplied() { return state.exists && state.popup.splitApplied; }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(370, systems_overlay_friendpopup, moduleInit)

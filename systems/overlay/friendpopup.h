@@ -79,6 +79,7 @@ struct Popup {
     bool browseMode = false;
     bool storyMode = false;
     bool splitHandlerInstalled = false;
+    bool splitApplied = false;  // a story card draws through the split layout
     const drune::anims::AnimData* portraitAnim = nullptr;
     int64_t portraitTimer = 0, portraitFrame = 0;
     const drune::anims::AnimData* pictureAnim = nullptr;
@@ -115,7 +116,7 @@ struct State {
     int64_t newestFriendOrd = -1;
     int cardFirstTile = kBrowseFirstTile;
     int nextTile = kBrowseFirstTile;
-    bool friendCardStatIrqOverride = false;  // an area visual owns the line handler
+    uint8_t friendCardStatIrqOverride = 0;  // 1: an area visual owns the line handler
     uint32_t frameCounter = 0;
     Proc onComplete = nullptr;
     bool exists = false;
@@ -139,7 +140,9 @@ void hide();
 void close();
 void update();
 void draw();
-// True while the popup exists and its own line handler is installed.
+// True while the popup exists and draws through the split layout: with its
+// own line handler, or through the handler of the area visual that set
+// friendCardStatIrqOverride (which then runs the split layout's handler).
 bool getFriendCardStatIrqApplied();
 
 void moduleInit();

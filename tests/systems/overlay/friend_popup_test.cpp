@@ -215,11 +215,12 @@ TEST_F(FriendPopup, PanelsNeedMoreThanOneFriendAndTheLineHandlerYieldsToTheMall)
     gTrace.clear();
 
     makeFriends({1});
-    fp::friendCardStatIrqOverride = true;
+    fp::friendCardStatIrqOverride = 1;  // the mall's spotlight owns the line handler
     ov::showFriendPopup(1, true, completed);
     until(fp::psWaiting);
-    EXPECT_FALSE(fp::getFriendCardStatIrqApplied());
-    fp::friendCardStatIrqOverride = false;
+    EXPECT_FALSE(fp::state.popup.splitHandlerInstalled);  // the mall's handler runs the split layout
+    EXPECT_TRUE(fp::getFriendCardStatIrqApplied());
+    fp::friendCardStatIrqOverride = 0;
     ov::setOverlayImpl(ov::okNone);
     EXPECT_EQ(gTrace, std::vector<std::string>{"completed"});  // closed early: once
     EXPECT_EQ(pauseCount(), 0);
