@@ -65,7 +65,7 @@ def main(argv):
         elif mode == 'loop' or res.stdout.strip():
             print(f'encode: unexpected renderer output {res.stdout!r}', file=sys.stderr)
             return 1
-        for _ in range(4):
+        for _ in range(8):
             subprocess.run([oggenc, '-Q', '-q', quality, *tags, '-o', tmp, wav], check=True)
             subprocess.run([oggdec, '-Q', '-o', decoded, tmp], check=True)
             peak = wav_peak(decoded)
