@@ -20,21 +20,34 @@
 namespace master {
 
 constexpr double kTargetRms = -8.6;  // dBFS, over the parts that sound
-constexpr double kCeiling = -1.0;    // dBFS, the highest peak; encode.py lowers a file whose
+constexpr double kCeiling = -1.0;    // dBFS, the highest peak; encode.py masters again under a
                                      // decoded peak overshoots it too far
 constexpr int kRate = 44100;
 constexpr std::size_t kLookAhead = kRate / 200;  // 5 ms
 constexpr double kRelease = 0.050;               // seconds to recover most of a reduction
 // The limiter holds peaks kDrive dB above the ceiling; the soft clipper then
-// bends everything above kKnee (dBFS) smoothly under the ceiling. It only
+// bends everything above its knee, kKneeBelow under the ceiling, smoothly
+// under the ceiling. It only
 // touches the first few milliseconds of the loudest hits, which the limiter
 // alone would have to duck for its whole attack and release.
 constexpr double kDrive = 3.0;
-constexpr double kKnee = -7.0;
+constexpr double kKneeBelow = 6.0;  // dB under the ceiling
 constexpr int kOver = 4;              // the clipper's oversampling
 constexpr int kTapsPerPhase = 48;     // of the interpolation and decimation filter
 
 inline double fromDb(double db) { return std::pow(10.0, db / 20.0); }
+
+// The ceiling in use: kCeiling, less the dB in WENDLE_MASTER_HEADROOM. The
+// encoder asks for that room when the codec overshoots the mastered peaks, so
+// that the master keeps its loudness under a lower ceiling instead of the
+// whole recording being turned down.
+inline double ceilingDb() {
+  static const double db = [] {
+    const char* room = std::getenv("WENDLE_MASTER_HEADROOM");
+    return kCeiling - (room ? std::max(0.0, std::atof(room)) : 0.0);
+  }();
+  return db;
+}
 
 // RMS of the 400 ms blocks that sound (above -50 dBFS), as a linear value.
 inline double soundingRms(const std::vector<float>& x) {
@@ -57,8 +70,8 @@ inline double soundingRms(const std::vector<float>& x) {
 // The clipper's curve: straight up to the knee, then a tanh that meets the
 // ceiling with a matching slope, so it never passes the ceiling.
 inline double softClip(double v) {
-  const double c = fromDb(kCeiling);
-  const double k = fromDb(kKnee);
+  const double c = fromDb(ceilingDb());
+  const double k = fromDb(ceilingDb() - kKneeBelow);
   const double a = std::fabs(v);
   if (a <= k) return v;
   return std::copysign(k + (c - k) * std::tanh((a - k) / (c - k)), v);
@@ -94,51 +107,58 @@ inline const std::vector<double>& overFilter() {
 inline void clipOversampled(std::vector<float>& x) {
   const std::vector<double>& h = overFilter();
   const int n = static_cast<int>(h.size());
-  const int half = (n - 1) / 2;                 // delay of one pass, in oversampled steps
+  const int half = (n - 1) / 2;  // delay of one pass, in oversampled steps
   const auto frames = static_cast<std::ptrdiff_t>(x.size() / 2);
-  const double knee = fromDb(kKnee);
+  const double knee = fromDb(ceilingDb() - kKneeBelow);
   const std::ptrdiff_t reach = kTapsPerPhase + 2;  // frames either filter looks around
+  // The interpolation filter split by phase: phase p of a step takes
+  // h[p], h[p + kOver], ... against the frames before it.
+  std::vector<std::vector<double>> phases(kOver);
+  for (int p = 0; p < kOver; ++p)
+    for (int k = p; k < n; k += kOver) phases[static_cast<std::size_t>(p)].push_back(h[static_cast<std::size_t>(k)] * kOver);
   // Frames near a sample above the knee (allowing for overshoot between samples).
   std::vector<char> busy(static_cast<std::size_t>(frames), 0);
   for (std::ptrdiff_t i = 0; i < frames; ++i)
     if (std::max(std::fabs(x[2 * i]), std::fabs(x[2 * i + 1])) > knee * 0.7)
       for (std::ptrdiff_t j = std::max<std::ptrdiff_t>(0, i - reach); j <= std::min(frames - 1, i + reach); ++j)
         busy[static_cast<std::size_t>(j)] = 1;
-  const std::vector<float> in = x;
-  auto at = [&](std::ptrdiff_t frame, int c) -> double {
-    return frame >= 0 && frame < frames ? in[2 * frame + c] : 0.0;
-  };
+  // Each channel with 2 x reach frames of silence either side, so that the
+  // filters need no bounds checks.
+  const std::ptrdiff_t pad = 2 * reach;
+  std::vector<double> in(static_cast<std::size_t>(frames + 2 * pad));
   std::vector<double> up;
-  for (std::ptrdiff_t start = 0; start < frames;) {
-    if (!busy[static_cast<std::size_t>(start)]) { ++start; continue; }
-    std::ptrdiff_t end = start;
-    while (end < frames && busy[static_cast<std::size_t>(end)]) ++end;
-    // Oversampled steps covering [start - reach, end + reach).
-    const std::ptrdiff_t first = (start - reach) * kOver;
-    const std::ptrdiff_t count = (end - start + 2 * reach) * kOver;
-    up.assign(static_cast<std::size_t>(count), 0.0);
-    for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < 2; ++c) {
+    for (std::ptrdiff_t i = 0; i < frames; ++i) in[static_cast<std::size_t>(i + pad)] = x[2 * i + c];
+    for (std::ptrdiff_t start = 0; start < frames;) {
+      if (!busy[static_cast<std::size_t>(start)]) {
+        ++start;
+        continue;
+      }
+      std::ptrdiff_t end = start;
+      while (end < frames && busy[static_cast<std::size_t>(end)]) ++end;
+      // Oversampled steps covering [start - reach, end + reach).
+      const std::ptrdiff_t first = (start - reach) * kOver;
+      const std::ptrdiff_t count = (end - start + 2 * reach) * kOver;
+      up.resize(static_cast<std::size_t>(count));
       for (std::ptrdiff_t s = 0; s < count; ++s) {
         // The zero-stuffed signal filtered: step t = first + s, delayed by half.
-        const std::ptrdiff_t t = first + s + half;
+        const std::ptrdiff_t t = first + s + half + pad * kOver;  // >= 0
+        const std::vector<double>& ph = phases[static_cast<std::size_t>(t % kOver)];
+        const double* src = in.data() + t / kOver;
         double acc = 0.0;
-        for (int k = static_cast<int>(((t % kOver) + kOver) % kOver); k < n; k += kOver) {
-          const std::ptrdiff_t src = t - k;  // a multiple of kOver
-          acc += h[static_cast<std::size_t>(k)] * at(src / kOver, c);
-        }
-        up[static_cast<std::size_t>(s)] = softClip(acc * kOver);
+        for (std::size_t j = 0; j < ph.size(); ++j) acc += ph[j] * src[-static_cast<std::ptrdiff_t>(j)];
+        up[static_cast<std::size_t>(s)] = softClip(acc);
       }
       for (std::ptrdiff_t f = start; f < end; ++f) {
-        const std::ptrdiff_t t = f * kOver + half;  // centre of the decimation filter
+        // The decimation filter centred on frame f: steps f * kOver - half ..
+        // f * kOver + half, all inside [first, first + count).
+        const double* src = up.data() + (f * kOver - half - first);
         double acc = 0.0;
-        for (int k = 0; k < n; ++k) {
-          const std::ptrdiff_t s = t - k - first;
-          if (s >= 0 && s < count) acc += h[static_cast<std::size_t>(k)] * up[static_cast<std::size_t>(s)];
-        }
+        for (int k = 0; k < n; ++k) acc += h[static_cast<std::size_t>(k)] * src[k];
         x[2 * f + c] = static_cast<float>(acc);
       }
+      start = end;
     }
-    start = end;
   }
 }
 
@@ -157,7 +177,7 @@ struct Reduction {
 inline std::vector<float> limited(const std::vector<float>& x, double gain, Reduction* report = nullptr,
                                   bool fine = true) {
   const std::size_t frames = x.size() / 2;
-  const double ceiling = fromDb(kCeiling + kDrive);
+  const double ceiling = fromDb(ceilingDb() + kDrive);
   std::vector<float> need(frames);  // the largest gain each frame allows
   for (std::size_t i = 0; i < frames; ++i) {
     const double peak = std::max(std::fabs(x[2 * i]), std::fabs(x[2 * i + 1])) * gain;

@@ -50,7 +50,7 @@ TEST(SoftClipper, QuietMusicPassesUntouchedAndLoudStaysUnderTheCeilingInTime) {
     const std::vector<float> in = tone(c.hz, master::fromDb(c.peakDb), 8000);
     std::vector<float> out = in;
     master::clipOversampled(out);
-    if (master::fromDb(c.peakDb) < 0.7 * master::fromDb(master::kKnee)) {
+    if (master::fromDb(c.peakDb) < 0.7 * master::fromDb(master::ceilingDb() - master::kKneeBelow)) {
       EXPECT_EQ(out, in);
       continue;
     }
