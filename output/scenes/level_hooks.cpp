@@ -3,6 +3,9 @@
 #include "actors/crates.h"
 #include "korri/modules.h"
 #include "systems/leafriderecall_links.h"
+#include "systems/totummy.h"
+#include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_trainstation.h"
 
 namespace output::scenes::hooks {
 
@@ -39,6 +42,7 @@ void setSentryGunsDocile(bool on) {
 void setTotummyPuzzleNumber(int32_t n) {
     count(standin::hcTotummyPuzzleNumber);
     state.totummyPuzzleNumber = n;
+    systems::totummy::setTotummyPuzzleNumber(n);
 }
 void useSeparateAltObsidianPal() { count(standin::hcAltObsidianPal); }
 // The crate's own sprite priority (still recorded).
@@ -74,8 +78,14 @@ bool inTentacoreFight() { return state.tentacoreFight; }
 
 int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
 
-void trainStationCustomOpen() { count(standin::hcTrainStationCustomOpen); }
-void vis_activateDoorPalCycle() { count(standin::hcDoorPalCycle); }
+void trainStationCustomOpen() {
+    count(standin::hcTrainStationCustomOpen);
+    systems::visuals::vis_trainstation::trainStationCustomOpen();
+}
+void vis_activateDoorPalCycle() {
+    count(standin::hcDoorPalCycle);
+    systems::visuals::vis_echelonupper::vis_activateDoorPalCycle();
+}
 
 void playerFaceLeft() { count(standin::hcFaceLeft); }
 
