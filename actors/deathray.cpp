@@ -130,11 +130,11 @@ void setState(DeathRay& r, uint8_t s, int16_t framesLeft = -1, bool silent = fal
 }
 
 void nextState(DeathRay& r) {
-    const uint8_t s = r.laserState;
-    if (activating(r))
-        setState(r, s == lsOff ? (manual(r) ? lsWarmUp1 : lsWarning) : static_cast<uint8_t>(s + 1));
-    else
-        setState(r, s == lsWarmUp1 ? lsOff : static_cast<uint8_t>(s - 1));
+    const int s = r.laserState;
+    int next;
+    if (activating(r)) next = s == lsOff ? (manual(r) ? int{lsWarmUp1} : int{lsWarning}) : s + 1;
+    else next = s == lsWarmUp1 ? int{lsOff} : s - 1;
+    setState(r, static_cast<uint8_t>(next));
 }
 
 // ---- geometry
@@ -368,7 +368,9 @@ void getRideHitbox(Actor* a, int64_t box[5]) {
     box[1] = topPx(a);
     box[2] = box[0] + a->body.w;
     box[3] = box[1] + a->body.h;
-    box[4] = box[1];
+    // The top before this frame's move: a rider of a rising emitter has not
+    // fallen onto it.
+    box[4] = box[1] - (ray(a).velY >> 8);
 }
 
 void wrap(Actor* a, int64_t dx, int64_t dy) {

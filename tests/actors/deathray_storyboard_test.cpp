@@ -16,18 +16,23 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kRight = hw::keyRight, kA = hw::keyA, kSelect = hw::keySelect;
+constexpr uint16_t kA = hw::keyA, kSelect = hw::keySelect;
 
 const std::vector<KeyStep> kScript = {
     {0, 0},
     {20, kSelect},  // up to the ledge under the emitters
     {22, 0},
+    {425, kA},  // up into the lit beam
+    {440, 0},
 };
 
 const storyboard::Shot kShots[] = {
-    {0, "unused"},
+    {60, "deathray_warning"},            // the fixed beam's dashed warning; the travelling one lit
+    {140, "deathray_lit_to_the_pillar"},  // the fixed beam lit, stopped by the pillar
+    {260, "deathray_beams_cross"},       // the travelling emitter moved on, warming up across it
+    {440, "deathray_kill"},              // a jump into the lit beam: the shield is no help
 };
-constexpr int kFrames = 700;
+constexpr int kFrames = 520;
 
 TEST(DeathRayStoryboard, BeamsCycleStopAtThePillarAndKill) {
     test::GameFolder folder(WENDLE_DIST_DIR);

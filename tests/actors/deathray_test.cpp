@@ -75,9 +75,9 @@ TEST_F(DeathRays, TheTimedCycleAtAnyTimerAndPhase) {
         {172, 0, 60, 30, dr::lsWarmUp2, 6, false},
         {178, 0, 60, 30, dr::lsWarmUp1, 4, false},
         {182, 0, 60, 30, dr::lsOff, 30, true},    // 182 = the cycle's length: off again
-        {0, 6, 60, 30, dr::lsWarmUp1, 2, false},  // a timer below the offset: 176 frames into the cycle
-        {3, 36, 60, 30, dr::lsWarmUp3, 1, true},  // -33 mod 182 = 149: ...
-        {1000182, 0, 60, 30, dr::lsOff, 30, true},
+        {0, 6, 60, 30, dr::lsWarmUp2, 2, false},  // a timer below the offset: 176 frames into the cycle
+        {3, 36, 60, 30, dr::lsOn, 17, true},      // -33 mod 182 = 149: 43 frames into the lit beam
+        {910000, 0, 60, 30, dr::lsOff, 30, true},  // 5000 cycles
         {10, 0, 0, 0, dr::lsWarning, 50, true},   // no off time: straight to the warning
     };
     for (const Case& c : cases) {
@@ -134,11 +134,12 @@ TEST_F(DeathRays, SwitchModeWarmsUpAndCoolsDownWithItsGroup) {
         EXPECT_EQ(v(a).state, inverted ? dr::lsOn : dr::lsOff);
         EXPECT_TRUE(effects().empty());
         EXPECT_EQ(trace(runs(a, 30)), inverted ? "5x30 " : "0x30 ");
-        world::setSwitch(7, !inverted);
-        EXPECT_EQ(trace(runs(a, 40)), inverted ? "5x2 4x6 3x6 2x4 0x22 " : "0x2 2x4 3x6 4x6 5x22 ");
-        if (!inverted) EXPECT_TRUE(played(45));
-        world::setSwitch(7, inverted);
-        EXPECT_EQ(trace(runs(a, 40)), inverted ? "0x2 2x4 3x6 4x6 5x22 " : "5x2 4x6 3x6 2x4 0x22 ");
+        // The change starts the frame after the group's.
+        world::setSwitch(7, true);
+        EXPECT_EQ(trace(runs(a, 40)), inverted ? "5x1 4x6 3x6 2x4 0x23 " : "0x1 2x4 3x6 4x6 5x23 ");
+        EXPECT_EQ(played(45), !inverted);
+        world::setSwitch(7, false);
+        EXPECT_EQ(trace(runs(a, 40)), inverted ? "0x1 2x4 3x6 4x6 5x23 " : "5x1 4x6 3x6 2x4 0x23 ");
     }
 }
 
@@ -252,8 +253,8 @@ TEST_F(DeathRays, ATravellingEmitterCarriesPushesAndCrushes) {
     line({{100, 150}, {100, 100}});
     open(300);
     ray = rayAt(116, 166, dr::polylineParam(0) | dr::kParamNoRumble);
-    standPlayer(116, 150);
-    frames(3);
+    standPlayer(116, 140);  // dropped onto it as it starts to rise
+    for (int f = 0; f < 30 && !p().ride.get(); ++f) frame();
     ASSERT_EQ(p().ride.get(), ray);
     frames(60);
     EXPECT_EQ(p().mode, player::pmDead);
@@ -268,13 +269,14 @@ TEST_F(DeathRays, ATravellingEmitterCarriesPushesAndCrushes) {
         open(40);
         standPlayer(216, kFloorY);
         ray = rayAt(116, 176, dr::polylineParam(0) | dr::kParamNoRumble);
-        frames(100);
+        frames(101);
         if (wall) {
             EXPECT_EQ(p().mode, player::pmDead);
             EXPECT_EQ(p().deathKind, 2);
         } else {
             EXPECT_NE(p().mode, player::pmDead);
-            EXPECT_GE(playerCentreX(), 232 + 7);
+            EXPECT_EQ(left(ray) + 32, 232);
+            EXPECT_GE(p().body.x >> 8, 232);  // pushed ahead of the emitter's face
         }
     }
 }
