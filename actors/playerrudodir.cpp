@@ -443,7 +443,6 @@ void draw(Actor* a) {
         semi = kSemiTransparent;
         const int32_t eva = (d.visibility * 16) >> 8;
         korri::reg16(hw::reg::BLDALPHA) = static_cast<uint16_t>(eva | (16 - eva) << 8);
-        setBlending();
     }
     if (d.flickerTimer & 2) return;
     const auto& camera = drune::systems::camera::cameraOffset;

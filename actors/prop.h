@@ -114,6 +114,14 @@ bool canSpawnByGuard(const SpawnInfo* info);
 // Moves the body so that it is w x h centred on the point it was made at:
 // left by (w with bit 0 cleared) / 2 and up by (h with bit 0 cleared) / 2.
 void centreBody(Actor* actor, int32_t w, int32_t h);
+// The velocity (24.8 per frame) that the kinds which move keep as the first
+// two words of their own fields (shots, boulders, drops).
+inline Vec2i ownVelocity(const Actor* actor) {
+    Vec2i v;
+    __builtin_memcpy(&v.x, actor->data, sizeof v.x);
+    __builtin_memcpy(&v.y, actor->data + 4, sizeof v.y);
+    return v;
+}
 // Width from parameter bits 0-10, height from bits 16-27.
 inline int32_t paramWidth(uint32_t param) { return static_cast<int32_t>(param & 0x7FF); }
 inline int32_t paramHeight(uint32_t param) { return static_cast<int32_t>(param >> 16 & 0xFFF); }

@@ -3,6 +3,7 @@
 #include "actors/crates.h"
 #include "korri/modules.h"
 #include "systems/leafriderecall_links.h"
+#include "systems/totummy.h"
 
 namespace output::scenes::hooks {
 
@@ -39,6 +40,7 @@ void setSentryGunsDocile(bool on) {
 void setTotummyPuzzleNumber(int32_t n) {
     count(standin::hcTotummyPuzzleNumber);
     state.totummyPuzzleNumber = n;
+    systems::totummy::setTotummyPuzzleNumber(n);
 }
 void useSeparateAltObsidianPal() { count(standin::hcAltObsidianPal); }
 // The crate's own sprite priority (still recorded).

@@ -2,13 +2,10 @@
 // nothing. A system that lands defines its own and deletes its line here.
 #include "output/scenes/openers.h"
 
-void openShipDustFxSys() {}
 void openDazeFxSys() {}
 void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}
-void openTotummySys(int32_t) {}
-void openTotummyBellsSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
 

@@ -55,6 +55,8 @@ constexpr int32_t kPokeSound = 165;
 constexpr int64_t kBounceFrames = 241;
 constexpr int32_t presentOrigins[4][2] = {{-4096, -4096}, {4096, -4096}, {-4096, 4096}, {4096, 4096}};
 constexpr int kButtonY = 157;
+// The matrix of an affine sprite: attribute 1 bits 8-13 in this sprite table.
+constexpr uint32_t kMatrixShift = 8, kMatrixMask = 63;
 constexpr int kRtlNameInset = 36;
 
 InstallerVars& v() { return *state.vars; }
@@ -259,7 +261,7 @@ void affineSprite(const OBJ_ATTR& base, int matrix, bool doubleSize, int32_t cx,
     if (x + 2 * offset <= 0 || x >= 320 || y + 2 * offset <= 0 || y >= 180) return;
     OBJ_ATTR o = base;
     o.attr0 = base.attr0 | 0x100 | (doubleSize ? 0x200u : 0u);
-    o.attr1 = (base.attr1 & ~0x3E00u) | static_cast<uint32_t>(matrix & 31) << 9;
+    o.attr1 = (base.attr1 & ~(kMatrixMask << kMatrixShift)) | static_cast<uint32_t>(matrix & kMatrixMask) << kMatrixShift;
     if (!delayed) {
         parts::put(o, x, y);
         return;
@@ -286,17 +288,16 @@ int32_t inverse(int32_t scale) { return scale == 0 ? 32767 : 65536 / scale; }
 
 // A sprite of `half` x 2 pixels square scaled by (sx, sy) (8.8) around
 // (cx, cy): plain at its own size when unscaled, else through a matrix of
-// its own. Only the frame's first matrix shows reliably in the runner, so a
-// second scaled piece in the same frame is drawn at its own size.
+// its own (the pieces of one drawing share it); nothing when no matrix is
+// left.
 void scaledSprite(const OBJ_ATTR& base, int32_t sx, int32_t sy, int32_t cx, int32_t cy, int half, bool delayed,
                   int& matrix) {
     const bool scaled = sx != 256 || sy != 256;
-    if (scaled && matrix < 0 && drune::objs::objAffCount == 0) matrix = takeMatrix(inverse(sx), inverse(sy));
-    if (scaled && matrix >= 0) {
-        affineSprite(base, matrix, sx > 384 || sy > 384, cx, cy, half, delayed);
+    if (scaled) {
+        if (matrix < 0) matrix = takeMatrix(inverse(sx), inverse(sy));
+        if (matrix >= 0) affineSprite(base, matrix, sx > 384 || sy > 384, cx, cy, half, delayed);
         return;
     }
-    if (scaled && (sx <= 0 || sy <= 0)) return;
     const int32_t x = cx - half, y = cy - half;
     if (x + 2 * half <= 0 || x >= 320 || y + 2 * half <= 0 || y >= 180) return;
     if (!delayed) {

@@ -27,6 +27,8 @@
 #include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
+#include "actors/ship.h"
+#include "actors/ship_links.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
@@ -91,8 +93,12 @@
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
 #include "systems/dustfx.h"
+#include "systems/shipdustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
+#include "systems/totummy.h"
+#include "systems/totummybells.h"
+#include "actors/temple/fire.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -223,6 +229,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openTotummySys(39);
+    systems::totummy::refreshTotummyDoors();
+    openTotummyBellsSys();
+    openFireSfxSys();
     actors::trapdoor::state.trapdoorNoBigShake = true;
     actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
@@ -239,6 +249,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
+    openShipDustFxSys();
+    systems::shipdustfx::loadShipDust();
+    systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
+    actors::ship::links::updateMoneyQuests();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -14,6 +14,8 @@
 #include "scenes/pda/app_mediaplayer.h"
 #include "systems/confetti.h"
 #include "systems/delaydraw.h"
+#include "drune/objs.h"
+#include "korri/kit/oam.h"
 
 namespace {
 
@@ -113,6 +115,42 @@ TEST_F(Installer, TheAchievementIsSentOnEveryInstallation) {
         for (int i = 0; i < 600 && inst::vars->step < 5; ++i) pda::apps[pda::pakNewApp].update();
         EXPECT_EQ(achievements(), round);
         pda::apps[pda::pakNewApp].close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Both the present and the icon scaled in one frame: each sprite names its
+// own matrix (attribute 1 bits 8-13) holding its own scale.
+TEST_F(Installer, ThePresentAndTheIconEachTakeTheirOwnMatrix) {
+    open(pda::pakMediaPlayer);
+    inst::InstallerVars& a = *inst::vars;
+    a.present.scaleX = a.present.scaleY = 320;
+    a.present.pulse = 256;
+    a.icon = {160 * 256, 60 * 256, 0, 0, 1, 0, 128, 0};
+    drune::objs::oamUpdate();
+    systems::delaydraw::delayedObjs.count = 0;
+    const auto entries = drawn([] { inst::draw(); });
+    const OBJ_AFFINE* matrices = korri::kit::affineMem();
+    bool icon = false;
+    for (const auto& e : entries) icon |= e.tile == a.iconImage.tile;
+    ASSERT_TRUE(icon);
+    const OBJ_ATTR* oam = korri::kit::oamMem();
+    int checked = 0;
+    for (int i = 0; i < 256; ++i) {
+        if ((oam[i].attr2 & 0x7FF) != static_cast<uint32_t>(a.iconImage.tile) || !(oam[i].attr0 & 0x100)) continue;
+        const int m = static_cast<int>((oam[i].attr1 >> 8) & 63);
+        EXPECT_EQ(matrices[m].pa, 65536 / 128);
+        EXPECT_EQ(matrices[m].pd, 65536 / 128);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1);
+    for (int q = 0; q < 4; ++q) {
+        const OBJ_ATTR& e = systems::delaydraw::delayedObjs.entries[q];
+        const int m = static_cast<int>((e.attr1 >> 8) & 63);
+        EXPECT_EQ(matrices[m].pa, 65536 / 320) << q;
     }
 }
 
