@@ -17,15 +17,5 @@ void openWarehouseCountingSys() {}
 void openHuntdownGangBossCoordinator() {}
 void openVegetableSamuraiSystem() {}
 
-void openVis_artificialcore_sys() {}
-void openVis_artificialcore_laserdrill_sys() {}
-void openVis_basement_and_cave_sys() {}
-void openVis_councilchamber_sys() {}
-void openVis_echelonupper_sys() {}
-void openVis_elevator_sys() {}
 void openVis_junkyard_laserdrill_sys() {}
-void openVis_mall_sys() {}
-void openVis_rumbly_cave_sys() {}
-void openVis_station_sys() {}
 void openVis_xenolith_sys() {}
-void openVis_zootel_sys() {}

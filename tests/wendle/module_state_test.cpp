@@ -100,6 +100,8 @@
 #include "systems/totummybells.h"
 #include "actors/temple/fire.h"
 #include "systems/world.h"
+#include "systems/overlay/friendpopup_links.h"
+#include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -159,6 +161,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
+    systems::overlay::friendpopup::linksState.statIrqApplied = true;
+    actors::trainstationdoor::trainDoorOpen();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
