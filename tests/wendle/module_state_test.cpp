@@ -27,6 +27,7 @@
 #include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
+#include "actors/dabomb.h"
 #include "actors/ship.h"
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
@@ -85,6 +86,7 @@
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
+#include "actors/deathraytools.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -92,6 +94,8 @@
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
 #include "systems/dustfx.h"
+#include "systems/bubblefx.h"
+#include "systems/camerapreupdate.h"
 #include "systems/shipdustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -215,6 +219,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
+    actors::deathraytools::initDeathRayImpactHorizontal();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
@@ -255,6 +260,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
     actors::ship::links::updateMoneyQuests();
+    openCameraPreUpdateSys(goToDebug);
+    openBubblefxSys();
+    actors::dabomb::daBombState = 3;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
