@@ -86,6 +86,7 @@
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
+#include "actors/deathraytools.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -216,6 +217,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
+    actors::deathraytools::initDeathRayImpactHorizontal();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
