@@ -27,6 +27,7 @@
 #include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
+#include "actors/dabomb.h"
 #include "actors/ship.h"
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
@@ -85,6 +86,7 @@
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
+#include "actors/deathraytools.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -92,6 +94,8 @@
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
 #include "systems/dustfx.h"
+#include "systems/bubblefx.h"
+#include "systems/camerapreupdate.h"
 #include "systems/shipdustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -99,7 +103,6 @@
 #include "systems/totummybells.h"
 #include "actors/temple/fire.h"
 #include "systems/world.h"
-#include "systems/overlay/friendpopup_links.h"
 #include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -160,7 +163,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
-    systems::overlay::friendpopup::linksState.statIrqApplied = true;
     actors::trainstationdoor::trainDoorOpen();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
@@ -193,7 +195,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showScorecardPopup(1, nullptr, false, 0, false);
     systems::overlay::showPalettePickerPopup(nullptr);
-    systems::overlay::showFriendPopup(2, false, nullptr);  // still a stand-in of the popups
+    systems::overlay::showFriendPopup(2, true, nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
@@ -215,6 +217,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
+    actors::deathraytools::initDeathRayImpactHorizontal();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
@@ -255,6 +258,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
     actors::ship::links::updateMoneyQuests();
+    openCameraPreUpdateSys(goToDebug);
+    openBubblefxSys();
+    actors::dabomb::daBombState = 3;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
