@@ -5,6 +5,7 @@
 #include "scenes/pda/app_installer.h"
 #include "scenes/pda/app_inventory.h"
 #include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
@@ -41,8 +42,8 @@ constexpr PdaApp apps[kAppCount] = {
      .show = app_mediaplayer::show, .hide = app_mediaplayer::hide, .close = app_mediaplayer::close, .update = app_mediaplayer::update,
      .draw = app_mediaplayer::draw},
     {.label = txtAppRoomMap, .icon = 4, .selectedXNudge = -2, .selectedYNudge = -4,
-     .show = stub::showKind<pakRoomMap>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_roommap::show, .hide = app_roommap::hide, .close = app_roommap::close, .update = app_roommap::update,
+     .draw = app_roommap::draw},
     {.label = txtAppScorecards, .icon = 7, .selectedXNudge = 0, .selectedYNudge = -1,
      .show = app_scorecards::show, .hide = app_scorecards::hide, .close = app_scorecards::close,
      .update = app_scorecards::update, .draw = app_scorecards::draw},

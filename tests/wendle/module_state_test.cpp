@@ -82,6 +82,7 @@
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/itempopup_links.h"
 #include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_tasks.h"
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
@@ -225,7 +226,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::itempopup::links::showInInventory(14);
     scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
     scenes::pda::app_tasks::scrollOffset = 2;
-    scenes::pda::app_stub::show(scenes::pda::pakRoomMap, 0);
+    scenes::pda::app_stub::show(scenes::pda::pakFriendCards, 0);
+    scenes::pda::app_roommap::show(0);
     scenes::pda::app_minesweeper::board.cursorX = 1;
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();

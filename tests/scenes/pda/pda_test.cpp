@@ -21,6 +21,7 @@
 #include "pda_fixture.h"
 #include "scenes/pda/app_inventory.h"
 #include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_tasks.h"
@@ -216,7 +217,7 @@ TEST_F(Pda, SwitchesSlideTheOldWindowOutAndTheNewOneInWithAlternatingSounds) {
     EXPECT_EQ(selected(), 2);
     EXPECT_EQ(pda::vars->slideDirection, common::ssEnterRight);
     EXPECT_EQ(pda::appKind, pda::pakRoomMap);  // leaving to the left
-    EXPECT_EQ(stub::windowPos().x, 40 - 30);
+    EXPECT_EQ(pda::app_roommap::vars->slide.x >> 8, 40 - 30);
     EXPECT_EQ(effects(), std::vector<int>{167});
     EXPECT_EQ(untilKind(pda::pakInventory), 7);  // out after seven frames, the new app in the next
     EXPECT_EQ(windowPos().x, 40 + 240);  // entering from the right
@@ -229,7 +230,7 @@ TEST_F(Pda, SwitchesSlideTheOldWindowOutAndTheNewOneInWithAlternatingSounds) {
     EXPECT_EQ(windowPos().x, 40 + 30);  // leaving to the right
     EXPECT_EQ(effects(), std::vector<int>{169});
     untilKind(pda::pakRoomMap);
-    EXPECT_EQ(stub::windowPos().x, 40 - 240 + 60);
+    EXPECT_EQ(pda::app_roommap::vars->slide.x >> 8, 40 - 240 + 60);
 }
 
 TEST_F(Pda, LookAndChargeTogetherMoveLeftOnly) {
