@@ -8,6 +8,7 @@
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
 #include "drune/systems/camera.h"
+#include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
 #include "gameinput.h"
 #include "korri/backgrounds/bgnames.h"
@@ -392,7 +393,7 @@ void update() {
             std::fill(korriGetSeMem() + 5 * 0x400, korriGetSeMem() + 6 * 0x400, uint16_t{0});
             korri::reg16(hw::reg::BG0HOFS) = 0;
             korri::reg16(hw::reg::BG0VOFS) = 0;
-            wendle::customVBlank = onVBlank;
+            customVBlank = onVBlank;
             setMatchLine(kHideLine);
             korri::irq::put(korri::irq::iiVCount, hideSpritesBelow);
             a.phase = 6;
@@ -450,7 +451,7 @@ void close() {
     RoomMapVars& a = v();
     parts::releasePal(gfx::gfxPdaRoomMapStatic);
     for (uint16_t c : a.chunks) tiles::freeObjTiles(c);
-    if (wendle::customVBlank == onVBlank) wendle::customVBlank = nullptr;
+    if (customVBlank == onVBlank) customVBlank = nullptr;
     korri::irq::del(korri::irq::iiVCount);
     aw::setDisplay(kDisplayBg0 | kDisplayWindows, false);
     labels::destroy(&a.label);
