@@ -12,6 +12,7 @@
 #include "drune/systems/visuals.h"
 #include "fake_host.h"
 #include "korri/modules.h"
+#include "systems/visuals/vis_echelonupper.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 
@@ -65,5 +66,33 @@ void BM_OpenJunkyard(benchmark::State& state) {
     korri::modules::runAll();
 }
 BENCHMARK(BM_OpenJunkyard);
+
+// One frame of the upper city's spotlight handler with both cones open: the
+// vertical blank's hook, then the per-line handler for each of the 180 lines
+// (VCOUNT as the runner sets it), with the camera across the cones' rows.
+void BM_SpotlightLinesFrame(benchmark::State& state) {
+    namespace upper = systems::visuals::vis_echelonupper;
+    test::FakeHost host;
+    host.install();
+    korri::modules::runAll();
+    openVis_echelonupper_sys();
+    upper::vis_setToDarkness();
+    upper::setupCherubSpotlights();
+    upper::state.spotLightScale = 4096;
+    hw::SharedHardwareBlock* mem = korriMem();
+    int32_t x = 880;
+    for (auto _ : state) {
+        x = x == 960 ? 880 : x + 1;
+        cam::cameraOffset = {x, 600};
+        upper::onVBlank();
+        for (uint16_t line = 0; line < 180; ++line) {
+            mem->reg16(hw::reg::VCOUNT) = line;
+            upper::onHBlank();
+        }
+        benchmark::DoNotOptimize(mem->reg16(hw::reg::WIN1R));
+    }
+    korri::modules::runAll();
+}
+BENCHMARK(BM_SpotlightLinesFrame);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "korri/modules.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/totummy.h"
+#include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_trainstation.h"
 
 namespace output::scenes::hooks {
 
@@ -76,8 +78,14 @@ bool inTentacoreFight() { return state.tentacoreFight; }
 
 int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
 
-void trainStationCustomOpen() { count(standin::hcTrainStationCustomOpen); }
-void vis_activateDoorPalCycle() { count(standin::hcDoorPalCycle); }
+void trainStationCustomOpen() {
+    count(standin::hcTrainStationCustomOpen);
+    systems::visuals::vis_trainstation::trainStationCustomOpen();
+}
+void vis_activateDoorPalCycle() {
+    count(standin::hcDoorPalCycle);
+    systems::visuals::vis_echelonupper::vis_activateDoorPalCycle();
+}
 
 void playerFaceLeft() { count(standin::hcFaceLeft); }
 

@@ -6,7 +6,9 @@
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
 #include "korri/backgrounds/bgdata.h"
+#include "korri/graphics/gfxdata.h"
 #include "korri/kit/pal_manager.h"
+#include "korri/video.h"
 
 namespace systems::visuals {
 
@@ -37,19 +39,48 @@ Vec2i cameraPosition() {
     return {cam::cameraOffset.x + cam::cameraAccumulatedWrap.x, cam::cameraOffset.y + cam::cameraAccumulatedWrap.y};
 }
 
-void loadBackground(int bg, uint16_t picture) {
-    if (picture == 0 || picture >= korri::backgrounds::staticBgCount) return;
+void loadBackground(int bg, uint16_t picture) { loadBackgroundAt(bg, picture, -1); }
+
+void loadBackgroundAt(int bg, uint16_t picture, int32_t firstTile) {
+    loadTiles(bg, picture, firstTile);
+    loadMap(bg, picture);
+    loadColours(picture);
+}
+
+namespace {
+bool known(uint16_t picture) { return picture != 0 && picture < korri::backgrounds::staticBgCount; }
+}  // namespace
+
+void loadTiles(int bg, uint16_t picture, int32_t firstTile) {
+    if (!known(picture)) return;
     const BgData& data = staticBgData[picture];
     const uint16_t control = korri::reg16(bgCnt(bg));
-    uint8_t* vram = korriGetTileMem();
     const uint32_t tileScale = (data.kind == 1 || data.kind == 2) ? 2 : 1;
-    uint8_t* tiles = vram + ((control >> 2) & 3) * kCharBlockBytes + data.firstTile * kTileBytes * tileScale;
+    const uint32_t first = firstTile < 0 ? data.firstTile : static_cast<uint32_t>(firstTile);
+    uint8_t* tiles = korriGetTileMem() + ((control >> 2) & 3) * kCharBlockBytes + first * kTileBytes * tileScale;
     copyBlock(korriBgImgData[picture], tiles, data.tileLength, data.tileCompression);
+}
+
+void loadMap(int bg, uint16_t picture) {
+    if (!known(picture)) return;
+    const BgData& data = staticBgData[picture];
+    const uint16_t control = korri::reg16(bgCnt(bg));
     uint8_t* map = reinterpret_cast<uint8_t*>(korriGetSeMem()) + ((control >> 8) & 31) * kScreenBlockBytes;
     copyBlock(korriBgMapData[picture], map, data.mapLength, data.mapCompression);
+}
+
+void loadColours(uint16_t picture) {
+    if (!known(picture)) return;
+    const BgData& data = staticBgData[picture];
     std::memcpy(korri::kit::pal_manager::colorBuf + 16 * data.paletteBank, korriBgPalData[picture],
                 2u * data.paletteLength);
 }
+
+void setBackdrop(uint16_t picture) {
+    if (known(picture)) korri::kit::pal_manager::colorBuf[0] = korriBgPalData[picture][0];
+}
+
+uint32_t visualCondition() { return shared::state.visualCond ? shared::state.visualCond() : 0; }
 
 void applyLook(const Look& look) {
     uint16_t backdropPicture = 0;
@@ -121,6 +152,15 @@ void requestTable(uint32_t hofsRegister, uint32_t vofsRegister, int32_t vofs, bo
 uint16_t scriptedBlend() {
     const int64_t eva = clampTo((int64_t{shared::state.additiveAlpha} * 16) >> 8, 0, 16);
     return static_cast<uint16_t>(eva | 16 << 8);
+}
+
+const uint16_t* spriteColours(uint16_t gfx) {
+    return korriGfxPalData + korri::graphics::staticGfxData[gfx].paletteOffset / 2;
+}
+
+void blendBank(int bank, uint16_t gfxA, uint16_t gfxB, int32_t alpha) {
+    korri::video::clrBlend(spriteColours(gfxA), spriteColours(gfxB), korri::kit::pal_manager::colorBuf + 16 * bank, 16,
+                           static_cast<uint32_t>(alpha));
 }
 
 }  // namespace systems::visuals

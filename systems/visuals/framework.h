@@ -62,6 +62,19 @@ Vec2i cameraPosition();
 // The load step: tiles into the layer's character block from the picture's
 // first tile, the map into its screen block, the colours into its bank.
 void loadBackground(int bg, uint16_t picture);
+// The same with the tiles at another tile of the block (the map entries
+// still name the picture's own first tile).
+void loadBackgroundAt(int bg, uint16_t picture, int32_t firstTile);
+// The three parts of the load step, for visuals that load in stages: the
+// tiles (at another first tile when firstTile >= 0), the map into the
+// layer's screen block, the colours into the picture's bank.
+void loadTiles(int bg, uint16_t picture, int32_t firstTile = -1);
+void loadMap(int bg, uint16_t picture);
+void loadColours(uint16_t picture);
+// Backdrop colour 0 = the picture's colour 0.
+void setBackdrop(uint16_t picture);
+// The level's visual condition, 0 when the level has none.
+uint32_t visualCondition();
 
 // The open step: order 190 and not pausable, the layers written and loaded,
 // the display bits added, the backdrop from the first picture's colour 0 and
@@ -97,6 +110,21 @@ void requestTable(uint32_t hofsRegister, uint32_t vofsRegister, int32_t vofs, bo
 // BLDALPHA from the scripts' blend amount: first target by additiveAlpha
 // (clamp((additiveAlpha * 16) >> 8, 0, 16)), second at full strength.
 uint16_t scriptedBlend();
+
+// The 16 (or more) colours of a palette-only sprite graphic.
+const uint16_t* spriteColours(uint16_t gfx);
+// Colours 16 * bank .. of the colour buffer = clr_blend(a, b, 16, alpha) of
+// two palette-only graphics' colours.
+void blendBank(int bank, uint16_t gfxA, uint16_t gfxB, int32_t alpha);
+
+// Display bits of the two windows.
+inline constexpr uint16_t kShowWin0 = 0x2000;
+inline constexpr uint16_t kShowWin1 = 0x4000;
+
+// v moved toward target by step, never past it.
+inline int32_t stepToward(int32_t v, int32_t target, int32_t step) {
+    return v < target ? (v + step > target ? target : v + step) : (v - step < target ? target : v - step);
+}
 
 // The running value clamp: v within lo..hi.
 inline int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }

@@ -5,12 +5,19 @@
 #include <string_view>
 
 #include "systems/visuals/parallax.h"
+#include "systems/visuals/vis_artificialcore.h"
 #include "systems/visuals/vis_bollynest.h"
+#include "systems/visuals/vis_councilchamber.h"
+#include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_elevator.h"
 #include "systems/visuals/vis_junkyard.h"
 #include "systems/visuals/vis_lunar.h"
+#include "systems/visuals/vis_mall.h"
 #include "systems/visuals/vis_outpost.h"
 #include "systems/visuals/vis_resonarion.h"
+#include "systems/visuals/vis_switching.h"
 #include "systems/visuals/vis_totummy_outside.h"
+#include "systems/visuals/vis_trainstation.h"
 #include "systems/visuals/vis_wurmguts.h"
 #include "systems/visuals/vis_wytchberg.h"
 #include "systems/visuals/vis_zandunia.h"
@@ -51,6 +58,16 @@ inline constexpr VisualEntry kVisuals[] = {
     {"vis_wurmguts_sys", openVis_wurmguts_sys},
     {"vis_warehouse_sys", openVis_warehouse_sys},
     {"vis_zootel_aquarium_sys", openVis_zootel_aquarium_sys},
+    {"vis_artificialcore_sys", openVis_artificialcore_sys},
+    {"vis_artificialcore_laserdrill_sys", openVis_artificialcore_laserdrill_sys},
+    {"vis_councilchamber_sys", openVis_councilchamber_sys},
+    {"vis_elevator_sys", openVis_elevator_sys},
+    {"vis_echelonupper_sys", openVis_echelonupper_sys},
+    {"vis_mall_sys", openVis_mall_sys},
+    {"vis_basement_and_cave_sys", openVis_basement_and_cave_sys},
+    {"vis_zootel_sys", openVis_zootel_sys},
+    {"vis_rumbly_cave_sys", openVis_rumbly_cave_sys},
+    {"vis_station_sys", openVis_station_sys},
 };
 
 inline const VisualEntry* findVisual(std::string_view name) {

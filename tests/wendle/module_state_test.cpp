@@ -27,6 +27,8 @@
 #include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
+#include "actors/ship.h"
+#include "actors/ship_links.h"
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
@@ -90,6 +92,7 @@
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
 #include "systems/dustfx.h"
+#include "systems/shipdustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
 #include "systems/totummy.h"
@@ -98,6 +101,8 @@
 #include "actors/jungle/earthquakes.h"
 #include "systems/lunarmine.h"
 #include "systems/world.h"
+#include "systems/overlay/friendpopup_links.h"
+#include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -157,6 +162,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
+    systems::overlay::friendpopup::linksState.statIrqApplied = true;
+    actors::trainstationdoor::trainDoorOpen();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
@@ -248,6 +255,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openMallCountingSys();
     openChargeshotSys();
     openRadialMenuSystem();
+    openShipDustFxSys();
+    systems::shipdustfx::loadShipDust();
+    systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
+    actors::ship::links::updateMoneyQuests();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -1,7 +1,8 @@
 // The common body of the probes that boot the game module and send it to one
-// of the test build's fixture levels (tests/actors/levels) instead of its first
-// screen. The handheld keys are the player's (Right, Left, Up, Down, A Jump,
-// B Shoot, R Look). A probe includes this once and defines `probe::fixture`.
+// of the test build's fixture levels (tests/actors/levels), or to a level
+// point of the game's own levels, instead of its first screen. The handheld
+// keys are the player's (Right, Left, Up, Down, A Jump, B Shoot, R Look). A
+// probe includes this once and defines `probe::fixture`.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ namespace probe {
 
 struct Fixture {
     int level;
+    int levelPoint = -1;              // when set: travel to this level point instead of the level's start
     void (*beforeLevel)() = nullptr;  // after the boot, before the level opens
     void (*onSelect)() = nullptr;     // Select newly pressed
     void (*afterFrame)() = nullptr;   // after every game frame
@@ -55,7 +57,10 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         wendle::boot();
         drune::scenes::status = drune::scenes::ssIdle;
         if (probe::fixture.beforeLevel) probe::fixture.beforeLevel();
-        goToLevel(probe::fixture.level);
+        if (probe::fixture.levelPoint >= 0)
+            goToLevelPoint(probe::fixture.levelPoint);
+        else
+            goToLevel(probe::fixture.level);
     });
 }
 

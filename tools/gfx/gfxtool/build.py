@@ -146,7 +146,9 @@ def build(content, manifest, palettes, anim_sources, families=None):
             if pid not in by_id:
                 raise SourceError(e.path, e.line, f"gfx {gid}: no palette file gives palette id {pid}")
             w, h = (int(v) for v in e.attrs.get("size", "8x8").split("x"))
-            art[gid] = sources.Graphic(gid, w, h, 4, by_id[pid], [], e.path)
+            # More than 16 colours (a 32-colour livery) only an 8-bit graphic holds.
+            bpp = 4 if len(by_id[pid].colours) <= 16 else 8
+            art[gid] = sources.Graphic(gid, w, h, bpp, by_id[pid], [], e.path)
             continue
         if e.status == "art":
             src = _source(content, e)

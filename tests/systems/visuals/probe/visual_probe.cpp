@@ -4,7 +4,9 @@
 // level's show opens it. WENDLE_VISUAL_PROBE names the visual and the two
 // camera positions (screen top-left in the world): "<name> x1 y1 x2 y2";
 // the camera is at the first while R is up and moves to the second while R
-// is held. Frames run as the game's do: the scene and systems update, the
+// is held. An optional sixth word after the save flags names a mode: what a
+// story script would have set for the visual (a pulse's step, the lift's
+// finale, the darkness and its spotlights), held every frame. Frames run as the game's do: the scene and systems update, the
 // real vertical-blank handler draws.
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,11 @@
 #include "main.h"
 #include "savedata.h"
 #include "systems/world.h"
+#include "systems/visuals/vis_artificialcore.h"
+#include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_elevator.h"
+#include "systems/visuals/vis_mall.h"
+#include "systems/visuals/vis_trainstation.h"
 #include "tests/support/visual_catalogue.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -33,6 +40,108 @@ namespace cam = drune::systems::camera;
 const test::VisualEntry* gVisual = nullptr;
 bool gPlayfield = true;  // the council fight's walls take background 2 themselves
 int32_t gPos[4] = {};
+char gMode[64] = {};
+
+// ---- modes: what the scripts set, held on every frame before the visual's
+// update (the scene updates first).
+namespace core = systems::visuals::vis_artificialcore;
+namespace elevator = systems::visuals::vis_elevator;
+namespace upper = systems::visuals::vis_echelonupper;
+namespace mall = systems::visuals::vis_mall;
+namespace station = systems::visuals::vis_trainstation;
+
+// The level's visual condition the modes set.
+uint32_t gCond = 0;
+uint32_t condition() { return gCond; }
+void useCondition(uint32_t c) {
+    gCond = c;
+    drune::systems::visuals::state.visualCond = condition;
+}
+// A repaired station (its trains shown) with that condition.
+void repairedWith(uint32_t c) {
+    savedata::sav.echelonFlags = 1 << 5;
+    useCondition(c);
+}
+bool rHeld() { return (~korriMem()->reg16(hw::reg::KEYINPUT) & hw::keyR) != 0; }
+
+void holdPulse(uint64_t index) { core::state.fadeIndex = index == 0 ? 257 : index - 1; }
+
+struct Mode {
+    const char* name;
+    void (*start)();  // once, after the visual opened
+    void (*hold)();   // every frame
+};
+
+void none() {}
+
+const Mode kModes[] = {
+    {"pulse_low", none, [] { holdPulse(0); }},
+    {"pulse_high", none, [] { holdPulse(150); }},
+    {"finale",
+     [] {
+         elevator::elevatorPhase = 1;
+         elevator::elevatorFGStartPos = static_cast<int16_t>(gPos[1]);  // the finale begins at the first position
+         elevator::elevatorFade = 3200;  // eight frames from its end
+     },
+     none},
+    {"dark_one",
+     [] {
+         upper::vis_setToDarkness();
+         upper::setupRudodirSpotlight();
+         upper::state.darknessAlpha = upper::state.darknessAlphaTarget = 224;
+         upper::state.spotLightScale = upper::state.spotLightScaleTarget = 4096;
+     },
+     none},
+    {"dark_two",
+     [] {
+         upper::vis_setToDarkness();
+         upper::setupCherubSpotlights();
+         upper::state.darknessAlpha = upper::state.darknessAlphaTarget = 200;
+         upper::state.spotLightScale = upper::state.spotLightScaleTarget = 4096;
+     },
+     none},
+    {"dark_closed",
+     [] {
+         upper::vis_setToDarkness();
+         upper::setupCherubSpotlights();
+         upper::state.darknessAlpha = upper::state.darknessAlphaTarget = 256;
+         upper::state.spotLightScale = upper::state.spotLightScaleTarget = 0;
+     },
+     none},
+    {"door", [] { upper::vis_activateDoorPalCycle(); }, none},
+    // Switching visuals: the condition 1 before the visual opens, 0 from the
+    // second position (while R is held) on, or the other way round.
+    {"cond_1_then_0", none, [] { useCondition(rHeld() ? 0 : 1); }},
+    {"cond_0_then_1", none, [] { useCondition(rHeld() ? 1 : 0); }},
+    {"bulb", [] { savedata::sav.rumblyFlags = 1 << 6; }, none},
+    // The station: lights (condition 1, not repaired), or the trains of a
+    // repaired station (condition 0 purple, 2 green), each train held at
+    // its platform for the pictures.
+    {"station_lights", none, [] { useCondition(rHeld() ? 0 : 1); }},
+    {"station_purple", [] { station::moveToStop(station::state.trainPurple); }, [] { repairedWith(0); }},
+    {"station_green", [] { station::moveToStop(station::state.trainGreen); }, [] { repairedWith(2); }},
+    // The storyboard: the purple train told to stop 400 pixels before its
+    // platform; while R is held it is told to leave.
+    {"station_story",
+     [] {
+         station::setPos(station::state.trainPurple, station::state.trainPurple.stopX - 400 * 256);
+         station::setStopping(station::state.trainPurple, 1);
+     },
+     [] {
+         repairedWith(0);
+         if (rHeld()) station::setStopping(station::state.trainPurple, 0);
+     }},
+    {"spotlight",
+     [] {
+         mall::vis_mall_activateSpotlight();
+         mall::state.spotLightX = 1200;
+         mall::state.darknessAlpha = mall::state.darknessAlphaTarget = 224;
+         mall::state.spotLightScale = mall::state.spotLightScaleTarget = 4096;
+     },
+     none},
+};
+
+const Mode* gModeEntry = nullptr;
 
 // ---- the test level's playfield: ledges and a floor of warm stone with lit
 // top edges, on a map that repeats every 1024 x 512 pixels.
@@ -103,16 +212,17 @@ void show() {
         drune::systems::tileengine::populate();
     }
     drune::systems::visuals::state.visualCond = nullptr;
+    if (gModeEntry) gModeEntry->hold();
     gVisual->open();
+    if (gModeEntry) gModeEntry->start();
 }
 
 void update() {
     const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
     aimCamera(held & hw::keyR);
+    if (gModeEntry) gModeEntry->hold();
     ++systems::world::state.globalTimer;  // the world's frame counter, as its system would count
 }
-
-void none() {}
 
 const drune::scenes::SceneObj kProbeScene = {.show = show, .hide = none, .update = update, .draw = none};
 
@@ -120,8 +230,16 @@ void readRequest() {
     const char* text = std::getenv("WENDLE_VISUAL_PROBE");
     char name[64] = {};
     unsigned flags = 0;
-    if (!text || std::sscanf(text, "%63s %d %d %d %d %u", name, &gPos[0], &gPos[1], &gPos[2], &gPos[3], &flags) != 6)
-        korriPanic("visual probe: set WENDLE_VISUAL_PROBE to \"<name> x1 y1 x2 y2 flags\"", nullptr);
+    const int words = text ? std::sscanf(text, "%63s %d %d %d %d %u %63s", name, &gPos[0], &gPos[1], &gPos[2],
+                                         &gPos[3], &flags, gMode)
+                           : 0;
+    if (words != 6 && words != 7)
+        korriPanic("visual probe: set WENDLE_VISUAL_PROBE to \"<name> x1 y1 x2 y2 flags [mode]\"", nullptr);
+    if (words == 7) {
+        for (const Mode& m : kModes)
+            if (std::string(m.name) == gMode) gModeEntry = &m;
+        if (!gModeEntry) korriPanic("visual probe: no such mode", gMode);
+    }
     savedata::sav.outpostFlags = static_cast<uint16_t>(flags);
     gVisual = test::findVisual(name);
     if (!gVisual) korriPanic("visual probe: no such visual", name);
