@@ -27,6 +27,7 @@
 #include "actors/mech/trapdoor.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
+#include "actors/dabomb.h"
 #include "actors/ship.h"
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
@@ -92,6 +93,8 @@
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
 #include "systems/dustfx.h"
+#include "systems/bubblefx.h"
+#include "systems/camerapreupdate.h"
 #include "systems/shipdustfx.h"
 #include "systems/explosions.h"
 #include "systems/splatfx.h"
@@ -259,6 +262,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
     actors::ship::links::updateMoneyQuests();
+    openCameraPreUpdateSys(goToDebug);
+    openBubblefxSys();
+    actors::dabomb::daBombState = 3;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
