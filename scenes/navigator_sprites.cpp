@@ -9,6 +9,7 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "korri/kit/oam.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "locations.h"
@@ -155,7 +156,7 @@ void updatePolice() {
                 s.position.x += 16 * 256;
                 s.position.y += 16 * 256;
                 s.obj.attr0 &= ~0x300u;
-                s.obj.attr1 &= ~(0x1Fu << 9);
+                korri::kit::setObjMatrix(s.obj, 0);
                 if (kPoliceSpots[i].flipped) s.obj.attr1 |= kHFlip;
                 break;
             default:
@@ -179,7 +180,7 @@ void drawPolice() {
             a.pa = (256 + 128 * k) * (kPoliceSpots[i].flipped ? -1 : 1);
             a.pb = a.pc = 0;
             a.pd = 256 - 16 * k;
-            obj.attr1 = (obj.attr1 & ~(0x1Fu << 9)) | static_cast<uint32_t>(m) << 9;
+            korri::kit::setObjMatrix(obj, static_cast<int>(m));
         }
         place(s.shownFrame, s.graphic, obj, s.position, frameOf(s));
     }

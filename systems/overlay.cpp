@@ -13,6 +13,7 @@
 #include "systems/cutscene.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/friendpopup.h"
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/helppopup.h"
 #include "systems/overlay/missionspopup.h"
@@ -20,7 +21,6 @@
 #include "systems/overlay/navpanel.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/overlay/pausepopup.h"
-#include "systems/overlay/popups.h"
 #include "systems/overlay/scorecard.h"
 #include "systems/overlay_links.h"
 #include "systems/playerinput.h"
@@ -60,8 +60,8 @@ void openKind(uint8_t kind) {
         palettepicker::open();
     else if (kind == okHelpPopup)
         helppopup::open();
-    else if (kind != okNone && kind != okPausePopup)
-        popups::open(kind);
+    else if (kind == okFriendPopup)
+        friendpopup::open(true, false);
 }
 
 void closeKind(uint8_t kind) {
@@ -87,8 +87,8 @@ void closeKind(uint8_t kind) {
         palettepicker::close();
     else if (kind == okHelpPopup)
         helppopup::close();
-    else if (kind != okNone)
-        popups::close(kind);
+    else if (kind == okFriendPopup)
+        friendpopup::close();
 }
 
 void updateKind(uint8_t kind) {
@@ -114,8 +114,8 @@ void updateKind(uint8_t kind) {
         palettepicker::update();
     else if (kind == okHelpPopup)
         helppopup::update();
-    else if (kind != okNone)
-        popups::update(kind);
+    else if (kind == okFriendPopup)
+        friendpopup::update();
 }
 
 // What a player asks of the pause key this frame: gkPause newly pressed, or
@@ -193,6 +193,8 @@ void sysDraw(sys::System*) {
         palettepicker::draw();
     else if (state.currentOverlay == okHelpPopup)
         helppopup::draw();
+    else if (state.currentOverlay == okFriendPopup)
+        friendpopup::draw();
 }
 
 void sysUpdate(sys::System*) {
@@ -209,15 +211,6 @@ void sysResume(sys::System*) {
 }
 
 const char* getName() { return "overlaySys"; }
-
-// A pausing popup: paused once, its caller's completion kept for
-// unpauseAndDoCallback, which the popup runs when it ends.
-void showPausing(uint8_t kind, int64_t value, int64_t extra, Proc completion) {
-    setOverlayImpl(kind);
-    sys::pause();
-    state.overlayCallback = completion;
-    popups::show(kind, value, extra, unpauseAndDoCallback);
-}
 
 }  // namespace
 
@@ -261,7 +254,11 @@ void showFriendPopup(uint8_t friendOrdinal, bool newFriend, Proc completion) {
         if (completion) completion();
         return;
     }
-    showPausing(okFriendPopup, friendOrdinal, newFriend, completion);
+    setOverlayImpl(okFriendPopup);
+    sys::pause();
+    state.overlayCallback = completion;
+    friendpopup::setFriend(friendOrdinal, newFriend);
+    friendpopup::show(unpauseAndDoCallback);
 }
 
 void showNavPanel(uint8_t location) {

@@ -1,6 +1,7 @@
 #include "systems/spawner_links.h"
 
 #include "korri/modules.h"
+#include "actors/deathray.h"
 #include "actors/mech/breakable.h"
 #include "systems/altars.h"
 
@@ -22,9 +23,7 @@ WENDLE_MODULE_STATE(systems_spawners_links_standin, state)
 using standin::record;
 
 void prepareBreakableSpawn(const SpawnInfo* info, Spawner*) { ::actors::breakable::prepareBreakableSpawn(info); }
-void prepareDeathRaySpawn(const SpawnInfo* info, Spawner* spawner) {
-    record(standin::hkDeathRay, {.info = info, .spawner = spawner});
-}
+void prepareDeathRaySpawn(const SpawnInfo* info, Spawner*) { ::actors::deathray::prepareDeathRaySpawn(info); }
 void prepareObsidianSpawn(const SpawnInfo* info) { record(standin::hkObsidian, {.info = info}); }
 void prepareShardrockSpawn(const SpawnInfo* info) { record(standin::hkShardrock, {.info = info}); }
 void prepareHardrockSpawn(const SpawnInfo* info) { record(standin::hkHardrock, {.info = info}); }

@@ -30,7 +30,16 @@ static_assert(sizeof(OBJ_AFFINE) == 64);
 
 inline constexpr uint32_t ATTR0_HIDE = 0x200;
 
+// An affine entry names its matrix (0..63) in attribute 1 bits 8-13, where a
+// plain entry keeps its flips.
+inline constexpr uint32_t ATTR1_MATRIX_SHIFT = 8;
+inline constexpr uint32_t ATTR1_MATRIX_MASK = 0x3Fu << ATTR1_MATRIX_SHIFT;
+
 namespace korri::kit {
+// Points the entry at matrix m, replacing whatever those bits held.
+constexpr void setObjMatrix(OBJ_ATTR& o, int m) {
+    o.attr1 = (o.attr1 & ~ATTR1_MATRIX_MASK) | (static_cast<uint32_t>(m) << ATTR1_MATRIX_SHIFT & ATTR1_MATRIX_MASK);
+}
 // The block's sprite table: 256 entries, and the same memory as 64 matrices.
 OBJ_ATTR* oamMem();
 OBJ_AFFINE* affineMem();

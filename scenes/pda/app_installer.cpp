@@ -14,6 +14,7 @@
 #include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxnames.h"
+#include "korri/kit/oam.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
@@ -55,8 +56,6 @@ constexpr int32_t kPokeSound = 165;
 constexpr int64_t kBounceFrames = 241;
 constexpr int32_t presentOrigins[4][2] = {{-4096, -4096}, {4096, -4096}, {-4096, 4096}, {4096, 4096}};
 constexpr int kButtonY = 157;
-// The matrix of an affine sprite: attribute 1 bits 8-13 in this sprite table.
-constexpr uint32_t kMatrixShift = 8, kMatrixMask = 63;
 constexpr int kRtlNameInset = 36;
 
 InstallerVars& v() { return *state.vars; }
@@ -261,7 +260,7 @@ void affineSprite(const OBJ_ATTR& base, int matrix, bool doubleSize, int32_t cx,
     if (x + 2 * offset <= 0 || x >= 320 || y + 2 * offset <= 0 || y >= 180) return;
     OBJ_ATTR o = base;
     o.attr0 = base.attr0 | 0x100 | (doubleSize ? 0x200u : 0u);
-    o.attr1 = (base.attr1 & ~(kMatrixMask << kMatrixShift)) | static_cast<uint32_t>(matrix & kMatrixMask) << kMatrixShift;
+    korri::kit::setObjMatrix(o, matrix);
     if (!delayed) {
         parts::put(o, x, y);
         return;

@@ -11,6 +11,7 @@
 #include "korri/modules.h"
 #include "korri/posprintf.h"
 #include "savedata.h"
+#include "scenes/pda/appwindow.h"
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/sprite_parts.h"
 #include "scenes/pda/widget_statbox.h"
@@ -157,18 +158,7 @@ void show(uint8_t) {
     pdacommon::appIsBusy = true;
     sound(kShowSound);
 
-    namespace statbox = widget_statbox;
-    if (statbox::Statbox* box = statbox::curStatbox) {
-        const uint8_t language = getLanguage();
-        drune::labels::put(&box->caption, drune::translations::getText(txtAppScorecardsStat, language));
-        const int total = static_cast<int>(minigameTotal());
-        if (shared::langs::isRightToLeft(language))
-            korri::posprintf::format(box->text, sizeof box->text, "%d\\%d", total, static_cast<int>(a.count));
-        else
-            korri::posprintf::format(box->text, sizeof box->text, "%d/%d", static_cast<int>(a.count), total);
-        box->value.flags = static_cast<uint8_t>(box->value.flags & ~drune::labels::kRightToLeft);
-        drune::labels::put(&box->value, box->text);
-    }
+    appwindow::setStatboxFraction(txtAppScorecardsStat, static_cast<int>(a.count), static_cast<int>(minigameTotal()));
 }
 
 void hide(uint8_t) {

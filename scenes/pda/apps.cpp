@@ -1,6 +1,7 @@
 #include "scenes/pda/apps.h"
 
 #include "drune/translations/translations.h"
+#include "scenes/pda/app_friendcards.h"
 #include "scenes/pda/app_installer.h"
 #include "scenes/pda/app_inventory.h"
 #include "scenes/pda/app_mediaplayer.h"
@@ -25,8 +26,8 @@ constexpr PdaApp apps[kAppCount] = {
     {.label = txtNone, .icon = 0, .selectedXNudge = 0, .selectedYNudge = 0,
      .show = noStyle, .hide = noStyle, .close = nothing, .update = nothing, .draw = nothing},
     {.label = txtAppFriendcards, .icon = 3, .selectedXNudge = 0, .selectedYNudge = -1,
-     .show = stub::showKind<pakFriendCards>, .hide = stub::hide, .close = stub::close, .update = stub::update,
-     .draw = stub::draw},
+     .show = app_friendcards::show, .hide = app_friendcards::hide, .close = app_friendcards::close,
+     .update = app_friendcards::update, .draw = app_friendcards::draw},
     {.label = txtAppInventory, .icon = 2, .selectedXNudge = -1, .selectedYNudge = -3,
      .show = app_inventory::show, .hide = app_inventory::hide, .close = app_inventory::close, .update = app_inventory::update,
      .draw = app_inventory::draw},

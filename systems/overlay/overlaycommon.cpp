@@ -224,6 +224,13 @@ int initRainbowMainText(int firstTile, int paletteBank, PixelRect rect, uint16_t
 
 void writeRainbowText(const char* text) { drune::shared::rainbow::write(text, tte_write); }
 
+void rotateRainbowColours(uint16_t* colours) {
+    const uint16_t first = colours[2], second = colours[3];
+    std::memmove(colours + 2, colours + 4, 10 * sizeof(uint16_t));
+    colours[12] = first;
+    colours[13] = second;
+}
+
 void destroyRainbowTextTiles(uint16_t screenEntry) {
     if (!mainTextSeDest) return;
     for (int x = tx1; x < tx2; ++x)

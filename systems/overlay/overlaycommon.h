@@ -94,6 +94,9 @@ int initRainbowMainText(int firstTile, int paletteBank, PixelRect rect, uint16_t
 // non-space character (after 12 back to 2), shadow one above the ink.
 void writeRainbowText(const char* text);
 void destroyRainbowTextTiles(uint16_t screenEntry);
+// The rainbow's turn: colours 2..13 of a bank move two places toward the
+// lower index.
+void rotateRainbowColours(uint16_t* colours);
 
 struct OverlaySbb {
     int first;

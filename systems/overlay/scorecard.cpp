@@ -140,20 +140,12 @@ void excludeFromFades(bool on) {
     state.excluded = on;
 }
 
-// Colours 2..13 move two places toward the lower index.
-void rotateRainbow(uint16_t* colours) {
-    const uint16_t first = colours[2], second = colours[3];
-    std::memmove(colours + 2, colours + 4, 10 * sizeof(uint16_t));
-    colours[12] = first;
-    colours[13] = second;
-}
-
 void cycleColours() {
     if (++state.rainbowCycleTimer < kCycleFrames) return;
     state.rainbowCycleTimer = 0;
-    if (state.rainbowObjPal >= 0) rotateRainbow(objBank(state.rainbowObjPal));
+    if (state.rainbowObjPal >= 0) oc::rotateRainbowColours(objBank(state.rainbowObjPal));
     // Bank 14 holds the rainbow once a card has been built.
-    if (state.popupState != psOpened) rotateRainbow(bgBank(kRainbowBank));
+    if (state.popupState != psOpened) oc::rotateRainbowColours(bgBank(kRainbowBank));
 }
 
 // ---------------------------------------------------------------- building

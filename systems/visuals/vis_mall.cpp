@@ -7,7 +7,7 @@
 #include "korri/backgrounds/bgnames.h"
 #include "korri/irq.h"
 #include "korri/modules.h"
-#include "systems/overlay/friendpopup_links.h"
+#include "systems/overlay/friendpopup.h"
 #include "systems/overlay/split_layout.h"
 #include "systems/player.h"
 #include "systems/world.h"

@@ -260,6 +260,37 @@ TEST_F(Navigator, TheLowerCityBeforeThePrisonStoryEndsInAnArrest) {
     EXPECT_TRUE(sav.pickupUsed[2] & 0x20);
 }
 
+TEST_F(Navigator, TwoPoliceCruisersGrowingInOneFrameEachShowTheirOwnScale) {
+    open(kAll, kAll, 0, 10);
+    confirm();
+    int i = 0;
+    auto& t = *nav::vars;
+    for (; i < 1500 && !(t.policeActive && (t.police[0].obj.attr0 & 0x300) == 0x300 && t.policeTimers[0] >= 10); ++i)
+        frame(0, i % 8 == 0);
+    ASSERT_LT(i, 1500);
+    // The second cruiser starts growing while the first still is: two
+    // matrices in one frame.
+    t.policeTimers[1] = 16;
+    frame();
+    frame();
+    ASSERT_EQ(t.police[1].obj.attr0 & 0x300, 0x300u);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const uint32_t tile = t.police[k].obj.attr2 & 0x3FF;
+        const OBJ_ATTR* shown = nullptr;
+        for (int e = 0; e < drune::objs::kObjCount; ++e) {
+            const OBJ_ATTR& o = korri::kit::oamMem()[e];
+            if ((o.attr0 & 0x300) == 0x300 && (o.attr2 & 0x3FF) == tile) shown = &o;
+        }
+        ASSERT_NE(shown, nullptr);
+        // The matrix the renderer reads: attribute 1 bits 8-13.
+        const OBJ_AFFINE& m = korri::kit::affineMem()[(shown->attr1 >> 8) & 0x3F];
+        const int32_t grown = t.policeTimers[k] - 2;
+        EXPECT_EQ(m.pd, 256 - 16 * grown);
+        EXPECT_EQ(m.pa, (256 + 128 * grown) * (k == 1 ? -1 : 1));
+    }
+}
+
 TEST_F(Navigator, TheArrestsLinesFitTheDialogueBoxInEveryLanguage) {
     constexpr int kBoxTextWidth = 189, kBoxLines = 2;  // the box's text region
     for (uint16_t id : {txtdeduver_letshopethiscloakingdeviceworks, txtdeduver_thisdoesntseemgood}) {

@@ -18,7 +18,7 @@
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/itempopup.h"
 #include "systems/overlay/overlaycommon.h"
-#include "systems/overlay/popups.h"
+#include "systems/overlay/friendpopup.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/overlay/scorecard.h"
 #include "wendle/utils.h"
@@ -28,7 +28,6 @@ namespace {
 namespace cs = systems::cutscene;
 namespace ov = systems::overlay;
 namespace box = systems::overlay::dialogue;
-namespace popups = systems::overlay::popups;
 namespace itempopup = systems::overlay::itempopup;
 namespace links = systems::cutscene::links;
 namespace lcoro = drune::lib::lcoro;
@@ -89,7 +88,7 @@ protected:
     }
     // The player closes the popup that is up.
     // Ends the popup up now: the item and new-app popups as the player does,
-    // confirm once they wait; the others (stand-ins) at once.
+    // confirm once they wait; the others by closing them at once.
     static void closePopup() {
         const uint8_t kind = ov::state.currentOverlay;
         if (kind == ov::okScorecard) {
@@ -100,10 +99,11 @@ protected:
             systems::overlay::palettepicker::close();  // likewise
             return;
         }
-        if (kind != ov::okItemPopup && kind != ov::okNewAppPopup) {
-            popups::finish(kind);
+        if (kind == ov::okFriendPopup) {
+            systems::overlay::friendpopup::close();  // likewise
             return;
         }
+        if (kind != ov::okItemPopup && kind != ov::okNewAppPopup) return;
         const auto which = kind == ov::okItemPopup ? itempopup::wItem : itempopup::wNewApp;
         const auto& p = itempopup::state.popups[which];
         for (int i = 0; i < 60 && p.completion && ov::state.currentOverlay == kind; ++i) {
@@ -113,13 +113,14 @@ protected:
         }
         gameinput::controls[0].keysNow = 0;
     }
-    static const popups::Popup& popup(uint8_t kind) { return popups::state.popups[kind]; }
+    static bool friendCardUp() { return systems::overlay::friendpopup::state.popupState != 0; }
     // What the popup up shows: a pickup, an app, a minigame.
     static int64_t shownValue(uint8_t kind) {
         if (kind == ov::okItemPopup) return itempopup::state.popups[itempopup::wItem].value;
         if (kind == ov::okNewAppPopup) return itempopup::state.popups[itempopup::wNewApp].value;
         if (kind == ov::okScorecard) return systems::overlay::scorecard::state.popupMinigame;
-        return popup(kind).shown ? popup(kind).value : -1;
+        if (kind == ov::okFriendPopup && friendCardUp()) return systems::overlay::friendpopup::state.friendOrd;
+        return -1;
     }
     // Updates until the trace grows; the number of updates, or -1.
     static int updatesUntilMark(int limit = 100) {
@@ -218,7 +219,7 @@ TEST_F(Cutscene, AFriendCardWithTheBoxUpWaitsForTheBoxThenForTheCard) {
     boxUp();
     for (int n = 0; n < 30 && !(cs::bools & cs::cbFriendCard); ++n) updateSystems();
     // The script asks for the card: the box slides out first.
-    EXPECT_FALSE(popup(ov::okFriendPopup).shown);
+    EXPECT_FALSE(friendCardUp());
     EXPECT_EQ(cs::bools & cs::cbFriendCard, cs::cbFriendCard);
     updateSystems(3);
     EXPECT_TRUE(gTrace.empty());
@@ -226,9 +227,9 @@ TEST_F(Cutscene, AFriendCardWithTheBoxUpWaitsForTheBoxThenForTheCard) {
     boxGone();  // dialogueEnd, then the card
     EXPECT_EQ(cs::bools & cs::cbDialogueOpen, 0);
     EXPECT_EQ(ov::state.currentOverlay, ov::okFriendPopup);
-    EXPECT_TRUE(popup(ov::okFriendPopup).shown);
-    EXPECT_EQ(popup(ov::okFriendPopup).value, 42);
-    EXPECT_EQ(popup(ov::okFriendPopup).extra, 1);  // a new friend
+    EXPECT_TRUE(friendCardUp());
+    EXPECT_EQ(shownValue(ov::okFriendPopup), 42);
+    EXPECT_EQ(systems::overlay::friendpopup::state.newestFriendOrd, 42);  // a new friend
     EXPECT_EQ(savedata::sav.friendCount, 1);  // added to the save
     EXPECT_EQ(links::inputLock(), 1);
     EXPECT_EQ(fader::fadeTarget, 153);

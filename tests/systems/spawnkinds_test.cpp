@@ -124,7 +124,7 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
     const Case cases[] = {
         {32, hooks::hkObsidian, false},     {57, hooks::hkShardrock, false},
         {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
-        {75, hooks::hkDeathRay, true},   {98, hooks::hkTotummyDoor, false},
+        {98, hooks::hkTotummyDoor, false},
     };
     for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
     level.open();

@@ -86,6 +86,7 @@
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
+#include "actors/deathraytools.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -104,7 +105,6 @@
 #include "actors/jungle/earthquakes.h"
 #include "systems/lunarmine.h"
 #include "systems/world.h"
-#include "systems/overlay/friendpopup_links.h"
 #include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
@@ -165,7 +165,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
-    systems::overlay::friendpopup::linksState.statIrqApplied = true;
     actors::trainstationdoor::trainDoorOpen();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
@@ -198,7 +197,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::showControlsPopup(nullptr);
     systems::overlay::showScorecardPopup(1, nullptr, false, 0, false);
     systems::overlay::showPalettePickerPopup(nullptr);
-    systems::overlay::showFriendPopup(2, false, nullptr);  // still a stand-in of the popups
+    systems::overlay::showFriendPopup(2, true, nullptr);
     systems::overlay::showHelpPopup(1, 0, nullptr);
     systems::overlay::showNavPanel(3);  // the location panel, remembered (the box replaces it)
     systems::overlay::setOverlayImpl(systems::overlay::okDialogue);  // the help popup ends, the box opens
@@ -220,6 +219,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
+    actors::deathraytools::initDeathRayImpactHorizontal();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;

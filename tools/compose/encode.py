@@ -6,13 +6,16 @@
 Renders with XMRENDER (see render.cpp) to a temporary WAV file and encodes it
 with OGGENC.  The codec overshoots the mastered peaks a little: the file is
 decoded with OGGDEC, and while its loudest sample passes DECODED_CEILING the
-WAV is lowered by the excess and encoded again, so no decoded sample comes
-near full scale.  A looping recording carries its loop points as the Vorbis
+module is rendered and mastered again under a ceiling lowered by the excess
+(WENDLE_MASTER_HEADROOM), which keeps its loudness, and encoded again; as a
+last resort the WAV itself is lowered.  So no decoded sample comes near full
+scale.  A looping recording carries its loop points as the Vorbis
 comments LOOPSTART and LOOPEND (frame numbers from the start of the stream);
 so does a played recording long enough to hold a second pass of its loop.
 """
 
 import array
+import math
 import os
 import re
 import subprocess
@@ -21,6 +24,9 @@ import wave
 
 # The loudest sample a decoded recording may hold: -0.5 dBFS.
 DECODED_CEILING = 32768 * 10 ** (-0.5 / 20)
+# How many times the module is mastered again under a lower ceiling before the
+# WAV itself is lowered.
+RENDERS = 2
 
 
 def wav_samples(path):
@@ -56,22 +62,29 @@ def main(argv):
     tmp = out + '.tmp'
     decoded = out + '.dec.wav'
     try:
-        res = subprocess.run([xmrender, module, position, mode, seconds, wav],
-                             check=True, capture_output=True, text=True)
-        tags = []
-        m = re.fullmatch(r'LOOPSTART=(\d+) LOOPEND=(\d+)\s*', res.stdout)
-        if m:
-            tags = ['-c', f'LOOPSTART={m.group(1)}', '-c', f'LOOPEND={m.group(2)}']
-        elif mode == 'loop' or res.stdout.strip():
-            print(f'encode: unexpected renderer output {res.stdout!r}', file=sys.stderr)
-            return 1
-        for _ in range(4):
+        headroom = 0.0
+        for attempt in range(8):
+            if attempt < RENDERS:
+                env = dict(os.environ, WENDLE_MASTER_HEADROOM=f'{headroom:.3f}')
+                res = subprocess.run([xmrender, module, position, mode, seconds, wav],
+                                     check=True, capture_output=True, text=True, env=env)
+                tags = []
+                m = re.fullmatch(r'LOOPSTART=(\d+) LOOPEND=(\d+)\s*', res.stdout)
+                if m:
+                    tags = ['-c', f'LOOPSTART={m.group(1)}', '-c', f'LOOPEND={m.group(2)}']
+                elif mode == 'loop' or res.stdout.strip():
+                    print(f'encode: unexpected renderer output {res.stdout!r}', file=sys.stderr)
+                    return 1
             subprocess.run([oggenc, '-Q', '-q', quality, *tags, '-o', tmp, wav], check=True)
             subprocess.run([oggdec, '-Q', '-o', decoded, tmp], check=True)
             peak = wav_peak(decoded)
             if peak <= DECODED_CEILING:
                 break
-            lower_wav(wav, DECODED_CEILING / peak * 0.995)
+            if attempt + 1 < RENDERS:
+                # Clipping harder makes the codec overshoot more: ask for twice the excess.
+                headroom += 2 * 20 * math.log10(peak / DECODED_CEILING) + 0.2
+            else:
+                lower_wav(wav, DECODED_CEILING / peak * 0.995)
         else:
             print(f'encode: {out}: the decoded peak stays above {DECODED_CEILING:.0f}', file=sys.stderr)
             return 1

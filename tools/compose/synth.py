@@ -212,7 +212,10 @@ def kick(_):
         t = i / RATE
         f = 45 + 120 * math.exp(-t * 30)
         ph += 2 * math.pi * f / RATE
-        out.append(math.exp(-t * 11) * math.sin(ph))
+        # Saturated: the first cycles flatten into a short, dense thump
+        # instead of one tall spike, so the kick no longer sets a mix's peak
+        # far above its body and the module can be mastered louder.
+        out.append(math.tanh(3.0 * math.exp(-t * 11) * math.sin(ph)) / math.tanh(3.0))
     return _oneshot('kick', out, peak=0.8, tuned=False)
 
 

@@ -75,6 +75,7 @@ const Shot kShots[] = {
     {45, "45_vegetable_samurai"},
     {53, "53_zootel"},
     {54, "54_zootel_aquarium"},
+    {49, "49_xenolith"},
 };
 
 std::vector<std::string> gErrors;

@@ -18,7 +18,7 @@
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
 #include "systems/overlay/dialogue.h"
-#include "systems/overlay/popups.h"
+#include "systems/overlay/friendpopup.h"
 #include "systems/overlay_links.h"
 #include "systems/uibuttons.h"
 #include "wendle/utils.h"
@@ -27,7 +27,7 @@ namespace overlaytest {
 
 namespace ov = systems::overlay;
 namespace box = systems::overlay::dialogue;
-namespace popups = systems::overlay::popups;
+namespace friendcard = systems::overlay::friendpopup;
 
 class OverlayTest : public test::GameTest {
 protected:

@@ -99,8 +99,8 @@ TEST_F(Overlays, APausingPopupReplacedBeforeItEndsUnpausesAndCompletesOnce) {
         EXPECT_EQ(gTrace, std::vector<std::string>{"completed"});
         EXPECT_EQ(pauseCount(), 0);
         EXPECT_EQ(ov::state.overlayCallback, nullptr);
-        // Ending it again later does nothing more.
-        popups::finish(c.kind);
+        // Opening and closing the kind again later ends nothing more.
+        ov::setOverlayImpl(c.kind);
         ov::setOverlayImpl(ov::okNone);
         EXPECT_EQ(gTrace.size(), 1u);
         EXPECT_EQ(pauseCount(), 0);
@@ -125,9 +125,9 @@ TEST_F(Overlays, WhenASwitchEndsAPopupWhoseCompletionSwitchesTooTheOuterKindWins
     ov::showFriendPopup(5, false, completed);  // replaces the item popup
     EXPECT_EQ(gTrace, std::vector<std::string>{"back to dialogue"});
     EXPECT_EQ(ov::state.currentOverlay, ov::okFriendPopup);
-    EXPECT_TRUE(popups::state.popups[ov::okFriendPopup].shown);
+    EXPECT_NE(friendcard::state.popupState, friendcard::psIdle);
     EXPECT_EQ(pauseCount(), 1);  // the item's pause given back, the card's taken
-    popups::finish(ov::okFriendPopup);
+    friendcard::close();
     EXPECT_EQ(gTrace, (std::vector<std::string>{"back to dialogue", "completed"}));
     EXPECT_EQ(pauseCount(), 0);
 }
@@ -169,11 +169,12 @@ TEST_F(Overlays, AFriendPastTheLastShowsNothingButItsCallerGoesOn) {
     ov::showFriendPopup(67, true, completed);
     EXPECT_EQ(gTrace, std::vector<std::string>{"completed"});
     EXPECT_EQ(ov::state.currentOverlay, ov::okDialogue);
-    EXPECT_FALSE(popups::state.popups[ov::okFriendPopup].shown);
+    EXPECT_EQ(friendcard::state.popupState, friendcard::psIdle);
     EXPECT_EQ(pauseCount(), 0);
     EXPECT_TRUE(host.loggedContaining("no friend 67"));
     ov::showFriendPopup(66, true, completed);  // the last friend is shown
-    EXPECT_TRUE(popups::state.popups[ov::okFriendPopup].shown);
+    EXPECT_NE(friendcard::state.popupState, friendcard::psIdle);
+    EXPECT_EQ(friendcard::state.friendOrd, 66);
 }
 
 // ---------------------------------------------------------------- pause key

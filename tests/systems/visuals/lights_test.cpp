@@ -19,7 +19,7 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/video.h"
-#include "systems/overlay/friendpopup_links.h"
+#include "systems/overlay/friendpopup.h"
 #include "systems/overlay/split_layout.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -388,7 +388,8 @@ TEST_F(Darkness, MallSpotlightOnAndOffWithTheFriendCard) {
     korriMem()->reg16(hw::reg::BG0HOFS) = 0;
     mall::onHBlank();
     EXPECT_EQ(reg(hw::reg::BG0HOFS), 0) << "no card, no split layout";
-    friendpopup::linksState.statIrqApplied = true;
+    friendpopup::state.exists = true;  // a story card has installed its split layout
+    friendpopup::state.popup.splitApplied = true;
     mall::onHBlank();
     EXPECT_EQ(reg(hw::reg::BG0HOFS), 7);
     EXPECT_EQ(reg(hw::reg::BG0VOFS), 9);

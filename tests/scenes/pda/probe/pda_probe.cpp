@@ -117,7 +117,7 @@ constexpr drune::scenes::SceneObj kLevel = {
 void fullSave() {
     savedata::sav.appsGranted = 0x03FE;
     savedata::sav.appsInstalled = static_cast<uint16_t>(0x03FE & ~(1u << pda::pakMediaPlayer));
-    savedata::sav.friendCount = 1;
+    savedata::addFriend(9);
     savedata::sav.minesweeperWins = 1;
 }
 
