@@ -50,6 +50,17 @@ int64_t getTilt(uint32_t flagsA, uint32_t flagsB) {
     return std::clamp(sum, -limit, limit);
 }
 
+int64_t tiltUnder(const drune::types::Body& b) {
+    const int64_t row = (b.y >> 8) + b.h - 4;
+    const int64_t cx = (b.x >> 8) + b.w / 2;
+    auto under = [row](int64_t x) {
+        world::CellFlags f = world::flagsAt(x >> 4, row >> 4);
+        if (!(f & (world::cfSolid | world::cfOneWay))) f = world::flagsAt(x >> 4, (row >> 4) + 1);
+        return f;
+    };
+    return getTilt(under(cx - 3), under(cx + 3));
+}
+
 bool shouldTurn(Actor* actor, bool movingLeft, bool skipLedge) {
     const auto& body = actor->body;
     const int64_t x = body.x, y = body.y;

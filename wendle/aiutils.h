@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "drune/types.h"
 #include "systems/actor.h"
 
 namespace aiutils {
@@ -12,6 +13,10 @@ namespace aiutils {
 // mirrored), twice that when steep; clamped to -3..3 when either is steep,
 // else to -2..2.
 int64_t getTilt(uint32_t flagsA, uint32_t flagsB);
+// The tilt of the ground under a body: the cells 4 px above its bottom at
+// its centre less and plus 3 px, each or the cell below it when it is
+// neither solid nor one-way.
+int64_t tiltUnder(const drune::types::Body& body);
 
 // Whether a walker should turn: a wall ahead, a ledge ahead with ground
 // behind (unless skipLedge or standing on a slope), or an obstructive actor

@@ -11,7 +11,6 @@ void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
 void openTrainStationDoorSys() {}
-void openLunarMineSys(int32_t) {}
 void openWarehouseCountingSys() {}
 
 void openHuntdownGangBossCoordinator() {}

@@ -620,17 +620,7 @@ void dispatch() {
 
 }  // namespace
 
-int32_t getPlayerTilt() {
-    const Body& b = state.body;
-    const int64_t row = (b.y >> 8) + b.h - 4;
-    const int64_t cx = (b.x >> 8) + b.w / 2;
-    auto under = [row](int64_t x) {
-        CellFlags f = world::flagsAt(x >> 4, row >> 4);
-        if (!(f & (world::cfSolid | world::cfOneWay))) f = world::flagsAt(x >> 4, (row >> 4) + 1);
-        return f;
-    };
-    return static_cast<int32_t>(aiutils::getTilt(under(cx - 3), under(cx + 3)));
-}
+int32_t getPlayerTilt() { return static_cast<int32_t>(aiutils::tiltUnder(state.body)); }
 
 bool isShooting() { return playerinput::kIsDown(gameinput::gkShoot, 0); }
 

@@ -103,6 +103,8 @@
 #include "systems/totummy.h"
 #include "systems/totummybells.h"
 #include "actors/temple/fire.h"
+#include "actors/jungle/earthquakes.h"
+#include "systems/lunarmine.h"
 #include "systems/world.h"
 #include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
@@ -240,6 +242,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::totummy::refreshTotummyDoors();
     openTotummyBellsSys();
     openFireSfxSys();
+    openLunarMineSys(20);
+    actors::earthquakes::enableTimedEarthquakesFast();
     actors::trapdoor::state.trapdoorNoBigShake = true;
     actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();

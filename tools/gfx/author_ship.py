@@ -283,7 +283,7 @@ def ship():
             w, h = PARTS[part][1]
             ox, oy = part_offset(part, pose)
             frames[part][f] = (f"pose {pose}", cut(poses[pose], ox, oy, w, h))
-    # Part 7: four 16 x 8 pieces, three side by side under the hull and one
+    # Ship part 7: four 16 x 8 pieces, three side by side under the hull and one
     # by the nose (the game draws the third piece there again).
     p4 = poses[4]
     strip = [("under rear", cut(p4, 48, 32, 16, 8)), ("under middle", cut(p4, 64, 32, 16, 8)),

@@ -95,12 +95,12 @@ TEST_F(LevelScene, TheShowRunsItsStepsInTheTemplatesOrder) {
         "openSplatFxSys", "openDazeFxSys", "openElevatorSys", "openMovingPlatformSys", "openDustfxSys",
         "openBreakableSys", "openObsidianSys", "openShardrockSys", "openExplosionSys", "openSpintrapSys",
         "openBossHealthbarSys", "openTotummySys", "openTotummyBellsSys", "openDavoInnardSys", "openCaptureSys",
-        "openDebrisSys", "openActorSys", "openShardSys", "openSpawnerSys", "openLunarMineSys", "resetCamera",
+        "openDebrisSys", "openActorSys", "openShardSys", "openSpawnerSys", "openWarehouseCountingSys", "resetCamera",
         "populate", "setSongChooser", "setVisualCondition", "openVis_mall_sys", "fullUpdate",
         "setReturnToShipMode", "cameraBounds", "openDefaultTransition"};
     EXPECT_EQ(traceNames(), expected);
     for (const char* call : {"openWorldSys(5, false)", "tmpl::setConveyorMode(2)", "openShardrockSys(1)",
-                             "openTotummySys(5)", "openShardSys(5)", "openSpawnerSys(5)", "openLunarMineSys(5)"})
+                             "openTotummySys(5)", "openShardSys(5)", "openSpawnerSys(5)", "openWarehouseCountingSys()"})
         EXPECT_TRUE(traced(call)) << call;
 
     // What the steps did.
