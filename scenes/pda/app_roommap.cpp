@@ -229,18 +229,9 @@ void noteEntry() {
     state.chunkSpriteStart = e;
 }
 
-void drawChunksAndIcons(RoomMapVars& a) {
-    const int32_t viewX = (a.slide.x >> 8) + kViewLeft, viewY = (a.slide.y >> 8) + kViewTop;
-    state.chunkSpriteStart = state.chunkSpriteEnd = -1;
-    // Icons first: entries are taken from the top down, and the later ones lie below.
-    for (int k = 0; k < a.preparedCount; ++k) {
-        if (drune::objs::objNum <= 0) break;
-        OBJ_ATTR& slot = korri::kit::oamMem()[drune::objs::objAlloc()];
-        slot.attr0 = a.prepared[k].attr0;
-        slot.attr1 = a.prepared[k].attr1;
-        slot.attr2 = a.prepared[k].attr2;
-        noteEntry();
-    }
+// Entries are taken from the top down and a lower entry is drawn in front,
+// so the chunks are taken first and the icons after them lie over the map.
+void drawChunks(const RoomMapVars& a, int32_t viewX, int32_t viewY) {
     if (drune::objs::objAffCount >= drune::objs::kFreeAffines) return;
     const int m = static_cast<int>(drune::objs::objAffAlloc());
     OBJ_AFFINE& matrix = korri::kit::affineMem()[m];
@@ -259,6 +250,20 @@ void drawChunksAndIcons(RoomMapVars& a) {
             parts::put(o, x, y);
             noteEntry();
         }
+    }
+}
+
+void drawChunksAndIcons(RoomMapVars& a) {
+    const int32_t viewX = (a.slide.x >> 8) + kViewLeft, viewY = (a.slide.y >> 8) + kViewTop;
+    state.chunkSpriteStart = state.chunkSpriteEnd = -1;
+    drawChunks(a, viewX, viewY);
+    for (int k = 0; k < a.preparedCount; ++k) {
+        if (drune::objs::objNum <= 0) break;
+        OBJ_ATTR& slot = korri::kit::oamMem()[drune::objs::objAlloc()];
+        slot.attr0 = a.prepared[k].attr0;
+        slot.attr1 = a.prepared[k].attr1;
+        slot.attr2 = a.prepared[k].attr2;
+        noteEntry();
     }
 }
 
@@ -316,7 +321,8 @@ uint8_t cellColour(const LevelData& level, uint32_t discovered, uint64_t x, uint
     const uint64_t i = (y & static_cast<uint64_t>(level.height - 1)) * static_cast<uint64_t>(level.width) +
                        (x & static_cast<uint64_t>(level.width - 1));
     const uint8_t room = level.rooms[i];
-    return (discovered >> (room & 31)) & 1 ? static_cast<uint8_t>(room >> 5) : 0;
+    const uint8_t colour = (discovered >> (room & 31)) & 1 ? static_cast<uint8_t>(room >> 5) : 0;
+    return colour ? colour : kUnknownColour;
 }
 
 void show(uint8_t style) {

@@ -77,7 +77,9 @@ void draw();
 // One step of a scroll speed (1/256 cell a frame): toward the held
 // direction by 64 up to 256, or 64 toward rest when neither is held.
 int32_t stepVelocity(int32_t v, bool less, bool more);
-// The colour a cell shows: its room's colour once the room is discovered.
+// The colour map cell (x, y) shows: its room's once the room is discovered,
+// else the dark of the unknown (the view never shows what lies behind the menu).
+inline constexpr uint8_t kUnknownColour = 10;
 uint8_t cellColour(const systems::levels::LevelData& level, uint32_t discovered, uint64_t x, uint64_t y);
 
 void moduleInit();

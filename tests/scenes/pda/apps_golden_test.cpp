@@ -1,7 +1,7 @@
 // The inventory, tasks and media player apps in the handheld menu through
 // the headless harness with scripted keys, in English and Arabic: the first
 // page of items and the second with its knob lower, the task list, and the
-// track list with a track playing.
+// track list with a track playing; and the room map.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 namespace {
 
 enum Word { wInMenu = 1, wAppKind = 2, wSelected = 4, wReady = 12, wPhase = 20, wPlaying = 21, wStep = 22 };
-constexpr int kInventory = 2, kTasks = 3, kMinesweeper = 4, kMediaPlayer = 5;
-constexpr int kActive[] = {0, 0, 5, 4, 5, 4};  // by app kind: the phase that reads the keys
+constexpr int kInventory = 2, kTasks = 3, kMinesweeper = 4, kMediaPlayer = 5, kRoomMap = 6;
+constexpr int kActive[] = {0, 0, 5, 4, 5, 4, 7};  // by app kind: the phase that reads the keys
 
 struct InFolder {
     explicit InFolder(const std::string& path) {
@@ -49,12 +49,13 @@ struct Storyboard {
                                                   GOLDEN_FAILURE_DIR, name);
         EXPECT_TRUE(r.ok) << name << ": " << r.message;
     }
-    // Pause into the menu, then along the picker (L: the next icon) to the app.
-    void openOn(int kind) {
+    // Pause into the menu, then along the picker (L: the next icon, R: the
+    // one before) to the app.
+    void openOn(int kind, uint16_t along = hw::keyL) {
         if (word(wInMenu) != 1) press(hw::keyStart, 0);
         ASSERT_TRUE(until([&] { return word(wInMenu) == 1 && word(wReady) == 1; }));
         for (int i = 0; i < 10 && word(wAppKind) != kind; ++i) {
-            press(hw::keyL, 1);
+            press(along, 1);
             until([&] { return word(wAppKind) == kind; }, 12);
         }
         ASSERT_TRUE(until([&] { return word(wAppKind) == kind && word(wPhase) == kActive[kind]; }));
@@ -129,6 +130,25 @@ void installer(uint16_t language, const std::string& suffix) {
     ASSERT_TRUE(s.until([&] { return s.word(wAppKind) == kMediaPlayer && s.word(wPhase) == kActive[kMediaPlayer]; }, 300));
     s.wait(10);
     s.expect("installer_" + suffix + "_done");
+}
+
+// The room map: a level's discovered rooms with their icons, the view
+// scrolled a little with the pad; and with no level, the static, "No Signal"
+// and "???".
+TEST(AppsGolden, RoomMap) {
+    Storyboard s(hw::keyL | hw::keyA | hw::keyR);
+    s.openOn(kRoomMap, hw::keyR);
+    s.expect("roommap_en");
+    const int f = s.session.framesRun();
+    s.session.run(12, {{f, hw::keyLeft}, {f + 10, 0}});
+    s.wait(20);
+    s.expect("roommap_en_scrolled");
+}
+
+TEST(AppsGolden, RoomMapWithoutAMap) {
+    Storyboard s(hw::keyL | hw::keyA | hw::keyDown);
+    s.openOn(kRoomMap, hw::keyR);
+    s.expect("roommap_en_nomap");
 }
 
 TEST(AppsGolden, InstallerEnglish) { installer(hw::keyA, "en"); }

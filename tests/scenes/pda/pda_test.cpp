@@ -217,9 +217,15 @@ TEST_F(Pda, SwitchesSlideTheOldWindowOutAndTheNewOneInWithAlternatingSounds) {
     EXPECT_EQ(selected(), 2);
     EXPECT_EQ(pda::vars->slideDirection, common::ssEnterRight);
     EXPECT_EQ(pda::appKind, pda::pakRoomMap);  // leaving to the left
-    EXPECT_EQ(pda::app_roommap::vars->slide.x >> 8, 40 - 30);
+    const auto roomMapX = [] { return pda::app_roommap::vars->slide.x >> 8; };
+    EXPECT_EQ(roomMapX(), 40 - 30);
     EXPECT_EQ(effects(), std::vector<int>{167});
-    EXPECT_EQ(untilKind(pda::pakInventory), 7);  // out after seven frames, the new app in the next
+    // Out after seven frames; its last phases hand the menu back over three
+    // more, and the new app comes in the next.
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_EQ(pda::app_roommap::vars->phase, 7);
+    EXPECT_EQ(roomMapX(), 40 - 273);
+    EXPECT_EQ(untilKind(pda::pakInventory), 4);
     EXPECT_EQ(windowPos().x, 40 + 240);  // entering from the right
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_EQ(windowPos().x, 40);
@@ -230,7 +236,15 @@ TEST_F(Pda, SwitchesSlideTheOldWindowOutAndTheNewOneInWithAlternatingSounds) {
     EXPECT_EQ(windowPos().x, 40 + 30);  // leaving to the right
     EXPECT_EQ(effects(), std::vector<int>{169});
     untilKind(pda::pakRoomMap);
-    EXPECT_EQ(pda::app_roommap::vars->slide.x >> 8, 40 - 240 + 60);
+    EXPECT_EQ(roomMapX(), 40 - 240);  // entering from the left once its window is laid out
+    int setup = 0;
+    while (pda::app_roommap::vars->phase < 6 && setup < 10) {
+        frame();
+        ++setup;
+    }
+    EXPECT_EQ(setup, 4);  // its window's picture first, then the slide
+    frame();
+    EXPECT_EQ(roomMapX(), 40 - 240 + 60);
 }
 
 TEST_F(Pda, LookAndChargeTogetherMoveLeftOnly) {

@@ -95,7 +95,7 @@ protected:
         for (uint64_t y = v().paintedY; y < v().paintedY + rm::kRingHeight; ++y)
             for (uint64_t x = v().paintedX; x < v().paintedX + rm::kRingWidth; ++x) {
                 const int room = static_cast<int>((x & (kW - 1)) / 8);
-                const int expected = (discovered >> room) & 1 ? room + 1 : 0;
+                const int expected = (discovered >> room) & 1 ? room + 1 : rm::kUnknownColour;
                 wrong += ringPixel(x, y) != expected;
             }
         EXPECT_EQ(wrong, 0);

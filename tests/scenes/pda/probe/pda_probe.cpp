@@ -8,19 +8,22 @@
 // played, whose media player is not installed yet; B the same in Arabic;
 // Select the same in Simplified Chinese; L with A or B the full save with
 // the media player installed, 25 more items (the battery used) and eleven
-// tracks found.
+// tracks found; R with them the room map over level 34 (its crash site,
+// observatory and garden discovered, the camera and the player in the
+// crash site), Down
+// with them no level (the room map without a map).
 //
 // Words the harness reads: I/O 0x300 the exit procedure's runs, 0x302 1 while
 // the menu is the scene, 0x304 the app shown, 0x306 the selected icon's raw
 // kind, 0x308 the selected icon, 0x30A the icons listed, 0x30C the saved
 // picture, 0x30E the picture shown, 0x310 the band's first line + 10,
 // 0x312 the visual's frame count, 0x314 the app busy, 0x316 the menu
-// exiting, 0x318 the menu ready, 0x31A the stand-in window's x + 256,
-// 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low);
+// exiting, 0x318 the menu ready, 0x31A the room map's (else the stand-in) window's
+// x + 256, 0x31C its y + 256, 0x31E the kinds listed, four bits each (first low);
 // the settings app's 0x320 cursor, 0x322 scroll, 0x324 state, and 0x326 the
 // controls popup's state; 0x328 the inventory's, tasks', sweeper's or media player's
 // phase (whichever is shown), 0x32A the media player's playing state,
-// 0x32C the installer's step.
+// 0x32C the installer's step (the room map's phase shares 0x328).
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +31,7 @@
 #include "drune/audio.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
+#include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/systems/transition.h"
 #include "gameinput.h"
@@ -43,6 +47,7 @@
 #include "scenes/pda/app_installer.h"
 #include "scenes/pda/app_inventory.h"
 #include "scenes/pda/app_mediaplayer.h"
+#include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_tasks.h"
@@ -52,7 +57,9 @@
 #include "scenes/pda/pdacommon.h"
 #include "systems/delaydraw.h"
 #include "systems/overlay.h"
+#include "systems/player.h"
 #include "systems/uibuttons.h"
+#include "systems/world.h"
 #include "systems/visuals/vis_pda.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -141,6 +148,13 @@ void start(uint16_t held) {
     if (held & hw::keyL) appsSave();
     if (held & hw::keyB) setLanguage(6);
     if (held & hw::keySelect) setLanguage(4);
+    if (held & hw::keyR) {
+        systems::world::state.currentLevelId = 34;
+        savedata::sav.roomsDiscovered[34] = 0b111;
+        drune::systems::camera::state.cameraCenter = {78 * 16, 20 * 16};
+        systems::player::state.center = {74 * 16, 26 * 16};
+    }
+    if (held & hw::keyDown) systems::world::state.currentLevelId = -1;
     openDelayDrawSys();
     openUibuttonsSys();
     openFaderSys();
@@ -166,8 +180,9 @@ void publish() {
     put(10, pda::pdacommon::appIsBusy);
     put(11, pda::pdaIsExiting);
     put(12, v ? v->ready : 0);
-    put(13, scenes::pda::app_stub::windowPos().x + 256);
-    put(14, scenes::pda::app_stub::windowPos().y + 256);
+    const auto* roomMap = pda::app_roommap::vars;
+    put(13, (roomMap ? roomMap->slide.x >> 8 : scenes::pda::app_stub::windowPos().x) + 256);
+    put(14, (roomMap ? roomMap->slide.y >> 8 : scenes::pda::app_stub::windowPos().y) + 256);
     int kinds = 0;
     for (int i = 0; v && i < v->picker.count && i < 4; ++i) kinds |= v->picker.icons[i].kind << (4 * i);
     put(15, kinds);
@@ -181,6 +196,7 @@ void publish() {
     if (pda::app_tasks::vars) phase = pda::app_tasks::vars->phase;
     if (pda::app_mediaplayer::vars) phase = pda::app_mediaplayer::vars->phase;
     if (pda::app_minesweeper::vars) phase = pda::app_minesweeper::vars->phase;
+    if (pda::app_roommap::vars) phase = pda::app_roommap::vars->phase;
     put(20, phase);
     put(21, pda::app_mediaplayer::musicPlayingState);
     put(22, pda::app_installer::vars ? pda::app_installer::vars->step : 0);
