@@ -24,6 +24,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scenes/pda/sprite_parts.h"
+#include "systems/mallcounting.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -135,6 +136,13 @@ void addIcon(RoomMapVars& a, int frame, int32_t x, int32_t y) {
     a.icons[a.iconCount++] = {static_cast<uint64_t>(a.iconSprite.tile + 4 * frame - 4), x, y};
 }
 
+void addEnemyIcon(systems::spawners::Spawner* spawner) {
+    if (const systems::actors::Actor* e = spawner->actor)
+        addIcon(*vars, kEnemyIcon, (e->body.x >> 8) + e->body.w / 2, (e->body.y >> 8) + e->body.h / 2);
+    else if (spawner->spawnInfo)
+        addIcon(*vars, kEnemyIcon, static_cast<int32_t>(spawner->spawnInfo->x), static_cast<int32_t>(spawner->spawnInfo->y));
+}
+
 void buildIcons(RoomMapVars& a) {
     const auto& player = systems::player::state.center;
     addIcon(a, kPlayerIcon, player.x, player.y);
@@ -146,6 +154,9 @@ void buildIcons(RoomMapVars& a) {
         const int64_t f = m.icon(m.spawn);
         if (f > 0 && f <= kIconFrames) addIcon(a, static_cast<int>(f), static_cast<int32_t>(m.spawn->x), static_cast<int32_t>(m.spawn->y));
     }
+    // The mall's enemies still to be dealt with: at the live actor's centre,
+    // else at the record's spawn position.
+    if (systems::mallcounting::mallCountingSys) systems::mallcounting::iterateMallSpawners(addEnemyIcon);
 }
 
 void prepareIcons(RoomMapVars& a) {

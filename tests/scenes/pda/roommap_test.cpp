@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "apps_fixture.h"
+#include "drune/systems.h"
 #include "drune/translations/translations.h"
 #include "korri/block.h"
 #include "korri/irq.h"
@@ -19,6 +21,9 @@
 #include "scenes/pda/app_roommap.h"
 #include "scenes/pda/apps.h"
 #include "systems/leveldata.h"
+#include "systems/mallcounting.h"
+#include "systems/spawners.h"
+#include "systems/spawnkinds.h"
 #include "systems/world.h"
 
 namespace {
@@ -165,6 +170,38 @@ TEST_F(RoomMap, IconsShowWhereTheirRoomOrTheRoomToTheLeftIsKnownAndRepeatAtTwice
     ASSERT_GE(ys.size(), 2u);
     for (size_t i = 1; i < xs.size(); ++i) EXPECT_EQ(xs[i] - xs[i - 1], 64);
     for (size_t i = 1; i < ys.size(); ++i) EXPECT_EQ(ys[i] - ys[i - 1], 32);
+}
+
+// The mall's enemies still to be dealt with: one with a live actor at the
+// actor's centre, one without at its record's position; a gone one shows
+// nothing. Enemy icons do not wait for their room to be discovered.
+TEST_F(RoomMap, TheMallsRemainingEnemiesShowAtTheirActorOrTheirRecord) {
+    namespace sp = systems::spawners;
+    const SmallLevel level(true);
+    levels::SpawnInfo enemies[3] = {};
+    const int32_t xs[3] = {40, 200, 460};
+    for (int i = 0; i < 3; ++i) {
+        enemies[i].kind = 3;
+        enemies[i].x = xs[i];
+        enemies[i].y = 100;
+    }
+    sp::state = {};
+    for (const levels::SpawnInfo& e : enemies) sp::createSpawner(&e, systems::spawnkinds::kindImpls[e.kind]);
+    openMallCountingSys();
+    ASSERT_NE(systems::mallcounting::mallCountingSys, nullptr);
+    ASSERT_EQ(systems::mallcounting::getEnemiesRemaining(), 3);
+    systems::actors::Actor actor{};
+    actor.body = {(300 << 8), (60 << 8), 20, 30};
+    sp::spawners[0].actor = &actor;
+    ++sp::spawners[2].disabledCount;
+    openOn(level, 0b0001);
+    sp::spawners[0].actor = nullptr;
+    const uint64_t enemyTile = static_cast<uint64_t>(v().iconSprite.tile) + 4 * 18 - 4;
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    for (int k = 0; k < v().iconCount; ++k)
+        if (v().icons[k].tile == enemyTile) shown.emplace_back(v().icons[k].x, v().icons[k].y);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{310, 75}, {200, 100}}));
+    drune::systems::closeLocalSystems();
 }
 
 TEST_F(RoomMap, ALevelWithoutAMapShowsStaticNoSignalAndNoIcons) {
