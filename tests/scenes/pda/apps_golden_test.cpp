@@ -145,6 +145,12 @@ TEST(AppsGolden, RoomMap) {
     s.expect("roommap_en_scrolled");
 }
 
+TEST(AppsGolden, RoomMapArabic) {
+    Storyboard s(hw::keyL | hw::keyB | hw::keyR);
+    s.openOn(kRoomMap, hw::keyR);
+    s.expect("roommap_ar");
+}
+
 TEST(AppsGolden, RoomMapWithoutAMap) {
     Storyboard s(hw::keyL | hw::keyA | hw::keyDown);
     s.openOn(kRoomMap, hw::keyR);
