@@ -402,25 +402,9 @@ void update() {
             a.phase = 4;
             break;
         }
-        case 4:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 5;
+        default:
+            aw::stepWindowPhases(a.phase, 4, a.slide, a.hiding, interact);
             break;
-        case 5:
-            if (a.hiding)
-                a.phase = 6;
-            else
-                interact();
-            break;
-        case 6:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 7;
-            break;
-        case 7:
-            aw::setDisplay(kDisplayBg0, false);
-            common::appIsBusy = false;
-            break;
-        default: break;
     }
     if (!state.vars) return;
     a.cursorX = aw::glide(a.cursorX, cursorTargetX());

@@ -267,25 +267,9 @@ void update() {
             aw::setDisplay(kDisplayBg0, true);
             a.phase = 3;
             break;
-        case 3:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 4;
+        default:
+            aw::stepWindowPhases(a.phase, 3, a.slide, a.hiding, interact);
             break;
-        case 4:
-            if (a.hiding)
-                a.phase = 5;
-            else
-                interact();
-            break;
-        case 5:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 6;
-            break;
-        case 6:
-            aw::setDisplay(kDisplayBg0, false);
-            common::appIsBusy = false;
-            break;
-        default: break;
     }
     if (!state.vars) return;
     const int32_t x = a.slide.x >> 8, y = a.slide.y >> 8;

@@ -483,26 +483,13 @@ void update() {
             a.phase = 4;
             break;
         }
-        case 4:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 5;
-            break;
-        case 5:
-            if (a.hiding)
-                a.phase = 6;
-            else
-                playGame();
-            break;
-        case 6:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 7;
-            break;
         case 7:
-            aw::setDisplay(kDisplayBg0, false);
-            common::appIsBusy = false;
+            aw::stepWindowPhases(a.phase, 4, a.slide, a.hiding, playGame);
             common::disablePDABackgroundSwitching = false;
             break;
-        default: break;
+        default:
+            aw::stepWindowPhases(a.phase, 4, a.slide, a.hiding, playGame);
+            break;
     }
     if (state.vars) placeSprites();
 }

@@ -249,25 +249,9 @@ void update() {
             aw::setDisplay(kDisplayBg0, true);
             a.phase = 3;
             break;
-        case 3:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 4;
+        default:
+            aw::stepWindowPhases(a.phase, 3, a.slide, a.hiding, scroll);
             break;
-        case 4:
-            if (a.hiding)
-                a.phase = 5;
-            else
-                scroll();
-            break;
-        case 5:
-            common::update(&a.slide);
-            if (common::done(&a.slide)) a.phase = 6;
-            break;
-        case 6:
-            aw::setDisplay(kDisplayBg0, false);
-            common::appIsBusy = false;
-            break;
-        default: break;
     }
 }
 

@@ -54,6 +54,27 @@ void setDisplay(uint16_t bits, bool on) {
     drune::scenes::display = static_cast<uint16_t>(on ? drune::scenes::display | bits : drune::scenes::display & ~bits);
 }
 
+void stepWindowPhases(uint8_t& phase, uint8_t slideIn, pdacommon::PdaSlide& slide, bool hiding, void (*active)()) {
+    switch (phase - slideIn) {
+        case 0:
+        case 2:
+            pdacommon::update(&slide);
+            if (pdacommon::done(&slide)) ++phase;
+            break;
+        case 1:
+            if (hiding)
+                ++phase;
+            else
+                active();
+            break;
+        case 3:
+            setDisplay(0x0100, false);  // background 0
+            pdacommon::appIsBusy = false;
+            break;
+        default: break;
+    }
+}
+
 int loadWindow(uint16_t picture) {
     korri::reg16(hw::reg::BG0CNT) = kBg0Control;
     systems::visuals::loadBackground(0, picture);

@@ -25,6 +25,11 @@ void clearScreenMap();
 // Key repeat of the four directions: the first after 15 frames, then every 5.
 void setMenuRepeat();
 void setDisplay(uint16_t bits, bool on);
+// The phases a window app runs once its contents are written, from
+// `slideIn`: sliding in, active (`active` each frame until it is told to
+// hide), sliding out, and gone (background 0 off, the app no longer busy).
+// Does nothing outside those four phases.
+void stepWindowPhases(uint8_t& phase, uint8_t slideIn, pdacommon::PdaSlide& slide, bool hiding, void (*active)());
 // BG0CNT and the window's picture on background 0 (map, tiles from 304,
 // palette); returns the number of tiles it takes.
 int loadWindow(uint16_t picture);
