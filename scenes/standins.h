@@ -31,8 +31,6 @@ extern const drune::scenes::SceneObj SentryGunWakesUp;
 extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_following;
-extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
-extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
 extern const drune::scenes::SceneObj Cutscene_IG_Introducing_PP;
 extern const drune::scenes::SceneObj Cutscene_IE_Cropship_Landing;
 extern const drune::scenes::SceneObj FishingGame;

@@ -5,6 +5,8 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_observatory_est.h"
+#include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
@@ -154,7 +156,7 @@ void firstNewGameScene() { setScene(&standin::Cutscene_IE_No_Problems); }
 void nextSceneAfterIeNoProblems() { setScene(&standin::Cutscene_IE_Problems); }
 void nextSceneAfterIeProblems() { setScene(&scenes::cutscene_fmv::Cutscene_FMV_bearship_appear); }
 void nextSceneAfterFmvBearshipAppear() { setScene(&standin::Cutscene_IE_following); }
-void nextSceneAfterIeFollowing() { setScene(&standin::Cutscene_IE_planet_est); }
-void nextSceneAfterIePlanetEst() { setScene(&standin::Cutscene_IE_observatory_est); }
+void nextSceneAfterIeFollowing() { setScene(&scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est); }
+void nextSceneAfterIePlanetEst() { setScene(&scenes::cutscene_ie_observatory_est::Cutscene_IE_observatory_est); }
 void nextSceneAfterIeObservatoryEst() { setScene(&standin::Cutscene_IG_Introducing_PP); }
 void nextSceneAfterRudodirResults() { setScene(&standin::Cutscene_IE_Cropship_Landing); }

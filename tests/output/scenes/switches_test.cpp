@@ -10,6 +10,8 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_observatory_est.h"
+#include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
@@ -138,8 +140,8 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
         {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
         {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},
-        {nextSceneAfterIeFollowing, &standins::Cutscene_IE_planet_est},
-        {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},
+        {nextSceneAfterIeFollowing, &scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est},
+        {nextSceneAfterIePlanetEst, &scenes::cutscene_ie_observatory_est::Cutscene_IE_observatory_est},
         {nextSceneAfterIeObservatoryEst, &standins::Cutscene_IG_Introducing_PP},
         {nextSceneAfterRudodirResults, &standins::Cutscene_IE_Cropship_Landing},
         {goToCreditsViaFinalCutscene, &standins::Cutscene_Carnival},
