@@ -17,6 +17,8 @@
 #include "korri/modules.h"
 #include "missions.h"
 #include "output/scenes/switches.h"
+#include "scenes/cutscene_ie_observatory_est.h"
+#include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/langselect.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
@@ -160,6 +162,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
+    scenes::cutscene_ie_planet_est::vars = new scenes::cutscene_ie_planet_est::Vars{};
+    scenes::cutscene_ie_observatory_est::vars = new scenes::cutscene_ie_observatory_est::Vars{};
     scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
