@@ -88,6 +88,7 @@
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
 #include "actors/deathraytools.h"
+#include "actors/obsidian/obsidian.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -238,6 +239,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openObsidianSys();
+    actors::obsidian::useSeparateAltObsidianPal();
+    actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
     systems::totummy::refreshTotummyDoors();
     openTotummyBellsSys();
