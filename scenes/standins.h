@@ -28,7 +28,6 @@ extern const drune::scenes::SceneObj DavoEatEnsis;
 extern const drune::scenes::SceneObj CouncilMeeting;
 extern const drune::scenes::SceneObj BiggieDrillAppear;
 extern const drune::scenes::SceneObj SentryGunWakesUp;
-extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
