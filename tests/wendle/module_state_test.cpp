@@ -20,6 +20,7 @@
 #include "scenes/cutscene_ie_observatory_est.h"
 #include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/langselect.h"
+#include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
@@ -48,6 +49,7 @@
 #include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -167,6 +169,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::standins::chain::state.frames = 2;
     scenes::cutscene_ie_planet_est::vars = new scenes::cutscene_ie_planet_est::Vars{};
     scenes::cutscene_ie_observatory_est::vars = new scenes::cutscene_ie_observatory_est::Vars{};
+    scenes::levelview::links::kinds.davo = &actors::ship::ShipImpl;
     scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
@@ -216,6 +219,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::cutscene_ie_noproblems::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();

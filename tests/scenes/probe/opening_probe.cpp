@@ -13,8 +13,8 @@
 //         observatory's; 0 for the others)
 //   0x308, 0x30A the camera centre (pixels, signed)
 //   0x30C how the last scene of the chain was left: 1 through its script's
-//         last step (a stand-in: through its own leaving), 2 otherwise,
-//         0 nothing left yet
+//         last step (a stand-in: through its own leaving; the video: at its
+//         end), 2 otherwise, 0 nothing left yet
 //   0x30E the passing ship's x on screen (pixels, signed)
 //   0x310 the observatory's blend alpha (0..256)
 //   0x312 1 while a pink palette copier is installed
@@ -33,6 +33,7 @@
 #include "scenes/cutscene_ie_observatory_est.h"
 #include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/standins.h"
+#include "systems/cutscene.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -70,17 +71,17 @@ uint16_t step() {
 }
 
 // Whether the scene up has reached the end of its script: the arrival's and
-// the observatory's last step, a stand-in's own leaving; scenes the probe
-// does not know count as having reached it.
+// the observatory's last step, a stand-in's own leaving, the video's end;
+// the other scenes' scripts have ended.
 bool lastStepReached() {
     const SceneObj* s = drune::scenes::currentScene;
     if (s == &planet::Cutscene_IE_planet_est) return planet::vars && planet::vars->step == planet::psDone;
     if (s == &observatory::Cutscene_IE_observatory_est)
         return observatory::vars && observatory::vars->step == observatory::osDone;
-    if (s == &standins::Cutscene_IE_No_Problems || s == &standins::Cutscene_IE_Problems ||
-        s == &standins::Cutscene_IE_following || s == &standins::Cutscene_IG_Introducing_PP)
+    if (s == &standins::Cutscene_IE_Problems || s == &standins::Cutscene_IE_following)
         return standins::chain::state.left;
-    return true;
+    if (chainIndex(s) == 3) return true;
+    return !systems::cutscene::scriptInProgress();
 }
 
 void publish() {
