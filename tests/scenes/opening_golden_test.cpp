@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kRun = 0x300, kChain = 0x302, kFrames = 0x304, kStep = 0x306, kCameraX = 0x308,
                    kCameraY = 0x30A, kLeft = 0x30C, kShipX = 0x30E, kAlpha = 0x310, kPink = 0x312;
-constexpr uint16_t kArrival = 5, kObservatory = 6, kLevelView = 7, kLevel = 8;
+constexpr uint16_t kArrival = 5, kObservatory = 6, kLevelView = 7, kPlay = 8;
 constexpr uint16_t kThroughLastStep = 1;
 
 // The frames (of each scene, 1 on its first) on which the scripts' steps
@@ -68,15 +68,16 @@ protected:
     };
     // Runs frame by frame until `until` holds or `limit` frames have run,
     // recording each frame and taking the shots named for (scene, frame).
-    // On each of `keyFrames` the confirm, cancel and pause keys go down for
-    // one frame (the runner's keyboard).
+    // On each of `keyFrames` the `keys` go down for one frame (the runner's
+    // keyboard; by default confirm, cancel and pause).
     std::vector<Seen> runUntil(int limit, const std::vector<Shot>& shots, bool (*until)(const Seen&),
-                               const std::vector<int>& keyFrames = {}) {
+                               const std::vector<int>& keyFrames = {},
+                               std::vector<int32_t> keys = {SDLK_z, SDLK_x, SDLK_RETURN}) {
         std::vector<Seen> log;
         auto listed = [&](int f) { return std::find(keyFrames.begin(), keyFrames.end(), f) != keyFrames.end(); };
         for (int i = 0; i < limit; ++i) {
             if (listed(i) || listed(i - 1))
-                for (int32_t k : {SDLK_z, SDLK_x, SDLK_RETURN}) session_->key(k, listed(i));
+                for (int32_t k : keys) session_->key(k, listed(i));
             session_->run(1);
             log.push_back(seen());
             for (const Shot& s : shots)
@@ -221,8 +222,9 @@ TEST_F(Opening, ObservatoryTiltsDownToTheSummitAndHandsOverAtItsLastStep) {
 }
 
 // A new game from the title to play: NEW GAME on the first file, the
-// take-off, then every scene of the opening in its order, each left only
-// through its script's last step (stand-ins through their own leaving),
+// take-off, then every scene of the opening in its order with the player
+// confirming every 45 frames, each left only through its script's last step
+// (stand-ins through their own leaving, which the confirm key brings on),
 // until the outpost's level is up. Golden pictures at named frames of each
 // scene.
 TEST_F(Opening, NewGameReachesPlayThroughTheWholeOpening) {
@@ -236,14 +238,18 @@ TEST_F(Opening, NewGameReachesPlayThroughTheWholeOpening) {
     session_->run(2);
     session_->key(SDLK_z, false);
     const std::vector<Shot> shots = {
-        {1, 40, "opening_first_talk"},           {2, 40, "opening_alert"},
-        {3, 90, "opening_pursuer_video"},        {4, 40, "opening_chase"},
+        {1, 40, "opening_first_talk"},           {2, 3, "opening_alert"},
+        {3, 90, "opening_pursuer_video"},        {4, 3, "opening_chase"},
         {kArrival, 120, "opening_arrival"},      {kArrival, kArrivalPass + 2, "opening_arrival_pass"},
         {kObservatory, kObservatoryStreak + 30, "opening_streak"},
         {kObservatory, kObservatoryTilt + 200, "opening_observatory"},
-        {kLevelView, 40, "opening_level_view"},  {kLevel, 90, "opening_play"},
+        {kLevelView, 40, "opening_level_view"},  {kPlay, 90, "opening_play"},
     };
-    const auto log = runUntil(9000, shots, [](const Seen& s) { return s.chain == kLevel && s.frames == 90; });
+    // The player reads each line and confirms it a little later.
+    std::vector<int> confirms;
+    for (int f = 0; f < 9000; f += 45) confirms.push_back(f);
+    const auto log =
+        runUntil(9000, shots, [](const Seen& s) { return s.chain == kPlay && s.frames == 90; }, confirms, {SDLK_z});
     EXPECT_EQ(shotsTaken_, static_cast<int>(shots.size()));
     // The chain's scenes in their order, each left through its last step.
     std::vector<uint16_t> order;
@@ -254,7 +260,7 @@ TEST_F(Opening, NewGameReachesPlayThroughTheWholeOpening) {
             if (order.size() > 1) EXPECT_EQ(s.left, kThroughLastStep) << "left scene " << order[order.size() - 2];
         }
     }
-    EXPECT_EQ(order, (std::vector<uint16_t>{1, 2, 3, 4, kArrival, kObservatory, kLevelView, kLevel}));
+    EXPECT_EQ(order, (std::vector<uint16_t>{1, 2, 3, 4, kArrival, kObservatory, kLevelView, kPlay}));
     EXPECT_EQ(framesOf(log, kArrival), kArrivalFrames);
     EXPECT_EQ(framesOf(log, kObservatory), kObservatoryFrames);
 }

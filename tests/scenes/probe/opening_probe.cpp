@@ -7,7 +7,8 @@
 // Words the harness reads:
 //   0x302 the opening chain's scene: 1 the first talk between the ships,
 //         2 the alert, 3 the pursuer's video, 4 the chase, 5 the arrival,
-//         6 the observatory, 7 the outpost's level view, 8 a level, 0 other
+//         6 the observatory, 7 the outpost's level view (its video
+//         subscene included), 8 play (the player is in), 0 other
 //   0x304 frames the scene has been up (1 on its first frame)
 //   0x306 the current scene's script step (the arrival's and the
 //         observatory's; 0 for the others)
@@ -34,6 +35,7 @@
 #include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/standins.h"
 #include "systems/cutscene.h"
+#include "systems/player.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -45,7 +47,7 @@ namespace standins = scenes::standins;
 using drune::scenes::SceneObj;
 
 bool gStarted = false;
-const SceneObj* gScene = nullptr;
+uint16_t gChain = 0;
 uint16_t gFrames = 0;
 uint16_t gLeft = 0;
 bool gLastStepReached = false;  // of the scene up at the end of the last frame
@@ -61,6 +63,15 @@ uint16_t chainIndex(const SceneObj* s) {
     for (const auto* level : output::scenes::scenesByLevelId)
         if (s == level) return 8;
     return 0;
+}
+
+// The scene of the chain that is up: a subscene (the level view's video)
+// counts as its parent's; once the player is in (the level view opens it at
+// its end), play.
+uint16_t chainNow() {
+    if (systems::player::state.playerSys) return 8;
+    const SceneObj* p = drune::scenes::parentScene;
+    return chainIndex(p ? p : drune::scenes::currentScene);
 }
 
 uint16_t step() {
@@ -80,22 +91,24 @@ bool lastStepReached() {
         return observatory::vars && observatory::vars->step == observatory::osDone;
     if (s == &standins::Cutscene_IE_Problems || s == &standins::Cutscene_IE_following)
         return standins::chain::state.left;
-    if (chainIndex(s) == 3) return true;
+    // The video ends by itself; the level view hands over by letting the
+    // player in, which only its script does.
+    if (chainIndex(s) == 3 || chainIndex(s) == 7) return true;
     return !systems::cutscene::scriptInProgress();
 }
 
 void publish() {
     hw::SharedHardwareBlock* mem = korriMem();
-    const SceneObj* s = drune::scenes::currentScene;
-    if (s != gScene) {
-        if (gScene && chainIndex(gScene) >= 1 && chainIndex(gScene) <= 7) gLeft = gLastStepReached ? 1 : 2;
-        gScene = s;
+    const uint16_t chain = chainNow();
+    if (chain != gChain) {
+        if (gChain >= 1 && gChain <= 7) gLeft = gLastStepReached ? 1 : 2;
+        gChain = chain;
         gFrames = 0;
     }
     ++gFrames;
-    gLastStepReached = lastStepReached();
+    if (!drune::scenes::parentScene) gLastStepReached = lastStepReached();
     namespace cam = drune::systems::camera;
-    mem->reg16(0x302) = chainIndex(s);
+    mem->reg16(0x302) = chain;
     mem->reg16(0x304) = gFrames;
     mem->reg16(0x306) = step();
     mem->reg16(0x308) = static_cast<uint16_t>(cam::cameraCenter.x);
