@@ -47,7 +47,9 @@
 #include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -216,6 +218,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::cutscene_ie_noproblems::state.frames = 4;
+    scenes::cutscene_ie_problems::state.frames = 4;
+    scenes::cutscene_ie_following::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
