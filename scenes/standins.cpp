@@ -67,8 +67,6 @@ void intoPlay() { goToLevel(kOutpostOutside); }
 
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
-STANDIN_SCENE(Cutscene_Carnival)
-WENDLE_SCENE(Cutscene_Carnival)
 STANDIN_SCENE(RudodirMissionResults)
 WENDLE_SCENE(RudodirMissionResults)
 STANDIN_SCENE(DavoEatEnsis)
