@@ -25,7 +25,12 @@ constexpr CreditRecord N(const char* text) { return {text, ckText, 0, 0, 0, 0, 0
 constexpr CreditRecord P(const char* text) { return {text, ckText, 0, 1, 1, 0, 0, 0, 0}; }
 constexpr CreditRecord kBlank = {"", ckText, 0, 1, 0, 0, 0, 0, 0};
 
-constexpr CreditRecord replay(uint8_t kind, uint8_t scene) { return {"", kind, 0, 0, 0, 0, 0, scene, 0}; }
+// A replay begins when the writer meets it, 196 pixels below the top of the
+// screen: its top margin lets the lines before it scroll up first.
+constexpr uint8_t kBeforeReplay = 160;
+constexpr CreditRecord replay(uint8_t kind, uint8_t scene) {
+    return {"", kind, 0, 0, 0, kBeforeReplay, 0, scene, 0};
+}
 constexpr CreditRecord marker(uint8_t kind) { return {"", kind, 0, 0, 0, 0, 0, 0, 0}; }
 
 // ---- the blocks, each laid down from the record after a control record

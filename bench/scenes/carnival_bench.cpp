@@ -24,6 +24,10 @@ void frame() {
     drune::objs::oamUpdate();
 }
 
+// The lines from the tier-2 marker on, short of the blank records that lead
+// to the next replay.
+constexpr int64_t kStretchEnd = cr::kFastFrom + 24;
+
 void BM_CarnivalCreditsTopSpeed(benchmark::State& state) {
     test::FakeHost host;
     host.install();
@@ -46,8 +50,9 @@ void BM_CarnivalCreditsTopSpeed(benchmark::State& state) {
         const int64_t before = s.writeIndex;
         frame();
         written += s.writeIndex - before;
-        if (s.writeIndex >= cr::kReplayRecords[2] - 1) restart();
+        if (s.writeIndex >= kStretchEnd) restart();
     }
+    state.counters["carnival"] = drune::scenes::currentScene == &scenes::cutscene_carnival::Cutscene_Carnival ? 1 : 0;
     state.counters["records"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
     state.counters["sprites"] = static_cast<double>(drune::objs::kObjCount - drune::objs::objNumPrev);
     korri::modules::runAll();

@@ -45,6 +45,7 @@
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
 #include "gameinput.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
@@ -209,6 +210,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::cutscene_carnival::state.record.t = 7;
+    output::scenes::links::mplayerSetSpawnPos(0, {16, 32}, 3, 1);
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
