@@ -67,8 +67,6 @@ void intoPlay() { goToLevel(kOutpostOutside); }
 
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
-STANDIN_SCENE(RudodirMissionResults)
-WENDLE_SCENE(RudodirMissionResults)
 STANDIN_SCENE(DavoEatEnsis)
 WENDLE_SCENE(DavoEatEnsis)
 STANDIN_SCENE(CouncilMeeting)

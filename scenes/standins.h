@@ -22,7 +22,6 @@ extern State state;
 }  // namespace chain
 
 extern const drune::scenes::SceneObj StringCheck;
-extern const drune::scenes::SceneObj RudodirMissionResults;
 extern const drune::scenes::SceneObj DavoEatEnsis;
 extern const drune::scenes::SceneObj CouncilMeeting;
 extern const drune::scenes::SceneObj BiggieDrillAppear;

@@ -10,6 +10,7 @@
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
+#include "scenes/rudodirresults.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
 #include "systems/levelpoints.h"
@@ -145,7 +146,7 @@ void goToStringCheck() { setScene(&standin::StringCheck); }
 void goToFishingGame() { setScene(&standin::FishingGame); }
 void goToDozidOzivoTitle() { setScene(&standin::DozidOzivoTitle); }
 void goToDozidOzivoGame() { setScene(&standin::DozidOzivoGame); }
-void goToRudodirMissionResults() { setScene(&standin::RudodirMissionResults); }
+void goToRudodirMissionResults() { setScene(&scenes::rudodirresults::RudodirMissionResults); }
 void goToDavoEatEnsis() { setScene(&standin::DavoEatEnsis); }
 void goToCouncilMeeting() { setScene(&standin::CouncilMeeting); }
 void goToBiggieDrillAppear() { setScene(&standin::BiggieDrillAppear); }

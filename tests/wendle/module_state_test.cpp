@@ -55,6 +55,8 @@
 #include "systems/overlay/scorecard.h"
 #include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
+#include "scenes/fixingsparks.h"
+#include "scenes/rudodirresults.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
@@ -89,6 +91,7 @@
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
 #include "actors/deathraytools.h"
+#include "actors/obsidian/obsidian.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -220,6 +223,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
+    scenes::fixingsparks::state.frame = 12;
+    scenes::rudodirresults::state.record = new scenes::rudodirresults::Results{};  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
@@ -241,6 +246,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openObsidianSys();
+    actors::obsidian::useSeparateAltObsidianPal();
+    actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
     systems::totummy::refreshTotummyDoors();
     openTotummyBellsSys();

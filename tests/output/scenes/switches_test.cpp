@@ -15,6 +15,7 @@
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
+#include "scenes/rudodirresults.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
 #include "systems/credits.h"
@@ -131,7 +132,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToFishingGame, &standins::FishingGame},
         {goToDozidOzivoTitle, &standins::DozidOzivoTitle},
         {goToDozidOzivoGame, &standins::DozidOzivoGame},
-        {goToRudodirMissionResults, &standins::RudodirMissionResults},
+        {goToRudodirMissionResults, &scenes::rudodirresults::RudodirMissionResults},
         {goToDavoEatEnsis, &standins::DavoEatEnsis},
         {goToCouncilMeeting, &standins::CouncilMeeting},
         {goToBiggieDrillAppear, &standins::BiggieDrillAppear},
