@@ -48,6 +48,7 @@
 #include "gameinput.h"
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -217,6 +218,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::cutscene_fmv::state.dogfightFrames = 4;
     scenes::cutscene_carnival::state.record.t = 7;
     output::scenes::links::mplayerSetSpawnPos(0, {16, 32}, 3, 1);
+    scenes::cutscene_ie_noproblems::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();
