@@ -18,6 +18,7 @@
 #include "missions.h"
 #include "output/scenes/switches.h"
 #include "scenes/langselect.h"
+#include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
@@ -46,6 +47,7 @@
 #include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -163,6 +165,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
+    scenes::levelview::links::kinds.davo = &actors::ship::ShipImpl;
     scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
@@ -212,6 +215,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::cutscene_ie_noproblems::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();

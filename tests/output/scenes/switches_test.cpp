@@ -10,7 +10,9 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
+#include "scenes/levelview.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
@@ -131,17 +133,17 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToDozidOzivoTitle, &standins::DozidOzivoTitle},
         {goToDozidOzivoGame, &standins::DozidOzivoGame},
         {goToRudodirMissionResults, &scenes::rudodirresults::RudodirMissionResults},
-        {goToDavoEatEnsis, &standins::DavoEatEnsis},
-        {goToCouncilMeeting, &standins::CouncilMeeting},
-        {goToBiggieDrillAppear, &standins::BiggieDrillAppear},
-        {goToSentryGunWakesUp, &standins::SentryGunWakesUp},
-        {firstNewGameScene, &standins::Cutscene_IE_No_Problems},
+        {goToDavoEatEnsis, &scenes::levelview::DavoEatEnsis},
+        {goToCouncilMeeting, &scenes::levelview::CouncilMeeting},
+        {goToBiggieDrillAppear, &scenes::levelview::BiggieDrillAppear},
+        {goToSentryGunWakesUp, &scenes::levelview::SentryGunWakesUp},
+        {firstNewGameScene, &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems},
         {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
         {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
         {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},
         {nextSceneAfterIeFollowing, &standins::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},
-        {nextSceneAfterIeObservatoryEst, &standins::Cutscene_IG_Introducing_PP},
+        {nextSceneAfterIeObservatoryEst, &scenes::levelview::Cutscene_IG_Introducing_PP},
         {nextSceneAfterRudodirResults, &standins::Cutscene_IE_Cropship_Landing},
         {goToCreditsViaFinalCutscene, &standins::Cutscene_Carnival},
     };
