@@ -22,9 +22,6 @@ extern State state;
 }  // namespace chain
 
 extern const drune::scenes::SceneObj StringCheck;
-extern const drune::scenes::SceneObj Cutscene_Carnival;
-extern const drune::scenes::SceneObj Cutscene_IE_Problems;
-extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_Cropship_Landing;
 extern const drune::scenes::SceneObj FishingGame;
 extern const drune::scenes::SceneObj PrisonDay;

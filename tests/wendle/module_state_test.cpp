@@ -48,8 +48,11 @@
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
 #include "gameinput.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -219,7 +222,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::cutscene_carnival::state.record.t = 7;
+    output::scenes::links::mplayerSetSpawnPos(0, {16, 32}, 3, 1);
     scenes::cutscene_ie_noproblems::state.frames = 4;
+    scenes::cutscene_ie_problems::state.frames = 4;
+    scenes::cutscene_ie_following::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();

@@ -9,10 +9,13 @@
 #include "game_test.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/cutscene_ie_observatory_est.h"
 #include "scenes/cutscene_ie_planet_est.h"
+#include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
@@ -21,6 +24,7 @@
 #include "scenes/rudodirresults.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
+#include "systems/credits.h"
 #include "systems/player.h"
 #include "systems/world.h"
 #include "wendle/savedata.h"
@@ -140,14 +144,14 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToBiggieDrillAppear, &scenes::levelview::BiggieDrillAppear},
         {goToSentryGunWakesUp, &scenes::levelview::SentryGunWakesUp},
         {firstNewGameScene, &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems},
-        {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
+        {nextSceneAfterIeNoProblems, &scenes::cutscene_ie_problems::Cutscene_IE_Problems},
         {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
-        {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},
+        {nextSceneAfterFmvBearshipAppear, &scenes::cutscene_ie_following::Cutscene_IE_following},
         {nextSceneAfterIeFollowing, &scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &scenes::cutscene_ie_observatory_est::Cutscene_IE_observatory_est},
         {nextSceneAfterIeObservatoryEst, &scenes::levelview::Cutscene_IG_Introducing_PP},
         {nextSceneAfterRudodirResults, &standins::Cutscene_IE_Cropship_Landing},
-        {goToCreditsViaFinalCutscene, &standins::Cutscene_Carnival},
+        {goToCreditsViaFinalCutscene, &scenes::cutscene_carnival::Cutscene_Carnival},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -155,12 +159,12 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         cases[i].go();
         EXPECT_EQ(requested(), cases[i].scene);
     }
-    EXPECT_TRUE(links::standin::state.showPlayerStatsAtEndOfCredits);
+    EXPECT_TRUE(systems::credits::state.showPlayerStatsAtEndOfCredits);
     korri::modules::runAll();
-    links::standin::state.showPlayerStatsAtEndOfCredits = true;
+    systems::credits::state.showPlayerStatsAtEndOfCredits = true;
     goToCreditsViaMainMenu();
-    EXPECT_EQ(requested(), &standins::Cutscene_Carnival);
-    EXPECT_FALSE(links::standin::state.showPlayerStatsAtEndOfCredits);
+    EXPECT_EQ(requested(), &scenes::cutscene_carnival::Cutscene_Carnival);
+    EXPECT_FALSE(systems::credits::state.showPlayerStatsAtEndOfCredits);
 }
 
 TEST_F(Switches, TwoPlayerTravelPlacesEachPlayerAndSpacesAPairAtOnePoint) {

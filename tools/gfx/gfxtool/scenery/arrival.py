@@ -1,5 +1,5 @@
-"""Pictures of the opening's arrival at the outpost planet: open space, the
-planet rising under the fleet, and the outpost seen from afar in three layers
+"""Pictures of the opening's arrival at the outpost planet: the planet rising
+under the fleet, and the outpost seen from afar in three layers
 (the sky with the far peaks, the cloud sea with the hills under it, the near
 grass and firs)."""
 import math
@@ -7,58 +7,6 @@ import random
 
 from .canvas import Picture, mix, wave_profile
 from .kit import bands, conifer, hills, mountains, round_tree
-
-
-def space(fams):
-    """Deep space, seamless both ways (512 x 256): a faint violet nebula in
-    two tones along a gentle wave, dust, and stars of four sizes sitting one
-    to a cell at a few places inside it, so the picture keeps to a few
-    hundred tiles. The scenes scroll it in any direction."""
-    f = fams["navigator"]
-    sky, neb, st = f.ramp("sky"), f.ramp("nebula"), f.ramp("stars")
-    pic = Picture(64, 32, 16, sky[1])
-    pic.set_bank(0, neb[:3] + st + [sky[2]])
-    ink = pic.ink
-    v = pic.view(0, 256, wrap_y=True)
-    # The nebula: a band in two tones whose edges step by whole tiles' halves,
-    # so its edge tiles repeat.
-    for x in range(0, 512, 4):
-        mid = 128 + 40 * math.sin(2 * math.pi * x / 512) + 12 * math.sin(2 * math.pi * 3 * x / 512 + 1.0)
-        half = 30 + 10 * math.sin(2 * math.pi * 2 * x / 512 + 0.5)
-        for tone, share in ((neb[0], 1.0), (neb[1], 0.55)):
-            h = half * share
-            top, bottom = round((mid - h) / 4) * 4, round((mid + h) / 4) * 4
-            for y in range(top, bottom):
-                v.span(y, x, x + 4, ink(tone))
-    rng = random.Random(54)
-    taken = set()
-
-    def free_cell():
-        while True:
-            c = (rng.randrange(64), rng.randrange(32))
-            if c not in taken:
-                taken.add(c)
-                return c
-
-    spots = ((2, 2), (5, 3), (3, 5), (6, 6))
-    for _ in range(260):
-        cx, cy = free_cell()
-        sx, sy = rng.choice(spots)
-        v.put(cx * 8 + sx, cy * 8 + sy, ink(st[rng.choice((0, 0, 1))]))
-    for _ in range(46):
-        cx, cy = free_cell()
-        x, y = cx * 8 + 3, cy * 8 + 3
-        v.put(x, y, ink(st[3]))
-        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            v.put(x + dx, y + dy, ink(st[1]))
-    for _ in range(8):
-        cx, cy = free_cell()
-        x, y = cx * 8 + 3, cy * 8 + 3
-        v.put(x, y, ink(st[3]))
-        for d in (1, 2):
-            for dx, dy in ((d, 0), (-d, 0), (0, d), (0, -d)):
-                v.put(x + dx, y + dy, ink(st[2] if d == 1 else st[0]))
-    return pic
 
 
 def outpost_planet(fams):
@@ -254,5 +202,5 @@ def outpost_from_afar_fg(fams):
     return pic
 
 
-RECIPES = {"space": space, "outpost_planet": outpost_planet, "outpost_from_afar": outpost_from_afar,
+RECIPES = {"outpost_planet": outpost_planet, "outpost_from_afar": outpost_from_afar,
            "outpost_from_afar_mid": outpost_from_afar_mid, "outpost_from_afar_fg": outpost_from_afar_fg}
