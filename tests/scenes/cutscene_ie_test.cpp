@@ -21,6 +21,7 @@
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/cutscene_ie_problems.h"
 #include "drune/systems/rumbler.h"
 #include "scenes/standins.h"
@@ -255,14 +256,14 @@ TEST_F(InEngineCutscene, NoProblemsSaysItsLinesThenGoesOnOnlyAtTheScriptsEnd) {
 TEST_F(InEngineCutscene, NoProblemsHideGivesBackTilesAndPalettes) {
     enter(np::Cutscene_IE_No_Problems);
     frames(10);
-    drune::scenes::setScene(&scenes::standins::Cutscene_IE_planet_est);
+    drune::scenes::setScene(&scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est);
     frame();
     EXPECT_EQ(np::state, np::State{});
     EXPECT_EQ(reg(hw::reg::BLDCNT), 0);
     // Entering again takes the same tiles: nothing was kept.
     enter(np::Cutscene_IE_No_Problems);
     const int first = np::state.rudodir.tiles;
-    drune::scenes::setScene(&scenes::standins::Cutscene_IE_planet_est);
+    drune::scenes::setScene(&scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est);
     frame();
     enter(np::Cutscene_IE_No_Problems);
     EXPECT_EQ(np::state.rudodir.tiles, first);
@@ -482,7 +483,7 @@ TEST_F(InEngineCutscene, FollowingGoesOnOnlyAtTheScriptsEnd) {
         frame(true);
         ++framesIn;
     }
-    EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::Cutscene_IE_planet_est);
+    EXPECT_EQ(drune::scenes::currentScene, &scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est);
     // Six waits (the first counted from the frame that showed the scene),
     // five resumes after them and the frame that shows the next scene.
     EXPECT_EQ(framesIn, 35 + 12 + 64 + 45 + 190 + 32 + 5 + 1);

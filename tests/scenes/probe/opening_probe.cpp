@@ -18,6 +18,7 @@
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/cutscene_ie_problems.h"
 #include "scenes/standins.h"
 #include "systems/cutscene.h"
@@ -33,7 +34,7 @@ namespace {
 const drune::scenes::SceneObj* const kScenes[] = {
     &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems, &scenes::cutscene_ie_problems::Cutscene_IE_Problems,
     &scenes::cutscene_ie_following::Cutscene_IE_following, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear,
-    &scenes::standins::Cutscene_IE_planet_est};
+    &scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est};
 bool gStarted = false;
 
 void publish() {
