@@ -34,7 +34,6 @@ extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
 extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
 extern const drune::scenes::SceneObj Cutscene_IG_Introducing_PP;
-extern const drune::scenes::SceneObj Cutscene_IE_Cropship_Landing;
 extern const drune::scenes::SceneObj FishingGame;
 extern const drune::scenes::SceneObj PrisonDay;
 extern const drune::scenes::SceneObj DozidOzivoTitle;

@@ -5,6 +5,7 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
@@ -157,4 +158,4 @@ void nextSceneAfterFmvBearshipAppear() { setScene(&standin::Cutscene_IE_followin
 void nextSceneAfterIeFollowing() { setScene(&standin::Cutscene_IE_planet_est); }
 void nextSceneAfterIePlanetEst() { setScene(&standin::Cutscene_IE_observatory_est); }
 void nextSceneAfterIeObservatoryEst() { setScene(&standin::Cutscene_IG_Introducing_PP); }
-void nextSceneAfterRudodirResults() { setScene(&standin::Cutscene_IE_Cropship_Landing); }
+void nextSceneAfterRudodirResults() { setScene(&scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing); }

@@ -10,6 +10,7 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
@@ -141,7 +142,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {nextSceneAfterIeFollowing, &standins::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},
         {nextSceneAfterIeObservatoryEst, &standins::Cutscene_IG_Introducing_PP},
-        {nextSceneAfterRudodirResults, &standins::Cutscene_IE_Cropship_Landing},
+        {nextSceneAfterRudodirResults, &scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing},
         {goToCreditsViaFinalCutscene, &standins::Cutscene_Carnival},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
