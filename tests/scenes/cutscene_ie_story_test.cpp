@@ -17,6 +17,8 @@
 #include "drune/systems/rumbler.h"
 #include "game_test.h"
 #include "korri/block.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/palusage.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/pal_manager.h"
@@ -298,6 +300,9 @@ TEST_F(StoryCutscene, CliffSinksToTheHeroInThePlayersColours) {
                           chosen, 32),
               0);
     EXPECT_EQ((cliff::leggies->attr2 >> 11) & 3, 2u);
+    // The legs have a bank of their own: the player's own colours are not
+    // touched (a player sprite elsewhere keeps them).
+    EXPECT_EQ(korri::graphics::palUsers(korri::graphics::palUsages[korri::graphics::palPlayer]), 0);
     // The near layers and the far one at chosen frames (within the gentle
     // shake of one pixel); the legs stay on the near layers' seat.
     struct Row {

@@ -46,6 +46,10 @@
 #include "systems/mallcounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_crashing.h"
+#include "scenes/cutscene_ie_cropship_landing.h"
+#include "scenes/cutscene_ie_croxattack.h"
+#include "scenes/cutscene_ie_maxcliff.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -209,6 +213,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::cutscene_ie_croxattack::state.t = 3;
+    scenes::cutscene_ie_crashing::state.glow = 2;
+    scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;  // a soft reset lets the cliff play again
+    scenes::cutscene_ie_cropship_landing::state.blend = 30;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();

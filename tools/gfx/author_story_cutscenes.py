@@ -17,7 +17,7 @@ ROOT = Path(__file__).resolve().parents[2]
 GFX = ROOT / "content" / "gfx"
 
 NEAR_GFX, LEGS_GFX, DUST_GFX, FLAME_GFX = 995, 36, (1003, 1004), 1005
-NEAR_PALETTE_ID, DUST_PALETTE_ID, FLAME_PALETTE_ID = 225, 226, 234
+NEAR_PALETTE_ID, DUST_PALETTE_ID, FLAME_PALETTE_ID, LEGS_PALETTE_ID = 225, 226, 234, 236
 
 
 def write(path, text):
@@ -168,7 +168,18 @@ def near():
 # ---------------------------------------------------------------- the hero's legs on the cliff
 
 def legs():
-    """The title's sitting hero's ten swinging frames, as the cliff's legs."""
+    """The title's sitting hero's ten swinging frames, as the cliff's legs,
+    in a palette of their own laid out as the player's (the scene writes the
+    player's chosen colours over it, and the player's own bank stays as it
+    is)."""
+    colours = []
+    for line in (GFX / "palettes" / "player.pal").read_text(encoding="utf-8").splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[0].isdigit():
+            colours.append((parts[1], parts[2]))
+    palette_file("story_cliff_hero", LEGS_PALETTE_ID,
+                 "The hero on the cliff: the player's colours in the player's places, replaced by the chosen "
+                 "palette when the scene shows.", colours)
     src = (GFX / "sprites" / "title_hero_lower.gfx").read_text(encoding="utf-8").splitlines()
     frames, cur = [], None
     for line in src:
@@ -178,7 +189,7 @@ def legs():
         elif cur is not None and len(line) == 64:
             cur.append(line)
     assert len(frames) == 10 and all(len(r) == 32 for _, r in frames)
-    graphic_file("cliff_legs", LEGS_GFX, (64, 32), "player",
+    graphic_file("cliff_legs", LEGS_GFX, (64, 32), "story_cliff_hero",
                  "The hero's legs swinging over the cliff's edge: the title's sitting hero, ten idle frames "
                  "(the cliff's picture holds his head and body).", frames)
 
