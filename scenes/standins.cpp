@@ -41,11 +41,6 @@ void updateChain(void (*next)()) {
 void moduleInit() { state = {}; }
 WENDLE_MODULE(600, scenes_standins, moduleInit)
 WENDLE_MODULE_STATE(scenes_standins, chain::state)
-
-// The chain's last scene puts the player into the outpost, where the
-// opening script leaves him.
-constexpr int32_t kOutpostOutside = 34;
-void intoPlay() { goToLevel(kOutpostOutside); }
 }  // namespace
 
 // One stand-in: its show writes its name.
@@ -69,16 +64,6 @@ STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
 STANDIN_SCENE(Cutscene_Carnival)
 WENDLE_SCENE(Cutscene_Carnival)
-STANDIN_SCENE(RudodirMissionResults)
-WENDLE_SCENE(RudodirMissionResults)
-STANDIN_SCENE(DavoEatEnsis)
-WENDLE_SCENE(DavoEatEnsis)
-STANDIN_SCENE(CouncilMeeting)
-WENDLE_SCENE(CouncilMeeting)
-STANDIN_SCENE(BiggieDrillAppear)
-WENDLE_SCENE(BiggieDrillAppear)
-STANDIN_SCENE(SentryGunWakesUp)
-WENDLE_SCENE(SentryGunWakesUp)
 STANDIN_CHAIN_SCENE(Cutscene_IE_No_Problems, nextSceneAfterIeNoProblems)
 WENDLE_SCENE(Cutscene_IE_No_Problems)
 STANDIN_CHAIN_SCENE(Cutscene_IE_Problems, nextSceneAfterIeProblems)
@@ -89,8 +74,6 @@ STANDIN_CHAIN_SCENE(Cutscene_IE_planet_est, nextSceneAfterIePlanetEst)
 WENDLE_SCENE(Cutscene_IE_planet_est)
 STANDIN_CHAIN_SCENE(Cutscene_IE_observatory_est, nextSceneAfterIeObservatoryEst)
 WENDLE_SCENE(Cutscene_IE_observatory_est)
-STANDIN_CHAIN_SCENE(Cutscene_IG_Introducing_PP, intoPlay)
-WENDLE_SCENE(Cutscene_IG_Introducing_PP)
 STANDIN_SCENE(FishingGame)
 WENDLE_SCENE(FishingGame)
 STANDIN_SCENE(PrisonDay)

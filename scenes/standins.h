@@ -1,8 +1,8 @@
 // Plain stand-in screens for the scenes that the scene switches request and
 // that are not built yet: each shows its own name on a band. The stand-ins of
 // the new game's opening chain pass to their successor after a few seconds
-// or on player one's confirm, cancel or pause, the last one into the outpost
-// level, so that a new game reaches play. A scene that
+// or on player one's confirm, cancel or pause, so that a new game reaches
+// the outpost's opening and play. A scene that
 // lands deletes its two lines here (its header's declaration and its table)
 // and the switches refer to the real one.
 #pragma once
@@ -23,17 +23,11 @@ extern State state;
 
 extern const drune::scenes::SceneObj StringCheck;
 extern const drune::scenes::SceneObj Cutscene_Carnival;
-extern const drune::scenes::SceneObj RudodirMissionResults;
-extern const drune::scenes::SceneObj DavoEatEnsis;
-extern const drune::scenes::SceneObj CouncilMeeting;
-extern const drune::scenes::SceneObj BiggieDrillAppear;
-extern const drune::scenes::SceneObj SentryGunWakesUp;
 extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
 extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
-extern const drune::scenes::SceneObj Cutscene_IG_Introducing_PP;
 extern const drune::scenes::SceneObj FishingGame;
 extern const drune::scenes::SceneObj PrisonDay;
 extern const drune::scenes::SceneObj DozidOzivoTitle;

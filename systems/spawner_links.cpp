@@ -3,6 +3,7 @@
 #include "korri/modules.h"
 #include "actors/deathray.h"
 #include "actors/mech/breakable.h"
+#include "actors/obsidian/obsidian.h"
 #include "systems/altars.h"
 
 namespace systems::spawners::links {
@@ -24,7 +25,7 @@ using standin::record;
 
 void prepareBreakableSpawn(const SpawnInfo* info, Spawner*) { ::actors::breakable::prepareBreakableSpawn(info); }
 void prepareDeathRaySpawn(const SpawnInfo* info, Spawner*) { ::actors::deathray::prepareDeathRaySpawn(info); }
-void prepareObsidianSpawn(const SpawnInfo* info) { record(standin::hkObsidian, {.info = info}); }
+void prepareObsidianSpawn(const SpawnInfo* info) { ::actors::obsidian::prepareObsidianSpawn(info); }
 void prepareShardrockSpawn(const SpawnInfo* info) { record(standin::hkShardrock, {.info = info}); }
 void prepareHardrockSpawn(const SpawnInfo* info) { record(standin::hkHardrock, {.info = info}); }
 void prepareBossHardrockSpawn(const SpawnInfo* info) { record(standin::hkBossHardrock, {.info = info}); }

@@ -42,7 +42,6 @@ void spawnMAltar(const SpawnInfo* info);
 
 namespace standin {
 enum Hook : uint8_t {
-    hkObsidian,
     hkShardrock,
     hkHardrock,
     hkBossHardrock,

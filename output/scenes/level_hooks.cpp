@@ -1,6 +1,7 @@
 #include "output/scenes/level_hooks.h"
 
 #include "actors/crates.h"
+#include "actors/obsidian/obsidian.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "systems/leafriderecall_links.h"
@@ -45,7 +46,7 @@ void setTotummyPuzzleNumber(int32_t n) {
     state.totummyPuzzleNumber = n;
     systems::totummy::setTotummyPuzzleNumber(n);
 }
-void useSeparateAltObsidianPal() { count(standin::hcAltObsidianPal); }
+void useSeparateAltObsidianPal() { actors::obsidian::useSeparateAltObsidianPal(); }
 // The crate's own sprite priority (still recorded).
 void setCrateSpritePriority(systems::actors::Actor* crate, int priority) {
     count(standin::hcCratePriority);

@@ -1,9 +1,9 @@
 // What the levels' own show, hide and update lines and their song choosers
 // ask of subsystems that are not built yet: the elevators, prison robots and
-// sentry guns, the totem puzzles, the obsidian blocks' second palette, the
-// arcade's hats, the story scripts' level hooks, the boss fights' states and
-// songs, the two-player altars, the station and upper-city visuals, the
-// player's scripted turn and the crates' sprite priority.
+// sentry guns, the totem puzzles, the arcade's hats, the story scripts' level
+// hooks, the boss fights' states and songs, the two-player altars, the station
+// and upper-city visuals, the player's scripted turn and the crates' sprite
+// priority.
 //
 // Stand-ins until those land: procedures record what they were asked and
 // questions answer from the stand-in state (tests set it). The issue that
@@ -25,7 +25,7 @@ void setPrisonBotsDocile(bool on);
 void setSentryGunsDocile(bool on);
 // The current totem puzzle; a solved one turns both totem sets to its solution.
 void setTotummyPuzzleNumber(int32_t n);
-// The alternative obsidian palette, acquired once.
+// The obsidian blocks' hot colours in a bank of their own (built).
 void useSeparateAltObsidianPal();
 // Sprite priority (0..3) of a crate's sprite.
 void setCrateSpritePriority(systems::actors::Actor* crate, int priority);
@@ -66,7 +66,6 @@ enum Call : uint8_t {
     hcPrisonBotsDocile,
     hcSentryGunsDocile,
     hcTotummyPuzzleNumber,
-    hcAltObsidianPal,
     hcCratePriority,
     hcMaxCliff,
     hcArcadeResetHats,

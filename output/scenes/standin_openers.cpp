@@ -3,7 +3,6 @@
 #include "output/scenes/openers.h"
 
 void openDazeFxSys() {}
-void openObsidianSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}
 void openDavoInnardSys() {}

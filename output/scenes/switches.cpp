@@ -7,9 +7,11 @@
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/debug.h"
+#include "scenes/levelview.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
+#include "scenes/rudodirresults.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
 #include "systems/levelpoints.h"
@@ -145,11 +147,11 @@ void goToStringCheck() { setScene(&standin::StringCheck); }
 void goToFishingGame() { setScene(&standin::FishingGame); }
 void goToDozidOzivoTitle() { setScene(&standin::DozidOzivoTitle); }
 void goToDozidOzivoGame() { setScene(&standin::DozidOzivoGame); }
-void goToRudodirMissionResults() { setScene(&standin::RudodirMissionResults); }
-void goToDavoEatEnsis() { setScene(&standin::DavoEatEnsis); }
-void goToCouncilMeeting() { setScene(&standin::CouncilMeeting); }
-void goToBiggieDrillAppear() { setScene(&standin::BiggieDrillAppear); }
-void goToSentryGunWakesUp() { setScene(&standin::SentryGunWakesUp); }
+void goToRudodirMissionResults() { setScene(&scenes::rudodirresults::RudodirMissionResults); }
+void goToDavoEatEnsis() { setScene(&scenes::levelview::DavoEatEnsis); }
+void goToCouncilMeeting() { setScene(&scenes::levelview::CouncilMeeting); }
+void goToBiggieDrillAppear() { setScene(&scenes::levelview::BiggieDrillAppear); }
+void goToSentryGunWakesUp() { setScene(&scenes::levelview::SentryGunWakesUp); }
 
 void firstNewGameScene() { setScene(&standin::Cutscene_IE_No_Problems); }
 void nextSceneAfterIeNoProblems() { setScene(&standin::Cutscene_IE_Problems); }
@@ -157,5 +159,5 @@ void nextSceneAfterIeProblems() { setScene(&scenes::cutscene_fmv::Cutscene_FMV_b
 void nextSceneAfterFmvBearshipAppear() { setScene(&standin::Cutscene_IE_following); }
 void nextSceneAfterIeFollowing() { setScene(&standin::Cutscene_IE_planet_est); }
 void nextSceneAfterIePlanetEst() { setScene(&standin::Cutscene_IE_observatory_est); }
-void nextSceneAfterIeObservatoryEst() { setScene(&standin::Cutscene_IG_Introducing_PP); }
+void nextSceneAfterIeObservatoryEst() { setScene(&scenes::levelview::Cutscene_IG_Introducing_PP); }
 void nextSceneAfterRudodirResults() { setScene(&scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing); }

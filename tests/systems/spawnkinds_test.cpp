@@ -122,7 +122,7 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
         bool toldTheRecord;
     };
     const Case cases[] = {
-        {32, hooks::hkObsidian, false},     {57, hooks::hkShardrock, false},
+        {57, hooks::hkShardrock, false},
         {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
         {98, hooks::hkTotummyDoor, false},
     };

@@ -18,6 +18,7 @@
 #include "missions.h"
 #include "output/scenes/switches.h"
 #include "scenes/langselect.h"
+#include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
@@ -58,6 +59,8 @@
 #include "systems/overlay/scorecard.h"
 #include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
+#include "scenes/fixingsparks.h"
+#include "scenes/rudodirresults.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
@@ -92,6 +95,7 @@
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/prop_links.h"
 #include "actors/deathraytools.h"
+#include "actors/obsidian/obsidian.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -164,6 +168,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
     scenes::standins::chain::state.frames = 2;
+    scenes::levelview::links::kinds.davo = &actors::ship::ShipImpl;
     scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
     systems::player::state.spawnMode = systems::player::smSavePoint;
@@ -225,6 +230,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
+    scenes::fixingsparks::state.frame = 12;
+    scenes::rudodirresults::state.record = new scenes::rudodirresults::Results{};  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
@@ -246,6 +253,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::crates::initCrateArrow();
     openSpintrapSys();
     openBreakableSys();
+    openObsidianSys();
+    actors::obsidian::useSeparateAltObsidianPal();
+    actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
     systems::totummy::refreshTotummyDoors();
     openTotummyBellsSys();

@@ -1,11 +1,13 @@
 // Every level through the harness: the game travels to each level in turn
 // (its player start, else its first level point); no level's scene writes an
 // error line to the log, and the first picture of each authored level is its
-// golden picture. The tour goes in the order of tour.h; LEVEL_STARTS_FIRST=<step>
+// golden picture. The tour goes by id (tour.h); LEVEL_STARTS_FIRST=<step>
 // starts it at that step (to look at later levels with LEVEL_STARTS_DUMP).
 // Levels 0 and 1 leave the player small, so level 1 opens in the mini form in
 // this order; levels 2 and 3 start in the companion's form (which drops the
 // small start level 1 leaves); the level after opens it full-size again.
+// Two-player levels are not held: the tour plays one player, who has no place
+// in them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,22 +27,23 @@ using harness::KeyStep;
 
 constexpr int kFramesPerLevel = 40;  // the level's show, its opening fade, the player down on its floor
 
-// The authored levels whose start is held as a golden picture.
+// The one-player levels, whose start is held as a golden picture.
 struct Shot {
     int level;
     const char* name;
 };
 const Shot kShots[] = {
-    {2, "02_rudodirlevel13"},
-    {3, "03_rudodirlevel15"},
     {0, "00_aaa_default"},
     {1, "01_bolly_zone"},
+    {2, "02_rudodirlevel13"},
+    {3, "03_rudodirlevel15"},
     {4, "04_croxco_cave"},
     {5, "05_croxco_core"},
     {6, "06_croxco_junkyard"},
     {7, "07_echelon_artificialcore"},
     {8, "08_echelon_artificialcore_laserdrillentrance"},
     {9, "09_echelon_council_room"},
+    {10, "10_echelon_councilfight"},
     {11, "11_echelon_industrial"},
     {12, "12_echelon_residential"},
     {13, "13_echelon_residential_arcade"},
@@ -49,6 +52,7 @@ const Shot kShots[] = {
     {16, "16_echelon_true_core"},
     {17, "17_echelon_upper"},
     {18, "18_elevator"},
+    {19, "19_fishing"},
     {20, "20_lunar_mine_1"},
     {21, "21_lunar_mine_2"},
     {22, "22_lunar_mine_3"},
@@ -66,6 +70,7 @@ const Shot kShots[] = {
     {35, "35_resonarion"},
     {36, "36_resonarion_tower"},
     {37, "37_rumbly_jungle"},
+    {38, "38_rumbly_jungle_core"},
     {39, "39_totummy_puzzle_1"},
     {40, "40_totummy_puzzle_2"},
     {41, "41_totummy_puzzle_3"},
@@ -73,9 +78,15 @@ const Shot kShots[] = {
     {43, "43_totummy_temple"},
     {44, "44_totummy_treasure_room"},
     {45, "45_vegetable_samurai"},
+    {46, "46_wytchberg"},
+    {47, "47_wytchberg_tower"},
+    {48, "48_wytchberg_davo"},
+    {49, "49_xenolith"},
+    {50, "50_zandunia"},
+    {51, "51_zandunia_lumseymansion"},
+    {52, "52_zandunia_warehouse"},
     {53, "53_zootel"},
     {54, "54_zootel_aquarium"},
-    {49, "49_xenolith"},
 };
 
 std::vector<std::string> gErrors;

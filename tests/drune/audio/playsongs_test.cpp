@@ -369,10 +369,10 @@ TEST_P(TitleLevel, TheTitleIsMasteredLoudAndUnclippedAtTheDefaultVolume) {
     values_ = 0;
     for (int i = 0; i < 8 * 60; ++i) frame();  // eight seconds
     const double rms = 10.0 * std::log10(squares_ / static_cast<double>(values_));
-    // The recordings are limited and soft-clipped to one loudness; a module,
-    // its loudest rows tamed and its kick saturated, can only be as loud as
-    // its peaks allow.
-    EXPECT_GT(rms, style() == 1 ? -21.7 : -23.8) << "dBFS";
+    // The recordings are limited and soft-clipped to one loudness (about
+    // -20.8 dBFS here); a module, its loudest rows tamed and its kick
+    // saturated, can only be as loud as its peaks allow (about -23.4).
+    EXPECT_GT(rms, style() == 1 ? -21.0 : -23.8) << "dBFS";
     EXPECT_LT(rms, -19.0) << "dBFS";
     EXPECT_LT(peak_, 1.0f);
     RecordProperty("title_rms_dbfs", std::to_string(rms));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/obsidian/obsidian.h"
 #include "actors/shard/counter.h"
 #include "drune/audio/music.h"
 #include "drune/audio/songs.h"
@@ -759,7 +760,7 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         EXPECT_EQ(sc::state.prisonBotsShootOnSight, b.shootOnSight == 1);
         EXPECT_FALSE(sc::state.prisonBotsDocile);
         EXPECT_EQ(sc::state.calls[sc::hcSentryGunsDocile], b.sentriesDocile < 0 ? 0 : 1);
-        EXPECT_EQ(sc::state.calls[sc::hcAltObsidianPal], b.altObsidian ? 1 : 0);
+        EXPECT_EQ(actors::obsidian::state.altPalId != actors::obsidian::kNoPalette, b.altObsidian);
     }
 
     // The industrial district's elevators: off while echelon flag 17 is clear,

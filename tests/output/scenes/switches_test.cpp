@@ -12,9 +12,11 @@
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/debug.h"
+#include "scenes/levelview.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
+#include "scenes/rudodirresults.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
 #include "systems/player.h"
@@ -130,18 +132,18 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToFishingGame, &standins::FishingGame},
         {goToDozidOzivoTitle, &standins::DozidOzivoTitle},
         {goToDozidOzivoGame, &standins::DozidOzivoGame},
-        {goToRudodirMissionResults, &standins::RudodirMissionResults},
-        {goToDavoEatEnsis, &standins::DavoEatEnsis},
-        {goToCouncilMeeting, &standins::CouncilMeeting},
-        {goToBiggieDrillAppear, &standins::BiggieDrillAppear},
-        {goToSentryGunWakesUp, &standins::SentryGunWakesUp},
+        {goToRudodirMissionResults, &scenes::rudodirresults::RudodirMissionResults},
+        {goToDavoEatEnsis, &scenes::levelview::DavoEatEnsis},
+        {goToCouncilMeeting, &scenes::levelview::CouncilMeeting},
+        {goToBiggieDrillAppear, &scenes::levelview::BiggieDrillAppear},
+        {goToSentryGunWakesUp, &scenes::levelview::SentryGunWakesUp},
         {firstNewGameScene, &standins::Cutscene_IE_No_Problems},
         {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
         {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
         {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},
         {nextSceneAfterIeFollowing, &standins::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},
-        {nextSceneAfterIeObservatoryEst, &standins::Cutscene_IG_Introducing_PP},
+        {nextSceneAfterIeObservatoryEst, &scenes::levelview::Cutscene_IG_Introducing_PP},
         {nextSceneAfterRudodirResults, &scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing},
         {goToCreditsViaFinalCutscene, &standins::Cutscene_Carnival},
     };

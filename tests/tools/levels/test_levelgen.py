@@ -254,3 +254,46 @@ class Procedures(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class AnimatedSets(unittest.TestCase):
+    """What moves with a level's animated sets, and what it costs in tiles."""
+
+    def picture(self, anims, art_row, decos):
+        from gfxtool import families as fam_reader
+        from levelkit import compose, palette
+        from levelkit.art import Art
+        text = ROOM.replace("size 8 8", f"size 16 8\nanim {anims}")
+        rows = ["#" * 16] + ["#" + "." * 14 + "#"] * 5 + ["#" * 16] * 2
+        art = [art_row if r == 2 else "." * 16 for r in range(8)]
+        text = text.replace(text[text.index("cells"):text.index("end") + 4],
+                            "cells\n" + "\n".join(rows) + "\nend\nart\n" + "\n".join(art) + "\nend\n")
+        text += "".join(f"deco {d}\n" for d in decos)
+        with tempfile.TemporaryDirectory() as tmp:
+            path = Path(tmp) / "room.level"
+            path.write_text(text)
+            lv = parse_level(path, make_tables())
+        pal = palette.build(fam_reader.read_families(ROOT / "content" / "gfx" / "families")["outpost"])
+        pic = compose.picture(lv, compose.Composer(compose.Tileset("outpost", pal), Art(pal)))
+        return lv, {s.name: s for s in pic.anims}, pic
+
+    def test_a_picture_drawn_twice_takes_its_tiles_once(self):
+        _, once, _ = self.picture("dancefloor", "." * 16, ["dancefloor 1 6"])
+        lv, sets, pic = self.picture("dancefloor", "." * 16, ["dancefloor 1 6", "dancefloor 9 6"])
+        dance = sets["dancefloor"]
+        self.assertEqual(len(dance.frames), 13)
+        self.assertEqual(dance.count, once["dancefloor"].count)
+        self.assertEqual(pic.anim_tiles, dance.count)
+        W = lv.width * 2
+        left = [pic.map[ty * W + tx] for ty in (12, 13) for tx in range(2, 10)]
+        right = [pic.map[ty * W + tx] for ty in (12, 13) for tx in range(18, 26)]
+        self.assertEqual(left, right)
+        self.assertTrue(all(0 < (w & 0xFFFF) <= pic.anim_tiles for w in left))
+
+    def test_lamps_and_screens_move_with_their_sets_and_stay_still_without(self):
+        _, sets, _ = self.picture("lamps screens", ".l.....l........", ["console 10 2"])
+        self.assertGreater(sets["lamps"].count, 0)
+        self.assertGreater(sets["screens"].count, 0)
+        self.assertEqual(len(sets["screens"].frames), 3)
+        _, sets, pic = self.picture("water", ".l.....l........", ["console 10 2"])
+        self.assertEqual(pic.anim_tiles, 0)

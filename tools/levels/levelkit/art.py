@@ -28,14 +28,19 @@ DECOS = {
     "machine": (3, 2), "arch": (4, 3), "telescope": (3, 3), "console": (2, 2), "banner": (1, 2),
     "hole": (6, 6), "eye": (4, 4), "hatch": (2, 1), "shopsign": (4, 2), "gate": (4, 6),
     "table": (3, 1), "bulkhead": (4, 4), "bunk": (2, 1),
+    "shopglass": (4, 3), "dancefloor": (4, 1), "face": (4, 4), "altar": (2, 2),
 }
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
-FRONT_DECOS = {"hole", "eye", "hatch"}
+FRONT_DECOS = {"hole", "eye", "hatch", "dancefloor", "face"}
 # Animated sets a level may list with "anim <name>": (kind, frames).
 ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "screens": (7, 3),
          "hole": (2, 2), "eye": (2, 3), "hatch": (2, 4),
-         "shopsign": (2, 2), "gate": (2, 2), "bulkhead": (2, 2)}
+         "shopsign": (2, 2), "gate": (2, 2), "bulkhead": (2, 2),
+         "shopglass": (2, 11), "dancefloor": (3, 13), "face": (2, 8), "altar": (1, 2)}
+# Sets that move a picture of another name: the consoles' screens, the lamps
+# on the back walls (art character l).
+ANIM_OF = {"console": "screens", "lamp": "lamps"}
 
 
 # Pebbles of the ground material per variant: top-left corners.
@@ -400,10 +405,12 @@ class Art:
                 img[i][3] = img[i][12] = st[3]
                 img[i][7] = img[i][8] = st[2] if i > 2 else st[4]
         elif name == "lamp":
+            # frame 1: the flame draws in a little, so a listed set makes it shimmer
             glow = p["backglow"]
+            core = (6, 9, 5, 8) if frame == 0 else (7, 8, 6, 8)
             for y in range(4, 10):
                 for x in range(5, 11):
-                    img[y][x] = glow[1] if 6 <= x <= 9 and 5 <= y <= 8 else glow[0]
+                    img[y][x] = glow[1] if core[0] <= x <= core[1] and core[2] <= y <= core[3] else glow[0]
             img[3][7] = img[3][8] = bs[3]
         elif name == "grille":
             for y in range(2, 14):
@@ -825,6 +832,121 @@ class Art:
             for x in range(2, w - 2, 4):
                 img[2][x] = lit[0]
                 img[h - 3][x] = lit[0]
+
+    def _deco_shopglass(self, img, w, h, frame):
+        """A shop's glass front: a fascia over two panes with shelves behind
+        them; a glint slides across the glass, one step of eleven per frame,
+        so a scene that picks the frame by the camera makes the glass reflect
+        the walk past it."""
+        st, dark, lit = self.p["structure"], self.p["structdark"][0], self.p["glow"]
+        gl = self.p["glass"]
+        mid = w // 2
+        for y in range(h):
+            for x in range(w):
+                fascia = y < 8
+                mullion = x < 3 or x >= w - 3 or mid - 1 <= x <= mid or y >= h - 3
+                if fascia:
+                    img[y][x] = st[3] if y == 0 else (lit[1] if y == 4 and 4 <= x < w - 4 else dark)
+                elif mullion:
+                    img[y][x] = st[3] if x in (0, mid - 1) or y == h - 3 else st[1]
+                else:
+                    shelf = (y - 8) % 12 == 10
+                    goods = (y - 8) % 12 in (6, 7, 8, 9) and _h(x // 5, y // 12) % 3 == 0
+                    img[y][x] = st[2] if shelf else (gl[1] if goods else gl[0])
+        # the glint: a slanted band of light crossing the panes left to right
+        span = w + h
+        x0 = -h + frame * span // 10
+        for y in range(8, h - 3):
+            for x in range(3, w - 3):
+                if mid - 1 <= x <= mid:
+                    continue
+                d = x - (x0 + (h - y))
+                if 0 <= d < 4:
+                    img[y][x] = gl[2]
+                elif d in (6, 7):
+                    img[y][x] = gl[1]
+
+    def _deco_dancefloor(self, img, w, h, frame):
+        """Floor tiles that light up with the music: frame 0 dark; frames 1-3
+        a quick chase of three colours; frames 4-12 the calm show (three
+        colours in turn, frames 4-6, 7-9, 10-12, each a small twinkle apart)
+        for players who asked for no flashing."""
+        st, dark = self.p["structure"], self.p["structdark"][0]
+        colours = (self.p["glow"], self.p["accent2"], self.p["glass"])
+        for y in range(h):
+            for x in range(w):
+                i, j = x // 8, y // 8
+                edge = x % 8 in (0, 7) or y % 8 in (0, 7)
+                if frame == 0:
+                    c = st[1] if edge else (dark if (i + j) % 2 else st[0])
+                elif frame <= 3:
+                    ramp = colours[(i + j + frame) % 3]
+                    c = ramp[1] if edge else ramp[2]
+                else:
+                    phase, twinkle = divmod(frame - 4, 3)
+                    ramp = colours[phase]
+                    on = (i + j) % 2 == 0
+                    c = (ramp[0] if edge else ramp[1]) if on else (st[1] if edge else st[0])
+                    if on and not edge and (x % 8, y % 8) == (2 + twinkle, 2 + twinkle):
+                        c = ramp[2]
+                img[y][x] = c
+        for x in range(w):
+            img[0][x] = st[4] if frame == 0 else img[0][x]
+
+    def _deco_face(self, img, w, h, frame):
+        """The core's face grown into the rock, in the level's free bank (the
+        boss writes its flesh colours there): frames 0-4 idle (the eyes
+        glowing up and down), 5 hurt (eyes shut, mouth open), 6 and 7 firing
+        (the mouth blazing)."""
+        fr = self.p["free"]
+        ground, surf, acc = fr[0:5], fr[5:10], fr[10:13]
+        cx = w / 2
+        for y in range(h):
+            for x in range(w):
+                d = ((x + 0.5 - cx) / (w / 2 - 1)) ** 2 + ((y + 0.5 - h / 2) / (h / 2 - 1)) ** 2
+                if d <= 1:
+                    img[y][x] = ground[0] if d > 0.85 else (surf[0] if int(d * 9 + _h(x // 6, y // 6) % 2) % 3 == 0 else surf[1])
+                    if d < 0.55 and y < h / 2 and x < cx:
+                        img[y][x] = surf[2] if img[y][x] == surf[1] else img[y][x]
+        glow = (0, 1, 2, 1, 0)[frame] if frame < 5 else 2
+        hurt, firing = frame == 5, frame >= 6
+        for ex in (cx - 14, cx + 14):
+            for y in range(16, 30):
+                for x in range(int(ex) - 9, int(ex) + 9):
+                    r = (((x + 0.5 - ex) / 8) ** 2 + ((y + 0.5 - 23) / (2 if hurt else 5)) ** 2)
+                    if r <= 1:
+                        img[y][x] = ground[0] if hurt else (acc[min(2, glow)] if r < 0.35 else acc[0])
+                    elif r <= 1.5:
+                        img[y][x] = ground[1]
+        mouth_h = 4 if not (hurt or firing) else (9 if hurt else 12)
+        for y in range(40, 40 + mouth_h + 2):
+            for x in range(int(cx) - 14, int(cx) + 14):
+                r = ((x + 0.5 - cx) / 14) ** 2 + ((y + 0.5 - 40 - mouth_h / 2) / (mouth_h / 2 + 1)) ** 2
+                if r <= 1:
+                    inner = r < 0.55
+                    if firing:
+                        img[y][x] = acc[2] if inner and (x + y + frame) % 3 else acc[1]
+                    else:
+                        img[y][x] = ground[0] if inner else ground[1]
+                    if not inner and y < 40 + mouth_h / 2 and x % 5 == 2:
+                        img[y][x] = surf[4]  # teeth
+
+    def _deco_altar(self, img, w, h, frame):
+        """A small shrine in the wall: frame 0 at rest, frame 1 lit (its gift
+        taken or its path under way)."""
+        st, dark, lit = self.p["structure"], self.p["structdark"][0], self.p["glow"]
+        for y in range(h):
+            for x in range(w):
+                arch = (x - w / 2) ** 2 / (w / 2 - 2) ** 2 + max(0, 12 - y) ** 2 / 12 ** 2
+                if arch > 1.0:
+                    continue
+                rim = x < 4 or x >= w - 4 or y < 4 or arch > 0.7 or y >= h - 4
+                img[y][x] = (st[3] if y >= h - 4 else st[1]) if rim else dark
+        for y in range(12, h - 6):
+            for x in range(w // 2 - 4, w // 2 + 4):
+                r = ((x + 0.5 - w / 2) / 4) ** 2 + ((y + 0.5 - (h - 6 + 12) / 2) / 7) ** 2
+                if r <= 1:
+                    img[y][x] = (lit[2] if r < 0.4 else lit[1]) if frame else st[2]
 
     def _deco_banner(self, img, w, h, frame):
         ac = self.p["accent2"]

@@ -88,6 +88,7 @@ class AnimSet:
     kind: int
     frames: list = field(default_factory=list)   # per frame: list of 32-byte tiles
     slots: dict = field(default_factory=dict)    # (cell key, quadrant) -> slot within the set
+    count: int = 0                               # tiles of one frame: quadrants that move alike share a slot
 
 
 @dataclass
@@ -153,7 +154,7 @@ class Composer:
         if hit is not None:
             return hit
         back, decos, fore = layers
-        img = [row[:] for row in self.art.back(back[0], back[1], back[2])]
+        img = [row[:] for row in self.art.back(back[0], back[1], back[2], frames.get(A.ANIM_OF.get(back[0]), 0))]
 
         def over(pic):
             for y in range(16):
@@ -164,14 +165,14 @@ class Composer:
 
         for name, dx, dy in decos:
             if name not in A.FRONT_DECOS:
-                over(self.art.deco_cell(name, dx, dy, frames.get(name, 0)))
+                over(self.art.deco_cell(name, dx, dy, frames.get(A.ANIM_OF.get(name, name), 0)))
         if fore:
             kind, material, exposed, variant = fore
             anim = "belt" if geo.flags_of(kind) & geo.CONVEYOR else "water"
             over(self.art.cell(kind, material, exposed, variant, frames.get(anim, 0)))
         for name, dx, dy in decos:
             if name in A.FRONT_DECOS:
-                over(self.art.deco_cell(name, dx, dy, frames.get(name, 0)))
+                over(self.art.deco_cell(name, dx, dy, frames.get(A.ANIM_OF.get(name, name), 0)))
         self._composites[key] = img
         return img
 
@@ -207,9 +208,11 @@ def animated_parts(lv, layers):
             out.append("water")
         if f & geo.CONVEYOR and "belt" in listed:
             out.append("belt")
+    if A.ANIM_OF.get(back[0]) in listed:
+        out.append(A.ANIM_OF[back[0]])
     for name, _, _ in decos:
-        if name in listed:
-            out.append(name)
+        if A.ANIM_OF.get(name, name) in listed:
+            out.append(A.ANIM_OF.get(name, name))
     return out
 
 
@@ -252,6 +255,7 @@ def picture(lv, composer):
     slot_base, base = {}, 1
     for name in order:
         s = anims[name]
+        alike = {}  # the frames' pixels -> slot: one picture drawn in many places takes its tiles once
         for (c, r), (layers, part) in cells.items():
             if part != name:
                 continue
@@ -264,16 +268,17 @@ def picture(lv, composer):
                         continue
                     if all(p == pics[0] for p in pics):
                         continue  # does not move: a static tile serves
-                    s.slots[key] = len(s.slots)
+                    s.slots[key] = alike.setdefault(tuple(tuple(p) for p in pics), len(alike))
+        s.count = len(alike)
         slot_base[name] = base
-        base += len(s.slots)
+        base += s.count
     anim_tiles = base - 1
     start = base  # startTid: the first streamed tile number
     # frames of each set
     for name in order:
         s = anims[name]
         frames = A.ANIMS[name][1]
-        s.frames = [[b""] * len(s.slots) for _ in range(frames)]
+        s.frames = [[b""] * s.count for _ in range(frames)]
         for (layers, q), slot in s.slots.items():
             bank = None
             for f in range(frames):

@@ -330,7 +330,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
             names = []
             for k, s in enumerate(pic.anims):
                 frames = b"".join(b"".join(f) for f in s.frames)
-                size = 32 * len(s.slots)
+                size = 32 * s.count
                 fsym = blob.add(f"korriLevelAnim{n}_{k}", frames or b"\0" * 32)
                 decls.append(f"extern const std::uint8_t {fsym}[];")
                 records.append(f"const AnimTilesetData anim{n}_{k} = {{{s.kind}, {fsym}, {len(s.frames)}, {size}}};"

@@ -1,17 +1,20 @@
 // The game module booted as usual, then sent to each level in turn through
 // the scene switches, instead of its first screen: to its player start
 // (goToLevel) when it has one, else to its first level point. Select travels
-// to the next level (in the order of tour.h); after the last it stays there.
+// to the next level (by id, tour.h); after the last it stays there.
 // LEVEL_STARTS_FIRST=<step> begins the tour at that step.
 #include <cstdint>
 #include <cstdlib>
 
 #include "abi/velmo_abi.h"
 #include "drune/scenes.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/transition.h"
 #include "korri/block.h"
 #include "korri/irq.h"
 #include "korri/kit/surface.h"
 #include "korri/modules.h"
+#include "korri/utils.h"
 #include "main.h"
 #include "output/scenes/switches.h"
 #include "scenes/cutscene_ie_maxcliff.h"
@@ -42,8 +45,22 @@ bool hasStart(int level) {
     return false;
 }
 
+// What a level leaves behind that a door would undo on the way out: the
+// circle a limited opening leaves wobbling round the player (a door's closing
+// circle takes it over and shuts it). And the random numbers start afresh, so
+// a level's first picture does not hang on the levels the tour saw before.
+void leaveLevel() {
+    namespace cw = drune::systems::circularwindow;
+    namespace transition = drune::systems::transition;
+    if (transition::transitionSys) transition::transitionSys->procs->close(transition::transitionSys);
+    if (cw::circularWindowSys) cw::circularWindowSys->procs->close(cw::circularWindowSys);
+    transition::transitionKind = transition::tkFade;
+    korri::utils::prngState = korri::utils::kPrngSeed;
+}
+
 void travel() {
     const int level = levels_tour::levelAt(gStep);
+    leaveLevel();
     // A level that starts in the companion's form asks for it until a door
     // of that form asks again; the tour jumps instead of going through doors,
     // so each level is entered with the plain request.

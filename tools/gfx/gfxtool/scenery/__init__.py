@@ -2,9 +2,9 @@
 recipe takes the families and returns a Picture; the manifest names it with
 drawn=<recipe>."""
 from . import (bolly, croxco, echelon, echelon_lights, friendcards, frontend, lunar, navigator, outpost, pda, popups,
-               resonarion, rumbly, story, switching, title, totummy, wytchberg, zandunia, zootel)
+               resonarion, results, rumbly, story, switching, title, totummy, wytchberg, zandunia, zootel)
 
 RECIPES = {}
 for _module in (outpost, croxco, zandunia, rumbly, wytchberg, totummy, zootel, resonarion, lunar, echelon, echelon_lights, switching, bolly, pda,
-                frontend, navigator, title, popups, friendcards, story):
+                frontend, navigator, title, popups, friendcards, results, story):
     RECIPES.update(_module.RECIPES)

@@ -211,7 +211,7 @@ def station_far(fams):
     """The station's far hall, 512 x 256 and seamless every way: the brick
     back wall under a vaulted roof of girders, arched openings onto far
     tracks, departure boards and signal lamps."""
-    f = fams["echelon-works"]
+    f = fams["station"]
     ground, sky, accent = f.ramp("ground"), f.ramp("sky"), f.ramp("accent")
     wall = mix(sky[0], ground[0], 0.5)
     pic = Picture(64, 32, 16, wall)

@@ -1,0 +1,270 @@
+#include "scenes/levelview.h"
+
+#include "drune/audio/songs.h"
+#include "drune/systems/animtiles.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/fader.h"
+#include "drune/systems/tileengine.h"
+#include "drune/systems/transition.h"
+#include "drune/systems/visuals.h"
+#include "korri/modules.h"
+#include "output/scenes/openers.h"
+#include "output/scenes/template.h"
+#include "scripts/outpostscripts.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+#include "systems/spawners.h"
+#include "systems/world.h"
+
+namespace scenes::levelview {
+
+namespace {
+
+namespace lcoro = drune::lib::lcoro;
+namespace cam = drune::systems::camera;
+namespace tmpl = output::scenes::tmpl;
+using drune::types::Vec2i;
+using systems::actors::Actor;
+using systems::actors::ActorImpl;
+
+enum class Transition : uint8_t { none, always, whenNoneRuns };
+
+// What one scene opens, in the order of its show.
+struct Stage {
+    int32_t level;
+    void (*visual)();
+    bool visualAfterSpawner;  // the area visual waits for the spawner's pass
+    void (*systems)();        // the effect and prop systems, in order
+    bool hasTarget;
+    Vec2i target;  // camera focus, pixels
+    bool shards;
+    bool fullSpawnerPass;
+    void (*beforeTransition)();
+    Transition transition;
+    void (*beforeScript)();
+    lcoro::CoroProc script;
+};
+
+constexpr uint32_t kLevelOutpostOutside = 34;
+constexpr int32_t kFadeInSpeed = 4;
+
+void nothing() {}
+
+// The effect and prop systems of each scene, in the order they open.
+void introSystems() {
+    LEVEL_STEP(openBulletSys());
+    LEVEL_STEP(openShipDustFxSys());
+    LEVEL_STEP(openGunFxSys());
+    LEVEL_STEP(openSplatFxSys());
+    LEVEL_STEP(openDazeFxSys());
+    LEVEL_STEP(openDustfxSys());
+    LEVEL_STEP(openShardrockSys(0));
+    LEVEL_STEP(openCaptureSys());
+    LEVEL_STEP(openDebrisSys());
+}
+void drillSystems() {
+    LEVEL_STEP(openAltarSys());
+    LEVEL_STEP(drune::systems::fader::fadeIn(kFadeInSpeed, false));
+    LEVEL_STEP(openGunFxSys());
+    LEVEL_STEP(openSplatFxSys());
+    LEVEL_STEP(openDazeFxSys());
+    LEVEL_STEP(openShipDustFxSys());
+    LEVEL_STEP(openDustfxSys());
+    LEVEL_STEP(openDebrisSys());
+}
+void councilSystems() {
+    LEVEL_STEP(openAltarSys());
+    LEVEL_STEP(drune::systems::fader::fadeIn(kFadeInSpeed, false));
+    LEVEL_STEP(openGunFxSys());
+    LEVEL_STEP(openSplatFxSys());
+    LEVEL_STEP(openDazeFxSys());
+    LEVEL_STEP(openShipDustFxSys());
+    LEVEL_STEP(openDustfxSys());
+    LEVEL_STEP(openBreakableSys());
+    LEVEL_STEP(openObsidianSys());
+    LEVEL_STEP(openDebrisSys());
+}
+void sentrySystems() {
+    LEVEL_STEP(drune::systems::transition::openingFade(kFadeInSpeed, nullptr));
+    LEVEL_STEP(openGunFxSys());
+    LEVEL_STEP(openSplatFxSys());
+    LEVEL_STEP(openDazeFxSys());
+    LEVEL_STEP(openShipDustFxSys());
+    LEVEL_STEP(openElevatorSys());
+    LEVEL_STEP(openDustfxSys());
+    LEVEL_STEP(openBreakableSys());
+    LEVEL_STEP(openObsidianSys());
+    LEVEL_STEP(openDebrisSys());
+}
+void davoSystems() {
+    LEVEL_STEP(openAltarSys());
+    LEVEL_STEP(drune::systems::transition::openingFade(kFadeInSpeed, nullptr));
+    LEVEL_STEP(openGunFxSys());
+    LEVEL_STEP(openSplatFxSys());
+    LEVEL_STEP(openDazeFxSys());
+    LEVEL_STEP(openShipDustFxSys());
+    LEVEL_STEP(openDustfxSys());
+    LEVEL_STEP(openBreakableSys());
+    LEVEL_STEP(openObsidianSys());
+    LEVEL_STEP(openDebrisSys());
+}
+
+// The outpost's opening plays without an area song and with the plain visual.
+void introBeforeTransition() {
+    LEVEL_STEP(drune::audio::onChooseSong = nullptr);
+    LEVEL_STEP(drune::systems::visuals::visualCond = nullptr);
+}
+void introBeforeScript() { LEVEL_STEP(tmpl::setReturnToShipMode(2)); }
+
+void outpostIntro(lcoro::Coro& coro) { ::scripts::outpostscripts::OutpostIntro(coro); }
+
+constexpr Stage kIntro = {
+    .level = kLevelOutpostOutside,
+    .visual = openVis_outpost_sys,
+    .visualAfterSpawner = false,
+    .systems = introSystems,
+    .hasTarget = false,
+    .target = {},
+    .shards = true,
+    .fullSpawnerPass = true,
+    .beforeTransition = introBeforeTransition,
+    .transition = Transition::always,
+    .beforeScript = introBeforeScript,
+    .script = outpostIntro,
+};
+constexpr Stage kDrill = {
+    .level = 8,
+    .visual = openVis_artificialcore_laserdrill_sys,
+    .visualAfterSpawner = false,
+    .systems = drillSystems,
+    .hasTarget = true,
+    .target = {560, 416},
+    .shards = false,
+    .fullSpawnerPass = false,
+    .beforeTransition = nothing,
+    .transition = Transition::none,
+    .beforeScript = nothing,
+    .script = BiggieDrillAppearScript,
+};
+constexpr Stage kCouncil = {
+    .level = 9,
+    .visual = openVis_councilchamber_sys,
+    .visualAfterSpawner = false,
+    .systems = councilSystems,
+    .hasTarget = true,
+    .target = {896, 496},
+    .shards = true,
+    .fullSpawnerPass = false,
+    .beforeTransition = nothing,
+    .transition = Transition::none,
+    .beforeScript = nothing,
+    .script = CouncilMeetingScript,
+};
+constexpr Stage kSentry = {
+    .level = 24,
+    .visual = openVis_grid_sys,
+    .visualAfterSpawner = true,
+    .systems = sentrySystems,
+    .hasTarget = true,
+    .target = {1568, 902},
+    .shards = true,
+    .fullSpawnerPass = true,
+    .beforeTransition = nothing,
+    .transition = Transition::whenNoneRuns,
+    .beforeScript = nothing,
+    .script = SentryGunWakesUpScript,
+};
+constexpr Stage kDavo = {
+    .level = 46,
+    .visual = openVis_wytchberg_sys,
+    .visualAfterSpawner = true,
+    .systems = davoSystems,
+    .hasTarget = true,
+    .target = {296, 824},
+    .shards = true,
+    .fullSpawnerPass = true,
+    .beforeTransition = nothing,
+    .transition = Transition::whenNoneRuns,
+    .beforeScript = nothing,
+    .script = DavoEatEnsisScript,
+};
+
+void showStage(const Stage& s) {
+    LEVEL_STEP(tmpl::setDisplay());
+    LEVEL_STEP(openWorldSys(s.level, false));
+    LEVEL_STEP(openAnimtileSys(s.level));
+    LEVEL_STEP(tmpl::openTileEngine(s.level));
+    if (!s.visualAfterSpawner) LEVEL_STEP(s.visual());
+    LEVEL_STEP(openOverlaySys());
+    LEVEL_STEP(openCutsceneSys());
+    LEVEL_STEP(openCameraSys());
+    s.systems();
+    if (s.hasTarget) {
+        // The camera stands on its target before the spawner's first pass
+        // looks at what is near it.
+        LEVEL_STEP(cam::setCameraTarget({s.target.x * 256, s.target.y * 256}));
+        LEVEL_STEP(cam::update());
+    }
+    LEVEL_STEP(openActorSys());
+    if (s.shards) LEVEL_STEP(openShardSys(s.level));
+    LEVEL_STEP(openSpawnerSys(s.level));
+    if (s.fullSpawnerPass) LEVEL_STEP(systems::spawners::fullUpdate());
+    if (s.visualAfterSpawner) LEVEL_STEP(s.visual());
+    LEVEL_STEP(drune::systems::tileengine::populate());
+    s.beforeTransition();
+    namespace tr = drune::systems::transition;
+    if (s.transition == Transition::always) LEVEL_STEP(openTransitionSys(tr::transitionKind, false, nullptr));
+    if (s.transition == Transition::whenNoneRuns) LEVEL_STEP(tmpl::openDefaultTransition());
+    s.beforeScript();
+    LEVEL_STEP(lcoro::init(systems::cutscene::currentScript, s.script, nullptr, kScriptStack));
+    LEVEL_STEP(lcoro::resume(systems::cutscene::currentScript));
+}
+
+template <const Stage& S>
+void show() {
+    showStage(S);
+}
+
+}  // namespace
+
+Actor* firstOfKind(const ActorImpl* kind) {
+    if (!kind) return nullptr;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        if (a->impl == kind) return a;
+    return nullptr;
+}
+
+Actor* nearestOfKind(const ActorImpl* kind, Vec2i point) {
+    if (!kind) return nullptr;
+    Actor* best = nullptr;
+    int64_t bestDistance = 0;
+    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+        if (a->impl != kind) continue;
+        const int64_t dx = a->body.x / 256 + a->body.w / 2 - point.x;
+        const int64_t dy = a->body.y / 256 + a->body.h / 2 - point.y;
+        const int64_t d = dx * dx + dy * dy;
+        if (!best || d < bestDistance) {
+            best = a;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+constexpr drune::scenes::SceneObj Cutscene_IG_Introducing_PP = {
+    .show = show<kIntro>, .hide = nothing, .update = nothing, .draw = nothing};
+constexpr drune::scenes::SceneObj BiggieDrillAppear = {
+    .show = show<kDrill>, .hide = nothing, .update = nothing, .draw = nothing};
+constexpr drune::scenes::SceneObj CouncilMeeting = {
+    .show = show<kCouncil>, .hide = nothing, .update = nothing, .draw = nothing};
+constexpr drune::scenes::SceneObj SentryGunWakesUp = {
+    .show = show<kSentry>, .hide = nothing, .update = nothing, .draw = nothing};
+constexpr drune::scenes::SceneObj DavoEatEnsis = {
+    .show = show<kDavo>, .hide = nothing, .update = nothing, .draw = nothing};
+WENDLE_SCENE(Cutscene_IG_Introducing_PP)
+WENDLE_SCENE(BiggieDrillAppear)
+WENDLE_SCENE(CouncilMeeting)
+WENDLE_SCENE(SentryGunWakesUp)
+WENDLE_SCENE(DavoEatEnsis)
+
+}  // namespace scenes::levelview

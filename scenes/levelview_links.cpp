@@ -1,0 +1,35 @@
+#include "scenes/levelview_links.h"
+
+#include "korri/modules.h"
+#include "korri/platform.h"
+
+namespace scenes::levelview::links {
+
+constinit Kinds kinds;
+
+namespace {
+void moduleInit() { kinds = {}; }
+}  // namespace
+WENDLE_MODULE(610, scenes_levelview_links, moduleInit)
+WENDLE_MODULE_STATE(scenes_levelview_links, kinds)
+
+// The laser drill's puppet and boss are not built yet.
+void shiftDrillPuppet(Actor*, int32_t, int32_t) {}
+void drillChargeAndFire(Actor*) {}
+
+// Nor are the sentry guns.
+void wakeSentryGun(Actor*) {}
+void setSentryGunState(Actor*, uint8_t) {}
+void setSentryGunTurnSpeed(Actor*, int32_t) {}
+
+// Nor Ensis and Davo.
+Actor* createEnsis(drune::types::Vec2f) { return nullptr; }
+void ensisFaceLeftAndJump(Actor*) {}
+void setEnsisVelocityY(Actor*, int32_t) {}
+void holdDavo(Actor*, int32_t) {}
+void setDavoMode(Actor*, uint8_t) {}
+void davoBite(Actor*, int32_t) {}
+
+void showTheDrillCont() { korri::logf("Script showTheDrillCont is not written yet."); }
+
+}  // namespace scenes::levelview::links

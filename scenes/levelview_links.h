@@ -1,0 +1,55 @@
+// What the level-view scripts ask of actor kinds and story scripts that are
+// not in the game yet: the laser drill's puppet and its boss, the sentry
+// guns, Ensis and Davo, and the story's continuation after the drill breaks
+// in. Until a kind lands its table in `kinds` is none, so the scripts find no
+// such actor and go on to their endings; the issue that builds the kind
+// starts its entry with its table and fills in the procedures below (each
+// is only ever called with an actor of that kind).
+#pragma once
+
+#include <cstdint>
+
+#include "drune/types.h"
+#include "systems/actors.h"
+
+namespace scenes::levelview::links {
+
+using systems::actors::Actor;
+using systems::actors::ActorImpl;
+
+// The kinds the scripts look for (none: not in the game yet).
+struct Kinds {
+    const ActorImpl* drillPuppet = nullptr;
+    const ActorImpl* sentryGun = nullptr;
+    const ActorImpl* davo = nullptr;
+    bool operator==(const Kinds&) const = default;
+};
+extern Kinds kinds;
+
+// ---- the laser drill
+// Adds to the puppet's two drawing offsets (24.8).
+void shiftDrillPuppet(Actor* puppet, int32_t dx, int32_t dy);
+// The puppet's boss charges and fires (200, 60, 0); its warnings are cancelled.
+void drillChargeAndFire(Actor* puppet);
+
+// ---- sentry guns
+// Marked scripted, set to state 3, timer 180.
+void wakeSentryGun(Actor* gun);
+void setSentryGunState(Actor* gun, uint8_t state);
+void setSentryGunTurnSpeed(Actor* gun, int32_t speed);
+
+// ---- Ensis and Davo
+// A new Ensis at the point (24.8), or none.
+Actor* createEnsis(drune::types::Vec2f position);
+void ensisFaceLeftAndJump(Actor* ensis);
+void setEnsisVelocityY(Actor* ensis, int32_t vy);
+// Scripted flag set, mode 2, its y (24.8).
+void holdDavo(Actor* davo, int32_t y);
+void setDavoMode(Actor* davo, uint8_t mode);
+// State 1 with the mouth raised by the amount (24.8).
+void davoBite(Actor* davo, int32_t mouthRaise);
+
+// ---- the story after the drill's arrival, on the script coroutine
+void showTheDrillCont();
+
+}  // namespace scenes::levelview::links

@@ -1,0 +1,129 @@
+// The level-view cutscenes as the runner shows them, from a probe that boots
+// the game and goes straight to one of them: the outpost's opening up to
+// play by the wreck, the drill's vault with the camera on its way up, the
+// council's lines (in three languages), the prison's halls and Wytchberg.
+// Golden pictures at chosen frames.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "game_folder.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
+
+namespace {
+
+using storyboard::Shot;
+
+constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306;
+
+class LevelViewGolden : public ::testing::Test {
+protected:
+    void open(uint16_t scene, uint16_t language = 0) {
+        session.reset();
+        folder.reset();
+        folder = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
+        folder->writeSavedOptions(0);
+        session = std::make_unique<harness::Session>(PROBE_MODULE);
+        session->block().reg16(kChoice) = scene;
+        session->block().reg16(kLanguage) = language;
+        session->useRunnerInput();
+    }
+    // A keyboard key held for two frames, then let go.
+    void press(int32_t key) {
+        session->key(key, true);
+        session->run(2);
+        session->key(key, false);
+        session->run(1);
+    }
+    void shot(const std::string& name) {
+        const auto r = harness::compareWithGolden(session->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
+                                                  GOLDEN_FAILURE_DIR, name);
+        EXPECT_TRUE(r.ok) << name << ": " << r.message;
+    }
+    void TearDown() override {
+        session.reset();
+        folder.reset();
+    }
+    uint16_t word(uint32_t at) { return session->block().reg16(at); }
+    // Runs the frames with the keys, comparing the shots on the way; the
+    // number of shots taken.
+    int play(int frames, const std::vector<harness::KeyStep>& keys, std::span<const Shot> shots, const char* prefix) {
+        int taken = 0;
+        session->run(frames, keys, [&](int frame) {
+            taken += storyboard::takeShots(session->picture(), frame, shots, "LEVELVIEW_STORYBOARD_DUMP", prefix);
+        });
+        return taken;
+    }
+
+    std::unique_ptr<test::GameFolder> folder;
+    std::unique_ptr<harness::Session> session;
+};
+
+TEST_F(LevelViewGolden, TheDrillsVaultTheSentryGunsHallsAndDavosHill) {
+    struct Case {
+        uint16_t scene;
+        int frames;
+        std::vector<Shot> shots;
+    };
+    const Case cases[] = {
+        {2, 80, {{25, "drill_vault"}, {79, "drill_roof"}}},
+        {4, 240, {{70, "sentry_halls"}, {200, "sentry_roof_duct"}}},
+        {5, 60, {{50, "davo_hill"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        open(c.scene);
+        EXPECT_EQ(play(c.frames, {}, c.shots, "scene"), static_cast<int>(c.shots.size()));
+        EXPECT_EQ(word(kOnScreen), c.scene);
+    }
+}
+
+TEST_F(LevelViewGolden, TheCouncilSpeaks) {
+    struct Case {
+        uint16_t language;
+        const char* first;
+        const char* planck;
+    };
+    const Case cases[] = {{0, "council_first_en", "council_planck_en"},
+                          {7, "council_first_de", "council_planck_de"},
+                          {3, "council_first_ja", "council_planck_ja"},
+                          {6, "council_first_ar", "council_planck_ar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        open(3, c.language);
+        session->run(300);
+        shot(c.first);
+        // The player closes each line once its text is out; the fourth is
+        // the bear's.
+        for (int k = 0; k < 3; ++k) {
+            press(SDLK_z);
+            session->run(300);
+        }
+        shot(c.planck);
+        EXPECT_EQ(word(kOnScreen), 3);
+    }
+}
+
+TEST_F(LevelViewGolden, TheOutpostOpeningEndsInPlayByTheWreck) {
+    open(1);
+    const Shot shots[] = {{150, "outpost_picnic_view"}};
+    EXPECT_EQ(play(160, {}, shots, "outpost"), 1);
+    int frames = 0;
+    while (!word(kInPlay) && frames < 3000) {
+        session->run(1);
+        storyboard::takeShots(session->picture(), ++frames, {}, "LEVELVIEW_STORYBOARD_DUMP", "opening");
+    }
+    ASSERT_EQ(word(kInPlay), 1);
+    EXPECT_EQ(word(kOnScreen), 1);
+    session->run(60);
+    shot("outpost_in_play");
+    session->key(SDLK_RIGHT, true);
+    session->run(40);
+    session->key(SDLK_RIGHT, false);
+    shot("outpost_walked");
+}
+
+}  // namespace
