@@ -30,7 +30,7 @@ namespace tiles = korri::kit::obj_tile_manager;
 
 constexpr uint16_t kSpritesOneDimensional = 0x40;
 constexpr int kScreenWidth = 320, kScreenHeight = 180;
-constexpr uint32_t kCharBlockBytes = 0x4000;
+constexpr uint32_t kCharBlockBytes = 0x8000;  // 1,024 tiles of 4 bits
 
 // Width and height of each sprite shape and size (shape * 4 + size).
 constexpr int kPieceSize[12][2] = {{8, 8},  {16, 16}, {32, 32}, {64, 64}, {16, 8}, {32, 8},

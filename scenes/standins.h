@@ -23,7 +23,6 @@ extern State state;
 
 extern const drune::scenes::SceneObj StringCheck;
 extern const drune::scenes::SceneObj Cutscene_Carnival;
-extern const drune::scenes::SceneObj Cutscene_IE_No_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_Problems;
 extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;

@@ -6,6 +6,7 @@
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
@@ -153,7 +154,7 @@ void goToCouncilMeeting() { setScene(&scenes::levelview::CouncilMeeting); }
 void goToBiggieDrillAppear() { setScene(&scenes::levelview::BiggieDrillAppear); }
 void goToSentryGunWakesUp() { setScene(&scenes::levelview::SentryGunWakesUp); }
 
-void firstNewGameScene() { setScene(&standin::Cutscene_IE_No_Problems); }
+void firstNewGameScene() { setScene(&scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems); }
 void nextSceneAfterIeNoProblems() { setScene(&standin::Cutscene_IE_Problems); }
 void nextSceneAfterIeProblems() { setScene(&scenes::cutscene_fmv::Cutscene_FMV_bearship_appear); }
 void nextSceneAfterFmvBearshipAppear() { setScene(&standin::Cutscene_IE_following); }

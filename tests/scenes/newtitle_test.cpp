@@ -25,6 +25,7 @@
 #include "korri/kit/pal_manager.h"
 #include "missions.h"
 #include "output/scenes/levelscenes.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/frontend_links.h"
 #include "scenes/newtitle_parts.h"
 #include "scenes/licenses.h"
@@ -109,7 +110,7 @@ TEST_P(TakeOff, EventsFallOnTheirFrames) {
     EXPECT_EQ(fader::fadeColor, 0);
     // Black, then the new game's first scene.
     for (int i = 0; i < 80 && drune::scenes::currentScene == &nt::NewTitle; ++i) step();
-    EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::Cutscene_IE_No_Problems);
+    EXPECT_EQ(drune::scenes::currentScene, &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems);
     // The shard memory is forgotten.
     EXPECT_EQ(actors::shard::state.currentPlanet, 0);
     EXPECT_EQ(actors::shard::state.firstShardIndexes[3], actors::shard::kUnnumbered);

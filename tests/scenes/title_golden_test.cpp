@@ -164,8 +164,8 @@ TEST_F(Title, StoryboardFromThePressToTheTakeOff) {
     shot("title_takeoff_flash");  // t = 160: the pink palette
     run(20);
     shot("title_takeoff_white");  // t = 180: the flash colour alone
-    run(115);
-    shot("title_first_scene");  // the new game's first scene, faded in
+    run(195);
+    shot("title_first_scene");  // the new game's first scene, faded in: the speed lines
 }
 
 TEST_F(Title, TakeOffWithoutFlashing) {

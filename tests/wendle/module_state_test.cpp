@@ -51,6 +51,7 @@
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_croxattack.h"
 #include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -222,6 +223,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::cutscene_ie_crashing::state.glow = 2;
     scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;  // a soft reset lets the cliff play again
     scenes::cutscene_ie_cropship_landing::state.blend = 30;
+    scenes::cutscene_ie_noproblems::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();

@@ -142,7 +142,7 @@ TEST_F(GameInRunner, FirstStartChoosesALanguageThenANewGameBegins) {
     const void* const* currentScene = nullptr;
     const void* firstScene = nullptr;
     bind(currentScene, "_ZN5drune6scenes5stateE");
-    bind(firstScene, "_ZN6scenes8standins23Cutscene_IE_No_ProblemsE");
+    bind(firstScene, "_ZN6scenes22cutscene_ie_noproblems23Cutscene_IE_No_ProblemsE");
     runFrames(80);  // the fade-in
     pressKey(SDLK_RETURN);
     runFrames(90);  // the view rises, the menu fades in

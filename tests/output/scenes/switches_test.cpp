@@ -11,6 +11,7 @@
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
+#include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/debug.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
@@ -137,7 +138,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToCouncilMeeting, &scenes::levelview::CouncilMeeting},
         {goToBiggieDrillAppear, &scenes::levelview::BiggieDrillAppear},
         {goToSentryGunWakesUp, &scenes::levelview::SentryGunWakesUp},
-        {firstNewGameScene, &standins::Cutscene_IE_No_Problems},
+        {firstNewGameScene, &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems},
         {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
         {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
         {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},

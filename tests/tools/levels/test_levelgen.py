@@ -34,6 +34,10 @@ PlayerStart 32,82
 Door 96,80 dest="1"
 """
 
+# One altar standing in its gate (cells 2-3, rows 1-4).
+ALTAR_ROOM = ROOM.replace("size 8 8\n", "size 8 8\nanim altar\ndeco shrine 2 1\n").replace(
+    'Door 96,80 dest="1"', "GunAltar 48,80")
+
 
 def filler(n):
     return "".join(f"Trigger 64,{16 + i % 64} width=8 height=8 script=runX\n" for i in range(n))
@@ -80,6 +84,8 @@ class Refusals(unittest.TestCase):
         lv = self.level(ROOM)
         self.assertEqual((lv.width, lv.height), (8, 8))
         self.assertEqual(lv.entities[1].procs["dest"].points, [1])
+        self.assertEqual(self.level(ALTAR_ROOM).decos[0].piece, "shrine")
+        self.level(ALTAR_ROOM.replace("GunAltar 48,80", "GunAltar 56,80").replace("deco shrine 2", "deco shrine8 2"))
 
     def test_single_level_refusals(self):
         duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace("point 0 0,0 keep\npoint 1 48,80 right",
@@ -120,6 +126,10 @@ class Refusals(unittest.TestCase):
             ("a bad destination", ROOM.replace('dest="1"', 'dest="to the left"'), 16, "expected 'LP'"),
             ("a procedure its kind has not", ROOM.replace('dest="1"', 'dest="1" guard="true"'), 16,
              "has no guard="),
+            ("an altar in a level without the altar set", ROOM.replace('Door 96,80 dest="1"', "GunAltar 48,80"), 16,
+             "lists the animated set 'altar'"),
+            ("an altar beside its gate", ALTAR_ROOM.replace("deco shrine 2 1", "deco shrine 3 1"), 18,
+             "stands in no gate"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
                 "Door 96,80", "Door 96,80 #4"), 16, "object number 4 is given twice"),
         ]

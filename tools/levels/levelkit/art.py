@@ -29,6 +29,7 @@ DECOS = {
     "hole": (6, 6), "eye": (4, 4), "hatch": (2, 1), "shopsign": (4, 2), "gate": (4, 6),
     "table": (3, 1), "bulkhead": (4, 4), "bunk": (2, 1),
     "shopglass": (4, 3), "dancefloor": (4, 1), "face": (4, 4), "altar": (2, 2),
+    "shrine": (2, 4), "shrine8": (3, 4),
 }
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
@@ -40,7 +41,7 @@ ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "scre
          "shopglass": (2, 11), "dancefloor": (3, 13), "face": (2, 8), "altar": (1, 2)}
 # Sets that move a picture of another name: the consoles' screens, the lamps
 # on the back walls (art character l).
-ANIM_OF = {"console": "screens", "lamp": "lamps"}
+ANIM_OF = {"console": "screens", "lamp": "lamps", "shrine": "altar", "shrine8": "altar"}
 
 
 # Pebbles of the ground material per variant: top-left corners.
@@ -947,6 +948,48 @@ class Art:
                 r = ((x + 0.5 - w / 2) / 4) ** 2 + ((y + 0.5 - (h - 6 + 12) / 2) / 7) ** 2
                 if r <= 1:
                     img[y][x] = (lit[2] if r < 0.4 else lit[1]) if frame else st[2]
+
+    def _deco_shrine(self, img, w, h, frame, ox=0):
+        """The gate an altar stands in, 32 x 64 from column ox: stone posts with
+        runes, an arch with a gem at its crown and a dark way through. Frame 1
+        (its gift taken, or someone standing in it) lights the gem, the runes,
+        the arch's inner edge and the threshold."""
+        st, dark, lit = self.p["structure"], self.p["structdark"][0], self.p["glow"]
+        lit_now = frame == 1
+        for y in range(h):
+            for x in range(32):
+                post = x < 5 or x >= 27
+                inner = ((x + 0.5 - 16) / 11) ** 2 + ((y + 0.5 - 15) / 11) ** 2
+                in_way = 5 <= x < 27 and (y >= 15 or inner <= 1)
+                if in_way:
+                    edge = x in (5, 26) or (y < 15 and inner > 0.8)
+                    c = (lit[0] if lit_now else st[0]) if edge else dark
+                    if y >= h - 2:
+                        c = lit[1] if lit_now else st[0]
+                elif post and y >= 12:
+                    c = st[3] if x in (0, 27) else (st[0] if x in (4, 31) else st[1])
+                    if (y - 12) % 13 == 0:
+                        c = st[0]
+                else:  # the arch's stones
+                    c = st[3] if y == 0 else (st[0] if y == 11 and post else st[2])
+                    if not post and y > 1 and (x - 16) % 7 == 0 and inner > 1.25:
+                        c = st[1]  # joints between the voussoirs
+                img[y][ox + x] = c
+        # the gem at the crown
+        for y in range(1, 8):
+            for x in range(12, 20):
+                d = abs(x + 0.5 - 16) + abs(y + 0.5 - 4.5)
+                if d <= 3.5:
+                    img[y][ox + x] = (lit[2] if d < 1.6 else lit[1]) if lit_now else (st[0] if d > 2.5 else dark)
+        # runes down both posts
+        for ry in (22, 35, 48):
+            for px in (1, 28):
+                for (dx, dy) in ((1, 0), (0, 1), (1, 1), (2, 1), (1, 2), (1, 3)):
+                    img[ry + dy][ox + px + dx] = lit[1] if lit_now else dark
+
+    def _deco_shrine8(self, img, w, h, frame):
+        """The altar gate for an altar standing half a cell off the grid."""
+        self._deco_shrine(img, w, h, frame, ox=8)
 
     def _deco_banner(self, img, w, h, frame):
         ac = self.p["accent2"]

@@ -73,6 +73,27 @@ def check_level(lv, tables):
                                                                    f"at most {PLATFORM_SEGMENT} px along either axis")
         if e.kind.proc == "script" and "script" not in e.procs and e.kind.name == "Trigger":
             raise SourceError(path, e.line, "a trigger needs script=<Name>")
+    check_altar_gates(lv)
+
+
+ALTAR_KINDS = ("GunAltar", "JetpackAltar", "ShieldAltar", "WildcardAltar")
+GATES = {"shrine": 0, "shrine8": 8}  # gate deco -> its left edge in pixels from the deco's column
+
+
+def check_altar_gates(lv):
+    """An altar shows when its gift is taken through the altar set's second
+    picture: every altar stands in a gate of that set, and the level lists it."""
+    altars = [e for e in lv.entities if e.kind.name in ALTAR_KINDS]
+    if not altars:
+        return
+    if "altar" not in [name for name, _ in lv.anims]:
+        raise SourceError(lv.path, altars[0].line, "a level with altars lists the animated set 'altar'")
+    gates = [(d.c * 16 + GATES[d.piece], d.r * 16) for d in lv.decos if d.piece in GATES]
+    for e in altars:
+        # the gate's 32 x 64 over the altar's way through (x - 15 .. x + 16, y - 64 .. y), within 4 px
+        if not any(abs(gx - (e.x - 16)) <= 4 and gy == e.y - 64 for gx, gy in gates):
+            raise SourceError(lv.path, e.line, f"{e.kind.name} at ({e.x}, {e.y}) stands in no gate: "
+                                               f"'deco shrine' (or 'shrine8' half a cell on) over its box")
 
 
 def point_body(p):
