@@ -62,8 +62,6 @@ WENDLE_MODULE_STATE(scenes_standins, chain::state)
 
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
-STANDIN_SCENE(Cutscene_Carnival)
-WENDLE_SCENE(Cutscene_Carnival)
 STANDIN_CHAIN_SCENE(Cutscene_IE_Problems, nextSceneAfterIeProblems)
 WENDLE_SCENE(Cutscene_IE_Problems)
 STANDIN_CHAIN_SCENE(Cutscene_IE_following, nextSceneAfterIeFollowing)

@@ -2,6 +2,7 @@
 
 #include "korri/modules.h"
 #include "systems/altars.h"
+#include "systems/credits.h"
 
 namespace output::scenes::links {
 
@@ -14,7 +15,7 @@ WENDLE_MODULE_STATE(output_scenes_links_standin, state)
 
 void setAltarItemTaken(bool taken) { systems::altars::itemTaken = taken; }
 
-void setShowPlayerStatsAtEndOfCredits(bool show) { standin::state.showPlayerStatsAtEndOfCredits = show; }
+void setShowPlayerStatsAtEndOfCredits(bool show) { systems::credits::state.showPlayerStatsAtEndOfCredits = show; }
 
 void mplayerSetSpawnPos(int player, drune::types::Vec2i position, int32_t level, int64_t facing) {
     if (player < 0 || player > 1) return;

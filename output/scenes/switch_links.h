@@ -1,6 +1,6 @@
 // What the scene switches need of other subsystems: the altar system's
-// item-taken flag (the real one), the credits' statistics flag and the
-// two-player spawn of one player (stand-ins).
+// item-taken flag and the credits' statistics flag (the real ones), and the
+// two-player spawn of one player (a stand-in).
 //
 // Stand-ins until those land: each records what it was given. The issue
 // that builds one replaces the body of its procedure with a call to its own.
@@ -29,7 +29,6 @@ struct Spawn {
     bool operator==(const Spawn&) const = default;
 };
 struct State {
-    bool showPlayerStatsAtEndOfCredits = false;
     Spawn mplayers[2] = {};
     bool operator==(const State&) const = default;
 };

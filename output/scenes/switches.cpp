@@ -4,6 +4,7 @@
 #include "korri/platform.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_noproblems.h"
@@ -130,12 +131,12 @@ void nextSceneAfterDavoEatEnsis() {
 void nextSceneAfterSentryGunWakesUp() { requestLevel(kSentryGunLevel); }
 
 void goToCreditsViaFinalCutscene() {
-    setScene(&standin::Cutscene_Carnival);
+    setScene(&scenes::cutscene_carnival::Cutscene_Carnival);
     output::scenes::links::setShowPlayerStatsAtEndOfCredits(true);
 }
 
 void goToCreditsViaMainMenu() {
-    setScene(&standin::Cutscene_Carnival);
+    setScene(&scenes::cutscene_carnival::Cutscene_Carnival);
     output::scenes::links::setShowPlayerStatsAtEndOfCredits(false);
 }
 

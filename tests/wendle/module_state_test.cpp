@@ -46,6 +46,7 @@
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
 #include "gameinput.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_crashing.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
@@ -223,6 +224,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::cutscene_ie_crashing::state.glow = 2;
     scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;  // a soft reset lets the cliff play again
     scenes::cutscene_ie_cropship_landing::state.blend = 30;
+    scenes::cutscene_carnival::state.record.t = 7;
+    output::scenes::links::mplayerSetSpawnPos(0, {16, 32}, 3, 1);
     scenes::cutscene_ie_noproblems::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);

@@ -122,13 +122,13 @@ TEST(ArtSources, BackgroundPicturesMatchTheGridsThroughTheirMaps) {
         const int id = std::stoi(h.at("background"));
         const auto& b = korri::backgrounds::staticBgData[id];
         const Palette pal = readPalette(h.at("palette"));
-        ASSERT_EQ(b.tileCompression, 1) << "the test card is stored run-length compressed";
         ASSERT_EQ(b.mapCompression, 0);
         for (std::size_t i = 0; i < pal.colours.size(); ++i) EXPECT_EQ(korriBgPalData[id][i], pal.colours[i]);
-        // Unpack the tiles (BIOS run-length format).
+        // The tiles as stored, or unpacked from the BIOS run-length format.
         const auto* s = reinterpret_cast<const std::uint8_t*>(korriBgImgData[id]);
-        const std::size_t size = s[1] | (s[2] << 8) | (s[3] << 16);
+        const std::size_t size = b.tileCompression ? s[1] | (s[2] << 8) | (s[3] << 16) : 0;
         std::vector<std::uint8_t> tiles;
+        if (!b.tileCompression) tiles.assign(s, s + 4 * std::size_t{b.tileLength});
         for (std::size_t i = 4; tiles.size() < size;) {
             const int f = s[i];
             if (f < 0x80) {
@@ -140,12 +140,12 @@ TEST(ArtSources, BackgroundPicturesMatchTheGridsThroughTheirMaps) {
             }
         }
         ++at;  // "pixels"
-        ASSERT_EQ(b.width, 32) << "rows of the map are 32 cells apart";
+        // The map is laid out in screen blocks of 32 x 32 cells, left to right.
         const int w = b.width * 8, hgt = b.height * 8;
         for (int y = 0; y < hgt; ++y, ++at) {
             ASSERT_EQ(int(lines[at].size()), w);
             for (int x = 0; x < w; ++x) {
-                const std::uint16_t e = korriBgMapData[id][(y / 8) * 32 + x / 8];
+                const std::uint16_t e = korriBgMapData[id][(x / 256) * 1024 + (y / 8) * 32 + (x / 8) % 32];
                 const int tile = (e & 0x3FF) - b.firstTile;
                 const int v = pixel4(tiles.data() + tile * 32, 1, x % 8, y % 8);
                 ASSERT_EQ(v, pal.legend.at(lines[at][x])) << "pixel " << x << "," << y;

@@ -9,6 +9,7 @@
 #include "game_test.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_noproblems.h"
@@ -20,6 +21,7 @@
 #include "scenes/rudodirresults.h"
 #include "scenes/standins.h"
 #include "scenes/test_bg8.h"
+#include "systems/credits.h"
 #include "systems/player.h"
 #include "systems/world.h"
 #include "wendle/savedata.h"
@@ -146,7 +148,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},
         {nextSceneAfterIeObservatoryEst, &scenes::levelview::Cutscene_IG_Introducing_PP},
         {nextSceneAfterRudodirResults, &scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing},
-        {goToCreditsViaFinalCutscene, &standins::Cutscene_Carnival},
+        {goToCreditsViaFinalCutscene, &scenes::cutscene_carnival::Cutscene_Carnival},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -154,12 +156,12 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         cases[i].go();
         EXPECT_EQ(requested(), cases[i].scene);
     }
-    EXPECT_TRUE(links::standin::state.showPlayerStatsAtEndOfCredits);
+    EXPECT_TRUE(systems::credits::state.showPlayerStatsAtEndOfCredits);
     korri::modules::runAll();
-    links::standin::state.showPlayerStatsAtEndOfCredits = true;
+    systems::credits::state.showPlayerStatsAtEndOfCredits = true;
     goToCreditsViaMainMenu();
-    EXPECT_EQ(requested(), &standins::Cutscene_Carnival);
-    EXPECT_FALSE(links::standin::state.showPlayerStatsAtEndOfCredits);
+    EXPECT_EQ(requested(), &scenes::cutscene_carnival::Cutscene_Carnival);
+    EXPECT_FALSE(systems::credits::state.showPlayerStatsAtEndOfCredits);
 }
 
 TEST_F(Switches, TwoPlayerTravelPlacesEachPlayerAndSpacesAPairAtOnePoint) {
