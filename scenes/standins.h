@@ -22,8 +22,6 @@ extern State state;
 }  // namespace chain
 
 extern const drune::scenes::SceneObj StringCheck;
-extern const drune::scenes::SceneObj Cutscene_IE_Problems;
-extern const drune::scenes::SceneObj Cutscene_IE_following;
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
 extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
 extern const drune::scenes::SceneObj FishingGame;

@@ -7,7 +7,9 @@
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
+#include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
@@ -156,9 +158,9 @@ void goToBiggieDrillAppear() { setScene(&scenes::levelview::BiggieDrillAppear); 
 void goToSentryGunWakesUp() { setScene(&scenes::levelview::SentryGunWakesUp); }
 
 void firstNewGameScene() { setScene(&scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems); }
-void nextSceneAfterIeNoProblems() { setScene(&standin::Cutscene_IE_Problems); }
+void nextSceneAfterIeNoProblems() { setScene(&scenes::cutscene_ie_problems::Cutscene_IE_Problems); }
 void nextSceneAfterIeProblems() { setScene(&scenes::cutscene_fmv::Cutscene_FMV_bearship_appear); }
-void nextSceneAfterFmvBearshipAppear() { setScene(&standin::Cutscene_IE_following); }
+void nextSceneAfterFmvBearshipAppear() { setScene(&scenes::cutscene_ie_following::Cutscene_IE_following); }
 void nextSceneAfterIeFollowing() { setScene(&standin::Cutscene_IE_planet_est); }
 void nextSceneAfterIePlanetEst() { setScene(&standin::Cutscene_IE_observatory_est); }
 void nextSceneAfterIeObservatoryEst() { setScene(&scenes::levelview::Cutscene_IG_Introducing_PP); }

@@ -52,7 +52,9 @@
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_croxattack.h"
 #include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
 #include "scenes/frontend_links.h"
 #include "scenes/licenses.h"
@@ -227,6 +229,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::cutscene_carnival::state.record.t = 7;
     output::scenes::links::mplayerSetSpawnPos(0, {16, 32}, 3, 1);
     scenes::cutscene_ie_noproblems::state.frames = 4;
+    scenes::cutscene_ie_problems::state.frames = 4;
+    scenes::cutscene_ie_following::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
     pickups::links::gainCloakIfPlayerRudodir();

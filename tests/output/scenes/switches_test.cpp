@@ -12,7 +12,9 @@
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
+#include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
+#include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
@@ -141,9 +143,9 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToBiggieDrillAppear, &scenes::levelview::BiggieDrillAppear},
         {goToSentryGunWakesUp, &scenes::levelview::SentryGunWakesUp},
         {firstNewGameScene, &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems},
-        {nextSceneAfterIeNoProblems, &standins::Cutscene_IE_Problems},
+        {nextSceneAfterIeNoProblems, &scenes::cutscene_ie_problems::Cutscene_IE_Problems},
         {nextSceneAfterIeProblems, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear},
-        {nextSceneAfterFmvBearshipAppear, &standins::Cutscene_IE_following},
+        {nextSceneAfterFmvBearshipAppear, &scenes::cutscene_ie_following::Cutscene_IE_following},
         {nextSceneAfterIeFollowing, &standins::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &standins::Cutscene_IE_observatory_est},
         {nextSceneAfterIeObservatoryEst, &scenes::levelview::Cutscene_IG_Introducing_PP},
