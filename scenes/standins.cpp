@@ -62,8 +62,6 @@ WENDLE_MODULE_STATE(scenes_standins, chain::state)
 
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
-STANDIN_SCENE(Cutscene_IE_Cropship_Landing)
-WENDLE_SCENE(Cutscene_IE_Cropship_Landing)
 STANDIN_SCENE(FishingGame)
 WENDLE_SCENE(FishingGame)
 STANDIN_SCENE(PrisonDay)

@@ -22,7 +22,6 @@ extern State state;
 }  // namespace chain
 
 extern const drune::scenes::SceneObj StringCheck;
-extern const drune::scenes::SceneObj Cutscene_IE_Cropship_Landing;
 extern const drune::scenes::SceneObj FishingGame;
 extern const drune::scenes::SceneObj PrisonDay;
 extern const drune::scenes::SceneObj DozidOzivoTitle;

@@ -3,6 +3,7 @@
 #include "actors/crates.h"
 #include "actors/obsidian/obsidian.h"
 #include "korri/modules.h"
+#include "scenes/cutscene_ie_maxcliff.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
@@ -54,7 +55,11 @@ void setCrateSpritePriority(systems::actors::Actor* crate, int priority) {
     actors::crates::setSpritePriority(crate, priority);
 }
 
-void tryToPlayMaxCliff() { count(standin::hcMaxCliff); }
+// The view over the cliff, once per run (still counted).
+void tryToPlayMaxCliff() {
+    count(standin::hcMaxCliff);
+    ::scenes::cutscene_ie_maxcliff::tryToPlayMaxCliff();
+}
 void arcadeResetHats() { count(standin::hcArcadeResetHats); }
 void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
 void exitSpookyCave() { count(standin::hcExitSpookyCave); }

@@ -6,6 +6,7 @@
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/cutscene_ie_observatory_est.h"
@@ -165,4 +166,4 @@ void nextSceneAfterFmvBearshipAppear() { setScene(&scenes::cutscene_ie_following
 void nextSceneAfterIeFollowing() { setScene(&scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est); }
 void nextSceneAfterIePlanetEst() { setScene(&scenes::cutscene_ie_observatory_est::Cutscene_IE_observatory_est); }
 void nextSceneAfterIeObservatoryEst() { setScene(&scenes::levelview::Cutscene_IG_Introducing_PP); }
-void nextSceneAfterRudodirResults() { setScene(&standin::Cutscene_IE_Cropship_Landing); }
+void nextSceneAfterRudodirResults() { setScene(&scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing); }

@@ -50,6 +50,10 @@
 #include "gameinput.h"
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_crashing.h"
+#include "scenes/cutscene_ie_cropship_landing.h"
+#include "scenes/cutscene_ie_croxattack.h"
+#include "scenes/cutscene_ie_maxcliff.h"
 #include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/cutscene_ie_problems.h"
@@ -222,6 +226,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::mppausepopup::state.transitionStyle = 1;
     systems::fmv::muteFMV = true;
     scenes::cutscene_fmv::state.dogfightFrames = 4;
+    scenes::cutscene_ie_croxattack::state.t = 3;
+    scenes::cutscene_ie_crashing::state.glow = 2;
+    scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;  // a soft reset lets the cliff play again
+    scenes::cutscene_ie_cropship_landing::state.blend = 30;
     scenes::cutscene_carnival::state.record.t = 7;
     output::scenes::links::mplayerSetSpawnPos(0, {16, 32}, 3, 1);
     scenes::cutscene_ie_noproblems::state.frames = 4;

@@ -28,6 +28,7 @@ namespace mix = velmo::audio;
 
 constexpr int kLevels = 67;
 constexpr int kFishing = 19;  // hands over to the fishing game at once
+constexpr int kCouncil = 10;  // the first arrival of a run hands over to the view over the cliff
 constexpr int kFramesPerLevel = 60;
 constexpr int kFadeSteps = 52;  // a fade at speed 5 from full level
 
@@ -66,6 +67,7 @@ struct Game {
     void (*goToLevel)(int32_t) = nullptr;
     const void* const* scenesByLevelId = nullptr;
     const void* fishingGame = nullptr;
+    const void* cliffView = nullptr;
     const void* const* currentScene = nullptr;  // the first field of the scene engine's state
     uint8_t (*currentMusic)() = nullptr;
     int32_t (*fadeLevel)() = nullptr;
@@ -96,6 +98,7 @@ protected:
         bind(game_.goToLevel, "_Z9goToLeveli");
         bind(game_.scenesByLevelId, "_ZN6output6scenes15scenesByLevelIdE");
         bind(game_.fishingGame, "_ZN6scenes8standins11FishingGameE");
+        bind(game_.cliffView, "_ZN6scenes20cutscene_ie_maxcliff20Cutscene_IE_MaxcliffE");
         bind(game_.currentScene, "_ZN5drune6scenes5stateE");
         bind(game_.currentMusic, "_ZN5drune5audio15getCurrentMusicEv");
         bind(game_.fadeLevel, "_ZN5drune5audio13songFadeLevelEv");
@@ -157,7 +160,9 @@ TEST_F(LevelsInTheRunner, EveryLevelOpensAndRunsASecondWithNoFailureInTheLog) {
         session_->run(1);
         EXPECT_EQ(*game_.currentScene, game_.scenesByLevelId[id]);
         session_->run(kFramesPerLevel - 1);
-        EXPECT_EQ(*game_.currentScene, id == kFishing ? game_.fishingGame : game_.scenesByLevelId[id]);
+        EXPECT_EQ(*game_.currentScene, id == kFishing   ? game_.fishingGame
+                                       : id == kCouncil ? game_.cliffView
+                                                        : game_.scenesByLevelId[id]);
         EXPECT_EQ(takeFailureLines(), std::vector<std::string>{});
     }
 }

@@ -11,6 +11,7 @@
 #include "output/scenes/switch_links.h"
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
+#include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/cutscene_ie_observatory_est.h"
@@ -150,7 +151,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {nextSceneAfterIeFollowing, &scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est},
         {nextSceneAfterIePlanetEst, &scenes::cutscene_ie_observatory_est::Cutscene_IE_observatory_est},
         {nextSceneAfterIeObservatoryEst, &scenes::levelview::Cutscene_IG_Introducing_PP},
-        {nextSceneAfterRudodirResults, &standins::Cutscene_IE_Cropship_Landing},
+        {nextSceneAfterRudodirResults, &scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing},
         {goToCreditsViaFinalCutscene, &scenes::cutscene_carnival::Cutscene_Carnival},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {

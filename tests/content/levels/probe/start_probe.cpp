@@ -17,6 +17,7 @@
 #include "korri/utils.h"
 #include "main.h"
 #include "output/scenes/switches.h"
+#include "scenes/cutscene_ie_maxcliff.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -79,6 +80,9 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     wendle::guarded([] {
         korri::modules::runAll();
         wendle::boot();
+        // Each level opens as on a second arrival: the council level's first
+        // one in a run hands over to the view over the cliff.
+        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
         drune::scenes::status = drune::scenes::ssIdle;
         if (const char* f = std::getenv("LEVEL_STARTS_FIRST")) gStep = std::atoi(f);
         travel();
