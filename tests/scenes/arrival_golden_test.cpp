@@ -238,8 +238,8 @@ TEST_F(Opening, NewGameReachesPlayThroughTheWholeOpening) {
     session_->run(2);
     session_->key(SDLK_z, false);
     const std::vector<Shot> shots = {
-        {1, 40, "opening_first_talk"},           {2, 3, "opening_alert"},
-        {3, 90, "opening_pursuer_video"},        {4, 3, "opening_chase"},
+        {1, 40, "opening_first_talk"},           {2, 60, "opening_alert"},
+        {3, 90, "opening_pursuer_video"},        {4, 60, "opening_chase"},
         {kArrival, 120, "opening_arrival"},      {kArrival, kArrivalPass + 2, "opening_arrival_pass"},
         {kObservatory, kObservatoryStreak + 30, "opening_streak"},
         {kObservatory, kObservatoryTilt + 200, "opening_observatory"},

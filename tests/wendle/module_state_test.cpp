@@ -36,7 +36,6 @@
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
-#include "scenes/standins.h"
 #include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
@@ -173,7 +172,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
-    scenes::standins::chain::state.frames = 2;
     scenes::cutscene_ie_planet_est::vars = new scenes::cutscene_ie_planet_est::Vars{};
     scenes::cutscene_ie_observatory_est::vars = new scenes::cutscene_ie_observatory_est::Vars{};
     scenes::levelview::links::kinds.davo = &actors::ship::ShipImpl;
