@@ -14,7 +14,7 @@
 #include "drune/fonts.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
-#include "game_test.h"
+#include "booted_game_test.h"
 #include "gameinput.h"
 #include "korri/block.h"
 #include "korri/graphics/palusage.h"
@@ -31,11 +31,6 @@
 #include "tasks.h"
 #include "wendle/main.h"
 
-extern "C" {
-void korriAppUpdate();
-void korriAppHandleIrq(int32_t irq);
-}
-
 namespace {
 
 namespace cr = systems::credits;
@@ -44,43 +39,8 @@ namespace ds = drune::scenes;
 
 constexpr int kRing = 256;
 
-// The keyboard as the runner reports it: this frame's and last frame's keys.
-std::set<int32_t> gKeysNow, gKeysBefore;
-bool keyIsDown(int32_t k) { return gKeysNow.count(k) != 0; }
-bool keyWasDown(int32_t k) { return gKeysBefore.count(k) != 0; }
-
-class Credits : public test::GameTest {
+class Credits : public test::BootedGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        gKeysNow.clear();
-        gKeysBefore.clear();
-        korriMem()->services.keyIsDown = keyIsDown;
-        korriMem()->services.keyWasDown = keyWasDown;
-        wendle::boot();
-        frame();
-    }
-    // A frame with these handheld keys held, and player one's confirm key
-    // down on the keyboard when asked.
-    void frame(uint16_t keys = 0, bool confirmDown = false) {
-        gKeysBefore = gKeysNow;
-        gKeysNow.clear();
-        if (confirmDown) gKeysNow.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
-        host.holdKeys(keys);
-        korriAppUpdate();
-        korriAppHandleIrq(0);
-    }
-    void confirm() {
-        frame(0, true);
-        frame();
-    }
-    void frames(int n, uint16_t keys = 0) {
-        for (int i = 0; i < n; ++i) frame(keys);
-    }
-    void press(uint16_t key) {
-        frame(key);
-        frame();
-    }
     // The carnival, reached as the story's end (with statistics) or from
     // the title (without).
     void open(bool statistics) {

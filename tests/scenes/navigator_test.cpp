@@ -16,7 +16,7 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
-#include "game_test.h"
+#include "booted_game_test.h"
 #include "gameinput.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
@@ -37,11 +37,6 @@
 #include "systems/world.h"
 #include "wendle/main.h"
 
-extern "C" {
-void korriAppUpdate();
-void korriAppHandleIrq(int32_t irq);
-}
-
 namespace {
 
 namespace nav = scenes::navigator;
@@ -55,43 +50,8 @@ constexpr uint32_t bits(std::initializer_list<int> locations) {
 }
 constexpr uint32_t kAll = 0xFFFE;  // locations 1..15
 
-// The keyboard as the runner hands it over: keys down this frame and the last.
-std::set<int32_t> gKeysNow, gKeysBefore;
-bool keyIsDown(int32_t k) { return gKeysNow.count(k) != 0; }
-bool keyWasDown(int32_t k) { return gKeysBefore.count(k) != 0; }
-
-class Navigator : public test::GameTest {
+class Navigator : public test::BootedGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        gKeysNow.clear();
-        gKeysBefore.clear();
-        korriMem()->services.keyIsDown = keyIsDown;
-        korriMem()->services.keyWasDown = keyWasDown;
-        wendle::boot();
-        frame();
-    }
-    // A frame with these handheld keys held, and player one's confirm key
-    // down on the keyboard when asked.
-    void frame(uint16_t keys = 0, bool confirmDown = false) {
-        gKeysBefore = gKeysNow;
-        gKeysNow.clear();
-        if (confirmDown) gKeysNow.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
-        host.holdKeys(keys);
-        korriAppUpdate();
-        korriAppHandleIrq(0);
-    }
-    void confirm() {
-        frame(0, true);
-        frame();
-    }
-    void frames(int n, uint16_t keys = 0) {
-        for (int i = 0; i < n; ++i) frame(keys);
-    }
-    void press(uint16_t key) {
-        frame(key);
-        frame();
-    }
     // The map opened from play with these locations known and unlocked, the
     // cursor on `at`, and its fade-in over.
     void open(uint32_t known, uint32_t unlocked, uint8_t lunarPenStage, uint8_t at) {

@@ -1,0 +1,61 @@
+// The fixture for tests that play the booted game frame by frame in-process:
+// the runner's keyboard is faked (this frame's keys and last frame's), and
+// each frame runs the game's update and its vertical blank.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "game_test.h"
+#include "gameinput.h"
+#include "korri/block.h"
+#include "wendle/main.h"
+
+extern "C" {
+void korriAppUpdate();
+void korriAppHandleIrq(int32_t irq);
+}
+
+namespace test {
+
+namespace keyboard {
+inline std::set<int32_t> now, before;
+inline bool isDown(int32_t k) { return now.count(k) != 0; }
+inline bool wasDown(int32_t k) { return before.count(k) != 0; }
+}  // namespace keyboard
+
+class BootedGameTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        keyboard::now.clear();
+        keyboard::before.clear();
+        korriMem()->services.keyIsDown = keyboard::isDown;
+        korriMem()->services.keyWasDown = keyboard::wasDown;
+        wendle::boot();
+        frame();
+    }
+    // A frame with these handheld keys held, and player one's confirm key
+    // down on the keyboard when asked.
+    void frame(uint16_t keys = 0, bool confirmDown = false) {
+        keyboard::before = keyboard::now;
+        keyboard::now.clear();
+        if (confirmDown) keyboard::now.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
+        host.holdKeys(keys);
+        korriAppUpdate();
+        korriAppHandleIrq(0);
+    }
+    void confirm() {
+        frame(0, true);
+        frame();
+    }
+    void frames(int n, uint16_t keys = 0) {
+        for (int i = 0; i < n; ++i) frame(keys);
+    }
+    void press(uint16_t key) {
+        frame(key);
+        frame();
+    }
+};
+
+}  // namespace test
