@@ -16,6 +16,7 @@
 #include "korri/utils.h"
 #include "objresources.h"
 #include "output/scenes/switches.h"
+#include "scenes/iecutscene.h"
 #include "systems/cutscene.h"
 #include "systems/visuals/framework.h"
 
@@ -31,9 +32,10 @@ namespace fader = drune::systems::fader;
 namespace sprites = drune::systems::sprites;
 using drune::types::Vec2i;
 
-constexpr uint16_t kFarControl = 3u << 14 | 28u << 8 | 0u << 2 | 3;     // 64 x 64, char block 0
-constexpr uint16_t kMiddleControl = 0u << 14 | 26u << 8 | 1u << 2 | 3;  // 32 x 32, char block 1
-constexpr uint16_t kNearControl = 1u << 14 | 24u << 8 | 2u << 2 | 3;    // 64 x 32, char block 2
+namespace ie = scenes::iecutscene;
+constexpr uint16_t kFarControl = ie::bgControl(28, 0, 3, ie::ls64x64);
+constexpr uint16_t kMiddleControl = ie::bgControl(26, 1, 3);
+constexpr uint16_t kNearControl = ie::bgControl(24, 2, 3, ie::ls64x32);
 constexpr uint16_t kDisplay = 0x0040 | 0x0200 | 0x0400 | 0x0800 | 0x1000 | 0x4000;  // 1D, BG1-3, sprites, window 1
 constexpr uint16_t kBlendLayers = 0x3F40;  // alpha blending, every layer a second target
 constexpr uint16_t kWindowOutside = 0x39;  // BG0, BG3, sprites, effects
@@ -103,16 +105,11 @@ void show() {
     delete vars;
     vars = new Vars{};
     Vars& t = v();
-    for (uint32_t r : {hw::reg::BG1HOFS, hw::reg::BG1VOFS, hw::reg::BG2HOFS, hw::reg::BG2VOFS, hw::reg::BG3HOFS,
-                       hw::reg::BG3VOFS})
-        korri::reg16(r) = 0;
-    korri::reg16(hw::reg::BG3CNT) = kFarControl;
-    systems::visuals::loadBackground(3, korri::backgrounds::bgOutpostFromAfar);
+    for (int bg : {1, 2, 3}) ie::setOffset(bg, 0, 0);
+    ie::loadLayer(3, kFarControl, korri::backgrounds::bgOutpostFromAfar);
     systems::visuals::setBackdrop(korri::backgrounds::bgOutpostFromAfar);
-    korri::reg16(hw::reg::BG2CNT) = kMiddleControl;
-    systems::visuals::loadBackground(2, korri::backgrounds::bgOutpostFromAfarMid);
-    korri::reg16(hw::reg::BG1CNT) = kNearControl;
-    systems::visuals::loadBackground(1, korri::backgrounds::bgOutpostFromAfarFg);
+    ie::loadLayer(2, kMiddleControl, korri::backgrounds::bgOutpostFromAfarMid);
+    ie::loadLayer(1, kNearControl, korri::backgrounds::bgOutpostFromAfarFg);
     korri::reg16(hw::reg::BLDCNT) = 0;
     drune::scenes::display = kDisplay;
 
@@ -164,12 +161,9 @@ void draw() {
     for (int i = 0; i < kPieces; ++i) t.pieces[i]->position = at(l.pieces[i]);
     if (t.effect) t.effect->position = at(l.effect);
     korri::reg16(hw::reg::BLDALPHA) = l.blendAlpha;
-    korri::reg16(hw::reg::BG1HOFS) = static_cast<uint16_t>(l.near.x);
-    korri::reg16(hw::reg::BG1VOFS) = static_cast<uint16_t>(l.near.y);
-    korri::reg16(hw::reg::BG2HOFS) = static_cast<uint16_t>(l.middle.x);
-    korri::reg16(hw::reg::BG2VOFS) = static_cast<uint16_t>(l.middle.y);
-    korri::reg16(hw::reg::BG3HOFS) = static_cast<uint16_t>(l.far.x);
-    korri::reg16(hw::reg::BG3VOFS) = static_cast<uint16_t>(l.far.y);
+    ie::setOffset(1, l.near.x, l.near.y);
+    ie::setOffset(2, l.middle.x, l.middle.y);
+    ie::setOffset(3, l.far.x, l.far.y);
     setMatchLine(l.matchLine);
     korri::reg16(hw::reg::WIN1L) = static_cast<uint16_t>(l.windowLeft);
     korri::reg16(hw::reg::WIN1R) = static_cast<uint16_t>(l.windowRight);

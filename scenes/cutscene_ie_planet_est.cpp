@@ -14,6 +14,7 @@
 #include "objresources.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
+#include "scenes/iecutscene.h"
 #include "systems/cutscene.h"
 #include "systems/visuals/framework.h"
 #include "wendle/main.h"
@@ -30,8 +31,9 @@ namespace fader = drune::systems::fader;
 namespace sprites = drune::systems::sprites;
 using drune::types::Vec2i;
 
-constexpr uint16_t kSpaceControl = 1u << 14 | 26u << 8 | 0u << 2 | 3;   // 64 x 32, char block 0
-constexpr uint16_t kPlanetControl = 3u << 14 | 28u << 8 | 1u << 2 | 3;  // 64 x 64, char block 1
+namespace ie = scenes::iecutscene;
+constexpr uint16_t kSpaceControl = ie::bgControl(26, 0, 3, ie::ls64x32);
+constexpr uint16_t kPlanetControl = ie::bgControl(28, 1, 3, ie::ls64x64);
 constexpr uint16_t kDisplay = 0x0040 | 0x0400 | 0x0800 | 0x1000;       // 1D sprites, BG2, BG3, sprites
 constexpr uint32_t kVerticalFlip = 1u << 13;
 constexpr uint16_t kEscortAnims[kEscorts] = {0, 1, 2, 2};
@@ -98,13 +100,10 @@ void show() {
     delete vars;
     vars = new Vars{};
     Vars& t = v();
-    for (uint32_t r : {hw::reg::BG2HOFS, hw::reg::BG2VOFS, hw::reg::BG3HOFS, hw::reg::BG3VOFS})
-        korri::reg16(r) = 0;
-    korri::reg16(hw::reg::BG3CNT) = kSpaceControl;
-    systems::visuals::loadBackground(3, korri::backgrounds::bgSpace);
+    for (int bg : {2, 3}) ie::setOffset(bg, 0, 0);
+    ie::loadLayer(3, kSpaceControl, korri::backgrounds::bgSpace);
     systems::visuals::setBackdrop(korri::backgrounds::bgSpace);
-    korri::reg16(hw::reg::BG2CNT) = kPlanetControl;
-    systems::visuals::loadBackground(2, korri::backgrounds::bgOutpostPlanet);
+    ie::loadLayer(2, kPlanetControl, korri::backgrounds::bgOutpostPlanet);
     korri::reg16(hw::reg::BLDCNT) = 0;
     drune::scenes::display = kDisplay;
 
@@ -163,10 +162,8 @@ void draw() {
     const int32_t cx = cam::cameraCenter.x + cam::cameraShakeOffset.x;
     const int32_t cy = cam::cameraCenter.y + cam::cameraShakeOffset.y;
     const Vec2i space = spaceOffset(cx, cy), planet = planetOffset(cx, cy);
-    korri::reg16(hw::reg::BG3HOFS) = static_cast<uint16_t>(space.x);
-    korri::reg16(hw::reg::BG3VOFS) = static_cast<uint16_t>(space.y);
-    korri::reg16(hw::reg::BG2HOFS) = static_cast<uint16_t>(planet.x);
-    korri::reg16(hw::reg::BG2VOFS) = static_cast<uint16_t>(planet.y);
+    ie::setOffset(3, space.x, space.y);
+    ie::setOffset(2, planet.x, planet.y);
 }
 
 }  // namespace
