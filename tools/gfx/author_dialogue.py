@@ -12,6 +12,10 @@ import math
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from pixel_shapes import in_polygon  # noqa: E402
+
 ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 
 # ---------------------------------------------------------------- ids
@@ -233,15 +237,7 @@ class Portrait:
         self.shape(mat, t)
 
     def poly(self, mat, pts):
-        def t(x, y):
-            px, py = x + 0.5, y + 0.5
-            inside = False
-            for i in range(len(pts)):
-                (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
-                if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
-                    inside = not inside
-            return inside
-        self.shape(mat, t)
+        self.shape(mat, in_polygon(pts))
 
     def put(self, x, y, c):
         if 0 <= x < 32 and 0 <= y < 32:
