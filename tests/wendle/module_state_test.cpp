@@ -43,6 +43,8 @@
 #include "systems/leafriderecall_links.h"
 #include "output/levelprocs/links.h"
 #include "systems/beamburst.h"
+#include "systems/bosshealthbar.h"
+#include "systems/dazefx.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
@@ -284,6 +286,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::leafriderecall::links::TotummyLeafRideStart();
     levelprocs::links::restoreAllShardrockSpawners();
     openBeamburstSys();
+    openBossHealthbarSys();
+    openDazeFxSys();
+    systems::dazefx::create();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
     openMallCountingSys();
