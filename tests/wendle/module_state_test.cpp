@@ -5,6 +5,7 @@
 
 #include "accolades.h"
 #include "actors/shard/shard.h"
+#include "actors/shadebeam.h"
 #include "drune/objs.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
@@ -249,6 +250,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
     actors::deathraytools::initDeathRayImpactHorizontal();
+    actors::shadebeam::openShadeBeams();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
