@@ -26,7 +26,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic, write_palette  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 BY = "Drawn by tools/gfx/author_carnival.py."

@@ -24,7 +24,7 @@ it."""
 import math
 from pathlib import Path
 
-from author_pda import Grid, write_graphic
+from artkit import Grid, write_graphic
 
 ROOT = Path(__file__).resolve().parents[2]
 SPRITES = ROOT / "content" / "gfx" / "sprites"

@@ -19,7 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from author_menus import Canvas, panel  # noqa: E402
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic, write_palette  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 
