@@ -108,9 +108,10 @@ class Grid:
                 if self.px[y][x] in mapping:
                     self.px[y][x] = mapping[self.px[y][x]]
 
-    def stamp(self, src, x, y, transparent=None):
+    def stamp(self, src, x, y, transparent=None, legend=None):
         """Another grid (or rows of characters) drawn over this one at (x, y);
-        its clear pixels (or the transparent character) are left out."""
+        its clear pixels (or the transparent character) are left out, the
+        others go through the legend (a dict) when one is given."""
         if isinstance(src, Grid):
             rows, transparent = src.px, src.clear if transparent is None else transparent
         else:
@@ -118,7 +119,7 @@ class Grid:
         for dy, row in enumerate(rows):
             for dx, c in enumerate(row):
                 if c != transparent:
-                    self.put(x + dx, y + dy, c)
+                    self.put(x + dx, y + dy, legend.get(c, c) if legend else c)
 
     def shifted(self, dx, dy):
         """A copy moved by (dx, dy); what leaves the grid is lost."""

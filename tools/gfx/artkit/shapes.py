@@ -131,3 +131,35 @@ def rimmed(img, mask, ramp):
         else:
             c = body
         img.put(x, y, c)
+
+
+def inside_rounded(x, y, x0, y0, x1, y1, r):
+    """Whether (x, y) lies in the box (x0, y0)-(x1, y1) with corners rounded by r."""
+    if not (x0 <= x <= x1 and y0 <= y <= y1):
+        return False
+    for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
+        if (x < x0 + r or x > x1 - r) and (y < y0 + r or y > y1 - r):
+            if abs(x - cx) <= r and abs(y - cy) <= r:
+                return (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 1
+    return True
+
+
+def panel(g, x0, y0, x1, y1, edge, fill, lit=None, dark=None, r=2, lit_within=None):
+    """A rounded panel from corner (x0, y0) to corner (x1, y1): an outline, a
+    lit top-left rim and a dark bottom-right rim (lit_within: the lit rim only
+    that many pixels from the top or left side)."""
+    def ins(x, y):
+        return inside_rounded(x, y, x0, y0, x1, y1, r)
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if not ins(x, y):
+                continue
+            if not (ins(x - 1, y) and ins(x + 1, y) and ins(x, y - 1) and ins(x, y + 1)):
+                g.put(x, y, edge)
+            elif (lit and not (ins(x - 1, y - 1) and ins(x - 2, y) and ins(x, y - 2))
+                  and (lit_within is None or x - x0 < lit_within or y - y0 < lit_within)):
+                g.put(x, y, lit)
+            elif dark and not (ins(x + 1, y + 1) and ins(x + 2, y) and ins(x, y + 2)):
+                g.put(x, y, dark)
+            else:
+                g.put(x, y, fill)
