@@ -19,6 +19,13 @@ class Grid:
         g.px = [list(r) for r in self.px]
         return g
 
+    def __len__(self):
+        return self.h
+
+    def __getitem__(self, y):
+        """Row y, so that g[y][x] reads and writes a pixel as in a list of rows."""
+        return self.px[y]
+
     def get(self, x, y):
         return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else self.clear
 

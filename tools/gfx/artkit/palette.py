@@ -29,6 +29,11 @@ def ramp(mid):
             col(shift(h, 0.14, 0.12), s * 0.75, v * 1.18 + 0.08)]
 
 
+def with_clear(colours, rgb="#ff00ff"):
+    """A sprite palette's entries: the clear index 0 ('.') before the colours."""
+    return [(".", rgb)] + list(colours)
+
+
 def palette_lines(pid, name, comment, colours):
     """A palette file's lines: the comment (None: none), the id, the name (when given), then
     index, legend character and colour of each entry, index 0 first."""

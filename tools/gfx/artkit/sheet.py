@@ -7,10 +7,12 @@ WRITTEN = []   # (file, size, palette, [(label, rows)]) of every sheet written i
 
 
 def frame_rows(frame, legend=None):
-    """A frame's rows as text: a Grid (an index grid through the legend) or
-    rows already written as strings or lists of characters."""
+    """A frame's rows as text: a Grid, or rows as strings or lists (an index
+    frame through the legend)."""
     if isinstance(frame, Grid):
         return frame.rows(legend)
+    if legend is not None:
+        return Grid.of_rows(frame, clear=0).rows(legend)
     return ["".join(r) for r in frame]
 
 
@@ -18,12 +20,14 @@ def comment_lines(comment):
     return [f"# {line}" for line in comment.split("\n")]
 
 
-def write_graphic(file, gid, size, palette, frames, comment, bpp=4):
+def write_graphic(file, gid, size, palette, frames, comment, bpp=4, legend=None):
     """Writes content/gfx/sprites/<file>(.gfx): a graphic of frames of size
     'WxH' in a palette (a file name, or a Pal whose legend writes the
-    frames), each frame (label, Grid or rows)."""
-    legend = palette if hasattr(palette, "char_of") else None
-    pal_name = palette.stem if legend else palette
+    frames), each frame (label, Grid or rows); index frames in a palette
+    named by file go through the legend (a string, index -> character)."""
+    if hasattr(palette, "char_of"):
+        legend = palette
+    pal_name = palette.stem if hasattr(palette, "char_of") else palette
     w, h = (int(v) for v in size.split("x"))
     lines = comment_lines(comment)
     lines += [f"graphic {gid}", f"size {size}", f"bpp {bpp}", f"palette {pal_name}", f"frames {len(frames)}"]
