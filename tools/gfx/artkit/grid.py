@@ -86,6 +86,11 @@ class Grid:
         for cx, cy in ((x + r, y + r), (x + w - r, y + r), (x + r, y + h - r), (x + w - r, y + h - r)):
             self.disc(cx, cy, r, c)
 
+    def text(self, x, y, s, c):
+        """Text in the tools' pixel font, its top left at (x, y)."""
+        from gfxtool import font
+        font.draw_text(lambda px, py: self.put(px, py, c), x, y, s)
+
     def mask(self, pixels, c):
         """Every pixel of a set of (x, y) in c."""
         for x, y in pixels:
