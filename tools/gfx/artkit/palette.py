@@ -45,9 +45,10 @@ def palette_lines(pid, name, comment, colours):
 
 def write_palette(file, pid, name, comment, colours):
     """Writes content/gfx/palettes/<file>(.pal); colours: (legend, '#rrggbb')
-    from index 0 (clear for sprites)."""
+    from index 0 (clear for sprites). Returns the file's path."""
     path = paths.PALETTES / (file if str(file).endswith(".pal") else f"{file}.pal")
     path.write_text("\n".join(palette_lines(pid, name, comment, colours)) + "\n", encoding="utf-8")
+    return path
 
 
 class Pal:

@@ -24,7 +24,8 @@ def write_graphic(file, gid, size, palette, frames, comment, bpp=4, legend=None)
     """Writes content/gfx/sprites/<file>(.gfx): a graphic of frames of size
     'WxH' in a palette (a file name, or a Pal whose legend writes the
     frames), each frame (label, Grid or rows); index frames in a palette
-    named by file go through the legend (a string, index -> character)."""
+    named by file go through the legend (a string, index -> character).
+    Returns the file's path."""
     if hasattr(palette, "char_of"):
         legend = palette
     pal_name = palette.stem if hasattr(palette, "char_of") else palette
@@ -40,8 +41,10 @@ def write_graphic(file, gid, size, palette, frames, comment, bpp=4, legend=None)
         lines += rows
         written.append((label, rows))
     name = file if str(file).endswith(".gfx") else f"{file}.gfx"
-    (paths.SPRITES / name).write_text("\n".join(lines) + "\n", encoding="utf-8")
+    path = paths.SPRITES / name
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
     WRITTEN.append((name, size, pal_name, written))
+    return path
 
 
 def strip(draw, count, label=None):
@@ -81,7 +84,9 @@ def write_background(file, bid, comment, rows, palette, bank, first, tilerle=1, 
                                      f"tilerle {tilerle}", f"maprle {maprle}"]
     head += ["blankfirst 1"] if blankfirst else []
     head += ["region %d %d %d %d" % tuple(r) for r in regions]
-    (paths.BACKGROUNDS / f"{file}.bg").write_text("\n".join(head + ["pixels"] + rows) + "\n", encoding="utf-8")
+    path = paths.BACKGROUNDS / f"{file}.bg"
+    path.write_text("\n".join(head + ["pixels"] + rows) + "\n", encoding="utf-8")
+    return path
 
 
 def replace_block(path, marker, lines):
