@@ -59,6 +59,19 @@ class Grid:
                 if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
                     self.put(x, y, c)
 
+    def ellipse(self, cx, cy, rx, ry, c):
+        """Pixels whose centres lie in the ellipse of radii rx, ry about (cx, cy)."""
+        for y in range(math.floor(cy - ry), math.ceil(cy + ry) + 1):
+            for x in range(math.floor(cx - rx), math.ceil(cx + rx) + 1):
+                if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
+                    self.put(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        """A line of single pixels from (x0, y0) to (x1, y1), ends included."""
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.put(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
     def ring(self, cx, cy, r0, r1, c):
         for y in range(self.h):
             for x in range(self.w):
@@ -146,6 +159,12 @@ class Grid:
         """A copy with the colours of the mapping replaced."""
         g = self.copy()
         g.replace(mapping)
+        return g
+
+    def crop(self, x0, y0, w, h):
+        """The w x h part from (x0, y0) as a grid of its own."""
+        g = Grid(w, h, self.clear)
+        g.px = [list(self.px[y][x0:x0 + w]) for y in range(y0, y0 + h)]
         return g
 
     def flipped(self, h=True, v=False):
