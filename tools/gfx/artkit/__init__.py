@@ -11,14 +11,14 @@ author's shape):
   strip and its line; AnimLines gathers them), write_background, replace_block;
 - run: the author's entry point, with contact sheets on '--preview DIR'."""
 from .grid import Grid
-from .palette import Pal, ramp, read_palette, rgb_hex, with_clear, write_palette
+from .palette import Pal, ramp, read_legend, read_palette, rgb_hex, with_clear, write_palette
 from .paths import ANIMS, BACKGROUNDS, GFX, MANIFEST, PALETTES, ROOT, SPRITES
 from .preview import contact_sheet, run, write_previews
 from .shapes import (LIGHT, blob, chunk, disc_mask, edge_of, ellipse_mask, fill, inside_poly, inside_rounded, panel,
                      poly_mask, rimmed, rotate, seg_dist)
 from .sheet import AnimLines, anim_line, frame_rows, replace_block, strip, write_background, write_graphic
 
-__all__ = ["Grid", "Pal", "ramp", "read_palette", "rgb_hex", "with_clear", "write_palette", "ANIMS", "BACKGROUNDS", "GFX",
+__all__ = ["Grid", "Pal", "ramp", "read_legend", "read_palette", "rgb_hex", "with_clear", "write_palette", "ANIMS", "BACKGROUNDS", "GFX",
            "MANIFEST", "PALETTES", "ROOT", "SPRITES", "contact_sheet", "run", "write_previews", "LIGHT", "blob",
            "chunk", "disc_mask", "edge_of", "ellipse_mask", "fill", "inside_poly", "inside_rounded", "panel", "poly_mask", "rimmed", "rotate",
            "seg_dist", "AnimLines", "anim_line", "frame_rows", "replace_block", "strip", "write_background", "write_graphic"]

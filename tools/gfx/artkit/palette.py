@@ -103,6 +103,17 @@ class Pal:
             write_palette(self.file, self.pid, self.name, self.comment, self.rgb)
 
 
+def read_legend(file):
+    """The legend characters of a palette file by index, as a string."""
+    path = paths.PALETTES / (file if str(file).endswith(".pal") else f"{file}.pal")
+    chars = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[0].isdigit():
+            chars[int(parts[0])] = parts[1]
+    return "".join(chars[i] for i in range(len(chars)))
+
+
 def read_palette(file):
     """legend character -> '#rrggbb' of a palette file as it stands, in index
     order."""
