@@ -40,20 +40,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, inside_poly, run, strip, write_graphic, write_palette  # noqa: E402
 
 BEAR_PALETTE = 114
 VUVI_PALETTE = 123
 RAREVU_PALETTE = 134
 RIVEZE_PALETTE = 137
-
-
-def transpose(g):
-    t = Grid(g.h, g.w)
-    for y in range(g.h):
-        for x in range(g.w):
-            t.put(y, x, g.get(x, y))
-    return t
 
 
 def paint(w, h, fn):
@@ -65,15 +57,6 @@ def paint(w, h, fn):
             if c:
                 g.put(x, y, c)
     return g
-
-
-def in_poly(pts, u, v):
-    inside = False
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-        if (y0 <= v < y1) or (y1 <= v < y0):
-            if u < x0 + (v - y0) * (x1 - x0) / (y1 - y0):
-                inside = not inside
-    return inside
 
 
 def lit(nx, ny, ramp):
@@ -172,7 +155,7 @@ def daze_picture(k):
 def daze_stars():
     write_palette("daze_stars", 41, "palDazeStars", "The daze stars (author_bossfx.py): gold stars, a violet ring.",
                   DAZE_COLOURS)
-    write_graphic("daze_stars", 191, "32x32", "daze_stars", [(f"turn {k}", daze_picture(k).rows()) for k in range(7)],
+    write_graphic("daze_stars", 191, "32x32", "daze_stars", strip(daze_picture, 7, lambda k: f"turn {k}"),
                   "The daze stars (author_bossfx.py): seven pictures of the ring turning a third.")
 
 
@@ -213,11 +196,11 @@ def flare_across(k):
 
 def flares():
     across = [flare_across(k) for k in range(3)]
-    write_graphic("impact_flare_across", 172, "16x32", "effects", [(f"pulse {k}", g.rows()) for k, g in enumerate(across)],
+    write_graphic("impact_flare_across", 172, "16x32", "effects", [(f"pulse {k}", g) for k, g in enumerate(across)],
                   "The flare where a beam across meets a wall (author_bossfx.py): its upper half, the wall on the\n"
                   "right; the game draws it again flipped below.")
     write_graphic("impact_flare_down", 171, "32x16", "effects",
-                  [(f"pulse {k}", transpose(g).rows()) for k, g in enumerate(across)],
+                  [(f"pulse {k}", g.transposed()) for k, g in enumerate(across)],
                   "The flare where a beam coming down meets the floor (author_bossfx.py): its left half, the floor\n"
                   "along the bottom; the game draws it again flipped on the right.")
 
@@ -303,11 +286,11 @@ def bear_pieces():
     write_palette("bear_second", BEAR_PALETTE, "palBearSecond",
                   "The second bear and his gear (author_bossfx.py): fur, armour, metal, the red and yellow of his\n"
                   "explosives, a white.", BEAR_COLOURS)
-    frames = [(f"turn {k}", grenade(k, False).rows()) for k in range(18)]
-    frames += [(f"flash {k}", grenade(k, True).rows()) for k in range(18)]
+    frames = strip(lambda k: grenade(k, False), 18, lambda k: f"turn {k}")
+    frames += strip(lambda k: grenade(k, True), 18, lambda k: f"flash {k}")
     write_graphic("grenade", 365, "16x16", "bear_second", frames,
                   "The grenade (author_bossfx.py): 18 turns, then the same turns flashing red.")
-    write_graphic("homing_missile", 366, "32x32", "bear_second", [(f"flame {k}", missile(k).rows()) for k in range(4)],
+    write_graphic("homing_missile", 366, "32x32", "bear_second", strip(missile, 4, lambda k: f"flame {k}"),
                   "The homing missile (author_bossfx.py), pointing right, its flame flickering.")
 
 
@@ -329,7 +312,7 @@ def shade_beam():
             return "S"
         return c
 
-    write_graphic("shade_beam", 5, "32x32", "player", [("shaft", paint(32, 32, px).rows())],
+    write_graphic("shade_beam", 5, "32x32", "player", [("shaft", paint(32, 32, px))],
                   "The shade beam's shaft (author_bossfx.py): pale light, drawn translucent and squeezed sideways.")
 
 
@@ -403,7 +386,7 @@ def axe(k):
     def px(x, y):
         dx, dy = x - 16, y - 16
         u, v = dx * du[0] + dy * du[1], dx * dv[0] + dy * dv[1]
-        if in_poly(AXE_HEAD, u, v):
+        if inside_poly(AXE_HEAD, u, v):
             if v > 5.0:
                 return "W"  # the edge
             return "E" if (dx * -1 + dy * -1) > 0 or v > 2.5 else "e"
@@ -424,7 +407,7 @@ def boomerang(k):
 
     def px(x, y):
         u, v = rot(x - 7.5, y - 7.5, a)
-        if not in_poly(BOOMERANG, u, v):
+        if not inside_poly(BOOMERANG, u, v):
             return None
         if abs(u) > 4.0:
             return "R" if v < 2.6 else "r"  # painted tips
@@ -470,12 +453,12 @@ def gang_pieces():
     write_palette("gang_knife_thrower", RIVEZE_PALETTE, "palGangRiveze",
                   "The gang's knife thrower and his knives (author_bossfx.py): skin, slate coat, grass-green hair,\n"
                   "steel, leather. Fifteen colours.", RIVEZE_COLOURS)
-    write_graphic("gang_axe", 1580, "32x32", "gang_axe_thrower", [(f"turn {k}", axe(k).rows()) for k in range(16)],
+    write_graphic("gang_axe", 1580, "32x32", "gang_axe_thrower", strip(axe, 16, lambda k: f"turn {k}"),
                   "The thrown axe (author_bossfx.py): one turn, the head on the left in picture 0.")
     write_graphic("gang_boomerang", 1581, "16x16", "gang_boomerang_thrower",
-                  [(f"turn {k}", boomerang(k).rows()) for k in range(12)],
+                  strip(boomerang, 12, lambda k: f"turn {k}"),
                   "The boomerang (author_bossfx.py): one turn about pixel (7, 7).")
-    write_graphic("gang_knife", 1582, "32x16", "gang_knife_thrower", [(f"glint {k}", knife(k).rows()) for k in range(4)],
+    write_graphic("gang_knife", 1582, "32x16", "gang_knife_thrower", strip(knife, 4, lambda k: f"glint {k}"),
                   "The thrown knife (author_bossfx.py), tip to the left, a glint running along it.")
 
 
@@ -489,4 +472,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -25,15 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic  # noqa: E402
-
-
-def transpose(g):
-    t = Grid(g.h, g.w)
-    for y in range(g.h):
-        for x in range(g.w):
-            t.put(y, x, g.get(x, y))
-    return t
+from artkit import Grid, write_graphic  # noqa: E402
 
 
 def emitter(lamp, aperture):
@@ -146,13 +138,13 @@ def main():
               ("open glowing", emitter(1, 2))]
     write_graphic("deathray_across", 303, "32x16", "machine", [(n, g.rows()) for n, g in halves],
                   "The laser emitter firing across (author_deathray.py): its top half, drawn again flipped below.")
-    write_graphic("deathray_upright", 302, "16x32", "machine", [(n, transpose(g).rows()) for n, g in halves],
+    write_graphic("deathray_upright", 302, "16x32", "machine", [(n, g.transposed().rows()) for n, g in halves],
                   "The laser emitter firing down (author_deathray.py): its left half, drawn again flipped beside.")
     labels = ["warning"] * 2 + ["warm-up 1"] * 2 + ["warm-up 2"] * 2 + ["warm-up 3"] * 2 + ["lethal"] * 4
     segments = [(labels[i], beam(i)) for i in range(12)]
     write_graphic("laser_beam_across", 170, "32x8", "effects", [(n, g.rows()) for n, g in segments],
                   "The upper half of a piece of the laser beam across (author_deathray.py), repeating every 8 pixels.")
-    write_graphic("laser_beam_upright", 169, "8x32", "effects", [(n, transpose(g).rows()) for n, g in segments],
+    write_graphic("laser_beam_upright", 169, "8x32", "effects", [(n, g.transposed().rows()) for n, g in segments],
                   "The left half of a piece of the laser beam upright (author_deathray.py), repeating every 8 pixels.")
 
 
