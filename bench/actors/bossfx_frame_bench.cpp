@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "actor_frame.h"
 #include "actors/deathray.h"
 #include "actors/homingmissile.h"
 #include "actors/shadebeam.h"
@@ -77,19 +78,7 @@ struct Scene {
         fireMissile();
     }
     static void fireMissile() { hm::fire({60 * 256, 40 * 256}, 0, 0, 900); }
-    static void keepPlayer() {
-        auto& p = systems::player::state;
-        p.body.x = 150 * 256;
-        p.body.y = (kFloorRow * 16 - p.body.h) * 256;
-        p.mode = systems::player::pmNormal;
-        p.invulnTimer = 10;
-        p.invincibilityLock = 10;
-    }
-    static int live(const systems::actors::ActorImpl* kind) {
-        int n = 0;
-        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;
-        return n;
-    }
+    static void keepPlayer() { benchactors::keepPlayer(150, kFloorRow * 16); }
 };
 
 void BM_BossFxFrame(benchmark::State& st) {
@@ -98,18 +87,13 @@ void BM_BossFxFrame(benchmark::State& st) {
     korri::modules::runAll();
     Scene scene;
     int64_t sprites = 0;
-    for (auto _ : st) {
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        st.PauseTiming();
+    benchactors::frames(st, [&] {
         sprites += drune::objs::kObjCount - drune::objs::objNum;
-        drune::objs::oamUpdate();
         Scene::keepPlayer();
-        if (!Scene::live(&hm::HomingMissileImpl)) Scene::fireMissile();
-        st.ResumeTiming();
-    }
-    st.counters["lasers"] = Scene::live(&dr::DeathRayImpl);
-    st.counters["shade beams"] = Scene::live(&sb::ShadeBeamImpl);
+        if (!benchactors::live(&hm::HomingMissileImpl)) Scene::fireMissile();
+    });
+    st.counters["lasers"] = benchactors::live(&dr::DeathRayImpl);
+    st.counters["shade beams"] = benchactors::live(&sb::ShadeBeamImpl);
     st.counters["sprites a frame"] = benchmark::Counter(static_cast<double>(sprites), benchmark::Counter::kAvgIterations);
     korri::modules::runAll();
 }
