@@ -19,7 +19,7 @@ under content/gfx/sprites, and the palette they share (189, switch_steel):
 - the rotating block (graphic 638, 32 x 32, one frame): a heavy riveted
   steel block whose top-left corner is cut at 45 degrees by a mirror face.
 
-Shapes are drawn with the primitives of author_pda.py, outlined in the
+Shapes are drawn with the art kit (tools/gfx/artkit), outlined in the
 darkest tone, light from the top left. Run once by hand
 (/usr/bin/python3 tools/gfx/author_switches.py); it rewrites only its own
 files, which are the sources from then on. The build does not run it."""
@@ -28,7 +28,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
 
 # ---------------------------------------------------------------- palette 189
 
@@ -337,4 +337,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)
