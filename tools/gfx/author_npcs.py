@@ -11,10 +11,10 @@ taller one for 32 x 64, larger ones drawn per character), posed frame by
 frame from the character's idle acting, which follows its voice in
 design/story-and-voices.md.
 
-Run by hand (/usr/bin/python3 tools/gfx/author_npcs.py [name ...]); it
-rewrites only its own files (npc_*.gfx) and its lines of manifest.txt and
-anims.txt. `--preview DIR` also writes a PNG of every sheet there."""
-import argparse
+Run by hand (/usr/bin/python3 tools/gfx/author_npcs.py [--preview DIR]); it
+rewrites only its own files (npc_*.gfx, the palettes of the characters
+without a portrait) and its lines of manifest.txt and anims.txt. Drawn with
+the art kit (tools/gfx/README.md) and the figures of npc_figures.py."""
 import math
 import sys
 from pathlib import Path
@@ -22,32 +22,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import npc_figures as nf  # noqa: E402
+from artkit import ANIMS, MANIFEST, PALETTES, read_palette, run, write_graphic, write_palette  # noqa: E402
 from npc_figures import Figure, arm, character, head, legs, torso  # noqa: E402
-
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
-
-
-# ---------------------------------------------------------------- one character
-
-class Sheet:
-    """A character's graphic: its frames, palette and animations."""
-
-    def __init__(self, key, gid, size, palette, name, use):
-        self.key, self.gid, self.size, self.palette, self.name, self.use = key, gid, size, palette, name, use
-        self.frames = []      # (label, rows)
-        self.anims = []       # (anim id, name or None, loop, [(frame, duration)], use)
-
-    def add(self, label, fig):
-        self.frames.append((label, fig.render() if isinstance(fig, Figure) else fig))
-        return len(self.frames) - 1
-
-    def anim(self, aid, entries, name=None, loop=True, use=""):
-        self.anims.append((aid, name, loop, entries, use))
-
-
-def feet_row(body_h, sprite_y):
-    """The last sprite row above the floor: the body's bottom row."""
-    return body_h - 1 - sprite_y
 
 
 # ---------------------------------------------------------------- the builds
@@ -185,11 +161,6 @@ def still(**pose):
 
 def rest(**kw):
     return [("stand", still(**kw)), ("breathe", still(bob=1, **kw)), ("blink", still(face={"blink": True}, **kw))]
-
-
-def loop_through(seq):
-    """[(frame, duration in game frames)] to anims.txt entries (duration - 1)."""
-    return [(f, max(d - 1, 0)) for f, d in seq]
 
 
 # ---------------------------------------------------------------- the small characters (32 x 32)
@@ -1187,19 +1158,9 @@ def davo_sign():
 
 # ---------------------------------------------------------------- the template's variants and puppets
 
-def write_palette(name, pid, ident, comment, entries):
-    lines = [f"# {comment}", f"palette {pid}", f"name {ident}"]
-    lines += [f"{i} {ch} {col}" for i, (ch, col) in enumerate(entries)]
-    (ROOT / "palettes" / f"{name}.pal").write_text("\n".join(lines) + "\n")
-
-
 def portrait_colours(name):
-    out = []
-    for line in (ROOT / "palettes" / f"portrait_{name}.pal").read_text().splitlines():
-        w = line.split()
-        if len(w) == 3 and w[0].isdigit():
-            out.append((w[1], w[2]))
-    return out
+    """The (legend, colour) entries of a character's portrait palette, index 0 first."""
+    return list(read_palette(f"portrait_{name}").items())
 
 
 def rotate_rows(rows, angle, w, h, cx=None, cy=None, scx=None, scy=None):
@@ -1230,7 +1191,7 @@ CITIZEN_PALETTE = 223
 STALKNSTEM_PALETTE = 224
 HAT_PALETTE = 126
 PLACEHOLDER_PALETTE = 128
-PLANCK_PALETTE = 137       # a free id: 90, which Planck's graphics name, is a world-map icon's
+PLANCK_PALETTE = 131       # a free id: 90, which Planck's graphics name, is a world-map icon's
 
 
 def totummy_citizens():
@@ -1480,42 +1441,22 @@ def planck_injured():
     return frames, anims
 
 
-def publish_variants(only, preview_dir):
-    def want(key):
-        return not only or key in only
-
-    def show(key, frames, pal_name):
-        if preview_dir:
-            preview(key, {"name": pal_name}, frames, preview_dir, palette_file=pal_name)
-    if want("totummy_citizens"):
-        pal, key, frames, anims = totummy_citizens()
-        publish(key, 723, "64x64", "totummy_citizens", frames, anims, "The temple citizens")
-        show(key, frames, "totummy_citizens")
-    if want("stalknstem"):
-        pal, first, second = stalknstem()
-        publish("stalknstem", 725, "64x64", "stalknstem", first, [], "Stalk'n'Stem")
-        publish("stalknstem_rich", 726, "64x64", "stalknstem", second, [], "Stalk'n'Stem, business booming")
-        show("stalknstem", first + second, "stalknstem")
-    if want("party_hat"):
-        frames, anims = party_hat()
-        publish("party_hat", 449, "16x16", "party_hat", frames, anims, "The party hat")
-        show("party_hat", frames, "party_hat")
-    if want("placeholder"):
-        frames, anims = placeholder_figure()
-        publish("placeholder", 454, "32x64", "placeholder_npc", frames, anims, "The placeholder figure")
-        show("placeholder", frames, "placeholder_npc")
-    if want("access_reader"):
-        frames = access_reader()
-        publish("access_reader", 867, "32x32", "access_gate", frames, [], "The keycard reader")
-        show("access_reader", frames, "access_gate")
-    if want("planck"):
-        frames, anims = planck()
-        publish("planck", 359, "32x64", "planck", frames, anims, "Planck")
-        show("planck", frames, "planck")
-    if want("planck_injured"):
-        frames, anims = planck_injured()
-        publish("planck_injured", 360, "64x32", "planck", frames, anims, "The injured Planck")
-        show("planck_injured", frames, "planck")
+def publish_variants():
+    pal, key, frames, anims = totummy_citizens()
+    publish(key, 723, "64x64", "totummy_citizens", frames, anims, "The temple citizens")
+    pal, first, second = stalknstem()
+    publish("stalknstem", 725, "64x64", "stalknstem", first, [], "Stalk'n'Stem")
+    publish("stalknstem_rich", 726, "64x64", "stalknstem", second, [], "Stalk'n'Stem, business booming")
+    frames, anims = party_hat()
+    publish("party_hat", 449, "16x16", "party_hat", frames, anims, "The party hat")
+    frames, anims = placeholder_figure()
+    publish("placeholder", 454, "32x64", "placeholder_npc", frames, anims, "The placeholder figure")
+    frames = access_reader()
+    publish("access_reader", 867, "32x32", "access_gate", frames, [], "The keycard reader")
+    frames, anims = planck()
+    publish("planck", 359, "32x64", "planck", frames, anims, "Planck")
+    frames, anims = planck_injured()
+    publish("planck_injured", 360, "64x32", "planck", frames, anims, "The injured Planck")
 
 
 CHARACTERS = {
@@ -1565,18 +1506,6 @@ CHARACTERS = {
 
 # ---------------------------------------------------------------- output
 
-def write_sheet(key, gid, size, palette, frames, comment):
-    lines = [f"# {line}" for line in comment.split("\n")]
-    lines += [f"graphic {gid}", f"size {size}", "bpp 4", f"palette {palette}", f"frames {len(frames)}"]
-    for i, (label, fig) in enumerate(frames):
-        rows = fig.render() if isinstance(fig, Figure) else fig
-        if len(rows) != int(size.split("x")[1]) or any(len(r) != int(size.split("x")[0]) for r in rows):
-            sys.exit(f"{key}: frame {i} is not {size}")
-        lines.append(f"frame {i}" + (f" {label}" if label else ""))
-        lines += rows
-    (ROOT / "sprites" / f"npc_{key}.gfx").write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
 def camel(key):
     return "".join(w.capitalize() for w in key.split("_"))
 
@@ -1599,7 +1528,7 @@ def set_manifest(lines, kind, ident, fields, use=None):
 
 
 def palette_id(name):
-    for line in (ROOT / "palettes" / f"{name}.pal").read_text().splitlines():
+    for line in (PALETTES / f"{name}.pal").read_text().splitlines():
         if line.startswith("palette "):
             return int(line.split()[1])
     sys.exit(f"palette {name} has no id")
@@ -1623,57 +1552,28 @@ def set_anims(lines, entries):
 
 def publish(key, gid, size, palette, frames, anims, name):
     """Writes the sheet and marks its graphic and animations drawn."""
-    write_sheet(key, gid, size, palette, frames, f"{name}, drawn by tools/gfx/author_npcs.py.")
-    manifest = (ROOT / "manifest.txt").read_text().split("\n")
+    write_graphic(f"npc_{key}", gid, size, palette, [(label, fig.render() if isinstance(fig, Figure) else fig)
+                                                     for label, fig in frames],
+                  f"{name}, drawn by tools/gfx/author_npcs.py.")
+    manifest = MANIFEST.read_text().split("\n")
     ident = camel(key)
     set_manifest(manifest, "gfx", gid, f"name=gfxNpc{ident} source=sprites/npc_{key}.gfx size={size} "
                                        f"frames={len(frames)} palette={palette_id(palette)}")
     for i, (aid, seq, *rest) in enumerate(anims):
         label = rest[1] if len(rest) > 1 else ident + (str(i) if len(anims) > 1 else "")
         set_manifest(manifest, "anim", aid, f"name=animNpc{label}", use=f"{name}: animation {label}")
-    (ROOT / "manifest.txt").write_text("\n".join(manifest))
-    lines = (ROOT / "anims.txt").read_text().rstrip("\n").split("\n")
+    MANIFEST.write_text("\n".join(manifest))
+    lines = ANIMS.read_text().rstrip("\n").split("\n")
     set_anims(lines, [(aid, rest[0] if rest else True, seq) for aid, seq, *rest in anims])
-    (ROOT / "anims.txt").write_text("\n".join(lines) + "\n")
-
-
-def preview(key, ch, frames, out, scale=4, palette_file=None):
-    from PIL import Image
-    colours = {}
-    palette_file = palette_file or f"portrait_{ch['name'].lower()}"
-    for line in (ROOT / "palettes" / f"{palette_file}.pal").read_text().splitlines():
-        w = line.split()
-        if len(w) == 3 and w[0].isdigit():
-            colours[w[1]] = tuple(int(w[2][i:i + 2], 16) for i in (1, 3, 5))
-    rows = [fig.render() if isinstance(fig, Figure) else fig for _, fig in frames]
-    fw, fh = len(rows[0][0]), len(rows[0])
-    img = Image.new("RGB", ((fw + 2) * len(rows) * scale, (fh * 2 + 2) * scale), (30, 30, 40))
-    for i, r in enumerate(rows):
-        for half, bg in enumerate(((92, 112, 140), (200, 210, 190))):
-            for y in range(fh):
-                for x in range(fw):
-                    c = r[y][x]
-                    col = bg if c == "." else colours.get(c, (255, 0, 255))
-                    for a in range(scale):
-                        for bb in range(scale):
-                            img.putpixel(((i * (fw + 2) + x) * scale + a, (half * (fh + 2) + y) * scale + bb), col)
-    img.save(Path(out) / f"npc_{key}.png")
+    ANIMS.write_text("\n".join(lines) + "\n")
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("names", nargs="*")
-    ap.add_argument("--preview")
-    args = ap.parse_args()
     for key, (gid, size, make, kind) in CHARACTERS.items():
-        if args.names and key not in args.names:
-            continue
         ch, frames, anims = make()
         publish(key, gid, size, f"portrait_{ch['name'].lower()}", frames, anims, ch["name"])
-        if args.preview:
-            preview(key, ch, frames, args.preview)
-    publish_variants(args.names, args.preview)
+    publish_variants()
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -27,7 +27,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import author_dialogue as portraits  # noqa: E402
-from pixel_shapes import in_polygon  # noqa: E402
+from artkit import inside_poly, seg_dist  # noqa: E402
 
 # Outline, shadow, mid and light of each material, in portrait legend letters.
 TONES = {
@@ -84,21 +84,13 @@ class Figure:
         self.shape(mat, t)
 
     def poly(self, mat, pts):
-        self.shape(mat, in_polygon(pts))
+        self.shape(mat, lambda x, y: inside_poly(pts, x + 0.5, y + 0.5))
 
     def limb(self, mat, x0, y0, x1, y1, width, apart=False):
         """A thick segment with round ends (an arm, a leg, a stick); `apart`
         outlines it also where it lies over its own material."""
         r = width / 2
-
-        def t(x, y):
-            px, py = x + 0.5, y + 0.5
-            dx, dy = x1 - x0, y1 - y0
-            n = dx * dx + dy * dy
-            k = 0 if n == 0 else max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / n))
-            qx, qy = x0 + k * dx, y0 + k * dy
-            return (px - qx) ** 2 + (py - qy) ** 2 <= r * r + 0.1
-        self.shape(mat, t, apart=apart)
+        self.shape(mat, lambda x, y: seg_dist(x + 0.5, y + 0.5, (x0, y0), (x1, y1)) ** 2 <= r * r + 0.1, apart=apart)
 
     def erase(self, test):
         for y in range(self.h):

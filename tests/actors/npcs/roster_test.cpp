@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+
 #include "actors/chargeshot.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/utils.h"
 #include "npc_fixture.h"
 #include "wendle/savedata.h"
 #include "systems/spawnkinds.h"
@@ -11,6 +16,7 @@ namespace npctest {
 namespace {
 
 using namespace actors::npcs;
+namespace gfx = korri::graphics;
 
 // Every plain character as the levels make it.
 struct Row {
@@ -224,6 +230,46 @@ TEST_F(Roster, SboochRemarksOnTheHyperbeamOnce) {
     EXPECT_EQ(talks(), std::vector<std::string>{"SboochDidNotSeeTheHyperbeam"});
     update(sbooch);
     EXPECT_TRUE(talks().empty()) << "once in his life";
+}
+
+// Rezid of the tower's foot turns right while the script of his find runs,
+// and keeps facing right; the Rezid inside never turns.
+TEST_F(Roster, RezidTurnsRightWhileHisFindRunsAndStaysSo) {
+    add(127, 150, 160, 0);
+    add(127, 230, 160, 4);
+    open(60);
+    Actor* outside = actorOf(0);
+    Actor* inside = actorOf(1);
+    update(outside);
+    EXPECT_FALSE(npc(outside).obj.attr1 & 0x1000);
+    rezidForceFaceRight = true;
+    update(outside);
+    update(inside);
+    EXPECT_TRUE(npc(outside).obj.attr1 & 0x1000);
+    EXPECT_FALSE(npc(inside).obj.attr1 & 0x1000);
+    rezidForceFaceRight = false;
+    update(outside);
+    EXPECT_TRUE(npc(outside).obj.attr1 & 0x1000) << "until he is made again";
+}
+
+// Lumsey plays one of her three acts, drawn from the shared generator when
+// she is made.
+TEST_F(Roster, LumseyPlaysOneOfHerThreeActs) {
+    open(60);
+    std::set<uint16_t> acts;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        korri::utils::prngState = seed;
+        uint32_t copy = seed;
+        copy ^= copy << 13, copy ^= copy >> 17, copy ^= copy << 5;
+        const int expected = static_cast<int>(((copy & 0x7FFF) * 3) >> 15);
+        Actor* l = systems::actors::createImpl(&LumseyImpl, {px(200), px(100)}, 0);
+        const uint16_t act = actors::prop::animId(npc(l).anim);
+        constexpr std::array<uint16_t, 3> kActs = {gfx::animNpcLumsey0, gfx::animNpcLumsey1, gfx::animNpcLumsey2};
+        EXPECT_EQ(act, kActs[static_cast<size_t>(expected)]) << seed;
+        acts.insert(act);
+        systems::actors::destroyActor(l);
+    }
+    EXPECT_EQ(acts.size(), 3u);
 }
 
 }  // namespace

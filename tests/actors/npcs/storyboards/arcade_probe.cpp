@@ -5,6 +5,6 @@
 
 const probe::Fixture probe::fixture = {
     .level = 0,
-    .levelPoint = 168,
+    .levelPoint = 167,
     .beforeLevel = [] { savedata::setBit(savedata::sav.questActive, 88u); },
 };

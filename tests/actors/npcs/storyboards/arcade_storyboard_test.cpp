@@ -1,8 +1,7 @@
 // A scripted visit to the twins' party in the arcade while the hide-and-seek
-// runs, through the headless harness: the player walks up to Banban, the
-// talk arrow appears over him, holding Up starts his talk, and on along the
-// floor the party hats stand on their shelves. Golden pictures at chosen
-// frames.
+// runs, through the headless harness: a party hat stands on its shelf, the
+// player walks up to Banban, the talk arrow appears over him and holding Up
+// starts his talk. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,23 +12,21 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kRight = hw::keyRight, kUp = hw::keyUp;
+constexpr uint16_t kLeft = hw::keyLeft, kUp = hw::keyUp;
 
 const std::vector<KeyStep> kScript = {
     {0, 0},
-    {60, kRight},   // down to the party floor, up to Banban
-    {178, 0},
-    {190, kUp},     // hold Up under the arrow
-    {215, 0},
-    {225, kRight},  // on under the party hats
-    {275, 0},
+    {60, kLeft},  // along the party floor up to Banban
+    {120, 0},
+    {135, kUp},   // hold Up under the arrow
+    {160, 0},
 };
 
 const storyboard::Shot kShots[] = {
-    {180, "arcade_banban_arrow"},  // by Banban: his arrow
-    {280, "arcade_party_hats"},    // the hats on their shelves while the hide-and-seek runs
+    {58, "arcade_party_hats"},     // arrived in the party corner: a hat on its shelf while the hide-and-seek runs
+    {128, "arcade_banban_arrow"},  // by Banban: his arrow
 };
-constexpr int kFrames = 290;
+constexpr int kFrames = 180;
 
 TEST(ArcadeStoryboard, TheArrowShowsAndTalkingStartsTheScript) {
     npcstory::run(kFrames, kScript, kShots, "arcade", {"TalkToBanban"});
