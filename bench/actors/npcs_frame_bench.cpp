@@ -1,25 +1,23 @@
 // One frame of thirty characters on the template, all on screen (so each
 // copies its frame and writes its sprite), ten of them with talk zones over
 // the standing player (so ten claims are weighed every frame, and the arrow
-// drawn). Timed: every system's update and draw. Untimed: the end of the
-// frame's sprite entries.
+// drawn). Timed: every system's update and draw (actor_frame.h).
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <vector>
 
+#include "actor_frame.h"
 #include "actors/npcs/roster.h"
-#include "drune/objs.h"
-#include "drune/systems.h"
+#include "drune/systems/camera.h"
 #include "fake_host.h"
 #include "korri/modules.h"
-#include "drune/systems/camera.h"
 #include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/world.h"
 
 namespace {
 
-using systems::actors::Actor;
 using systems::actors::ActorImpl;
 
 constexpr int kCells = 64;
@@ -32,7 +30,6 @@ const ActorImpl* const kKinds[] = {&actors::npcs::ApoImpl,    &actors::npcs::Riv
 struct Scene {
     std::vector<uint8_t> cells = std::vector<uint8_t>(kCells * kCells);
     systems::levels::LevelData level{};
-    std::vector<Actor*> characters;
 
     Scene() {
         level.width = kCells;
@@ -41,14 +38,13 @@ struct Scene {
         systems::world::openWorldSys(&level, 0, false);
         openCameraSys();
         openActorSys();
-        auto& player = systems::player::state;
-        player.body = {160 * 256, 120 * 256, systems::player::kBodyWidth, systems::player::kBodyHeight};
-        player.onFloor = true;
+        benchactors::keepPlayer(153, 147);
+        systems::player::state.onFloor = true;
         for (int i = 0; i < kCharacters; ++i) {
             // The first ten within 40 pixels of the player, the rest spread over the screen.
             const int32_t x = i < kInReach ? 140 + 5 * i : 20 + 14 * (i - kInReach);
             const int32_t y = i < kInReach ? 130 : 40 + (i % 3) * 40;
-            characters.push_back(systems::actors::createImpl(kKinds[i % std::size(kKinds)], {x * 256, y * 256}, 0));
+            systems::actors::createImpl(kKinds[i % std::size(kKinds)], {x * 256, y * 256}, 0);
         }
     }
 };
@@ -58,14 +54,10 @@ void BM_NpcsFrame(benchmark::State& st) {
     host.install();
     korri::modules::runAll();
     Scene scene;
-    for (auto _ : st) {
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        st.PauseTiming();
-        drune::objs::oamUpdate();
-        st.ResumeTiming();
-    }
-    st.counters["characters"] = static_cast<double>(scene.characters.size());
+    benchactors::frames(st, [] {});
+    int characters = 0;
+    for (const ActorImpl* kind : kKinds) characters += benchactors::live(kind);
+    st.counters["characters"] = characters;
     st.counters["held by the player"] = systems::player::state.interactor.get() != nullptr;
     korri::modules::runAll();
 }
