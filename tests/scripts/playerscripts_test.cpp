@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ TEST_F(ReturnToShip, TwelveSparklesThenTheShipWithEveryAbilityAndNoSave) {
               output::scenes::scenesByLevelId[systems::levels::levelPointLevels[kCroxcoPoint]]);
     EXPECT_EQ(player::getState(), 0);
     EXPECT_FALSE(player::state.flags & player::pfHidden);
+    EXPECT_LE(std::abs(player::state.center.x - systems::levels::levelPoints[kCroxcoPoint].x), 1);
 }
 
 TEST_F(ReturnToShip, InTheMineTheQuotaIsMissedOnceADayAndThePlayerLeavesTheShift) {
