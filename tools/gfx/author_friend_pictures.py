@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the friend cards' pictures once into content/gfx/sprites: for each
 friend with a picture, a keepsake that tells who they are (the astronomer's
-star, the mechanic's wrench, the farmer's carrot ...), 32 x 32 in two frames
+star, the mechanic's wrench, the digger's light bulb ...), 32 x 32 in two frames
 (the keepsake bobs by a pixel), in the colours of the friend's portrait, so
 the card's picture and portrait share one palette bank. Writes the sprites,
 the animations (anims.txt) and the manifest lines of graphics 1100 + id and
@@ -456,22 +456,22 @@ def k_atom(p):
 
 
 KEEPSAKES = {
-    0: ("a star", k_star), 1: ("a wrench", k_wrench), 2: ("an apple", k_apple), 3: ("a compass", k_compass),
-    4: ("a microphone", k_mic), 5: ("a paintbrush", k_brush), 6: ("a shiny gem", k_gem), 7: ("two moons", k_moons),
-    8: ("a treasure that is a gem", k_gem), 9: ("a battery", k_battery), 10: ("a map", k_map), 11: ("a toy ball", k_ball),
-    12: ("a shield", k_shield), 13: ("the scales", k_scales), 14: ("a glass of juice", k_cup), 15: ("a leaf", k_leaf),
-    16: ("a tower", k_tower), 17: ("a beetle", k_beetle), 18: ("an axe", k_axe), 19: ("a bone", k_bone),
-    20: ("a note", k_note), 21: ("a pooki", k_fluff), 22: ("a hummed note", k_note), 23: ("a sprout", k_sprout),
-    24: ("a carrot", k_carrot), 25: ("a bright idea", k_bulb), 26: ("an herb", k_sprout), 27: ("a potion", k_potion),
-    28: ("a souvenir", k_gift), 29: ("a candle", k_candle), 30: ("a drum", k_drum), 34: ("a shield", k_shield),
-    35: ("a round rock", k_rock), 36: ("a cookie", k_cookie), 37: ("a night light", k_lantern), 38: ("a paw", k_paw),
-    39: ("a key", k_key), 40: ("a stew pot", k_pot), 41: ("a spoon", k_spoon), 42: ("a pillow", k_pillow),
-    43: ("a harp", k_harp), 44: ("a rocket", k_rocket), 45: ("a heart", k_heart), 46: ("a speech bubble", k_bubble),
-    47: ("a book", k_book), 48: ("a house", k_house), 49: ("a pillow", k_pillow), 50: ("a horn", k_horn),
-    51: ("an apple", k_apple), 52: ("the sun", k_sun), 53: ("a hero's star", k_star), 54: ("a pan", k_pan),
-    55: ("a new home", k_house), 56: ("a feather", k_feather), 57: ("a lightning bolt", k_bolt), 59: ("a gate key", k_key),
-    60: ("a cake", k_cake), 61: ("a rain cloud", k_cloud), 62: ("a flag", k_flag), 63: ("a rocket", k_rocket),
-    64: ("an egg", k_egg), 65: ("an atom", k_atom),
+    0: ("a star", k_star), 1: ("a wrench", k_wrench), 2: ("an apple for the camp", k_apple), 3: ("a heart", k_heart),
+    4: ("a microphone", k_mic), 5: ("a light bulb", k_bulb), 6: ("a pillow", k_pillow), 7: ("two moons", k_moons),
+    8: ("a parcel", k_gift), 9: ("a battery", k_battery), 10: ("a candle", k_candle), 11: ("a lantern", k_lantern),
+    12: ("a shield", k_shield), 13: ("a toy ball", k_ball), 14: ("a snack", k_apple), 15: ("a frying pan", k_pan),
+    16: ("a box of stock", k_gift), 17: ("a flag", k_flag), 18: ("a warning", k_bubble), 19: ("a bone", k_bone),
+    20: ("a feather", k_feather), 21: ("a pooki biscuit", k_cookie), 22: ("a high-score star", k_star),
+    23: ("a sprout", k_sprout), 24: ("a warning horn", k_horn), 25: ("an herb", k_sprout), 26: ("a game manual", k_book),
+    27: ("a potion", k_potion), 28: ("a bounty star", k_star), 29: ("a magic herb", k_sprout), 30: ("a leaf", k_leaf),
+    34: ("a shield", k_shield), 35: ("a note", k_note), 36: ("a cookie", k_cookie), 37: ("a cactus sprout", k_sprout),
+    38: ("a paw", k_paw), 39: ("a key", k_key), 40: ("a stew pot", k_pot), 41: ("a spoon", k_spoon),
+    42: ("a spark", k_bolt), 43: ("a harp", k_harp), 44: ("a rocket", k_rocket), 45: ("a wrench", k_wrench),
+    46: ("a pillow", k_pillow), 47: ("a paintbrush", k_brush), 48: ("a house", k_house), 49: ("a rating star", k_star),
+    50: ("a party horn", k_horn), 51: ("a rocket", k_rocket), 52: ("a shield", k_shield), 53: ("a hero's star", k_star),
+    54: ("a pan", k_pan), 55: ("a power gem", k_gem), 56: ("a feather", k_feather), 57: ("a lightning bolt", k_bolt),
+    59: ("a rock", k_rock), 60: ("a cake", k_cake), 61: ("a rain cloud", k_cloud), 62: ("a flag", k_flag),
+    63: ("an orange", k_apple), 64: ("a pirate flag", k_flag), 65: ("a laser spark", k_bolt),
 }
 
 
