@@ -1,10 +1,8 @@
-// The switches' fixture level (the test build's level 44). Before the level
+// The switches' fixture level (the test build's level 54). Before the level
 // opens the probe loads save file 0, so that a run of the game finds what an
 // earlier run saved there; Select saves the file, as the game does at its
-// save points. Once the level is open the probe keeps the camera inside the
-// level (its scene leaves it free) and writes the switch groups that are on
-// to the log, once.
-#include "drune/systems/camera.h"
+// save points. Once the level is open the probe writes the switch groups
+// that are on to the log, once.
 #include "korri/platform.h"
 #include "savedata.h"
 #include "systems/spawners.h"
@@ -16,7 +14,7 @@ bool toldGroups = false;
 }
 
 const probe::Fixture probe::fixture = {
-    .level = 44,
+    .level = 54,
     .beforeLevel =
         [] {
             savedata::check();
@@ -28,8 +26,6 @@ const probe::Fixture probe::fixture = {
         [] {
             if (toldGroups || !systems::world::state.worldSys || !systems::spawners::spawnerSys) return;
             toldGroups = true;
-            drune::systems::camera::cameraBounds = {0, 0, systems::world::state.width * 16,
-                                                    systems::world::state.height * 16};
             korri::logf("Switch groups on when the level opened: %08x", systems::world::state.switchCurr);
         },
 };
