@@ -18,6 +18,7 @@
 #include "korri/platform.h"
 #include "main.h"
 #include "output/scenes/switches.h"
+#include "systems/world.h"
 #include "tests/support/handheld_game_keys.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -45,10 +46,12 @@ inline bool selectWasHeld = false;
 }  // namespace probe
 
 // The props' fixture levels are built into every such probe; their
-// procedures do nothing here.
+// procedures do nothing here, but for the switches' room's trigger, which
+// turns the group of the spikes behind it on.
 bool fixtureLockOpen() { return false; }
 void fixtureTalk(drune::lib::lcoro::Coro&) {}
 void fixtureShot() {}
+void fixtureTrigger() { systems::world::setSwitch(5, true); }
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     probe::detail::block = block;
