@@ -11,6 +11,9 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "npc_fixture.h"
+#include "scripts/steps.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/dustfx.h"
 #include "systems/hitinfo.h"
 #include "systems/sprite_glitcher.h"
@@ -184,9 +187,10 @@ TEST_F(Bears, TalkToTheSinglePlayerOnlyAndLeaveWhenOutOfReach) {
         if (two) {
             EXPECT_EQ(systems::multiplayer::playerInteractors[0], nullptr);
         }
-        talks();
         b->impl->interact(b);
-        EXPECT_EQ(talks(), std::vector<std::string>{"Breezy"});
+        // The test script: the hero's line, up to its first wait.
+        EXPECT_TRUE(systems::cutscene::scriptInProgress());
+        EXPECT_EQ(systems::overlay::dialogue::state.speaker, scripts::steps::kDeduver);
     }
     Actor* far = bear(&KestrinImpl, 3000, 100);
     update(far);

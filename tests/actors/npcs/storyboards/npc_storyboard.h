@@ -40,19 +40,26 @@ private:
 };
 
 // Runs the probe with the keys, compares the shots (dumped with the prefix
-// when NPC_STORYBOARD_DUMP names a folder) and checks that the talks started
-// exactly these scripts.
+// when NPC_STORYBOARD_DUMP names a folder) and checks that the talk started
+// exactly these scripts: those logged from the frame Up is last pressed on
+// (what the level's own triggers start on arrival is not the talk's).
 inline void run(int frames, const std::vector<harness::KeyStep>& keys, std::span<const storyboard::Shot> shots,
                 const char* prefix, const std::vector<std::string>& scripts) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     TalkLog log;
     harness::Session session(PROBE_MODULE);
+    int talkFrame = 0;
+    for (const harness::KeyStep& step : keys)
+        if (step.keys & hw::keyUp) talkFrame = step.frame;
     int compared = 0;
+    size_t beforeTalk = 0;
     session.run(frames, keys, [&](int frame) {
+        if (frame + 1 == talkFrame) beforeTalk = log.scripts.size();
         compared += storyboard::takeShots(session.picture(), frame, shots, "NPC_STORYBOARD_DUMP", prefix);
     });
     EXPECT_EQ(compared, static_cast<int>(shots.size()));
-    EXPECT_EQ(log.scripts, scripts);
+    const std::vector<std::string> talked(log.scripts.begin() + static_cast<std::ptrdiff_t>(beforeTalk), log.scripts.end());
+    EXPECT_EQ(talked, scripts);
 }
 
 }  // namespace npcstory
