@@ -61,6 +61,7 @@
 #include "systems/uibuttons.h"
 #include "systems/world.h"
 #include "systems/visuals/vis_pda.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -205,32 +206,22 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 // The game's frame, with player 0's game keys read from the handheld keys
 // (the harness has no keyboard or gamepad): A confirm, B cancel, Select
 // weapon switch, Start pause, R look, L charge.
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    const uint16_t held = probe::heldKeys();
     if (!gStarted) start(held);
     korri::utils::prngStep();
-    korri::input::readKeys();
-    korri::input::updateRepeater();
-    gameinput::updateGameInput();
+    probe::readInput();
     gameinput::PlayerControls& c = gameinput::controls[0];
     c.keysNow = 0;
     for (int k = 0; k < 10; ++k)
         if (held & (1u << k)) c.keysNow |= 1u << gameinput::GkMap[k];
-    drune::scenes::updateScene();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame();
     publish();
 }
 

@@ -31,6 +31,7 @@
 #include "systems/overlay/friendpopup.h"
 #include "systems/uibuttons.h"
 #include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -121,29 +122,18 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    const uint16_t held = probe::heldKeys();
     korri::utils::prngStep();
-    korri::input::readKeys();
-    korri::input::updateRepeater();
-    gameinput::updateGameInput();
+    probe::readInput();
     gameinput::PlayerControls& one = gameinput::controls[0];
     one.keysNow = (held & hw::keyA ? 1u << gameinput::gkConfirm : 0) |
                   (held & hw::keyLeft ? 1u << gameinput::gkLeft : 0) | (held & hw::keyRight ? 1u << gameinput::gkRight : 0);
     if (!gStarted) start();
-    drune::scenes::updateScene();
-    showOnce();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame(showOnce);
     publish();
 }
 

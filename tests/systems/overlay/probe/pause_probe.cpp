@@ -32,6 +32,7 @@
 #include "systems/uibuttons.h"
 #include "systems/world.h"
 #include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -79,30 +80,20 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    const uint16_t held = probe::heldKeys();
     if (!gStarted) start(held);
     korri::utils::prngStep();
-    korri::input::readKeys();
-    korri::input::updateRepeater();
-    gameinput::updateGameInput();
+    probe::readInput();
     gameinput::PlayerControls& one = gameinput::controls[0];
     gameinput::PlayerControls& two = gameinput::controls[1];
     one.keysNow = (held & hw::keyStart ? 1u << gameinput::gkPause : 0) |
                   (held & hw::keyB ? 1u << gameinput::gkCancel : 0);
     two.keysNow = held & hw::keySelect ? 1u << gameinput::gkPause : 0;
-    drune::scenes::updateScene();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame();
     publish();
 }
 
