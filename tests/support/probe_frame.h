@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "abi/velmo_abi.h"
 #include "drune/audio.h"
@@ -15,6 +16,7 @@
 #include "korri/input.h"
 #include "korri/irq.h"
 #include "korri/platform.h"
+#include "korri/utils.h"
 #include "main.h"
 #include "savedata.h"
 
@@ -34,12 +36,25 @@ inline void startByHand(hw::SharedHardwareBlock* block) {
     korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
 }
 
-// The keys read and repeated, the game input updated (the probe then sets
-// the players' game keys it wants).
-inline void readInput() {
+// The random step (unless not asked), the keys read and repeated, the game
+// input updated (the probe then sets the players' game keys it wants).
+inline void readInput(bool randomStep = true) {
+    if (randomStep) korri::utils::prngStep();
     korri::input::readKeys();
     korri::input::updateRepeater();
     gameinput::updateGameInput();
+}
+
+// Game keys from the handheld keys held, by a map of the probe's.
+struct KeyMap {
+    uint16_t key;
+    gameinput::GameKey game;
+};
+inline uint32_t gameKeys(uint16_t held, std::initializer_list<KeyMap> map) {
+    uint32_t keys = 0;
+    for (const KeyMap& m : map)
+        if (held & m.key) keys |= 1u << m.game;
+    return keys;
 }
 
 // The scene's update, then `afterScene`, then the audio's turn and the

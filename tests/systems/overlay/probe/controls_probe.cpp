@@ -22,7 +22,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay/controlspopup.h"
 #include "systems/uibuttons.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
 #include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -83,7 +83,7 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     const uint16_t held = probe::heldKeys();
-    probe::readInput();
+    probe::readInput(false);
     if (!gStarted) start(held);
     probe::sceneFrame();
     publish();

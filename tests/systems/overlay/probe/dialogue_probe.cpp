@@ -35,7 +35,7 @@
 #include "systems/playerinput.h"
 #include "systems/uibuttons.h"
 #include "wendle/utils.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
 #include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -30,7 +30,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay/friendpopup.h"
 #include "systems/uibuttons.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
 #include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -67,15 +67,6 @@ const Case& pick() {
     return kCases[k < sizeof kCases / sizeof kCases[0] ? k : 0];
 }
 
-void levelShow() {
-    openDelayDrawSys();
-    openUibuttonsSys();
-    openFaderSys();
-    drune::systems::fader::setFade(0);
-    openOverlaySys();
-    probe::drawLandscape();
-    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
-}
 void nothing() {}
 void levelUpdate() {
     if (pick().browse) fp::update();
@@ -83,7 +74,7 @@ void levelUpdate() {
 void levelDraw() {
     if (pick().browse) fp::draw();
 }
-constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = levelUpdate,
+constexpr drune::scenes::SceneObj kLevel = {.show = probe::showLandscapeLevel, .hide = nothing, .update = levelUpdate,
                                             .draw = levelDraw};
 
 void start() {
@@ -127,11 +118,9 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     const uint16_t held = probe::heldKeys();
-    korri::utils::prngStep();
     probe::readInput();
-    gameinput::PlayerControls& one = gameinput::controls[0];
-    one.keysNow = (held & hw::keyA ? 1u << gameinput::gkConfirm : 0) |
-                  (held & hw::keyLeft ? 1u << gameinput::gkLeft : 0) | (held & hw::keyRight ? 1u << gameinput::gkRight : 0);
+    gameinput::controls[0].keysNow = probe::gameKeys(
+        held, {{hw::keyA, gameinput::gkConfirm}, {hw::keyLeft, gameinput::gkLeft}, {hw::keyRight, gameinput::gkRight}});
     if (!gStarted) start();
     probe::sceneFrame(showOnce);
     publish();

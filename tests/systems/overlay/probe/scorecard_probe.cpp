@@ -35,7 +35,7 @@
 #include "systems/overlay/scorecard.h"
 #include "systems/playerpalettes.h"
 #include "systems/uibuttons.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
 #include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -71,18 +71,9 @@ uint16_t gCompletions = 0;
 
 void completed() { ++gCompletions; }
 
-void levelShow() {
-    openDelayDrawSys();
-    openUibuttonsSys();
-    openFaderSys();
-    drune::systems::fader::setFade(0);
-    openOverlaySys();
-    probe::drawLandscape();
-    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
-}
 void nothing() {}
 void drawFigure();
-constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = nothing, .draw = drawFigure};
+constexpr drune::scenes::SceneObj kLevel = {.show = probe::showLandscapeLevel, .hide = nothing, .update = nothing, .draw = drawFigure};
 
 void start() {
     const uint16_t pick = korriMem()->reg16(0x320);
@@ -149,10 +140,9 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     const uint16_t held = probe::heldKeys();
-    korri::utils::prngStep();
     probe::readInput();
-    gameinput::PlayerControls& one = gameinput::controls[0];
-    one.keysNow = (held & hw::keyA ? 1u << gameinput::gkConfirm : 0) | (held & hw::keyStart ? 1u << gameinput::gkPause : 0);
+    gameinput::controls[0].keysNow =
+        probe::gameKeys(held, {{hw::keyA, gameinput::gkConfirm}, {hw::keyStart, gameinput::gkPause}});
     if (!gStarted) start();
     probe::sceneFrame(showOnce);
     publish();
