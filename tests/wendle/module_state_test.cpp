@@ -32,6 +32,7 @@
 #include "actors/npcs/councilnpc.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/vorore.h"
 #include "actors/trigger.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
@@ -310,6 +311,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openShipDustFxSys();
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
+    systems::actors::createImpl(&actors::npcs::VororeImpl, {200 * 256, 100 * 256}, 0);  // curVorore
     actors::ship::links::updateMoneyQuests();
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();

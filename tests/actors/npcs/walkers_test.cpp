@@ -8,6 +8,7 @@
 
 #include "actors/npcs/deb.h"
 #include "actors/npcs/vorore.h"
+#include "actors/npcnowalk.h"
 #include "korri/graphics/gfxnames.h"
 #include "npc_fixture.h"
 #include "output/levelprocs/links.h"
@@ -282,6 +283,26 @@ TEST_F(Vorore, RidesEasingAlongAndLeavesTheRideWhenItIsGone) {
     bool logged = false;
     for (const std::string& line : host.logs) logged |= line.find("the ride ends") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// ---------------------------------------------------------------- the no-walk box
+
+TEST_F(Deb, ANoWalkBoxBlocksOnlyAWalkerHeadingIntoIt) {
+    using actors::npcnowalk::blocksAhead;
+    Actor* walker = make(200);  // body 192..208
+    // 17 x 64 from its parameter, centred on its point (the odd pixel dropped).
+    Actor* box = systems::actors::createImpl(&actors::npcnowalk::NpcNoWalkImpl, {px(212), px(kFloorY - 20)},
+                                             17u | 64u << 16);
+    EXPECT_EQ(box->body, (drune::types::Body{px(204), px(kFloorY - 52), 17, 64}));
+    EXPECT_EQ(box->flags, systems::actors::afObstructive | systems::actors::afNotObstacle);
+    EXPECT_TRUE(blocksAhead(walker, +1)) << "its centre is ahead";
+    EXPECT_FALSE(blocksAhead(walker, -1)) << "behind him";
+    EXPECT_FALSE(blocksAhead(walker, 0)) << "standing still has no ahead";
+    walker->body.x = px(204 - 16);  // touching its left edge: no overlap
+    EXPECT_FALSE(blocksAhead(walker, +1));
+    walker->body.x = px(214);  // past its centre, still over it
+    EXPECT_TRUE(blocksAhead(walker, -1));
+    EXPECT_FALSE(blocksAhead(walker, +1));
 }
 
 }  // namespace
