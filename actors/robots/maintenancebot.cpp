@@ -245,7 +245,7 @@ void destroy(Actor* a) {
     if (!b.resumed) return;
     korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.body));
     korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.sign));
-    if (links::curCapturable() == a) links::clearCapturable();
+    if (capturesys::curCapturable() == a) capturesys::clearCapturable(a);
     else gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
     gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kSignGfx].paletteId]);
     b.resumed = false;
@@ -545,16 +545,16 @@ void suspend(Actor* a) {
     if (!b.resumed) return;
     korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.body));
     korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.sign));
-    if (links::curCapturable() != a) gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
+    if (capturesys::curCapturable() != a) gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
     gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kSignGfx].paletteId]);
     b.resumed = false;
 }
 
 void resume(Actor* a) {
     MaintenanceBot& b = bot(a);
-    if (links::curCapturable() == a) {
+    if (capturesys::curCapturable() == a) {
         prop::setTile(b.body, korri::kit::obj_tile_manager::allocObjTiles(gfx::staticGfxData[kBodyGfx].frameSize / 8, 5));
-        prop::setBank(b.body, links::capturePaletteBank());
+        prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
         prop::takeGraphics(b.sign, kSignGfx, 4);
         b.shownBody = b.shownSign = 0xFFFF;
         b.resumed = true;
@@ -577,9 +577,9 @@ uint32_t hit(Actor* a, const HitInfo* info) {
         return kHitDestroyed;
     }
     playHurtSound();
-    if (b.health < 7 && !b.huntdown && warpBoltReady() && links::makeCapturable(a)) {
+    if (b.health < 7 && !b.huntdown && warpBoltReady() && capturesys::makeCapturable(a) >= 0) {
         gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
-        prop::setBank(b.body, links::capturePaletteBank());
+        prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
     }
     return kHitTaken;
 }
@@ -597,7 +597,7 @@ bool canSpawn(const systems::levels::SpawnInfo* info) {
 }
 
 uint32_t capture(Actor* a) {
-    captureRobot(a, facingRight(bot(a)), 15);
+    captureRobot(a, kBodyGfx, prop::graphicFrame(bot(a).anim), facingRight(bot(a)), 15);
     return 0;
 }
 

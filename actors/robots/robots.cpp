@@ -1,6 +1,7 @@
 #include "actors/robots/robots.h"
 
 #include "actors/bullet.h"
+#include "actors/captureeffect.h"
 #include "actors/chargeshot.h"
 #include "actors/shard/shard.h"
 #include "drune/audio.h"
@@ -58,20 +59,15 @@ void kill(Actor* actor, const HitInfo& hit, Vec2f centre, void (*die)(Actor*)) {
     if (index >= 0) actors::shard::tryDropShards(centre, hit, index, actors::shard::drop3Shards);
 }
 
-void captureRobot(Actor* actor, bool facingRight, int species) {
+void captureRobot(Actor* actor, uint16_t graphic, uint16_t frame, bool facingRight, int species) {
     const Vec2f centre = centreOf(actor);
     setRespawnDelay(actor);
     systems::actors::destroyActor(actor);
-    links::createCaptureEffect(centre, facingRight);
-    links::doCapture(species);
+    actors::captureeffect::createCaptureEffect(graphic, centre, frame, facingRight);
+    capturesys::doCapture(species);
 }
 
-bool warpBoltReady() {
-    namespace cs = actors::chargeshot;
-    return savedata::testBit(savedata::sav.pickupHave, kWarpBoltPickup) &&
-           systems::player::getState() != systems::player::psNoGun && cs::chargeshotSys != nullptr &&
-           cs::selectedMode() == cs::cmWarpBolt;
-}
+bool warpBoltReady() { return capturesys::captureShotReady(); }
 
 bool isEnemyBullet(const Actor* source) {
     if (!source || source->impl != &actors::bullet::BulletImpl) return false;

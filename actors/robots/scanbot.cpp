@@ -291,9 +291,9 @@ void create(Actor* a, uint32_t param) {
 
 void destroy(Actor* a) {
     ScanBot& b = bot(a);
-    if (links::curCapturable() == a) {
+    if (capturesys::curCapturable() == a) {
         giveTiles(b, false);
-        links::clearCapturable();
+        capturesys::clearCapturable(a);
     } else {
         giveTiles(b, true);
     }
@@ -475,15 +475,17 @@ void draw(Actor* a) {
 
 void suspend(Actor* a) {
     ScanBot& b = bot(a);
-    giveTiles(b, links::curCapturable() != a);
+    giveTiles(b, capturesys::curCapturable() != a);
 }
 
 void resume(Actor* a) {
     ScanBot& b = bot(a);
-    if (links::curCapturable() == a) {
+    if (capturesys::curCapturable() == a) {
         const auto& g = gfx::staticGfxData;
         prop::setTile(b.body, korri::kit::obj_tile_manager::allocObjTiles(g[kBodyGfx].frameSize / 8, 4));
         prop::setTile(b.gun, korri::kit::obj_tile_manager::allocObjTiles(g[kGunGfx].frameSize / 8, 3));
+        prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
+        prop::setBank(b.gun, static_cast<int>(capturesys::captureBank()));
         b.resumed = true;
         b.shownFrame = 0xFFFF;
     } else {
@@ -509,11 +511,11 @@ uint32_t hit(Actor* a, const HitInfo* info) {
         return kHitDestroyed;
     }
     playHurtSound();
-    if (b.health <= 6 && !b.arena && warpBoltReady() && links::makeCapturable(a)) {
+    if (b.health <= 6 && !b.arena && warpBoltReady() && capturesys::makeCapturable(a) >= 0) {
         korri::graphics::releaseObjPal(&korri::graphics::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
         korri::graphics::releaseObjPal(&korri::graphics::palUsages[gfx::staticGfxData[kGunGfx].paletteId]);
-        prop::setBank(b.body, links::capturePaletteBank());
-        prop::setBank(b.gun, links::capturePaletteBank());
+        prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
+        prop::setBank(b.gun, static_cast<int>(capturesys::captureBank()));
     }
     return kHitTaken;
 }
@@ -521,7 +523,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
 bool canSpawn(const systems::levels::SpawnInfo* info) { return prop::canSpawnByGuard(info); }
 
 uint32_t capture(Actor* a) {
-    captureRobot(a, facingRight(bot(a)), 14);
+    captureRobot(a, kBodyGfx, shownPicture(bot(a)), facingRight(bot(a)), 14);
     return 0;
 }
 

@@ -6,7 +6,6 @@ void openDazeFxSys() {}
 void openShardrockSys(int32_t) {}
 void openBossHealthbarSys() {}
 void openDavoInnardSys() {}
-void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
 void openTrainStationDoorSys() {}
