@@ -3,10 +3,9 @@
 and writes palette 28 (palettes/creatures.pal), which the flower shares with
 the bamboo and the rest of the creature family.
 
-Run by hand (python3 tools/gfx/author_flower.py [--sheet out.png]) after
-changing a pose; the grid it writes is the source the build reads. --sheet
-also writes a contact sheet of every frame over a strip of ground, three
-times as large.
+Run by hand (/usr/bin/python3 tools/gfx/author_flower.py [--preview DIR])
+after changing a pose; it rewrites only its own files, which are the sources
+the build reads.
 
 The flower lies buried in a heap of soil with three leaves showing. Set off,
 the heap bulges and cracks, clods fly and a closed rose bud pushes up,
@@ -19,7 +18,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
 
 PALETTE = [
     (".", "#ff00ff"),
@@ -42,14 +41,6 @@ PALETTE = [
 
 GROUND = 30      # first row of the ground under the flower
 CX = 16          # the flower's middle column
-
-
-def over(dst, src):
-    for y in range(src.h):
-        for x in range(src.w):
-            c = src.px[y][x]
-            if c != ".":
-                dst.put(x, y, c)
 
 
 def ellipse(g, cx, cy, rx, ry, paint):
@@ -163,7 +154,7 @@ def bud(cy, height=6.0, split=0, lean=0):
     cup = Grid(32, 32)
     ellipse(cup, cx, cy + height - 1, 4.0, 2.2, lambda nx, ny: lit(nx, ny, "D", "G", "L"))
     cup.outline("K")
-    over(g, cup)
+    g.stamp(cup, 0, 0)
     return g
 
 
@@ -195,7 +186,7 @@ def head(cy, mouth=4, eyes="open", squash=0, tilt=0, petals=1.0, lean=0):
     fr = 5.6
     ellipse(face, cx, cy, fr, fr - squash * 0.8, lambda nx, ny: lit(nx, ny, "G", "L", "P"))
     face.outline("K")
-    over(g, face)
+    g.stamp(face, 0, 0)
     # eyes: yellow, with a dark pupil and a frowning brow
     ey = round(cy - 3.5 + squash * 0.5)
     for side, ex in ((-1, round(cx - 3) + tilt), (1, round(cx + 2) + tilt)):
@@ -248,8 +239,8 @@ def clods(points):
 def frame(*layers):
     g = Grid(32, 32)
     for layer in layers:
-        over(g, layer)
-    return g.rows()
+        g.stamp(layer, 0, 0)
+    return g
 
 
 def buried(stir=0, spread=0, rise=0, crack=False):
@@ -325,24 +316,6 @@ def flower_frames():
     return frames
 
 
-def write_sheet(path, frames):
-    from PIL import Image
-    colours = {ch: tuple(int(rgb[i:i + 2], 16) for i in (1, 3, 5)) for ch, rgb in PALETTE}
-    cols, scale = 10, 3
-    rows = (len(frames) + cols - 1) // cols
-    img = Image.new("RGB", (cols * 34, rows * 34), (96, 150, 200))
-    for n, (_, grid) in enumerate(frames):
-        ox, oy = (n % cols) * 34 + 1, (n // cols) * 34 + 1
-        for y in range(GROUND, 32):
-            for x in range(32):
-                img.putpixel((ox + x, oy + y), (120, 84, 52) if y > GROUND else (150, 190, 90))
-        for y, row in enumerate(grid):
-            for x, c in enumerate(row):
-                if c != ".":
-                    img.putpixel((ox + x, oy + y), colours[c])
-    img.resize((img.width * scale, img.height * scale), Image.NEAREST).save(path)
-
-
 def main():
     write_palette("creatures", 28, "palCreatures",
                   "Palette id 28, shared by the creature family (the flower, the snapper, the\n"
@@ -357,9 +330,7 @@ def main():
                   "The flower: 0-9 bursting out of its heap and biting, 10-15 swaying up\n"
                   "with its jaws working, 16-20 withdrawing, 21-29 buried with its leaves\n"
                   "rustling, 30-33 hurt (two flinches), 34-37 wilting.")
-    if len(sys.argv) == 3 and sys.argv[1] == "--sheet":
-        write_sheet(sys.argv[2], frames)
 
 
 if __name__ == "__main__":
-    main()
+    run(main)
