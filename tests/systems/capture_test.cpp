@@ -80,6 +80,14 @@ TEST_F(CaptureSystem, TheFlashStepsThroughTheRowsBackAndForthEveryOtherFrame) {
     }
     ASSERT_EQ(changes.size(), 64u);
     for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(changes[i], cycle[(i + 1) % cycle.size()]) << i;
+    // A few colours of the rows, from green and cyan to yellow.
+    struct Colour {
+        int row, index;
+        uint16_t bgr;
+    };
+    for (const Colour& c : {Colour{0, 0, 0x2220}, Colour{0, 1, 0x2E20}, Colour{7, 4, 0x3BCC}, Colour{9, 14, 0x0FFD},
+                            Colour{15, 15, 0x2BFF}})
+        EXPECT_EQ(capture::capturePalData[c.row][c.index], c.bgr) << c.row << "," << c.index;
 }
 
 TEST_F(CaptureSystem, WithoutACapturableActorNothingIsWritten) {
