@@ -28,6 +28,7 @@
 #include "actors/mech/bridge.h"
 #include "actors/mech/dryground.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/trigger.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/dabomb.h"
@@ -276,6 +277,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openLunarMineSys(20);
     actors::earthquakes::enableTimedEarthquakesFast();
     actors::trapdoor::state.trapdoorNoBigShake = true;
+    actors::trigger::triggerPlayerId = 1;
     actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
     openElevatorSys();
