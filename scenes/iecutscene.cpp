@@ -3,6 +3,7 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
+#include "drune/systems/sprites.h"
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
@@ -116,6 +117,29 @@ void startScript(drune::lib::lcoro::CoroProc body) {
     if (!cs::cutsceneSys) openCutsceneSys();
     cs::startScript(body);
 }
+
+void openShot(std::initializer_list<ShotLayer> layers, uint16_t display) {
+    for (const ShotLayer& l : layers) setOffset(l.bg, 0, 0);
+    bool first = true;
+    for (const ShotLayer& l : layers) {
+        loadLayer(l.bg, l.control, l.picture);
+        if (first) systems::visuals::setBackdrop(l.picture);
+        first = false;
+    }
+    korri::reg16(hw::reg::BLDCNT) = 0;
+    drune::scenes::display = display;
+    drune::systems::sprites::acquire();
+}
+
+void rollShot(drune::lib::lcoro::CoroProc script, const drune::types::Vec2f* look) {
+    openCameraSys();
+    camera::cameraBounds = {};
+    if (look) camera::instantLookAt(*look);
+    if (!cs::cutsceneSys) openCutsceneSys();
+    cs::startScript(script);
+}
+
+void releaseShotSprites() { drune::systems::sprites::release(); }
 
 void fadeIn(int32_t speed) { drune::systems::transition::openingFade(speed, nullptr); }
 void fadeOut(int32_t speed) { drune::systems::transition::closingFade(speed, nullptr); }

@@ -5,6 +5,9 @@
 #include "actors/chargeshot.h"
 #include "actors/shard/shard.h"
 #include "drune/audio.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "korri/utils.h"
 #include "systems/explosions.h"
 #include "systems/multiplayer.h"
@@ -16,6 +19,82 @@
 namespace actors::robots {
 
 namespace sp = systems::spawners;
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+
+void releasePalette(uint16_t graphic) { gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[graphic].paletteId]); }
+int allocTiles(uint16_t graphic, int align) { return tiles::allocObjTiles(gfx::staticGfxData[graphic].frameSize / 8, align); }
+
+}  // namespace
+
+void takeSprites(RobotBody& b, const RobotLook& look) {
+    prop::takeGraphics(b.body, look.bodyGfx, look.bodyAlign);
+    prop::takeGraphics(b.part, look.partGfx, look.partAlign);
+    b.shownBody = b.shownPart = 0xFFFF;
+    b.resumed = true;
+}
+
+void giveSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
+    if (!b.resumed) return;
+    const bool captured = capturesys::curCapturable() == actor;
+    tiles::freeObjTiles(prop::tileOf(b.body));
+    tiles::freeObjTiles(prop::tileOf(b.part));
+    if (!captured) releasePalette(look.bodyGfx);
+    if (!captured || !look.partRecoloured) releasePalette(look.partGfx);
+    b.resumed = false;
+}
+
+void resumeSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
+    // With no bank left for the flash it keeps its own colours and is no
+    // longer the capturable one.
+    if (capturesys::curCapturable() == actor && capturesys::captureBank() < 0) capturesys::clearCapturable(actor);
+    if (capturesys::curCapturable() != actor) {
+        takeSprites(b, look);
+        return;
+    }
+    prop::setTile(b.body, allocTiles(look.bodyGfx, look.bodyAlign));
+    prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
+    if (look.partRecoloured) {
+        prop::setTile(b.part, allocTiles(look.partGfx, look.partAlign));
+        prop::setBank(b.part, static_cast<int>(capturesys::captureBank()));
+    } else {
+        prop::takeGraphics(b.part, look.partGfx, look.partAlign);
+    }
+    b.shownBody = b.shownPart = 0xFFFF;
+    b.resumed = true;
+}
+
+void destroySprites(Actor* actor, RobotBody& b, const RobotLook& look) {
+    const bool captured = capturesys::curCapturable() == actor;
+    giveSprites(actor, b, look);
+    if (captured) capturesys::clearCapturable(actor);
+}
+
+int startingHealth(bool special) {
+    const int d = difficulty();
+    return special ? (d == 0 ? 12 : d == 1 ? 24 : 30) : (d == 0 ? 30 : 36);
+}
+
+uint32_t afterDamage(Actor* actor, RobotBody& b, const RobotLook& look, int health, bool special, const HitInfo& hit,
+                     void (*die)(Actor*)) {
+    if (health <= 0) {
+        kill(actor, hit, centreOf(actor), die);
+        return kHitDestroyed;
+    }
+    playHurtSound();
+    if (health <= 6 && !special && warpBoltReady() && capturesys::makeCapturable(actor) >= 0) {
+        releasePalette(look.bodyGfx);
+        prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
+        if (look.partRecoloured) {
+            releasePalette(look.partGfx);
+            prop::setBank(b.part, static_cast<int>(capturesys::captureBank()));
+        }
+    }
+    return kHitTaken;
+}
 
 sp::Spawner* spawnerOf(const Actor* actor) {
     if (!actor->backRef) return nullptr;
@@ -59,11 +138,13 @@ void kill(Actor* actor, const HitInfo& hit, Vec2f centre, void (*die)(Actor*)) {
     if (index >= 0) actors::shard::tryDropShards(centre, hit, index, actors::shard::drop3Shards);
 }
 
-void captureRobot(Actor* actor, uint16_t graphic, uint16_t frame, bool facingRight, int species) {
+void captureRobot(Actor* actor, const RobotBody& b, const RobotLook& look, int species) {
     const Vec2f centre = centreOf(actor);
+    const uint16_t frame = b.shownBody != 0xFFFF ? b.shownBody : prop::graphicFrame(b.anim);
+    const bool right = facingRight(b);
     setRespawnDelay(actor);
     systems::actors::destroyActor(actor);
-    actors::captureeffect::createCaptureEffect(graphic, centre, frame, facingRight);
+    actors::captureeffect::createCaptureEffect(look.bodyGfx, centre, frame, right);
     capturesys::doCapture(species);
 }
 

@@ -5,6 +5,7 @@
 
 #include "accolades.h"
 #include "actors/shard/shard.h"
+#include "actors/shadebeam.h"
 #include "drune/objs.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
@@ -44,6 +45,8 @@
 #include "systems/leafriderecall_links.h"
 #include "output/levelprocs/links.h"
 #include "systems/beamburst.h"
+#include "systems/bosshealthbar.h"
+#include "systems/dazefx.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
@@ -250,6 +253,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
+    actors::shadebeam::openShadeBeams();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
@@ -288,6 +292,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::leafriderecall::links::TotummyLeafRideStart();
     levelprocs::links::restoreAllShardrockSpawners();
     openBeamburstSys();
+    openBossHealthbarSys();
+    openDazeFxSys();
+    systems::dazefx::create();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
     openMallCountingSys();
