@@ -5,20 +5,17 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/sprites.h"
 #include "drune/systems/transition.h"
-#include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/utils.h"
+#include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
-#include "systems/overlay/dialogue.h"
 #include "systems/visuals/framework.h"
 #include "savedata.h"
-#include "utils.h"
 
 namespace scenes::iecutscene {
 
@@ -145,13 +142,7 @@ void fadeIn(int32_t speed) { drune::systems::transition::openingFade(speed, null
 void fadeOut(int32_t speed) { drune::systems::transition::closingFade(speed, nullptr); }
 void wait(int16_t frames) { cs::wait(frames); }
 
-void say(uint8_t avatar, uint16_t text) {
-    cs::preSay(avatar);
-    drune::tte_rtl::copyString(utils::commonTextBuffer, utils::kCommonTextBufferSize,
-                               drune::translations::getText(text, getLanguage()));
-    systems::overlay::dialogue::doReveal();
-    cs::postSay();
-}
+void say(uint8_t avatar, uint16_t text) { scripts::steps::say(avatar, text); }
 
 void closeDialogue() { systems::overlay::setOverlayImpl(systems::overlay::okNone); }
 
