@@ -1,6 +1,7 @@
 #include "output/scenes/level_hooks.h"
 
 #include "actors/crates.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/obsidian/obsidian.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
@@ -78,7 +79,8 @@ void TotummyLeafRideLeave() {
 }
 
 drune::audio::Music chooseBiggieMusic() { return state.biggieMusic; }
-bool inBearsFight() { return state.bearsFight; }
+// The bear duo's fight is under way (its coordinator is open, past phase 0).
+bool inBearsFight() { return actors::ostrovanboss::inBearsFight(); }
 bool inMamacudaFight() { return state.mamacudaFight; }
 bool inTentacoreFight() { return state.tentacoreFight; }
 
