@@ -18,6 +18,7 @@
 #include "korri/platform.h"
 #include "main.h"
 #include "output/scenes/switches.h"
+#include "systems/world.h"
 #include "tests/support/handheld_game_keys.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -30,6 +31,8 @@ struct Fixture {
     void (*beforeLevel)() = nullptr;  // after the boot, before the level opens
     void (*onSelect)() = nullptr;     // Select newly pressed
     void (*afterFrame)() = nullptr;   // after every game frame
+    int (*chooseLevelPoint)() = nullptr;         // when set: the level point, chosen after beforeLevel
+    uint32_t (*moreKeys)(uint16_t) = nullptr;  // game keys of the held handheld keys beside the player's
 };
 
 // Defined by the probe.
@@ -43,10 +46,12 @@ inline bool selectWasHeld = false;
 }  // namespace probe
 
 // The props' fixture levels are built into every such probe; their
-// procedures do nothing here.
+// procedures do nothing here, but for the switches' room's trigger, which
+// turns the group of the spikes behind it on.
 bool fixtureLockOpen() { return false; }
 void fixtureTalk(drune::lib::lcoro::Coro&) {}
 void fixtureShot() {}
+void fixtureTrigger() { systems::world::setSwitch(5, true); }
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     probe::detail::block = block;
@@ -57,8 +62,9 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         wendle::boot();
         drune::scenes::status = drune::scenes::ssIdle;
         if (probe::fixture.beforeLevel) probe::fixture.beforeLevel();
-        if (probe::fixture.levelPoint >= 0)
-            goToLevelPoint(probe::fixture.levelPoint);
+        const int point = probe::fixture.chooseLevelPoint ? probe::fixture.chooseLevelPoint() : probe::fixture.levelPoint;
+        if (point >= 0)
+            goToLevelPoint(point);
         else
             goToLevel(probe::fixture.level);
     });
@@ -70,7 +76,8 @@ PROBE_EXPORT void korriAppUpdate() {
         const bool select = held & hw::keySelect;
         if (select && !probe::detail::selectWasHeld && probe::fixture.onSelect) probe::fixture.onSelect();
         probe::detail::selectWasHeld = select;
-        gameinput::controls[0].keysNow = test::gameKeysFromHandheld(held);
+        gameinput::controls[0].keysNow =
+            test::gameKeysFromHandheld(held) | (probe::fixture.moreKeys ? probe::fixture.moreKeys(held) : 0);
         korriUpdate();
         if (probe::fixture.afterFrame) probe::fixture.afterFrame();
     });
