@@ -1,7 +1,8 @@
 // The boss bear on the props' small level, frame by frame: the jump's fixed
 // length, the chain of hurt, burn, jump out, daze and recovery over acid,
 // the daze's length, the two ways a run ends, the kick against a shielded
-// and an unshielded player, and which hits a bear takes.
+// and an unshielded player, which hits a bear takes, and where its picture
+// stands, stretched or not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,11 @@
 #include "actors/ostrovanboss/bear_internal.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "../rides_fixture.h"
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/oam.h"
+#include "sprite_table.h"
 #include "savedata.h"
 
 namespace ridetest {
@@ -279,6 +285,54 @@ TEST_F(BossBear, AShootingBearFiresFiveShotsThenRecovers) {
     EXPECT_EQ(shots, 5);
     EXPECT_EQ(v(a).state, ob::bsRecover);
     EXPECT_EQ(v(a).timer, 60);
+}
+
+// The 64 x 64 picture stands on the bear's feet, 41 pixels left of its
+// centre facing left and 23 facing right (mirrored); stretched for a
+// teleport it becomes an affine double-size sprite a sixth as wide and 1.4
+// times as tall, facing left 20 pixels further right than facing right.
+TEST_F(BossBear, ItIsDrawnOnItsFeetByItsFacingAndThinAndTallWhenStretched) {
+    open(40);
+    const struct {
+        bool right, stretched;
+        int32_t dx, dy;  // the sprite's top-left from (centre x, feet)
+    } cases[] = {
+        {false, false, -41, -63}, {true, false, -23, -63}, {false, true, -41 - 42 + 20, -63 - 36},
+        {true, true, -23 - 42, -63 - 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.right ? "right" : "left") << (c.stretched ? ", stretched" : ""));
+        Actor* a = bear(200, kFloorY, c.right ? 1 : 0);
+        if (c.stretched) ob::stretch(a);
+        frame();
+        const int bank = korri::graphics::palBank(korri::graphics::palUsages[korri::graphics::palBearFirst]);
+        std::vector<test::Sprite> drawn;
+        for (const test::Sprite& s : test::drawnLastFrame())
+            if (s.bank == bank) drawn.push_back(s);
+        ASSERT_EQ(drawn.size(), 1u);
+        const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
+        EXPECT_EQ(drawn[0].x, centre(a) - cam.x + c.dx);
+        EXPECT_EQ(drawn[0].y, feetOf(a) - cam.y + c.dy);
+        EXPECT_EQ(drawn[0].priority, 2);
+        EXPECT_EQ(drawn[0].affine, c.stretched);
+        if (c.stretched) {
+            EXPECT_EQ(drawn[0].attr0 & 0x300, 0x300u);
+            const OBJ_AFFINE& m = korri::kit::affineMem()[drawn[0].matrix];
+            EXPECT_EQ(m.pa, 1536);
+            EXPECT_EQ(m.pd, 179);
+            EXPECT_EQ(m.pb, 0);
+            EXPECT_EQ(m.pc, 0);
+        } else {
+            EXPECT_EQ(drawn[0].hflip, c.right);
+        }
+        ob::setState(a, ob::bsHidden);
+        frame();
+        int shown = 0;
+        for (const test::Sprite& s : test::drawnLastFrame()) shown += s.bank == bank;
+        EXPECT_EQ(shown, 0);
+        systems::actors::destroyActor(a);
+        frame();
+    }
 }
 
 TEST_F(BossBear, ABearIndexAboveOneIsDrawnAsTheFirstBear) {
