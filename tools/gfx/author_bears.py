@@ -43,7 +43,7 @@ RIGS = GFX / "bears"
 SIZE = 64
 GROUND = 62          # the feet's last row
 FIRST, ENDING, SECOND = 362, 363, 364
-PAL_FIRST, PAL_ENDING, PAL_SECOND = 112, 113, 114
+PAL_FIRST, PAL_ENDING, PAL_SECOND = 107, 113, 114
 
 # ---------------------------------------------------------------- palettes
 
