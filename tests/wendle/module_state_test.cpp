@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "drune/objs.h"
@@ -318,6 +319,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
+    openOstrovanBossCoordinator();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
