@@ -77,13 +77,18 @@ bool putSprite(const SpriteWords& w, int32_t x, int32_t y) {
     return true;
 }
 
-const SpawnInfo* spawnInfoOf(const Actor* actor) {
+systems::spawners::Spawner* spawnerOf(const Actor* actor) {
     namespace sp = systems::spawners;
     if (!actor->backRef) return nullptr;
     // A spawner's record begins with its actor field, which the back-reference points at.
     for (int64_t i = 0; i < sp::spawnerCount(); ++i)
-        if (actor->backRef == &sp::spawners[i].actor) return sp::spawners[i].spawnInfo;
+        if (actor->backRef == &sp::spawners[i].actor) return &sp::spawners[i];
     return nullptr;
+}
+
+const SpawnInfo* spawnInfoOf(const Actor* actor) {
+    const systems::spawners::Spawner* s = spawnerOf(actor);
+    return s ? s->spawnInfo : nullptr;
 }
 
 bool canSpawnByGuard(const SpawnInfo* info) {

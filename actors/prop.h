@@ -27,6 +27,10 @@
 #include "systems/actors.h"
 #include "systems/leveldata.h"
 
+namespace systems::spawners {
+struct Spawner;
+}
+
 namespace actors::prop {
 
 using drune::anims::AnimState;
@@ -103,6 +107,8 @@ bool putSprite(const SpriteWords& w, int32_t x, int32_t y);
 // The entity record of the spawner record the actor came from; none for an
 // actor made without one.
 const SpawnInfo* spawnInfoOf(const Actor* actor);
+// The spawner record the actor came from; none for an actor made without one.
+systems::spawners::Spawner* spawnerOf(const Actor* actor);
 // The entity's procedure in the form its kind knows; none without one.
 template <class F>
 F entityProc(const Actor* actor) {

@@ -42,9 +42,6 @@ void spawnMAltar(const SpawnInfo* info);
 
 namespace standin {
 enum Hook : uint8_t {
-    hkShardrock,
-    hkHardrock,
-    hkBossHardrock,
     hkBollyNest,
     hkTotummyDoor,
     hkMAltar,

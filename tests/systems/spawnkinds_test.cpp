@@ -122,8 +122,7 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
         bool toldTheRecord;
     };
     const Case cases[] = {
-        {57, hooks::hkShardrock, false},
-        {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
+        {67, hooks::hkBollyNest, false},
         {98, hooks::hkTotummyDoor, false},
     };
     for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
@@ -217,16 +216,16 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
 }
 
 TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
-    level.add(entity(200, 120, 57));
+    level.add(entity(200, 120, 3));
     level.open();
     cameraAt(160, 90);
     drune::systems::camera::cameraOffset = {0, 0};
     systems::spawners::fullUpdate();
-    EXPECT_EQ(standins::live(57), 1);
+    EXPECT_EQ(standins::live(3), 1);
     Actor* a = record(0).actor;
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(standins::isStandin(a));
-    EXPECT_EQ(standins::markerOf(a).kind, 57);
+    EXPECT_EQ(standins::markerOf(a).kind, 3);
 
     drune::objs::objNum = drune::objs::kObjCount;
     drune::systems::drawSystems();
@@ -235,13 +234,13 @@ TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
     EXPECT_EQ(static_cast<int16_t>(e.attr0 >> 16), 120 - 4);
     const auto& g = korri::graphics::staticGfxData[korri::graphics::gfxStandinMarker];
     EXPECT_EQ(std::memcmp(korri::kit::obj_tile_manager::objTileMem(static_cast<int>(e.attr2 & 0x7FF)),
-                          korri::graphics::frameWords(g, 57), g.frameSize * 4u),
+                          korri::graphics::frameWords(g, 3), g.frameSize * 4u),
               0);
 
     cameraAt(900, 900);
     systems::spawners::fullUpdate();
-    EXPECT_EQ(standins::live(57), 0);
-    EXPECT_EQ(standins::state.created[57], 1u);
+    EXPECT_EQ(standins::live(3), 0);
+    EXPECT_EQ(standins::state.created[3], 1u);
 }
 
 TEST_F(SpawnKinds, ALevelNeeding385RecordsStopsTheGame) {

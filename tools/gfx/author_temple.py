@@ -69,6 +69,16 @@ FIRE_PAL = [
     ("y", "#f8c828"),  # yellow
     ("Y", "#fff090"),  # pale yellow
     ("w", "#fffff0"),  # white heat
+    # 8-15: the drillable rock's stone and crystal, which shares the bank
+    # (tools/gfx/author_rocks.py)
+    ("D", "#1c1a2c"),  # stone outline
+    ("S", "#3c3a56"),  # stone shade
+    ("g", "#5e5c80"),  # stone
+    ("G", "#8a88b0"),  # stone, lit
+    ("L", "#bcbad8"),  # stone, lit top
+    ("c", "#2a98b0"),  # crystal, shade
+    ("C", "#68e0f0"),  # crystal
+    ("W", "#e0ffff"),  # crystal glint
 ]
 
 
@@ -404,7 +414,8 @@ def main():
         write_graphic(f"small_bell_{name}", gid, "16x16", "temple_bells", small_frames(name),
                       f"A small bell of the {name} kind: at rest, then one swing about its top centre.")
     write_palette("fire", 76, "palFire",
-                  "Fire: the danger reds, orange and yellow up to white heat.", FIRE_PAL)
+                  "Fire: the danger reds, orange and yellow up to white heat; 8-15 the drillable rock's "
+                  "stone and crystal.", FIRE_PAL)
     write_graphic("fire", 323, "32x64", "fire", fire_frames(),
                   "Fire: 0-10 igniting from embers, 11-15 burning, 16-21 dying down.")
     write_graphic("geyser_column", 283, "32x32", "splash", [(f"flow {k}", column_frame(k)) for k in range(6)],
