@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/crates.h"
 #include "actors/shardrock/shardrock.h"
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
@@ -164,6 +165,22 @@ TEST_F(Hardrocks, AMovingRockCrushesOrSparesThePlayerByTheCase) {
         if (c.param == slidingParam(0)) {
             EXPECT_GT(playerCentreX(), startX) << "pushed ahead";
         }
+    }
+}
+
+// A falling rock crushes a crate under it against the floor; a sliding one
+// crushes a crate against a wall.
+TEST_F(Hardrocks, AMovingRockCrushesACrateItPinsToTheMap) {
+    for (bool sliding : {false, true}) {
+        SCOPED_TRACE(sliding ? "sliding" : "falling");
+        nextCase();
+        map.fill(24, 0, 31, 11, 1);  // a wall from x 384
+        add(kKind, sliding ? 48 : 240, sliding ? 176 : 112, sliding ? slidingParam(0) : fallingParam(0));
+        enter(sliding ? 120 : 140);
+        Actor* crate = make(&actors::crates::CrateImpl, sliding ? 352 : 240, 176);
+        ASSERT_NE(crate, nullptr);
+        for (int f = 0; f < 150 && liveOf(&actors::crates::CrateImpl) > 0; ++f) frame();
+        EXPECT_EQ(liveOf(&actors::crates::CrateImpl), 0);
     }
 }
 
