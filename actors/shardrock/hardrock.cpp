@@ -8,11 +8,9 @@
 #include "actors/shardrock/shardrock.h"
 #include "actors/shardrock/shardrock_internal.h"
 #include "drune/audio/sounds.h"
-#include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/rumbler.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/kit/oam.h"
 #include "korri/platform.h"
 #include "systems/hitinfo.h"
 #include "systems/lunarmine.h"
@@ -308,13 +306,9 @@ void drawRock(Actor* a, const Motion& m) {
         prop::putSprite({m.attr0, m.attr1, m.tileWord}, s.x, s.y);
         return;
     }
-    if (drune::objs::objAffCount >= drune::objs::kFreeAffines || drune::objs::objNum <= 0) return;
-    const int64_t i = drune::objs::objAffAlloc();
-    OBJ_AFFINE& aff = korri::kit::affineMem()[i];
-    aff.pa = aff.pd = static_cast<int16_t>(std::min<int32_t>(65536 / m.scale, 0x7FFF));
-    aff.pb = aff.pc = 0;
-    const uint32_t attr1 = (m.attr1 & 0xC000) | static_cast<uint32_t>(i & 63) << 8;
-    prop::putSprite({m.attr0 | 0x100, attr1, m.tileWord}, s.x, s.y);
+    // Scaled about its centre: the matrix maps the screen back into the picture.
+    const int32_t inverse = 65536 / m.scale;
+    prop::putAffineSprite({m.attr0 | 0x100, m.attr1 & 0xC000, m.tileWord}, s.x, s.y, {inverse, 0, 0, inverse});
 }
 
 // ---------------------------------------------------------------- the hard rock
