@@ -108,6 +108,7 @@
 #include "actors/prop_links.h"
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
+#include "actors/shardrock/shardrock.h"
 #include "actors/robots/robots.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
@@ -279,6 +280,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openSpintrapSys();
     openBreakableSys();
     openObsidianSys();
+    openShardrockSys(0);
     actors::obsidian::useSeparateAltObsidianPal();
     actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
