@@ -3,7 +3,6 @@
 #include "output/scenes/openers.h"
 
 void openDavoInnardSys() {}
-void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
 void openTrainStationDoorSys() {}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "drune/objs.h"
@@ -110,6 +111,7 @@
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
 #include "actors/robots/robots.h"
+#include "systems/capture.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -259,7 +261,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::rudodirresults::state.record = new scenes::rudodirresults::Results{};  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
-    actors::robots::links::doCapture(14);
+    actors::robots::links::standin::calls.cloaked = true;
+    openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
     actors::shadebeam::openShadeBeams();
     actors::door::refreshDoors();
@@ -316,6 +319,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
+    openOstrovanBossCoordinator();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
