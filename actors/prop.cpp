@@ -77,13 +77,32 @@ bool putSprite(const SpriteWords& w, int32_t x, int32_t y) {
     return true;
 }
 
-const SpawnInfo* spawnInfoOf(const Actor* actor) {
+systems::spawners::Spawner* spawnerOf(const Actor* actor) {
     namespace sp = systems::spawners;
     if (!actor->backRef) return nullptr;
     // A spawner's record begins with its actor field, which the back-reference points at.
     for (int64_t i = 0; i < sp::spawnerCount(); ++i)
-        if (actor->backRef == &sp::spawners[i].actor) return sp::spawners[i].spawnInfo;
+        if (actor->backRef == &sp::spawners[i].actor) return &sp::spawners[i];
     return nullptr;
+}
+
+bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, int32_t pa, int32_t pb, int32_t pc, int32_t pd) {
+    if (drune::objs::objAffCount >= drune::objs::kFreeAffines || drune::objs::objNum <= 0) return false;
+    const int64_t m = drune::objs::objAffAlloc();
+    OBJ_AFFINE& aff = korri::kit::affineMem()[m];
+    aff.pa = static_cast<int16_t>(pa);
+    aff.pb = static_cast<int16_t>(pb);
+    aff.pc = static_cast<int16_t>(pc);
+    aff.pd = static_cast<int16_t>(pd);
+    SpriteWords turned = w;
+    turned.attr0 |= kAffineDoubleSize;
+    turned.attr1 = (turned.attr1 & ~ATTR1_MATRIX_MASK) | static_cast<uint32_t>(m) << ATTR1_MATRIX_SHIFT;
+    return putSprite(turned, x, y);
+}
+
+const SpawnInfo* spawnInfoOf(const Actor* actor) {
+    const systems::spawners::Spawner* record = spawnerOf(actor);
+    return record ? record->spawnInfo : nullptr;
 }
 
 bool canSpawnByGuard(const SpawnInfo* info) {

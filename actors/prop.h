@@ -27,6 +27,10 @@
 #include "systems/actors.h"
 #include "systems/leveldata.h"
 
+namespace systems::spawners {
+struct Spawner;
+}  // namespace systems::spawners
+
 namespace actors::prop {
 
 using drune::anims::AnimState;
@@ -51,6 +55,7 @@ inline constexpr uint32_t kHFlip = 0x1000;
 inline constexpr uint32_t kTileMask = 0x7FF;
 inline constexpr uint32_t kPriorityMask = 0x1800;
 inline constexpr uint32_t kBankMask = 0x1F0000;
+inline constexpr uint32_t kAffineDoubleSize = 0x300;  // attr0: affine, in the double-size box
 
 // Shape and size from a graphic's size code (0..11): shape = code >> 2, size = code & 3.
 constexpr uint32_t shapeBits(uint16_t sizeCode) { return (static_cast<uint32_t>(sizeCode) << 12) & 0xC000; }
@@ -97,9 +102,16 @@ inline bool offScreen(int32_t x, int32_t y, int32_t w, int32_t h) { return x + w
 // One sprite entry from the top of the free ones, the words with the
 // position in their high halves; false (nothing drawn) when none is left.
 bool putSprite(const SpriteWords& w, int32_t x, int32_t y);
+// The sprite turned or scaled by an affine matrix (8.8, stored as 16-bit
+// values) in the double-size box whose top-left is (x, y): one of the
+// frame's free matrices and one entry; false (nothing drawn) when either
+// has run out.
+bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, int32_t pa, int32_t pb, int32_t pc, int32_t pd);
 
 // ---- the entity behind a prop
 
+// The spawner record the actor came from; none for an actor made without one.
+systems::spawners::Spawner* spawnerOf(const Actor* actor);
 // The entity record of the spawner record the actor came from; none for an
 // actor made without one.
 const SpawnInfo* spawnInfoOf(const Actor* actor);

@@ -4,6 +4,7 @@
 #include "actors/deathray.h"
 #include "actors/mech/breakable.h"
 #include "actors/obsidian/obsidian.h"
+#include "actors/temple/totummydoor.h"
 #include "systems/altars.h"
 
 namespace systems::spawners::links {
@@ -30,7 +31,7 @@ void prepareShardrockSpawn(const SpawnInfo* info) { record(standin::hkShardrock,
 void prepareHardrockSpawn(const SpawnInfo* info) { record(standin::hkHardrock, {.info = info}); }
 void prepareBossHardrockSpawn(const SpawnInfo* info) { record(standin::hkBossHardrock, {.info = info}); }
 void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
-void prepareTotummyDoor(const SpawnInfo* info) { record(standin::hkTotummyDoor, {.info = info}); }
+void prepareTotummyDoor(const SpawnInfo* info) { ::actors::totummydoor::prepareTotummyDoor(info); }
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
     altars::spawnAltar(info, static_cast<uint32_t>(altarKind), wildcard);
 }

@@ -46,7 +46,6 @@ enum Hook : uint8_t {
     hkHardrock,
     hkBossHardrock,
     hkBollyNest,
-    hkTotummyDoor,
     hkMAltar,
     kHookCount,
 };

@@ -124,7 +124,6 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
     const Case cases[] = {
         {57, hooks::hkShardrock, false},
         {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
-        {98, hooks::hkTotummyDoor, false},
     };
     for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
     level.open();

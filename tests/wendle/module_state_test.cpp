@@ -119,7 +119,8 @@
 #include "actors/jungle/earthquakes.h"
 #include "systems/lunarmine.h"
 #include "systems/world.h"
-#include "actors/trainstationdoor_links.h"
+#include "actors/temple/totummydoor.h"
+#include "actors/trainstationdoor.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -181,7 +182,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
-    actors::trainstationdoor::trainDoorOpen();
+    openTrainStationDoorSys();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
@@ -268,7 +269,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::obsidian::useSeparateAltObsidianPal();
     actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
-    systems::totummy::refreshTotummyDoors();
+    actors::totummydoor::state.doorCount = 2;
+    actors::totummydoor::refreshTotummyDoors();
     openTotummyBellsSys();
     openFireSfxSys();
     openLunarMineSys(20);
