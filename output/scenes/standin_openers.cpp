@@ -9,7 +9,6 @@ void openDavoInnardSys() {}
 void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
-void openTrainStationDoorSys() {}
 void openWarehouseCountingSys() {}
 
 void openHuntdownGangBossCoordinator() {}
