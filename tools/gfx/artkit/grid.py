@@ -175,6 +175,12 @@ class Grid:
             g.px.reverse()
         return g
 
+    def transposed(self):
+        """The frame turned on its diagonal: column x becomes row x."""
+        g = Grid(self.h, self.w, self.clear)
+        g.px = [[self.px[y][x] for y in range(self.h)] for x in range(self.w)]
+        return g
+
     def count(self):
         return sum(1 for r in self.px for v in r if v != self.clear)
 
