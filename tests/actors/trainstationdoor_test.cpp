@@ -186,7 +186,9 @@ TEST_F(TrainDoors, BoardingWalksInHoldsThePlayerClosesTheDoorsFadesAndTravels) {
             frame();
             if (reached < 0 && player::state.animKind == player::akEnterDoor) reached = i;
             if (faded < 0 && drune::systems::transition::transitionSys) faded = i;
-            if (reached > 0 && i < reached + 90) EXPECT_EQ(playerCentre() - centre(a), c.heldAt) << i;
+            if (reached > 0 && i < reached + 90) {
+                EXPECT_EQ(playerCentre() - centre(a), c.heldAt) << i;
+            }
             if (drune::scenes::deferredFn == actors::door::goToTargetDoorDest) travel = i;
             // What the station's visual reads each frame.
             if (closed < 0 && tsd::trainDoorIsManuallyClosed()) closed = i;

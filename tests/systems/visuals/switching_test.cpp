@@ -298,9 +298,9 @@ TEST_F(Station, ATrainToldToStopOnTheFarSideCruisesRoundFirst) {
     EXPECT_TRUE(door::trainDoorOpenComplete());
     // Told to leave: doors close and it cruises off once they are shut.
     station::setStopping(t, 0);
-    frames(1);
+    Station::frames(1);
     EXPECT_EQ(doorAnim(), door::taClosing);
-    frames(40);
+    Station::frames(40);
     EXPECT_EQ(doorAnim(), door::taClosed);
     EXPECT_EQ(t.phase, station::tpCruise);
 }
