@@ -63,6 +63,11 @@ void copyFrameWhenStarted(const SpriteWords& w, uint16_t graphic, const AnimStat
     if (a.anim && drune::anims::frameStarts(a)) copyFrame(w, graphic, graphicFrame(a));
 }
 
+void takeGraphicsShowing(SpriteWords& w, uint16_t graphic, int alignShift, const AnimState& a) {
+    takeGraphics(w, graphic, alignShift);
+    copyFrame(w, graphic, graphicFrame(a));
+}
+
 Vec2i screenOf(const Actor* actor) {
     const auto& camera = drune::systems::camera::cameraOffset;
     return {(actor->body.x >> 8) - camera.x, (actor->body.y >> 8) - camera.y};

@@ -92,6 +92,9 @@ inline bool animFinished(const AnimState& a) { return drune::anims::ended(a); }
 inline uint16_t graphicFrame(const AnimState& a) { return drune::anims::frameNumber(drune::anims::currentEntry(a)); }
 // Copies the current graphic frame when its entry has just begun.
 void copyFrameWhenStarted(const SpriteWords& w, uint16_t graphic, const AnimState& a);
+// takeGraphics, then the animation's current frame copied at once (a create
+// drawn before its first update, a resume).
+void takeGraphicsShowing(SpriteWords& w, uint16_t graphic, int alignShift, const AnimState& a);
 
 // ---- drawing
 

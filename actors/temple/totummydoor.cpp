@@ -157,8 +157,7 @@ void create(Actor* actor, uint32_t param) {
             systems::actors::createImpl(&totummypadlock::TotummyPadlockImpl, {x, y}, 0));
     }
     d.sprite = prop::spriteWords(kDoorGraphic, 2);
-    prop::takeGraphics(d.sprite, kDoorGraphic, 6);
-    prop::copyFrame(d.sprite, kDoorGraphic, prop::graphicFrame(d.anim));  // drawn before its first update
+    prop::takeGraphicsShowing(d.sprite, kDoorGraphic, 6, d.anim);  // drawn before its first update
     if (totummy::state.totummySys) takeShared();
 }
 
@@ -237,8 +236,7 @@ void suspend(Actor* actor) { prop::giveGraphics(doorOf(actor).sprite, kDoorGraph
 
 void resume(Actor* actor) {
     TotummyDoor& d = doorOf(actor);
-    prop::takeGraphics(d.sprite, kDoorGraphic, 6);
-    prop::copyFrame(d.sprite, kDoorGraphic, prop::graphicFrame(d.anim));
+    prop::takeGraphicsShowing(d.sprite, kDoorGraphic, 6, d.anim);
 }
 
 void interact(Actor* actor) {

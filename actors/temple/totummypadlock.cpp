@@ -50,8 +50,7 @@ void create(Actor* actor, uint32_t) {
     actor->body.y -= 16 * 256;
     prop::startAnim(l.anim, kHanging);
     l.sprite = prop::spriteWords(kGraphic, 2);
-    prop::takeGraphics(l.sprite, kGraphic, 3);
-    prop::copyFrame(l.sprite, kGraphic, prop::graphicFrame(l.anim));
+    prop::takeGraphicsShowing(l.sprite, kGraphic, 3, l.anim);
 }
 
 void destroy(Actor* actor) { prop::giveGraphics(lockOf(actor).sprite, kGraphic); }
@@ -98,8 +97,7 @@ void suspend(Actor* actor) { prop::giveGraphics(lockOf(actor).sprite, kGraphic);
 
 void resume(Actor* actor) {
     TotummyPadlock& l = lockOf(actor);
-    prop::takeGraphics(l.sprite, kGraphic, 3);
-    prop::copyFrame(l.sprite, kGraphic, prop::graphicFrame(l.anim));
+    prop::takeGraphicsShowing(l.sprite, kGraphic, 3, l.anim);
 }
 
 }  // namespace

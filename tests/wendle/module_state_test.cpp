@@ -126,6 +126,9 @@
 #include "systems/world.h"
 #include "actors/temple/totummydoor.h"
 #include "actors/trainstationdoor.h"
+#include "actors/decor/staticsprite.h"
+#include "actors/decor/tutorialcircle.h"
+#include "korri/graphics/gfxnames.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -278,6 +281,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openTotummySys(39);
     actors::totummydoor::state.doorCount = 2;
     actors::totummydoor::refreshTotummyDoors();
+    actors::staticsprite::acquireGraphic(korri::graphics::gfxCouncilCrest);
+    actors::tutorialcircle::isShown = true;
     openTotummyBellsSys();
     openFireSfxSys();
     openLunarMineSys(20);
