@@ -82,6 +82,19 @@ bool putSprite(const SpriteWords& w, int32_t x, int32_t y) {
     return true;
 }
 
+bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (&m)[4]) {
+    if (drune::objs::objAffCount >= drune::objs::kFreeAffines || drune::objs::objNum <= 0) return false;
+    const int64_t k = drune::objs::objAffAlloc();
+    OBJ_AFFINE& a = korri::kit::affineMem()[k];
+    a.pa = m[0];
+    a.pb = static_cast<int16_t>(m[1]);
+    a.pc = static_cast<int16_t>(m[2]);
+    a.pd = static_cast<int16_t>(m[3]);
+    SpriteWords aff = w;
+    aff.attr1 = (aff.attr1 & 0xC0FF) | static_cast<uint32_t>(k) << 8;
+    return putSprite(aff, x, y);
+}
+
 systems::spawners::Spawner* spawnerOf(const Actor* actor) {
     namespace sp = systems::spawners;
     if (!actor->backRef) return nullptr;
@@ -89,20 +102,6 @@ systems::spawners::Spawner* spawnerOf(const Actor* actor) {
     for (int64_t i = 0; i < sp::spawnerCount(); ++i)
         if (actor->backRef == &sp::spawners[i].actor) return &sp::spawners[i];
     return nullptr;
-}
-
-bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, int32_t pa, int32_t pb, int32_t pc, int32_t pd) {
-    if (drune::objs::objAffCount >= drune::objs::kFreeAffines || drune::objs::objNum <= 0) return false;
-    const int64_t m = drune::objs::objAffAlloc();
-    OBJ_AFFINE& aff = korri::kit::affineMem()[m];
-    aff.pa = static_cast<int16_t>(pa);
-    aff.pb = static_cast<int16_t>(pb);
-    aff.pc = static_cast<int16_t>(pc);
-    aff.pd = static_cast<int16_t>(pd);
-    SpriteWords turned = w;
-    turned.attr0 |= kAffineDoubleSize;
-    turned.attr1 = (turned.attr1 & ~ATTR1_MATRIX_MASK) | static_cast<uint32_t>(m) << ATTR1_MATRIX_SHIFT;
-    return putSprite(turned, x, y);
 }
 
 const SpawnInfo* spawnInfoOf(const Actor* actor) {

@@ -70,7 +70,10 @@ void draw(Actor* actor) {
     const int32_t x = at.x + h.drawOffset.x, y = at.y + h.drawOffset.y;
     if (x < -16 || x > 319 || y < -16 || y > 179) return;
     prop::copyFrame(h.sprite, kGraphic, prop::graphicFrame(h.anim));
-    prop::putAffineSprite(h.sprite, x, y, h.pa, h.pb, h.pc, h.pd);
+    prop::SpriteWords w = h.sprite;
+    w.attr0 |= prop::kAffineDoubleSize;
+    const int32_t m[4] = {h.pa, h.pb, h.pc, h.pd};
+    prop::putAffineSprite(w, x, y, m);
 }
 
 void resume(Actor* actor) { prop::takeGraphics(herbData(actor).sprite, kGraphic, 2); }

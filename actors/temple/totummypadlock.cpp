@@ -90,7 +90,10 @@ void draw(Actor* actor) {
         prop::putSprite(l.sprite, x, y);
         return;
     }
-    prop::putAffineSprite(l.sprite, x, y, l.pa, l.pb, l.pc, l.pd);
+    prop::SpriteWords w = l.sprite;
+    w.attr0 |= prop::kAffineDoubleSize;
+    const int32_t m[4] = {l.pa, l.pb, l.pc, l.pd};
+    prop::putAffineSprite(w, x, y, m);
 }
 
 void suspend(Actor* actor) { prop::giveGraphics(lockOf(actor).sprite, kGraphic); }
