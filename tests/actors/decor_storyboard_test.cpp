@@ -1,7 +1,7 @@
 // A scripted run through the decorations' fixture hall in the headless
 // harness: the player walks past the council's crest and trapdoor, a slime
 // puddle and the shack sign, has the hint ring shown (a herb springing up
-// beside it, smoke from the vent above), stands at the arcade cabinet under
+// in it, smoke beside it), stands at the arcade cabinet under
 // its talk arrow, and watches the herb collected.
 // Golden pictures at chosen frames.
 #include <gtest/gtest.h>
@@ -27,19 +27,19 @@ const std::vector<KeyStep> kScript = {
     {217, kRight},
     {265, 0},
     {290, kRight},  // on to the cabinet
-    {330, 0},
-    {350, kSelect},  // the herb collected
-    {352, 0},
+    {345, 0},
+    {385, kSelect},  // the herb collected
+    {387, 0},
 };
 
 const storyboard::Shot kShots[] = {
     {20, "decor_start"},        // the crest on the wall, the trapdoor's leaves in the floor
     {210, "decor_sign"},        // at the shack sign: the player in front of it
-    {250, "decor_herb_grows"},  // the ring lit round the herb springing up, smoke from the vent
-    {345, "decor_cabinet"},     // at the cabinet: its screen playing, the talk arrow over it, sparks
-    {356, "decor_herb_taken"},  // the herb white and squeezing away
+    {250, "decor_herb_grows"},  // the ring lit round the herb springing up, smoke beside it
+    {380, "decor_cabinet"},     // at the cabinet: its screen playing, the talk arrow over it, sparks
+    {391, "decor_herb_taken"},  // the herb white and squeezing away
 };
-constexpr int kFrames = 370;
+constexpr int kFrames = 400;
 
 TEST(DecorStoryboard, DecorationsAndEffectsAlongTheHall) {
     test::GameFolder folder(WENDLE_DIST_DIR);
