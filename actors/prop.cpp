@@ -95,15 +95,6 @@ bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (
     return putSprite(aff, x, y);
 }
 
-systems::spawners::Spawner* spawnerOf(const Actor* actor) {
-    namespace sp = systems::spawners;
-    if (!actor->backRef) return nullptr;
-    // A spawner's record begins with its actor field, which the back-reference points at.
-    for (int64_t i = 0; i < sp::spawnerCount(); ++i)
-        if (actor->backRef == &sp::spawners[i].actor) return &sp::spawners[i];
-    return nullptr;
-}
-
 const SpawnInfo* spawnInfoOf(const Actor* actor) {
     const systems::spawners::Spawner* record = spawnerOf(actor);
     return record ? record->spawnInfo : nullptr;

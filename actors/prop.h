@@ -26,10 +26,8 @@
 #include "drune/types.h"
 #include "systems/actors.h"
 #include "systems/leveldata.h"
+#include "systems/spawners.h"
 
-namespace systems::spawners {
-struct Spawner;
-}  // namespace systems::spawners
 
 namespace actors::prop {
 
@@ -114,7 +112,7 @@ bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (
 // ---- the entity behind a prop
 
 // The spawner record the actor came from; none for an actor made without one.
-systems::spawners::Spawner* spawnerOf(const Actor* actor);
+using systems::spawners::spawnerOf;
 // The entity record of the spawner record the actor came from; none for an
 // actor made without one.
 const SpawnInfo* spawnInfoOf(const Actor* actor);
