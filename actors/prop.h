@@ -28,7 +28,6 @@
 #include "systems/leveldata.h"
 #include "systems/spawners.h"
 
-
 namespace actors::prop {
 
 using drune::anims::AnimState;
