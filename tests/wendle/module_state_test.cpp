@@ -23,6 +23,8 @@
 #include "scenes/langselect.h"
 #include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
+#include "scripts/outpostscripts.h"
+#include "scripts/outpostscripts_links.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
@@ -307,6 +309,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
+    scripts::outpostscripts::state.jetTrickAttempts = 1;
+    scripts::outpostscripts::links::createAstronomer({0, 0});
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
