@@ -4,7 +4,6 @@
 
 void openShardrockSys(int32_t) {}
 void openDavoInnardSys() {}
-void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
 void openTrainStationDoorSys() {}

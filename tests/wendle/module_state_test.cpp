@@ -111,6 +111,7 @@
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/robots/robots.h"
+#include "systems/capture.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -260,7 +261,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::rudodirresults::state.record = new scenes::rudodirresults::Results{};  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
-    actors::robots::links::doCapture(14);
+    actors::robots::links::standin::calls.cloaked = true;
+    openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
     actors::shadebeam::openShadeBeams();
     actors::door::refreshDoors();
