@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "drune/objs.h"
@@ -320,6 +321,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::dabomb::daBombState = 3;
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::createAstronomer({0, 0});
+    openOstrovanBossCoordinator();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
