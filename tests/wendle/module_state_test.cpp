@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "drune/objs.h"
@@ -23,6 +24,8 @@
 #include "scenes/langselect.h"
 #include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
+#include "scripts/outpostscripts.h"
+#include "scripts/outpostscripts_links.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
@@ -323,6 +326,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
+    scripts::outpostscripts::state.jetTrickAttempts = 1;
+    scripts::outpostscripts::links::createAstronomer({0, 0});
+    openOstrovanBossCoordinator();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
