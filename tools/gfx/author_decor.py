@@ -433,7 +433,7 @@ def main():
                   "The magic herb: leaves, a violet flower, earth, pollen and sparkle.", HERB_PAL)
     write_graphic("magic_herb", 598, "16x16", "magic_herb", herb_frames(),
                   "The growing herb: 0-1 swaying, 2-14 springing from the ground and opening its flower.")
-    write_palette("council_props", 113, "palCouncilProps",
+    write_palette("council_props", 118, "palCouncilProps",
                   "The council chamber's props: blue steel, gold, the shaft's dark, energy.", COUNCIL_PAL)
     write_graphic("council_trapdoor", 908, "64x32", "council_props",
                   [("shut", trapdoor(0))] + [(f"opening {k}", trapdoor(k)) for k in range(1, 5)],
