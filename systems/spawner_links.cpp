@@ -5,6 +5,7 @@
 #include "actors/mech/breakable.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
+#include "actors/temple/totummydoor.h"
 #include "systems/altars.h"
 
 namespace systems::spawners::links {
@@ -31,7 +32,7 @@ void prepareShardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepare
 void prepareHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareHardrockSpawn(info); }
 void prepareBossHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareBossHardrockSpawn(info); }
 void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
-void prepareTotummyDoor(const SpawnInfo* info) { record(standin::hkTotummyDoor, {.info = info}); }
+void prepareTotummyDoor(const SpawnInfo* info) { ::actors::totummydoor::prepareTotummyDoor(info); }
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
     altars::spawnAltar(info, static_cast<uint32_t>(altarKind), wildcard);
 }

@@ -43,7 +43,6 @@ void spawnMAltar(const SpawnInfo* info);
 namespace standin {
 enum Hook : uint8_t {
     hkBollyNest,
-    hkTotummyDoor,
     hkMAltar,
     kHookCount,
 };

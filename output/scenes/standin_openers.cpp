@@ -5,7 +5,6 @@
 void openDavoInnardSys() {}
 
 void openCouncilBossFightSys() {}
-void openTrainStationDoorSys() {}
 void openWarehouseCountingSys() {}
 
 void openHuntdownGangBossCoordinator() {}

@@ -41,6 +41,13 @@ protected:
         return n;
     }
     static std::string nameOf(const ActorImpl* impl) { return impl ? impl->getName() : "none"; }
+    // One polyline, which the temple hand (kind 99) needs to be made.
+    void withAPolyline() {
+        static const systems::levels::Polypoint kPoints[] = {{100, 100}, {100, 60}};
+        static const systems::levels::Polyline kLine[] = {{kPoints, 2}};
+        level.level.polylines = kLine;
+        level.level.polylineCount = 1;
+    }
 };
 
 TEST_F(SpawnKinds, ThePlayerStartTheGapsAndKindsPast228MakeNothing) {
@@ -56,6 +63,7 @@ TEST_F(SpawnKinds, ThePlayerStartTheGapsAndKindsPast228MakeNothing) {
 TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord) {
     const uint16_t immediate[] = {39, 99, 112, 165, 178};
     for (uint16_t kind : immediate) level.add(entity(100, 100, kind));
+    withAPolyline();
     level.open();
     EXPECT_EQ(systems::spawners::state.count, 0);
     EXPECT_EQ(liveActors(), 5);
@@ -65,7 +73,7 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
     for (uint16_t kind : immediate) {
-        if (kind == 39 || kind == 112) continue;  // the real bridge and lift platform
+        if (kind == 39 || kind == 99 || kind == 112) continue;  // the real bridge, hand and lift platform
         EXPECT_EQ(standins::live(kind), 1) << kind;
     }
     int lifts = 0, bridges = 0;
@@ -123,7 +131,6 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
     };
     const Case cases[] = {
         {67, hooks::hkBollyNest, false},
-        {98, hooks::hkTotummyDoor, false},
     };
     for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
     level.open();
@@ -206,6 +213,7 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
         level.add(entity(100, 100, kind));
         ++plain;
     }
+    withAPolyline();
     level.open();
     // 229 kinds: 3 make nothing, 5 altars have no actor kind; 9 are created
     // at once (5 always, 3 with their default rectangle, the rotating block

@@ -42,6 +42,13 @@ KEY_PAL = [
     ("S", "#8890a8"),  # steel
     ("w", "#ffffff"),  # glint
     ("b", "#5a3416"),  # back face of the bow
+    # the temple door, its code panel and padlock draw in this palette too
+    ("x", "#605030"),  # sandstone, shade
+    ("y", "#887848"),  # sandstone
+    ("z", "#b0a068"),  # sandstone, lit
+    ("v", "#1a1008"),  # the dark of a passage
+    ("J", "#308c5c"),  # jade
+    ("L", "#9cf0c0"),  # jade, glowing
 ]
 
 BELL_PAL = [
@@ -399,7 +406,8 @@ def top_frame(k):
 
 def main():
     write_palette("clockwork_key", 220, "palClockworkKey",
-                  "The clockwork key: brass with a steel stem, the bow's back face darker.", KEY_PAL)
+                  "The clockwork key: brass with a steel stem, the bow's back face darker; after them the\n"
+                  "temple door's sandstone, the dark behind it and the code lights' jade.", KEY_PAL)
     write_graphic("clockwork_key", 707, "32x32", "clockwork_key", key_frames(),
                   "The clockwork key: 0-7 the bow turning half a turn, 8-15 a glint running over it at rest.")
     write_palette("temple_bells", 237, "palTempleBells",
