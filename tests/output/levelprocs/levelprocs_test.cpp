@@ -312,13 +312,13 @@ TEST_F(LevelProcsTest, AltarExitsGiveTheirPointAndRunTheirSteps) {
     EXPECT_EQ(lp::Rumbly_Jungle_AltarExit_Fn528(), 366u);
     EXPECT_EQ(lp::links::state.shardrockRestores, 2);
 
-    host.clearLog();
-    EXPECT_EQ(lp::Outpost_Basement_AltarExit_Fn840(), 313u);
+    // The basement's exits run the outpost's scripts, which move the story
+    // on: the jetpack back, then the gates open again.
+    sav.outpostStage = 9;
     EXPECT_EQ(lp::Outpost_Basement_AltarExit_Fn243(), 323u);
-    std::string log;
-    for (const auto& line : host.logs) log += line + "\n";
-    EXPECT_NE(log.find("OutpostAltarExit"), std::string::npos) << log;
-    EXPECT_NE(log.find("OutpostRetreivedJetpack"), std::string::npos) << log;
+    EXPECT_EQ(sav.outpostStage, 10);
+    EXPECT_EQ(lp::Outpost_Basement_AltarExit_Fn840(), 313u);
+    EXPECT_EQ(sav.outpostStage, 11);
 }
 
 TEST_F(LevelProcsTest, AnAltarExitThatGivesNoPointNeitherSavesNorMovesTheSavePoint) {
