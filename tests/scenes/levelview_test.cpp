@@ -26,6 +26,7 @@
 #include "scenes/levelview.h"
 #include "scenes/levelview_links.h"
 #include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/spawnkinds.h"
@@ -343,19 +344,25 @@ TEST_F(LevelView, WithTheirActorsTheScriptsPlayInFull) {
 }
 
 // The outpost's opening: the sky battle as a subscene, back to the outpost,
-// the crash, and play from the wreck: the player stands where the crashed
-// hero lay, without jetpack and shield, the outpost stage is 1, input is
-// free and the player walks; the scene is still the opening's.
+// the crash, and play from the wreck, the player confirming each line once
+// it is out: the player stands where the crashed hero lay, without jetpack
+// and shield, the outpost stage is 1, input is free and the player walks;
+// the scene is still the opening's.
 TEST_F(LevelView, TheOutpostOpeningHandsOverToPlay) {
     nextSceneAfterIeObservatoryEst();
     frame();
     ASSERT_EQ(drune::scenes::currentScene, &lv::Cutscene_IG_Introducing_PP);
     bool sawBattle = false;
-    int n = 0;
-    for (; n < 3000 && !player::state.playerSys; ++n) {
-        frame();
+    int lines = 0;
+    for (int n = 0; n < 4000 && systems::cutscene::currentScript.state != drune::lib::lcoro::csEnded; ++n) {
+        const bool waiting = systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance &&
+                             !systems::overlay::dialogue::state.isRevealing;
+        lines += waiting ? 1 : 0;
+        frame(waiting);
+        if (waiting) frame();
         sawBattle |= drune::scenes::status == drune::scenes::ssSubscene;
     }
+    EXPECT_EQ(lines, 10);
     ASSERT_NE(player::state.playerSys, nullptr);
     EXPECT_TRUE(sawBattle);
     EXPECT_EQ(drune::scenes::currentScene, &lv::Cutscene_IG_Introducing_PP);

@@ -691,8 +691,13 @@ TEST_F(GameLevels, TheCoreRetiresItsDrillableRocksAfterTheDrillFight) {
         const bool after = stage > 2;
         auto& spawners = systems::spawners::state;
         ASSERT_EQ(spawners.count, 4);  // the player start has no record
-        for (int64_t i = 0; i < spawners.count; ++i)
-            EXPECT_EQ(spawners.spawners[i].disabledCount, after && spawners.spawners[i].spawnInfo->kind == 57 ? 1 : 0) << i;
+        for (int64_t i = 0; i < spawners.count; ++i) {
+            const bool retired = after && spawners.spawners[i].spawnInfo->kind == 57;
+            EXPECT_EQ(spawners.spawners[i].disabledCount, retired ? 1 : 0) << i;
+            if (retired) {
+                EXPECT_EQ(spawners.spawners[i].actor, nullptr) << "a rock made already goes too";
+            }
+        }
     }
 
     // The cells: solid ones written over the rocks go back to the level's own.
