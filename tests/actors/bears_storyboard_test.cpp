@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -27,17 +28,28 @@ constexpr uint16_t kB = hw::keyB;
 constexpr uint16_t kLeft = hw::keyLeft;
 constexpr uint16_t kRight = hw::keyRight;
 
-// The player walks about the ledge and shoots now and then (the probe puts
-// him on the middle platform when a bear can be beaten).
+// The player stays on the pillar: he shoots now and then and takes a few
+// steps (the probe puts him on the middle platform when a bear can be
+// beaten); once the platform has fallen he steps aside off the beaten bear.
 const std::vector<KeyStep> kScript = {
-    {0, 0},      {60, kLeft},       {80, 0},  {120, kB},   {124, 0},   {200, kRight}, {215, 0},
-    {900, kB},   {904, 0},          {1500, kLeft}, {1510, 0}, {2300, kB}, {2304, 0},
+    {0, 0},       {100, kB},    {104, 0},     {200, kRight}, {208, 0},      {300, kB},    {304, 0},
+    {400, kLeft}, {408, 0},     {670, kLeft}, {684, 0},      {900, kB},     {904, 0},     {1200, kRight},
+    {1206, 0},    {2300, kB},   {2304, 0},    {2440, kLeft}, {2454, 0},
 };
 
 const storyboard::Shot kShots[] = {
-    {22, "bears_teleport_in"},
+    {42, "bears_teleport_in"},           // thin and tall in the tall dust
+    {250, "bears_grenade_and_shot"},     // the grenadier on its ledge, the shooter on the pillar
+    {640, "bears_platform_over_shooter"},
+    {680, "bears_shooter_dazed"},        // the platforms dropped, stars over the shooter
+    {779, "bears_teleport_out"},
+    {962, "bears_missile_arrow"},
+    {2300, "bears_platforms_return"},
+    {2730, "bears_missile_pair"},
+    {4150, "bears_finale_missile"},
+    {4200, "bears_finale_beaten"},
 };
-constexpr int kFrames = 4200;
+constexpr int kFrames = 4300;
 const std::string kEndScript = "Script RumblyCaveBattleOver is not written yet.";
 
 std::vector<std::string> gLog;
@@ -46,6 +58,7 @@ int gEndFrame = -1;
 
 void collect(void*, int, SDL_LogPriority, const char* message) {
     gLog.emplace_back(message);
+    if (std::getenv("BEARS_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
     if (gEndFrame < 0 && gLog.back() == kEndScript) gEndFrame = gFrame;
 }
 
