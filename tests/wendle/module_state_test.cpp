@@ -113,6 +113,7 @@
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
+#include "actors/slideblock/slideblock.h"
 #include "actors/robots/robots.h"
 #include "systems/capture.h"
 #include "systems/playerinput.h"
@@ -291,6 +292,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBreakableSys();
     openObsidianSys();
     openShardrockSys(0);
+    actors::slideblock::acquireSlideblock(0);
     actors::obsidian::useSeparateAltObsidianPal();
     actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
