@@ -44,7 +44,7 @@ TECH = Pal(207, "pickups_tech.pal",
             ("r", "r", "#c83a52"), ("o", "o", "#e09830"), ("y", "y", "#f8e068"), ("g", "g", "#48b058"),
             ("p", "p", "#7848c0"), ("P", "P", "#e878c8"), ("n", "n", "#7a4a2a")], name="palPickupsTech")
 
-NATURE = Pal(208, "pickups_nature.pal",
+NATURE = Pal(97, "pickups_nature.pal",
              "Pickups that grow or live: leaf greens, fruit oranges, cream, bark browns,\n"
              "pink and violet petals, stone greys and a deep red.",
              [CLEAR, ("K", "K", "#24140e"), ("G", "G", "#2a5a26"), ("g", "g", "#4a9a38"), ("h", "h", "#9ad45a"),
@@ -52,7 +52,7 @@ NATURE = Pal(208, "pickups_nature.pal",
               ("B", "B", "#6c4222"), ("t", "t", "#b4844e"), ("p", "p", "#ec84b4"), ("v", "v", "#7c46a6"),
               ("s", "s", "#888494"), ("S", "S", "#cac6d2"), ("r", "r", "#c22e46")], name="palPickupsNature")
 
-SHARD = Pal(201, "shard.pal",
+SHARD = Pal(81, "shard.pal",
             "Shards, the currency: a rose-violet crystal, bright and few-coloured, and\n"
             "the pickup sparkle in its whites.",
             [CLEAR, ("K", "K", "#2c0c40"), ("d", "d", "#6c2490"), ("m", "m", "#b444c8"), ("l", "l", "#f080e8"),

@@ -13,7 +13,7 @@ from author_apps import ROOT, panel, well, window_palette, write_background, wri
 from author_menus import Canvas, write_palette
 
 WINDOW_ID, ICONS_GFX, STATIC_GFX = 116, 1540, 1541
-PAL_WINDOW, PAL_CHUNKS = 56, 57
+PAL_WINDOW, PAL_CHUNKS = 56, 52
 
 # Background bank 13: the heading in ink 1 over 2; colours 10 to 14 are the
 # running lights, rotated by the app every second frame.

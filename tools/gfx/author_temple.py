@@ -403,7 +403,7 @@ def main():
     for name, gid in (("ding", 764), ("belle", 765), ("dong", 766)):
         write_graphic(f"small_bell_{name}", gid, "16x16", "temple_bells", small_frames(name),
                       f"A small bell of the {name} kind: at rest, then one swing about its top centre.")
-    write_palette("fire", 76, "palFire",
+    write_palette("fire", 77, "palFire",
                   "Fire: the danger reds, orange and yellow up to white heat.", FIRE_PAL)
     write_graphic("fire", 323, "32x64", "fire", fire_frames(),
                   "Fire: 0-10 igniting from embers, 11-15 burning, 16-21 dying down.")
