@@ -143,7 +143,7 @@ bool shouldTurn(Actor* a) {
     const int64_t c0 = (centreX + dir) >> 4;
     const bool carried = (a->flags & afCarried) != 0;
     if (world::flagsAt(c0, row + 1) == 0 && !carried) return false;  // in the air
-    const uint32_t facingFlag = right ? 0 : world::cfMirrored;
+    const uint32_t facingFlag = right ? 0u : static_cast<uint32_t>(world::cfMirrored);
     for (int i = 0; i < 5; ++i) {
         const int64_t col = c0 + i * dir;
         if (solidAt(col, row - 1)) return true;
@@ -301,7 +301,8 @@ void destroy(Actor* a) {
 
 void fireShot(Actor* a, ScanBot& b) {
     const bool right = facingRight(b);
-    const drune::types::Vec2f at = {(right ? (rightPx(a) - 6) : (leftPx(a) + 6)) * 256, a->body.y + 14 * 256};
+    const drune::types::Vec2f at = {static_cast<int32_t>((right ? (rightPx(a) - 6) : (leftPx(a) + 6)) * 256),
+                                    a->body.y + 14 * 256};
     actors::bullet::fire(at, {right ? kShotSpeed : -kShotSpeed, 0}, -1, true, -1, 2);
     playShootSound();
 }
