@@ -1,6 +1,7 @@
 #include "scenes/cutscene_ie_observatory_est.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "abi/velmo_abi.h"
 #include "drune/audio/sounds.h"
@@ -22,7 +23,7 @@
 
 namespace scenes::cutscene_ie_observatory_est {
 
-Vars* vars = nullptr;
+std::unique_ptr<Vars> vars;
 
 namespace {
 
@@ -102,8 +103,7 @@ void script(drune::lib::lcoro::Coro&) {
 
 void show() {
     utils::deallocAllObjTilesAndPalettes();
-    delete vars;
-    vars = new Vars{};
+    vars = std::make_unique<Vars>();
     Vars& t = v();
     for (int bg : {1, 2, 3}) ie::setOffset(bg, 0, 0);
     ie::loadLayer(3, kFarControl, korri::backgrounds::bgOutpostFromAfar);
@@ -135,8 +135,7 @@ void hide() {
     if (!vars) return;
     drune::scenes::display = static_cast<uint16_t>(drune::scenes::display & ~0x6000);
     korri::irq::del(korri::irq::iiVCount);
-    delete vars;  // the sprite references go with it
-    vars = nullptr;
+    vars.reset();  // the sprite references go with it
     korri::reg16(hw::reg::BLDCNT) = 0;
     sprites::release();
 }
@@ -210,8 +209,7 @@ constexpr drune::scenes::SceneObj Cutscene_IE_observatory_est = {
 WENDLE_SCENE(Cutscene_IE_observatory_est)
 
 void moduleInit() {
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 WENDLE_MODULE(621, scenes_cutscene_ie_observatory_est, moduleInit)
 WENDLE_MODULE_STATE(scenes_cutscene_ie_observatory_est, vars)

@@ -21,7 +21,7 @@
 
 namespace scenes::cutscene_ie_planet_est {
 
-Vars* vars = nullptr;
+std::unique_ptr<Vars> vars;
 
 namespace {
 
@@ -97,8 +97,7 @@ void script(drune::lib::lcoro::Coro&) {
 
 void show() {
     utils::deallocAllObjTilesAndPalettes();
-    delete vars;
-    vars = new Vars{};
+    vars = std::make_unique<Vars>();
     Vars& t = v();
     for (int bg : {2, 3}) ie::setOffset(bg, 0, 0);
     ie::loadLayer(3, kSpaceControl, korri::backgrounds::bgSpace);
@@ -129,8 +128,7 @@ void show() {
 void hide() {
     if (!vars) return;
     if (v().pinkShown) customPaletteCopier = v().savedCopier;
-    delete vars;  // the sprite references go with it
-    vars = nullptr;
+    vars.reset();  // the sprite references go with it
     sprites::release();
 }
 
@@ -185,8 +183,7 @@ constexpr drune::scenes::SceneObj Cutscene_IE_planet_est = {.show = show, .hide 
 WENDLE_SCENE(Cutscene_IE_planet_est)
 
 void moduleInit() {
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 WENDLE_MODULE(620, scenes_cutscene_ie_planet_est, moduleInit)
 WENDLE_MODULE_STATE(scenes_cutscene_ie_planet_est, vars)

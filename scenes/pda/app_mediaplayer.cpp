@@ -214,7 +214,7 @@ bool mediaPlayerIsPlaying() {
 void show(uint8_t style) {
     if (state.vars) close();
     common::appIsBusy = true;
-    state.vars = new MediaPlayerVars{};
+    state.vars = std::make_unique<MediaPlayerVars>();
     MediaPlayerVars& a = v();
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
     if (!mediaPlayerIsPlaying()) {
@@ -323,12 +323,10 @@ void close() {
     aw::setDisplay(kDisplayBg0, false);
     for (aw::AppSprite* s : {&a.knob, &a.cursor, &a.playState, &a.marker, &a.barMiddle, &a.barCap, &a.rowIcons})
         aw::releaseSprite(*s);
-    delete state.vars;
-    state.vars = nullptr;
+    state.vars.reset();
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_mediaplayer, moduleInit)

@@ -429,7 +429,7 @@ void win(Board& bd, uint16_t seconds) {
 void show(uint8_t style) {
     if (state.vars) close();
     common::appIsBusy = true;
-    state.vars = new MinesweeperVars{};
+    state.vars = std::make_unique<MinesweeperVars>();
     MinesweeperVars& a = v();
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
     a.phase = 1;
@@ -536,12 +536,10 @@ void close() {
     aw::releaseSprite(a.face);
     timer::destroy(&a.timer);
     ub::gamekeysToDraw.clear();
-    delete state.vars;
-    state.vars = nullptr;
+    state.vars.reset();
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_minesweeper, moduleInit)

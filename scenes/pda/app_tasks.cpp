@@ -204,7 +204,7 @@ int barFrame(int i, int64_t n) {
 
 void show(uint8_t style) {
     if (state.vars) close();
-    state.vars = new TasksVars{};
+    state.vars = std::make_unique<TasksVars>();
     TasksVars& a = v();
     sortTasks(a.list);
     common::appIsBusy = true;
@@ -303,12 +303,10 @@ void close() {
     aw::releaseSprite(a.badge);
     aw::releaseSprite(a.tick);
     aw::releaseSprite(a.knob);
-    delete state.vars;
-    state.vars = nullptr;
+    state.vars.reset();
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_tasks, moduleInit)
