@@ -172,10 +172,15 @@ void takeResources(DeathRay& r) {
     setFlag(r, rfDirty, true);
 }
 
+// The shared flare record of the emitter's beams.
+deathraytools::BeamImpact*& impact(const DeathRay& r) {
+    return horizontal(r) ? deathraytools::state.deathRayImpactHorizontal : deathraytools::state.deathRayImpactVertical;
+}
+
 void giveResources(DeathRay& r) {
     prop::giveGraphics(r.emitter, emitterGraphic(r));
     prop::giveGraphics(r.beam, beamGraphic(r));
-    deathraytools::releaseDeathRayImpact();
+    deathraytools::destroy(&impact(r));
 }
 
 // ---- the procedures
@@ -320,7 +325,7 @@ void updateRumbles(Actor* a, const DeathRay& r) {
 
 void update(Actor* a) {
     DeathRay& r = ray(a);
-    deathraytools::update();
+    deathraytools::update(impact(r));
     if (laserActive(r)) {
         const bool hold = manual(r) && ((r.laserState == lsOn && wantsOn(r)) || (r.laserState == lsOff && !wantsOn(r)));
         if (hold) r.stateTimer = 1;
@@ -339,10 +344,10 @@ void draw(Actor* a) {
         prop::copyFrame(r.beam, beamGraphic(r), prop::graphicFrame(r.beamAnim));
     const auto& cam = drune::systems::camera::cameraOffset;
     if (r.laserState != lsOff) {
+        // The flare only where the lit beam ends.
         const Vec2i face = facePoint(a, r);
-        const int32_t fx = face.x - cam.x, fy = face.y - cam.y;
-        if (horizontal(r)) deathraytools::drawBeamHorizontal(r.beam, fx, fy, r.beamLength, flipped(r), r.laserState == lsOn);
-        else deathraytools::drawBeamVertical(r.beam, fx, fy, r.beamLength, flipped(r), r.laserState == lsOn);
+        if (horizontal(r)) deathraytools::drawBeamHorizontal(r.beam, face, r.beamLength, r.laserState == lsOn);
+        else deathraytools::drawBeamVertical(r.beam, face, r.beamLength, r.laserState == lsOn);
     }
     if (dirty(r) || drune::anims::frameStarts(r.emitterAnim)) {
         prop::copyFrame(r.emitter, emitterGraphic(r), prop::graphicFrame(r.emitterAnim));

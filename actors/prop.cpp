@@ -98,6 +98,14 @@ void centreBody(Actor* actor, int32_t w, int32_t h) {
     actor->body.y -= (h & ~1) / 2 * 256;
 }
 
+void intoPlayersUniverse(Actor* actor) {
+    const Body player = playerBody(0);
+    drune::types::Vec2f pos = {actor->body.x, actor->body.y};
+    systems::world::moveToCorrectUniverse(pos, {player.x, player.y});
+    actor->body.x = pos.x;
+    actor->body.y = pos.y;
+}
+
 int playerCount() { return twoPlayers() ? 2 : 1; }
 
 Body playerBody(int player) { return systems::multiplayer::mplayerBody(player); }
@@ -105,6 +113,12 @@ Body playerBody(int player) { return systems::multiplayer::mplayerBody(player); 
 bool overlaps(const Body& a, const Body& b) {
     const int64_t al = a.x >> 8, at = a.y >> 8, bl = b.x >> 8, bt = b.y >> 8;
     return al < bl + b.w && al + a.w > bl && at < bt + b.h && at + a.h > bt;
+}
+
+bool overlapsExactly(const Body& a, const Body& b) {
+    const int64_t ar = int64_t{a.x} + a.w * 256, ab = int64_t{a.y} + a.h * 256;
+    const int64_t br = int64_t{b.x} + b.w * 256, bb = int64_t{b.y} + b.h * 256;
+    return a.x < br && ar > b.x && a.y < bb && ab > b.y;
 }
 
 bool playerInPlace(const Actor* actor) {

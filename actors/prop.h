@@ -122,6 +122,9 @@ inline Vec2i ownVelocity(const Actor* actor) {
     __builtin_memcpy(&v.y, actor->data + 4, sizeof v.y);
     return v;
 }
+// In a level that wraps: moves the body to the repeat of the map nearest the
+// (first) player.
+void intoPlayersUniverse(Actor* actor);
 // Width from parameter bits 0-10, height from bits 16-27.
 inline int32_t paramWidth(uint32_t param) { return static_cast<int32_t>(param & 0x7FF); }
 inline int32_t paramHeight(uint32_t param) { return static_cast<int32_t>(param >> 16 & 0xFFF); }
@@ -133,6 +136,8 @@ int playerCount();
 Body playerBody(int player);
 // The strict overlap of two bodies (24.8 positions, pixel sizes).
 bool overlaps(const Body& a, const Body& b);
+// The same to the sub-pixel: the edges compared in 24.8.
+bool overlapsExactly(const Body& a, const Body& b);
 // A player stands in the actor's body (each player in two-player play).
 bool playerInPlace(const Actor* actor);
 // A player, or another live actor that is an obstacle (no afNotObstacle),

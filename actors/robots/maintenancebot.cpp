@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "actors/bullet.h"
+#include "actors/edgepointer.h"
 #include "actors/prop.h"
 #include "actors/robots/robots.h"
 #include "drune/anims.h"
@@ -191,12 +192,8 @@ void die(Actor* a) {
 bool huntdownMode(Actor* a) { return bot(a).huntdown != 0; }
 bool warningActive(Actor* a) { return bot(a).state == mbDrillReady || bot(a).state == mbDrop; }
 
-int32_t pointerScale(int32_t sx, int32_t sy) {
-    const int32_t px = sx + 15, py = sy + 9;
-    const int32_t cx = std::clamp(px, 16, 304), cy = std::clamp(py, 16, 164);
-    const int32_t d = std::abs(px - cx) + std::abs(py - cy);
-    return d <= 15 ? 16 * d : (64 - std::clamp(d - 16, 0, 64)) * 4;
-}
+// The pointer stands for the bot's middle, 15 and 9 pixels into its body.
+int32_t pointerScale(int32_t sx, int32_t sy) { return edgepointer::scaleAt(sx + 15, sy + 9); }
 
 View view(Actor* a) {
     MaintenanceBot& b = bot(a);
@@ -527,17 +524,7 @@ void draw(Actor* a) {
     const int32_t sx = static_cast<int32_t>((a->body.x >> 8) - cam.x), sy = static_cast<int32_t>((a->body.y >> 8) - cam.y);
     if (sx >= -31 && sx <= 320 && sy >= -57 && sy <= 186) prop::putSprite(b.body, sx - 1, sy - 7);
     if (b.state != mbDrillReady && b.state != mbDrop) return;
-    const int32_t bx = sx - 1, by = sy - 7;
-    if (bx >= 0 && bx <= 288 && by >= 0 && by <= 148) return;
-    const int32_t s = maintenancebot::pointerScale(sx, sy);
-    if (s < 1 || drune::objs::objAffCount > 57 || drune::objs::objNum <= 0) return;
-    const int64_t m = drune::objs::objAffAlloc();
-    OBJ_AFFINE& aff = korri::kit::affineMem()[m];
-    aff.pa = aff.pd = (0x1000000 / s) >> 8;
-    aff.pb = aff.pc = 0;
-    SpriteWords w = b.sign;
-    w.attr1 = (w.attr1 & ~0x3F00u) | static_cast<uint32_t>(m & 63) << 8;
-    prop::putSprite(w, std::clamp(sx - 1, 0, 288), std::clamp(sy - 7, 0, 148));
+    edgepointer::draw(b.sign, sx + 15, sy + 9);
 }
 
 void suspend(Actor* a) {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "actor_frame.h"
 #include "actors/bullet.h"
 #include "actors/robots/maintenancebot.h"
 #include "actors/robots/scanbot.h"
@@ -64,19 +65,7 @@ struct Scene {
             robots::maintenancebot::setState(m, robots::mbHover);
         }
     }
-    static void keepPlayer() {
-        auto& p = systems::player::state;
-        p.body.x = 150 * 256;
-        p.body.y = (kFloorRow * 16 - p.body.h) * 256;
-        p.mode = systems::player::pmNormal;
-        p.invulnTimer = 10;
-        p.invincibilityLock = 10;
-    }
-    static int live(const systems::actors::ActorImpl* kind) {
-        int n = 0;
-        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;
-        return n;
-    }
+    static void keepPlayer() { benchactors::keepPlayer(150, kFloorRow * 16); }
 };
 
 void BM_RobotsFrame(benchmark::State& st) {
@@ -85,17 +74,12 @@ void BM_RobotsFrame(benchmark::State& st) {
     korri::modules::runAll();
     Scene scene;
     int64_t bullets = 0;
-    for (auto _ : st) {
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        st.PauseTiming();
-        drune::objs::oamUpdate();
+    benchactors::frames(st, [&] {
         Scene::keepPlayer();
-        bullets += Scene::live(&actors::bullet::BulletImpl);
-        st.ResumeTiming();
-    }
-    st.counters["scan bots"] = Scene::live(&robots::ScanBotImpl);
-    st.counters["maintenance bots"] = Scene::live(&robots::MaintenanceBotImpl);
+        bullets += benchactors::live(&actors::bullet::BulletImpl);
+    });
+    st.counters["scan bots"] = benchactors::live(&robots::ScanBotImpl);
+    st.counters["maintenance bots"] = benchactors::live(&robots::MaintenanceBotImpl);
     st.counters["bullets a frame"] = benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
     korri::modules::runAll();
 }

@@ -2,9 +2,7 @@
 // nothing. A system that lands defines its own and deletes its line here.
 #include "output/scenes/openers.h"
 
-void openDazeFxSys() {}
 void openShardrockSys(int32_t) {}
-void openBossHealthbarSys() {}
 void openDavoInnardSys() {}
 void openCaptureSys() {}
 

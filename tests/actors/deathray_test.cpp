@@ -295,9 +295,16 @@ TEST_F(DeathRays, TheLevelOpensWithSolidFixedEmittersAndRefusesAMissingPolyline)
     EXPECT_NE(actorOf(0), nullptr);
     EXPECT_NE(actorOf(1), nullptr);
     EXPECT_EQ(actorOf(2), nullptr);
-    EXPECT_EQ(actors::deathraytools::impactUsers(), 2);
+    // Each emitter holds the flare record of its direction; the last one
+    // out frees it.
+    const auto& flares = actors::deathraytools::state;
+    ASSERT_NE(flares.deathRayImpactHorizontal, nullptr);
+    ASSERT_NE(flares.deathRayImpactVertical, nullptr);
+    EXPECT_EQ(flares.deathRayImpactHorizontal->users, 1);
+    EXPECT_EQ(flares.deathRayImpactVertical->users, 1);
     systems::actors::destroyActor(actorOf(1));
-    EXPECT_EQ(actors::deathraytools::impactUsers(), 1);
+    EXPECT_EQ(flares.deathRayImpactVertical, nullptr);
+    EXPECT_EQ(flares.deathRayImpactHorizontal->users, 1);
 }
 
 }  // namespace

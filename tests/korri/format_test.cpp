@@ -50,3 +50,11 @@ TEST(BoundedFormat, NeverWritesPastTheBuffer) {
     EXPECT_STREQ(buffer, "03:07");
     EXPECT_EQ(korri::posprintf::format(nullptr, 0, "%d", 42), 2);
 }
+
+// A translation that must show its values in another order than the English
+// numbers them ("%2$d ... %1$d"); the fix-up leaves the numbers alone.
+TEST(BoundedFormat, NumberedValuesInAnotherOrder) {
+    char buffer[32];
+    EXPECT_EQ(korri::posprintf::format(buffer, sizeof buffer, "%2$d of %1$d, %2$02d", 3, 7), 10);
+    EXPECT_STREQ(buffer, "7 of 3, 07");
+}

@@ -26,7 +26,7 @@ TEST(WorldGolden, PicturesAtChosenFrames) {
         {hw::keySelect, 3, "belt_reversed_frame3"},
     };
     for (const Case& c : cases) {
-        harness::Session session(WORLD_PROBE_MODULE);
+        harness::Session session(PROBE_MODULE);
         session.run(c.frames, {{0, c.keys}});
         const auto result = harness::compareWithGolden(session.picture(), std::string(GOLDEN_DIR) + "/" + c.name + ".png",
                                                        GOLDEN_FAILURE_DIR, c.name);

@@ -5,6 +5,7 @@
 
 #include "accolades.h"
 #include "actors/shard/shard.h"
+#include "actors/shadebeam.h"
 #include "drune/objs.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
@@ -28,6 +29,7 @@
 #include "actors/mech/bridge.h"
 #include "actors/mech/dryground.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/trigger.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
 #include "actors/dabomb.h"
@@ -43,6 +45,8 @@
 #include "systems/leafriderecall_links.h"
 #include "output/levelprocs/links.h"
 #include "systems/beamburst.h"
+#include "systems/bosshealthbar.h"
+#include "systems/dazefx.h"
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
@@ -247,6 +251,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::prop::links::mpRunRight(1);
     actors::robots::links::doCapture(14);
     actors::deathraytools::initDeathRayImpactHorizontal();
+    actors::shadebeam::openShadeBeams();
     actors::door::refreshDoors();
     actors::door::targetDoorDest = 281;
     actors::pickup::gift = 14;
@@ -274,6 +279,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openLunarMineSys(20);
     actors::earthquakes::enableTimedEarthquakesFast();
     actors::trapdoor::state.trapdoorNoBigShake = true;
+    actors::trigger::triggerPlayerId = 1;
     actors::dryground::forceCrumble = 1;
     openMovingPlatformSys();
     openElevatorSys();
@@ -284,6 +290,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::leafriderecall::links::TotummyLeafRideStart();
     levelprocs::links::restoreAllShardrockSpawners();
     openBeamburstSys();
+    openBossHealthbarSys();
+    openDazeFxSys();
+    systems::dazefx::create();
     openLightningEffectSys();
     openCroxcoCoreBeastSys();
     openMallCountingSys();

@@ -8,9 +8,12 @@ Run once by hand (python3 tools/gfx/author_anim_tiles.py); the grids it
 writes are the sources from then on and may be edited by hand. The build
 does not run it."""
 import math
+import sys
 from pathlib import Path
 
-SPRITES = Path(__file__).resolve().parents[2] / "content" / "gfx" / "sprites"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import run, write_graphic  # noqa: E402
 
 # Legend of palette 382 (anim_tiles.pal).
 DEEP, WATER, LIGHT, FOAM, SPARK = "DwlfW"
@@ -66,11 +69,7 @@ def conveyor_frame(i):
 
 
 def write(name, gid, frames, comment):
-    lines = [f"# {comment}", f"graphic {gid}", "size 16x16", "bpp 4", "palette anim_tiles", f"frames {len(frames)}"]
-    for k, rows in enumerate(frames):
-        lines.append(f"frame {k}")
-        lines += ["".join(r) for r in rows]
-    (SPRITES / name).write_text("\n".join(lines) + "\n")
+    write_graphic(name, gid, "16x16", "anim_tiles", [("", rows) for rows in frames], comment)
 
 
 def main():
@@ -80,4 +79,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -13,11 +13,14 @@ kept by hand.
 The windows follow the settings window: a navy panel with a lit top-left
 edge and a dark outline, a brown tab for the two-line heading, dark wells
 where sprites sit and raised plates for the rows."""
+import sys
 from pathlib import Path
 
-from author_menus import Canvas, panel, write_palette
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
+from artkit import GFX as ROOT, Grid, panel, run, write_background, write_graphic, write_palette  # noqa: E402,F401
+
+BY = "Drawn by tools/gfx/author_apps.py."
 
 # ---------------------------------------------------------------- ids
 
@@ -116,7 +119,7 @@ INV_PICTURE = (156, 12, 211, 67)
 
 
 def inventory_window(scroll):
-    c = Canvas(256, 128)
+    c = Grid(256, 128)
     window(c, INV_TITLE)
     # One well around the grid, its cells marked off by darker seams.
     well(c, 37, 41, 136, 74)
@@ -144,7 +147,7 @@ def task_region(r):
 
 
 def tasks_window():
-    c = Canvas(256, 128)
+    c = Grid(256, 128)
     window(c, TASK_TITLE)
     for r in range(3):
         y0 = TASK_ROW_TOP + TASK_ROW_PITCH * r
@@ -165,7 +168,7 @@ def media_region(k):
 
 
 def media_window():
-    c = Canvas(256, 128)
+    c = Grid(256, 128)
     panel(c, 0, 0, 255, WIN_H - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = MEDIA_TITLE
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 3, "o", "t", "h", "m", r=3)
@@ -178,22 +181,17 @@ def media_window():
     for yy in range(40, 108, 4):
         for xx in range(206, 246, 4):
             if (xx - 226) ** 2 + (yy - 74) ** 2 <= 19 * 19:
-                c.set(xx, yy, "e")
-                c.set(xx + 1, yy, "w")
+                c.put(xx, yy, "e")
+                c.put(xx + 1, yy, "w")
     return c
 
 
-def write_background(name, bid, comment, canvas, palette, regions, remap=None, bank=13, first=304):
+def write_window(name, bid, comment, canvas, palette, regions, remap=None, bank=13, first=304, by=BY):
     # Colours a window's palette has no room for are drawn in their nearest
     # neighbour: the plates' dark edge in the panel's, the wells' floor in
     # the text shadow's (the same navy).
-    remap = {"d": "w", **(remap or {})}
-    canvas.px = [[remap.get(ch, ch) for ch in row] for row in canvas.px]
-    head = [f"# {comment}", "# Drawn by tools/gfx/author_apps.py.",
-            f"background {bid}", f"tiles 32x{canvas.h // 8}", "bpp 4", f"palette {palette}", f"bank {bank}",
-            f"first {first}", "tilerle 1", "maprle 0", "blankfirst 1"]
-    head += ["region %d %d %d %d" % r for r in regions] + ["pixels"]
-    (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + canvas.rows()) + "\n")
+    canvas.replace({"d": "w", **(remap or {})})
+    write_background(name, bid, f"{comment}\n{by}", canvas, palette, bank, first, blankfirst=True, regions=regions)
 
 
 # The sweeper (bank 13): the message in ink 6 over 4 with its highlight in
@@ -208,7 +206,7 @@ SWEEPER_MESSAGE = (44, 32, 184, 40)
 
 
 def sweeper_window():
-    c = Canvas(256, 128)
+    c = Grid(256, 128)
     panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = SWEEPER_TITLE
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 2, "o", "t", "h", "m", r=3)
@@ -221,7 +219,7 @@ def sweeper_window():
     for j in range(6):
         for i in range(14):
             x, y = bx + 12 * i, by + 12 * j
-            c.rect(x, y, x + 11, y + 11, "c")
+            c.box(x, y, x + 11, y + 11, "c")
             c.hline(x, x + 11, y + 11, "C")
             c.vline(x + 11, y, y + 11, "C")
     return c
@@ -230,18 +228,13 @@ def sweeper_window():
 # ---------------------------------------------------------------- sprites
 
 
-def write_sprite(name, gid, size, frames, comment, palette="pda_apps"):
-    lines = [f"# {comment}", "# Drawn by tools/gfx/author_apps.py.", f"graphic {gid}", f"size {size}", "bpp 4",
-             f"palette {palette}", f"frames {len(frames)}"]
-    for i, (label, rows) in enumerate(frames):
-        lines.append(f"frame {i} {label}")
-        lines += rows
-    (ROOT / "sprites" / f"{name}.gfx").write_text("\n".join(lines) + "\n")
+def write_sprite(name, gid, size, frames, comment, palette="pda_apps", by=BY):
+    write_graphic(name, gid, size, palette, frames, f"{comment}\n{by}")
 
 
 def grid(w, h, rows, x0=0, y0=0):
-    c = Canvas(w, h)
-    c.stamp(x0, y0, rows)
+    c = Grid(w, h)
+    c.stamp(rows, x0, y0, " ")
     return c.rows()
 
 
@@ -309,7 +302,7 @@ def task_bar():
     middle, empty left end, empty right end, empty middle, the head), then
     the same mirrored for right-to-left languages."""
     def piece(left_cap, right_cap, body, head=False):
-        c = Canvas(8, 8)
+        c = Grid(8, 8)
         for x in range(8):
             top, bottom = 1, 6
             if (left_cap and x == 0) or (right_cap and x == 7):
@@ -318,10 +311,10 @@ def task_bar():
             if not ((left_cap and x == 0) or (right_cap and x == 7)):
                 inner = (top + 1, bottom - 1)
                 c.vline(x, inner[0], inner[1], body[0])
-                c.set(x, inner[0], body[1])
+                c.put(x, inner[0], body[1])
         if head:
-            c.rect(2, 2, 5, 5, "y")
-            c.rect(3, 2, 4, 2, "W")
+            c.box(2, 2, 5, 5, "y")
+            c.box(3, 2, 4, 2, "W")
         return c
 
     filled, empty = ("g", "W"), ("A", "a")
@@ -335,15 +328,15 @@ def task_bar():
 
 
 def badge():
-    c = Canvas(16, 16)
+    c = Grid(16, 16)
     for y in range(16):
         for x in range(16):
             d = (x - 7.5) ** 2 + (y - 7.5) ** 2
             if d <= 7.6 ** 2:
-                c.set(x, y, "K")
+                c.put(x, y, "K")
             if d <= 6.5 ** 2:
-                c.set(x, y, "y" if y < 8 else "o")
-    c.stamp(4, 4, ["  W ", " WyW", "WWWW", " W W"])
+                c.put(x, y, "y" if y < 8 else "o")
+    c.stamp(["  W ", " WyW", "WWWW", " W W"], 4, 4, " ")
     return c.rows()
 
 
@@ -380,24 +373,24 @@ def task_icon(i):
     names = list(PICTOGRAMS)
     fill, shade = BADGE_COLOURS[i % len(BADGE_COLOURS)]
     mark = PICTOGRAMS[names[(i * 5) % len(names)]]
-    c = Canvas(16, 16)
+    c = Grid(16, 16)
     panel(c, 1, 1, 14, 14, "K", fill, "W", shade, r=3)
     big = [["".join(ch * 2 for ch in row)] * 2 for row in mark]
     rows = [r for pair in big for r in pair]
     w = len(rows[0])
-    c.stamp(8 - w // 2, 8 - len(rows) // 2, [r.replace("W", "K") for r in rows])
-    c.stamp(8 - w // 2 - 1, 8 - len(rows) // 2 - 1, rows)
+    c.stamp([r.replace("W", "K") for r in rows], 8 - w // 2, 8 - len(rows) // 2, " ")
+    c.stamp(rows, 8 - w // 2 - 1, 8 - len(rows) // 2 - 1, " ")
     return c.rows()
 
 
 def track_icon(frame):
     # A cassette; frame 9 is the greyed one of a track not found yet.
     body, label = (("a", "A") if frame == 9 else [("b", "B"), ("o", "R"), ("g", "G"), ("r", "R"), ("y", "o")][frame % 5])
-    c = Canvas(16, 16)
+    c = Grid(16, 16)
     panel(c, 1, 3, 14, 12, "K", body, "W" if frame != 9 else "a", label, r=1)
-    c.rect(4, 5, 11, 8, "c" if frame != 9 else "a")
-    c.set(5, 7, "K")
-    c.set(10, 7, "K")
+    c.box(4, 5, 11, 8, "c" if frame != 9 else "a")
+    c.put(5, 7, "K")
+    c.put(10, 7, "K")
     c.hline(5, 10, 10, "K")
     return c.rows()
 
@@ -480,9 +473,9 @@ DIGITS = {
 
 
 def cell_base(covered):
-    c = Canvas(16, 16)
+    c = Grid(16, 16)
     if covered:
-        c.rect(0, 0, 11, 11, "v")
+        c.box(0, 0, 11, 11, "v")
         c.hline(0, 10, 0, "u")
         c.vline(0, 0, 10, "u")
         c.hline(1, 11, 11, "x")
@@ -491,22 +484,22 @@ def cell_base(covered):
 
 
 def poop(c, x0, y0):
-    c.stamp(x0, y0, ["   B   ",
+    c.stamp(["   B   ",
                      "  BbB  ",
                      " BbbbB ",
                      " BWbWB ",
                      "BbbbbbB",
-                     "BBBBBBB"])
+                     "BBBBBBB"], x0, y0, " ")
 
 
 def flag(c):
-    c.stamp(3, 2, ["Kr   ",
+    c.stamp(["Kr   ",
                    "Krrr ",
                    "Krrrr",
                    "KRR  ",
                    "K    ",
                    "K    ",
-                   "KKK  "])
+                   "KKK  "], 3, 2, " ")
 
 
 def cells():
@@ -520,46 +513,46 @@ def cells():
     poop(c, 2, 3)
     frames.append(("mine", c.rows()))
     c = cell_base(False)
-    c.rect(0, 0, 11, 11, "r")
+    c.box(0, 0, 11, 11, "r")
     poop(c, 2, 3)
     frames.append(("hit mine", c.rows()))
     c = cell_base(True)
     flag(c)
     for k in range(9):
-        c.set(1 + k, 1 + k, "R")
-        c.set(10 - k, 1 + k, "R")
+        c.put(1 + k, 1 + k, "R")
+        c.put(10 - k, 1 + k, "R")
     frames.append(("wrong flag", c.rows()))
     for n in range(1, 9):
         c = cell_base(False)
         big = [[ch * 2 for ch in row] for row in DIGITS[n]]
         rows = ["".join(r) for r in big]
         rows = [r for r in rows for _ in (0, 1)][:10]
-        c.stamp(3, 1, [r.replace(" ", " ") for r in rows])
+        c.stamp([r.replace(" ", " ") for r in rows], 3, 1, " ")
         frames.append((f"{n}", c.rows()))
     return frames
 
 
 def face(expression):
-    c = Canvas(16, 16)
+    c = Grid(16, 16)
     for y in range(16):
         for x in range(16):
             d = (x - 7.5) ** 2 + (y - 7.5) ** 2
             if d <= 7.5 ** 2:
-                c.set(x, y, "K")
+                c.put(x, y, "K")
             if d <= 6.4 ** 2:
-                c.set(x, y, "o" if (x + y > 19) else "y")
-    c.set(5, 4, "W")
-    c.set(4, 5, "W")
+                c.put(x, y, "o" if (x + y > 19) else "y")
+    c.put(5, 4, "W")
+    c.put(4, 5, "W")
     eyes = {"smile": ["K  K", "K  K"], "blink": ["    ", "KK KK"[:4]], "o": ["K  K", "K  K"],
             "lost": ["K  K", " KK "], "won": ["KKKKK", "KK KK"], "sparkle": ["KKKKK", "KK KK"]}[expression]
-    c.stamp(6, 6, eyes)
+    c.stamp(eyes, 6, 6, " ")
     mouth = {"smile": ["K   K", " KKK "], "blink": ["K   K", " KKK "], "o": [" KK ", " KK "],
              "lost": [" KKK ", "K   K"], "won": ["KKKKK", " KRK "], "sparkle": ["KKKKK", " KRK "]}[expression]
-    c.stamp(5, 10, mouth)
+    c.stamp(mouth, 5, 10, " ")
     if expression == "sparkle":
-        c.set(13, 2, "W")
-        c.set(14, 1, "W")
-        c.set(12, 1, "W")
+        c.put(13, 2, "W")
+        c.put(14, 1, "W")
+        c.put(12, 1, "W")
     return c.rows()
 
 
@@ -580,18 +573,18 @@ BAR_NAME = (12, 16, 180, 31)
 
 def starburst():
     import math
-    c = Canvas(256, 256)
+    c = Grid(256, 256)
     cx, cy = 128, 128
     for y in range(256):
         for x in range(256):
             a = math.atan2(y - cy + 0.5, x - cx + 0.5)
             wedge = int((a + math.pi) / (2 * math.pi) * 16) % 2
-            c.set(x, y, "a" if wedge else "b")
+            c.put(x, y, "a" if wedge else "b")
     return c
 
 
 def installed_bar():
-    c = Canvas(256, 40)
+    c = Grid(256, 40)
     panel(c, 0, 0, 239, 39, "o", "f", "l", "w", r=4)
     panel(c, 6, 3, 186, 35, "o", "p", "q", "w", r=3)
     well(c, 192, 4, 233, 35)
@@ -602,41 +595,41 @@ def present(opened):
     """The wrapped present, 64 x 64 as four 32 x 32 quarters, each centred in
     a 64 x 64 frame (room for the stretch): a box with a ribbon cross and,
     closed, its lid; opened, the box without lid, dark inside."""
-    full = Canvas(64, 64)
+    full = Grid(64, 64)
     top = 14 if not opened else 22
     panel(full, 4, top, 59, 63, "K", "r", "W", "R", r=2)
-    full.rect(28, top + 1, 35, 62, "y")
+    full.box(28, top + 1, 35, 62, "y")
     full.vline(28, top + 1, 62, "o")
     full.vline(35, top + 1, 62, "o")
     if opened:
-        full.rect(6, top + 1, 57, top + 6, "B")
+        full.box(6, top + 1, 57, top + 6, "B")
         full.hline(6, 57, top + 1, "K")
     else:
         panel(full, 0, 4, 63, 17, "K", "r", "W", "R", r=2)
-        full.rect(28, 5, 35, 16, "y")
+        full.box(28, 5, 35, 16, "y")
         full.vline(28, 5, 16, "o")
         full.vline(35, 5, 16, "o")
         # The bow.
-        full.stamp(18, 0, ["  KKK      KKK  ",
+        full.stamp(["  KKK      KKK  ",
                            " KyyyK    KyyyK ",
                            "KyyooyK  KyooyyK",
                            " KyyyoKKKKoyyyK ",
-                           "  KKKKyyyyKKKK  "])
+                           "  KKKKyyyyKKKK  "], 18, 0, " ")
     frames = []
     for qy in (0, 1):
         for qx in (0, 1):
-            q = Canvas(64, 64)
+            q = Grid(64, 64)
             for y in range(32):
                 for x in range(32):
-                    q.set(16 + x, 16 + y, full.get(32 * qx + x, 32 * qy + y))
+                    q.put(16 + x, 16 + y, full.get(32 * qx + x, 32 * qy + y))
             frames.append(q.rows())
     return frames
 
 
 def lid():
-    c = Canvas(64, 64)
+    c = Grid(64, 64)
     panel(c, 0, 4, 63, 17, "K", "r", "W", "R", r=2)
-    c.rect(28, 5, 35, 16, "y")
+    c.box(28, 5, 35, 16, "y")
     c.vline(28, 5, 16, "o")
     c.vline(35, 5, 16, "o")
     return c.rows()
@@ -661,25 +654,25 @@ OWN_FILES = ["palettes/pda_inventory.pal", "palettes/pda_tasks.pal", "palettes/p
 
 
 def main():
-    write_palette(ROOT / "palettes" / "pda_inventory.pal", PAL_INVENTORY, "palPdaInventory",
+    write_palette("pda_inventory", PAL_INVENTORY, "palPdaInventory",
                   "The inventory window (background bank 13; name 1/2, description 4/5, heading 8/9).",
                   INVENTORY_COLOURS)
-    write_palette(ROOT / "palettes" / "pda_tasks.pal", PAL_TASKS, "palPdaTasks",
+    write_palette("pda_tasks", PAL_TASKS, "palPdaTasks",
                   "The task window (background bank 13; heading 13/10, titles 13 or 12 over 11, "
                   "subtitles 5/4, counts 14/11).", TASKS_COLOURS)
-    write_palette(ROOT / "palettes" / "pda_media.pal", PAL_MEDIA, "palPdaMedia",
+    write_palette("pda_media", PAL_MEDIA, "palPdaMedia",
                   "The media player window (background bank 13; tracks 5/15, not found 8/9, heading 13/10).",
                   MEDIA_COLOURS)
-    write_palette(ROOT / "palettes" / "pda_apps.pal", PAL_SPRITES, "palPdaApps",
+    write_palette("pda_apps", PAL_SPRITES, "palPdaApps",
                   "The handheld apps' sprites and the inventory's status label (ink 4 over 5).", SPRITE_COLOURS)
     inv_regions = [INV_TITLE, INV_NAME, INV_DESC]
-    write_background("pda_inventory", INVENTORY_IDS[0], "The inventory window, one page of items.",
+    write_window("pda_inventory", INVENTORY_IDS[0], "The inventory window, one page of items.",
                      inventory_window(False), "pda_inventory", inv_regions)
-    write_background("pda_inventory_scroll", INVENTORY_IDS[1], "The inventory window with its scroll bar.",
+    write_window("pda_inventory_scroll", INVENTORY_IDS[1], "The inventory window with its scroll bar.",
                      inventory_window(True), "pda_inventory", inv_regions)
-    write_background("pda_tasks", TASKS_ID, "The task window: three rows, then the heading.", tasks_window(),
+    write_window("pda_tasks", TASKS_ID, "The task window: three rows, then the heading.", tasks_window(),
                      "pda_tasks", [task_region(r) for r in range(3)] + [TASK_TITLE], {"e": "S"})
-    write_background("pda_media", MEDIA_ID, "The media player window: five track rows, then the heading.",
+    write_window("pda_media", MEDIA_ID, "The media player window: five track rows, then the heading.",
                      media_window(), "pda_media", [media_region(k) for k in range(5)] + [MEDIA_TITLE])
     write_sprite("pda_cursor", CURSOR_GFX, "16x16", [("hand", cursor())],
                  "The apps' cursor: a hand pointing up and left.")
@@ -697,12 +690,12 @@ def main():
     write_sprite("pda_bar_middle", BAR_MIDDLE_GFX, "16x16", [("middle", bar_middle())],
                  "The media player's selection bar's middle.")
     write_sprite("pda_play_state", PLAY_STATE_GFX, "8x8", play_state(), "The media player's play state.")
-    write_palette(ROOT / "palettes" / "pda_sweeper.pal", PAL_SWEEPER, "palPdaSweeper",
+    write_palette("pda_sweeper", PAL_SWEEPER, "palPdaSweeper",
                   "The sweeper window (background bank 13; message 6/4, highlight 5/3, heading 13/10).",
                   SWEEPER_COLOURS)
-    write_palette(ROOT / "palettes" / "pda_sweeper_cells.pal", PAL_SWEEPER_CELLS, "palPdaSweeperCells",
+    write_palette("pda_sweeper_cells", PAL_SWEEPER_CELLS, "palPdaSweeperCells",
                   "The sweeper's cells.", CELL_COLOURS)
-    write_background("pda_sweeper", SWEEPER_ID, "The sweeper window: the heading, then the message.",
+    write_window("pda_sweeper", SWEEPER_ID, "The sweeper window: the heading, then the message.",
                      sweeper_window(), "pda_sweeper", [SWEEPER_TITLE, SWEEPER_MESSAGE])
     write_sprite("pda_sweeper_cells", CELLS_GFX, "16x16", cells(),
                  "The sweeper's cells: covered, flag, mine, hit mine, wrong flag, then 1 to 8.",
@@ -710,13 +703,13 @@ def main():
     write_sprite("pda_sweeper_face", FACE_GFX, "16x16",
                  [(e, face(e)) for e in ("smile", "o", "lost", "won", "blink", "sparkle")],
                  "The sweeper's face: smiling, pressing, lost, won, blinking, sparkling.")
-    write_palette(ROOT / "palettes" / "pda_starburst.pal", PAL_STARBURST, "palPdaStarburst",
+    write_palette("pda_starburst", PAL_STARBURST, "palPdaStarburst",
                   "The installer's starburst (background bank 13).", STARBURST_COLOURS)
-    write_palette(ROOT / "palettes" / "pda_installed_bar.pal", PAL_BAR, "palPdaInstalledBar",
+    write_palette("pda_installed_bar", PAL_BAR, "palPdaInstalledBar",
                   "The installer's bar (background bank 11; caption 4/5, name 1/2).", BAR_COLOURS)
-    write_background("pda_starburst", STARBURST_ID, "The installer's starburst, centred on (128, 128).",
+    write_window("pda_starburst", STARBURST_ID, "The installer's starburst, centred on (128, 128).",
                      starburst(), "pda_starburst", [])
-    write_background("pda_installed_bar", BAR_ID, "The installer's bar: the caption, then the app's name.",
+    write_window("pda_installed_bar", BAR_ID, "The installer's bar: the caption, then the app's name.",
                      installed_bar(), "pda_installed_bar", [BAR_SMALL, BAR_NAME], bank=11, first=760)
     write_sprite("pda_present", PRESENT_GFX, "64x64",
                  [(f"closed {i}", f) for i, f in enumerate(present(False))] +
@@ -729,4 +722,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -35,7 +35,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic, write_palette  # noqa: E402
 
 
 def rot(pts, ang, cx, cy, scale=1.0):

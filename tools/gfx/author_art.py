@@ -10,64 +10,19 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from artkit import Grid, run, write_background, write_graphic  # noqa: E402
 from gfxtool import font  # noqa: E402
 
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 
-
-class Canvas:
-    def __init__(self, w, h, fill="."):
-        self.w, self.h = w, h
-        self.px = [[fill] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        return self.px[y][x]
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.set(x, y, c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(self.h):
-            for x in range(self.w):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.set(x, y, c)
-
-    def outline(self, c, inside=None):
-        """Draws c on every clear pixel next to a non-clear one."""
-        edge = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.px[y][x] != ".":
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    nx, ny = x + dx, y + dy
-                    if 0 <= nx < self.w and 0 <= ny < self.h and self.px[ny][nx] not in (".", c):
-                        edge.append((x, y))
-                        break
-        for x, y in edge:
-            self.set(x, y, c)
-
-    def text(self, x, y, s, c):
-        font.draw_text(lambda px, py: self.set(px, py, c), x, y, s)
-
-    def centred(self, s, c, y=None, cx=8):
-        w = font.text_width(s)
-        y = (self.h - font.HEIGHT) // 2 if y is None else y
-        self.text(cx - w // 2, y, s, c)
-
-    def rows(self):
-        return ["".join(r) for r in self.px]
+def centred(cv, s, c, y=None, cx=8):
+    """Text centred on column cx, in the middle of the frame's height unless y is given."""
+    y = (cv.h - font.HEIGHT) // 2 if y is None else y
+    cv.text(cx - font.text_width(s) // 2, y, s, c)
 
 
 def rounded(cv, x0, y0, x1, y1, c):
-    cv.rect(x0 + 1, y0, x1 - 1, y1, c)
-    cv.rect(x0, y0 + 1, x1, y1 - 1, c)
+    cv.box(x0 + 1, y0, x1 - 1, y1, c)
+    cv.box(x0, y0 + 1, x1, y1 - 1, c)
 
 
 # ------------------------------------------------------------------ symbols
@@ -77,33 +32,33 @@ def arrow(cv, cx, cy, direction, c):
     for i in range(3):
         for j in range(-i, i + 1):
             if direction == "up":
-                cv.set(cx + j, cy - 1 + i, c)
+                cv.put(cx + j, cy - 1 + i, c)
             elif direction == "down":
-                cv.set(cx + j, cy + 1 - i, c)
+                cv.put(cx + j, cy + 1 - i, c)
             elif direction == "left":
-                cv.set(cx - 1 + i, cy + j, c)
+                cv.put(cx - 1 + i, cy + j, c)
             else:
-                cv.set(cx + 1 - i, cy + j, c)
+                cv.put(cx + 1 - i, cy + j, c)
 
 
 def shape(cv, kind, c):
     if kind == "cross":
         for i in range(4, 12):
-            cv.set(i, i, c); cv.set(i, 15 - i, c)
-            cv.set(i + 1, i, c); cv.set(i - 1, 15 - i, c)
+            cv.put(i, i, c); cv.put(i, 15 - i, c)
+            cv.put(i + 1, i, c); cv.put(i - 1, 15 - i, c)
     elif kind == "circle":
         for a in range(0, 360, 6):
             x = 7.5 + 3.6 * math.cos(math.radians(a))
             y = 7.5 + 3.6 * math.sin(math.radians(a))
-            cv.set(int(round(x)), int(round(y)), c)
+            cv.put(int(round(x)), int(round(y)), c)
     elif kind == "square":
         for i in range(5, 11):
-            cv.set(i, 5, c); cv.set(i, 10, c); cv.set(5, i, c); cv.set(10, i, c)
+            cv.put(i, 5, c); cv.put(i, 10, c); cv.put(5, i, c); cv.put(10, i, c)
     elif kind == "triangle":
         for i in range(0, 6):
-            cv.set(8 - i, 4 + i, c); cv.set(7 + i, 4 + i, c)
+            cv.put(8 - i, 4 + i, c); cv.put(7 + i, 4 + i, c)
         for x in range(3, 13):
-            cv.set(x, 10, c)
+            cv.put(x, 10, c)
 
 
 # ------------------------------------------------------------------ icon sets
@@ -122,43 +77,43 @@ SHAPE_COLOURS = {"cross": "C", "circle": "R", "square": "P", "triangle": "G"}
 
 
 def face_icon(label, pos, dark):
-    cv = Canvas(16, 16)
+    cv = Grid(16, 16)
     colour = SHAPE_COLOURS.get(label, FACE_COLOURS[pos])
-    cv.disc(7.5, 7.5, 7.2, "D" if dark else colour)
-    cv.disc(7.5, 8.5, 6.2, "D" if dark else colour)
+    cv.disc(7.5 + 0.5, 7.5 + 0.5, 7.2, "D" if dark else colour)
+    cv.disc(7.5 + 0.5, 8.5 + 0.5, 6.2, "D" if dark else colour)
     if not dark:
-        cv.set(4, 3, "w"); cv.set(5, 2, "w"); cv.set(3, 4, "w")
+        cv.put(4, 3, "w"); cv.put(5, 2, "w"); cv.put(3, 4, "w")
     if label in SHAPE_COLOURS:
         shape(cv, label, colour if dark else "W")
     else:
-        cv.centred(label, colour if dark else "W", y=5)
+        centred(cv, label, colour if dark else "W", y=5)
     cv.outline("K")
     return cv
 
 
 def shoulder_icon(label, side, trigger, dark):
-    cv = Canvas(16, 16)
+    cv = Grid(16, 16)
     body = "D" if dark else "g"
     ink = "w" if dark else "K"
     if trigger:
         rounded(cv, 2, 1, 13, 14, body)
-        cv.rect(3, 11, 12, 13, "s" if dark else "d")
-        cv.centred(label, ink, y=4)
+        cv.box(3, 11, 12, 13, "s" if dark else "d")
+        centred(cv, label, ink, y=4)
     else:
         rounded(cv, 1, 4, 14, 12, body)
-        cv.rect(2, 11, 13, 11, "s" if dark else "d")
-        cv.centred(label, ink, y=5)
+        cv.box(2, 11, 13, 11, "s" if dark else "d")
+        centred(cv, label, ink, y=5)
     cv.outline("K")
     return cv
 
 
 def stick_icon(label, direction, dark):
-    cv = Canvas(16, 16)
-    cv.disc(7.5, 7.5, 7.2, "s" if dark else "d")
-    cv.disc(7.5, 7.5, 4.6, "D" if dark else "g")
+    cv = Grid(16, 16)
+    cv.disc(7.5 + 0.5, 7.5 + 0.5, 7.2, "s" if dark else "d")
+    cv.disc(7.5 + 0.5, 7.5 + 0.5, 4.6, "D" if dark else "g")
     ink = "w" if dark else "K"
     if direction is None:
-        cv.centred(label, ink, y=5)
+        centred(cv, label, ink, y=5)
     else:
         cv.text(8 - font.text_width(label[0]) // 2 - 1, 5, label[0], ink)
         spots = {"left": (1, 7), "right": (14, 7), "up": (7, 1), "down": (7, 14)}
@@ -169,21 +124,21 @@ def stick_icon(label, direction, dark):
 
 
 def menu_icon(label, dark):
-    cv = Canvas(16, 16)
+    cv = Grid(16, 16)
     rounded(cv, 0, 4, 15, 11, "D" if dark else "g")
-    cv.centred(label, "w" if dark else "K", y=5)
+    centred(cv, label, "w" if dark else "K", y=5)
     cv.outline("K")
     return cv
 
 
 def dpad_icon(direction, dark):
-    cv = Canvas(16, 16)
+    cv = Grid(16, 16)
     body = "D" if dark else "d"
-    cv.rect(5, 1, 10, 14, body)
-    cv.rect(1, 5, 14, 10, body)
+    cv.box(5, 1, 10, 14, body)
+    cv.box(1, 5, 14, 10, body)
     arm = {"left": (1, 5, 5, 10), "right": (10, 5, 14, 10), "up": (5, 1, 10, 5), "down": (5, 10, 10, 14)}[direction]
-    cv.rect(*arm, "Y" if not dark else "O")
-    cv.rect(7, 7, 8, 8, "s")
+    cv.box(*arm, "Y" if not dark else "O")
+    cv.box(7, 7, 8, 8, "s")
     cv.outline("K")
     return cv
 
@@ -222,46 +177,46 @@ KEYS = (["ESC", "RET", "BS", "TAB", "SPC"] + [chr(c) for c in range(ord("A"), or
 
 
 def key_cap(label):
-    cv = Canvas(16, 16)
+    cv = Grid(16, 16)
     rounded(cv, 0, 0, 15, 15, "K")
     rounded(cv, 1, 1, 14, 14, "d")
     rounded(cv, 1, 1, 14, 12, "w")
-    cv.rect(2, 2, 13, 11, "g")
+    cv.box(2, 2, 13, 11, "g")
     if label.startswith("^"):
         arrow(cv, 7, 6, label[1:], "K")
         arrow(cv, 8, 6, label[1:], "K")
     elif " " in label:
         top, bottom = label.split(" ")
-        cv.centred(top, "s", y=2)
-        cv.centred(bottom, "K", y=7)
+        centred(cv, top, "s", y=2)
+        centred(cv, bottom, "K", y=7)
     else:
-        cv.centred(label, "K", y=4)
+        centred(cv, label, "K", y=4)
     return cv
 
 
 # ------------------------------------------------------------------ continue prompt
 
 def prompt(frame):
-    cv = Canvas(16, 16)
-    cv.disc(7.5, 7.5, 7.3, "b")
-    cv.disc(7.0, 7.0, 6.0, "a")
-    cv.set(4, 3, "h"); cv.set(5, 3, "h"); cv.set(3, 4, "h")
+    cv = Grid(16, 16)
+    cv.disc(7.5 + 0.5, 7.5 + 0.5, 7.3, "b")
+    cv.disc(7.0 + 0.5, 7.0 + 0.5, 6.0, "a")
+    cv.put(4, 3, "h"); cv.put(5, 3, "h"); cv.put(3, 4, "h")
     if frame == 0:  # advance: a triangle pointing down under a lit rim
         for y in range(6, 11):
             half = (10 - y) * 0.8
             for x in range(16):
                 if abs(x - 7.5) <= half + 0.3:
-                    cv.set(x, y, "e")
+                    cv.put(x, y, "e")
         for x in range(4, 12):
-            cv.set(x, 6, "c")
+            cv.put(x, 6, "c")
     else:  # close: a square stop mark
-        cv.rect(5, 5, 10, 10, "e")
-        cv.rect(5, 5, 10, 5, "c")
+        cv.box(5, 5, 10, 10, "e")
+        cv.box(5, 5, 10, 5, "c")
     cv.outline("K")
     for y in range(16):
         for x in range(16):
             if cv.get(x, y) == "." and y > 0 and cv.get(x, y - 1) == "K" and x > 0 and cv.get(x - 1, y - 1) == "K":
-                cv.set(x, y, "s")
+                cv.put(x, y, "s")
     return cv
 
 
@@ -269,24 +224,24 @@ def prompt(frame):
 
 def figure(frame):
     """A round little walker, 32 x 32, four frames of a walk cycle."""
-    cv = Canvas(32, 32)
+    cv = Grid(32, 32)
     bob = 1 if frame in (1, 3) else 0
-    cv.disc(15.5, 13.5 + bob, 9.5, "t")
-    cv.disc(14.0, 12.0 + bob, 7.0, "l")
-    cv.disc(15.5, 14.5 + bob, 7.5, "t")
+    cv.disc(15.5 + 0.5, 13.5 + bob + 0.5, 9.5, "t")
+    cv.disc(14.0 + 0.5, 12.0 + bob + 0.5, 7.0, "l")
+    cv.disc(15.5 + 0.5, 14.5 + bob + 0.5, 7.5, "t")
     for x in range(8, 24):
         for y in range(18 + bob, 24 + bob):
             if cv.get(x, y) == "t":
-                cv.set(x, y, "T")
-    cv.rect(17, 9 + bob, 22, 14 + bob, "W")      # visor
-    cv.rect(20, 10 + bob, 21, 13 + bob, "K")
-    cv.rect(15, 2 + bob, 16, 4 + bob, "K")       # antenna
-    cv.rect(14, 0 + bob, 17, 1 + bob, "y")
+                cv.put(x, y, "T")
+    cv.box(17, 9 + bob, 22, 14 + bob, "W")      # visor
+    cv.box(20, 10 + bob, 21, 13 + bob, "K")
+    cv.box(15, 2 + bob, 16, 4 + bob, "K")       # antenna
+    cv.box(14, 0 + bob, 17, 1 + bob, "y")
     legs = [(-4, 3), (-1, 1), (3, -4), (1, -1)][frame]
     for side, dx in ((0, legs[0]), (1, legs[1])):
         x = 12 + side * 6 + dx
-        cv.rect(x, 24 + bob, x + 2, 28, "T")
-        cv.rect(x - 1, 29, x + 3, 30, "o")
+        cv.box(x, 24 + bob, x + 2, 28, "T")
+        cv.box(x - 1, 29, x + 3, 30, "o")
     cv.outline("K")
     return cv
 
@@ -295,60 +250,48 @@ def figure(frame):
 
 def test_card():
     w, h = 256, 160
-    cv = Canvas(w, h, ".")
+    cv = Grid(w, h, ".")
     bars = "rgbycmW"
     for i, c in enumerate(bars):
-        cv.rect(8 + i * 20, 40, 8 + i * 20 + 19, 79, c)
+        cv.box(8 + i * 20, 40, 8 + i * 20 + 19, 79, c)
     for i in range(7):
-        cv.rect(8 + i * 20, 80, 8 + i * 20 + 19, 95, "1234567"[i])
+        cv.box(8 + i * 20, 80, 8 + i * 20 + 19, 95, "1234567"[i])
     for y in range(100, 152):
         for x in range(8, 148):
-            cv.set(x, y, "W" if ((x // 8) + (y // 8)) % 2 else "K")
+            cv.put(x, y, "W" if ((x // 8) + (y // 8)) % 2 else "K")
     for y in range(40, 152):
         for x in range(160, 248):
             d = math.hypot(x - 204, y - 96)
-            cv.set(x, y, "c" if d < 40 and int(d) % 10 < 5 else ".")
+            cv.put(x, y, "c" if d < 40 and int(d) % 10 < 5 else ".")
     for x in range(w):
-        cv.set(x, 0, "W"); cv.set(x, h - 1, "W")
+        cv.put(x, 0, "W"); cv.put(x, h - 1, "W")
     for y in range(h):
-        cv.set(0, y, "W"); cv.set(w - 1, y, "W")
-    cv.rect(16, 16, 135, 31, "2")   # text region 0 (left blank for the text layer)
+        cv.put(0, y, "W"); cv.put(w - 1, y, "W")
+    cv.box(16, 16, 135, 31, "2")   # text region 0 (left blank for the text layer)
     cv.text(160, 20, "WENDLE TEST CARD", "W")
     return cv
 
 
 # ------------------------------------------------------------------ writers
 
-def write_graphic(path, gid, palette, frames, width, height, title):
-    out = [f"# {title}", f"graphic {gid}", f"size {width}x{height}", "bpp 4", f"palette {palette}",
-           f"frames {len(frames)}"]
-    for k, (label, cv) in enumerate(frames):
-        out.append(f"frame {k} {label}".rstrip())
-        out += cv.rows()
-    path.write_text("\n".join(out) + "\n")
-
-
 def main():
     order = [1043, 1041, 1039, 1037, 1044, 1042, 1040, 1038]
     names = ["letters", "letters, A on the right", "numbers", "shapes", "letters, dark caps",
              "letters, A on the right, dark caps", "numbers, dark caps", "shapes, dark caps"]
     for k, gid in enumerate(order):
-        write_graphic(ROOT / "sprites" / f"iconset{k}.gfx", gid, "ui_icons", icon_set(k), 16, 16,
+        write_graphic(f"iconset{k}", gid, "16x16", "ui_icons", icon_set(k),
                       f"Button icons of icon set {k} ({names[k]}), one frame per button icon.")
     keys = [(label.replace("^", "").lower() if label.startswith("^") else label, key_cap(label)) for label in KEYS]
     assert len(keys) == 98
-    write_graphic(ROOT / "sprites" / "keyboard_keys.gfx", 1045, "ui_icons", keys, 16, 16,
+    write_graphic("keyboard_keys", 1045, "16x16", "ui_icons", keys,
                   "Key caps, one frame per keyboard key icon.")
-    write_graphic(ROOT / "sprites" / "overlay_button.gfx", 1046, "overlay_button",
-                  [("advance", prompt(0)), ("close", prompt(1))], 16, 16, "Continue prompt of the dialogue box.")
-    write_graphic(ROOT / "sprites" / "test_sprite.gfx", 1047, "test_sprite",
-                  [(f"walk {k}", figure(k)) for k in range(4)], 32, 32, "Test figure, a walk cycle of four frames.")
-    card = test_card()
-    out = ["# Test card behind the test figure. Text region 0 is the dark box at the top left.",
-           "background 284", "tiles 32x20", "bpp 4", "palette test_card", "bank 8", "first 0", "tilerle 1",
-           "maprle 0", "region 16 16 135 31", "pixels"] + card.rows()
-    (ROOT / "backgrounds" / "test_card.bg").write_text("\n".join(out) + "\n")
+    write_graphic("overlay_button", 1046, "16x16", "overlay_button",
+                  [("advance", prompt(0)), ("close", prompt(1))], "Continue prompt of the dialogue box.")
+    write_graphic("test_sprite", 1047, "32x32", "test_sprite",
+                  [(f"walk {k}", figure(k)) for k in range(4)], "Test figure, a walk cycle of four frames.")
+    write_background("test_card", 284, "Test card behind the test figure. Text region 0 is the dark box at the top left.",
+                     test_card(), "test_card", 8, 0, regions=[(16, 16, 135, 31)])
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

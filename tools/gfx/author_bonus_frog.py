@@ -13,7 +13,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_pda import Grid, write_graphic  # noqa: E402
+from artkit import Grid, write_graphic  # noqa: E402
 
 OUT, DARK, MID, LIGHT, SHINE = "K", "g", "G", "l", "h"
 EYE, PUPIL, STEM, LEAF, LEAF_DARK, CHEEK = "W", "p", "s", "f", "F", "c"

@@ -26,9 +26,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, run, write_background, write_graphic, write_palette  # noqa: E402
 
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 BY = "Drawn by tools/gfx/author_carnival.py."
 
 # Legend shared by the folk palettes: the same places, other colours.
@@ -410,9 +409,7 @@ def ship_art():
 # ---------------------------------------------------------------- backgrounds
 
 def write_bg(name, bid, comment, pal, bank, first, grid):
-    head = [f"# {comment}", f"# {BY}", f"background {bid}", f"tiles {grid.w // 8}x{grid.h // 8}", "bpp 4",
-            f"palette {pal}", f"bank {bank}", f"first {first}", "tilerle 0", "maprle 0"]
-    (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + ["pixels"] + grid.rows()) + "\n")
+    write_background(name, bid, f"{comment}\n{BY}", grid, pal, bank, first, tilerle=0)
 
 
 CONFETTI = [(".", "#70b0e8"), ("a", "#f87898"), ("A", "#b84870"), ("b", "#f8d860"), ("B", "#c09830"),
@@ -508,4 +505,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

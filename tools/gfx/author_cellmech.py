@@ -29,7 +29,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import math  # noqa: E402
 
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic, write_palette  # noqa: E402
 
 # palette talk_arrow (27): K outline, W white, c cream, s tan, o plum grey,
 # g gold, a amber, P deep plum, R light plum grey, d near black.

@@ -28,8 +28,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_effects import (FX, Img, Pal, disc_mask, edge_of, ellipse_mask, fill,  # noqa: E402
-                            poly_mask, write_graphic)
+from artkit import (AnimLines, Grid, Pal, disc_mask, edge_of, ellipse_mask, fill, poly_mask, run,  # noqa: E402
+                    write_graphic)
+from author_effects import FX  # noqa: E402
 
 TAU = 2 * math.pi
 
@@ -65,11 +66,8 @@ UI = Pal(388, "ui_icons.pal", "",
           ("pink", "P", ""), ("cyan", "C", ""), ("orange", "O", ""), ("purple", "p", ""), ("dim", "s", ""),
           ("pale", "w", "")], write=False)
 
-ANIMS = []
-
-
-def anim(aid, kind, entries, comment):
-    ANIMS.append((aid, f"anim {aid} {kind} " + " ".join(f"{f}:{d}" for f, d in entries), comment))
+ANIMS = AnimLines()
+anim = ANIMS.add
 
 
 def ring_mask(w, h, cx, cy, r0, r1):
@@ -97,7 +95,7 @@ def orb(img, cx, cy, r, core=True):
 
 
 def glow_opening(f):
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     cx, cy = GLOW_C
     r = [1.2, 2.2, 3.2, 4.2][f]
     # Sparks drawn in from four sides.
@@ -114,7 +112,7 @@ def glow_opening(f):
 
 def glow_charging(f, n=18):
     """The charge loop: a pulsing orb, particles spiralling in from the rim."""
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     cx, cy = GLOW_C
     phase = f / n
     pulse = 0.6 * math.sin(phase * TAU * 2)
@@ -142,7 +140,7 @@ def glow_charging(f, n=18):
 
 def glow_full(f):
     """The flash when the charge is full: a white burst, then a ring flying out."""
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     cx, cy = GLOW_C
     if f == 0:
         fill(img, disc_mask(32, 32, cx, cy, 10.5), FX["ice"])
@@ -163,7 +161,7 @@ def glow_full(f):
 def impact(f, n=10):
     """The burst of a charged shot, the point struck at (24, 16), spraying back
     to the left."""
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     px, py = 24, 16
     t = f / (n - 1)
     if f < 2:
@@ -212,7 +210,7 @@ def glow_sheet():
 def sparkle_sheet():
     frames = []
     for f, (arm, diag) in enumerate([(2, False), (3, False), (3, True), (2, True)]):
-        img = Img(8, 8)
+        img = Grid(8, 8, clear=0)
         c = 3
         for k in range(1, arm + 1):
             tone = FX["white"] if k == 1 else FX["ice"] if k == 2 else FX["cyan"]
@@ -236,7 +234,7 @@ def muzzle_sheet():
     frames = []
     axis = 31
     for f in range(5):
-        img = Img(64, 32)
+        img = Grid(64, 32, clear=0)
         t = f / 4
         # A cone of light, long and bright at first, then breaking up.
         length = [40, 52, 58, 60, 60][f]
@@ -285,7 +283,7 @@ def muzzle_sheet():
 def shot_sheet():
     frames = []
     for f in range(3):
-        img = Img(16, 16)
+        img = Grid(16, 16, clear=0)
         cy = 8.0
         # A comet's tail of light trailing to the left, flickering.
         flick = [0.0, 0.7, 0.35][f]
@@ -326,20 +324,20 @@ def beam_sheet():
     frames = []
     for f in range(2):
         # A thin marching line where the beam will run.
-        img = Img(32, 32)
+        img = Grid(32, 32, clear=0)
         for x in range(32):
             on = ((x + f * 4) // 4) % 2 == 0
             img.put(x, 15, BEAM["pink"] if on else BEAM["deep"])
             img.put(x, 16, BEAM["pale"] if on else BEAM["magenta"])
         frames.append((f"aiming {f}", img))
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     beam_band(img, 2.0, [BEAM["magenta"], BEAM["pale"]])
     frames.append(("opening thin", img))
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     beam_band(img, 4.5, [BEAM["deep"], BEAM["pink"], BEAM["white"]], wobble=0.5)
     frames.append(("opening wide", img))
     for f in range(2):
-        img = Img(32, 32)
+        img = Grid(32, 32, clear=0)
         beam_band(img, 7.2, [BEAM["lilac"], BEAM["magenta"], BEAM["pink"], BEAM["pale"], BEAM["white"]],
                   wobble=0.7, phase=f * 0.5)
         # Sparks riding the rim.
@@ -372,7 +370,7 @@ def slot(look, vertical):
     """A round pad around the icon's place, with a notch in its edge nearest
     the player (below for the up slot, left for the right slot) where the
     ring's arrow points at it. Lit evenly, as the pads are also drawn flipped."""
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     notch = disc_mask(32, 32, 16, 30.5, 4.2) if vertical else disc_mask(32, 32, 1.5, 16, 4.2)
     mask = disc_mask(32, 32, 16, 16, 12.4) - notch
     ring1 = edge_of(mask - edge_of(mask))
@@ -400,7 +398,7 @@ def slots_sheet():
 
 
 def arrow_sheet():
-    img = Img(8, 8)
+    img = Grid(8, 8, clear=0)
     head = poly_mask(8, 8, [(4, 0.2), (7.8, 7.2), (0.2, 7.2)])
     outlined(img, head, UI["white"], UI["white"])
     img.put(4, 1, UI["cyan"])
@@ -420,9 +418,8 @@ def main():
     beam_sheet()
     slots_sheet()
     arrow_sheet()
-    for aid, line, comment in sorted(ANIMS):
-        print(line)
+    ANIMS.print()
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -19,10 +19,12 @@ under content/gfx:
 Run once by hand (python3 tools/gfx/author_core_beast.py); the grids it writes
 are the sources from then on. The build does not run it."""
 import math
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-GFX = ROOT / "content" / "gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import run, with_clear, write_graphic, write_palette  # noqa: E402
 
 # The shard's indices: outline, three dark facets, three lit facets, the glow seam, a spark.
 SHARD = [("K", "#1a1424", "#3a3c5a"), ("a", "#2c2640", "#5a7cb0"), ("b", "#3a3350", "#78a6d8"),
@@ -53,9 +55,7 @@ def awake(c):
 
 
 def write_pal(name, pid, pal_name, rows, header):
-    lines = [f"# {header}", f"palette {pid}", f"name {pal_name}", "0 . #ff00ff"]
-    lines += [f"{i} {ch} {rgb}" for i, (ch, rgb) in enumerate(rows, 1)]
-    (GFX / "palettes" / name).write_text("\n".join(lines) + "\n")
+    write_palette(name, pid, pal_name, header, with_clear(rows))
 
 
 def shard():
@@ -134,10 +134,7 @@ def eye():
 
 
 def write_gfx(name, graphic, pal, px, comment):
-    h, w = len(px), len(px[0])
-    lines = [f"# {comment}", f"graphic {graphic}", f"size {w}x{h}", "bpp 4", f"palette {pal}", "frames 1",
-             "frame 0"] + ["".join(r) for r in px]
-    (GFX / "sprites" / name).write_text("\n".join(lines) + "\n")
+    write_graphic(name, graphic, f"{len(px[0])}x{len(px)}", pal, [("", px)], comment)
 
 
 def main():
@@ -148,19 +145,17 @@ def main():
     write_pal("core_beast_eye.pal", 22, "palCoreBeastEye", EYE, "The core beast's eye: dark lids, a burning iris.")
     legend = "ABCDEFGHIJKLMNOP"
     dim = [(legend[i], bgr555_to_rgb(c)) for i, c in enumerate(LEVEL_BANK0[1:], 0)]
-    (GFX / "palettes" / "core_beast_dim.pal").write_text("\n".join(
-        ["# The core level's first background bank as the level draws it (the beast asleep).", "palette 23",
-         "name palCoreBeastDim", f"0 . {bgr555_to_rgb(LEVEL_BANK0[0])}"]
-        + [f"{i} {ch} {rgb}" for i, (ch, rgb) in enumerate(dim, 1)]) + "\n")
+    write_palette("core_beast_dim", 23, "palCoreBeastDim",
+                  "The core level's first background bank as the level draws it (the beast asleep).",
+                  with_clear(dim, bgr555_to_rgb(LEVEL_BANK0[0])))
     hot = [(legend[i], awake(c)) for i, c in enumerate(LEVEL_BANK0[1:], 0)]
-    (GFX / "palettes" / "core_beast_awake.pal").write_text("\n".join(
-        ["# The core level's first background bank with the awake beast's red glow in it.", "palette 24",
-         "name palCoreBeastAwake", f"0 . {awake(LEVEL_BANK0[0])}"]
-        + [f"{i} {ch} {rgb}" for i, (ch, rgb) in enumerate(hot, 1)]) + "\n")
+    write_palette("core_beast_awake", 24, "palCoreBeastAwake",
+                  "The core level's first background bank with the awake beast's red glow in it.",
+                  with_clear(hot, awake(LEVEL_BANK0[0])))
     write_gfx("core_beast_shard.gfx", 1490, "core_beast_shard", shard(),
               "The core beast's tall shard: a faceted crystal with a seam of glow.")
     write_gfx("core_beast_eye.gfx", 1492, "core_beast_eye", eye(), "The core beast's eye, drawn semi-transparent.")
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -8,12 +8,13 @@ content/gfx/sprites:
   with the lamp dark (0) and lit (1), the aperture open and red (2) and
   glowing (3). The upright emitter (graphic 302, 16 x 32, firing down) is the
   same picture turned on its diagonal.
-- the beam's segment, 32 x 8 across (graphic 170, 12 frames, the effects
-  palette) and 8 x 32 upright (graphic 169, the same turned): the warning's
-  dashed aiming line (0-1), three warm-ups growing thicker and hotter (2-7),
-  and the lethal beam with a white core pulsing along it (8-11). Every
-  segment repeats seamlessly every 8 pixels, so segments laid end to end read
-  as one beam.
+- the beam's segment, the upper half of a 32 x 16 piece across (graphic
+  170, 32 x 8, 12 frames, the effects palette; the game draws it again
+  flipped below) and the left half of an upright piece (graphic 169, 8 x 32,
+  the same turned): the warning's dashed aiming line (0-1), three warm-ups
+  growing thicker and hotter (2-7), and the lethal beam with a white core
+  pulsing along it (8-11). Every segment repeats seamlessly every 8 pixels,
+  so segments laid end to end read as one beam.
 
 Danger reds, orange and yellow for the beam and the nozzle; steel with a
 hazard stripe for the housing, outlined in the darkest tone, light from the
@@ -24,15 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic  # noqa: E402
-
-
-def transpose(g):
-    t = Grid(g.h, g.w)
-    for y in range(g.h):
-        for x in range(g.w):
-            t.put(y, x, g.get(x, y))
-    return t
+from artkit import Grid, write_graphic  # noqa: E402
 
 
 def emitter(lamp, aperture):
@@ -87,56 +80,56 @@ def emitter(lamp, aperture):
 
 
 def beam(frame):
-    """A 32 x 8 segment of the beam across."""
+    """The upper half of a 32 x 16 piece of the beam across: row 0 is the
+    beam's outer edge, row 7 the line through its middle. The game draws it
+    again flipped below, so the beam is 16 pixels thick."""
     g = Grid(32, 8)
     if frame < 2:  # the warning: a dashed aiming line crawling along
         for x in range(32):
             if (x + frame * 4) % 8 < 3:
-                g.put(x, 3, "r")
-                g.put(x, 4, "r")
+                g.put(x, 7, "r")
         return g
     if frame < 4:  # warm-up 1: a thin red line with orange sparks
-        g.hline(0, 31, 3, "r")
-        g.hline(0, 31, 4, "r")
+        g.hline(0, 31, 6, "r")
+        g.hline(0, 31, 7, "r")
         for x in range(32):
             if (x + (frame - 2) * 4) % 8 == 0:
-                g.put(x, 3, "o")
+                g.put(x, 7, "o")
         return g
-    if frame < 6:  # warm-up 2: orange core in red
-        g.hline(0, 31, 2, "r")
+    if frame < 6:  # warm-up 2: an orange core in red
+        g.hline(0, 31, 4, "r")
         g.hline(0, 31, 5, "r")
-        g.hline(0, 31, 3, "o")
-        g.hline(0, 31, 4, "o")
+        g.hline(0, 31, 6, "o")
+        g.hline(0, 31, 7, "o")
         for x in range(32):
             if (x + (frame - 4) * 4) % 8 == 1:
-                g.put(x, 3, "Y")
+                g.put(x, 7, "Y")
         return g
-    if frame < 8:  # warm-up 3: hot yellow core
-        g.hline(0, 31, 1, "r")
-        g.hline(0, 31, 6, "r")
-        for y in (2, 5):
-            g.hline(0, 31, y, "o")
-        for y in (3, 4):
-            g.hline(0, 31, y, "Y")
+    if frame < 8:  # warm-up 3: a hot yellow core
+        g.hline(0, 31, 2, "r")
+        g.hline(0, 31, 3, "r")
+        g.hline(0, 31, 4, "o")
+        g.hline(0, 31, 5, "o")
+        g.hline(0, 31, 6, "Y")
+        g.hline(0, 31, 7, "Y")
         for x in range(32):
             if (x + (frame - 6) * 4) % 8 == 2:
-                g.put(x, 3, "y")
-                g.put(x, 1, ".")
-                g.put(x, 6, ".")
+                g.put(x, 7, "y")
+                g.put(x, 2, ".")
         return g
-    # lethal: white core, yellow, orange, a red rim swelling along the beam
+    # lethal: a white core, yellow, orange, a red rim swelling along the beam
     phase = (frame - 8) * 2
     for x in range(32):
         swell = (x + phase) % 8
         if swell in (0, 1, 2, 3):
             g.put(x, 0, "r")
-            g.put(x, 7, "r")
-        g.put(x, 1, "o" if swell < 5 else "r")
-        g.put(x, 6, "o" if swell < 5 else "r")
-        g.put(x, 2, "Y")
-        g.put(x, 5, "Y")
-        g.put(x, 3, "W")
-        g.put(x, 4, "W" if swell != 6 else "y")
+        g.put(x, 1, "r")
+        g.put(x, 2, "o" if swell < 5 else "r")
+        g.put(x, 3, "o")
+        g.put(x, 4, "Y")
+        g.put(x, 5, "Y" if swell != 6 else "y")
+        g.put(x, 6, "W")
+        g.put(x, 7, "W")
     return g
 
 
@@ -145,14 +138,14 @@ def main():
               ("open glowing", emitter(1, 2))]
     write_graphic("deathray_across", 303, "32x16", "machine", [(n, g.rows()) for n, g in halves],
                   "The laser emitter firing across (author_deathray.py): its top half, drawn again flipped below.")
-    write_graphic("deathray_upright", 302, "16x32", "machine", [(n, transpose(g).rows()) for n, g in halves],
+    write_graphic("deathray_upright", 302, "16x32", "machine", [(n, g.transposed().rows()) for n, g in halves],
                   "The laser emitter firing down (author_deathray.py): its left half, drawn again flipped beside.")
     labels = ["warning"] * 2 + ["warm-up 1"] * 2 + ["warm-up 2"] * 2 + ["warm-up 3"] * 2 + ["lethal"] * 4
     segments = [(labels[i], beam(i)) for i in range(12)]
     write_graphic("laser_beam_across", 170, "32x8", "effects", [(n, g.rows()) for n, g in segments],
-                  "A segment of the laser beam across (author_deathray.py), repeating every 8 pixels.")
-    write_graphic("laser_beam_upright", 169, "8x32", "effects", [(n, transpose(g).rows()) for n, g in segments],
-                  "A segment of the laser beam upright (author_deathray.py), repeating every 8 pixels.")
+                  "The upper half of a piece of the laser beam across (author_deathray.py), repeating every 8 pixels.")
+    write_graphic("laser_beam_upright", 169, "8x32", "effects", [(n, g.transposed().rows()) for n, g in segments],
+                  "The left half of a piece of the laser beam upright (author_deathray.py), repeating every 8 pixels.")
 
 
 if __name__ == "__main__":

@@ -7,12 +7,16 @@ colour or a character below; the grids it writes are the sources the build
 reads. It rewrites its own files only: the two box pictures, the box palette,
 portrait_*.gfx and portrait_*.pal, and the portrait lines of manifest.txt and
 anims.txt (between their marker comments)."""
-import colorsys
 import math
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import (ANIMS, MANIFEST, PALETTES, SPRITES, Grid, panel, ramp, replace_block, run,  # noqa: E402
+                    write_background, write_graphic, write_palette)
+
+BY = "Drawn by tools/gfx/author_dialogue.py."
 
 # ---------------------------------------------------------------- ids
 
@@ -26,42 +30,6 @@ PORTRAIT_PALETTES = list(range(240, 270)) + list(range(325, 355)) + list(range(3
 
 BLINK_EVERY = 150   # frames an expression is held before a blink
 BLINK_FOR = 6
-
-# ---------------------------------------------------------------- canvas
-
-
-class Canvas:
-    def __init__(self, w, h, fill="."):
-        self.w, self.h = w, h
-        self.px = [[fill] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return "."
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.set(x, y, c)
-
-    def rows(self):
-        return ["".join(r) for r in self.px]
-
-
-def rgb_hex(r, g, b):
-    return "#%02x%02x%02x" % (max(0, min(255, int(r))), max(0, min(255, int(g))), max(0, min(255, int(b))))
-
-
-def write_palette(path, pid, comment, entries):
-    lines = [f"# {comment}", f"palette {pid}"]
-    lines += [f"{i} {ch} {col}" for i, (ch, col) in enumerate(entries)]
-    path.write_text("\n".join(lines) + "\n")
-
 
 # ---------------------------------------------------------------- the box
 
@@ -91,35 +59,12 @@ PANEL = (0, 13, 239, 47)        # x0, y0, x1, y1 of the panel
 TAG_TOP, TAG_BOTTOM = 3, 15
 
 
-def rounded(c, x0, y0, x1, y1, edge, fill, lit=None, dark=None, radius=2):
-    """A panel with an outline, a lit top-left edge and a dark bottom-right edge."""
-    def inside(x, y):
-        for cx, cy in ((x0 + radius, y0 + radius), (x1 - radius, y0 + radius),
-                       (x0 + radius, y1 - radius), (x1 - radius, y1 - radius)):
-            if (x < x0 + radius or x > x1 - radius) and (y < y0 + radius or y > y1 - radius):
-                if abs(x - cx) <= radius and abs(y - cy) <= radius:
-                    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius + 1
-        return x0 <= x <= x1 and y0 <= y <= y1
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            if not inside(x, y):
-                continue
-            if not (inside(x - 1, y) and inside(x + 1, y) and inside(x, y - 1) and inside(x, y + 1)):
-                c.set(x, y, edge)
-            elif lit and not (inside(x - 1, y - 1) and inside(x - 2, y) and inside(x, y - 2)) and (x - x0 < 3 or y - y0 < 3):
-                c.set(x, y, lit)
-            elif dark and not (inside(x + 1, y + 1) and inside(x + 2, y) and inside(x, y + 2)):
-                c.set(x, y, dark)
-            else:
-                c.set(x, y, fill)
-
-
 def draw_box(rtl):
-    c = Canvas(256, 56)
-    rounded(c, *PANEL, "o", "f", "l", "w", radius=3)
+    c = Grid(256, 56)
+    panel(c, *PANEL, "o", "f", "l", "w", r=3, lit_within=3)
     # A faint rule under the text lines.
     for x in range(PANEL[0] + 6, PANEL[2] - 5, 2):
-        c.set(x, 43, "w")
+        c.put(x, 43, "w")
     if rtl:
         frame, tag = (194, 3, 229, 38), (62, TAG_TOP, 194, TAG_BOTTOM)
     else:
@@ -127,25 +72,25 @@ def draw_box(rtl):
     # The name tag is a tab on the panel's top edge, beside the portrait: its
     # fill runs into the panel, whose edge stops at the tab's sides.
     tx0, ty0, tx1, _ = tag
-    rounded(c, tx0, ty0, tx1, PANEL[1] + 4, "o", "t", "h", None, radius=2)
+    panel(c, tx0, ty0, tx1, PANEL[1] + 4, "o", "t", "h", None, r=2, lit_within=3)
     for y in range(PANEL[1], PANEL[1] + 5):
         for x in range(tx0, tx1 + 1):
             if y <= TAG_BOTTOM and tx0 < x < tx1:
-                c.set(x, y, "t")
+                c.put(x, y, "t")
             elif y > TAG_BOTTOM or y > PANEL[1]:
-                c.set(x, y, "l" if y == PANEL[1] + 1 and not (tx0 < x < tx1) else "f")
+                c.put(x, y, "l" if y == PANEL[1] + 1 and not (tx0 < x < tx1) else "f")
             else:
-                c.set(x, y, "o")
+                c.put(x, y, "o")
     # The portrait's frame: a lit ring, an outline and the dark well behind it.
     fx0, fy0, fx1, fy1 = frame
-    rounded(c, fx0, fy0, fx1, fy1, "l", "l", radius=2)
+    panel(c, fx0, fy0, fx1, fy1, "l", "l", r=2, lit_within=3)
     for y in range(fy0, fy1 + 1):
         for x in range(fx0, fx1 + 1):
             if x == fx1 or y == fy1:
                 if c.get(x, y) == "l":
-                    c.set(x, y, "w")
-    c.rect(fx0 + 1, fy0 + 1, fx1 - 1, fy1 - 1, "o")
-    c.rect(fx0 + 2, fy0 + 2, fx1 - 2, fy1 - 2, "w")
+                    c.put(x, y, "w")
+    c.box(fx0 + 1, fy0 + 1, fx1 - 1, fy1 - 1, "o")
+    c.box(fx0 + 2, fy0 + 2, fx1 - 2, fy1 - 2, "w")
     if not rtl:
         # The tag's fill column (48-55) and its end (56-63) are redrawn to
         # the name's width: keep the end's right side clear above the panel.
@@ -154,37 +99,15 @@ def draw_box(rtl):
 
 
 def write_box():
-    write_palette(ROOT / "palettes" / "dialogue_box.pal", BOX_PALETTE_ID,
+    write_palette("dialogue_box", BOX_PALETTE_ID, None,
                   "The dialogue box and its name tag (background bank 13; the text colours live here too).",
                   BOX_COLOURS)
     for bid, rtl, name in ((BOX_IDS[0], False, "dialogue_box"), (BOX_IDS[1], True, "dialogue_box_rtl")):
-        c = draw_box(rtl)
-        head = [f"# The dialogue box{' for right-to-left text' if rtl else ''}: panel, name tag and portrait frame.",
-                "# Drawn by tools/gfx/author_dialogue.py.",
-                f"background {bid}", "tiles 32x7", "bpp 4", "palette dialogue_box", "bank 13", "first 304",
-                "tilerle 1", "maprle 0", "pixels"]
-        (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + c.rows()) + "\n")
+        write_background(name, bid, f"The dialogue box{' for right-to-left text' if rtl else ''}: panel, name tag "
+                         f"and portrait frame.\n{BY}", draw_box(rtl), "dialogue_box", 13, 304)
 
 
 # ---------------------------------------------------------------- portraits
-
-def ramp(mid):
-    """Outline, shadow, mid and light of a material: shadows cooler, lights warmer."""
-    r, g, b = (int(mid[i:i + 2], 16) / 255 for i in (1, 3, 5))
-    h, s, v = colorsys.rgb_to_hsv(r, g, b)
-
-    def shift(hue, towards, amount):
-        d = ((towards - hue + 0.5) % 1.0) - 0.5
-        return (hue + d * amount) % 1.0
-
-    def col(hh, ss, vv):
-        rr, gg, bb = colorsys.hsv_to_rgb(hh, max(0, min(1, ss)), max(0, min(1, vv)))
-        return rgb_hex(rr * 255, gg * 255, bb * 255)
-    return [col(shift(h, 0.66, 0.25), s * 0.9 + 0.25, v * 0.28),
-            col(shift(h, 0.66, 0.12), s * 1.05 + 0.05, v * 0.7),
-            mid,
-            col(shift(h, 0.14, 0.12), s * 0.75, v * 1.18 + 0.08)]
-
 
 LEGEND = ".oSskOAacWemThxB"
 
@@ -253,7 +176,7 @@ class Portrait:
             self.put(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
 
     def render(self):
-        out = Canvas(32, 32)
+        out = Grid(32, 32)
         tone = {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c")}
         if self.swap:
             tone = {"skin": tone["acc"], "acc": tone["skin"]}
@@ -279,15 +202,15 @@ class Portrait:
                         or any(0 <= x + dx < 32 and 0 <= y + dy < 32 and self.layer[y + dy][x + dx] < lay
                                and self.mat[y + dy][x + dx] is not None and self.mat[y + dy][x + dx] != m
                                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                    out.set(x, y, o)
+                    out.put(x, y, o)
                 elif not own(-1, -1) or not own(-2, 0) or not own(0, -2):
-                    out.set(x, y, lit)
+                    out.put(x, y, lit)
                 elif not own(1, 1) or not own(2, 0) or not own(0, 2):
-                    out.set(x, y, sh)
+                    out.put(x, y, sh)
                 else:
-                    out.set(x, y, mid)
+                    out.put(x, y, mid)
         for (x, y), c in self.detail.items():
-            out.set(x, y, c)
+            out.put(x, y, c)
         return out
 
 
@@ -720,27 +643,21 @@ def frames_of(ch):
 def write_portraits():
     if len(C) > len(PORTRAIT_PALETTES):
         sys.exit("more characters than portrait palette ids")
-    sprites = ROOT / "sprites"
-    palettes = ROOT / "palettes"
-    for old in list(sprites.glob("portrait_*.gfx")) + list(palettes.glob("portrait_*.pal")):
+    for old in list(SPRITES.glob("portrait_*.gfx")) + list(PALETTES.glob("portrait_*.pal")):
         old.unlink()
     manifest_lines = []
-    empty = Canvas(32, 32)
+    empty = Grid(32, 32)
     entries = [("nobody", {"name": "nobody"}, [empty, empty])]
     entries += [(ch["name"].lower(), ch, frames_of(ch)) for ch in C]
     for index, (name, ch, frames) in enumerate(entries):
         gid = PORTRAIT_FIRST_GFX + index
         pal_name = f"portrait_{entries[max(index, 1)][0]}"
         if index > 0:
-            write_palette(palettes / f"{pal_name}.pal", PORTRAIT_PALETTES[index - 1],
+            write_palette(pal_name, PORTRAIT_PALETTES[index - 1], None,
                           f"Portrait colours of {ch['name']}.", character_palette(ch))
-        lines = [f"# Portrait of {'no one (a speaker without a face)' if index == 0 else ch['name']}: "
-                 "each expression, eyes open then shut.", "# Drawn by tools/gfx/author_dialogue.py.",
-                 f"graphic {gid}", "size 32x32", "bpp 4", f"palette {pal_name}", f"frames {len(frames)}"]
-        for k, f in enumerate(frames):
-            lines.append(f"frame {k}{' shut' if k % 2 else ''}")
-            lines += f.rows()
-        (sprites / f"portrait_{name}.gfx").write_text("\n".join(lines) + "\n")
+        write_graphic(f"portrait_{name}", gid, "32x32", pal_name, [("shut" if k % 2 else "", f) for k, f in enumerate(frames)],
+                      f"Portrait of {'no one (a speaker without a face)' if index == 0 else ch['name']}: "
+                      f"each expression, eyes open then shut.\n{BY}")
         who = "no one" if index == 0 else ch["name"]
         named = " name=gfxPortraitNobody" if index == 0 else ""
         manifest_lines.append(f"gfx {gid} art{named} source=sprites/portrait_{name}.gfx size=32x32 frames={len(frames)} "
@@ -751,31 +668,18 @@ def write_portraits():
                               f"(frame {2 * e}, blinking on frame {2 * e + 1})")
     anim_lines = [f"anim {PORTRAIT_FIRST_ANIM + e} loop {2 * e}:{BLINK_EVERY - 1} {2 * e + 1}:{BLINK_FOR - 1}"
                   for e in range(EXPRESSIONS)]
-    replace_block(ROOT / "manifest.txt", "# ---- dialogue portraits", manifest_lines)
-    replace_block(ROOT / "anims.txt", "# ---- dialogue portraits", anim_lines)
-
-
-def replace_block(path, marker, lines):
-    text = path.read_text().rstrip("\n").split("\n")
-    end_marker = marker + " end"
-    if marker in text:
-        a, b = text.index(marker), text.index(end_marker)
-        text = text[:a] + text[b + 1:]
-    while text and not text[-1]:
-        text.pop()
-    text += ["", marker] + lines + [end_marker]
-    path.write_text("\n".join(text) + "\n")
+    replace_block(MANIFEST, "# ---- dialogue portraits", manifest_lines)
+    replace_block(ANIMS, "# ---- dialogue portraits", anim_lines)
 
 
 def mark_boxes_drawn():
-    path = ROOT / "manifest.txt"
-    lines = path.read_text().split("\n")
+    lines = MANIFEST.read_text().split("\n")
     for i, line in enumerate(lines):
         for bid, name, src in ((108, "bgDialogueOverlay", "dialogue_box"), (109, "bgDialogueOverlayRtl", "dialogue_box_rtl")):
             if line.startswith(f"bg {bid} "):
                 use = line.partition(" -- ")[2]
                 lines[i] = f"bg {bid} art name={name} source=backgrounds/{src}.bg -- {use}"
-    path.write_text("\n".join(lines))
+    MANIFEST.write_text("\n".join(lines))
 
 
 def main():
@@ -785,4 +689,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -24,44 +24,13 @@ import math
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-SPRITES = ROOT / "content" / "gfx" / "sprites"
-PALETTES = ROOT / "content" / "gfx" / "palettes"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-LIGHT = (-0.7071, -0.7071)
+from artkit import (LIGHT, AnimLines, Grid, Pal, blob, chunk, disc_mask, edge_of, ellipse_mask, fill,  # noqa: E402,F401
+                    poly_mask, rotate, run, write_graphic)
 
 
 # ---------------------------------------------------------------- palettes
-
-class Pal:
-    """A palette file: id, file name, colours by name (index order)."""
-
-    def __init__(self, pid, file, comment, colours, name=None, write=True):
-        self.pid, self.file, self.comment, self.name, self.write = pid, file, comment, name, write
-        self.chars = {}     # colour name -> legend character
-        self.index = {}     # colour name -> index
-        self.rgb = []
-        for i, (cname, ch, rgb) in enumerate(colours):
-            self.chars[cname] = ch
-            self.index[cname] = i
-            self.rgb.append((ch, rgb))
-
-    def __getitem__(self, cname):
-        return self.index[cname]
-
-    def char_of(self, index):
-        return self.rgb[index][0]
-
-    def save(self):
-        if not self.write:
-            return
-        lines = [f"# {line}" for line in self.comment.split("\n")] + [f"palette {self.pid}"]
-        if self.name:
-            lines.append(f"name {self.name}")
-        for i, (ch, rgb) in enumerate(self.rgb):
-            lines.append(f"{i} {ch} {rgb}")
-        (PALETTES / self.file).write_text("\n".join(lines) + "\n", encoding="utf-8")
-
 
 CLEAR = (".", ".", "#ff00ff")
 
@@ -153,171 +122,15 @@ PAPER = Pal(217, "confetti.pal", "Confetti paper: pink, yellow, cyan and lilac, 
 ALL_PALS = [FX, STONE, MUD, MUD_BOLLY, GLINT, FLESH, ROBOT, BLAST, JUNGLE, CORE, WATER, ACID, PAPER]
 
 
-# ---------------------------------------------------------------- raster
-
-class Img:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        x, y = int(x), int(y)
-        if 0 <= x < self.w and 0 <= y < self.h and c is not None:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return 0
-
-    def stamp(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                if other.px[y][x]:
-                    self.put(ox + x, oy + y, other.px[y][x])
-
-    def flipped(self):
-        out = Img(self.w, self.h)
-        out.px = [list(reversed(r)) for r in self.px]
-        return out
-
-    def count(self):
-        return sum(1 for r in self.px for v in r if v)
-
-
-def rotate(pts, a, cx=0.0, cy=0.0):
-    ca, sa = math.cos(a), math.sin(a)
-    return [(cx + x * ca - y * sa, cy + x * sa + y * ca) for x, y in pts]
-
-
-def inside_poly(pts, x, y):
-    n, c = len(pts), False
-    for i in range(n):
-        x1, y1 = pts[i]
-        x2, y2 = pts[(i + 1) % n]
-        if (y1 > y) != (y2 > y) and x < (x2 - x1) * (y - y1) / (y2 - y1) + x1:
-            c = not c
-    return c
-
-
-def poly_mask(w, h, pts):
-    return {(x, y) for y in range(h) for x in range(w) if inside_poly(pts, x + 0.5, y + 0.5)}
-
-
-def disc_mask(w, h, cx, cy, r):
-    return {(x, y) for y in range(h) for x in range(w) if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r}
-
-
-def ellipse_mask(w, h, cx, cy, rx, ry):
-    if rx <= 0 or ry <= 0:
-        return set()
-    return {(x, y) for y in range(h) for x in range(w)
-            if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1}
-
-
-def edge_of(mask):
-    return {(x, y) for (x, y) in mask
-            if any((x + dx, y + dy) not in mask for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))}
-
-
-def seg_dist(px, py, a, b):
-    (x1, y1), (x2, y2) = a, b
-    dx, dy = x2 - x1, y2 - y1
-    t = max(0.0, min(1.0, ((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy or 1)))
-    return math.hypot(px - x1 - t * dx, py - y1 - t * dy)
-
-
-def chunk(img, pts, ramp, bevel=None, highlight=True, accents=None):
-    """A faceted polygon lit from the top left: every pixel takes the tone of
-    the nearest edge's facet (lit, middle or shaded), the rim is the ramp's
-    darkest tone, the most lit inner pixel gets the highlight. On a piece too
-    small for an outline (hardly a pixel clear of the rim) only the rim's
-    shadow side is outlined, its lit side lit. ramp: [outline, dark, mid, light, highlight]."""
-    mask = poly_mask(img.w, img.h, pts)
-    if not mask:
-        return mask
-    edge = edge_of(mask)
-    small = len(mask - edge) < 6
-    n = len(pts)
-    area = sum(pts[i][0] * pts[(i + 1) % n][1] - pts[(i + 1) % n][0] * pts[i][1] for i in range(n))
-    sign = 1 if area > 0 else -1
-    normals = []
-    for i in range(n):
-        (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % n]
-        ex, ey = x2 - x1, y2 - y1
-        ln = math.hypot(ex, ey) or 1
-        normals.append((sign * ey / ln, -sign * ex / ln))
-    best, best_v = None, -9
-    for (x, y) in mask:
-        d = [seg_dist(x + 0.5, y + 0.5, pts[i], pts[(i + 1) % n]) for i in range(n)]
-        i = min(range(n), key=lambda k: d[k])
-        lit = normals[i][0] * LIGHT[0] + normals[i][1] * LIGHT[1]
-        if (x, y) in edge and small:
-            tone = ramp[3] if lit > 0.2 else ramp[0] if lit < -0.5 else ramp[1]
-        elif (x, y) in edge:
-            tone = ramp[0]
-        else:
-            tone = ramp[3] if lit > 0.2 else ramp[2] if lit > -0.35 else ramp[1]
-        img.put(x, y, tone)
-        if (x, y) not in edge and lit > 0.2:
-            v = lit - 0.15 * d[i] - (x + y) * 0.02
-            if v > best_v:
-                best, best_v = (x, y), v
-    if highlight and best and len(ramp) > 4:
-        img.put(best[0], best[1], ramp[4])
-    return mask
-
+# ---------------------------------------------------------------- shapes
 
 def local_mask(img, shape, a, cx, cy):
     """Pixels of a shape given in the piece's own coordinates, turned with it."""
     return poly_mask(img.w, img.h, rotate(shape, a, cx, cy))
 
 
-def blob(img, mask, ramp, shine=True):
-    """A round mass: outline, shaded by position against the light."""
-    if not mask:
-        return
-    edge = edge_of(mask)
-    xs = [x for x, _ in mask]
-    ys = [y for _, y in mask]
-    cx, cy = (min(xs) + max(xs) + 1) / 2, (min(ys) + max(ys) + 1) / 2
-    r = max(max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) / 2
-    for (x, y) in mask:
-        if (x, y) in edge:
-            img.put(x, y, ramp[0])
-            continue
-        v = ((x + 0.5 - cx) * LIGHT[0] + (y + 0.5 - cy) * LIGHT[1]) / max(r, 1)
-        img.put(x, y, ramp[3] if v > 0.3 else ramp[1] if v < -0.35 else ramp[2])
-    if shine and len(ramp) > 4 and len(mask) >= 9:
-        hx, hy = int(cx - r * 0.4), int(cy - r * 0.4)
-        if (hx, hy) in mask and (hx, hy) not in edge:
-            img.put(hx, hy, ramp[4])
-
-
-def fill(img, mask, c):
-    for (x, y) in mask:
-        img.put(x, y, c)
-
-
-# ---------------------------------------------------------------- writing
-
-def write_graphic(file, gid, size, pal, frames, comment):
-    w, h = (int(v) for v in size.split("x"))
-    lines = [f"# {line}" for line in comment.split("\n")]
-    lines += [f"graphic {gid}", f"size {size}", "bpp 4", f"palette {Path(pal.file).stem}", f"frames {len(frames)}"]
-    for i, (label, img) in enumerate(frames):
-        assert (img.w, img.h) == (w, h), (file, i)
-        lines.append(f"frame {i}" + (f" {label}" if label else ""))
-        for row in img.px:
-            lines.append("".join(pal.char_of(v) for v in row))
-    (SPRITES / file).write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
-ANIMS = []
-
-
-def anim(aid, kind, entries, comment):
-    ANIMS.append((aid, f"anim {aid} {kind} " + " ".join(f"{f}:{d}" for f, d in entries), comment))
+ANIMS = AnimLines()
+anim = ANIMS.add
 
 
 # ---------------------------------------------------------------- chunks
@@ -328,7 +141,7 @@ def spin_frames(w, h, shape, ramp, bevel, frames=8, scale=1.0, cx=None, cy=None,
     cy = h / 2 if cy is None else cy
     out = []
     for f in range(frames):
-        img = Img(w, h)
+        img = Grid(w, h, clear=0)
         pts = rotate([(x * scale, y * scale) for x, y in shape], 2 * math.pi * f / frames, cx, cy)
         mask = chunk(img, pts, ramp, bevel)
         if accent:
@@ -393,7 +206,7 @@ def core_graphics():
     diamond = [(0, -3.8), (1.9, -1.4), (1.9, 1.4), (0, 3.8), (-1.9, 1.4), (-1.9, -1.4)]
     frames = []
     for f in range(16):
-        img = Img(8, 8)
+        img = Grid(8, 8, clear=0)
         pts = rotate(diamond, 2 * math.pi * (f % 8) / 8, 4, 4)
         mask = chunk(img, pts, ramp, 1.0)
         # Violet facet on the shaded side.
@@ -410,7 +223,7 @@ def core_graphics():
     big = [(0, -6.6), (3.4, -1.8), (2.6, 4.2), (-1.0, 6.4), (-3.6, 1.0)]
     out = []
     for f in range(8):
-        img = Img(16, 16)
+        img = Grid(16, 16, clear=0)
         pts = rotate(big, 2 * math.pi * f / 8, 8, 8)
         mask = chunk(img, pts, ramp, 1.6)
         for p in mask:
@@ -438,7 +251,7 @@ def robot_graphics():
     frames = []
     bolt = [(-3.2, -1.2), (3.2, -1.2), (3.2, 1.2), (-3.2, 1.2)]
     for f in range(8):
-        img = Img(8, 8)
+        img = Grid(8, 8, clear=0)
         pts = rotate(bolt, math.pi * f / 8, 4, 4)
         chunk(img, pts, ramp, 0.8, highlight=False)
         hx, hy = rotate([(2.6, 0)], math.pi * f / 8, 4, 4)[0]
@@ -451,7 +264,7 @@ def robot_graphics():
     # The eye: a round lens in a grey rim, rolling.
     frames = []
     for f in range(8):
-        img = Img(16, 16)
+        img = Grid(16, 16, clear=0)
         rim = disc_mask(16, 16, 8, 8, 5.5)
         blob(img, rim, ramp)
         a = 2 * math.pi * f / 8
@@ -471,7 +284,7 @@ def robot_graphics():
     frames = []
     for name, shape in (("antenna", antenna), ("panel", panel), ("gear", gear)):
         for f in range(8):
-            img = Img(16, 16)
+            img = Grid(16, 16, clear=0)
             pts = rotate(shape, 2 * math.pi * f / 8, 8, 8)
             mask = chunk(img, pts, ramp, 1.2)
             if name == "antenna":
@@ -506,7 +319,7 @@ def mud_graphics():
         """A round drop with a lump that goes round as it flies."""
         out = []
         for f in range(8):
-            img = Img(8, 8)
+            img = Grid(8, 8, clear=0)
             a = 2 * math.pi * f / 8
             mask = disc_mask(8, 8, 4, 4, r) | disc_mask(8, 8, 4 + (r - 0.4) * math.cos(a),
                                                         4 + (r - 0.4) * math.sin(a), r * bump)
@@ -523,7 +336,7 @@ def spark_graphics():
     frames = []
     # 0-3 a flying spark: a bright head with a short tail that flickers.
     for f in range(4):
-        img = Img(8, 8)
+        img = Grid(8, 8, clear=0)
         tail = [GLINT["spark3"], GLINT["spark2"], GLINT["spark1"]]
         length = 3 if f % 2 == 0 else 2
         for i in range(length):
@@ -539,7 +352,7 @@ def spark_graphics():
         frames.append((f"flying {f}", img))
     # 4-7 a falling ember: a hot dot that pulses.
     for f in range(4):
-        img = Img(8, 8)
+        img = Grid(8, 8, clear=0)
         core = GLINT["white"] if f % 2 == 0 else GLINT["spark1"]
         img.put(3, 3, core)
         img.put(4, 3, GLINT["spark2"])
@@ -555,7 +368,7 @@ def teleport_graphic():
     frames = []
     columns = {3: (2, 3, 4), 2: (3, 4), 1: (3,), 0: ()}
     for f in range(10):
-        img = Img(8, 16)
+        img = Grid(8, 16, clear=0)
         width = [3, 3, 3, 2, 2, 1, 1, 0, 0, 0][f]
         # A column of light that thins and breaks into rising motes.
         for y in range(16):
@@ -577,7 +390,7 @@ def teleport_graphic():
 
 
 def mist_graphic():
-    img = Img(8, 8)
+    img = Grid(8, 8, clear=0)
     drop = disc_mask(8, 8, 4, 4.8, 2.1) | poly_mask(8, 8, [(2.4, 4.2), (4, 1.0), (5.6, 4.2)])
     fill(img, drop, PLAYER["sky"])
     for p in edge_of(drop):
@@ -594,7 +407,7 @@ def puff_frame(w, h, cx, cy, r, t, ramp, seed):
     """A smoke puff of three lobes; t 0..1 from dense to thinning: the lobes
     drift apart and shrink, the tones go from a lit cloud to a faint grey.
     ramp: [dark, shade, body, lit, white]."""
-    img = Img(w, h)
+    img = Grid(w, h, clear=0)
     lobes = [(-0.45, 0.15, 0.62), (0.4, 0.2, 0.58), (0.0, -0.3, 0.7)]
     spread = 1 + 0.45 * t
     mask = set()
@@ -633,7 +446,7 @@ def explosion_sheet(w, h, n, rmax):
     frames = []
     cx, cy = w / 2, h / 2
     for f in range(n):
-        img = Img(w, h)
+        img = Grid(w, h, clear=0)
         t = f / (n - 1)
         if f == 0:
             star = poly_mask(w, h, [(cx + rmax * 0.55 * math.cos(a) * (1 if k % 2 == 0 else 0.35),
@@ -710,7 +523,7 @@ def splash_sheet(w, h, n, scale, ramp):
     base = h - 2
     cx = w / 2
     for f in range(n):
-        img = Img(w, h)
+        img = Grid(w, h, clear=0)
         t = f / (n - 1)
         rise = math.sin(min(t, 0.55) / 0.55 * math.pi / 2)
         crown_h = (h - 4) * rise * (1 - max(0, t - 0.55) / 0.45)
@@ -763,7 +576,7 @@ def splat_sheet(w, h, n, r0, ramp, seed=1):
     frames = []
     cx, cy = w / 2, h / 2
     for f in range(n):
-        img = Img(w, h)
+        img = Grid(w, h, clear=0)
         t = f / (n - 1)
         r = r0 * (1 - 0.65 * t)
         core = ellipse_mask(w, h, cx, cy + t * r0 * 0.3, r * (1 + 0.3 * t), r * (1 - 0.2 * t))
@@ -795,7 +608,7 @@ def splat_graphics():
     # The slice splat: goo thrown along a blade's cut, 8 frames.
     frames = []
     for f in range(8):
-        img = Img(64, 32)
+        img = Grid(64, 32, clear=0)
         t = f / 7
         length = 56 * min(1.0, 0.35 + t * 1.3)
         thick = 4.5 * (1 - t) + 0.8
@@ -838,7 +651,7 @@ def gun_sheet():
     # 0-3 muzzle flash pointing right from the centre.
     shapes = [(15, 6.5), (13, 5.5), (9, 3.8), (5, 2.4)]
     for f, (length, width) in enumerate(shapes):
-        img = Img(32, 32)
+        img = Grid(32, 32, clear=0)
         cols = [FX["blue"], FX["cyan"], FX["ice"], FX["white"]][: 4 - (f // 2)]
         flare(img, 16, 16, length, width, cols)
         if f < 2:
@@ -850,7 +663,7 @@ def gun_sheet():
         frames.append((f"flash {f}", img))
     # 4-8 impact: a burst ring with rays.
     for f in range(5):
-        img = Img(32, 32)
+        img = Grid(32, 32, clear=0)
         r = [3.5, 6.0, 8.0, 9.5, 10.5][f]
         ring = disc_mask(32, 32, 16, 16, r) - disc_mask(32, 32, 16, 16, r - [3.5, 2.5, 1.8, 1.2, 1.0][f])
         fill(img, ring, [FX["white"], FX["ice"], FX["cyan"], FX["blue"], FX["navy"]][f])
@@ -863,7 +676,7 @@ def gun_sheet():
         frames.append((f"impact {f}", img))
     # 9-11 empty gun: a dry click puff.
     for f in range(3):
-        img = Img(32, 32)
+        img = Grid(32, 32, clear=0)
         smoke = [FX["ink"], FX["smoke3"], FX["smoke2"], FX["smoke1"], FX["white"]]
         p = puff_frame(32, 32, 18 + f, 16 - f, 3.0 + f * 0.8, f / 2 * 0.8, smoke, f)
         img.stamp(p, 0, 0)
@@ -894,7 +707,7 @@ def reload_shine():
     frames = []
     sizes = [0, 1, 2, 3, 3, 2, 1, 0]
     for f, s in enumerate(sizes):
-        img = Img(8, 8)
+        img = Grid(8, 8, clear=0)
         c = 3
         img.put(c, c, SHINE["white"])
         for k in range(1, s + 1):
@@ -933,7 +746,7 @@ def slash_sheet():
         pcx, pcy = -dx + 16, -dy + 16
         head, tail, fade = frames_spec[f]
         r_out = 27 if f < 8 else 29
-        img = Img(64, 64)
+        img = Grid(64, 64, clear=0)
         for y in range(64):
             for x in range(64):
                 ex, ey = x + 0.5 - pcx, y + 0.5 - pcy
@@ -970,7 +783,7 @@ def slash_sheet():
 # ---------------------------------------------------------------- bark bubbles and confetti
 
 def bubble_frame(scale, mark, style, lift=0):
-    img = Img(32, 32)
+    img = Grid(32, 32, clear=0)
     cx, cy = 16, 13
     rx, ry = 13 * scale, 9.5 * scale
     body = ellipse_mask(32, 32, cx, cy, rx, ry)
@@ -1026,7 +839,7 @@ def confetti_graphic():
     frames = []
     for k, (lit, dark, (hw, hh)) in enumerate(kinds):
         for f in range(8):
-            img = Img(16, 16)
+            img = Grid(16, 16, clear=0)
             a = 2 * math.pi * f / 8
             flip = math.cos(a)                 # the flake turning about its long axis
             tilt = 0.35 * math.sin(a) + k * 0.4
@@ -1093,9 +906,8 @@ def main():
     bark_graphics()
     confetti_graphic()
     debris_anims()
-    for aid, line, comment in sorted(ANIMS):
-        print(line)
+    ANIMS.print()
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

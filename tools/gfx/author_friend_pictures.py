@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the friend cards' pictures once into content/gfx/sprites: for each
 friend with a picture, a keepsake that tells who they are (the astronomer's
-star, the mechanic's wrench, the farmer's carrot ...), 32 x 32 in two frames
+star, the mechanic's wrench, the digger's light bulb ...), 32 x 32 in two frames
 (the keepsake bobs by a pixel), in the colours of the friend's portrait, so
 the card's picture and portrait share one palette bank. Writes the sprites,
 the animations (anims.txt) and the manifest lines of graphics 1100 + id and
@@ -16,9 +16,8 @@ import re
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-GFX = ROOT / "content" / "gfx"
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from artkit import ANIMS, MANIFEST, Grid, fill, read_legend, rimmed, run, write_graphic  # noqa: E402
 from gfxtool.scenery.friendcards import PORTRAITS  # noqa: E402
 
 # Ramps by palette index (portrait palettes share their layout): outline,
@@ -93,174 +92,142 @@ def heart(cx, cy, s):
     return out
 
 
-# ---------------------------------------------------------------- the grid
-
-class Pic:
-    def __init__(self):
-        self.px = {}
-
-    def fill(self, mask, ramp):
-        """A shape in one ramp: outline, shade bottom right, light top left."""
-        outline, shade, fill, light = ramp
-        for x, y in mask:
-            if not (0 <= x < 32 and 0 <= y < 32):
-                continue
-            edge = any((x + a, y + b) not in mask for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1)))
-            if edge:
-                c = outline
-            elif (x - 1, y - 1) not in mask or (x - 1, y) not in mask or (x, y - 1) not in mask:
-                c = light
-            elif (x + 1, y + 1) not in mask or (x + 2, y + 1) not in mask or (x + 1, y + 2) not in mask:
-                c = shade
-            else:
-                c = fill
-            self.px[(x, y)] = c
-
-    def flat(self, mask, c):
-        for p in mask:
-            if 0 <= p[0] < 32 and 0 <= p[1] < 32:
-                self.px[p] = c
-
-    def dot(self, x, y, c):
-        self.px[(x, y)] = c
-
-
 # ---------------------------------------------------------------- keepsakes
 
 def k_star(p):
-    p.fill(star(16, 16, 13, 6), ACCENT)
-    p.dot(12, 11, GLINT)
-    p.fill(star(26, 5, 4, 2, 4, 0), WHITE)
+    rimmed(p, star(16, 16, 13, 6), ACCENT)
+    p.put(12, 11, GLINT)
+    rimmed(p, star(26, 5, 4, 2, 4, 0), WHITE)
 
 
 def k_wrench(p):
-    p.fill(thick_line(9, 23, 21, 11, 5), METAL)
+    rimmed(p, thick_line(9, 23, 21, 11, 5), METAL)
     head = disc(22, 9, 6) - disc(25, 6, 3) - rect(24, 3, 31, 8)
-    p.fill(head, METAL)
-    p.fill(rect(5, 24, 9, 28) & disc(8, 25, 4), ACCENT)
+    rimmed(p, head, METAL)
+    rimmed(p, rect(5, 24, 9, 28) & disc(8, 25, 4), ACCENT)
 
 
 def k_apple(p):
-    p.fill(disc(12, 18, 8) | disc(20, 18, 8) | disc(16, 21, 9), RED)
-    p.fill(thick_line(16, 10, 17, 5, 2), SKIN)
-    p.fill(ellipse(22, 7, 5, 2), ACCENT)
-    p.dot(11, 15, GLINT)
+    rimmed(p, disc(12, 18, 8) | disc(20, 18, 8) | disc(16, 21, 9), RED)
+    rimmed(p, thick_line(16, 10, 17, 5, 2), SKIN)
+    rimmed(p, ellipse(22, 7, 5, 2), ACCENT)
+    p.put(11, 15, GLINT)
 
 
 def k_compass(p):
-    p.fill(disc(16, 17, 12), METAL)
-    p.fill(disc(16, 17, 9), WHITE)
-    p.fill(poly([(16, 9), (19, 17), (16, 25), (13, 17)]) - rect(0, 17, 31, 31), RED)
-    p.fill(poly([(16, 25), (19, 17), (13, 17)]), DARK)
-    p.fill(rect(14, 3, 18, 6), METAL)
+    rimmed(p, disc(16, 17, 12), METAL)
+    rimmed(p, disc(16, 17, 9), WHITE)
+    rimmed(p, poly([(16, 9), (19, 17), (16, 25), (13, 17)]) - rect(0, 17, 31, 31), RED)
+    rimmed(p, poly([(16, 25), (19, 17), (13, 17)]), DARK)
+    rimmed(p, rect(14, 3, 18, 6), METAL)
 
 
 def k_mic(p):
-    p.fill(ellipse(16, 9, 6, 7), METAL)
-    p.fill(rect(14, 16, 18, 27), ACCENT)
-    p.fill(rect(9, 27, 23, 29), ACCENT)
+    rimmed(p, ellipse(16, 9, 6, 7), METAL)
+    rimmed(p, rect(14, 16, 18, 27), ACCENT)
+    rimmed(p, rect(9, 27, 23, 29), ACCENT)
     for y in (6, 9, 12):
-        p.flat({(x, y) for x in range(12, 21)}, 2)
+        fill(p, {(x, y) for x in range(12, 21)}, 2)
 
 
 def k_brush(p):
-    p.fill(thick_line(7, 26, 19, 14, 4), SKIN)
-    p.fill(rect(18, 9, 23, 15) & thick_line(17, 15, 23, 9, 7), METAL)
-    p.fill(poly([(21, 6), (27, 2), (29, 4), (25, 10)]), ACCENT)
-    p.fill(disc(8, 8, 3), RED)
+    rimmed(p, thick_line(7, 26, 19, 14, 4), SKIN)
+    rimmed(p, rect(18, 9, 23, 15) & thick_line(17, 15, 23, 9, 7), METAL)
+    rimmed(p, poly([(21, 6), (27, 2), (29, 4), (25, 10)]), ACCENT)
+    rimmed(p, disc(8, 8, 3), RED)
 
 
 def k_gem(p):
-    p.fill(poly([(8, 12), (12, 6), (20, 6), (24, 12), (16, 27)]), ACCENT)
-    p.flat({(x, 12) for x in range(9, 24)}, 6)
-    p.flat(thick_line(13, 7, 11, 11, 1), 8)
-    p.dot(12, 9, GLINT)
-    p.fill(star(26, 22, 4, 1, 4, 0), WHITE)
+    rimmed(p, poly([(8, 12), (12, 6), (20, 6), (24, 12), (16, 27)]), ACCENT)
+    fill(p, {(x, 12) for x in range(9, 24)}, 6)
+    fill(p, thick_line(13, 7, 11, 11, 1), 8)
+    p.put(12, 9, GLINT)
+    rimmed(p, star(26, 22, 4, 1, 4, 0), WHITE)
 
 
 def k_moons(p):
-    p.fill(disc(13, 14, 10) - disc(18, 10, 9), WHITE)
-    p.fill(disc(24, 24, 5), ACCENT)
-    p.fill(star(25, 6, 3, 1, 4, 0), WHITE)
+    rimmed(p, disc(13, 14, 10) - disc(18, 10, 9), WHITE)
+    rimmed(p, disc(24, 24, 5), ACCENT)
+    rimmed(p, star(25, 6, 3, 1, 4, 0), WHITE)
 
 
 def k_battery(p):
-    p.fill(rect(7, 9, 25, 27), METAL)
-    p.fill(rect(12, 5, 20, 9), METAL)
-    p.fill(rect(10, 18, 22, 24), ACCENT)
-    p.fill(poly([(17, 11), (12, 19), (16, 19), (14, 25), (21, 16), (17, 16), (19, 11)]), RED)
+    rimmed(p, rect(7, 9, 25, 27), METAL)
+    rimmed(p, rect(12, 5, 20, 9), METAL)
+    rimmed(p, rect(10, 18, 22, 24), ACCENT)
+    rimmed(p, poly([(17, 11), (12, 19), (16, 19), (14, 25), (21, 16), (17, 16), (19, 11)]), RED)
 
 
 def k_map(p):
-    p.fill(poly([(4, 8), (12, 5), (20, 8), (28, 5), (28, 25), (20, 28), (12, 25), (4, 28)]), SKIN)
-    p.flat(thick_line(8, 22, 14, 15, 1) | thick_line(14, 15, 21, 18, 1), 10)
-    p.fill(disc(23, 14, 3), RED)
+    rimmed(p, poly([(4, 8), (12, 5), (20, 8), (28, 5), (28, 25), (20, 28), (12, 25), (4, 28)]), SKIN)
+    fill(p, thick_line(8, 22, 14, 15, 1) | thick_line(14, 15, 21, 18, 1), 10)
+    rimmed(p, disc(23, 14, 3), RED)
 
 
 def k_ball(p):
-    p.fill(disc(16, 16, 11), ACCENT)
-    p.fill(disc(16, 16, 11) & (rect(0, 13, 31, 18)), WHITE)
-    p.fill(disc(16, 16, 3), RED)
-    p.dot(11, 9, GLINT)
+    rimmed(p, disc(16, 16, 11), ACCENT)
+    rimmed(p, disc(16, 16, 11) & (rect(0, 13, 31, 18)), WHITE)
+    rimmed(p, disc(16, 16, 3), RED)
+    p.put(11, 9, GLINT)
 
 
 def k_shield(p):
-    p.fill(poly([(6, 5), (26, 5), (26, 15), (16, 28), (6, 15)]), METAL)
-    p.fill(poly([(9, 8), (23, 8), (23, 15), (16, 24), (9, 15)]), ACCENT)
-    p.fill(star(16, 14, 5, 2), WHITE)
+    rimmed(p, poly([(6, 5), (26, 5), (26, 15), (16, 28), (6, 15)]), METAL)
+    rimmed(p, poly([(9, 8), (23, 8), (23, 15), (16, 24), (9, 15)]), ACCENT)
+    rimmed(p, star(16, 14, 5, 2), WHITE)
 
 
 def k_scales(p):
-    p.fill(rect(15, 6, 17, 26), METAL)
-    p.fill(rect(10, 26, 22, 28), METAL)
-    p.fill(rect(5, 8, 27, 9), METAL)
+    rimmed(p, rect(15, 6, 17, 26), METAL)
+    rimmed(p, rect(10, 26, 22, 28), METAL)
+    rimmed(p, rect(5, 8, 27, 9), METAL)
     for x in (7, 25):
-        p.fill(ellipse(x, 17, 5, 2) - rect(0, 0, 31, 16), ACCENT)
-        p.flat(thick_line(x, 10, x - 4, 17, 1) | thick_line(x, 10, x + 4, 17, 1), 10)
+        rimmed(p, ellipse(x, 17, 5, 2) - rect(0, 0, 31, 16), ACCENT)
+        fill(p, thick_line(x, 10, x - 4, 17, 1) | thick_line(x, 10, x + 4, 17, 1), 10)
 
 
 def k_cup(p):
-    p.fill(poly([(8, 8), (24, 8), (22, 28), (10, 28)]), SKY)
-    p.fill(poly([(9, 12), (23, 12), (21, 27), (11, 27)]), ACCENT)
-    p.fill(thick_line(20, 2, 17, 14, 2), RED)
-    p.fill(disc(12, 7, 3), RED)
+    rimmed(p, poly([(8, 8), (24, 8), (22, 28), (10, 28)]), SKY)
+    rimmed(p, poly([(9, 12), (23, 12), (21, 27), (11, 27)]), ACCENT)
+    rimmed(p, thick_line(20, 2, 17, 14, 2), RED)
+    rimmed(p, disc(12, 7, 3), RED)
 
 
 def k_leaf(p):
-    p.fill(ellipse(16, 14, 8, 12), ACCENT)
-    p.flat(thick_line(16, 4, 16, 28, 1), 5)
-    p.fill(rect(15, 26, 17, 30), SKIN)
+    rimmed(p, ellipse(16, 14, 8, 12), ACCENT)
+    fill(p, thick_line(16, 4, 16, 28, 1), 5)
+    rimmed(p, rect(15, 26, 17, 30), SKIN)
 
 
 def k_tower(p):
     for k, y in enumerate((22, 15, 8)):
         w = 10 - k * 2
-        p.fill(rect(16 - w, y, 16 + w, y + 6), SKIN if k % 2 == 0 else ACCENT)
-    p.fill(poly([(16, 1), (21, 8), (11, 8)]), RED)
+        rimmed(p, rect(16 - w, y, 16 + w, y + 6), SKIN if k % 2 == 0 else ACCENT)
+    rimmed(p, poly([(16, 1), (21, 8), (11, 8)]), RED)
 
 
 def k_beetle(p):
-    p.fill(ellipse(16, 18, 9, 10), ACCENT)
-    p.fill(disc(16, 7, 4), DARK)
-    p.flat(thick_line(16, 10, 16, 27, 1), 5)
+    rimmed(p, ellipse(16, 18, 9, 10), ACCENT)
+    rimmed(p, disc(16, 7, 4), DARK)
+    fill(p, thick_line(16, 10, 16, 27, 1), 5)
     for y in (13, 18, 23):
-        p.flat(thick_line(7, y, 3, y + 2, 1) | thick_line(25, y, 29, y + 2, 1), 10)
-    p.dot(12, 13, GLINT)
+        fill(p, thick_line(7, y, 3, y + 2, 1) | thick_line(25, y, 29, y + 2, 1), 10)
+    p.put(12, 13, GLINT)
 
 
 def k_axe(p):
-    p.fill(thick_line(9, 28, 21, 6, 3), SKIN)
-    p.fill(poly([(17, 5), (27, 2), (29, 12), (21, 13)]), METAL)
+    rimmed(p, thick_line(9, 28, 21, 6, 3), SKIN)
+    rimmed(p, poly([(17, 5), (27, 2), (29, 12), (21, 13)]), METAL)
 
 
 def k_bone(p):
-    p.fill(thick_line(9, 22, 23, 10, 5) | disc(7, 21, 3) | disc(10, 25, 3) | disc(22, 7, 3) | disc(26, 11, 3), WHITE)
+    rimmed(p, thick_line(9, 22, 23, 10, 5) | disc(7, 21, 3) | disc(10, 25, 3) | disc(22, 7, 3) | disc(26, 11, 3), WHITE)
 
 
 def k_note(p):
-    p.fill(ellipse(10, 24, 5, 4) | ellipse(23, 21, 5, 4), ACCENT)
-    p.fill(rect(13, 6, 15, 23) | rect(26, 4, 28, 20), ACCENT)
-    p.fill(poly([(13, 5), (28, 2), (28, 7), (13, 10)]), ACCENT)
+    rimmed(p, ellipse(10, 24, 5, 4) | ellipse(23, 21, 5, 4), ACCENT)
+    rimmed(p, rect(13, 6, 15, 23) | rect(26, 4, 28, 20), ACCENT)
+    rimmed(p, poly([(13, 5), (28, 2), (28, 7), (13, 10)]), ACCENT)
 
 
 def k_fluff(p):
@@ -268,212 +235,212 @@ def k_fluff(p):
     for a in range(10):
         ang = a * math.pi / 5
         blob |= disc(16 + 8 * math.cos(ang), 17 + 7 * math.sin(ang), 5)
-    p.fill(blob | disc(16, 17, 8), WHITE)
-    p.fill(disc(12, 16, 1) | disc(20, 16, 1), DARK)
+    rimmed(p, blob | disc(16, 17, 8), WHITE)
+    rimmed(p, disc(12, 16, 1) | disc(20, 16, 1), DARK)
 
 
 def k_carrot(p):
-    p.fill(poly([(10, 9), (22, 9), (17, 30), (15, 30)]), RED)
+    rimmed(p, poly([(10, 9), (22, 9), (17, 30), (15, 30)]), RED)
     for y in (14, 19, 24):
-        p.flat({(x, y) for x in range(13, 18)}, 11)
-    p.fill(ellipse(12, 5, 3, 5) | ellipse(20, 5, 3, 5) | ellipse(16, 4, 3, 5), ACCENT)
+        fill(p, {(x, y) for x in range(13, 18)}, 11)
+    rimmed(p, ellipse(12, 5, 3, 5) | ellipse(20, 5, 3, 5) | ellipse(16, 4, 3, 5), ACCENT)
 
 
 def k_bulb(p):
-    p.fill(disc(16, 13, 9), WHITE)
-    p.fill(rect(12, 21, 20, 27), METAL)
-    p.flat(thick_line(14, 13, 16, 17, 1) | thick_line(18, 13, 16, 17, 1), 14)
+    rimmed(p, disc(16, 13, 9), WHITE)
+    rimmed(p, rect(12, 21, 20, 27), METAL)
+    fill(p, thick_line(14, 13, 16, 17, 1) | thick_line(18, 13, 16, 17, 1), 14)
     for a in range(6):
         ang = -math.pi + a * math.pi / 5
-        p.dot(int(16 + 13 * math.cos(ang)), int(13 + 12 * math.sin(ang)), GLINT)
+        p.put(int(16 + 13 * math.cos(ang)), int(13 + 12 * math.sin(ang)), GLINT)
 
 
 def k_sprout(p):
-    p.fill(poly([(8, 20), (24, 20), (22, 29), (10, 29)]), SKIN)
-    p.fill(thick_line(16, 20, 16, 10, 2), ACCENT)
-    p.fill(ellipse(11, 9, 5, 3) | ellipse(21, 7, 5, 3), ACCENT)
+    rimmed(p, poly([(8, 20), (24, 20), (22, 29), (10, 29)]), SKIN)
+    rimmed(p, thick_line(16, 20, 16, 10, 2), ACCENT)
+    rimmed(p, ellipse(11, 9, 5, 3) | ellipse(21, 7, 5, 3), ACCENT)
 
 
 def k_potion(p):
-    p.fill(disc(16, 20, 9), SKY)
-    p.fill(disc(16, 20, 9) & rect(0, 18, 31, 31), ACCENT)
-    p.fill(rect(13, 5, 19, 12), SKY)
-    p.fill(rect(12, 2, 20, 5), SKIN)
-    p.dot(12, 16, GLINT)
+    rimmed(p, disc(16, 20, 9), SKY)
+    rimmed(p, disc(16, 20, 9) & rect(0, 18, 31, 31), ACCENT)
+    rimmed(p, rect(13, 5, 19, 12), SKY)
+    rimmed(p, rect(12, 2, 20, 5), SKIN)
+    p.put(12, 16, GLINT)
 
 
 def k_gift(p):
-    p.fill(rect(6, 13, 26, 28), ACCENT)
-    p.fill(rect(5, 9, 27, 13), ACCENT)
-    p.fill(rect(14, 9, 18, 28), RED)
-    p.fill(ellipse(12, 7, 4, 3) | ellipse(20, 7, 4, 3), RED)
+    rimmed(p, rect(6, 13, 26, 28), ACCENT)
+    rimmed(p, rect(5, 9, 27, 13), ACCENT)
+    rimmed(p, rect(14, 9, 18, 28), RED)
+    rimmed(p, ellipse(12, 7, 4, 3) | ellipse(20, 7, 4, 3), RED)
 
 
 def k_candle(p):
-    p.fill(rect(11, 14, 21, 28), WHITE)
-    p.fill(ellipse(16, 28, 10, 2), METAL)
-    p.fill(poly([(16, 3), (20, 10), (16, 13), (12, 10)]), RED)
-    p.dot(16, 9, GLINT)
+    rimmed(p, rect(11, 14, 21, 28), WHITE)
+    rimmed(p, ellipse(16, 28, 10, 2), METAL)
+    rimmed(p, poly([(16, 3), (20, 10), (16, 13), (12, 10)]), RED)
+    p.put(16, 9, GLINT)
 
 
 def k_drum(p):
-    p.fill(rect(6, 12, 26, 26) | ellipse(16, 26, 10, 3), ACCENT)
-    p.fill(ellipse(16, 12, 10, 3), WHITE)
-    p.fill(thick_line(5, 4, 13, 10, 2) | thick_line(27, 4, 19, 10, 2), SKIN)
+    rimmed(p, rect(6, 12, 26, 26) | ellipse(16, 26, 10, 3), ACCENT)
+    rimmed(p, ellipse(16, 12, 10, 3), WHITE)
+    rimmed(p, thick_line(5, 4, 13, 10, 2) | thick_line(27, 4, 19, 10, 2), SKIN)
 
 
 def k_bell(p):
-    p.fill(poly([(10, 8), (22, 8), (26, 24), (6, 24)]) | disc(16, 9, 6), ACCENT)
-    p.fill(disc(16, 26, 3), METAL)
-    p.fill(rect(15, 1, 17, 4), METAL)
+    rimmed(p, poly([(10, 8), (22, 8), (26, 24), (6, 24)]) | disc(16, 9, 6), ACCENT)
+    rimmed(p, disc(16, 26, 3), METAL)
+    rimmed(p, rect(15, 1, 17, 4), METAL)
 
 
 def k_rock(p):
-    p.fill(disc(16, 18, 10), METAL)
-    p.dot(12, 13, GLINT)
-    p.fill(disc(26, 8, 3), METAL)
+    rimmed(p, disc(16, 18, 10), METAL)
+    p.put(12, 13, GLINT)
+    rimmed(p, disc(26, 8, 3), METAL)
 
 
 def k_cookie(p):
-    p.fill(disc(16, 16, 12), SKIN)
+    rimmed(p, disc(16, 16, 12), SKIN)
     for x, y in ((11, 11), (19, 10), (14, 18), (22, 19), (10, 22), (17, 24)):
-        p.flat(rect(x, y, x + 1, y + 1), 1)
+        fill(p, rect(x, y, x + 1, y + 1), 1)
 
 
 def k_lantern(p):
-    p.fill(rect(10, 10, 22, 26), METAL)
-    p.fill(rect(12, 12, 20, 24), WHITE)
-    p.fill(disc(16, 19, 3), RED)
-    p.fill(rect(13, 5, 19, 9) | rect(9, 26, 23, 28), METAL)
+    rimmed(p, rect(10, 10, 22, 26), METAL)
+    rimmed(p, rect(12, 12, 20, 24), WHITE)
+    rimmed(p, disc(16, 19, 3), RED)
+    rimmed(p, rect(13, 5, 19, 9) | rect(9, 26, 23, 28), METAL)
 
 
 def k_paw(p):
-    p.fill(ellipse(16, 21, 8, 7), ACCENT)
+    rimmed(p, ellipse(16, 21, 8, 7), ACCENT)
     for x, y in ((8, 11), (13, 7), (19, 7), (24, 11)):
-        p.fill(disc(x, y, 3), ACCENT)
+        rimmed(p, disc(x, y, 3), ACCENT)
 
 
 def k_key(p):
-    p.fill(disc(10, 10, 7) - disc(10, 10, 3), ACCENT)
-    p.fill(thick_line(14, 14, 26, 26, 3), ACCENT)
-    p.fill(rect(20, 24, 23, 28) | rect(25, 20, 28, 23), ACCENT)
+    rimmed(p, disc(10, 10, 7) - disc(10, 10, 3), ACCENT)
+    rimmed(p, thick_line(14, 14, 26, 26, 3), ACCENT)
+    rimmed(p, rect(20, 24, 23, 28) | rect(25, 20, 28, 23), ACCENT)
 
 
 def k_pot(p):
-    p.fill(ellipse(16, 20, 12, 9) - rect(0, 0, 31, 13), METAL)
-    p.fill(ellipse(16, 14, 12, 3), DARK)
-    p.fill(rect(1, 15, 5, 17) | rect(27, 15, 31, 17), METAL)
+    rimmed(p, ellipse(16, 20, 12, 9) - rect(0, 0, 31, 13), METAL)
+    rimmed(p, ellipse(16, 14, 12, 3), DARK)
+    rimmed(p, rect(1, 15, 5, 17) | rect(27, 15, 31, 17), METAL)
     for x in (11, 17, 22):
-        p.flat(thick_line(x, 10, x + 1, 3, 1), 9)
+        fill(p, thick_line(x, 10, x + 1, 3, 1), 9)
 
 
 def k_spoon(p):
-    p.fill(ellipse(11, 10, 6, 8), METAL)
-    p.fill(thick_line(14, 17, 25, 29, 3), METAL)
-    p.dot(9, 7, GLINT)
+    rimmed(p, ellipse(11, 10, 6, 8), METAL)
+    rimmed(p, thick_line(14, 17, 25, 29, 3), METAL)
+    p.put(9, 7, GLINT)
 
 
 def k_pillow(p):
-    p.fill(ellipse(16, 19, 14, 8), WHITE)
+    rimmed(p, ellipse(16, 19, 14, 8), WHITE)
     for x, y, s in ((20, 4, 3), (25, 8, 2)):
-        p.flat(rect(x, y, x + s, y) | rect(x, y + s, x + s, y + s) | thick_line(x + s, y, x, y + s, 1), 6)
+        fill(p, rect(x, y, x + s, y) | rect(x, y + s, x + s, y + s) | thick_line(x + s, y, x, y + s, 1), 6)
 
 
 def k_harp(p):
-    p.fill(thick_line(8, 28, 8, 5, 3) | thick_line(8, 5, 25, 12, 3) | thick_line(8, 28, 25, 28, 3), ACCENT)
+    rimmed(p, thick_line(8, 28, 8, 5, 3) | thick_line(8, 5, 25, 12, 3) | thick_line(8, 28, 25, 28, 3), ACCENT)
     for x in range(11, 25, 3):
-        p.flat(thick_line(x, 7 + (x - 8) * 7 // 17, x, 27, 1), 13)
+        fill(p, thick_line(x, 7 + (x - 8) * 7 // 17, x, 27, 1), 13)
 
 
 def k_rocket(p):
-    p.fill(ellipse(16, 14, 6, 12), WHITE)
-    p.fill(poly([(10, 18), (4, 27), (11, 25)]) | poly([(22, 18), (28, 27), (21, 25)]), RED)
-    p.fill(disc(16, 12, 3), SKY)
-    p.fill(poly([(13, 26), (19, 26), (16, 31)]), RED)
+    rimmed(p, ellipse(16, 14, 6, 12), WHITE)
+    rimmed(p, poly([(10, 18), (4, 27), (11, 25)]) | poly([(22, 18), (28, 27), (21, 25)]), RED)
+    rimmed(p, disc(16, 12, 3), SKY)
+    rimmed(p, poly([(13, 26), (19, 26), (16, 31)]), RED)
 
 
 def k_heart(p):
-    p.fill(heart(16, 15, 10), RED)
-    p.dot(11, 10, GLINT)
+    rimmed(p, heart(16, 15, 10), RED)
+    p.put(11, 10, GLINT)
 
 
 def k_bubble(p):
-    p.fill(ellipse(16, 13, 13, 9) | poly([(9, 19), (7, 29), (15, 21)]), WHITE)
+    rimmed(p, ellipse(16, 13, 13, 9) | poly([(9, 19), (7, 29), (15, 21)]), WHITE)
     for x in (10, 16, 22):
-        p.flat(disc(x, 13, 1), 10)
+        fill(p, disc(x, 13, 1), 10)
 
 
 def k_book(p):
-    p.fill(rect(6, 6, 25, 27), ACCENT)
-    p.fill(rect(9, 8, 24, 25), WHITE)
-    p.fill(rect(6, 6, 9, 27), ACCENT)
+    rimmed(p, rect(6, 6, 25, 27), ACCENT)
+    rimmed(p, rect(9, 8, 24, 25), WHITE)
+    rimmed(p, rect(6, 6, 9, 27), ACCENT)
     for y in (12, 16, 20):
-        p.flat({(x, y) for x in range(12, 22)}, 3)
+        fill(p, {(x, y) for x in range(12, 22)}, 3)
 
 
 def k_house(p):
-    p.fill(rect(8, 15, 24, 28), SKIN)
-    p.fill(poly([(4, 16), (16, 5), (28, 16)]), RED)
-    p.fill(rect(14, 21, 18, 28), ACCENT)
-    p.fill(rect(19, 18, 22, 20), SKY)
+    rimmed(p, rect(8, 15, 24, 28), SKIN)
+    rimmed(p, poly([(4, 16), (16, 5), (28, 16)]), RED)
+    rimmed(p, rect(14, 21, 18, 28), ACCENT)
+    rimmed(p, rect(19, 18, 22, 20), SKY)
 
 
 def k_horn(p):
-    p.fill(poly([(4, 13), (12, 13), (24, 5), (28, 5), (28, 25), (24, 25), (12, 17), (4, 17)]), ACCENT)
-    p.fill(ellipse(27, 15, 3, 10), DARK)
+    rimmed(p, poly([(4, 13), (12, 13), (24, 5), (28, 5), (28, 25), (24, 25), (12, 17), (4, 17)]), ACCENT)
+    rimmed(p, ellipse(27, 15, 3, 10), DARK)
     for x, y in ((5, 6), (8, 24)):
-        p.dot(x, y, GLINT)
+        p.put(x, y, GLINT)
 
 
 def k_sun(p):
     for a in range(8):
         ang = a * math.pi / 4
-        p.fill(thick_line(16 + 9 * math.cos(ang), 16 + 9 * math.sin(ang),
+        rimmed(p, thick_line(16 + 9 * math.cos(ang), 16 + 9 * math.sin(ang),
                           16 + 14 * math.cos(ang), 16 + 14 * math.sin(ang), 2), WHITE)
-    p.fill(disc(16, 16, 8), RED)
-    p.dot(13, 12, GLINT)
+    rimmed(p, disc(16, 16, 8), RED)
+    p.put(13, 12, GLINT)
 
 
 def k_pan(p):
-    p.fill(disc(13, 17, 10), DARK)
-    p.fill(thick_line(21, 12, 30, 5, 3), SKIN)
-    p.fill(ellipse(13, 16, 5, 3), WHITE)
-    p.fill(disc(13, 16, 2), ACCENT)
+    rimmed(p, disc(13, 17, 10), DARK)
+    rimmed(p, thick_line(21, 12, 30, 5, 3), SKIN)
+    rimmed(p, ellipse(13, 16, 5, 3), WHITE)
+    rimmed(p, disc(13, 16, 2), ACCENT)
 
 
 def k_feather(p):
-    p.fill(poly([(24, 3), (28, 6), (14, 24), (8, 22)]) | ellipse(19, 12, 6, 9), ACCENT)
-    p.flat(thick_line(25, 5, 7, 28, 1), 5)
+    rimmed(p, poly([(24, 3), (28, 6), (14, 24), (8, 22)]) | ellipse(19, 12, 6, 9), ACCENT)
+    fill(p, thick_line(25, 5, 7, 28, 1), 5)
 
 
 def k_bolt(p):
-    p.fill(poly([(18, 2), (7, 18), (15, 18), (12, 30), (25, 12), (17, 12), (21, 2)]), ACCENT)
+    rimmed(p, poly([(18, 2), (7, 18), (15, 18), (12, 30), (25, 12), (17, 12), (21, 2)]), ACCENT)
 
 
 def k_cake(p):
-    p.fill(rect(6, 16, 26, 28), SKIN)
-    p.fill(rect(6, 13, 26, 17), WHITE)
-    p.fill(rect(6, 21, 26, 22), ACCENT)
-    p.fill(rect(15, 6, 17, 12), WHITE)
-    p.fill(disc(16, 4, 2), RED)
+    rimmed(p, rect(6, 16, 26, 28), SKIN)
+    rimmed(p, rect(6, 13, 26, 17), WHITE)
+    rimmed(p, rect(6, 21, 26, 22), ACCENT)
+    rimmed(p, rect(15, 6, 17, 12), WHITE)
+    rimmed(p, disc(16, 4, 2), RED)
 
 
 def k_cloud(p):
-    p.fill(disc(10, 15, 6) | disc(17, 11, 8) | disc(24, 15, 6) | rect(8, 15, 25, 20), METAL)
+    rimmed(p, disc(10, 15, 6) | disc(17, 11, 8) | disc(24, 15, 6) | rect(8, 15, 25, 20), METAL)
     for x in (10, 16, 22):
-        p.flat(thick_line(x, 23, x - 2, 28, 1), 12)
+        fill(p, thick_line(x, 23, x - 2, 28, 1), 12)
 
 
 def k_flag(p):
-    p.fill(rect(8, 3, 10, 29), METAL)
-    p.fill(poly([(11, 4), (27, 9), (11, 15)]), ACCENT)
-    p.fill(ellipse(9, 29, 5, 2), SKIN)
+    rimmed(p, rect(8, 3, 10, 29), METAL)
+    rimmed(p, poly([(11, 4), (27, 9), (11, 15)]), ACCENT)
+    rimmed(p, ellipse(9, 29, 5, 2), SKIN)
 
 
 def k_egg(p):
-    p.fill(ellipse(16, 17, 9, 12), WHITE)
+    rimmed(p, ellipse(16, 17, 9, 12), WHITE)
     for x, y in ((12, 12), (19, 16), (14, 22)):
-        p.flat(disc(x, y, 1.5), 7)
+        fill(p, disc(x, y, 1.5), 7)
 
 
 def k_atom(p):
@@ -484,70 +451,45 @@ def k_atom(p):
             t = k * 2 * math.pi / 80
             x, y = 12 * math.cos(t), 5 * math.sin(t)
             ring.add((round(16 + x * math.cos(a) - y * math.sin(a)), round(16 + x * math.sin(a) + y * math.cos(a))))
-        p.flat(ring, 6)
-    p.fill(disc(16, 16, 3), RED)
+        fill(p, ring, 6)
+    rimmed(p, disc(16, 16, 3), RED)
 
 
 KEEPSAKES = {
-    0: ("a star", k_star), 1: ("a wrench", k_wrench), 2: ("an apple", k_apple), 3: ("a compass", k_compass),
-    4: ("a microphone", k_mic), 5: ("a paintbrush", k_brush), 6: ("a shiny gem", k_gem), 7: ("two moons", k_moons),
-    8: ("a treasure that is a gem", k_gem), 9: ("a battery", k_battery), 10: ("a map", k_map), 11: ("a toy ball", k_ball),
-    12: ("a shield", k_shield), 13: ("the scales", k_scales), 14: ("a glass of juice", k_cup), 15: ("a leaf", k_leaf),
-    16: ("a tower", k_tower), 17: ("a beetle", k_beetle), 18: ("an axe", k_axe), 19: ("a bone", k_bone),
-    20: ("a note", k_note), 21: ("a pooki", k_fluff), 22: ("a hummed note", k_note), 23: ("a sprout", k_sprout),
-    24: ("a carrot", k_carrot), 25: ("a bright idea", k_bulb), 26: ("an herb", k_sprout), 27: ("a potion", k_potion),
-    28: ("a souvenir", k_gift), 29: ("a candle", k_candle), 30: ("a drum", k_drum), 34: ("a shield", k_shield),
-    35: ("a round rock", k_rock), 36: ("a cookie", k_cookie), 37: ("a night light", k_lantern), 38: ("a paw", k_paw),
-    39: ("a key", k_key), 40: ("a stew pot", k_pot), 41: ("a spoon", k_spoon), 42: ("a pillow", k_pillow),
-    43: ("a harp", k_harp), 44: ("a rocket", k_rocket), 45: ("a heart", k_heart), 46: ("a speech bubble", k_bubble),
-    47: ("a book", k_book), 48: ("a house", k_house), 49: ("a pillow", k_pillow), 50: ("a horn", k_horn),
-    51: ("an apple", k_apple), 52: ("the sun", k_sun), 53: ("a hero's star", k_star), 54: ("a pan", k_pan),
-    55: ("a new home", k_house), 56: ("a feather", k_feather), 57: ("a lightning bolt", k_bolt), 59: ("a gate key", k_key),
-    60: ("a cake", k_cake), 61: ("a rain cloud", k_cloud), 62: ("a flag", k_flag), 63: ("a rocket", k_rocket),
-    64: ("an egg", k_egg), 65: ("an atom", k_atom),
+    0: ("a star", k_star), 1: ("a wrench", k_wrench), 2: ("an apple for the camp", k_apple), 3: ("a heart", k_heart),
+    4: ("a microphone", k_mic), 5: ("a light bulb", k_bulb), 6: ("a pillow", k_pillow), 7: ("two moons", k_moons),
+    8: ("a parcel", k_gift), 9: ("a battery", k_battery), 10: ("a candle", k_candle), 11: ("a lantern", k_lantern),
+    12: ("a shield", k_shield), 13: ("a toy ball", k_ball), 14: ("a snack", k_apple), 15: ("a frying pan", k_pan),
+    16: ("a box of stock", k_gift), 17: ("a flag", k_flag), 18: ("a warning", k_bubble), 19: ("a bone", k_bone),
+    20: ("a feather", k_feather), 21: ("a pooki biscuit", k_cookie), 22: ("a high-score star", k_star),
+    23: ("a sprout", k_sprout), 24: ("a warning horn", k_horn), 25: ("an herb", k_sprout), 26: ("a game manual", k_book),
+    27: ("a potion", k_potion), 28: ("a bounty star", k_star), 29: ("a magic herb", k_sprout), 30: ("a leaf", k_leaf),
+    34: ("a shield", k_shield), 35: ("a note", k_note), 36: ("a cookie", k_cookie), 37: ("a cactus sprout", k_sprout),
+    38: ("a paw", k_paw), 39: ("a key", k_key), 40: ("a stew pot", k_pot), 41: ("a spoon", k_spoon),
+    42: ("a spark", k_bolt), 43: ("a harp", k_harp), 44: ("a rocket", k_rocket), 45: ("a wrench", k_wrench),
+    46: ("a pillow", k_pillow), 47: ("a paintbrush", k_brush), 48: ("a house", k_house), 49: ("a rating star", k_star),
+    50: ("a party horn", k_horn), 51: ("a rocket", k_rocket), 52: ("a shield", k_shield), 53: ("a hero's star", k_star),
+    54: ("a pan", k_pan), 55: ("a power gem", k_gem), 56: ("a feather", k_feather), 57: ("a lightning bolt", k_bolt),
+    59: ("a rock", k_rock), 60: ("a cake", k_cake), 61: ("a rain cloud", k_cloud), 62: ("a flag", k_flag),
+    63: ("an orange", k_apple), 64: ("a pirate flag", k_flag), 65: ("a laser spark", k_bolt),
 }
 
 
 ANIMS_HEADING = "# The friend cards' pictures bobbing (tools/gfx/author_friend_pictures.py)\n"
 
 
-def legend(palette_name):
-    chars = {}
-    for line in (GFX / "palettes" / f"{palette_name}.pal").read_text().splitlines():
-        w = line.split()
-        if len(w) == 3 and w[0].isdigit():
-            chars[int(w[0])] = w[1]
-    return chars
-
-
-def grid(p, chars, dy):
-    rows = []
-    for y in range(32):
-        row = ""
-        for x in range(32):
-            c = p.px.get((x, y + dy))
-            row += chars[c] if c else chars[0]
-        rows.append(row)
-    return rows
-
-
 def main():
-    manifest = (GFX / "manifest.txt").read_text()
-    anims = (GFX / "anims.txt").read_text()
+    manifest = MANIFEST.read_text()
+    anims = ANIMS.read_text()
     for friend, (what, draw) in KEEPSAKES.items():
         palette = f"portrait_{PORTRAITS[friend]}"
-        chars = legend(palette)
-        p = Pic()
+        p = Grid(32, 32, clear=0)
         draw(p)
         graphic, anim = 1100 + friend, 49 + friend
         name = f"friend_picture_{friend:02d}"
-        body = [f"# The friend card's picture of friend {friend}: {what}, in the portrait's colours.",
-                "# Drawn by tools/gfx/author_friend_pictures.py.",
-                f"graphic {graphic}", "size 32x32", "bpp 4", f"palette {palette}", "frames 2"]
-        for frame, dy in ((0, 0), (1, 1)):
-            body.append(f"frame {frame}")
-            body += grid(p, chars, dy)
-        (GFX / "sprites" / f"{name}.gfx").write_text("\n".join(body) + "\n")
+        write_graphic(name, graphic, "32x32", palette, [("", p), ("", p.shifted(0, -1))],
+                      f"The friend card's picture of friend {friend}: {what}, in the portrait's colours.\n"
+                      "Drawn by tools/gfx/author_friend_pictures.py.", legend=read_legend(palette))
         manifest = re.sub(
             rf"^gfx {graphic} \S+ .*$",
             f"gfx {graphic} art source=sprites/{name}.gfx size=32x32 frames=2 -- "
@@ -563,9 +505,9 @@ def main():
         else:
             anims = anims.replace(ANIMS_HEADING, ANIMS_HEADING + line + "\n", 1) if ANIMS_HEADING in anims \
                 else anims + line + "\n"
-    (GFX / "manifest.txt").write_text(manifest)
-    (GFX / "anims.txt").write_text(anims)
+    MANIFEST.write_text(manifest)
+    ANIMS.write_text(anims)
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

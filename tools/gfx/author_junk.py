@@ -15,7 +15,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic  # noqa: E402
+from artkit import Grid, run, write_graphic  # noqa: E402
 
 # palette 73 (machine): K outline, n m M W steel dark to light, s S g G green
 # dark to light, a A brass, r R red, c dark grey.
@@ -111,4 +111,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -43,7 +43,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic, write_palette  # noqa: E402
 
 # ---------------------------------------------------------------- falling platform
 

@@ -12,9 +12,14 @@ kept by hand.
 The windows follow the dialogue box: a navy panel with a lit top-left edge,
 a dark outline and a brown tab for the heading. Rows are raised plates; key
 rows end in two dark wells under the key cap and the pad button icons."""
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import Grid, panel, run, write_background, write_graphic, write_palette  # noqa: E402
+
+BY = "Drawn by tools/gfx/author_menus.py."
 
 # ---------------------------------------------------------------- ids
 
@@ -28,78 +33,6 @@ CONTROLS_IDS = (310, 311, 312, 313, 314)
 SETTINGS_ID = 315
 THUMB_GFX, KEYBIND_ARROW_GFX, PLATE_GFX = 1420, 1421, 1423
 PAUSE_SIGN_GFX = 4           # in the player's palette (palette id 0)
-
-# ---------------------------------------------------------------- canvas
-
-
-class Canvas:
-    def __init__(self, w, h, fill="."):
-        self.w, self.h = w, h
-        self.px = [[fill] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return "."
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.set(x, y, c)
-
-    def hline(self, x0, x1, y, c):
-        self.rect(x0, y, x1, y, c)
-
-    def vline(self, x, y0, y1, c):
-        self.rect(x, y0, x, y1, c)
-
-    def stamp(self, x0, y0, rows, legend=None):
-        for dy, row in enumerate(rows):
-            for dx, ch in enumerate(row):
-                if ch != " ":
-                    self.set(x0 + dx, y0 + dy, legend.get(ch, ch) if legend else ch)
-
-    def rows(self):
-        return ["".join(r) for r in self.px]
-
-
-def inside_rounded(x, y, x0, y0, x1, y1, r):
-    if not (x0 <= x <= x1 and y0 <= y <= y1):
-        return False
-    for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
-        if (x < x0 + r or x > x1 - r) and (y < y0 + r or y > y1 - r):
-            if abs(x - cx) <= r and abs(y - cy) <= r:
-                return (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 1
-    return True
-
-
-def panel(c, x0, y0, x1, y1, edge, fill, lit=None, dark=None, r=2):
-    """A rounded shape with an outline, a lit top-left rim and a dark bottom-right rim."""
-    def ins(x, y):
-        return inside_rounded(x, y, x0, y0, x1, y1, r)
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            if not ins(x, y):
-                continue
-            if not (ins(x - 1, y) and ins(x + 1, y) and ins(x, y - 1) and ins(x, y + 1)):
-                c.set(x, y, edge)
-            elif lit and not (ins(x - 1, y - 1) and ins(x - 2, y) and ins(x, y - 2)):
-                c.set(x, y, lit)
-            elif dark and not (ins(x + 1, y + 1) and ins(x + 2, y) and ins(x, y + 2)):
-                c.set(x, y, dark)
-            else:
-                c.set(x, y, fill)
-
-
-def write_palette(path, pid, name, comment, entries):
-    lines = [f"# {comment}", f"palette {pid}", f"name {name}"]
-    lines += [f"{i} {ch} {col}" for i, (ch, col) in enumerate(entries)]
-    path.write_text("\n".join(lines) + "\n")
-
 
 # ---------------------------------------------------------------- colours
 
@@ -189,8 +122,8 @@ def key_pictograms(c):
            "oaaaaooooaaaao",
            "oaaao....oaaao",
            ".ooo......ooo."]
-    c.stamp((KEY_WELL[0] + KEY_WELL[1]) // 2 - 5, 24, key)
-    c.stamp((PAD_WELL[0] + PAD_WELL[1]) // 2 - 6, 24, pad)
+    c.stamp(key, (KEY_WELL[0] + KEY_WELL[1]) // 2 - 5, 24, " ")
+    c.stamp(pad, (PAD_WELL[0] + PAD_WELL[1]) // 2 - 6, 24, " ")
 
 
 def gear(c, cx, cy):
@@ -200,20 +133,20 @@ def gear(c, cx, cy):
             d = (dx * dx + dy * dy) ** 0.5
             tooth = (abs(dx) < 1.6 or abs(dy) < 1.6 or abs(abs(dx) - abs(dy)) < 1.4)
             if d <= 4.6 or (d <= 7.0 and tooth):
-                c.set(x, y, "a")
+                c.put(x, y, "a")
     for y in range(cy - 8, cy + 9):
         for x in range(cx - 8, cx + 9):
             if c.get(x, y) != "a" and any(c.get(x + a, y + b) == "a" for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                c.set(x, y, "o")
+                c.put(x, y, "o")
     for y in range(cy - 2, cy + 2):
         for x in range(cx - 2, cx + 2):
             if (x - cx + 0.5) ** 2 + (y - cy + 0.5) ** 2 <= 4.5:
-                c.set(x, y, "o")
+                c.put(x, y, "o")
 
 
 def controls_window(rows):
     """rows: the kinds of the six visible rows: 'option', 'icons', 'key' or 'reset'."""
-    c = Canvas(W, H)
+    c = Grid(W, H)
     window_base(c)
     key_rows = [r for r, k in enumerate(rows) if k == "key"]
     for r, kind in enumerate(rows):
@@ -232,7 +165,7 @@ def controls_window(rows):
 
 
 def settings_window():
-    c = Canvas(W, H)
+    c = Grid(W, H)
     window_base(c)
     for r in range(6):
         plate(c, ROW_TOP + ROW_PITCH * r)
@@ -240,14 +173,10 @@ def settings_window():
     return c
 
 
-def write_background(name, bid, comment, canvas):
-    regions = [f"region {REGION_X0} {ROW_TOP + ROW_PITCH * r} {REGION_X1} {ROW_TOP + ROW_PITCH * r + ROW_H - 1}"
-               for r in range(6)]
-    regions.append("region %d %d %d %d" % TITLE_REGION)
-    head = [f"# {comment}", "# Drawn by tools/gfx/author_menus.py. Regions: the six rows, then the heading.",
-            f"background {bid}", "tiles 32x20", "bpp 4", "palette menu_window", "bank 13", "first 304",
-            "tilerle 1", "maprle 0", "blankfirst 1"] + regions + ["pixels"]
-    (ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + canvas.rows()) + "\n")
+def write_window(name, bid, comment, canvas):
+    regions = [(REGION_X0, ROW_TOP + ROW_PITCH * r, REGION_X1, ROW_TOP + ROW_PITCH * r + ROW_H - 1) for r in range(6)]
+    write_background(name, bid, f"{comment}\n{BY} Regions: the six rows, then the heading.", canvas,
+                     "menu_window", 13, 304, blankfirst=True, regions=regions + [TITLE_REGION])
 
 
 CONTROLS_LAYOUTS = [
@@ -268,12 +197,7 @@ CONTROLS_LAYOUTS = [
 
 
 def write_sprite(name, gid, size, palette, frames, comment):
-    lines = [f"# {comment}", "# Drawn by tools/gfx/author_menus.py.", f"graphic {gid}", f"size {size}", "bpp 4",
-             f"palette {palette}", f"frames {len(frames)}"]
-    for i, (label, rows) in enumerate(frames):
-        lines.append(f"frame {i} {label}")
-        lines += rows
-    (ROOT / "sprites" / f"{name}.gfx").write_text("\n".join(lines) + "\n")
+    write_graphic(name, gid, size, palette, frames, f"{comment}\n{BY}")
 
 
 def scroll_thumb():
@@ -310,7 +234,7 @@ def keybind_arrow():
 
 def waiting_plate():
     # A lit key plate in the arrows' yellow; "PRESS" is written on it in the dark ink.
-    c = Canvas(64, 32)
+    c = Grid(64, 32)
     panel(c, 0, 0, 49, 13, "K", "h", "a", "m", r=3)
     c.hline(3, 46, 12, "s")
     return c.rows()
@@ -318,24 +242,24 @@ def waiting_plate():
 
 def pause_sign(frame):
     """32 x 32 in the player's colours; read in grey while the mission pause shows it."""
-    c = Canvas(32, 32)
+    c = Grid(32, 32)
     # o outline, d dark blue, b blue, B light blue, W white, m grey-blue, n dark grey
     panel(c, 2, 2, 29, 29, "o", "b", "B", "d", r=5)
     if frame == 0:
         for x0 in (10, 18):
-            c.rect(x0, 9, x0 + 3, 22, "W")
+            c.box(x0, 9, x0 + 3, 22, "W")
             c.vline(x0 + 3, 10, 22, "m")
             c.hline(x0, x0 + 3, 22, "m")
-            c.rect(x0 - 1, 8, x0 - 1, 23, "o")
-            c.rect(x0 + 4, 8, x0 + 4, 23, "o")
+            c.box(x0 - 1, 8, x0 - 1, 23, "o")
+            c.box(x0 + 4, 8, x0 + 4, 23, "o")
             c.hline(x0 - 1, x0 + 4, 8, "o")
             c.hline(x0 - 1, x0 + 4, 23, "o")
     else:
         # A door with an arrow leaving it.
-        c.rect(8, 8, 16, 23, "o")
-        c.rect(9, 9, 15, 22, "n")
-        c.rect(9, 9, 10, 22, "m")
-        c.set(14, 16, "W")
+        c.box(8, 8, 16, 23, "o")
+        c.box(9, 9, 15, 22, "n")
+        c.box(9, 9, 10, 22, "m")
+        c.put(14, 16, "W")
         arrow = ["    oo   ",
                  "    oWo  ",
                  "ooooooWo ",
@@ -343,7 +267,7 @@ def pause_sign(frame):
                  "ooooooWo ",
                  "    oWo  ",
                  "    oo   "]
-        c.stamp(15, 12, arrow)
+        c.stamp(arrow, 15, 12, " ")
     return c.rows()
 
 
@@ -354,12 +278,12 @@ OWN_FILES = ["palettes/menu_window.pal"] + \
 
 
 def main():
-    write_palette(ROOT / "palettes" / "menu_window.pal", WINDOW_PALETTE_ID, "palMenuWindow",
+    write_palette("menu_window", WINDOW_PALETTE_ID, "palMenuWindow",
                   "The controls and settings windows (background bank 13; the row and heading inks live here).",
                   WINDOW_COLOURS)
     for (name, comment, rows), bid in zip(CONTROLS_LAYOUTS, CONTROLS_IDS):
-        write_background(name, bid, comment, controls_window(rows))
-    write_background("settings_popup", SETTINGS_ID, "The settings window: six option rows.", settings_window())
+        write_window(name, bid, comment, controls_window(rows))
+    write_window("settings_popup", SETTINGS_ID, "The settings window: six option rows.", settings_window())
     write_sprite("menu_scroll_thumb", THUMB_GFX, "8x16", "statbox", [("thumb", scroll_thumb())],
                  "The scroll thumb of the controls and settings windows.")
     write_sprite("keybind_arrow", KEYBIND_ARROW_GFX, "16x8", "menu_arrow", [("arrow", keybind_arrow())],
@@ -372,4 +296,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -5,9 +5,12 @@ into content/gfx/sprites/; edit the grids directly from then on.
 The mini figure is the player in small: hair, a round face with one eye,
 the jacket and scarf, short legs; set 0 carries the jet pack on its back,
 set 1 goes without. It faces right; the game mirrors it."""
-import pathlib
+import sys
+from pathlib import Path
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "gfx" / "sprites"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import Grid, run, write_graphic  # noqa: E402
 
 HEAD = [
     "...oooo...",
@@ -38,15 +41,7 @@ RUN = ["a", "b", "c", "b"]
 
 
 def blank():
-    return [["."] * 16 for _ in range(16)]
-
-
-def put(grid, rows, x, y):
-    for j, row in enumerate(rows):
-        for i, ch in enumerate(row):
-            yy, xx = y + j, x + i
-            if ch != "." and 0 <= yy < 16 and 0 <= xx < 16:
-                grid[yy][xx] = ch
+    return Grid(16, 16)
 
 
 def figure(legs="stand", bob=0, jet=True, squash=0, arm_up=False, blink=False, lift=0):
@@ -60,10 +55,10 @@ def figure(legs="stand", bob=0, jet=True, squash=0, arm_up=False, blink=False, l
         torso[2] = ".obbbbbdo."
         torso[0] = "..oYYYyoSo"
     if jet:
-        put(g, JET, 2, top + 6)
-    put(g, head, 3, top)
-    put(g, torso[: 4 - squash] if squash else torso, 3, top + 6)
-    put(g, LEGS[legs], 3, 14 - lift if legs != "squat" else 14)
+        g.stamp(JET, 2, top + 6)
+    g.stamp(head, 3, top)
+    g.stamp(torso[: 4 - squash] if squash else torso, 3, top + 6)
+    g.stamp(LEGS[legs], 3, 14 - lift if legs != "squat" else 14)
     return g
 
 
@@ -107,9 +102,9 @@ def turn(step):
     # Seen from the front between the two facings.
     g = blank()
     top = 4
-    put(g, ["...oooo...", "..ohhhho..", ".ohhhhhho.", ".oSoSSoSo.", ".oSSSSSSo.", "..oSSSSo.."], 3, top)
-    put(g, ["..oYYYYo..", ".obbbbbbo.", ".Sbbbbbb S".replace(" ", "o"), "..odddo..."], 3, top + 6)
-    put(g, LEGS["stand"] if step == 0 else LEGS["b"], 3, 14)
+    g.stamp(["...oooo...", "..ohhhho..", ".ohhhhhho.", ".oSoSSoSo.", ".oSSSSSSo.", "..oSSSSo.."], 3, top)
+    g.stamp(["..oYYYYo..", ".obbbbbbo.", ".Sbbbbbb S".replace(" ", "o"), "..odddo..."], 3, top + 6)
+    g.stamp(LEGS["stand"] if step == 0 else LEGS["b"], 3, 14)
     return g
 
 
@@ -124,20 +119,15 @@ def main():
     frames += [(f"turn {i}", turn(i)) for i in range(2)]
     frames += [(f"tumble {i}", tumble(i)) for i in range(6)]
     assert len(frames) == 102, len(frames)
-    out = ["# The mini form: the player in small. Written by tools/gfx/author_mini_form.py",
-           "# once; edit the grids here. Frames 0-46 with the jet pack, 47-93 without",
-           "# (run 16, idle 8, rise start 2, rise 2, fall start 2, fall 2, land 3,",
-           "# door 12), 94-95 the turn, 96-101 a tumble.",
-           "graphic 8", "size 16x16", "bpp 4", "palette player", "frames 102"]
-    for k, (name, g) in enumerate(frames):
-        out.append(f"frame {k} {name}")
-        out += ["".join(r) for r in g]
-    (ROOT / "mini_form.gfx").write_text("\n".join(out) + "\n")
+    write_graphic("mini_form", 8, "16x16", "player", frames,
+                  "The mini form: the player in small. Written by tools/gfx/author_mini_form.py\n"
+                  "once; edit the grids here. Frames 0-46 with the jet pack, 47-93 without\n"
+                  "(run 16, idle 8, rise start 2, rise 2, fall start 2, fall 2, land 3,\n"
+                  "door 12), 94-95 the turn, 96-101 a tumble.")
     pea = ["........", "..KKKK..", ".KcWWCK.", ".KWWcCK.", ".KCcCbK.", ".KCCbbK.", "..KKKK..", "........"]
-    (ROOT / "mini_pea.gfx").write_text("\n".join([
-        "# The mini form's pea: a small round shot in the shots' cyan.",
-        "graphic 158", "size 8x8", "bpp 4", "palette effects", "frames 1", "frame 0 pea"] + pea) + "\n")
+    write_graphic("mini_pea", 158, "8x8", "effects", [("pea", pea)],
+                  "The mini form's pea: a small round shot in the shots' cyan.")
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -22,13 +22,13 @@ tools/gfx/author_navigator.py); it rewrites only its own files, which are
 the sources from then on and may be edited by hand. The build does not run
 it."""
 import math
+import sys
 from pathlib import Path
 
-from author_pda import Grid, write_graphic
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-ROOT = Path(__file__).resolve().parents[2]
-SPRITES = ROOT / "content" / "gfx" / "sprites"
-PALETTES = ROOT / "content" / "gfx" / "palettes"
+import artkit  # noqa: E402
+from artkit import Grid, run, with_clear, write_graphic  # noqa: E402
 
 LIGHT = (-0.55, -0.62, 0.56)        # from the top left, towards the viewer
 LEGEND = ".KabcdefghijklmnopqrstuvwxyzABCDEFGHIJ"
@@ -36,13 +36,7 @@ LEGEND = ".KabcdefghijklmnopqrstuvwxyzABCDEFGHIJ"
 
 def write_palette(file, pid, ident, comment, colours):
     """colours: 15 or fewer '#rrggbb' after the clear one; legends K, a, b ..."""
-    lines = [f"# {line}" for line in comment.split("\n")] + [f"palette {pid}"]
-    if ident:
-        lines.append(f"name {ident}")
-    lines.append("0 . #ff00ff")
-    for i, c in enumerate(colours, 1):
-        lines.append(f"{i} {LEGEND[i]} {c}")
-    (PALETTES / f"{file}.pal").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    artkit.write_palette(file, pid, ident, comment, with_clear(zip(LEGEND[1:], colours)))
 
 
 # ---------------------------------------------------------------- planets
@@ -467,4 +461,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

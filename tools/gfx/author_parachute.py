@@ -9,11 +9,12 @@ thin lines running down to the straps. In flight it trails behind the form:
 drawn for a form facing left, the lines meet at the picture's lower left,
 where the form's hands are; the game mirrors it for the other way."""
 import math
-import pathlib
 import sys
+from pathlib import Path
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools" / "gfx"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import GFX, Grid, run, write_graphic  # noqa: E402
 from gfxtool import rig, sources  # noqa: E402
 
 LEGEND = ".oPpqSsGgWCcTtBb"
@@ -21,7 +22,7 @@ O, C, CS, T, TS, LINE = 1, 10, 11, 12, 13, 8
 
 
 def blank(w, h):
-    return [[0] * w for _ in range(h)]
+    return Grid(w, h, clear=0)
 
 
 def line(g, x0, y0, x1, y1, v):
@@ -65,21 +66,7 @@ def dome(g, cx, top, half_w, height, gores=5):
 
 
 def outline(g):
-    h, w = len(g), len(g[0])
-    edge = []
-    for y in range(h):
-        for x in range(w):
-            if g[y][x] in (C, CS, T, TS):
-                continue
-            if g[y][x] != 0:
-                continue
-            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                nx, ny = x + dx, y + dy
-                if 0 <= nx < w and 0 <= ny < h and g[ny][nx] in (C, CS, T, TS):
-                    edge.append((x, y))
-                    break
-    for x, y in edge:
-        g[y][x] = O
+    g.outline(O, over=(C, CS, T, TS))
 
 
 def canopy_frame(sway):
@@ -93,8 +80,8 @@ def canopy_frame(sway):
 
 
 def figure_frame():
-    pals = {p.stem: sources.read_palette(p) for p in (ROOT / "content/gfx/palettes").glob("*.pal")}
-    sheet = rig.read_rig(ROOT / "content/gfx/player/second_form.rig", pals).graphic
+    pals = {p.stem: sources.read_palette(p) for p in (GFX / "palettes").glob("*.pal")}
+    sheet = rig.read_rig(GFX / "player/second_form.rig", pals).graphic
     px = sheet.frames[30]
     return [px[y * 32:(y + 1) * 32] for y in range(32)]
 
@@ -135,26 +122,21 @@ def opening_frame(k, fig):
     return g
 
 
-def write(path, gid, w, h, frames, comment):
-    out = [comment, f"graphic {gid}", f"size {w}x{h}", "bpp 4", "palette second_form", f"frames {len(frames)}"]
-    for i, (label, g) in enumerate(frames):
-        out.append(f"frame {i} {label}")
-        out += ["".join(LEGEND[v] for v in row) for row in g]
-    path.write_text("\n".join(out) + "\n", encoding="utf-8")
+def write(name, gid, w, h, frames, comment):
+    write_graphic(name, gid, f"{w}x{h}", "second_form", frames, comment, legend=LEGEND)
 
 
 def main():
-    sprites = ROOT / "content" / "gfx" / "sprites"
-    write(sprites / "parachute_canopy.gfx", 21, 32, 64,
+    write("parachute_canopy", 21, 32, 64,
           [("sway_left", canopy_frame(-1)), ("still", canopy_frame(0)), ("sway_right", canopy_frame(1))],
-          "# The second form's open parachute in flight, trailing behind it (drawn for\n"
-          "# a form facing left); also the discarded parachute drifting away.")
+          "The second form's open parachute in flight, trailing behind it (drawn for\n"
+          "a form facing left); also the discarded parachute drifting away.")
     fig = figure_frame()
-    write(sprites / "parachute_opening.gfx", 386, 64, 64,
+    write("parachute_opening", 386, 64, 64,
           [(f"open{k}", opening_frame(k, fig)) for k in range(8)],
-          "# The second form's parachute unfolding over it: the pack pops, a streak,\n"
-          "# then the dome fills out, overshoots and settles.")
+          "The second form's parachute unfolding over it: the pack pops, a streak,\n"
+          "then the dome fills out, overshoots and settles.")
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

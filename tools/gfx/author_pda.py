@@ -16,119 +16,12 @@ their own ramp; light comes from the top left. Run once by hand
 which are the sources from then on and may be edited by hand. The build does
 not run it."""
 import math
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-SPRITES = ROOT / "content" / "gfx" / "sprites"
-PALETTES = ROOT / "content" / "gfx" / "palettes"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-
-# ---------------------------------------------------------------- grids
-
-class Grid:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [["."] * w for _ in range(h)]
-
-    def get(self, x, y):
-        return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else "."
-
-    def put(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x, y, w, h, c):
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                self.put(xx, yy, c)
-
-    def hline(self, x0, x1, y, c):
-        for x in range(x0, x1 + 1):
-            self.put(x, y, c)
-
-    def vline(self, x, y0, y1, c):
-        for y in range(y0, y1 + 1):
-            self.put(x, y, c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(self.h):
-            for x in range(self.w):
-                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
-                    self.put(x, y, c)
-
-    def ring(self, cx, cy, r0, r1, c):
-        for y in range(self.h):
-            for x in range(self.w):
-                d = (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2
-                if r0 * r0 <= d <= r1 * r1:
-                    self.put(x, y, c)
-
-    def poly(self, pts, c):
-        ys = [p[1] for p in pts]
-        for y in range(math.floor(min(ys)), math.ceil(max(ys)) + 1):
-            yc = y + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[::2], xs[1::2]):
-                for x in range(round(a), round(b)):
-                    self.put(x, y, c)
-
-    def round_rect(self, x, y, w, h, r, c):
-        self.rect(x + r, y, w - 2 * r, h, c)
-        self.rect(x, y + r, w, h - 2 * r, c)
-        for cx, cy in ((x + r, y + r), (x + w - r, y + r), (x + r, y + h - r), (x + w - r, y + h - r)):
-            self.disc(cx, cy, r, c)
-
-    def outline(self, ink, over=None):
-        """Clear pixels next to drawn ones (4 ways) take the ink."""
-        marks = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.px[y][x] != ".":
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    v = self.get(x + dx, y + dy)
-                    if v != "." and v != ink and (over is None or v in over):
-                        marks.append((x, y))
-                        break
-        for x, y in marks:
-            self.px[y][x] = ink
-
-    def replace(self, mapping, x0=0, y0=0, w=None, h=None):
-        w = self.w if w is None else w
-        h = self.h if h is None else h
-        for y in range(y0, min(self.h, y0 + h)):
-            for x in range(x0, min(self.w, x0 + w)):
-                if self.px[y][x] in mapping:
-                    self.px[y][x] = mapping[self.px[y][x]]
-
-    def stamp(self, rows, x, y, transparent="."):
-        for dy, row in enumerate(rows):
-            for dx, c in enumerate(row):
-                if c != transparent:
-                    self.put(x + dx, y + dy, c)
-
-    def rows(self):
-        return ["".join(r) for r in self.px]
-
-
-def write_palette(name, pid, ident, comment, colours):
-    lines = [f"# {line}" for line in comment.split("\n")] + [f"palette {pid}", f"name {ident}"]
-    for i, (legend, rgb) in enumerate(colours):
-        lines.append(f"{i} {legend} {rgb}")
-    (PALETTES / f"{name}.pal").write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
-def write_graphic(name, gid, size, palette, frames, comment):
-    lines = [f"# {line}" for line in comment.split("\n")]
-    lines += [f"graphic {gid}", f"size {size}", "bpp 4", f"palette {palette}", f"frames {len(frames)}"]
-    for i, (label, rows) in enumerate(frames):
-        lines.append(f"frame {i}" + (f" {label}" if label else ""))
-        lines += rows
-    (SPRITES / f"{name}.gfx").write_text("\n".join(lines) + "\n", encoding="utf-8")
+from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
 
 
 # ---------------------------------------------------------------- the stat box
@@ -756,4 +649,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -21,18 +21,16 @@ Light comes from the top left; everything the player touches has an outline
 in the darkest tone of its own ramp. Hand-drawn pieces are grids in this
 file; turning and glowing pieces are drawn by code.
 
-Run once by hand (/usr/bin/python3 tools/gfx/author_pickups.py [--sheet
-out.png]); the grids it writes are the sources from then on and may be
+Run once by hand (/usr/bin/python3 tools/gfx/author_pickups.py [--preview
+DIR]); the grids it writes are the sources from then on and may be
 edited by hand. The build does not run it."""
 import math
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_effects import Img, Pal, chunk, disc_mask, edge_of, poly_mask, rotate  # noqa: E402
+from artkit import AnimLines, Grid, Pal, chunk, disc_mask, edge_of, poly_mask, rotate, run, write_graphic  # noqa: E402
 
-ROOT = Path(__file__).resolve().parents[2]
-SPRITES = ROOT / "content" / "gfx" / "sprites"
 
 CLEAR = ("clear", ".", "#ff00ff")
 
@@ -93,62 +91,14 @@ UI = Pal(388, "ui_icons.pal", "", [CLEAR, ("K", "K", ""), ("W", "W", ""), ("g", 
 PALS = [TECH, NATURE, SHARD, SHARD_WHITE, BEAM, EMBLEM, HUD]
 
 
-# ---------------------------------------------------------------- grids
-
-def grid(pal, rows):
-    """An image from rows of legend characters ('.' is clear)."""
-    h, w = len(rows), len(rows[0])
-    img = Img(w, h)
-    for y, row in enumerate(rows):
-        assert len(row) == w, (y, row, len(row))
-        for x, ch in enumerate(row):
-            if ch != ".":
-                img.put(x, y, pal.index[ch] if ch in pal.index else pal.index[_by_char(pal, ch)])
-    return img
-
-
-def _by_char(pal, ch):
-    for name, c in pal.chars.items():
-        if c == ch:
-            return name
-    raise KeyError(f"{ch!r} is not in palette {pal.file}")
-
-
-def shifted(img, dx, dy):
-    out = Img(img.w, img.h)
-    for y in range(img.h):
-        for x in range(img.w):
-            if img.px[y][x]:
-                out.put(x + dx, y + dy, img.px[y][x])
-    return out
-
-
-def recoloured(img, mapping):
-    out = Img(img.w, img.h)
-    out.px = [[mapping.get(v, v) for v in row] for row in img.px]
-    return out
-
+# ---------------------------------------------------------------- sheets
 
 def write(file, gid, pal, frames, comment, size=None):
-    w, h = frames[0][1].w, frames[0][1].h
-    size = size or f"{w}x{h}"
-    lines = [f"# {line}" for line in comment.split("\n")]
-    lines += [f"graphic {gid}", f"size {size}", "bpp 4", f"palette {Path(pal.file).stem}", f"frames {len(frames)}"]
-    for i, (label, img) in enumerate(frames):
-        assert (img.w, img.h) == (w, h), (file, i)
-        lines.append(f"frame {i}" + (f" {label}" if label else ""))
-        for row in img.px:
-            lines.append("".join(pal.char_of(v) for v in row))
-    (SPRITES / file).write_text("\n".join(lines) + "\n", encoding="utf-8")
-    SHEET.append((file, pal, frames))
+    write_graphic(file, gid, size or f"{frames[0][1].w}x{frames[0][1].h}", pal, frames, comment)
 
 
-SHEET = []
-ANIMS = []
-
-
-def anim(aid, kind, entries):
-    ANIMS.append((aid, f"anim {aid} {kind} " + " ".join(f"{f}:{d}" for f, d in entries)))
+ANIMS = AnimLines()
+anim = ANIMS.add
 
 
 # ---------------------------------------------------------------- shards
@@ -161,7 +111,7 @@ def gem_frame(size, halfw, top, shoulder, bottom, theta, pal, glint=True):
     cx = size / 2
     c = math.cos(theta)
     hw = abs(c) * halfw
-    img = Img(w, h)
+    img = Grid(w, h, clear=0)
     front = c >= 0
     if hw < (1.6 if size <= 8 else 2.2):
         # Edge on: a sliver one or two pixels wide with an outline at its ends.
@@ -221,7 +171,7 @@ def shard_graphics():
     # again flipped below.
     frames = []
     for f, (arm, core) in enumerate([(3, "W"), (6, "W"), (7, "L"), (5, "l")]):
-        img = Img(16, 8)
+        img = Grid(16, 8, clear=0)
         cx = 7.5
         for y in range(8):
             dy = 7.5 - y  # distance above the centre line (the flipped half mirrors it)
@@ -1054,7 +1004,7 @@ CROCOMELON = [
 
 def rows_shifted(img, y0, y1, dx, dy=0):
     """The image with rows y0..y1-1 moved by (dx, dy) (the rest stays)."""
-    out = Img(img.w, img.h)
+    out = Grid(img.w, img.h, clear=0)
     for y in range(img.h):
         for x in range(img.w):
             if not img.px[y][x]:
@@ -1067,7 +1017,7 @@ def rows_shifted(img, y0, y1, dx, dy=0):
 
 
 def glinted(img, points, pal, colour="W"):
-    out = shifted(img, 0, 0)
+    out = img.shifted(0, 0)
     for (x, y) in points:
         if out.get(x, y):
             out.put(x, y, pal[colour])
@@ -1075,8 +1025,8 @@ def glinted(img, points, pal, colour="W"):
 
 
 def pickup_graphics():
-    t = lambda rows: grid(TECH, rows)  # noqa: E731
-    n = lambda rows: grid(NATURE, rows)  # noqa: E731
+    t = lambda rows: TECH.grid(rows)  # noqa: E731
+    n = lambda rows: NATURE.grid(rows)  # noqa: E731
     write("pk_equipment.gfx", 1170, TECH, [("capsule", t(CAPSULE))],
           "Pickup: the equipment (kinds 0..5) lying in a level: an upgrade capsule on a stand.")
     icons = [(1171, "blaster", ICON_BLASTER, "the blaster"), (1172, "shieldgen", ICON_SHIELD, "the shield generator"),
@@ -1114,7 +1064,7 @@ def pickup_graphics():
         (1089, "pk_crocomelon.gfx", NATURE, CROCOMELON, "the crocomelon: a melon with teeth"),
     ]
     for gid, file, pal, rows, what in singles:
-        write(file, gid, pal, [("", grid(pal, rows))], f"Pickup: {what}.")
+        write(file, gid, pal, [("", pal.grid(rows))], f"Pickup: {what}.")
 
     herb = [n(r) for r in HERB]
     write("pk_herb.gfx", 1188, NATURE, [(l, i) for l, i in zip(["rest", "sway right", "rest", "sway left"], herb)],
@@ -1123,7 +1073,7 @@ def pickup_graphics():
 
     fruit = n(FRUIT)
     write("pk_fruit.gfx", 1193, NATURE,
-          [("rest", fruit), ("down", rows_shifted(fruit, 5, 16, 0, 1)), ("rest", fruit), ("up", shifted(fruit, 0, -1))],
+          [("rest", fruit), ("down", rows_shifted(fruit, 5, 16, 0, 1)), ("rest", fruit), ("up", fruit.shifted(0, -1))],
           "Pickup: the alien fruit, bobbing on its stalk (animation 689).")
     anim(689, "loop", [(0, 24), (1, 4), (2, 24), (3, 6)])
 
@@ -1142,7 +1092,7 @@ def pickup_graphics():
 
     rock = n(ROCKFOOD)
     write("pk_rockfood.gfx", 1082, NATURE,
-          [("rest", rock), ("hop", shifted(rock, 0, -1)), ("rest", rock), ("shuffle", shifted(rock, -1, 0))],
+          [("rest", rock), ("hop", rock.shifted(0, -1)), ("rest", rock), ("shuffle", rock.shifted(-1, 0))],
           "Pickup: the rock food, pebbles that jiggle (animation 688).")
     anim(688, "loop", [(0, 30), (1, 3), (2, 30), (3, 3)])
 
@@ -1334,11 +1284,11 @@ PLATE = [
 
 
 def counter_graphics():
-    u = lambda rows: grid(UI, rows)  # noqa: E731
+    u = lambda rows: UI.grid(rows)  # noqa: E731
     disk = u(SAVING_DISK)
     frames = []
     for f in range(4):
-        img = shifted(disk, 0, 0)
+        img = disk.shifted(0, 0)
         # The drive light blinks; a write mark runs along the label.
         img.put(11, 11, UI["Y"] if f % 2 == 0 else UI["O"])
         for x in range(5, 5 + 2 * f):
@@ -1354,7 +1304,7 @@ def counter_graphics():
     write("charge_mode_icons.gfx", 1058, UI, [(name, u(rows)) for name, rows in modes],
           "The charge-shot modes' icons (the radial selector's slots, the counter's icons 4..9):\n"
           "power shot, drill, warp bolt, shrink ray, hyper beam, and the sword.")
-    write("counter_plate.gfx", 1074, HUD, [("plate", grid(HUD, PLATE))],
+    write("counter_plate.gfx", 1074, HUD, [("plate", HUD.grid(PLATE))],
           "Shard counter: the plate behind the label's text: columns 0-2 its left end,\n"
           "3-4 the middle (repeated), 5-7 its right end.")
 
@@ -1371,7 +1321,7 @@ EMBLEM_SIGNS = {
 
 def emblem(sign, border="d", glow=False):
     """A plaque with rounded ends, its rim in `border`, the path's sign inside."""
-    img = Img(16, 8)
+    img = Grid(16, 8, clear=0)
     for y in range(8):
         for x in range(16):
             outer = (y in (0, 7) and 2 <= x <= 13) or (y in (1, 6) and x in (1, 14)) or (2 <= y <= 5 and x in (0, 15))
@@ -1415,7 +1365,7 @@ def altar_graphics():
     # white core and bright bands flowing down (4 frames, a band every 16 rows).
     beam = []
     for f in range(4):
-        img = Img(32, 64)
+        img = Grid(32, 64, clear=0)
         cx = 13.5
         for y in range(64):
             for x in range(32):
@@ -1452,9 +1402,8 @@ def main():
     pickup_graphics()
     counter_graphics()
     altar_graphics()
-    for aid, line in sorted(ANIMS):
-        print(line)
+    ANIMS.print()
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -19,7 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic  # noqa: E402
+from artkit import Grid, write_graphic  # noqa: E402
 
 # palette 31: K outline, W white, l light steel, m steel, d dark steel,
 # Y brass light, y brass, o brass dark, r red, s pale glow, g green, G dark green.

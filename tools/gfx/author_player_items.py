@@ -11,10 +11,12 @@ plain death, is stolen or floats over an altar exit.
 Run once by hand (python3 tools/gfx/author_player_items.py); the grid it
 writes is the source from then on. The build does not run it."""
 import math
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-OUT = ROOT / "content" / "gfx" / "sprites" / "player_items.gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import SPRITES, run, write_graphic  # noqa: E402
 
 # In the player's colours (palettes/player.pal): o outline, M m n metal,
 # B b d jacket blues, Y y yellow, W white, h H browns.
@@ -91,15 +93,11 @@ def main():
     frames = [("blaster", f) for f in spin(BLASTER, 20)]
     frames += [("jetpack", f) for f in spin(JETPACK, 20)]
     frames += [("shieldgen", f) for f in spin(SHIELDGEN, 16)]
-    out = ["# The player's equipment spinning: blaster 0-19, jet pack 20-39, shield generator 40-55;",
-           "# written by tools/gfx/author_player_items.py.",
-           "graphic 3", "size 32x32", "bpp 4", "palette player", f"frames {len(frames)}"]
-    for i, (label, rows) in enumerate(frames):
-        out.append(f"frame {i} {label}")
-        out += rows
-    OUT.write_text("\n".join(out) + "\n")
-    print(f"{OUT}: {len(frames)} frames")
+    write_graphic("player_items", 3, "32x32", "player", frames,
+                  "The player's equipment spinning: blaster 0-19, jet pack 20-39, shield generator 40-55;\n"
+                  "written by tools/gfx/author_player_items.py.")
+    print(f"{SPRITES / 'player_items.gfx'}: {len(frames)} frames")
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -15,10 +15,14 @@ The second player (a robot) has a layout of its own, its body in 11 to 13:
 
 Run once by hand (python3 tools/gfx/author_player_palettes.py); the palette
 files are the sources from then on. The build does not run it."""
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-OUT = ROOT / "content" / "gfx" / "palettes" / "player"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import PALETTES, run, write_palette  # noqa: E402
+
+OUT = PALETTES / "player"
 
 # The player's places and legend (palettes/player.pal).
 LEGEND = ".oSszBnhYyMmdbHW"
@@ -82,9 +86,7 @@ ROBOT_FIXED = {1: "#1a1828", 5: "#e4e8f0", 6: "#a8b0c0", 7: "#606878", 10: "#484
 
 
 def write(path, pid, note, legend, colours):
-    lines = [f"# {note}", f"palette {pid}"]
-    lines += [f"{i} {legend[i]} {c}" for i, c in enumerate(colours)]
-    path.write_text("\n".join(lines) + "\n")
+    write_palette(path, pid, None, note, list(zip(legend, colours)))
 
 
 def main():
@@ -110,4 +112,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -23,8 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_menus import ROOT as GFX_ROOT, Canvas, panel  # noqa: E402
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, panel, run, write_background, write_graphic, write_palette  # noqa: E402
 
 # ---------------------------------------------------------------- doors
 
@@ -373,7 +372,7 @@ WINDOW = (32, 24, 207, 127)
 
 
 def popup_panel(hint):
-    c = Canvas(256, 160)
+    c = Grid(256, 160)
     x0, y0, x1, y1 = WINDOW
     panel(c, x0, y0, x1, y1, "o", "f", "l", "w", r=4)
     # The title's tab.
@@ -383,13 +382,13 @@ def popup_panel(hint):
     wx0, wy0, wx1, wy1 = PICTURE_WELL
     panel(c, wx0, wy0, wx1, wy1, "o", "e", None, "w", r=3)
     for x, y in ((146, 34), (188, 40), (150, 76), (184, 74), (166, 31)):
-        c.set(x, y, "p")
+        c.put(x, y, "p")
     # Sparkles beside the well: something new.
     for cx, cy, n in ((134, 36, 2), (201, 62, 1), (137, 78, 1)):
-        c.set(cx, cy, "n")
+        c.put(cx, cy, "n")
         for d in range(1, n + 1):
             for dx, dy in ((d, 0), (-d, 0), (0, d), (0, -d)):
-                c.set(cx + dx, cy + dy, "n" if d < n else "h")
+                c.put(cx + dx, cy + dy, "n" if d < n else "h")
     # The name's plate, a light label the name is written on in dark ink.
     nx0, ny0, nx1, ny1 = NAME_REGION
     panel(c, nx0 - 6, ny0 - 3, nx1 + 4, ny1 + 3, "o", "i", None, "a", r=3)
@@ -400,20 +399,16 @@ def popup_panel(hint):
             c.vline(px + 19 + i, py + 5 + i, py + 10 - i, "a")
         hx, hy = px + 24, py + 1
         panel(c, hx, hy, hx + 11, hy + 14, "o", "l", None, None, r=2)
-        c.rect(hx + 2, hy + 2, hx + 9, hy + 7, "e")
+        c.box(hx + 2, hy + 2, hx + 9, hy + 7, "e")
         c.hline(hx + 3, hx + 8, hy + 4, "a")
-        c.set(hx + 3, hy + 10, "n")
-        c.set(hx + 8, hy + 10, "n")
+        c.put(hx + 3, hy + 10, "n")
+        c.put(hx + 8, hy + 10, "n")
     return c
 
 
 def write_popup_background(name, bid, comment, canvas):
-    regions = ["region %d %d %d %d" % TITLE_REGION, "region %d %d %d %d" % NAME_REGION]
-    head = [f"# {line}" for line in comment.split("\n")]
-    head += ["# Drawn by tools/gfx/author_props.py. Regions: the title, then the name.",
-             f"background {bid}", "tiles 32x20", "bpp 4", "palette menu_window", "bank 13", "first 304",
-             "tilerle 1", "maprle 0", "blankfirst 1"] + regions + ["pixels"]
-    (GFX_ROOT / "backgrounds" / f"{name}.bg").write_text("\n".join(head + canvas.rows()) + "\n")
+    write_background(name, bid, comment + "\nDrawn by tools/gfx/author_props.py. Regions: the title, then the name.",
+                     canvas, "menu_window", 13, 304, blankfirst=True, regions=[TITLE_REGION, NAME_REGION])
 
 
 NEWAPP_PAL = [
@@ -439,40 +434,34 @@ NEWAPP_PAL = [
 def newapp_picture():
     """A 48 x 48 picture at the right end of a 256 x 48 picture: the
     handheld, a gold app square dropping onto its screen, sparkles."""
-    c = Canvas(256, 48)
+    c = Grid(256, 48)
     ox = 256 - 48
     panel(c, ox + 6, 10, ox + 41, 45, "K", "B", "h", "b", r=5)
     panel(c, ox + 10, 14, ox + 37, 33, "K", "S", None, "s", r=2)
     for x in range(ox + 12, ox + 36, 4):
-        c.set(x, 16, "s")
+        c.put(x, 16, "s")
     c.hline(ox + 12, ox + 35, 31, "g")  # the tray the app lands on
     # the app: a gold square with a bright edge, half into the screen
     panel(c, ox + 17, 4, ox + 30, 17, "K", "y", "w", "Y", r=2)
-    c.rect(ox + 21, 8, ox + 26, 13, "Y")
-    c.rect(ox + 22, 9, ox + 25, 12, "w")
+    c.box(ox + 21, 8, ox + 26, 13, "Y")
+    c.box(ox + 22, 9, ox + 25, 12, "w")
     # its trail
     for x in (ox + 19, ox + 24, ox + 28):
         c.vline(x, 19, 22, "G")
-        c.set(x, 23, "g")
+        c.put(x, 23, "g")
     # buttons and speaker
     panel(c, ox + 11, 37, ox + 17, 43, "K", "r", None, "R", r=2)
     panel(c, ox + 30, 37, ox + 36, 43, "K", "r", None, "R", r=2)
     for x in (ox + 21, ox + 24, ox + 27):
-        c.set(x, 40, "d")
+        c.put(x, 40, "d")
     # sparkles
     for cx, cy in ((ox + 3, 8), (ox + 44, 12), (ox + 2, 30)):
         for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
-            c.set(cx + dx, cy + dy, "p" if (dx, dy) != (0, 0) else "G")
+            c.put(cx + dx, cy + dy, "p" if (dx, dy) != (0, 0) else "G")
     return c
 
 
 def write_newapp_picture():
-    lines = ["# The new-app popup's picture: the handheld with a new app dropping onto",
-             "# its screen, 48 x 48 at the right end of the picture (the popup writes the",
-             "# picture's cells right-aligned, its blank cells left out).",
-             "# Drawn by tools/gfx/author_props.py.",
-             "background 177", "tiles 32x6", "bpp 4", "palette pk_newapp", "bank 14", "first 0",
-             "tilerle 1", "maprle 0", "blankfirst 1", "pixels"]
     picture = newapp_picture()
     # The cells the popup lays over its panel are opaque: their clear pixels
     # take the well's colour, so no hole shows the level behind the panel.
@@ -482,8 +471,11 @@ def write_newapp_picture():
             if any(picture.get(x, y) != "." for x, y in cells):
                 for x, y in cells:
                     if picture.get(x, y) == ".":
-                        picture.set(x, y, "d")
-    (GFX_ROOT / "backgrounds" / "pk_newapp.bg").write_text("\n".join(lines + picture.rows()) + "\n")
+                        picture.put(x, y, "d")
+    write_background("pk_newapp", 177, "The new-app popup's picture: the handheld with a new app dropping onto\n"
+                     "its screen, 48 x 48 at the right end of the picture (the popup writes the\n"
+                     "picture's cells right-aligned, its blank cells left out).\n"
+                     "Drawn by tools/gfx/author_props.py.", picture, "pk_newapp", 14, 0, blankfirst=True)
 
 
 # ---------------------------------------------------------------- main
@@ -537,4 +529,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

@@ -18,8 +18,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from author_menus import Canvas, panel  # noqa: E402
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, panel, run, write_graphic, write_palette  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
 
@@ -79,7 +78,7 @@ def scorecard_card():
     """The card keeps to whole tiles outside its text regions, so that it needs
     few tiles of its own: the card holds tiles 304 to 446 (the banner above it
     takes 447 on), and every text-region cell has a tile of its own."""
-    c = Canvas(256, 88)
+    c = Grid(256, 88)
     panel(c, 32, 0, 207, 79, "o", "f", "l", "k", r=3)
     # "RANK:" on a tab, the rank in a well beside it (both inside their regions).
     panel(c, 34, 34, 71, 47, "o", "t", "h", "m", r=3)
@@ -108,9 +107,9 @@ RAINBOW_COLOURS = [
 
 
 def rainbow_swatches():
-    c = Canvas(256, 8)
+    c = Grid(256, 8)
     for i, (legend, _) in enumerate(RAINBOW_COLOURS[1:], start=1):
-        c.rect(16 * i, 0, 16 * i + 15, 7, legend)
+        c.box(16 * i, 0, 16 * i + 15, 7, legend)
     return c
 
 
@@ -311,15 +310,15 @@ TAB_COLOURS = [
 def tab_end():
     # The left tab's ends, rounded on the side that faces the screen: upper
     # half the top end, lower half the bottom end.
-    g = Canvas(16, 16)
+    g = Grid(16, 16)
     panel(g, -6, 0, 15, 23, "o", "f", "l", "k", r=5)
-    lower = Canvas(16, 16)
+    lower = Grid(16, 16)
     panel(lower, -6, -8, 15, 15, "o", "f", "l", "k", r=5)
     return g.rows()[:8] + lower.rows()[8:]
 
 
 def tab_middle():
-    g = Canvas(16, 16)
+    g = Grid(16, 16)
     panel(g, -6, -8, 15, 23, "o", "f", "l", "k", r=5)
     return g.rows()
 
@@ -359,7 +358,7 @@ MISSIONS_REGIONS = [(40, 40 + 16 * i, 164, 53 + 16 * i) for i in range(5)] + \
 
 
 def missions_window():
-    c = Canvas(256, 256)
+    c = Grid(256, 256)
     panel(c, 32, 8, 215, 151, "o", "f", "l", "w", r=3)
     # The heading's tab, inside the heading's cells.
     panel(c, 56, 16, 143, 31, "o", "t", "h", "m", r=3)
@@ -416,7 +415,7 @@ def cursor_cap():
 
 
 def cursor_bar():
-    g = Canvas(32, 16)
+    g = Grid(32, 16)
     g.hline(0, 31, 0, "y")
     g.hline(0, 31, 12, "Y")
     return g.rows()
@@ -468,7 +467,7 @@ PANEL_COLOURS = [
 
 
 def confirm_panel():
-    g = Canvas(64, 32)
+    g = Grid(64, 32)
     panel(g, 0, 0, 70, 40, "K", "f", "l", "d", r=6)
     # A light plate under "PLAY" and the button.
     panel(g, 3, 4, 62, 27, "K", "p", None, "P", r=4)
@@ -478,7 +477,7 @@ def confirm_panel():
 def side_panel(piece):
     """The figures' panel on the left, in three pieces from the top: the first figure's
     pedestal, the second's, and the foot with the arrows that say the colours change."""
-    full = Canvas(64, 96)
+    full = Grid(64, 96)
     # Rounded on the left, where it comes out from under the list window.
     panel(full, 0, 0, 71, 95, "K", "f", "l", "d", r=6)
     for cy in (34, 69):
@@ -486,13 +485,13 @@ def side_panel(piece):
             for x in range(64):
                 dx, dy = (x + 0.5 - 30) / 15, (y + 0.5 - cy) / 4
                 if dx * dx + dy * dy <= 1 and full.get(x, y) not in ("K", "."):
-                    full.set(x, y, "E" if y < cy else "e")
+                    full.put(x, y, "E" if y < cy else "e")
     for x0, flip in ((12, False), (44, True)):
         arrow = ["...K", "..Kw", ".Kww", "Kwww", ".Kww", "..Kw", "...K"]
         for dy, row in enumerate(arrow):
             for dx, ch in enumerate(row):
                 if ch != ".":
-                    full.set(x0 + (3 - dx if flip else dx), 80 + dy, ch)
+                    full.put(x0 + (3 - dx if flip else dx), 80 + dy, ch)
     rows = full.rows()
     return rows[32 * piece:32 * piece + 32]
 
@@ -525,15 +524,15 @@ HELP_PICTURE = (152, 96)  # the upgrade's picture, a disc of radius 22
 
 
 def help_panel(record):
-    c = Canvas(256, 256)
+    c = Grid(256, 256)
     panel(c, 16, 14, 207, 167, "o", "c", "l", "d", r=6)
     # The tail toward the helper.
     for y in range(56, 84):
         reach = 14 - abs(y - 70)
         for x in range(207, 207 + max(0, reach)):
-            c.set(x, y, "c")
+            c.put(x, y, "c")
         if reach > 0:
-            c.set(207 + reach, y, "o")
+            c.put(207 + reach, y, "o")
     c.hline(28, 187, 45, "d")
     c.hline(28, 187, 46, "l")
     if record != 5:
@@ -548,7 +547,7 @@ def help_panel(record):
     for y in range(cy - 24, cy + 25):
         for x in range(cx - 24, cx + 25):
             if g.get(x, y) != ".":
-                c.set(x, y, g.get(x, y))
+                c.put(x, y, g.get(x, y))
     return c
 
 
@@ -682,11 +681,11 @@ def helper_piece(g, k):
 
 def picker_cursor():
     """A bright ring with heavier corners around a 10 x 10 swatch."""
-    g = Canvas(16, 16)
+    g = Grid(16, 16)
     panel(g, 1, 1, 14, 14, "w", ".", None, None, r=2)
     panel(g, 2, 2, 13, 13, "w", ".", None, None, r=1)
     for x, y in ((0, 3), (0, 12), (15, 3), (15, 12), (3, 0), (12, 0), (3, 15), (12, 15)):
-        g.set(x, y, "w")
+        g.put(x, y, "w")
     return g.rows()
 
 
@@ -779,4 +778,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

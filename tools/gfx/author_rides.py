@@ -28,7 +28,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from author_pda import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic, write_palette  # noqa: E402
 
 # ---------------------------------------------------------------- the crate
 # The player's palette (palette 0): o outline, Y y h H wood light to dark,

@@ -16,10 +16,12 @@ grids under content/gfx/sprites:
 Run once by hand (python3 tools/gfx/author_rings.py); the grids it writes are
 the sources from then on. The build does not run it."""
 import math
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-SPRITES = ROOT / "content" / "gfx" / "sprites"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import Grid as Img, run, write_graphic  # noqa: E402
 
 # Palette 35 (effects.pal): dust in warm greys, fire yellow to red, smoke cool greys.
 CLEAR, INK, WHITE, PALE_Y, YELLOW, ORANGE, RED = ".KWyYor"
@@ -32,19 +34,6 @@ def noise(i, j):
     v = (i * 374761393 + j * 668265263) & 0xFFFFFFFF
     v = ((v ^ (v >> 13)) * 1274126177) & 0xFFFFFFFF
     return (v ^ (v >> 16)) & 0xFFFF
-
-
-class Img:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[CLEAR] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rows(self):
-        return ["".join(r) for r in self.px]
 
 
 def blob(img, cx, cy, r, body, light, dark, rim=None, light_dir=(-0.6, -0.8)):
@@ -250,12 +239,7 @@ def splat_frames(side, seed):
 
 
 def write(name, gid, size, palette, frames, comment):
-    w, h = size
-    out = [f"# {comment}", f"graphic {gid}", f"size {w}x{h}", "bpp 4", f"palette {palette}", f"frames {len(frames)}"]
-    for i, (label, img) in enumerate(frames):
-        out.append(f"frame {i} {label}")
-        out += img.rows()
-    (SPRITES / name).write_text("\n".join(out) + "\n")
+    write_graphic(name, gid, "%dx%d" % size, palette, frames, comment)
     print(f"{name}: {len(frames)} frames")
 
 
@@ -271,4 +255,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

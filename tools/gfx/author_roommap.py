@@ -8,9 +8,15 @@ static) with the static picture, and the map's icon set.
 Run by hand (python3 tools/gfx/author_roommap.py) after changing a shape or a
 colour below; it rewrites its own files only; the manifest lines are kept by
 hand. The window follows the other apps' windows (author_apps.py)."""
+import sys
+from pathlib import Path
 
-from author_apps import ROOT, panel, well, window_palette, write_background, write_sprite
-from author_menus import Canvas, write_palette
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import Grid, panel, run, write_palette  # noqa: E402
+from author_apps import well, window_palette, write_sprite, write_window  # noqa: E402
+
+BY = "Drawn by tools/gfx/author_roommap.py."
 
 WINDOW_ID, ICONS_GFX, STATIC_GFX = 116, 1540, 1541
 PAL_WINDOW, PAL_CHUNKS = 56, 52
@@ -37,13 +43,13 @@ VIEW = (40, 16, 199, 111)
 
 
 def window():
-    c = Canvas(256, 128)
+    c = Grid(256, 128)
     panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = TITLE
     panel(c, x0 - 6, y0 - 3, x1 + 4, y1 + 3, "o", "t", "h", "m", r=3)
     vx0, vy0, vx1, vy1 = VIEW
     well(c, vx0 - 2, vy0 - 2, vx1 + 2, vy1 + 2)
-    c.rect(vx0, vy0, vx1, vy1, ".")
+    c.box(vx0, vy0, vx1, vy1, ".")
     # The running lights down both sides of the view.
     for k in range(10):
         y = vy0 + 4 + 9 * k
@@ -68,17 +74,17 @@ def static():
 
 def glyph(shape, fill, lit="W"):
     """A 16 x 16 icon: a small shape centred on (8, 8), outlined in K."""
-    c = Canvas(16, 16)
+    c = Grid(16, 16)
     pts = shape(fill, lit)
     for (x, y, ch) in pts:
-        c.set(x, y, ch)
+        c.put(x, y, ch)
     # Outline every drawn pixel's clear neighbours.
     for y in range(16):
         for x in range(16):
             if c.get(x, y) != ".":
                 continue
             if any(c.get(x + dx, y + dy) not in (".", "K") for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                c.set(x, y, "K")
+                c.put(x, y, "K")
     return c.rows()
 
 
@@ -140,21 +146,18 @@ ICONS = [
 
 
 def main():
-    write_palette(ROOT / "palettes" / "pda_roommap.pal", PAL_WINDOW, "palPdaRoomMap",
+    write_palette("pda_roommap", PAL_WINDOW, "palPdaRoomMap",
                   "The room map window (background bank 13; heading 1/2, running lights 10-14).", WINDOW_COLOURS)
-    write_palette(ROOT / "palettes" / "pda_roommap_chunks.pal", PAL_CHUNKS, "palPdaRoomMapChunks",
+    write_palette("pda_roommap_chunks", PAL_CHUNKS, "palPdaRoomMapChunks",
                   "The room map's sprites: room colours 1-7, label 8/9, static 12-15.", CHUNK_COLOURS)
-    write_background("pda_roommap", WINDOW_ID, "The room map window: the heading; the map view is clear.",
-                     window(), "pda_roommap", [TITLE])
+    write_window("pda_roommap", WINDOW_ID, "The room map window: the heading; the map view is clear.",
+                 window(), "pda_roommap", [TITLE], by=BY)
     write_sprite("pda_roommap_static", STATIC_GFX, "16x16", [("static", static())],
-                 "The room map's static, and the colours of the map's chunks.", palette="pda_roommap_chunks")
+                 "The room map's static, and the colours of the map's chunks.", palette="pda_roommap_chunks", by=BY)
     write_sprite("pda_roommap_icons", ICONS_GFX, "16x16",
                  [(name, glyph(stamp(rows, G), fill)) for name, rows, fill in ICONS],
-                 "The room map's icons: frame n - 1 is the icon of frame number n.")
-    for f in OWN_FILES:
-        path = ROOT / f
-        path.write_text(path.read_text().replace("author_apps.py", "author_roommap.py"))
+                 "The room map's icons: frame n - 1 is the icon of frame number n.", by=BY)
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

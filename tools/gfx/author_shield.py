@@ -23,10 +23,12 @@ Frames (animation ids in content/gfx/anims.txt):
 Run once by hand (python3 tools/gfx/author_shield.py); the grid it writes is
 the source from then on. The build does not run it."""
 import math
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-OUT = ROOT / "content" / "gfx" / "sprites" / "shield.gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import SPRITES, Grid, run, write_graphic  # noqa: E402
 
 # Legend of palette 27 (talk_arrow.pal): the shield uses its energy blues
 # and the arrow's white.
@@ -42,12 +44,12 @@ def noise(i, j):
     return (v ^ (v >> 16)) & 0xFFFF
 
 
-class Canvas:
+class Canvas(Grid):
     """A 32 x 32 frame; `quarter` frames put the ring's centre at their
     bottom-right corner, whole ones at their middle."""
 
     def __init__(self, quarter):
-        self.px = [[CLEAR] * 32 for _ in range(32)]
+        super().__init__(32, 32, CLEAR)
         self.centre = 32.0 if quarter else 16.0
         self.quarter = quarter
 
@@ -67,8 +69,6 @@ class Canvas:
                 if c:
                     self.px[y][x] = c
 
-    def rows(self):
-        return ["".join(r) for r in self.px]
 
 
 def band(d, r):
@@ -242,15 +242,11 @@ def mini_frames():
 
 def main():
     frames = full_frames() + mini_frames()
-    out = ["# The player's shield: a quarter of the full-size ring (drawn four times",
-           "# round the player) and the whole mini ring; written by tools/gfx/author_shield.py.",
-           "graphic 20", "size 32x32", "bpp 4", "palette talk_arrow", f"frames {len(frames)}"]
-    for i, (label, cv) in enumerate(frames):
-        out.append(f"frame {i} {label.replace(' ', '_')}")
-        out += cv.rows()
-    OUT.write_text("\n".join(out) + "\n")
-    print(f"{OUT}: {len(frames)} frames")
+    write_graphic("shield", 20, "32x32", "talk_arrow", [(label.replace(" ", "_"), cv) for label, cv in frames],
+                  "The player's shield: a quarter of the full-size ring (drawn four times\n"
+                  "round the player) and the whole mini ring; written by tools/gfx/author_shield.py.")
+    print(f"{SPRITES / 'shield.gfx'}: {len(frames)} frames")
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

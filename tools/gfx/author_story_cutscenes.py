@@ -11,93 +11,27 @@ shape or a colour below; the grids it writes are the sources the build
 reads. The cutscenes' background pictures are drawn by code at build time
 (gfxtool/scenery/story.py); the manifest lines are kept by hand."""
 import math
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-GFX = ROOT / "content" / "gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artkit import GFX, ROOT, Grid, run, write_graphic, write_palette  # noqa: E402
 
 NEAR_GFX, LEGS_GFX, DUST_GFX, FLAME_GFX = 995, 36, (1003, 1004), 1005
 NEAR_PALETTE_ID, DUST_PALETTE_ID, FLAME_PALETTE_ID, LEGS_PALETTE_ID = 148, 149, 40, 204
 
 
-def write(path, text):
-    path.write_text(text, encoding="utf-8")
+def wrote(path):
     print("wrote", path.relative_to(ROOT))
 
 
 def palette_file(name, pid, comment, colours):
-    lines = [f"# {comment}", f"palette {pid}"]
-    for i, (ch, rgb) in enumerate(colours):
-        lines.append(f"{i} {ch} {rgb}")
-    write(GFX / "palettes" / f"{name}.pal", "\n".join(lines) + "\n")
+    wrote(write_palette(name, pid, None, comment, colours))
 
 
 def graphic_file(name, gid, size, palette, comment, frames):
-    w, h = size
-    lines = [f"# {comment}", f"graphic {gid}", f"size {w}x{h}", "bpp 4", f"palette {palette}",
-             f"frames {len(frames)}"]
-    for k, (label, rows) in enumerate(frames):
-        assert len(rows) == h and all(len(r) == w for r in rows), (name, k)
-        lines.append(f"frame {k} {label}".rstrip())
-        lines += rows
-    write(GFX / "sprites" / f"{name}.gfx", "\n".join(lines) + "\n")
-
-
-class Grid:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [["."] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else "."
-
-    def poly(self, pts, c):
-        ys = [p[1] for p in pts]
-        for y in range(math.floor(min(ys)), math.ceil(max(ys)) + 1):
-            yc = y + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[::2], xs[1::2]):
-                for x in range(round(a), round(b)):
-                    self.set(x, y, c)
-
-    def ellipse(self, cx, cy, rx, ry, c):
-        for y in range(math.floor(cy - ry), math.ceil(cy + ry) + 1):
-            for x in range(math.floor(cx - rx), math.ceil(cx + rx) + 1):
-                if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
-                    self.set(x, y, c)
-
-    def line(self, x0, y0, x1, y1, c):
-        n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
-
-    def outline(self, c, inside=None):
-        """Every clear pixel next to a drawn one (of `inside`, or any) takes c."""
-        marks = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.px[y][x] != ".":
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    v = self.get(x + dx, y + dy)
-                    if v != "." and v != c and (inside is None or v in inside):
-                        marks.append((x, y))
-                        break
-        for x, y in marks:
-            self.px[y][x] = c
-
-    def rows(self, x0=0, y0=0, w=None, h=None):
-        w = self.w if w is None else w
-        h = self.h if h is None else h
-        return ["".join(self.px[y][x0:x0 + w]) for y in range(y0, y0 + h)]
+    wrote(write_graphic(name, gid, "%dx%d" % size, palette, frames, comment))
 
 
 # ---------------------------------------------------------------- the attacker's near fighter
@@ -138,17 +72,17 @@ def near_fighter():
     g.ellipse(98, 98, 6, 6, "o")
     g.ellipse(98, 98, 4.5, 4.5, "r")
     g.ellipse(97, 97, 2.5, 2.5, "R")
-    g.set(96, 96, "W")
+    g.put(96, 96, "W")
     # Gun barrels under the wings, their muzzles glowing.
     for x0, y0 in ((84, 66), (66, 84)):
         g.line(x0, y0, x0 + 22, y0 + 22, "o")
-        g.set(x0 + 22, y0 + 22, "Y")
+        g.put(x0 + 22, y0 + 22, "Y")
     # Engine vents at the back, burning.
     for ex, ey in ((22, 16), (16, 22), (12, 12)):
         g.ellipse(ex, ey, 5, 5, "o")
         g.ellipse(ex, ey, 3.5, 3.5, "r")
         g.ellipse(ex - 1, ey - 1, 2, 2, "R")
-        g.set(ex - 2, ey - 2, "Y")
+        g.put(ex - 2, ey - 2, "Y")
     g.outline("o")
     return g
 
@@ -158,8 +92,8 @@ def near():
                  "The attacker's near fighter: outline, gunmetal from shade to highlight, teal trim, the red and "
                  "orange of its engines and eye.", NEAR_COLOURS)
     g = near_fighter()
-    frames = [("top_left", g.rows(0, 0, 64, 64)), ("top_right", g.rows(64, 0, 64, 64)),
-              ("bottom_left", g.rows(0, 64, 64, 64)), ("bottom_right", g.rows(64, 64, 64, 64))]
+    frames = [("top_left", g.crop(0, 0, 64, 64).rows()), ("top_right", g.crop(64, 0, 64, 64).rows()),
+              ("bottom_left", g.crop(0, 64, 64, 64).rows()), ("bottom_right", g.crop(64, 64, 64, 64).rows())]
     graphic_file("story_near_fighter", NEAR_GFX, (64, 64), "story_near_fighter",
                  "The attacker's near fighter diving past: one 128 x 128 picture in four quarters "
                  "(top left, top right, bottom left, bottom right).", frames)
@@ -222,7 +156,7 @@ def dust():
         col = [y for y in range(64) if g.get(x, y) != "."]
         if col:
             for y in range(max(col[0], col[-1] - 3), col[-1] + 1):
-                g.set(x, y, "1")
+                g.put(x, y, "1")
     return g
 
 
@@ -240,8 +174,8 @@ def flame_frames():
         g.poly([(4, 0), (12, 0), (8.5, length), (7.5, length)], "b")
         g.poly([(5.5, 0), (10.5, 0), (8, length - 4)], "c")
         g.poly([(6.5, 0), (9.5, 0), (8, length - 8)], "w")
-        g.set(7, 0, "W")
-        g.set(8, 0, "W")
+        g.put(7, 0, "W")
+        g.put(8, 0, "W")
         out.append((f"tongue{k}", g.rows()))
     return out
 
@@ -251,9 +185,9 @@ def landing():
                  "The landing's dust: a warm grey-brown from the shaded underside to the lit tops.", DUST_COLOURS)
     g = dust()
     graphic_file("landing_dust_left", DUST_GFX[0], (64, 64), "story_landing_dust",
-                 "The dust the landing raises, the left half of its bank.", [("left", g.rows(0, 0, 64, 64))])
+                 "The dust the landing raises, the left half of its bank.", [("left", g.crop(0, 0, 64, 64).rows())])
     graphic_file("landing_dust_right", DUST_GFX[1], (64, 64), "story_landing_dust",
-                 "The dust the landing raises, the right half of its bank.", [("right", g.rows(64, 0, 64, 64))])
+                 "The dust the landing raises, the right half of its bank.", [("right", g.crop(64, 0, 64, 64).rows())])
     palette_file("story_landing_flame", FLAME_PALETTE_ID,
                  "The landing ship's engine flame: deep blue to a white core.", FLAME_COLOURS)
     graphic_file("landing_flame", FLAME_GFX, (16, 16), "story_landing_flame",

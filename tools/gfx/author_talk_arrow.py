@@ -14,12 +14,12 @@ import math
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from artkit import ROOT, run, write_graphic  # noqa: E402
+
 sys.path.insert(0, str(ROOT / "tools" / "text"))
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
-
-SPRITES = ROOT / "content" / "gfx" / "sprites"
 
 # Legend of palette 27 (talk_arrow.pal).
 CLEAR, OUTLINE, WHITE, CREAM, SHADE, HOLLOW, GOLD, AMBER, PLATE, RIM, INK_SHADOW = ".KWcsogaPRd"
@@ -79,14 +79,6 @@ def spinner_frame(i):
     return f
 
 
-def write_graphic(path, gid, size, frames, comment):
-    lines = [f"# {comment}", f"graphic {gid}", f"size {size}", "bpp 4", "palette talk_arrow", f"frames {len(frames)}"]
-    for i, (label, rows) in enumerate(frames):
-        lines.append(f"frame {i}" + (f" {label}" if label else ""))
-        lines += ["".join(r) for r in rows]
-    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
-
-
 def arrow():
     frames = []
     for i in range(35):
@@ -98,7 +90,7 @@ def arrow():
             frames.append((f"busy{i - 15}", spinner_frame(i - 15)))
         else:
             frames.append(("plain", arrow_frame(3)))
-    write_graphic(SPRITES / "talk_arrow.gfx", 75, "8x8", frames,
+    write_graphic("talk_arrow", 75, "8x8", "talk_arrow", frames,
                   "The talk arrow: idle bob 0-3, hold fill 5-14, busy spinner 15-30.")
 
 
@@ -176,7 +168,7 @@ def label(gid, lang, word):
                 if v and 0 <= x + cx < 32 and y0 + y < 16:
                     f[y0 + y][x + cx] = WHITE if v == 1 else INK_SHADOW
         x += c.width
-    write_graphic(SPRITES / f"hold_{lang}.gfx", gid, "32x16", [(lang, f)], f"The \"hold\" label, {lang}.")
+    write_graphic(f"hold_{lang}", gid, "32x16", "talk_arrow", [(lang, f)], f"The \"hold\" label, {lang}.")
 
 
 def main():
@@ -186,4 +178,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)

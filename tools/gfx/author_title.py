@@ -21,6 +21,7 @@ ROOT = Path(__file__).resolve().parents[2]
 GFX = ROOT / "content" / "gfx"
 sys.path.insert(0, str(ROOT / "tools" / "gfx"))
 
+from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
 from gfxtool import rig as rigmod  # noqa: E402
 from gfxtool import sources  # noqa: E402
 
@@ -35,57 +36,17 @@ CARD_GFX, TAB_GFX, TAB_MARK_GFX, ICONS_GFX = 1446, 1447, 1448, 1450
 LOGO_PALETTE_ID, COLOURS_PALETTE_ID, GLOW_PALETTE_ID, CARD_PALETTE_ID = 273, 274, 275, 276
 
 
-def write(path, text):
-    path.write_text(text, encoding="utf-8")
+def wrote(path):
     print("wrote", path.relative_to(ROOT))
 
 
 def palette_file(name, pid, id_name, comment, colours):
     """colours: (legend, #rrggbb) in index order; index 0 is clear."""
-    lines = [f"# {comment}", f"palette {pid}"]
-    if id_name:
-        lines.append(f"name {id_name}")
-    for i, (ch, rgb) in enumerate(colours):
-        lines.append(f"{i} {ch} {rgb}")
-    write(GFX / "palettes" / f"{name}.pal", "\n".join(lines) + "\n")
+    wrote(write_palette(name, pid, id_name, comment, colours))
 
 
 def graphic_file(name, gid, size, palette, comment, frames, bpp=4):
-    w, h = size
-    lines = [f"# {comment}", f"graphic {gid}", f"size {w}x{h}", f"bpp {bpp}", f"palette {palette}",
-             f"frames {len(frames)}"]
-    for k, (label, rows) in enumerate(frames):
-        assert len(rows) == h and all(len(r) == w for r in rows), (name, k, len(rows), [len(r) for r in rows])
-        lines.append(f"frame {k} {label}".rstrip())
-        lines += rows
-    write(GFX / "sprites" / f"{name}.gfx", "\n".join(lines) + "\n")
-
-
-class Grid:
-    def __init__(self, w, h, fill="."):
-        self.w, self.h = w, h
-        self.px = [[fill] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y, default="."):
-        return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else default
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.set(x, y, c)
-
-    def stamp(self, x0, y0, rows):
-        for dy, row in enumerate(rows):
-            for dx, ch in enumerate(row):
-                if ch != " ":
-                    self.set(x0 + dx, y0 + dy, ch)
-
-    def rows(self, y0=0, y1=None):
-        return ["".join(r) for r in self.px[y0:self.h if y1 is None else y1]]
+    wrote(write_graphic(name, gid, "%dx%d" % size, palette, frames, comment, bpp=bpp))
 
 
 def scale2x(rows):
@@ -364,10 +325,10 @@ def styled_logo(mask, top):
                 continue
             xi, yi = round(x), round(y)
             t = (math.cos(a) + 1) / 2
-            c.set(xi, yi, "r" if t > 0.35 else "R")
-            c.set(xi, yi + 1, "R")
+            c.put(xi, yi, "r" if t > 0.35 else "R")
+            c.put(xi, yi + 1, "R")
             if t > 0.7:
-                c.set(xi, yi - 1, "q")
+                c.put(xi, yi - 1, "q")
 
     ring(False)
     # Depth, then the outline around letters and depth, then the letters.
@@ -379,25 +340,25 @@ def styled_logo(mask, top):
     near = {(x + 1, y + 1) for (x, y) in inside} - inside
     deep = {(x + dx, y + dy) for (x, y) in inside for dx, dy in ((2, 2), (1, 2))} - inside - near
     for (x, y) in deep:
-        c.set(x, y, "x")
+        c.put(x, y, "x")
     for (x, y) in near:
-        c.set(x, y, "X")
+        c.put(x, y, "X")
     depth = near | deep
     body = inside | depth
     for (x, y) in body:
         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             if (x + dx, y + dy) not in body:
-                c.set(x + dx, y + dy, "o")
+                c.put(x + dx, y + dy, "o")
     for (x, y) in inside:
         t = (y - top) / max(1, h - 1)
-        c.set(x, y, "h" if t < 0.12 else "l" if t < 0.42 else "m" if t < 0.75 else "s")
+        c.put(x, y, "h" if t < 0.12 else "l" if t < 0.42 else "m" if t < 0.75 else "s")
     ring(True)
     # The sparkle where the ring comes round on the right.
     sx, sy = cx + rx - 2, cy - 5
     for d in range(-4, 5):
-        c.set(sx + d, sy, "w" if abs(d) > 1 else "W")
-        c.set(sx, sy + d, "w" if abs(d) > 1 else "W")
-    c.set(sx - 1, sy - 1, "w"), c.set(sx + 1, sy + 1, "w"), c.set(sx + 1, sy - 1, "w"), c.set(sx - 1, sy + 1, "w")
+        c.put(sx + d, sy, "w" if abs(d) > 1 else "W")
+        c.put(sx, sy + d, "w" if abs(d) > 1 else "W")
+    c.put(sx - 1, sy - 1, "w"), c.put(sx + 1, sy + 1, "w"), c.put(sx + 1, sy - 1, "w"), c.put(sx - 1, sy + 1, "w")
     return c
 
 
@@ -491,7 +452,7 @@ def stars_and_exhaust():
             wob = 0.12 * math.sin(x * 1.3 + y * 0.7)
             k = heat + wob
             c = "W" if k > 0.78 else "y" if k > 0.62 else "Y" if k > 0.46 else "O" if k > 0.3 else "R" if k > 0.16 else "D"
-            g.set(x, y, c)
+            g.put(x, y, c)
     graphic_file("title_exhaust", EXHAUST_GFX, (32, 32), "title_glow", "The ship's exhaust flame, pointing left.",
                  [("flame", g.rows())])
     tail = ["yW......",
@@ -541,27 +502,27 @@ def card():
                    (x > w - 1 - r and y > bottom - r and cx == w - 1 - r and cy == bottom - r):
                     inside = (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 1
             if inside:
-                g.set(x, y, "f")
+                g.put(x, y, "f")
     body = {(x, y) for y in range(h) for x in range(w) if g.get(x, y) == "f"}
     for (x, y) in body:
         if (x - 1, y) not in body or (x + 1, y) not in body or (x, y - 1) not in body or (x, y + 1) not in body:
-            g.set(x, y, "o")
+            g.put(x, y, "o")
     for (x, y) in body:
         if g.get(x, y) != "f":
             continue
         if g.get(x, y - 1) == "o" or g.get(x - 1, y) == "o":
-            g.set(x, y, "e")
+            g.put(x, y, "e")
         elif g.get(x, y + 1) == "o" or g.get(x + 1, y) == "o":
-            g.set(x, y, "d")
+            g.put(x, y, "d")
     # A darker strip for the lines of text, and the stage the figures stand on.
     for y in (24, 25):
         for x in range(4, 100):
             if g.get(x, y) == "f":
-                g.set(x, y, "d")
+                g.put(x, y, "d")
     for x in range(80, 133):
         if g.get(x, 56) == "f":
-            g.set(x, 56, "e")
-            g.set(x, 57, "d")
+            g.put(x, 56, "e")
+            g.put(x, 57, "d")
     frames = [[row[px:px + 64].ljust(64, ".") for row in g.rows()] for px in (0, 32, 73)]
     graphic_file("title_card", CARD_GFX, (64, 64), "title_card",
                  "The save card in three pieces, drawn at x, x + 32 and x + 73.",
@@ -575,17 +536,17 @@ def card():
     for y in range(0, 18):
         slope = max(0, 5 - y) if y < 5 else 0
         for x in range(slope, 64):
-            tab.set(x, y, "2")
+            tab.put(x, y, "2")
     for y in range(0, 18):
         for x in range(64):
             if tab.get(x, y) != "2":
                 continue
             if tab.get(x - 1, y) == "." or y == 0:
-                tab.set(x, y, "o")
+                tab.put(x, y, "o")
             elif y == 1 or tab.get(x - 1, y) == "o" and y < 8:
-                tab.set(x, y, "3")
+                tab.put(x, y, "3")
             elif y >= 15:
-                tab.set(x, y, "1")
+                tab.put(x, y, "1")
     graphic_file("title_tab", TAB_GFX, (64, 32), "title_card", "The selected tab of the save card (its left end).",
                  [("tab", tab.rows())])
     # A stub of a tab on the card's top edge with two small figures.

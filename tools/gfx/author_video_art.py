@@ -17,25 +17,21 @@ screens into content/gfx (the grids are the sources from then on):
 Rewrites only these files and their palettes."""
 import math
 import random
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2] / "content" / "gfx"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import artkit  # noqa: E402
+from artkit import rgb_hex, run, with_clear  # noqa: E402
 
 
 def write_palette(name, pid, code_name, comment, colours):
-    lines = [f"# {comment}", f"palette {pid}", f"name {code_name}", "0 . #ff00ff"]
-    for i, (ch, rgb) in enumerate(colours, start=1):
-        lines.append(f"{i} {ch} #{rgb[0]:02x}{rgb[1]:02x}{rgb[2]:02x}")
-    (ROOT / "palettes" / f"{name}.pal").write_text("\n".join(lines) + "\n")
+    artkit.write_palette(name, pid, code_name, comment, with_clear((ch, rgb_hex(*rgb)) for ch, rgb in colours))
 
 
 def write_graphic(name, gid, size, palette, comment, frames):
-    lines = [f"# {comment}", f"graphic {gid}", f"size {size[0]}x{size[1]}", "bpp 4", f"palette {palette}",
-             f"frames {len(frames)}"]
-    for k, rows in enumerate(frames):
-        lines.append(f"frame {k}")
-        lines += rows
-    (ROOT / "sprites" / f"{name}.gfx").write_text("\n".join(lines) + "\n")
+    artkit.write_graphic(name, gid, "%dx%d" % size, palette, [("", rows) for rows in frames], comment)
 
 
 def water():

@@ -46,15 +46,30 @@ def write_if_changed(path, content):
         f.write(content)
 
 
-def load(content_dir):
+def load(content_dir, font_sources=None):
+    """Parses and checks every language; returns (entries, categories, encoded texts, codes).
+    Refuses a text that uses a character neither font can draw, naming the text and the character."""
     sources = {}
     for lang in textsrc.LANGUAGES:
         sources[lang] = textsrc.parse(os.path.join(content_dir, LANG_FILES[lang]), lang)
     entries, categories, table = textsrc.translations(sources)
     visual = {lang: [glyphs.visual(lang, t) for t in table[lang]] for lang in textsrc.LANGUAGES}
-    codes = glyphs.Codes(visual)
+    font_sources = font_sources or fontbuild.Sources()
+    codes = glyphs.Codes(visual, drawable=font_sources.can_draw)
+    check_drawable(codes, entries, sources, font_sources.can_draw)
     encoded = {lang: [codes.encode(t) for t in visual[lang]] for lang in textsrc.LANGUAGES}
     return entries, categories, encoded, codes
+
+
+def check_drawable(codes, entries, sources, can_draw):
+    missing = []
+    for ch, (lang, index) in sorted(codes.used.items(), key=lambda item: (item[1][1], item[0])):
+        if not can_draw(ch):
+            missing.append(f"{sources[lang].path}: text {entries[index].name} ({lang}) uses {ch!r} "
+                           f"(U+{ord(ch):04X}), which the fonts cannot draw")
+    if missing:
+        more = f"\n(and {len(missing) - 10} more)" if len(missing) > 10 else ""
+        raise textsrc.TextError("\n".join(missing[:10]) + more)
 
 
 FULL_WIDTH_COLON = "\uFF1A"
@@ -92,16 +107,20 @@ def emit_table(entries, categories, encoded):
     return "\n".join(lines)
 
 
+def _byte_literal(data):
+    return '"' + "".join(f"\\x{b:02x}" for b in data) + '"'
+
+
 def emit_fonts(fonts):
+    # The glyph cells as string literals: far quicker to compile than lists of numbers.
     lines = ["// Generated from Debian's bitmap fonts by tools/text/build_text.py. Do not edit.",
              '#include "drune/fonts.h"', "", "namespace {", ""]
     tail = []
     for name, (spec, cells) in fonts.items():
         size = spec.cell_w * spec.cell_h // 2
-        lines.append(f"alignas(4) const uint8_t k{name}Glyphs[{len(cells) * size}] = {{")
-        for cell in cells:
-            lines.append("    " + ",".join(str(b) for b in cell.pack()) + ",")
-        lines += ["};", ""]
+        lines.append(f"alignas(4) const char k{name}Glyphs[{len(cells) * size + 1}] =")
+        lines += ["    " + _byte_literal(cell.pack()) for cell in cells]
+        lines += ["    ;", ""]
         tail.append(f"const uint8_t {name}Widths[{len(cells)}] = {{")
         for i in range(0, len(cells), 32):
             tail.append("    " + ",".join(str(c.width) for c in cells[i:i + 32]) + ",")
@@ -112,22 +131,49 @@ def emit_fonts(fonts):
     return "\n".join(lines)
 
 
+GROUP_NAMES = {"latin": "accented letters", "symbol": "symbols", "cjk": "kana and CJK punctuation",
+               "arabic": "Arabic forms", "ideograph": "kanji and hanzi"}
+SCRIPT_GROUPS = {"ja": ("cjk", "ideograph"), "zh": ("cjk", "ideograph"), "ar": ("arabic",)}
+
+
+def glyph_report(codes, fonts):
+    """What the fonts hold, what the texts use and what is free, by kind of glyph and by language."""
+    drawn = {name: sum(1 for c in cells if c.width) for name, (_, cells) in fonts.items()}
+    last = codes.next_free - 1
+    lines = [f"fonts: DialogueFont and SmallFont hold {codes.glyph_count} glyph cells each (codes "
+             f"{glyphs.FIRST_CODE}..{last:#x}), " + ", ".join(f"{n} drawn in {k}Font" for k, n in drawn.items()),
+             f"  room for {glyphs.CODE_LIMIT - last} more codes before {glyphs.CODE_LIMIT:#x}"]
+    used = {}
+    for ch in codes.used:
+        used.setdefault(glyphs.group_of(ch), set()).add(ch)
+    lines.append("  by kind: held / used by the texts / free")
+    for group, name in GROUP_NAMES.items():
+        mine = [ch for ch, c in codes.code.items() if glyphs.group_of(ch) == group and c >= 0x80]
+        n_used = len(used.get(group, ()))
+        free = (glyphs.LATIN_LAST - glyphs.LATIN_FIRST + 1 - len(glyphs.KEY_PROMPT_CODES) - len(mine)
+                if group == "latin" else len(mine) - n_used)
+        lines.append(f"    {name}: {len(mine)} / {n_used} / {free}")
+    ideographs = used.get("ideograph", set())
+    for label, codec, rows in (("Japanese common use (JIS X 0208 level 1)", "euc_jp", range(0xB0, 0xD0)),
+                               ("Chinese common use (GB 2312 level 1)", "gb2312", range(0xB0, 0xD8))):
+        listed = set(glyphs._double_byte(codec, rows))
+        lines.append(f"      {label}: {len(listed)} listed, {len(listed & ideographs)} used by the texts")
+    outside = {ch for ch in ideographs if ch not in codes.held["ideograph"]}
+    lines.append(f"      outside those lists: {len(outside)} used by the texts")
+    lines.append("  by language: held / used / free")
+    for lang, groups in SCRIPT_GROUPS.items():
+        held = {ch for ch in codes.code if glyphs.group_of(ch) in groups}
+        mine = {ch for ch in codes.used_by.get(lang, ()) if glyphs.group_of(ch) in groups}
+        lines.append(f"    {lang}: {len(held)} / {len(mine)} / {len(held - mine)}")
+    return lines
+
+
 def summary(entries, encoded, codes, fonts):
     lines = [f"texts: {len(entries)} ids x {len(encoded)} languages"]
     for lang in textsrc.LANGUAGES:
         empty = sum(1 for t in encoded[lang] if not t)
         lines.append(f"  {lang}: {empty} empty")
-    lines.append(f"glyph codes used: {len(codes.code)} of {glyphs.GLYPH_COUNT - 95} above ASCII, "
-                 f"last {codes.next_free - 1:#x} ({codes.next_free - 1}), font ends at {glyphs.LAST_CODE}")
-    by_kind = {}
-    for ch, code in codes.code.items():
-        by_kind.setdefault(glyphs.script_of(ch), []).append(code)
-    for kind, cs in sorted(by_kind.items()):
-        lines.append(f"  {kind}: {len(cs)} glyphs, {min(cs):#x}..{max(cs):#x}")
-    for name, (_, cells) in fonts.items():
-        drawn = sum(1 for c in cells if c.width)
-        lines.append(f"{name}Font: {len(cells)} cells, {drawn} with a width")
-    return "\n".join(lines) + "\n"
+    return "\n".join(lines + glyph_report(codes, fonts)) + "\n"
 
 
 def main():
@@ -138,7 +184,10 @@ def main():
         entries, categories, encoded, codes = load(content_dir)
     except textsrc.TextError as err:
         sys.exit(f"error: {err}")
-    fonts = fontbuild.build(codes)
+    try:
+        fonts = fontbuild.build(codes)
+    except fontbuild.MissingGlyph as err:
+        sys.exit(f"error: {err}")
     os.makedirs(out_dir, exist_ok=True)
     try:
         ids = emit_ids(entries, codes)
@@ -147,7 +196,9 @@ def main():
     write_if_changed(os.path.join(out_dir, "textids.h"), ids)
     write_if_changed(os.path.join(out_dir, "texttable.cpp"), emit_table(entries, categories, encoded))
     write_if_changed(os.path.join(out_dir, "fonts.cpp"), emit_fonts(fonts))
-    write_if_changed(os.path.join(out_dir, "glyphs.txt"), summary(entries, encoded, codes, fonts))
+    report = summary(entries, encoded, codes, fonts)
+    write_if_changed(os.path.join(out_dir, "glyphs.txt"), report)
+    print(report[report.index("fonts:"):], end="")
 
 
 if __name__ == "__main__":

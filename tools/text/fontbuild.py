@@ -11,7 +11,7 @@ import os
 from PIL import ImageFont
 
 import pcf
-from glyphs import FIRST_CODE, GLYPH_COUNT, script_of
+from glyphs import FIRST_CODE, script_of
 
 MISC = "/usr/share/fonts/X11/misc"
 MISAKI = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf"
@@ -135,6 +135,20 @@ class Sources:
         bbox = self.misaki.getbbox(ch)
         return (bbox, bytes(mask))
 
+    def can_draw(self, ch):
+        """Whether both fonts have a source glyph for the character."""
+        kind = script_of(ch)
+        if ch == " " or kind == "key":
+            return True
+        o = ord(ch)
+        if kind == "arabic":
+            return self.arabic.glyph(o) is not None
+        latin = kind in ("ascii", "latin", "symbol")
+        dialogue = (latin and self.fixed12.glyph(o) is not None) or self.wqy.glyph(o) is not None
+        small = ((latin and self.fixed7.glyph(o) is not None) or self.wqy.glyph(o) is not None
+                 or self.misaki_rows(ch) is not None)
+        return dialogue and small
+
     def misaki_rows(self, ch):
         bits = self._misaki_bits(ch)
         if bits == self._misaki_missing:
@@ -244,13 +258,19 @@ def _build_small(src, ch):
     return cell
 
 
-def build(codes):
-    """Both fonts: (cells, widths) per font, in glyph-code order from FIRST_CODE."""
-    src = Sources()
+class MissingGlyph(Exception):
+    def __init__(self, font, ch):
+        super().__init__(f"no {font} glyph for U+{ord(ch):04X} {ch!r}")
+        self.font, self.ch = font, ch
+
+
+def build(codes, src=None):
+    """Both fonts: (spec, cells) per font, one cell per code from FIRST_CODE to the last code."""
+    src = src or Sources()
     fonts = {}
     for spec, builder in ((DIALOGUE, _build_dialogue), (SMALL, _build_small)):
         cells = []
-        for code in range(FIRST_CODE, FIRST_CODE + GLYPH_COUNT):
+        for code in range(FIRST_CODE, FIRST_CODE + codes.glyph_count):
             ch = chr(code) if code < 0x7F else codes.char.get(code)
             if ch is None:
                 cell = Cell(spec.cell_w, spec.cell_h)
@@ -258,7 +278,7 @@ def build(codes):
                 try:
                     cell = builder(src, ch)
                 except KeyError:
-                    raise SystemExit(f"font builder: no {spec.name} glyph for U+{ord(ch):04X} {ch!r}")
+                    raise MissingGlyph(spec.name, ch)
             cells.append(cell)
         fonts[spec.name] = (spec, cells)
     return fonts

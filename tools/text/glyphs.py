@@ -1,13 +1,20 @@
 """Glyph codes of the game's fonts and the encoding of texts into them.
 
 ASCII stands for itself. Above it the builder hands out codes: the accented
-Latin letters from U+0100 (U+0120 to U+0124 stay the five key prompts), the
-other symbols after U+017F, then every Japanese, Chinese and Arabic glyph the
-texts use. Arabic is shaped into its contextual forms here; drawing it right
-to left stays the game's job, so Latin words and literal numbers inside an
-Arabic text are stored reversed, the way the right-to-left writer needs them.
+Latin letters from U+0100 (U+0120 to U+0124 stay the five key prompts), then
+from U+0180 the other symbols, the kana and CJK punctuation, the Arabic forms
+and last the ideographs. Besides what the texts use, the fonts hold the
+common-use characters of Japanese, Chinese and Arabic (see common_use), so
+that new lines in those languages find their glyphs already there; a
+character outside those sets gets a code of its own when a text uses it.
+Codes below U+0800 take two bytes in a text, so the ideographs the texts use
+come before the ones they do not use yet.
+
+Arabic is shaped into its contextual forms here; drawing it right to left
+stays the game's job, so Latin words and literal numbers inside an Arabic
+text are stored reversed, the way the right-to-left writer needs them.
 """
-import re
+import functools
 import unicodedata
 
 import arabic_reshaper
@@ -15,17 +22,26 @@ import arabic_reshaper
 from textsrc import GROUP, PLACEHOLDER, TextError
 
 FIRST_CODE = 32
-GLYPH_COUNT = 2367
-LAST_CODE = FIRST_CODE + GLYPH_COUNT - 1
 LATIN_FIRST, LATIN_LAST = 0x100, 0x17F
 KEY_PROMPT_CODES = range(0x120, 0x125)
 SYMBOL_FIRST = 0x180
+# Glyph codes are 16-bit in the fonts and in the dialogue box's code tables,
+# and at most three bytes in a text.
+CODE_LIMIT = 0xFFFF
 
 RTL_LANGUAGE = "ar"
 KEY_TOKENS = ("gkJump", "gkShoot")
 MIRRORED = {"(": ")", ")": "(", "[": "]", "]": "[", "<": ">", ">": "<"}
 
 _reshaper = arabic_reshaper.ArabicReshaper(configuration={"delete_harakat": True, "support_ligatures": True})
+
+# The order in which the kinds of characters take their codes from U+0180.
+CODE_GROUPS = ("symbol", "cjk", "arabic", "ideograph")
+
+
+def is_ideograph(ch):
+    o = ord(ch)
+    return 0x3400 <= o <= 0x9FFF or 0xF900 <= o <= 0xFAFF or 0x20000 <= o <= 0x3FFFF
 
 
 def script_of(ch):
@@ -35,13 +51,66 @@ def script_of(ch):
     if 0x0600 <= o <= 0x06FF or 0xFB50 <= o <= 0xFDFF or 0xFE70 <= o <= 0xFEFF:
         return "arabic"
     if (0x3000 <= o <= 0x30FF or 0x3400 <= o <= 0x9FFF or 0xFF00 <= o <= 0xFFEF
-            or 0x31F0 <= o <= 0x31FF):
+            or 0x31F0 <= o <= 0x31FF or 0xF900 <= o <= 0xFAFF):
         return "cjk"
     if o < 0x80:
         return "ascii"
     if unicodedata.category(ch).startswith("L"):
         return "latin"
     return "symbol"
+
+
+def group_of(ch):
+    """The code group of a character above ASCII: latin, key, symbol, cjk, arabic or ideograph."""
+    kind = script_of(ch)
+    if kind == "cjk" and is_ideograph(ch):
+        return "ideograph"
+    return kind
+
+
+def _double_byte(codec, rows):
+    out = []
+    for row in rows:
+        for cell in range(0xA1, 0xFF):
+            try:
+                out.append(bytes([row, cell]).decode(codec))
+            except UnicodeDecodeError:
+                pass
+    return out
+
+
+def arabic_forms():
+    """Every contextual form the shaper gives the letters of the Arabic alphabet, with the lam-alef
+    ligatures and the Arabic comma, semicolon and question mark."""
+    letters = [chr(c) for c in list(range(0x621, 0x63B)) + list(range(0x640, 0x64B))]
+    forms = set("\u060C\u061B\u061F")
+    beh = "\u0628"
+    for letter in letters:
+        for context in (letter, beh + letter, letter + beh, beh + letter + beh):
+            forms.update(_reshaper.reshape(context))
+    for alef in "\u0627\u0623\u0625\u0622":
+        for context in ("\u0644" + alef, beh + "\u0644" + alef):
+            forms.update(_reshaper.reshape(context))
+    return forms
+
+
+@functools.lru_cache(maxsize=None)
+def common_use():
+    """The characters the fonts hold whether a text uses them or not, by code group:
+    the level-one kanji of JIS X 0208 (2,965) and the level-one hanzi of GB 2312
+    (3,755), the kana, punctuation and full-width forms of both character sets,
+    and the Arabic forms. Latin letters and ASCII are left to the texts."""
+    jis = _double_byte("euc_jp", [0xA0 + r for r in (1, 2, 3, 4, 5)])
+    jis_level1 = _double_byte("euc_jp", [0xA0 + r for r in range(16, 48)])
+    gb = _double_byte("gb2312", [0xA1, 0xA3])
+    gb_level1 = _double_byte("gb2312", range(0xB0, 0xD8))
+    out = {g: set() for g in CODE_GROUPS}
+    for ch in jis + jis_level1 + gb + gb_level1:
+        group = group_of(ch)
+        if group in out:
+            out[group].add(ch)
+    out["arabic"] |= arabic_forms()
+    return {g: frozenset(chars) for g, chars in out.items()}
 
 
 def arabic_visual(text):
@@ -92,47 +161,63 @@ def arabic_visual(text):
 
 
 class Codes:
-    """Unicode character -> glyph code, and back."""
+    """Unicode character -> glyph code, and back.
 
-    def __init__(self, visual_texts):
-        """visual_texts: lang -> list of texts after shaping."""
-        found = {"latin": set(), "symbol": set(), "cjk_ja": [], "cjk_zh": [], "arabic": set()}
-        seen_cjk = set()
+    visual_texts: lang -> list of texts after shaping (index = text id).
+    held: code group -> characters the fonts hold besides the texts' own
+    (common_use() when None). drawable: a predicate on characters; held
+    characters it refuses are left out (the texts' own are checked by the
+    caller, who can name the text)."""
+
+    def __init__(self, visual_texts, held=None, drawable=None):
+        self.used = {}        # character -> (language, text index) of its first use
+        self.used_by = {}     # language -> characters above ASCII its texts use
         for lang, texts in visual_texts.items():
-            for text in texts:
+            mine = self.used_by.setdefault(lang, set())
+            for index, text in enumerate(texts):
                 for ch in text:
-                    kind = script_of(ch)
-                    if kind == "ascii":
+                    if ord(ch) < 0x80:
                         if ch != "\n" and not (0x20 <= ord(ch) < 0x7F):
                             raise TextError(f"{lang}: control character U+{ord(ch):04X}")
-                    elif kind in ("latin", "symbol", "arabic"):
-                        found[kind].add(ch)
-                    elif kind == "cjk" and ch not in seen_cjk:
-                        seen_cjk.add(ch)
-                        found["cjk_zh" if lang == "zh" else "cjk_ja"].append(ch)
+                        continue
+                    mine.add(ch)
+                    self.used.setdefault(ch, (lang, index))
+        held = common_use() if held is None else held
+        self.held = {g: {ch for ch in held.get(g, ()) if drawable is None or drawable(ch)} for g in CODE_GROUPS}
+        by_group = {}
+        for ch in self.used:
+            by_group.setdefault(group_of(ch), set()).add(ch)
+
         self.code = {}
         code = LATIN_FIRST
-        for ch in sorted(found["latin"]):
+        for ch in sorted(by_group.get("latin", ())):
             while code in KEY_PROMPT_CODES:
                 code += 1
             if code > LATIN_LAST:
-                raise TextError(f"more accented letters than U+0100 to U+017F can hold (at {ch!r})")
+                lang, index = self.used[ch]
+                raise TextError(f"more accented letters than U+0100 to U+017F can hold "
+                                f"(at {ch!r}, first used by text {index} in {lang})")
             self.code[ch] = code
             code += 1
         for c in KEY_PROMPT_CODES:
             self.code[chr(c)] = c
         code = SYMBOL_FIRST
-        for group in (sorted(found["symbol"]), sorted(found["cjk_ja"]), sorted(found["cjk_zh"]),
-                      sorted(found["arabic"])):
+        order = [sorted(by_group.get(g, set()) | self.held[g]) for g in ("symbol", "cjk", "arabic")]
+        used_ideographs = by_group.get("ideograph", set())
+        order += [sorted(used_ideographs), sorted(self.held["ideograph"] - used_ideographs)]
+        for group in order:
             for ch in group:
                 self.code[ch] = code
                 code += 1
         self.next_free = code
-        if code - 1 > LAST_CODE:
-            raise TextError(f"the texts need {code - 1 - LAST_CODE} glyph codes more than the fonts' "
-                            f"{GLYPH_COUNT} (last code {LAST_CODE})")
+        if code - 1 > CODE_LIMIT:
+            raise TextError(f"the fonts would need glyph codes up to {code - 1:#x}, past the limit {CODE_LIMIT:#x}")
         self.char = {v: k for k, v in self.code.items()}
-        self.counts = {k: len(v) for k, v in found.items()}
+
+    @property
+    def glyph_count(self):
+        """Cells of each font: one per code from FIRST_CODE to the last code handed out."""
+        return self.next_free - FIRST_CODE
 
     def encode(self, text):
         """The text as a string of glyph codes (each code is a character)."""

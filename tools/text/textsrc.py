@@ -14,6 +14,11 @@ File format (UTF-8, one entry per line):
                                  N ids whose unwritten lines go to the speakers
                                  in turn
 
+Placeholders: "%d", "%02d", "%s", "%%" and "%l", which the game fills with
+its values in the order of the English text. A translation may put the English
+position of a value after the percent sign, "%2$d"; it must do so where the
+English has two values of the same kind (see arguments).
+
 Escapes in texts: "\\n" a line break, "\\#" a literal number sign (kept as
 the two bytes the writer understands), "\\\\" a backslash. Key prompts:
 {look} {charge} {confirm} {cancel} {key} stand for the five key-prompt glyphs.
@@ -32,7 +37,9 @@ RESET_GROUP = "#{ci:1;cs:2}"
 HIGHLIGHT_GROUPS = {"#{ci:6;cs:2}", "#{ci:14;cs:15}", "#{ci:12;cs:13}"}
 LATIN_GROUPS = HIGHLIGHT_GROUPS | {RESET_GROUP, "#{ci:5;cs:3}"}
 
-PLACEHOLDER = re.compile(r"%(%|-?\d*[dsl])")
+# A printf conversion; translations may put the English position of the value
+# before it, as in "%2$d" (see arguments).
+PLACEHOLDER = re.compile(r"%(%|(?:[1-9]\d*\$)?-?\d*[dsl])")
 GROUP = re.compile(r"#\{([^}]*)\}")
 COMMAND = re.compile(r"(ci|cs):(\d+)$")
 
@@ -244,6 +251,47 @@ def placeholders(text):
         i = m.end()
 
 
+NUMBERED = re.compile(r"%([1-9]\d*)\$")
+
+
+def arguments(text, english):
+    """Checks that a translation fills the English text's values in their order and gives the
+    text to store.
+
+    The game passes a text's values in the English order. A translation names
+    which value each of its conversions shows by its English position ("%1$d",
+    "%2$d"), and must do so where the English has two values of the same kind,
+    since only the numbers tell them apart. Numbers in English order are
+    dropped from the stored text; numbers out of order mark a reordering, and
+    the stored text keeps them (the C library's printf takes them)."""
+    wanted = [p for p in placeholders(english) if p != "%%"]
+    found = [p for p in placeholders(text) if p != "%%"]
+    if placeholders(text).count("%%") != placeholders(english).count("%%"):
+        raise TextError(f"placeholders {placeholders(text)} differ from English {placeholders(english)}")
+    numbers = [NUMBERED.match(p) for p in found]
+    if not any(numbers):
+        if found != wanted:
+            raise TextError(f"placeholders {found} differ from English {wanted}")
+        kinds = [p[-1] for p in wanted]
+        if any(kinds.count(k) > 1 for k in kinds):
+            raise TextError(f"the English has {len(wanted)} values {wanted}: give each one its English "
+                            f"position, as in %1$d and %2$d, so that their order can be checked")
+        return text
+    if not all(numbers):
+        raise TextError(f"number every placeholder or none ({found})")
+    order = [int(m.group(1)) for m in numbers]
+    plain = ["%" + p[m.end():] for p, m in zip(found, numbers)]
+    if sorted(order) != list(range(1, len(wanted) + 1)):
+        raise TextError(f"placeholder numbers {order} must name each of the English values 1 to "
+                        f"{len(wanted)} once")
+    for n, p in zip(order, plain):
+        if p != wanted[n - 1]:
+            raise TextError(f"placeholder {n} is {p}, but English value {n} is {wanted[n - 1]}")
+    if order == sorted(order):
+        return NUMBERED.sub("%", text)
+    return text
+
+
 def check_text(text, lang, where):
     """Markup groups and the line-break rule of one text."""
     if "\n" in text and not text.endswith("\n"):
@@ -283,9 +331,11 @@ def translations(sources):
     en = sources["en"]
     entries, categories, english_dialogue = layout(en)
     table = {}
+    wheres = {}
     for lang in LANGUAGES:
         src = sources[lang]
         texts = []
+        wheres[lang] = []
         known = set()
         for e in entries:
             if e.dialogue and e.name not in english_dialogue:
@@ -302,20 +352,20 @@ def translations(sources):
             where += f": text {e.name} ({lang})"
             check_text(text, lang, where)
             texts.append(text)
+            wheres[lang].append(where)
         for name, (_, line) in src.texts.items():
             if name not in known:
                 raise TextError(f"{src.path}:{line}: '{name}' is not a text id")
         table[lang] = texts
     for e in entries:
-        try:
-            reference = placeholders(table["en"][e.id])
-        except TextError as err:
-            raise TextError(f"{en.path}: text {e.name} (en): {err}")
-        for lang in LANGUAGES[1:]:
+        english = table["en"][e.id]
+        for lang in LANGUAGES:
             try:
-                found = placeholders(table[lang][e.id])
+                if lang == "en":
+                    if any(NUMBERED.match(p) for p in placeholders(english)):
+                        raise TextError("numbered placeholders: the English order is the order of the values")
+                else:
+                    table[lang][e.id] = arguments(table[lang][e.id], english)
             except TextError as err:
-                raise TextError(f"{sources[lang].path}: text {e.name} ({lang}): {err}")
-            if found != reference:
-                raise TextError(f"{sources[lang].path}: text {e.name} ({lang}): placeholders {found} differ from English {reference}")
+                raise TextError(f"{wheres[lang][e.id]}: {err}")
     return entries, categories, table

@@ -85,12 +85,6 @@ std::string formatted(uint16_t id, uint8_t language, int a, int b) {
     return buffer;
 }
 
-// The capture toast: Chinese puts the total first.
-std::string captureToast(uint8_t language, int captured, int total) {
-    return language == shared::langs::langChineseSimplified ? formatted(txtCreatureCaptured, language, total, captured)
-                                                            : formatted(txtCreatureCaptured, language, captured, total);
-}
-
 class LanguageScreen : public ::testing::TestWithParam<uint8_t> {};
 
 }  // namespace
@@ -102,7 +96,7 @@ TEST_P(LanguageScreen, SamplesInBothFonts) {
     const int smallSpacing = (lang == shared::langs::langArabic || lang == shared::langs::langChineseSimplified) ? 1 : 0;
     screen.section(&DialogueFont, dialogueSpacing, 2,
                    {text(txtOptLangName, lang), text(txtAllGatesNowOpen, lang),
-                    captureToast(lang, 12, 345), text(txtFrCroxDesc, lang),
+                    formatted(txtCreatureCaptured, lang, 12, 345), text(txtFrCroxDesc, lang),
                     formatted(txtMinesweeperRemaining, lang, 7, 0), text(txtTaskExploreDarkCaveDesc1, lang)});
     screen.section(&SmallFont, smallSpacing, 100,
                    {text(txtMenuNewGame, lang), text(txtFrWilboDesc, lang), formatted(txtAccBestShot, lang, 87, 0),

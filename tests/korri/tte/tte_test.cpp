@@ -205,12 +205,14 @@ TEST_F(Tte, GlyphsLandInColumnMajorTiles) {
 
 TEST(GameFonts, ShapesOfBothFonts) {
     EXPECT_EQ(DialogueFont.charOffset, 32);
-    EXPECT_EQ(DialogueFont.charCount, 2367);
+    // Beside the texts' own glyphs both fonts hold the common-use kanji, hanzi,
+    // kana and Arabic forms, on the same codes.
+    EXPECT_GT(DialogueFont.charCount, 5500);
     EXPECT_EQ(DialogueFont.cellW, 16);
     EXPECT_EQ(DialogueFont.cellH, 12);
     EXPECT_EQ(DialogueFont.charH, 12);
     EXPECT_EQ(DialogueFont.cellSize, 96);
-    EXPECT_EQ(SmallFont.charCount, 2367);
+    EXPECT_EQ(SmallFont.charCount, DialogueFont.charCount);
     EXPECT_EQ(SmallFont.cellW, 8);
     EXPECT_EQ(SmallFont.charH, 7);
     EXPECT_EQ(SmallFont.cellSize, 28);

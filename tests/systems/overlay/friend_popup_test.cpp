@@ -252,6 +252,7 @@ TEST_F(FriendPopup, EveryCardWritesItsTextsWithinItsRegions) {
             SCOPED_TRACE(testing::Message() << "language " << int(language) << " friend " << id);
             savedata::sav = {};
             makeFriends({id});
+            host.clearLog();  // each card answers for itself
             ov::setOverlayImpl(ov::okNone);
             ov::showFriendPopup(static_cast<uint8_t>(id), false, nullptr);
             until(fp::psArriving, 10);

@@ -7,16 +7,24 @@ import unittest
 sys.path.insert(0, os.environ.get("WENDLE_TEXT_TOOL_DIR",
                                   os.path.join(os.path.dirname(__file__), "..", "..", "..", "tools", "text")))
 
+import build_text  # noqa: E402
+import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
 import textsrc  # noqa: E402
 
+CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.path.dirname(__file__), "..", "..",
+                                                                            "..", "tools", "text")),
+                       "..", "..", "content", "text")
+
+
 # A layout of the real size: 54 interface categories of 2 ids (one of 1 id)
 # would not reach 2,704, so the last category is a dialogue one that fills up.
-def english(extra=""):
+def english(extra="", overrides=None):
+    overrides = overrides or {}
     lines = ["@language en", '@placeholder "Scene {cat}, line {pos}"']
     for c in range(53):
         lines.append("[interface]")
-        lines.append(f"txtA{c} = Alpha {c}")
+        lines.append(f"txtA{c} = " + overrides.get(f"txtA{c}", f"Alpha {c}"))
         lines.append(f"txtB{c} = Has %d of %s")
     lines.append(extra)
     lines.append(f"[dialogue {textsrc.TEXT_COUNT - 53 * 2 - 1}] hero sage")
@@ -36,7 +44,9 @@ def translation(lang, overrides=None):
 
 
 class GeneratorChecks(unittest.TestCase):
-    def build(self, en_text=None, changes=None):
+    font_sources = None
+    def build(self, en_text=None, changes=None, fonts=False):
+        """The checked table of the sources; with fonts, the whole load up to the glyph codes."""
         changes = changes or {}
         with tempfile.TemporaryDirectory() as d:
             sources = {}
@@ -48,6 +58,10 @@ class GeneratorChecks(unittest.TestCase):
                     else:
                         f.write(translation(lang, changes.get(lang)))
                 sources[lang] = textsrc.parse(path, lang)
+            if fonts:
+                if GeneratorChecks.font_sources is None:
+                    GeneratorChecks.font_sources = fontbuild.Sources()
+                return build_text.load(d, GeneratorChecks.font_sources)
             return textsrc.translations(sources)
 
     def assertRefused(self, *words, **kwargs):
@@ -67,6 +81,53 @@ class GeneratorChecks(unittest.TestCase):
     def test_placeholder_mismatch_names_id_and_language(self):
         for wrong in ("Hat %s von %d", "Hat %d", "Hat %d von %s %%", "Hat %02d von %s"):
             self.assertRefused("txtB7", "(fr)", "placeholders", changes={"fr": {"txtB7": wrong}})
+
+    def test_values_of_one_kind_are_numbered_in_translations(self):
+        en = english(overrides={"txtA0": "Got %d of %d"})
+        numbered = {lang: {"txtA0": "%1$d, %2$d"} for lang in textsrc.LANGUAGES[1:]}
+
+        def changes(text):
+            return dict(numbered, de={"txtA0": text})
+
+        stored = [  # German text -> what the table keeps
+            ("Hat %1$d von %2$d", "Hat %d von %d"),          # the English order: numbers dropped
+            ("Von %2$d hat %1$d", "Von %2$d hat %1$d"),      # a marked reordering stays for printf
+        ]
+        for text, kept in stored:
+            _, _, table = self.build(en_text=en, changes=changes(text))
+            self.assertEqual(table["de"][0], kept)
+        refused = [
+            ("Hat %d von %d", "English position"),           # unnumbered: a swap could not be seen
+            ("Hat %1$d von %1$d", "once"),
+            ("Hat %3$d von %2$d", "once"),
+            ("Hat %1$d von %d", "every placeholder or none"),
+            ("Hat %1$d von %2$s", "placeholder 2 is %s"),
+            ("Hat %1$d", "once"),
+        ]
+        for text, words in refused:
+            with self.subTest(text=text):
+                self.assertRefused("txtA0", "(de)", words, en_text=en, changes=changes(text))
+        self.assertRefused("txtA0", "(en)", "numbered", en_text=english(overrides={"txtA0": "Got %2$d of %1$d"}))
+        # different kinds tell their values apart without numbers, and may be numbered too
+        _, _, table = self.build(changes={"es": {"txtB3": "De %2$s tiene %1$d"}})
+        self.assertEqual(table["es"][7], "De %2$s tiene %1$d")
+
+    def test_a_swapped_copy_of_the_real_texts_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            for lang in textsrc.LANGUAGES:
+                with open(os.path.join(CONTENT, lang + ".txt"), encoding="utf-8") as f:
+                    text = f.read()
+                if lang == "zh":
+                    # the total first and the discovered count second, with nothing to say so
+                    lines = [("txtCreatureCaptured = 共%d种生物，已发现%d种" if line.startswith("txtCreatureCaptured")
+                              else line) for line in text.split("\n")]
+                    text = "\n".join(lines)
+                with open(os.path.join(d, lang + ".txt"), "w", encoding="utf-8") as f:
+                    f.write(text)
+            sources = {lang: textsrc.parse(os.path.join(d, lang + ".txt"), lang) for lang in textsrc.LANGUAGES}
+            with self.assertRaises(textsrc.TextError) as ctx:
+                textsrc.translations(sources)
+            self.assertIn("txtCreatureCaptured (zh)", str(ctx.exception))
 
     def test_line_break_rule(self):
         self.assertRefused("txtA3", "(ja)", "line break", changes={"ja": {"txtA3": "one\\ntwo"}})
@@ -101,15 +162,38 @@ class GeneratorChecks(unittest.TestCase):
         self.assertTrue(all(0xFE70 <= ord(c) <= 0xFEFF for c in visual("\u0633\u0644\u0627\u0645")))
 
     def test_codes_above_ascii(self):
-        codes = glyphs.Codes({"fr": ["é à ç", "«x»"], "ja": ["日本"], "zh": ["中文本"], "ar": [glyphs.arabic_visual("\u0628")]})
-        latin = sorted(codes.code[c] for c in "éàç")
-        self.assertEqual(latin, [0x100, 0x101, 0x102])
+        held = {"ideograph": {"一", "丁", "本"}, "cjk": {"あ"}, "arabic": {"\ufe8f"}, "symbol": {"\u2605"}}
+        texts = {"fr": ["é à ç", "«x»"], "ja": ["日本", "ア"], "zh": ["中文本"], "ar": [glyphs.arabic_visual("\u0628")]}
+        codes = glyphs.Codes(texts, held=held, drawable=lambda ch: ch != "丁")
+        self.assertEqual(sorted(codes.code[c] for c in "éàç"), [0x100, 0x101, 0x102])
         self.assertEqual(codes.code["\u0122"], 0x122)
-        self.assertEqual(sorted(codes.code[c] for c in "«»"), [0x180, 0x181])
-        self.assertLess(max(codes.code[c] for c in "日本"), min(codes.code[c] for c in "中文"))
-        self.assertEqual(codes.counts["cjk_ja"] + codes.counts["cjk_zh"], 4)  # 本 is shared
+        # symbols, kana and punctuation, Arabic forms, then the ideographs the texts use before the rest
+        order = ["«", "»", "\u2605", "あ", "ア", "\ufe8f", "中", "文", "日", "本", "一"]
+        self.assertEqual([codes.code[c] for c in order], list(range(0x180, 0x180 + len(order))))
+        self.assertNotIn("丁", codes.code)            # held, but no source draws it
+        self.assertEqual(codes.used["本"], ("ja", 0))  # shared by Japanese and Chinese: one code
+        self.assertEqual(codes.glyph_count, 0x180 + len(order) - glyphs.FIRST_CODE)
         self.assertEqual(codes.encode("aç\n"), "a" + chr(codes.code["ç"]) + "\n")
+        letters = [chr(c) for c in range(0xC0, 0x250) if glyphs.group_of(chr(c)) == "latin"]
+        glyphs.Codes({"de": ["".join(letters[:123])]}, held={})
+        with self.assertRaises(textsrc.TextError):
+            glyphs.Codes({"de": ["".join(letters[:124])]}, held={})
 
+    def test_a_character_no_font_draws_names_its_text(self):
+        self.assertRefused("txtA5", "(ja)", "U+1F600", "\U0001F600", fonts=True, changes={"ja": {"txtA5": "笑\U0001F600"}})
+        _, _, encoded, codes = self.build(fonts=True, changes={"ja": {"txtA5": "笑"}})
+        self.assertEqual(encoded["ja"][10], chr(codes.code["笑"]))
+
+    def test_the_fonts_hold_the_common_use_characters(self):
+        held = glyphs.common_use()
+        levels = glyphs._double_byte("euc_jp", range(0xB0, 0xD0)) + glyphs._double_byte("gb2312", range(0xB0, 0xD8))
+        self.assertEqual(len(levels), 2965 + 3755)  # JIS X 0208 level 1 and GB 2312 level 1
+        self.assertTrue(set(levels) <= held["ideograph"])
+        for ch in "あゃアヶー。、，！？「」（）…・":
+            self.assertIn(ch, held["cjk"] | held["symbol"], ch)
+        beh = {glyphs.arabic_visual(t) for t in ("\u0628", "\u0628\u0628", "\u0628\u0628\u0628")}
+        self.assertTrue(set("".join(beh)) <= held["arabic"])
+        self.assertFalse(any(glyphs.group_of(ch) in ("latin", "ascii") for g in held.values() for ch in g))
 
 if __name__ == "__main__":
     unittest.main()

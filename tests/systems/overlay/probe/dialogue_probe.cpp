@@ -72,7 +72,7 @@ void say(uint8_t speaker, uint16_t text) {
 }
 
 void conversation(lcoro::Coro&) {
-    say(39, txtAllGatesNowOpen);
+    say(33, txtAllGatesNowOpen);  // the Professor
     say(35, txtPkShoesDesc);
     say(30, txtFrVororeDesc);
     gLine = 4;

@@ -1,0 +1,50 @@
+// What the actors' frame benchmarks share: the player kept unhurt where it
+// stands, live actors counted by kind, and the timed frame (the systems'
+// update and draw; the sprite table's end-of-frame pass and the caller's
+// upkeep untimed).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "drune/objs.h"
+#include "drune/systems.h"
+#include "systems/actors.h"
+#include "systems/player.h"
+
+namespace benchactors {
+
+// The player's body with its left edge on pixel column `left` and its feet
+// on row `feet`, out of harm's way for a while.
+inline void keepPlayer(int32_t left, int32_t feet) {
+    auto& p = systems::player::state;
+    p.body.x = left * 256;
+    p.body.y = (feet - p.body.h) * 256;
+    p.mode = systems::player::pmNormal;
+    p.invulnTimer = 10;
+    p.invincibilityLock = 10;
+}
+
+inline int live(const systems::actors::ActorImpl* kind) {
+    int n = 0;
+    for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        n += a->impl == kind;
+    return n;
+}
+
+// Runs the benchmark's frames: the timed update and draw, then, untimed,
+// the sprite table's pass and `upkeep()` (after it reads the frame).
+template <class Upkeep>
+void frames(benchmark::State& st, Upkeep upkeep) {
+    for (auto _ : st) {
+        drune::systems::updateSystems();
+        drune::systems::drawSystems();
+        st.PauseTiming();
+        upkeep();
+        drune::objs::oamUpdate();
+        st.ResumeTiming();
+    }
+}
+
+}  // namespace benchactors
