@@ -12,7 +12,8 @@
 //
 // Order keys: platform 100-199, engine 200-499, the game's own modules
 // 500-599, hand-written scenes 600-699, area visuals 700-799, generated level
-// modules 900 (one key for all of them, so they run in the order of their ids).
+// modules 900 (one key for all of them, so they run in the order of their ids);
+// the story scripts 800-899.
 #pragma once
 
 #include <cstddef>

@@ -96,6 +96,9 @@ void setIntStat(const char* id, int64_t value) {
 void storeStats() {
     if (gMem && gMem->services.storeStats) gMem->services.storeStats();
 }
+bool gamepadPresent(int32_t index) {
+    return gMem && gMem->services.getGamepad && gMem->services.getGamepad(index) != nullptr;
+}
 
 std::string takeString(hw::SharedString s) {
     std::string out;

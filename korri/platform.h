@@ -49,6 +49,8 @@ std::string saveDir();
 void setAchievement(const char* id);
 void setIntStat(const char* id, int64_t value);
 void storeStats();
+// A gamepad is connected at that controller index.
+bool gamepadPresent(int32_t index);
 // A string the runner handed over: its bytes, with the runner's payload freed
 // (a literal is never freed).
 std::string takeString(hw::SharedString s);

@@ -102,18 +102,11 @@ void script(drune::lib::lcoro::Coro&) {
 }
 
 void show() {
-    utils::deallocAllObjTilesAndPalettes();
-    vars = std::make_unique<Vars>();
-    Vars& t = v();
-    for (int bg : {1, 2, 3}) ie::setOffset(bg, 0, 0);
-    ie::loadLayer(3, kFarControl, korri::backgrounds::bgOutpostFromAfar);
-    systems::visuals::setBackdrop(korri::backgrounds::bgOutpostFromAfar);
-    ie::loadLayer(2, kMiddleControl, korri::backgrounds::bgOutpostFromAfarMid);
-    ie::loadLayer(1, kNearControl, korri::backgrounds::bgOutpostFromAfarFg);
-    korri::reg16(hw::reg::BLDCNT) = 0;
-    drune::scenes::display = kDisplay;
-
-    sprites::acquire();
+    Vars& t = ie::freshShot(vars);
+    ie::openShot({{3, kFarControl, korri::backgrounds::bgOutpostFromAfar},
+                  {2, kMiddleControl, korri::backgrounds::bgOutpostFromAfarMid},
+                  {1, kNearControl, korri::backgrounds::bgOutpostFromAfarFg}},
+                 kDisplay);
     t.observatory = sprites::newSprite(korri::graphics::gfxArrivalObservatory, {}, 0, 0);
     constexpr uint16_t kPieceAnims[kPieces] = {0, 1, 0};
     for (int i = 0; i < kPieces; ++i) {
@@ -124,20 +117,15 @@ void show() {
 
     setMatchLine(kScreenH);
     korri::irq::put(korri::irq::iiVCount, stillBelow);
-
-    openCameraSys();
-    cam::cameraBounds = {};
-    if (!cs::cutsceneSys) openCutsceneSys();
-    cs::startScript(script);
+    ie::rollShot(script);
 }
 
 void hide() {
     if (!vars) return;
     drune::scenes::display = static_cast<uint16_t>(drune::scenes::display & ~0x6000);
     korri::irq::del(korri::irq::iiVCount);
-    vars.reset();  // the sprite references go with it
     korri::reg16(hw::reg::BLDCNT) = 0;
-    sprites::release();
+    ie::endShot(vars);
 }
 
 void update() {

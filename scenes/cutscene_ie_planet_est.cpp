@@ -96,17 +96,9 @@ void script(drune::lib::lcoro::Coro&) {
 }
 
 void show() {
-    utils::deallocAllObjTilesAndPalettes();
-    vars = std::make_unique<Vars>();
-    Vars& t = v();
-    for (int bg : {2, 3}) ie::setOffset(bg, 0, 0);
-    ie::loadLayer(3, kSpaceControl, korri::backgrounds::bgSpace);
-    systems::visuals::setBackdrop(korri::backgrounds::bgSpace);
-    ie::loadLayer(2, kPlanetControl, korri::backgrounds::bgOutpostPlanet);
-    korri::reg16(hw::reg::BLDCNT) = 0;
-    drune::scenes::display = kDisplay;
-
-    sprites::acquire();
+    Vars& t = ie::freshShot(vars);
+    ie::openShot({{3, kSpaceControl, korri::backgrounds::bgSpace}, {2, kPlanetControl, korri::backgrounds::bgOutpostPlanet}},
+                 kDisplay);
     t.point = px(kCameraStart);
     for (int i = 0; i < kEscorts; ++i) {
         t.escorts[i] = sprites::newSprite(korri::graphics::gfxArrivalFighters, escortPosition(i, t.point, 0),
@@ -117,19 +109,13 @@ void show() {
     t.shipTail = sprites::newSprite(korri::graphics::gfxArrivalShipTail, t.shipPos, 0, 0);
     t.shipNose = sprites::newSprite(korri::graphics::gfxArrivalShipNose, t.shipPos, 0, 0);
     placeShip();
-
-    openCameraSys();
-    cam::cameraBounds = {};
-    cam::instantLookAt(t.point);
-    if (!cs::cutsceneSys) openCutsceneSys();
-    cs::startScript(script);
+    ie::rollShot(script, &t.point);
 }
 
 void hide() {
     if (!vars) return;
     if (v().pinkShown) customPaletteCopier = v().savedCopier;
-    vars.reset();  // the sprite references go with it
-    sprites::release();
+    ie::endShot(vars);  // the sprite references go with the record
 }
 
 void update() {

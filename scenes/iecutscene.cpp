@@ -3,21 +3,19 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
+#include "drune/systems/sprites.h"
 #include "drune/systems/transition.h"
-#include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/utils.h"
+#include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
-#include "systems/overlay/dialogue.h"
 #include "systems/visuals/framework.h"
 #include "savedata.h"
-#include "utils.h"
 
 namespace scenes::iecutscene {
 
@@ -117,17 +115,34 @@ void startScript(drune::lib::lcoro::CoroProc body) {
     cs::startScript(body);
 }
 
+void openShot(std::initializer_list<ShotLayer> layers, uint16_t display) {
+    for (const ShotLayer& l : layers) setOffset(l.bg, 0, 0);
+    bool first = true;
+    for (const ShotLayer& l : layers) {
+        loadLayer(l.bg, l.control, l.picture);
+        if (first) systems::visuals::setBackdrop(l.picture);
+        first = false;
+    }
+    korri::reg16(hw::reg::BLDCNT) = 0;
+    drune::scenes::display = display;
+    drune::systems::sprites::acquire();
+}
+
+void rollShot(drune::lib::lcoro::CoroProc script, const drune::types::Vec2f* look) {
+    openCameraSys();
+    camera::cameraBounds = {};
+    if (look) camera::instantLookAt(*look);
+    if (!cs::cutsceneSys) openCutsceneSys();
+    cs::startScript(script);
+}
+
+void releaseShotSprites() { drune::systems::sprites::release(); }
+
 void fadeIn(int32_t speed) { drune::systems::transition::openingFade(speed, nullptr); }
 void fadeOut(int32_t speed) { drune::systems::transition::closingFade(speed, nullptr); }
 void wait(int16_t frames) { cs::wait(frames); }
 
-void say(uint8_t avatar, uint16_t text) {
-    cs::preSay(avatar);
-    drune::tte_rtl::copyString(utils::commonTextBuffer, utils::kCommonTextBufferSize,
-                               drune::translations::getText(text, getLanguage()));
-    systems::overlay::dialogue::doReveal();
-    cs::postSay();
-}
+void say(uint8_t avatar, uint16_t text) { scripts::steps::say(avatar, text); }
 
 void closeDialogue() { systems::overlay::setOverlayImpl(systems::overlay::okNone); }
 

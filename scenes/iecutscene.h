@@ -18,10 +18,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 
 #include "drune/anims.h"
 #include "drune/lib/lcoro.h"
 #include "drune/types.h"
+#include "objresources.h"
 
 namespace scenes::iecutscene {
 
@@ -105,6 +108,42 @@ void fadeOut(int32_t speed);  // the closing fade
 void wait(int16_t frames);
 void say(uint8_t avatar, uint16_t text);
 void closeDialogue();  // the overlay goes to none
+
+// ---- Establishing shots
+//
+// A shot of a place from afar (the planet, the observatory): pictures on
+// layers the scene scrolls itself, sprites from the sprite list, a script of
+// its own on the cutscene runner, the camera without bounds.
+
+// The scene's record made afresh (every sprite tile and palette given back
+// first).
+template <class Vars>
+Vars& freshShot(std::unique_ptr<Vars>& vars) {
+    utils::deallocAllObjTilesAndPalettes();
+    vars = std::make_unique<Vars>();
+    return *vars;
+}
+// A layer of the shot: its number, control value and picture.
+struct ShotLayer {
+    int bg;
+    uint16_t control;
+    uint16_t picture;
+};
+// The layers scrolled to 0 and loaded in order, the first (the farthest)
+// also the backdrop; blending off, the display shadow `display`; the sprite
+// list taken.
+void openShot(std::initializer_list<ShotLayer> layers, uint16_t display);
+// The camera opened without bounds (looking at `look` when given), the
+// cutscene runner opened when it is not, the script started.
+void rollShot(drune::lib::lcoro::CoroProc script, const drune::types::Vec2f* look = nullptr);
+// The scene's record gone (its sprite references with it), the sprite list
+// given back.
+void releaseShotSprites();
+template <class Vars>
+void endShot(std::unique_ptr<Vars>& vars) {
+    vars.reset();
+    releaseShotSprites();
+}
 
 // ---- Hide
 

@@ -227,30 +227,6 @@ void show() {
 
 }  // namespace
 
-Actor* firstOfKind(const ActorImpl* kind) {
-    if (!kind) return nullptr;
-    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-        if (a->impl == kind) return a;
-    return nullptr;
-}
-
-Actor* nearestOfKind(const ActorImpl* kind, Vec2i point) {
-    if (!kind) return nullptr;
-    Actor* best = nullptr;
-    int64_t bestDistance = 0;
-    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
-        if (a->impl != kind) continue;
-        const int64_t dx = a->body.x / 256 + a->body.w / 2 - point.x;
-        const int64_t dy = a->body.y / 256 + a->body.h / 2 - point.y;
-        const int64_t d = dx * dx + dy * dy;
-        if (!best || d < bestDistance) {
-            best = a;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
 constexpr drune::scenes::SceneObj Cutscene_IG_Introducing_PP = {
     .show = show<kIntro>, .hide = nothing, .update = nothing, .draw = nothing};
 constexpr drune::scenes::SceneObj BiggieDrillAppear = {

@@ -33,11 +33,5 @@ void DavoEatEnsisScript(drune::lib::lcoro::Coro&);
 // The script coroutine's stack for these scenes, in bytes.
 inline constexpr size_t kScriptStack = 16384;
 
-// The first actor of a kind in the active list; none for a kind that is not
-// in the game yet (nil).
-systems::actors::Actor* firstOfKind(const systems::actors::ActorImpl* kind);
-// Of the actors of a kind, the one whose centre is nearest to the point
-// (pixels; squared distance, the first of equals); none when there is none.
-systems::actors::Actor* nearestOfKind(const systems::actors::ActorImpl* kind, drune::types::Vec2i point);
 
 }  // namespace scenes::levelview

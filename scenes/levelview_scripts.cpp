@@ -6,38 +6,31 @@
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
-#include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
+#include "drune/systems/transition.h"
 #include "korri/platform.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "scenes/levelview.h"
 #include "scenes/levelview_links.h"
+#include "scripts/steps.h"
 #include "systems/cutscene.h"
-#include "systems/overlay/dialogue.h"
 #include "systems/player.h"
-#include "utils.h"
 
 namespace scenes::levelview {
 
 namespace {
 
 namespace cs = systems::cutscene;
+using scripts::steps::firstOfKind;
+using scripts::steps::nearestOfKind;
+using scripts::steps::say;
 namespace cam = drune::systems::camera;
 namespace lcoro = drune::lib::lcoro;
 using systems::actors::Actor;
 using systems::actors::ActorRef;
 
 constexpr int32_t px(int32_t pixels) { return pixels * 256; }
-
-void say(uint8_t avatar, uint16_t text) {
-    cs::preSay(avatar);
-    drune::tte_rtl::copyString(utils::commonTextBuffer, utils::kCommonTextBufferSize,
-                               drune::translations::getText(text, getLanguage()));
-    systems::overlay::dialogue::doReveal();
-    cs::postSay();
-}
 
 // ---- the laser drill
 

@@ -5,32 +5,23 @@
 #include "drune/audio/sounds.h"
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "savedata.h"
 #include "scenes/navigator_internal.h"
 #include "scenes/standins.h"
+#include "scripts/steps.h"
 #include "systems/cutscene.h"
-#include "systems/overlay/dialogue.h"
-#include "utils.h"
 
 namespace scenes::navigator {
 
 namespace {
 
 namespace cs = systems::cutscene;
+using scripts::steps::say;
 namespace lcoro = drune::lib::lcoro;
 
 constexpr uint8_t kPlayerAvatar = 1;
 constexpr uint8_t kCloak = 21;  // the cloaking device
 constexpr drune::audio::Sfx kSfxCloak = 79;
-
-void say(uint8_t avatar, uint16_t text) {
-    cs::preSay(avatar);
-    drune::tte_rtl::copyString(utils::commonTextBuffer, utils::kCommonTextBufferSize,
-                               drune::translations::getText(text, getLanguage()));
-    systems::overlay::dialogue::doReveal();
-    cs::postSay();
-}
 
 bool holds(uint8_t kind) { return savedata::sav.pickupHave[kind >> 3] >> (kind & 7) & 1; }
 

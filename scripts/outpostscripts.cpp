@@ -5,7 +5,6 @@
 #include "actors/gardenfurniture.h"
 #include "drune/audio/songs.h"
 #include "drune/audio/sounds.h"
-#include "drune/scenes.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
@@ -15,10 +14,9 @@
 #include "savedata.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/levelview.h"
+#include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/debris.h"
-#include "systems/fmv.h"
-#include "systems/overlay.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 
@@ -27,6 +25,7 @@ namespace scripts::outpostscripts {
 namespace {
 
 namespace cs = systems::cutscene;
+namespace steps = scripts::steps;
 namespace cam = drune::systems::camera;
 namespace fader = drune::systems::fader;
 namespace audio = drune::audio;
@@ -45,30 +44,8 @@ constexpr int kDefaultPlayers = -1;
 constexpr int kDomeTiles = 2;  // the animated tile set of the observatory's dome
 
 void holdDoorOpen(bool open) {
-    if (Actor* door = scenes::levelview::firstOfKind(&actors::door::DoorImpl))
+    if (Actor* door = steps::firstOfKind(&actors::door::DoorImpl))
         actorsys::dataOf<actors::door::Door>(door).forceOpen = open;
-}
-
-void setOverlaySuspendable(bool on) {
-    drune::systems::System* s = systems::overlay::state.overlaySys;
-    if (!s) return;
-    if (on)
-        s->flags = static_cast<uint8_t>(s->flags | drune::systems::sfSuspendable);
-    else
-        s->flags = static_cast<uint8_t>(s->flags & ~drune::systems::sfSuspendable);
-}
-
-// Plays a scene as a subscene and waits until the level is back.
-void playSubscene(const drune::scenes::SceneObj* scene, bool video) {
-    setOverlaySuspendable(true);
-    drune::scenes::beginSubscene(scene);
-    cs::wait(1);
-    if (video) systems::fmv::setCallback(drune::scenes::endSubscene);
-    cs::yieldSafe();
-    while (drune::scenes::status == drune::scenes::ssSubscene ||
-           drune::scenes::status == drune::scenes::ssEndSubscene)
-        cs::yieldSafe();
-    setOverlaySuspendable(false);
 }
 
 // The dome's glass bursting where the wing hit it: position (pixels) and
@@ -106,7 +83,7 @@ void OutpostIntro(drune::lib::lcoro::Coro&) {
     fader::fadeOut(16, 0, false);
     audio::setMusicFade(4, 0);
     cs::wait(16);
-    playSubscene(&scenes::cutscene_fmv::Cutscene_FMV_Space_Dogfight, true);
+    steps::playVideo(&scenes::cutscene_fmv::Cutscene_FMV_Space_Dogfight);
     fader::fadeIn(42, false);
     audio::setMusicFade(1, kMusicLow);
     cs::wait(12);
@@ -120,7 +97,7 @@ void OutpostIntro(drune::lib::lcoro::Coro&) {
 
     // The crash site.
     actorsys::createImpl(&actors::brokenship::BrokenShipImpl, {px(1296), px(528)}, 0);
-    if (Actor* picnic = scenes::levelview::firstOfKind(&actors::gardenfurniture::GardenFurnitureImpl))
+    if (Actor* picnic = steps::firstOfKind(&actors::gardenfurniture::GardenFurnitureImpl))
         actorsys::dataOf<actors::gardenfurniture::GardenFurniture>(picnic).frame = actors::gardenfurniture::kPicnicToppled;
     fader::fadeIn(4, false);
     audio::playSound(59);

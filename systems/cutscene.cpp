@@ -1,6 +1,9 @@
 #include "systems/cutscene.h"
 
+#include <algorithm>
+
 #include "drune/systems/fader.h"
+#include "korri/platform.h"
 #include "korri/modules.h"
 #include "savedata.h"
 #include "systems/cutscene_links.h"
@@ -101,8 +104,26 @@ constexpr GlassPiece kGlass[10] = {
 bool scriptInProgress() { return alive() || (bools & cbDialogueOpen); }
 
 void startScript(lcoro::CoroProc body) {
+    if (alive()) {
+        const bool dialogue = bools & cbDialogueOpen;
+        korri::logf("A script started while another ran: the old one ends here (%d input locks%s released).",
+                    static_cast<int>(std::max<int16_t>(state.scriptLocks, 0)), dialogue ? " and its dialogue" : "");
+        links::inputLock() -= std::max<int16_t>(state.scriptLocks, 0);
+        if (dialogue) dialogueEnd();
+    }
+    state.scriptLocks = 0;
     lcoro::init(currentScript, body);
     lcoro::resume(currentScript);
+}
+
+void lockInput() {
+    lock();
+    ++state.scriptLocks;
+}
+
+void unlockInput() {
+    unlock();
+    --state.scriptLocks;
 }
 
 void yieldSafe() { lcoro::jield(); }
@@ -237,6 +258,8 @@ void friendCard(uint8_t id) {
     popupStep<friendCardStart>(cbFriendCard);
 }
 
+void palettePicker() { popupStep<palettePickerStart>(cbPalettePicker); }
+
 void scorecard(uint8_t minigame, bool customScoreMode, int32_t customScore, bool isHighScore) {
     scorecardMinigame = minigame;
     scorecardCustomScore = customScore;
@@ -265,6 +288,7 @@ void openCutsceneSys() {
     } else {
         cs::asyncCallback = nullptr;
         cs::waitTimer = cs::asyncTimer = 0;
+        cs::state.scriptLocks = 0;
         cs::bools = static_cast<uint16_t>(cs::bools & ~(cs::cbItemPopup | cs::cbNewAppPopup | cs::cbFriendCard |
                                                          cs::cbWaitingForAdvance | cs::cbDialogueOpen));
     }

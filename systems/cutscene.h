@@ -41,6 +41,7 @@ struct CutsceneState {
     uint8_t friendId = 0;
     uint8_t scorecardMinigame = 0;
     int32_t scorecardCustomScore = 0;
+    int16_t scriptLocks = 0;  // input locks the running script took with lockInput and still holds
     bool operator==(const CutsceneState&) const = default;
 };
 extern CutsceneState state;
@@ -57,8 +58,14 @@ inline constexpr auto& scorecardMinigame = state.scorecardMinigame;
 inline constexpr auto& scorecardCustomScore = state.scorecardCustomScore;
 
 bool scriptInProgress();
-// Starts a script body and runs it at once up to its first wait.
+// Starts a script body and runs it at once up to its first wait. A script
+// still alive is abandoned: the input locks it took with lockInput and its
+// open dialogue are released (and logged), so the player is not left locked.
 void startScript(drune::lib::lcoro::CoroProc body);
+
+// A script's own input lock, counted for the script that takes it.
+void lockInput();
+void unlockInput();
 
 // Script steps.
 void yieldSafe();
@@ -86,6 +93,7 @@ void give(uint8_t pickupKind);
 void giveNewApp(uint8_t appId);
 void friendCard(uint8_t id);
 void scorecard(uint8_t minigame, bool customScoreMode, int32_t customScore, bool isHighScore);
+void palettePicker();
 
 void moduleInit();
 

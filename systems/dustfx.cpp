@@ -33,11 +33,7 @@ void end(DustEntry& e) {
 }
 
 void update(drune::systems::System* s) {
-    for (DustEntry& e : static_cast<DustFxSys*>(s)->entries) {
-        if (!e.active) continue;
-        anims::update(e.anim);
-        if (anims::ended(e.anim)) end(e);
-    }
+    ring::stepLive(static_cast<DustFxSys*>(s)->entries, [](const DustEntry&) {}, end);
 }
 
 void draw(drune::systems::System* s) {
@@ -78,12 +74,9 @@ void create(drune::types::Vec2i pos, int64_t kind) {
         animation = gfx::animDustBig;
         rise = 12;
     }
-    DustEntry& e = ring::take(s->entries, s->next);
-    const int tile = e.active ? firstTile(e) : tiles::allocObjTiles(16, 4);
-    e.active = 1;
-    e.x = pos.x;
-    e.y = pos.y - rise;
-    anims::restart(e.anim, &zudoAnimData[animation]);
+    DustEntry& e = ring::spawn(s->entries, s->next, pos.x, pos.y - rise, &zudoAnimData[animation],
+                               [](DustEntry& fresh) { fresh.attr2 = static_cast<uint32_t>(tiles::allocObjTiles(16, 4)); });
+    const int tile = firstTile(e);
     e.attr0 = 0;
     e.attr1 = kSize32;
     e.attr2 = static_cast<uint32_t>(tile) | static_cast<uint32_t>(gfx::palBank(palette())) << 16 | ring::kPriority2;

@@ -1,13 +1,14 @@
 // What the dust, splat and explosion systems share: a ring of two large
 // animated sprites in which a new effect takes the next entry (restarting
-// the older of two live ones in place), the key-frame test, and the two
-// mirrored halves of a symmetric picture.
+// the older of two live ones in place), its entries' steps, a blast's key
+// frames, and the two mirrored halves of a symmetric picture.
 #pragma once
 
 #include <cstdint>
 
 #include "drune/anims.h"
 #include "drune/objs.h"
+#include "drune/systems/rumbler.h"
 #include "korri/kit/oam.h"
 
 namespace systems::effectring {
@@ -23,6 +24,45 @@ Entry& take(Entry (&entries)[kRingSize], int64_t& next) {
     next = next + 1 >= kRingSize ? 0 : next + 1;
     return e;
 }
+
+// A new effect at `pos` (world pixels) in the next entry: an entry that was
+// not live first gets what it holds while live (`fresh`: tiles, a palette);
+// live, placed, its animation started from its first frame.
+template <class Entry, class Fresh>
+Entry& spawn(Entry (&entries)[kRingSize], int64_t& next, int32_t x, int32_t y, const drune::anims::AnimData* anim,
+             Fresh fresh) {
+    Entry& e = take(entries, next);
+    if (!e.active) fresh(e);
+    e.active = 1;
+    e.x = x;
+    e.y = y;
+    drune::anims::restart(e.anim, anim);
+    return e;
+}
+
+// Each live entry's frame: `keyFrames(entry)` before its animation steps,
+// `end(entry)` once the animation has ended.
+template <class Entry, class KeyFrames, class End>
+void stepLive(Entry (&entries)[kRingSize], KeyFrames keyFrames, End end) {
+    for (Entry& e : entries) {
+        if (!e.active) continue;
+        keyFrames(e);
+        drune::anims::update(e.anim);
+        if (drune::anims::ended(e.anim)) end(e);
+    }
+}
+
+// A blast's key frames (the explosions' and the splats'): when its first
+// entry starts, a shake, a freeze and a rumble; its second, a shake, the
+// flash held, a freeze and a stronger, shorter rumble; its fourth, a shake
+// and the flash's end. Freezes and rumble holds in frames, strengths of 255.
+struct BlastBeats {
+    int64_t freeze[2];
+    int32_t strength[2];
+    int64_t rumbleHold[2];
+};
+void blastKeyFrames(const drune::anims::AnimState& anim, drune::systems::rumbler::Rumble* rumble,
+                    const BlastBeats& beats);
 
 // Moves the live entries by (dx, dy) pixels (the world's wrap).
 template <class Entry>

@@ -35,30 +35,15 @@ void end(ExplosionEntry& e) {
     tiles::freeObjTiles(firstTile(e));
 }
 
-void keyFrames(ExplosionSys* s, const ExplosionEntry& e) {
-    if (anims::startedEntry(e.anim, 0)) {
-        cam::hitStop(e.freezeFirst);
-        cam::shake(1024, 128);
-        rumbler::setRumble(s->rumble, 128, 25, e.freezeFirst, 0);
-    } else if (anims::startedEntry(e.anim, 1)) {
-        cam::shake(1024, 128);
-        cam::holdFlash(0x63DF, 8);
-        cam::hitStop(e.freezeSecond);
-        rumbler::setRumble(s->rumble, 204, 12, e.freezeSecond, 0);
-    } else if (anims::startedEntry(e.anim, 3)) {
-        cam::shake(1024, 128);
-        cam::endFlash();
-    }
-}
-
 void update(drune::systems::System* base) {
     auto* s = static_cast<ExplosionSys*>(base);
-    for (ExplosionEntry& e : s->entries) {
-        if (!e.active) continue;
-        keyFrames(s, e);
-        anims::update(e.anim);
-        if (anims::ended(e.anim)) end(e);
-    }
+    ring::stepLive(
+        s->entries,
+        [s](const ExplosionEntry& e) {
+            ring::blastKeyFrames(e.anim, s->rumble,
+                                 {{e.freezeFirst, e.freezeSecond}, {128, 204}, {e.freezeFirst, e.freezeSecond}});
+        },
+        end);
     s->updatedSinceDraw = 1;
 }
 
@@ -108,13 +93,10 @@ void open() {
 void createExplosion(drune::types::Vec2i pos, int8_t freezeFirst, int8_t freezeSecond) {
     ExplosionSys* s = state.explosionSys;
     if (!s) return;
-    ExplosionEntry& e = ring::take(s->entries, s->next);
-    const int tile = e.active ? firstTile(e) : tiles::allocObjTiles(32, 5);
-    e.active = 1;
-    e.x = pos.x;
-    e.y = pos.y;
+    ExplosionEntry& e = ring::spawn(s->entries, s->next, pos.x, pos.y, &zudoAnimData[gfx::animExplosion],
+                                    [](ExplosionEntry& fresh) { fresh.attr2 = static_cast<uint32_t>(tiles::allocObjTiles(32, 5)); });
+    const int tile = firstTile(e);
     // Made after the system's update in this frame: frame 0 counts as begun.
-    anims::restart(e.anim, &zudoAnimData[gfx::animExplosion]);
     if (s->updatedSinceDraw) --e.anim.timer;
     e.attr0 = kTall;
     e.attr1 = kSize3;

@@ -157,11 +157,17 @@ void onLunarMineShardrockDrilled(Actor* rock) {
         if (state.rocks[i].actor.get() == rock) return removeAt(i);
 }
 
-void setLunarPenPlayerDied() {
+namespace {
+// The day's result, once a day: Vorore's talk of this half day is due again.
+void recordDayResult(MiningResult result) {
     if (savedata::sav.prisonDayFlags & kDayRecorded) return;
-    savedata::sav.prisonDayFlags |= kDayRecorded;
-    state.miningDayResult = mrDied;
+    savedata::sav.prisonDayFlags = static_cast<uint8_t>((savedata::sav.prisonDayFlags & ~kVororeTalkDone) | kDayRecorded);
+    state.miningDayResult = result;
 }
+}  // namespace
+
+void setLunarPenPlayerDied() { recordDayResult(mrDied); }
+void setLunarPenPlayerMissedQuota() { recordDayResult(mrMissed); }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(523, systems_lunarmine, moduleInit)

@@ -20,7 +20,8 @@ inline constexpr int kTracked = 16;
 inline constexpr int32_t kPrisonReturnPoint = 264;
 
 enum MiningResult : uint8_t { mrDied = 0, mrQuotaMet = 1, mrMissed = 2 };
-inline constexpr uint8_t kDayRecorded = 0x10;  // of the save's prisonDayFlags
+inline constexpr uint8_t kDayRecorded = 0x10;     // of the save's prisonDayFlags
+inline constexpr uint8_t kVororeTalkDone = 0x08;  // the cellmate's talk of this half day
 
 struct TrackedRock {
     actors::ActorRef actor;
@@ -48,8 +49,10 @@ int64_t getLunarMineQuota();
 bool lunarMineSystemActive();
 // A tracked rock drilled out: it leaves the list (the last takes its place).
 void onLunarMineShardrockDrilled(actors::Actor* rock);
-// Once a day: the player died in the mine.
+// Once a day: the player died in the mine, or left it early (the return to
+// the ship): the quota is missed.
 void setLunarPenPlayerDied();
+void setLunarPenPlayerMissedQuota();
 
 void moduleInit();
 

@@ -24,6 +24,8 @@ bool playerOnFloors[2] = {};
 systems::actors::ActorRef playerRides[2] = {};
 drune::types::Vec2f playerKnockbackVels[2] = {};
 drune::types::Vec2f playerCamDisplacements[2] = {};
+drune::types::Vec2f playerCamCenterDisplacements[2] = {};
+bool playerForceCamUpdates[2] = {};
 bool playerCanJumps[2] = {};
 int64_t playerJumpBuffers[2] = {};
 int playerDeaths[2] = {};
@@ -47,6 +49,8 @@ void resetStandin() {
         playerRides[i] = {};
         playerKnockbackVels[i] = {};
         playerCamDisplacements[i] = {};
+        playerCamCenterDisplacements[i] = {};
+        playerForceCamUpdates[i] = false;
         playerCanJumps[i] = false;
         playerJumpBuffers[i] = 0;
         playerDeaths[i] = 0;
@@ -113,6 +117,16 @@ void mplayerSetGeyserPolyline(int, int64_t index) {
 // ---------------------------------------------------------------- rides, traps and leaves
 
 int mplayerCount() { return single() ? 1 : 2; }
+
+void mplayerSetCamCenterDisplacement(int i, drune::types::Vec2f displacement) {
+    if (single()) {
+        player::state.camCenterDisplacement = displacement;
+        player::state.forceCamUpdate = true;
+    } else {
+        playerCamCenterDisplacements[i & 1] = displacement;
+        playerForceCamUpdates[i & 1] = true;
+    }
+}
 
 PlayerFields mplayerFields(int i) {
     if (single()) {

@@ -34,6 +34,10 @@ extern bool playerOnFloors[2];
 extern systems::actors::ActorRef playerRides[2];
 extern drune::types::Vec2f playerKnockbackVels[2];
 extern drune::types::Vec2f playerCamDisplacements[2];
+// The camera's aim away from each player that camera scripts set, and the
+// camera update they ask for.
+extern drune::types::Vec2f playerCamCenterDisplacements[2];
+extern bool playerForceCamUpdates[2];
 extern bool playerCanJumps[2];
 extern int64_t playerJumpBuffers[2];
 extern int playerDeaths[2];
@@ -100,6 +104,9 @@ struct PlayerFields {
     drune::types::Vec2f& camDisplacement;  // what a ride adds to the camera's focus
 };
 PlayerFields mplayerFields(int player);
+// Where player i's camera aims, away from the player (24.8), with the
+// camera's update asked for at once.
+void mplayerSetCamCenterDisplacement(int player, drune::types::Vec2f displacement);
 // The player operations in their per-player forms.
 void mplayerMoveBy(int player, drune::types::Vec2f offset);
 void mplayerSetRide(int player, systems::actors::Actor* ride, int32_t top);

@@ -40,30 +40,11 @@ void end(SplatEntry& e) {
     gfx::releaseObjPal(&palette());
 }
 
-void keyFrames(SplatFxSys* s, const SplatEntry& e) {
-    if (anims::startedEntry(e.anim, 0)) {
-        rumbler::setRumble(s->rumble, 102, 25, 0, 0);
-        cam::hitStop(3);
-        cam::shake(1024, 128);
-    } else if (anims::startedEntry(e.anim, 1)) {
-        cam::shake(1024, 128);
-        rumbler::setRumble(s->rumble, 153, 12, 7, 0);
-        cam::holdFlash(0x63DF, 8);
-        cam::hitStop(7);
-    } else if (anims::startedEntry(e.anim, 3)) {
-        cam::shake(1024, 128);
-        cam::endFlash();
-    }
-}
-
 void update(drune::systems::System* base) {
     auto* s = static_cast<SplatFxSys*>(base);
-    for (SplatEntry& e : s->entries) {
-        if (!e.active) continue;
-        keyFrames(s, e);
-        anims::update(e.anim);
-        if (anims::ended(e.anim)) end(e);
-    }
+    ring::stepLive(
+        s->entries, [s](const SplatEntry& e) { ring::blastKeyFrames(e.anim, s->rumble, {{3, 7}, {102, 153}, {0, 7}}); },
+        end);
 }
 
 void draw(drune::systems::System* base) {
@@ -136,16 +117,11 @@ void open() {
 void create(drune::types::Vec2i pos, bool doubleSize) {
     SplatFxSys* s = state.splatFxSys;
     if (!s) return;
-    SplatEntry& e = ring::take(s->entries, s->next);
-    if (!e.active) {
+    SplatEntry& e = ring::spawn(s->entries, s->next, pos.x, pos.y, &zudoAnimData[gfx::animSplat], [](SplatEntry& fresh) {
         gfx::acquireObjPal(&palette(), gfx::paletteColours(left()), kColours);
-        e.tilesLeft = static_cast<uint16_t>(tiles::allocObjTiles(64, 6));
-        e.tilesRight = static_cast<uint16_t>(tiles::allocObjTiles(64, 6));
-        e.active = 1;
-    }
-    e.x = pos.x;
-    e.y = pos.y;
-    anims::restart(e.anim, &zudoAnimData[gfx::animSplat]);
+        fresh.tilesLeft = static_cast<uint16_t>(tiles::allocObjTiles(64, 6));
+        fresh.tilesRight = static_cast<uint16_t>(tiles::allocObjTiles(64, 6));
+    });
     e.doubleSize = doubleSize;
 }
 

@@ -44,19 +44,16 @@ constexpr uint16_t kSignGfx = gfx::gfxWarningSign;
 constexpr int32_t kCompactH = 22;
 constexpr int32_t kHuntH = 36;
 constexpr int32_t kWidth = 30;
-constexpr int32_t kShotSpeed = 1536;
 constexpr uint32_t kAffineBit = 0x100;
 
-struct MaintenanceBot {
+constexpr RobotLook kLook = {kBodyGfx, 5, kSignGfx, 4, false};  // the sign keeps its own colours
+
+// The body's second sprite is the warning sign, with an animation of its own.
+struct MaintenanceBot : RobotBody {
     static constexpr const ActorImpl* kind = &MaintenanceBotImpl;
 
-    int32_t velX = 0;
-    int32_t velY = 0;
     uint8_t state = mbFly;
-    SpriteWords body{};
     int32_t huntdown = 0;
-    AnimState anim{};
-    SpriteWords sign{};
     AnimState signAnim{};
     int8_t health = 30;
     int8_t timerA = 0;
@@ -69,22 +66,12 @@ struct MaintenanceBot {
     uint8_t firstStep = 1;
     uint16_t stopMask = 0;
     int64_t target = 0;
-    uint16_t shownBody = 0xFFFF;
-    uint16_t shownSign = 0xFFFF;
-    bool resumed = false;
 };
 
 MaintenanceBot& bot(Actor* a) { return systems::actors::dataOf<MaintenanceBot>(a); }
 
-bool facingRight(const MaintenanceBot& b) { return (b.body.attr1 & prop::kHFlip) != 0; }
-void flip(MaintenanceBot& b) { b.body.attr1 ^= prop::kHFlip; }
-void setFacing(MaintenanceBot& b, bool right) {
-    if (facingRight(b) != right) flip(b);
-}
-
-void play(MaintenanceBot& b, uint16_t id) { prop::startAnim(b.anim, id); }
-uint16_t playing(const MaintenanceBot& b) { return prop::animId(b.anim); }
-bool finished(const MaintenanceBot& b) { return prop::animFinished(b.anim); }
+void flip(MaintenanceBot& b) { face(b.body, !facingRight(b)); }
+void setFacing(MaintenanceBot& b, bool right) { face(b.body, right); }
 
 
 const systems::levels::Polyline* polylineOf(const MaintenanceBot& b) {
@@ -207,46 +194,25 @@ namespace {
 
 using maintenancebot::setState;
 
-void takeResources(MaintenanceBot& b) {
-    prop::takeGraphics(b.body, kBodyGfx, 5);
-    prop::takeGraphics(b.sign, kSignGfx, 4);
-    b.shownBody = b.shownSign = 0xFFFF;
-    b.resumed = true;
-}
-
 const char* getName() { return "MaintenanceBot"; }
 
 void create(Actor* a, uint32_t param) {
     MaintenanceBot& b = systems::actors::startData<MaintenanceBot>(a);
-    a->body.w = kWidth;
-    a->body.h = kCompactH;
-    a->body.x -= 15 * 256;
-    a->body.y -= 11 * 256;
-    a->flags = kMaintenanceBotFlags;
+    placeBody(a, kWidth, kCompactH, 15, 11, kMaintenanceBotFlags);
     b.huntdown = (param >> 27) & 1;
     b.polyId = static_cast<int16_t>(param >> 2 & 0x1FF);
     b.stopMask = static_cast<uint16_t>(param >> 11 & 0xFFFF);
     b.body = prop::spriteWords(kBodyGfx, 2, param & 1);
-    b.sign = prop::spriteWords(kSignGfx, 1);
-    b.sign.attr0 |= kAffineBit;
-    takeResources(b);
+    b.part = prop::spriteWords(kSignGfx, 1);
+    b.part.attr0 |= kAffineBit;
+    takeSprites(b, kLook);
     prop::startAnim(b.signAnim, gfx::animWarningSignPointer);
-    const int d = difficulty();
-    b.health = static_cast<int8_t>(b.huntdown ? (d == 0 ? 12 : d == 1 ? 24 : 30) : (d == 0 ? 30 : 36));
+    b.health = static_cast<int8_t>(startingHealth(b.huntdown != 0));
     setState(a, mbFly);
     play(b, gfx::animMaintenanceBotPatrol);
 }
 
-void destroy(Actor* a) {
-    MaintenanceBot& b = bot(a);
-    if (!b.resumed) return;
-    korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.body));
-    korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.sign));
-    if (links::curCapturable() == a) links::clearCapturable();
-    else gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
-    gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kSignGfx].paletteId]);
-    b.resumed = false;
-}
+void destroy(Actor* a) { destroySprites(a, bot(a), kLook); }
 
 bool anyPlayerDead() {
     const int n = twoPlayer() ? 2 : 1;
@@ -336,12 +302,8 @@ void stateStep(Actor* a, MaintenanceBot& b) {
         if (finished(b)) setState(a, mbPause);
         break;
     case mbTurn:
-        if (playing(b) == gfx::animMaintenanceBotTurnA && finished(b)) {
-            play(b, gfx::animMaintenanceBotTurnB);
-            flip(b);
-        } else if (playing(b) == gfx::animMaintenanceBotTurnB && finished(b)) {
+        if (stepTurn(b, gfx::animMaintenanceBotTurnA, gfx::animMaintenanceBotTurnB, [&] { flip(b); }))
             setState(a, mbFly);
-        }
         break;
     case mbBump:
         if (finished(b)) {
@@ -398,12 +360,8 @@ void stateStep(Actor* a, MaintenanceBot& b) {
         }
         break;
     case mbHuntTurn:
-        if (playing(b) == gfx::animMaintenanceBotHuntTurnA && finished(b)) {
-            play(b, gfx::animMaintenanceBotHuntTurnB);
-            flip(b);
-        } else if (playing(b) == gfx::animMaintenanceBotHuntTurnB && finished(b)) {
+        if (stepTurn(b, gfx::animMaintenanceBotHuntTurnA, gfx::animMaintenanceBotHuntTurnB, [&] { flip(b); }))
             setState(a, mbHover);
-        }
         break;
     case mbDrop: b.velY = approach(b.velY, 1280, 76); break;
     case mbFlinchA:
@@ -516,39 +474,20 @@ void draw(Actor* a) {
         prop::copyFrame(b.body, kBodyGfx, frame);
         b.shownBody = frame;
     }
-    if (signFrame != b.shownSign) {
-        prop::copyFrame(b.sign, kSignGfx, signFrame);
-        b.shownSign = signFrame;
+    if (signFrame != b.shownPart) {
+        prop::copyFrame(b.part, kSignGfx, signFrame);
+        b.shownPart = signFrame;
     }
     const auto& cam = drune::systems::camera::cameraOffset;
     const int32_t sx = static_cast<int32_t>((a->body.x >> 8) - cam.x), sy = static_cast<int32_t>((a->body.y >> 8) - cam.y);
     if (sx >= -31 && sx <= 320 && sy >= -57 && sy <= 186) prop::putSprite(b.body, sx - 1, sy - 7);
     if (b.state != mbDrillReady && b.state != mbDrop) return;
-    edgepointer::draw(b.sign, sx + 15, sy + 9);
+    edgepointer::draw(b.part, sx + 15, sy + 9);
 }
 
-void suspend(Actor* a) {
-    MaintenanceBot& b = bot(a);
-    if (!b.resumed) return;
-    korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.body));
-    korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.sign));
-    if (links::curCapturable() != a) gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
-    gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kSignGfx].paletteId]);
-    b.resumed = false;
-}
+void suspend(Actor* a) { giveSprites(a, bot(a), kLook); }
 
-void resume(Actor* a) {
-    MaintenanceBot& b = bot(a);
-    if (links::curCapturable() == a) {
-        prop::setTile(b.body, korri::kit::obj_tile_manager::allocObjTiles(gfx::staticGfxData[kBodyGfx].frameSize / 8, 5));
-        prop::setBank(b.body, links::capturePaletteBank());
-        prop::takeGraphics(b.sign, kSignGfx, 4);
-        b.shownBody = b.shownSign = 0xFFFF;
-        b.resumed = true;
-    } else {
-        takeResources(b);
-    }
-}
+void resume(Actor* a) { resumeSprites(a, bot(a), kLook); }
 
 uint32_t hit(Actor* a, const HitInfo* info) {
     MaintenanceBot& b = bot(a);
@@ -559,16 +498,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
     if (info->kind <= systems::actors::hkDrill) b.target = info->player;
     setState(a, (b.state <= mbWarning || b.state == mbFlinchA) ? mbFlinchA : mbFlinchB);
     b.health = static_cast<int8_t>(std::max<int64_t>(b.health - info->damage, -128));
-    if (b.health <= 0) {
-        kill(a, *info, centreOf(a), maintenancebot::die);
-        return kHitDestroyed;
-    }
-    playHurtSound();
-    if (b.health < 7 && !b.huntdown && warpBoltReady() && links::makeCapturable(a)) {
-        gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
-        prop::setBank(b.body, links::capturePaletteBank());
-    }
-    return kHitTaken;
+    return afterDamage(a, b, kLook, b.health, b.huntdown != 0, *info, maintenancebot::die);
 }
 
 bool canSpawn(const systems::levels::SpawnInfo* info) {

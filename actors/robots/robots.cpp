@@ -4,6 +4,9 @@
 #include "actors/chargeshot.h"
 #include "actors/shard/shard.h"
 #include "drune/audio.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "korri/utils.h"
 #include "systems/explosions.h"
 #include "systems/multiplayer.h"
@@ -15,6 +18,79 @@
 namespace actors::robots {
 
 namespace sp = systems::spawners;
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+
+void releasePalette(uint16_t graphic) { gfx::releaseObjPal(&gfx::palUsages[gfx::staticGfxData[graphic].paletteId]); }
+int allocTiles(uint16_t graphic, int align) { return tiles::allocObjTiles(gfx::staticGfxData[graphic].frameSize / 8, align); }
+
+}  // namespace
+
+void takeSprites(RobotBody& b, const RobotLook& look) {
+    prop::takeGraphics(b.body, look.bodyGfx, look.bodyAlign);
+    prop::takeGraphics(b.part, look.partGfx, look.partAlign);
+    b.shownBody = b.shownPart = 0xFFFF;
+    b.resumed = true;
+}
+
+void giveSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
+    if (!b.resumed) return;
+    const bool captured = links::curCapturable() == actor;
+    tiles::freeObjTiles(prop::tileOf(b.body));
+    tiles::freeObjTiles(prop::tileOf(b.part));
+    if (!captured) releasePalette(look.bodyGfx);
+    if (!captured || !look.partRecoloured) releasePalette(look.partGfx);
+    b.resumed = false;
+}
+
+void resumeSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
+    if (links::curCapturable() != actor) {
+        takeSprites(b, look);
+        return;
+    }
+    prop::setTile(b.body, allocTiles(look.bodyGfx, look.bodyAlign));
+    prop::setBank(b.body, links::capturePaletteBank());
+    if (look.partRecoloured) {
+        prop::setTile(b.part, allocTiles(look.partGfx, look.partAlign));
+        prop::setBank(b.part, links::capturePaletteBank());
+    } else {
+        prop::takeGraphics(b.part, look.partGfx, look.partAlign);
+    }
+    b.shownBody = b.shownPart = 0xFFFF;
+    b.resumed = true;
+}
+
+void destroySprites(Actor* actor, RobotBody& b, const RobotLook& look) {
+    const bool captured = links::curCapturable() == actor;
+    giveSprites(actor, b, look);
+    if (captured) links::clearCapturable();
+}
+
+int startingHealth(bool special) {
+    const int d = difficulty();
+    return special ? (d == 0 ? 12 : d == 1 ? 24 : 30) : (d == 0 ? 30 : 36);
+}
+
+uint32_t afterDamage(Actor* actor, RobotBody& b, const RobotLook& look, int health, bool special, const HitInfo& hit,
+                     void (*die)(Actor*)) {
+    if (health <= 0) {
+        kill(actor, hit, centreOf(actor), die);
+        return kHitDestroyed;
+    }
+    playHurtSound();
+    if (health <= 6 && !special && warpBoltReady() && links::makeCapturable(actor)) {
+        releasePalette(look.bodyGfx);
+        prop::setBank(b.body, links::capturePaletteBank());
+        if (look.partRecoloured) {
+            releasePalette(look.partGfx);
+            prop::setBank(b.part, links::capturePaletteBank());
+        }
+    }
+    return kHitTaken;
+}
 
 sp::Spawner* spawnerOf(const Actor* actor) {
     if (!actor->backRef) return nullptr;

@@ -1,7 +1,8 @@
-// What the level's robots share: the hurt, death and shooting sounds, the
-// spawner record behind a robot, the rule that makes a weakened robot
-// capturable, and the kill of a robot (kill stat, shard drop once per
-// record, respawn delay). Capture and the capture effect belong to the
+// What the level's robots share: the body (velocity, two sprites, the
+// animation, their tiles and palettes while resumed), the starting health,
+// the hurt, death and shooting sounds, the spawner record behind a robot,
+// the rule that makes a weakened robot capturable, and the kill of a robot
+// (kill stat, shard drop once per record, respawn delay). Capture and the capture effect belong to the
 // creatures' part of the game; until it lands the stand-ins below answer
 // and record what they were asked (the part that lands replaces the bodies
 // in robots_links.cpp).
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 
+#include "actors/prop.h"
 #include "drune/types.h"
 #include "systems/actors.h"
 #include "systems/hitinfo.h"
@@ -27,11 +29,83 @@ inline constexpr uint16_t kSfxTransform = 86;
 inline constexpr uint16_t kSfxBlowUp = 59;
 inline constexpr uint16_t kRespawnDelay = 600;
 inline constexpr uint8_t kWarpBoltPickup = 9;
+inline constexpr int32_t kShotSpeed = 1536;  // the robots' bullets, 24.8 per frame
 
 // Hit procedure answers.
 inline constexpr uint32_t kHitTaken = 0;
 inline constexpr uint32_t kHitIgnored = 1;
 inline constexpr uint32_t kHitDestroyed = 2;
+
+// A robot's look: its body's graphic and a second part's (the scan bot's
+// gun, the maintenance bot's warning sign) with the alignment of their
+// tiles, and whether the part takes the capture's colours with the body.
+struct RobotLook {
+    uint16_t bodyGfx;
+    int bodyAlign;
+    uint16_t partGfx;
+    int partAlign;
+    bool partRecoloured;
+};
+
+// The fields every robot's record starts with (a kind's record derives from
+// it and adds its own): the velocity, velY second (the word riders read),
+// the two sprites, the body's animation, the frames now in their tiles and
+// whether it holds tiles and palettes (it is resumed).
+struct RobotBody {
+    int32_t velX = 0;  // 24.8
+    int32_t velY = 0;
+    prop::SpriteWords body{};
+    prop::SpriteWords part{};
+    drune::anims::AnimState anim{};
+    uint16_t shownBody = 0xFFFF;
+    uint16_t shownPart = 0xFFFF;
+    bool resumed = false;
+};
+
+inline bool facingRight(const RobotBody& b) { return (b.body.attr1 & prop::kHFlip) != 0; }
+inline void face(prop::SpriteWords& w, bool right) { w.attr1 = right ? w.attr1 | prop::kHFlip : w.attr1 & ~prop::kHFlip; }
+inline void play(RobotBody& b, uint16_t id) { prop::startAnim(b.anim, id); }
+inline uint16_t playing(const RobotBody& b) { return prop::animId(b.anim); }
+inline bool finished(const RobotBody& b) { return prop::animFinished(b.anim); }
+// A turn in two animations: the second starts when the first ends, the robot
+// flipped between them; true once the second has ended.
+template <class Flip>
+bool stepTurn(RobotBody& b, uint16_t first, uint16_t second, Flip flip) {
+    if (playing(b) == first && finished(b)) {
+        play(b, second);
+        flip();
+    } else if (playing(b) == second && finished(b)) {
+        return true;
+    }
+    return false;
+}
+
+// A new robot's body: w x h pixels, its top-left `left` and `up` pixels
+// from the spawn point; its actor flags.
+inline void placeBody(Actor* a, int32_t w, int32_t h, int32_t left, int32_t up, uint32_t flags) {
+    a->body.w = w;
+    a->body.h = h;
+    a->body.x -= left * 256;
+    a->body.y -= up * 256;
+    a->flags = flags;
+}
+
+// Tiles and palettes of both sprites.
+void takeSprites(RobotBody& b, const RobotLook& look);
+// Suspended: the tiles back, and the palettes but the capture's.
+void giveSprites(Actor* actor, RobotBody& b, const RobotLook& look);
+// Resumed: a capturable robot takes tiles and keeps the capture's colours.
+void resumeSprites(Actor* actor, RobotBody& b, const RobotLook& look);
+// Destroyed: as suspended, and a capturable robot is no longer.
+void destroySprites(Actor* actor, RobotBody& b, const RobotLook& look);
+// The health a robot starts with at the difficulty; `special`: the arena's
+// or the gang fight's robots.
+int startingHealth(bool special);
+// A hit's damage taken, `health` left: at none the kill (kHitDestroyed);
+// else the hurt sound, and a weakened robot (6 or less, not special) with the
+// warp bolt ready becomes the capturable one in the capture's colours.
+uint32_t afterDamage(Actor* actor, RobotBody& b, const RobotLook& look, int health, bool special, const HitInfo& hit,
+                     void (*die)(Actor*));
 
 // The spawner record the robot came from, or none.
 systems::spawners::Spawner* spawnerOf(const Actor* actor);

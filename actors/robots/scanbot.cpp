@@ -25,10 +25,8 @@ namespace {
 
 namespace gfx = korri::graphics;
 namespace world = systems::world;
-using drune::anims::AnimState;
 using systems::player::approach;
 using drune::types::Body;
-using prop::SpriteWords;
 using systems::actors::afCarried;
 using systems::actors::afObstructive;
 using systems::actors::HitInfo;
@@ -38,18 +36,15 @@ constexpr uint16_t kGunGfx = gfx::gfxScanBotGun;
 constexpr uint16_t kFirstGunFrame = 38;
 constexpr int16_t kFlashFrames = 10;
 constexpr int32_t kWalkSpeed = 768;
-constexpr int32_t kShotSpeed = 1536;
 constexpr int32_t kGravity = 76;
 
-struct ScanBot {
+constexpr RobotLook kLook = {kBodyGfx, 4, kGunGfx, 3, true};  // the gun takes the capture's colours too
+
+// The body's second sprite is the gun.
+struct ScanBot : RobotBody {
     static constexpr const ActorImpl* kind = &ScanBotImpl;
 
-    int32_t velX = 0;  // 24.8; velY second (the word riders read)
-    int32_t velY = 0;
     uint8_t state = sbIdle;
-    SpriteWords body{};
-    SpriteWords gun{};
-    AnimState anim{};
     int16_t health = 30;
     int16_t stateTimer = 0;
     int16_t sightCountdown = 0;
@@ -58,16 +53,13 @@ struct ScanBot {
     bool turnPending = false;
     bool arena = false;
     int32_t speedStep = 0;
-    uint16_t shownFrame = 0xFFFF;
-    bool resumed = false;
 };
 
 ScanBot& bot(Actor* a) { return systems::actors::dataOf<ScanBot>(a); }
 
-bool facingRight(const ScanBot& b) { return (b.body.attr1 & prop::kHFlip) != 0; }
 void setFacing(ScanBot& b, bool right) {
-    b.body.attr1 = right ? b.body.attr1 | prop::kHFlip : b.body.attr1 & ~prop::kHFlip;
-    b.gun.attr1 = right ? b.gun.attr1 | prop::kHFlip : b.gun.attr1 & ~prop::kHFlip;
+    face(b.body, right);
+    face(b.part, right);
 }
 void flip(ScanBot& b) { setFacing(b, !facingRight(b)); }
 
@@ -75,10 +67,6 @@ int64_t leftPx(const Actor* a) { return a->body.x >> 8; }
 int64_t topPx(const Actor* a) { return a->body.y >> 8; }
 int64_t rightPx(const Actor* a) { return leftPx(a) + a->body.w; }
 int64_t bottomPx(const Actor* a) { return topPx(a) + a->body.h; }
-
-void play(ScanBot& b, uint16_t id) { prop::startAnim(b.anim, id); }
-uint16_t playing(const ScanBot& b) { return prop::animId(b.anim); }
-bool finished(const ScanBot& b) { return prop::animFinished(b.anim); }
 
 
 // ---- seeing and turning
@@ -251,53 +239,21 @@ using scanbot::checkSeenPlayer;
 using scanbot::setState;
 using scanbot::shouldTurn;
 
-void takeResources(ScanBot& b) {
-    prop::takeGraphics(b.body, kBodyGfx, 4);
-    prop::takeGraphics(b.gun, kGunGfx, 3);
-    b.shownFrame = 0xFFFF;
-    b.resumed = true;
-}
-
-void giveTiles(ScanBot& b, bool palettes) {
-    if (!b.resumed) return;
-    if (palettes) {
-        prop::giveGraphics(b.body, kBodyGfx);
-        prop::giveGraphics(b.gun, kGunGfx);
-    } else {
-        korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.body));
-        korri::kit::obj_tile_manager::freeObjTiles(prop::tileOf(b.gun));
-    }
-    b.resumed = false;
-}
-
 const char* getName() { return "ScanBot"; }
 
 void create(Actor* a, uint32_t param) {
     ScanBot& b = systems::actors::startData<ScanBot>(a);
-    a->body.w = kScanBotWidth;
-    a->body.h = kScanBotHeight;
-    a->body.x -= 14 * 256;
-    a->body.y -= 16 * 256;
-    a->flags = kScanBotFlags;
+    placeBody(a, kScanBotWidth, kScanBotHeight, 14, 16, kScanBotFlags);
     b.arena = (param & 4) != 0;
     b.body = prop::spriteWords(kBodyGfx, 2, param & 1);
-    b.gun = prop::spriteWords(kGunGfx, 2, param & 1);
-    takeResources(b);
-    const int d = difficulty();
-    b.health = b.arena ? (d == 0 ? 12 : d == 1 ? 24 : 30) : (d == 0 ? 30 : 36);
+    b.part = prop::spriteWords(kGunGfx, 2, param & 1);
+    takeSprites(b, kLook);
+    b.health = static_cast<int16_t>(startingHealth(b.arena));
     b.state = b.arena ? sbWalk : sbIdle;
     setState(a, b.state);
 }
 
-void destroy(Actor* a) {
-    ScanBot& b = bot(a);
-    if (links::curCapturable() == a) {
-        giveTiles(b, false);
-        links::clearCapturable();
-    } else {
-        giveTiles(b, true);
-    }
-}
+void destroy(Actor* a) { destroySprites(a, bot(a), kLook); }
 
 void fireShot(Actor* a, ScanBot& b) {
     const bool right = facingRight(b);
@@ -318,10 +274,7 @@ void stateStep(Actor* a, ScanBot& b) {
         }
         break;
     case sbTurn:
-        if (playing(b) == gfx::animScanBotTurnA && finished(b)) {
-            play(b, gfx::animScanBotTurnB);
-            flip(b);
-        } else if (playing(b) == gfx::animScanBotTurnB && finished(b)) {
+        if (stepTurn(b, gfx::animScanBotTurnA, gfx::animScanBotTurnB, [&] { flip(b); })) {
             b.turnPending = false;
             setState(a, sbIdle);
         }
@@ -363,12 +316,7 @@ void stateStep(Actor* a, ScanBot& b) {
         }
         break;
     case sbLookAround:
-        if (playing(b) == gfx::animScanBotLookA && finished(b)) {
-            play(b, gfx::animScanBotLookB);
-            flip(b);
-        } else if (playing(b) == gfx::animScanBotLookB && finished(b)) {
-            setState(a, sbAlert);
-        }
+        if (stepTurn(b, gfx::animScanBotLookA, gfx::animScanBotLookB, [&] { flip(b); })) setState(a, sbAlert);
         break;
     case sbDrawGun:
         if (finished(b)) setState(a, sbHold);
@@ -408,7 +356,7 @@ void physics(Actor* a, ScanBot& b, bool carried) {
     }
     const uint32_t prio = prop::priorityBits((metY & world::cfBehindForeground) ? 3 : 2);
     b.body.attr2 = (b.body.attr2 & ~prop::kPriorityMask) | prio;
-    b.gun.attr2 = (b.gun.attr2 & ~prop::kPriorityMask) | prio;
+    b.part.attr2 = (b.part.attr2 & ~prop::kPriorityMask) | prio;
 }
 
 void pushPlayers(Actor* a, ScanBot& b) {
@@ -460,10 +408,10 @@ void draw(Actor* a) {
     ScanBot& b = bot(a);
     if (!b.resumed) return;
     const uint16_t frame = shownPicture(b);
-    if (frame != b.shownFrame) {
+    if (frame != b.shownBody) {
         prop::copyFrame(b.body, kBodyGfx, frame);
-        if (frame >= kFirstGunFrame) prop::copyFrame(b.gun, kGunGfx, frame - kFirstGunFrame);
-        b.shownFrame = frame;
+        if (frame >= kFirstGunFrame) prop::copyFrame(b.part, kGunGfx, frame - kFirstGunFrame);
+        b.shownBody = frame;
     }
     const auto& cam = drune::systems::camera::cameraOffset;
     const int32_t cx = static_cast<int32_t>(leftPx(a) + a->body.w / 2 - cam.x);
@@ -471,26 +419,12 @@ void draw(Actor* a) {
     const int32_t x = cx - 14;
     if (x >= -32 && x < 320 && cy - 16 >= -32 && cy - 16 < 180) prop::putSprite(b.body, x, cy - 16);
     if (frame >= kFirstGunFrame && x >= -32 && x < 320 && cy - 32 >= -16 && cy - 32 < 180)
-        prop::putSprite(b.gun, x, cy - 32);
+        prop::putSprite(b.part, x, cy - 32);
 }
 
-void suspend(Actor* a) {
-    ScanBot& b = bot(a);
-    giveTiles(b, links::curCapturable() != a);
-}
+void suspend(Actor* a) { giveSprites(a, bot(a), kLook); }
 
-void resume(Actor* a) {
-    ScanBot& b = bot(a);
-    if (links::curCapturable() == a) {
-        const auto& g = gfx::staticGfxData;
-        prop::setTile(b.body, korri::kit::obj_tile_manager::allocObjTiles(g[kBodyGfx].frameSize / 8, 4));
-        prop::setTile(b.gun, korri::kit::obj_tile_manager::allocObjTiles(g[kGunGfx].frameSize / 8, 3));
-        b.resumed = true;
-        b.shownFrame = 0xFFFF;
-    } else {
-        takeResources(b);
-    }
-}
+void resume(Actor* a) { resumeSprites(a, bot(a), kLook); }
 
 uint32_t hit(Actor* a, const HitInfo* info) {
     ScanBot& b = bot(a);
@@ -505,18 +439,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
     if (b.state == sbHold || b.state == sbAim || b.state == sbFire) b.hitFlash = 4;
     else setState(a, sbFlinch);
     b.health = static_cast<int16_t>(b.health - info->damage);
-    if (b.health <= 0) {
-        kill(a, *info, centreOf(a), scanbot::die);
-        return kHitDestroyed;
-    }
-    playHurtSound();
-    if (b.health <= 6 && !b.arena && warpBoltReady() && links::makeCapturable(a)) {
-        korri::graphics::releaseObjPal(&korri::graphics::palUsages[gfx::staticGfxData[kBodyGfx].paletteId]);
-        korri::graphics::releaseObjPal(&korri::graphics::palUsages[gfx::staticGfxData[kGunGfx].paletteId]);
-        prop::setBank(b.body, links::capturePaletteBank());
-        prop::setBank(b.gun, links::capturePaletteBank());
-    }
-    return kHitTaken;
+    return afterDamage(a, b, kLook, b.health, b.arena, *info, scanbot::die);
 }
 
 bool canSpawn(const systems::levels::SpawnInfo* info) { return prop::canSpawnByGuard(info); }

@@ -14,4 +14,10 @@ const char* getText(uint16_t id, uint8_t language) {
 
 const char* getText(uint16_t id) { return getText(id, getLanguage()); }
 
+const CountedLine* countedForms(uint16_t line) {
+    for (int i = 0; i < kCountedLineCount; ++i)
+        if (kCountedLines[i].line == line) return &kCountedLines[i];
+    return nullptr;
+}
+
 }  // namespace drune::translations

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "textids.h"  // generated: enum TextId, kTextIdCount, kLanguageCount
+#include "textids.h"  // generated: enum TextId, kTextIdCount, kLanguageCount, kCountedLines
 
 // language x kTextIdCount + id; every entry is a valid C string.
 extern const char* const translationTable[];
@@ -28,5 +28,8 @@ const char* name(uint16_t id);
 const char* getText(uint16_t id);
 // The same for a given language.
 const char* getText(uint16_t id, uint8_t language);
+
+// The forms _1, _2 and _3 of a counted line; none for a line without forms.
+const CountedLine* countedForms(uint16_t line);
 
 }  // namespace drune::translations

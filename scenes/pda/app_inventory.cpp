@@ -106,24 +106,6 @@ int64_t statusOf(uint8_t flags) {
 
 // ---------------------------------------------------------------- texts
 
-void writeTitle() {
-    const bool chinese = aw::language() == langs::langChineseSimplified;
-    if (chinese)
-        oc::initMainText(v().window, kTitleRegion, 0, aw::screenMap());
-    else
-        oc::initSmallText(v().window, kTitleRegion, 0, aw::screenMap());
-    TTC* tc = tte_get_context();
-    tte_set_ink(8);
-    tte_set_shadow(9);
-    if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight, tc->marginTop);
-        tte_write_rtl(aw::text(txtInventoryTitle));
-    } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop + (chinese ? 1 : 0));
-        tte_write(aw::text(txtInventoryTitle));
-    }
-}
-
 void writeItemTexts() {
     if (!hasSelection()) return;
     const uint8_t kind = list()[selectedIndex()];
@@ -205,7 +187,7 @@ void setStatusLabel() {
 void redraw() {
     v().keyCount = 0;
     aw::loadWindow(v().window);
-    writeTitle();
+    aw::writeTitle(v().window, kTitleRegion, txtInventoryTitle, {.ink = 8, .shadow = 9, .chineseDrop = 1});
     drawPicture();
     writeItemTexts();
     setStatusLabel();
@@ -368,22 +350,13 @@ void show(uint8_t style) {
     aw::setStatboxFraction(txtAppInventoryStat, count, pickups::kKindCount);
 }
 
-void hide(uint8_t style) {
-    if (!state.vars) return;
-    v().hiding = 1;
-    common::init(&v().slide, style, v().slide.x, v().slide.y);
-}
+void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
 
 void update() {
     if (!state.vars) return;
     InventoryVars& a = v();
     switch (a.phase) {
-        case 1:
-            a.nextTile = aw::kFirstTile;
-            aw::clearScreenMap();
-            aw::setMenuRepeat();
-            a.phase = 2;
-            break;
+        case 1: aw::beginWindow(a); break;
         case 2:
             a.window = listLength() > kSlots ? bgPdaInventoryScroll : bgPdaInventory;
             a.nextTile += static_cast<uint64_t>(aw::loadWindow(a.window));

@@ -87,31 +87,15 @@ using korri::backgrounds::bgPdaMediaPlayer;
 constexpr int32_t kWindowX = 40, kWindowY = 10;
 constexpr int kWidth = 256, kHeight = 120;
 constexpr int kTitleRegion = kRows;
-constexpr uint16_t kDisplayBg0 = 0x0100;
 constexpr int32_t kRefusedSound = 73;
 
 MediaPlayerVars& v() { return *state.vars; }
 
 int64_t selectedTrack() { return state.scrollOffset + state.cursorIndex; }
 
-void writeTitle() {
-    oc::initSmallText(bgPdaMediaPlayer, kTitleRegion, 0, aw::screenMap());
-    TTC* tc = tte_get_context();
-    tte_set_ink(13);
-    tte_set_shadow(10);
-    const char* title = aw::text(txtMediaPlayerTitle);
-    if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight, tc->marginTop);
-        tte_write_rtl(title);
-    } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop + (aw::language() == langs::langChineseSimplified ? 3 : 0));
-        tte_write(title);
-    }
-}
-
 void writeRows() {
     aw::loadWindow(bgPdaMediaPlayer);
-    writeTitle();
+    aw::writeTitle(bgPdaMediaPlayer, kTitleRegion, txtMediaPlayerTitle, {.mainFontInChinese = false, .chineseDrop = 3});
     for (int k = 0; k < kRows; ++k) {
         const int track = static_cast<int>(state.scrollOffset) + k;
         if (track >= kTrackCount) break;
@@ -138,30 +122,11 @@ void play(int64_t track) {
 }
 
 void interact() {
-    using namespace korri::input;
-    if (gameinput::menukeyRepeated(kiUp, 0)) {
-        if (state.cursorIndex > 0) {
-            --state.cursorIndex;
-            common::playCursorSound(1280);
-        } else if (state.scrollOffset > 0) {
-            --state.scrollOffset;
-            v().listRedraw = 1;
-            common::playCursorSound(1280);
-        }
-        return;
-    }
-    if (gameinput::menukeyRepeated(kiDown, 0)) {
-        if (state.cursorIndex == kRows - 1) {
-            if (state.scrollOffset < kLastScroll) {
-                ++state.scrollOffset;
-                v().listRedraw = 1;
-                common::playCursorSound(1280);
-            }
-        } else {
-            ++state.cursorIndex;
-            common::playCursorSound(1280);
-        }
-        return;
+    switch (aw::stepList({.offset = state.scrollOffset, .lastOffset = kLastScroll, .cursor = &state.cursorIndex,
+                          .rows = kRows})) {
+        case aw::lsScrolled: v().listRedraw = 1; return;
+        case aw::lsKey: return;
+        case aw::lsNoKey: break;
     }
     const gameinput::PlayerControls& c = gameinput::controls[0];
     const uint32_t hit = c.keysNow & ~c.keysBefore;
@@ -245,32 +210,12 @@ void show(uint8_t style) {
     a.cursorY = (kWindowY + 49) * 256;
 }
 
-void hide(uint8_t style) {
-    if (!state.vars) return;
-    v().hiding = 1;
-    common::init(&v().slide, style, v().slide.x, v().slide.y);
-}
+void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
 
 void update() {
     if (!state.vars) return;
     MediaPlayerVars& a = v();
-    switch (a.phase) {
-        case 1:
-            a.nextTile = aw::kFirstTile;
-            aw::clearScreenMap();
-            aw::setMenuRepeat();
-            a.phase = 2;
-            break;
-        case 2:
-            writeRows();
-            a.listRedraw = 0;
-            aw::setDisplay(kDisplayBg0, true);
-            a.phase = 3;
-            break;
-        default:
-            aw::stepWindowPhases(a.phase, 3, a.slide, a.hiding, interact);
-            break;
-    }
+    aw::stepListWindow(a, a.listRedraw, writeRows, interact);
     if (!state.vars) return;
     const int32_t x = a.slide.x >> 8, y = a.slide.y >> 8;
     a.cursorX = (x + 170) * 256;
@@ -319,11 +264,7 @@ void draw() {
 void close() {
     if (!state.vars) return;
     MediaPlayerVars& a = v();
-    aw::windowOff();
-    aw::setDisplay(kDisplayBg0, false);
-    for (aw::AppSprite* s : {&a.knob, &a.cursor, &a.playState, &a.marker, &a.barMiddle, &a.barCap, &a.rowIcons})
-        aw::releaseSprite(*s);
-    state.vars.reset();
+    aw::endWindow(state.vars, {&a.knob, &a.cursor, &a.playState, &a.marker, &a.barMiddle, &a.barCap, &a.rowIcons});
 }
 
 void moduleInit() {

@@ -94,24 +94,6 @@ void buildMessage() {
     a.messageChanged = 1;
 }
 
-void writeTitle() {
-    const bool chinese = aw::language() == langs::langChineseSimplified;
-    if (chinese)
-        oc::initMainText(bgPdaSweeper, kTitleRegion, 0, aw::screenMap());
-    else
-        oc::initSmallText(bgPdaSweeper, kTitleRegion, 0, aw::screenMap());
-    TTC* tc = tte_get_context();
-    tte_set_ink(13);
-    tte_set_shadow(10);
-    if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight, tc->marginTop);
-        tte_write_rtl(aw::text(txtMinesweeperTitle));
-    } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop);
-        tte_write(aw::text(txtMinesweeperTitle));
-    }
-}
-
 void writeMessage() {
     MinesweeperVars& a = v();
     oc::initSmallText(bgPdaSweeper, kMessageRegion, 0, aw::screenMap());
@@ -131,7 +113,7 @@ void writeMessage() {
 // The window's picture again with the heading and the message.
 void redrawWindow() {
     aw::loadWindow(bgPdaSweeper);
-    writeTitle();
+    aw::writeTitle(bgPdaSweeper, kTitleRegion, txtMinesweeperTitle, {});
     writeMessage();
 }
 
@@ -444,22 +426,13 @@ void show(uint8_t style) {
     setStatbox();
 }
 
-void hide(uint8_t style) {
-    if (!state.vars) return;
-    v().hiding = 1;
-    common::init(&v().slide, style, v().slide.x, v().slide.y);
-}
+void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
 
 void update() {
     if (!state.vars) return;
     MinesweeperVars& a = v();
     switch (a.phase) {
-        case 1:
-            aw::setMenuRepeat();
-            aw::clearScreenMap();
-            a.nextTile = aw::kFirstTile;
-            a.phase = 2;
-            break;
+        case 1: aw::beginWindow(a); break;
         case 2:
             a.nextTile += static_cast<uint64_t>(aw::loadWindow(bgPdaSweeper));
             a.phase = 3;
@@ -529,14 +502,10 @@ void draw() {
 void close() {
     if (!state.vars) return;
     MinesweeperVars& a = v();
-    aw::windowOff();
-    aw::setDisplay(kDisplayBg0, false);
-    aw::releaseSprite(a.cellImages);
-    aw::releaseSprite(a.cursor);
-    aw::releaseSprite(a.face);
-    timer::destroy(&a.timer);
-    ub::gamekeysToDraw.clear();
-    state.vars.reset();
+    aw::endWindow<MinesweeperVars>(state.vars, {&a.cellImages, &a.cursor, &a.face}, [](MinesweeperVars& m) {
+        timer::destroy(&m.timer);
+        ub::gamekeysToDraw.clear();
+    });
 }
 
 void moduleInit() {

@@ -285,20 +285,6 @@ void cyclePalette() {
     bank[kCycleLast] = first;
 }
 
-void writeTitle() {
-    oc::initSmallText(bgPdaRoomMap, kTitleRegion, 0, aw::screenMap());
-    TTC* tc = tte_get_context();
-    tte_set_ink(1);
-    tte_set_shadow(2);
-    if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight - 3, tc->marginTop);
-        tte_write_rtl(aw::text(txtRoomMapTitle));
-    } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop);
-        tte_write(aw::text(txtRoomMapTitle));
-    }
-}
-
 void interact(RoomMapVars& a) {
     using korri::input::kiDown;
     using korri::input::kiLeft;
@@ -370,24 +356,17 @@ void show(uint8_t style) {
     aw::setStatbox(txtAppRoomMapStat, value);
 }
 
-void hide(uint8_t style) {
-    if (!state.vars) return;
-    v().hiding = 1;
-    common::init(&v().slide, style, v().slide.x, v().slide.y);
-}
+void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
 
 void update() {
     if (!state.vars) return;
     RoomMapVars& a = v();
     switch (a.phase) {
-        case 1:
-            a.nextTile = aw::kFirstTile;
-            aw::clearScreenMap();
-            a.phase = 2;
-            break;
+        case 1: aw::beginWindow(a, false); break;
         case 2:
             a.nextTile += static_cast<uint64_t>(aw::loadWindow(bgPdaRoomMap));
-            writeTitle();
+            aw::writeTitle(bgPdaRoomMap, kTitleRegion, txtRoomMapTitle,
+                           {.ink = 1, .shadow = 2, .mainFontInChinese = false, .rtlInset = 3});
             a.phase = 3;
             break;
         case 3:

@@ -34,9 +34,7 @@ constexpr int32_t kWindowX = 40, kWindowY = 10;
 constexpr int kWidth = 240, kHeight = 120;
 constexpr int kTitleRegion = kRows;
 constexpr int kRowTop = 33, kRowPitch = 24;
-constexpr uint16_t kDisplayBg0 = 0x0100;
 constexpr int kCountRight = 145;
-constexpr int32_t kRefusedSound = 73;
 
 TasksVars& v() { return *state.vars; }
 
@@ -58,24 +56,6 @@ void computeTicks() {
         const tasks::TaskStats s = statsOf(a.list[i]);
         a.ticks[r] = ticksOf(s.progress, s.target);
         a.barShown[r] = s.target > 1;
-    }
-}
-
-void writeTitle() {
-    const bool chinese = aw::language() == langs::langChineseSimplified;
-    if (chinese)
-        oc::initMainText(bgPdaTasks, kTitleRegion, 0, aw::screenMap());
-    else
-        oc::initSmallText(bgPdaTasks, kTitleRegion, 0, aw::screenMap());
-    TTC* tc = tte_get_context();
-    tte_set_ink(13);
-    tte_set_shadow(10);
-    if (aw::rightToLeft()) {
-        tte_set_pos(tc->marginRight, tc->marginTop);
-        tte_write_rtl(aw::text(txtTasksTitle));
-    } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop + (chinese ? 1 : 0));
-        tte_write(aw::text(txtTasksTitle));
     }
 }
 
@@ -138,30 +118,16 @@ void writeRow(int r) {
 
 void writeRows() {
     aw::loadWindow(bgPdaTasks);
-    writeTitle();
+    aw::writeTitle(bgPdaTasks, kTitleRegion, txtTasksTitle, {.chineseDrop = 1});
     for (int r = 0; r < kRows; ++r) writeRow(r);
 }
 
 void scroll() {
-    using korri::input::kiDown;
-    using korri::input::kiUp;
-    int64_t delta = 0;
-    if (gameinput::menukeyRepeated(kiUp, 0)) {
-        if (state.scrollOffset > 0)
-            delta = -1;
-        else if (gameinput::menukeyHit(kiUp, 0))
-            drune::audio::playSound(kRefusedSound);
-    } else if (gameinput::menukeyRepeated(kiDown, 0)) {
-        if (state.scrollOffset < v().maxScroll)
-            delta = 1;
-        else if (gameinput::menukeyHit(kiDown, 0))
-            drune::audio::playSound(kRefusedSound);
-    }
-    if (!delta) return;
-    state.scrollOffset += delta;
+    if (aw::stepList({.offset = state.scrollOffset, .lastOffset = v().maxScroll, .pitch = 1024, .refuse = true}) !=
+        aw::lsScrolled)
+        return;
     computeTicks();
     v().redraw = 1;
-    common::playCursorSound(1024);
 }
 
 }  // namespace
@@ -227,32 +193,11 @@ void show(uint8_t style) {
     aw::setStatbox(txtAppTasksStat, value);
 }
 
-void hide(uint8_t style) {
-    if (!state.vars) return;
-    v().hiding = 1;
-    common::init(&v().slide, style, v().slide.x, v().slide.y);
-}
+void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
 
 void update() {
     if (!state.vars) return;
-    TasksVars& a = v();
-    switch (a.phase) {
-        case 1:
-            a.nextTile = aw::kFirstTile;
-            aw::clearScreenMap();
-            aw::setMenuRepeat();
-            a.phase = 2;
-            break;
-        case 2:
-            writeRows();
-            a.redraw = 0;
-            aw::setDisplay(kDisplayBg0, true);
-            a.phase = 3;
-            break;
-        default:
-            aw::stepWindowPhases(a.phase, 3, a.slide, a.hiding, scroll);
-            break;
-    }
+    aw::stepListWindow(v(), v().redraw, writeRows, scroll);
 }
 
 void draw() {
@@ -296,14 +241,7 @@ void draw() {
 void close() {
     if (!state.vars) return;
     TasksVars& a = v();
-    aw::windowOff();
-    aw::setDisplay(kDisplayBg0, false);
-    aw::releaseSprite(a.bar);
-    aw::releaseSprite(a.icons);
-    aw::releaseSprite(a.badge);
-    aw::releaseSprite(a.tick);
-    aw::releaseSprite(a.knob);
-    state.vars.reset();
+    aw::endWindow(state.vars, {&a.bar, &a.icons, &a.badge, &a.tick, &a.knob});
 }
 
 void moduleInit() {

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "drune/audio/sounds.h"
 #include "drune/labels.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
+#include "drune/tte_rtl.h"
+#include "gameinput.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxdata.h"
@@ -20,6 +23,7 @@
 #include "scenes/pda/sprite_parts.h"
 #include "scenes/pda/widget_statbox.h"
 #include "systems/overlay/bgpicture.h"
+#include "systems/overlay/overlaycommon.h"
 #include "systems/uibuttons.h"
 #include "systems/visuals/framework.h"
 
@@ -30,6 +34,7 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace langs = shared::langs;
 constexpr int kScreenBlockEntries = 0x400;
 constexpr uint16_t kDisplayWin1 = 0x4000;
+constexpr int32_t kRefusedSound = 73;
 }  // namespace
 
 uint8_t language() {
@@ -73,6 +78,43 @@ void stepWindowPhases(uint8_t& phase, uint8_t slideIn, pdacommon::PdaSlide& slid
             break;
         default: break;
     }
+}
+
+void writeTitle(uint16_t picture, int region, uint16_t textId, const TitleLook& look) {
+    const bool chinese = language() == langs::langChineseSimplified;
+    if (chinese && look.mainFontInChinese)
+        systems::overlay::overlaycommon::initMainText(picture, region, 0, screenMap());
+    else
+        systems::overlay::overlaycommon::initSmallText(picture, region, 0, screenMap());
+    TTC* tc = tte_get_context();
+    tte_set_ink(look.ink);
+    tte_set_shadow(look.shadow);
+    if (rightToLeft()) {
+        tte_set_pos(tc->marginRight - look.rtlInset, tc->marginTop);
+        tte_write_rtl(text(textId));
+    } else {
+        tte_set_pos(tc->marginLeft, tc->marginTop + (chinese ? look.chineseDrop : 0));
+        tte_write(text(textId));
+    }
+}
+
+ListStep stepList(const ListKeys& list) {
+    using korri::input::kiDown;
+    using korri::input::kiUp;
+    const bool up = gameinput::menukeyRepeated(kiUp, 0);
+    if (!up && !gameinput::menukeyRepeated(kiDown, 0)) return lsNoKey;
+    bool scrolled = false, moved = true;
+    if (list.cursor && (up ? *list.cursor > 0 : *list.cursor < list.rows - 1)) {
+        *list.cursor += up ? -1 : 1;
+    } else if (up ? list.offset > 0 : list.offset < list.lastOffset) {
+        list.offset += up ? -1 : 1;
+        scrolled = true;
+    } else {
+        moved = false;
+        if (list.refuse && gameinput::menukeyHit(up ? kiUp : kiDown, 0)) drune::audio::playSound(kRefusedSound);
+    }
+    if (moved) pdacommon::playCursorSound(list.pitch);
+    return scrolled ? lsScrolled : lsKey;
 }
 
 int loadWindow(uint16_t picture) {

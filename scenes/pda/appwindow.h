@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 
 #include "korri/kit/oam.h"
 #include "scenes/pda/pdacommon.h"
@@ -34,6 +36,72 @@ void stepWindowPhases(uint8_t& phase, uint8_t slideIn, pdacommon::PdaSlide& slid
 // palette); returns the number of tiles it takes.
 int loadWindow(uint16_t picture);
 
+// The first phase of a window app (`Vars` has phase and nextTile): its tiles
+// from the first, the screen map cleared, with the menu repeat unless told
+// otherwise; then phase 2.
+template <class Vars>
+void beginWindow(Vars& a, bool menuRepeat = true) {
+    a.nextTile = kFirstTile;
+    clearScreenMap();
+    if (menuRepeat) setMenuRepeat();
+    a.phase = 2;
+}
+// Slides the app's window out (`Vars` has hiding and slide) in the style.
+template <class Vars>
+void hideWindow(Vars* a, uint8_t style) {
+    if (!a) return;
+    a->hiding = 1;
+    pdacommon::init(&a->slide, style, a->slide.x, a->slide.y);
+}
+
+// The phases of a window app that lists rows (`Vars` as for beginWindow,
+// with hiding and slide): 1 begins, 2 writes the rows (`redraw` cleared) and
+// shows background 0, then the window phases from 3 with `active`.
+template <class Vars>
+void stepListWindow(Vars& a, uint8_t& redraw, void (*writeRows)(), void (*active)()) {
+    switch (a.phase) {
+        case 1: beginWindow(a); break;
+        case 2:
+            writeRows();
+            redraw = 0;
+            setDisplay(0x0100, true);
+            a.phase = 3;
+            break;
+        default: stepWindowPhases(a.phase, 3, a.slide, a.hiding, active); break;
+    }
+}
+// How a window writes its heading into its title region: ink and shadow; the
+// main font in Chinese (else the small one everywhere); so many pixels lower
+// in Chinese; so many pixels in from the right margin when written right to left.
+struct TitleLook {
+    uint8_t ink = 13;
+    uint8_t shadow = 10;
+    bool mainFontInChinese = true;
+    int chineseDrop = 0;
+    int rtlInset = 0;
+};
+void writeTitle(uint16_t picture, int region, uint16_t textId, const TitleLook& look);
+
+// A list of rows shown from `offset` (0..`lastOffset`) and, when the list has
+// one, a cursor on one of the `rows` shown. Up and down (with the menu
+// repeat) move the cursor and scroll the list at its ends; without a cursor
+// they scroll, and a press at an end is refused with its sound when `refuse`.
+// Each move plays the cursor sound at `pitch`.
+enum ListStep : uint8_t {
+    lsNoKey,     // neither key
+    lsKey,       // a key, taken by the cursor, or at an end
+    lsScrolled,  // the list scrolled: its rows want writing again
+};
+struct ListKeys {
+    int64_t& offset;
+    int64_t lastOffset;
+    int64_t* cursor = nullptr;
+    int rows = 0;
+    int32_t pitch = 1280;
+    bool refuse = false;
+};
+ListStep stepList(const ListKeys& list);
+
 // Background 0 scrolled to the window at (x, y) pixels (its vertical offset
 // `vofs` - y) and window 1 around it, `width` x `height`, clamped to the screen.
 void placeWindow(int32_t x, int32_t y, int width, int height, int vofs);
@@ -52,6 +120,17 @@ struct AppSprite {
 };
 AppSprite takeSprite(uint16_t graphic, int frames);
 void releaseSprite(AppSprite& s);
+// A window app's end: the window and background 0 off, its sprites given
+// back, then what else the app ends (`also`), its variables gone.
+template <class Vars>
+void endWindow(std::unique_ptr<Vars>& vars, std::initializer_list<AppSprite*> sprites, void (*also)(Vars&) = nullptr) {
+    windowOff();
+    setDisplay(0x0100, false);
+    for (AppSprite* s : sprites) releaseSprite(*s);
+    if (also) also(*vars);
+    vars.reset();
+}
+
 // The sprite's attribute words for frame `frame`, with the shape and size.
 OBJ_ATTR objOf(const AppSprite& s, uint32_t shape, uint32_t size, int frame);
 // One entry at (x, y) unless it lies wholly off the screen or none is free.

@@ -95,12 +95,8 @@ void updateTeleport() { player::updateTeleport(); }
 void updatePatPat() { player::updatePatPat(); }
 void copyFromMiniForm() { player::copyFromMiniForm(); }
 
-// The ship's teleport script is the story's (its starter's stand-in until
-// it is written); the calls are counted.
-void runTeleportToShip() {
-    ++standin::effects.shipTeleports;
-    starters::runTeleportToShip();
-}
+// The ship's teleport is the story's script.
+void runTeleportToShip() { starters::runTeleportToShip(); }
 
 }  // namespace systems::player::links
 

@@ -116,7 +116,6 @@ struct Effects {
     int64_t wrapDx = 0;
     int64_t wrapDy = 0;
     Vec2f lastDust = {};
-    int shipTeleports = 0;  // runTeleportToShip calls
     int equipment[2] = {};  // dropped guns, dropped jets
     int drills = 0;
     int splashes = 0;

@@ -121,5 +121,28 @@ TEST_F(Mine, ADeathIsRecordedOnceADayAlsoWhenTheLevelCloses) {
     EXPECT_FALSE(lm::lunarMineSystemActive());
 }
 
+TEST_F(Mine, TheDaysResultIsRecordedOnceAndClearsTheCellmatesTalk) {
+    struct Case {
+        void (*record)();
+        uint8_t flagsBefore;
+        uint8_t resultBefore;
+        uint8_t flagsAfter;
+        uint8_t resultAfter;
+    };
+    const Case cases[] = {
+        {lm::setLunarPenPlayerDied, 0x0B, lm::mrQuotaMet, 0x13, lm::mrDied},
+        {lm::setLunarPenPlayerMissedQuota, 0x0B, lm::mrQuotaMet, 0x13, lm::mrMissed},
+        {lm::setLunarPenPlayerMissedQuota, 0x1B, lm::mrDied, 0x1B, lm::mrDied},  // died first: kept
+        {lm::setLunarPenPlayerDied, 0x10, lm::mrMissed, 0x10, lm::mrMissed},
+    };
+    for (const Case& c : cases) {
+        savedata::sav.prisonDayFlags = c.flagsBefore;
+        lm::state.miningDayResult = c.resultBefore;
+        c.record();
+        EXPECT_EQ(savedata::sav.prisonDayFlags, c.flagsAfter);
+        EXPECT_EQ(lm::state.miningDayResult, c.resultAfter);
+    }
+}
+
 }  // namespace
 }  // namespace proptest

@@ -122,6 +122,7 @@
 #include "actors/temple/fire.h"
 #include "actors/jungle/earthquakes.h"
 #include "systems/lunarmine.h"
+#include "scripts/steps.h"
 #include "systems/world.h"
 #include "actors/trainstationdoor_links.h"
 #include "visual_catalogue.h"
@@ -210,6 +211,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openTransitionSys(drune::systems::transition::tkCircle, true, nullptr);
     drune::systems::tileengine::oldTileScroll = {3, 4};
     systems::cutscene::gift = 5;
+    scripts::steps::observeLines([](uint8_t, int32_t, const char*) {});
     drune::systems::sprites::acquire();
     openPlayerInputSys();
     systems::overlay::overlaycommon::showButton(100, 50, 0);

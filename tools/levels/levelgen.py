@@ -6,8 +6,9 @@ maps) as C++ sources and one binary blob into the build folder.
     levelgen.py --content content/levels --families content/gfx/families --out build/generated/levels
 
 A door or passage that always leads to one level point (dest="LP") gets its
-destination procedure here, and an entity whose script is a script starter
-(--starters) gets that starter; every other entity procedure and the room-map
+destination procedure here, and an entity whose script names a script or
+procedure of the starter table (--starters) gets its starter (a name the table
+does not hold stops the build); every other entity procedure and the room-map
 icons are the level procedures' module's (tools/levelprocs, from
 procedures.json), which the records name. A test build may replace levels with
 fixture levels and let plain calls stand for conditions and scripts (--replace,
@@ -27,15 +28,21 @@ from levelkit import build, emit  # noqa: E402
 
 
 def starter_names(table):
-    """The run<Script> names of the starter table's scripts."""
+    """The starters of the table's scripts and procedures (run<Script>) by
+    every name an entity's script= may give: the script's own, its starter's,
+    and the starter's with the procedure's first letter raised
+    (runLunarPenResetAirlock for lunarPenResetAirlock)."""
     if not table:
-        return set()
-    names = set()
+        return {}
+    names = {}
     with open(table, encoding="utf-8") as f:
         for raw in f:
             words = raw.split("#", 1)[0].split()
             if words and words[0] != "module":
-                names.add("run" + words[0])
+                name = words[0]
+                starter = "run" + name
+                for spelling in (name, starter, "run" + name[0].upper() + name[1:]):
+                    names[spelling] = starter
     return names
 
 
@@ -50,7 +57,7 @@ def main(argv=None):
                     help="in the fixture levels, conditions, scripts and statements that are plain calls (f()) "
                          "become procedures calling them; the module that links the data defines them")
     ap.add_argument("--starters", help="the script starter table (wendle/scriptstarters.txt): an entity whose "
-                                       "script is run<Script> of the table calls that starter")
+                                       "script is <Script> or run<Script> of the table calls that starter")
     args = ap.parse_args(argv)
     try:
         game = build.load(args.content, args.families, replace=args.replace)

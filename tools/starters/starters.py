@@ -4,6 +4,9 @@
 Writes scriptstarters.h and scriptstarters.cpp into the output folder:
 - one starter per script, `void starters::run<Script>()`, that starts the
   script on the cutscene's coroutine and runs it to its first wait (or end);
+  a plain procedure ("in place": a camera script, a switch-group setter, a
+  level procedure) is called by its starter directly, never touching the
+  coroutine or a script that runs there;
 - for every script not written yet, a stand-in script that logs
   "Script <Script> is not written yet." and ends;
 - `starters::starterTable`, every starter by name in table order, and
@@ -34,8 +37,9 @@ class TableError(Exception):
 
 
 class Script:
-    def __init__(self, name, module, header, qualified, line):
+    def __init__(self, name, module, header, qualified, line, in_place=False):
         self.name, self.module, self.header, self.qualified, self.line = name, module, header, qualified, line
+        self.in_place = in_place
 
     @property
     def written(self):
@@ -67,10 +71,14 @@ def read_table(path, source_dir):
             if name in seen:
                 raise TableError(path, n, f"script {name} is also given on line {seen[name]}")
             seen[name] = n
+            in_place = words[1:3] == ["in", "place"]
+            if in_place:
+                words = words[:1] + words[3:]
             header = qualified = None
             if len(words) > 1:
                 if len(words) != 4 or words[1] != "=" or not QUALIFIED.match(words[3]):
-                    raise TableError(path, n, "expected '<Script>' or '<Script> = <header> <namespace>::<Script>'")
+                    raise TableError(path, n, "expected '<Script> [in place]' or "
+                                              "'<Script> [in place] = <header> <namespace>::<Script>'")
                 header, qualified = words[2], words[3]
                 hpath = os.path.join(source_dir, header)
                 if not os.path.isfile(hpath):
@@ -79,7 +87,7 @@ def read_table(path, source_dir):
                 with open(hpath, encoding="utf-8") as h:
                     if not re.search(r"\bvoid\s+" + re.escape(leaf) + r"\s*\(", h.read()):
                         raise TableError(path, n, f"{header} declares no procedure {leaf}")
-            scripts.append(Script(name, module, header, qualified, n))
+            scripts.append(Script(name, module, header, qualified, n, in_place))
     return scripts
 
 
@@ -118,16 +126,24 @@ def write_source(scripts):
               "void notWritten(const char* name) { korri::logf(\"Script %s is not written yet.\", name); }", "",
               "// The scripts not written yet."]
     for s in scripts:
-        if not s.written:
+        if not s.written and not s.in_place:
             lines.append(f'void {s.name}(Coro&) {{ notWritten("{s.name}"); }}')
     lines += ["", "}  // namespace", "", "namespace scripts {", ""]
     for s in scripts:
-        body = f"::{s.qualified}(coro)" if s.written else f"starters::{s.name}(coro)"
-        lines.append(f"void {s.name}(Coro& coro) {{ {body}; }}")
+        if s.in_place:
+            body = f"::{s.qualified}()" if s.written else f'notWritten("{s.name}")'
+            lines.append(f"void {s.name}(Coro&) {{ {body}; }}")
+        else:
+            body = f"::{s.qualified}(coro)" if s.written else f"starters::{s.name}(coro)"
+            lines.append(f"void {s.name}(Coro& coro) {{ {body}; }}")
     lines += ["", "}  // namespace scripts", ""]
     for s in scripts:
-        proc = f"::{s.qualified}" if s.written else s.name
-        lines.append(f"void run{s.name}() {{ systems::cutscene::startScript({proc}); }}")
+        if s.in_place:
+            body = f"::{s.qualified}();" if s.written else f'notWritten("{s.name}");'
+            lines.append(f"void run{s.name}() {{ {body} }}")
+        else:
+            proc = f"::{s.qualified}" if s.written else s.name
+            lines.append(f"void run{s.name}() {{ systems::cutscene::startScript({proc}); }}")
     lines += ["", "const Starter starterTable[kStarterCount] = {"]
     for s in scripts:
         lines.append(f'    {{"run{s.name}", run{s.name}, {"true" if s.written else "false"}}},')

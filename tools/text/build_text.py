@@ -3,10 +3,11 @@
 
   build_text.py <content/text folder> <output folder>
 
-Writes textids.h (the TextId enumeration), texttable.cpp (names, categories
-and translationTable), fonts.cpp (DialogueFont and SmallFont with their width
-tables) and glyphs.txt (what the fonts hold). Refuses bad input with the file,
-line, text id and language.
+Writes textids.h (the TextId enumeration, the counted lines' forms and the
+box's test line), texttable.cpp (names, categories and translationTable),
+fonts.cpp (DialogueFont and SmallFont with their width tables) and
+glyphs.txt (what the fonts hold). Refuses bad input with the file, line, text
+id and language, and dialogue lines that do not fit the box (linefit.py).
 """
 import os
 import sys
@@ -15,9 +16,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
+import linefit  # noqa: E402
 import textsrc  # noqa: E402
 
 LANG_FILES = {lang: lang + ".txt" for lang in textsrc.LANGUAGES}
+TEST_LINE_FILE = "testline.txt"
+TEST_LINE = "test"  # the test line's key among the languages when glyph codes are handed out
+TEST_LINE_BYTES, TEST_LINE_SECOND_ROW_BYTES = 37, 24
 
 
 def c_string(text):
@@ -46,8 +51,19 @@ def write_if_changed(path, content):
         f.write(content)
 
 
+def read_test_line(content_dir):
+    """The dialogue box's test line: the last line of testline.txt that is
+    not a comment, with "\\n" as its line break."""
+    path = os.path.join(content_dir, TEST_LINE_FILE)
+    with open(path, encoding="utf-8") as f:
+        rows = [r.rstrip("\n") for r in f if r.strip() and not r.startswith("#")]
+    if len(rows) != 1:
+        raise textsrc.TextError(f"{path}: expected one line of text")
+    return rows[0].replace("\\n", "\n")
+
+
 def load(content_dir, font_sources=None):
-    """Parses and checks every language; returns (entries, categories, encoded texts, codes).
+    """Parses and checks every language; returns (entries, categories, encoded texts, codes, encoded test line).
     Refuses a text that uses a character neither font can draw, naming the text and the character."""
     sources = {}
     for lang in textsrc.LANGUAGES:
@@ -55,10 +71,24 @@ def load(content_dir, font_sources=None):
     entries, categories, table = textsrc.translations(sources)
     visual = {lang: [glyphs.visual(lang, t) for t in table[lang]] for lang in textsrc.LANGUAGES}
     font_sources = font_sources or fontbuild.Sources()
-    codes = glyphs.Codes(visual, drawable=font_sources.can_draw)
+    test_line = read_test_line(content_dir)
+    for ch in test_line:
+        if ord(ch) >= 0x80 and not font_sources.can_draw(ch):
+            raise textsrc.TextError(f"{TEST_LINE_FILE}: {ch!r} (U+{ord(ch):04X}) is not in the fonts")
+    codes = glyphs.Codes({**visual, TEST_LINE: [test_line]}, drawable=font_sources.can_draw)
     check_drawable(codes, entries, sources, font_sources.can_draw)
     encoded = {lang: [codes.encode(t) for t in visual[lang]] for lang in textsrc.LANGUAGES}
-    return entries, categories, encoded, codes
+    return entries, categories, encoded, codes, codes.encode(test_line)
+
+
+def test_line_literal(line):
+    rows = line.encode("utf-8").split(b"\n")
+    size = len(line.encode("utf-8"))
+    if size != TEST_LINE_BYTES or len(rows) != 2 or len(rows[1]) != TEST_LINE_SECOND_ROW_BYTES:
+        raise textsrc.TextError(f"{TEST_LINE_FILE}: the test line is {size} bytes in rows of "
+                                f"{[len(r) for r in rows]}; it must be {TEST_LINE_BYTES} bytes, its second row "
+                                f"{TEST_LINE_SECOND_ROW_BYTES} bytes of glyph codes")
+    return c_string(line)
 
 
 def check_drawable(codes, entries, sources, can_draw):
@@ -75,7 +105,7 @@ def check_drawable(codes, entries, sources, can_draw):
 FULL_WIDTH_COLON = "\uFF1A"
 
 
-def emit_ids(entries, codes):
+def emit_ids(entries, codes, test_line):
     if FULL_WIDTH_COLON not in codes.code:
         raise textsrc.TextError("no text uses the full-width colon (U+FF1A); the Chinese option lines need its glyph")
     lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
@@ -86,7 +116,19 @@ def emit_ids(entries, codes):
     lines += ["};", "", f"inline constexpr int kTextIdCount = {len(entries)};",
               f"inline constexpr int kLanguageCount = {len(textsrc.LANGUAGES)};", "",
               "// The fonts' glyph code of the full-width colon (the Chinese option lines' separator).",
-              f"inline constexpr uint16_t kGlyphFullWidthColon = {codes.code[FULL_WIDTH_COLON]:#x};", ""]
+              f"inline constexpr uint16_t kGlyphFullWidthColon = {codes.code[FULL_WIDTH_COLON]:#x};", "",
+              "// The counted lines and the ids of their forms _1, _2 and _3.",
+              "struct CountedLine {", "    uint16_t line;", "    uint16_t forms[3];", "};"]
+    counted = {}
+    for e in entries:
+        if e.form_of is not None:
+            counted.setdefault(e.form_of, {})[int(e.name.rsplit("_", 1)[1])] = e.id
+    lines.append(f"inline constexpr CountedLine kCountedLines[{max(len(counted), 1)}] = {{")
+    lines += [f"    {{{line}, {{{f[1]}, {f[2]}, {f[3]}}}}}," for line, f in sorted(counted.items())]
+    lines += ["};", f"inline constexpr int kCountedLineCount = {len(counted)};", "",
+              "// The dialogue box's test line, the same in every language: one row of",
+              "// letters and one of the fonts' own glyph codes.",
+              f"inline constexpr char kDialogueTestLine[] = {test_line_literal(test_line)};", ""]
     return "\n".join(lines)
 
 
@@ -176,12 +218,22 @@ def summary(entries, encoded, codes, fonts):
     return "\n".join(lines + glyph_report(codes, fonts)) + "\n"
 
 
+def dialogue_widths(fonts):
+    """Width in pixels of a glyph code (a character of an encoded text) in the dialogue font."""
+    _, cells = fonts[fontbuild.DIALOGUE.name]
+
+    def width_of(ch):
+        i = ord(ch) - glyphs.FIRST_CODE
+        return cells[i].width if 0 <= i < len(cells) else 0
+    return width_of
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     content_dir, out_dir = sys.argv[1], sys.argv[2]
     try:
-        entries, categories, encoded, codes = load(content_dir)
+        entries, categories, encoded, codes, test_line = load(content_dir)
     except textsrc.TextError as err:
         sys.exit(f"error: {err}")
     try:
@@ -190,7 +242,8 @@ def main():
         sys.exit(f"error: {err}")
     os.makedirs(out_dir, exist_ok=True)
     try:
-        ids = emit_ids(entries, codes)
+        linefit.check(entries, categories, encoded, dialogue_widths(fonts))
+        ids = emit_ids(entries, codes, test_line)
     except textsrc.TextError as err:
         sys.exit(f"error: {err}")
     write_if_changed(os.path.join(out_dir, "textids.h"), ids)

@@ -63,7 +63,7 @@ def draw_text(img, spec, cells, text, x0, y0, rtl, spacing):
 def main():
     content_dir, out_dir = sys.argv[1], sys.argv[2]
     scale = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    entries, _, encoded, codes = build_text.load(content_dir)
+    entries, _, encoded, codes, _ = build_text.load(content_dir)
     fonts = fontbuild.build(codes)
     index = {e.name: e.id for e in entries}
     os.makedirs(out_dir, exist_ok=True)

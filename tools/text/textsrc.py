@@ -8,7 +8,13 @@ File format (UTF-8, one entry per line):
                                  its position in the category
   name = text                    one text; "text" in double quotes keeps
                                  leading and trailing spaces
-  speaker: text                  (English only) a written dialogue line
+  ID speaker: text               (English only) a written dialogue line at its
+                                 text id ID, inside its category
+  @counted ID: ID1 ID2 ID3       (English only) the forms _1, _2 and _3 of the
+                                 counted line ID sit at ID1, ID2 and ID3 of this
+                                 category, named after it; their English is its
+                                 English, another language gives a form by its
+                                 name or reads the line's own translation
   [interface]                    (English only) starts an interface category
   [dialogue N] speaker ...       (English only) starts a dialogue category of
                                  N ids whose unwritten lines go to the speakers
@@ -56,7 +62,8 @@ class Source:
         self.lang = lang
         self.placeholder = None
         self.texts = {}        # name -> (text, line number)
-        self.sections = []     # English only: ("interface", [names]) or ("dialogue", size, speakers, [(speaker, text, line)])
+        self.sections = []     # English only: ("interface", [names]) or
+                               # ("dialogue", size, speakers, [(id, speaker, text, line)], [(plain, [ids], line)])
 
 
 def _unescape(raw, where):
@@ -133,7 +140,7 @@ def parse(path, lang):
                 speakers = m.group(3).split()
                 if not speakers:
                     raise TextError(f"{where}: a dialogue category needs its speakers")
-                section = ("dialogue", int(m.group(2)), speakers, [])
+                section = ("dialogue", int(m.group(2)), speakers, [], [])
             src.sections.append(section)
             continue
         m = re.match(r"([A-Za-z0-9_]+)\s*=(.*)$", line)
@@ -148,11 +155,19 @@ def parse(path, lang):
                     raise TextError(f"{where}: interface text outside an [interface] category")
                 section[1].append(name)
             continue
-        m = re.match(r"([a-z0-9]+):(.*)$", stripped)
+        m = re.match(r"@counted\s+(\d+)\s*:\s*(\d+)\s+(\d+)\s+(\d+)$", stripped)
+        if m and lang == "en":
+            if section is None or section[0] != "dialogue":
+                raise TextError(f"{where}: counted forms outside a [dialogue] category")
+            section[4].append((int(m.group(1)), [int(m.group(k)) for k in (2, 3, 4)], number))
+            continue
+        m = re.match(r"(\d+\s+)?([a-z0-9]+):(.*)$", stripped)
         if m and lang == "en":
             if section is None or section[0] != "dialogue":
                 raise TextError(f"{where}: dialogue line outside a [dialogue] category")
-            section[3].append((m.group(1), _unescape(_value(m.group(2)), where), number))
+            if not m.group(1):
+                raise TextError(f"{where}: a dialogue line starts with its text id ('ID {m.group(2)}: ...')")
+            section[3].append((int(m.group(1)), m.group(2), _unescape(_value(m.group(3)), where), number))
             continue
         raise TextError(f"{where}: cannot read this line")
     if src.placeholder is None:
@@ -167,68 +182,98 @@ def dialogue_name(speaker, english):
 
 
 class Entry:
-    __slots__ = ("id", "name", "category", "dialogue", "speaker", "position")
+    __slots__ = ("id", "name", "category", "dialogue", "speaker", "position", "form_of")
 
-    def __init__(self, ident, name, category, dialogue, speaker=None, position=0):
+    def __init__(self, ident, name, category, dialogue, speaker=None, position=0, form_of=None):
         self.id = ident
         self.name = name
         self.category = category
         self.dialogue = dialogue
         self.speaker = speaker
         self.position = position
+        self.form_of = form_of  # a counted form: the id of its line
+
+
+def _dialogue_category(en, number, first, size, speakers, written, counted):
+    """The ids of one dialogue category: written lines at their ids, counted
+    forms (named once every line has its name), placeholders elsewhere.
+    Returns {id: (speaker, text or None, form_of)} and the form rows."""
+    last = first + size - 1
+    slots = {}
+
+    def take(ident, line, what):
+        if not first <= ident <= last:
+            raise TextError(f"{en.path}:{line}: {what} at id {ident} lies outside category {number} "
+                            f"(ids {first} to {last})")
+        if ident in slots:
+            raise TextError(f"{en.path}:{line}: id {ident} is given twice in category {number}")
+        slots[ident] = line
+
+    for ident, speaker, text, line in written:
+        if speaker not in speakers:
+            raise TextError(f"{en.path}:{line}: speaker '{speaker}' is not listed for category {number}")
+        take(ident, line, "the line")
+    forms = []
+    for plain, ids, line in counted:
+        for k, ident in enumerate(ids, 1):
+            take(ident, line, f"form _{k} of {plain}")
+            forms.append((ident, plain, k, line))
+    lines = {ident: (speaker, text, None) for ident, speaker, text, _ in written}
+    # unwritten lines go in turn to the speakers that have no written line yet
+    talking = [s for s in speakers if s not in {w[1] for w in written}] or speakers
+    free = [i for i in range(first, last + 1) if i not in slots]
+    for q, ident in enumerate(free):
+        lines[ident] = (talking[q % len(talking)], None, None)
+    return lines, forms
 
 
 def layout(en):
-    """Ids, names and categories from the English file. Returns (entries, categories, english_dialogue)."""
-    entries = []
+    """Ids, names and categories from the English file. Returns (entries,
+    categories, english_dialogue); a counted form's English is its line's."""
+    entries = {}
     categories = []
     english_dialogue = {}   # name -> text of written dialogue lines
+    all_forms = []
+    first = 0
     for number, section in enumerate(en.sections):
-        first = len(entries)
         if section[0] == "interface":
-            for name in section[1]:
-                entries.append(Entry(len(entries), name, number, False))
+            for k, name in enumerate(section[1]):
+                entries[first + k] = Entry(first + k, name, number, False)
+            size = len(section[1])
         else:
-            _, size, speakers, written = section
-            if len(written) > size:
-                raise TextError(f"{en.path}: dialogue category {number} has {len(written)} written lines for {size} ids")
-            placeholders = size - len(written)
-            # unwritten lines go in turn to the speakers that have no written line yet
-            talking = [s for s in speakers if s not in {w[0] for w in written}] or speakers
-            lines = []
-            for pos in range(placeholders):
-                speaker = talking[pos % len(talking)]
-                lines.append((speaker, None, pos))
-            for k, (speaker, text, line) in enumerate(written):
-                if speaker not in speakers:
-                    raise TextError(f"{en.path}:{line}: speaker '{speaker}' is not listed for category {number}")
-                lines.append((speaker, text, placeholders + k))
-            seen = {}
-            for speaker, text, pos in lines:
-                english = text if text is not None else fill(en.placeholder, number, pos)
+            _, size, speakers, written, counted = section
+            lines, forms = _dialogue_category(en, number, first, size, speakers, written, counted)
+            for ident, (speaker, text, _) in sorted(lines.items()):
+                position = ident - first
+                english = text if text is not None else fill(en.placeholder, number, position)
                 name = dialogue_name(speaker, english)
-                if name in seen:
-                    # count-dependent forms share their English line: _1, _2, _3
-                    seen[name] += 1
-                    name = f"{name}_{seen[name] - 1}"
-                else:
-                    seen[dialogue_name(speaker, english)] = 1
-                entries.append(Entry(len(entries), name, number, True, speaker, pos))
+                entries[ident] = Entry(ident, name, number, True, speaker, position)
                 if text is not None:
                     english_dialogue[name] = text
-        if len(entries) == first:
+            all_forms += [(ident, plain, k, line, number, first) for ident, plain, k, line in forms]
+        if size == 0:
             raise TextError(f"{en.path}: category {number} is empty")
-        categories.append((first, len(entries) - 1))
-    if len(entries) != TEXT_COUNT:
-        raise TextError(f"{en.path}: {len(entries)} text ids, expected {TEXT_COUNT}")
+        categories.append((first, first + size - 1))
+        first += size
+    if first != TEXT_COUNT:
+        raise TextError(f"{en.path}: {first} text ids, expected {TEXT_COUNT}")
     if len(categories) != CATEGORY_COUNT:
         raise TextError(f"{en.path}: {len(categories)} categories, expected {CATEGORY_COUNT}")
+    for ident, plain, k, line, number, cat_first in all_forms:
+        line_entry = entries.get(plain)
+        if line_entry is None or not line_entry.dialogue or line_entry.form_of is not None:
+            raise TextError(f"{en.path}:{line}: {plain} is not a dialogue line, so it has no counted forms")
+        if plain >= ident:
+            raise TextError(f"{en.path}:{line}: the counted forms of {plain} come after it, not at {ident}")
+        entries[ident] = Entry(ident, f"{line_entry.name}_{k}", number, True, line_entry.speaker,
+                               ident - cat_first, form_of=plain)
+    ordered = [entries[i] for i in range(TEXT_COUNT)]
     names = {}
-    for e in entries:
+    for e in ordered:
         if e.name in names:
             raise TextError(f"{en.path}: name '{e.name}' used by ids {names[e.name]} and {e.id}")
         names[e.name] = e.id
-    return entries, categories, english_dialogue
+    return ordered, categories, english_dialogue
 
 
 def fill(template, category, position):
@@ -338,7 +383,13 @@ def translations(sources):
         wheres[lang] = []
         known = set()
         for e in entries:
-            if e.dialogue and e.name not in english_dialogue:
+            if e.form_of is not None:
+                if lang != "en" and e.name in src.texts:
+                    text, line = src.texts[e.name]
+                    known.add(e.name)
+                else:
+                    text, line = texts[e.form_of], None
+            elif e.dialogue and e.name not in english_dialogue:
                 text = fill(src.placeholder, e.category, e.position)
                 line = None
             elif lang == "en" and e.dialogue:

@@ -2,8 +2,9 @@
 // to the player: a creature asks for a pat (the lean, the hand out, the
 // pats); the switch key held until the player glows white and teleport
 // sparkles rise, then let go (the glow fades back); the key held on until
-// the ship's script starts; then, where the ship may not come, the key held
-// for two refusals a minute apart. Golden pictures at chosen frames.
+// the ship's script takes the player to the ship's point in the outpost's
+// garden; there, the ship not repaired yet, the key held for two refusals a
+// minute apart. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,19 +22,20 @@ const std::vector<harness::KeyStep> kScript = {
     {0, 0},
     {110, kSwitch},  // held 55 frames: glowing, sparkles
     {165, 0},        // let go: the glow fades back
-    {200, kSwitch},  // held past 119 frames: the ship's script
+    {200, kSwitch},  // held past 119 frames: the ship's script takes the player to the outpost
     {330, 0},
-    {350, kSwitch},  // the ship refused from frame 340: a toast every 60 frames held
-    {480, 0},
+    {560, kSwitch},  // the ship not repaired yet: a refusal every 60 frames held
+    {690, 0},
 };
 
 using storyboard::Shot;
 const Shot kShots[] = {
     {44, "scripted_pat_lean"},     {56, "scripted_pat_down"},     {66, "scripted_pat_up"},
     {150, "scripted_return_glow"}, {162, "scripted_return_sparkles"}, {172, "scripted_return_fading_back"},
-    {316, "scripted_return_held_long"}, {430, "scripted_refused"}, {560, "scripted_refused_again"},
+    {316, "scripted_return_held_long"}, {380, "scripted_return_toast"}, {470, "scripted_return_at_outpost"},
+    {630, "scripted_refused"},          {690, "scripted_refused_again"},
 };
-constexpr int kFrames = 580;
+constexpr int kFrames = 700;
 
 uint16_t keysAt(int frame) {
     uint16_t keys = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "drune/audio/songs.h"
+#include "scripts/playerscripts.h"
 #include "systems/cutscene.h"
 #include "systems/player/scripted.h"
 #include "systems/playerpalettes.h"
@@ -171,6 +172,12 @@ TEST_F(Scripted, APatPatPlaysThroughAndGivesControlBack) {
     EXPECT_GT(centreX(), 100);
 }
 
+// The ship's teleport script runs.
+bool teleporting() {
+    return systems::cutscene::scriptInProgress() &&
+           systems::cutscene::currentScript.proc == scripts::playerscripts::TeleportToShip;
+}
+
 // Holding the switch key: nothing before 30 frames, then the fade to white,
 // the jingle at 35, sparkles, and the ship's script past 119 frames; letting
 // go early fades back; a script running holds it off.
@@ -190,15 +197,15 @@ TEST_F(Scripted, HoldingTheSwitchKeyReturnsToTheShip) {
     frames(30);
 
     frames(119, kReturnKey);
-    EXPECT_EQ(links::standin::effects.shipTeleports, 0);
+    EXPECT_FALSE(teleporting());
     frame(kReturnKey);
-    EXPECT_EQ(links::standin::effects.shipTeleports, 1);
+    EXPECT_TRUE(teleporting());
     EXPECT_EQ(scripted.returnToShipTimer, 0);
 
     systems::cutscene::startScript(waitForever);
     frames(130, kReturnKey);
     EXPECT_EQ(scripted.returnToShipTimer, 0) << "not while a script runs";
-    EXPECT_EQ(links::standin::effects.shipTeleports, 1);
+    EXPECT_FALSE(teleporting());
 }
 
 // Where the ship cannot come, holding the key shows the refusal every 60
@@ -225,7 +232,7 @@ TEST_F(Scripted, TheRefusalRepeatsWhileTheKeyIsHeld) {
         EXPECT_EQ(toasts::toastQueue.count, 2) << "again 60 frames later";
         frames(200, kReturnKey);
         EXPECT_EQ(fader::state.playerFadeAlpha, 0);
-        EXPECT_EQ(links::standin::effects.shipTeleports, 0);
+        EXPECT_FALSE(teleporting());
     }
 }
 

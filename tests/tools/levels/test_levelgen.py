@@ -13,6 +13,7 @@ sys.path.insert(0, str(ROOT / "tools" / "gfx"))
 from gfxtool.errors import SourceError  # noqa: E402
 from levelkit import build, checks, emit, tables  # noqa: E402
 from levelkit.source import parse_level  # noqa: E402
+import levelgen  # noqa: E402
 
 CONTENT = ROOT / "content" / "levels"
 
@@ -230,15 +231,25 @@ class Procedures(unittest.TestCase):
         self.assertEqual(sorted(procs.externs), ["bool awake();", "bool gone();", "bool lockOpen();",
                                                  "void shot();", "void talk(drune::lib::lcoro::Coro&);"])
 
-    def test_a_script_that_is_a_starter_calls_it_in_the_game(self):
-        lv = self.level(self.DOORS.replace("script=shot", "script=runShot"))
-        procs = self.emitted(lv, (), {"runShot"})
-        self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::starters::runShot)")
-        self.assertIn("namespace starters { void runShot(); }", procs.externs)
-        rec = [r for r in emit.procedures({0: lv}, {"runShot"}) if r["role"] == "script"]
-        self.assertEqual([r.get("defined", False) for r in rec], [True])
-        other = self.emitted(lv, (), {"runOther"})
-        self.assertNotIn((0, 6), other.names)  # not a starter: left to the level procedures
+    def test_a_script_names_its_starter_and_a_name_the_table_lacks_stops_the_build(self):
+        with tempfile.TemporaryDirectory() as d:
+            table = Path(d) / "starters.txt"
+            table.write_text("module scripts.test\nShot\nlunarReset in place\n")
+            starters = levelgen.starter_names(table)
+        self.assertEqual(starters["runLunarReset"], "runlunarReset")
+        for spelling in ("runShot", "Shot"):
+            with self.subTest(spelling):
+                lv = self.level(self.DOORS.replace("script=shot", f"script={spelling}"))
+                procs = self.emitted(lv, (), starters)
+                self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::starters::runShot)")
+                self.assertIn("namespace starters { void runShot(); }", procs.externs)
+                rec = [r for r in emit.procedures({0: lv}, starters) if r["role"] == "script"]
+                self.assertEqual([r.get("defined", False) for r in rec], [True])
+        lv = self.level(self.DOORS)  # script=shot
+        with self.assertRaises(SourceError) as ctx:
+            self.emitted(lv, (), starters)
+        self.assertIn("script=shot: neither a script nor a procedure", ctx.exception.reason)
+        self.assertNotIn((0, 6), self.emitted(lv, ()).names)  # no table: left to the level procedures
 
     def test_a_fixture_level_refuses_what_is_not_a_call(self):
         cases = [

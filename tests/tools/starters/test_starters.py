@@ -47,6 +47,20 @@ class StartersTool(unittest.TestCase):
         # In table order.
         self.assertLess(cpp.index('"runEnterPassage"'), cpp.index('"runTalkToAlby"'))
 
+    def test_procedures_in_place_are_called_by_their_starters(self):
+        code, err, h, cpp = self.run_tool(
+            "module scripts.camerascripts\nCamN1 in place = scripts/cam.h scripts::cam::CamN1\n"
+            "module scripts.levels\nyaomoTriggerL in place\n",
+            {"scripts/cam.h": "namespace scripts::cam { void CamN1(); }\n"})
+        self.assertEqual(code, 0, err)
+        self.assertIn("void runCamN1() { ::scripts::cam::CamN1(); }", cpp)
+        self.assertIn('void runyaomoTriggerL() { notWritten("yaomoTriggerL"); }', cpp)
+        self.assertNotIn("startScript(yaomoTriggerL)", cpp)
+        self.assertIn("void CamN1(Coro&) { ::scripts::cam::CamN1(); }", cpp)  # handed over as a script
+        self.assertIn('{"runyaomoTriggerL", runyaomoTriggerL, false},', cpp)
+        code, err, _, _ = self.run_tool("module a\nX in place = h.h\n")
+        self.assertIn("expected '<Script> [in place]'", err)
+
     def test_refusals(self):
         cases = [
             ("Orphan\n", "1", "comes before any 'module' line"),
@@ -54,7 +68,7 @@ class StartersTool(unittest.TestCase):
             ("module a\nmodule a\n", "2", "module a is given twice"),
             ("module A.b\n", "1", "expected 'module <dotted.name>'"),
             ("module a\n9lives\n", "2", "is not a script name"),
-            ("module a\nX = only/header.h\n", "2", "expected '<Script>'"),
+            ("module a\nX = only/header.h\n", "2", "expected '<Script> [in place]'"),
             ("module a\nX = missing.h ns::X\n", "2", "header missing.h does not exist"),
             ("module a\nX = h.h ns::X\n", "2", "h.h declares no procedure X"),
         ]

@@ -10,6 +10,7 @@ sys.path.insert(0, os.environ.get("WENDLE_TEXT_TOOL_DIR",
 import build_text  # noqa: E402
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
+import linefit  # noqa: E402
 import textsrc  # noqa: E402
 
 CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.path.dirname(__file__), "..", "..",
@@ -19,7 +20,11 @@ CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.pa
 
 # A layout of the real size: 54 interface categories of 2 ids (one of 1 id)
 # would not reach 2,704, so the last category is a dialogue one that fills up.
-def english(extra="", overrides=None):
+# The dialogue category holds ids 106 to 2702.
+DIALOGUE_FIRST, DIALOGUE_LAST = 106, 2702
+
+
+def english(extra="", overrides=None, dialogue=()):
     overrides = overrides or {}
     lines = ["@language en", '@placeholder "Scene {cat}, line {pos}"']
     for c in range(53):
@@ -28,6 +33,7 @@ def english(extra="", overrides=None):
         lines.append(f"txtB{c} = Has %d of %s")
     lines.append(extra)
     lines.append(f"[dialogue {textsrc.TEXT_COUNT - 53 * 2 - 1}] hero sage")
+    lines += dialogue
     lines.append("[interface]")
     lines.append("txtLast = Last")
     return "\n".join(lines) + "\n"
@@ -35,11 +41,12 @@ def english(extra="", overrides=None):
 
 def translation(lang, overrides=None):
     lines = [f"@language {lang}", '@placeholder "Szene {cat}, Zeile {pos}"']
-    overrides = overrides or {}
+    overrides = dict(overrides or {})
     for c in range(53):
-        lines.append(f"txtA{c} = " + overrides.get(f"txtA{c}", f"Alfa {c}"))
-        lines.append(f"txtB{c} = " + overrides.get(f"txtB{c}", "Hat %d von %s"))
-    lines.append("txtLast = " + overrides.get("txtLast", "Letzter"))
+        lines.append(f"txtA{c} = " + overrides.pop(f"txtA{c}", f"Alfa {c}"))
+        lines.append(f"txtB{c} = " + overrides.pop(f"txtB{c}", "Hat %d von %s"))
+    lines.append("txtLast = " + overrides.pop("txtLast", "Letzter"))
+    lines += [f"{name} = {text}" for name, text in overrides.items()]  # dialogue lines
     return "\n".join(lines) + "\n"
 
 
@@ -59,6 +66,8 @@ class GeneratorChecks(unittest.TestCase):
                         f.write(translation(lang, changes.get(lang)))
                 sources[lang] = textsrc.parse(path, lang)
             if fonts:
+                with open(os.path.join(d, build_text.TEST_LINE_FILE), "w", encoding="utf-8") as f:
+                    f.write("Hello there!\\nabc\n")
                 if GeneratorChecks.font_sources is None:
                     GeneratorChecks.font_sources = fontbuild.Sources()
                 return build_text.load(d, GeneratorChecks.font_sources)
@@ -153,6 +162,44 @@ class GeneratorChecks(unittest.TestCase):
     def test_wrong_totals_are_refused(self):
         self.assertRefused("2705 text ids", en_text=english("txtExtra = more"))
 
+    def test_dialogue_lines_sit_at_their_ids(self):
+        written = {"txthero_hello": "Hallo", "txtsage_goodbye": "Tschüss"}
+        changes = {lang: written for lang in textsrc.LANGUAGES[1:]}
+        entries, _, table = self.build(en_text=english(dialogue=["500 hero: Hello", "107 sage: Goodbye"]),
+                                       changes=changes)
+        self.assertEqual((entries[500].name, table["en"][500], table["fr"][500]), ("txthero_hello", "Hello", "Hallo"))
+        self.assertEqual(entries[107].name, "txtsage_goodbye")
+        # the placeholders keep their places; both speakers have a line, so they go to both in turn
+        self.assertEqual((entries[106].name, entries[108].name), ("txthero_scene53line1", "txtsage_scene53line3"))
+        self.assertEqual(table["de"][499], "Szene 53, Zeile 394")
+
+    def test_misplaced_dialogue_lines_are_refused(self):
+        for rows, words in (
+                (["hero: Hello"], ("starts with its text id",)),
+                (["105 hero: Hello"], ("id 105", "outside category 53")),
+                (["2703 hero: Hello"], ("id 2703", "outside category 53")),
+                (["300 hero: Hello", "300 sage: Hi"], ("id 300 is given twice",)),
+                (["300 wizard: Hello"], ("'wizard' is not listed",)),
+                (["@counted 300: 301 302 300", "300 hero: Hi"], ("id 300 is given twice",)),
+                (["@counted 400: 301 302 303"], ("the counted forms of 400 come after it",)),
+                (["@counted 5: 301 302 303"], ("5 is not a dialogue line",))):
+            with self.subTest(rows=rows):
+                self.assertRefused(*words, en_text=english(dialogue=rows))
+
+    def test_counted_forms_are_named_after_their_line(self):
+        rows = ["200 hero: I have %d nuts.", "@counted 200: 2600 2601 2602"]
+        changes = {lang: {"txthero_ihavednuts": "N %d"} for lang in textsrc.LANGUAGES[1:]}
+        changes["ar"] = {"txthero_ihavednuts": "A %d", "txthero_ihavednuts_2": "A2 %d", "txthero_ihavednuts_3": "A3 %d"}
+        entries, _, table = self.build(en_text=english(dialogue=rows), changes=changes)
+        self.assertEqual([entries[i].name for i in (2600, 2601, 2602)],
+                         ["txthero_ihavednuts_1", "txthero_ihavednuts_2", "txthero_ihavednuts_3"])
+        self.assertEqual([entries[i].form_of for i in (2600, 2601, 2602)], [200, 200, 200])
+        self.assertEqual([table["en"][i] for i in (2600, 2601, 2602)], ["I have %d nuts."] * 3)
+        self.assertEqual([table["ar"][i] for i in (2600, 2601, 2602)], ["A %d", "A2 %d", "A3 %d"])
+        self.assertEqual(table["fr"][2602], "N %d")  # a form not given reads the line's own translation
+        self.assertRefused("placeholders", en_text=english(dialogue=rows),
+                           changes={**changes, "ar": {**changes["ar"], "txthero_ihavednuts_3": "A3"}})
+
     def test_arabic_is_stored_for_the_right_to_left_writer(self):
         visual = glyphs.arabic_visual
         self.assertEqual(visual("START gkJump \u0124dU 12"), "TRATS gkJump \u0124dU 21")
@@ -181,7 +228,7 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_a_character_no_font_draws_names_its_text(self):
         self.assertRefused("txtA5", "(ja)", "U+1F600", "\U0001F600", fonts=True, changes={"ja": {"txtA5": "笑\U0001F600"}})
-        _, _, encoded, codes = self.build(fonts=True, changes={"ja": {"txtA5": "笑"}})
+        _, _, encoded, codes, _ = self.build(fonts=True, changes={"ja": {"txtA5": "笑"}})
         self.assertEqual(encoded["ja"][10], chr(codes.code["笑"]))
 
     def test_the_fonts_hold_the_common_use_characters(self):
@@ -194,6 +241,52 @@ class GeneratorChecks(unittest.TestCase):
         beh = {glyphs.arabic_visual(t) for t in ("\u0628", "\u0628\u0628", "\u0628\u0628\u0628")}
         self.assertTrue(set("".join(beh)) <= held["arabic"])
         self.assertFalse(any(glyphs.group_of(ch) in ("latin", "ascii") for g in held.values() for ch in g))
+
+class LineFit(unittest.TestCase):
+    """Lines measured with every glyph 6 pixels wide (or of no width, to count bytes alone)."""
+
+    def problems(self, en=None, ar=None, width=6):
+        categories = [(0, 0)] * 6 + [(1, 2)]  # category 6: the location names filling a "%s"
+        texts = {"en": [en or "x", "Outpost", "Saltsoup Basin"], "ar": [ar or "x", "A", "B"]}
+        entry = textsrc.Entry(0, "txthero_x", 1, True, "hero")
+        return [reason for _, _, reason in linefit.problems([entry], categories, texts, lambda ch: width)]
+
+    def test_the_buffer_holds_191_bytes_at_the_widest_arguments(self):
+        cases = [
+            ("a" * 191, None),
+            ("a" * 192, "192 bytes"),
+            ("a" * 180 + "%d", None),         # the widest number has 11 characters
+            ("a" * 181 + "%l", "192 bytes"),
+            ("a" * 177 + "%s", None),         # the longest location name has 14
+            ("a" * 178 + "%s", "192 bytes"),
+            ("a" * 189 + "%%", None),         # a per cent sign is one byte
+            ("\u00e9" * 96, "192 bytes"),     # two bytes a letter
+        ]
+        for text, reason in cases:
+            with self.subTest(text=text[-4:], length=len(text)):
+                found = self.problems(en=text, width=0)
+                self.assertEqual(found, [] if reason is None else found[:1])
+                if reason:
+                    self.assertIn(reason, found[0])
+
+    def test_the_box_holds_three_rows(self):
+        cases = [
+            ("en", "one\ntwo\nthree\n", None),
+            ("en", "one\ntwo\nthree\nfour\n", "4 rows"),
+            ("en", "x" * 39 + "\ny\nz\n", None),        # 39 glyphs fill a row of 237 px
+            ("en", "x" * 40 + "\ny\nz\n", "4 rows"),    # the 40th wraps
+            ("en", "#{ci:6;cs:2}" + "x" * 39 + "#{ci:1;cs:2}\ny\nz\n", None),  # groups take no room
+            ("en", "x" * 34 + "%d\ny\nz\n", "4 rows"),  # 34 + 11 digits
+            ("ar", "x" * 32 + "\ny\nz\n", None),        # Arabic rows are 194 px
+            ("ar", "x" * 33 + "\ny\nz\n", "4 rows"),
+        ]
+        for lang, text, reason in cases:
+            with self.subTest(lang=lang, text=text):
+                found = self.problems(**{lang: text})
+                self.assertEqual(len(found), 0 if reason is None else 1, found)
+                if reason:
+                    self.assertIn(reason, found[0])
+
 
 if __name__ == "__main__":
     unittest.main()

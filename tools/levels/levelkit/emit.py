@@ -131,7 +131,7 @@ class Procedures:
 
     def __init__(self, calls, starters=(), generated=()):
         self.calls = set(calls)
-        self.starters = set(starters)  # run<Script> names of the script starters
+        self.starters = dict(starters)  # the starters (run<Script>) by the names a script= may give
         self.generated = set(generated)
         self.externs = []     # declarations at global scope
         self.bodies = []      # definitions in the level records' namespace
@@ -154,8 +154,12 @@ class Procedures:
     def add(self, lv, index, e):
         name = None
         dest = plain_destination(e)
-        if "script" in e.procs and e.procs["script"].script in self.starters and lv.id not in self.calls:
-            starter = e.procs["script"].script
+        script = e.procs["script"].script if "script" in e.procs and lv.id not in self.calls else None
+        if script and self.starters and script not in self.starters:
+            raise SourceError(lv.path, e.line, f"script={script}: neither a script nor a procedure of "
+                                               "wendle/scriptstarters.txt")
+        if script and script in self.starters:
+            starter = self.starters[script]
             self._extern(f"namespace starters {{ void {starter}(); }}")
             name = f"::starters::{starter}"
         elif lv.id in self.generated:

@@ -13,8 +13,8 @@
 // selected). Built with WENDLE_PROBE_SCRIPTED, Select is the switch key (the
 // one held to be taken back to the ship) instead, on the probe's 40th
 // frame a creature asks the player for a pat (the pat-pat begins, as its
-// interact would start it), and from its 340th the ship may not come (return
-// mode 2, as a level's show would set it). Built with
+// interact would start it), and the ship is parked in the outpost's garden,
+// where the return takes the player. Built with
 // WENDLE_PROBE_SECOND_FORM, the player starts the level as the second form
 // holding the cloaking device, and Select is the switch key (the cloak).
 // Built with WENDLE_PROBE_MINI_FORM, the shrink ray comes back to the player
@@ -35,6 +35,7 @@
 #include "savedata.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
+#include "systems/world.h"
 #include "output/scenes/levelscenes.h"
 #include "scenes/playertest/testlevel_data.h"
 #include "systems/leveldata.h"
@@ -85,6 +86,10 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
         savedata::sav.upgradeBits |= kAllChargeModes;
         savedata::sav.chargeShotMode = 0;
 #endif
+#ifdef WENDLE_PROBE_SCRIPTED
+        constexpr uint32_t kOutpostShipPoint = 341;  // the ship where a new game parks it
+        savedata::sav.shipPoint = kOutpostShipPoint;
+#endif
 #ifdef WENDLE_PROBE_SECOND_FORM
         constexpr uint8_t kCloakingDevice = 22;
         savedata::sav.pickupHave[kCloakingDevice >> 3] |= 1u << (kCloakingDevice & 7);
@@ -111,15 +116,16 @@ PROBE_EXPORT void korriAppUpdate() {
 #elif defined(WENDLE_PROBE_SCRIPTED)
         if (handheld & hw::keySelect) gameinput::controls[0].keysNow |= 1u << gameinput::gkWeaponSwitch;
         if (++gUpdates == 40) systems::player::beginPatpat();
-        if (gUpdates == 340) systems::player::state.returnToShipMode = 2;
 #else
         disarmOnSelect();
 #endif
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
         // The view kept inside the map up and down, as the proving grounds'
-        // own scene keeps it (a level scene leaves the bounds to the level).
+        // own scene keeps it (a level scene leaves the bounds to the level),
+        // while the proving grounds are the level.
         const auto& level = probeLevel();
-        drune::systems::camera::cameraBounds = {0, 0, 0, level.height * 16};
+        if (systems::world::state.currentLevelId == kLevel)
+            drune::systems::camera::cameraBounds = {0, 0, 0, level.height * 16};
 #endif
         korriUpdate();
     });

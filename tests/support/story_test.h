@@ -1,0 +1,119 @@
+// The fixture of the story scripts' tests: the booted game in a level with
+// the save record as the test sets it, scripts started by their starters,
+// confirm presses, the lines said (speaker, text id, formatted text) and the
+// achievements and statistics sent to the storefront.
+//
+//     TEST_F(StoryTest, TheProfessorCountsTheParts) {
+//         enterLevelPoint(kObservatory, [] { savedata::sav.outpostStage = 4; });
+//         start("runTalkToAstronomer");
+//         confirmLines();
+//         EXPECT_EQ(said[0], (Line{33, 1024, "..."}));
+//         EXPECT_EQ(storefront(), (std::vector<std::string>{"ACH_..."}));
+//     }
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "booted_game_test.h"
+#include "drune/scenes.h"
+#include "drune/systems/transition.h"
+#include "output/scenes/switches.h"
+#include "savedata.h"
+#include "scripts/steps.h"
+#include "scriptstarters.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
+#include "systems/player.h"
+#include "systems/playerinput.h"
+
+namespace test {
+
+class StoryTest : public BootedGameTest {
+protected:
+    struct Line {
+        uint8_t avatar;
+        int32_t text;  // -1: a fixed text
+        std::string formatted;
+        bool operator==(const Line&) const = default;
+        friend std::ostream& operator<<(std::ostream& o, const Line& l) {
+            return o << "{" << int{l.avatar} << ", " << l.text << ", \"" << l.formatted << "\"}";
+        }
+    };
+    static inline std::vector<Line> said;
+
+    void SetUp() override {
+        BootedGameTest::SetUp();
+        said.clear();
+        scripts::steps::observeLines(
+            [](uint8_t avatar, int32_t text, const char* formatted) { said.push_back({avatar, text, formatted}); });
+        host.storefront.clear();
+    }
+
+    // A new game in the first file, the save record changed by `prepare`,
+    // then the level of that level point entered there and played until its
+    // opening transition is over and the player stands.
+    void enterLevelPoint(int32_t point, const std::function<void()>& prepare = {}) {
+        enter([point] { goToLevelPoint(point); }, prepare);
+    }
+    void enterLevel(int32_t level, const std::function<void()>& prepare = {}) {
+        enter([level] { goToLevel(level); }, prepare);
+    }
+    // Frames until the scene change asked for has happened, the transition
+    // is over and the player stands on the floor.
+    void settle(int limit = 300) {
+        int n = 0;
+        while (n++ < limit && (drune::scenes::status == drune::scenes::ssChange ||
+                               drune::systems::transition::transitionSys || !systems::player::state.playerSys ||
+                               !systems::player::state.onFloor))
+            frame();
+        ASSERT_LT(n, limit) << "the level did not settle";
+    }
+
+    // Reports sent while the level opened are left out of storefront().
+    void enter(const std::function<void()>& go, const std::function<void()>& prepare) {
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        if (prepare) prepare();
+        go();
+        settle();
+        host.storefront.clear();
+    }
+
+    // Starts a script through its starter, by name ("runBreezy").
+    static void start(const char* starter) {
+        const starters::StartProc run = starters::findStarter(starter);
+        ASSERT_NE(run, nullptr) << starter;
+        run();
+    }
+    static bool scriptRunning() { return systems::cutscene::scriptInProgress(); }
+    static int64_t inputLock() { return systems::playerinput::inputLock; }
+
+    // Frames (at most `limit`) until the condition holds; the number of
+    // frames taken, or -1.
+    int framesUntil(const std::function<bool()>& holds, int limit = 600) {
+        for (int n = 0; n <= limit; ++n) {
+            if (holds()) return n;
+            frame();
+        }
+        return -1;
+    }
+    // Confirms every line the running script says, until no script runs or
+    // `limit` frames have passed; a press comes once the line waits for it.
+    void confirmLines(int limit = 3000) {
+        for (int n = 0; n < limit && scriptRunning(); ++n) {
+            if (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing())
+                confirm();
+            else
+                frame();
+        }
+    }
+    static bool revealing() { return systems::overlay::dialogue::state.isRevealing; }
+
+    // Storefront reports since the test began: "ACH_..." or "STA_...=value".
+    std::vector<std::string> storefront() const { return host.storefront; }
+};
+
+}  // namespace test
