@@ -210,7 +210,7 @@ void show(uint8_t style) {
     a.cursorY = (kWindowY + 49) * 256;
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;

@@ -356,7 +356,7 @@ void show(uint8_t style) {
     aw::setStatbox(txtAppRoomMapStat, value);
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;
