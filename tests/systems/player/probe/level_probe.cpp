@@ -57,7 +57,7 @@ constexpr uint16_t kAllChargeModes = 0x1F;
 #endif
 
 // Select, on the frame it is pressed: the gunless set with the blade.
-void disarmOnSelect() {
+[[maybe_unused]] void disarmOnSelect() {
     const bool held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)) & hw::keySelect;
     if (held && !gSelectWasHeld) {
         savedata::sav.upgradeBits |= kLaserBlade;
