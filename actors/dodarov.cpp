@@ -21,6 +21,7 @@
 #include "systems/gunfx.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "systems/player/formparts.h"
 #include "systems/player/motion.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
@@ -83,15 +84,9 @@ const gfx::GfxData& pea() { return gfx::staticGfxData[gfx::gfxMiniPea]; }
 gfx::PalUsage* figureUsage() { return &gfx::palUsages[figure().paletteId]; }
 gfx::PalUsage* peaUsage() { return &gfx::palUsages[pea().paletteId]; }
 
-int32_t toward(int32_t v, int32_t target, int32_t step) {
-    if (v < target) return std::min(v + step, target);
-    if (v > target) return std::max(v - step, target);
-    return v;
-}
-
-bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
-bool hit(GameKey k) { return systems::playerinput::kHit(k, 0); }
-bool released(GameKey k) { return systems::playerinput::kReleased(k, 0); }
+using systems::player::held;
+using systems::player::hit;
+using systems::player::released;
 
 // ---- the system
 
@@ -283,14 +278,7 @@ void play(Actor* a, Dodarov& d) {
     a->body.y = p.body.y;
     d.vel = p.vel;
 
-    Body side = a->body;
-    side.x -= 384;
-    const world::CellFlags collideLeft = world::collide(side);
-    side.x += 768;
-    const world::CellFlags collideRight = world::collide(side);
-    const int32_t footY = (a->body.y + kBodyH * 256 + d.vel.y + 255) >> 8;
-    const world::CellFlags footLeft = world::collidePoint({a->body.x >> 8, footY});
-    const world::CellFlags footRight = world::collidePoint({(a->body.x + kBodyW * 256 - 255) >> 8, footY});
+    const auto [collideLeft, collideRight, footLeft, footRight] = pl::probeAround(a->body, 384, kBodyW, kBodyH, d.vel.y);
 
     d.wasOnFloor = d.onFloor;
     d.onFloor = p.onFloor;
@@ -307,13 +295,13 @@ void play(Actor* a, Dodarov& d) {
     }
     const int64_t forced = pl::scripted.forceRun;
     if (held(gameinput::gkLeft) || forced < 0) {
-        d.vel.x = toward(d.vel.x, -kWalkSpeed, kWalkStep);
+        d.vel.x = pl::approach(d.vel.x, -kWalkSpeed, kWalkStep);
         faceLeft(a);
     } else if (held(gameinput::gkRight) || forced > 0) {
-        d.vel.x = toward(d.vel.x, kWalkSpeed, kWalkStep);
+        d.vel.x = pl::approach(d.vel.x, kWalkSpeed, kWalkStep);
         faceRight(a);
     } else {
-        d.vel.x = toward(d.vel.x, 0, kWalkStep);
+        d.vel.x = pl::approach(d.vel.x, 0, kWalkStep);
     }
     updateMagazine(a, d);
     shoot(a, d);
@@ -325,17 +313,10 @@ void play(Actor* a, Dodarov& d) {
     kb.y = pl::trimKnockback(kb.y, d.vel.y, kJumpSpeed, kMaxFall);
 
     const world::ConveyorPush push = world::getConveyorVel(footLeft, footRight);
-    if (push.push != 0) {
-        const int32_t limit = 256 * std::abs(push.push);
-        const int32_t pushed = kb.x + 64 * push.push;
-        if (std::abs(pushed) <= limit || std::abs(pushed) < std::abs(kb.x)) kb.x = pushed;
-        else if (std::abs(kb.x) <= limit) kb.x = pushed > 0 ? limit : -limit;
-    }
+    pl::pushKnockback(kb.x, push.push);
 
     const int32_t dx = kb.x + d.vel.x, dy = kb.y + d.vel.y;
-    const world::CellFlags mx = world::moveX(a->body, dx, world::cfSolid);
-    const world::CellFlags my = world::moveY(a->body, dy, world::cfSolid | world::cfOneWay);
-    world::unstick(a->body, dx, dy);
+    const auto [mx, my] = pl::moveBody(a->body, dx, dy);
 
     if (my & (world::cfSolid | world::cfOneWay)) {
         if (dy < 0) {
@@ -358,20 +339,14 @@ void play(Actor* a, Dodarov& d) {
     if (ahead & world::cfSlope) d.vel.x = d.vel.x * ((ahead & world::cfSteepSlope) ? 208 : 216) / 256;
     if (mx & world::cfSolid) d.vel.x = 0;
 
-    kb.x = toward(kb.x, 0, 8);
-    kb.y = toward(kb.y, 0, 16);
-    if (d.onFloor) kb.x = toward(kb.x, 0, 16);
+    kb.x = pl::approach(kb.x, 0, 8);
+    kb.y = pl::approach(kb.y, 0, 16);
+    if (d.onFloor) kb.x = pl::approach(kb.x, 0, 16);
     p.onFloor = d.onFloor;
     animate(d);
 }
 
-void followPlayerPriority(Dodarov& d) {
-    const uint8_t layerBits = pl::state.flags & 6;
-    uint32_t priority = (d.obj.attr2 & kPriorityMask) >> 11;
-    if (layerBits == 2) priority = 3;
-    else if (layerBits == 4) priority = 2;
-    d.obj.attr2 = (d.obj.attr2 & ~kPriorityMask) | priority << 11;
-}
+void followPlayerPriority(Dodarov& d) { pl::setPriority(d.obj.attr2, pl::layerPriority(d.obj.attr2)); }
 
 void update(Actor* a) {
     Dodarov& d = mini(a);
@@ -388,7 +363,7 @@ void update(Actor* a) {
         case msDying:
             d.angle = static_cast<uint16_t>(d.angle + (facingLeft(a) ? 3000 : -3000));
             d.vel.y += 32;
-            d.vel.x = toward(d.vel.x, 0, 4);
+            d.vel.x = pl::approach(d.vel.x, 0, 4);
             a->body.x += d.vel.x;
             a->body.y += d.vel.y;
             break;

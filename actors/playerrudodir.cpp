@@ -21,6 +21,7 @@
 #include "savedata.h"
 #include "systems/player.h"
 #include "systems/player/links.h"
+#include "systems/player/formparts.h"
 #include "systems/player/motion.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
@@ -77,15 +78,9 @@ const gfx::GfxData& opening() { return gfx::staticGfxData[gfx::gfxParachuteOpeni
 const gfx::GfxData& canopy() { return gfx::staticGfxData[gfx::gfxParachuteCanopy]; }
 gfx::PalUsage* usage() { return &gfx::palUsages[figure().paletteId]; }
 
-int32_t toward(int32_t v, int32_t target, int32_t step) {
-    if (v < target) return std::min(v + step, target);
-    if (v > target) return std::max(v - step, target);
-    return v;
-}
-
-bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
-bool hit(GameKey k) { return systems::playerinput::kHit(k, 0); }
-bool released(GameKey k) { return systems::playerinput::kReleased(k, 0); }
+using systems::player::held;
+using systems::player::hit;
+using systems::player::released;
 bool heldOrLaunched() { return pl::state.mode == pl::pmHeld || pl::state.mode == pl::pmLaunched; }
 
 PlayerRudodir& form(Actor* a) { return dataOf<PlayerRudodir>(a); }
@@ -160,12 +155,9 @@ void suspend(Actor* a) { giveResources(form(a)); }
 void resume(Actor* a) { takeResources(form(a)); }
 
 void followPlayerPriority(PlayerRudodir& d) {
-    const uint8_t layerBits = pl::state.flags & 6;
-    uint32_t priority = (d.obj.attr2 & kPriorityMask) >> 11;
-    if (layerBits == 2) priority = 3;
-    else if (layerBits == 4) priority = 2;
-    d.obj.attr2 = (d.obj.attr2 & ~kPriorityMask) | priority << 11;
-    d.paraObj.attr2 = (d.paraObj.attr2 & ~kPriorityMask) | priority << 11;
+    const uint32_t priority = pl::layerPriority(d.obj.attr2);
+    pl::setPriority(d.obj.attr2, priority);
+    pl::setPriority(d.paraObj.attr2, priority);
 }
 
 // Target speed and looking, from the keys (steps 5 and 6).
@@ -260,15 +252,10 @@ void live(Actor* a, PlayerRudodir& d) {
     d.vel = p.vel;
 
     // 1. Probes.
-    Body side = a->body;
-    side.x -= 640;
-    const world::CellFlags collideLeft = world::collide(side);
-    side.x += 1280;
-    const world::CellFlags collideRight = world::collide(side);
+    const pl::FormProbes around = pl::probeAround(a->body, 640, kBodyW, kBodyH, d.vel.y);
+    const world::CellFlags collideLeft = around.left, collideRight = around.right;
     const world::CellFlags sides = collideLeft | collideRight;
-    const int32_t footY = (a->body.y + kBodyH * 256 + d.vel.y + 255) >> 8;
-    const world::CellFlags feet = world::collidePoint({a->body.x >> 8, footY}) |
-                                  world::collidePoint({(a->body.x + kBodyW * 256 - 255) >> 8, footY});
+    const world::CellFlags feet = around.footLeft | around.footRight;
 
     // 2. Floor.
     Body feetRect = a->body;
@@ -310,20 +297,20 @@ void live(Actor* a, PlayerRudodir& d) {
     }
 
     // 8, 9.
-    d.vel.x = toward(d.vel.x, target, kSpeedStep);
+    d.vel.x = pl::approach(d.vel.x, target, kSpeedStep);
     if (d.flickerTimer > 0) --d.flickerTimer;
     if (released(gameinput::gkJump) && d.vel.y < 0 && p.mode != pl::pmLaunched) d.vel.y /= 2;
 
     // 10. Falling, gliding and the camera.
     Vec2f& disp = p.camCenterActiveDisplacement;
     if (d.formFlags & ffParachute) {
-        if (sides & world::cfUpdraft) d.vel.y = toward(d.vel.y, kUpdraftRise, 64);
+        if (sides & world::cfUpdraft) d.vel.y = pl::approach(d.vel.y, kUpdraftRise, 64);
         else if (d.vel.y < kGlideFall) d.vel.y = std::min(d.vel.y + 25, kGlideFall);
         else d.vel.y = std::max(d.vel.y - 42, kGlideFall);
-        disp.y = toward(disp.y, ((d.vel.y * 32) >> 8) * 256, 512);
+        disp.y = pl::approach(disp.y, ((d.vel.y * 32) >> 8) * 256, 512);
     } else {
         d.vel.y = std::min(d.vel.y + kGravity, kMaxFall);
-        disp.y = toward(disp.y, 0, 1024);
+        disp.y = pl::approach(disp.y, 0, 1024);
     }
     p.forceCamUpdate = true;
 
@@ -331,18 +318,11 @@ void live(Actor* a, PlayerRudodir& d) {
     Vec2f& kb = p.knockbackVel;
     kb.y = pl::trimKnockback(kb.y, d.vel.y, kJumpSpeed, kMaxFall);
     const world::ConveyorPush push = world::getConveyorVel(feet, 0);
-    if (push.push != 0) {
-        const int32_t limit = 256 * std::abs(push.push);
-        const int32_t pushed = kb.x + 64 * push.push;
-        if (std::abs(pushed) <= limit || std::abs(pushed) < std::abs(kb.x)) kb.x = pushed;
-        else if (std::abs(kb.x) <= limit) kb.x = pushed > 0 ? limit : -limit;
-    }
+    pl::pushKnockback(kb.x, push.push);
 
     // 12. Moving.
     const int32_t dx = kb.x + d.vel.x, dy = kb.y + d.vel.y;
-    const world::CellFlags mx = world::moveX(a->body, dx, world::cfSolid);
-    const world::CellFlags my = world::moveY(a->body, dy, world::cfSolid | world::cfOneWay);
-    world::unstick(a->body, dx, dy);
+    const auto [mx, my] = pl::moveBody(a->body, dx, dy);
 
     // 13. Floor or ceiling met.
     if (my & (world::cfSolid | world::cfOneWay)) {
@@ -372,11 +352,11 @@ void live(Actor* a, PlayerRudodir& d) {
     else if (ahead & world::cfSlope) d.vel.x = d.vel.x * ((ahead & world::cfSteepSlope) ? 232 : 240) / 256;
 
     // 15. Knockback decay; a wind blower's gentle push the way the form walks is kept.
-    kb.y = toward(kb.y, 0, 16);
+    kb.y = pl::approach(kb.y, 0, 16);
     const bool windAlong = target != 0 && (kb.x > 0) == (target > 0) && kb.x != 0 && std::abs(kb.x) <= 256;
     if ((d.formFlags & ffReduceKnockback) || !windAlong) {
-        kb.x = toward(kb.x, 0, 8);
-        if (d.onFloor) kb.x = toward(kb.x, 0, 16);
+        kb.x = pl::approach(kb.x, 0, 8);
+        if (d.onFloor) kb.x = pl::approach(kb.x, 0, 16);
         d.formFlags &= ~ffReduceKnockback;
     }
 

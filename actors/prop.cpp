@@ -77,6 +77,19 @@ bool putSprite(const SpriteWords& w, int32_t x, int32_t y) {
     return true;
 }
 
+bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (&m)[4]) {
+    if (drune::objs::objAffCount >= drune::objs::kFreeAffines || drune::objs::objNum <= 0) return false;
+    const int64_t k = drune::objs::objAffAlloc();
+    OBJ_AFFINE& a = korri::kit::affineMem()[k];
+    a.pa = m[0];
+    a.pb = static_cast<int16_t>(m[1]);
+    a.pc = static_cast<int16_t>(m[2]);
+    a.pd = static_cast<int16_t>(m[3]);
+    SpriteWords aff = w;
+    aff.attr1 = (aff.attr1 & 0xC0FF) | static_cast<uint32_t>(k) << 8;
+    return putSprite(aff, x, y);
+}
+
 const SpawnInfo* spawnInfoOf(const Actor* actor) {
     namespace sp = systems::spawners;
     if (!actor->backRef) return nullptr;

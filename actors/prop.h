@@ -97,6 +97,11 @@ inline bool offScreen(int32_t x, int32_t y, int32_t w, int32_t h) { return x + w
 // One sprite entry from the top of the free ones, the words with the
 // position in their high halves; false (nothing drawn) when none is left.
 bool putSprite(const SpriteWords& w, int32_t x, int32_t y);
+// One affine sprite at (x, y): the words with the next free matrix in attr1
+// bits 8-13, the matrix (pa, pb, pc, pd in 8.8; pb, pc and pd stored as their
+// low 16 bits, sign-extended) in its four entries. False (nothing drawn) when
+// no matrix or no sprite entry is left.
+bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (&m)[4]);
 
 // ---- the entity behind a prop
 

@@ -98,12 +98,8 @@ void allocPart(int part) {
     PartState& p = state.states[part];
     if (p.tile >= 0) return;
     const PartSpec& spec = kParts_[part];
-    // A shortage hands out the last run shared and unmarked, counted in sharedRuns.
-    const int sharedAt = tiles::kObjTileCount - spec.tiles;
-    const uint16_t sharedBefore = tiles::state.sharedRuns[sharedAt];
-    const int tile = tiles::allocObjTiles(spec.tiles, spec.shift);
-    if (tile == sharedAt && tiles::state.sharedRuns[sharedAt] != sharedBefore) {
-        tiles::freeObjTiles(tile);
+    const int tile = tiles::tryAllocObjTiles(spec.tiles, spec.shift);
+    if (tile < 0) {
         if (!state.tileShortageLogged) {
             state.tileShortageLogged = true;
             korri::logf("Ship: no sprite tiles for part %d, not drawn", part);

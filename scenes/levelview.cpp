@@ -29,26 +29,43 @@ using systems::actors::ActorImpl;
 
 enum class Transition : uint8_t { none, always, whenNoneRuns };
 
-// What one scene opens, in the order of its show.
+void nothing() {}
+
+// What one scene opens, in the order of its show; a scene states what
+// differs from the fields' values.
 struct Stage {
     int32_t level;
     void (*visual)();
-    bool visualAfterSpawner;  // the area visual waits for the spawner's pass
-    void (*systems)();        // the effect and prop systems, in order
-    bool hasTarget;
-    Vec2i target;  // camera focus, pixels
-    bool shards;
-    bool fullSpawnerPass;
-    void (*beforeTransition)();
-    Transition transition;
-    void (*beforeScript)();
+    bool visualAfterSpawner = true;  // the area visual waits for the spawner's pass
+    void (*systems)();               // the effect and prop systems, in order
+    bool hasTarget = true;
+    Vec2i target = {};  // camera focus, pixels
+    bool shards = true;
+    bool fullSpawnerPass = true;
+    void (*beforeTransition)() = nothing;
+    Transition transition = Transition::whenNoneRuns;
+    void (*beforeScript)() = nothing;
     lcoro::CoroProc script;
 };
 
 constexpr uint32_t kLevelOutpostOutside = 34;
 constexpr int32_t kFadeInSpeed = 4;
 
-void nothing() {}
+// The effect systems of the scenes after the opening, in their order: the
+// elevators and the breakable blocks when asked.
+void effectSystems(bool elevators, bool breakables) {
+    LEVEL_STEP(openGunFxSys());
+    LEVEL_STEP(openSplatFxSys());
+    LEVEL_STEP(openDazeFxSys());
+    LEVEL_STEP(openShipDustFxSys());
+    if (elevators) LEVEL_STEP(openElevatorSys());
+    LEVEL_STEP(openDustfxSys());
+    if (breakables) {
+        LEVEL_STEP(openBreakableSys());
+        LEVEL_STEP(openObsidianSys());
+    }
+    LEVEL_STEP(openDebrisSys());
+}
 
 // The effect and prop systems of each scene, in the order they open.
 void introSystems() {
@@ -65,48 +82,21 @@ void introSystems() {
 void drillSystems() {
     LEVEL_STEP(openAltarSys());
     LEVEL_STEP(drune::systems::fader::fadeIn(kFadeInSpeed, false));
-    LEVEL_STEP(openGunFxSys());
-    LEVEL_STEP(openSplatFxSys());
-    LEVEL_STEP(openDazeFxSys());
-    LEVEL_STEP(openShipDustFxSys());
-    LEVEL_STEP(openDustfxSys());
-    LEVEL_STEP(openDebrisSys());
+    effectSystems(false, false);
 }
 void councilSystems() {
     LEVEL_STEP(openAltarSys());
     LEVEL_STEP(drune::systems::fader::fadeIn(kFadeInSpeed, false));
-    LEVEL_STEP(openGunFxSys());
-    LEVEL_STEP(openSplatFxSys());
-    LEVEL_STEP(openDazeFxSys());
-    LEVEL_STEP(openShipDustFxSys());
-    LEVEL_STEP(openDustfxSys());
-    LEVEL_STEP(openBreakableSys());
-    LEVEL_STEP(openObsidianSys());
-    LEVEL_STEP(openDebrisSys());
+    effectSystems(false, true);
 }
 void sentrySystems() {
     LEVEL_STEP(drune::systems::transition::openingFade(kFadeInSpeed, nullptr));
-    LEVEL_STEP(openGunFxSys());
-    LEVEL_STEP(openSplatFxSys());
-    LEVEL_STEP(openDazeFxSys());
-    LEVEL_STEP(openShipDustFxSys());
-    LEVEL_STEP(openElevatorSys());
-    LEVEL_STEP(openDustfxSys());
-    LEVEL_STEP(openBreakableSys());
-    LEVEL_STEP(openObsidianSys());
-    LEVEL_STEP(openDebrisSys());
+    effectSystems(true, true);
 }
 void davoSystems() {
     LEVEL_STEP(openAltarSys());
     LEVEL_STEP(drune::systems::transition::openingFade(kFadeInSpeed, nullptr));
-    LEVEL_STEP(openGunFxSys());
-    LEVEL_STEP(openSplatFxSys());
-    LEVEL_STEP(openDazeFxSys());
-    LEVEL_STEP(openShipDustFxSys());
-    LEVEL_STEP(openDustfxSys());
-    LEVEL_STEP(openBreakableSys());
-    LEVEL_STEP(openObsidianSys());
-    LEVEL_STEP(openDebrisSys());
+    effectSystems(false, true);
 }
 
 // The outpost's opening plays without an area song and with the plain visual.
@@ -124,9 +114,6 @@ constexpr Stage kIntro = {
     .visualAfterSpawner = false,
     .systems = introSystems,
     .hasTarget = false,
-    .target = {},
-    .shards = true,
-    .fullSpawnerPass = true,
     .beforeTransition = introBeforeTransition,
     .transition = Transition::always,
     .beforeScript = introBeforeScript,
@@ -137,13 +124,10 @@ constexpr Stage kDrill = {
     .visual = openVis_artificialcore_laserdrill_sys,
     .visualAfterSpawner = false,
     .systems = drillSystems,
-    .hasTarget = true,
     .target = {560, 416},
     .shards = false,
     .fullSpawnerPass = false,
-    .beforeTransition = nothing,
     .transition = Transition::none,
-    .beforeScript = nothing,
     .script = BiggieDrillAppearScript,
 };
 constexpr Stage kCouncil = {
@@ -151,43 +135,15 @@ constexpr Stage kCouncil = {
     .visual = openVis_councilchamber_sys,
     .visualAfterSpawner = false,
     .systems = councilSystems,
-    .hasTarget = true,
     .target = {896, 496},
-    .shards = true,
     .fullSpawnerPass = false,
-    .beforeTransition = nothing,
     .transition = Transition::none,
-    .beforeScript = nothing,
     .script = CouncilMeetingScript,
 };
 constexpr Stage kSentry = {
-    .level = 24,
-    .visual = openVis_grid_sys,
-    .visualAfterSpawner = true,
-    .systems = sentrySystems,
-    .hasTarget = true,
-    .target = {1568, 902},
-    .shards = true,
-    .fullSpawnerPass = true,
-    .beforeTransition = nothing,
-    .transition = Transition::whenNoneRuns,
-    .beforeScript = nothing,
-    .script = SentryGunWakesUpScript,
-};
+    .level = 24, .visual = openVis_grid_sys, .systems = sentrySystems, .target = {1568, 902}, .script = SentryGunWakesUpScript};
 constexpr Stage kDavo = {
-    .level = 46,
-    .visual = openVis_wytchberg_sys,
-    .visualAfterSpawner = true,
-    .systems = davoSystems,
-    .hasTarget = true,
-    .target = {296, 824},
-    .shards = true,
-    .fullSpawnerPass = true,
-    .beforeTransition = nothing,
-    .transition = Transition::whenNoneRuns,
-    .beforeScript = nothing,
-    .script = DavoEatEnsisScript,
-};
+    .level = 46, .visual = openVis_wytchberg_sys, .systems = davoSystems, .target = {296, 824}, .script = DavoEatEnsisScript};
 
 void showStage(const Stage& s) {
     LEVEL_STEP(tmpl::setDisplay());
@@ -225,18 +181,19 @@ void show() {
     showStage(S);
 }
 
+// A level view's scene: its stage shown, nothing else to do.
+template <const Stage& S>
+constexpr drune::scenes::SceneObj viewScene() {
+    return {.show = show<S>, .hide = nothing, .update = nothing, .draw = nothing};
+}
+
 }  // namespace
 
-constexpr drune::scenes::SceneObj Cutscene_IG_Introducing_PP = {
-    .show = show<kIntro>, .hide = nothing, .update = nothing, .draw = nothing};
-constexpr drune::scenes::SceneObj BiggieDrillAppear = {
-    .show = show<kDrill>, .hide = nothing, .update = nothing, .draw = nothing};
-constexpr drune::scenes::SceneObj CouncilMeeting = {
-    .show = show<kCouncil>, .hide = nothing, .update = nothing, .draw = nothing};
-constexpr drune::scenes::SceneObj SentryGunWakesUp = {
-    .show = show<kSentry>, .hide = nothing, .update = nothing, .draw = nothing};
-constexpr drune::scenes::SceneObj DavoEatEnsis = {
-    .show = show<kDavo>, .hide = nothing, .update = nothing, .draw = nothing};
+constexpr drune::scenes::SceneObj Cutscene_IG_Introducing_PP = viewScene<kIntro>();
+constexpr drune::scenes::SceneObj BiggieDrillAppear = viewScene<kDrill>();
+constexpr drune::scenes::SceneObj CouncilMeeting = viewScene<kCouncil>();
+constexpr drune::scenes::SceneObj SentryGunWakesUp = viewScene<kSentry>();
+constexpr drune::scenes::SceneObj DavoEatEnsis = viewScene<kDavo>();
 WENDLE_SCENE(Cutscene_IG_Introducing_PP)
 WENDLE_SCENE(BiggieDrillAppear)
 WENDLE_SCENE(CouncilMeeting)

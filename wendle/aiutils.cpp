@@ -106,13 +106,15 @@ bool collidingWithObstructiveActor(Actor* actor) {
     return false;
 }
 
-bool isCloserToPlayerThanInteractor(Actor* actor, int player) {
-    const Actor* interactor = systems::multiplayer::mplayerInteractor(player);
-    if (!interactor) return true;
-    const drune::types::Body p = systems::multiplayer::mplayerBody(player);
+bool isCloserThan(const drune::types::Body& player, const Actor* actor, const Actor* holder) {
+    if (!holder) return true;
     auto centre = [](const drune::types::Body& b) { return int64_t{b.x} + int64_t{b.w} * 128; };
-    const int64_t pc = centre(p);
-    return std::llabs(pc - centre(actor->body)) < std::llabs(pc - centre(interactor->body));
+    const int64_t pc = centre(player);
+    return std::llabs(pc - centre(actor->body)) < std::llabs(pc - centre(holder->body));
+}
+
+bool isCloserToPlayerThanInteractor(Actor* actor, int player) {
+    return isCloserThan(systems::multiplayer::mplayerBody(player), actor, systems::multiplayer::mplayerInteractor(player));
 }
 
 }  // namespace aiutils

@@ -29,5 +29,9 @@ bool collidingWithObstructiveActor(systems::actors::Actor* actor);
 // Whether the player's centre is nearer (in x) to this actor than to the
 // player's current interactor. True when the player has no interactor.
 bool isCloserToPlayerThanInteractor(systems::actors::Actor* actor, int player);
+// The same for a player's body and the actor it holds (none: true): the
+// player's centre x strictly nearer the actor's than the holder's.
+bool isCloserThan(const drune::types::Body& player, const systems::actors::Actor* actor,
+                  const systems::actors::Actor* holder);
 
 }  // namespace aiutils

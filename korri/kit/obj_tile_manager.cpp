@@ -10,9 +10,10 @@ constinit ObjTileState state;
 namespace {
 constexpr auto& sharedRuns = state.sharedRuns;
 constexpr auto& shortageLogged = state.shortageLogged;
-}  // namespace
 
-int allocObjTiles(int n, int shift) {
+// First fit: the first run of n free tiles starting at a multiple of 2^shift,
+// marked; -1 when none is left.
+int takeRun(int n, int shift) {
     int start = 0;
     int i = 0;
     while (i < kObjTileCount) {
@@ -28,6 +29,13 @@ int allocObjTiles(int n, int shift) {
             start = i;
         }
     }
+    return -1;
+}
+
+}  // namespace
+
+int allocObjTiles(int n, int shift) {
+    if (const int run = takeRun(n, shift); run >= 0) return run;
     const int shared = kObjTileCount - n;
     if (shared >= 0 && shared < kObjTileCount) ++sharedRuns[shared];
     if (!shortageLogged) {
@@ -36,6 +44,8 @@ int allocObjTiles(int n, int shift) {
     }
     return shared;
 }
+
+int tryAllocObjTiles(int n, int shift) { return takeRun(n, shift); }
 
 void freeObjTiles(int tile) {
     if (tile < 0 || tile >= kObjTileCount) return;

@@ -24,6 +24,9 @@ inline constexpr auto& objTiles = state.objTiles;
 // no such run is left the caller shares the last n tiles (2048 - n), unmarked;
 // the first such shortage is logged.
 int allocObjTiles(int n, int shift);
+// The same without the shared fallback: -1 when no run is left, and nothing
+// logged (an owner that goes without tiles says so itself).
+int tryAllocObjTiles(int n, int shift);
 // Frees the allocation that starts at `tile`. Giving back a shared run from a
 // shortage frees nothing: the tiles there belong to whoever holds them.
 void freeObjTiles(int tile);

@@ -1,5 +1,6 @@
 #include "output/levelprocs/links.h"
 
+#include "actors/npcs/roster.h"
 #include "actors/standins/standin.h"
 #include "korri/modules.h"
 
@@ -17,6 +18,8 @@ bool albyOnCurrentPlanet() { return state.albyOnCurrentPlanet; }
 void restoreAllShardrockSpawners() { ++state.shardrockRestores; }
 
 int64_t placeOf(const systems::actors::Actor* actor) {
+    if (const int64_t place = actors::npcs::placeOf(actor); place >= 0) return place;
+    // The astronomer and Chopo are still stand-ins: their marker keeps the parameter.
     if (!actors::standins::isStandin(actor)) return -1;
     return actors::standins::markerOf(actor).param >> 2 & 0xFF;
 }

@@ -1,6 +1,7 @@
 #include "output/scenes/level_hooks.h"
 
 #include "actors/crates.h"
+#include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
@@ -60,7 +61,11 @@ void tryToPlayMaxCliff() {
     count(standin::hcMaxCliff);
     ::scenes::cutscene_ie_maxcliff::tryToPlayMaxCliff();
 }
-void arcadeResetHats() { count(standin::hcArcadeResetHats); }
+// The arcade's party hats start afresh (still counted).
+void arcadeResetHats() {
+    count(standin::hcArcadeResetHats);
+    actors::npcs::arcadeResetHats();
+}
 void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
 void exitSpookyCave() { count(standin::hcExitSpookyCave); }
 void eraseLaserHoleCells() { count(standin::hcEraseLaserHoleCells); }

@@ -15,6 +15,50 @@ namespace shared = drune::systems::visuals;
 void showLayers(uint16_t on, uint16_t off) {
     drune::scenes::display = static_cast<uint16_t>((drune::scenes::display & ~off) | on);
 }
+// A visual that switches between two looks as the visual condition asks:
+// each look loads in two stages (a frame each), then holds until the
+// condition asks for the other. States: 0 choosing, 1 and 2 the first look's
+// stages, 3 holding it, 4 and 5 the second's, 6 holding it. `backAtOnce`: the
+// first look's first stage runs in the frame the condition comes back.
+struct TwoLooks {
+    void (*first[2])();
+    void (*second[2])();
+    bool backAtOnce;
+};
+
+void stepTwoLooks(uint8_t& state, bool first, const TwoLooks& looks) {
+    switch (state) {
+        case 0: state = first ? 1 : 4; break;
+        case 1:
+        case 2:
+            looks.first[state - 1]();
+            ++state;
+            break;
+        case 3:
+            if (first) break;
+            state = 4;
+            stepTwoLooks(state, first, looks);
+            break;
+        case 4:
+        case 5:
+            looks.second[state - 4]();
+            ++state;
+            break;
+        case 6:
+            if (!first) break;
+            state = 1;
+            if (looks.backAtOnce) stepTwoLooks(state, first, looks);
+            break;
+        default: break;
+    }
+}
+
+// Steps until one of the looks is held.
+void settleTwoLooks(uint8_t& state, void (*step)()) {
+    state = 0;
+    while (state != 3 && state != 6) step();
+}
+
 void markOpen(System* sys) {
     sys->order = 190;
     sys->flags &= static_cast<uint8_t>(~drune::systems::sfPausable);
@@ -29,56 +73,37 @@ constinit State state;
 
 void hdmaRequest() {}
 
-void step() {
-    const bool cave = visualCondition() == 1;
-    switch (state.state) {
-        case 0:
-            state.state = cave ? 1 : 4;
-            break;
-        case 1:
-            shared::state.vblank = nullptr;
-            korri::reg16(hw::reg::BG1CNT) = 0x5A07;
-            loadBackground(1, bg::bgOutpostSubterrain);
-            korri::reg16(hw::reg::BG3CNT) = 0x5C07;
-            showLayers(kShowBg1 | kShowBg3, 0);
-            state.state = 2;
-            break;
-        case 2:
-            loadMap(1, bg::bgOutpostSubterrain);
-            loadColours(bg::bgOutpostSubterrain);
-            setBackdrop(bg::bgOutpostSubterrain);
-            state.state = 3;
-            break;
-        case 3:
-            if (cave) break;
-            state.state = 4;
-            step();
-            break;
-        case 4:
-            korri::reg16(hw::reg::BG3CNT) = 0x5A07;
-            showLayers(kShowBg3, kShowBg1);
-            loadTiles(3, bg::bgObservatoryStoreroom);
-            state.state = 5;
-            break;
-        case 5:
-            shared::state.vblank = nullptr;
-            loadMap(3, bg::bgObservatoryStoreroom);
-            loadColours(bg::bgObservatoryStoreroom);
-            setBackdrop(bg::bgObservatoryStoreroom);
-            state.state = 6;
-            break;
-        case 6:
-            if (cave) state.state = 1;
-            break;
-        default:
-            break;
-    }
-}
+constexpr TwoLooks kLooks = {
+    {[] {  // the cave
+         shared::state.vblank = nullptr;
+         korri::reg16(hw::reg::BG1CNT) = 0x5A07;
+         loadBackground(1, bg::bgOutpostSubterrain);
+         korri::reg16(hw::reg::BG3CNT) = 0x5C07;
+         showLayers(kShowBg1 | kShowBg3, 0);
+     },
+     [] {
+         loadMap(1, bg::bgOutpostSubterrain);
+         loadColours(bg::bgOutpostSubterrain);
+         setBackdrop(bg::bgOutpostSubterrain);
+     }},
+    {[] {  // the storeroom
+         korri::reg16(hw::reg::BG3CNT) = 0x5A07;
+         showLayers(kShowBg3, kShowBg1);
+         loadTiles(3, bg::bgObservatoryStoreroom);
+     },
+     [] {
+         shared::state.vblank = nullptr;
+         loadMap(3, bg::bgObservatoryStoreroom);
+         loadColours(bg::bgObservatoryStoreroom);
+         setBackdrop(bg::bgObservatoryStoreroom);
+     }},
+    false};
+
+void step() { stepTwoLooks(state.state, visualCondition() == 1, kLooks); }
 
 void opened(System* sys) {
-    state.state = 0;
     markOpen(sys);
-    while (state.state != 3 && state.state != 6) step();
+    settleTwoLooks(state.state, step);
 }
 
 namespace {
@@ -121,59 +146,38 @@ namespace vis_zootel {
 
 constinit State state;
 
-void step() {
-    const bool sky = visualCondition() == 1;
-    switch (state.state) {
-        case 0:
-            state.state = sky ? 1 : 4;
-            break;
-        case 1:
-            korri::reg16(hw::reg::BG3CNT) = 0x1A07;
-            loadBackground(3, bg::bgZootelSky);
-            state.state = 2;
-            break;
-        case 2:
-            loadMap(3, bg::bgZootelSky);
-            loadColours(bg::bgZootelSky);
-            setBackdrop(bg::bgZootelSky);
-            showLayers(kShowBg3, kShowBg1);
-            state.state = 3;
-            break;
-        case 3:
-            if (sky) break;
-            state.state = 4;
-            step();
-            break;
-        case 4:
-            korri::reg16(hw::reg::BG1CNT) = 0x5A07;
-            loadBackground(1, bg::bgZootelRoom);
-            korri::reg16(hw::reg::BG3CNT) = 0x1C06;
-            loadBackground(3, bg::bgZootelGlass);
-            state.state = 5;
-            break;
-        case 5:
-            loadMap(1, bg::bgZootelRoom);
-            loadColours(bg::bgZootelRoom);
-            loadMap(3, bg::bgZootelGlass);
-            loadColours(bg::bgZootelGlass);
-            showLayers(kShowBg1 | kShowBg3, 0);
-            state.state = 6;
-            break;
-        case 6:
-            if (!sky) break;
-            state.state = 1;
-            step();
-            break;
-        default:
-            break;
-    }
-}
+constexpr TwoLooks kLooks = {
+    {[] {  // the sky
+         korri::reg16(hw::reg::BG3CNT) = 0x1A07;
+         loadBackground(3, bg::bgZootelSky);
+     },
+     [] {
+         loadMap(3, bg::bgZootelSky);
+         loadColours(bg::bgZootelSky);
+         setBackdrop(bg::bgZootelSky);
+         showLayers(kShowBg3, kShowBg1);
+     }},
+    {[] {  // the room behind its glass
+         korri::reg16(hw::reg::BG1CNT) = 0x5A07;
+         loadBackground(1, bg::bgZootelRoom);
+         korri::reg16(hw::reg::BG3CNT) = 0x1C06;
+         loadBackground(3, bg::bgZootelGlass);
+     },
+     [] {
+         loadMap(1, bg::bgZootelRoom);
+         loadColours(bg::bgZootelRoom);
+         loadMap(3, bg::bgZootelGlass);
+         loadColours(bg::bgZootelGlass);
+         showLayers(kShowBg1 | kShowBg3, 0);
+     }},
+    true};
+
+void step() { stepTwoLooks(state.state, visualCondition() == 1, kLooks); }
 
 void opened(System* sys) {
-    state.state = 0;
     markOpen(sys);
     drune::scenes::display |= kShowBg1;
-    while (state.state != 3 && state.state != 6) step();
+    settleTwoLooks(state.state, step);
 }
 
 namespace {

@@ -29,6 +29,9 @@
 #include "actors/mech/bridge.h"
 #include "actors/mech/dryground.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/npcs/councilnpc.h"
+#include "actors/npcs/partyhat.h"
+#include "actors/npcs/roster.h"
 #include "actors/trigger.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
@@ -205,6 +208,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     output::scenes::links::setAltarItemTaken(true);
     output::scenes::links::setShowPlayerStatsAtEndOfCredits(true);
     output::scenes::hooks::arcadeResetHats();
+    actors::npcs::npcState.tileShortageLogged = true;
+    actors::npcs::rezidForceFaceRight = true;
+    actors::npcs::skipHatReset = true;
+    actors::npcs::councilNpcState.prevCenters[3] = {5, 6};
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();

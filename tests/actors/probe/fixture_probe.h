@@ -1,83 +1,14 @@
-// The common body of the probes that boot the game module and send it to one
-// of the test build's fixture levels (tests/actors/levels), or to a level
-// point of the game's own levels, instead of its first screen. The handheld
-// keys are the player's (Right, Left, Up, Down, A Jump, B Shoot, R Look). A
-// probe includes this once and defines `probe::fixture`.
+// The probes of the props' fixture rooms (tests/actors/levels): the level
+// probe's body (tests/support/level_probe.h). The rooms' procedures are
+// built into every such probe; they do nothing here, but for the switches'
+// room's trigger, which turns the group of the spikes behind it on.
 #pragma once
 
-#include <cstdint>
-
-#include "abi/velmo_abi.h"
 #include "drune/lib/lcoro.h"
-#include "drune/scenes.h"
-#include "gameinput.h"
-#include "korri/block.h"
-#include "korri/irq.h"
-#include "korri/kit/surface.h"
-#include "korri/modules.h"
-#include "korri/platform.h"
-#include "main.h"
-#include "output/scenes/switches.h"
-#include "tests/support/handheld_game_keys.h"
+#include "systems/world.h"
+#include "tests/support/level_probe.h"
 
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace probe {
-
-struct Fixture {
-    int level;
-    int levelPoint = -1;              // when set: travel to this level point instead of the level's start
-    void (*beforeLevel)() = nullptr;  // after the boot, before the level opens
-    void (*onSelect)() = nullptr;     // Select newly pressed
-    void (*afterFrame)() = nullptr;   // after every game frame
-};
-
-// Defined by the probe.
-extern const Fixture fixture;
-
-namespace detail {
-inline hw::SharedHardwareBlock* block = nullptr;
-inline bool selectWasHeld = false;
-}  // namespace detail
-
-}  // namespace probe
-
-// The props' fixture levels are built into every such probe; their
-// procedures do nothing here.
 bool fixtureLockOpen() { return false; }
 void fixtureTalk(drune::lib::lcoro::Coro&) {}
 void fixtureShot() {}
-
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    probe::detail::block = block;
-    korriSetMem(block);
-    m4_surface.palData = block->bgPalMem;
-    wendle::guarded([] {
-        korri::modules::runAll();
-        wendle::boot();
-        drune::scenes::status = drune::scenes::ssIdle;
-        if (probe::fixture.beforeLevel) probe::fixture.beforeLevel();
-        if (probe::fixture.levelPoint >= 0)
-            goToLevelPoint(probe::fixture.levelPoint);
-        else
-            goToLevel(probe::fixture.level);
-    });
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    wendle::guarded([] {
-        const uint16_t held = static_cast<uint16_t>(~probe::detail::block->reg16(hw::reg::KEYINPUT));
-        const bool select = held & hw::keySelect;
-        if (select && !probe::detail::selectWasHeld && probe::fixture.onSelect) probe::fixture.onSelect();
-        probe::detail::selectWasHeld = select;
-        gameinput::controls[0].keysNow = test::gameKeysFromHandheld(held);
-        korriUpdate();
-        if (probe::fixture.afterFrame) probe::fixture.afterFrame();
-    });
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
-    wendle::guarded([irq] { korri::irq::dispatch(irq); });
-}
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+void fixtureTrigger() { systems::world::setSwitch(5, true); }

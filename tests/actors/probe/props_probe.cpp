@@ -29,6 +29,7 @@
 #include "systems/actors.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
+#include "systems/world.h"
 #include "tests/support/handheld_game_keys.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -45,9 +46,11 @@ constexpr uint32_t kHandedOver = 20;  // the pickup kind the trigger hands over
 }  // namespace
 
 // The fixture levels' procedures: the locks; talking gives the room map app;
-// shooting the trigger hands the player an item (one at a time).
+// shooting the trigger hands the player an item (one at a time); the
+// switches' room's trigger turns the group of the spikes behind it on.
 bool fixtureLockOpen() { return gLocksOpen; }
 void fixtureTalk(drune::lib::lcoro::Coro&) { systems::cutscene::giveNewApp(scenes::pda::pakRoomMap); }
+void fixtureTrigger() { systems::world::setSwitch(5, true); }
 void fixtureShot() {
     namespace pickup = actors::pickup;
     for (auto* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))

@@ -3,7 +3,7 @@
 // into I/O word 0x300 (1 the outpost's opening, 2 the drill, 3 the council,
 // 4 the sentry gun, 5 Davo) and the language into 0x302. The drill and the
 // council return to a scripted point in the core, as their story scripts
-// leave it.
+// leave it. The council meets during the second character's mission.
 //
 // Words the harness reads: 0x304 the scene on screen (1..5 as above, 0 any
 // other), 0x306 1 once the player is in play.
@@ -53,6 +53,8 @@ PROBE_EXPORT void korriAppUpdate() {
         const uint16_t choice = korriMem()->reg16(0x300);
         setLanguage(static_cast<uint8_t>(korriMem()->reg16(0x302)));
         systems::player::setSpawnPos({600, 500}, kEchelonCore, 1);
+        // The council meets while Rudodir snoops on it, in his mission: the bear is there.
+        if (choice == 3) savedata::sav.modeFlags |= 1;
         // The boot asked for its first scene; this one takes its place.
         if (choice >= 1 && choice <= std::size(kScenes)) drune::scenes::nextScene = kScenes[choice - 1];
     }

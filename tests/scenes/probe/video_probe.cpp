@@ -19,6 +19,7 @@
 #include "savedata.h"
 #include "scenes/cutscene_fmv.h"
 #include "systems/fmv.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -53,14 +54,9 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
+    probe::startByHand(block);
     openFaderSys();
     openRumblerSys(false);
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
 }
 
 PROBE_EXPORT void korriAppUpdate() {
@@ -69,10 +65,7 @@ PROBE_EXPORT void korriAppUpdate() {
         if (choice >= 1 && choice <= std::size(kScenes)) drune::scenes::setScene(kScenes[choice - 1]);
         gStarted = true;
     }
-    drune::scenes::updateScene();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame();
     publish();
 }
 

@@ -61,6 +61,8 @@
 #include "systems/uibuttons.h"
 #include "systems/world.h"
 #include "systems/visuals/vis_pda.h"
+#include "tests/support/probe_frame.h"
+#include "tests/support/probe_landscape.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -75,35 +77,11 @@ constexpr uint32_t kBg1Block = 28;
 bool gStarted = false;
 uint16_t gExits = 0;
 
-constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
 
-// A sky in four bands over rolling grass and earth, on background 1.
-void drawLandscape() {
-    uint16_t* pal = korri::kit::pal_manager::colorBuf;
-    const uint16_t colours[8] = {rgb(120, 176, 232), rgb(136, 192, 240), rgb(160, 208, 248), rgb(184, 224, 248),
-                                 rgb(96, 176, 72),   rgb(64, 136, 56),   rgb(128, 88, 56),  rgb(104, 72, 48)};
-    for (int i = 0; i < 8; ++i) pal[16 * 4 + 1 + i] = colours[i];
-    pal[0] = colours[0];
-    uint8_t* tiles = korriGetTileMem() + 3 * 0x8000;  // character block 3
-    for (int t = 0; t < 8; ++t) std::memset(tiles + 32 * (1 + t), (1 + t) * 0x11, 32);
-    for (int y = 0; y < 8; ++y) {
-        const uint8_t c = y < 3 ? 0x55 : y < 4 ? 0x66 : 0x77;
-        std::memset(tiles + 32 * 9 + 4 * y, c, 4);
-        std::memset(tiles + 32 * 10 + 4 * y, y == 5 ? 0x78 : 0x77, 4);
-    }
-    uint16_t* map = korriGetSeMem() + kBg1Block * 0x400;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const int ground = 16 + (x % 12 < 6 ? x % 6 / 3 : 1 - x % 6 / 3);
-            uint16_t tile = static_cast<uint16_t>(1 + std::min(y / 4, 3));
-            if (y == ground) tile = 9;
-            if (y > ground) tile = 10;
-            map[y * 32 + x] = static_cast<uint16_t>(tile | 4 << 12);
-        }
-    korriMem()->reg16(hw::reg::BG1CNT) = static_cast<uint16_t>(kBg1Block << 8 | 3 << 2 | 2);
-    korriMem()->reg16(hw::reg::BG1HOFS) = 0;
-    korriMem()->reg16(hw::reg::BG1VOFS) = 0;
-}
+// The landscape in bank 4 and character block 3, under the handheld's layers.
+constexpr probe::Landscape kLandscape = {
+    .screenBlock = kBg1Block, .charBlock = 3, .bank = 4, .groundRow = 16, .priority = 2, .zeroOffsets = true};
+void drawLandscape() { probe::drawLandscape(kLandscape); }
 
 void onExit() { ++gExits; }
 
@@ -205,32 +183,21 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 // The game's frame, with player 0's game keys read from the handheld keys
 // (the harness has no keyboard or gamepad): A confirm, B cancel, Select
 // weapon switch, Start pause, R look, L charge.
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    const uint16_t held = probe::heldKeys();
     if (!gStarted) start(held);
-    korri::utils::prngStep();
-    korri::input::readKeys();
-    korri::input::updateRepeater();
-    gameinput::updateGameInput();
+    probe::readInput();
     gameinput::PlayerControls& c = gameinput::controls[0];
     c.keysNow = 0;
     for (int k = 0; k < 10; ++k)
         if (held & (1u << k)) c.keysNow |= 1u << gameinput::GkMap[k];
-    drune::scenes::updateScene();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame();
     publish();
 }
 

@@ -35,7 +35,8 @@
 #include "systems/playerinput.h"
 #include "systems/uibuttons.h"
 #include "wendle/utils.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -153,22 +154,14 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    const uint16_t held = probe::heldKeys();
     if (!gStarted) start(held);
     readConfirm(held);
-    drune::scenes::updateScene();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame();
     publish();
 }
 

@@ -30,7 +30,8 @@
 #include "systems/overlay.h"
 #include "systems/overlay/friendpopup.h"
 #include "systems/uibuttons.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -66,15 +67,6 @@ const Case& pick() {
     return kCases[k < sizeof kCases / sizeof kCases[0] ? k : 0];
 }
 
-void levelShow() {
-    openDelayDrawSys();
-    openUibuttonsSys();
-    openFaderSys();
-    drune::systems::fader::setFade(0);
-    openOverlaySys();
-    probe::drawLandscape();
-    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
-}
 void nothing() {}
 void levelUpdate() {
     if (pick().browse) fp::update();
@@ -82,7 +74,7 @@ void levelUpdate() {
 void levelDraw() {
     if (pick().browse) fp::draw();
 }
-constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = levelUpdate,
+constexpr drune::scenes::SceneObj kLevel = {.show = probe::showLandscapeLevel, .hide = nothing, .update = levelUpdate,
                                             .draw = levelDraw};
 
 void start() {
@@ -121,29 +113,16 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
-    korri::utils::prngStep();
-    korri::input::readKeys();
-    korri::input::updateRepeater();
-    gameinput::updateGameInput();
-    gameinput::PlayerControls& one = gameinput::controls[0];
-    one.keysNow = (held & hw::keyA ? 1u << gameinput::gkConfirm : 0) |
-                  (held & hw::keyLeft ? 1u << gameinput::gkLeft : 0) | (held & hw::keyRight ? 1u << gameinput::gkRight : 0);
+    const uint16_t held = probe::heldKeys();
+    probe::readInput();
+    gameinput::controls[0].keysNow = probe::gameKeys(
+        held, {{hw::keyA, gameinput::gkConfirm}, {hw::keyLeft, gameinput::gkLeft}, {hw::keyRight, gameinput::gkRight}});
     if (!gStarted) start();
-    drune::scenes::updateScene();
-    showOnce();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::sceneFrame(showOnce);
     publish();
 }
 

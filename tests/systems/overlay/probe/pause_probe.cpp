@@ -31,7 +31,8 @@
 #include "systems/overlay/pausepopup.h"
 #include "systems/uibuttons.h"
 #include "systems/world.h"
-#include "tests/systems/overlay/probe/landscape.h"
+#include "tests/support/probe_landscape.h"
+#include "tests/support/probe_frame.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -40,17 +41,8 @@ namespace {
 namespace ov = systems::overlay;
 bool gStarted = false;
 
-void levelShow() {
-    openDelayDrawSys();
-    openUibuttonsSys();
-    openFaderSys();
-    drune::systems::fader::setFade(0);
-    openOverlaySys();
-    probe::drawLandscape();
-    drune::scenes::display = 0x1240;  // background 1, sprites, one-dimensional sprite tiles
-}
 void nothing() {}
-constexpr drune::scenes::SceneObj kLevel = {.show = levelShow, .hide = nothing, .update = nothing, .draw = nothing};
+constexpr drune::scenes::SceneObj kLevel = {.show = probe::showLandscapeLevel, .hide = nothing, .update = nothing, .draw = nothing};
 
 void start(uint16_t held) {
     savedata::reset(false);
@@ -79,30 +71,17 @@ void publish() {
 }  // namespace
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    savedata::resetOptions();
-    drune::audio::initAudio();
-    korri::irq::enable(korri::irq::iiVBlank);
-    korri::irq::put(korri::irq::iiVBlank, wendle::onVBlank);
+    probe::startByHand(block);
 }
 
 PROBE_EXPORT void korriAppUpdate() {
-    const uint16_t held = static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF);
+    const uint16_t held = probe::heldKeys();
     if (!gStarted) start(held);
-    korri::utils::prngStep();
-    korri::input::readKeys();
-    korri::input::updateRepeater();
-    gameinput::updateGameInput();
-    gameinput::PlayerControls& one = gameinput::controls[0];
-    gameinput::PlayerControls& two = gameinput::controls[1];
-    one.keysNow = (held & hw::keyStart ? 1u << gameinput::gkPause : 0) |
-                  (held & hw::keyB ? 1u << gameinput::gkCancel : 0);
-    two.keysNow = held & hw::keySelect ? 1u << gameinput::gkPause : 0;
-    drune::scenes::updateScene();
-    drune::audio::updateAudio();
-    drune::scenes::canRedrawScene = true;
-    drune::audio::clearInactiveSoundInstances();
+    probe::readInput();
+    gameinput::controls[0].keysNow =
+        probe::gameKeys(held, {{hw::keyStart, gameinput::gkPause}, {hw::keyB, gameinput::gkCancel}});
+    gameinput::controls[1].keysNow = probe::gameKeys(held, {{hw::keySelect, gameinput::gkPause}});
+    probe::sceneFrame();
     publish();
 }
 

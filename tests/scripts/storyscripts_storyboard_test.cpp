@@ -1,0 +1,106 @@
+// The story scripts through the headless harness, as a player sees them:
+// holding the return key in the outpost's garden (the hold's sparkles, the
+// toast, the twelve sparkles, the hero gone, black, then standing by the
+// ship) and in the lunar mine (the mine again); walking through the camera
+// hall's triggers (the view shifted up, right, down-left and back); the
+// box's test line in English and in Arabic. Golden pictures at chosen frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game_folder.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
+
+namespace {
+
+using harness::KeyStep;
+
+constexpr uint16_t kSelect = hw::keySelect, kRight = hw::keyRight;
+
+struct Board {
+    const char* scene;
+    const char* language;
+    int frames;
+    std::vector<KeyStep> keys;
+    std::vector<storyboard::Shot> shots;
+    std::vector<int> confirms = {};  // frames at which the keyboard's confirm key (Z) is pressed
+};
+
+void play(const Board& b) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    setenv("WENDLE_STORY_SCENE", b.scene, 1);
+    setenv("WENDLE_STORY_LANGUAGE", b.language, 1);
+    harness::Session session(PROBE_MODULE);
+    if (!b.confirms.empty()) session.useRunnerInput();
+    int compared = 0;
+    const std::string prefix = std::string(b.scene) + b.language + "_";
+    for (int f = 0; f < b.frames; ++f) {
+        for (const int c : b.confirms) {
+            if (f == c) session.key(SDLK_z, true);
+            if (f == c + 2) session.key(SDLK_z, false);
+        }
+        session.run(1, b.keys, [&](int frame) {
+            compared +=
+                storyboard::takeShots(session.picture(), frame, b.shots, "STORYSCRIPTS_STORYBOARD_DUMP", prefix.c_str());
+        });
+    }
+    EXPECT_EQ(compared, static_cast<int>(b.shots.size()));
+    unsetenv("WENDLE_STORY_SCENE");
+    unsetenv("WENDLE_STORY_LANGUAGE");
+}
+
+TEST(StoryScriptsStoryboard, ReturningToTheShipFromTheOutpostGarden) {
+    play({"outpost", "0", 400, {{0, 0}, {40, kSelect}, {200, 0}},
+          {
+              {120, "return_hold"},      // the key held: the hero glowing white, sparkles about him
+              {175, "return_toast"},     // the script: "Return to ship", its sparkles rising
+              {230, "return_gone"},      // the hero gone, the last sparkles
+              {281, "return_black"},     // black
+              {390, "return_at_ship"},   // standing by the parked ship
+          }});
+}
+
+// The mine's return point is the prison's, where the lift brings the miners up.
+TEST(StoryScriptsStoryboard, LeavingTheMineShift) {
+    play({"mine", "0", 400, {{0, 0}, {40, kSelect}, {200, 0}},
+          {
+              {175, "mine_toast"},   // "Exit the mines"
+              {281, "mine_black"},
+              {390, "mine_prison"},  // back in the prison
+          }});
+}
+
+TEST(StoryScriptsStoryboard, TheCameraHallsTriggers) {
+    play({"camera", "0", 300, {{0, 0}, {30, kRight}, {240, 0}},
+          {
+              {40, "camera_start"},       // the view on the hero
+              {130, "camera_up"},         // past CamN7: the view 60 px higher, the ledges above in sight
+              {180, "camera_right"},      // past CamE4: 32 px ahead of the hero
+              {225, "camera_down_left"},  // past CamSW2
+              {295, "camera_reset"},      // past CamReset: back on the hero
+          }});
+}
+
+// The line is the same bytes in every language; the right-to-left writer
+// draws it from the right.
+TEST(StoryScriptsStoryboard, TheTestLineInEnglishAndArabic) {
+    for (const char* language : {"0", "6"}) {
+        SCOPED_TRACE(language);
+        const bool english = std::string(language) == "0";
+        play({"breezy", language, 200, {{0, 0}},
+              {
+                  {90, english ? "breezy_en_revealing" : "breezy_ar_revealing"},  // the first row coming
+                  {135, english ? "breezy_en" : "breezy_ar"},                     // the press: the line in full
+                  {195, english ? "breezy_en_gone" : "breezy_ar_gone"},           // the next press: the box gone
+              },
+              {120, 160}});
+    }
+}
+
+}  // namespace
