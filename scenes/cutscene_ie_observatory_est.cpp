@@ -50,10 +50,6 @@ Vars& v() { return *vars; }
 // Quotients taken downwards.
 int32_t down(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-Vec2i centre() {
-    return {cam::cameraCenter.x + cam::cameraShakeOffset.x, cam::cameraCenter.y + cam::cameraShakeOffset.y};
-}
-
 void setMatchLine(int line) {
     uint16_t& s = korri::reg16(hw::reg::DISPSTAT);
     s = static_cast<uint16_t>((s & 0x00FF) | line << 8);
@@ -66,7 +62,7 @@ void script(drune::lib::lcoro::Coro&) {
     Vars& t = v();
     cam::instantLookAt(kCameraStart.x, kCameraStart.y);
     fader::fadeIn(4, false);
-    cs::wait(64);
+    ie::wait(64);
     t.step = osStreak;
     korri::reg16(hw::reg::BLDCNT) = kBlendLayers;
     t.effect = sprites::newSprite(korri::graphics::gfxArrivalStreak, {}, korri::graphics::animArrivalStreak, 0);
@@ -93,10 +89,10 @@ void script(drune::lib::lcoro::Coro&) {
         cs::yieldSafe();
     }
     t.step = osHold;
-    cs::wait(150);
+    ie::wait(150);
     t.step = osClosing;
     fader::fadeOut(42, 0, false);
-    cs::wait(6);
+    ie::wait(6);
     t.step = osDone;
     nextSceneAfterIeObservatoryEst();
 }
@@ -141,7 +137,7 @@ void update() {
 void draw() {
     if (!vars) return;
     Vars& t = v();
-    const Vec2i c = centre();
+    const Vec2i c = ie::view();
     const Layout l = layout(c.x, c.y, t);
     auto at = [](const Vec2i& p) { return drune::types::Vec2f{p.x * 256, p.y * 256}; };
     t.observatory->position = at(l.observatory);

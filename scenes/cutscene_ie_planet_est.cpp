@@ -26,7 +26,6 @@ std::unique_ptr<Vars> vars;
 namespace {
 
 namespace cam = drune::systems::camera;
-namespace cs = systems::cutscene;
 namespace fader = drune::systems::fader;
 namespace sprites = drune::systems::sprites;
 using drune::types::Vec2i;
@@ -77,20 +76,20 @@ void script(drune::lib::lcoro::Coro&) {
     t.velocity = kStartVelocity;
     t.acceleration = kStartAcceleration;
     fader::fadeIn(4, false);
-    cs::wait(50);
+    ie::wait(50);
     t.step = psSlowing;
     t.acceleration = {};
     t.damping = kBraking;
-    cs::wait(110);
+    ie::wait(110);
     t.step = psFirstPass;
     pass(kFirstPass, 1228);
-    cs::wait(10);
+    ie::wait(10);
     t.step = psSecondPass;
     pass(kSecondPass, 1024);
-    cs::wait(46);
+    ie::wait(46);
     t.step = psClosing;
     fader::fadeOut(4, 0, false);
-    cs::wait(65);
+    ie::wait(65);
     t.step = psDone;
     nextSceneAfterIePlanetEst();
 }
@@ -143,9 +142,8 @@ void update() {
 
 void draw() {
     if (!vars) return;
-    const int32_t cx = cam::cameraCenter.x + cam::cameraShakeOffset.x;
-    const int32_t cy = cam::cameraCenter.y + cam::cameraShakeOffset.y;
-    const Vec2i space = spaceOffset(cx, cy), planet = planetOffset(cx, cy);
+    const Vec2i c = ie::view();
+    const Vec2i space = spaceOffset(c.x, c.y), planet = planetOffset(c.x, c.y);
     ie::setOffset(3, space.x, space.y);
     ie::setOffset(2, planet.x, planet.y);
 }

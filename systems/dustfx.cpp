@@ -25,12 +25,7 @@ constexpr uint32_t kSize32 = 0x8000;
 
 const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxDust]; }
 gfx::PalUsage& palette() { return gfx::palUsages[graphic().paletteId]; }
-int firstTile(const DustEntry& e) { return static_cast<int>(e.attr2 & 0x7FF); }
-
-void end(DustEntry& e) {
-    e.active = 0;
-    tiles::freeObjTiles(firstTile(e));
-}
+constexpr auto end = ring::endTiled<DustEntry>;
 
 void update(drune::systems::System* s) {
     ring::stepLive(static_cast<DustFxSys*>(s)->entries, [](const DustEntry&) {}, end);
@@ -40,17 +35,14 @@ void draw(drune::systems::System* s) {
     const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
     for (DustEntry& e : static_cast<DustFxSys*>(s)->entries) {
         if (!e.active) continue;
-        korri::utils::memcpy32(tiles::objTileMem(firstTile(e)),
-                               gfx::frameWords(graphic(), anims::frameNumber(anims::currentEntry(e.anim))),
-                               graphic().frameSize);
+        ring::copyFrame(ring::firstTile(e), graphic(), e.anim);
         ring::putMirrored(e.x - cam.x, e.y - cam.y, 32, e.attr0, e.attr1, e.attr2, kWindow);
     }
 }
 
 void close(drune::systems::System* s) {
     gfx::releaseObjPal(&palette());
-    for (DustEntry& e : static_cast<DustFxSys*>(s)->entries)
-        if (e.active) end(e);
+    ring::endLive(static_cast<DustFxSys*>(s)->entries, end);
     s->procs = nullptr;
     if (state.dustfxSys == s) state.dustfxSys = nullptr;
 }
@@ -76,26 +68,19 @@ void create(drune::types::Vec2i pos, int64_t kind) {
     }
     DustEntry& e = ring::spawn(s->entries, s->next, pos.x, pos.y - rise, &zudoAnimData[animation],
                                [](DustEntry& fresh) { fresh.attr2 = static_cast<uint32_t>(tiles::allocObjTiles(16, 4)); });
-    const int tile = firstTile(e);
+    const int tile = ring::firstTile(e);
     e.attr0 = 0;
     e.attr1 = kSize32;
-    e.attr2 = static_cast<uint32_t>(tile) | static_cast<uint32_t>(gfx::palBank(palette())) << 16 | ring::kPriority2;
+    e.attr2 = ring::tiledAttr2(tile, palette());
 }
 
-void dustFxWrapX(int32_t dx) {
-    if (state.dustfxSys) ring::shiftLive(state.dustfxSys->entries, dx, 0);
-}
+void dustFxWrapX(int32_t dx) { ring::wrap(state.dustfxSys, dx, 0); }
 
-void dustFxWrapY(int32_t dy) {
-    if (state.dustfxSys) ring::shiftLive(state.dustfxSys->entries, 0, dy);
-}
+void dustFxWrapY(int32_t dy) { ring::wrap(state.dustfxSys, 0, dy); }
 
 void open() {
-    auto* s = drune::systems::newSystem<DustFxSys>(&dustfxSys_Procs);
-    s->order = 122;
+    auto* s = ring::newRing<DustFxSys>(&dustfxSys_Procs, 122);
     gfx::acquireObjPal(&palette(), gfx::paletteColours(graphic()), 16);
-    for (DustEntry& e : s->entries) e.active = 0;
-    s->next = 0;
     state.dustfxSys = s;
     drune::systems::addSystem(s);
 }

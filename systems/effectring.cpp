@@ -1,6 +1,8 @@
 #include "systems/effectring.h"
 
 #include "drune/systems/camera.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/utils.h"
 
 namespace systems::effectring {
 
@@ -8,7 +10,16 @@ namespace {
 namespace cam = drune::systems::camera;
 constexpr uint16_t kFlashColour = 0x63DF;
 constexpr uint32_t kFlashLayers = 8;
+namespace tiles = korri::kit::obj_tile_manager;
 }  // namespace
+
+void freeTiles(int firstTile) { tiles::freeObjTiles(firstTile); }
+
+void copyFrame(int tile, const korri::graphics::GfxData& graphic, const drune::anims::AnimState& anim) {
+    korri::utils::memcpy32(tiles::objTileMem(tile),
+                           korri::graphics::frameWords(graphic, drune::anims::frameNumber(drune::anims::currentEntry(anim))),
+                           graphic.frameSize);
+}
 
 void blastKeyFrames(const drune::anims::AnimState& anim, drune::systems::rumbler::Rumble* rumble,
                     const BlastBeats& beats) {

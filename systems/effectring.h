@@ -1,14 +1,18 @@
 // What the dust, splat and explosion systems share: a ring of two large
 // animated sprites in which a new effect takes the next entry (restarting
-// the older of two live ones in place), its entries' steps, a blast's key
-// frames, and the two mirrored halves of a symmetric picture.
+// the older of two live ones in place), its entries' steps and the world's
+// wrap, the tiles of an effect drawn from one graphic, a blast's key frames,
+// and the two mirrored halves of a symmetric picture.
 #pragma once
 
 #include <cstdint>
 
 #include "drune/anims.h"
 #include "drune/objs.h"
+#include "drune/systems.h"
 #include "drune/systems/rumbler.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/palusage.h"
 #include "korri/kit/oam.h"
 
 namespace systems::effectring {
@@ -38,6 +42,24 @@ Entry& spawn(Entry (&entries)[kRingSize], int64_t& next, int32_t x, int32_t y, c
     e.y = y;
     drune::anims::restart(e.anim, anim);
     return e;
+}
+
+// A new system of a ring (`Sys` has `entries` and `next`) at `order`: no
+// entry live, the first one next. The caller adds it to the running systems.
+template <class Sys>
+Sys* newRing(const drune::systems::SystemProcs* procs, uint8_t order) {
+    auto* s = drune::systems::newSystem<Sys>(procs);
+    s->order = order;
+    for (auto& e : s->entries) e.active = 0;
+    s->next = 0;
+    return s;
+}
+
+// Every live entry ended (the system closes or is suspended).
+template <class Entry, class End>
+void endLive(Entry (&entries)[kRingSize], End end) {
+    for (Entry& e : entries)
+        if (e.active) end(e);
 }
 
 // Each live entry's frame: `keyFrames(entry)` before its animation steps,
@@ -73,6 +95,33 @@ void shiftLive(Entry (&entries)[kRingSize], int32_t dx, int32_t dy) {
             e.y += dy;
         }
 }
+
+// The world's wrap for the ring of a system (none open: nothing).
+template <class Sys>
+void wrap(Sys* s, int32_t dx, int32_t dy) {
+    if (s) shiftLive(s->entries, dx, dy);
+}
+
+// An effect drawn from one graphic keeps its first sprite tile in the low
+// bits of its third attribute word: that tile, and its end (no longer live,
+// its tiles given back).
+template <class Entry>
+int firstTile(const Entry& e) {
+    return static_cast<int>(e.attr2 & 0x7FF);
+}
+void freeTiles(int firstTile);
+template <class Entry>
+void endTiled(Entry& e) {
+    e.active = 0;
+    freeTiles(firstTile(e));
+}
+// The third attribute word of such an effect: its first tile, the bank of
+// its palette and priority 2.
+inline uint32_t tiledAttr2(int tile, korri::graphics::PalUsage palette) {
+    return static_cast<uint32_t>(tile) | static_cast<uint32_t>(korri::graphics::palBank(palette)) << 16 | kPriority2;
+}
+// The animation's current frame of the graphic copied into the tiles from `tile`.
+void copyFrame(int tile, const korri::graphics::GfxData& graphic, const drune::anims::AnimState& anim);
 
 // A screen window for a sprite's top-left corner (inclusive).
 struct Window {

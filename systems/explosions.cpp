@@ -18,8 +18,6 @@ namespace {
 namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace ring = systems::effectring;
-namespace anims = drune::anims;
-namespace cam = drune::systems::camera;
 namespace rumbler = drune::systems::rumbler;
 
 constexpr ring::Window kWindow = {-32, -64, 319, 179};
@@ -28,12 +26,7 @@ constexpr uint32_t kSize3 = 0xC000;
 
 const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxExplosion]; }
 gfx::PalUsage& palette() { return gfx::palUsages[graphic().paletteId]; }
-int firstTile(const ExplosionEntry& e) { return static_cast<int>(e.attr2 & 0x7FF); }
-
-void end(ExplosionEntry& e) {
-    e.active = 0;
-    tiles::freeObjTiles(firstTile(e));
-}
+constexpr auto end = ring::endTiled<ExplosionEntry>;
 
 void update(drune::systems::System* base) {
     auto* s = static_cast<ExplosionSys*>(base);
@@ -49,13 +42,11 @@ void update(drune::systems::System* base) {
 
 void draw(drune::systems::System* base) {
     auto* s = static_cast<ExplosionSys*>(base);
-    const drune::types::Vec2i cam = cam::cameraOffset;
+    const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
     for (ExplosionEntry& e : s->entries) {
         if (!e.active) continue;
-        if (anims::frameStarts(e.anim))
-            korri::utils::memcpy32(tiles::objTileMem(firstTile(e)),
-                                   gfx::frameWords(graphic(), anims::frameNumber(anims::currentEntry(e.anim))),
-                                   graphic().frameSize);
+        if (drune::anims::frameStarts(e.anim))
+            ring::copyFrame(ring::firstTile(e), graphic(), e.anim);
         ring::putMirrored(e.x - cam.x, e.y - cam.y, 32, e.attr0, e.attr1, e.attr2, kWindow);
     }
     s->updatedSinceDraw = 0;
@@ -64,8 +55,7 @@ void draw(drune::systems::System* base) {
 void close(drune::systems::System* base) {
     auto* s = static_cast<ExplosionSys*>(base);
     gfx::releaseObjPal(&palette());
-    for (ExplosionEntry& e : s->entries)
-        if (e.active) end(e);
+    ring::endLive(s->entries, end);
     rumbler::destroyRumble(s->rumble);
     base->procs = nullptr;
     if (state.explosionSys == base) state.explosionSys = nullptr;
@@ -79,12 +69,9 @@ constexpr drune::systems::SystemProcs explosionSys_Procs = {
 }  // namespace
 
 void open() {
-    auto* s = drune::systems::newSystem<ExplosionSys>(&explosionSys_Procs);
-    s->order = 110;
+    auto* s = ring::newRing<ExplosionSys>(&explosionSys_Procs, 110);
     gfx::acquireObjPal(&palette(), gfx::paletteColours(graphic()), 16);
     s->updatedSinceDraw = 0;
-    for (ExplosionEntry& e : s->entries) e.active = 0;
-    s->next = 0;
     s->rumble = rumbler::createRumble(-1);
     state.explosionSys = s;
     drune::systems::addSystem(s);
@@ -95,23 +82,19 @@ void createExplosion(drune::types::Vec2i pos, int8_t freezeFirst, int8_t freezeS
     if (!s) return;
     ExplosionEntry& e = ring::spawn(s->entries, s->next, pos.x, pos.y, &zudoAnimData[gfx::animExplosion],
                                     [](ExplosionEntry& fresh) { fresh.attr2 = static_cast<uint32_t>(tiles::allocObjTiles(32, 5)); });
-    const int tile = firstTile(e);
+    const int tile = ring::firstTile(e);
     // Made after the system's update in this frame: frame 0 counts as begun.
     if (s->updatedSinceDraw) --e.anim.timer;
     e.attr0 = kTall;
     e.attr1 = kSize3;
     e.freezeFirst = freezeFirst;
     e.freezeSecond = freezeSecond;
-    e.attr2 = static_cast<uint32_t>(tile) | static_cast<uint32_t>(gfx::palBank(palette())) << 16 | ring::kPriority2;
+    e.attr2 = ring::tiledAttr2(tile, palette());
 }
 
-void explosionWrapX(int32_t dx) {
-    if (state.explosionSys) ring::shiftLive(state.explosionSys->entries, dx, 0);
-}
+void explosionWrapX(int32_t dx) { ring::wrap(state.explosionSys, dx, 0); }
 
-void explosionWrapY(int32_t dy) {
-    if (state.explosionSys) ring::shiftLive(state.explosionSys->entries, 0, dy);
-}
+void explosionWrapY(int32_t dy) { ring::wrap(state.explosionSys, 0, dy); }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(522, systems_explosions, moduleInit)

@@ -20,7 +20,6 @@ namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace ring = systems::effectring;
 namespace anims = drune::anims;
-namespace cam = drune::systems::camera;
 namespace rumbler = drune::systems::rumbler;
 
 constexpr int kColours = 12;
@@ -48,7 +47,7 @@ void update(drune::systems::System* base) {
 }
 
 void draw(drune::systems::System* base) {
-    const drune::types::Vec2i cam = cam::cameraOffset;
+    const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
     const uint32_t bank = static_cast<uint32_t>(gfx::palBank(palette())) << 16;
     for (SplatEntry& e : static_cast<SplatFxSys*>(base)->entries) {
         if (!e.active) continue;
@@ -80,8 +79,7 @@ void draw(drune::systems::System* base) {
 // Every splat ends and the rumble slot goes back.
 void suspend(drune::systems::System* base) {
     auto* s = static_cast<SplatFxSys*>(base);
-    for (SplatEntry& e : s->entries)
-        if (e.active) end(e);
+    ring::endLive(s->entries, end);
     rumbler::destroyRumble(s->rumble);
 }
 
@@ -105,11 +103,8 @@ constexpr drune::systems::SystemProcs splatFxSys_Procs = {
 }  // namespace
 
 void open() {
-    auto* s = drune::systems::newSystem<SplatFxSys>(&splatFxSys_Procs);
-    s->order = 150;
+    auto* s = ring::newRing<SplatFxSys>(&splatFxSys_Procs, 150);
     s->rumble = rumbler::createRumble(-1);
-    for (SplatEntry& e : s->entries) e.active = 0;
-    s->next = 0;
     state.splatFxSys = s;
     drune::systems::addSystem(s);
 }
@@ -125,13 +120,9 @@ void create(drune::types::Vec2i pos, bool doubleSize) {
     e.doubleSize = doubleSize;
 }
 
-void splatFxWrapX(int32_t dx) {
-    if (state.splatFxSys) ring::shiftLive(state.splatFxSys->entries, dx, 0);
-}
+void splatFxWrapX(int32_t dx) { ring::wrap(state.splatFxSys, dx, 0); }
 
-void splatFxWrapY(int32_t dy) {
-    if (state.splatFxSys) ring::shiftLive(state.splatFxSys->entries, 0, dy);
-}
+void splatFxWrapY(int32_t dy) { ring::wrap(state.splatFxSys, 0, dy); }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(521, systems_splatfx, moduleInit)

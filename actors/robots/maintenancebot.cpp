@@ -34,10 +34,8 @@ namespace mp = systems::multiplayer;
 using drune::anims::AnimState;
 using systems::player::approach;
 using drune::types::Body;
-using drune::types::Vec2f;
 using prop::SpriteWords;
 using systems::actors::afCarried;
-using systems::actors::HitInfo;
 
 constexpr uint16_t kBodyGfx = gfx::gfxMaintenanceBot;
 constexpr uint16_t kSignGfx = gfx::gfxWarningSign;
@@ -211,8 +209,6 @@ void create(Actor* a, uint32_t param) {
     setState(a, mbFly);
     play(b, gfx::animMaintenanceBotPatrol);
 }
-
-void destroy(Actor* a) { destroySprites(a, bot(a), kLook); }
 
 bool anyPlayerDead() {
     const int n = twoPlayer() ? 2 : 1;
@@ -485,10 +481,6 @@ void draw(Actor* a) {
     edgepointer::draw(b.part, sx + 15, sy + 9);
 }
 
-void suspend(Actor* a) { giveSprites(a, bot(a), kLook); }
-
-void resume(Actor* a) { resumeSprites(a, bot(a), kLook); }
-
 uint32_t hit(Actor* a, const HitInfo* info) {
     MaintenanceBot& b = bot(a);
     if (isEnemyBullet(info->source)) return kHitIgnored;
@@ -513,24 +505,9 @@ bool canSpawn(const systems::levels::SpawnInfo* info) {
     return prop::canSpawnByGuard(info);
 }
 
-uint32_t capture(Actor* a) {
-    captureRobot(a, facingRight(bot(a)), 15);
-    return 0;
-}
-
 }  // namespace
 
-constexpr ActorImpl MaintenanceBotImpl = {
-    .getName = getName,
-    .create = create,
-    .destroy = destroy,
-    .update = update,
-    .draw = draw,
-    .suspend = suspend,
-    .resume = resume,
-    .hit = hit,
-    .canSpawn = canSpawn,
-    .capture = capture,
-};
+constexpr ActorImpl MaintenanceBotImpl = robotImpl<MaintenanceBot, kLook, 15>(
+    {.getName = getName, .create = create, .update = update, .draw = draw, .hit = hit, .canSpawn = canSpawn});
 
 }  // namespace actors::robots

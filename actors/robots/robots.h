@@ -1,11 +1,12 @@
 // What the level's robots share: the body (velocity, two sprites, the
 // animation, their tiles and palettes while resumed), the starting health,
 // the hurt, death and shooting sounds, the spawner record behind a robot,
-// the rule that makes a weakened robot capturable, and the kill of a robot
-// (kill stat, shard drop once per record, respawn delay). Capture and the capture effect belong to the
-// creatures' part of the game; until it lands the stand-ins below answer
-// and record what they were asked (the part that lands replaces the bodies
-// in robots_links.cpp).
+// the rule that makes a weakened robot capturable, the kill of a robot
+// (kill stat, shard drop once per record, respawn delay), and the slots of
+// their procedure tables that every robot fills the same way. Capture and
+// the capture effect belong to the creatures' part of the game; until it
+// lands the stand-ins below answer and record what they were asked (the part
+// that lands replaces the bodies in robots_links.cpp).
 #pragma once
 
 #include <cstdint>
@@ -142,6 +143,39 @@ bool playerShotVelocityX(Actor* source, int32_t& vx);
 bool twoPlayer();
 // Whether a player (0 or 1) is seen by robots: affectable and not cloaked.
 bool playerVisible(int player);
+
+// A robot kind's own procedures; robotImpl adds those every robot fills the
+// same way.
+struct RobotProcs {
+    const char* (*getName)();
+    void (*create)(Actor*, uint32_t param);
+    void (*update)(Actor*);
+    void (*draw)(Actor*);
+    uint32_t (*hit)(Actor*, const HitInfo*);
+    bool (*canSpawn)(const systems::actors::SpawnInfo*);
+};
+// The procedure table of a robot kind whose record is `Bot` and look `Look`:
+// its own procedures; its sprites given back when destroyed or suspended and
+// taken again when resumed; its capture as species `Species`.
+template <class Bot, const RobotLook& Look, int Species>
+constexpr systems::actors::ActorImpl robotImpl(const RobotProcs& own) {
+    using systems::actors::dataOf;
+    return {
+        .getName = own.getName,
+        .create = own.create,
+        .destroy = [](Actor* a) { destroySprites(a, dataOf<Bot>(a), Look); },
+        .update = own.update,
+        .draw = own.draw,
+        .suspend = [](Actor* a) { giveSprites(a, dataOf<Bot>(a), Look); },
+        .resume = [](Actor* a) { resumeSprites(a, dataOf<Bot>(a), Look); },
+        .hit = own.hit,
+        .canSpawn = own.canSpawn,
+        .capture = [](Actor* a) -> uint32_t {
+            captureRobot(a, facingRight(dataOf<Bot>(a)), Species);
+            return 0;
+        },
+    };
+}
 
 namespace links {
 // The capture system: makes the actor the one the warp bolt can take

@@ -29,7 +29,6 @@ using systems::player::approach;
 using drune::types::Body;
 using systems::actors::afCarried;
 using systems::actors::afObstructive;
-using systems::actors::HitInfo;
 
 constexpr uint16_t kBodyGfx = gfx::gfxScanBot;
 constexpr uint16_t kGunGfx = gfx::gfxScanBotGun;
@@ -253,12 +252,9 @@ void create(Actor* a, uint32_t param) {
     setState(a, b.state);
 }
 
-void destroy(Actor* a) { destroySprites(a, bot(a), kLook); }
-
 void fireShot(Actor* a, ScanBot& b) {
     const bool right = facingRight(b);
-    const drune::types::Vec2f at = {static_cast<int32_t>((right ? (rightPx(a) - 6) : (leftPx(a) + 6)) * 256),
-                                    a->body.y + 14 * 256};
+    const drune::types::Vec2f at = {static_cast<int32_t>((right ? rightPx(a) - 6 : leftPx(a) + 6) * 256), a->body.y + 14 * 256};
     actors::bullet::fire(at, {right ? kShotSpeed : -kShotSpeed, 0}, -1, true, -1, 2);
     playShootSound();
 }
@@ -422,10 +418,6 @@ void draw(Actor* a) {
         prop::putSprite(b.part, x, cy - 32);
 }
 
-void suspend(Actor* a) { giveSprites(a, bot(a), kLook); }
-
-void resume(Actor* a) { resumeSprites(a, bot(a), kLook); }
-
 uint32_t hit(Actor* a, const HitInfo* info) {
     ScanBot& b = bot(a);
     if (info->source) {
@@ -444,24 +436,9 @@ uint32_t hit(Actor* a, const HitInfo* info) {
 
 bool canSpawn(const systems::levels::SpawnInfo* info) { return prop::canSpawnByGuard(info); }
 
-uint32_t capture(Actor* a) {
-    captureRobot(a, facingRight(bot(a)), 14);
-    return 0;
-}
-
 }  // namespace
 
-constexpr ActorImpl ScanBotImpl = {
-    .getName = getName,
-    .create = create,
-    .destroy = destroy,
-    .update = update,
-    .draw = draw,
-    .suspend = suspend,
-    .resume = resume,
-    .hit = hit,
-    .canSpawn = canSpawn,
-    .capture = capture,
-};
+constexpr ActorImpl ScanBotImpl = robotImpl<ScanBot, kLook, 14>(
+    {.getName = getName, .create = create, .update = update, .draw = draw, .hit = hit, .canSpawn = canSpawn});
 
 }  // namespace actors::robots

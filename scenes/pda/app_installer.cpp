@@ -36,9 +36,6 @@ constinit State state;
 
 namespace {
 
-namespace common = pdacommon;
-namespace aw = appwindow;
-namespace oc = systems::overlay::overlaycommon;
 namespace gfx = korri::graphics;
 namespace ub = systems::uibuttons;
 namespace confetti = systems::confetti;

@@ -30,9 +30,6 @@ constinit State state;
 
 namespace {
 
-namespace common = pdacommon;
-namespace aw = appwindow;
-namespace oc = systems::overlay::overlaycommon;
 namespace picture = systems::overlay::bgpicture;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace gfx = korri::graphics;

@@ -77,9 +77,6 @@ constexpr TrackDetails trackDetails[kTrackCount] = {
 
 namespace {
 
-namespace common = pdacommon;
-namespace aw = appwindow;
-namespace oc = systems::overlay::overlaycommon;
 namespace gfx = korri::graphics;
 namespace langs = shared::langs;
 using korri::backgrounds::bgPdaMediaPlayer;

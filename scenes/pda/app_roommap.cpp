@@ -37,9 +37,6 @@ constinit State state;
 
 namespace {
 
-namespace common = pdacommon;
-namespace aw = appwindow;
-namespace oc = systems::overlay::overlaycommon;
 namespace gfx = korri::graphics;
 namespace labels = drune::labels;
 namespace tiles = korri::kit::obj_tile_manager;

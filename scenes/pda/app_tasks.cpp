@@ -23,9 +23,6 @@ constinit State state;
 
 namespace {
 
-namespace common = pdacommon;
-namespace aw = appwindow;
-namespace oc = systems::overlay::overlaycommon;
 namespace gfx = korri::graphics;
 namespace langs = shared::langs;
 using korri::backgrounds::bgPdaTasks;

@@ -10,6 +10,7 @@
 
 #include "korri/kit/oam.h"
 #include "scenes/pda/pdacommon.h"
+#include "systems/overlay/overlaycommon.h"
 
 namespace scenes::pda::appwindow {
 
@@ -150,3 +151,10 @@ void writeWrapped(const char* text, int width, const char* spacer);
 inline int32_t glide(int32_t v, int32_t target) { return (v + 2 * target) / 3; }
 
 }  // namespace scenes::pda::appwindow
+
+// The short names the window apps write what they share by.
+namespace scenes::pda {
+namespace common = pdacommon;
+namespace aw = appwindow;
+namespace oc = systems::overlay::overlaycommon;
+}  // namespace scenes::pda

@@ -19,6 +19,7 @@
 #include "main.h"
 #include "output/scenes/switches.h"
 #include "tests/support/handheld_game_keys.h"
+#include "tests/support/probe_boot.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -40,7 +41,7 @@ extern const Fixture fixture;
 
 namespace detail {
 inline hw::SharedHardwareBlock* block = nullptr;
-inline bool selectWasHeld = false;
+inline SelectPress selectKey;
 }  // namespace detail
 
 }  // namespace probe
@@ -65,10 +66,8 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
-        const uint16_t held = static_cast<uint16_t>(~probe::detail::block->reg16(hw::reg::KEYINPUT));
-        const bool select = held & hw::keySelect;
-        if (select && !probe::detail::selectWasHeld && probe::fixture.onSelect) probe::fixture.onSelect();
-        probe::detail::selectWasHeld = select;
+        const uint16_t held = probe::keysHeld(probe::detail::block);
+        if (probe::detail::selectKey(held) && probe::fixture.onSelect) probe::fixture.onSelect();
         gameinput::controls[0].keysNow =
             test::gameKeysFromHandheld(held) | (probe::fixture.moreKeys ? probe::fixture.moreKeys(held) : 0);
         korriUpdate();

@@ -31,13 +31,14 @@
 #include "systems/player.h"
 #include "systems/world.h"
 #include "tests/support/handheld_game_keys.h"
+#include "tests/support/probe_boot.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
-bool gSelectWasHeld = false;
+probe::SelectPress gSelect;
 bool gLocksOpen = false;
 
 constexpr int kRoomA = 27;
@@ -65,11 +66,7 @@ void fixtureShot() {
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
-    korriSetMem(block);
-    m4_surface.palData = block->bgPalMem;
-    wendle::guarded([] {
-        korri::modules::runAll();
-        wendle::boot();
+    probe::bootGame(block, [] {
         // In place of the first screen the boot asked for: room A's start,
         // with the inventory app in the handheld.
         savedata::sav.appsGranted |= 1u << scenes::pda::pakInventory;
@@ -96,13 +93,11 @@ static void frame(uint32_t keys) {
 
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
-        const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
-        const bool select = held & hw::keySelect;
-        if (select && !gSelectWasHeld) {
+        const uint16_t held = probe::keysHeld(gBlock);
+        if (gSelect(held)) {
             gLocksOpen = !gLocksOpen;
             actors::door::refreshDoors();
         }
-        gSelectWasHeld = select;
         // A confirms and B cancels as well; Start is the pause key.
         uint32_t keys = test::gameKeysFromHandheld(held);
         if (held & hw::keyA) keys |= 1u << gameinput::gkConfirm;

@@ -22,21 +22,16 @@
 #include <cstdint>
 #include <iterator>
 
-#include "abi/velmo_abi.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
-#include "korri/block.h"
-#include "korri/irq.h"
-#include "main.h"
 #include "output/scenes/levelscenes.h"
 #include "savedata.h"
 #include "scenes/cutscene_ie_observatory_est.h"
 #include "scenes/cutscene_ie_planet_est.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+#include "tests/support/scene_probe.h"
 
 namespace {
 
@@ -44,7 +39,6 @@ namespace planet = scenes::cutscene_ie_planet_est;
 namespace observatory = scenes::cutscene_ie_observatory_est;
 using drune::scenes::SceneObj;
 
-bool gStarted = false;
 uint16_t gChain = 0;
 uint16_t gFrames = 0;
 uint16_t gLeft = 0;
@@ -93,8 +87,7 @@ bool lastStepReached() {
     return !systems::cutscene::scriptInProgress();
 }
 
-void publish() {
-    hw::SharedHardwareBlock* mem = korriMem();
+void publish(hw::SharedHardwareBlock* mem) {
     const uint16_t chain = chainNow();
     if (chain != gChain) {
         if (gChain >= 1 && gChain <= 7) gLeft = gLastStepReached ? 1 : 2;
@@ -117,31 +110,14 @@ void publish() {
         customPaletteCopier == fader::flushPalsPink1 || customPaletteCopier == fader::flushPalsPink2 ? 1 : 0;
 }
 
+void start(hw::SharedHardwareBlock* mem) {
+    const uint16_t run = mem->reg16(0x300);
+    if (run == 3) savedata::opts.flashing = 0;
+    // The boot asked for its first scene; this one takes its place.
+    if (run == 1 || run == 3) drune::scenes::nextScene = &planet::Cutscene_IE_planet_est;
+    if (run == 2) drune::scenes::nextScene = &observatory::Cutscene_IE_observatory_est;
+}
+
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    wendle::boot();
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    wendle::guarded([] {
-        if (!gStarted) {
-            gStarted = true;
-            const uint16_t run = korriMem()->reg16(0x300);
-            if (run == 3) savedata::opts.flashing = 0;
-            // The boot asked for its first scene; this one takes its place.
-            if (run == 1 || run == 3) drune::scenes::nextScene = &planet::Cutscene_IE_planet_est;
-            if (run == 2) drune::scenes::nextScene = &observatory::Cutscene_IE_observatory_est;
-        }
-        korriUpdate();
-        publish();
-    });
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
-    wendle::guarded([irq] { korri::irq::dispatch(irq); });
-}
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SceneStart probe::sceneStart = {start, publish};

@@ -9,29 +9,27 @@
 // the credits are finished.
 #include <cstdint>
 
-#include "abi/velmo_abi.h"
 #include "drune/scenes.h"
-#include "korri/block.h"
-#include "korri/irq.h"
-#include "main.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "systems/credits.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
-
-extern "C" {
-void korriAppInit(hw::SharedHardwareBlock* block);
-}
+#include "tests/support/scene_probe.h"
 
 namespace {
 
 namespace cr = systems::credits;
-bool gStarted = false;
 bool gSkipped = false;
 
-void publish() {
-    hw::SharedHardwareBlock* mem = korriMem();
+// Once the test asks (0x306), the credits skip ahead to where they slow
+// down, then the words the harness reads.
+void publish(hw::SharedHardwareBlock* mem) {
+    if (!gSkipped && mem->reg16(0x306) && cr::state.creditsSys) {
+        gSkipped = true;
+        cr::CreditsSys& c = *cr::state.creditsSys;
+        c.position = 0;
+        c.writeIndex = c.viewIndex = cr::kSlowFrom;
+        c.writeY = c.viewY = 150;
+    }
     const cr::CreditsSys* s = cr::state.creditsSys;
     mem->reg16(0x308) = s ? static_cast<uint16_t>(s->position / 256) : 0;
     mem->reg16(0x30A) = s && s->replaying ? 1 : 0;
@@ -39,41 +37,20 @@ void publish() {
     mem->reg16(0x30E) = cr::creditsFinished() ? 1 : 0;
 }
 
+void start(hw::SharedHardwareBlock* mem) {
+    setLanguage(static_cast<uint8_t>(mem->reg16(0x302)));
+    savedata::sav.debugSaveMark = mem->reg16(0x304) ? 1 : 0;
+    savedata::sav.pickupCount = 88;
+    savedata::sav.friendCount = 41;
+    savedata::state.playtime = (7 * 3600 + 25 * 60 + 9) * 60 + 12;
+    // The boot asked for its first scene; the carnival takes its place.
+    drune::scenes::status = drune::scenes::ssIdle;
+    if (mem->reg16(0x300) == 1)
+        goToCreditsViaFinalCutscene();
+    else
+        goToCreditsViaMainMenu();
+}
+
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    wendle::boot();
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    if (!gStarted) {
-        gStarted = true;
-        hw::SharedHardwareBlock* mem = korriMem();
-        setLanguage(static_cast<uint8_t>(mem->reg16(0x302)));
-        savedata::sav.debugSaveMark = mem->reg16(0x304) ? 1 : 0;
-        savedata::sav.pickupCount = 88;
-        savedata::sav.friendCount = 41;
-        savedata::state.playtime = (7 * 3600 + 25 * 60 + 9) * 60 + 12;
-        // The boot asked for its first scene; the carnival takes its place.
-        drune::scenes::status = drune::scenes::ssIdle;
-        if (mem->reg16(0x300) == 1)
-            goToCreditsViaFinalCutscene();
-        else
-            goToCreditsViaMainMenu();
-    }
-    korriUpdate();
-    if (!gSkipped && korriMem()->reg16(0x306) && cr::state.creditsSys) {
-        gSkipped = true;
-        cr::CreditsSys& s = *cr::state.creditsSys;
-        s.position = 0;
-        s.writeIndex = s.viewIndex = cr::kSlowFrom;
-        s.writeY = s.viewY = 150;
-    }
-    publish();
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SceneStart probe::sceneStart = {start, publish};

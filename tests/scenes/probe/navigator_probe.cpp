@@ -29,6 +29,7 @@
 #include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "systems/world.h"
+#include "tests/support/probe_boot.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -147,12 +148,7 @@ void publish() {
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
-    korriSetMem(block);
-    m4_surface.palData = block->bgPalMem;
-    wendle::guarded([] {
-        korri::modules::runAll();
-        wendle::boot();
-    });
+    probe::bootGame(block);
     block->services.keyIsDown = keyIsDown;
     block->services.keyWasDown = keyWasDown;
 }

@@ -8,13 +8,8 @@
 // scene's update count, 0x308 1 while a dialogue line waits for the
 // advance key.
 #include <cstdint>
-#include <iterator>
 
-#include "abi/velmo_abi.h"
 #include "drune/scenes.h"
-#include "korri/block.h"
-#include "korri/irq.h"
-#include "main.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_following.h"
 #include "scenes/cutscene_ie_noproblems.h"
@@ -22,12 +17,7 @@
 #include "scenes/cutscene_ie_problems.h"
 #include "scenes/standins.h"
 #include "systems/cutscene.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
-
-extern "C" {
-void korriAppInit(hw::SharedHardwareBlock* block);
-}
+#include "tests/support/scene_probe.h"
 
 namespace {
 
@@ -35,13 +25,9 @@ const drune::scenes::SceneObj* const kScenes[] = {
     &scenes::cutscene_ie_noproblems::Cutscene_IE_No_Problems, &scenes::cutscene_ie_problems::Cutscene_IE_Problems,
     &scenes::cutscene_ie_following::Cutscene_IE_following, &scenes::cutscene_fmv::Cutscene_FMV_bearship_appear,
     &scenes::cutscene_ie_planet_est::Cutscene_IE_planet_est};
-bool gStarted = false;
 
-void publish() {
-    hw::SharedHardwareBlock* mem = korriMem();
-    uint16_t on = 0;
-    for (size_t i = 0; i < std::size(kScenes); ++i)
-        if (drune::scenes::currentScene == kScenes[i]) on = static_cast<uint16_t>(i + 1);
+void publish(hw::SharedHardwareBlock* mem) {
+    const uint16_t on = probe::sceneOnScreen(kScenes);
     mem->reg16(0x304) = on;
     int64_t frames = 0;
     if (on == 1) frames = scenes::cutscene_ie_noproblems::state.frames;
@@ -51,25 +37,11 @@ void publish() {
     mem->reg16(0x308) = systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance ? 1 : 0;
 }
 
+void start(hw::SharedHardwareBlock* mem) {
+    // The boot asked for its first scene; one of the first three takes its place.
+    probe::pickScene(kScenes, 3, mem->reg16(0x300));
+}
+
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    wendle::boot();
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    if (!gStarted) {
-        gStarted = true;
-        const uint16_t choice = korriMem()->reg16(0x300);
-        // The boot asked for its first scene; this one takes its place.
-        if (choice >= 1 && choice <= 3) drune::scenes::nextScene = kScenes[choice - 1];
-    }
-    korriUpdate();
-    publish();
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SceneStart probe::sceneStart = {start, publish};

@@ -8,29 +8,18 @@
 // gone), 0x306 1 once the landing scene is up.
 #include <cstdint>
 
-#include "abi/velmo_abi.h"
 #include "drune/scenes.h"
-#include "korri/block.h"
-#include "korri/irq.h"
-#include "main.h"
 #include "savedata.h"
 #include "scenes/fixingsparks.h"
 #include "scenes/rudodirresults.h"
 #include "tasks.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
-
-extern "C" {
-void korriAppInit(hw::SharedHardwareBlock* block);
-}
+#include "tests/support/scene_probe.h"
 
 namespace {
 
 namespace rr = scenes::rudodirresults;
-bool gStarted = false;
 
-void publish() {
-    hw::SharedHardwareBlock* mem = korriMem();
+void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x304) = rr::state.record ? rr::state.record->step : 0xFF;
     mem->reg16(0x306) =
         drune::scenes::currentScene == drune::scenes::getSceneByName("Cutscene_IE_Cropship_Landing") ? 1 : 0;
@@ -40,33 +29,20 @@ void holdApples(int n) {
     for (int i = 0; i < n; ++i) savedata::setBit(savedata::sav.pickupHave, tasks::frogappleSlice.first + i);
 }
 
+void start(hw::SharedHardwareBlock* mem) {
+    const uint16_t choice = mem->reg16(0x300);
+    setLanguage(static_cast<uint8_t>(mem->reg16(0x302)));
+    savedata::state.playtime = 10 * 216000 + 5 * 3600 + 3 * 60;
+    savedata::pausePlaytime();
+    // The boot asked for its first scene; this one takes its place.
+    if (choice == 1 || choice == 2) {
+        holdApples(choice == 1 ? 8 : 7);
+        drune::scenes::nextScene = &rr::RudodirMissionResults;
+    } else if (choice == 3) {
+        drune::scenes::nextScene = &scenes::fixingsparks::FixingStuffSparks;
+    }
+}
+
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    wendle::boot();
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    if (!gStarted) {
-        gStarted = true;
-        const uint16_t choice = korriMem()->reg16(0x300);
-        setLanguage(static_cast<uint8_t>(korriMem()->reg16(0x302)));
-        savedata::state.playtime = 10 * 216000 + 5 * 3600 + 3 * 60;
-        savedata::pausePlaytime();
-        // The boot asked for its first scene; this one takes its place.
-        if (choice == 1 || choice == 2) {
-            holdApples(choice == 1 ? 8 : 7);
-            drune::scenes::nextScene = &rr::RudodirMissionResults;
-        } else if (choice == 3) {
-            drune::scenes::nextScene = &scenes::fixingsparks::FixingStuffSparks;
-        }
-    }
-    korriUpdate();
-    publish();
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SceneStart probe::sceneStart = {start, publish};

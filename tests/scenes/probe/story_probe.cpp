@@ -6,24 +6,14 @@
 // Words the harness reads: 0x304 the cutscene now on (its number, 0 for
 // any other scene).
 #include <cstdint>
-#include <iterator>
 
-#include "abi/velmo_abi.h"
 #include "drune/scenes.h"
-#include "korri/block.h"
-#include "korri/irq.h"
-#include "main.h"
 #include "savedata.h"
 #include "scenes/cutscene_ie_crashing.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
 #include "scenes/cutscene_ie_croxattack.h"
 #include "scenes/cutscene_ie_maxcliff.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
-
-extern "C" {
-void korriAppInit(hw::SharedHardwareBlock* block);
-}
+#include "tests/support/scene_probe.h"
 
 namespace {
 
@@ -31,35 +21,17 @@ const drune::scenes::SceneObj* const kScenes[] = {
     &scenes::cutscene_ie_croxattack::Cutscene_IE_Croxattack, &scenes::cutscene_ie_crashing::Cutscene_IE_Crashing,
     &scenes::cutscene_ie_maxcliff::Cutscene_IE_Maxcliff,
     &scenes::cutscene_ie_cropship_landing::Cutscene_IE_Cropship_Landing};
-bool gStarted = false;
 
-void publish() {
-    uint16_t on = 0;
-    for (size_t k = 0; k < std::size(kScenes); ++k)
-        if (drune::scenes::currentScene == kScenes[k]) on = static_cast<uint16_t>(k + 1);
-    korriMem()->reg16(0x304) = on;
+void publish(hw::SharedHardwareBlock* mem) {
+    mem->reg16(0x304) = probe::sceneOnScreen(kScenes);
+}
+
+void start(hw::SharedHardwareBlock* mem) {
+    savedata::sav.playerPalette = mem->reg16(0x302);
+    // The boot asked for its first scene; the cutscene takes its place.
+    probe::pickScene(kScenes, mem->reg16(0x300));
 }
 
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    wendle::runModuleInitialisers();
-    wendle::boot();
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    if (!gStarted) {
-        gStarted = true;
-        const uint16_t choice = korriMem()->reg16(0x300);
-        savedata::sav.playerPalette = korriMem()->reg16(0x302);
-        // The boot asked for its first scene; the cutscene takes its place.
-        if (choice >= 1 && choice <= std::size(kScenes)) drune::scenes::nextScene = kScenes[choice - 1];
-    }
-    korriUpdate();
-    publish();
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SceneStart probe::sceneStart = {start, publish};

@@ -22,13 +22,14 @@
 #include "systems/levelpoints.h"
 #include "systems/player.h"
 #include "tests/content/levels/tour.h"
+#include "tests/support/probe_boot.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
-bool gSelectWasHeld = false;
+probe::SelectPress gSelect;
 int gStep = 0;
 
 // The lowest level point of a level other than the "none" point.
@@ -75,11 +76,7 @@ void travel() {
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
-    korriSetMem(block);
-    m4_surface.palData = block->bgPalMem;
-    wendle::guarded([] {
-        korri::modules::runAll();
-        wendle::boot();
+    probe::bootGame(block, [] {
         // Each level opens as on a second arrival: the council level's first
         // one in a run hands over to the view over the cliff.
         scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
@@ -91,13 +88,10 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
-        const uint16_t held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
-        const bool select = held & hw::keySelect;
-        if (select && !gSelectWasHeld && gStep + 1 < levels_tour::kLevels) {
+        if (gSelect(probe::keysHeld(gBlock)) && gStep + 1 < levels_tour::kLevels) {
             ++gStep;
             travel();
         }
-        gSelectWasHeld = select;
         korriUpdate();
     });
 }

@@ -32,6 +32,7 @@
 #include "korri/platform.h"
 #include "main.h"
 #include "tests/support/handheld_game_keys.h"
+#include "tests/support/probe_boot.h"
 #include "savedata.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
@@ -45,7 +46,7 @@
 namespace {
 
 hw::SharedHardwareBlock* gBlock = nullptr;
-bool gSelectWasHeld = false;
+probe::SelectPress gSelect;
 [[maybe_unused]] int gUpdates = 0;
 
 constexpr uint16_t kLaserBlade = 1u << 8;
@@ -58,12 +59,10 @@ constexpr uint16_t kAllChargeModes = 0x1F;
 
 // Select, on the frame it is pressed: the gunless set with the blade.
 [[maybe_unused]] void disarmOnSelect() {
-    const bool held = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT)) & hw::keySelect;
-    if (held && !gSelectWasHeld) {
+    if (gSelect(probe::keysHeld(gBlock))) {
         savedata::sav.upgradeBits |= kLaserBlade;
         systems::player::setState(systems::player::psNoGun);
     }
-    gSelectWasHeld = held;
 }
 
 #ifdef WENDLE_PROBE_THROUGH_LEVEL_SCENE
@@ -76,11 +75,7 @@ constexpr int kLevel = 16;
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
-    korriSetMem(block);
-    m4_surface.palData = block->bgPalMem;
-    wendle::guarded([] {
-        korri::modules::runAll();
-        wendle::boot();
+    probe::bootGame(block, [] {
         // In place of the first screen the boot asked for.
 #ifdef WENDLE_PROBE_CHARGE_MODES
         savedata::sav.upgradeBits |= kAllChargeModes;
@@ -107,7 +102,7 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         // Game keys are sticky between presses and releases; set them whole.
-        const auto handheld = static_cast<uint16_t>(~gBlock->reg16(hw::reg::KEYINPUT));
+        const uint16_t handheld = probe::keysHeld(gBlock);
         gameinput::controls[0].keysNow = test::gameKeysFromHandheld(handheld);
 #if defined(WENDLE_PROBE_SECOND_FORM)
         if (handheld & hw::keySelect) gameinput::controls[0].keysNow |= 1u << gameinput::gkWeaponSwitch;
