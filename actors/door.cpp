@@ -98,6 +98,22 @@ void closeWhenOpen(Door& d) {
 
 int32_t centreX(const Body& b) { return b.x + b.w * 128; }
 
+void hideHoldText(const Door& d) {
+    if (d.showHoldText) sys::world::hideArrowHoldText(0);
+}
+
+WalkIn walkInOf(Actor* door) {
+    Door& d = doorOf(door);
+    return {.door = door,
+            .timer = d.enterTimer,
+            .step = d.enterStep,
+            .doorState = &d.doorState,
+            .anim = d.doorType == kInvisibleDoor ? nullptr : &d.anim,
+            .destination = d.destination,
+            .fromRight = d.enterFromRight,
+            .goal = d.doorType == kGoalDoor};
+}
+
 void setPlayerX(int player, int32_t x) { sys::multiplayer::mplayerBodyRef(player).x = x; }
 
 void stopPlayerX(int player) {
@@ -113,32 +129,28 @@ void stopRunning(int p) { twoPlayers() ? prop::links::mpStopRunning(p) : sys::pl
 void beginEnteringDoor(int p) { twoPlayers() ? prop::links::mpBeginEnteringDoor(p) : sys::player::beginEnteringDoor(); }
 void playEnterDoor(int p) { twoPlayers() ? prop::links::mpPlayEnterDoor(p, 0) : sys::player::playEnterDoor(0); }
 
-void hideHoldText(const Door& d) {
-    if (d.showHoldText) sys::world::hideArrowHoldText(0);
-}
-
 // Centres the player on the door: 1 px right of its centre when it came
 // from the right and is still right of it, exactly when it came from the
-// left and is not 1 px past it.
-void align(Actor* door, int p) {
-    Door& d = doorOf(door);
+// left and is not 1 px past it. Nothing for a door that does not hold.
+void align(const WalkIn& w, int p) {
+    if (!w.fromRight) return;
     const Body body = sys::multiplayer::mplayerBody(p);
-    const int32_t dc = centreX(door->body);
+    const int32_t dc = centreX(w.door->body);
     const int32_t delta = centreX(body) - dc;
     const int32_t x = dc - (body.w / 2) * 256;
-    if (d.enterFromRight[p] && delta > 0)
+    if (w.fromRight[p] && delta > 0)
         setPlayerX(p, x + 256);
-    else if (!d.enterFromRight[p] && delta < 256)
+    else if (!w.fromRight[p] && delta < 256)
         setPlayerX(p, x);
 }
 
 // The other player is further behind in its own walk-in: the player further
 // along leaves closing, fading and travelling to the one behind.
-bool ahead(const Door& d, int p) {
+bool ahead(const WalkIn& w, int p) {
     if (!twoPlayers()) return false;
     const int o = p ^ 1;
-    if (d.enterStep[o] < esWalking || d.enterStep[o] > esGoingIn) return false;
-    return -100 * d.enterStep[p] + d.enterTimer[p] < -100 * d.enterStep[o] + d.enterTimer[o];
+    if (w.step[o] < esWalking || w.step[o] > esGoingIn) return false;
+    return -100 * w.step[p] + w.timer[p] < -100 * w.step[o] + w.timer[o];
 }
 
 void endMission() {
@@ -146,24 +158,40 @@ void endMission() {
     prop::links::openResultsTransitionSys();
 }
 
-void travel(Door& d) {
-    targetDoorDest = d.destination;
+void travel(uint32_t destination) {
+    targetDoorDest = destination;
     drune::scenes::deferFn(goToTargetDoorDest);
 }
 
-void enterStep(Actor* door, int p) {
-    Door& d = doorOf(door);
-    const bool missionEnd = twoPlayers() && d.doorType == kGoalDoor;
-    switch (d.enterStep[p]) {
+// Everyone is in: the door shuts and the players travel (or the mission ends).
+void leave(const WalkIn& w) {
+    *w.doorState = dsShut;
+    if (w.goal && twoPlayers())
+        endMission();
+    else
+        travel(w.destination);
+}
+
+void shutBehind(const WalkIn& w) {
+    if (!w.anim) return;
+    prop::startAnim(*w.anim, daClosing);
+    drune::audio::playSound(kCloseSound);
+}
+
+}  // namespace
+
+void walkInStep(const WalkIn& w, int p) {
+    const bool missionEnd = twoPlayers() && w.goal;
+    switch (w.step[p]) {
         case esWalking: {
-            const int32_t delta = centreX(sys::multiplayer::mplayerBody(p)) - centreX(door->body);
+            const int32_t delta = centreX(sys::multiplayer::mplayerBody(p)) - centreX(w.door->body);
             if (delta < -768) {
                 runRight(p);
             } else if (delta < 1025) {
                 stopRunning(p);
-                d.enterStep[p] = esSettling;
-                d.enterTimer[p] = kSettleFrames;
-                align(door, p);
+                w.step[p] = esSettling;
+                w.timer[p] = kSettleFrames;
+                align(w, p);
             } else {
                 runLeft(p);
             }
@@ -171,24 +199,24 @@ void enterStep(Actor* door, int p) {
         }
         case esSettling: {
             const Body body = sys::multiplayer::mplayerBody(p);
-            const int32_t delta = centreX(body) - centreX(door->body);
+            const int32_t delta = centreX(body) - centreX(w.door->body);
             setPlayerX(p, body.x - std::clamp(delta, -128, 128));
             stopPlayerX(p);
-            align(door, p);
-            if (--d.enterTimer[p] <= 0) {
-                d.enterStep[p] = esGoingIn;
-                d.enterTimer[p] = kGoingInFrames;
+            align(w, p);
+            if (--w.timer[p] <= 0) {
+                w.step[p] = esGoingIn;
+                w.timer[p] = kGoingInFrames;
                 playEnterDoor(p);
             }
             break;
         }
         case esGoingIn: {
-            align(door, p);
-            const int64_t t = --d.enterTimer[p];
-            const bool front = !ahead(d, p);
+            align(w, p);
+            const int64_t t = --w.timer[p];
+            const bool front = !ahead(w, p);
             if (t == kCloseAt) {
-                if (d.doorType == kGoalDoor) savedata::pausePlaytime();
-                if (front && d.doorType != kInvisibleDoor) play(d, daClosing, kCloseSound);
+                if (w.goal) savedata::pausePlaytime();
+                if (front) shutBehind(w);
             }
             if (missionEnd) {
                 if (t == kStopSongAt && front) drune::audio::stopSong(5);
@@ -197,30 +225,54 @@ void enterStep(Actor* door, int p) {
             }
             if (t == kFadeAt && front) drune::systems::transition::closingFade(kFadeSpeed, nullptr);
             if (t < 1) {
-                d.enterStep[p] = esDone;
+                w.step[p] = esDone;
                 if (front) {
                     if (!twoPlayers()) prop::unlockInput(p);
-                    d.doorState = dsShut;
-                    travel(d);
+                    *w.doorState = dsShut;
+                    travel(w.destination);
                 }
             }
             break;
         }
         case esDone: {
-            const uint8_t other = twoPlayers() ? d.enterStep[p ^ 1] : uint8_t{esIdle};
-            if ((other == esIdle || other == esDone) && d.doorState != dsShut) {
-                d.doorState = dsShut;
-                if (missionEnd)
-                    endMission();
-                else
-                    travel(d);
-            }
+            const uint8_t other = twoPlayers() ? w.step[p ^ 1] : uint8_t{esIdle};
+            if ((other == esIdle || other == esDone) && *w.doorState != dsShut) leave(w);
             break;
         }
         default:
             break;
     }
 }
+
+int startWalkIn() {
+    const int p = twoPlayers() ? (sys::cutscene::links::interactorPlayerId() & 1) : 0;
+    prop::lockInput(p);
+    prop::setInteractor(p, nullptr);
+    beginEnteringDoor(p);
+    return p;
+}
+
+bool offerTo(Actor* door, bool enable, int32_t widen, bool holdText) {
+    const int32_t left = (door->body.x >> 8) - widen, right = (door->body.x >> 8) + door->body.w + widen;
+    const int32_t top = door->body.y >> 8, bottom = top + door->body.h;
+    bool took = false;
+    for (int p = 0; p < prop::playerCount(); ++p) {
+        const Body b = prop::playerBody(p);
+        const int32_t pl = b.x >> 8, pt = b.y >> 8;
+        const bool over = left < pl + b.w && right > pl && top < pt + b.h && bottom > pt;
+        if (enable && over && prop::canInteract(p)) {
+            prop::setInteractor(p, door);
+            if (holdText) sys::world::showArrowHoldText(0);
+            took = true;
+        } else if (prop::interactorOf(p) == door) {
+            prop::setInteractor(p, nullptr);
+            if (holdText) sys::world::hideArrowHoldText(0);
+        }
+    }
+    return took;
+}
+
+namespace {
 
 // ---- the door kind
 
@@ -315,7 +367,7 @@ void doorUpdate(Actor* actor) {
                 closeWhenOpen(d);
             break;
         case dsEntering:
-            for (int p = 0; p < prop::playerCount(); ++p) enterStep(actor, p);
+            for (int p = 0; p < prop::playerCount(); ++p) walkInStep(walkInOf(actor), p);
             checkForInteractions(actor, isAnim(d, daOpenStill) || isAnim(d, daOpening));
             break;
         default:
@@ -349,13 +401,10 @@ void doorResume(Actor* actor) {
 
 void doorInteract(Actor* actor) {
     Door& d = doorOf(actor);
-    const int p = twoPlayers() ? (sys::cutscene::links::interactorPlayerId() & 1) : 0;
+    const int p = startWalkIn();
     d.doorState = dsEntering;
     d.enterStep[p] = esWalking;
     d.enterFromRight[p] = centreX(sys::multiplayer::mplayerBody(p)) > centreX(actor->body);
-    prop::lockInput(p);
-    prop::setInteractor(p, nullptr);
-    beginEnteringDoor(p);
 }
 
 // ---- the passage kind
@@ -451,24 +500,7 @@ void goToTargetDoorDest() {
 }
 
 bool checkForInteractions(Actor* door, bool enable) {
-    Door& d = doorOf(door);
-    const int32_t left = (door->body.x >> 8) - kWiden, right = (door->body.x >> 8) + door->body.w + kWiden;
-    const int32_t top = door->body.y >> 8, bottom = top + door->body.h;
-    bool took = false;
-    for (int p = 0; p < prop::playerCount(); ++p) {
-        const Body b = prop::playerBody(p);
-        const int32_t pl = b.x >> 8, pt = b.y >> 8;
-        const bool over = left < pl + b.w && right > pl && top < pt + b.h && bottom > pt;
-        if (enable && over && prop::canInteract(p)) {
-            prop::setInteractor(p, door);
-            if (d.showHoldText) sys::world::showArrowHoldText(0);
-            took = true;
-        } else if (prop::interactorOf(p) == door) {
-            prop::setInteractor(p, nullptr);
-            hideHoldText(d);
-        }
-    }
-    return took;
+    return offerTo(door, enable, kWiden, doorOf(door).showHoldText);
 }
 
 void setForceOpen(Actor* door, bool open) { doorOf(door).forceOpen = open; }

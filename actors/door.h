@@ -93,6 +93,34 @@ bool checkForInteractions(Actor* door, bool enable);
 // A script holds the door's sprite open, or lets it close again.
 void setForceOpen(Actor* door, bool open);
 
+// ---- the walk into a door, shared by the door kinds (one or two players)
+
+// A door's walk-in as the shared steps see it.
+struct WalkIn {
+    Actor* door;
+    int64_t* timer;             // two, per player
+    uint8_t* step;              // two, per player (EnterStep)
+    uint8_t* doorState;         // DoorState; dsShut once the players are in
+    prop::AnimState* anim;      // shuts behind the players (nil: a door that shows nothing)
+    uint32_t destination;
+    const bool* fromRight;      // two, per player: the player is held on the door's centre
+                                // from that side (nil: not held)
+    bool goal;                  // the goal door: pauses play time; ends a two-player mission
+};
+// One frame of player p's walk-in: runs it to the door's centre, settles it,
+// plays its door animation, shuts the door 20 frames before the end, fades 10
+// frames before it and travels to the destination at the end. With two
+// players going in, the one ahead leaves shutting, fading and travelling to
+// the one behind.
+void walkInStep(const WalkIn& w, int player);
+// The interacting player starts its walk-in: input locked, no interactor,
+// door mode. Returns that player.
+int startWalkIn();
+// Sets or clears the players' interactor from their overlap with the door's
+// body widened by `widen` px on each side (with the arrow's hold label when
+// holdText is set); true when a player took the door.
+bool offerTo(Actor* door, bool enable, int32_t widen, bool holdText);
+
 // The passage scripts (also started by the level scene glue of the same names).
 void EnterPassageHorizontal(drune::lib::lcoro::Coro& script);
 void EnterPassageVertical(drune::lib::lcoro::Coro& script);

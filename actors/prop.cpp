@@ -63,6 +63,11 @@ void copyFrameWhenStarted(const SpriteWords& w, uint16_t graphic, const AnimStat
     if (a.anim && drune::anims::frameStarts(a)) copyFrame(w, graphic, graphicFrame(a));
 }
 
+void takeGraphicsShowing(SpriteWords& w, uint16_t graphic, int alignShift, const AnimState& a) {
+    takeGraphics(w, graphic, alignShift);
+    copyFrame(w, graphic, graphicFrame(a));
+}
+
 Vec2i screenOf(const Actor* actor) {
     const auto& camera = drune::systems::camera::cameraOffset;
     return {(actor->body.x >> 8) - camera.x, (actor->body.y >> 8) - camera.y};
@@ -91,12 +96,8 @@ bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (
 }
 
 const SpawnInfo* spawnInfoOf(const Actor* actor) {
-    namespace sp = systems::spawners;
-    if (!actor->backRef) return nullptr;
-    // A spawner's record begins with its actor field, which the back-reference points at.
-    for (int64_t i = 0; i < sp::spawnerCount(); ++i)
-        if (actor->backRef == &sp::spawners[i].actor) return sp::spawners[i].spawnInfo;
-    return nullptr;
+    const systems::spawners::Spawner* record = spawnerOf(actor);
+    return record ? record->spawnInfo : nullptr;
 }
 
 bool canSpawnByGuard(const SpawnInfo* info) {

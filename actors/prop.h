@@ -26,6 +26,11 @@
 #include "drune/types.h"
 #include "systems/actors.h"
 #include "systems/leveldata.h"
+#include "systems/spawners.h"
+
+namespace systems::spawners {
+struct Spawner;
+}
 
 namespace actors::prop {
 
@@ -51,6 +56,7 @@ inline constexpr uint32_t kHFlip = 0x1000;
 inline constexpr uint32_t kTileMask = 0x7FF;
 inline constexpr uint32_t kPriorityMask = 0x1800;
 inline constexpr uint32_t kBankMask = 0x1F0000;
+inline constexpr uint32_t kAffineDoubleSize = 0x300;  // attr0: affine, in the double-size box
 
 // Shape and size from a graphic's size code (0..11): shape = code >> 2, size = code & 3.
 constexpr uint32_t shapeBits(uint16_t sizeCode) { return (static_cast<uint32_t>(sizeCode) << 12) & 0xC000; }
@@ -87,6 +93,9 @@ inline bool animFinished(const AnimState& a) { return drune::anims::ended(a); }
 inline uint16_t graphicFrame(const AnimState& a) { return drune::anims::frameNumber(drune::anims::currentEntry(a)); }
 // Copies the current graphic frame when its entry has just begun.
 void copyFrameWhenStarted(const SpriteWords& w, uint16_t graphic, const AnimState& a);
+// takeGraphics, then the animation's current frame copied at once (a create
+// drawn before its first update, a resume).
+void takeGraphicsShowing(SpriteWords& w, uint16_t graphic, int alignShift, const AnimState& a);
 
 // ---- drawing
 
@@ -105,6 +114,8 @@ bool putAffineSprite(const SpriteWords& w, int32_t x, int32_t y, const int32_t (
 
 // ---- the entity behind a prop
 
+// The spawner record the actor came from; none for an actor made without one.
+using systems::spawners::spawnerOf;
 // The entity record of the spawner record the actor came from; none for an
 // actor made without one.
 const SpawnInfo* spawnInfoOf(const Actor* actor);

@@ -1,13 +1,66 @@
-// The outpost's story scripts.
+// The outpost's story scripts: the opening (the picnic, the crash, the first
+// talk and the Professor going down), the basement (the jet trick, the
+// button, the creatures that run off with the spare parts) and the gates,
+// altars and spare parts below it.
 #pragma once
 
 #include "drune/lib/lcoro.h"
 
 namespace scripts::outpostscripts {
 
+using drune::lib::lcoro::Coro;
+
+// ---- the opening
+
 // The new game's first scene at the outpost, run by the outpost's level-view
-// cutscene: the sky battle, the crash, and the hero put down by his wreck,
-// where play begins (outpost stage 1, without jetpack and shield).
-void OutpostIntro(drune::lib::lcoro::Coro&);
+// cutscene: the picnic, the sky battle, the crash, and the hero put down by
+// his wreck, where play begins (outpost stage 1, without jetpack and shield).
+void OutpostIntro(Coro&);
+// The first talk in the observatory: abilities back, the ship needs parts,
+// the way to the basement (stage 2).
+void OutpostEnterObservatory(Coro&);
+// The Professor walks off through the basement door (stage 3).
+void OutpostAstronomerEnterBasement(Coro&);
+
+// ---- the basement
+
+void OutpostBasementJet(Coro&);          // the jet trick explained (stage 4)
+void OutpostBasementJetStuck(Coro&);     // the hero's own hint, now and then
+void OutpostBasementJetComplete(Coro&);  // up the ledge; the button explained (stage 5)
+void OutpostBasementJetComplete2(Coro&); // the upper jet trick done
+void OutpostJet2Lower(Coro&);            // the second climb's two triggers
+void OutpostJet2Upper(Coro&);
+void AstronomerFollowPlayer(Coro&);
+// The basement button's procedure (not a script): stage 6 and the two
+// scripts the trapdoor chain runs once it has opened.
+void outpostBasementButtonCallback();
+void OutpostPressedBasementButton1(Coro&);
+void OutpostPressedBasementButton2(Coro&);
+void OutpostSeeEnsis(Coro&);             // the creatures run off (stage 8)
+void OutpostPlaceAstronomer(Coro&);
+void OutpostWowNoJetpack(Coro&);
+
+// ---- the gates, the altar exit and the spare parts
+
+void OutpostLostJetpack(Coro&);          // the gates explained (stage 9)
+void OutpostRetreivedJetpack(Coro&);     // jumping again (stage 10)
+void OutpostLostBlaster(Coro&);
+void OutpostLostShield(Coro&);
+void OutpostShieldGateLocked(Coro&);
+void OutpostBlasterGateLocked(Coro&);
+void OutpostAltarExit(Coro&);            // the gates reopen (stage 11)
+// Run by the collect procedures of the four spare parts.
+void GotSparePart(Coro&);
+
+// ---- what the module keeps while the game runs (not saved)
+
+struct State {
+    int32_t jetTrickAttempts = 0;  // entries into the jet trick's hint trigger
+    int32_t jet2Count = 0;         // alternating entries into the second climb's triggers
+    int32_t seenAltars = 0;        // bit 0 the lost-blaster line said, bit 1 the lost-shield one
+    bool operator==(const State&) const = default;
+};
+extern State state;
+void moduleInit();
 
 }  // namespace scripts::outpostscripts

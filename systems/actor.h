@@ -57,6 +57,7 @@ enum ActorFlags : uint32_t {
     afNotObstacle = 1u << 1,        // skipped by other actors' overlap scans
     afShootable = 1u << 2,          // hit by the player's shots
     afSlashable = 1u << 4,          // reached by the player's slash
+    afHitByContact = 1u << 5,       // other actors' contact attacks (boulders, charging creatures) reach it
     afRideable = 1u << 6,           // has a ride box
     afPreciseRideEdges = 1u << 7,   // edge tests use the ride box
     afTakesLandingSpeed = 1u << 8,  // the ride takes the player's landing speed

@@ -1,6 +1,6 @@
 // What the lunar mine takes from the drillable rocks' shared system: the
-// first tile of each visible marker kind's picture and its palette bank.
-// Stand-ins until that system lands: no tiles, so no marker is drawn.
+// first tile of each visible marker kind's picture and its palette bank
+// (no tiles while that system is closed, so no marker is drawn).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include "actors/deathray.h"
 #include "actors/mech/breakable.h"
 #include "actors/obsidian/obsidian.h"
+#include "actors/shardrock/shardrock.h"
+#include "actors/temple/totummydoor.h"
 #include "systems/altars.h"
 
 namespace systems::spawners::links {
@@ -26,11 +28,11 @@ using standin::record;
 void prepareBreakableSpawn(const SpawnInfo* info, Spawner*) { ::actors::breakable::prepareBreakableSpawn(info); }
 void prepareDeathRaySpawn(const SpawnInfo* info, Spawner*) { ::actors::deathray::prepareDeathRaySpawn(info); }
 void prepareObsidianSpawn(const SpawnInfo* info) { ::actors::obsidian::prepareObsidianSpawn(info); }
-void prepareShardrockSpawn(const SpawnInfo* info) { record(standin::hkShardrock, {.info = info}); }
-void prepareHardrockSpawn(const SpawnInfo* info) { record(standin::hkHardrock, {.info = info}); }
-void prepareBossHardrockSpawn(const SpawnInfo* info) { record(standin::hkBossHardrock, {.info = info}); }
+void prepareShardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareShardrockSpawn(info); }
+void prepareHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareHardrockSpawn(info); }
+void prepareBossHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareBossHardrockSpawn(info); }
 void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
-void prepareTotummyDoor(const SpawnInfo* info) { record(standin::hkTotummyDoor, {.info = info}); }
+void prepareTotummyDoor(const SpawnInfo* info) { ::actors::totummydoor::prepareTotummyDoor(info); }
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
     altars::spawnAltar(info, static_cast<uint32_t>(altarKind), wildcard);
 }

@@ -42,11 +42,7 @@ void spawnMAltar(const SpawnInfo* info);
 
 namespace standin {
 enum Hook : uint8_t {
-    hkShardrock,
-    hkHardrock,
-    hkBossHardrock,
     hkBollyNest,
-    hkTotummyDoor,
     hkMAltar,
     kHookCount,
 };

@@ -205,13 +205,18 @@ systems::actors::Actor* spawnImmediately(const systems::levels::SpawnInfo* info,
 
 namespace systems::spawners {
 
-const SpawnInfo* spawnInfoOf(const Actor* actor) {
+Spawner* spawnerOf(const Actor* actor) {
     const auto ref = reinterpret_cast<uintptr_t>(actor ? actor->backRef : nullptr);
     const auto first = reinterpret_cast<uintptr_t>(&state.spawners[0]);
     const auto end = reinterpret_cast<uintptr_t>(&state.spawners[kMaxSpawners]);
     if (ref < first || ref >= end) return nullptr;
-    const Spawner& record = state.spawners[(ref - first) / sizeof(Spawner)];
-    return reinterpret_cast<uintptr_t>(&record.actor) == ref ? record.spawnInfo : nullptr;
+    Spawner& record = state.spawners[(ref - first) / sizeof(Spawner)];
+    return reinterpret_cast<uintptr_t>(&record.actor) == ref ? &record : nullptr;
+}
+
+const SpawnInfo* spawnInfoOf(const Actor* actor) {
+    const Spawner* record = spawnerOf(actor);
+    return record ? record->spawnInfo : nullptr;
 }
 
 }  // namespace systems::spawners

@@ -91,8 +91,10 @@ void doDespawn(Spawner* spawner);
 // The records of the open level.
 inline int64_t spawnerCount() { return state.count; }
 
-// The entity record whose spawner made the actor (its back-reference is the
-// record's actor field), or none.
+// The record whose actor field the actor's back-reference is (the spawner
+// made it, or it took the record's place), or none.
+Spawner* spawnerOf(const Actor* actor);
+// The entity record of that spawner record, or none.
 const SpawnInfo* spawnInfoOf(const Actor* actor);
 
 void moduleInit();

@@ -103,8 +103,12 @@ void addEntity(const SpawnInfo* info) {
         case kClockworkKey:
             recordUnlessDefaultNear(info);
             return;
-        case kBridge:
         case kTotummyHand:
+            // A hand whose polyline the level lacks is not made at all.
+            if (impl->canSpawn && !impl->canSpawn(info)) return;
+            spawnImmediately(info, impl);
+            return;
+        case kBridge:
         case kLiftPlatform:
         case kBiggieFace:
         case kZookeeper:

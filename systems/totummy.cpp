@@ -1,5 +1,6 @@
 #include "systems/totummy.h"
 
+#include "actors/temple/totummydoor.h"
 #include "drune/audio.h"
 #include "korri/modules.h"
 #include "korri/utils.h"
@@ -12,12 +13,6 @@ namespace systems::totummy {
 constinit State state;
 
 namespace {
-
-struct Links {
-    int64_t doorRefreshes = 0;
-    bool operator==(const Links&) const = default;
-};
-constinit Links links;
 
 constexpr uint16_t kComponentKind = 97;
 constexpr void (*kCompletionScripts[kPuzzles])() = {
@@ -33,7 +28,7 @@ bool validCounter(int64_t c) { return c >= 0 && c < kCounters; }
 
 void recomputeCode(TotemSet& s) {
     s.code = s.components[2].state * 16 + s.components[1].state * 4 + s.components[0].state;
-    refreshTotummyDoors();
+    ::actors::totummydoor::refreshTotummyDoors();
 }
 
 // At most one turn sound a frame, at a slightly random pitch.
@@ -97,9 +92,6 @@ constexpr drune::systems::SystemProcs kProcs = {.update = sysUpdate, .close = sy
 
 }  // namespace
 
-void refreshTotummyDoors() { ++links.doorRefreshes; }
-int64_t doorRefreshes() { return links.doorRefreshes; }
-
 void setTotummyPuzzleNumber(int64_t puzzle) {
     TotummySys* t = sys();
     if (!t) return;
@@ -118,7 +110,7 @@ void setTotummyPuzzleNumber(int64_t puzzle) {
         }
         s.code = t->solution[set];
     }
-    refreshTotummyDoors();
+    ::actors::totummydoor::refreshTotummyDoors();
 }
 
 void setPuzzleSolution(bool setAActive, bool setBActive, int64_t solutionA, int64_t solutionB) {
@@ -176,12 +168,9 @@ void setTotummyAuxRefresh(int64_t counter, bool refresh) {
     if (sys() && validCounter(counter)) sys()->counters[counter].refresh = refresh;
 }
 
-void moduleInit() {
-    state = {};
-    links = {};
-}
+void moduleInit() { state = {}; }
 WENDLE_MODULE(520, systems_totummy, moduleInit)
-WENDLE_MODULE_STATE(systems_totummy, state, links)
+WENDLE_MODULE_STATE(systems_totummy, state)
 
 }  // namespace systems::totummy
 

@@ -63,10 +63,6 @@ extern State state;
 
 inline constexpr uint16_t kTurnSound = 160;
 
-// The temple doors re-read the codes (stand-in until the doors land: counted).
-void refreshTotummyDoors();
-int64_t doorRefreshes();
-
 void setTotummyPuzzleNumber(int64_t puzzle);
 void setPuzzleSolution(bool setAActive, bool setBActive, int64_t solutionA, int64_t solutionB);
 void totummyTurnLeft(int64_t set, int64_t component, int64_t delay);

@@ -33,7 +33,6 @@ void CollectRumblyJungleLeafRidePooki(Coro&) { ran("CollectRumblyJungleLeafRideP
 void CollectCavePooki(Coro&) { ran("CollectCavePooki"); }
 void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
 void GotRockfood(Coro&) { ran("GotRockfood"); }
-void GotSparePart(Coro&) { ran("GotSparePart"); }
 void CollectTheMelon(Coro&) { ran("CollectTheMelon"); }
 
 void gainCloakIfPlayerRudodir() {

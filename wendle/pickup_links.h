@@ -25,7 +25,6 @@ void CollectRumblyJungleLeafRidePooki(Coro&);
 void CollectCavePooki(Coro&);
 void FoundTheShoes(Coro&);
 void GotRockfood(Coro&);
-void GotSparePart(Coro&);
 void CollectTheMelon(Coro&);
 
 // The second playable form turns cloaked (nothing in the first form).

@@ -2,6 +2,7 @@
 #include "pickup_links.h"
 #include "pickups.h"
 #include "savedata.h"
+#include "scripts/outpostscripts.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 
@@ -51,7 +52,7 @@ void collect_pkWurmsign() {
 template <unsigned Part>
 void sparePart() {
     savedata::setBit(savedata::sav.questDone, Part);
-    startScript(links::GotSparePart);
+    startScript(scripts::outpostscripts::GotSparePart);
 }
 
 void cassetteDisk() { links::onCasetteDiskObtained(); }

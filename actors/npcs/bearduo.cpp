@@ -42,13 +42,8 @@ using Ending = NpcProcs<NpcOf<kEnding>, kEnding>;
 
 template <class P>
 void bearUpdate(Actor* a) {
+    if (despawnedOutOfReach(a)) return;
     BearFields& b = P::of(a);
-    // A bear a script made leaves once it is out of the spawner's reach.
-    const drune::types::Vec2f centre = {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128};
-    if (!a->backRef && !(a->flags & systems::actors::afNeverDespawn) && systems::world::canDespawnManually(centre)) {
-        systems::actors::destroyActor(a);
-        return;
-    }
     claimZone(a, zoneOf(a, 30, 30), Talkers::singlePlayerOnly);
     systems::world::moveX(a->body, b.vx, 1);  // pressed against a wall, it keeps its speed
     if (systems::world::moveY(a->body, b.vy, 3) & 3)

@@ -10,6 +10,7 @@
 #include "systems/cutscene.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
+#include "systems/world.h"
 #include "wendle/aiutils.h"
 
 namespace actors::npcs {
@@ -150,6 +151,14 @@ void drawNpc(Actor* actor, Npc& npc, const NpcKind& kind, uint16_t graphic) {
 
 void startScript(Starter starter) {
     if (starter) starter();
+}
+
+bool despawnedOutOfReach(Actor* actor) {
+    const drune::types::Vec2f centre = {actor->body.x + actor->body.w * 128, actor->body.y + actor->body.h * 128};
+    if (actor->backRef || (actor->flags & systems::actors::afNeverDespawn) || !systems::world::canDespawnManually(centre))
+        return false;
+    systems::actors::destroyActor(actor);
+    return true;
 }
 
 void updateNpc(Actor* actor, Npc& npc, const NpcKind& kind) {

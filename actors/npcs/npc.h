@@ -135,6 +135,11 @@ bool putNpcSprite(const Npc& npc, uint16_t graphic, int32_t x, int32_t y);
 // Starts the script when there is one.
 void startScript(Starter starter);
 
+// A character a script made (no spawner record) and not kept alive (flag
+// 0x1000) removes itself once its centre is out of the spawner's reach;
+// true when it did.
+bool despawnedOutOfReach(Actor* actor);
+
 // ---- the template's procedures
 
 void updateNpc(Actor* actor, Npc& npc, const NpcKind& kind);

@@ -64,14 +64,6 @@ world::PixelRect cellsAt(int64_t xPx, int64_t yPx) {
 }
 world::PixelRect cellsOf(const Actor* a) { return cellsAt(a->body.x >> 8, a->body.y >> 8); }
 
-systems::spawners::Spawner* recordOf(const Actor* a) {
-    namespace sp = systems::spawners;
-    if (!a->backRef) return nullptr;
-    for (int64_t i = 0; i < sp::spawnerCount(); ++i)
-        if (a->backRef == &sp::spawners[i].actor) return &sp::spawners[i];
-    return nullptr;
-}
-
 // ---------------------------------------------------------------- the system
 
 const char* sysName() { return "obsidianSys"; }
@@ -235,7 +227,7 @@ void resume(Actor*) {}
 
 void giveBack(Actor* a) {
     world::restoreCells(cellsOf(a));
-    if (systems::spawners::Spawner* s = recordOf(a)) s->disabledCount = 1;
+    if (systems::spawners::Spawner* s = prop::spawnerOf(a)) s->disabledCount = 1;
 }
 
 }  // namespace

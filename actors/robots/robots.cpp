@@ -1,6 +1,7 @@
 #include "actors/robots/robots.h"
 
 #include "actors/bullet.h"
+#include "actors/captureeffect.h"
 #include "actors/chargeshot.h"
 #include "actors/shard/shard.h"
 #include "drune/audio.h"
@@ -38,7 +39,7 @@ void takeSprites(RobotBody& b, const RobotLook& look) {
 
 void giveSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
     if (!b.resumed) return;
-    const bool captured = links::curCapturable() == actor;
+    const bool captured = capturesys::curCapturable() == actor;
     tiles::freeObjTiles(prop::tileOf(b.body));
     tiles::freeObjTiles(prop::tileOf(b.part));
     if (!captured) releasePalette(look.bodyGfx);
@@ -47,15 +48,18 @@ void giveSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
 }
 
 void resumeSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
-    if (links::curCapturable() != actor) {
+    // With no bank left for the flash it keeps its own colours and is no
+    // longer the capturable one.
+    if (capturesys::curCapturable() == actor && capturesys::captureBank() < 0) capturesys::clearCapturable(actor);
+    if (capturesys::curCapturable() != actor) {
         takeSprites(b, look);
         return;
     }
     prop::setTile(b.body, allocTiles(look.bodyGfx, look.bodyAlign));
-    prop::setBank(b.body, links::capturePaletteBank());
+    prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
     if (look.partRecoloured) {
         prop::setTile(b.part, allocTiles(look.partGfx, look.partAlign));
-        prop::setBank(b.part, links::capturePaletteBank());
+        prop::setBank(b.part, static_cast<int>(capturesys::captureBank()));
     } else {
         prop::takeGraphics(b.part, look.partGfx, look.partAlign);
     }
@@ -64,9 +68,9 @@ void resumeSprites(Actor* actor, RobotBody& b, const RobotLook& look) {
 }
 
 void destroySprites(Actor* actor, RobotBody& b, const RobotLook& look) {
-    const bool captured = links::curCapturable() == actor;
+    const bool captured = capturesys::curCapturable() == actor;
     giveSprites(actor, b, look);
-    if (captured) links::clearCapturable();
+    if (captured) capturesys::clearCapturable(actor);
 }
 
 int startingHealth(bool special) {
@@ -81,12 +85,12 @@ uint32_t afterDamage(Actor* actor, RobotBody& b, const RobotLook& look, int heal
         return kHitDestroyed;
     }
     playHurtSound();
-    if (health <= 6 && !special && warpBoltReady() && links::makeCapturable(actor)) {
+    if (health <= 6 && !special && warpBoltReady() && capturesys::makeCapturable(actor) >= 0) {
         releasePalette(look.bodyGfx);
-        prop::setBank(b.body, links::capturePaletteBank());
+        prop::setBank(b.body, static_cast<int>(capturesys::captureBank()));
         if (look.partRecoloured) {
             releasePalette(look.partGfx);
-            prop::setBank(b.part, links::capturePaletteBank());
+            prop::setBank(b.part, static_cast<int>(capturesys::captureBank()));
         }
     }
     return kHitTaken;
@@ -134,20 +138,17 @@ void kill(Actor* actor, const HitInfo& hit, Vec2f centre, void (*die)(Actor*)) {
     if (index >= 0) actors::shard::tryDropShards(centre, hit, index, actors::shard::drop3Shards);
 }
 
-void captureRobot(Actor* actor, bool facingRight, int species) {
+void captureRobot(Actor* actor, const RobotBody& b, const RobotLook& look, int species) {
     const Vec2f centre = centreOf(actor);
+    const uint16_t frame = b.shownBody != 0xFFFF ? b.shownBody : prop::graphicFrame(b.anim);
+    const bool right = facingRight(b);
     setRespawnDelay(actor);
     systems::actors::destroyActor(actor);
-    links::createCaptureEffect(centre, facingRight);
-    links::doCapture(species);
+    actors::captureeffect::createCaptureEffect(look.bodyGfx, centre, frame, right);
+    capturesys::doCapture(species);
 }
 
-bool warpBoltReady() {
-    namespace cs = actors::chargeshot;
-    return savedata::testBit(savedata::sav.pickupHave, kWarpBoltPickup) &&
-           systems::player::getState() != systems::player::psNoGun && cs::chargeshotSys != nullptr &&
-           cs::selectedMode() == cs::cmWarpBolt;
-}
+bool warpBoltReady() { return capturesys::captureShotReady(); }
 
 bool isEnemyBullet(const Actor* source) {
     if (!source || source->impl != &actors::bullet::BulletImpl) return false;

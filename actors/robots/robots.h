@@ -1,12 +1,11 @@
 // What the level's robots share: the body (velocity, two sprites, the
 // animation, their tiles and palettes while resumed), the starting health,
 // the hurt, death and shooting sounds, the spawner record behind a robot,
-// the rule that makes a weakened robot capturable, the kill of a robot
-// (kill stat, shard drop once per record, respawn delay), and the slots of
-// their procedure tables that every robot fills the same way. Capture and
-// the capture effect belong to the creatures' part of the game; until it
-// lands the stand-ins below answer and record what they were asked (the part
-// that lands replaces the bodies in robots_links.cpp).
+// the rule that makes a weakened robot capturable, the capture of a robot
+// (through the capture system the creatures use), the kill of a robot (kill
+// stat, shard drop once per record, respawn delay), and the slots of their
+// procedure tables that every robot fills the same way. The second form's
+// cloak is a stand-in until it lands (robots_links.cpp).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "actors/prop.h"
 #include "drune/types.h"
 #include "systems/actors.h"
+#include "systems/capture.h"
 #include "systems/hitinfo.h"
 #include "systems/spawners.h"
 
@@ -22,6 +22,7 @@ namespace actors::robots {
 using drune::types::Vec2f;
 using systems::actors::Actor;
 using systems::actors::HitInfo;
+namespace capturesys = systems::capture;
 
 inline constexpr uint16_t robotHurtSounds[4] = {0, 1, 2, 3};
 inline constexpr uint16_t robotDeathSounds[4] = {4, 5, 6, 7};
@@ -129,8 +130,8 @@ void kill(Actor* actor, const HitInfo& hit, Vec2f centre, void (*die)(Actor*));
 inline Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
 
 // A robot taken by the capture: its spawner waits, it goes, and the capture
-// effect and the species follow.
-void captureRobot(Actor* actor, bool facingRight, int species);
+// effect (the body's picture it showed, facing its way) and the species follow.
+void captureRobot(Actor* actor, const RobotBody& b, const RobotLook& look, int species);
 // The warp bolt is held and selected, the player has the gun and the charge
 // shot is active: a weakened robot may be captured.
 bool warpBoltReady();
@@ -171,33 +172,18 @@ constexpr systems::actors::ActorImpl robotImpl(const RobotProcs& own) {
         .hit = own.hit,
         .canSpawn = own.canSpawn,
         .capture = [](Actor* a) -> uint32_t {
-            captureRobot(a, facingRight(dataOf<Bot>(a)), Species);
+            captureRobot(a, dataOf<Bot>(a), Look, Species);
             return 0;
         },
     };
 }
 
 namespace links {
-// The capture system: makes the actor the one the warp bolt can take
-// (false when it refuses), the current one, its release, the capture of a
-// species, and the effect where a robot vanished.
-bool makeCapturable(Actor* actor);
-Actor* curCapturable();
-void clearCapturable();
-int capturePaletteBank();
-void doCapture(int species);
-void createCaptureEffect(Vec2f centre, bool hflip);
 // The second playable form's cloak is on.
 bool playerCloaked();
 
 namespace standin {
 struct Calls {
-    bool acceptCapturable = false;  // what makeCapturable answers
-    int capturableAsked = 0;
-    systems::actors::ActorRef capturable = {};
-    int captures = 0;
-    int lastSpecies = -1;
-    int captureEffects = 0;
     bool cloaked = false;
     bool operator==(const Calls&) const = default;
 };

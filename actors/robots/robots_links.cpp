@@ -1,5 +1,5 @@
-// Stand-ins for the capture system and the second form's cloak (see
-// robots.h): each records what it was asked.
+// The stand-in for the second form's cloak (see robots.h): answers what a
+// test set.
 #include "actors/robots/robots.h"
 #include "korri/modules.h"
 
@@ -9,26 +9,10 @@ namespace standin {
 constinit Calls calls;
 }  // namespace standin
 
-using standin::calls;
+bool playerCloaked() { return standin::calls.cloaked; }
 
-bool makeCapturable(Actor* actor) {
-    ++calls.capturableAsked;
-    if (!calls.acceptCapturable) return false;
-    calls.capturable = systems::actors::ActorRef(actor);
-    return true;
-}
-Actor* curCapturable() { return calls.capturable.get(); }
-void clearCapturable() { calls.capturable = {}; }
-int capturePaletteBank() { return 15; }
-void doCapture(int species) {
-    ++calls.captures;
-    calls.lastSpecies = species;
-}
-void createCaptureEffect(Vec2f, bool) { ++calls.captureEffects; }
-bool playerCloaked() { return calls.cloaked; }
-
-void moduleInit() { calls = {}; }
+void moduleInit() { standin::calls = {}; }
 WENDLE_MODULE(562, actors_robots_links_standin, moduleInit)
-WENDLE_MODULE_STATE(actors_robots_links_standin, calls)
+WENDLE_MODULE_STATE(actors_robots_links_standin, standin::calls)
 
 }  // namespace actors::robots::links

@@ -1,6 +1,7 @@
 #include "output/levelprocs/links.h"
 
 #include "actors/npcs/roster.h"
+#include "actors/npcs/vorore.h"
 #include "actors/standins/standin.h"
 #include "korri/modules.h"
 
@@ -13,7 +14,7 @@ bool gatheringForTheBomb() { return state.gatheringForTheBomb; }
 bool checkSpecialBlockHasMoved() { return state.specialBlockHasMoved; }
 uint16_t daBombState() { return state.daBombState; }
 uint8_t biggiePhase() { return state.biggiePhase; }
-bool hasCompanion() { return state.companion; }
+bool hasCompanion() { return actors::npcs::curVorore() != nullptr; }
 bool albyOnCurrentPlanet() { return state.albyOnCurrentPlanet; }
 void restoreAllShardrockSpawners() { ++state.shardrockRestores; }
 

@@ -19,7 +19,6 @@ struct State {
     bool specialBlockHasMoved = false;   // scripts.multiplayerscripts.checkSpecialBlockHasMoved
     uint16_t daBombState = 0;            // the lunar bomb display's state
     uint8_t biggiePhase = 0;             // the core boss's phase
-    bool companion = false;              // curVorore: the companion bomb-carrier lives
     bool albyOnCurrentPlanet = false;
     int shardrockRestores = 0;           // restoreAllShardrockSpawners calls
     bool operator==(const State&) const = default;
@@ -31,6 +30,7 @@ bool gatheringForTheBomb();
 bool checkSpecialBlockHasMoved();
 uint16_t daBombState();
 uint8_t biggiePhase();
+// The companion bomb-carrier (Vorore) lives.
 bool hasCompanion();
 bool albyOnCurrentPlanet();
 void restoreAllShardrockSpawners();

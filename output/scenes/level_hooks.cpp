@@ -3,6 +3,7 @@
 #include "actors/crates.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "systems/leafriderecall_links.h"
@@ -83,7 +84,8 @@ void TotummyLeafRideLeave() {
 }
 
 drune::audio::Music chooseBiggieMusic() { return state.biggieMusic; }
-bool inBearsFight() { return state.bearsFight; }
+// The bear duo's fight is under way (its coordinator is open, past phase 0).
+bool inBearsFight() { return actors::ostrovanboss::inBearsFight(); }
 bool inMamacudaFight() { return state.mamacudaFight; }
 bool inTentacoreFight() { return state.tentacoreFight; }
 

@@ -94,7 +94,6 @@ struct State {
     int cratePriority = -1;
     // The answers of the questions.
     drune::audio::Music biggieMusic = static_cast<drune::audio::Music>(81);
-    bool bearsFight = false;
     bool mamacudaFight = false;
     bool tentacoreFight = false;
     int32_t mAltarMusicNumber = -1;

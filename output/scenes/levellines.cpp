@@ -129,6 +129,12 @@ void retireDrillableRocks() {
         const int64_t left = ((s.spawnInfo->x - 8) >> 4) * 16;
         const int64_t top = ((s.spawnInfo->y - 8) >> 4) * 16;
         world::restoreCells({left, top, left + 32, top + 32});
+        // A rock the spawner has already made goes too, with its own cells.
+        if (systems::actors::Actor* rock = s.actor) {
+            const int64_t x = (rock->body.x >> 12) * 16, y = (rock->body.y >> 12) * 16;
+            world::restoreCells({x, y, x + 32, y + 32});
+            systems::actors::destroyActor(rock);
+        }
     }
 }
 

@@ -2,12 +2,9 @@
 // nothing. A system that lands defines its own and deletes its line here.
 #include "output/scenes/openers.h"
 
-void openShardrockSys(int32_t) {}
 void openDavoInnardSys() {}
-void openCaptureSys() {}
 
 void openCouncilBossFightSys() {}
-void openTrainStationDoorSys() {}
 void openWarehouseCountingSys() {}
 
 void openHuntdownGangBossCoordinator() {}

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "actors/trainstationdoor_links.h"
+#include "actors/trainstationdoor.h"
 #include "drune/audio/sounds.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
@@ -298,7 +298,10 @@ void resume(System*) {
     layers();
     while (!settled()) step();
 }
-void close(System* sys) { closeVisual(sys, state.vis_station_sys, nullptr, true); }
+void close(System* sys) {
+    door::closeTrainStationDoorSys();
+    closeVisual(sys, state.vis_station_sys, nullptr, true);
+}
 const char* getName() { return "vis_station_sys"; }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ protected:
     std::vector<levels::SpawnInfo> entities;
     std::unique_ptr<sfxtest::FakeAudio> audio;
     int levelId = kLevel;  // the id the level opens under
+    // Systems a level scene opens before its spawner (the totem puzzle, ...).
+    std::function<void()> beforeSpawner;
     std::vector<std::pair<int, const levels::LevelData*>> replaced;  // entries of levelList to put back
 
     void SetUp() override {
@@ -108,6 +111,7 @@ protected:
         openPlayerSys();
         drune::systems::camera::cameraBounds = {};
         player::resetCamera();
+        if (beforeSpawner) beforeSpawner();
         openSpawnerSys(levelId);
         systems::spawners::fullUpdate();
         audio->take();

@@ -15,7 +15,7 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/systems/rumbler.h"
-#include "game_test.h"
+#include "booted_game_test.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
@@ -33,11 +33,6 @@
 #include "systems/fmv.h"
 #include "systems/playerpalettes.h"
 #include "wendle/main.h"
-
-extern "C" {
-void korriAppUpdate();
-void korriAppHandleIrq(int32_t irq);
-}
 
 namespace {
 
@@ -59,20 +54,8 @@ void levelResume() { ++gResumed; }
 constexpr SceneObj kLevel = {.show = nothing, .hide = nothing, .resume = levelResume, .update = nothing,
                              .draw = nothing};
 
-class StoryCutscene : public test::GameTest {
+class StoryCutscene : public test::BootedGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        wendle::boot();
-        frame();
-    }
-    void frame() {
-        korriAppUpdate();
-        korriAppHandleIrq(0);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     void enter(const SceneObj& scene) {
         drune::scenes::setScene(&scene);
         frame();

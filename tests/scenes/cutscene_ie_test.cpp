@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "drune/easelut.h"
@@ -14,7 +13,7 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
-#include "game_test.h"
+#include "booted_game_test.h"
 #include "gameinput.h"
 #include "korri/block.h"
 #include "korri/kit/oam.h"
@@ -30,11 +29,6 @@
 #include "systems/overlay/dialogue.h"
 #include "wendle/main.h"
 
-extern "C" {
-void korriAppUpdate();
-void korriAppHandleIrq(int32_t irq);
-}
-
 namespace {
 
 namespace camera = drune::systems::camera;
@@ -45,31 +39,10 @@ namespace fo = scenes::cutscene_ie_following;
 using drune::scenes::SceneObj;
 using drune::types::Vec2i;
 
-std::set<int32_t> gKeysNow, gKeysBefore;
-bool keyIsDown(int32_t k) { return gKeysNow.count(k) != 0; }
-bool keyWasDown(int32_t k) { return gKeysBefore.count(k) != 0; }
-
-class InEngineCutscene : public test::GameTest {
+class InEngineCutscene : public test::BootedGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        gKeysNow.clear();
-        gKeysBefore.clear();
-        korriMem()->services.keyIsDown = keyIsDown;
-        korriMem()->services.keyWasDown = keyWasDown;
-        wendle::boot();
-        frame();
-    }
-    void frame(bool confirmDown = false) {
-        gKeysBefore = gKeysNow;
-        gKeysNow.clear();
-        if (confirmDown) gKeysNow.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
-        korriAppUpdate();
-        korriAppHandleIrq(0);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
+    // A frame, player one's confirm down on the keyboard when asked.
+    void frame(bool confirmDown = false) { BootedGameTest::frame(0, confirmDown); }
     // Enters the scene; the frame that shows it also runs its first update.
     void enter(const SceneObj& scene) {
         drune::scenes::setScene(&scene);

@@ -18,6 +18,8 @@ namespace {
 using storyboard::Shot;
 
 constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306;
+// Frames of the opening's pictures, the player confirming every 45 frames.
+constexpr int kPicnicTalk = 360, kSoupTalk = 1700, kDome = 2080, kDomeTalk = 2240;
 
 class LevelViewGolden : public ::testing::Test {
 protected:
@@ -107,17 +109,28 @@ TEST_F(LevelViewGolden, TheCouncilSpeaks) {
     }
 }
 
+// The player reads each line of the opening and confirms it a little later
+// (a press every 45 frames) until the hero stands by his wreck; his own line
+// closes, and he walks.
 TEST_F(LevelViewGolden, TheOutpostOpeningEndsInPlayByTheWreck) {
     open(1);
-    const Shot shots[] = {{150, "outpost_picnic_view"}};
-    EXPECT_EQ(play(160, {}, shots, "outpost"), 1);
-    int frames = 0;
-    while (!word(kInPlay) && frames < 3000) {
+    const Shot shots[] = {{150, "outpost_picnic_view"}, {kPicnicTalk, "outpost_picnic_talk"},
+                          {kSoupTalk, "outpost_soup_talk"},  {kDome, "outpost_dome"},
+                          {kDomeTalk, "outpost_dome_talk"}};
+    int frames = 0, taken = 0;
+    while (!word(kInPlay) && frames < 4000) {
+        session->key(SDLK_z, frames > 0 && frames % 45 == 0);
         session->run(1);
-        storyboard::takeShots(session->picture(), ++frames, {}, "LEVELVIEW_STORYBOARD_DUMP", "opening");
+        taken += storyboard::takeShots(session->picture(), ++frames, shots, "LEVELVIEW_STORYBOARD_DUMP", "opening");
     }
+    session->key(SDLK_z, false);
     ASSERT_EQ(word(kInPlay), 1);
+    EXPECT_EQ(taken, static_cast<int>(std::size(shots)));
     EXPECT_EQ(word(kOnScreen), 1);
+    session->run(90);
+    shot("outpost_hero_wakes");
+    session->run(120);
+    press(SDLK_z);
     session->run(60);
     shot("outpost_in_play");
     session->key(SDLK_RIGHT, true);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/systems/transition.h"
-#include "game_test.h"
+#include "booted_game_test.h"
 #include "gameinput.h"
 #include "korri/block.h"
 #include "output/scenes/levelscenes.h"
@@ -27,17 +26,13 @@
 #include "scenes/levelview.h"
 #include "scenes/levelview_links.h"
 #include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
 #include "utils.h"
 #include "wendle/main.h"
-
-extern "C" {
-void korriAppUpdate();
-void korriAppHandleIrq(int32_t irq);
-}
 
 namespace {
 
@@ -48,35 +43,15 @@ namespace actorsys = systems::actors;
 using drune::scenes::SceneObj;
 using drune::types::Vec2i;
 
-std::set<int32_t> gKeysNow, gKeysBefore;
-bool keyIsDown(int32_t k) { return gKeysNow.count(k) != 0; }
-bool keyWasDown(int32_t k) { return gKeysBefore.count(k) != 0; }
-
 constexpr int kEchelonCore = 7;  // where the story waits for the drill and the council
 // Entity kinds of the levels.
 constexpr int kSentryGun = 91, kDrillPuppet = 108, kDavo = 138;
 
-class LevelView : public test::GameTest {
+class LevelView : public test::BootedGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        gKeysNow.clear();
-        gKeysBefore.clear();
-        korriMem()->services.keyIsDown = keyIsDown;
-        korriMem()->services.keyWasDown = keyWasDown;
-        wendle::boot();
-        frame();
-    }
     // One frame; player one's confirm (or another game key) held on the
     // keyboard when asked.
-    void frame(bool confirmDown = false, int gameKey = -1) {
-        gKeysBefore = gKeysNow;
-        gKeysNow.clear();
-        if (confirmDown) gKeysNow.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
-        if (gameKey >= 0) gKeysNow.insert(gameinput::getKeycode(static_cast<gameinput::GameKey>(gameKey), 0));
-        korriAppUpdate();
-        korriAppHandleIrq(0);
-    }
+    void frame(bool confirmDown = false, int gameKey = -1) { BootedGameTest::frame(0, confirmDown, gameKey); }
     // Shows the scene as its switch does; its first frame has run.
     void enter(const SceneObj& scene) {
         output::scenes::tmpl::clearTrace();
@@ -369,19 +344,25 @@ TEST_F(LevelView, WithTheirActorsTheScriptsPlayInFull) {
 }
 
 // The outpost's opening: the sky battle as a subscene, back to the outpost,
-// the crash, and play from the wreck: the player stands where the crashed
-// hero lay, without jetpack and shield, the outpost stage is 1, input is
-// free and the player walks; the scene is still the opening's.
+// the crash, and play from the wreck, the player confirming each line once
+// it is out: the player stands where the crashed hero lay, without jetpack
+// and shield, the outpost stage is 1, input is free and the player walks;
+// the scene is still the opening's.
 TEST_F(LevelView, TheOutpostOpeningHandsOverToPlay) {
     nextSceneAfterIeObservatoryEst();
     frame();
     ASSERT_EQ(drune::scenes::currentScene, &lv::Cutscene_IG_Introducing_PP);
     bool sawBattle = false;
-    int n = 0;
-    for (; n < 3000 && !player::state.playerSys; ++n) {
-        frame();
+    int lines = 0;
+    for (int n = 0; n < 4000 && systems::cutscene::currentScript.state != drune::lib::lcoro::csEnded; ++n) {
+        const bool waiting = systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance &&
+                             !systems::overlay::dialogue::state.isRevealing;
+        lines += waiting ? 1 : 0;
+        frame(waiting);
+        if (waiting) frame();
         sawBattle |= drune::scenes::status == drune::scenes::ssSubscene;
     }
+    EXPECT_EQ(lines, 10);
     ASSERT_NE(player::state.playerSys, nullptr);
     EXPECT_TRUE(sawBattle);
     EXPECT_EQ(drune::scenes::currentScene, &lv::Cutscene_IG_Introducing_PP);

@@ -36,11 +36,12 @@ protected:
         frame();
     }
     // A frame with these handheld keys held, and player one's confirm key
-    // down on the keyboard when asked.
-    void frame(uint16_t keys = 0, bool confirmDown = false) {
+    // (and another game key, when given) down on the keyboard when asked.
+    void frame(uint16_t keys = 0, bool confirmDown = false, int gameKey = -1) {
         keyboard::before = keyboard::now;
         keyboard::now.clear();
         if (confirmDown) keyboard::now.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
+        if (gameKey >= 0) keyboard::now.insert(gameinput::getKeycode(static_cast<gameinput::GameKey>(gameKey), 0));
         host.holdKeys(keys);
         korriAppUpdate();
         korriAppHandleIrq(0);

@@ -41,6 +41,13 @@ protected:
         return n;
     }
     static std::string nameOf(const ActorImpl* impl) { return impl ? impl->getName() : "none"; }
+    // One polyline, which the temple hand (kind 99) needs to be made.
+    void withAPolyline() {
+        static const systems::levels::Polypoint kPoints[] = {{100, 100}, {100, 60}};
+        static const systems::levels::Polyline kLine[] = {{kPoints, 2}};
+        level.level.polylines = kLine;
+        level.level.polylineCount = 1;
+    }
 };
 
 TEST_F(SpawnKinds, ThePlayerStartTheGapsAndKindsPast228MakeNothing) {
@@ -56,6 +63,7 @@ TEST_F(SpawnKinds, ThePlayerStartTheGapsAndKindsPast228MakeNothing) {
 TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord) {
     const uint16_t immediate[] = {39, 99, 112, 165, 178};
     for (uint16_t kind : immediate) level.add(entity(100, 100, kind));
+    withAPolyline();
     level.open();
     EXPECT_EQ(systems::spawners::state.count, 0);
     EXPECT_EQ(liveActors(), 5);
@@ -65,7 +73,7 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
     for (uint16_t kind : immediate) {
-        if (kind == 39 || kind == 112) continue;  // the real bridge and lift platform
+        if (kind == 39 || kind == 99 || kind == 112) continue;  // the real bridge, hand and lift platform
         EXPECT_EQ(standins::live(kind), 1) << kind;
     }
     int lifts = 0, bridges = 0;
@@ -122,9 +130,7 @@ TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
         bool toldTheRecord;
     };
     const Case cases[] = {
-        {57, hooks::hkShardrock, false},
-        {58, hooks::hkHardrock, false},  {59, hooks::hkBossHardrock, false}, {67, hooks::hkBollyNest, false},
-        {98, hooks::hkTotummyDoor, false},
+        {67, hooks::hkBollyNest, false},
     };
     for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
     level.open();
@@ -207,6 +213,7 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
         level.add(entity(100, 100, kind));
         ++plain;
     }
+    withAPolyline();
     level.open();
     // 229 kinds: 3 make nothing, 5 altars have no actor kind; 9 are created
     // at once (5 always, 3 with their default rectangle, the rotating block
@@ -217,16 +224,16 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
 }
 
 TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
-    level.add(entity(200, 120, 57));
+    level.add(entity(200, 120, 3));
     level.open();
     cameraAt(160, 90);
     drune::systems::camera::cameraOffset = {0, 0};
     systems::spawners::fullUpdate();
-    EXPECT_EQ(standins::live(57), 1);
+    EXPECT_EQ(standins::live(3), 1);
     Actor* a = record(0).actor;
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(standins::isStandin(a));
-    EXPECT_EQ(standins::markerOf(a).kind, 57);
+    EXPECT_EQ(standins::markerOf(a).kind, 3);
 
     drune::objs::objNum = drune::objs::kObjCount;
     drune::systems::drawSystems();
@@ -235,13 +242,13 @@ TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
     EXPECT_EQ(static_cast<int16_t>(e.attr0 >> 16), 120 - 4);
     const auto& g = korri::graphics::staticGfxData[korri::graphics::gfxStandinMarker];
     EXPECT_EQ(std::memcmp(korri::kit::obj_tile_manager::objTileMem(static_cast<int>(e.attr2 & 0x7FF)),
-                          korri::graphics::frameWords(g, 57), g.frameSize * 4u),
+                          korri::graphics::frameWords(g, 3), g.frameSize * 4u),
               0);
 
     cameraAt(900, 900);
     systems::spawners::fullUpdate();
-    EXPECT_EQ(standins::live(57), 0);
-    EXPECT_EQ(standins::state.created[57], 1u);
+    EXPECT_EQ(standins::live(3), 0);
+    EXPECT_EQ(standins::state.created[3], 1u);
 }
 
 TEST_F(SpawnKinds, ALevelNeeding385RecordsStopsTheGame) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "drune/objs.h"
@@ -23,6 +24,8 @@
 #include "scenes/langselect.h"
 #include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
+#include "scripts/outpostscripts.h"
+#include "scripts/outpostscripts_links.h"
 #include "scenes/newtitle.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
@@ -32,6 +35,7 @@
 #include "actors/npcs/councilnpc.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/vorore.h"
 #include "actors/trigger.h"
 #include "actors/playerrudodir.h"
 #include "actors/elevators.h"
@@ -108,7 +112,9 @@
 #include "actors/prop_links.h"
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
+#include "actors/shardrock/shardrock.h"
 #include "actors/robots/robots.h"
+#include "systems/capture.h"
 #include "systems/playerinput.h"
 #include "systems/overlay.h"
 #include "systems/overlay_links.h"
@@ -127,7 +133,11 @@
 #include "systems/lunarmine.h"
 #include "scripts/steps.h"
 #include "systems/world.h"
-#include "actors/trainstationdoor_links.h"
+#include "actors/temple/totummydoor.h"
+#include "actors/trainstationdoor.h"
+#include "actors/decor/staticsprite.h"
+#include "actors/decor/tutorialcircle.h"
+#include "korri/graphics/gfxnames.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -189,7 +199,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     drune::systems::animtiles::state.animTilesEnd = 5;
     openActorSys();
     for (const test::VisualEntry& v : test::kVisuals) v.open();  // each visual module now holds its record
-    actors::trainstationdoor::trainDoorOpen();
+    openTrainStationDoorSys();
     toasts::showSavingToast(90);
     accolades::incJumpsStat(1);
     systems::frogapplecounter::showFrogAppleCounter();
@@ -258,7 +268,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::rudodirresults::state.record = std::make_unique<scenes::rudodirresults::Results>();  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
-    actors::robots::links::doCapture(14);
+    actors::robots::links::standin::calls.cloaked = true;
+    openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
     actors::shadebeam::openShadeBeams();
     actors::door::refreshDoors();
@@ -279,10 +290,14 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openSpintrapSys();
     openBreakableSys();
     openObsidianSys();
+    openShardrockSys(0);
     actors::obsidian::useSeparateAltObsidianPal();
     actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
-    systems::totummy::refreshTotummyDoors();
+    actors::totummydoor::state.doorCount = 2;
+    actors::totummydoor::refreshTotummyDoors();
+    actors::staticsprite::acquireGraphic(korri::graphics::gfxCouncilCrest);
+    actors::tutorialcircle::isShown = true;
     openTotummyBellsSys();
     openFireSfxSys();
     openLunarMineSys(20);
@@ -310,10 +325,14 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openShipDustFxSys();
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
+    systems::actors::createImpl(&actors::npcs::VororeImpl, {200 * 256, 100 * 256}, 0);  // curVorore
     actors::ship::links::updateMoneyQuests();
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
+    scripts::outpostscripts::state.jetTrickAttempts = 1;
+    scripts::outpostscripts::links::createAstronomer({0, 0});
+    openOstrovanBossCoordinator();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -137,8 +137,9 @@ TEST_F(Pickups, CollectProceduresByKind) {
         {110, {}, {75}, {76}, nullptr, 0},
         {112, {}, {}, {}, "FoundTheShoes", 0},
         {113, {}, {}, {}, "GotRockfood", 0},
-        {114, {}, {0}, {}, "GotSparePart", 0},
-        {117, {}, {3}, {}, "GotSparePart", 0},
+        // The second spare part: the outpost's script has nothing to say.
+        {114, {115}, {0}, {}, nullptr, 0},
+        {117, {116}, {3}, {}, nullptr, 0},
         {123, {}, {}, {}, "CollectTheMelon", 0},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,7 @@ content/gfx/palettes:
 - the grenade (graphic 365, 16 x 16, 18 turns and the same 18 flashing red)
   and the homing missile (graphic 366, 32 x 32, four pictures of its flame,
   pointing right; the game turns it), in the second bear's palette, which
-  also holds the bear's fur, armour and metal.
+  holds his fur, harness and metal too (written by author_bears.py).
 - the shade beam's shaft (graphic 5, 32 x 32, the player's palette): a
   column of pale light, brightest in the middle, seamless top to bottom; the
   game draws it translucent and squeezes it sideways.
@@ -42,8 +42,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from artkit import Grid, inside_poly, run, strip, write_graphic, write_palette  # noqa: E402
 
-BEAR_PALETTE = 114
-VUVI_PALETTE = 113
+VUVI_PALETTE = 108
 RAREVU_PALETTE = 134
 RIVEZE_PALETTE = 137
 
@@ -205,28 +204,6 @@ def flares():
                   "along the bottom; the game draws it again flipped on the right.")
 
 
-# ---------------------------------------------------------------- the second bear's palette
-
-BEAR_COLOURS = [
-    (".", "#ff00ff"),
-    ("K", "#22161e"),  # 1 outline
-    ("f", "#4e3020"),  # 2 fur, shadow
-    ("F", "#7e5232"),  # 3 fur
-    ("l", "#b4804e"),  # 4 fur, light
-    ("c", "#e8c894"),  # 5 muzzle
-    ("a", "#263c40"),  # 6 armour, shadow
-    ("A", "#3e6662"),  # 7 armour
-    ("q", "#6e9c8c"),  # 8 armour, light
-    ("g", "#4a4c5e"),  # 9 metal, shadow
-    ("G", "#9ca4b4"),  # 10 metal
-    ("r", "#a02418"),  # 11 red, shadow
-    ("R", "#f04a26"),  # 12 red
-    ("Y", "#f8d040"),  # 13 yellow
-    ("W", "#fff8f0"),  # 14 white
-    ("s", "#d4dce6"),  # 15 metal, light
-]
-
-
 def rot(x, y, a):
     c, s = math.cos(a), math.sin(a)
     return x * c + y * s, -x * s + y * c
@@ -283,9 +260,6 @@ def missile(k):
 
 
 def bear_pieces():
-    write_palette("bear_second", BEAR_PALETTE, "palBearSecond",
-                  "The second bear and his gear (author_bossfx.py): fur, armour, metal, the red and yellow of his\n"
-                  "explosives, a white.", BEAR_COLOURS)
     frames = strip(lambda k: grenade(k, False), 18, lambda k: f"turn {k}")
     frames += strip(lambda k: grenade(k, True), 18, lambda k: f"flash {k}")
     write_graphic("grenade", 365, "16x16", "bear_second", frames,

@@ -11,7 +11,7 @@ content/gfx/sprites:
   quarters while it crumbles or reforms), frames 1-5 the quarter cracking,
   dropping apart and scattering into dust.
 
-- the bamboo clump (graphic 98, 32 x 32, 37 frames, palette bamboo): 0-3
+- the bamboo clump (graphic 98, 32 x 32, 37 frames, palette creatures): 0-3
   standing with its leaves stirring, 4-9 a wobble, 10-14 cut through and
   falling apart, 15 the stumps, 16-23 growing back, 24-36 a cut length of
   stalk tumbling (the bamboo pieces' particle).
@@ -29,7 +29,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import math  # noqa: E402
 
-from artkit import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, write_graphic  # noqa: E402
 
 # palette talk_arrow (27): K outline, W white, c cream, s tan, o plum grey,
 # g gold, a amber, P deep plum, R light plum grey, d near black.
@@ -146,24 +146,9 @@ def piece(stage):
 # ---------------------------------------------------------------- bamboo
 # K outline, D deep green, G green, L light green, P pale, N node band,
 # C cut end, T tan, e leaf dark, f leaf, F leaf light, S soil, s soil dark.
-BAMBOO_PAL = [
-    (".", "#ff00ff"),
-    ("K", "#10241a"),
-    ("D", "#1f5a2c"),
-    ("G", "#3c8c3a"),
-    ("L", "#74bc4e"),
-    ("P", "#c4e47c"),
-    ("N", "#2a6a30"),
-    ("C", "#ecdea2"),
-    ("T", "#b09656"),
-    ("e", "#245e2a"),
-    ("f", "#4aa040"),
-    ("F", "#94d05c"),
-    ("S", "#5c3c26"),
-    ("s", "#38241a"),
-    ("W", "#f8f8e8"),
-    ("y", "#e0c860"),
-]
+# The bamboo is drawn in palette 28, which it shares with the creature
+# family (palettes/creatures.pal, written by author_flower.py): K D G L P F
+# greens, C T S s the cut ends and the soil.
 
 # The clump's stalks: x of the left edge, width, top when whole.
 STALKS = ((3, 5, 3), (9, 6, 0), (16, 5, 5), (22, 6, 2))
@@ -181,7 +166,7 @@ def stalk(g, x, w, top, bottom, lean=0, cut=None):
             g.put(x + dx + i, y, c)
         if (bottom - y) % 7 == 6:
             for i in range(w):
-                g.put(x + dx + i, y, "N")
+                g.put(x + dx + i, y, "D")
     if cut is not None:
         dx = round(lean * (bottom - cut) / max(1, bottom - top))
         for i in range(w):
@@ -194,10 +179,10 @@ def leaves(g, x, y, stir, lean=0):
         for k in range(5):
             lx = x + lean + side * (k + 1)
             ly = y + k // 2 + (stir if k > 2 else 0)
-            g.put(lx, ly, "f" if k < 3 else "F")
-            g.put(lx, ly + 1, "e")
+            g.put(lx, ly, "G" if k < 3 else "F")
+            g.put(lx, ly + 1, "D")
     g.put(x + lean, y - 1, "F")
-    g.put(x + lean, y - 2, "f")
+    g.put(x + lean, y - 2, "G")
 
 
 def clump(stir=0, lean=0, cut_at=None, grow=None, apart=0):
@@ -244,7 +229,7 @@ def bamboo_piece(step):
     for t in range(-7, 8):
         for u in range(-2, 3):
             x, y = 16 + t * ca - u * sa, 16 + t * sa + u * ca
-            c = "N" if t == 0 else "C" if abs(t) == 7 else "L" if u == -1 else "G" if u < 2 else "D"
+            c = "D" if t == 0 else "C" if abs(t) == 7 else "L" if u == -1 else "G" if u < 2 else "D"
             g.put(round(x), round(y), c)
     g.outline("K")
     return g
@@ -279,9 +264,8 @@ def main():
         "The breakable block's quarter as it crumbles: 0 whole, 1 cracked, 2-4\n"
         "chunks dropping apart, 5 dust. Drawn four ways mirrored.",
     )
-    write_palette("bamboo", 28, "palBamboo", "The bamboo clump: greens of the stalks and leaves, the pale cut ends,\nthe soil at its foot.", BAMBOO_PAL)
     write_graphic(
-        "bamboo", 98, "32x32", "bamboo", bamboo_frames(),
+        "bamboo", 98, "32x32", "creatures", bamboo_frames(),
         "The bamboo clump: 0-3 standing, 4-9 wobbling, 10-14 cut and falling apart,\n"
         "15 stumps, 16-23 growing back, 24-36 a cut piece tumbling.",
     )

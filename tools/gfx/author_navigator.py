@@ -440,10 +440,7 @@ def main():
                   "lights, a white stripe, a cyan thruster.",
                   ["#0c1020", "#283c70", "#4c6ca8", "#78a8d0", "#d8f0ff", "#e83848", "#3888f8", "#f0f0f0",
                    "#70e0f0"])
-    write_palette("nav_police_flash", 1, "palNavPoliceFlash",
-                  "The police cruisers' pop-in flash: every colour a white glare (sprite\n"
-                  "palette data at byte 32).",
-                  ["#fcfcfc"] * 9)
+    # The pop-in flash uses the shared all-white palette id 1 (palettes/white.pal).
     write_graphic("nav_police", 666, "32x32", "nav_police", police_frames(),
                   "World map: a police cruiser of the city, from the front (frame 0) and from\n"
                   "the side with its nose to the left (frame 1).")

@@ -42,6 +42,13 @@ KEY_PAL = [
     ("S", "#8890a8"),  # steel
     ("w", "#ffffff"),  # glint
     ("b", "#5a3416"),  # back face of the bow
+    # the temple door, its code panel and padlock draw in this palette too
+    ("x", "#605030"),  # sandstone, shade
+    ("y", "#887848"),  # sandstone
+    ("z", "#b0a068"),  # sandstone, lit
+    ("v", "#1a1008"),  # the dark of a passage
+    ("J", "#308c5c"),  # jade
+    ("L", "#9cf0c0"),  # jade, glowing
 ]
 
 BELL_PAL = [
@@ -69,6 +76,16 @@ FIRE_PAL = [
     ("y", "#f8c828"),  # yellow
     ("Y", "#fff090"),  # pale yellow
     ("w", "#fffff0"),  # white heat
+    # 8-15: the drillable rock's stone and crystal, which shares the bank
+    # (tools/gfx/author_rocks.py)
+    ("D", "#1c1a2c"),  # stone outline
+    ("S", "#3c3a56"),  # stone shade
+    ("g", "#5e5c80"),  # stone
+    ("G", "#8a88b0"),  # stone, lit
+    ("L", "#bcbad8"),  # stone, lit top
+    ("c", "#2a98b0"),  # crystal, shade
+    ("C", "#68e0f0"),  # crystal
+    ("W", "#e0ffff"),  # crystal glint
 ]
 
 
@@ -389,7 +406,8 @@ def top_frame(k):
 
 def main():
     write_palette("clockwork_key", 220, "palClockworkKey",
-                  "The clockwork key: brass with a steel stem, the bow's back face darker.", KEY_PAL)
+                  "The clockwork key: brass with a steel stem, the bow's back face darker; after them the\n"
+                  "temple door's sandstone, the dark behind it and the code lights' jade.", KEY_PAL)
     write_graphic("clockwork_key", 707, "32x32", "clockwork_key", key_frames(),
                   "The clockwork key: 0-7 the bow turning half a turn, 8-15 a glint running over it at rest.")
     write_palette("temple_bells", 237, "palTempleBells",
@@ -403,8 +421,9 @@ def main():
     for name, gid in (("ding", 764), ("belle", 765), ("dong", 766)):
         write_graphic(f"small_bell_{name}", gid, "16x16", "temple_bells", small_frames(name),
                       f"A small bell of the {name} kind: at rest, then one swing about its top centre.")
-    write_palette("fire", 77, "palFire",
-                  "Fire: the danger reds, orange and yellow up to white heat.", FIRE_PAL)
+    write_palette("fire", 76, "palFire",
+                  "Fire: the danger reds, orange and yellow up to white heat; 8-15 the drillable rock's "
+                  "stone and crystal.", FIRE_PAL)
     write_graphic("fire", 323, "32x64", "fire", fire_frames(),
                   "Fire: 0-10 igniting from embers, 11-15 burning, 16-21 dying down.")
     write_graphic("geyser_column", 283, "32x32", "splash", [(f"flow {k}", column_frame(k)) for k in range(6)],

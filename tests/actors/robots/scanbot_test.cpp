@@ -10,6 +10,7 @@
 #include "actors/chargeshot.h"
 #include "actors/robots/robots.h"
 #include "actors/shard/shard.h"
+#include "systems/capture.h"
 #include "systems/debris.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
@@ -37,6 +38,7 @@ protected:
         openDebrisSys();
         openExplosionSys();
         openDustfxSys();
+        openCaptureSys();
     }
     // A bot standing on the floor with its centre on pixel column x.
     static Actor* botAt(int64_t x, bool facingRight, uint32_t more = 0) {
@@ -176,7 +178,7 @@ TEST_F(ScanBots, HitsFlinchFlashOrAreIgnoredAndWeakBotsBecomeCapturable) {
         sb::setHealth(b, c.health);
         HitInfo h{.kind = systems::actors::hkSlash, .damage = 6};
         EXPECT_EQ(ScanBotImpl.hit(b, &h), robots::kHitTaken);
-        EXPECT_EQ(robots::links::standin::calls.capturableAsked, c.asked ? 1 : 0);
+        EXPECT_EQ(systems::capture::curCapturable() == b, c.asked);
     }
 }
 

@@ -51,7 +51,7 @@ systems::actors::Actor* spawnPickup(int kind) {
     return systems::actors::createImpl(&actors::pickup::PickupItemImpl, {0, 0}, static_cast<uint32_t>(kind) << 2);
 }
 
-constexpr int kAstronomer = 80, kMamacuda = 94, kChopo = 122, kKarl = 201;
+constexpr int kAstronomer = 80, kMamacuda = 94, kChopo = 122, kKarl = 201, kVorore = 48;
 
 class LevelProcsTest : public test::GameTest {};
 
@@ -91,7 +91,7 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
         {"escape Klik at stage 10", lp::LunarPen_Escape_Klik_Guard308, [] { sav.lunarPenStage = 10; }, false},
         {"bomb carrier with no companion at stage 3", lp::LunarPen_Vorore_Guard179, [] { sav.lunarPenStage = 3; }, true},
         {"bomb carrier while the companion lives", lp::LunarPen_Vorore_Guard179,
-         [] { sav.lunarPenStage = 3; lp::links::state.companion = true; }, false},
+         [] { sav.lunarPenStage = 3; spawn(kVorore); }, false},
         {"bomb carrier at stage 4", lp::LunarPen_Vorore_Guard179, [] { sav.lunarPenStage = 4; }, false},
         {"cell B after the bomb (5)", lp::LunarPen_Cell_B_Vorore_Guard257, [] { lp::links::state.daBombState = 5; }, true},
         {"cell B twin after the bomb (5)", lp::LunarPen_Cell_B_Vorore_Guard249, [] { lp::links::state.daBombState = 5; }, false},
@@ -312,13 +312,13 @@ TEST_F(LevelProcsTest, AltarExitsGiveTheirPointAndRunTheirSteps) {
     EXPECT_EQ(lp::Rumbly_Jungle_AltarExit_Fn528(), 366u);
     EXPECT_EQ(lp::links::state.shardrockRestores, 2);
 
-    host.clearLog();
-    EXPECT_EQ(lp::Outpost_Basement_AltarExit_Fn840(), 313u);
+    // The basement's exits run the outpost's scripts, which move the story
+    // on: the jetpack back, then the gates open again.
+    sav.outpostStage = 9;
     EXPECT_EQ(lp::Outpost_Basement_AltarExit_Fn243(), 323u);
-    std::string log;
-    for (const auto& line : host.logs) log += line + "\n";
-    EXPECT_NE(log.find("OutpostAltarExit"), std::string::npos) << log;
-    EXPECT_NE(log.find("OutpostRetreivedJetpack"), std::string::npos) << log;
+    EXPECT_EQ(sav.outpostStage, 10);
+    EXPECT_EQ(lp::Outpost_Basement_AltarExit_Fn840(), 313u);
+    EXPECT_EQ(sav.outpostStage, 11);
 }
 
 TEST_F(LevelProcsTest, AnAltarExitThatGivesNoPointNeitherSavesNorMovesTheSavePoint) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "actors/obsidian/obsidian.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/counter.h"
 #include "drune/audio/music.h"
 #include "drune/audio/songs.h"
@@ -41,6 +42,7 @@ namespace {
 
 namespace tmpl = output::scenes::tmpl;
 namespace hooks = output::scenes::hooks;
+namespace ostrovanboss = actors::ostrovanboss;
 namespace lines = output::scenes::lines;
 namespace audio = drune::audio;
 namespace camera = drune::systems::camera;
@@ -340,7 +342,9 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
         {33, none, "bgmOutpostObservatory"}, {34, none, "bgmWindyAmbience"},
         {35, ability(1), "bgmResonarionNoGun"}, {36, none, "bgmResonarionTower"},
         {37, ability(3), "bgmRumblyNoShield"}, {37, ability(0), "bgmRumblyHub"},
-        {38, none, "bgmRumblyCave"}, {38, [] { hooks::standin::state.bearsFight = true; }, "bgmBearsFight"},
+        {38, none, "bgmRumblyCave"}, {38, [] { openOstrovanBossCoordinator(); }, "bgmRumblyCave"},
+        {38, [] { openOstrovanBossCoordinator(); ostrovanboss::setOstrovanPhase(1); }, "bgmBearsFight"},
+        {38, [] { openOstrovanBossCoordinator(); ostrovanboss::setOstrovanPhase(4); }, "bgmBearsFight"},
         {39, none, "bgmTotummyPuzzles"}, {42, none, "bgmTotummyPuzzles"},
         // The temple's variants are numbered the other way round; the rule goes by name.
         {43, ability(1), "bgmTotummyNoGun"}, {43, ability(2), "bgmTotummyNoJet"},
@@ -686,8 +690,13 @@ TEST_F(GameLevels, TheCoreRetiresItsDrillableRocksAfterTheDrillFight) {
         const bool after = stage > 2;
         auto& spawners = systems::spawners::state;
         ASSERT_EQ(spawners.count, 4);  // the player start has no record
-        for (int64_t i = 0; i < spawners.count; ++i)
-            EXPECT_EQ(spawners.spawners[i].disabledCount, after && spawners.spawners[i].spawnInfo->kind == 57 ? 1 : 0) << i;
+        for (int64_t i = 0; i < spawners.count; ++i) {
+            const bool retired = after && spawners.spawners[i].spawnInfo->kind == 57;
+            EXPECT_EQ(spawners.spawners[i].disabledCount, retired ? 1 : 0) << i;
+            if (retired) {
+                EXPECT_EQ(spawners.spawners[i].actor, nullptr) << "a rock made already goes too";
+            }
+        }
     }
 
     // The cells: solid ones written over the rocks go back to the level's own.

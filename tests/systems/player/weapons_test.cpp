@@ -9,6 +9,7 @@
 
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
+#include "actors/shardrock/shardrock.h"
 #include "korri/graphics/playergfx.h"
 #include "savedata.h"
 #include "systems/debris.h"
@@ -496,11 +497,21 @@ TEST_F(PlayerDrill, ChipsFlyFromShardRocks) {
     }
     for (int f = 0; f < 30 && p().mode != player::pmDrilling; ++f) frame(kShoot);
     ASSERT_EQ(p().mode, player::pmDrilling);
+    // A rock the drill comes out of bursts into chunks of its own: that
+    // frame's debris is not the drill's.
+    const auto standing = [] {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            n += a->impl == systems::spawnkinds::kindImpls[57] && actors::shardrock::viewOf(a).state != 2;
+        return n;
+    };
     int chipped = 0, due = 0;
     while (p().mode == player::pmDrilling) {
         const int64_t before = systems::debris::state.debrisNext;
+        const int rocksBefore = standing();
         const bool now = systems::world::state.globalTimer % 4 == 0;  // the count the player's frame reads
         frame(kShoot);
+        if (standing() != rocksBefore) continue;
         const bool chip = systems::debris::state.debrisNext != before;
         if (p().mode == player::pmDrilling) due += now;
         chipped += chip;

@@ -25,8 +25,7 @@
 #include "systems/leveldata.h"
 #include "systems/world.h"
 #include "wendle/savedata.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+#include "tests/support/systems_probe.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ uint16_t gPalette[48];
 levels::AnimTilesetData gWater, gConveyor;
 const levels::AnimTilesetData* gSets[2] = {&gWater, &gConveyor};
 levels::LevelData gLevel;
-bool gOpen = false;
 
 constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
 
@@ -138,11 +136,9 @@ void openScene(uint16_t held) {
     world::showArrowHoldText(0);
     if (held & hw::keyA) world::arrowFor(0)->holding = true;
     if (held & hw::keySelect) world::setSwitch(world::kConveyorSwitchGroup, true);
-    gOpen = true;
 }
 
 void onVBlank() {
-    if (!gOpen) return;
     hw::SharedHardwareBlock* mem = korriMem();
     sys::drawSystems();
     world::drawArrow({kArrowX, kArrowY}, 0);
@@ -153,18 +149,4 @@ void onVBlank() {
 
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    korri::modules::runAll();
-    makeLevel();
-    korri::irq::put(korri::irq::iiVBlank, onVBlank);
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    if (!gOpen) openScene(static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF));
-    sys::updateSystems();
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SystemsScene probe::systemsScene = {makeLevel, openScene, onVBlank};

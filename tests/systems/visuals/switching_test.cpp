@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "actors/trainstationdoor_links.h"
+#include "actors/prop.h"
+#include "actors/trainstationdoor.h"
 #include "drune/scenes.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
@@ -197,11 +198,17 @@ protected:
     void openStation(uint32_t cond, bool repaired) {
         gCond = cond;
         savedata::sav.echelonFlags = repaired ? 1u << 5 : 0;
+        openTrainStationDoorSys();
         sys = open("vis_station_sys");
     }
+    // The visual and the doors it drives.
     void frames(int n) {
-        for (int i = 0; i < n; ++i) update(sys);
+        for (int i = 0; i < n; ++i) {
+            update(sys);
+            if (door::state.trainStationDoorSys) door::state.trainStationDoorSys->procs->update(door::state.trainStationDoorSys);
+        }
     }
+    static uint16_t doorAnim() { return actors::prop::animId(door::state.trainStationDoorSys->anim); }
 };
 
 TEST_F(Station, OpensOnTheLayerTheConditionAsks) {
@@ -229,7 +236,7 @@ TEST_F(Station, ArrivingOnAPlatformShowsItsTrainStandingWithOpenDoors) {
     EXPECT_EQ(t.phase, station::tpOpen);
     EXPECT_EQ(t.stopping, 1);
     EXPECT_EQ(t.motion, 0);
-    EXPECT_EQ(door::standin::state.calls[door::standin::dcOpenImmediate], 1);
+    EXPECT_TRUE(door::trainDoorOpenComplete()) << "the doors stand open at once";
     EXPECT_EQ(station::state.trainGreen.phase, station::tpCruise) << "the other train runs on";
     frames(200);
     EXPECT_EQ(t.pos, t.stopX) << "it stays until told to leave";
@@ -245,12 +252,19 @@ TEST_F(Station, ArrivingOnAPlatformShowsItsTrainStandingWithOpenDoors) {
     EXPECT_EQ(reg(hw::reg::WIN0B), sy + 128);
     EXPECT_EQ(reg(hw::reg::BG1VOFS), uint16_t(128 - sy));
     EXPECT_EQ(reg(hw::reg::BG1HOFS), uint16_t(1900 - 2000));
-    // The doors closed by hand: it closes them and leaves, with its sound.
-    door::standin::state.manuallyClosed = true;
+    // The doors closed by hand: it closes them, and leaves once they are shut.
+    door::state.trainStationDoorSys->manuallyClosed = true;
     frames(1);
     EXPECT_EQ(t.phase, station::tpClosing);
     EXPECT_EQ(t.stopping, 0);
-    frames(1);
+    EXPECT_EQ(doorAnim(), door::taClosing);
+    EXPECT_FALSE(door::state.trainStationDoorSys->manuallyClosed) << "the visual took the flag";
+    int closing = 1;
+    while (t.phase == station::tpClosing && closing < 100) {
+        frames(1);
+        ++closing;
+    }
+    EXPECT_EQ(closing, 7 * 5 + 1) << "seven pictures of 5 frames, then the leaving frame";
     EXPECT_EQ(t.phase, station::tpCruise);
     frames(60);
     EXPECT_GT(t.motion, 0);
@@ -270,7 +284,7 @@ TEST_F(Station, ATrainToldToStopOnTheFarSideCruisesRoundFirst) {
     bool wrapped = false;
     int32_t last = t.pos;
     while (t.phase != station::tpOpen && frames < 2000) {
-        update(sys);
+        Station::frames(1);
         ++frames;
         if (t.pos < last) wrapped = true;
         last = t.pos;
@@ -281,13 +295,14 @@ TEST_F(Station, ATrainToldToStopOnTheFarSideCruisesRoundFirst) {
     EXPECT_EQ(t.pos, t.stopX);
     EXPECT_EQ(t.motion, 0);
     EXPECT_GT(frames, 2048 / 4) << "about a lap at four pixels a frame";
-    EXPECT_EQ(door::standin::state.calls[door::standin::dcOpen], 1);
-    // Told to leave: doors close and it cruises off.
+    EXPECT_TRUE(door::trainDoorOpenComplete());
+    // Told to leave: doors close and it cruises off once they are shut.
     station::setStopping(t, 0);
-    update(sys);
-    update(sys);
+    Station::frames(1);
+    EXPECT_EQ(doorAnim(), door::taClosing);
+    Station::frames(40);
+    EXPECT_EQ(doorAnim(), door::taClosed);
     EXPECT_EQ(t.phase, station::tpCruise);
-    EXPECT_EQ(door::standin::state.calls[door::standin::dcClose], 1);
 }
 
 TEST_F(Station, BrakingStepsAndWrap) {

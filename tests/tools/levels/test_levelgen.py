@@ -131,6 +131,10 @@ class Refusals(unittest.TestCase):
              "lists the animated set 'altar'"),
             ("an altar beside its gate", ALTAR_ROOM.replace("deco shrine 2 1", "deco shrine 3 1"), 18,
              "stands in no gate"),
+            ("a temple hand on a polyline the level lacks", ROOM + "TotummyHand 48,64 polyline=1\n", 17,
+             "polyline 1, which the level lacks"),
+            ("a ninth static-sprite graphic", ROOM + "".join(f"StaticSprite 48,{16 + 8 * g} graphic={900 + g}\n"
+                                                             for g in range(9)), 25, "a ninth static-sprite graphic"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
                 "Door 96,80", "Door 96,80 #4"), 16, "object number 4 is given twice"),
         ]

@@ -71,9 +71,27 @@ def check_level(lv, tables):
                 if abs(ax - bx) > PLATFORM_SEGMENT or abs(ay - by) > PLATFORM_SEGMENT:
                     raise SourceError(path, lv.polylines[idx][1], f"polyline {idx}: a platform segment is "
                                                                    f"at most {PLATFORM_SEGMENT} px along either axis")
+        if e.kind.name == "TotummyHand" and e.field("polyline") not in lv.polylines:
+            raise SourceError(path, e.line, f"temple hand rides polyline {e.field('polyline')}, which the level lacks")
         if e.kind.proc == "script" and "script" not in e.procs and e.kind.name == "Trigger":
             raise SourceError(path, e.line, "a trigger needs script=<Name>")
     check_altar_gates(lv)
+    check_static_sprites(lv)
+
+
+MAX_STATIC_GRAPHICS = 8  # the static sprites' shared table
+
+
+def check_static_sprites(lv):
+    """The static sprites share the tiles of each graphic through a table of
+    eight: a level places at most eight distinct graphics."""
+    seen = []
+    for e in lv.entities:
+        if e.kind.name == "StaticSprite" and e.field("graphic") not in seen:
+            seen.append(e.field("graphic"))
+            if len(seen) > MAX_STATIC_GRAPHICS:
+                raise SourceError(lv.path, e.line, f"a ninth static-sprite graphic ({e.field('graphic')}); "
+                                                   f"a level shows at most {MAX_STATIC_GRAPHICS}")
 
 
 ALTAR_KINDS = ("GunAltar", "JetpackAltar", "ShieldAltar", "WildcardAltar")

@@ -21,8 +21,7 @@
 #include "korri/platform.h"
 #include "korri/utils.h"
 #include "main.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+#include "tests/support/systems_probe.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ constexpr int kTiles = 6;
 uint8_t gTiles[kTiles * 32];
 uint32_t gMap[kMapCells * kMapCells];
 uint16_t gPalette[32];
-bool gOpen = false;
 
 constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
 
@@ -76,11 +74,9 @@ void openScene(uint16_t held) {
     if (held & hw::keyA) sys::transition::closingCircle(onDone);
     if (held & hw::keyB) sys::transition::openingCircle(onDone);
     if (held & hw::keySelect) sys::transition::closingFade(16, onDone);
-    gOpen = true;
 }
 
 void onVBlank() {
-    if (!gOpen) return;
     hw::SharedHardwareBlock* mem = korriMem();
     sys::drawSystems();
     mem->reg16(hw::reg::DISPCNT) = drune::scenes::display;
@@ -89,18 +85,4 @@ void onVBlank() {
 
 }  // namespace
 
-PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
-    korriSetMem(block);
-    korri::modules::runAll();
-    makeArt();
-    korri::irq::put(korri::irq::iiVBlank, onVBlank);
-}
-
-PROBE_EXPORT void korriAppUpdate() {
-    if (!gOpen) openScene(static_cast<uint16_t>(~korriMem()->reg16(hw::reg::KEYINPUT) & 0x3FF));
-    sys::updateSystems();
-}
-
-PROBE_EXPORT void korriAppHandleIrq(int32_t irq) { korri::irq::dispatch(irq); }
-
-PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
+const probe::SystemsScene probe::systemsScene = {makeArt, openScene, onVBlank};

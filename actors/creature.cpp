@@ -1,0 +1,213 @@
+#include "actors/creature.h"
+
+#include <bit>
+
+#include "actors/captureeffect.h"
+#include "drune/audio/sounds.h"
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/palusage.h"
+#include "korri/kit/obj_tile_manager.h"
+#include "korri/utils.h"
+#include "systems/capture.h"
+#include "systems/multiplayer.h"
+#include "systems/spawners.h"
+#include "systems/splatfx.h"
+#include "wendle/accolades.h"
+
+namespace actors::creature {
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace tiles = korri::kit::obj_tile_manager;
+namespace capture = systems::capture;
+namespace mp = systems::multiplayer;
+
+const gfx::GfxData& graphicOf(const Kind& k) { return gfx::staticGfxData[k.graphic]; }
+gfx::PalUsage* paletteOf(const Kind& k) { return &gfx::palUsages[graphicOf(k).paletteId]; }
+
+int sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// One frame's tiles, at a boundary of their own count.
+int allocFrameTiles(const Kind& k) {
+    const int n = graphicOf(k).frameSize / 8;
+    return tiles::allocObjTiles(n, std::countr_zero(static_cast<unsigned>(n)));
+}
+
+void acquirePalette(Creature& c, const Kind& k) {
+    const gfx::GfxData& g = graphicOf(k);
+    prop::setBank(c.words, gfx::acquireObjPal(paletteOf(k), gfx::paletteColours(g), gfx::colourCountOf(g)));
+}
+
+Vec2f lowered(Vec2f centre, int32_t dy) { return {centre.x, centre.y + dy * 256}; }
+
+}  // namespace
+
+bool canSpawn(const SpawnInfo* info) { return prop::canSpawnByGuard(info); }
+
+void start(Creature& c, const Kind& k, bool hflip, uint16_t firstAnim) {
+    c.words = prop::spriteWords(k.graphic, k.priority, hflip);
+    prop::setTile(c.words, allocFrameTiles(k));
+    acquirePalette(c, k);
+    prop::startAnim(c.anim, firstAnim);
+}
+
+void suspendGraphics(Actor* a, Creature& c, const Kind& k) {
+    tiles::freeObjTiles(prop::tileOf(c.words));
+    if (capture::curCapturable() != a) gfx::releaseObjPal(paletteOf(k));
+}
+
+void resumeGraphics(Actor* a, Creature& c, const Kind& k) {
+    prop::setTile(c.words, allocFrameTiles(k));
+    // With no bank left for the flash the creature keeps its own colours
+    // and is no longer the capturable one.
+    if (capture::curCapturable() == a && capture::captureBank() < 0) capture::clearCapturable(a);
+    if (capture::curCapturable() == a)
+        prop::setBank(c.words, static_cast<int>(capture::captureBank()));
+    else
+        acquirePalette(c, k);
+    prop::copyFrame(c.words, k.graphic, frameOf(c));
+}
+
+void destroyGraphics(Actor* a, Creature& c, const Kind& k) {
+    tiles::freeObjTiles(prop::tileOf(c.words));
+    if (capture::curCapturable() == a)
+        capture::clearCapturable(a);
+    else
+        gfx::releaseObjPal(paletteOf(k));
+}
+
+void drawSprite(const Actor* a, const Creature& c, const Kind& k) {
+    prop::copyFrameWhenStarted(c.words, k.graphic, c.anim);
+    const auto& camera = drune::systems::camera::cameraOffset;
+    const Vec2f centre = centreOf(a);
+    const int32_t x = (centre.x >> 8) - camera.x, y = (centre.y >> 8) - camera.y;
+    if (x < k.window.left || x > k.window.right || y < k.window.top || y > k.window.bottom) return;
+    prop::putSprite(c.words, x + k.spriteOffset.x, y + k.spriteOffset.y);
+}
+
+void playImpactSound() { drune::audio::playSound(kImpactSounds[korri::utils::randomBelow(3)], 1024, 256, 128); }
+
+void startHurtAnim(Creature& c, const Kind& k) {
+    const uint16_t now = prop::animId(c.anim);
+    const uint16_t next = now == k.hurtAnims[0]   ? k.hurtAnims[1]
+                          : now == k.hurtAnims[1] ? k.hurtAnims[0]
+                                                  : k.hurtAnims[korri::utils::prngStep() & 1];
+    prop::startAnim(c.anim, next);
+}
+
+bool ridden(const Actor* a) { return mp::mplayerRiding(a) >= 0; }
+
+Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool isRidden) {
+    Vec2f k = {0, 0};
+    const Vec2f source = hit.source ? prop::ownVelocity(hit.source) : Vec2f{0, 0};
+    if (hit.source && source.x != 0) {
+        k.x = 512 * sign(source.x);
+        if (source.x < 0)
+            c.words.attr1 |= prop::kHFlip;
+        else
+            c.words.attr1 &= ~prop::kHFlip;
+        k.y = source.y / 4 - 256;
+    } else if (hit.kind == systems::actors::hkSlash || hit.kind == systems::actors::hkDrill) {
+        c.vel.x = 0;
+        const Body p = mp::mplayerBody(static_cast<int>(hit.player));
+        k.x = 768 * sign(int64_t{centreOf(a).x} - (p.x + p.w * 128));
+    } else {
+        k.x = flipped(c) ? 512 : -512;
+        k.y = source.y / 4 - 256;
+    }
+    if (isRidden) k.x /= 2;
+    return k;
+}
+
+void hurt(Actor* a, Creature& c, const Kind& k, const HitInfo& hit, bool isRidden) {
+    playImpactSound();
+    c.state = k.hurtState;
+    c.timer = k.hurtTime;
+    startHurtAnim(c, k);
+    if (!k.knockback) return;
+    const Vec2f push = knockback(a, c, hit, isRidden);
+    c.vel.x += push.x;
+    c.vel.y += push.y;
+}
+
+uint16_t respawnDelayOf(const Actor* a, const Kind& k) {
+    const SpawnInfo* info = systems::spawners::spawnInfoOf(a);
+    if (k.quickRespawnOnBit16 && info && (info->spawnParam & kQuickRespawnBit)) return 1;
+    return k.respawnDelay;
+}
+
+void setRespawnDelay(const Actor* a, uint16_t delay) {
+    if (systems::spawners::Spawner* record = systems::spawners::spawnerOf(a)) {
+        record->respawnDelay = delay;
+        record->respawnCounter = 0;
+    }
+}
+
+uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit) { return defeat(a, k, hit, respawnDelayOf(a, k)); }
+
+uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit, uint16_t respawnDelay) {
+    if (hit.kind <= systems::actors::hkDrill) accolades::incKillsStat(static_cast<int>(hit.player));
+    int64_t shardIndex = -1;
+    if (const SpawnInfo* info = systems::spawners::spawnInfoOf(a)) {
+        shardIndex = actors::shard::getShardIndex(info);
+        setRespawnDelay(a, respawnDelay);
+    }
+    const Vec2f centre = centreOf(a);
+    systems::splatfx::create({centre.x >> 8, centre.y >> 8}, false);
+    drune::audio::playSound(kSfxDefeat);
+    systems::actors::destroyActor(a);
+    actors::shard::tryDropShards(centre, hit, shardIndex, k.drop);
+    return kHitDefeated;
+}
+
+void offerCapture(Actor* a, Creature& c, const Kind& k) {
+    if (k.species < 0 || c.health > k.captureHealth || !capture::captureShotReady()) return;
+    const int64_t bank = capture::makeCapturable(a);
+    if (bank < 0) return;
+    gfx::releaseObjPal(paletteOf(k));
+    prop::setBank(c.words, static_cast<int>(bank));
+}
+
+uint32_t takeHit(Actor* a, Creature& c, const Kind& k, const HitInfo& hit) {
+    c.health -= hit.damage;
+    if (c.health <= 0) return defeat(a, k, hit);
+    hurt(a, c, k, hit, ridden(a));
+    offerCapture(a, c, k);
+    return kHitTaken;
+}
+
+uint32_t captureNow(Actor* a, Creature& c, const Kind& k) {
+    const uint16_t frame = frameOf(c);
+    const bool flip = flipped(c);
+    const Vec2f centre = lowered(centreOf(a), k.captureDy);
+    setRespawnDelay(a, respawnDelayOf(a, k));
+    systems::actors::destroyActor(a);
+    actors::captureeffect::createCaptureEffect(k.graphic, centre, frame, flip);
+    capture::doCapture(k.species);
+    return 0;
+}
+
+uint32_t shrinkNow(Actor* a, Creature& c, const Kind& k, uint32_t smallParam) {
+    drune::audio::playSound(kSfxShrink);
+    const uint16_t frame = frameOf(c);
+    const Vec2f centre = lowered(centreOf(a), k.shrinkDy);
+    systems::spawners::Spawner* record = systems::spawners::spawnerOf(a);
+    systems::actors::destroyActor(a);
+    actors::shrinkeffect::createShrinkEffect(k.shrinking, centre, frame, smallParam, record);
+    return 0;
+}
+
+void hurtPlayers(Actor* a, const Body& hurtBox, bool onlyAffectable) {
+    const int32_t centreX = centreOf(a).x;
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        if (onlyAffectable && !mp::mplayerIsAffectable(p)) continue;
+        const Body body = mp::mplayerBody(p);
+        if (!prop::overlaps(hurtBox, body) || !mp::mplayerIsDamageable(p)) continue;
+        mp::mplayerHit(p, {.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = p});
+        mp::mplayerFields(p).knockbackVel = {512 * sign(int64_t{body.x} + body.w * 128 - centreX), -768};
+    }
+}
+
+}  // namespace actors::creature

@@ -1,0 +1,38 @@
+// Steps the outpost's script files share.
+#pragma once
+
+#include <cstdint>
+
+#include "drune/types.h"
+#include "systems/actors.h"
+
+namespace scripts::outpostscripts::detail {
+
+using systems::actors::Actor;
+
+constexpr int32_t px(int32_t pixels) { return pixels * 256; }
+
+// Avatars of the outpost's speakers.
+inline constexpr uint8_t kProfessor = 33;
+inline constexpr uint8_t kClunkee = 35;
+inline constexpr uint8_t kDeduver = 1;
+inline constexpr uint8_t kDeduverCrying = 2;
+inline constexpr uint8_t kDeduverAngry = 3;
+
+// The first Professor, and the one nearest to the player (none: nil).
+Actor* firstAstronomer();
+Actor* nearestAstronomer();
+// His horizontal speed changes by dv each frame for that many frames (one
+// frame each); without him the frames still pass.
+void walk(Actor* astronomer, int32_t dv, int frames);
+// The first door held open or let go (none: nothing).
+void holdDoorOpen(bool open);
+// The Professor fades out (then hidden) or in (facing left), a step a frame.
+void fadeOutAstronomer();
+void fadeInAstronomer();
+// The player and the Professor turn to face each other.
+void lookAtEachother(Actor* astronomer);
+// The white of the flashes, softer where the options forbid flashing.
+uint16_t flashColour();
+
+}  // namespace scripts::outpostscripts::detail

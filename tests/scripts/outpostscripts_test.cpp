@@ -1,0 +1,267 @@
+// The outpost's scripts in the booted game, in the basement (and the
+// observatory for the first talk): each stage set by its script under its
+// guard and nothing on a second entry, the hero's jet hints and the astral
+// projection's, the altar exit's lines by parts held with the Arabic forms
+// and its shard trail once, the spare parts' comments and the projection the
+// script asks for when the Professor is not near.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/shard/shard.h"
+#include "actors/mech/trapdoor.h"
+#include "planets.h"
+#include "scripts/outpostscripts.h"
+#include "scripts/outpostscripts_links.h"
+#include "story_test.h"
+#include "systems/world.h"
+
+namespace {
+
+namespace op = scripts::outpostscripts;
+namespace links = scripts::outpostscripts::links;
+namespace player = systems::player;
+using systems::actors::Actor;
+
+constexpr int32_t kBasement = 32;
+constexpr int32_t kObservatory = 33;
+constexpr int32_t kGarden = 34;
+constexpr uint8_t kArabic = 6;
+constexpr unsigned kFirstPart = 114;
+
+class Outpost : public test::StoryTest {
+protected:
+    void enterAt(int32_t level, uint8_t stage, uint16_t flags = 0) {
+        enterLevel(level, [stage, flags] {
+            savedata::sav.outpostStage = stage;
+            savedata::sav.outpostFlags = flags;
+        });
+        said.clear();
+    }
+    // Starts the script and confirms its lines; the ids said.
+    std::vector<int32_t> run(const char* starter, int limit = 3000) {
+        said.clear();
+        start(starter);
+        confirmLines(limit);
+        EXPECT_FALSE(scriptRunning()) << starter;
+        std::vector<int32_t> ids;
+        for (const Line& l : said) ids.push_back(l.text);
+        return ids;
+    }
+    static void holdParts(int n) {
+        for (int k = 0; k < n; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstPart + k);
+    }
+    static void completePlanet() {
+        const uint8_t planet = systems::world::state.currentPlanet;
+        savedata::sav.altarPathBits[planet] = planets::planetOf(planet).altarPaths;
+    }
+    static int liveShards() {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            n += a->impl == &actors::shard::ShardImpl && (a->flags & systems::actors::afNeverDespawn) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Outpost, EachStageIsSetByItsScriptUnderItsGuardAndASecondEntryChangesNothing) {
+    struct Case {
+        const char* starter;
+        int32_t level;
+        uint8_t before, after;
+        std::vector<int32_t> lines;
+    };
+    const Case cases[] = {
+        {"runOutpostEnterObservatory", kObservatory, 0, 2, {986, 987, 988, 989, 990, 991, 992, 993, 994, 995, 996, 997}},
+        {"runOutpostEnterObservatory", kObservatory, 1, 2, {986, 987, 988, 989, 990, 991, 992, 993, 994, 995, 996, 997}},
+        {"runOutpostAstronomerEnterBasement", kObservatory, 1, 3, {}},  // before the first talk too
+        {"runOutpostAstronomerEnterBasement", kObservatory, 2, 3, {}},
+        {"runOutpostBasementJet", kBasement, 3, 4, {998, 999}},
+        {"runOutpostBasementJetComplete", kBasement, 4, 5, {1002, 1003}},
+        {"runOutpostPressedBasementButton2", kBasement, 6, 7, {}},
+        {"runOutpostSeeEnsis", kBasement, 7, 8, {1005}},
+        {"runOutpostLostJetpack", kBasement, 8, 9, {}},  // no Professor: silent
+        {"runOutpostRetreivedJetpack", kBasement, 9, 10, {1012}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.starter) + " from " + std::to_string(c.before));
+        enterAt(c.level, c.before);
+        EXPECT_EQ(run(c.starter, 6000), c.lines);
+        EXPECT_EQ(savedata::sav.outpostStage, c.after);
+        EXPECT_EQ(inputLock(), 0);
+        EXPECT_EQ(run(c.starter), std::vector<int32_t>{});
+        EXPECT_EQ(savedata::sav.outpostStage, c.after);
+    }
+
+    // The altar exit once the planet's gates are all open.
+    enterAt(kBasement, 10);
+    completePlanet();
+    run("runOutpostAltarExit");
+    EXPECT_EQ(savedata::sav.outpostStage, 11);
+    EXPECT_EQ(run("runOutpostAltarExit"), std::vector<int32_t>{});
+
+    // The button: stage 6 and the trapdoor chain's two scripts, once.
+    enterAt(kBasement, 5);
+    start("runoutpostBasementButtonCallback");
+    EXPECT_EQ(savedata::sav.outpostStage, 6);
+    auto& chain = actors::trapdoor::state;
+    EXPECT_NE(chain.scriptToRunOnLastTrapdoorOpen, nullptr);
+    EXPECT_EQ(chain.scriptToRunAfterTrapdoors, &op::OutpostPressedBasementButton2);
+    chain = {};
+    start("runoutpostBasementButtonCallback");
+    EXPECT_EQ(chain.scriptToRunAfterTrapdoors, nullptr);
+
+    // Stage 4 is not set again by the jet trick's talk.
+    enterAt(kBasement, 6);
+    EXPECT_EQ(run("runOutpostBasementJet"), std::vector<int32_t>{});
+    EXPECT_EQ(savedata::sav.outpostStage, 6);
+}
+
+TEST_F(Outpost, TheIntroEndsWithTheHeroByHisWreckWithoutJetpackAndShield) {
+    enterAt(kGarden, 0);
+    EXPECT_EQ(run("runOutpostIntro", 6000),
+              (std::vector<int32_t>{976, 977, 978, 979, 980, 981, 982, 983, 984, 985}));
+    EXPECT_EQ(said[0].avatar, 33);
+    EXPECT_EQ(said[1].avatar, 35);
+    EXPECT_EQ(said.back().avatar, 1);
+    EXPECT_EQ(savedata::sav.outpostStage, 1);
+    EXPECT_EQ(player::getState(), player::psNoJetOrShield);
+    EXPECT_EQ(player::state.spawnLevel, kGarden);
+    EXPECT_EQ(inputLock(), 0);
+    EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_VISIT_OUTPOST"});
+}
+
+TEST_F(Outpost, HintsComeAtTheirEntriesOnly) {
+    // The jet trick: failed attempts 1 to 6.
+    enterAt(kBasement, 4);
+    std::vector<int32_t> hints;
+    for (int attempt = 1; attempt <= 6; ++attempt)
+        for (int32_t id : run("runOutpostBasementJetStuck")) hints.push_back(id * 10 + attempt);
+    EXPECT_EQ(hints, (std::vector<int32_t>{10001, 10014, 10016}));
+    EXPECT_EQ(links::standin::calls.rings, 2);
+    EXPECT_FALSE(links::standin::calls.ringShown);
+    EXPECT_EQ(inputLock(), 0);
+
+    // The second climb: lower, upper, lower, upper gives the hint (and the
+    // projection's explanation the first time); repeats and later entries don't.
+    enterAt(kBasement, 8);
+    const char* entries[] = {"runOutpostJet2Upper", "runOutpostJet2Lower", "runOutpostJet2Lower",
+                             "runOutpostJet2Upper", "runOutpostJet2Lower", "runOutpostJet2Upper",
+                             "runOutpostJet2Lower", "runOutpostJet2Upper"};
+    std::vector<std::vector<int32_t>> lines;
+    for (const char* e : entries) lines.push_back(run(e));
+    EXPECT_EQ(lines, (std::vector<std::vector<int32_t>>{{}, {}, {}, {}, {}, {1017, 1015, 1016}, {}, {}}));
+    op::state.jet2Count = 0;
+    savedata::sav.outpostFlags |= 1u << 8;  // the upper trick done
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(run("runOutpostJet2Lower"), std::vector<int32_t>{});
+        EXPECT_EQ(run("runOutpostJet2Upper"), std::vector<int32_t>{});
+    }
+
+    // The no-jetpack remark: only without the jetpack, once per save file.
+    enterAt(kBasement, 9, 1u << 0);
+    player::setState(player::psNoGun);
+    EXPECT_EQ(run("runOutpostWowNoJetpack"), std::vector<int32_t>{});
+    player::setState(player::psNoJet);
+    EXPECT_EQ(run("runOutpostWowNoJetpack"), std::vector<int32_t>{1009});
+    EXPECT_EQ(run("runOutpostWowNoJetpack"), std::vector<int32_t>{});
+    EXPECT_TRUE(savedata::sav.outpostFlags & (1u << 6));
+
+    // The lost blaster's line once, not after its altar was used.
+    player::setState(player::psNoGun);
+    EXPECT_EQ(run("runOutpostLostBlaster"), std::vector<int32_t>{1010});
+    EXPECT_EQ(run("runOutpostLostBlaster"), std::vector<int32_t>{});
+}
+
+TEST_F(Outpost, TheAltarExitCountsThePartsAndLaysTheTrailOnce) {
+    struct Case {
+        int parts;
+        uint8_t language;
+        std::vector<int32_t> lines;
+        std::string missing;  // the counted line as said
+        int shards;
+    };
+    const Case cases[] = {
+        {0, 0, {1023, 1028, 1029}, "Your ship still needs 3\nmore parts.\n", 0},
+        {1, 0, {1023, 1028, 1029}, "Your ship still needs 2\nmore parts.\n", 0},
+        {2, 0, {1023, 1027, 1029}, "", 0},
+        {3, 0, {1023, 1024, 1025, 1026}, "", 6},
+        {4, 0, {1023, 1024, 1025, 1026}, "", 6},
+        {0, kArabic, {1023, 2691, 1029}, "", 0},
+        {1, kArabic, {1023, 2680, 1029}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.parts) + " parts, language " + std::to_string(c.language));
+        enterAt(kBasement, 10);
+        savedata::opts.language = c.language;
+        holdParts(c.parts);
+        completePlanet();
+        EXPECT_EQ(run("runOutpostAltarExit"), c.lines);
+        if (!c.missing.empty()) EXPECT_EQ(said[1].formatted, c.missing);
+        EXPECT_EQ(liveShards(), c.shards);
+        EXPECT_EQ(inputLock(), 0);
+        savedata::opts.language = 0;
+    }
+
+    // Not before every gate is open.
+    enterAt(kBasement, 10);
+    holdParts(3);
+    EXPECT_EQ(run("runOutpostAltarExit"), std::vector<int32_t>{});
+    EXPECT_EQ(savedata::sav.outpostStage, 10);
+
+    // After stage 11: the trail only once three parts are held, and only
+    // the first time.
+    enterAt(kBasement, 11);
+    completePlanet();
+    holdParts(2);
+    EXPECT_EQ(run("runOutpostAltarExit"), std::vector<int32_t>{});
+    EXPECT_EQ(liveShards(), 0);
+    holdParts(3);
+    EXPECT_EQ(run("runOutpostAltarExit"), std::vector<int32_t>{});
+    EXPECT_EQ(liveShards(), 6);
+    EXPECT_TRUE(savedata::sav.outpostFlags & (1u << 5));
+    EXPECT_EQ(run("runOutpostAltarExit"), std::vector<int32_t>{});
+    EXPECT_EQ(liveShards(), 6);
+}
+
+TEST_F(Outpost, SparePartsBringTheProjectionsComments) {
+    struct Case {
+        int parts;
+        uint8_t stage;
+        std::vector<int32_t> lines;
+    };
+    const Case cases[] = {
+        {1, 10, {1013, 1014, 1015, 1016}},
+        {2, 10, {}},
+        {3, 10, {1032, 1033}},
+        {3, 11, {1030, 1031}},
+        {4, 11, {1034, 1035}},
+        {4, 12, {}},  // the story has moved on
+    };
+    for (bool near : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.parts) + " parts at stage " + std::to_string(c.stage) +
+                         (near ? ", the Professor near" : ""));
+            enterAt(kBasement, c.stage);
+            savedata::sav.questPathFlags = 0x80;
+            holdParts(c.parts);
+            if (near) {
+                // The level's Professor, 60 px ahead.
+                const drune::types::Vec2i p = scripts::steps::playerCentre();
+                ASSERT_NE(systems::actors::createImpl(links::astronomerKind(), {(p.x + 60) * 256, p.y * 256}, 0),
+                          nullptr);
+            }
+            const auto before = links::standin::calls;
+            EXPECT_EQ(run("runGotSparePart"), c.lines);
+            const auto& after = links::standin::calls;
+            const bool asked = c.stage <= 11;
+            EXPECT_EQ(after.created - before.created, asked && !near ? 1 : 0);
+            EXPECT_EQ(after.appears - before.appears, near && !c.lines.empty() ? 1 : 0);
+            EXPECT_EQ(savedata::sav.outpostFlags >> 2 & 1, c.parts > 2 ? 1 : 0);
+            EXPECT_EQ(savedata::sav.questPathFlags, c.parts == 3 && asked ? 0 : 0x80);
+            EXPECT_EQ(inputLock(), 0);
+        }
+    }
+}
+
+}  // namespace
