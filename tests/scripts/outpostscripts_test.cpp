@@ -197,7 +197,9 @@ TEST_F(Outpost, TheAltarExitCountsThePartsAndLaysTheTrailOnce) {
         holdParts(c.parts);
         completePlanet();
         EXPECT_EQ(run("runOutpostAltarExit"), c.lines);
-        if (!c.missing.empty()) EXPECT_EQ(said[1].formatted, c.missing);
+        if (!c.missing.empty()) {
+            EXPECT_EQ(said[1].formatted, c.missing);
+        }
         EXPECT_EQ(liveShards(), c.shards);
         EXPECT_EQ(inputLock(), 0);
         savedata::opts.language = 0;
