@@ -19,7 +19,8 @@ using storyboard::Shot;
 
 constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306;
 // Frames of the opening's pictures, the player confirming every 45 frames.
-constexpr int kPicnicTalk = 360, kSoupTalk = 1700, kDome = 2080, kDomeTalk = 2240;
+constexpr int kPicnicTalk = 360, kSoupTalk = 1700, kDome = 2080, kDomeTalk = 2240, kHeroLying = 2420,
+              kHeroGettingUp = 2644;
 
 class LevelViewGolden : public ::testing::Test {
 protected:
@@ -110,13 +111,14 @@ TEST_F(LevelViewGolden, TheCouncilSpeaks) {
 }
 
 // The player reads each line of the opening and confirms it a little later
-// (a press every 45 frames) until the hero stands by his wreck; his own line
-// closes, and he walks.
+// (a press every 45 frames) until the hero, dazed by his wreck, sits up and
+// gets to his feet; his own line closes, and he walks.
 TEST_F(LevelViewGolden, TheOutpostOpeningEndsInPlayByTheWreck) {
     open(1);
     const Shot shots[] = {{150, "outpost_picnic_view"}, {kPicnicTalk, "outpost_picnic_talk"},
                           {kSoupTalk, "outpost_soup_talk"},  {kDome, "outpost_dome"},
-                          {kDomeTalk, "outpost_dome_talk"}};
+                          {kDomeTalk, "outpost_dome_talk"}, {kHeroLying, "outpost_hero_lying"},
+                          {kHeroGettingUp, "outpost_hero_getting_up"}};
     int frames = 0, taken = 0;
     while (!word(kInPlay) && frames < 4000) {
         session->key(SDLK_z, frames > 0 && frames % 45 == 0);

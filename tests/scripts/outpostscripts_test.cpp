@@ -15,6 +15,8 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "story_test.h"
+#include "systems/spawners.h"
+#include "systems/spawnkinds.h"
 #include "systems/world.h"
 
 namespace {
@@ -110,6 +112,23 @@ TEST_F(Outpost, EachStageIsSetByItsScriptUnderItsGuardAndASecondEntryChangesNoth
     chain = {};
     start("runoutpostBasementButtonCallback");
     EXPECT_EQ(chain.scriptToRunAfterTrapdoors, nullptr);
+
+    // After the film no creature is left, and none comes back from its
+    // record.
+    enterAt(kBasement, 7);
+    const auto* ensis = systems::spawnkinds::kindImpls[3];
+    for (int k = 0; k < 2; ++k)
+        ASSERT_NE(systems::actors::createImpl(ensis, {(300 + 40 * k) * 256, 400 * 256}, 0), nullptr);
+    systems::spawners::Spawner* record = nullptr;  // the level's own, its creature made now
+    for (int64_t i = 0; i < systems::spawners::spawnerCount(); ++i)
+        if (systems::spawners::spawners[i].impl == ensis) record = &systems::spawners::spawners[i];
+    ASSERT_NE(record, nullptr);
+    systems::spawners::doSpawn(record, {});
+    ASSERT_NE(record->actor, nullptr);
+    systems::spawners::spawnersHalted = true;  // the camera's moves make and take nothing else
+    run("runOutpostSeeEnsis", 6000);
+    EXPECT_EQ(scripts::steps::firstOfKind(ensis), nullptr);
+    EXPECT_EQ(record->disabledCount, 1);
 
     // Stage 4 is not set again by the jet trick's talk.
     enterAt(kBasement, 6);

@@ -122,6 +122,20 @@ def character_palette(ch):
     return list(zip(LEGEND, cols))
 
 
+def inside_ellipse(x, y, cx, cy, rx, ry):
+    return ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0
+
+
+def inside_poly(x, y, pts):
+    px, py = x + 0.5, y + 0.5
+    inside = False
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
 class Portrait:
     """One 32 x 32 frame drawn in layers: each layer is a mask with a
     material (skin or accent); outlines and shading come last."""
@@ -132,6 +146,7 @@ class Portrait:
         self.top = 0
         self.detail = {}
         self.swap = False  # draw each material in the other's tones
+        self.tones = None  # a portrait's own materials: name -> (outline, shadow, mid, lit)
 
     def shape(self, mat, test):
         self.top += 1
@@ -143,7 +158,7 @@ class Portrait:
                     self.detail.pop((x, y), None)
 
     def ellipse(self, mat, cx, cy, rx, ry):
-        self.shape(mat, lambda x, y: ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0)
+        self.shape(mat, lambda x, y: inside_ellipse(x, y, cx, cy, rx, ry))
 
     def box(self, mat, x0, y0, x1, y1, r=0):
         def t(x, y):
@@ -156,15 +171,7 @@ class Portrait:
         self.shape(mat, t)
 
     def poly(self, mat, pts):
-        def t(x, y):
-            px, py = x + 0.5, y + 0.5
-            inside = False
-            for i in range(len(pts)):
-                (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
-                if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
-                    inside = not inside
-            return inside
-        self.shape(mat, t)
+        self.shape(mat, lambda x, y: inside_poly(x, y, pts))
 
     def put(self, x, y, c):
         if 0 <= x < 32 and 0 <= y < 32:
@@ -177,7 +184,7 @@ class Portrait:
 
     def render(self):
         out = Grid(32, 32)
-        tone = {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c")}
+        tone = self.tones or {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c")}
         if self.swap:
             tone = {"skin": tone["acc"], "acc": tone["skin"]}
         for y in range(32):
@@ -492,12 +499,51 @@ def draw_portrait(ch, expr, blink):
     return p.render()
 
 
+# Deduver wears the player sprite's colours (palettes/player.pal): brown
+# hair and floppy ears with dark tips, pale skin, the blue jacket and the
+# yellow scarf, one dark violet outline. His portrait has these materials of
+# its own; the shared eyes and mouths are drawn in his legend.
+DEDUVER_COLOURS = [
+    (".", "#ff00ff"), ("o", "#2a1b3d"), ("S", "#f2a77a"), ("s", "#ffe2c4"), ("k", "#fff4e6"),
+    ("H", "#5e2a36"), ("h", "#a8553a"), ("j", "#c97a52"), ("d", "#2e3c94"), ("b", "#3d7cd6"),
+    ("B", "#8fd4f0"), ("y", "#c8782e"), ("Y", "#ffd94a"), ("W", "#ffffff"), ("m", "#6a1828"),
+    ("z", "#b0646a"),
+]
+DEDUVER_TONES = {"skin": ("o", "S", "s", "k"), "hair": ("o", "H", "h", "j"), "acc": ("o", "d", "b", "B"),
+                 "scarf": ("o", "y", "Y", "Y")}
+# The shared face parts' legend (eye, glint, tear, dark of the mouth) in his.
+DEDUVER_FACE = {"e": "o", "h": "W", "T": "B", "B": "o", "O": "o", "x": "z"}
+
+
+def draw_deduver(expr, blink):
+    p = Portrait()
+    p.tones = DEDUVER_TONES
+    p.ellipse("acc", 16, 32.5, 14, 7.5)                  # the jacket's shoulders
+    p.shape("scarf", lambda x, y: inside_ellipse(x, y, 16, 26.5, 8, 2.5)   # the scarf round the neck
+            or inside_poly(x, y, [(19, 26), (25, 27), (25, 32), (21, 32)]))
+    p.ellipse("hair", 5.5, 17, 3.5, 8.5)                 # the floppy ears
+    p.ellipse("hair", 26.5, 17, 3.5, 8.5)
+    p.ellipse("skin", 16, 15.5, 10, 9.5)                 # the face
+    fringe = [(5, 9), (27, 9), (26, 13), (23, 10), (20, 12), (17, 10), (13, 12), (10, 10), (7, 13)]
+    p.shape("hair", lambda x, y: inside_ellipse(x, y, 16, 8, 11, 5.5)   # the hair, a fringe of locks
+            or inside_poly(x, y, fringe))
+    face = [NEUTRAL, SAD, ANGRY, SHOCKED][expr]
+    eyes(p, dict(eyes="big"), face, blink, cy=16, gap=4)
+    mouth(p, dict(mouthkind="line"), face, y=22)
+    for at, c in list(p.detail.items()):
+        p.detail[at] = DEDUVER_FACE.get(c, c)
+    p.put(15, 19, "o"), p.put(16, 19, "o"), p.put(16, 20, "z")   # the nose
+    for x, y in ((4, 23), (5, 24), (6, 24), (26, 24), (27, 24), (28, 23)):
+        p.put(x, y, "H")                                 # the ears' dark tips
+    return p.render()
+
+
 # The characters in graphic order after the empty portrait: expressions in
 # speaker order (e: 0 neutral, 1 happy, 2 sad, 3 angry, 4 shocked unless a
 # character says otherwise with "faces").
 C = [
-    dict(name="Deduver", skin="#e8b070", accent="#3a7ad0", head="round", ears="long", hat="tuft",
-         eyes="big", faces=[NEUTRAL, SAD, ANGRY, SHOCKED]),
+    dict(name="Deduver", faces=[NEUTRAL, SAD, ANGRY, SHOCKED], colours=DEDUVER_COLOURS,
+         draw=lambda ch, e, blink: draw_deduver(e, blink)),
     dict(name="Bones", skin="#b8b8c0", accent="#c87830", head="robot", ears="antenna", eyes="visor",
          mouthkind="none", extras=["grille", "lights"], faces=[NEUTRAL, SPECIAL1], extra="#f8e040"),
     dict(name="Crox", skin="#68a848", accent="#8c8c98", head="snout", eyes="dots", mouthkind="teeth",
@@ -634,9 +680,10 @@ C = [
 
 
 def frames_of(ch):
+    draw = ch.get("draw", draw_portrait)
     out = []
     for e in range(len(ch.get("faces", [NEUTRAL]))):
-        out += [draw_portrait(ch, e, False), draw_portrait(ch, e, True)]
+        out += [draw(ch, e, False), draw(ch, e, True)]
     return out
 
 
@@ -654,7 +701,7 @@ def write_portraits():
         pal_name = f"portrait_{entries[max(index, 1)][0]}"
         if index > 0:
             write_palette(pal_name, PORTRAIT_PALETTES[index - 1], None,
-                          f"Portrait colours of {ch['name']}.", character_palette(ch))
+                          f"Portrait colours of {ch['name']}.", ch.get("colours") or character_palette(ch))
         write_graphic(f"portrait_{name}", gid, "32x32", pal_name, [("shut" if k % 2 else "", f) for k, f in enumerate(frames)],
                       f"Portrait of {'no one (a speaker without a face)' if index == 0 else ch['name']}: "
                       f"each expression, eyes open then shut.\n{BY}")

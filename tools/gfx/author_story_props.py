@@ -5,8 +5,8 @@ content/gfx/sprites, and their palettes under content/gfx/palettes:
 - the crash site (palette 62, the ship's): the wrecked ship cut into its four
   parts (graphics 253-256), the broken wing tumbling (257, 16 frames) and
   its torn-off half (258);
-- the hero lying after the crash (graphic 29, the player's palette): dazed
-  with stars circling, then stirring;
+- the hero after the crash (graphic 29, from the player's rig): dazed with
+  stars circling, stirring, sitting up and getting up;
 - the air bubble's eight frames (graphic 1560, the player's palette);
 - the emote bubble (graphic 176, the effects palette): an exclamation mark;
 - the core fragment (graphic 804) and the tall core crystal (graphic 810);
@@ -25,7 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from artkit import Grid, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
 import author_ship  # noqa: E402
 
 
@@ -132,32 +132,119 @@ def crash_site():
 
 # ---------------------------------------------------------------- the hero after the crash
 
-def crashed_hero(k):
-    """The hero lying on his back, dazed (0-7, stars circling), stirring (8-9)."""
+# Composed from the player's rig (content/gfx/player/player.rig): its parts
+# and poses, with the poses of lying and sitting added here, so the hero by
+# the wreck is the same figure that gets up and plays. Without the jet pack
+# and the gun (the crash took the one; the other is put away).
+CRASH_POSES = """
+part leg_sit 12x5 anchor 2,0
+.oooooooo.o.
+obbbbbbbdohH
+obdddddddohh
+.oooooooohho
+.........oo.
+
+pose lie : stand
+  head   head_hurt > torso.neck
+  arm    arm_hang > torso.shoulder nogun
+  armb   arm_b > torso.shoulder_b far
+  scarf  scarf_flow > torso.scarf
+pose lie_breath : lie
+  move   torso 1,0
+  move   head 1,0
+  move   arm 1,0
+  move   armb 1,0
+pose lie_stir : lie
+  head   head_blink > torso.neck
+  arm    arm_fwd > torso.shoulder nogun
+  legf   leg_bend > torso.hip_f
+pose lie_stir2 : lie_stir
+  arm    arm_out > torso.shoulder nogun
+  legf   leg_lift > torso.hip_f
+pose sit : stand
+  torso  torso @ 13,26
+  head   head_hurt > torso.neck
+  legb   leg_sit > torso.hip_b +1,0 far
+  legf   leg_sit > torso.hip_f
+  armb   arm_b_back > torso.shoulder_b far
+  arm    arm_back > torso.shoulder nogun
+  scarf  scarf_hang > torso.scarf
+pose sit_look : sit
+  head   head_up > torso.neck
+pose sit_blink : sit
+  head   head_blink > torso.neck
+"""
+
+# (label, pose, flags): lying is a pose turned onto its back and lowered to
+# the ground; frames 0-7 add the stars.
+LYING = "nojet nogun turn=270 shift=0,8"
+CRASH_FRAMES = [("dazed", "lie", LYING)] * 8 + [
+    ("stirring", "lie_stir", LYING),        # 8, 9: a hand and a knee come up
+    ("stirring", "lie_stir2", LYING),
+    ("lying", "lie", LYING),                # 10, 11: still, breathing out and in
+    ("lying", "lie_breath", LYING),
+    ("sitting up", "sit", "nojet nogun"),   # 12-14: sat up, dazed, looking round
+    ("sitting up", "sit_look", "nojet nogun"),
+    ("sitting up", "sit_blink", "nojet nogun"),
+    ("getting up", "land0", "nojet nogun"),  # 15-18: a crouch, rising to stand
+    ("getting up", "land1", "nojet nogun"),
+    ("getting up", "land2", "nojet nogun"),
+    ("standing", "stand", "nojet nogun"),
+]
+
+
+def rig_frames(frames):
+    """The frames [(label, pose, flags)] composed by the player's rig with
+    CRASH_POSES added, as legend rows of the player's palette."""
+    import tempfile
+    from gfxtool import rig, sources
+    from artkit import paths
+    pals = {}
+    for f in sorted(paths.PALETTES.rglob("*.pal")):
+        pal = sources.read_palette(f)
+        pals[pal.name] = pal
+    lines = (paths.GFX / "player" / "player.rig").read_text(encoding="utf-8").splitlines()
+    body = lines[:next(i for i, line in enumerate(lines) if line.startswith("frame "))]
+    text = "\n".join(body) + CRASH_POSES + "".join(f"frame {k} {pose} {flags}\n"
+                                                   for k, (_, pose, flags) in enumerate(frames))
+    with tempfile.TemporaryDirectory() as tmp:
+        src = Path(tmp) / "crashed.rig"
+        src.write_text(text, encoding="utf-8")
+        sheet = rig.read_rig(src, pals)
+    char = {v: k for k, v in pals["player"].legend.items()}
+    w, h = sheet.graphic.width, sheet.graphic.height
+    return [["".join(char[px[y * w + x]] for x in range(w)) for y in range(h)] for px in sheet.graphic.frames]
+
+
+def with_stars(rows, k):
+    """Three stars circling over the lying head (its middle near (9, 23)),
+    a step of the circle a frame."""
     g = Grid(32, 32)
-    lift = [0] * 8 + [2, 4]
-    base = 26
-    # Legs, body, head.
-    g.rect(3, base - 3, 9, 3, "d")           # trousers
-    g.rect(2, base - 3, 2, 3, "o")           # boots
-    g.rect(11, base - 5 - lift[k] // 2, 10, 5, "b")   # jacket
-    g.rect(11, base - 5 - lift[k] // 2, 10, 1, "B")
-    g.rect(14, base - 6 - lift[k] // 2, 4, 1, "Y")    # scarf
-    hx, hy = 24, base - 4 - lift[k]
-    g.disc(hx, hy, 3.6, "S")
-    g.rect(hx - 3, hy - 4, 7, 3, "h")        # hair
-    g.put(hx + 1, hy, "o")                   # eye, shut
-    g.put(hx + 2, hy, "o")
-    g.rect(17, base - 6 - lift[k], 3, 2, "S")  # a hand
-    g.outline("o")
-    if k < 8:
-        for i in range(3):
-            a = (k / 8 + i / 3) * 2 * math.pi
-            sx, sy = hx + 6 * math.cos(a), hy - 8 + 2 * math.sin(a)
-            g.put(round(sx), round(sy), "Y")
-            g.put(round(sx) + 1, round(sy), "y")
-            g.put(round(sx), round(sy) - 1, "y")
+    for y, row in enumerate(rows):
+        for x, c in enumerate(row):
+            if c != ".":
+                g.put(x, y, c)
+    for i in range(3):
+        a = (k / 8 + i / 3) * 2 * math.pi
+        sx, sy = round(9 + 7 * math.cos(a)), round(13 + 2 * math.sin(a))
+        behind = math.sin(a) < 0                  # the far side of the circle is dimmer
+        g.put(sx, sy, "y" if behind else "Y")
+        if not behind:
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                g.put(sx + dx, sy + dy, "y")
     return g.rows()
+
+
+def crashed_hero():
+    """The hero after the crash (graphic 29): lying dazed with stars circling
+    (0-7), stirring (8-9), lying still (10-11), sitting up (12-14), getting
+    up (15-18)."""
+    rows = rig_frames(CRASH_FRAMES)
+    frames = [(f"{label} {k}", with_stars(r, k) if k < 8 else r)
+              for k, ((label, _, _), r) in enumerate(zip(CRASH_FRAMES, rows))]
+    write_graphic("crashed_hero", 29, "32x32", "player", frames,
+                  "The hero after the crash, from the player's rig: lying dazed with stars circling (0-7),\n"
+                  "stirring (8-9), lying still (10-11), sitting up (12-14), getting up (15-18).")
 
 
 # ---------------------------------------------------------------- bubbles
@@ -373,9 +460,7 @@ def gate_pieces():
 
 def main():
     crash_site()
-    write_graphic("crashed_hero", 29, "32x32", "player", [(f"dazed {k}" if k < 8 else f"stirring {k}",
-                                                          crashed_hero(k)) for k in range(10)],
-                  "The hero lying after the crash: dazed with stars circling (0-7), stirring (8-9).")
+    crashed_hero()
     bubbles()
     emote()
     core_pieces()
@@ -384,4 +469,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main)
