@@ -191,8 +191,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
-    scenes::cutscene_ie_planet_est::vars = new scenes::cutscene_ie_planet_est::Vars{};
-    scenes::cutscene_ie_observatory_est::vars = new scenes::cutscene_ie_observatory_est::Vars{};
+    scenes::cutscene_ie_planet_est::vars = std::make_unique<scenes::cutscene_ie_planet_est::Vars>();
+    scenes::cutscene_ie_observatory_est::vars = std::make_unique<scenes::cutscene_ie_observatory_est::Vars>();
     scenes::levelview::links::kinds.davo = &actors::ship::ShipImpl;
     scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
@@ -266,7 +266,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
     scenes::fixingsparks::state.frame = 12;
-    scenes::rudodirresults::state.record = new scenes::rudodirresults::Results{};  // the initialiser frees it
+    scenes::rudodirresults::state.record = std::make_unique<scenes::rudodirresults::Results>();  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::standin::calls.cloaked = true;
