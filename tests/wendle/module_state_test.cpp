@@ -35,6 +35,8 @@
 #include "actors/npcs/councilnpc.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/astronomer.h"
+#include "actors/npcs/rudodir.h"
 #include "actors/npcs/vorore.h"
 #include "actors/trigger.h"
 #include "actors/playerrudodir.h"
@@ -328,6 +330,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
     systems::actors::createImpl(&actors::npcs::VororeImpl, {200 * 256, 100 * 256}, 0);  // curVorore
+    systems::actors::createImpl(&actors::npcs::RudodirImpl, {240 * 256, 100 * 256}, 0);  // curRudodir
+    actors::npcs::astronomer::AstronomerKeepRunningPastPlayer();
     actors::ship::links::updateMoneyQuests();
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
