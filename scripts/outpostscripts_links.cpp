@@ -7,6 +7,7 @@ namespace scripts::outpostscripts::links {
 
 namespace {
 constexpr int kAstronomerEntity = 80;
+constexpr int kMechanicEntity = 81;
 }  // namespace
 
 namespace standin {
@@ -17,6 +18,7 @@ void moduleInit() { calls = {}; }
 using standin::calls;
 
 const ActorImpl* astronomerKind() { return systems::spawnkinds::kindImpls[kAstronomerEntity]; }
+const ActorImpl* mechanicKind() { return systems::spawnkinds::kindImpls[kMechanicEntity]; }
 
 Actor* createAstronomer(Vec2i) {
     ++calls.created;

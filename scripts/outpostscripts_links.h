@@ -20,8 +20,9 @@ using systems::actors::Actor;
 using systems::actors::ActorImpl;
 
 // The Professor's kind (the entity kind's actor: the stand-in until his kind
-// is built).
+// is built), and Clunkee's, the mechanic's, likewise.
 const ActorImpl* astronomerKind();
+const ActorImpl* mechanicKind();
 // A new Professor with his feet's centre at the point (pixels), facing
 // right; nil while his kind is not built or the pool is full.
 Actor* createAstronomer(Vec2i feet);

@@ -43,11 +43,20 @@ protected:
         });
         said.clear();
     }
-    // Starts the script and confirms its lines; the ids said.
+    // Starts the script and confirms its lines and friend cards; the ids
+    // said.
     std::vector<int32_t> run(const char* starter, int limit = 3000) {
+        namespace cs = systems::cutscene;
         said.clear();
         start(starter);
-        confirmLines(limit);
+        for (int n = 0; n < limit && scriptRunning(); ++n) {
+            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
+            const bool card = cs::bools & cs::cbFriendCard && n % 30 == 0;
+            if (line || card)
+                confirm();
+            else
+                frame();
+        }
         EXPECT_FALSE(scriptRunning()) << starter;
         std::vector<int32_t> ids;
         for (const Line& l : said) ids.push_back(l.text);
@@ -313,3 +322,55 @@ TEST_F(Outpost, SparePartsBringTheProjectionsComments) {
 }
 
 }  // namespace
+
+namespace {
+
+bool partHandedOver(unsigned kind) { return savedata::testBit(savedata::sav.pickupUsed, kind); }
+
+}  // namespace
+
+// Three parts start the repair (two do not) and only the held ones are
+// handed over; the departure gives the Professor's card and three planets;
+// a part found later goes to the Professor, and the whole set counts.
+TEST_F(Outpost, TheRepairTheDepartureAndAPartFoundLater) {
+    enterAt(kObservatory, 11);
+    holdParts(2);
+    EXPECT_EQ(run("runOutpostBackInside"), std::vector<int32_t>{});
+    EXPECT_EQ(savedata::sav.outpostStage, 11);
+
+    enterAt(kObservatory, 11, 1u << 2);
+    holdParts(3);
+    savedata::sav.questPathFlags = 0x80;
+    EXPECT_EQ(run("runOutpostBackInside", 8000), (std::vector<int32_t>{1036, 1037, 1038, 1039, 1040, 1041}));
+    EXPECT_EQ(savedata::sav.outpostStage, 12);
+    for (unsigned k = 0; k < 4; ++k) EXPECT_EQ(partHandedOver(kFirstPart + k), k < 3) << k;
+    EXPECT_EQ(savedata::sav.questPathFlags & 0x80, 0);
+    EXPECT_EQ(inputLock(), 0);
+    EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_PROGRESS_FIXSHIP"});
+    EXPECT_EQ(run("runOutpostBackInside"), std::vector<int32_t>{});
+
+    enterAt(kGarden, 12);
+    savedata::sav.knownLocations = savedata::sav.unlockedLocations = 1u << 1;
+    EXPECT_EQ(run("runOutpostReturnToShip", 8000), (std::vector<int32_t>{1049, 1050, 1051, 1052}));
+    EXPECT_EQ(savedata::sav.outpostStage, 13);
+    EXPECT_EQ(savedata::sav.knownLocations, 0x1Eu);
+    EXPECT_EQ(savedata::sav.unlockedLocations, 0x1Eu);
+    EXPECT_TRUE(savedata::testBit(savedata::sav.friendBits, 0));
+    EXPECT_EQ(player::state.returnToShipMode, 0);
+    EXPECT_EQ(inputLock(), 0);
+    EXPECT_EQ(run("runOutpostReturnToShip"), std::vector<int32_t>{});
+
+    // The fourth part, found after the repair, handed to the Professor.
+    enterAt(kGarden, 13);
+    holdParts(4);
+    for (unsigned k = 0; k < 3; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstPart + k);
+    const drune::types::Vec2i p = scripts::steps::playerCentre();
+    ASSERT_NE(systems::actors::createImpl(links::astronomerKind(), {(p.x + 80) * 256, p.y * 256}, 0), nullptr);
+    EXPECT_EQ(run("runTalkToAstronomer"), (std::vector<int32_t>{1034, 1035}));
+    for (unsigned k = 0; k < 4; ++k) {
+        EXPECT_TRUE(scripts::steps::hasPickup(kFirstPart + k)) << k;
+        EXPECT_TRUE(partHandedOver(kFirstPart + k)) << k;
+    }
+    EXPECT_EQ(run("runTalkToAstronomer"), std::vector<int32_t>{1042});
+    EXPECT_EQ(inputLock(), 0);
+}
