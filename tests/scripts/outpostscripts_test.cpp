@@ -12,6 +12,7 @@
 
 #include "actors/shard/shard.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/npcs/astronomer.h"
 #include "drune/systems/fader.h"
 #include "planets.h"
 #include "scripts/outpostscripts.h"
@@ -26,6 +27,7 @@ namespace {
 namespace op = scripts::outpostscripts;
 namespace links = scripts::outpostscripts::links;
 namespace player = systems::player;
+using scripts::steps::firstOfKind;
 using systems::actors::Actor;
 
 constexpr int32_t kBasement = 32;
@@ -295,25 +297,59 @@ TEST_F(Outpost, SparePartsBringTheProjectionsComments) {
         {4, 11, {1034, 1035}},
         {4, 12, {}},  // the story has moved on
     };
+    namespace npcs = actors::npcs;
     for (bool near : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.parts) + " parts at stage " + std::to_string(c.stage) +
                          (near ? ", the Professor near" : ""));
             enterAt(kBasement, c.stage);
+            for (Actor* a = firstOfKind(&npcs::AstronomerImpl); a; a = firstOfKind(&npcs::AstronomerImpl))
+                systems::actors::destroyActor(a);
             savedata::sav.questPathFlags = 0x80;
             holdParts(c.parts);
+            const drune::types::Vec2i p = scripts::steps::playerCentre();
             if (near) {
                 // The level's Professor, 60 px ahead.
-                const drune::types::Vec2i p = scripts::steps::playerCentre();
-                ASSERT_NE(systems::actors::createImpl(links::astronomerKind(), {(p.x + 60) * 256, p.y * 256}, 0),
-                          nullptr);
+                ASSERT_NE(links::createAstronomer({p.x + 60, p.y + 13}), nullptr);
             }
-            const auto before = links::standin::calls;
-            EXPECT_EQ(run("runGotSparePart"), c.lines);
-            const auto& after = links::standin::calls;
+            // Without him near, a projection 46 px ahead and 20 px up, which
+            // goes 35 frames after the talk.
+            said.clear();
+            start("runGotSparePart");
             const bool asked = c.stage <= 11;
-            EXPECT_EQ(after.created - before.created, asked && !near ? 1 : 0);
-            EXPECT_EQ(after.appears - before.appears, near && !c.lines.empty() ? 1 : 0);
+            // From its thinning away (or, with nothing to say, from the
+            // script letting go of the input) to its end.
+            int made = -1, lastSeen = -1, gone = -1, n = 0;
+            for (; n < 3000 && scriptRunning(); ++n) {
+                Actor* prof = firstOfKind(&npcs::AstronomerImpl);
+                if (prof && !near && made < 0) {
+                    made = n;
+                    EXPECT_EQ(scripts::steps::centreOf(prof).x, p.x + 46);
+                    EXPECT_NEAR(scripts::steps::centreOf(prof).y, p.y - 20, 2);
+                }
+                const bool thinning = prof && !npcs::astronomerOf(prof).astralBlend;
+                if (made >= 0 && lastSeen < 0 && (c.lines.empty() ? inputLock() == 0 : thinning)) lastSeen = n;
+                if (made >= 0 && gone < 0 && !prof) gone = n;
+                if (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing())
+                    confirm();
+                else
+                    frame();
+            }
+            if (made >= 0 && gone < 0 && !firstOfKind(&npcs::AstronomerImpl)) gone = n;
+            std::vector<int32_t> lines;
+            for (const Line& l : said) lines.push_back(l.text);
+            EXPECT_EQ(lines, c.lines);
+            Actor* left = firstOfKind(&npcs::AstronomerImpl);
+            if (near) {
+                ASSERT_NE(left, nullptr);
+                EXPECT_EQ(npcs::astronomerOf(left).mode, c.lines.empty() ? 0 : 6);
+            } else {
+                EXPECT_EQ(made >= 0, asked);
+                EXPECT_EQ(left, nullptr);
+                if (asked) {
+                    EXPECT_NEAR(gone - lastSeen, 35, 1);
+                }
+            }
             EXPECT_EQ(savedata::sav.outpostFlags >> 2 & 1, c.parts > 2 ? 1 : 0);
             EXPECT_EQ(savedata::sav.questPathFlags, c.parts == 3 && asked ? 0 : 0x80);
             EXPECT_EQ(inputLock(), 0);
