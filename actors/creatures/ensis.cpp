@@ -1,5 +1,6 @@
 #include "actors/creatures/ensis.h"
 
+#include "actors/creatures/miniensis.h"
 #include "actors/pickup.h"
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
@@ -491,6 +492,13 @@ uint32_t capture(Actor* a) {
     return creature::captureNow(a, dataOf(a), kindOf(a));
 }
 
+// The small form takes its flip as its parameter.
+uint32_t shrink(Actor* a) {
+    stopHoldingPickup(a);
+    EnsisData& e = dataOf(a);
+    return creature::shrinkNow(a, e, kindOf(a), creature::flipped(e) ? 1u : 0u);
+}
+
 void destroy(Actor* a) {
     EnsisData& e = dataOf(a);
     creature::destroyGraphics(a, e, kindOf(a));
@@ -561,6 +569,8 @@ constexpr creature::Kind kEnsis = {
     .captureDy = -2,
     .quickRespawnOnBit16 = true,
     .drop = actors::shard::drop3Shards,
+    .shrinking = {.bigGraphic = gfx::gfxEnsis, .smallGraphic = gfx::gfxMiniEnsis,
+                  .smallKind = &actors::miniensis::MiniEnsisImpl},
     .shrinkDy = -2,
 };
 
@@ -577,6 +587,8 @@ constexpr creature::Kind kEnsisAlpha = {
     .captureDy = -2,
     .quickRespawnOnBit16 = true,
     .drop = actors::shard::drop3Shards,
+    .shrinking = {.bigGraphic = gfx::gfxEnsisAlpha, .smallGraphic = gfx::gfxMiniEnsisAlpha,
+                  .smallKind = &actors::miniensis::MiniEnsisAlphaImpl},
     .shrinkDy = -2,
 };
 
@@ -591,6 +603,7 @@ constexpr ActorImpl EnsisImpl = {
     .hit = hit,
     .getRideHitbox = getRideHitbox,
     .canSpawn = canSpawnEnsis,
+    .shrink = shrink,
     .capture = capture,
 };
 
@@ -605,6 +618,7 @@ constexpr ActorImpl EnsisAlphaImpl = {
     .hit = hit,
     .getRideHitbox = getRideHitbox,
     .canSpawn = creature::canSpawn,
+    .shrink = shrink,
     .capture = capture,
 };
 

@@ -57,7 +57,7 @@ DUMMY_PALETTE = [
     ("R", "#b83c30"),   # 7 painted crest
     ("W", "#f4ecd8"),   # 8 painted eye
 ]
-DUMMY_PALETTE_ID = 390
+DUMMY_PALETTE_ID = 305
 
 GROUND = 30   # the feet's row in the ensis's own frame
 
@@ -399,6 +399,70 @@ def shell_bit(k):
     return g
 
 
+# ---------------------------------------------------------------- the giant
+
+def giant_walk(i):
+    """Twelve heavy steps: the body sinks and rises as each leg takes the weight."""
+    a = 2 * math.pi * i / 12
+    return dict(dy=-1.2 * math.sin(a), hind=(round(2 * math.cos(a)), max(0, round(2 * math.sin(a)))),
+                front=(round(-2 * math.cos(a)), max(0, round(-2 * math.sin(a)))), crest=0.2 * math.sin(a),
+                mouth=1 if i in (5, 6) else 0)
+
+
+def giant_idle(i):
+    breath = 0.6 * math.sin(math.pi * i / 9)
+    return dict(sq=breath * 0.6, dy=breath, eye="blink" if i == 6 else "open", crest=-breath * 0.4, mouth=1)
+
+
+def giant_frames():
+    """The giant's own numbering: 0-11 walk, 12-20 idle, 21-24 hurt, 25-28
+    crouch, 29-32 leap, 33-34 landing."""
+    draw = at_size(64, 64, 2.0, 0, 62)
+    out = [(f"walk {i}", draw(giant_walk(i))) for i in range(12)]
+    out += [(f"idle {i}", draw(giant_idle(i))) for i in range(9)]
+    out += [(f"hurt {i}", draw(kw)) for i, kw in enumerate(HURT)]
+    out += [(f"crouch {i}", draw(kw)) for i, kw in enumerate(CROUCH)]
+    out += [(f"leap {i}", draw(kw)) for i, kw in enumerate(LEAP)]
+    out += [("landing 0", draw(LANDING[0])), ("landing 1", draw(LANDING[2]))]
+    return out
+
+
+# ---------------------------------------------------------------- the dummy
+
+# The ensis's colours onto the dummy's sackcloth ones.
+DUMMY_COLOURS = {"C": "L", "T": "D", "o": "R", "F": "L", "S": "D", "s": "K", "y": "P"}
+
+
+def dummy(kw):
+    """The ensis's pose sewn from sackcloth: patched cloth, a stitched seam
+    round its middle and a painted eye."""
+    g = ensis(**kw)
+    for y in range(g.h):
+        for x in range(g.w):
+            c = g.get(x, y)
+            if c in DUMMY_COLOURS:
+                g.put(x, y, DUMMY_COLOURS[c])
+    xs = [x for y in range(g.h) for x in range(g.w) if g.get(x, y) not in (".", "K")]
+    seam = (min(xs) + max(xs)) // 2 + 2
+    for y in range(0, g.h, 2):
+        inside = g.get(seam, y) not in (".", "K") and g.get(seam, y - 1) not in (".", "K")
+        if inside:
+            g.put(seam, y, "r")
+    for y in range(g.h):               # the eye's pupil painted red
+        for x in range(g.w):
+            if g.get(x, y) == "K" and g.get(x - 1, y) == "W" and g.get(x + 1, y) == "W":
+                g.put(x, y, "R")
+    return g
+
+
+def dummy_frames():
+    """0 in the air, 1-4 flinching, 5 lying where it landed."""
+    out = [("airborne", dummy(dict(LEAP[2], mouth=0)))]
+    out += [(f"flinch {i}", dummy(dict(kw, mouth=0))) for i, kw in enumerate(HURT)]
+    out.append(("resting", dummy(dict(sq=1.0, dy=1, eye="open", crest=-0.8))))
+    return out
+
+
 def main():
     write_palette("creatures_alpha", 30, "palCreaturesAlpha",
                   "Palette id 30, the alphas' (the ensis, bawa and yaomo alphas and their\n"
@@ -424,6 +488,17 @@ def main():
                   "The ensis egg's top piece, drawn 16 px above the egg while it hatches\n"
                   "(the egg's frames 24-28): the cap lifts and flies off, the hatchling climbs out.")
     write_graphic("mini_ensis_alpha", 114, "16x16", "creatures_alpha", small, "The mini ensis alpha: " + comment)
+    write_graphic("giant_ensis", 91, "64x64", "creatures", giant_frames(),
+                  "The giant ensis, the ensis drawn at twice its size: 0-11 walking, 12-20 idle,\n"
+                  "21-24 hurt (two flinches), 25-26 crouching, 27-28 crouched, 29-30 springing,\n"
+                  "31-32 in the air, 33-34 landing.")
+    write_palette("fake_ensis", DUMMY_PALETTE_ID, "palFakeEnsis",
+                  "Palette id 305, the zoo's practice dummy: sackcloth browns (K outline,\n"
+                  "D G L lit to P), red stitches and paint (r R), a painted white eye.\n"
+                  "Written by tools/gfx/author_ensis.py.", DUMMY_PALETTE)
+    write_graphic("fake_ensis", 850, "32x32", "fake_ensis", dummy_frames(),
+                  "The fake ensis, the zoo's sackcloth practice dummy in the ensis's shape:\n"
+                  "0 in the air, 1-4 flinching, 5 lying where it landed.")
 
 
 if __name__ == "__main__":
