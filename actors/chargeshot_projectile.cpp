@@ -158,7 +158,8 @@ void strikeWall(Actor* a, ChargeShot& s, world::CellFlags f, world::CellFlags f2
     }
     drune::audio::playSound(sfxBurst);
     if (s.mode == cmWarpBolt && (f & world::cfWarpTarget) && !mp::mplayerIsDead(static_cast<int>(s.playerIndex))) {
-        const Vec2f to = {a->body.x + kShotBody * 128 + s.vel.x, a->body.y + kShotBody * 128 + s.vel.y};
+        const Vec2f to = {static_cast<int32_t>(a->body.x + kShotBody * 128 + s.vel.x),
+                           static_cast<int32_t>(a->body.y + kShotBody * 128 + s.vel.y)};
         mp::mplayerTeleport(static_cast<int>(s.playerIndex), to);
         drune::audio::playSound(sfxWarp);
         drune::audio::duckSong(128, 30, 4);

@@ -1,7 +1,6 @@
 #include "actors/ship_links.h"
 
-#include <cstring>
-
+#include "actors/npcs/astronomer.h"
 #include "korri/modules.h"
 
 namespace actors::ship::links {
@@ -15,11 +14,11 @@ void updateMoneyQuests() { ++standin::calls.moneyQuestUpdates; }
 systems::actors::Actor* findAstronomer() {
     namespace actorsys = systems::actors;
     for (actorsys::Actor* a = actorsys::firstActor(); a; a = actorsys::nextActor(a))
-        if (a->impl && std::strcmp(a->impl->getName(), "Astronomer") == 0) return a;
+        if (a->impl == &actors::npcs::AstronomerImpl) return a;
     return nullptr;
 }
 
-void astronomerWatchesTakeoff(systems::actors::Actor*) { ++standin::calls.astronomerReactions; }
+void astronomerWatchesTakeoff(systems::actors::Actor* astronomer) { actors::npcs::astronomer::watchTakeoff(astronomer); }
 
 namespace {
 void moduleInit() { standin::calls = {}; }

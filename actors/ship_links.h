@@ -1,8 +1,6 @@
-// What the ship needs of parts of the game that are not built yet: the
-// shard-money quests of the story scripts and the astronomer's reaction to
-// the take-off. Each stand-in does the least that keeps the ship whole and
-// records what it was asked, for tests; the part that lands replaces the
-// body here.
+// What the ship needs of other parts of the game: the shard-money quests of
+// the story scripts (not built yet: a stand-in that counts its calls, for
+// tests, until they land) and the astronomer's reaction to the take-off.
 #pragma once
 
 #include "systems/actors.h"
@@ -19,7 +17,6 @@ void astronomerWatchesTakeoff(systems::actors::Actor* astronomer);
 namespace standin {
 struct Calls {
     int moneyQuestUpdates = 0;
-    int astronomerReactions = 0;
     bool operator==(const Calls&) const = default;
 };
 extern Calls calls;

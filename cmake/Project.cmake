@@ -7,17 +7,21 @@ if(CCACHE_PROGRAM)
 endif()
 
 set(WENDLE_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (address + undefined) or 'thread'")
+option(WENDLE_WERROR "Treat compiler warnings as errors (CI turns it on)" OFF)
+set(CMAKE_COMPILE_WARNING_AS_ERROR ${WENDLE_WERROR})
 
 # Warnings for our own code. Link this into every target we write.
 add_library(wendle_warnings INTERFACE)
 target_compile_options(wendle_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
 
+# Sanitizer builds keep line tables only as debugging information: reports
+# still name files and lines, and the build takes a fraction of the disk.
 if(WENDLE_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 elseif(WENDLE_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=thread)
 elseif(NOT WENDLE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "WENDLE_SANITIZE must be empty, 'address' or 'thread'")

@@ -1,6 +1,7 @@
 #include "scenes/cutscene_ie_observatory_est.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "abi/velmo_abi.h"
 #include "drune/audio/sounds.h"
@@ -22,7 +23,7 @@
 
 namespace scenes::cutscene_ie_observatory_est {
 
-Vars* vars = nullptr;
+std::unique_ptr<Vars> vars;
 
 namespace {
 
@@ -192,8 +193,7 @@ constexpr drune::scenes::SceneObj Cutscene_IE_observatory_est = {
 WENDLE_SCENE(Cutscene_IE_observatory_est)
 
 void moduleInit() {
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 WENDLE_MODULE(621, scenes_cutscene_ie_observatory_est, moduleInit)
 WENDLE_MODULE_STATE(scenes_cutscene_ie_observatory_est, vars)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/scenes.h"
 #include "drune/systems/sprites.h"
@@ -37,7 +38,7 @@ struct Vars {
     drune::systems::sprites::SpriteRef observatory, pieces[kPieces], effect;
     uint8_t step = osOpening;
 };
-extern Vars* vars;
+extern std::unique_ptr<Vars> vars;
 
 inline constexpr drune::types::Vec2i kCameraStart = {0, -500};
 inline constexpr int kTiltFrames = 220;

@@ -21,7 +21,7 @@
 
 namespace scenes::cutscene_ie_planet_est {
 
-Vars* vars = nullptr;
+std::unique_ptr<Vars> vars;
 
 namespace {
 
@@ -167,8 +167,7 @@ constexpr drune::scenes::SceneObj Cutscene_IE_planet_est = {.show = show, .hide 
 WENDLE_SCENE(Cutscene_IE_planet_est)
 
 void moduleInit() {
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 WENDLE_MODULE(620, scenes_cutscene_ie_planet_est, moduleInit)
 WENDLE_MODULE_STATE(scenes_cutscene_ie_planet_est, vars)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/scenes.h"
 #include "drune/systems/sprites.h"
@@ -39,7 +40,7 @@ struct Vars {
     void (*savedCopier)() = nullptr;  // the palette copier the flash stands in for
     uint8_t step = psOpening;
 };
-extern Vars* vars;
+extern std::unique_ptr<Vars> vars;
 
 // Formation places of the fighters (pixels, before the camera's parallax).
 inline constexpr drune::types::Vec2i kFormation[kEscorts] = {{160, 90}, {184, 62}, {205, 90}, {122, 83}};

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 #include "drune/anims.h"
 #include "drune/lib/lcoro.h"
@@ -117,10 +118,9 @@ void closeDialogue();  // the overlay goes to none
 // The scene's record made afresh (every sprite tile and palette given back
 // first).
 template <class Vars>
-Vars& freshShot(Vars*& vars) {
+Vars& freshShot(std::unique_ptr<Vars>& vars) {
     utils::deallocAllObjTilesAndPalettes();
-    delete vars;
-    vars = new Vars{};
+    vars = std::make_unique<Vars>();
     return *vars;
 }
 // A layer of the shot: its number, control value and picture.
@@ -140,9 +140,8 @@ void rollShot(drune::lib::lcoro::CoroProc script, const drune::types::Vec2f* loo
 // given back.
 void releaseShotSprites();
 template <class Vars>
-void endShot(Vars*& vars) {
-    delete vars;
-    vars = nullptr;
+void endShot(std::unique_ptr<Vars>& vars) {
+    vars.reset();
     releaseShotSprites();
 }
 

@@ -112,8 +112,7 @@ bool confirmed() {
 }
 
 void show() {
-    delete vars;
-    vars = new LangSelectVars{};
+    vars = std::make_unique<LangSelectVars>();
     clearVideo();
     LangSelectVars& t = v();
     t.cursorShown = true;
@@ -143,8 +142,7 @@ void hide() {
         korri::kit::obj_tile_manager::freeObjTiles(parts::tileOf(vars->cursor));
         parts::releasePal(kCursorGraphic);
     }
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 
 void update() {
@@ -196,7 +194,6 @@ const char* rowText(int row) {
 int rowWidth(int row) { return oc::dialogueTextWidth(rowText(row)); }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_langselect, moduleInit)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/scenes.h"
 #include "korri/kit/oam.h"
@@ -29,7 +30,7 @@ struct LangSelectVars {
 };
 
 struct State {
-    LangSelectVars* vars = nullptr;
+    std::unique_ptr<LangSelectVars> vars;
     const drune::scenes::SceneObj* langSelectNextScene = &scenes::newtitle::NewTitle;
     bool operator==(const State&) const = default;
 };

@@ -367,8 +367,7 @@ void drawCursor() {
 void show() {
     const bool sub = subscene();
     if (!sub) utils::deallocAllObjTilesAndPalettes();
-    delete vars;
-    vars = new NavVars{};
+    vars = std::make_unique<NavVars>();
     NavVars& t = v();
     placeCursor(locations::getLocationByPlanet(systems::world::state.currentPlanet));
     t.camera = {static_cast<int32_t>(locations::locationData[t.cursorLocation].mapX) * 256, kCameraStartY};
@@ -410,8 +409,7 @@ void hide() {
     drune::labels::destroy(&t.caption);
     systems::overlay::state.pausingDisabled = false;
     korri::reg16(hw::reg::BLDCNT) = 0;
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 
 void update() {
@@ -639,7 +637,6 @@ void navFadeOut() {
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_navigator, moduleInit)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/anims.h"
 #include "drune/labels.h"
@@ -98,7 +99,7 @@ struct NavVars {
 };
 
 struct State {
-    NavVars* vars = nullptr;
+    std::unique_ptr<NavVars> vars;
     // Called once at the end of the next show, then cleared.
     void (*navOpenCallback)() = nullptr;
     bool operator==(const State&) const = default;

@@ -516,8 +516,7 @@ void commonWork() {
 }
 
 void show() {
-    delete vars;
-    vars = new NewTitleVars{};
+    vars = std::make_unique<NewTitleVars>();
     NewTitleVars& t = v();
     savedata::check();
     t.state = tsIntro;
@@ -572,8 +571,7 @@ void hide() {
     look::tearDown();
     menu::tearDown();
     if (vars) scenes::pda::widget_statbox::destroy(&vars->statbox);
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 
 void update() {
@@ -722,7 +720,6 @@ void updateMpTitleDeduverPals() {
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_newtitle, moduleInit)

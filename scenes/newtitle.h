@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/anims.h"
 #include "drune/labels.h"
@@ -193,7 +194,7 @@ void soundVolumeRight();
 }  // namespace menu
 
 struct State {
-    NewTitleVars* vars = nullptr;
+    std::unique_ptr<NewTitleVars> vars;
     Proc onFadeOut = nullptr;  // runs when the final fade-out is complete
     // The option rows whose procedures do more than step an option.
     Proc languageLeft = menu::languageLeft;

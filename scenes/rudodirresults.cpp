@@ -218,13 +218,12 @@ void release() {
     for (const int64_t bank : t.banks) pals::freeObjPal(static_cast<int>(bank));
     for (labels::Label& l : t.labels) labels::destroy(&l);
     onegraphic::destroy(&t.bonus);
-    delete state.record;
-    state.record = nullptr;
+    state.record.reset();
 }
 
 void show() {
     release();
-    state.record = new Results{};
+    state.record = std::make_unique<Results>();
     Results& t = r();
     t.slideEased = eased(t.slide, 206 * 256);
     drune::audio::playSong(drune::audio::bgmAllPlanetCarnival, kSongFade, kSongLevel);
@@ -359,7 +358,6 @@ WENDLE_SCENE(RudodirMissionResults)
 
 namespace {
 void moduleInit() {
-    delete state.record;
     state = {};
 }
 }  // namespace

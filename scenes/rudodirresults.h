@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/labels.h"
 #include "drune/scenes.h"
@@ -50,7 +51,7 @@ struct Results {
 };
 
 struct State {
-    Results* record = nullptr;
+    std::unique_ptr<Results> record;
     bool operator==(const State&) const = default;
 };
 extern State state;

@@ -76,7 +76,7 @@ int gather(Cell (&cells)[kTracked]) {
     return n;
 }
 
-void trackRocks(LunarMineSys* s) {
+void trackRocks() {
     Cell cells[kTracked];
     int n = gather(cells);
     for (int64_t i = 0; i < state.rockCount;) {
@@ -104,7 +104,7 @@ void trackRocks(LunarMineSys* s) {
 void sysUpdate(drune::systems::System* sys) {
     LunarMineSys* s = static_cast<LunarMineSys*>(sys);
     outcome(s);
-    trackRocks(s);
+    trackRocks();
     const drune::types::Vec2f ref = {player::state.body.x, player::state.body.y};
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
         if (!a->backRef) continue;

@@ -5,6 +5,7 @@
 #include "actors/mech/breakable.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
+#include "actors/slideblock/slideblock.h"
 #include "actors/temple/totummydoor.h"
 #include "systems/altars.h"
 
@@ -31,6 +32,7 @@ void prepareObsidianSpawn(const SpawnInfo* info) { ::actors::obsidian::prepareOb
 void prepareShardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareShardrockSpawn(info); }
 void prepareHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareHardrockSpawn(info); }
 void prepareBossHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareBossHardrockSpawn(info); }
+bool slideblockIsSound(const SpawnInfo* info) { return ::actors::slideblock::spawnIsSound(info); }
 void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
 void prepareTotummyDoor(const SpawnInfo* info) { ::actors::totummydoor::prepareTotummyDoor(info); }
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {

@@ -30,6 +30,8 @@ void prepareObsidianSpawn(const SpawnInfo* info);
 void prepareShardrockSpawn(const SpawnInfo* info);
 void prepareHardrockSpawn(const SpawnInfo* info);
 void prepareBossHardrockSpawn(const SpawnInfo* info);
+// A slide block whose kind and path are sound (else logged, not made).
+bool slideblockIsSound(const SpawnInfo* info);
 // The nest's two cell kinds beside it.
 void prepareBollyNestSpawn(const SpawnInfo* info);
 // The temple door's puzzle solution.

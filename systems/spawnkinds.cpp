@@ -98,8 +98,10 @@ void addEntity(const SpawnInfo* info) {
             createSpawner(info, impl);
             links::prepareObsidianSpawn(info);
             return;
-        case kTrapdoor:
         case kSlideblock:
+            if (links::slideblockIsSound(info)) recordUnlessDefaultNear(info);
+            return;
+        case kTrapdoor:
         case kClockworkKey:
             recordUnlessDefaultNear(info);
             return;

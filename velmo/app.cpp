@@ -41,7 +41,15 @@ void createWindow(App& app, hw::SharedHardwareBlock& block) {
                                   fullscreen ? kFullscreenFlags : 0);
     if (!app.window) failSdl("SDL_CreateWindow failed.");
     app.renderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!app.renderer) failSdl("SDL_CreateRenderer failed.");
+    app.vsync = app.renderer != nullptr;
+    if (!app.renderer) {
+        // No accelerated renderer (SDL's dummy video driver, a remote desktop
+        // without GL): SDL's software renderer draws the same picture, and the
+        // main loop waits for each frame itself.
+        SDL_Log("No accelerated renderer (%s); drawing with the software renderer.", SDL_GetError());
+        app.renderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!app.renderer) failSdl("SDL_CreateRenderer failed.");
+    }
     if (SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255) != 0) failSdl("SDL_SetRenderDrawColor failed.");
     if (SDL_RenderSetLogicalSize(app.renderer, static_cast<int>(app.lcdWidth), static_cast<int>(app.lcdHeight)) != 0)
         failSdl("SDL_RenderSetLogicalSize failed.");
@@ -68,7 +76,13 @@ void start(App& app, hw::SharedHardwareBlock& block) {
     SDL_SetHint("SDL_RENDER_VSYNC", "1");
     SDL_SetHint("SDL_VIDEO_DOUBLE_BUFFER", "1");
     SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "system");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) failSdl("SDL_Init failed.");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) {
+        // Audio is the one subsystem the game can do without (a sound server
+        // that is not running): start the others, then audio on the dummy driver.
+        const std::string why = std::string("Audio failed to start: ") + SDL_GetError();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 || !audio::useSilentAudio(why))
+            failSdl("SDL_Init failed.");
+    }
     loadControllerDatabase();
     audio::openMixer();
     video::setLcdSize(app.lcdWidth, app.lcdHeight);

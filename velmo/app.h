@@ -20,6 +20,9 @@ struct App {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     bool running = false;
+    // The renderer waits for the display's refresh when presenting; the
+    // software renderer does not, and the main loop paces itself.
+    bool vsync = false;
     int64_t mouseHideCountdown = 0;  // update steps left before the cursor hides; 0 = none
     // The last window title applied, copied from the game's settings: the
     // game's pointer may refer to an unloaded module after a soft reset.

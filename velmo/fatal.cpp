@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "velmo/logging.h"
+
 namespace velmo {
 namespace {
 int gGameDepth = 0;
@@ -16,6 +18,7 @@ InGameModule::~InGameModule() { --gGameDepth; }
 void fail(const std::string& message) {
     if (gGameDepth > 0) {
         std::fprintf(stderr, "%s\n", message.c_str());
+        logging::logFatal(message);
         std::exit(1);  // exit procedures still run: the log file is closed
     }
     throw Fatal(message);

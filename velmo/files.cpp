@@ -224,7 +224,13 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
 
 extern "C" bool velmoFileExists(const char* path) {
     struct stat st {};
-    return path && ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (!path) return false;
+    if (::stat(path, &st) == 0) return !S_ISDIR(st.st_mode);
+    // Only a path that is surely not there is missing. A folder on the way
+    // that may not be searched (or a loop of links) hides whether the file is
+    // there: a caller that goes on to read it learns that it cannot, rather
+    // than taking a save folder it cannot read for an empty one.
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 extern "C" hw::SharedString velmoGetEnv(const char* name) {

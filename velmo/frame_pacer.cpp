@@ -36,6 +36,11 @@ void FramePacer::measure(uint64_t counter) {
     if (frameAccumulator > 6 * ticksPerFrame) frameAccumulator = 6 * ticksPerFrame;
 }
 
+int64_t FramePacer::ticksUntilNextStep(uint64_t counter) const {
+    const int64_t due = ticksPerFrame - frameAccumulator - static_cast<int64_t>(counter - previousCounter);
+    return due > 0 ? due : 0;
+}
+
 bool FramePacer::takeStep() {
     if (frameAccumulator < ticksPerFrame) return false;
     frameAccumulator -= ticksPerFrame;

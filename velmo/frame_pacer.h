@@ -21,6 +21,11 @@ struct FramePacer {
     void measure(uint64_t counter);
     // True, consuming one frame, while a whole frame is accumulated.
     bool takeStep();
+    // Ticks from `counter` until the time measured since the last pass adds
+    // up to a whole frame; 0 when it already does. A loop whose presenting
+    // does not wait for the display sleeps this long, so that every pass
+    // measures about one frame and runs one step.
+    int64_t ticksUntilNextStep(uint64_t counter) const;
 };
 
 }  // namespace velmo

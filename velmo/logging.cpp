@@ -70,7 +70,12 @@ void logToFile(void*, int, SDL_LogPriority, const char* message) {
     std::fflush(gLogFile);
 }
 
+void logFatal(std::string_view message) {
+    logToFile(nullptr, SDL_LOG_CATEGORY_ERROR, SDL_LOG_PRIORITY_CRITICAL, std::string(message).c_str());
+}
+
 void setLogOutputToConsole() {
+    closeLogFile();
     letErrorsThrough();
     SDL_LogSetOutputFunction(logToConsole, nullptr);
 }

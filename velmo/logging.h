@@ -18,6 +18,10 @@ void setLogOutputToConsole();
 void setLogOutputToFile(const std::filesystem::path& folder = ".");
 
 void logToConsole(void* userdata, int category, SDL_LogPriority priority, const char* message);
+// The message that ends the runner (also written to the standard error
+// stream): into the log file when the log goes to one, so that a player's
+// log says why the game stopped. Nothing in console mode.
+void logFatal(std::string_view message);
 void logToFile(void* userdata, int category, SDL_LogPriority priority, const char* message);
 
 // Writes one console line to out, coloured by priority when out is a

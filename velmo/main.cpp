@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "velmo/fatal.h"
+#include "velmo/logging.h"
 #include "velmo/platform_names.h"
 #include "velmo/runner.h"
 #include "velmo/storefront.h"
@@ -11,11 +11,9 @@ int main(int argc, char** argv) {
     try {
         velmo::storefront::bind(velmo::kStorefrontLibrary);
         return velmo::runner::hostMain(argc, argv);
-    } catch (const velmo::Fatal& e) {
+    } catch (const std::exception& e) {  // velmo::Fatal among them
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        velmo::logging::logFatal(e.what());
         return 1;
     }
 }

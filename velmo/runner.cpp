@@ -91,6 +91,10 @@ void runPass() {
     app::present(app);
     app::handleEvents(app, block, ranStep);
     storefront::updateSteam();
+    if (!app.vsync) {
+        const int64_t wait = gPacer.ticksUntilNextStep(SDL_GetPerformanceCounter());
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000 / static_cast<int64_t>(SDL_GetPerformanceFrequency())));
+    }
 }
 
 void shutDown() {

@@ -1,5 +1,6 @@
 // The options record and "options.ini".
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -48,11 +49,13 @@ std::optional<int32_t> clamped(std::optional<int64_t> v, const OptionRange& rang
     return static_cast<int32_t>(*v < range.low ? range.low : *v > range.high ? range.high : *v);
 }
 
-// One readable key of the file: its lower-cased name and how its value is
-// parsed and stored; false (with the error text) when the value is refused.
+// One readable key of the file: its lower-cased name, how its value is
+// parsed and stored (false, with the error text, when the value is refused)
+// and, for a number, the range the game keeps it in (others are clamped).
 struct FieldRule {
     const char* name;
     bool (*read)(const std::string& value, std::string& error);
+    const OptionRange* range = nullptr;
 };
 
 template <typename T, typename F>
@@ -64,31 +67,42 @@ bool store(const std::optional<F>& parsed, T& field) {
 constexpr FieldRule kFieldRules[] = {
     {"language", [](const std::string& v, std::string& e) { return store(parseLanguage(v, e), opts.language); }},
     {"difficulty",
-     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kDifficultyRange), opts.difficulty); }},
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kDifficultyRange), opts.difficulty); }, &kDifficultyRange},
     {"flashing", [](const std::string& v, std::string& e) { return store(parseBool(v, e), opts.flashing); }},
     {"fullscreen", [](const std::string& v, std::string& e) { return store(parseBool(v, e), opts.fullscreen); }},
     {"pixelscale",
-     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kPixelScaleRange), opts.pixelScale); }},
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kPixelScaleRange), opts.pixelScale); }, &kPixelScaleRange},
     {"musicstyle",
-     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kMusicStyleRange), opts.musicStyle); }},
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kMusicStyleRange), opts.musicStyle); }, &kMusicStyleRange},
     {"musicvolume",
-     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.musicVolume); }},
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.musicVolume); }, &kVolumeRange},
     {"soundvolume",
-     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.soundVolume); }},
+     [](const std::string& v, std::string& e) { return store(clamped(parseInteger(v, e), kVolumeRange), opts.soundVolume); }, &kVolumeRange},
 };
 
 }  // namespace
 
-void readFieldsFromTable(const korri::inifile::Pairs& table) {
+bool readFieldsFromTable(const korri::inifile::Pairs& table) {
+    bool every[std::size(kFieldRules)] = {};
+    bool clean = true;
     for (const auto& [key, value] : table) {
         const std::string name = korri::words::lowered(key);
-        for (const FieldRule& rule : kFieldRules) {
+        for (size_t i = 0; i < std::size(kFieldRules); ++i) {
+            const FieldRule& rule = kFieldRules[i];
             if (name != rule.name) continue;
             std::string error;
-            if (!rule.read(value, error)) korri::log("Error in config key '" + key + "': " + error);
+            if (!rule.read(value, error)) {
+                korri::log("Error in config key '" + key + "': " + error);
+                clean = false;
+            } else if (rule.range) {
+                const int64_t n = *korri::words::integerWord(value, false);
+                clean = clean && n >= rule.range->low && n <= rule.range->high;
+            }
+            every[i] = true;
             break;
         }
     }
+    return clean && std::all_of(std::begin(every), std::end(every), [](bool b) { return b; });
 }
 
 korri::inifile::Pairs writeFieldsToTable() {
@@ -122,16 +136,34 @@ bool validateOptions() {
            opts.crc == optionsChecksum(opts);
 }
 
+// The options of "options.ini" alone, over the defaults, when the file reads
+// cleanly and gives every option a value the game writes; false otherwise.
+bool takeOptionsFile() {
+    resetOptions();
+    auto read = korri::platform::readFile(optionsFilePath().c_str());
+    if (!read.ok) return false;
+    const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
+    return doc.errorLine == 0 && readFieldsFromTable(doc.topLevel);
+}
+
 void loadOptions() {
     std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
     if (!validateOptions()) {
         // Without a save file, or with a record never written (all zero, as
         // an empty bank), there are no options yet; anything else is damage.
+        // The player's settings then survive in "options.ini" when it is
+        // whole; the record is written again from it.
         const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
         const bool neverWritten = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
-        if (detail::imageRead() && !neverWritten)
-            korri::log("The options record in " + filePath() +
-                       " is damaged; the options are reset to defaults.");
+        if (!detail::imageRead() || neverWritten) return;
+        if (takeOptionsFile()) {
+            korri::log("The options record in " + filePath() + " is damaged; the options are taken from " +
+                       optionsFilePath() + ".");
+            saveOptions();
+            return;
+        }
+        korri::log("The options record in " + filePath() + " is damaged; the options are reset to defaults.");
+        std::memset(&opts, 0, sizeof opts);  // no options: the boot chooses them afresh
         return;
     }
 

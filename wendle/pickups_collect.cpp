@@ -57,44 +57,55 @@ void sparePart() {
 
 void cassetteDisk() { links::onCasetteDiskObtained(); }
 
-constexpr CollectTable makeProcs() {
-    CollectTable p{};
-    p.procs[pkRapidFire] = collect_pkRapidFire;
-    p.procs[pkAccesscard1] = collect_pkAccesscard1;
-    p.procs[pkAccesscard2] = collect_pkAccesscard2;
-    p.procs[pkAccesscard3] = collect_pkAccesscard3;
-    p.procs[pkAccesscard4] = collect_pkAccesscard4;
-    p.procs[pkCloakpro] = collect_pkCloakpro;
-    for (int k = pkHerb1; k <= pkHerb8; ++k) p.procs[k] = starts<links::GotAHerb>;
-    for (int k = pkNescartR; k <= pkNescartB; ++k) p.procs[k] = starts<links::GotANesCart>;
-    for (int k = pkOrange1; k <= pkOrange30; ++k) p.procs[k] = starts<links::GotAnOrange>;
-    for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.procs[k] = cassetteDisk;
-    for (int k = pkPooki1; k <= pkPooki10; ++k) p.procs[k] = starts<links::GotSomePooki>;
-    p.procs[pkPooki1 + 2] = starts<links::CollectRumblyJungleLeafRidePooki>;
-    p.procs[pkPooki1 + 5] = starts<links::CollectCavePooki>;
-    p.procs[pkWurmsign] = collect_pkWurmsign;
-    p.procs[pkShoes] = starts<links::FoundTheShoes>;
-    p.procs[pkRockfood] = starts<links::GotRockfood>;
-    p.procs[pkSpare1] = sparePart<0>;
-    p.procs[pkSpare2] = sparePart<1>;
-    p.procs[pkSpare3] = sparePart<2>;
-    p.procs[pkSpare4] = sparePart<3>;
-    p.procs[pkCrocomelon] = starts<links::CollectTheMelon>;
+// The table as it is filled, with a mark for every kind given a procedure (so
+// that the count below compares no function addresses, which a sanitizer
+// build does not take for constants).
+struct Filling {
+    CollectTable table{};
+    bool filled[kKindCount] = {};
+    constexpr void set(int kind, CollectProc proc) {
+        table.procs[kind] = proc;
+        filled[kind] = true;
+    }
+};
+
+constexpr Filling makeProcs() {
+    Filling p{};
+    p.set(pkRapidFire, collect_pkRapidFire);
+    p.set(pkAccesscard1, collect_pkAccesscard1);
+    p.set(pkAccesscard2, collect_pkAccesscard2);
+    p.set(pkAccesscard3, collect_pkAccesscard3);
+    p.set(pkAccesscard4, collect_pkAccesscard4);
+    p.set(pkCloakpro, collect_pkCloakpro);
+    for (int k = pkHerb1; k <= pkHerb8; ++k) p.set(k, starts<links::GotAHerb>);
+    for (int k = pkNescartR; k <= pkNescartB; ++k) p.set(k, starts<links::GotANesCart>);
+    for (int k = pkOrange1; k <= pkOrange30; ++k) p.set(k, starts<links::GotAnOrange>);
+    for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.set(k, cassetteDisk);
+    for (int k = pkPooki1; k <= pkPooki10; ++k) p.set(k, starts<links::GotSomePooki>);
+    p.set(pkPooki1 + 2, starts<links::CollectRumblyJungleLeafRidePooki>);
+    p.set(pkPooki1 + 5, starts<links::CollectCavePooki>);
+    p.set(pkWurmsign, collect_pkWurmsign);
+    p.set(pkShoes, starts<links::FoundTheShoes>);
+    p.set(pkRockfood, starts<links::GotRockfood>);
+    p.set(pkSpare1, sparePart<0>);
+    p.set(pkSpare2, sparePart<1>);
+    p.set(pkSpare3, sparePart<2>);
+    p.set(pkSpare4, sparePart<3>);
+    p.set(pkCrocomelon, starts<links::CollectTheMelon>);
     return p;
 }
 
 
 constexpr int countProcs() {
     int n = 0;
-    const CollectTable t = makeProcs();
-    for (CollectProc p : t.procs) n += p != nullptr;
+    for (bool filled : makeProcs().filled) n += filled;
     return n;
 }
 static_assert(countProcs() == 95, "95 kinds have a collect procedure");
 
 }  // namespace
 
-constexpr CollectTable collectTable = makeProcs();
+constexpr CollectTable collectTable = makeProcs().table;
 
 void collect(uint8_t kind) {
     if (kind < kKindCount && collectProcs[kind]) collectProcs[kind]();

@@ -109,8 +109,10 @@ bool validateOptions();  // magic and CRC-32 of the options record
 void resetOptions();     // defaults with a fresh magic; does not save
 bool saveOptions();      // CRC, copy into save memory, write the image and "options.ini"
 void unlockCredits();
-// Between the options and the top-level keys of "options.ini".
-void readFieldsFromTable(const korri::inifile::Pairs& table);
+// Between the options and the top-level keys of "options.ini". Reading logs
+// the keys it refuses and is true when the table gave every option a value
+// the game writes (nothing refused or clamped, nothing missing).
+bool readFieldsFromTable(const korri::inifile::Pairs& table);
 korri::inifile::Pairs writeFieldsToTable();
 void checkDumpSaveKeyCombo();
 uint8_t rumbleScreenFlag();  // byte 13 of the options record

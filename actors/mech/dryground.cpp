@@ -64,10 +64,6 @@ void dropShared() {
     state.forceCrumble = 0;
 }
 
-world::PixelRect cellRect(const Actor* a, int c) {
-    const int64_t x = ((a->body.x >> 12) + c) * 16, y = (a->body.y >> 12) * 16;
-    return {x, y, x + 16, y + 16};
-}
 int64_t cellX(const Actor* a, int c) { return (a->body.x >> 12) + c; }
 int64_t cellY(const Actor* a) { return a->body.y >> 12; }
 

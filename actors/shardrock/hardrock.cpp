@@ -1,10 +1,9 @@
 // The hard rocks: the still one, the movers that slide one at a time and
 // snap to the grid, and the boss arena's rock that shoves the chaser back.
 #include <algorithm>
-#include <cstring>
 
+#include "actors/heavyblock.h"
 #include "actors/prop.h"
-#include "actors/shard/shard.h"
 #include "actors/shardrock/shardrock.h"
 #include "actors/shardrock/shardrock_internal.h"
 #include "drune/audio/sounds.h"
@@ -35,15 +34,12 @@ using systems::levels::SpawnInfo;
 
 constexpr uint32_t kHardFlags = af::afRideable | af::afDrillDamage;  // the drill bounces off
 constexpr int32_t kAccel = 25;            // 24.8 a frame, each frame; no top speed
-constexpr int32_t kMaxSidePush = 1792;    // 7 px a frame
-constexpr int32_t kMaxDownPush = 3072;    // 12 px
 constexpr int32_t kCrushingFall = 257;    // falling faster than 1 px a frame
 constexpr int32_t kFullScale = 256, kScaleStep = 16;
 constexpr int kSettleSteps = 50;
 constexpr int kRestSlotUnset = -1;
 constexpr uint16_t kSfxStop = 82, kSfxDrillBounces = 40, kSfxStrike = 127;
 constexpr uint8_t kDeathThrown = 0, kDeathCrushed = 2;
-constexpr int64_t kCrushDamage = 99;
 constexpr world::CellFlags kSolidMask = world::cfSolid, kFloorMask = world::cfSolid | world::cfOneWay;
 
 // What the hard rock and the boss's rock both keep.
@@ -79,10 +75,12 @@ Motion& motionOf(Actor* a) {
 }
 
 int32_t sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-int64_t leftOf(const Body& b) { return b.x; }
-int64_t rightOf(const Body& b) { return b.x + b.w * 256; }
-int64_t topOf(const Body& b) { return b.y; }
-int64_t bottomOf(const Body& b) { return b.y + b.h * 256; }
+using heavyblock::bottomOf;
+using heavyblock::leftOf;
+using heavyblock::pushAside;
+using heavyblock::pushDown;
+using heavyblock::rightOf;
+using heavyblock::topOf;
 
 // ---------------------------------------------------------------- looks
 
@@ -209,28 +207,6 @@ Step slide(Actor* a, Motion& m) {
 
 // ---------------------------------------------------------------- pushing
 
-// Pushes a body out of the rock sideways, at most 7 px, the way it sticks out;
-// its speed along x may no longer point into the rock. True: a wall stopped it.
-bool pushAside(Body& body, int32_t& vx, const Body& rock) {
-    int32_t push = 0;
-    if (leftOf(body) < leftOf(rock)) {
-        push = -static_cast<int32_t>(std::min<int64_t>(rightOf(body) - leftOf(rock), kMaxSidePush));
-        vx = std::min(vx, 0);
-    } else if (rightOf(rock) < rightOf(body)) {
-        push = static_cast<int32_t>(std::min<int64_t>(rightOf(rock) - leftOf(body), kMaxSidePush));
-        vx = std::max(vx, 0);
-    }
-    if (push == 0) return false;
-    return world::moveX(body, push, kSolidMask) & kSolidMask;
-}
-
-// Down from under the rock, at most 12 px. True: the map stopped it.
-bool pushDown(Body& body, const Body& rock) {
-    const int64_t down = std::min<int64_t>(bottomOf(rock) - topOf(body), kMaxDownPush);
-    if (down <= 0) return false;
-    return world::moveY(body, static_cast<int32_t>(down), kFloorMask) & kFloorMask;
-}
-
 void carryRider(int i, const Step& st, Actor* a) {
     const mp::PlayerFields p = mp::mplayerFields(i);
     world::moveX(p.body, static_cast<int32_t>(st.movedX * 256), kSolidMask);
@@ -259,15 +235,9 @@ void pushPlayer(int i, const Motion& m, const Step& st, Actor* a) {
         mp::mplayerDie(i, kDeathCrushed, a);
 }
 
-void setOwnVelocity(Actor* o, int32_t vx, int32_t vy) {
-    std::memcpy(o->data, &vx, sizeof vx);
-    std::memcpy(o->data + 4, &vy, sizeof vy);
-}
-
 // Actors that heavy blocks push: aside from a horizontal rock; onto a
 // vertical one's top, or down from under it. One pinned is crushed.
 void pushActors(Actor* a, const Motion& m) {
-    bool crushed = false;
     for (Actor* o = systems::actors::firstActor(); o; o = systems::actors::nextActor(o)) {
         if (o == a || !o->impl || !(o->flags & af::afPushedByBlocks) || !prop::overlaps(o->body, a->body)) continue;
         prop::Vec2i v = prop::ownVelocity(o);
@@ -285,16 +255,11 @@ void pushActors(Actor* a, const Motion& m) {
             v.y = std::max(v.y, 0);
             blocked = pushDown(o->body, a->body);
         }
-        setOwnVelocity(o, v.x, v.y);
+        heavyblock::setOwnVelocity(o, v.x, v.y);
         const int rider = mp::mplayerRiding(o);
         if (rider >= 0) mp::mplayerMoveBy(rider, {o->body.x - beforeX, o->body.y - beforeY});
-        if (blocked && o->impl->hit) {
-            const HitInfo crush{.kind = af::hkKills, .source = a, .damage = kCrushDamage};
-            o->impl->hit(o, &crush);
-            crushed = true;
-        }
+        if (blocked) heavyblock::crush(o, a);
     }
-    if (crushed) shard::allShardsStopBouncing();
 }
 
 // ---------------------------------------------------------------- drawing

@@ -1,6 +1,7 @@
 #include "output/levelprocs/links.h"
 
 #include "actors/biggie/biggie.h"
+#include "actors/npcs/astronomer.h"
 #include "actors/npcs/roster.h"
 #include "actors/npcs/vorore.h"
 #include "actors/standins/standin.h"
@@ -21,7 +22,9 @@ void restoreAllShardrockSpawners() { ++state.shardrockRestores; }
 
 int64_t placeOf(const systems::actors::Actor* actor) {
     if (const int64_t place = actors::npcs::placeOf(actor); place >= 0) return place;
-    // The astronomer and Chopo are still stand-ins: their marker keeps the parameter.
+    if (actor->impl == &actors::npcs::AstronomerImpl)
+        return actors::npcs::astronomerOf(const_cast<systems::actors::Actor*>(actor)).mode;
+    // Chopo is still a stand-in: his marker keeps the parameter.
     if (!actors::standins::isStandin(actor)) return -1;
     return actors::standins::markerOf(actor).param >> 2 & 0xFF;
 }

@@ -33,7 +33,7 @@ uint8_t biggiePhase();
 bool hasCompanion();
 bool albyOnCurrentPlanet();
 void restoreAllShardrockSpawners();
-// The place byte of a live character actor.
+// The place byte of a live character actor (the astronomer: his mode).
 int64_t placeOf(const systems::actors::Actor* actor);
 
 void moduleInit();

@@ -449,7 +449,7 @@ void show(uint8_t style) {
     common::appIsBusy = true;
     drune::scenes::display |= kDisplayBg3 | kDisplaySprites | kDisplay1d;
     korri::reg16(hw::reg::DISPCNT) |= kDisplayBg3 | kDisplaySprites | kDisplay1d;
-    state.vars = new InstallerVars{};
+    state.vars = std::make_unique<InstallerVars>();
     InstallerVars& a = v();
     common::init(&a.slide, style, 0, 0);
     setUpStatbox();
@@ -519,14 +519,12 @@ void close() {
     aw::releaseSprite(a.iconImage);
     common::clearInputLocked();
     aw::setDisplay(kDisplayBg1 | kDisplayBg2 | kDisplayWin0, false);
-    delete state.vars;
-    state.vars = nullptr;
+    state.vars.reset();
     if (confetti::ConfettiSys* c = confetti::confettiSys) c->procs->close(c);
     korri::reg16(hw::reg::BLDCNT) = 0;
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_installer, moduleInit)

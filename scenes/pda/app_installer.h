@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "scenes/pda/appwindow.h"
 #include "scenes/pda/pdacommon.h"
@@ -54,7 +55,7 @@ struct InstallerVars {
 };
 
 struct State {
-    InstallerVars* vars = nullptr;
+    std::unique_ptr<InstallerVars> vars;
     bool operator==(const State&) const = default;
 };
 extern State state;

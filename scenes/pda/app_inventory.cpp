@@ -325,7 +325,7 @@ int64_t countOf(int64_t index) {
 void show(uint8_t style) {
     if (state.vars) close();
     common::appIsBusy = true;
-    state.vars = new InventoryVars{};
+    state.vars = std::make_unique<InventoryVars>();
     InventoryVars& a = v();
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
     a.phase = 1;
@@ -347,7 +347,7 @@ void show(uint8_t style) {
     aw::setStatboxFraction(txtAppInventoryStat, count, pickups::kKindCount);
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;
@@ -437,12 +437,10 @@ void close() {
     aw::windowOff();
     aw::setDisplay(0x0100, false);
     freeAll();
-    delete state.vars;
-    state.vars = nullptr;
+    state.vars.reset();
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_inventory, moduleInit)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/labels.h"
 #include "scenes/pda/appwindow.h"
@@ -72,7 +73,7 @@ struct InventoryVars {
 };
 
 struct State {
-    InventoryVars* vars = nullptr;
+    std::unique_ptr<InventoryVars> vars;
     uint16_t autoShowPickup = kNoPickup;  // the item popup's received kind
     bool picDirty = false;                // the picture and texts are drawn again at the next draw
     uint16_t picTid = 0;                  // first tile of the picture in character block 2

@@ -176,7 +176,7 @@ bool mediaPlayerIsPlaying() {
 void show(uint8_t style) {
     if (state.vars) close();
     common::appIsBusy = true;
-    state.vars = new MediaPlayerVars{};
+    state.vars = std::make_unique<MediaPlayerVars>();
     MediaPlayerVars& a = v();
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
     if (!mediaPlayerIsPlaying()) {
@@ -207,7 +207,7 @@ void show(uint8_t style) {
     a.cursorY = (kWindowY + 49) * 256;
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;
@@ -265,7 +265,6 @@ void close() {
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_mediaplayer, moduleInit)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/audio/music.h"
 #include "scenes/pda/appwindow.h"
@@ -42,7 +43,7 @@ struct MediaPlayerVars {
 
 // Outlives the app and the menu.
 struct State {
-    MediaPlayerVars* vars = nullptr;
+    std::unique_ptr<MediaPlayerVars> vars;
     uint8_t musicPlayingState = mpsStopped;
     int64_t currentlyPlaying = -1;  // track, -1 none
     int64_t scrollOffset = 0;       // first track shown, 0..41

@@ -408,7 +408,7 @@ void win(Board& bd, uint16_t seconds) {
 void show(uint8_t style) {
     if (state.vars) close();
     common::appIsBusy = true;
-    state.vars = new MinesweeperVars{};
+    state.vars = std::make_unique<MinesweeperVars>();
     MinesweeperVars& a = v();
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
     a.phase = 1;
@@ -423,7 +423,7 @@ void show(uint8_t style) {
     setStatbox();
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;
@@ -506,7 +506,6 @@ void close() {
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_minesweeper, moduleInit)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/anims.h"
 #include "scenes/pda/appwindow.h"
@@ -70,7 +71,7 @@ struct MinesweeperVars {
 };
 
 struct State {
-    MinesweeperVars* vars = nullptr;
+    std::unique_ptr<MinesweeperVars> vars;
     Board board = {};
     bool operator==(const State&) const = default;
 };

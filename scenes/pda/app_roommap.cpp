@@ -321,7 +321,7 @@ uint8_t cellColour(const LevelData& level, uint32_t discovered, uint64_t x, uint
 
 void show(uint8_t style) {
     if (state.vars) close();
-    state.vars = new RoomMapVars{};
+    state.vars = std::make_unique<RoomMapVars>();
     RoomMapVars& a = v();
     common::appIsBusy = true;
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
@@ -353,7 +353,7 @@ void show(uint8_t style) {
     aw::setStatbox(txtAppRoomMapStat, value);
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;
@@ -449,12 +449,10 @@ void close() {
     aw::setDisplay(kDisplayBg0 | kDisplayWindows, false);
     labels::destroy(&a.label);
     aw::releaseSprite(a.iconSprite);
-    delete state.vars;
     state = {};
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_roommap, moduleInit)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/labels.h"
 #include "korri/kit/oam.h"
@@ -57,7 +58,7 @@ struct RoomMapVars {
 };
 
 struct State {
-    RoomMapVars* vars = nullptr;
+    std::unique_ptr<RoomMapVars> vars;
     // The sprite entries the chunks and icons took this frame (-1: none).
     int64_t chunkSpriteStart = -1;
     int64_t chunkSpriteEnd = -1;

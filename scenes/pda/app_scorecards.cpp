@@ -145,8 +145,7 @@ void updatePanelSpritePositions() {
 }
 
 void show(uint8_t) {
-    delete state.scorecardAppVars;
-    state.scorecardAppVars = new ScorecardAppVars{};
+    state.scorecardAppVars = std::make_unique<ScorecardAppVars>();
     ScorecardAppVars& a = v();
     a.closed = false;
     populateMinigameList();
@@ -173,8 +172,7 @@ void close() {
     card::close();
     if (!state.scorecardAppVars) return;
     freePanelSprites();
-    delete state.scorecardAppVars;
-    state.scorecardAppVars = nullptr;
+    state.scorecardAppVars.reset();
 }
 
 void update() {
@@ -235,7 +233,6 @@ void draw() {
 }
 
 void moduleInit() {
-    delete state.scorecardAppVars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_scorecards, moduleInit)

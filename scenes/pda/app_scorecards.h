@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "korri/kit/oam.h"
 
@@ -41,7 +42,7 @@ struct ScorecardAppVars {
 };
 
 struct State {
-    ScorecardAppVars* scorecardAppVars = nullptr;
+    std::unique_ptr<ScorecardAppVars> scorecardAppVars;
     uint8_t currentTransitionDirection = 0;
     uint8_t currentCardMinigame = 0;  // outlives the app: the next opening starts there
     bool operator==(const State&) const = default;

@@ -380,8 +380,7 @@ void populateMenu() {
 }
 
 void show(uint8_t style) {
-    delete vars;
-    vars = new SettingsVars{};
+    vars = std::make_unique<SettingsVars>();
     if (!twoPlayerLevel()) state.settingsAppPlayerId = 0;
     common::appIsBusy = true;
     common::init(&vars->slide, style, kBaseX * 256, baseY() * 256);
@@ -409,8 +408,7 @@ void close() {
     setDisplay(kDisplayWin1, false);
     releaseSprite(vars->arrowObj, gfxMenuArrow);
     releaseSprite(vars->thumbObj, gfxMenuScrollThumb);
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 
 void update() {
@@ -502,7 +500,6 @@ void draw() {
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_settings, moduleInit)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "korri/kit/oam.h"
 #include "scenes/pda/pdacommon.h"
@@ -66,7 +67,7 @@ void soundVolumeDown();
 void soundVolumeUp();
 
 struct State {
-    SettingsVars* vars = nullptr;
+    std::unique_ptr<SettingsVars> vars;
     int64_t cursorIndex = 0;   // row on screen, 0..5
     int64_t scrollOffset = 0;  // first row shown
     int64_t timesToScroll = 0;

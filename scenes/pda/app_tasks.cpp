@@ -167,7 +167,7 @@ int barFrame(int i, int64_t n) {
 
 void show(uint8_t style) {
     if (state.vars) close();
-    state.vars = new TasksVars{};
+    state.vars = std::make_unique<TasksVars>();
     TasksVars& a = v();
     sortTasks(a.list);
     common::appIsBusy = true;
@@ -190,7 +190,7 @@ void show(uint8_t style) {
     aw::setStatbox(txtAppTasksStat, value);
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars, style); }
+void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
 
 void update() {
     if (!state.vars) return;
@@ -242,7 +242,6 @@ void close() {
 }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda_app_tasks, moduleInit)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "scenes/pda/appwindow.h"
 #include "scenes/pda/pdacommon.h"
@@ -35,7 +36,7 @@ struct TasksVars {
 };
 
 struct State {
-    TasksVars* vars = nullptr;
+    std::unique_ptr<TasksVars> vars;
     int64_t scrollOffset = 0;  // first row shown
     int64_t cursorIndex = 0;
     bool operator==(const State&) const = default;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 #include "korri/kit/oam.h"
 #include "scenes/pda/pdacommon.h"
@@ -123,13 +124,12 @@ void releaseSprite(AppSprite& s);
 // A window app's end: the window and background 0 off, its sprites given
 // back, then what else the app ends (`also`), its variables gone.
 template <class Vars>
-void endWindow(Vars*& vars, std::initializer_list<AppSprite*> sprites, void (*also)(Vars&) = nullptr) {
+void endWindow(std::unique_ptr<Vars>& vars, std::initializer_list<AppSprite*> sprites, void (*also)(Vars&) = nullptr) {
     windowOff();
     setDisplay(0x0100, false);
     for (AppSprite* s : sprites) releaseSprite(*s);
     if (also) also(*vars);
-    delete vars;
-    vars = nullptr;
+    vars.reset();
 }
 
 // The sprite's attribute words for frame `frame`, with the shape and size.

@@ -102,8 +102,7 @@ bool exitRequested(const gameinput::PlayerControls& c) {
 void show() {
     common::disablePDABackgroundSwitching = false;
     sys::sprites::acquire();
-    delete vars;
-    vars = new PdaVars{};
+    vars = std::make_unique<PdaVars>();
     std::memset(korriGetTileMem(), 0, 3 * kCharBlockBytes);
     drune::scenes::display = kDisplay;
     korri::reg16(hw::reg::BLDCNT) = 0;
@@ -130,8 +129,7 @@ void hide() {
     if (vars) {
         statbox::destroy(&vars->statbox);
         picker::destroy(&vars->picker);
-        delete vars;
-        vars = nullptr;
+        vars.reset();
     }
     sys::sprites::release();
     if (drune::audio::songPausedOrPausing()) drune::audio::chooseSong();
@@ -236,7 +234,6 @@ void pdaLanguageChanged() {
 bool isExiting() { return state.pdaIsExiting; }
 
 void moduleInit() {
-    delete state.vars;
     state = {};
 }
 WENDLE_MODULE(600, scenes_pda, moduleInit)

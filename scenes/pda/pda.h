@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/scenes.h"
 #include "scenes/pda/apps.h"
@@ -25,7 +26,7 @@ struct PdaVars {
 };
 
 struct State {
-    PdaVars* vars = nullptr;      // none while the menu is not shown
+    std::unique_ptr<PdaVars> vars;      // none while the menu is not shown
     uint8_t appKind = 1;          // the app shown now (8 for an app not installed yet)
     bool pdaIsExiting = false;    // from the exit key until the level has faded back in
     void (*onExit)() = nullptr;   // runs once after the menu has closed

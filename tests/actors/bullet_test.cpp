@@ -259,8 +259,8 @@ TEST_F(Bullets, TheTargetsAnswerDecides) {
             EXPECT_EQ(of(a).vel, c.course);
         }
         const bool deflected = !c.spent && c.answer != 1;
-        if (!c.spent) EXPECT_EQ(of(a).cooldown, deflected ? 5 : 0);
-        if (deflected) EXPECT_GT(cam::freezeTimer, 0) << "a hit-stop";
+        if (!c.spent) { EXPECT_EQ(of(a).cooldown, deflected ? 5 : 0); }
+        if (deflected) { EXPECT_GT(cam::freezeTimer, 0) << "a hit-stop"; }
         restartModules();
     }
 }
@@ -282,7 +282,7 @@ TEST_F(Bullets, AGrazeWithinTwoPixelsHits) {
         for (int f = 0; f < 20; ++f) frame();
         EXPECT_EQ(target.hits, c.hits ? 1 : 0);
         EXPECT_EQ(alive(a), !c.hits);
-        if (c.hits) EXPECT_EQ(target.last.kind, systems::actors::hkOwnerlessShot);
+        if (c.hits) { EXPECT_EQ(target.last.kind, systems::actors::hkOwnerlessShot); }
         target = {};
         restartModules();
     }

@@ -91,7 +91,7 @@ TEST_F(Junk, NeverMoreThanSixPiles) {
         frame();
         most = std::max(most, liveOf(&JunkpileImpl));
         EXPECT_EQ(junk::numJunkpile, liveOf(&JunkpileImpl)) << f;
-        if (liveOf(&JunkpileImpl) == 6) EXPECT_LE(junk::spawnerCountdown(s), 8) << f;
+        if (liveOf(&JunkpileImpl) == 6) { EXPECT_LE(junk::spawnerCountdown(s), 8) << f; }
     }
     EXPECT_EQ(most, 6);
     systems::actors::destroyActor(newestPile());

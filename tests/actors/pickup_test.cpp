@@ -92,7 +92,7 @@ TEST_F(PickupTest, WhichItemsSpawnByTheKindsReceivedTheirGroupAndTheirGuard) {
         host.clearLog();
         Actor* a = openWith(c.param, c.hasGuard ? proc(guard) : nullptr);
         ASSERT_EQ(a != nullptr, c.shows >= 0);
-        if (a) EXPECT_EQ(item(a).pickupKind, c.shows);
+        if (a) { EXPECT_EQ(item(a).pickupKind, c.shows); }
         EXPECT_EQ(host.loggedContaining("the kinds are 0 to 123"), (c.param >> 2 & 255) >= 124);
     }
 }

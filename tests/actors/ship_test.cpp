@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/npcs/astronomer.h"
 #include "actors/prop.h"
 #include "actors/ship_links.h"
 #include "drune/systems/camera.h"
@@ -161,6 +162,30 @@ TEST_F(Ship, BoardingRunsFromTheDoorToTheWorldMap) {
     EXPECT_EQ(systems::playerinput::inputLock, 0);
     EXPECT_TRUE(drune::scenes::cancelSfxOnSceneChange);
     EXPECT_GT(frame, 230);
+}
+
+// Taking off from the garden, the ship turns the astronomer at the picnic
+// to watch it go: he starts (a landing crouch) and stands watching.
+TEST_F(Ship, TheAstronomerAtThePicnicWatchesTheTakeOff) {
+    add(kShipKind, 300, kSpawnY, 0, proc(destinationHere));
+    add(79, 420, kFloorY - 16);  // the picnic
+    open(290);
+    systems::world::state.currentPlanet = 2;  // the garden
+    Actor* a = actorOf(0);
+    ASSERT_NE(a, nullptr);
+    Actor* astronomer = actorsys::createImpl(&actors::npcs::AstronomerImpl, {px(380), px(kFloorY - 16)}, 0);
+    ASSERT_NE(astronomer, nullptr);
+    frames(10);
+    a->impl->interact(a);
+    bool started = false;
+    for (int i = 0; i < 400 && drune::scenes::nextScene != &scenes::navigator::Navigator && !started; ++i) {
+        frame();
+        started = actors::npcs::astronomerOf(astronomer).mode == 2;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_EQ(actors::prop::animId(actors::npcs::astronomerOf(astronomer).anim), gfx::animNpcAstronomerLand);
+    frames(10);
+    EXPECT_EQ(actors::prop::animId(actors::npcs::astronomerOf(astronomer).anim), gfx::animNpcAstronomerWatch);
 }
 
 // A ship parked in another level blinks, ten frames shown and ten hidden;

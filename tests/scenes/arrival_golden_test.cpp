@@ -257,7 +257,7 @@ TEST_F(Opening, NewGameReachesPlayThroughTheWholeOpening) {
         if (s.chain == 0 && order.empty()) continue;  // the title and its take-off
         if (order.empty() || order.back() != s.chain) {
             order.push_back(s.chain);
-            if (order.size() > 1) EXPECT_EQ(s.left, kThroughLastStep) << "left scene " << order[order.size() - 2];
+            if (order.size() > 1) { EXPECT_EQ(s.left, kThroughLastStep) << "left scene " << order[order.size() - 2]; }
         }
     }
     EXPECT_EQ(order, (std::vector<uint16_t>{1, 2, 3, 4, kArrival, kObservatory, kLevelView, kPlay}));

@@ -215,7 +215,7 @@ TEST_F(InEngineCutscene, NoProblemsSaysItsLinesThenGoesOnOnlyAtTheScriptsEnd) {
         if (waitingForAdvance() && (lines.empty() || lines.back() != systems::overlay::dialogue::state.speaker))
             lines.push_back(systems::overlay::dialogue::state.speaker);
         const bool scriptRunning = cs::currentScript.state != drune::lib::lcoro::csEnded;
-        if (scriptRunning) EXPECT_EQ(drune::scenes::nextScene, &np::Cutscene_IE_No_Problems) << framesIn;
+        if (scriptRunning) { EXPECT_EQ(drune::scenes::nextScene, &np::Cutscene_IE_No_Problems) << framesIn; }
         frame(framesIn % 2 == 0);
         ++framesIn;
     }
@@ -433,7 +433,7 @@ TEST_F(InEngineCutscene, FollowingHeroAndFlamesShowAsTheFlickersSay) {
         const Vec2i want = {(s.rudodir.pos.x >> 8) - c.x + 160 + cb.x - 54, (s.rudodir.pos.y >> 8) - c.y + 90 + cb.y - 11};
         const bool onScreen = want.x < 320 && want.x + 64 > 0 && want.y < 180 && want.y + 32 > 0;
         EXPECT_EQ(crop.size(), onScreen ? 1u : 0u);
-        if (!crop.empty()) EXPECT_EQ(at(crop[0]), want);
+        if (!crop.empty()) { EXPECT_EQ(at(crop[0]), want); }
         if (flameHidden) {
             EXPECT_TRUE(flames.empty());
             ++without;

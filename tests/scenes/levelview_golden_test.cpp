@@ -1,13 +1,15 @@
 // The level-view cutscenes as the runner shows them, from a probe that boots
 // the game and goes straight to one of them: the outpost's opening up to
-// play by the wreck, the drill's vault with the camera on its way up, the
+// play by the wreck and on to the basement, the drill's vault with the camera on its way up, the
 // council's lines (in three languages), the prison's halls and Wytchberg.
 // Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game_folder.h"
 #include "tests/harness/harness.h"
@@ -17,7 +19,8 @@ namespace {
 
 using storyboard::Shot;
 
-constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306;
+constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306, kScript = 0x308,
+                   kLine = 0x30A, kLineShown = 0x30C;
 // Frames of the opening's pictures, the player confirming every 45 frames.
 constexpr int kPicnicTalk = 360, kSoupTalk = 1700, kDome = 2080, kDomeTalk = 2240, kHeroLying = 2420,
               kHeroGettingUp = 2644;
@@ -34,12 +37,28 @@ protected:
         session->block().reg16(kLanguage) = language;
         session->useRunnerInput();
     }
-    // A keyboard key held for two frames, then let go.
-    void press(int32_t key) {
+    // A keyboard key held for two frames (or as many as given), then let go.
+    void press(int32_t key, int frames = 2) {
         session->key(key, true);
-        session->run(2);
+        session->run(frames);
         session->key(key, false);
         session->run(1);
+    }
+    // The running script's lines read: each confirmed 30 frames after it is
+    // wholly shown, a shot of the lines named just before.
+    void readLines(std::initializer_list<std::pair<int, const char*>> shots) {
+        int shown = 0;
+        for (int n = 0; n < 4000 && word(kScript); ++n) {
+            shown = word(kLineShown) ? shown + 1 : 0;
+            const bool confirm = shown == 30;
+            if (confirm)
+                for (const auto& [line, name] : shots)
+                    if (line == word(kLine)) shot(name);
+            session->key(SDLK_z, confirm);
+            session->run(1);
+        }
+        session->key(SDLK_z, false);
+        EXPECT_EQ(word(kScript), 0);
     }
     void shot(const std::string& name) {
         const auto r = harness::compareWithGolden(session->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
@@ -112,8 +131,10 @@ TEST_F(LevelViewGolden, TheCouncilSpeaks) {
 
 // The player reads each line of the opening and confirms it a little later
 // (a press every 45 frames) until the hero, dazed by his wreck, sits up and
-// gets to his feet; his own line closes, and he walks.
-TEST_F(LevelViewGolden, TheOutpostOpeningEndsInPlayByTheWreck) {
+// gets to his feet; his own line closes, and he walks. He climbs out of the
+// crater to the observatory, hears the first talk inside, goes down to the
+// basement and is told the jet trick at its first high ledge.
+TEST_F(LevelViewGolden, TheOutpostOpeningThroughTheFirstTalkToTheBasement) {
     open(1);
     const Shot shots[] = {{150, "outpost_picnic_view"}, {kPicnicTalk, "outpost_picnic_talk"},
                           {kSoupTalk, "outpost_soup_talk"},  {kDome, "outpost_dome"},
@@ -139,6 +160,33 @@ TEST_F(LevelViewGolden, TheOutpostOpeningEndsInPlayByTheWreck) {
     session->run(40);
     session->key(SDLK_RIGHT, false);
     shot("outpost_walked");
+
+    // Up the crater's steps to the observatory, its door held open.
+    session->key(SDLK_RIGHT, true);
+    for (int k = 0; k < 4; ++k) {
+        press(SDLK_z, 12);
+        session->run(8);
+    }
+    session->key(SDLK_RIGHT, false);
+    session->run(10);
+    shot("outpost_observatory_door");
+    press(SDLK_UP, 90);
+    session->run(100);
+    // A few steps in, the first talk: the gear given back, the mechanic.
+    press(SDLK_RIGHT, 30);
+    readLines({{986, "outpost_first_talk"}, {990, "outpost_gear_back"}, {993, "outpost_mechanic_talk"}});
+    // Along the hall to the basement door, and down.
+    press(SDLK_RIGHT, 296);
+    session->run(10);
+    press(SDLK_UP, 90);
+    session->run(100);
+    shot("outpost_basement");
+    // The jet trick explained at the first high ledge.
+    session->key(SDLK_RIGHT, true);
+    for (int n = 0; n < 600 && !word(kScript); ++n) session->run(1);
+    session->key(SDLK_RIGHT, false);
+    readLines({{999, "outpost_jet_lesson"}});
+    EXPECT_EQ(word(kScript), 0);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(NavigatorGolden, TravelFromThePanelToTheLevel) {
     bool waited = false;
     r.session.run(300, kTravel, [&](int frame) {
         compared += storyboard::takeShots(r.session.picture(), frame, kTravelShots, "NAV_STORYBOARD_DUMP", "travel");
-        if (frame == 139) EXPECT_EQ(r.reg(kCursor), 4);
+        if (frame == 139) { EXPECT_EQ(r.reg(kCursor), 4); }
         if (frame == 199) {
             EXPECT_EQ(r.reg(kCursor), 7);
             EXPECT_EQ(r.reg(kState), kNavigating);

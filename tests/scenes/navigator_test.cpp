@@ -150,7 +150,7 @@ TEST_F(Navigator, CursorMovesOnlyToUnlockedNeighboursAndPassesOverThePrison) {
         press(c.key);
         frames(8);
         EXPECT_EQ(at(), c.to);
-        if (c.to != c.from) EXPECT_EQ(panel::selectedLoc, c.to);
+        if (c.to != c.from) { EXPECT_EQ(panel::selectedLoc, c.to); }
         const auto p = locations::cursorPoint(c.to);
         EXPECT_EQ(nav::vars->cursorPos.x, p.x * 256);
         EXPECT_EQ(nav::vars->cursorPos.y, p.y * 256);

@@ -261,9 +261,8 @@ TEST(HyperbeamCode, SetsOrClearsTheUpgradeAsTheCodeSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nt::NewTitleVars record{};
-        record.hyperbeamUnlocked = c.unlocked;
-        nt::vars = &record;
+        nt::vars = std::make_unique<nt::NewTitleVars>();
+        nt::vars->hyperbeamUnlocked = c.unlocked;
         savedata::sav = {};
         savedata::sav.upgradeBits = 0x0013;  // bit 4 set before, as a file that had it
         savedata::sav.confiscatedUpgrades = 0x1000;  // kept bit 4, bytes exchanged

@@ -6,11 +6,13 @@
 // script asks for when the Professor is not near.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "actors/shard/shard.h"
 #include "actors/mech/trapdoor.h"
+#include "drune/systems/fader.h"
 #include "planets.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
@@ -150,6 +152,31 @@ TEST_F(Outpost, TheIntroEndsWithTheHeroByHisWreckWithoutJetpackAndShield) {
     EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_VISIT_OUTPOST"});
 }
 
+// The impact's and the dome's white fades: full white, or a softer white for
+// a player who turned flashing off, and never the other.
+TEST_F(Outpost, TheIntrosWhiteFadesAreSofterWithFlashingOff) {
+    namespace fader = drune::systems::fader;
+    constexpr uint16_t kWhite = 32767, kSoftWhite = 32763;
+    for (const bool flashing : {true, false}) {
+        SCOPED_TRACE(flashing);
+        enterAt(kGarden, 0);
+        savedata::opts.flashing = flashing;
+        std::set<uint16_t> whites;
+        start("runOutpostIntro");
+        for (int n = 0; n < 6000 && scriptRunning(); ++n) {
+            if (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing())
+                confirm();
+            else
+                frame();
+            if (fader::fadeValue > 0 && (fader::fadeColor == kWhite || fader::fadeColor == kSoftWhite))
+                whites.insert(fader::fadeColor);
+        }
+        EXPECT_FALSE(scriptRunning());
+        EXPECT_EQ(whites, std::set<uint16_t>{flashing ? kWhite : kSoftWhite});
+    }
+    savedata::opts.flashing = true;
+}
+
 TEST_F(Outpost, HintsComeAtTheirEntriesOnly) {
     // The jet trick: failed attempts 1 to 6.
     enterAt(kBasement, 4);
@@ -216,7 +243,9 @@ TEST_F(Outpost, TheAltarExitCountsThePartsAndLaysTheTrailOnce) {
         holdParts(c.parts);
         completePlanet();
         EXPECT_EQ(run("runOutpostAltarExit"), c.lines);
-        if (!c.missing.empty()) EXPECT_EQ(said[1].formatted, c.missing);
+        if (!c.missing.empty()) {
+            EXPECT_EQ(said[1].formatted, c.missing);
+        }
         EXPECT_EQ(liveShards(), c.shards);
         EXPECT_EQ(inputLock(), 0);
         savedata::opts.language = 0;

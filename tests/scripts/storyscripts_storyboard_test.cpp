@@ -3,7 +3,8 @@
 // toast, the twelve sparkles, the hero gone, black, then standing by the
 // ship) and in the lunar mine (the mine again); walking through the camera
 // hall's triggers (the view shifted up, right, down-left and back); the
-// box's test line in English and in Arabic. Golden pictures at chosen frames.
+// outpost basement's altar exit and its shard trail; the box's test line in
+// English and in Arabic. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,6 +86,19 @@ TEST(StoryScriptsStoryboard, TheCameraHallsTriggers) {
               {225, "camera_down_left"},  // past CamSW2
               {295, "camera_reset"},      // past CamReset: back on the hero
           }});
+}
+
+// With every gate's altar found and three parts held, the hero climbs the
+// lowest hall's steps (a jump a step) to the altar exit: the Professor's
+// lines, then the shard trail back up.
+TEST(StoryScriptsStoryboard, TheAltarExitLaysItsTrail) {
+    play({"altar", "0", 1000, {{0, 0}, {20, hw::keyLeft}, {220, 0}},
+          {
+              {365, "altar_exit_gates_open"},  // 1023, in full
+              {505, "altar_exit_enough_parts"},  // 1025
+              {980, "altar_exit_trail"},  // the shards lit up the steps and the ledge above
+          },
+          {30, 50, 70, 90, 110, 130, 150, 170, 300, 370, 440, 510, 580, 650, 720, 790}});
 }
 
 // The line is the same bytes in every language; the right-to-left writer

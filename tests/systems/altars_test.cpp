@@ -225,7 +225,9 @@ TEST_F(Altars, AWildcardShufflesEveryEighthFrameAndNeverToALockedKind) {
             last = k;
         }
         EXPECT_EQ(kinds, c.reachable);
-        if (c.reachable.size() > 1) EXPECT_GT(changes, 10);
+        if (c.reachable.size() > 1) {
+            EXPECT_GT(changes, 10);
+        }
     }
 }
 

@@ -36,7 +36,9 @@ TEST_F(CameraPreUpdate, RunsOnceAFrameRightBeforeTheCameraAndStopsWhenClosed) {
     ASSERT_NE(hook, nullptr);
     EXPECT_EQ(hook->order, 128);
     EXPECT_EQ(hook->flags, 0x11);
-    if (camera) EXPECT_LT(hook->order, camera->order);
+    if (camera) {
+        EXPECT_LT(hook->order, camera->order);
+    }
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(calls, 3);
     hook->procs->close(hook);

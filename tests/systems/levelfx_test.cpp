@@ -184,7 +184,7 @@ TEST_F(LevelFxTest, TheFlashShowsOnThreeFramesOfSixAndMovesEachCycle) {
         const bool on = drune::scenes::display & (1u << 9);
         shown += on ? '#' : '.';
         alphas += std::to_string(le::getLightningAlpha(false)) + "/" + std::to_string(le::getLightningAlpha(true)) + " ";
-        if (on) EXPECT_EQ(korri::reg16(reg::BLDALPHA), sys->frame < 2 ? 0x1010 : 0x1008);
+        if (on) { EXPECT_EQ(korri::reg16(reg::BLDALPHA), sys->frame < 2 ? 0x1010 : 0x1008); }
         EXPECT_EQ(korri::reg16(reg::BLDCNT), 0x3D42);
         EXPECT_EQ(static_cast<int16_t>(korri::reg16(reg::BG1HOFS)), -(sys->x + sys->jitterX));
         EXPECT_EQ(static_cast<int16_t>(korri::reg16(reg::BG1VOFS)), -(sys->y + sys->jitterY));

@@ -41,7 +41,8 @@ protected:
         return n;
     }
     static std::string nameOf(const ActorImpl* impl) { return impl ? impl->getName() : "none"; }
-    // One polyline, which the temple hand (kind 99) needs to be made.
+    // One polyline, which the temple hand (kind 99) and a slide block need to
+    // be made.
     void withAPolyline() {
         static const systems::levels::Polypoint kPoints[] = {{100, 100}, {100, 60}};
         static const systems::levels::Polyline kLine[] = {{kPoints, 2}};
@@ -110,6 +111,7 @@ TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParam
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         korri::modules::runAll();
+        withAPolyline();  // a slide block's path
         level.entities = {c.info};
         level.open();
         EXPECT_EQ(systems::spawners::state.count, c.atOnce ? 0 : 1);

@@ -203,15 +203,25 @@ TEST(FileServices, TwoWritersOfOneFileTakeTurns) {
     const pid_t second = startSaving(path, b, a);
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
+    // The first save lands when it lands (each one syncs to the disk, slow on
+    // a busy machine); from then on the file is always there and whole.
+    bool landed = false;
+    for (int wait = 0; wait < 6000 && !landed; ++wait) {
+        landed = fs::exists(path);
+        if (!landed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(landed) << "no save landed in a minute";
     for (int look = 0; look < 200; ++look) {
+        ASSERT_TRUE(fs::exists(path)) << "the file went missing after a save had landed";
         const std::string now = readWholeFile(path);
-        ASSERT_TRUE(now.empty() || now == a || now == b) << now.size() << " bytes";
+        ASSERT_TRUE(now == a || now == b) << now.size() << " bytes";
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     ::kill(first, SIGKILL);
     ::kill(second, SIGKILL);
     ::waitpid(first, nullptr, 0);
     ::waitpid(second, nullptr, 0);
+    ASSERT_TRUE(fs::exists(path)) << "the file went missing";
     const std::string last = readWholeFile(path);
     EXPECT_TRUE(last == a || last == b) << last.size() << " bytes";
 }
@@ -262,9 +272,19 @@ TEST(FileServices, FileExists) {
     TempDir dir;
     writeWholeFile(dir.path + "/f", "");
     fs::create_directory(dir.path + "/d");
+    fs::create_symlink(dir.path + "/loop", dir.path + "/loop");
     EXPECT_TRUE(velmoFileExists((dir.path + "/f").c_str()));
     EXPECT_FALSE(velmoFileExists((dir.path + "/d").c_str()));
     EXPECT_FALSE(velmoFileExists((dir.path + "/missing").c_str()));
+    EXPECT_FALSE(velmoFileExists((dir.path + "/f/under-a-file").c_str()));
+    // Behind a loop of links whether it is there cannot be told: not missing.
+    EXPECT_TRUE(velmoFileExists((dir.path + "/loop/wendle.sav").c_str()));
+    if (::geteuid() != 0) {  // a folder that may not be searched (root may search any)
+        fs::create_directory(dir.path + "/locked");
+        fs::permissions(dir.path + "/locked", fs::perms::none);
+        EXPECT_TRUE(velmoFileExists((dir.path + "/locked/wendle.sav").c_str()));
+        fs::permissions(dir.path + "/locked", fs::perms::owner_all);
+    }
 }
 
 TEST(FileServices, GetEnv) {

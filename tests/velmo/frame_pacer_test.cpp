@@ -104,6 +104,33 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"LongStall", {kFrame, 1'000'000'000, kFrame, kFrame, kFrame}, {1, 6, 6, 1, 1}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A loop whose presenting does not wait for the display (the software
+// renderer): passes of 2 ms would snap to a third of a frame and run the game
+// five times too fast; sleeping until the next step is due, cut to whole
+// milliseconds as SDL_Delay sleeps, every pass runs exactly one step.
+TEST(FramePacer, SleepingUntilTheNextStepKeepsOneStepAPass) {
+    constexpr int64_t kMs = 1'000'000;
+    for (int64_t work : {int64_t{0}, 2 * kMs, 9 * kMs}) {
+        SCOPED_TRACE(work);
+        velmo::FramePacer p;
+        uint64_t counter = 7'000'000'000;
+        p.start(counter, kFrequency);
+        std::vector<int> steps;
+        for (int pass = 0; pass < 12; ++pass) {
+            counter += static_cast<uint64_t>(work);
+            const int64_t wait = p.ticksUntilNextStep(counter);
+            EXPECT_GE(wait, 0);
+            counter += static_cast<uint64_t>(wait / kMs * kMs);
+            p.measure(counter);
+            int n = 0;
+            while (p.takeStep()) ++n;
+            steps.push_back(n);
+        }
+        // The first pass may fall short by the cut milliseconds; from then on one a pass.
+        EXPECT_EQ(std::vector<int>(steps.begin() + 2, steps.end()), std::vector<int>(10, 1));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -336,6 +336,42 @@ TEST(RunnerBinary, FailedCheckInAServiceTheGameCalledEndsTheRunnerWithItsMessage
     EXPECT_EQ(r.out.find("Closing mixer."), std::string::npos) << r.out;
 }
 
+// The message of a fatal error goes to the standard error stream and, with
+// the log in a file, into the file too, so that a player's log says why the
+// game stopped. Under SDL's dummy video driver too: the software renderer
+// stands in for the accelerated one (and the log says so once).
+TEST(RunnerBinary, FatalMessageStandsInTheLogFileAsWellAsOnStandardError) {
+    const struct {
+        const char* name;
+        std::string module;
+        std::map<std::string, std::string> env;
+        std::string message;
+    } cases[] = {
+        {"a module that cannot start", PROBE_NO_LCD_SIZE, {}, "could not find symbol: korriAppGetLcdSize"},
+        {"a failed check in a service the game called", PROBE_GAME, {{"PROBE_BAD_GROUP_AT", "2"}},
+         "check failed: index 9 not in 0 .. 7"},
+        {"the same under the dummy video driver", PROBE_GAME,
+         {{"PROBE_BAD_GROUP_AT", "2"}, {"SDL_VIDEODRIVER", "dummy"}}, "check failed: index 9 not in 0 .. 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir cwd;
+        auto env = c.env;
+        env.emplace("VELMO_LOG_MODE", "file");
+        auto r = testing_support::runProcess(std::string(WENDLE_DIST_DIR) + "/velmo", {c.module}, env, cwd.path);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.message + "\n");
+        EXPECT_EQ(r.out, "");
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(cwd.path)) files.push_back(e.path());
+        ASSERT_EQ(files.size(), 1u);
+        const std::string log = test::readWholeFile(files[0].string());
+        EXPECT_TRUE(log.ends_with(c.message + "\n")) << log;
+        const size_t software = log.find("drawing with the software renderer.");
+        EXPECT_EQ(software != std::string::npos, c.env.count("SDL_VIDEODRIVER") == 1) << log;
+    }
+}
+
 TEST(RunnerBinary, FileModeLogsTheSameRunIntoTheLogFile) {
     test::TempDir cwd;
     // The quit comes from the reloaded module: a quit in the same pass as the

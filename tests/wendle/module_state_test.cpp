@@ -36,6 +36,8 @@
 #include "actors/npcs/councilnpc.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/astronomer.h"
+#include "actors/npcs/rudodir.h"
 #include "actors/npcs/vorore.h"
 #include "actors/trigger.h"
 #include "actors/playerrudodir.h"
@@ -114,6 +116,7 @@
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
+#include "actors/slideblock/slideblock.h"
 #include "actors/robots/robots.h"
 #include "systems/capture.h"
 #include "systems/playerinput.h"
@@ -191,8 +194,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::overlay::missionspopup::selectedMultiplayerLevel = 58;
     scenes::langselect::langSelectNextScene = nullptr;
     scenes::navigator::navOpenCallback = goToDebug;
-    scenes::cutscene_ie_planet_est::vars = new scenes::cutscene_ie_planet_est::Vars{};
-    scenes::cutscene_ie_observatory_est::vars = new scenes::cutscene_ie_observatory_est::Vars{};
+    scenes::cutscene_ie_planet_est::vars = std::make_unique<scenes::cutscene_ie_planet_est::Vars>();
+    scenes::cutscene_ie_observatory_est::vars = std::make_unique<scenes::cutscene_ie_observatory_est::Vars>();
     scenes::levelview::links::kinds.davo = &actors::ship::ShipImpl;
     scenes::pda::app_mediaplayer::currentlyPlaying = 3;
     systems::world::state.globalTimer = 7;
@@ -266,7 +269,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;
     scenes::fixingsparks::state.frame = 12;
-    scenes::rudodirresults::state.record = new scenes::rudodirresults::Results{};  // the initialiser frees it
+    scenes::rudodirresults::state.record = std::make_unique<scenes::rudodirresults::Results>();  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::robots::links::standin::calls.cloaked = true;
@@ -292,6 +295,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBreakableSys();
     openObsidianSys();
     openShardrockSys(0);
+    actors::slideblock::acquireSlideblock(0);
     actors::obsidian::useSeparateAltObsidianPal();
     actors::obsidian::links::drawTentacoreFxAt(0, 0);
     openTotummySys(39);
@@ -327,6 +331,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
     systems::actors::createImpl(&actors::npcs::VororeImpl, {200 * 256, 100 * 256}, 0);  // curVorore
+    systems::actors::createImpl(&actors::npcs::RudodirImpl, {240 * 256, 100 * 256}, 0);  // curRudodir
+    actors::npcs::astronomer::AstronomerKeepRunningPastPlayer();
     actors::ship::links::updateMoneyQuests();
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();

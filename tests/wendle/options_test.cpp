@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "save_host.h"
@@ -83,27 +84,82 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
     EXPECT_FALSE(host.loggedContaining("Loaded "));
 }
 
-TEST(OptionsFile, ADamagedRecordInTheImageIsLoggedResetAndRewritten) {
+// A damaged options record in an image that is there: the player's settings
+// come back from "options.ini" when it is whole and valid, and both files are
+// written with them; any other text resets the options. A missing image is a
+// deliberate reset and says only that there is no save file.
+TEST(OptionsFile, ADamagedRecordTakesTheOptionsOfAWholeTextOrResets) {
+    const std::string kWhole = "language=de\ndifficulty=2\nflashing=%s\nfullscreen=true\n"
+                               "pixelScale=4\nmusicStyle=0\nmusicVolume=%s\nsoundVolume=40\n";
+    const auto whole = [&](const char* flashing, const char* music) {
+        std::string t = kWhole;
+        t.replace(t.find("%s"), 2, flashing);
+        t.replace(t.find("%s"), 2, music);
+        return t;
+    };
+    const std::string kPlayers = whole("false", "30");
+    const struct {
+        const char* name;
+        std::optional<std::string> text;  // none: no options.ini beside the image
+        bool taken;
+    } cases[] = {
+        {"a whole text", kPlayers, true},
+        {"keys in another case and order", "SOUNDVOLUME=40\nmusicvolume=30\nmusicStyle=0\npixelScale=4\n"
+                                           "fullscreen=true\nflashing=false\ndifficulty=2\nlanguage=de\n", true},
+        {"no text", std::nullopt, false},
+        {"a key missing", "language=de\nflashing=false\nmusicVolume=30\nsoundVolume=40\n", false},
+        {"a value refused", whole("maybe", "30"), false},
+        {"a value out of range", whole("false", "300"), false},
+        {"a refused line after a whole text", kPlayers + "this is no key\n", false},
+    };
+    for (const auto& [name, text, taken] : cases) {
+        SCOPED_TRACE(name);
+        savetest::Host host;
+        savetest::bootOptions();
+        std::string image = host.read("wendle.sav");
+        image[128 + 24] = 36;  // the music volume, without a new CRC
+        host.write("wendle.sav", image);
+        if (text)
+            host.write("options.ini", *text);
+        else
+            std::filesystem::remove(host.path("options.ini"));
+        host.clearLog();
+        savetest::bootOptions();
+        const std::string damaged = "The options record in " + host.path("wendle.sav").string() + " is damaged; ";
+        EXPECT_TRUE(savedata::validateOptions());
+        if (taken) {
+            EXPECT_TRUE(host.logged(damaged + "the options are taken from " + host.path("options.ini").string() + "."));
+            EXPECT_EQ(savedata::opts.flashing, 0);
+            EXPECT_EQ(savedata::opts.musicVolume, 30);
+            EXPECT_EQ(savedata::opts.soundVolume, 40);
+            EXPECT_EQ(host.read("options.ini"), kPlayers);
+        } else {
+            EXPECT_TRUE(host.logged(damaged + "the options are reset to defaults."));
+            EXPECT_EQ(savedata::opts.flashing, 1);
+            EXPECT_EQ(savedata::opts.musicVolume, 70);
+            EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+        }
+        // The image holds the same options again, whole: a start without the
+        // text reads them from it alone.
+        std::filesystem::remove(host.path("options.ini"));
+        host.clearLog();
+        savetest::bootOptions();
+        EXPECT_FALSE(host.loggedContaining("options record"));
+        EXPECT_EQ(savedata::opts.flashing, taken ? 0 : 1);
+        EXPECT_EQ(savedata::opts.musicVolume, taken ? 30 : 70);
+    }
+
+    // A start without a save file resets, whatever the text says, and says only that.
     savetest::Host host;
     savetest::bootOptions();
-    savedata::opts.musicVolume = 35;
-    savedata::saveOptions();
-    std::string image = host.read("wendle.sav");
-    image[128 + 24] = 36;  // the music volume, without a new CRC
-    host.write("wendle.sav", image);
-    host.clearLog();
-    savetest::bootOptions();
-    EXPECT_TRUE(host.logged("The options record in " + host.path("wendle.sav").string() +
-                            " is damaged; the options are reset to defaults."));
-    EXPECT_EQ(savedata::opts.musicVolume, 70);
-    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
-
-    // A start without a save file says only that.
+    host.write("options.ini", kPlayers);
     std::filesystem::remove(host.path("wendle.sav"));
     host.clearLog();
     savetest::bootOptions();
     EXPECT_TRUE(host.logged("No save file exists."));
     EXPECT_FALSE(host.loggedContaining("options record"));
+    EXPECT_EQ(savedata::opts.flashing, 1);
+    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
 }
 
 TEST(OptionsFile, UnlockCreditsSavesAtOnce) {

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "module_symbol.h"
 #include "velmo/block.h"
@@ -55,9 +58,9 @@ protected:
         started_ = true;
     }
     static hw::SharedHardwareBlock& block() { return velmo::sharedBlock(); }
-    // The log so far (one file, written line by line).
+    // The log so far (one file in the working folder, written line by line).
     std::string log() const {
-        for (const auto& e : fs::directory_iterator(folder_)) {
+        for (const auto& e : fs::directory_iterator(fs::current_path())) {
             if (e.path().filename().string().rfind("log-", 0) != 0) continue;
             std::ifstream in(e.path());
             std::stringstream s;
@@ -118,10 +121,11 @@ protected:
         SDL_PushEvent(&e);
     }
 
-private:
-    fs::path previous_;
     fs::path folder_;
     bool started_ = false;
+
+private:
+    fs::path previous_;
 };
 
 // A first start: the language select (its rows on background 0 over the
@@ -174,19 +178,73 @@ TEST_F(GameInRunner, StorefrontLanguageGoesStraightToTheTitle) {
     EXPECT_EQ(savedFile("options.ini").substr(0, 12), "language=de\n");
 }
 
+// The game is on the title, where the keys of the combination choose
+// nothing: each boot shows it once, and nothing the first boot did with the
+// keys (say, choose a language) changes what the second one shows, however
+// many frames a busy machine runs between the presses.
 TEST_F(GameInRunner, SoftResetByTheKeyCombinationReloadsAndBootsAgain) {
-    start(STOREFRONT_STAND_IN);
-    runFrames(2);
+    start(STOREFRONT_DOUBLE, "english");
+    const auto boots = [this] { return count(log(), "Normal title screen."); };
+    ASSERT_TRUE(runUntil([&] { return boots() == 1; })) << log();
     key(SDLK_z, true);  // A first: the combination comes from another key set
     runFrames(2);
     for (SDL_Keycode k : {SDLK_x, SDLK_BACKSPACE, SDLK_RETURN}) key(k, true);
-    EXPECT_TRUE(runUntil([this] { return count(log(), "Unknown language ''") == 2; })) << log();
+    EXPECT_TRUE(runUntil([&] { return boots() == 2; })) << log();
     EXPECT_EQ(block().reg16(hw::reg::WAITCNT), 0x4014);
     // Still holding all four after the reload does not reset again.
     runFrames(5);
-    EXPECT_EQ(count(log(), "Unknown language ''"), 2u);
+    EXPECT_EQ(boots(), 2u);
     for (SDL_Keycode k : {SDLK_z, SDLK_x, SDLK_BACKSPACE, SDLK_RETURN}) key(k, false);
     runFrames(1);
+}
+
+// A machine without a working sound device or accelerated renderer still
+// plays: the runner logs why, once, and goes on silent or drawing in software.
+// Each case forces the failure whatever the machine has (a device name that
+// does not exist, a sound server socket that is not there).
+TEST_F(GameInRunner, WithoutSoundDeviceOrAcceleratedRendererTheGameStillPlays) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* line;
+    } cases[] = {
+        {"ALSA without a device",
+         {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "wendle-no-such-device"}},
+         "Failed to open audio: ALSA: Couldn't open audio device: "},
+        {"PulseAudio without a server",
+         {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", "unix:/nonexistent/wendle-pulse"}},
+         "Audio failed to start: "},
+        {"SDL's dummy video driver", {{"SDL_VIDEODRIVER", "dummy"}}, "No accelerated renderer ("},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path here = folder_ / std::to_string(++run);  // a log of its own
+        fs::create_directories(here);
+        fs::current_path(here);
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        for (const auto& [name, value] : c.env) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            ::setenv(name, value, 1);
+        }
+        start(STOREFRONT_DOUBLE, "english");
+        EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
+        const uint64_t frame = block().inputFrame;
+        pressKey(SDLK_RETURN);  // the view rises to the menu
+        runFrames(60);
+        EXPECT_GE(block().inputFrame, frame + 60);
+        EXPECT_EQ(count(log(), c.line), 1u) << log();
+        velmo::runner::shutDown();
+        velmo::storefront::unbind();
+        started_ = false;
+        for (const auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
 }
 
 }  // namespace

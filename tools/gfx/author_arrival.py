@@ -16,11 +16,11 @@ palettes under content/gfx/palettes:
   slit, as the outpost's level shows them, the rocky summit under it and
   the cloud tops round its foot;
 - the mist round the summit, which parts before the view and lets the
-  observatory show (graphic 697, 64 x 64, palette 299, shown
+  observatory show (graphic 697, 64 x 64, palette 25, shown
   semi-transparent): a broad bank (frame 0) and a smaller ragged one
   (frame 1);
 - the falling ship as a burning streak high in the sky (graphic 698,
-  64 x 32, palette 300, semi-transparent): seven frames of the streak
+  64 x 32, palette 26, semi-transparent): seven frames of the streak
   crossing from the upper left to the lower right, then the far flash
   where it comes down.
 
@@ -293,7 +293,7 @@ def puff(seed, lobes, size, flat):
 
 
 def draw_mist():
-    write_palette("arrival_mist", 299, "palArrivalMist",
+    write_palette("arrival_mist", 25, "palArrivalMist",
                   "The mist round the summit that parts before the view (graphic 697, shown semi-transparent).",
                   MIST_PAL)
     write_graphic("arrival_mist", 697, "64x64", "arrival_mist",
@@ -349,7 +349,7 @@ def streak(k):
 
 
 def draw_streak():
-    write_palette("arrival_streak", 300, "palArrivalStreak",
+    write_palette("arrival_streak", 26, "palArrivalStreak",
                   "The falling ship's streak high in the sky (graphic 698, shown semi-transparent).", STREAK_PAL)
     write_graphic("arrival_streak", 698, "64x32", "arrival_streak",
                   [(f"falling {k}", streak(k)) for k in range(7)] + [("the far flash", streak(7))],

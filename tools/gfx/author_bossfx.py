@@ -42,7 +42,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from artkit import Grid, inside_poly, run, strip, write_graphic, write_palette  # noqa: E402
 
-VUVI_PALETTE = 123
+VUVI_PALETTE = 108
 RAREVU_PALETTE = 134
 RIVEZE_PALETTE = 137
 

@@ -38,16 +38,16 @@ LEGEND = "oabcdefwkpqrsth"
 
 FAMILIES = {
     # name: (palette id, code name, colours in LEGEND order)
-    "warm": (222, "palCarnivalWarm", ["#3a1e1a", "#a8502c", "#d87c3a", "#f0a860", "#1e6a6e", "#2e9a94",
+    "warm": (12, "palCarnivalWarm", ["#3a1e1a", "#a8502c", "#d87c3a", "#f0a860", "#1e6a6e", "#2e9a94",
                                       "#6cc8b8", "#f8f0e0", "#281414", "#b83860", "#e8607a", "#f8a0b0",
                                       "#f0d060", "#7a4ab0", "#fff8d8"]),
-    "jungle": (225, "palCarnivalJungle", ["#14301e", "#2e7a3a", "#4eac48", "#94d866", "#b07a1c", "#e0b030",
+    "jungle": (13, "palCarnivalJungle", ["#14301e", "#2e7a3a", "#4eac48", "#94d866", "#b07a1c", "#e0b030",
                                           "#f8e070", "#f0f8e8", "#101c14", "#2a5ab0", "#4a8ae8", "#98c8f8",
                                           "#e86a3a", "#c04890", "#f8ffd8"]),
-    "sea": (226, "palCarnivalSea", ["#1c1840", "#3a4aa0", "#5a7ad8", "#98b8f0", "#a83a48", "#e0645a",
+    "sea": (14, "palCarnivalSea", ["#1c1840", "#3a4aa0", "#5a7ad8", "#98b8f0", "#a83a48", "#e0645a",
                                     "#f8a088", "#f0f0f8", "#141028", "#d0a020", "#f0d040", "#f8f0a0",
                                     "#40c0b0", "#9a5ad0", "#ffffff"]),
-    "robots": (234, "palCarnivalRobots", ["#1a2028", "#5a6478", "#8a96a8", "#c0cad8", "#304058", "#486890",
+    "robots": (15, "palCarnivalRobots", ["#1a2028", "#5a6478", "#8a96a8", "#c0cad8", "#304058", "#486890",
                                           "#7aa0c8", "#e8f8ff", "#10141c", "#c83a3a", "#f0c040", "#fff0a0",
                                           "#40e0d0", "#a0fff0", "#ffffff"]),
     "show": (236, "palCarnivalShow", ["#3a1830", "#c05890", "#e888b8", "#f8c0d8", "#6a3a98", "#9a62c8",

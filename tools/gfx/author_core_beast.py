@@ -2,15 +2,15 @@
 """Draws the core beast of the Croxco core into text pixel grids and palettes
 under content/gfx:
 
-  sprites/core_beast_shard.gfx  graphic 1490 (palette 293): the tall core shard
+  sprites/core_beast_shard.gfx  graphic 1490 (palette 20): the tall core shard
                                 standing over the beast, 32 x 64, a faceted crystal
                                 in a dull, unlit purple-grey.
-  palettes/core_beast_shard_lit.pal  palette 294 (graphic 1491): the same
+  palettes/core_beast_shard_lit.pal  palette 21 (graphic 1491): the same
                                 colours lit, the shard's fade and every
                                 lightning flash blend toward it.
-  sprites/core_beast_eye.gfx    graphic 1492 (palette 295): the beast's eye,
+  sprites/core_beast_eye.gfx    graphic 1492 (palette 22): the beast's eye,
                                 64 x 64, drawn semi-transparent over the scene.
-  palettes/core_beast_dim.pal,  palettes 297 and 298 (graphics 1493, 1494):
+  palettes/core_beast_dim.pal,  palettes 23 and 24 (graphics 1493, 1494):
   palettes/core_beast_awake.pal the level's first background bank as the core
                                 level draws it, and the same colours with the
                                 beast's red glow in them; the beast fade blends
@@ -138,18 +138,18 @@ def write_gfx(name, graphic, pal, px, comment):
 
 
 def main():
-    write_pal("core_beast_shard.pal", 293, "palCoreBeastShard", [(ch, dark) for ch, dark, _ in SHARD],
+    write_pal("core_beast_shard.pal", 20, "palCoreBeastShard", [(ch, dark) for ch, dark, _ in SHARD],
               "The core beast's shard, unlit: a dull purple-grey crystal.")
-    write_pal("core_beast_shard_lit.pal", 294, "palCoreBeastShardLit", [(ch, lit) for ch, _, lit in SHARD],
+    write_pal("core_beast_shard_lit.pal", 21, "palCoreBeastShardLit", [(ch, lit) for ch, _, lit in SHARD],
               "The core beast's shard, lit: the same facets in icy blue and white.")
-    write_pal("core_beast_eye.pal", 295, "palCoreBeastEye", EYE, "The core beast's eye: dark lids, a burning iris.")
+    write_pal("core_beast_eye.pal", 22, "palCoreBeastEye", EYE, "The core beast's eye: dark lids, a burning iris.")
     legend = "ABCDEFGHIJKLMNOP"
     dim = [(legend[i], bgr555_to_rgb(c)) for i, c in enumerate(LEVEL_BANK0[1:], 0)]
-    write_palette("core_beast_dim", 297, "palCoreBeastDim",
+    write_palette("core_beast_dim", 23, "palCoreBeastDim",
                   "The core level's first background bank as the level draws it (the beast asleep).",
                   with_clear(dim, bgr555_to_rgb(LEVEL_BANK0[0])))
     hot = [(legend[i], awake(c)) for i, c in enumerate(LEVEL_BANK0[1:], 0)]
-    write_palette("core_beast_awake", 298, "palCoreBeastAwake",
+    write_palette("core_beast_awake", 24, "palCoreBeastAwake",
                   "The core level's first background bank with the awake beast's red glow in it.",
                   with_clear(hot, awake(LEVEL_BANK0[0])))
     write_gfx("core_beast_shard.gfx", 1490, "core_beast_shard", shard(),

@@ -152,7 +152,125 @@ def vorore():
     return ch, frames, entry_durations(anims)
 
 
+# ---------------------------------------------------------------- the astronomer
+
+# His astral look: the figure in the pale end of his own palette, eyes and
+# outline kept dark enough to read.
+ASTRAL = {"o": "A", "S": "c", "s": "T", "k": "T", "O": "A", "A": "c", "a": "T", "c": "h", "W": "T", "e": "O",
+          "m": "c", "B": "A", "x": "c", "T": "h", "h": "h"}
+
+
+def astral(rows, keep=lambda x, y: True, sparkles=(), flash=False):
+    """Rows recoloured into the astral look; pixels outside `keep` are
+    cleared; `sparkles` are (x, y) points of light; `flash` whitens all."""
+    out = []
+    for y, r in enumerate(rows):
+        line = []
+        for x, c in enumerate(r):
+            if c == "." or not keep(x, y):
+                line.append(".")
+            else:
+                line.append("h" if flash and c not in "oOBe" else ASTRAL.get(c, c))
+        out.append(line)
+    for x, y in sparkles:
+        if 0 <= x < 32 and 0 <= y < 32:
+            out[y][x] = "h"
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                if 0 <= x + dx < 32 and 0 <= y + dy < 32 and out[y + dy][x + dx] == ".":
+                    out[y + dy][x + dx] = "T"
+    return ["".join(r) for r in out]
+
+
+def astronomer():
+    """The astronomer (graphic 396, 32 x 32, facing left, his centre on
+    column 13): a tall-headed scholar in a long violet coat with his
+    portrait's glasses and hair. 0-5 running, 6-11 idle (breathing, a blink,
+    pushing up his glasses), 12-13 the turn, 14-19 shading his eyes to read
+    the sky, 20-25 watching the ship climb away and waving it off, 26-27
+    turning while he watches, 28-29 rising, 30-31 falling, 32-33 landing,
+    34-39 the astral projection forming (a flash, then the pale figure
+    settling), 40-45 the projection hovering, 46-49 it thinning upwards into
+    sparks."""
+    ch = dict(character("Professor"), extras=[])  # the earring is lost at this size
+    b = an.small(30, cx=13)
+    st = an.still
+
+    def coat(fig, b, pose, hands):
+        # The coat's long tail behind the legs, swinging with the stride.
+        sw = pose.get("swing", 0)
+        fig.poly("acc", [(b.cx - 4, pose["hip"] - 1), (b.cx + 4, pose["hip"] - 1),
+                         (b.cx + 4 + sw, pose["feet"] - 3), (b.cx - 5 + sw, pose["feet"] - 3)])
+
+    def legs_run(fig, b, pose, hands):
+        coat(fig, b, pose, hands)
+        if "run" in pose:
+            front, back = pose["run"]
+            hip, feet = pose["hip"], pose["feet"]
+            for dx, mat in ((back, "deep"), (front, "deep")):
+                fig.limb(mat, b.cx, hip, b.cx + dx, feet - 1.5, 2.8)
+                fig.box("ink", math.floor(b.cx + dx - 2), feet - 1, math.floor(b.cx + dx + 1), feet)
+
+    def glasses_glint(fig, b, pose, hands):
+        if pose.get("glint"):
+            fig.put(b.cx - 3, pose["head_cy"] - 1, "h")
+
+    def draw(pose):
+        return an.person(ch, b, pose, before=legs_run, after=glasses_glint).render()
+
+    run = [dict(run=r, legs=False, bob=bob, arms=arms, look=-1, swing=sw) for r, bob, arms, sw in (
+        ((-4, 3), 0, (40, -30), 1), ((-2, 2), 1, (20, -10), 0), ((0, 0), 0, (0, 10), 0),
+        ((3, -4), 0, (-30, 40), -1), ((2, -2), 1, (-10, 20), 0), ((0, 0), 0, (10, 0), 0))]
+    idle = [st(), st(bob=1), st(bob=1), st(), st(face={"blink": True}), st(arms=(150, 8), look=0, glint=True)]
+    turn = [st(look=0), st(look=1, tilt=1)]
+    gaze = [st(arms=(120, 8), look=0), st(arms=(150, 8), look=0, tilt=1), st(arms=(160, 8), look=0, tilt=1),
+            st(arms=(160, 8), look=0, tilt=1, face={"happy": True}), st(arms=(160, 8), look=0, tilt=1, glint=True),
+            st(arms=(110, 8), look=0)]
+    watch = [st(arms=(170, 8), look=0, tilt=1, face={"open": True}), st(arms=(150, 8), look=0, tilt=1, face={"open": True}),
+             st(arms=(130, 8), look=0, tilt=1, face={"happy": True}), st(arms=(150, 8), look=0, tilt=1, face={"happy": True}),
+             st(arms=(170, 8), look=0, tilt=1, face={"happy": True}), st(arms=(150, 8), look=0, tilt=1, bob=1)]
+    watch_turn = [st(arms=(150, 8), look=0, face={"open": True}), st(arms=(140, 8), look=1, tilt=1)]
+    air = [st(lift=2, arms=(120, 110), stride=1, face={"open": True}), st(lift=1, arms=(130, 120), stride=1),
+           st(lift=1, arms=(150, 140), stride=2, face={"shocked": True}), st(lift=1, arms=(160, 150), stride=2, face={"shocked": True}),
+           st(bob=2, arms=(50, 50), stride=2), st(bob=1, arms=(25, 25), stride=1)]
+    plain = [draw(p) for p in run + idle + turn + gaze + watch + watch_turn + air]
+    ghost = draw(st(arms=(60, 40), legs=False, look=0, face={"happy": True}))
+    hover = [draw(st(arms=(60 + a, 40 + a), legs=False, look=0, lift=l, face=f))
+             for a, l, f in ((0, 0, {"happy": True}), (10, 1, {}), (20, 2, {}), (10, 2, {"blink": True}), (0, 1, {}),
+                             (-10, 0, {"happy": True}))]
+    tail = lambda y0: (lambda x, y: y < y0 or (x + y) % 3 == 0 and y < y0 + 4)  # noqa: E731
+    spark = [(6, 4), (22, 7), (3, 17), (24, 20), (9, 27), (19, 1), (13, 14)]
+    forming = [astral(ghost, flash=True, sparkles=spark[:3]),
+               astral(ghost, flash=True, keep=lambda x, y: (x + y) % 2 == 0, sparkles=spark),
+               astral(ghost, keep=lambda x, y: y < 18 or (x + 2 * y) % 3 == 0, sparkles=spark[2:]),
+               astral(ghost, sparkles=spark[4:]),
+               astral(ghost, sparkles=spark[6:]),
+               astral(ghost)]
+    hovering = [astral(h, sparkles=[spark[k % 7]]) for k, h in enumerate(hover)]
+    thinning = [astral(ghost, keep=tail(20), sparkles=[(11, 24), (16, 27), (8, 21)]),
+                astral(ghost, keep=tail(12), sparkles=[(10, 16), (17, 19), (13, 23), (7, 13)]),
+                astral(ghost, keep=lambda x, y: y < 6 and (x + y) % 2 == 0, sparkles=[(12, 9), (15, 4), (9, 12)]),
+                astral(["." * 32] * 32, sparkles=[(13, 3)])]
+    pictures = plain + forming + hovering + thinning
+    frames = [(f"picture {i}", rows) for i, rows in enumerate(pictures)]
+    anims = [(406, [(k, 4) for k in range(6)], True, "AstronomerRun"),
+             (407, [(k, 2) for k in range(6)], True, "AstronomerRunFast"),
+             (408, [(6 + k, 4) for k in range(6)], True, "AstronomerIdle"),
+             (409, [(12, 6), (13, 6)], False, "AstronomerTurn"),
+             (410, [(14 + k, d) for k, d in enumerate((6, 3, 3, 3, 29, 3))], False, "AstronomerGaze"),
+             (411, [(20 + k, 4) for k in range(6)], True, "AstronomerWatch"),
+             (412, [(26, 3), (27, 3)], False, "AstronomerWatchTurn"),
+             (413, [(28, 2), (29, 2)], True, "AstronomerRise"),
+             (414, [(30, 3), (31, 3), (30, 3)], False, "AstronomerFall"),
+             (415, [(32, 2), (33, 2)], False, "AstronomerLand"),
+             (416, [(34 + k, 4) for k in range(6)], False, "AstronomerAstralAppear"),
+             (417, [(40 + k, 4) for k in range(6)], True, "AstronomerAstralHover"),
+             (418, [(k, 4) for k in (34, 35, 36, 46, 47, 48, 49)], False, "AstronomerAstralDisappear")]
+    return frames, entry_durations(anims)
+
+
 def main():
+    frames, anims = astronomer()
+    an.publish("astronomer", 396, "32x32", "portrait_professor", frames, anims, "The astronomer")
     frames, anims = deb()
     an.publish("deb", 420, "32x32", "deb", frames, anims, "Deb")
     ch, frames, anims = vorore()

@@ -199,22 +199,22 @@ ICONS = [
     (652, "icon_zootel", 86, "The zoo hotel's world: cream tiles, coral stripes, an aquarium's blue window.",
      ["#302820", "#786e60", "#a09880", "#c8c0a8", "#e8e0d0", "#a04848", "#f0a088", "#68a0c8", "#285888"],
      "Kabcd", zoo),
-    (653, "icon_prison", 87, "The prison moon: grey dust and craters, a belt of cells with cyan lights.",
+    (653, "icon_prison", 3, "The prison moon: grey dust and craters, a belt of cells with cyan lights.",
      ["#141420", "#282830", "#404048", "#606068", "#888890", "#b0b0b8", "#78d8e0"], "Kabcde", prison),
-    (654, "icon_music", 88, "The music planet: lavender crystal under a brass ring.",
+    (654, "icon_music", 4, "The music planet: lavender crystal under a brass ring.",
      ["#201830", "#483c60", "#685480", "#9078a8", "#b8a0c8", "#e0d0f0", "#806020", "#e0c060"], "Kabcde", music),
-    (655, "icon_zandunia", 89, "The dune planet: warm sand in waves, a turquoise oasis.",
+    (655, "icon_zandunia", 5, "The dune planet: warm sand in waves, a turquoise oasis.",
      ["#302018", "#806040", "#b08850", "#d8b068", "#f0d890", "#f8ecc0", "#207878", "#70d0c0"], "Kabcd", dunes),
-    (656, "icon_wytchberg", 90, "The witches' planet: plum hills under an indigo night, amber lanterns.",
+    (656, "icon_wytchberg", 6, "The witches' planet: plum hills under an indigo night, amber lanterns.",
      ["#100c18", "#382838", "#504058", "#303868", "#484c88", "#9090c0", "#f0b048"], "Kcde", witches),
-    (657, "icon_totummy", 91, "The temple planet: mossy sandstone, jade terraces, clear blue water.",
+    (657, "icon_totummy", 7, "The temple planet: mossy sandstone, jade terraces, clear blue water.",
      ["#201810", "#605030", "#887848", "#b0a068", "#d0c890", "#206848", "#68c088", "#3078a0", "#88c8e0"],
      "Kabcd", temples),
-    (658, "icon_fishing", 92, "The fishing basin: a world of deep blue salt water with pale currents.",
+    (658, "icon_fishing", 8, "The fishing basin: a world of deep blue salt water with pale currents.",
      ["#080c28", "#101838", "#182858", "#284080", "#4078b0", "#a0f0f8", "#70c0e0"], "Kabcd", basin),
-    (659, "icon_jungle", 93, "The jungle planet: layers of deep green leaves, a magenta bloom.",
+    (659, "icon_jungle", 9, "The jungle planet: layers of deep green leaves, a magenta bloom.",
      ["#081810", "#184020", "#286030", "#408040", "#68a050", "#98c068", "#802858", "#e878a8"], "Kabcd", jungle),
-    (661, "icon_xenolith", 94, "The Xenolith: a black crystal monolith, its runes glowing violet.",
+    (661, "icon_xenolith", 10, "The Xenolith: a black crystal monolith, its runes glowing violet.",
      ["#08060c", "#1c1828", "#302c44", "#4c4868", "#a070e8", "#e8c8ff"], None, None),
 ]
 
@@ -445,7 +445,7 @@ def main():
                   "World map: a police cruiser of the city, from the front (frame 0) and from\n"
                   "the side with its nose to the left (frame 1).")
     plaque, badge, star = panel_marks()
-    write_palette("nav_marks", 95, "palNavMarks",
+    write_palette("nav_marks", 11, "palNavMarks",
                   "The location panel's marks: a grey plaque for an altar path not taken yet,\n"
                   "and gold badges for paths and hubs with something to do.",
                   ["#0c0a14", "#2a2638", "#6c6878", "#805018", "#f8d050", "#fff8c8"])

@@ -175,7 +175,7 @@ def crop_pieces():
     frames = [crop_frame(n) for n in range(8)]
     write_palette("opening_crop_ship", 280, "palOpeningCropShip",
                   "The friend's crop ship in flight: bronze, engine metal, violet lamps, glass.", CROP_PAL)
-    write_palette("opening_crop_nose", 282, "palOpeningCropNose",
+    write_palette("opening_crop_nose", 39, "palOpeningCropNose",
                   "The crop ship's nose with the cockpit: bronze and glass, a lamp.", NOSE_PAL)
     for gid, (x, y, w, h), pal in ((522, (0, 0, 64, 64), "opening_crop_ship"),
                                    (523, (64, 0, 32, 64), "opening_crop_nose"),

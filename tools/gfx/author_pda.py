@@ -611,7 +611,7 @@ def logo_frames():
 
 
 def main():
-    write_palette("statbox", 305, "palStatbox",
+    write_palette("statbox", 100, "palStatbox",
                   "The stat box, its icons and its labels (caption ink 13 over 10, value\n"
                   "ink 15 over 8); the controls popup's scroll thumb shares it.", STATBOX_PAL)
     write_graphic("statbox", 1400, "64x32", "statbox", [("box", statbox())],

@@ -31,7 +31,7 @@ TECH = Pal(207, "pickups_tech.pal",
             ("r", "r", "#c83a52"), ("o", "o", "#e09830"), ("y", "y", "#f8e068"), ("g", "g", "#48b058"),
             ("p", "p", "#7848c0"), ("P", "P", "#e878c8"), ("n", "n", "#7a4a2a")], name="palPickupsTech")
 
-NATURE = Pal(208, "pickups_nature.pal",
+NATURE = Pal(97, "pickups_nature.pal",
              "Pickups that grow or live: leaf greens, fruit oranges, cream, bark browns,\n"
              "pink and violet petals, stone greys and a deep red.",
              [CLEAR, ("K", "K", "#24140e"), ("G", "G", "#2a5a26"), ("g", "g", "#4a9a38"), ("h", "h", "#9ad45a"),

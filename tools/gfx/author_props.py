@@ -481,7 +481,7 @@ def write_newapp_picture():
 # ---------------------------------------------------------------- main
 
 def main():
-    write_palette("door_metal", 190, "palDoorMetal",
+    write_palette("door_metal", 78, "palDoorMetal",
                   "Metal sliding doors (graphics 230, 236, 237): frame, panels, the dark\n"
                   "inside, the lamp's three colours and the lock's flash.", METAL_PAL)
     write_palette("door_shutter", 191, "palDoorShutter",
@@ -506,7 +506,7 @@ def main():
     write_graphic("door_goal", 239, "32x32", "door_goal",
                   door_frames(lambda f: metal_door(32, f, lockable=False, goal=True)),
                   "The goal door: golden frame, a star across its panels, light behind.")
-    write_palette("checkpoint", 193, "palCheckpoint",
+    write_palette("checkpoint", 79, "palCheckpoint",
                   "The checkpoint pad: steel base and pole, a cyan lamp and its light.", CHECKPOINT_PAL)
     write_palette("checkpoint_mission", 194, "palCheckpointMission",
                   "The checkpoint pad in the second character's missions: bronze and violet.",
@@ -521,7 +521,7 @@ def main():
     write_popup_background("item_popup_nostart", 115,
                            "The item popup's panel in the second character's missions, where the pause\n"
                            "key does not open the handheld: no hint.", popup_panel(hint=False))
-    write_palette("pk_newapp", 198, "palPkNewapp", "The new-app popup's picture (background bank 14).",
+    write_palette("pk_newapp", 53, "palPkNewapp", "The new-app popup's picture (background bank 14).",
                   NEWAPP_PAL)
     write_newapp_picture()
     write_graphic("checkpoint_mission", 121, "32x32", "checkpoint_mission", checkpoint_frames(),

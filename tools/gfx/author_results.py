@@ -28,7 +28,7 @@ SCORECARD_BG, MISSIONS_BG, RAINBOW_BG = 316, 317, 117
 ICONS_GFX, STICKERS_GFX = 1460, 1461
 TAB_ARROW_GFX, TAB_END_GFX, TAB_MIDDLE_GFX = 1462, 1463, 1464
 BADGES_GFX, PAWSTAR_GFX, ALT_BADGE_GFX, CONFIRM_GFX, SIDE_GFX = 1465, 1466, 1467, 1468, 1469
-ICONS_PAL, TABS_PAL, CARD_PAL, RAINBOW_PAL = 283, 284, 289, 291
+ICONS_PAL, TABS_PAL, CARD_PAL, RAINBOW_PAL = 283, 284, 289, 54
 MISSION_BADGES_PAL, MISSION_PANELS_PAL, MISSIONS_BG_PAL = 287, 288, 290
 
 
@@ -758,7 +758,7 @@ def main():
     sprite("palette_picker_cursor", 1470, "16x16", "palette_picker_cursor", [("cursor", picker_cursor())],
            "The palette picker: the cursor around the chosen swatch.")
 
-    pal_file("help_panel", 292, "palHelpPanel", "The help popup's panels (background bank 13; texts in 1 over 2).",
+    pal_file("help_panel", 55, "palHelpPanel", "The help popup's panels (background bank 13; texts in 1 over 2).",
              HELP_COLOURS)
     names = ["the blast module", "the teleport module", "the shrink module", "the laserblade", "the drill module",
              "no upgrade"]

@@ -19,7 +19,7 @@ from author_apps import well, window_palette, write_sprite, write_window  # noqa
 BY = "Drawn by tools/gfx/author_roommap.py."
 
 WINDOW_ID, ICONS_GFX, STATIC_GFX = 116, 1540, 1541
-PAL_WINDOW, PAL_CHUNKS = 56, 57
+PAL_WINDOW, PAL_CHUNKS = 56, 52
 
 # Background bank 13: the heading in ink 1 over 2; colours 10 to 14 are the
 # running lights, rotated by the app every second frame.

@@ -27,7 +27,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from artkit import AnimLines, Grid, Pal, chunk, disc_mask, edge_of, poly_mask, rotate, run, write_graphic  # noqa: E402,F401
 from author_pickups import CLEAR, write  # noqa: E402
 
-SHARD = Pal(201, "shard.pal",
+SHARD = Pal(81, "shard.pal",
             "Shards, the currency: a rose-violet crystal, bright and few-coloured, and\n"
             "the pickup sparkle in its whites.",
             [CLEAR, ("K", "K", "#2c0c40"), ("d", "d", "#6c2490"), ("m", "m", "#b444c8"), ("l", "l", "#f080e8"),

@@ -131,7 +131,7 @@ def main():
     write_palette("livery_purple", 110, "palLiveryPurple",
                   "The purple line's livery, place for place as the station's (train doors, a council body).",
                   PURPLE)
-    write_palette("livery_green", 112, "palLiveryGreen",
+    write_palette("livery_green", 120, "palLiveryGreen",
                   "The green line's livery, place for place as the station's (train doors, a council body).",
                   GREEN)
     write_graphic("train_door", 841, "64x64", "livery_station", frames(),

@@ -19,7 +19,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from artkit import GFX, ROOT, Grid, run, write_graphic, write_palette  # noqa: E402
 
 NEAR_GFX, LEGS_GFX, DUST_GFX, FLAME_GFX = 995, 36, (1003, 1004), 1005
-NEAR_PALETTE_ID, DUST_PALETTE_ID, FLAME_PALETTE_ID, LEGS_PALETTE_ID = 148, 149, 151, 204
+NEAR_PALETTE_ID, DUST_PALETTE_ID, FLAME_PALETTE_ID, LEGS_PALETTE_ID = 148, 149, 40, 204
 
 
 def wrote(path):

@@ -441,7 +441,7 @@ def gate_pieces():
     g.outline("K")
     write_graphic("gate_debris", 898, "64x64", "gate_debris", [("piece", g.rows())],
                   "A piece of heaven's gate blown off: gilded bars on white marble.")
-    write_palette("gate_debris", 272, "palGateDebris", "Heaven's gate's pieces: gold and white marble.", GATE_PAL)
+    write_palette("gate_debris", 99, "palGateDebris", "Heaven's gate's pieces: gold and white marble.", GATE_PAL)
     d = Grid(32, 32)
     d.poly([(3, 3), (28, 4), (29, 26), (20, 29), (4, 28)], "m")
     d.rect(4, 4, 24, 3, "l")

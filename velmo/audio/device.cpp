@@ -19,12 +19,23 @@ void SDLCALL sdlFillAudio(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
+bool useSilentAudio(const std::string& why) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Above the environment's choice, until SDL_Quit clears the hints.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_Log("%s; the game goes on without sound.", why.c_str());
+    return true;
+}
+
 void openMixer() {
     Mixer& mixer = theMixer();
     resetMixer(mixer);
     mixer.spec.callback = sdlFillAudio;
     if (SDL_OpenAudio(&mixer.spec, nullptr) != 0) {
-        failCheck(std::string("sdl.openAudio(addr mixer.spec, nil) == 0 Failed to open audio: ") + SDL_GetError());
+        const std::string why = std::string("Failed to open audio: ") + SDL_GetError();
+        if (!useSilentAudio(why) || SDL_OpenAudio(&mixer.spec, nullptr) != 0)
+            failCheck("sdl.openAudio(addr mixer.spec, nil) == 0 " + why);
     }
     deviceOpen = true;
     SDL_PauseAudio(0);

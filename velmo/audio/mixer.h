@@ -1,6 +1,8 @@
 // The runner's audio: sources, the command queue to the audio thread, mixing.
 #pragma once
 
+#include <string>
+
 #include "abi/velmo_abi.h"
 
 namespace velmo::audio {
@@ -8,6 +10,12 @@ namespace velmo::audio {
 void openMixer();    // opens the audio device and starts the audio thread
 void closeMixer();   // stops it and releases every source; safe to call twice
 void updateMixer();  // per-step housekeeping right after korriAppUpdate
+
+// Restarts SDL's audio on its dummy driver, which takes the mixed sound and
+// plays it nowhere, for a machine without a working audio device; logs once,
+// with the reason, that the game goes on without sound. False when even that
+// driver does not start.
+bool useSilentAudio(const std::string& why);
 
 }  // namespace velmo::audio
 

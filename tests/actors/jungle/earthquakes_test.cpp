@@ -46,12 +46,12 @@ TEST_F(Quakes, TheCycleShakesRumblesAndSounds) {
         SCOPED_TRACE(s.timer);
         while (sys()->timer < s.timer) drune::systems::updateSystems();
         EXPECT_EQ(sys()->shaking, s.shaking);
-        if (s.amount >= 0 && s.timer != 9) EXPECT_EQ(camera::shakeAmount, s.amount);
+        if (s.amount >= 0 && s.timer != 9) { EXPECT_EQ(camera::shakeAmount, s.amount); }
         EXPECT_EQ(camera::shakeDecay, s.decay);
         // The rumbler has taken this frame's decay off already.
         EXPECT_LE(sys()->rumble->strength, s.rumble);
         EXPECT_GE(sys()->rumble->strength, s.rumble - 2);
-        if (s.timer == 10) EXPECT_EQ(effects(), (std::vector<int>{eq::kRumbleSound}));
+        if (s.timer == 10) { EXPECT_EQ(effects(), (std::vector<int>{eq::kRumbleSound})); }
     }
     while (sys()->timer != 0) drune::systems::updateSystems();  // 320 wraps to 0
 }

@@ -105,7 +105,7 @@ TEST_F(Hardrocks, RocksFreedTogetherFallOneAfterTheOtherAndSnapToTheGrid) {
 }
 
 // A rock that moved and was then let go by the spawner comes back where it
-// stopped; a new slot starts where the entity stands.
+// stopped, and stays there; a new slot starts where the entity stands.
 TEST_F(Hardrocks, AMovedRockComesBackAtItsRestSlot) {
     add(kKind, 80, 80, fallingParam(3));
     enter();
@@ -121,6 +121,15 @@ TEST_F(Hardrocks, AMovedRockComesBackAtItsRestSlot) {
     Actor* again = make(&HardrockImpl, 80, 80, fallingParam(3));
     EXPECT_EQ(again->body, (drune::types::Body{px(64), px(160), 32, 32}));
     EXPECT_FALSE(moving(again));
+    // Frame by frame after it is made again (the spawner's record makes it
+    // there too), only its cells at the slot stand; its first place is empty.
+    std::vector<std::string> atSlot = dump(0, 0, 31, 11);
+    EXPECT_EQ(atSlot[4].substr(4, 2), "..");
+    EXPECT_EQ(atSlot[10].substr(4, 2), "##");
+    for (int f = 1; f <= 30; ++f) {
+        frame();
+        EXPECT_EQ(dump(0, 0, 31, 11), atSlot) << "frame " << f;
+    }
     Actor* other = make(&HardrockImpl, 272, 80, fallingParam(64));
     EXPECT_EQ(sr::hardViewOf(other).restSlot, -1) << "a slot past the 64 kept is none";
 }

@@ -46,7 +46,7 @@ Palette readPalette(const std::string& name) {
             pal.id = std::stoi(b);
             continue;
         }
-        if (a == "name") continue;  // the id's name in code
+        if (a == "name" || a == "use") continue;  // the id's name in code, its owner
         const int index = std::stoi(a);
         const unsigned rgb = std::stoul(c.substr(1), nullptr, 16);
         const unsigned r = rgb >> 16, g = (rgb >> 8) & 0xFF, bl = rgb & 0xFF;

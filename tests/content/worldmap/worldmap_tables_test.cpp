@@ -136,7 +136,7 @@ TEST(WorldMapTables, TheShipReachesEveryNeighbour) {
                 // Passing over the prison: on from its cell, left instead of down.
                 const int on = d == 2 ? 3 : d;
                 const uint8_t beyond = locations::locationData[9].neighbours[on];
-                if (beyond) EXPECT_TRUE(flies(cellOf(9), on, cellOf(beyond))) << int(from) << " over 9";
+                if (beyond) { EXPECT_TRUE(flies(cellOf(9), on, cellOf(beyond))) << int(from) << " over 9"; }
             }
         }
     }

@@ -217,7 +217,7 @@ TEST_F(GameLevels, EveryShowOpensItsOwnSystemsInTheTemplatesOrder) {
                                        s.starts_with("openTrainStation") || s.starts_with("openLunarMine") ||
                                        s.starts_with("openWarehouse");
                             }) - t.begin();
-        if (*row.late) EXPECT_EQ(lateAt, (id == 10 ? at("resetCamera") : at("openSpawnerSys")) + 1);
+        if (*row.late) { EXPECT_EQ(lateAt, (id == 10 ? at("resetCamera") : at("openSpawnerSys")) + 1); }
         EXPECT_EQ(drune::scenes::currentScene, id == 19 ? drune::scenes::currentScene : output::scenes::scenesByLevelId[id]);
     }
 }
@@ -306,7 +306,6 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
     const auto ability = [](uint8_t set) { return [set] { player::setState(set); }; };
     const auto altar = [](int32_t n) { return [n] { hooks::standin::state.mAltarMusicNumber = n; }; };
     const auto none = [] {};
-    const auto quest = [](unsigned q) { return [q] { lines::setQuestDone(q); }; };
     const auto penStage = [](uint8_t s) { return [s] { sav.lunarPenStage = s; }; };
     const std::vector<SongCase> cases = {
         {0, none, "bgmBollyZone"}, {1, none, "bgmBollyZone"},
@@ -579,7 +578,7 @@ TEST_F(GameLevels, ForcedTileFramesFollowTheStory) {
         const auto hook = c.level == 6 ? hooks::standin::hcEraseLaserHoleCells : hooks::standin::hcDoorPalCycle;
         EXPECT_EQ(hooks::standin::state.calls[hook], c.hookCalls);
         // The upper city marks quest 142 done with its doors.
-        if (c.level == 17) EXPECT_EQ(lines::questDone(142), c.hookCalls == 1);
+        if (c.level == 17) { EXPECT_EQ(lines::questDone(142), c.hookCalls == 1); }
     }
 }
 
@@ -875,7 +874,7 @@ TEST_F(GameLevels, TheJungleCoresOpeningCircleDependsOnWhereAndWhen) {
         lines::rumblyCoreCircle();
         ASSERT_NE(transition::transitionSys, nullptr);
         EXPECT_EQ(transition::transitionKind, c.kind);
-        if (c.kind == transition::tkLimitedCircle) EXPECT_EQ(transition::transitionSys->limit, c.radius * 256);
+        if (c.kind == transition::tkLimitedCircle) { EXPECT_EQ(transition::transitionSys->limit, c.radius * 256); }
         EXPECT_EQ(lines::bit(sav.rumblyFlags, 5), !c.flagCleared);
     }
 

@@ -61,7 +61,7 @@ protected:
 TEST_F(Sweeper, TheFirstRevealIsSafeAndOpensItsBlockOnEverySeed) {
     for (uint32_t seed = 1; seed < 400; seed += 7) {
         korri::utils::prngState = seed * 2654435761u;
-        for (const auto [cx, cy] : {std::pair{0, 0}, std::pair{13, 5}, std::pair{6, 2}}) {
+        for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{13, 5}, std::pair{6, 2}}) {
             ms::Board b;
             ms::startGame(b, cx, cy);
             int mines = 0;
@@ -70,8 +70,9 @@ TEST_F(Sweeper, TheFirstRevealIsSafeAndOpensItsBlockOnEverySeed) {
             EXPECT_FALSE(ms::reveal(b, cx, cy)) << seed;
             for (int y = cy - 1; y <= cy + 1; ++y)
                 for (int x = cx - 1; x <= cx + 1; ++x)
-                    if (x >= 0 && x < ms::kWidth && y >= 0 && y < ms::kHeight)
+                    if (x >= 0 && x < ms::kWidth && y >= 0 && y < ms::kHeight) {
                         EXPECT_TRUE(revealed(b, x, y)) << seed << " at " << x << "," << y;
+                    }
             int marks = 0;
             for (uint8_t c : b.cells) marks += (c & ms::cbMark) != 0;
             EXPECT_EQ(marks, 0);

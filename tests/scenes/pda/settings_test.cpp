@@ -327,13 +327,12 @@ TEST_F(Settings, EveryLineFitsItsRowInEveryLanguage) {
                 opts.flashing = opts.fullscreen = on;
                 opts.musicStyle = on;
                 pda::vars = nullptr;
-                app::vars = new app::SettingsVars{};
+                app::vars = std::make_unique<app::SettingsVars>();
                 app::populateMenu();
                 tte_set_context(&measuring);
                 for (int i = 0; i < app::kRowCount; ++i)
                     EXPECT_LE(tte_get_text_size(line(i).c_str()).x, 192 - 2 * 11) << line(i);
-                delete app::vars;
-                app::vars = nullptr;
+                app::vars.reset();
             }
         }
         // The heading's two lines fit its tab.

@@ -420,7 +420,7 @@ TEST_F(Picker, IconsLeavingTheBandAreCutAtItsEdges) {
         for (int col = 0; col < size; ++col) {
             const int screen = left + col;
             const bool inBand = screen >= 1 + 24 && screen < 1 + 124;
-            if (!inBand) EXPECT_TRUE(columnEmpty(tile, size, col)) << "icon " << i << " column " << col;
+            if (!inBand) { EXPECT_TRUE(columnEmpty(tile, size, col)) << "icon " << i << " column " << col; }
             cut += !inBand;
         }
         const uint32_t frameBytes = size == 32 ? 512 : 128;

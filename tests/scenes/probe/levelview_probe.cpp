@@ -6,12 +6,17 @@
 // leave it. The council meets during the second character's mission.
 //
 // Words the harness reads: 0x304 the scene on screen (1..5 as above, 0 any
-// other), 0x306 1 once the player is in play.
+// other), 0x306 1 once the player is in play, 0x308 1 while a story script
+// runs, 0x30A the text id of the last line said, 0x30C 1 while that line
+// waits, wholly shown, for the player's confirm.
 #include <cstdint>
 
 #include "drune/scenes.h"
 #include "savedata.h"
 #include "scenes/levelview.h"
+#include "scripts/steps.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/player.h"
 #include "tests/support/scene_probe.h"
 
@@ -22,13 +27,21 @@ namespace lv = scenes::levelview;
 const drune::scenes::SceneObj* const kScenes[] = {&lv::Cutscene_IG_Introducing_PP, &lv::BiggieDrillAppear,
                                                   &lv::CouncilMeeting, &lv::SentryGunWakesUp, &lv::DavoEatEnsis};
 constexpr int32_t kEchelonCore = 7;
+int32_t lastLine = 0;
 
 void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x304) = probe::sceneOnScreen(kScenes);
     mem->reg16(0x306) = systems::player::state.playerSys ? 1 : 0;
+    mem->reg16(0x308) = systems::cutscene::scriptInProgress() ? 1 : 0;
+    mem->reg16(0x30A) = static_cast<uint16_t>(lastLine);
+    mem->reg16(0x30C) = (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance) &&
+                                !systems::overlay::dialogue::state.isRevealing
+                            ? 1
+                            : 0;
 }
 
 void start(hw::SharedHardwareBlock* mem) {
+    scripts::steps::observeLines([](uint8_t, int32_t text, const char*) { lastLine = text; });
     setLanguage(static_cast<uint8_t>(mem->reg16(0x302)));
     systems::player::setSpawnPos({600, 500}, kEchelonCore, 1);
     // The council meets while Rudodir snoops on it, in his mission: the bear is there.

@@ -4,12 +4,15 @@
 //   mine      the first lunar mine level, on a shift
 //   camera    the camera hall (tests/scripts/levels), triggers ahead
 //   breezy    beside the ship; the box's test line is said at frame 40
+//   altar     the outpost basement's lowest hall, its gates all opened and
+//             three spare parts held, the altar exit ahead on the left
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
 #include <string>
 
 #include "korri/platform.h"
+#include "planets.h"
 #include "savedata.h"
 #include "scriptstarters.h"
 #include "tests/actors/probe/fixture_probe.h"
@@ -21,6 +24,9 @@ constexpr int kOutpostShipPoint = 341;
 constexpr int kMineStart = 260;
 constexpr int kCameraHall = 1;
 constexpr int kBreezyFrame = 40;
+constexpr int kBasementLowerHall = 321;
+constexpr uint8_t kOutpostPlanet = 2;
+constexpr unsigned kFirstSparePart = 114;
 
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
@@ -37,6 +43,11 @@ const probe::Fixture probe::fixture = {
             savedata::sav.prisonDay = 1;
             const std::string language = korri::platform::env("WENDLE_STORY_LANGUAGE");
             if (!language.empty()) setLanguage(static_cast<uint8_t>(std::atoi(language.c_str())));
+            if (scene() == "altar") {
+                savedata::sav.outpostStage = 10;
+                savedata::sav.altarPathBits[kOutpostPlanet] = planets::planetOf(kOutpostPlanet).altarPaths;
+                for (unsigned k = 0; k < 3; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstSparePart + k);
+            }
         },
     .afterFrame =
         [] {
@@ -48,6 +59,7 @@ const probe::Fixture probe::fixture = {
             if (s == "mine") return kMineStart;
             if (s == "camera") return kCameraHall;
             if (s == "breezy") return kOutpostShipPoint;
+            if (s == "altar") return kBasementLowerHall;
             return kOutpostGarden;
         },
     .moreKeys =

@@ -267,7 +267,7 @@ TEST_F(ControlsPopup, AChainAcrossThePlayersStopsAfterTenSteps) {
     EXPECT_EQ(host.logs.back(), "Bailed.");
     // Every key of both players shared: it still ends at once.
     host.logs.clear();
-    for (int g = 0; g < gkCount; ++g) {
+    for (int g = 0; g < static_cast<int>(gkCount); ++g) {
         controls[0].bindings[g].keycode = key('a');
         controls[1].bindings[g].keycode = key('b');
     }
@@ -301,7 +301,7 @@ TEST_F(ControlsPopup, ResetPutsThePlayersDefaultsBack) {
     cp::bindButton(0, gkLook, hw::btnX);
     goToRow(cp::state.rowCount - 1);
     tapButton(0, hw::btnUiA);
-    for (int g = 0; g < gkCount; ++g)
+    for (int g = 0; g < static_cast<int>(gkCount); ++g)
         EXPECT_EQ(controls[0].bindings[g], startControls[0].bindings[g]) << toString(static_cast<GameKey>(g));
 }
 
@@ -374,7 +374,7 @@ TEST_F(ControlsPopup, EveryRowTextFitsItsRowInEveryLanguage) {
         SCOPED_TRACE(static_cast<int>(l));
         setLanguage(l);
         auto text = [l](uint16_t id) { return drune::translations::getText(id, l); };
-        for (int g = gameinput::gkUp; g <= gameinput::gkBurgerRightHandMoveRight; ++g)
+        for (int g = gameinput::gkUp; g <= static_cast<int>(gameinput::gkBurgerRightHandMoveRight); ++g)
             EXPECT_LE(width(DialogueFont, text(static_cast<uint16_t>(txtControlsUp + g))), 192 - 57) << g;
         for (uint16_t id : {txtControlsPlayer1, txtControlsPlayer2, txtControlsReset})
             EXPECT_LE(width(DialogueFont, text(id)), 192 - 2 * 14) << id;
@@ -432,7 +432,7 @@ TEST_F(ControlsPopup, LeavingWritesTheBindingsFileWhichReadsBackTheSame) {
     for (int p = 0; p < kPlayers; ++p) controls[p] = startControls[p];
     applyGameInputConfig(file());
     for (int p = 0; p < kPlayers; ++p)
-        for (int g = 0; g < gkCount; ++g)
+        for (int g = 0; g < static_cast<int>(gkCount); ++g)
             EXPECT_EQ(controls[p].bindings[g], edited[p].bindings[g]) << p << " " << toString(static_cast<GameKey>(g));
 }
 

@@ -80,7 +80,9 @@ TEST_F(PlayerCamera, SmallJumpsLeaveTheViewStill) {
             if (p().onFloor && f > 2) break;
         }
         EXPECT_EQ(!moved, c.still) << "apex " << takeOff - apex << " pixels";
-        if (c.still) EXPECT_LE(takeOff - apex, 12);
+        if (c.still) {
+            EXPECT_LE(takeOff - apex, 12);
+        }
         nextCase();
     }
 }

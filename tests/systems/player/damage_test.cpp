@@ -52,8 +52,9 @@ protected:
         open(x, 192, abilitySet);
         settle();
         frames(40);
-        if (abilitySet == player::psAll || abilitySet == player::psNoGun || abilitySet == player::psNoJet)
+        if (abilitySet == player::psAll || abilitySet == player::psNoGun || abilitySet == player::psNoJet) {
             ASSERT_TRUE(shieldUp());
+        }
     }
     static bool shieldUp() { return p().hasShield && p().shieldRegenTimer == 0; }
     static bool dead() { return p().mode == player::pmDead; }

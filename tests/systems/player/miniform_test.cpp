@@ -200,7 +200,9 @@ TEST_F(MiniForm, APeaTurnsOnReflectorsAndMirrors) {
         const auto& b = systems::actors::dataOf<mini::MiniBullet>(pea);
         for (int i = 0; i < 60 && b.vel.x > 0; ++i) frame();
         EXPECT_EQ(b.vel, c.vel);
-        if (c.centred) EXPECT_EQ((pea->body.x >> 8) + pea->body.w / 2, 10 * 16 + 8);
+        if (c.centred) {
+            EXPECT_EQ((pea->body.x >> 8) + pea->body.w / 2, 10 * 16 + 8);
+        }
         frame();
         EXPECT_EQ(b.vel, c.vel) << "and flies on";
     }

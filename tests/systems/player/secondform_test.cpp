@@ -109,7 +109,7 @@ TEST_F(SecondForm, AJumpJustAfterALedgeIsAGroundJumpAndKeepsTheAirJump) {
         frame(kRight | kJump);
         EXPECT_EQ(played(kSfxAirJump), c.ground ? 1 : 0);
         EXPECT_EQ(second::availableJumps(form()), 0);
-        if (c.ground) EXPECT_LT(d().vel.y, -600) << "the air jump";
+        if (c.ground) { EXPECT_LT(d().vel.y, -600) << "the air jump"; }
         const int32_t vy = d().vel.y;
         frames(2);
         frame(kJump);
@@ -229,7 +229,7 @@ TEST_F(SecondForm, TheCloakFadesTheFormAndHalvesItsSpeed) {
     while (frames < 20 && d().visibility < second::kVisible) {
         frame(kRight);
         ++frames;
-        if (d().visibility < second::kVisible) EXPECT_LE(d().vel.x, 320);
+        if (d().visibility < second::kVisible) { EXPECT_LE(d().vel.x, 320); }
     }
     EXPECT_EQ(frames, 9);
     EXPECT_EQ(played(kSfxCloakOff), 1);

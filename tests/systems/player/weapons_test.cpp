@@ -119,7 +119,7 @@ TEST_F(PlayerWeapons, MagazineAndReload) {
         const int before = puffCount();
         frame();
         if (puffCount() != before) puffsAt.push_back(f);
-        if (f < 65) EXPECT_FALSE(gunfx::state.gunFxSys->shines[0].active) << "frame " << f;
+        if (f < 65) { EXPECT_FALSE(gunfx::state.gunFxSys->shines[0].active) << "frame " << f; }
     }
     EXPECT_EQ(puffsAt, (std::vector<int>{1, 9, 17, 25, 33, 41, 49, 57}));
     EXPECT_EQ(p().ammoCount, 3);
@@ -298,7 +298,7 @@ TEST_F(PlayerWeapons, ShotOriginAndVectorInEveryAim) {
         EXPECT_FALSE(data.hostile);
         EXPECT_EQ(data.owner, 0);
         EXPECT_EQ((data.obj.attr0 & 0x100) != 0, matrix >= 0);
-        if (matrix >= 0) EXPECT_EQ(static_cast<int32_t>(data.obj.attr1 >> 8 & 63), matrix);
+        if (matrix >= 0) { EXPECT_EQ(static_cast<int32_t>(data.obj.attr1 >> 8 & 63), matrix); }
         const int32_t* m = muzzleOffset[c.aim][c.left];
         const gunfx::GunFxSys& fx = *gunfx::state.gunFxSys;
         const gunfx::Blast& flash = fx.blasts[(fx.blastNext + gunfx::kBlasts - 1) % gunfx::kBlasts];
@@ -475,7 +475,7 @@ TEST_F(PlayerDrill, TakesHoldAndBoresThrough) {
     while (p().mode == player::pmDrilling && frames < 60) {
         frame(kShoot);
         ++frames;
-        if (p().mode == player::pmDrilling) EXPECT_EQ(p().body.x - lastX, 1024) << "frame " << frames;
+        if (p().mode == player::pmDrilling) { EXPECT_EQ(p().body.x - lastX, 1024) << "frame " << frames; }
         lastX = p().body.x;
     }
     ASSERT_EQ(p().mode, player::pmNormal);
@@ -515,7 +515,7 @@ TEST_F(PlayerDrill, ChipsFlyFromShardRocks) {
         const bool chip = systems::debris::state.debrisNext != before;
         if (p().mode == player::pmDrilling) due += now;
         chipped += chip;
-        if (chip) EXPECT_TRUE(now);
+        if (chip) { EXPECT_TRUE(now); }
         ASSERT_LT(chipped + due, 40);
     }
     EXPECT_GE(chipped, 2);
@@ -555,7 +555,7 @@ TEST_F(PlayerDrill, DrillingUpOutOfABlockKeepsTheWholeRise) {
         frame(kUp | kShoot | (bored ? kJump : 0));
         ASSERT_LT(f, 120) << "never came out";
         if (p().mode == player::pmDrilling) bored = true;
-        if (boring && p().mode == player::pmDrilling) ASSERT_EQ(p().vel, (drune::types::Vec2f{0, -1280}));
+        if (boring && p().mode == player::pmDrilling) { ASSERT_EQ(p().vel, (drune::types::Vec2f{0, -1280})); }
     }
     EXPECT_EQ(p().knockbackVel, (drune::types::Vec2f{0, -1920}));
     EXPECT_EQ(p().vel.y, -1312);

@@ -250,9 +250,10 @@ TEST_F(OpenStep, PicturesShownTogetherDoNotOverlap) {
             }
         for (size_t a = 0; a < ranges.size(); ++a)
             for (size_t b = a + 1; b < ranges.size(); ++b)
-                if (ranges[a].block == ranges[b].block)
+                if (ranges[a].block == ranges[b].block) {
                     EXPECT_TRUE(ranges[a].end <= ranges[b].first || ranges[b].end <= ranges[a].first)
                         << ranges[a].first << ".." << ranges[a].end << " and " << ranges[b].first << ".." << ranges[b].end;
+                }
     }
 }
 
@@ -324,8 +325,12 @@ TEST_F(Lifecycle, SuspendAndResumeRestoreWhatTheSubsceneOverwrote) {
         korriMem()->reg16(hw::reg::BLDCNT) = 0x3F3F;
         engine::suspendSystems();
         EXPECT_EQ(shared::vblank, nullptr);
-        if (s.blends) EXPECT_EQ(korriMem()->reg16(hw::reg::BLDCNT), 0);
-        if (name == "vis_councilfight_sys") EXPECT_EQ(korriMem()->reg16(hw::reg::BLDCNT), 0x3F3F);
+        if (s.blends) {
+            EXPECT_EQ(korriMem()->reg16(hw::reg::BLDCNT), 0);
+        }
+        if (name == "vis_councilfight_sys") {
+            EXPECT_EQ(korriMem()->reg16(hw::reg::BLDCNT), 0x3F3F);
+        }
         // The subscene draws over all of it.
         std::memset(korriGetTileMem(), 0x3C, 4 * 0x8000);
         std::memset(korriGetSeMem(), 0x5A, 32 * 0x800);
@@ -336,8 +341,9 @@ TEST_F(Lifecycle, SuspendAndResumeRestoreWhatTheSubsceneOverwrote) {
         EXPECT_EQ(sys->flags, engine::sfSuspendable);
         EXPECT_EQ(shared::vblank, request);
         expectLoaded(s, name == "vis_bollynest_sys");
-        if (name == "vis_bollynest_sys")  // its turning banks start again from the picture's own
+        if (name == "vis_bollynest_sys") {  // its turning banks start again from the picture's own
             EXPECT_EQ(std::memcmp(colorBuf + 144, colorBuf + 128, 26), 0);
+        }
         EXPECT_EQ(runningValues(), values);
     }
 }
@@ -353,7 +359,9 @@ TEST_F(Lifecycle, CloseRemovesRequestBlendAndRecord) {
         engine::closeLocalSystems();
         EXPECT_EQ(find(s.visual), nullptr);
         EXPECT_EQ(shared::vblank, nullptr);
-        if (s.blends) EXPECT_EQ(korriMem()->reg16(hw::reg::BLDCNT), 0);
+        if (s.blends) {
+            EXPECT_EQ(korriMem()->reg16(hw::reg::BLDCNT), 0);
+        }
     }
     EXPECT_EQ(vis::vis_outpost::state.vis_outpost_sys, nullptr);
     EXPECT_EQ(vis::vis_wytchberg::state.vis_wytchberg_sys, nullptr);

@@ -288,7 +288,7 @@ TEST_F(Station, ATrainToldToStopOnTheFarSideCruisesRoundFirst) {
         ++frames;
         if (t.pos < last) wrapped = true;
         last = t.pos;
-        if (!wrapped) EXPECT_EQ(t.phase, station::tpCruise) << "frame " << frames;
+        if (!wrapped) { EXPECT_EQ(t.phase, station::tpCruise) << "frame " << frames; }
     }
     EXPECT_TRUE(wrapped) << "it went round the line";
     EXPECT_EQ(t.phase, station::tpOpen);
@@ -365,7 +365,7 @@ TEST_F(Station, LightShaftsFadeOutBeforeTheLayerGoesOff) {
     while (station::state.state == 3 && frames < 50) {
         update(sys);
         ++frames;
-        if (station::state.state == 3) EXPECT_NE(drune::scenes::display & vis::kShowBg1, 0);
+        if (station::state.state == 3) { EXPECT_NE(drune::scenes::display & vis::kShowBg1, 0); }
     }
     EXPECT_EQ(frames, 12) << "eleven frames of fading, then off";
     EXPECT_EQ(station::state.state, 7);

@@ -67,6 +67,21 @@ class SheetsReadBack(KitInTemp):
         self.assertEqual(got.frames[0], [v for row in g.px for v in row])
         self.assertEqual(read.id_name, "palNamed")
 
+    def test_rewriting_a_palette_keeps_the_owner_its_file_names(self):
+        colours = [(".", "#ff00ff"), ("K", "#101010")]
+        for name in ("palOwned", None):
+            with self.subTest(name=name):
+                path = self.dir / "palettes" / "owned.pal"
+                path.unlink(missing_ok=True)
+                artkit.write_palette("owned", 41, name, "First.", colours)
+                lines = path.read_text().splitlines()
+                lines.insert(lines.index("palette 41") + (2 if name else 1), "use Daze stars effect")
+                path.write_text("\n".join(lines) + "\n")
+                artkit.write_palette("owned", 41, name, "Second.", colours + [("W", "#ffffff")])
+                read = sources.read_palette(path)
+                self.assertEqual((read.use, read.id_name, len(read.colours)), ("Daze stars effect", name or "", 3))
+                self.assertTrue(path.read_text().startswith("# Second.\n"))
+
     def test_a_frame_of_another_size_is_refused(self):
         with self.assertRaisesRegex(ValueError, "frame 1 is not 8x8"):
             artkit.write_graphic("bad", 5, "8x8", "p", [("", artkit.Grid(8, 8)), ("", artkit.Grid(16, 8))], "Bad.")

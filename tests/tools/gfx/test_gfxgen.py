@@ -485,3 +485,81 @@ class Rig(unittest.TestCase):
                 e = caught.exception
                 self.assertEqual(Path(e.path).name, "a.rig")
                 self.assertEqual((e.line, e.reason), (line, reason))
+
+
+RESERVED = "# ids the code fixes\nSwitches\n    gfx 3 5-6\n    pal 7\nRobots\n    anim 2\n    pal 7\n"
+# The small content with every drawn id for its owner.
+OWNED = MANIFEST.replace("-- test", "-- Switches: the lever").replace("-- walk", "-- Robots: walk")
+
+
+class ReservedIds(unittest.TestCase):
+    """Art on an id reserved for one part of the game must be for that part."""
+
+    def test_art_on_an_id_reserved_for_another_is_refused(self):
+        owned = {"manifest.txt": OWNED, "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nuse Robots\n")}
+        cases = [
+            ("a drawn graphic for something else",
+             {**owned, "manifest.txt": OWNED.replace("-- Switches: the lever", "-- Carnival: a balloon")},
+             "manifest.txt", 1, "gfx 3 is reserved for Switches (reserved.txt); take a free id "
+                                "(tools/gfx/reserved.py free gfx) or name the owner in the use note"),
+            ("an animation whose use only mentions the owner in its text",
+             {**owned, "manifest.txt": OWNED.replace("-- Robots: walk", "-- Carnival: walks like the Robots")},
+             "manifest.txt", 3, "anim 2 is reserved for Robots (reserved.txt); take a free id "
+                                "(tools/gfx/reserved.py free anim) or name the owner in the use note"),
+            ("a palette that does not say whom it is for",
+             {"manifest.txt": OWNED},
+             "p.pal", 1, "palette id 7 is reserved for Switches; Robots (reserved.txt); take a free id "
+                         "(tools/gfx/reserved.py free pal) or name the owner on a 'use' line"),
+            ("a palette for something else",
+             {"manifest.txt": OWNED, "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nuse Carnival\n")},
+             "p.pal", 2, "palette id 7 is reserved for Switches; Robots (reserved.txt); take a free id "
+                         "(tools/gfx/reserved.py free pal) or name the owner on a 'use' line"),
+            ("a palette naming only part of an owner",
+             {"manifest.txt": OWNED, "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nuse Robot\n")},
+             "p.pal", 2, "palette id 7 is reserved for Switches; Robots (reserved.txt); take a free id "
+                         "(tools/gfx/reserved.py free pal) or name the owner on a 'use' line"),
+            ("a list with ids before its first owner",
+             {**owned, "reserved.txt": "    gfx 3\n" + RESERVED},
+             "reserved.txt", 1, "ids before the first owner line"),
+            ("a list with a falling range",
+             {**owned, "reserved.txt": RESERVED.replace("5-6", "6-5")},
+             "reserved.txt", 3, "'6-5' is not an id or a rising range a-b"),
+            ("a list of an unknown kind",
+             {**owned, "reserved.txt": RESERVED.replace("gfx 3", "sprite 3")},
+             "reserved.txt", 3, "expected '<gfx|pal|anim|bg> <id or a-b> ...'"),
+        ]
+        for what, files, file_name, line, reason in cases:
+            with self.subTest(what):
+                Refusals.refuse(self, {"reserved.txt": RESERVED, **files}, file_name, line, reason)
+
+    def test_art_for_an_owner_and_stand_ins_are_taken(self):
+        c = Content(self, **{
+            "reserved.txt": RESERVED,
+            # gfx 3 names its owner among its areas; the stand-in on reserved gfx 5
+            # draws nothing, so its use note does not matter.
+            "manifest.txt": MANIFEST.replace("-- test", "-- Crates; Switches: the lever")
+                                    .replace("-- walk", "-- Robots: walk"),
+            "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nuse Robots; Switches\n")})
+        self.assertEqual(len(c.load().gfx[3].frames), 2)
+
+    def test_free_ids_skip_what_is_reserved_or_taken(self):
+        from gfxtool import reserved, sources
+        c = Content(self, **{"reserved.txt": RESERVED})
+        taken = reserved.taken(sources.read_manifest(c.path / "manifest.txt"),
+                               [sources.read_palette(c.path / "palettes" / "p.pal")])
+        res = reserved.read(c.path / "reserved.txt")
+        self.assertEqual(reserved.free("gfx", res, taken, 3), [1, 2, 4])
+        self.assertEqual(reserved.free("anim", res, taken, 3), [1, 3, 5])
+        self.assertEqual(reserved.free("pal", res, taken, 9, limit=9), [1, 2, 3, 4, 5, 6, 8])
+
+    def test_the_table_is_the_list_by_id(self):
+        from gfxtool import reserved
+        text = reserved.table(reserved.read(Content(self, **{"reserved.txt": RESERVED}).path / "reserved.txt"))
+        self.assertIn("| 3 | Switches |\n| 5-6 | Switches |", text)
+        self.assertIn("| 7 | Switches; Robots |", text)
+        self.assertIn("| 2 | Robots |", text)
+        # The table kept beside the game's list is the one the list makes.
+        game = ROOT / "content" / "gfx"
+        self.assertEqual((game / "reserved.md").read_text(encoding="utf-8"),
+                         reserved.table(reserved.read(game / "reserved.txt")),
+                         "reserved.md is out of date: run tools/gfx/reserved.py table")

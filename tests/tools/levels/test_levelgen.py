@@ -133,6 +133,10 @@ class Refusals(unittest.TestCase):
              "stands in no gate"),
             ("a temple hand on a polyline the level lacks", ROOM + "TotummyHand 48,64 polyline=1\n", 17,
              "polyline 1, which the level lacks"),
+            ("a slide block on a polyline the level lacks", ROOM + "Slideblock 48,64 polyline=1\n", 17,
+             "polyline 1, which the level lacks"),
+            ("a slide block on a polyline of one point", ROOM + "polyline 1 48,64\nSlideblock 48,64 polyline=1\n",
+             18, "fewer than two points"),
             ("a ninth static-sprite graphic", ROOM + "".join(f"StaticSprite 48,{16 + 8 * g} graphic={900 + g}\n"
                                                              for g in range(9)), 25, "a ninth static-sprite graphic"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(

@@ -4,7 +4,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from . import families as families_mod
-from . import placeholder, rig, scenery, sources
+from . import placeholder, reserved, rig, scenery, sources
 from .errors import SourceError
 from .formats import TILE, bgr555, pack_frame, pack_tile, rl_compress, size_code
 
@@ -87,6 +87,8 @@ def load(content):
             raise SourceError(pal.path, 1, f"palette id {pal.id} is also given by {by_id[pal.id].path}")
         by_id[pal.id] = pal
     anims = sources.read_anims(content / "anims.txt") if (content / "anims.txt").exists() else {}
+    if (content / "reserved.txt").exists():
+        reserved.check(reserved.read(content / "reserved.txt"), manifest, palettes.values())
     names = named_ids(manifest, palettes)
     tables = build(content, manifest, palettes, anims, families_mod.read_families(content / "families"))
     tables.names = names

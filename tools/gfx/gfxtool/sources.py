@@ -101,12 +101,15 @@ class Palette:
     path: str
     id_name: str = ""      # the code's name of the palette id ('name palFoo'), if any
     id_name_line: int = 0
+    use: str = ""          # the parts of the game it is for ('use Area; Area'), if given
+    use_line: int = 0
 
 
 def read_palette(path):
     path = Path(path)
     pid = None
     id_name, id_name_line = "", 0
+    use, use_line = "", 0
     colours, legend = {}, {}
     for n, text in _lines(path):
         words = text.split()
@@ -119,6 +122,11 @@ def read_palette(path):
             if id_name:
                 raise SourceError(path, n, "'name' is given twice")
             id_name, id_name_line = words[1], n
+            continue
+        if words[0] == "use":
+            if len(words) < 2 or use:
+                raise SourceError(path, n, "expected one 'use <area>[; <area> ...]' line")
+            use, use_line = text.split(None, 1)[1].strip(), n
             continue
         if len(words) < 3:
             raise SourceError(path, n, "expected '<index> <character> #rrggbb'")
@@ -143,7 +151,8 @@ def read_palette(path):
     if sorted(colours) != list(range(count)):
         missing = min(set(range(count)) - set(colours))
         raise SourceError(path, 1, f"colour index {missing} is missing")
-    return Palette(path.stem, pid, [colours[i] for i in range(count)], legend, str(path), id_name, id_name_line)
+    return Palette(path.stem, pid, [colours[i] for i in range(count)], legend, str(path), id_name, id_name_line,
+                   use, use_line)
 
 
 # ---------------------------------------------------------------- sprites

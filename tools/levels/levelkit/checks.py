@@ -71,6 +71,11 @@ def check_level(lv, tables):
                 if abs(ax - bx) > PLATFORM_SEGMENT or abs(ay - by) > PLATFORM_SEGMENT:
                     raise SourceError(path, lv.polylines[idx][1], f"polyline {idx}: a platform segment is "
                                                                    f"at most {PLATFORM_SEGMENT} px along either axis")
+        if e.kind.name == "Slideblock":
+            idx = e.field("polyline")
+            if idx not in lv.polylines or len(lv.polylines[idx][0]) < 2:
+                raise SourceError(path, e.line, f"slide block slides along polyline {idx}, which the level lacks "
+                                                f"or which has fewer than two points")
         if e.kind.name == "TotummyHand" and e.field("polyline") not in lv.polylines:
             raise SourceError(path, e.line, f"temple hand rides polyline {e.field('polyline')}, which the level lacks")
         if e.kind.proc == "script" and "script" not in e.procs and e.kind.name == "Trigger":

@@ -144,7 +144,7 @@ void start(uint16_t held) {
 void publish() {
     hw::SharedHardwareBlock* mem = korriMem();
     auto put = [mem](int i, int v) { mem->reg16(kWords + 2 * i) = static_cast<uint16_t>(v); };
-    const pda::PdaVars* v = pda::vars;
+    const pda::PdaVars* v = pda::vars.get();
     put(0, gExits);
     put(1, drune::scenes::currentScene == &pda::Pda);
     put(2, pda::appKind);
@@ -158,7 +158,7 @@ void publish() {
     put(10, pda::pdacommon::appIsBusy);
     put(11, pda::pdaIsExiting);
     put(12, v ? v->ready : 0);
-    const auto* roomMap = pda::app_roommap::vars;
+    const auto* roomMap = pda::app_roommap::vars.get();
     put(13, (roomMap ? roomMap->slide.x >> 8 : scenes::pda::app_stub::windowPos().x) + 256);
     put(14, (roomMap ? roomMap->slide.y >> 8 : scenes::pda::app_stub::windowPos().y) + 256);
     int kinds = 0;
