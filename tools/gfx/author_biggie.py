@@ -347,6 +347,14 @@ def tail_piece(root):
     return g
 
 
+def owned_by(path, owner):
+    """Names the part a reserved palette id is drawn for (after its name line)."""
+    lines = path.read_text().split("\n")
+    at = next(i for i, line in enumerate(lines) if line.startswith("name "))
+    lines.insert(at + 1, f"use {owner}")
+    path.write_text("\n".join(lines))
+
+
 def anims():
     return [
         "# The core boss's parts (tools/gfx/author_biggie.py)",
@@ -366,21 +374,22 @@ def anims():
 
 
 def main():
-    write_palette("biggie_flesh", 96, "palBiggieFlesh",
+    write_palette("biggie_flesh", 59, "palBiggieFlesh",
                   "The core boss's flesh: 1-5 skin, 6-10 raw flesh, 11-13 glow, 14 deep shade, 15 shine\n"
                   "(the order of the level's free bank, where the system copies it).", with_clear(FLESH))
-    write_palette("biggie_flesh_hot", 97, "palBiggieFleshHot", "The flesh glowing under its own laser.",
+    write_palette("biggie_flesh_hot", 68, "palBiggieFleshHot", "The flesh glowing under its own laser.",
                   with_clear(FLESH_HOT))
-    write_palette("biggie_flesh_flash", 98, "palBiggieFleshFlash", "The flesh's hard hurt flash.",
+    write_palette("biggie_flesh_flash", 89, "palBiggieFleshFlash", "The flesh's hard hurt flash.",
                   with_clear(FLESH_FLASH))
-    write_palette("biggie_flesh_pale", 99, "palBiggieFleshPale", "The flesh's soft hurt flash.",
+    write_palette("biggie_flesh_pale", 94, "palBiggieFleshPale", "The flesh's soft hurt flash.",
                   with_clear(FLESH_PALE))
-    write_palette("core_shards_hot", 100, "palCoreShardsHot", "The core shards heated by the drill.",
+    write_palette("core_shards_hot", 125, "palCoreShardsHot", "The core shards heated by the drill.",
                   with_clear(SHARD_HOT))
-    write_palette("biggie_vein", 281, "palBiggieVein", "The core boss's veins: sinew, its pulse, torn flesh.",
-                  with_clear(VEIN))
-    write_palette("biggie_spike", 286, "palBiggieSpike", "The tail spikes: red thorns with a hot tip, in flesh.",
-                  with_clear(SPIKE))
+    for path in (write_palette("biggie_vein", 281, "palBiggieVein", "The core boss's veins: sinew, its pulse, torn flesh.",
+                               with_clear(VEIN)),
+                 write_palette("biggie_spike", 286, "palBiggieSpike",
+                               "The tail spikes: red thorns with a hot tip, in flesh.", with_clear(SPIKE))):
+        owned_by(path, "Core boss veins and tail spikes")
     write_graphic("biggie_vein", 817, "32x64", "biggie_vein", [(f"{k}", vein(k)) for k in range(14)],
                   "The core boss's vein: a pulse running down it.\nDrawn by tools/gfx/author_biggie.py.")
     write_graphic("biggie_vein_cut", 818, "32x16", "biggie_vein",
