@@ -147,7 +147,7 @@ void setRespawnDelay(const Actor* a, uint16_t delay) {
 
 uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit) { return defeat(a, k, hit, respawnDelayOf(a, k)); }
 
-uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit, uint16_t respawnDelay) {
+uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit, uint16_t respawnDelay, bool splat) {
     if (hit.kind <= systems::actors::hkDrill) accolades::incKillsStat(static_cast<int>(hit.player));
     int64_t shardIndex = -1;
     if (const SpawnInfo* info = systems::spawners::spawnInfoOf(a)) {
@@ -155,8 +155,10 @@ uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit, uint16_t respawnDel
         setRespawnDelay(a, respawnDelay);
     }
     const Vec2f centre = centreOf(a);
-    systems::splatfx::create({centre.x >> 8, centre.y >> 8}, false);
-    drune::audio::playSound(kSfxDefeat);
+    if (splat) {
+        systems::splatfx::create({centre.x >> 8, centre.y >> 8}, false);
+        drune::audio::playSound(kSfxDefeat);
+    }
     systems::actors::destroyActor(a);
     actors::shard::tryDropShards(centre, hit, shardIndex, k.drop);
     return kHitDefeated;

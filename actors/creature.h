@@ -128,8 +128,9 @@ bool ridden(const Actor* a);
 
 // The defeat: the kill for the player's own weapons, the record's respawn
 // delay, a splat and sound 57, gone, the shards once per entity. Answers 2.
+// Without `splat` the kind shows its own end (a blade's halves) instead.
 uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit);
-uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit, uint16_t respawnDelay);
+uint32_t defeat(Actor* a, const Kind& k, const HitInfo& hit, uint16_t respawnDelay, bool splat = true);
 // At the end of a non-fatal hit: weak enough, and the warp bolt ready, makes
 // the creature the capturable one, drawn in the capture bank from then on.
 void offerCapture(Actor* a, Creature& c, const Kind& k);

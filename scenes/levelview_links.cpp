@@ -1,5 +1,6 @@
 #include "scenes/levelview_links.h"
 
+#include "actors/creatures/ensis.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
 
@@ -22,10 +23,13 @@ void wakeSentryGun(Actor*) {}
 void setSentryGunState(Actor*, uint8_t) {}
 void setSentryGunTurnSpeed(Actor*, int32_t) {}
 
-// Nor Ensis and Davo.
-Actor* createEnsis(drune::types::Vec2f) { return nullptr; }
-void ensisFaceLeftAndJump(Actor*) {}
-void setEnsisVelocityY(Actor*, int32_t) {}
+Actor* createEnsis(drune::types::Vec2f position) {
+    return systems::actors::createImpl(&actors::ensis::EnsisImpl, position, 0);
+}
+void ensisFaceLeftAndJump(Actor* ensis) { actors::ensis::faceLeftAndJump(ensis); }
+void setEnsisVelocityY(Actor* ensis, int32_t vy) { actors::ensis::dataOf(ensis).vel.y = vy; }
+
+// Nor is Davo.
 void holdDavo(Actor*, int32_t) {}
 void setDavoMode(Actor*, uint8_t) {}
 void davoBite(Actor*, int32_t) {}

@@ -18,6 +18,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_crashing.h"
@@ -105,6 +106,24 @@ uint16_t flashColour() {
     return savedata::opts.flashing ? kWhite : kSoftWhite;
 }
 
+void setSuspendable(drune::systems::System* sys, bool on) {
+    if (!sys) return;
+    sys->flags = static_cast<uint8_t>(on ? sys->flags | drune::systems::sfSuspendable
+                                         : sys->flags & ~drune::systems::sfSuspendable);
+}
+
+uint8_t& stage() { return savedata::sav.outpostStage; }
+bool flag(uint16_t bit) { return (savedata::sav.outpostFlags & bit) != 0; }
+void setFlag(uint16_t bit) { savedata::sav.outpostFlags = static_cast<uint16_t>(savedata::sav.outpostFlags | bit); }
+
+int partsHeld() {
+    constexpr uint8_t kSparePartGroup = 10;
+    const auto& g = pickups::pickupGroups[kSparePartGroup];
+    int n = 0;
+    for (unsigned kind = g.first; kind <= g.last; ++kind) n += steps::hasPickup(kind) ? 1 : 0;
+    return n;
+}
+
 }  // namespace detail
 
 namespace {
@@ -137,12 +156,6 @@ constexpr Glass kGlass[] = {
 };
 void createAllTheGlass() {
     for (const Glass& g : kGlass) systems::debris::createObservatoryGlassDebris({px(g.x), px(g.y)}, {g.vx, g.vy});
-}
-
-void setSuspendable(drune::systems::System* sys, bool on) {
-    if (!sys) return;
-    sys->flags = static_cast<uint8_t>(on ? sys->flags | drune::systems::sfSuspendable
-                                         : sys->flags & ~drune::systems::sfSuspendable);
 }
 
 void bounceCamera() {

@@ -1,7 +1,7 @@
 // The outpost's story scripts: the opening (the picnic, the crash, the first
 // talk and the Professor going down), the basement (the jet trick, the
-// button, the creatures that run off with the spare parts) and the gates,
-// altars and spare parts below it.
+// button, the creatures that run off with the spare parts), the gates,
+// altars and spare parts below it, and the ship's repair and departure.
 #pragma once
 
 #include "drune/lib/lcoro.h"
@@ -51,6 +51,18 @@ void OutpostBlasterGateLocked(Coro&);
 void OutpostAltarExit(Coro&);            // the gates reopen (stage 11)
 // Run by the collect procedures of the four spare parts.
 void GotSparePart(Coro&);
+
+// ---- the repair and the departure
+
+// Back in the observatory with three parts or more: Clunkee takes them, the
+// ship is repaired (sparks, then a film) and nearby planets are in reach
+// (stage 12).
+void OutpostBackInside(Coro&);
+// Outside, before leaving: the Professor's friendship card and the new
+// planets on the world map (stage 13).
+void OutpostReturnToShip(Coro&);
+// The Professor's own talk: he takes any part found later, or has a word.
+void TalkToAstronomer(Coro&);
 
 // ---- what the module keeps while the game runs (not saved)
 

@@ -36,28 +36,8 @@ using systems::actors::ActorRef;
 using drune::types::Vec2i;
 
 constexpr int kEnsisEntity = 3;
-constexpr uint8_t kSparePartGroup = 10;
 constexpr uint16_t kMissingPartsLine = 1028;
 
-// outpostFlags bits.
-constexpr uint16_t kAstralExplained = 1u << 0;
-constexpr uint16_t kGateLockedSeen = 1u << 1;
-constexpr uint16_t kMostParts = 1u << 2;
-constexpr uint16_t kExitTrailShown = 1u << 5;
-constexpr uint16_t kNoJetpackRemark = 1u << 6;
-constexpr uint16_t kUpperJetDone = 1u << 8;
-
-uint8_t& stage() { return savedata::sav.outpostStage; }
-bool flag(uint16_t bit) { return (savedata::sav.outpostFlags & bit) != 0; }
-void setFlag(uint16_t bit) { savedata::sav.outpostFlags = static_cast<uint16_t>(savedata::sav.outpostFlags | bit); }
-
-// Spare parts held.
-int partsHeld() {
-    const auto& g = pickups::pickupGroups[kSparePartGroup];
-    int n = 0;
-    for (unsigned kind = g.first; kind <= g.last; ++kind) n += steps::hasPickup(kind) ? 1 : 0;
-    return n;
-}
 
 // The altar paths used on this planet, and whether they are all of them.
 uint8_t altarPaths() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "drune/systems.h"
 #include "drune/types.h"
 #include "systems/actors.h"
 
@@ -11,6 +12,24 @@ namespace scripts::outpostscripts::detail {
 using systems::actors::Actor;
 
 constexpr int32_t px(int32_t pixels) { return pixels * 256; }
+
+// outpostFlags bits.
+inline constexpr uint16_t kAstralExplained = 1u << 0;
+inline constexpr uint16_t kGateLockedSeen = 1u << 1;
+inline constexpr uint16_t kMostParts = 1u << 2;  // more than two spare parts held: the repair may start
+inline constexpr uint16_t kExitTrailShown = 1u << 5;
+inline constexpr uint16_t kNoJetpackRemark = 1u << 6;
+inline constexpr uint16_t kUpperJetDone = 1u << 8;
+
+// The spare parts' pickup kinds.
+inline constexpr unsigned kFirstSparePart = 114, kLastSparePart = 117;
+
+// The saved outpost stage, and outpostFlags' bits.
+uint8_t& stage();
+bool flag(uint16_t bit);
+void setFlag(uint16_t bit);
+// Spare parts held.
+int partsHeld();
 
 // Avatars of the outpost's speakers.
 inline constexpr uint8_t kProfessor = 33;
@@ -34,5 +53,8 @@ void fadeInAstronomer();
 void lookAtEachother(Actor* astronomer);
 // The white of the flashes, softer where the options forbid flashing.
 uint16_t flashColour();
+// A system marked to be suspended during subscenes, or to run on (none:
+// nothing).
+void setSuspendable(drune::systems::System* sys, bool on);
 
 }  // namespace scripts::outpostscripts::detail

@@ -1,12 +1,29 @@
 #include "scripts/outpostscripts_links.h"
 
+#include "actors/npcs/astronomer.h"
+#include "actors/prop.h"
 #include "korri/modules.h"
 #include "systems/spawnkinds.h"
 
 namespace scripts::outpostscripts::links {
 
 namespace {
-constexpr int kAstronomerEntity = 80;
+
+namespace npcs = actors::npcs;
+
+constexpr int kMechanicEntity = 81;
+// The astronomer's entity point lies 16 px above his feet.
+constexpr int32_t kFeetBelowPoint = 16;
+constexpr uint32_t kFacingRight = 1;
+constexpr uint8_t kUnseenMode = 4, kWalkToMode = 8;
+// attr0's object mode: semi-transparent, hidden.
+constexpr uint32_t kAttr0Semi = 0x400, kAttr0Hidden = 0x200, kAttr0ModeBits = 0xF00;
+
+Actor* create(Vec2i point, uint8_t mode) {
+    return systems::actors::createImpl(&npcs::AstronomerImpl, {point.x * 256, point.y * 256},
+                                       static_cast<uint32_t>(mode) << 2 | kFacingRight);
+}
+
 }  // namespace
 
 namespace standin {
@@ -16,32 +33,37 @@ void moduleInit() { calls = {}; }
 
 using standin::calls;
 
-const ActorImpl* astronomerKind() { return systems::spawnkinds::kindImpls[kAstronomerEntity]; }
+const ActorImpl* astronomerKind() { return &npcs::AstronomerImpl; }
+const ActorImpl* mechanicKind() { return systems::spawnkinds::kindImpls[kMechanicEntity]; }
 
-Actor* createAstronomer(Vec2i) {
-    ++calls.created;
-    return nullptr;
-}
-Actor* createProjection(Vec2i) {
-    ++calls.created;
-    return nullptr;
+Actor* createAstronomer(Vec2i feet) { return create({feet.x, feet.y - kFeetBelowPoint}, 0); }
+
+Actor* createProjection(Vec2i centre) {
+    Actor* a = create(centre, kUnseenMode);
+    if (a) npcs::astronomerOf(a).astralBlend = true;
+    return a;
 }
 
-void setMode(Actor*, uint8_t mode) {
-    ++calls.modes;
-    calls.lastMode = mode;
+void setMode(Actor* astronomer, uint8_t mode) { npcs::astronomer::setMode(astronomer, mode); }
+void setModeTarget(Actor* astronomer, Vec2i target) {
+    npcs::astronomerOf(astronomer).walkTarget = target;
+    setMode(astronomer, kWalkToMode);
 }
-void setModeTarget(Actor* astronomer, Vec2i) { setMode(astronomer, 8); }
-void setWantedFacing(Actor*, bool left) {
-    ++calls.facings;
-    calls.facesLeft = left;
+void setWantedFacing(Actor* astronomer, bool left) { npcs::astronomerOf(astronomer).walk.wantsLeft = left; }
+void addSpeed(Actor* astronomer, int32_t dvx) { npcs::astronomerOf(astronomer).walk.vx += dvx; }
+void setSpeed(Actor* astronomer, int32_t vx) { npcs::astronomerOf(astronomer).walk.vx = vx; }
+void setSpriteMode(Actor* astronomer, SpriteMode mode) {
+    uint32_t& attr0 = npcs::astronomerOf(astronomer).obj.attr0;
+    attr0 &= ~kAttr0ModeBits;
+    if (mode == smSemiTransparent) attr0 |= kAttr0Semi;
+    if (mode == smHidden) attr0 |= kAttr0Hidden;
 }
-void addSpeed(Actor*, int32_t dvx) { calls.speed += dvx; }
-void setSpeed(Actor*, int32_t vx) { calls.speed = vx; }
-void setSpriteMode(Actor*, SpriteMode mode) { calls.spriteMode = mode; }
-void setPriority(Actor*, int) {}
-void astralAppear(Actor*) { ++calls.appears; }
-void astralDisappear(Actor*) { ++calls.disappears; }
+void setPriority(Actor* astronomer, int priority) {
+    uint32_t& attr2 = npcs::astronomerOf(astronomer).obj.attr2;
+    attr2 = (attr2 & ~actors::prop::kPriorityMask) | actors::prop::priorityBits(priority);
+}
+void astralAppear(Actor* astronomer) { npcs::astronomer::astralAppear(astronomer); }
+void astralDisappear(Actor* astronomer) { npcs::astronomer::astralDisappear(astronomer); }
 
 void showTutorialRing() {
     ++calls.rings;

@@ -1,11 +1,8 @@
-// What the outpost's scripts need of characters and props that are not built
-// yet: the Professor (the astronomer) with his modes, facing, walks, sprite
-// modes and astral projection, and the jet trick's tutorial ring.
-//
-// The Professor is found by his entity kind, so the level's stand-in counts
-// as him; what the scripts ask of him is recorded here until his kind lands
-// and its issue replaces these bodies with calls to its own. A Professor the
-// scripts would create is not made yet (nil), and the scripts skip his steps.
+// What the outpost's scripts ask of the characters and props they move: the
+// Professor (the astronomer) with his modes, facing, walks, sprite modes and
+// astral projection, Clunkee found by his kind, and the jet trick's tutorial
+// ring, which is not built yet: what the scripts ask of it is recorded here
+// until its issue replaces these bodies.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +16,15 @@ using drune::types::Vec2i;
 using systems::actors::Actor;
 using systems::actors::ActorImpl;
 
-// The Professor's kind (the entity kind's actor: the stand-in until his kind
-// is built).
+// The Professor's kind, and Clunkee's, the mechanic's (the entity kind's
+// actor: the stand-in until his kind is built).
 const ActorImpl* astronomerKind();
+const ActorImpl* mechanicKind();
 // A new Professor with his feet's centre at the point (pixels), facing
-// right; nil while his kind is not built or the pool is full.
+// right; nil when the pool is full.
 Actor* createAstronomer(Vec2i feet);
-// A new translucent projection of the Professor centred at the point
-// (pixels); nil as above.
+// A new projection of the Professor centred at the point (pixels), unseen
+// until astralAppear, then translucent; nil as above.
 Actor* createProjection(Vec2i centre);
 
 enum SpriteMode : uint8_t { smNormal = 0, smSemiTransparent = 1, smHidden = 2 };
@@ -51,18 +49,9 @@ void hideTutorialRing();
 int tutorialRingBank();
 
 namespace standin {
-// What the stand-ins were asked, for tests.
+// What the tutorial ring's stand-in was asked, for tests.
 struct Calls {
-    int created = 0;        // Professors and projections asked for
-    int modes = 0;
-    uint8_t lastMode = 0;
-    int facings = 0;
-    bool facesLeft = false;
-    int32_t speed = 0;      // the sum of the speed changes since the last set
-    uint8_t spriteMode = smNormal;
-    int appears = 0;
-    int disappears = 0;
-    int rings = 0;          // rings shown
+    int rings = 0;  // rings shown
     bool ringShown = false;
     bool operator==(const Calls&) const = default;
 };

@@ -12,8 +12,10 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/posprintf.h"
+#include "locations.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
+#include "scenes/navigator.h"
 #include "systems/fmv.h"
 #include "systems/overlay.h"
 #include "systems/overlay/dialogue.h"
@@ -192,6 +194,41 @@ void fadeOut(uint16_t colour, int32_t speed) { drune::systems::fader::fadeOut(sp
 void fadeIn(int32_t speed) { drune::systems::fader::fadeIn(speed, false); }
 void darken(int32_t amount, int32_t speed) { drune::systems::fader::darkenBgs(amount, speed); }
 void undarken(int32_t speed) { drune::systems::fader::undarkenBgs(speed); }
+
+void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal) {
+    namespace nav = scenes::navigator;
+    constexpr int32_t kMusicLow = 25, kMusicFull = 256, kMusicSpeed = 5;
+    constexpr uint8_t kUnlockJingle = 145;
+    drune::scenes::beginSubscene(&nav::Navigator);
+    wait(1);
+    nav::navSetCaption(locations::getLocationName(at));
+    wait(30);
+    nav::navSetCursor(at);
+    musicFade(kMusicLow, kMusicSpeed);
+    wait(16);
+    jingle(kUnlockJingle);
+    wait(14);
+    nav::navShowCursor();
+    uint32_t bits = 0;
+    for (const uint8_t location : reveal) {
+        nav::navAddRevealLocation(location);
+        if (location < 32) bits |= 1u << location;
+    }
+    wait(18);
+    nav::navRevealPathways();
+    savedata::sav.knownLocations |= bits;
+    savedata::sav.unlockedLocations |= bits;
+    wait(40);
+    musicFade(kMusicFull, kMusicSpeed);
+    wait(40);
+}
+
+void closeMap() {
+    scenes::navigator::navFadeOut();
+    wait(20);
+    drune::scenes::endSubscene();
+    wait(5);
+}
 
 void saveAtLevelPoint(int32_t point) {
     toasts::showSavingToast(kSaveToastFrames);

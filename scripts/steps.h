@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 #include "drune/scenes.h"
@@ -215,6 +216,13 @@ void fadeOut(uint16_t colour, int32_t speed);
 void fadeIn(int32_t speed);
 void darken(int32_t amount, int32_t speed);
 void undarken(int32_t speed);
+// New places on the world map, shown as a subscene over the level: the map
+// begins with the caption and the cursor on `at`, the unlock jingle plays,
+// then `reveal`'s locations appear with their pathways glowing and become
+// known and unlocked in the save. The map stays up (lines may follow) until
+// closeMap, which fades it out and ends the subscene.
+void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal);
+void closeMap();
 // The saving toast for 100 frames, the save point and a save of the file.
 void saveAtLevelPoint(int32_t point);
 

@@ -22,8 +22,8 @@ using storyboard::Shot;
 constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306, kScript = 0x308,
                    kLine = 0x30A, kLineShown = 0x30C;
 // Frames of the opening's pictures, the player confirming every 45 frames.
-constexpr int kPicnicTalk = 360, kSoupTalk = 1700, kDome = 2080, kDomeTalk = 2240, kHeroLying = 2420,
-              kHeroGettingUp = 2644;
+constexpr int kPicnicTalk = 360, kSoupTalk = 1650, kDome = 2150, kDomeTalk = 2280, kHeroLying = 2550,
+              kHeroGettingUp = 2698;
 
 class LevelViewGolden : public ::testing::Test {
 protected:

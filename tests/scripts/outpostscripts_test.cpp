@@ -12,6 +12,7 @@
 
 #include "actors/shard/shard.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/npcs/astronomer.h"
 #include "drune/systems/fader.h"
 #include "planets.h"
 #include "scripts/outpostscripts.h"
@@ -26,6 +27,7 @@ namespace {
 namespace op = scripts::outpostscripts;
 namespace links = scripts::outpostscripts::links;
 namespace player = systems::player;
+using scripts::steps::firstOfKind;
 using systems::actors::Actor;
 
 constexpr int32_t kBasement = 32;
@@ -43,11 +45,20 @@ protected:
         });
         said.clear();
     }
-    // Starts the script and confirms its lines; the ids said.
+    // Starts the script and confirms its lines and friend cards; the ids
+    // said.
     std::vector<int32_t> run(const char* starter, int limit = 3000) {
+        namespace cs = systems::cutscene;
         said.clear();
         start(starter);
-        confirmLines(limit);
+        for (int n = 0; n < limit && scriptRunning(); ++n) {
+            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
+            const bool card = cs::bools & cs::cbFriendCard && n % 30 == 0;
+            if (line || card)
+                confirm();
+            else
+                frame();
+        }
         EXPECT_FALSE(scriptRunning()) << starter;
         std::vector<int32_t> ids;
         for (const Line& l : said) ids.push_back(l.text);
@@ -286,25 +297,59 @@ TEST_F(Outpost, SparePartsBringTheProjectionsComments) {
         {4, 11, {1034, 1035}},
         {4, 12, {}},  // the story has moved on
     };
+    namespace npcs = actors::npcs;
     for (bool near : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.parts) + " parts at stage " + std::to_string(c.stage) +
                          (near ? ", the Professor near" : ""));
             enterAt(kBasement, c.stage);
+            for (Actor* a = firstOfKind(&npcs::AstronomerImpl); a; a = firstOfKind(&npcs::AstronomerImpl))
+                systems::actors::destroyActor(a);
             savedata::sav.questPathFlags = 0x80;
             holdParts(c.parts);
+            const drune::types::Vec2i p = scripts::steps::playerCentre();
             if (near) {
                 // The level's Professor, 60 px ahead.
-                const drune::types::Vec2i p = scripts::steps::playerCentre();
-                ASSERT_NE(systems::actors::createImpl(links::astronomerKind(), {(p.x + 60) * 256, p.y * 256}, 0),
-                          nullptr);
+                ASSERT_NE(links::createAstronomer({p.x + 60, p.y + 13}), nullptr);
             }
-            const auto before = links::standin::calls;
-            EXPECT_EQ(run("runGotSparePart"), c.lines);
-            const auto& after = links::standin::calls;
+            // Without him near, a projection 46 px ahead and 20 px up, which
+            // goes 35 frames after the talk.
+            said.clear();
+            start("runGotSparePart");
             const bool asked = c.stage <= 11;
-            EXPECT_EQ(after.created - before.created, asked && !near ? 1 : 0);
-            EXPECT_EQ(after.appears - before.appears, near && !c.lines.empty() ? 1 : 0);
+            // From its thinning away (or, with nothing to say, from the
+            // script letting go of the input) to its end.
+            int made = -1, lastSeen = -1, gone = -1, n = 0;
+            for (; n < 3000 && scriptRunning(); ++n) {
+                Actor* prof = firstOfKind(&npcs::AstronomerImpl);
+                if (prof && !near && made < 0) {
+                    made = n;
+                    EXPECT_EQ(scripts::steps::centreOf(prof).x, p.x + 46);
+                    EXPECT_NEAR(scripts::steps::centreOf(prof).y, p.y - 20, 2);
+                }
+                const bool thinning = prof && !npcs::astronomerOf(prof).astralBlend;
+                if (made >= 0 && lastSeen < 0 && (c.lines.empty() ? inputLock() == 0 : thinning)) lastSeen = n;
+                if (made >= 0 && gone < 0 && !prof) gone = n;
+                if (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing())
+                    confirm();
+                else
+                    frame();
+            }
+            if (made >= 0 && gone < 0 && !firstOfKind(&npcs::AstronomerImpl)) gone = n;
+            std::vector<int32_t> lines;
+            for (const Line& l : said) lines.push_back(l.text);
+            EXPECT_EQ(lines, c.lines);
+            Actor* left = firstOfKind(&npcs::AstronomerImpl);
+            if (near) {
+                ASSERT_NE(left, nullptr);
+                EXPECT_EQ(npcs::astronomerOf(left).mode, c.lines.empty() ? 0 : 6);
+            } else {
+                EXPECT_EQ(made >= 0, asked);
+                EXPECT_EQ(left, nullptr);
+                if (asked) {
+                    EXPECT_NEAR(gone - lastSeen, 35, 1);
+                }
+            }
             EXPECT_EQ(savedata::sav.outpostFlags >> 2 & 1, c.parts > 2 ? 1 : 0);
             EXPECT_EQ(savedata::sav.questPathFlags, c.parts == 3 && asked ? 0 : 0x80);
             EXPECT_EQ(inputLock(), 0);
@@ -313,3 +358,55 @@ TEST_F(Outpost, SparePartsBringTheProjectionsComments) {
 }
 
 }  // namespace
+
+namespace {
+
+bool partHandedOver(unsigned kind) { return savedata::testBit(savedata::sav.pickupUsed, kind); }
+
+}  // namespace
+
+// Three parts start the repair (two do not) and only the held ones are
+// handed over; the departure gives the Professor's card and three planets;
+// a part found later goes to the Professor, and the whole set counts.
+TEST_F(Outpost, TheRepairTheDepartureAndAPartFoundLater) {
+    enterAt(kObservatory, 11);
+    holdParts(2);
+    EXPECT_EQ(run("runOutpostBackInside"), std::vector<int32_t>{});
+    EXPECT_EQ(savedata::sav.outpostStage, 11);
+
+    enterAt(kObservatory, 11, 1u << 2);
+    holdParts(3);
+    savedata::sav.questPathFlags = 0x80;
+    EXPECT_EQ(run("runOutpostBackInside", 8000), (std::vector<int32_t>{1036, 1037, 1038, 1039, 1040, 1041}));
+    EXPECT_EQ(savedata::sav.outpostStage, 12);
+    for (unsigned k = 0; k < 4; ++k) EXPECT_EQ(partHandedOver(kFirstPart + k), k < 3) << k;
+    EXPECT_EQ(savedata::sav.questPathFlags & 0x80, 0);
+    EXPECT_EQ(inputLock(), 0);
+    EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_PROGRESS_FIXSHIP"});
+    EXPECT_EQ(run("runOutpostBackInside"), std::vector<int32_t>{});
+
+    enterAt(kGarden, 12);
+    savedata::sav.knownLocations = savedata::sav.unlockedLocations = 1u << 1;
+    EXPECT_EQ(run("runOutpostReturnToShip", 8000), (std::vector<int32_t>{1049, 1050, 1051, 1052}));
+    EXPECT_EQ(savedata::sav.outpostStage, 13);
+    EXPECT_EQ(savedata::sav.knownLocations, 0x1Eu);
+    EXPECT_EQ(savedata::sav.unlockedLocations, 0x1Eu);
+    EXPECT_TRUE(savedata::testBit(savedata::sav.friendBits, 0));
+    EXPECT_EQ(player::state.returnToShipMode, 0);
+    EXPECT_EQ(inputLock(), 0);
+    EXPECT_EQ(run("runOutpostReturnToShip"), std::vector<int32_t>{});
+
+    // The fourth part, found after the repair, handed to the Professor.
+    enterAt(kGarden, 13);
+    holdParts(4);
+    for (unsigned k = 0; k < 3; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstPart + k);
+    const drune::types::Vec2i p = scripts::steps::playerCentre();
+    ASSERT_NE(systems::actors::createImpl(links::astronomerKind(), {(p.x + 80) * 256, p.y * 256}, 0), nullptr);
+    EXPECT_EQ(run("runTalkToAstronomer"), (std::vector<int32_t>{1034, 1035}));
+    for (unsigned k = 0; k < 4; ++k) {
+        EXPECT_TRUE(scripts::steps::hasPickup(kFirstPart + k)) << k;
+        EXPECT_TRUE(partHandedOver(kFirstPart + k)) << k;
+    }
+    EXPECT_EQ(run("runTalkToAstronomer"), std::vector<int32_t>{1042});
+    EXPECT_EQ(inputLock(), 0);
+}

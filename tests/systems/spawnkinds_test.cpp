@@ -225,17 +225,20 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
     EXPECT_EQ(liveActors(), 9);
 }
 
+// A kind that is not built yet (the xeno).
+constexpr uint16_t kStandinKind = 141;
+
 TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
-    level.add(entity(200, 120, 3));
+    level.add(entity(200, 120, kStandinKind));
     level.open();
     cameraAt(160, 90);
     drune::systems::camera::cameraOffset = {0, 0};
     systems::spawners::fullUpdate();
-    EXPECT_EQ(standins::live(3), 1);
+    EXPECT_EQ(standins::live(kStandinKind), 1);
     Actor* a = record(0).actor;
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(standins::isStandin(a));
-    EXPECT_EQ(standins::markerOf(a).kind, 3);
+    EXPECT_EQ(standins::markerOf(a).kind, kStandinKind);
 
     drune::objs::objNum = drune::objs::kObjCount;
     drune::systems::drawSystems();
@@ -244,13 +247,13 @@ TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
     EXPECT_EQ(static_cast<int16_t>(e.attr0 >> 16), 120 - 4);
     const auto& g = korri::graphics::staticGfxData[korri::graphics::gfxStandinMarker];
     EXPECT_EQ(std::memcmp(korri::kit::obj_tile_manager::objTileMem(static_cast<int>(e.attr2 & 0x7FF)),
-                          korri::graphics::frameWords(g, 3), g.frameSize * 4u),
+                          korri::graphics::frameWords(g, kStandinKind), g.frameSize * 4u),
               0);
 
     cameraAt(900, 900);
     systems::spawners::fullUpdate();
-    EXPECT_EQ(standins::live(3), 0);
-    EXPECT_EQ(standins::state.created[3], 1u);
+    EXPECT_EQ(standins::live(kStandinKind), 0);
+    EXPECT_EQ(standins::state.created[kStandinKind], 1u);
 }
 
 TEST_F(SpawnKinds, ALevelNeeding385RecordsStopsTheGame) {

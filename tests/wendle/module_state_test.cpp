@@ -338,7 +338,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
     scripts::outpostscripts::state.jetTrickAttempts = 1;
-    scripts::outpostscripts::links::createAstronomer({0, 0});
+    scripts::outpostscripts::links::showTutorialRing();
     openOstrovanBossCoordinator();
     actors::biggie::backupBiggieState();
 

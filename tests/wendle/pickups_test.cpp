@@ -137,7 +137,8 @@ TEST_F(Pickups, CollectProceduresByKind) {
         {110, {}, {75}, {76}, nullptr, 0},
         {112, {}, {}, {}, "FoundTheShoes", 0},
         {113, {}, {}, {}, "GotRockfood", 0},
-        // The second spare part: the outpost's script has nothing to say.
+        // A spare part after the ship's repair: the outpost's script has
+        // nothing to say (stage 12, below).
         {114, {115}, {0}, {}, nullptr, 0},
         {117, {116}, {3}, {}, nullptr, 0},
         {123, {}, {}, {}, "CollectTheMelon", 0},
@@ -145,6 +146,7 @@ TEST_F(Pickups, CollectProceduresByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         restartModules();
+        sav.outpostStage = 12;
         for (uint8_t k : c.held) savedata::setBit(sav.pickupHave, k);
         savedata::setBit(sav.pickupHave, c.kind);
         Progress want = progress();

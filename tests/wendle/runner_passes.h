@@ -11,19 +11,26 @@
 
 namespace runnertest {
 
-// Runs passes until done() holds (at most `passes`); whether it holds.
+// Runs passes until done() holds or the game has gone `frames` frames on;
+// whether it holds. The budget counts the passes that stepped the game, not
+// the machine's time: a busy machine that runs fewer frames a second gets as
+// many frames as an idle one.
 template <typename Condition>
-bool runUntil(Condition done, int passes = 600) {
-    for (int i = 0; i < passes && !done(); ++i) {
+bool runUntil(Condition done, int frames = 600) {
+    uint64_t seen = velmo::sharedBlock().inputFrame;
+    for (int stepped = 0; stepped < frames && !done();) {
         velmo::runner::runPass();
+        const uint64_t now = velmo::sharedBlock().inputFrame;
+        if (now != seen) ++stepped;
+        seen = now;
         SDL_Delay(5);
     }
     return done();
 }
 
-inline void runFrames(uint64_t n) {
-    const uint64_t until = velmo::sharedBlock().inputFrame + n;
-    runUntil([until] { return velmo::sharedBlock().inputFrame >= until; });
+// `n` frames of the game.
+inline void runFrames(int n) {
+    runUntil([] { return false; }, n);
 }
 
 inline void key(SDL_Keycode code, bool down) {
@@ -35,12 +42,12 @@ inline void key(SDL_Keycode code, bool down) {
     SDL_PushEvent(&e);
 }
 
-// Down for two frames, then up for two.
-inline void tap(SDL_Keycode code) {
+// Down for some frames (two unless said), then up for as many.
+inline void tap(SDL_Keycode code, int frames = 2) {
     key(code, true);
-    runFrames(2);
+    runFrames(frames);
     key(code, false);
-    runFrames(2);
+    runFrames(frames);
 }
 
 }  // namespace runnertest

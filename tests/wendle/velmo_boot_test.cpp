@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "module_symbol.h"
+#include "runner_passes.h"
 #include "velmo/block.h"
 #include "velmo/loader.h"
 #include "velmo/runner.h"
@@ -24,6 +25,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using runnertest::key;
+using runnertest::runFrames;
+using runnertest::runUntil;
+
+// A key held for three frames, then let go for three.
+void tap(SDL_Keycode code) { runnertest::tap(code, 3); }
 
 const std::string kGame = std::string(WENDLE_DIST_DIR) + "/libwendle.so";
 
@@ -85,40 +93,12 @@ protected:
         }
         return {};
     }
-    // Runs passes until the condition holds (at most `passes`, about 5 ms each).
-    template <typename Condition>
-    static bool runUntil(Condition done, int passes = 400) {
-        for (int i = 0; i < passes && !done(); ++i) {
-            velmo::runner::runPass();
-            SDL_Delay(5);
-        }
-        return done();
-    }
-    static void runFrames(uint64_t n) {
-        const uint64_t until = block().inputFrame + n;
-        runUntil([until] { return block().inputFrame >= until; });
-    }
-    // A key held for a few frames, then let go.
-    static void pressKey(SDL_Keycode code) {
-        key(code, true);
-        runFrames(3);
-        key(code, false);
-        runFrames(3);
-    }
     // A variable or procedure of the loaded module that it does not export.
     template <typename T>
     static void bind(T& to, const char* name) {
         to = reinterpret_cast<T>(
             test::findModuleSymbol(reinterpret_cast<const void*>(velmo::loader::entryPoints().init), name));
         ASSERT_NE(to, nullptr) << name;
-    }
-    static void key(SDL_Keycode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = code;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-        SDL_PushEvent(&e);
     }
 
     fs::path folder_;
@@ -138,8 +118,8 @@ TEST_F(GameInRunner, FirstStartChoosesALanguageThenANewGameBegins) {
     runFrames(30);
     EXPECT_EQ(log().find("Normal title screen."), std::string::npos);
     EXPECT_EQ(block().reg16(hw::reg::DISPCNT) & 0x0900, 0x0900);
-    pressKey(SDLK_DOWN);
-    pressKey(SDLK_RETURN);  // FRANÇAIS
+    tap(SDLK_DOWN);
+    tap(SDLK_RETURN);  // FRANÇAIS
     EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
     EXPECT_EQ(savedFile("options.ini").substr(0, 12), "language=fr\n");
 
@@ -148,9 +128,9 @@ TEST_F(GameInRunner, FirstStartChoosesALanguageThenANewGameBegins) {
     bind(currentScene, "_ZN5drune6scenes5stateE");
     bind(firstScene, "_ZN6scenes22cutscene_ie_noproblems23Cutscene_IE_No_ProblemsE");
     runFrames(80);  // the fade-in
-    pressKey(SDLK_RETURN);
+    tap(SDLK_RETURN);
     runFrames(90);  // the view rises, the menu fades in
-    pressKey(SDLK_z);  // NEW GAME
+    tap(SDLK_z);  // NEW GAME
     EXPECT_TRUE(runUntil([&] { return *currentScene == firstScene; }, 3000)) << log();
     EXPECT_NE(log().find("Slot 0"), std::string::npos);
 }
@@ -159,11 +139,11 @@ TEST_F(GameInRunner, FirstStartChoosesALanguageThenANewGameBegins) {
 TEST_F(GameInRunner, QuitEndsTheProgram) {
     start(STOREFRONT_DOUBLE, "english");
     runFrames(80);
-    pressKey(SDLK_RETURN);
+    tap(SDLK_RETURN);
     runFrames(90);
-    pressKey(SDLK_DOWN);  // OPTIONS
-    pressKey(SDLK_DOWN);  // QUIT (ERASE is off for an empty file)
-    pressKey(SDLK_z);
+    tap(SDLK_DOWN);  // OPTIONS
+    tap(SDLK_DOWN);  // QUIT (ERASE is off for an empty file)
+    tap(SDLK_z);
     EXPECT_TRUE(runUntil([] { return !velmo::runner::running(); }, 600));
 }
 
@@ -231,7 +211,7 @@ TEST_F(GameInRunner, WithoutSoundDeviceOrAcceleratedRendererTheGameStillPlays) {
         start(STOREFRONT_DOUBLE, "english");
         EXPECT_TRUE(runUntil([this] { return log().find("Normal title screen.") != std::string::npos; })) << log();
         const uint64_t frame = block().inputFrame;
-        pressKey(SDLK_RETURN);  // the view rises to the menu
+        tap(SDLK_RETURN);  // the view rises to the menu
         runFrames(60);
         EXPECT_GE(block().inputFrame, frame + 60);
         EXPECT_EQ(count(log(), c.line), 1u) << log();

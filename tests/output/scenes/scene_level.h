@@ -13,6 +13,10 @@ namespace scenetest {
 
 namespace levels = systems::levels;
 
+// The creature kind of the level: one that is not built yet (the xeno), so
+// a stand-in marker.
+inline constexpr uint16_t kStandinKind = 141;
+
 struct SceneLevel {
     static constexpr int64_t kWidth = 32;
     static constexpr int64_t kHeight = 16;
@@ -40,7 +44,7 @@ struct SceneLevel {
     // The player start and the creature, then the extra entities.
     explicit SceneLevel(int32_t levelId, std::vector<levels::SpawnInfo> extra = {}) : id(levelId) {
         for (int64_t x = 0; x < kWidth; ++x) cells[static_cast<size_t>(12 * kWidth + x)] = 1;
-        entities = {entity(100, 178, 0), entity(150, 176, 3)};
+        entities = {entity(100, 178, 0), entity(150, 176, kStandinKind)};
         entities.insert(entities.end(), extra.begin(), extra.end());
         animSet.frames = animFrames.data();
         level.width = kWidth;

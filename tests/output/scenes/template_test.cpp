@@ -36,6 +36,7 @@ namespace {
 namespace tmpl = output::scenes::tmpl;
 namespace audio = drune::audio;
 namespace player = systems::player;
+using scenetest::kStandinKind;
 using scenetest::SceneLevel;
 
 // The name of a traced step: its procedure or the variable it sets.
@@ -114,7 +115,7 @@ TEST_F(LevelScene, TheShowRunsItsStepsInTheTemplatesOrder) {
     ASSERT_NE(drune::systems::transition::transitionSys, nullptr);
     EXPECT_FALSE(drune::systems::transition::transitionSys->closing);
     // The full pass made the creature beside the player before the first frame.
-    EXPECT_EQ(actors::standins::live(3), 1);
+    EXPECT_EQ(actors::standins::live(kStandinKind), 1);
     EXPECT_EQ(systems::spawners::state.count, 1);
     // The level's update and hide lines.
     output::scenes::Fixture_Full.update();
@@ -202,8 +203,8 @@ TEST_F(LevelScene, ReenteringALevelFreesAndOpensEverythingAgain) {
     EXPECT_EQ(usedObjTiles(), tiles);
     for (const char* name : {"worldSys", "actorSys", "spawnerSys", "playerSys", "cameraSys", "animtileSys"})
         EXPECT_EQ(openSystemsNamed(name), 1) << name;
-    EXPECT_EQ(actors::standins::live(3), 1);
-    EXPECT_EQ(actors::standins::state.created[3], 2u);
+    EXPECT_EQ(actors::standins::live(kStandinKind), 1);
+    EXPECT_EQ(actors::standins::state.created[kStandinKind], 2u);
 }
 
 TEST_F(LevelScene, ASecondSwitchInOneFrameIsLoggedAndIgnored) {

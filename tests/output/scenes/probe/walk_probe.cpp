@@ -30,7 +30,7 @@ void makeLevels() {
     gWalk->add(160, 306, 0);  // the player start
     // Stand-ins along the way; the one at 1000 is made only when the camera is
     // within 60 px of it, so it appears on screen.
-    const uint16_t kinds[] = {3, 17, 60, 126, 87, 111, 16, 40, 122};
+    const uint16_t kinds[] = {141, 17, 60, 126, 87, 111, 16, 40, 122};
     for (int i = 0; i < 9; ++i) gWalk->add(300 + i * 300, 296 - (i % 2) * 24, kinds[i]);
     gWalk->add(1000, 250, 213, 0, 60);
     gWalk->install(kWalkLevel);

@@ -1,0 +1,625 @@
+#include "actors/creatures/ensis.h"
+
+#include "actors/creatures/miniensis.h"
+#include "actors/pickup.h"
+#include "drune/audio/sounds.h"
+#include "drune/systems/camera.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/utils.h"
+#include "systems/cellflags.h"
+#include "systems/cutscene.h"
+#include "systems/debris.h"
+#include "systems/multiplayer.h"
+#include "systems/player.h"
+#include "systems/world.h"
+#include "wendle/aiutils.h"
+#include "wendle/savedata.h"
+
+namespace actors::ensis {
+
+int64_t lastEnsisAttackTime = 0;
+int64_t lastAlphaAttackTime = 0;
+
+namespace {
+
+namespace gfx = korri::graphics;
+namespace anims = drune::anims;
+namespace world = systems::world;
+namespace mp = systems::multiplayer;
+namespace player = systems::player;
+using drune::types::Body;
+using drune::types::Vec2f;
+using systems::actors::HitInfo;
+
+constexpr uint16_t kSfxMount = 133;
+constexpr uint16_t kSfxSlash = 124;
+constexpr uint8_t kSawCut = 10;
+constexpr int64_t kHurtTime = 20;
+constexpr uint32_t kGround = world::cfSolid | world::cfOneWay;
+
+constexpr Variant kEnsisWays = {
+    .health = kHealth,
+    .flags = kFlags,
+    .carriesPickups = true,
+    .canHoldStill = true,
+    .anyTemperDocile = false,
+    .seesInvisible = false,
+    .wallCheckOnSpawn = true,
+    .idleTurnSpread = 11,
+    .idleRestSpread = 41,
+    .keepsTurnOnLanding = false,
+    .bodyContactBox = false,
+    .liquidEveryFrame = false,
+    .crushKillsQuietly = true,
+    .sawSlashes = true,
+    .lastAttack = &lastEnsisAttackTime,
+};
+constexpr Variant kAlphaWays = {
+    .health = kAlphaHealth,
+    .flags = kAlphaFlags,
+    .carriesPickups = false,
+    .canHoldStill = false,
+    .anyTemperDocile = true,
+    .seesInvisible = true,
+    .wallCheckOnSpawn = false,
+    .idleTurnSpread = 10,
+    .idleRestSpread = 40,
+    .keepsTurnOnLanding = true,
+    .bodyContactBox = true,
+    .liquidEveryFrame = true,
+    .crushKillsQuietly = false,
+    .sawSlashes = false,
+    .lastAttack = &lastAlphaAttackTime,
+};
+
+bool isAlpha(const Actor* a) { return a->impl == &EnsisAlphaImpl; }
+const Variant& waysOf(const Actor* a) { return isAlpha(a) ? kAlphaWays : kEnsisWays; }
+const creature::Kind& kindOf(const Actor* a) { return isAlpha(a) ? kEnsisAlpha : kEnsis; }
+
+int sign(int64_t v) { return (v > 0) - (v < 0); }
+int64_t px(int32_t fixed) { return fixed >> 8; }
+int64_t centreX(const Body& b) { return int64_t{b.x} + b.w * 128; }
+int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
+int32_t approach(int32_t v, int32_t target, int32_t step) {
+    return v < target ? std::min(v + step, target) : std::max(v - step, target);
+}
+bool facingLeft(const EnsisData& e) { return !creature::flipped(e); }
+void turn(EnsisData& e) { e.words.attr1 ^= prop::kHFlip; }
+bool carrying(EnsisData& e) { return e.pickup.get() != nullptr; }
+void play(EnsisData& e, uint16_t anim) { prop::startAnim(e.anim, anim); }
+bool playing(const EnsisData& e, uint16_t anim) { return prop::animId(e.anim) == anim; }
+
+void goIdle(EnsisData& e, int64_t timer) {
+    e.state = esIdle;
+    e.timer = timer;
+    play(e, gfx::animEnsisIdle);
+}
+uint16_t walkAnim(EnsisData& e) { return carrying(e) ? gfx::animEnsisCarry : gfx::animEnsisWalk; }
+
+// The players a ride or a bite may concern.
+bool riddenBy(const Actor* a, int p) { return mp::mplayerFields(p).ride.get() == a; }
+bool riddenByAny(const Actor* a) {
+    for (int p = 0; p < mp::mplayerCount(); ++p)
+        if (riddenBy(a, p)) return true;
+    return false;
+}
+// The shield counts only while it is up and not regrowing (the single
+// player's; the two-player stand-in has none).
+bool shieldUp(int p) {
+    return !world::isMultiplayerMode() && p == 0 && player::state.hasShield && player::state.shieldRegenTimer == 0;
+}
+bool hasShield(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.hasShield; }
+bool invincibilityLock(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.invincibilityLock > 0; }
+bool invisible(int p) { return !world::isMultiplayerMode() && p == 0 && player::isInvisible(); }
+
+int64_t rideOffset(const EnsisData& e, int p) {
+    return mp::mplayerIsDodaRovwell(p) ? kRiderTops[e.state & 7] : kRideOffset;
+}
+
+// ---- sight
+
+bool windowSees(const Actor* a, int64_t left, int64_t right, bool seesInvisible) {
+    const int64_t top = px(a->body.y), bottom = top + a->body.h;
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        if (!seesInvisible && invisible(p)) continue;
+        const Body b = mp::mplayerBody(p);
+        const int64_t pl = px(b.x), pt = px(b.y);
+        if (right > pl && left < pl + b.w && bottom > pt && top < pt + b.h) return true;
+    }
+    return false;
+}
+
+// The floor window: a few cells of the row of the body's top, ended by the
+// first solid cell. Looking left the cell next to the body is not tested.
+bool sees(const Actor* a, bool lookLeft, bool seesInvisible) {
+    const int64_t row = px(a->body.y) >> 4;
+    const auto solid = [row](int64_t col) { return (world::flagsAt(col, row) & world::cfSolid) != 0; };
+    if (lookLeft) {
+        const int64_t c0 = px(a->body.x) >> 4;
+        int64_t col = c0 - 4;
+        for (int64_t c = c0 - 2; c >= c0 - 4; --c)
+            if (solid(c)) {
+                col = c;
+                break;
+            }
+        return windowSees(a, col * 16, c0 * 16, seesInvisible);
+    }
+    const int64_t c0 = (px(a->body.x) + a->body.w) >> 4;
+    int64_t last = c0 + 3;
+    for (int64_t c = c0 + 1; c <= c0 + 3; ++c)
+        if (solid(c)) {
+            last = c;
+            break;
+        }
+    return windowSees(a, c0 * 16, (last + 1) * 16, seesInvisible);
+}
+
+void look(Actor* a, EnsisData& e, const Variant& v) {
+    if (e.sightPause > 0) {
+        --e.sightPause;
+        return;
+    }
+    const bool docile = v.anyTemperDocile ? e.temperament != 0 : e.temperament == 1;
+    // The alpha asks after the single player even in two-player play.
+    const bool affectable = isAlpha(a) ? player::isAffectable() : mp::mplayerIsAffectable(0);
+    if (docile || !affectable) {
+        e.seen = false;
+        return;
+    }
+    if (e.seen) return;
+    const bool carry = carrying(e);
+    e.seen = sees(a, facingLeft(e), v.seesInvisible);
+    if (e.seen) {
+        e.turnPending = carry;
+        return;
+    }
+    e.seen = sees(a, !facingLeft(e), v.seesInvisible);
+    if (e.seen) e.turnPending = !carry;
+}
+
+// ---- the states
+
+void crouch(EnsisData& e, int64_t timer) {
+    e.state = esCrouch;
+    e.timer = timer;
+    play(e, gfx::animEnsisCrouchStart);
+}
+
+void idleStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
+    e.vel.x = approach(e.vel.x, 0, 25);
+    // A script holds an alpha as it is; an ensis still finishes its landing.
+    if (isAlpha(a) && systems::cutscene::scriptInProgress()) return;
+    const bool still = systems::cutscene::scriptInProgress() || (!isAlpha(a) && (carried || e.holdStill));
+    if (still) {
+        if (playing(e, gfx::animEnsisLand) && prop::animFinished(e.anim)) play(e, gfx::animEnsisIdle);
+        return;
+    }
+    const bool carry = carrying(e);
+    if (e.seen) {
+        e.timer = std::min<int64_t>(e.timer, 11) - 1;
+        if (e.timer > 0) return;
+        const int64_t now = world::state.globalTimer;
+        if (now - (carry ? 30 : 50) > *v.lastAttack) {
+            if (e.turnPending) turn(e);
+            *v.lastAttack = now;
+            crouch(e, carry ? 12 : 28);
+        } else {
+            e.seen = false;
+        }
+        return;
+    }
+    if (--e.timer > 0) return;
+    if (e.turnPending || aiutils::shouldTurn(a, facingLeft(e), false)) turn(e);
+    e.state = esWalk;
+    e.timer = 240 + korri::utils::randomBelow(241);
+    play(e, walkAnim(e));
+}
+
+void walkStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
+    const int32_t speed = carrying(e) ? 192 : 128;
+    e.vel.x = approach(e.vel.x, facingLeft(e) ? -speed : speed, 25);
+    if (e.seen) {
+        e.timer = std::min<int64_t>(e.timer, 11) - 1;
+        if (e.timer <= 0) goIdle(e, 10);
+        return;
+    }
+    if (aiutils::shouldTurn(a, facingLeft(e), false) || (carried && !isAlpha(a))) {
+        e.turnPending = true;
+        goIdle(e, 30 + korri::utils::randomBelow(v.idleTurnSpread));
+    } else if (--e.timer <= 0) {
+        goIdle(e, 60 + korri::utils::randomBelow(v.idleRestSpread));
+    }
+}
+
+// Answers whether the leap went on (the state's own gravity).
+bool leapStep(EnsisData& e, const Variant& v, uint32_t probe, bool carried) {
+    e.vel.x = approach(e.vel.x, facingLeft(e) ? -512 : 512, 30);
+    if ((probe & kGround) || carried) {
+        const bool carry = carrying(e);
+        e.state = esIdle;
+        if (!v.keepsTurnOnLanding) e.turnPending = false;
+        e.seen = false;
+        e.sightPause = 20;
+        e.timer = carry ? 8 : 21;
+        play(e, gfx::animEnsisLand);
+        return false;
+    }
+    if (playing(e, gfx::animEnsisLeapStart) && prop::animFinished(e.anim)) play(e, gfx::animEnsisLeap);
+    e.vel.y += 51;
+    return true;
+}
+
+// Returns true when the state step did the gravity itself.
+bool stateStep(Actor* a, EnsisData& e, const Variant& v, uint32_t probe, bool carried) {
+    switch (e.state) {
+        case esIdle:
+            idleStep(a, e, v, carried);
+            break;
+        case esWalk:
+            walkStep(a, e, v, carried);
+            break;
+        case esHurt:
+            e.vel.x = approach(e.vel.x, 0, 25);
+            if (--e.timer <= 0) goIdle(e, 20);
+            break;
+        case esRidden:
+            e.vel.x = approach(e.vel.x, 0, 51);
+            if (!riddenByAny(a)) {
+                e.seen = false;
+                e.sightPause = 12;
+                goIdle(e, 40 + korri::utils::randomBelow(41));
+            }
+            break;
+        case esCrouch:
+            e.vel.x = approach(e.vel.x, 0, 25);
+            if (playing(e, gfx::animEnsisCrouchStart) && prop::animFinished(e.anim)) play(e, gfx::animEnsisCrouch);
+            if (--e.timer <= 0) {
+                e.state = esLeap;
+                play(e, gfx::animEnsisLeapStart);
+                e.vel.y = -768;
+                e.timer = 10;
+                e.vel.x = facingLeft(e) ? -512 : 512;
+            }
+            break;
+        case esLeap:
+            return leapStep(e, v, probe, carried);
+        default:
+            break;
+    }
+    return false;
+}
+
+// ---- the pickup on its back and the riders
+
+void placePickup(Actor* a, EnsisData& e) {
+    Actor* item = e.pickup.get();
+    if (!item) return;
+    if (actors::pickup::isCollecting(item)) {
+        e.pickup = {};
+        return;
+    }
+    const auto& g = gfx::staticGfxData[systems::actors::dataOf<actors::pickup::PickupItem>(item).graphic];
+    item->body.x = static_cast<int32_t>(centreX(a->body) - g.width * 128 + 2 * 256);
+    item->body.y = static_cast<int32_t>(centreY(a->body) + (kRiderTops[e.state & 7] - 16) * 256 - g.height * 128);
+}
+
+bool shrunkRider(const Actor* a) {
+    for (int p = mp::mplayerCount() - 1; p >= 0; --p)
+        if (riddenBy(a, p)) return mp::mplayerIsDodaRovwell(p);
+    return false;
+}
+
+void ridden(Actor* a, EnsisData& e) {
+    if (!riddenByAny(a)) {
+        e.notRidden = true;
+        return;
+    }
+    if (e.notRidden) {
+        drune::audio::playSound(kSfxMount);
+        e.notRidden = false;
+    }
+    // A shrunk rider sits on it as it goes about (in two-player play, the
+    // riding player's form counts).
+    if (e.state == esHurt || shrunkRider(a)) return;
+    e.state = esRidden;
+    anims::change(e.anim, zudoAnimData[gfx::animEnsisRidden]);
+}
+
+// The ride: the rider moves with it; blocked above, it stops under his feet.
+void carryRider(Actor* a, EnsisData& e, int p, Vec2f moved) {
+    Body& pb = mp::mplayerBodyRef(p);
+    const int32_t expected = pb.y + moved.y;
+    mp::mplayerMoveBy(p, moved);
+    if (pb.y > expected) {
+        const int64_t feet = int64_t{pb.y} + pb.h * 256;
+        world::moveY(a->body, static_cast<int32_t>(feet - (a->body.y + rideOffset(e, p) * 256)), kGround);
+        e.vel.y = 0;
+    }
+}
+
+void bite(Actor* a, EnsisData& e, const Variant& v, int p) {
+    const Body pb = mp::mplayerBody(p);
+    const int64_t pl = px(pb.x), pt = px(pb.y), pr = pl + pb.w, pbot = pt + pb.h;
+    int64_t left = px(a->body.x), right = left + a->body.w;
+    const int64_t top = px(a->body.y) + (v.bodyContactBox ? 0 : rideOffset(e, p));
+    int64_t bottom = px(a->body.y) + a->body.h - (e.state == esLeap ? 5 : 0);
+    if (shieldUp(p) && bottom - 3 <= pbot) {
+        left -= 6;
+        right += 6;
+    }
+    const int64_t reach = v.bodyContactBox ? 9 : 3;
+    if (!(right > pl && left < pr && bottom > pt && top + reach < pbot)) return;
+    const bool held = systems::cutscene::scriptInProgress() || (!isAlpha(a) && invincibilityLock(p));
+    if (held) {
+        e.vel.x += 16 * (e.vel.x != 0 ? sign(e.vel.x) : sign(centreX(a->body) - centreX(pb)));
+        return;
+    }
+    const int d = sign(centreX(pb) - centreX(a->body));
+    if (mp::mplayerIsDamageable(p)) {
+        if (hasShield(p)) e.vel.x = -512 * d;
+        mp::mplayerHit(p, {.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = p});
+        Vec2f& k = mp::mplayerFields(p).knockbackVel;
+        k.x = 512 * d;
+        if (int64_t{a->body.y} + a->body.h * 256 > centreY(pb)) k.y = -768;
+    }
+    if (e.state != esWalk) return;
+    goIdle(e, 30);
+    const int towards = carrying(e) ? -d : d;
+    if (towards == (facingLeft(e) ? -1 : 1)) e.turnPending = true;
+}
+
+void touchPlayers(Actor* a, EnsisData& e, const Variant& v, Vec2f before) {
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        if (riddenBy(a, p)) {
+            const Vec2f moved = {static_cast<int32_t>((px(a->body.x) - px(before.x)) * 256),
+                                 static_cast<int32_t>((px(a->body.y) - px(before.y)) * 256)};
+            carryRider(a, e, p, moved);
+            continue;
+        }
+        const bool affectable = mp::mplayerIsAffectable(p);
+        if (affectable && e.contactCooldown == 0) bite(a, e, v, p);
+    }
+}
+
+// ---- the slots
+
+const char* getName() { return "Ensis"; }
+const char* getAlphaName() { return "EnsisAlpha"; }
+
+bool canSpawnEnsis(const systems::levels::SpawnInfo* info) {
+    const Body body = {static_cast<int32_t>((info->x - 8) * 256), static_cast<int32_t>((info->y - 11) * 256), 16, 24};
+    if (world::collide(body) & world::cfSolid) return false;
+    return creature::canSpawn(info);
+}
+
+void startEnsis(Actor* a, EnsisData& e, uint32_t param) {
+    const Variant& v = waysOf(a);
+    a->flags = v.flags;
+    a->body.x -= 8 * 256;
+    a->body.y -= 11 * 256;
+    a->body.w = 16;
+    a->body.h = 24;
+    e.health = v.health;
+    e.holdStill = v.canHoldStill && (param >> 15 & 1);
+    e.temperament = static_cast<uint8_t>(param >> 10 & 0x1F);
+    e.state = e.holdStill ? esIdle : esWalk;
+    e.timer = 60 + korri::utils::randomBelow(241);
+    e.rideThreshold[0] = e.rideThreshold[1] = px(a->body.y) + kRideOffset;
+    const bool facesRight = centreX(a->body) < centreX(mp::mplayerBody(0));
+    creature::start(e, kindOf(a), facesRight, e.holdStill ? gfx::animEnsisIdle : gfx::animEnsisWalk);
+    const uint32_t n = param >> 2 & 0xFF;
+    if (!v.carriesPickups || n == 0 || savedata::testBit(savedata::sav.pickupHave, n - 1)) return;
+    e.pickup = ActorRef(systems::actors::createImpl(&actors::pickup::PickupItemImpl, {a->body.x, a->body.y}, (n - 1) * 4));
+    if (e.pickup.get() && e.state == esWalk) play(e, gfx::animEnsisCarry);
+}
+
+void create(Actor* a, uint32_t param) { startEnsis(a, systems::actors::startData<Ensis>(a), param); }
+void createAlpha(Actor* a, uint32_t param) { startEnsis(a, systems::actors::startData<EnsisAlpha>(a), param); }
+
+void update(Actor* a) {
+    EnsisData& e = dataOf(a);
+    const Variant& v = waysOf(a);
+    const bool carried = (a->flags & systems::actors::afCarried) != 0;
+    a->flags &= ~systems::actors::afCarried;
+    for (int p = 0; p < 2; ++p) e.rideThreshold[p] = px(a->body.y) + rideOffset(e, p);
+    placePickup(a, e);
+    if (!isAlpha(a)) ridden(a, e);
+    look(a, e, v);
+    const uint32_t probe = e.vel.y >= 0 ? world::collideY(a->body, e.vel.y + 256) : 0;
+    const bool ownGravity = stateStep(a, e, v, probe, carried);
+    if (!ownGravity && !carried && !(probe & kGround)) e.vel.y += 51;
+    const Vec2f before = {a->body.x, a->body.y};
+    const world::ConveyorPush push = world::getConveyorVel(a->body, e.vel.y);
+    if (world::moveX(a->body, push.push * 256 + e.vel.x, world::cfSolid) & world::cfSolid) e.vel.x = 0;
+    const uint32_t metY = world::moveY(a->body, push.kind * 256 + e.vel.y, kGround);
+    if (metY & kGround) e.vel.y = 0;
+    e.words.attr2 = (e.words.attr2 & ~prop::kPriorityMask) |
+                    prop::priorityBits((metY & world::cfBehindForeground) ? 3 : 2);
+    anims::update(e.anim);
+    if (e.state == esRidden)
+        e.contactCooldown = 20;
+    else if (e.contactCooldown > 0)
+        --e.contactCooldown;
+    touchPlayers(a, e, v, before);
+    const bool liquid = v.liquidEveryFrame
+                            ? (world::collide({a->body.x, a->body.y + 256, a->body.w, a->body.h}) & world::cfLiquid)
+                            : (probe & world::cfLiquid);
+    if (liquid) touchAcid(a);
+}
+
+void slashApart(Actor* a, const HitInfo& hit) {
+    const Body pb = mp::mplayerBody(static_cast<int>(hit.player));
+    const int d = sign(centreX(a->body) - centreX(pb));
+    const Vec2f c = creature::centreOf(a);
+    const uint32_t g = kindOf(a).graphic;
+    namespace debris = systems::debris;
+    debris::createEnsisDebris({c.x - 8 * 256, c.y + 12 * 256},
+                              {640 * d - 256 + korri::utils::randomBelow(206), -1536 + korri::utils::randomBelow(513)},
+                              1, 53, g);
+    debris::createEnsisDebris({c.x + 8 * 256, c.y + 6 * 256},
+                              {640 * d + 51 + korri::utils::randomBelow(206), -1536 + korri::utils::randomBelow(513)},
+                              0, 46, g);
+    debris::createSliceSplat({c.x + 30 * 256 * d, c.y}, d < 0, 0, gfx::animSliceSplatEnsis);
+    drune::systems::camera::shake(768, 64);
+    drune::systems::camera::hitStop(8);
+    drune::systems::camera::bgFlash(0x63DF, 1, 5, 8);
+    drune::audio::playSound(kSfxSlash);
+}
+
+uint32_t hit(Actor* a, const HitInfo* info) {
+    EnsisData& e = dataOf(a);
+    const Variant& v = waysOf(a);
+    const creature::Kind& k = kindOf(a);
+    e.health -= info->damage;
+    if (v.crushKillsQuietly && info->kind == systems::actors::hkKills) e.health = 0;
+    if (e.health > 0) {
+        const bool riddenByHitter = !isAlpha(a) && mp::mplayerRiding(a) == info->player && info->player >= 0;
+        creature::hurt(a, e, k, *info, riddenByHitter);
+        e.sightPause = 22;
+        e.turnPending = e.seen = false;
+        creature::offerCapture(a, e, k);
+        return creature::kHitTaken;
+    }
+    stopHoldingPickup(a);
+    const bool slash = info->kind == systems::actors::hkSlash || (v.sawSlashes && info->kind == kSawCut);
+    if (slash) slashApart(a, *info);
+    return creature::defeat(a, k, *info, creature::respawnDelayOf(a, k), !slash);
+}
+
+uint32_t capture(Actor* a) {
+    stopHoldingPickup(a);
+    return creature::captureNow(a, dataOf(a), kindOf(a));
+}
+
+// The small form takes its flip as its parameter.
+uint32_t shrink(Actor* a) {
+    stopHoldingPickup(a);
+    EnsisData& e = dataOf(a);
+    return creature::shrinkNow(a, e, kindOf(a), creature::flipped(e) ? 1u : 0u);
+}
+
+void destroy(Actor* a) {
+    EnsisData& e = dataOf(a);
+    creature::destroyGraphics(a, e, kindOf(a));
+    for (int p = 0; p < mp::mplayerCount(); ++p)
+        if (riddenBy(a, p)) mp::mplayerFields(p).ride = {};
+    if (Actor* item = e.pickup.get()) actors::pickup::forceDestroy(item);
+    e.pickup = {};
+}
+
+void draw(Actor* a) { creature::drawSprite(a, dataOf(a), kindOf(a)); }
+void suspend(Actor* a) { creature::suspendGraphics(a, dataOf(a), kindOf(a)); }
+void resume(Actor* a) { creature::resumeGraphics(a, dataOf(a), kindOf(a)); }
+
+void getRideHitbox(Actor* a, int64_t box[5]) {
+    EnsisData& e = dataOf(a);
+    box[0] = px(a->body.x);
+    box[2] = box[0] + a->body.w;
+    box[1] = px(a->body.y) + rideOffset(e, 0);
+    box[3] = px(a->body.y) + a->body.h;
+    box[4] = e.rideThreshold[0];
+}
+
+}  // namespace
+
+EnsisData& dataOf(Actor* a) {
+    if (isAlpha(a)) return systems::actors::dataOf<EnsisAlpha>(a);
+    return systems::actors::dataOf<Ensis>(a);
+}
+
+void faceLeftAndJump(Actor* ensis) {
+    EnsisData& e = dataOf(ensis);
+    e.words.attr1 &= ~prop::kHFlip;
+    crouch(e, 28);
+}
+
+void leapAtOnce(Actor* ensis) { crouch(dataOf(ensis), 1); }
+
+bool checkSeenPlayer(Actor* ensis, bool lookLeft) { return sees(ensis, lookLeft, waysOf(ensis).seesInvisible); }
+
+int64_t getRideTop(Actor* ensis) { return px(ensis->body.y) + (isAlpha(ensis) ? kRideOffset : rideOffset(dataOf(ensis), 0)); }
+
+bool isDocile(Actor* ensis) {
+    const EnsisData& e = dataOf(ensis);
+    return waysOf(ensis).anyTemperDocile ? e.temperament != 0 : e.temperament == 1;
+}
+
+void touchAcid(Actor* ensis) {
+    const HitInfo drowned = {.kind = systems::actors::hkShot, .source = nullptr, .damage = 999, .player = 0};
+    ensis->impl->hit(ensis, &drowned);
+}
+
+void stopHoldingPickup(Actor* ensis) {
+    EnsisData& e = dataOf(ensis);
+    if (Actor* item = e.pickup.get()) actors::pickup::setMode(item, actors::pickup::pmDropped);
+    e.pickup = {};
+}
+
+constexpr creature::Kind kEnsis = {
+    .graphic = gfx::gfxEnsis,
+    .priority = 2,
+    .spriteOffset = {-16, -19},
+    .window = {-16, -13, 335, 198},
+    .hurtAnims = {gfx::animEnsisHurtA, gfx::animEnsisHurtB},
+    .hurtState = esHurt,
+    .hurtTime = kHurtTime,
+    .knockback = true,
+    .species = kSpecies,
+    .captureDy = -2,
+    .quickRespawnOnBit16 = true,
+    .drop = actors::shard::drop3Shards,
+    .shrinking = {.bigGraphic = gfx::gfxEnsis, .smallGraphic = gfx::gfxMiniEnsis,
+                  .smallKind = &actors::miniensis::MiniEnsisImpl},
+    .shrinkDy = -2,
+};
+
+constexpr creature::Kind kEnsisAlpha = {
+    .graphic = gfx::gfxEnsisAlpha,
+    .priority = 2,
+    .spriteOffset = {-16, -19},
+    .window = {-16, -13, 335, 198},
+    .hurtAnims = {gfx::animEnsisHurtA, gfx::animEnsisHurtB},
+    .hurtState = esHurt,
+    .hurtTime = kHurtTime,
+    .knockback = true,
+    .species = kAlphaSpecies,
+    .captureDy = -2,
+    .quickRespawnOnBit16 = true,
+    .drop = actors::shard::drop3Shards,
+    .shrinking = {.bigGraphic = gfx::gfxEnsisAlpha, .smallGraphic = gfx::gfxMiniEnsisAlpha,
+                  .smallKind = &actors::miniensis::MiniEnsisAlphaImpl},
+    .shrinkDy = -2,
+};
+
+constexpr ActorImpl EnsisImpl = {
+    .getName = getName,
+    .create = create,
+    .destroy = destroy,
+    .update = update,
+    .draw = draw,
+    .suspend = suspend,
+    .resume = resume,
+    .hit = hit,
+    .getRideHitbox = getRideHitbox,
+    .canSpawn = canSpawnEnsis,
+    .shrink = shrink,
+    .capture = capture,
+};
+
+constexpr ActorImpl EnsisAlphaImpl = {
+    .getName = getAlphaName,
+    .create = createAlpha,
+    .destroy = destroy,
+    .update = update,
+    .draw = draw,
+    .suspend = suspend,
+    .resume = resume,
+    .hit = hit,
+    .getRideHitbox = getRideHitbox,
+    .canSpawn = creature::canSpawn,
+    .shrink = shrink,
+    .capture = capture,
+};
+
+}  // namespace actors::ensis
