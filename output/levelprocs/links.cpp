@@ -1,5 +1,6 @@
 #include "output/levelprocs/links.h"
 
+#include "actors/biggie/biggie.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/roster.h"
 #include "actors/npcs/vorore.h"
@@ -14,7 +15,7 @@ bool inTentacoreChaserFight() { return state.tentacoreChaserFight; }
 bool gatheringForTheBomb() { return state.gatheringForTheBomb; }
 bool checkSpecialBlockHasMoved() { return state.specialBlockHasMoved; }
 uint16_t daBombState() { return state.daBombState; }
-uint8_t biggiePhase() { return state.biggiePhase; }
+uint8_t biggiePhase() { return actors::biggie::state.biggiePhase; }
 bool hasCompanion() { return actors::npcs::curVorore() != nullptr; }
 bool albyOnCurrentPlanet() { return state.albyOnCurrentPlanet; }
 void restoreAllShardrockSpawners() { ++state.shardrockRestores; }

@@ -18,7 +18,6 @@ struct State {
     bool gatheringForTheBomb = false;    // scripts.lunarpenscripts.gatheringForTheBomb
     bool specialBlockHasMoved = false;   // scripts.multiplayerscripts.checkSpecialBlockHasMoved
     uint16_t daBombState = 0;            // the lunar bomb display's state
-    uint8_t biggiePhase = 0;             // the core boss's phase
     bool albyOnCurrentPlanet = false;
     int shardrockRestores = 0;           // restoreAllShardrockSpawners calls
     bool operator==(const State&) const = default;

@@ -1,5 +1,6 @@
 #include "output/scenes/level_hooks.h"
 
+#include "actors/biggie/biggie.h"
 #include "actors/crates.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
@@ -83,7 +84,7 @@ void TotummyLeafRideLeave() {
     systems::leafriderecall::links::TotummyLeafRideLeave();
 }
 
-drune::audio::Music chooseBiggieMusic() { return state.biggieMusic; }
+drune::audio::Music chooseBiggieMusic() { return actors::biggie::chooseBiggieMusic(); }
 // The bear duo's fight is under way (its coordinator is open, past phase 0).
 bool inBearsFight() { return actors::ostrovanboss::inBearsFight(); }
 bool inMamacudaFight() { return state.mamacudaFight; }

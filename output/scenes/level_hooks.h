@@ -93,7 +93,6 @@ struct State {
     const systems::actors::Actor* crate = nullptr;
     int cratePriority = -1;
     // The answers of the questions.
-    drune::audio::Music biggieMusic = static_cast<drune::audio::Music>(81);
     bool mamacudaFight = false;
     bool tentacoreFight = false;
     int32_t mAltarMusicNumber = -1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accolades.h"
+#include "actors/biggie/biggie.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
@@ -339,6 +340,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     openOstrovanBossCoordinator();
+    actors::biggie::backupBiggieState();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "actors/biggie/biggie.h"
 #include "actors/door.h"
 #include "actors/pickup.h"
 #include "game_test.h"
@@ -102,9 +103,9 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
         {"shards during the chaser fight", lp::RudodirLevel13_Shard_Guard545,
          [] { lp::links::state.tentacoreChaserFight = true; }, true},
         {"core sprite in boss phase 3", lp::Echelon_ArtificialCore_StaticSprite_Guard497,
-         [] { lp::links::state.biggiePhase = 3; }, true},
+         [] { actors::biggie::state.biggiePhase = 3; }, true},
         {"core sprite in boss phase 2", lp::Echelon_ArtificialCore_StaticSprite_Guard497,
-         [] { lp::links::state.biggiePhase = 2; }, false},
+         [] { actors::biggie::state.biggiePhase = 2; }, false},
         {"Karl once the temple ride started", lp::Totummy_Temple_Karl_Guard662,
          [] { systems::leafriderecall::links::state.TotummyLeafRideStarted = true; }, true},
         {"Karl not for the jungle ride", lp::Totummy_Temple_Karl_Guard662,
