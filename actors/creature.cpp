@@ -27,8 +27,6 @@ namespace mp = systems::multiplayer;
 const gfx::GfxData& graphicOf(const Kind& k) { return gfx::staticGfxData[k.graphic]; }
 gfx::PalUsage* paletteOf(const Kind& k) { return &gfx::palUsages[graphicOf(k).paletteId]; }
 
-int sign(int64_t v) { return (v > 0) - (v < 0); }
-
 // One frame's tiles, at a boundary of their own count.
 int allocFrameTiles(const Kind& k) {
     const int n = graphicOf(k).frameSize / 8;

@@ -31,6 +31,12 @@ namespace actors::creature {
 
 using drune::anims::AnimState;
 using drune::types::Body;
+
+// Small arithmetic the creature kinds share: a step's sign, a 24.8 value in
+// pixels, a body's centre line in 24.8.
+constexpr int sign(int64_t v) { return (v > 0) - (v < 0); }
+constexpr int64_t px(int32_t fixed) { return fixed >> 8; }
+constexpr int64_t centreX(const Body& b) { return int64_t{b.x} + b.w * 128; }
 using drune::types::Vec2f;
 using drune::types::Vec2i;
 using prop::SpriteWords;

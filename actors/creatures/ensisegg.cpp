@@ -20,6 +20,7 @@ namespace actors::ensis {
 namespace {
 
 namespace gfx = korri::graphics;
+using creature::sign;
 namespace anims = drune::anims;
 namespace camera = drune::systems::camera;
 namespace debris = systems::debris;
@@ -35,7 +36,6 @@ constexpr uint16_t kSfxSlash = 124;
 constexpr uint16_t kSfxBurst = 57;
 constexpr int64_t kWakeDistanceSq = 64 * 64;
 
-int sign(int64_t v) { return (v > 0) - (v < 0); }
 Vec2f centre(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
 int rnd(int32_t n) { return korri::utils::randomBelow(n); }
 

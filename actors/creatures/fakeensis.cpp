@@ -19,6 +19,7 @@ namespace actors::fake_ensis {
 namespace {
 
 namespace gfx = korri::graphics;
+using creature::sign;
 namespace anims = drune::anims;
 namespace world = systems::world;
 using drune::types::Vec2f;
@@ -32,7 +33,6 @@ constexpr uint32_t kGround = world::cfSolid | world::cfOneWay;
 // The dust of its first landing: the small puff of a body set down.
 constexpr int64_t kLandingDust = 0;
 
-int sign(int64_t v) { return (v > 0) - (v < 0); }
 bool scripted() { return systems::cutscene::scriptInProgress(); }
 
 const char* getName() { return "FakeEnsis"; }

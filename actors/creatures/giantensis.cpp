@@ -22,6 +22,8 @@ namespace actors::giant_ensis {
 namespace {
 
 namespace gfx = korri::graphics;
+using creature::sign;
+using creature::centreX;
 namespace anims = drune::anims;
 namespace camera = drune::systems::camera;
 namespace rumbler = drune::systems::rumbler;
@@ -40,8 +42,6 @@ constexpr int64_t kFarRight = 230 * 256;    // crouched, it slides toward a play
 constexpr uint16_t kBeatenFlag = 1u << 2;   // of wytchbergFlags
 constexpr uint16_t kFlashColour = 0x63DF;
 
-int sign(int64_t v) { return (v > 0) - (v < 0); }
-int64_t centreX(const Body& b) { return int64_t{b.x} + b.w * 128; }
 int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
 int32_t approach(int32_t v, int32_t target, int32_t step) {
     return v < target ? std::min(v + step, target) : std::max(v - step, target);

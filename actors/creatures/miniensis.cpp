@@ -19,6 +19,9 @@ namespace actors::miniensis {
 namespace {
 
 namespace gfx = korri::graphics;
+using creature::sign;
+using creature::px;
+using creature::centreX;
 namespace anims = drune::anims;
 namespace world = systems::world;
 namespace mp = systems::multiplayer;
@@ -31,9 +34,6 @@ constexpr uint32_t kGround = world::cfSolid | world::cfOneWay;
 constexpr int64_t kHurtTime = 20;
 constexpr int32_t kSquashTimer = 10;
 
-int sign(int64_t v) { return (v > 0) - (v < 0); }
-int64_t px(int32_t fixed) { return fixed >> 8; }
-int64_t centreX(const Body& b) { return int64_t{b.x} + b.w * 128; }
 int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
 int32_t approach(int32_t v, int32_t target, int32_t step) {
     return v < target ? std::min(v + step, target) : std::max(v - step, target);

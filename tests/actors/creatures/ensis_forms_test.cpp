@@ -135,7 +135,7 @@ TEST_F(EnsisForms, OnlyAShrunkPlayerIsHurtBySmallForms) {
             mp::playerBodies[1] = {px(420), px(kFloorY - 27), 14, 27};
             frame();
             EXPECT_EQ(mp::playerHits[0], shrunk ? 1 : 0);
-            if (shrunk) EXPECT_EQ(mp::playerKnockbackVels[0].x, 384) << "1.5 px a frame away";
+            if (shrunk) { EXPECT_EQ(mp::playerKnockbackVels[0].x, 384) << "1.5 px a frame away"; }
         }
     }
 }
@@ -186,7 +186,7 @@ TEST_F(EnsisForms, TheDummyStartsTheLessonsScripts) {
         }
         Actor* dummy = make(&actors::fake_ensis::FakeEnsisImpl, 200, kFeetY);
         frames(3);
-        if (c.warpBolt) ASSERT_TRUE(systems::capture::captureShotReady());
+        if (c.warpBolt) { ASSERT_TRUE(systems::capture::captureShotReady()); }
         if (c.scripted) systems::cutscene::startScript(waitForever);
         Actor* shot = c.chargeShot ? make(&actors::chargeshot::ChargeShotImpl, 150, kFeetY) : nullptr;
         host.clearLog();
@@ -283,7 +283,7 @@ TEST_F(Giant, ItsHitResultsByKind) {
         } else {
             EXPECT_EQ(giant(g).health, c.health);
         }
-        if (c.kind == systems::actors::hkDrill) EXPECT_EQ(player::state.knockbackVel.y, -512) << "thrown back up";
+        if (c.kind == systems::actors::hkDrill) { EXPECT_EQ(player::state.knockbackVel.y, -512) << "thrown back up"; }
     }
 }
 
