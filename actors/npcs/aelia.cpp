@@ -15,6 +15,8 @@
 
 namespace actors::npcs {
 
+AeliaState aeliaState;
+
 namespace {
 
 namespace gfx = korri::graphics;
@@ -40,11 +42,6 @@ constexpr NpcKind kAelia = {.impl = &AeliaImpl, .name = "Aelia", .graphic = gfx:
 using B = NpcProcs<AeliaBabyFields, kBaby>;
 using A = NpcProcs<AeliaFields, kAelia>;
 
-struct AeliaState {
-    bool fifthBabyLogged = false;
-    bool operator==(const AeliaState&) const = default;
-};
-AeliaState aeliaState;
 
 Vec2f centreOf(const drune::types::Body& b) { return {b.x + b.w * 128, b.y + b.h * 128}; }
 Vec2f centreOf(const Actor* a) { return centreOf(a->body); }

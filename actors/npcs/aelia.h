@@ -17,6 +17,13 @@ namespace actors::npcs {
 extern const ActorImpl AeliaImpl;
 extern const ActorImpl AeliaBabyImpl;
 
+// That a fifth baby was reported.
+struct AeliaState {
+    bool fifthBabyLogged = false;
+    bool operator==(const AeliaState&) const = default;
+};
+extern AeliaState aeliaState;
+
 enum BabyState : uint8_t { bsWaiting = 0, bsFollowing = 1, bsDeposited = 2 };
 
 struct AeliaBabyFields : Npc {

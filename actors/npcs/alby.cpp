@@ -14,6 +14,8 @@
 
 namespace actors::npcs {
 
+AlbyState albyState;
+
 namespace {
 
 namespace gfx = korri::graphics;
@@ -40,11 +42,6 @@ struct Ship : Npc {
 using P = NpcProcs<AlbyFields, kAlby>;
 using S = NpcProcs<Ship, kShip>;
 
-struct AlbyState {
-    bool visitsPastTableLogged = false;
-    bool operator==(const AlbyState&) const = default;
-};
-AlbyState albyState;
 
 uint16_t idleAnim() {
     return savedata::sav.albyVisits > kLastLookVisits ? gfx::animNpcAlbyHome : gfx::animNpcAlbyIdle;

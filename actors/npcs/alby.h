@@ -14,6 +14,14 @@ namespace actors::npcs {
 extern const ActorImpl AlbyImpl;
 extern const ActorImpl AlbyShipImpl;
 
+// What the module keeps beyond its actors: that a visit count past the
+// table was reported.
+struct AlbyState {
+    bool visitsPastTableLogged = false;
+    bool operator==(const AlbyState&) const = default;
+};
+extern AlbyState albyState;
+
 struct AlbyFields : Npc {
     static constexpr const ActorImpl* kind = &AlbyImpl;
     int32_t hopOffset = 0;  // 24.8, added to the sprite's y only

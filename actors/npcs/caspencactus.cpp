@@ -16,6 +16,8 @@
 
 namespace actors::npcs {
 
+CactusStackState cactusState;
+
 namespace {
 
 namespace gfx = korri::graphics;
@@ -37,11 +39,6 @@ constexpr int kAllCacti = 5;
 constexpr uint8_t kAllBits = 0x1F;
 constexpr unsigned kFirstThreeQuest = 99, kFourthQuest = 100, kFifthQuest = 101, kAllStackedQuest = 188;
 
-struct CactusState {
-    systems::actors::ActorRef cur;
-    bool operator==(const CactusState&) const = default;
-};
-CactusState cactusState;
 
 CaspenCactus& cactusFields(Actor* a) { return systems::actors::dataOf<CaspenCactus>(a); }
 CaspenCactusStack& stackFields(Actor* a) { return systems::actors::dataOf<CaspenCactusStack>(a); }

@@ -21,6 +21,13 @@ using systems::actors::ActorImpl;
 extern const ActorImpl CaspenCactusImpl;
 extern const ActorImpl CaspenCactusStackImpl;
 
+// The live stack (curCactusStack).
+struct CactusStackState {
+    systems::actors::ActorRef cur;
+    bool operator==(const CactusStackState&) const = default;
+};
+extern CactusStackState cactusState;
+
 enum CactusState : uint8_t { csStanding = 0, csHopping = 1, csFalling = 2, csLanding = 3 };
 
 struct CaspenCactus {

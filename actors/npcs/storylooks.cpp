@@ -15,6 +15,8 @@
 
 namespace actors::npcs {
 
+WilboState wilboState;
+
 namespace {
 
 namespace gfx = korri::graphics;
@@ -146,11 +148,6 @@ constexpr NpcKind kWilbo = {.impl = &WilboImpl, .name = "Wilbo", .graphic = gfx:
                             .script = [](const Npc&) -> Starter { return st::runTalkToWilbo; }};
 using WilboP = NpcProcs<NpcOf<kWilbo>, kWilbo>;
 
-struct WilboState {
-    bool variantLogged = false;
-    bool operator==(const WilboState&) const = default;
-};
-WilboState wilboState;
 
 uint16_t wilboGraphic(const Npc& w) { return kWilboGfx[w.variant]; }
 

@@ -22,6 +22,13 @@ extern const ActorImpl NuyuImpl;
 extern const ActorImpl WilboImpl;
 extern const ActorImpl TeekoImpl;
 
+// That a Wilbo variant without a look was reported.
+struct WilboState {
+    bool variantLogged = false;
+    bool operator==(const WilboState&) const = default;
+};
+extern WilboState wilboState;
+
 struct BonesFields : Npc {
     static constexpr const ActorImpl* kind = &BonesImpl;
     uint8_t state = 0;       // 0 normal, 1 charged

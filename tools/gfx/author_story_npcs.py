@@ -617,9 +617,11 @@ def cactus():
 
 def mechanic():
     """Clunkee the mechanic (graphic 394, 32 x 64, his portrait's colours):
-    overalls and cap, a wrench he taps against his palm, seven pictures."""
+    overalls and cap, a wrench he taps against his palm, seven pictures. He
+    stands 40 pixels tall on the frame's bottom (his body's height), the
+    rows above left for his talk arrow."""
     ch = character("Clunkee")
-    b = tall(63)
+    b = tall(63, leg=9, body=10, head_s=0.85)
 
     def wrench(fig, b, pose, hands):
         x, y = hands["left"]

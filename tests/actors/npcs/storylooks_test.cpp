@@ -180,6 +180,13 @@ TEST_F(Looks, TheMechanicsZoneReachesThirtyPixelsInFrontAndTenBehind) {
         EXPECT_EQ(left - z.left, facesRight ? 10 : 30);
         EXPECT_EQ(z.right - right, facesRight ? 30 : 10);
         EXPECT_EQ(z.bottom - z.top, 40);
+        // A player 25 px in front of him claims him; 25 px behind, not.
+        for (int side : {1, -1}) {
+            const int64_t cx = (m->body.x >> 8) + 8 + (facesRight ? side : -side) * 25;
+            putPlayer(cx - systems::player::state.body.w / 2, kFloorY - systems::player::kBodyHeight);
+            for (int i = 0; i < 3; ++i) m->impl->update(m);
+            EXPECT_EQ(actors::prop::interactorOf(0) == m, side == 1) << side;
+        }
         systems::actors::destroyActor(m);
     }
 }

@@ -1,6 +1,6 @@
 // Clunkee's workshop ledge in the observatory after the repair: the player
-// is set down on the ledge left of him on the third frame; the game speaks
-// the language WENDLE_NPC_LANGUAGE names (its index, English without it).
+// is set down on the ledge left of him once the level has opened (frame
+// 60); the game speaks the language WENDLE_NPC_LANGUAGE names (its index, English without it).
 #include <cstdlib>
 
 #include "systems/player.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kObservatory = 33;
+constexpr int kObservatory = 33, kEntrance = 333;  // the level and its point by the outside door
 constexpr int32_t kLedgeX = 170, kLedgeTop = 944;  // pixels
 
 int frame = 0;
@@ -21,7 +21,7 @@ void beforeLevel() {
 }
 
 void afterFrame() {
-    if (++frame != 3) return;
+    if (++frame != 60) return;
     auto& body = systems::player::state.body;
     body.x = kLedgeX * 256;
     body.y = (kLedgeTop - body.h) * 256;
@@ -29,4 +29,9 @@ void afterFrame() {
 
 }  // namespace
 
-const probe::Fixture probe::fixture = {.level = kObservatory, .beforeLevel = beforeLevel, .afterFrame = afterFrame};
+const probe::Fixture probe::fixture = {
+    .level = kObservatory,
+    .levelPoint = kEntrance,
+    .beforeLevel = beforeLevel,
+    .afterFrame = afterFrame,
+};

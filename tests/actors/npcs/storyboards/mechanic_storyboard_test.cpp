@@ -1,7 +1,9 @@
 // Clunkee's talk through the headless harness, in English, Japanese and
-// Arabic: the player walks up beside him on his ledge, talks (Up), is placed
-// in front of him and reads the five lines and the card's line (A), then
-// takes his friendship card. Golden pictures at chosen frames.
+// Arabic: the player walks up beside him on his ledge and talks (Up), is
+// placed in front of him and reads the five lines and the card's line (the
+// confirm key), then takes his friendship card. Golden pictures at chosen
+// frames.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,31 +18,26 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kRight = hw::keyRight, kUp = hw::keyUp, kA = hw::keyA;
+constexpr uint16_t kRight = hw::keyRight, kUp = hw::keyUp;
+constexpr int kFirstConfirm = 300, kConfirmEvery = 45, kConfirms = 16, kFrames = 1100;
 
-std::vector<KeyStep> script() {
-    std::vector<KeyStep> keys = {{0, 0}, {10, kRight}, {22, 0}, {30, kUp}, {40, 0}};
-    for (int k = 0; k < 8; ++k) {
-        keys.push_back({130 + 70 * k, kA});
-        keys.push_back({136 + 70 * k, 0});
-    }
-    return keys;
-}
-
-void run(const char* language, const char* prefix) {
+void run(const char* language, const std::string& prefix) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     setenv("WENDLE_NPC_LANGUAGE", language, 1);
-    const std::string first = std::string(prefix) + "_first_line", card = std::string(prefix) + "_card_line",
-                      popup = std::string(prefix) + "_card";
+    const std::string first = prefix + "_first_line", card = prefix + "_card_line", popup = prefix + "_card";
     const storyboard::Shot shots[] = {
-        {120, first.c_str()},  // placed in front of him, his first line shown
-        {475, card.c_str()},   // the card's line
-        {540, popup.c_str()},  // his friendship card
+        {295, first.c_str()},  // placed in front of him, his first line shown
+        {720, card.c_str()},   // the card's line
+        {790, popup.c_str()},  // his friendship card
     };
     harness::Session session(PROBE_MODULE);
+    session.useRunnerInput();  // the confirm key is the keyboard's
+    const std::vector<KeyStep> keys = {{0, 0}, {75, kRight}, {100, 0}, {110, kUp}, {140, 0}};
     int compared = 0;
-    session.run(600, script(), [&](int frame) {
-        compared += storyboard::takeShots(session.picture(), frame, shots, "NPC_STORYBOARD_DUMP", "mechanic");
+    session.run(kFrames, keys, [&](int frame) {
+        compared += storyboard::takeShots(session.picture(), frame, shots, "NPC_STORYBOARD_DUMP", prefix.c_str());
+        const int since = frame + 1 - kFirstConfirm;
+        if (since >= 0 && since / kConfirmEvery < kConfirms) session.key(SDLK_z, since % kConfirmEvery < 2);
     });
     EXPECT_EQ(compared, 3);
     unsetenv("WENDLE_NPC_LANGUAGE");
