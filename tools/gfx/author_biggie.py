@@ -347,9 +347,31 @@ def tail_piece(root):
     return g
 
 
+def bridge(lit):
+    """Half of the bridge's span (the game mirrors it for the other half): a
+    steel girder with a brass rail; its lamp red before the fight's last part,
+    green from it."""
+    g = Grid(32, 32)
+    g.rect(0, 18, 32, 6, "m")
+    g.hline(0, 31, 18, "l")
+    g.hline(0, 31, 23, "d")
+    for x in range(2, 32, 6):
+        g.line(x, 19, x + 3, 22, "d")
+    g.rect(0, 12, 32, 2, "y")
+    g.hline(0, 31, 12, "Y")
+    for x in range(3, 32, 8):
+        g.vline(x, 14, 17, "d")
+    g.rect(0, 8, 3, 10, "d")
+    g.rect(0, 6, 3, 2, "g" if lit else "r")
+    g.outline("K")
+    return g
+
+
 def owned_by(path, owner):
     """Names the part a reserved palette id is drawn for (after its name line)."""
     lines = path.read_text().split("\n")
+    if any(line.startswith("use ") for line in lines):
+        return
     at = next(i for i, line in enumerate(lines) if line.startswith("name "))
     lines.insert(at + 1, f"use {owner}")
     path.write_text("\n".join(lines))
@@ -413,6 +435,9 @@ def main():
                   "The core boss's tail: its root piece.\nDrawn by tools/gfx/author_biggie.py.")
     write_graphic("biggie_tail_end", 823, "64x64", "biggie_flesh", [("end", tail_piece(False))],
                   "The core boss's tail: its end piece.\nDrawn by tools/gfx/author_biggie.py.")
+    write_graphic("biggie_bridge", 138, "32x32", "drill", [("lamp red", bridge(False)), ("lamp green", bridge(True))],
+                  "Half of the core boss's bridge, mirrored for the other half: before the fight's last part\n"
+                  "and from it. Drawn by tools/gfx/author_biggie.py.")
     replace_block(ANIMS, "# The core boss's parts (tools/gfx/author_biggie.py)", anims()[1:])
 
 
