@@ -28,6 +28,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scenes/newtitle.h"
+#include "actors/air/updraught.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
@@ -292,6 +293,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openUpdraughtParticleSys();
     openBreakableSys();
     openObsidianSys();
     openShardrockSys(0);
