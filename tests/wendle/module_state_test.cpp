@@ -49,6 +49,7 @@
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
+#include "systems/biggiebossbearcoordinator.h"
 #include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
@@ -343,6 +344,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     openOstrovanBossCoordinator();
     actors::biggie::backupBiggieState();
+    openBiggieOstrovanBossCoordinatorSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
