@@ -11,8 +11,10 @@
 #include "korri/utils.h"
 #include "systems/capture.h"
 #include "systems/multiplayer.h"
+#include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/splatfx.h"
+#include "systems/world.h"
 #include "wendle/accolades.h"
 
 namespace actors::creature {
@@ -23,6 +25,8 @@ namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace capture = systems::capture;
 namespace mp = systems::multiplayer;
+namespace player = systems::player;
+namespace world = systems::world;
 
 const gfx::GfxData& graphicOf(const Kind& k) { return gfx::staticGfxData[k.graphic]; }
 gfx::PalUsage* paletteOf(const Kind& k) { return &gfx::palUsages[graphicOf(k).paletteId]; }
@@ -96,6 +100,52 @@ void startHurtAnim(Creature& c, const Kind& k) {
 }
 
 bool ridden(const Actor* a) { return mp::mplayerRiding(a) >= 0; }
+bool riddenBy(const Actor* a, int p) { return mp::mplayerFields(p).ride.get() == a; }
+int rider(const Actor* a) {
+    for (int p = mp::mplayerCount() - 1; p >= 0; --p)
+        if (riddenBy(a, p)) return p;
+    return -1;
+}
+void dropRiders(const Actor* a) {
+    for (int p = 0; p < mp::mplayerCount(); ++p)
+        if (riddenBy(a, p)) mp::mplayerFields(p).ride = {};
+}
+
+bool hasShield(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.hasShield; }
+bool shieldUp(int p) { return hasShield(p) && player::state.shieldRegenTimer == 0; }
+
+uint32_t walkMove(Actor* a, Creature& c) {
+    constexpr uint32_t ground = world::cfSolid | world::cfOneWay;
+    const world::ConveyorPush push = world::getConveyorVel(a->body, c.vel.y);
+    if (world::moveX(a->body, push.push * 256 + c.vel.x, world::cfSolid) & world::cfSolid) c.vel.x = 0;
+    const uint32_t met = world::moveY(a->body, push.kind * 256 + c.vel.y, ground);
+    if (met & ground) c.vel.y = 0;
+    c.words.attr2 = (c.words.attr2 & ~prop::kPriorityMask) |
+                    prop::priorityBits((met & world::cfBehindForeground) ? 3 : 2);
+    return met;
+}
+
+bool bites(BiteBox box, int p) {
+    const Body pb = mp::mplayerBody(p);
+    const int64_t pl = px(pb.x), pt = px(pb.y), pr = pl + pb.w, pbot = pt + pb.h;
+    if (shieldUp(p) && box.bottom - 3 <= pbot) {
+        box.left -= 6;
+        box.right += 6;
+    }
+    return box.right > pl && box.left < pr && box.bottom > pt && box.top + box.reach < pbot;
+}
+
+int bitePlayer(Actor* a, Creature& c, int p, Vec2i knock) {
+    const Body pb = mp::mplayerBody(p);
+    const int d = sign(centreX(pb) - centreX(a->body));
+    if (!mp::mplayerIsDamageable(p)) return d;
+    if (hasShield(p)) c.vel.x = -512 * d;
+    mp::mplayerHit(p, {.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = p});
+    Vec2f& k = mp::mplayerFields(p).knockbackVel;
+    k.x = knock.x * d;
+    if (int64_t{a->body.y} + a->body.h * 256 > centreY(pb)) k.y = -knock.y;
+    return d;
+}
 
 Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool isRidden) {
     Vec2f k = {0, 0};

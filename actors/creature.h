@@ -26,6 +26,7 @@
 #include "systems/actors.h"
 #include "systems/hitinfo.h"
 #include "systems/leveldata.h"
+#include "systems/player/motion.h"
 
 namespace actors::creature {
 
@@ -33,10 +34,13 @@ using drune::anims::AnimState;
 using drune::types::Body;
 
 // Small arithmetic the creature kinds share: a step's sign, a 24.8 value in
-// pixels, a body's centre line in 24.8.
+// pixels, a body's centre lines in 24.8, a speed brought toward a target by
+// at most a step.
 constexpr int sign(int64_t v) { return (v > 0) - (v < 0); }
 constexpr int64_t px(int32_t fixed) { return fixed >> 8; }
 constexpr int64_t centreX(const Body& b) { return int64_t{b.x} + b.w * 128; }
+constexpr int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
+using systems::player::approach;
 using drune::types::Vec2f;
 using drune::types::Vec2i;
 using prop::SpriteWords;
@@ -131,6 +135,38 @@ void startHurtAnim(Creature& c, const Kind& k);
 Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool ridden);
 // A player is riding the creature.
 bool ridden(const Actor* a);
+// Player p is riding it.
+bool riddenBy(const Actor* a, int p);
+// The player who counts as its rider (player 1 when both ride), or -1.
+int rider(const Actor* a);
+// Its riders step off (it is going).
+void dropRiders(const Actor* a);
+
+// The single player's shield (the two-player stand-in has none): carried,
+// and up (carried and not regrowing).
+bool hasShield(int p);
+bool shieldUp(int p);
+
+// One frame's move of a creature that walks the ground: the conveyor under
+// it adds its push, a solid side stops its speed across, the floor or a
+// one-way platform its fall; behind foreground cells its sprite goes behind
+// them. Answers the cells met below or above.
+uint32_t walkMove(Actor* a, Creature& c);
+
+// A bite box, pixels: a player's body meets it when it overlaps the box
+// more than `reach` px below its top.
+struct BiteBox {
+    int64_t left, top, right, bottom;
+    int64_t reach = 3;
+};
+// Player p's body meets the box; a raised shield widens it 6 px on each
+// side for a player whose feet are not above its bottom less 3.
+bool bites(BiteBox box, int p);
+// The bite lands on player p: when he can be damaged a shield throws the
+// creature back 2 px a frame, and he is hurt (damage 1) and knocked
+// `knock.x` away from it, and `knock.y` up when its bottom lies below his
+// centre (24.8 per frame). Answers his side of it, -1 or 1 (0: centred).
+int bitePlayer(Actor* a, Creature& c, int p, Vec2i knock);
 
 // The defeat: the kill for the player's own weapons, the record's respawn
 // delay, a splat and sound 57, gone, the shards once per entity. Answers 2.

@@ -24,9 +24,12 @@ int64_t lastAlphaAttackTime = 0;
 namespace {
 
 namespace gfx = korri::graphics;
-using creature::sign;
-using creature::px;
+using creature::approach;
 using creature::centreX;
+using creature::centreY;
+using creature::px;
+using creature::riddenBy;
+using creature::sign;
 namespace anims = drune::anims;
 namespace world = systems::world;
 namespace mp = systems::multiplayer;
@@ -80,10 +83,6 @@ bool isAlpha(const Actor* a) { return a->impl == &EnsisAlphaImpl; }
 const Variant& waysOf(const Actor* a) { return isAlpha(a) ? kAlphaWays : kEnsisWays; }
 const creature::Kind& kindOf(const Actor* a) { return isAlpha(a) ? kEnsisAlpha : kEnsis; }
 
-int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
-int32_t approach(int32_t v, int32_t target, int32_t step) {
-    return v < target ? std::min(v + step, target) : std::max(v - step, target);
-}
 bool facingLeft(const EnsisData& e) { return !creature::flipped(e); }
 void turn(EnsisData& e) { e.words.attr1 ^= prop::kHFlip; }
 bool carrying(EnsisData& e) { return e.pickup.get() != nullptr; }
@@ -97,19 +96,6 @@ void goIdle(EnsisData& e, int64_t timer) {
 }
 uint16_t walkAnim(EnsisData& e) { return carrying(e) ? gfx::animEnsisCarry : gfx::animEnsisWalk; }
 
-// The players a ride or a bite may concern.
-bool riddenBy(const Actor* a, int p) { return mp::mplayerFields(p).ride.get() == a; }
-bool riddenByAny(const Actor* a) {
-    for (int p = 0; p < mp::mplayerCount(); ++p)
-        if (riddenBy(a, p)) return true;
-    return false;
-}
-// The shield counts only while it is up and not regrowing (the single
-// player's; the two-player stand-in has none).
-bool shieldUp(int p) {
-    return !world::isMultiplayerMode() && p == 0 && player::state.hasShield && player::state.shieldRegenTimer == 0;
-}
-bool hasShield(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.hasShield; }
 bool invincibilityLock(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.invincibilityLock > 0; }
 bool invisible(int p) { return !world::isMultiplayerMode() && p == 0 && player::isInvisible(); }
 
@@ -265,7 +251,7 @@ bool stateStep(Actor* a, EnsisData& e, const Variant& v, uint32_t probe, bool ca
             break;
         case esRidden:
             e.vel.x = approach(e.vel.x, 0, 51);
-            if (!riddenByAny(a)) {
+            if (!creature::ridden(a)) {
                 e.seen = false;
                 e.sightPause = 12;
                 goIdle(e, 40 + korri::utils::randomBelow(41));
@@ -305,13 +291,12 @@ void placePickup(Actor* a, EnsisData& e) {
 }
 
 bool shrunkRider(const Actor* a) {
-    for (int p = mp::mplayerCount() - 1; p >= 0; --p)
-        if (riddenBy(a, p)) return mp::mplayerIsDodaRovwell(p);
-    return false;
+    const int p = creature::rider(a);
+    return p >= 0 && mp::mplayerIsDodaRovwell(p);
 }
 
 void ridden(Actor* a, EnsisData& e) {
-    if (!riddenByAny(a)) {
+    if (!creature::ridden(a)) {
         e.notRidden = true;
         return;
     }
@@ -339,30 +324,19 @@ void carryRider(Actor* a, EnsisData& e, int p, Vec2f moved) {
 }
 
 void bite(Actor* a, EnsisData& e, const Variant& v, int p) {
-    const Body pb = mp::mplayerBody(p);
-    const int64_t pl = px(pb.x), pt = px(pb.y), pr = pl + pb.w, pbot = pt + pb.h;
-    int64_t left = px(a->body.x), right = left + a->body.w;
-    const int64_t top = px(a->body.y) + (v.bodyContactBox ? 0 : rideOffset(e, p));
-    int64_t bottom = px(a->body.y) + a->body.h - (e.state == esLeap ? 5 : 0);
-    if (shieldUp(p) && bottom - 3 <= pbot) {
-        left -= 6;
-        right += 6;
-    }
-    const int64_t reach = v.bodyContactBox ? 9 : 3;
-    if (!(right > pl && left < pr && bottom > pt && top + reach < pbot)) return;
+    const int64_t left = px(a->body.x), top = px(a->body.y);
+    const creature::BiteBox box = {.left = left,
+                                   .top = top + (v.bodyContactBox ? 0 : rideOffset(e, p)),
+                                   .right = left + a->body.w,
+                                   .bottom = top + a->body.h - (e.state == esLeap ? 5 : 0),
+                                   .reach = v.bodyContactBox ? 9 : 3};
+    if (!creature::bites(box, p)) return;
     const bool held = systems::cutscene::scriptInProgress() || (!isAlpha(a) && invincibilityLock(p));
     if (held) {
-        e.vel.x += 16 * (e.vel.x != 0 ? sign(e.vel.x) : sign(centreX(a->body) - centreX(pb)));
+        e.vel.x += 16 * (e.vel.x != 0 ? sign(e.vel.x) : sign(centreX(a->body) - centreX(mp::mplayerBody(p))));
         return;
     }
-    const int d = sign(centreX(pb) - centreX(a->body));
-    if (mp::mplayerIsDamageable(p)) {
-        if (hasShield(p)) e.vel.x = -512 * d;
-        mp::mplayerHit(p, {.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = p});
-        Vec2f& k = mp::mplayerFields(p).knockbackVel;
-        k.x = 512 * d;
-        if (int64_t{a->body.y} + a->body.h * 256 > centreY(pb)) k.y = -768;
-    }
+    const int d = creature::bitePlayer(a, e, p, {512, 768});
     if (e.state != esWalk) return;
     goIdle(e, 30);
     const int towards = carrying(e) ? -d : d;
@@ -430,12 +404,7 @@ void update(Actor* a) {
     const bool ownGravity = stateStep(a, e, v, probe, carried);
     if (!ownGravity && !carried && !(probe & kGround)) e.vel.y += 51;
     const Vec2f before = {a->body.x, a->body.y};
-    const world::ConveyorPush push = world::getConveyorVel(a->body, e.vel.y);
-    if (world::moveX(a->body, push.push * 256 + e.vel.x, world::cfSolid) & world::cfSolid) e.vel.x = 0;
-    const uint32_t metY = world::moveY(a->body, push.kind * 256 + e.vel.y, kGround);
-    if (metY & kGround) e.vel.y = 0;
-    e.words.attr2 = (e.words.attr2 & ~prop::kPriorityMask) |
-                    prop::priorityBits((metY & world::cfBehindForeground) ? 3 : 2);
+    creature::walkMove(a, e);
     anims::update(e.anim);
     if (e.state == esRidden)
         e.contactCooldown = 20;
@@ -502,8 +471,7 @@ uint32_t shrink(Actor* a) {
 void destroy(Actor* a) {
     EnsisData& e = dataOf(a);
     creature::destroyGraphics(a, e, kindOf(a));
-    for (int p = 0; p < mp::mplayerCount(); ++p)
-        if (riddenBy(a, p)) mp::mplayerFields(p).ride = {};
+    creature::dropRiders(a);
     if (Actor* item = e.pickup.get()) actors::pickup::forceDestroy(item);
     e.pickup = {};
 }
@@ -556,41 +524,33 @@ void stopHoldingPickup(Actor* ensis) {
     e.pickup = {};
 }
 
-constexpr creature::Kind kEnsis = {
-    .graphic = gfx::gfxEnsis,
-    .priority = 2,
-    .spriteOffset = {-16, -19},
-    .window = {-16, -13, 335, 198},
-    .hurtAnims = {gfx::animEnsisHurtA, gfx::animEnsisHurtB},
-    .hurtState = esHurt,
-    .hurtTime = kHurtTime,
-    .knockback = true,
-    .species = kSpecies,
-    .captureDy = -2,
-    .quickRespawnOnBit16 = true,
-    .drop = actors::shard::drop3Shards,
-    .shrinking = {.bigGraphic = gfx::gfxEnsis, .smallGraphic = gfx::gfxMiniEnsis,
-                  .smallKind = &actors::miniensis::MiniEnsisImpl},
-    .shrinkDy = -2,
-};
+namespace {
+// The ensis and the alpha differ only in their frames, species and small form.
+constexpr creature::Kind ensisKind(uint16_t graphic, int8_t species, uint16_t smallGraphic,
+                                   const ActorImpl* smallKind) {
+    return {
+        .graphic = graphic,
+        .priority = 2,
+        .spriteOffset = {-16, -19},
+        .window = {-16, -13, 335, 198},
+        .hurtAnims = {gfx::animEnsisHurtA, gfx::animEnsisHurtB},
+        .hurtState = esHurt,
+        .hurtTime = kHurtTime,
+        .knockback = true,
+        .species = species,
+        .captureDy = -2,
+        .quickRespawnOnBit16 = true,
+        .drop = actors::shard::drop3Shards,
+        .shrinking = {.bigGraphic = graphic, .smallGraphic = smallGraphic, .smallKind = smallKind},
+        .shrinkDy = -2,
+    };
+}
+}  // namespace
 
-constexpr creature::Kind kEnsisAlpha = {
-    .graphic = gfx::gfxEnsisAlpha,
-    .priority = 2,
-    .spriteOffset = {-16, -19},
-    .window = {-16, -13, 335, 198},
-    .hurtAnims = {gfx::animEnsisHurtA, gfx::animEnsisHurtB},
-    .hurtState = esHurt,
-    .hurtTime = kHurtTime,
-    .knockback = true,
-    .species = kAlphaSpecies,
-    .captureDy = -2,
-    .quickRespawnOnBit16 = true,
-    .drop = actors::shard::drop3Shards,
-    .shrinking = {.bigGraphic = gfx::gfxEnsisAlpha, .smallGraphic = gfx::gfxMiniEnsisAlpha,
-                  .smallKind = &actors::miniensis::MiniEnsisAlphaImpl},
-    .shrinkDy = -2,
-};
+constexpr creature::Kind kEnsis =
+    ensisKind(gfx::gfxEnsis, kSpecies, gfx::gfxMiniEnsis, &actors::miniensis::MiniEnsisImpl);
+constexpr creature::Kind kEnsisAlpha =
+    ensisKind(gfx::gfxEnsisAlpha, kAlphaSpecies, gfx::gfxMiniEnsisAlpha, &actors::miniensis::MiniEnsisAlphaImpl);
 
 constexpr ActorImpl EnsisImpl = {
     .getName = getName,

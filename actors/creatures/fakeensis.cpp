@@ -54,7 +54,7 @@ void show(FakeEnsis& f, uint16_t anim) {
 
 void update(Actor* a) {
     FakeEnsis& f = systems::actors::dataOf<FakeEnsis>(a);
-    f.vel.x = f.vel.x > 0 ? std::max(f.vel.x - kFriction, 0) : std::min(f.vel.x + kFriction, 0);
+    f.vel.x = creature::approach(f.vel.x, 0, kFriction);
     f.vel.y = std::min(f.vel.y + kGravity, kFallLimit);
     if (world::moveX(a->body, f.vel.x, world::cfSolid) & world::cfSolid) f.vel.x = -f.vel.x;
     if (world::moveY(a->body, f.vel.y, kGround) & kGround) {

@@ -22,8 +22,10 @@ namespace actors::giant_ensis {
 namespace {
 
 namespace gfx = korri::graphics;
-using creature::sign;
+using creature::approach;
 using creature::centreX;
+using creature::centreY;
+using creature::sign;
 namespace anims = drune::anims;
 namespace camera = drune::systems::camera;
 namespace rumbler = drune::systems::rumbler;
@@ -42,10 +44,6 @@ constexpr int64_t kFarRight = 230 * 256;    // crouched, it slides toward a play
 constexpr uint16_t kBeatenFlag = 1u << 2;   // of wytchbergFlags
 constexpr uint16_t kFlashColour = 0x63DF;
 
-int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
-int32_t approach(int32_t v, int32_t target, int32_t step) {
-    return v < target ? std::min(v + step, target) : std::max(v - step, target);
-}
 bool facingLeft(const GiantEnsis& g) { return !creature::flipped(g); }
 void play(GiantEnsis& g, uint16_t anim) { prop::startAnim(g.anim, anim); }
 bool playing(const GiantEnsis& g, uint16_t anim) { return prop::animId(g.anim) == anim; }

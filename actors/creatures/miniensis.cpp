@@ -1,7 +1,5 @@
 #include "actors/creatures/miniensis.h"
 
-#include <algorithm>
-
 #include "drune/audio/sounds.h"
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
@@ -9,7 +7,6 @@
 #include "korri/utils.h"
 #include "systems/debris.h"
 #include "systems/multiplayer.h"
-#include "systems/player.h"
 #include "systems/world.h"
 #include "wendle/accolades.h"
 #include "wendle/aiutils.h"
@@ -19,9 +16,13 @@ namespace actors::miniensis {
 namespace {
 
 namespace gfx = korri::graphics;
-using creature::sign;
-using creature::px;
+using creature::approach;
 using creature::centreX;
+using creature::centreY;
+using creature::px;
+using creature::rider;
+using creature::riddenBy;
+using creature::sign;
 namespace anims = drune::anims;
 namespace world = systems::world;
 namespace mp = systems::multiplayer;
@@ -34,10 +35,6 @@ constexpr uint32_t kGround = world::cfSolid | world::cfOneWay;
 constexpr int64_t kHurtTime = 20;
 constexpr int32_t kSquashTimer = 10;
 
-int64_t centreY(const Body& b) { return int64_t{b.y} + b.h * 128; }
-int32_t approach(int32_t v, int32_t target, int32_t step) {
-    return v < target ? std::min(v + step, target) : std::max(v - step, target);
-}
 int rnd(int32_t n) { return korri::utils::randomBelow(n); }
 
 bool isAlpha(const Actor* a) { return a->impl == &MiniEnsisAlphaImpl; }
@@ -50,21 +47,10 @@ void goIdle(MiniData& m, int64_t timer) {
     prop::startAnim(m.anim, gfx::animEnsisIdle);
 }
 
-bool riddenBy(const Actor* a, int p) { return mp::mplayerFields(p).ride.get() == a; }
 int riders(const Actor* a) {
     int n = 0;
     for (int p = 0; p < mp::mplayerCount(); ++p) n += riddenBy(a, p);
     return n;
-}
-// The player who counts as its rider (player 1 when both ride), or -1.
-int rider(const Actor* a) {
-    for (int p = mp::mplayerCount() - 1; p >= 0; --p)
-        if (riddenBy(a, p)) return p;
-    return -1;
-}
-bool shieldUp(int p) {
-    return !world::isMultiplayerMode() && p == 0 && systems::player::state.hasShield &&
-           systems::player::state.shieldRegenTimer == 0;
 }
 
 // Only a full-size player can stand on a mini alpha: it offers its ride box
@@ -148,23 +134,9 @@ void stateStep(Actor* a, MiniData& m) {
 // Only a shrunk player is hurt by it, and less hard than by the big form.
 void bite(Actor* a, MiniData& m, int p) {
     if (!mp::mplayerIsAffectable(p) || !mp::mplayerIsDodaRovwell(p)) return;
-    const Body pb = mp::mplayerBody(p);
-    const int64_t pl = px(pb.x), pt = px(pb.y), pr = pl + pb.w, pbot = pt + pb.h;
-    int64_t left = px(a->body.x), right = left + a->body.w;
-    const int64_t top = px(a->body.y), bottom = top + a->body.h;
-    if (shieldUp(p) && bottom - 3 <= pbot) {
-        left -= 6;
-        right += 6;
-    }
-    if (!(right > pl && left < pr && bottom > pt && top + 3 < pbot)) return;
-    const int d = sign(centreX(pb) - centreX(a->body));
-    if (mp::mplayerIsDamageable(p)) {
-        if (!world::isMultiplayerMode() && p == 0 && systems::player::state.hasShield) m.vel.x = -512 * d;
-        mp::mplayerHit(p, {.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = p});
-        Vec2f& k = mp::mplayerFields(p).knockbackVel;
-        k.x = 384 * d;
-        if (int64_t{a->body.y} + a->body.h * 256 > centreY(pb)) k.y = -512;
-    }
+    const int64_t left = px(a->body.x), top = px(a->body.y);
+    if (!creature::bites({.left = left, .top = top, .right = left + a->body.w, .bottom = top + a->body.h}, p)) return;
+    const int d = creature::bitePlayer(a, m, p, {384, 512});
     if (m.state != msWalk) return;
     goIdle(m, 30);
     if (d == (facingLeft(m) ? -1 : 1)) m.turnPending = true;
@@ -202,11 +174,7 @@ void update(Actor* a) {
     const uint32_t probe = m.vel.y >= 0 ? world::collideY(a->body, m.vel.y + 256) : 0;
     stateStep(a, m);
     if (!carried && !(probe & kGround)) m.vel.y += 51;
-    const world::ConveyorPush push = world::getConveyorVel(a->body, m.vel.y);
-    if (world::moveX(a->body, push.push * 256 + m.vel.x, world::cfSolid) & world::cfSolid) m.vel.x = 0;
-    const uint32_t metY = world::moveY(a->body, push.kind * 256 + m.vel.y, kGround);
-    if (metY & kGround) m.vel.y = 0;
-    m.words.attr2 = (m.words.attr2 & ~prop::kPriorityMask) | prop::priorityBits((metY & world::cfBehindForeground) ? 3 : 2);
+    creature::walkMove(a, m);
     anims::update(m.anim);
     for (int p = 0; p < mp::mplayerCount(); ++p) bite(a, m, p);
     if (world::collide({a->body.x, a->body.y + 256, a->body.w, a->body.h}) & world::cfLiquid) die(a);
@@ -274,8 +242,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
 
 void destroy(Actor* a) {
     creature::destroyGraphics(a, dataOf(a), kindOf(a));
-    for (int p = 0; p < mp::mplayerCount(); ++p)
-        if (riddenBy(a, p)) mp::mplayerFields(p).ride = {};
+    creature::dropRiders(a);
 }
 void suspend(Actor* a) { creature::suspendGraphics(a, dataOf(a), kindOf(a)); }
 void resume(Actor* a) { creature::resumeGraphics(a, dataOf(a), kindOf(a)); }

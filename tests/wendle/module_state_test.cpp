@@ -28,6 +28,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scenes/newtitle.h"
+#include "actors/air/updraught.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
@@ -48,6 +49,7 @@
 #include "actors/junkpile.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
+#include "systems/biggiebossbearcoordinator.h"
 #include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
@@ -292,6 +294,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openUpdraughtParticleSys();
     openBreakableSys();
     openObsidianSys();
     openShardrockSys(0);
@@ -341,6 +344,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     openOstrovanBossCoordinator();
     actors::biggie::backupBiggieState();
+    openBiggieOstrovanBossCoordinatorSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
