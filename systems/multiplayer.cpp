@@ -33,6 +33,7 @@ uint8_t playerDeathKinds[2] = {};
 int playerHits[2] = {};
 uint8_t playerChargeShotColours[2] = {};
 int64_t playerIds[2] = {0, 1};
+uint8_t playerFlagBytes[2] = {};
 
 void resetStandin() {
     for (int i = 0; i < 2; ++i) {
@@ -58,6 +59,7 @@ void resetStandin() {
         playerHits[i] = 0;
         playerChargeShotColours[i] = 0;
         playerIds[i] = i;
+        playerFlagBytes[i] = 0;
     }
 }
 
@@ -139,6 +141,8 @@ PlayerFields mplayerFields(int i) {
             playerOnFloors[i], playerCanJumps[i],     playerJumpBuffers[i],
             playerVels[i],    playerKnockbackVels[i], playerCamDisplacements[i]};
 }
+
+uint8_t& mplayerFlags(int i) { return single() ? player::state.flags : playerFlagBytes[i & 1]; }
 
 void mplayerMoveBy(int i, drune::types::Vec2f offset) {
     if (single()) return player::moveBy(offset);

@@ -46,6 +46,8 @@ extern int playerHits[2];
 // 0 the charge shot's own colours, 1 and 2 the two others.
 extern uint8_t playerChargeShotColours[2];
 extern int64_t playerIds[2];  // -1: the player is absent
+// Each player's flags byte (systems::player::PlayerFlags).
+extern uint8_t playerFlagBytes[2];
 // Zeroes the records (the ids become 0 and 1).
 void resetStandin();
 
@@ -104,6 +106,9 @@ struct PlayerFields {
     drune::types::Vec2f& camDisplacement;  // what a ride adds to the camera's focus
 };
 PlayerFields mplayerFields(int player);
+// Player i's flags byte (systems::player::PlayerFlags): the single player's
+// own in one-player mode.
+uint8_t& mplayerFlags(int player);
 // Where player i's camera aims, away from the player (24.8), with the
 // camera's update asked for at once.
 void mplayerSetCamCenterDisplacement(int player, drune::types::Vec2f displacement);

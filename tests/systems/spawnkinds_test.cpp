@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "actors/biggie/lasers.h"
 #include "actors/liftplatform.h"
 #include "actors/mech/bridge.h"
 #include "actors/standins/standin.h"
@@ -74,16 +75,18 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
     for (uint16_t kind : immediate) {
-        if (kind == 39 || kind == 99 || kind == 112) continue;  // the real bridge, hand and lift platform
+        if (kind == 39 || kind == 99 || kind == 112 || kind == 165) continue;  // the real bridge, hand, lift platform and face
         EXPECT_EQ(standins::live(kind), 1) << kind;
     }
-    int lifts = 0, bridges = 0;
+    int lifts = 0, bridges = 0, faces = 0;
     for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) {
         lifts += a->impl == &::actors::liftplatform::LiftPlatformImpl;
         bridges += a->impl == &::actors::bridge::BridgeImpl;
+        faces += a->impl == &::actors::biggie::BiggieFaceImpl;
     }
     EXPECT_EQ(lifts, 1);
     EXPECT_EQ(bridges, 1);
+    EXPECT_EQ(faces, 1);
 }
 
 TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParameter) {

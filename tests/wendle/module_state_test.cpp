@@ -28,6 +28,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scenes/newtitle.h"
+#include "actors/air/updraught.h"
 #include "actors/crates.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
@@ -49,6 +50,7 @@
 #include "actors/sawblade.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
+#include "systems/biggiebossbearcoordinator.h"
 #include "systems/overlay/missionspopup.h"
 #include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
@@ -293,6 +295,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     openSpintrapSys();
+    openUpdraughtParticleSys();
     openBreakableSys();
     openObsidianSys();
     openShardrockSys(0);
@@ -343,6 +346,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     openOstrovanBossCoordinator();
     actors::biggie::backupBiggieState();
+    openBiggieOstrovanBossCoordinatorSys();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

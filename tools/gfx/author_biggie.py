@@ -21,6 +21,15 @@ and their palettes under content/gfx/palettes:
 - the tail's root and end (graphics 822 and 823, 64 x 64, palette
   biggie_flesh): two segments of the boss's fleshy tail, their walking
   surface along row 17, turned about their centres by the game;
+- the face (graphic 821, 64 x 64, 8 frames, palette biggie_flesh): the
+  very picture of the level's animated face tiles (idle 0-4 with the eyes
+  glowing up and down, hurt 5, firing 6 and 7), so the sprite lies on the
+  tiles without a seam;
+- the drill hull (graphic 515, 64 x 32, palette drill_hull): the left half
+  of a heavy housing hanging above the core, mirrored for the right half;
+  and its moving part (graphic 514, 64 x 32, 11 frames): the emitter under
+  it, 0-2 its petals opening, 3 and 4 the lens lighting, 5-10 rings of heat
+  running down the lens while it drills;
 - the flesh palette and its three variants read at fixed places of the
   palette data (glowing under the laser, the hard and the soft hurt flash),
   and the core shards' hot palette.
@@ -37,9 +46,11 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "levels"))
 
 from artkit import ANIMS, Grid, anim_line, replace_block, run, with_clear, write_graphic, write_palette  # noqa: E402
 from artkit.shapes import chunk, edge_of, poly_mask  # noqa: E402
+from levelkit.decos import Decorations  # noqa: E402
 
 # ---- palettes
 
@@ -72,6 +83,10 @@ SHARD_COLD = [("K", "#102028"), ("e", "#207878"), ("E", "#40b8b8"), ("c", "#90f0
               ("v", "#403890"), ("V", "#6060d0"), ("L", "#a0a8f8")]
 SHARD_HOT = [("K", "#3a1008"), ("e", "#a43a12"), ("E", "#f07020"), ("c", "#ffc060"), ("W", "#fff8e0"),
              ("v", "#8c1e22"), ("V", "#d04040"), ("L", "#ffa8a0")] + [(c, "#fff8e0") for c in "xyzuoqj"]
+
+HULL = [("K", "#14121e"), ("d", "#3a3c52"), ("m", "#62667e"), ("l", "#9ca2b8"), ("L", "#d4d8e4"),
+        ("y", "#c0841c"), ("Y", "#f4c02c"), ("r", "#b02020"), ("R", "#ff4a3a"), ("o", "#ff9a2a"),
+        ("h", "#ffe070"), ("W", "#fffbe8"), ("b", "#241c2c"), ("c", "#7a2c1c")]
 
 # ---- the veins
 
@@ -367,6 +382,87 @@ def bridge(lit):
     return g
 
 
+class _FleshFace:
+    """The level's face drawing, in the flesh palette: its colours stand in
+    the order of the free bank the face's tiles are drawn in."""
+    p = {"free": list("KdmlLsSpPQaAY")}
+
+
+def face(k):
+    g = Grid(64, 64)
+    Decorations._deco_face(_FleshFace(), g, 64, 64, k)
+    return g
+
+
+def hull():
+    """The left half of the drill's housing (the game mirrors it 12 pixels
+    on): a dark steel bell with riveted plates, a hazard band in yellow and
+    black, a red warning lamp and the cable hanging from above."""
+    g = Grid(64, 32)
+    for y in range(32):
+        # the bell widens downwards, its right end under the middle
+        x0 = max(4, 22 - y)
+        for x in range(x0, 64):
+            c = "m" if x < 30 else "d" if x < 50 else "m"
+            if y < 3:
+                c = "d"
+            g.put(x, y, c)
+        g.put(x0, y, "l")
+        g.put(x0 + 1, y, "l" if y > 4 else "m")
+    g.rect(44, 0, 8, 3, "K")  # the cable's clamp
+    g.rect(46, 0, 4, 3, "m")
+    for y in (9, 20):  # plate seams with rivets
+        g.hline(max(5, 23 - y), 63, y, "K")
+        for x in range(max(8, 26 - y), 64, 7):
+            g.put(x, y - 2, "L")
+    g.rect(5, 23, 59, 5, "Y")  # the hazard band
+    for x in range(5, 64):
+        for y in range(23, 28):
+            if (x + y) // 4 % 2 == 0:
+                g.put(x, y, "b")
+    g.hline(5, 63, 22, "y")
+    g.hline(5, 63, 28, "y")
+    g.rect(5, 29, 59, 3, "d")
+    g.disc(30, 14, 3, "r")  # the warning lamp
+    g.disc(30, 14, 1, "R")
+    g.put(29, 13, "h")
+    g.outline("K")
+    return g
+
+
+def hull_part(k):
+    """The emitter under the hull: a lens ring between two clamps. 0-2 the
+    petals part; 3 and 4 the lens lights; 5-10 heat rings run down it."""
+    g = Grid(64, 32)
+    open_by = min(k, 3)
+    g.rect(22, 0, 20, 6, "d")  # the neck
+    g.hline(22, 41, 0, "l")
+    g.ellipse(32, 12, 13, 7, "m")  # the lens housing
+    g.ellipse(32, 12, 10, 5, "K")
+    lens = "c" if k < 3 else "r" if k == 3 else "o"
+    g.ellipse(32, 13, 8 - (3 - open_by), 4 - (3 - open_by) // 2, lens)
+    if k >= 5:
+        ring = (k - 5) % 6
+        for i, c in enumerate(("W", "h", "o")):
+            r = (ring + i * 2) % 6
+            g.ellipse(32, 14 + r, max(1, 7 - r), 1, c)
+        g.disc(32, 13, 2, "W")
+    for side in (-1, 1):  # the petals, folding back as it opens
+        sx = 32 + side * (4 + open_by * 3)
+        for i in range(6):
+            x = sx + side * (i // 2)
+            g.vline(x, 16 + i, 24 - open_by * 2 + i // 2, "l" if i < 2 else "m")
+        g.put(sx, 15, "L")
+    for side in (-1, 1):  # the clamps
+        cx = 32 + side * 17
+        g.rect(cx - 3, 4, 6, 10, "d")
+        g.vline(cx - 3 if side < 0 else cx + 2, 4, 13, "l")
+        g.put(cx, 6, "Y")
+        g.put(cx, 11, "Y")
+    g.outline("K")
+    return g
+
+
 def owned_by(path, owner):
     """Names the part a reserved palette id is drawn for (after its name line)."""
     lines = path.read_text().split("\n")
@@ -380,6 +476,11 @@ def owned_by(path, owner):
 def anims():
     return [
         "# The core boss's parts (tools/gfx/author_biggie.py)",
+        anim_line(961, "once", [(0, 3), (1, 3), (2, 3)]),
+        anim_line(963, "loop", [(k, 2) for k in range(5, 11)]),
+        anim_line(1030, "loop", [(k, 6) for k in range(5)]),
+        anim_line(1031, "loop", [(5, 0)]),
+        anim_line(1032, "loop", [(6, 1), (7, 1)]),
         anim_line(1033, "loop", [(0, 0)]),
         anim_line(1034, "once", [(k, 2) for k in range(1, 12)]),
         anim_line(1035, "loop", [(12, 0)]),
@@ -438,6 +539,18 @@ def main():
     write_graphic("biggie_bridge", 138, "32x32", "drill", [("lamp red", bridge(False)), ("lamp green", bridge(True))],
                   "Half of the core boss's bridge, mirrored for the other half: before the fight's last part\n"
                   "and from it. Drawn by tools/gfx/author_biggie.py.")
+    write_graphic("biggie_face", 821, "64x64", "biggie_flesh", [(f"{k}", face(k)) for k in range(8)],
+                  "The core boss's face, as the level's animated face tiles show it: idle 0-4, hurt 5,\n"
+                  "firing 6 and 7. Drawn by tools/gfx/author_biggie.py.")
+    owned_by(write_palette("drill_hull", 158, "palDrillHull",
+                           "The drill hull above the core: dark steel, a hazard band, a red lamp, the beam's heat.",
+                           with_clear(HULL)), "Laser-drill hull of the core-boss level")
+    write_graphic("drill_hull", 515, "64x32", "drill_hull", [("left half", hull())],
+                  "The left half of the drill hull above the core (mirrored for the right).\n"
+                  "Drawn by tools/gfx/author_biggie.py.")
+    write_graphic("drill_hull_emitter", 514, "64x32", "drill_hull", [(f"{k}", hull_part(k)) for k in range(11)],
+                  "The drill's emitter under its hull: opening 0-2, lighting 3 and 4, drilling 5-10.\n"
+                  "Drawn by tools/gfx/author_biggie.py.")
     replace_block(ANIMS, "# The core boss's parts (tools/gfx/author_biggie.py)", anims()[1:])
 
 
