@@ -33,6 +33,18 @@ inline int live(const systems::actors::ActorImpl* kind) {
     return n;
 }
 
+// Untimed frames before the timed ones (the scene under way), each with its
+// sprite table's pass and `upkeep()`.
+template <class Upkeep>
+void settle(int n, Upkeep upkeep) {
+    for (int i = 0; i < n; ++i) {
+        drune::systems::updateSystems();
+        drune::systems::drawSystems();
+        drune::objs::oamUpdate();
+        upkeep();
+    }
+}
+
 // Runs the benchmark's frames: the timed update and draw, then, untimed,
 // the sprite table's pass and `upkeep()` (after it reads the frame).
 template <class Upkeep>

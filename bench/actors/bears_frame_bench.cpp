@@ -63,12 +63,7 @@ void BM_BearsFinaleFrame(benchmark::State& st) {
     ob::assignActors(a, b);
     systems::bosshealthbar::show(ob::kFightHealth);
     ob::skipToOstrovanFinale();
-    for (int i = 0; i < 120; ++i) {  // the platforms back and the bears on the ground
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        drune::objs::oamUpdate();
-        topUp();
-    }
+    benchactors::settle(120, topUp);  // the platforms back and the bears on the ground
     int64_t sprites = 0;
     benchactors::frames(st, [&] {
         sprites += drune::objs::kObjCount - drune::objs::objNum;

@@ -58,12 +58,7 @@ void BM_BiggieArenaFrame(benchmark::State& st) {
     systems::actors::createImpl(&bg::LaserDrillSimpleHullImpl, {1072 * 256, 520 * 256}, 0);
     systems::world::setSwitch(3, true);
     bg::biggieStartFire();
-    for (int i = 0; i < 120; ++i) {  // the laser round and the drill under way
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        drune::objs::oamUpdate();
-        topUp();
-    }
+    benchactors::settle(120, topUp);  // the laser round and the drill under way
     int64_t sprites = 0;
     benchactors::frames(st, [&] {
         sprites += drune::objs::kObjCount - drune::objs::objNum;

@@ -1,10 +1,11 @@
 #include "output/levelprocs/links.h"
 
 #include "actors/biggie/biggie.h"
+#include "actors/npcs/alby.h"
+#include "actors/npcs/appearhide.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/roster.h"
 #include "actors/npcs/vorore.h"
-#include "actors/standins/standin.h"
 #include "korri/modules.h"
 
 namespace levelprocs::links {
@@ -17,16 +18,15 @@ bool checkSpecialBlockHasMoved() { return state.specialBlockHasMoved; }
 uint16_t daBombState() { return state.daBombState; }
 uint8_t biggiePhase() { return actors::biggie::state.biggiePhase; }
 bool hasCompanion() { return actors::npcs::curVorore() != nullptr; }
-bool albyOnCurrentPlanet() { return state.albyOnCurrentPlanet; }
+bool albyOnCurrentPlanet() { return actors::npcs::alby::onCurrentPlanet(); }
 void restoreAllShardrockSpawners() { ++state.shardrockRestores; }
 
 int64_t placeOf(const systems::actors::Actor* actor) {
     if (const int64_t place = actors::npcs::placeOf(actor); place >= 0) return place;
     if (actor->impl == &actors::npcs::AstronomerImpl)
         return actors::npcs::astronomerOf(const_cast<systems::actors::Actor*>(actor)).mode;
-    // Chopo is still a stand-in: his marker keeps the parameter.
-    if (!actors::standins::isStandin(actor)) return -1;
-    return actors::standins::markerOf(actor).param >> 2 & 0xFF;
+    if (actor->impl == &actors::npcs::ChopoImpl) return actors::npcs::npcFieldsOf(actor).variant;
+    return -1;
 }
 
 void moduleInit() { state = {}; }

@@ -18,7 +18,6 @@ struct State {
     bool gatheringForTheBomb = false;    // scripts.lunarpenscripts.gatheringForTheBomb
     bool specialBlockHasMoved = false;   // scripts.multiplayerscripts.checkSpecialBlockHasMoved
     uint16_t daBombState = 0;            // the lunar bomb display's state
-    bool albyOnCurrentPlanet = false;
     int shardrockRestores = 0;           // restoreAllShardrockSpawners calls
     bool operator==(const State&) const = default;
 };

@@ -23,7 +23,7 @@
 #include "locations.h"
 #include "planets.h"
 #include "savedata.h"
-#include "systems/overlay/navpanel_links.h"
+#include "actors/npcs/alby.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/uibuttons.h"
 #include "systems/visuals/framework.h"
@@ -58,6 +58,7 @@ constexpr uint16_t kNoEmblemAnim = 641, kStillAnim = 700;
 constexpr uint16_t kEmblemAnims[3] = {korri::graphics::animEmblemGun, korri::graphics::animEmblemShield,
                                       korri::graphics::animEmblemJetpack};
 constexpr int kRudodir = 44, kJunkPlanet = 3;
+constexpr int kTravellingFriend = 62;  // Alby
 
 // The sprites the panel holds (counted references, outside the state).
 struct Sprites {
@@ -236,11 +237,10 @@ FriendCount friendCount(int planet) {
         ++c.total;
         c.found += hasFriend(id);
     }
-    // The travelling friend counts where he stays now; past his last stop he
-    // counts nowhere.
-    if (links::travellingFriendPlanet(savedata::sav.albyVisits) == planet) {
+    // The travelling friend counts where he stays now.
+    if (::actors::npcs::alby::progressPlanet(savedata::sav.albyVisits) == planet) {
         ++c.total;
-        c.found += hasFriend(links::kTravellingFriend);
+        c.found += hasFriend(kTravellingFriend);
     }
     if (planet == kJunkPlanet && savedata::sav.lunarPenStage > 9) {
         ++c.total;

@@ -38,7 +38,11 @@
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
 #include "actors/npcs/astronomer.h"
+#include "actors/npcs/aelia.h"
+#include "actors/npcs/alby.h"
+#include "actors/npcs/caspencactus.h"
 #include "actors/npcs/rudodir.h"
+#include "actors/npcs/storylooks.h"
 #include "actors/npcs/vorore.h"
 #include "actors/trigger.h"
 #include "actors/playerrudodir.h"
@@ -229,6 +233,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::npcs::rezidForceFaceRight = true;
     actors::npcs::skipHatReset = true;
     actors::npcs::councilNpcState.prevCenters[3] = {5, 6};
+    actors::npcs::albyState.visitsPastTableLogged = true;
+    actors::npcs::aeliaState.fifthBabyLogged = true;
+    actors::npcs::wilboState.variantLogged = true;
     drune::objs::objAlloc();
     gameinput::setRumbleEnabled(false, 1);
     openCircularWindowSys();
@@ -336,6 +343,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::shipdustfx::loadShipDust();
     systems::actors::createImpl(&actors::ship::ShipImpl, {300 * 256, 100 * 256}, 0);
     systems::actors::createImpl(&actors::npcs::VororeImpl, {200 * 256, 100 * 256}, 0);  // curVorore
+    systems::actors::createImpl(&actors::npcs::CaspenCactusStackImpl, {300 * 256, 100 * 256}, 0);  // curCactusStack
     systems::actors::createImpl(&actors::npcs::RudodirImpl, {240 * 256, 100 * 256}, 0);  // curRudodir
     actors::npcs::astronomer::AstronomerKeepRunningPastPlayer();
     actors::ship::links::updateMoneyQuests();

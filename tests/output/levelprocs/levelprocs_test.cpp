@@ -485,8 +485,9 @@ TEST_F(LevelProcsTest, CharacterIconsFollowFriendshipGuardsAndPlaces) {
 
     EXPECT_EQ(lp::getAlbyMapIcon(&none), 0);
     sav.outpostStage = 14;
+    systems::world::state.currentPlanet = 4;
     EXPECT_EQ(lp::getAlbyMapIcon(&none), 0);  // not on this planet
-    lp::links::state.albyOnCurrentPlanet = true;
+    sav.albyVisits = 1;
     EXPECT_EQ(lp::getAlbyMapIcon(&none), 2);
     befriend(62);
     EXPECT_EQ(lp::getAlbyMapIcon(&none), 3);

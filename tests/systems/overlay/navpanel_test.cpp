@@ -18,7 +18,7 @@
 #include "overlay_fixture.h"
 #include "savedata_quests.h"
 #include "systems/overlay/navpanel.h"
-#include "systems/overlay/navpanel_links.h"
+#include "actors/npcs/alby.h"
 #include "systems/overlay/overlaycommon.h"
 
 namespace overlaytest {
@@ -139,8 +139,7 @@ TEST_F(NavPanel, FriendCounterCountsTheTravellingFriendWhereHeStays) {
         std::vector<int> found;
         int expectFound, expectTotal;
     };
-    namespace links = systems::overlay::navpanel::links;
-    const int stop0 = links::travellingFriendPlanet(0);
+    const int stop0 = 2;  // where Alby stays before his first visit, and after his last
     const int outpostFriends = static_cast<int>(planets::planetOf(2).friends.size());
     const int junkFriends = static_cast<int>(planets::planetOf(3).friends.size());
     const Case cases[] = {
@@ -148,8 +147,11 @@ TEST_F(NavPanel, FriendCounterCountsTheTravellingFriendWhereHeStays) {
         {"outpost, two found", 2, 5, 0, {0, 1}, 2, outpostFriends},
         {"travelling friend here, found", stop0, 0, 0, {62}, 1,
          static_cast<int>(planets::planetOf(stop0).friends.size()) + 1},
-        {"travelling friend past his last stop", stop0, 10, 0, {62}, 0,
-         static_cast<int>(planets::planetOf(stop0).friends.size())},
+        {"travelling friend after two visits", 5, 2, 0, {62}, 1,
+         static_cast<int>(planets::planetOf(5).friends.size()) + 1},
+        {"a count past his table reads as his last visit", stop0, 10, 0, {62}, 1,
+         static_cast<int>(planets::planetOf(stop0).friends.size()) + 1},
+        {"elsewhere he is not counted", 4, 2, 0, {62}, 0, static_cast<int>(planets::planetOf(4).friends.size())},
         {"junk planet before the escape", 3, 9, 9, {44}, 0, junkFriends},
         {"junk planet after the escape", 3, 9, 10, {44}, 1, junkFriends + 1},
         {"no friends at all", 13, 9, 0, {}, 0, 0},
@@ -168,7 +170,7 @@ TEST_F(NavPanel, FriendCounterCountsTheTravellingFriendWhereHeStays) {
 
 TEST_F(NavPanel, CounterIsWrittenFoundOverTotalAndReversedInArabic) {
     addFriend(0);
-    savedata::sav.albyVisits = 9;
+    savedata::sav.albyVisits = 3;  // Alby away on the junk planet
     const int total = static_cast<int>(planets::planetOf(2).friends.size());
     showAt(kOutpost);
     EXPECT_EQ(std::string(panel::state.counter), "1/" + std::to_string(total));
