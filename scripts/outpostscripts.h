@@ -1,7 +1,9 @@
 // The outpost's story scripts: the opening (the picnic, the crash, the first
 // talk and the Professor going down), the basement (the jet trick, the
 // button, the creatures that run off with the spare parts), the gates,
-// altars and spare parts below it, and the ship's repair and departure.
+// altars and spare parts below it, the ship's repair and departure, and the
+// tentacle core's fight at the top of the basement; Rivev's collection of
+// oranges and cartridges.
 #pragma once
 
 #include "drune/lib/lcoro.h"
@@ -63,6 +65,44 @@ void OutpostBackInside(Coro&);
 void OutpostReturnToShip(Coro&);
 // The Professor's own talk: he takes any part found later, or has a word.
 void TalkToAstronomer(Coro&);
+
+// ---- the tentacle core at the top of the basement
+
+// The arena darkens, the boss drops in and the fight starts.
+void OutpostTentacoreStart(Coro&);
+// After its death: it bursts into chunks and splats, and counts as beaten
+// (outpostFlags bit 4) only at the very end.
+void OutpostTentacoreEnd(Coro&);
+// The boss's death procedure: starts OutpostTentacoreEnd on the script
+// coroutine, as its starter does.
+void outpostOnTentacoreDeath();
+// The banks of sprite palette slots 0, 27, 83 (and 78 when asked) are left
+// out of fades while the background is dark; slot 83 is held meanwhile.
+void excludeFadeLayers(bool withSlot78);
+void includeFadeLayers(bool withSlot78);
+
+// ---- Rivev's collection
+
+// Her talk: the oranges handed over, her gifts at 22 and 30 oranges, then
+// the three cartridges for her card.
+void TalkToRivev(Coro&);
+// Run by the collect procedures of the oranges and the cartridges: the task
+// list kept in step with those held (no wait).
+void GotAnOrange(Coro&);
+void GotANesCart(Coro&);
+// The talk's parts: the first talk; the oranges held and not yet handed
+// over fly to her one after another; how many are still needed for her
+// gift; one orange, some, enough; the cartridges returned, still missing,
+// all done.
+void Rivev_First();
+void deliverAllYourOranges();
+void Rivev_Need_X_More_To_Go_To_Orange_Dimension();
+void Rivev_Update1();
+void Rivev_Update_Some();
+void Rivev_Update_Found_Enough();
+void Rivev_Found_Nescart();
+void Rivev_Waiting_For_Nescart();
+void Rivev_Done();
 
 // ---- what the module keeps while the game runs (not saved)
 

@@ -17,8 +17,10 @@ constexpr int32_t px(int32_t pixels) { return pixels * 256; }
 inline constexpr uint16_t kAstralExplained = 1u << 0;
 inline constexpr uint16_t kGateLockedSeen = 1u << 1;
 inline constexpr uint16_t kMostParts = 1u << 2;  // more than two spare parts held: the repair may start
+inline constexpr uint16_t kTentacoreBeaten = 1u << 4;
 inline constexpr uint16_t kExitTrailShown = 1u << 5;
 inline constexpr uint16_t kNoJetpackRemark = 1u << 6;
+inline constexpr uint16_t kRivevMet = 1u << 7;
 inline constexpr uint16_t kUpperJetDone = 1u << 8;
 
 // The spare parts' pickup kinds.
@@ -56,5 +58,12 @@ uint16_t flashColour();
 // A system marked to be suspended during subscenes, or to run on (none:
 // nothing).
 void setSuspendable(drune::systems::System* sys, bool on);
+
+// The tentacle core's seven chunks around its centre (24.8), each flying by
+// the next value of the noise sequence.
+void throwTentacoreChunks(drune::types::Vec2f centre);
+// The frame it bursts: the chunks, a big splat under its centre, the shake
+// and the hit freeze.
+void burstTentacore(drune::types::Vec2f centre);
 
 }  // namespace scripts::outpostscripts::detail

@@ -3,6 +3,7 @@
 #include "actors/npcs/astronomer.h"
 #include "actors/prop.h"
 #include "korri/modules.h"
+#include "savedata.h"
 #include "systems/spawnkinds.h"
 
 namespace scripts::outpostscripts::links {
@@ -12,6 +13,7 @@ namespace {
 namespace npcs = actors::npcs;
 
 constexpr int kMechanicEntity = 81;
+constexpr int kTentacoreEntity = 50;
 // The astronomer's entity point lies 16 px above his feet.
 constexpr int32_t kFeetBelowPoint = 16;
 constexpr uint32_t kFacingRight = 1;
@@ -71,6 +73,18 @@ void showTutorialRing() {
 }
 void hideTutorialRing() { calls.ringShown = false; }
 int tutorialRingBank() { return -1; }
+
+const ActorImpl* tentacoreKind() { return systems::spawnkinds::kindImpls[kTentacoreEntity]; }
+Actor* createTentacore(Vec2i point) {
+    return systems::actors::createImpl(tentacoreKind(), {point.x * 256, point.y * 256}, 0);
+}
+void setTentacoreArenaBounds(Vec2i topLeft, Vec2i bottomRight) {
+    calls.arenaTopLeft = topLeft;
+    calls.arenaBottomRight = bottomRight;
+}
+void setTentacoreDeathCallback(void (*callback)()) { calls.tentacoreDeath = callback; }
+void startTentacoreFight(Actor*) { ++calls.fightsStarted; }
+int64_t tentacoreMaxHealth() { return savedata::opts.difficulty == 0 ? 144 : 228; }
 
 WENDLE_MODULE(821, scripts_outpostscripts_links_standin, standin::moduleInit)
 WENDLE_MODULE_STATE(scripts_outpostscripts_links_standin, standin::calls)

@@ -245,6 +245,8 @@ void createGlass(drune::types::Vec2f pos) {
 
 void give(uint8_t pickupKind) {
     gift = pickupKind;
+    // In the inventory at once: the popup only shows it.
+    savedata::addPickup(pickupKind);
     popupStep<giveStart>(cbItemPopup);
 }
 

@@ -89,6 +89,7 @@ void createGlass(drune::types::Vec2f pos);
 
 // The popup protocol: sets the pending value and the popup's bit, lets the
 // dialogue box slide out first when it is up, starts the popup and yields.
+// give also puts the pickup into the inventory at once.
 void give(uint8_t pickupKind);
 void giveNewApp(uint8_t appId);
 void friendCard(uint8_t id);

@@ -190,11 +190,13 @@ WENDLE_MODULE_STATE(systems_spawners, state)
 void openSpawnerSys(int32_t levelId) {
     using namespace drune::systems;
     namespace sp = systems::spawners;
+    // The records first: a level that needs more of them than there are stops
+    // the game there, before the system's own record exists to be lost.
+    sp::opened(levelId);
     System* sys = newSystem<System>(&sp::spawnerSys_Procs);
     sys->order = sp::kSystemOrder;
     sys->flags = sfSuspendable | sfPausable;
     sp::state.spawnerSys = sys;
-    sp::opened(levelId);
     addSystem(sys);
 }
 

@@ -26,8 +26,6 @@ constexpr unsigned kCollectionQuest = 143;
 }  // namespace
 
 void GotAHerb(Coro&) { ran("GotAHerb"); }
-void GotANesCart(Coro&) { ran("GotANesCart"); }
-void GotAnOrange(Coro&) { ran("GotAnOrange"); }
 void GotSomePooki(Coro&) { ran("GotSomePooki"); }
 void CollectRumblyJungleLeafRidePooki(Coro&) { ran("CollectRumblyJungleLeafRidePooki"); }
 void CollectCavePooki(Coro&) { ran("CollectCavePooki"); }

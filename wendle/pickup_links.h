@@ -18,8 +18,6 @@ using drune::lib::lcoro::Coro;
 
 // Region scripts, each started on the script coroutine.
 void GotAHerb(Coro&);
-void GotANesCart(Coro&);
-void GotAnOrange(Coro&);
 void GotSomePooki(Coro&);
 void CollectRumblyJungleLeafRidePooki(Coro&);
 void CollectCavePooki(Coro&);

@@ -78,8 +78,8 @@ constexpr Filling makeProcs() {
     p.set(pkAccesscard4, collect_pkAccesscard4);
     p.set(pkCloakpro, collect_pkCloakpro);
     for (int k = pkHerb1; k <= pkHerb8; ++k) p.set(k, starts<links::GotAHerb>);
-    for (int k = pkNescartR; k <= pkNescartB; ++k) p.set(k, starts<links::GotANesCart>);
-    for (int k = pkOrange1; k <= pkOrange30; ++k) p.set(k, starts<links::GotAnOrange>);
+    for (int k = pkNescartR; k <= pkNescartB; ++k) p.set(k, starts<scripts::outpostscripts::GotANesCart>);
+    for (int k = pkOrange1; k <= pkOrange30; ++k) p.set(k, starts<scripts::outpostscripts::GotAnOrange>);
     for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.set(k, cassetteDisk);
     for (int k = pkPooki1; k <= pkPooki10; ++k) p.set(k, starts<links::GotSomePooki>);
     p.set(pkPooki1 + 2, starts<links::CollectRumblyJungleLeafRidePooki>);

@@ -19,9 +19,23 @@ void clearSlot(Toast& t) {
     t = {};
 }
 
+void clearQueue() {
+    for (Toast& t : state.toastQueue.entries) clearSlot(t);
+}
+
+// Texts still waiting when the runner unloads the module (a soft reset or the
+// end of the game) go with it.
+struct ReleaseAtUnload {
+    ~ReleaseAtUnload() { clearQueue(); }
+} gReleaseAtUnload;
+
 }  // namespace
 
-void moduleInit() { state = {}; }
+// A fresh queue; the texts the old one owned are freed.
+void moduleInit() {
+    clearQueue();
+    state = {};
+}
 WENDLE_MODULE(530, toasts, moduleInit)
 WENDLE_MODULE_STATE(toasts, state)
 

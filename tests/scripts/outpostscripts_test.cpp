@@ -10,14 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "actors/mech/dryground.h"
 #include "actors/shard/shard.h"
 #include "actors/mech/trapdoor.h"
 #include "actors/npcs/astronomer.h"
+#include "actors/npcs/roster.h"
+#include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
+#include "drune/utils.h"
 #include "planets.h"
 #include "scripts/outpostscripts.h"
+#include "scripts/outpostscripts_internal.h"
 #include "scripts/outpostscripts_links.h"
 #include "story_test.h"
+#include "systems/bosshealthbar.h"
+#include "systems/debris.h"
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
@@ -45,15 +52,15 @@ protected:
         });
         said.clear();
     }
-    // Starts the script and confirms its lines and friend cards; the ids
-    // said.
+    // Starts the script and confirms its lines, friend cards and items; the
+    // ids said.
     std::vector<int32_t> run(const char* starter, int limit = 3000) {
         namespace cs = systems::cutscene;
         said.clear();
         start(starter);
         for (int n = 0; n < limit && scriptRunning(); ++n) {
             const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool card = cs::bools & cs::cbFriendCard && n % 30 == 0;
+            const bool card = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
             if (line || card)
                 confirm();
             else
@@ -409,4 +416,249 @@ TEST_F(Outpost, TheRepairTheDepartureAndAPartFoundLater) {
     }
     EXPECT_EQ(run("runTalkToAstronomer"), std::vector<int32_t>{1042});
     EXPECT_EQ(inputLock(), 0);
+}
+
+// ---- the tentacle core at the top of the basement
+
+namespace {
+
+namespace cam = drune::systems::camera;
+namespace fader = drune::systems::fader;
+namespace bar = systems::bosshealthbar;
+
+bool bossBeaten() { return (savedata::sav.outpostFlags >> 4 & 1) != 0; }
+
+}  // namespace
+
+// The fight starts halfway up the camera's mix, with the bar by difficulty;
+// the darkened background spares the hero's and the boss's palettes only
+// while it lasts; a beaten boss starts nothing.
+TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
+    for (const uint8_t difficulty : {0, 1, 2}) {
+        SCOPED_TRACE(int{difficulty});
+        enterAt(kBasement, 13);
+        savedata::opts.difficulty = difficulty;
+        links::standin::calls = {};
+        const uint64_t exclusionsBefore = fader::fadeExclusions;
+        start("runOutpostTentacoreStart");
+        int n = 0, excludedFrames = 0;
+        cam::Vec2i mixAtRelease{-1, -1};
+        for (; n < 3000 && scriptRunning(); ++n) {
+            if (mixAtRelease.x < 0 && inputLock() == 0) mixAtRelease = cam::customMix;
+            excludedFrames += fader::fadeExclusions != exclusionsBefore ? 1 : 0;
+            if (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing())
+                confirm();
+            else
+                frame();
+        }
+        ASSERT_FALSE(scriptRunning());
+        EXPECT_EQ(said.size(), 1u);
+        EXPECT_EQ(said.empty() ? 0 : said[0].text, 1074);
+        EXPECT_EQ(mixAtRelease, (cam::Vec2i{64, 32}));
+        EXPECT_EQ(cam::customMix, (cam::Vec2i{128, 64}));
+        EXPECT_GT(excludedFrames, 200);
+        EXPECT_EQ(fader::fadeExclusions, exclusionsBefore);
+        EXPECT_EQ(bar::state.bossHealthbarSys->bars[0].maximum, difficulty == 0 ? 24 : 38);
+        EXPECT_EQ(bar::state.bossHealthbarSys->targetY, bar::kShownY);
+
+        const auto& calls = links::standin::calls;
+        EXPECT_EQ(calls.fightsStarted, 1);
+        EXPECT_EQ(calls.arenaTopLeft, (drune::types::Vec2i{1408, 48}));
+        EXPECT_EQ(calls.arenaBottomRight, (drune::types::Vec2i{1680, 176}));
+        EXPECT_EQ(calls.tentacoreDeath, &op::outpostOnTentacoreDeath);
+        EXPECT_EQ(cam::cameraBounds, (cam::Bounds{1346, 0, 1742, 0}));
+        EXPECT_NE(firstOfKind(links::tentacoreKind()), nullptr);
+    }
+    savedata::opts.difficulty = 1;
+
+    enterAt(kBasement, 13, 1u << 4);
+    links::standin::calls = {};
+    start("runOutpostTentacoreStart");
+    EXPECT_FALSE(scriptRunning());
+    EXPECT_EQ(links::standin::calls.fightsStarted, 0);
+}
+
+// Its death: the burst with the whites softer and no flash where the
+// options forbid flashing; the boss is gone, the dry ground crumbles, the
+// bar goes; beaten only at the very end, so leaving the level before that
+// leaves it unbeaten.
+TEST_F(Outpost, TheTentacoreBurstsAndCountsAsBeatenOnlyAtTheEnd) {
+    constexpr uint16_t kWhite = 32767, kSoftWhite = 32763;
+    for (const bool flashing : {true, false}) {
+        SCOPED_TRACE(flashing);
+        enterAt(kBasement, 13);
+        savedata::opts.flashing = flashing;
+        ASSERT_NE(links::createTentacore({1564, 100}), nullptr);
+        bar::show(38);
+        actors::dryground::forceCrumble = 0;
+        op::outpostOnTentacoreDeath();
+        std::set<uint16_t> whites;
+        bool flashed = false, beatenEarly = false;
+        for (int n = 0; n < 3000 && scriptRunning(); ++n) {
+            if (fader::fadeValue > 0) whites.insert(fader::fadeColor);
+            flashed = flashed || cam::isFlashing;
+            beatenEarly = beatenEarly || bossBeaten();
+            frame();
+        }
+        ASSERT_FALSE(scriptRunning());
+        EXPECT_FALSE(beatenEarly);
+        EXPECT_TRUE(bossBeaten());
+        EXPECT_EQ(whites, std::set<uint16_t>{flashing ? kWhite : kSoftWhite});
+        EXPECT_EQ(flashed, flashing);
+        EXPECT_EQ(firstOfKind(links::tentacoreKind()), nullptr);
+        EXPECT_EQ(actors::dryground::forceCrumble, 1);
+        EXPECT_EQ(bar::state.bossHealthbarSys->targetY, bar::kHiddenY);
+        EXPECT_EQ(cam::customMix, (cam::Vec2i{0, 0}));
+        EXPECT_EQ(player::state.camCenterDisplacement, (drune::types::Vec2f{0, 0}));
+        EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_BOSS_SLIMER"});
+    }
+    savedata::opts.flashing = true;
+
+    // Gone from the level halfway through the burst: still unbeaten, and
+    // the fight starts again on the way back in.
+    enterAt(kBasement, 13);
+    start("runOutpostTentacoreEnd");
+    for (int n = 0; n < 300; ++n) frame();
+    ASSERT_TRUE(scriptRunning());
+    enterAt(kBasement, 13);
+    EXPECT_FALSE(bossBeaten());
+    links::standin::calls = {};
+    start("runOutpostTentacoreStart");
+    EXPECT_TRUE(scriptRunning());
+}
+
+// The seven chunks for one place in the noise sequence: each chunk's
+// picture takes the next value itself, so the chunks read every other one
+// (6, 1, 3, 7, 6, 1, 3 from index 0).
+TEST_F(Outpost, TheTentacoresChunksFlyByTheNoiseSequence) {
+    namespace debris = systems::debris;
+    enterAt(kBasement, 13);
+    const drune::types::Vec2f c{1544 * 256, 100 * 256};
+    struct Chunk {
+        int32_t dx, dy;  // start from the centre, 24.8
+        int16_t vx, vy;
+    };
+    const Chunk expected[] = {
+        {570, -1024, 190, -768},  {1920, -256, 640, -512}, {-384, -256, -128, -512}, {-4032, 512, -1344, -256},
+        {2880, 512, 960, -256},   {1920, 1280, 640, 0},    {-384, 1280, -128, 0},
+    };
+    const int64_t first = debris::debrisNext;
+    for (int k = 0; k < 7; ++k) ASSERT_EQ(debris::debris[(first + k) % debris::kRingSize].life, 0) << k;
+    drune::utils::noiseIndex8 = 0;
+    op::detail::throwTentacoreChunks(c);
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k + 1);
+        const debris::Debris& d = debris::debris[(first + k) % debris::kRingSize];
+        EXPECT_EQ(d.graphic, 345);
+        EXPECT_EQ(d.pos.x + d.size.x * 128, c.x + expected[k].dx);
+        EXPECT_EQ(d.pos.y + d.size.y * 128, c.y + expected[k].dy);
+        EXPECT_EQ(d.vel, (debris::Vec2s{expected[k].vx, expected[k].vy}));
+    }
+    EXPECT_EQ(drune::utils::noiseIndex8, 14);
+}
+
+// ---- Rivev's collection
+
+namespace {
+
+constexpr unsigned kFirstOrange = 38, kFirstCartridge = 35;
+
+void holdOranges(int held, int handed) {
+    for (int k = 0; k < held; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
+    for (int k = 0; k < handed; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstOrange + k);
+}
+int orangesHandedOver() {
+    int n = 0;
+    for (unsigned k = kFirstOrange; k < kFirstOrange + 30; ++k) n += savedata::testBit(savedata::sav.pickupUsed, k);
+    return n;
+}
+
+}  // namespace
+
+// Her talk by the oranges held and handed over: what she says (with the
+// counts), what she is handed and gives, once each; the Arabic forms of the
+// counts; and the cartridges returned one at a time.
+TEST_F(Outpost, RivevsTalkFollowsTheOrangesHeldAndHandedOver) {
+    struct Case {
+        const char* what;
+        bool met;
+        int held, handed;
+        bool hasGift;  // pickup 99
+        uint8_t language;
+        std::vector<int32_t> lines;
+        std::vector<std::string> counts;  // lines 1060, 1061 and 1072 as said, in order
+        bool gift, lastGift;
+    };
+    const Case cases[] = {
+        {"first talk", false, 3, 0, false, 0, {1053, 1054, 1055, 1056, 1057, 1058}, {}, false, false},
+        {"first talk with 22", false, 22, 0, false, 0,
+         {1053, 1054, 1055, 1056, 1057, 1058, 1059, 1063, 1064, 1065, 1066}, {}, true, false},
+        {"nothing new", true, 5, 5, false, 0, {1058}, {}, false, false},
+        {"the first orange", true, 1, 0, false, 0, {1062, 1061}, {"Still needed: 21. Do not\nkeep me waiting.\n"},
+         false, false},
+        {"21 held", true, 21, 20, false, 0, {1060, 1061},
+         {"Oranges so far: 21.\nNoted.\n", "Still needed: 1. Do not\nkeep me waiting.\n"}, false, false},
+        {"21 held, in Arabic", true, 21, 20, false, kArabic, {1060, 2673}, {}, false, false},
+        {"3 held, in Arabic", true, 3, 1, false, kArabic, {2694, 1061}, {}, false, false},
+        {"22 held", true, 22, 21, false, 0, {1063, 1064, 1065, 1066}, {}, true, false},
+        {"25 after the gift", true, 25, 22, true, 0, {1065, 1066, 1071, 1072},
+         {"Oranges left to find: 5.\nI checked twice.\n"}, false, false},
+        {"all 30 after the gift", true, 30, 22, true, 0, {1065, 1066, 1071, 1073}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterAt(kGarden, 13, c.met ? 1u << 7 : 0);
+        savedata::opts.language = c.language;
+        holdOranges(c.held, c.handed);
+        if (c.hasGift) savedata::setBit(savedata::sav.pickupHave, 99);
+        const drune::types::Vec2i p = scripts::steps::playerCentre();
+        ASSERT_NE(systems::actors::createImpl(&actors::npcs::RivevImpl, {(p.x + 60) * 256, p.y * 256}, 0), nullptr);
+
+        EXPECT_EQ(run("runTalkToRivev", 8000), c.lines);
+        std::vector<std::string> counts;
+        for (const Line& l : said)
+            if (l.text == 1060 || l.text == 1061 || l.text == 1072) counts.push_back(l.formatted);
+        if (c.language == 0) {
+            EXPECT_EQ(counts, c.counts);
+        }
+        EXPECT_EQ(orangesHandedOver(), c.held >= 22 || c.met ? c.held : 0);
+        EXPECT_EQ(scripts::steps::hasPickup(99), c.hasGift || c.gift);
+        EXPECT_EQ(scripts::steps::hasPickup(73), c.lastGift);
+        EXPECT_TRUE(savedata::testBit(savedata::sav.questDone, 187));
+        EXPECT_TRUE(savedata::sav.outpostFlags >> 7 & 1);
+        EXPECT_EQ(savedata::testBit(savedata::sav.questActive, 107), !c.met);
+        EXPECT_EQ(savedata::testBit(savedata::sav.questDone, 102), c.gift);
+        EXPECT_EQ(savedata::testBit(savedata::sav.questActive, 105), c.gift);
+        EXPECT_EQ(inputLock(), 0);
+
+        // Each gift comes once: the next talk has none.
+        if (c.gift || c.lastGift) {
+            run("runTalkToRivev", 8000);
+            for (const Line& l : said) EXPECT_NE(l.text, c.gift ? 1063 : 1073);
+        }
+        savedata::opts.language = 0;
+    }
+
+    // The cartridges, one at a time: the card each time, the friend made
+    // once, the quest done with the third; then she is content.
+    enterAt(kGarden, 13, 1u << 7);
+    holdOranges(22, 22);
+    savedata::setBit(savedata::sav.pickupHave, 99);
+    const drune::types::Vec2i p = scripts::steps::playerCentre();
+    ASSERT_NE(systems::actors::createImpl(&actors::npcs::RivevImpl, {(p.x + 60) * 256, p.y * 256}, 0), nullptr);
+    const uint8_t friends = savedata::sav.friendCount;
+    const std::vector<int32_t> returns[] = {{1067, 1068, 1069}, {1067, 1068, 1069}, {1068, 1069}};
+    for (unsigned k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        savedata::setBit(savedata::sav.pickupHave, kFirstCartridge + k);
+        EXPECT_EQ(run("runTalkToRivev", 8000), returns[k]);
+        EXPECT_TRUE(savedata::testBit(savedata::sav.pickupUsed, kFirstCartridge + k));
+        EXPECT_TRUE(savedata::testBit(savedata::sav.friendBits, 63));
+        EXPECT_EQ(savedata::sav.friendCount, friends + 1);
+        EXPECT_EQ(savedata::testBit(savedata::sav.questDone, 106), k == 2);
+        if (k < 2) {
+            EXPECT_EQ(said[0].formatted, "Cartridges still missing: " + std::to_string(2 - k) + ".\nKeep looking.\n");
+        }
+    }
+    EXPECT_EQ(run("runTalkToRivev"), std::vector<int32_t>{1070});
 }

@@ -3,8 +3,10 @@
 // toast, the twelve sparkles, the hero gone, black, then standing by the
 // ship) and in the lunar mine (the mine again); walking through the camera
 // hall's triggers (the view shifted up, right, down-left and back); the
-// outpost basement's altar exit and its shard trail; the box's test line in
-// English and in Arabic. Golden pictures at chosen frames.
+// outpost basement's altar exit and its shard trail; the ship's repair and
+// the farewell with the card and the map; the tentacle core's entrance and
+// burst; Rivev taking oranges; the box's test line in English and in Arabic.
+// Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,6 +101,63 @@ TEST(StoryScriptsStoryboard, TheAltarExitLaysItsTrail) {
               {980, "altar_exit_trail"},  // the shards lit up the steps and the ledge above
           },
           {30, 50, 70, 90, 110, 130, 150, 170, 300, 370, 440, 510, 580, 650, 720, 790}});
+}
+
+// Confirm presses every `every` frames from `first` to `last`.
+std::vector<int> pressesEvery(int first, int last, int every) {
+    std::vector<int> at;
+    for (int f = first; f <= last; f += every) at.push_back(f);
+    return at;
+}
+
+// Back in the observatory with three parts: Clunkee's line, the parts going
+// to him, the sparks in the dark, the film, then the Professor's news.
+TEST(StoryScriptsStoryboard, TheShipsRepair) {
+    play({"repair", "0", 1100, {{0, 0}},
+          {
+              {120, "repair_clunkee"},  // 1036 as the hero comes in
+              {300, "repair_sparks"},   // the repair in the dark
+              {600, "repair_film"},     // Clunkee's film
+              {1020, "repair_news"},    // 1041: three planets in reach
+          },
+          pressesEvery(60, 1080, 30)});
+}
+
+// Outside, the Professor's farewell: his card, then the map with three new
+// planets.
+TEST(StoryScriptsStoryboard, TheFarewellWithTheCardAndTheMap) {
+    play({"farewell", "0", 700, {{0, 0}},
+          {
+              {160, "farewell_card"},     // the Professor's friendship card
+              {440, "farewell_map"},      // three new planets and their pathways
+              {600, "farewell_goodbye"},  // 1052
+          },
+          pressesEvery(60, 660, 30)});
+}
+
+// The top of the basement: the arena darkens, the tentacle core drops in,
+// Deduver's line, the fight; at its death the burst of chunks and splats.
+TEST(StoryScriptsStoryboard, TheTentacoreArrivesAndBursts) {
+    play({"tentacore", "0", 1000, {{0, 0}, {10, kRight}, {40, 0}},
+          {
+              {360, "tentacore_dark"},   // the arena darkened, Deduver's line
+              {480, "tentacore_fight"},  // the fight on, the boss's bar up
+              {600, "tentacore_flash"},  // its death: the first flash
+              {820, "tentacore_burst"},  // the chunks flying from the top of the arena
+          },
+          pressesEvery(300, 420, 30)});
+}
+
+// Rivev at 22 oranges: the last two fly to her, her gift, the cartridges.
+TEST(StoryScriptsStoryboard, RivevAtTwentyTwoOranges) {
+    play({"rivev", "0", 420, {{0, 0}},
+          {
+              {76, "rivev_oranges"},     // the last two oranges flying to her
+              {150, "rivev_complete"},   // 1063
+              {180, "rivev_keycard"},    // her gift
+              {360, "rivev_cartridges"},  // 1066
+          },
+          pressesEvery(60, 400, 30)});
 }
 
 // The line is the same bytes in every language; the right-to-left writer

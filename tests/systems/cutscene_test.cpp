@@ -276,7 +276,9 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
         EXPECT_EQ(cs::bools & cs::kPopupMask, 0);
         EXPECT_EQ(updatesUntilMark(), 1);
     }
-    // A script's gift is not collected by the popup: the signpost's quests stay as they were.
+    // A script's gift goes straight into the inventory and is not collected
+    // by the popup: the signpost's quests stay as they were.
+    EXPECT_TRUE(savedata::testBit(savedata::sav.pickupHave, 110));
     EXPECT_FALSE(savedata::testBit(savedata::sav.questDone, 75));
 }
 

@@ -128,8 +128,17 @@ TEST_F(Pickups, CollectProceduresByKind) {
         // Scripts and quest bits.
         {22, {}, {}, {}, nullptr, 1},
         {24, {}, {}, {}, "GotAHerb", 0},
-        {37, {}, {}, {}, "GotANesCart", 0},
-        {50, {}, {}, {}, "GotAnOrange", 0},
+        // Rivev's task list: an entry per cartridge held, and one more with
+        // all three; an entry per orange held (59 and 65 two each), and the
+        // orange goal's entry while 22 or more are held.
+        {37, {36}, {104, 105}, {}, nullptr, 0},
+        {35, {36, 37}, {103, 104, 105}, {106}, nullptr, 0},
+        {50, {}, {119}, {}, nullptr, 0},
+        {59, {}, {128, 129}, {}, nullptr, 0},
+        {65, {67}, {135, 136, 138}, {}, nullptr, 0},
+        {60, {38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58},
+         {107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 130},
+         {102}, nullptr, 0},
         {100, {}, {}, {}, "GotSomePooki", 0},
         {102, {}, {}, {}, "CollectRumblyJungleLeafRidePooki", 0},
         {105, {}, {}, {}, "CollectCavePooki", 0},

@@ -250,9 +250,10 @@ def eyes(p, ch, expr, blink, cx=16, cy=15, gap=4):
             p.put(ex - 1, cy, "e"), p.put(ex, cy, "e"), p.put(ex + 1, cy, "e")
             continue
         if style in ("big", "glasses"):
+            lens = ch.get("lens", "W") if style == "glasses" else "W"
             for dx in (-1, 0, 1):
                 for dy in (-1, 0, 1):
-                    p.put(ex + dx, cy + dy, "W")
+                    p.put(ex + dx, cy + dy, lens)
             if expr == SHOCKED:
                 p.put(ex, cy, "e")
             else:
@@ -454,6 +455,14 @@ def extras(p, ch, expr):
             p.box("acc", 7, 12, 25, 17, 2)
         elif e == "earring":
             p.put(6, 19, "h"), p.put(26, 19, "h")
+        elif e == "clipboard":
+            # Held up at the lower left: the board, its paper and a ticked list.
+            for x in range(3, 11):
+                for y in range(23, 32):
+                    p.put(x, y, "O" if x in (3, 10) or y == 23 else "W")
+            p.line(5, 22, 8, 22, "o")
+            for y in (25, 27, 29):
+                p.put(5, y, "A"), p.line(7, y, 8, y, "T")
         elif e == "freckles":
             for x, y in ((11, 18), (13, 19), (19, 19), (21, 18)):
                 p.put(x, y, "S")
@@ -570,8 +579,8 @@ C = [
          extras=["beard"], faces=[NEUTRAL, HAPPY, SAD, ANGRY, SHOCKED]),
     dict(name="Vorore", skin="#8890a8", accent="#305030", head="wide", hat="helmet", eyes="dots",
          mouthkind="teeth"),
-    dict(name="Rivev", skin="#f0d8a8", accent="#c06020", head="round", hat="hair", eyes="glasses",
-         extras=["freckles"]),
+    dict(name="Rivev", skin="#f0d8a8", accent="#c06020", head="round", hat="hair", eyes="glasses", lens="T",
+         extras=["freckles", "clipboard"]),
     dict(name="Xex", skin="#707888", accent="#882020", head="robot", ears="horns", eyes="one", mouthkind="teeth"),
     dict(name="Professor", skin="#e8c098", accent="#6040a0", head="tall", hat="hair", eyes="glasses",
          extras=["earring"], faces=[NEUTRAL, HAPPY]),

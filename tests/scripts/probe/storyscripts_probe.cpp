@@ -6,14 +6,25 @@
 //   breezy    beside the ship; the box's test line is said at frame 40
 //   altar     the outpost basement's lowest hall, its gates all opened and
 //             three spare parts held, the altar exit ahead on the left
+//   repair    the observatory's door from outside, three spare parts held:
+//             the repair starts as the hero comes in
+//   farewell  the garden by the parked ship after the repair: the farewell
+//             starts where the hero stands
+//   tentacore the top of the basement, the boss's trigger ahead on the
+//             right; the boss dies 150 frames after its fight has started
+//   rivev     the garden beside Rivev, 22 oranges held: her talk at frame 40
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
 #include <string>
 
+#include "drune/systems/camera.h"
 #include "korri/platform.h"
 #include "planets.h"
 #include "savedata.h"
+#include "scripts/outpostscripts_links.h"
+#include "scripts/steps.h"
+#include "systems/player.h"
 #include "scriptstarters.h"
 #include "tests/actors/probe/fixture_probe.h"
 
@@ -25,11 +36,37 @@ constexpr int kMineStart = 260;
 constexpr int kCameraHall = 1;
 constexpr int kBreezyFrame = 40;
 constexpr int kBasementLowerHall = 321;
+constexpr int kObservatoryDoor = 332;
+constexpr int kGardenByTheShip = 342;
+constexpr int kBasementTop = 324;
 constexpr uint8_t kOutpostPlanet = 2;
-constexpr unsigned kFirstSparePart = 114;
+constexpr unsigned kFirstSparePart = 114, kFirstOrange = 38;
+constexpr int kBossDiesAfter = 150;
 
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
+int fightFrame = -1;  // the frame the tentacle core's fight started
+
+void holdParts(unsigned n) {
+    for (unsigned k = 0; k < n; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstSparePart + k);
+}
+
+// The tentacle core stands in until its kind is built: the probe keeps the
+// camera's extra focus halfway between it and the hero, as the boss will,
+// and its death comes by the clock.
+void standInForTheBoss() {
+    namespace links = scripts::outpostscripts::links;
+    auto& calls = links::standin::calls;
+    const systems::actors::Actor* boss = scripts::steps::firstOfKind(links::tentacoreKind());
+    if (boss && systems::player::state.playerSys) {
+        const auto& b = boss->body;
+        const auto& p = systems::player::state.body;
+        drune::systems::camera::customFocus = {(b.x + b.w * 128 + p.x + p.w * 128) / 2,
+                                               (b.y + b.h * 128 + p.y + p.h * 128) / 2};
+    }
+    if (fightFrame < 0 && calls.fightsStarted > 0) fightFrame = frameCount;
+    if (fightFrame >= 0 && frameCount == fightFrame + kBossDiesAfter && calls.tentacoreDeath) calls.tentacoreDeath();
+}
 
 }  // namespace
 
@@ -38,6 +75,7 @@ const probe::Fixture probe::fixture = {
     .beforeLevel =
         [] {
             frameCount = 0;
+            fightFrame = -1;
             savedata::sav.outpostStage = 13;
             savedata::sav.shipPoint = kOutpostShipPoint;
             savedata::sav.prisonDay = 1;
@@ -46,12 +84,31 @@ const probe::Fixture probe::fixture = {
             if (scene() == "altar") {
                 savedata::sav.outpostStage = 10;
                 savedata::sav.altarPathBits[kOutpostPlanet] = planets::planetOf(kOutpostPlanet).altarPaths;
-                for (unsigned k = 0; k < 3; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstSparePart + k);
+                holdParts(3);
+            }
+            if (scene() == "repair") {
+                savedata::sav.outpostStage = 11;
+                savedata::sav.outpostFlags = 1u << 2;
+                holdParts(3);
+            }
+            if (scene() == "farewell") {
+                savedata::sav.outpostStage = 12;
+                savedata::sav.knownLocations = savedata::sav.unlockedLocations = 1u << 1;
+                holdParts(3);
+                for (unsigned k = 0; k < 3; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstSparePart + k);
+            }
+            if (scene() == "rivev") {
+                savedata::sav.outpostFlags = 1u << 7;
+                for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
+                for (unsigned k = 0; k < 20; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstOrange + k);
             }
         },
     .afterFrame =
         [] {
-            if (++frameCount == kBreezyFrame && scene() == "breezy") starters::runBreezy();
+            ++frameCount;
+            if (frameCount == kBreezyFrame && scene() == "breezy") starters::runBreezy();
+            if (frameCount == kBreezyFrame && scene() == "rivev") starters::runTalkToRivev();
+            if (scene() == "tentacore") standInForTheBoss();
         },
     .chooseLevelPoint =
         [] {
@@ -60,6 +117,9 @@ const probe::Fixture probe::fixture = {
             if (s == "camera") return kCameraHall;
             if (s == "breezy") return kOutpostShipPoint;
             if (s == "altar") return kBasementLowerHall;
+            if (s == "repair") return kObservatoryDoor;
+            if (s == "farewell") return kGardenByTheShip;
+            if (s == "tentacore") return kBasementTop;
             return kOutpostGarden;
         },
     .moreKeys =

@@ -5,6 +5,7 @@
 // altar. The handheld keys are the player's (tests/support/level_probe.h);
 // Select schedules a saving toast.
 #include <cstdint>
+#include <memory>
 
 #include "output/scenes/switches.h"
 #include "tests/support/level_probe.h"
@@ -18,12 +19,12 @@ using probe::rgb;
 constexpr int kLevel = 6;
 constexpr int64_t kFloorRow = 20;  // the floor's top at y 320
 
-probe::ProbeLevel* gLevel = nullptr;
+std::unique_ptr<probe::ProbeLevel> gLevel;
 
 void makeLevel() {
-    gLevel = new probe::ProbeLevel(128, 32, kFloorRow,
-                                   {rgb(176, 160, 120), rgb(112, 80, 56), rgb(80, 56, 40), rgb(168, 144, 96),
-                                    rgb(120, 120, 128)});
+    const uint16_t colours[5] = {rgb(176, 160, 120), rgb(112, 80, 56), rgb(80, 56, 40),
+                                 rgb(168, 144, 96), rgb(120, 120, 128)};
+    gLevel = std::make_unique<probe::ProbeLevel>(128, 32, kFloorRow, colours);
     gLevel->add(80, 306, 0);  // the player start
     for (int i = 0; i < 4; ++i) gLevel->add(200 + 32 * i, 304, 38, 124);  // shards of every ability set
     gLevel->add(360, 300, 214);                                           // a big one

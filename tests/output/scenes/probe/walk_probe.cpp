@@ -5,6 +5,7 @@
 // stand-in markers as the camera nears them (the crate, kind 60, is real). The handheld keys are the player's
 // (tests/support/level_probe.h); Select travels to level point 276 in a second level.
 #include <cstdint>
+#include <memory>
 
 #include "output/scenes/switches.h"
 #include "tests/support/level_probe.h"
@@ -18,15 +19,14 @@ constexpr int kWalkLevel = 34;    // the level the walk starts in
 constexpr int kSecondLevel = 26;  // the level of point 276
 constexpr int32_t kArrival = 276;
 
-probe::ProbeLevel* gWalk = nullptr;
-probe::ProbeLevel* gSecond = nullptr;
+std::unique_ptr<probe::ProbeLevel> gWalk;
+std::unique_ptr<probe::ProbeLevel> gSecond;
 
 void makeLevels() {
     // 256 x 32 cells, floor top at y 320.
-    gWalk = new probe::ProbeLevel(256, 32, 20,
-                                  {rgb(112, 152, 200), rgb(104, 80, 56), rgb(72, 56, 40), rgb(120, 168, 72),
-                                   rgb(200, 200, 208)},
-                                  1);
+    const uint16_t walkColours[5] = {rgb(112, 152, 200), rgb(104, 80, 56), rgb(72, 56, 40),
+                                     rgb(120, 168, 72), rgb(200, 200, 208)};
+    gWalk = std::make_unique<probe::ProbeLevel>(256, 32, 20, walkColours, 1);
     gWalk->add(160, 306, 0);  // the player start
     // Stand-ins along the way; the one at 1000 is made only when the camera is
     // within 60 px of it, so it appears on screen.
@@ -36,10 +36,9 @@ void makeLevels() {
     gWalk->install(kWalkLevel);
 
     // 64 x 32 cells, floor top at y 320; point 276 is (192, 290).
-    gSecond = new probe::ProbeLevel(64, 32, 20,
-                                    {rgb(96, 72, 120), rgb(104, 80, 56), rgb(72, 56, 40), rgb(120, 168, 72),
-                                     rgb(200, 200, 208)},
-                                    1);
+    const uint16_t secondColours[5] = {rgb(96, 72, 120), rgb(104, 80, 56), rgb(72, 56, 40),
+                                       rgb(120, 168, 72), rgb(200, 200, 208)};
+    gSecond = std::make_unique<probe::ProbeLevel>(64, 32, 20, secondColours, 1);
     gSecond->add(100, 306, 0);
     gSecond->add(300, 296, 21);
     gSecond->add(420, 280, 199);
