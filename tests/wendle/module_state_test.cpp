@@ -51,6 +51,7 @@
 #include "actors/ship.h"
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
+#include "actors/sawblade.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "systems/biggiebossbearcoordinator.h"
@@ -323,6 +324,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openMovingPlatformSys();
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
+    systems::actors::createImpl(&actors::sawblade::SawbladeImpl, {400 * 256, 100 * 256}, 0);  // the shared sprite
     actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);

@@ -137,6 +137,10 @@ class Refusals(unittest.TestCase):
              "polyline 1, which the level lacks"),
             ("a slide block on a polyline of one point", ROOM + "polyline 1 48,64\nSlideblock 48,64 polyline=1\n",
              18, "fewer than two points"),
+            ("a saw blade on a track the level lacks", ROOM + "Sawblade 48,64 onTrack track=2\n", 17,
+             "track 2, which the level lacks"),
+            ("a saw blade on a track of one point", ROOM + "polyline 2 48,64\nSawblade 48,64 onTrack track=2\n",
+             18, "fewer than two points"),
             ("a ninth static-sprite graphic", ROOM + "".join(f"StaticSprite 48,{16 + 8 * g} graphic={900 + g}\n"
                                                              for g in range(9)), 25, "a ninth static-sprite graphic"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
