@@ -7,13 +7,31 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "drune/objs.h"
 #include "drune/systems.h"
 #include "systems/actors.h"
+#include "systems/leveldata.h"
 #include "systems/player.h"
 
 namespace benchactors {
+
+// A square room of `size` cells: a floor along `floorRow`, a wall in column 0
+// and one in column `rightWall` above it.
+struct WalledRoom {
+    std::vector<uint8_t> cells;
+    systems::levels::LevelData level{};
+
+    WalledRoom(int size, int floorRow, int rightWall) : cells(static_cast<size_t>(size * size)) {
+        for (int x = 0; x < size; ++x) cells[static_cast<size_t>(floorRow * size + x)] = 1;
+        for (int y = 0; y < floorRow; ++y)
+            cells[static_cast<size_t>(y * size)] = cells[static_cast<size_t>(y * size + rightWall)] = 1;
+        level.width = static_cast<decltype(level.width)>(size);
+        level.height = static_cast<decltype(level.height)>(size);
+        level.cells = cells.data();
+    }
+};
 
 // The player's body with its left edge on pixel column `left` and its feet
 // on row `feet`, out of harm's way for a while.

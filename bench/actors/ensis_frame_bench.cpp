@@ -39,16 +39,10 @@ void makeEgg(int i) {
 }
 
 struct Scene {
-    std::vector<uint8_t> cells = std::vector<uint8_t>(kCells * kCells);
-    systems::levels::LevelData level{};
+    benchactors::WalledRoom room{kCells, kFloorRow, 31};
 
     Scene() {
-        for (int x = 0; x < kCells; ++x) cells[static_cast<size_t>(kFloorRow * kCells + x)] = 1;
-        for (int y = 0; y < kFloorRow; ++y) cells[static_cast<size_t>(y * kCells)] = cells[static_cast<size_t>(y * kCells + 31)] = 1;
-        level.width = kCells;
-        level.height = kCells;
-        level.cells = cells.data();
-        systems::world::openWorldSys(&level, 0, false);
+        systems::world::openWorldSys(&room.level, 0, false);
         openCameraSys();
         openActorSys();
         openCaptureSys();

@@ -33,21 +33,15 @@ constexpr int kCells = 32;
 constexpr int kFloorRow = 11;
 
 struct Scene {
-    std::vector<uint8_t> cells = std::vector<uint8_t>(kCells * kCells);
-    systems::levels::LevelData level{};
+    benchactors::WalledRoom room{kCells, kFloorRow, 19};
     std::vector<systems::levels::Polypoint> points = {{100, 100}, {220, 100}};
     systems::levels::Polyline line{};
 
     Scene() {
-        for (int x = 0; x < kCells; ++x) cells[static_cast<size_t>(kFloorRow * kCells + x)] = 1;
-        for (int y = 0; y < kFloorRow; ++y) cells[static_cast<size_t>(y * kCells)] = cells[static_cast<size_t>(y * kCells + 19)] = 1;
         line = {points.data(), 2};
-        level.width = kCells;
-        level.height = kCells;
-        level.cells = cells.data();
-        level.polylines = &line;
-        level.polylineCount = 1;
-        systems::world::openWorldSys(&level, 0, false);
+        room.level.polylines = &line;
+        room.level.polylineCount = 1;
+        systems::world::openWorldSys(&room.level, 0, false);
         openCameraSys();
         openActorSys();
         openBulletSys();
