@@ -31,3 +31,12 @@ endif()
 function(wendle_module_flags target)
   target_compile_options(${target} PRIVATE -fno-gnu-unique -fvisibility=hidden -fvisibility-inlines-hidden)
 endfunction()
+
+# Every test and probe links the whole game, debugging information and all:
+# the linker compresses those sections, which shrinks a test build by a third
+# or more while debuggers and backtraces still read them.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:--compress-debug-sections=zlib" WENDLE_LINKER_COMPRESSES_DEBUG)
+if(WENDLE_LINKER_COMPRESSES_DEBUG)
+  add_link_options("LINKER:--compress-debug-sections=zlib")
+endif()
