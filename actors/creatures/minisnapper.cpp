@@ -31,21 +31,11 @@ void create(Actor* a, uint32_t param) {
 
 void update(Actor* a) {
     MiniSnapper& s = dataOf<MiniSnapper>(a);
-    if (s.dying || s.chain < 0) {
-        systems::actors::destroyActor(a);
-        return;
-    }
-    Chain& c = chainOf(s.chain);
-    const bool head = c.head.get() == a;
-    // The chain's guard after a hit runs down with the head's frames.
-    if (head && c.hitCooldown > 0) --c.hitCooldown;
-    a->flags &= ~systems::actors::afCarried;
-    stepShared(a, s, c, head);
-    drune::anims::update(s.anim);
-    if (s.state == msTurning) showTurn(s);
-    int32_t headDx = 0;
-    if (!moveSegment(a, s, c, head, headDx)) return;
-    touchPlayers(a, c, head, headDx, false, false);
+    bool head = false;
+    Chain* c = beginUpdate(a, s, head);
+    if (!c) return;
+    stepShared(a, s, *c, head);
+    endUpdate(a, s, *c, head, false, false);
 }
 
 // The frame is copied every frame, from the head's pictures or the

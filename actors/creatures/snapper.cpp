@@ -164,36 +164,26 @@ void wake(Actor* a, Snapper& s, Chain& c) {
 
 void update(Actor* a) {
     Snapper& s = dataOf<Snapper>(a);
-    if (s.dying || s.chain < 0) {
-        systems::actors::destroyActor(a);
-        return;
-    }
-    Chain& c = chainOf(s.chain);
-    const bool head = c.head.get() == a;
-    // The chain's guard after a hit runs down with the head's frames.
-    if (head && c.hitCooldown > 0) --c.hitCooldown;
-    a->flags &= ~systems::actors::afCarried;
-    if (head) emerge(a, c);
+    bool head = false;
+    Chain* c = beginUpdate(a, s, head);
+    if (!c) return;
+    if (head) emerge(a, *c);
     switch (s.state) {
         case ssDisguised:
-            if (head) wake(a, s, c);
+            if (head) wake(a, s, *c);
             break;
         case ssEmerging:
             if (drune::anims::ended(s.anim)) resumeWalk(a, s);
             break;
         default:
-            stepShared(a, s, c, head);
+            stepShared(a, s, *c, head);
             break;
     }
-    drune::anims::update(s.anim);
-    if (s.state == ssTurning) showTurn(s);
     if (s.bobDelay > 0)
         --s.bobDelay;
     else
         s.bob = static_cast<int8_t>(s.bob + creature::sign(s.bobTarget - s.bob));
-    int32_t headDx = 0;
-    if (!moveSegment(a, s, c, head, headDx)) return;
-    touchPlayers(a, c, head, headDx, s.state == ssEmerging, s.state == ssDisguised);
+    endUpdate(a, s, *c, head, s.state == ssEmerging, s.state == ssDisguised);
 }
 
 // The flower's frames while hidden, the body's for a segment behind

@@ -254,8 +254,24 @@ void stepShared(Actor* a, Segment& s, Chain& c, bool head) {
     }
 }
 
-void showTurn(Segment& s) {
-    if (drune::anims::startedEntry(s.anim, 2)) s.words.attr1 ^= prop::kHFlip;
+Chain* beginUpdate(Actor* a, Segment& s, bool& head) {
+    if (s.dying || s.chain < 0) {
+        systems::actors::destroyActor(a);
+        return nullptr;
+    }
+    Chain& c = chainOf(s.chain);
+    head = c.head.get() == a;
+    if (head && c.hitCooldown > 0) --c.hitCooldown;
+    a->flags &= ~systems::actors::afCarried;
+    return &c;
+}
+
+void endUpdate(Actor* a, Segment& s, Chain& c, bool head, bool emerging, bool hidden) {
+    drune::anims::update(s.anim);
+    if (s.state == rulesOf(a).turning && drune::anims::startedEntry(s.anim, 2)) s.words.attr1 ^= prop::kHFlip;
+    int32_t headDx = 0;
+    if (!moveSegment(a, s, c, head, headDx)) return;
+    touchPlayers(a, c, head, headDx, emerging, hidden);
 }
 
 bool moveSegment(Actor* a, Segment& s, Chain& c, bool head, int32_t& headDx) {

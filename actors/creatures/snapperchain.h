@@ -29,10 +29,15 @@ const creature::Kind& kindOf(const Actor* a);
 // A segment takes up walking again: the head walks, a body segment follows
 // one animation frame behind the segment before it.
 void resumeWalk(Actor* a, Segment& s);
+// The start of a segment's update: a dying one (or one without a chain)
+// goes and there is none; else its chain, with `head` told, the chain's hit
+// guard run down by the head's frames and the carried mark cleared.
+Chain* beginUpdate(Actor* a, Segment& s, bool& head);
+// The end of it: the animation (a turning head shows the turn), the move
+// and the players met.
+void endUpdate(Actor* a, Segment& s, Chain& c, bool head, bool emerging, bool hidden);
 // The states both kinds share, by the kind's numbers.
 void stepShared(Actor* a, Segment& s, Chain& c, bool head);
-// After the animation: a turning head shows the turn.
-void showTurn(Segment& s);
 // A body segment stands its delay behind on the path; the head falls, walks
 // and dies in a liquid. False when the segment is gone. `headDx`: the
 // head's move across this frame, 24.8.

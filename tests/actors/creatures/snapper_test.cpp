@@ -45,11 +45,7 @@ protected:
     }
     void openLevel(int64_t playerX, bool twoPlayers = false) {
         open(playerX, twoPlayers);
-        openCaptureSys();
-        openSplatFxSys();
-        openDebrisSys();
-        openShardSys(kLevel);
-        mp::resetStandin();
+        openCreatureSystems();
     }
     static Segment& seg(Actor* a) { return snap::segmentOf(a); }
     static Chain& chainOf(Actor* a) { return snap::chainOf(seg(a).chain); }
