@@ -53,6 +53,7 @@
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
 #include "actors/sawblade.h"
+#include "actors/creatures/snapper.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "systems/biggiebossbearcoordinator.h"
@@ -326,6 +327,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     systems::actors::createImpl(&actors::sawblade::SawbladeImpl, {400 * 256, 100 * 256}, 0);  // the shared sprite
+    systems::actors::createImpl(&actors::snapper::SnapperImpl, {200 * 256, 100 * 256}, 2u << 3);  // a chain's path
     actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
