@@ -43,11 +43,14 @@ constexpr int64_t kOffsets[4] = {12, 20, 28, 36};
 constexpr int32_t kPatrolVy[6] = {64, 128, 0, -64, -128, 0};
 constexpr int32_t kRiseVy[6] = {-140, -492, -844, -492, -140, 0};
 
+// The alpha is never offered to a ride check, so the riders' paths of the
+// bawa are left out of it (no mount test, no rider handling); without a
+// spawner record it is defeated as the bawa is (no shard index, no delay).
 constexpr Form kForms[4] = {
-    {&kBawa, "Bawa", kFlags, kHealth, false, true, false, true, 6},
-    {&kBawaAlpha, "BawaAlpha", kAlphaFlags, kAlphaHealth, false, false, false, false, 5},
-    {&kMiniBawa, "MiniBawa", kMiniFlags, kMiniHealth, true, true, false, true, 3},
-    {&kMiniBawaAlpha, "MiniBawaAlpha", kMiniFlags, kMiniHealth, true, false, true, false, 3},
+    {&kBawa, "Bawa", kFlags, kHealth, false, true, false, true, 6, gfx::animBawaSatOn},
+    {&kBawaAlpha, "BawaAlpha", kAlphaFlags, kAlphaHealth, false, false, false, false, 5, gfx::animBawaStunned},
+    {&kMiniBawa, "MiniBawa", kMiniFlags, kMiniHealth, true, true, false, true, 3, gfx::animBawaSatOn},
+    {&kMiniBawaAlpha, "MiniBawaAlpha", kMiniFlags, kMiniHealth, true, false, true, false, 3, gfx::animBawaStunned},
 };
 
 bool gainsRideable(const Form& f) { return f.rideable || f.nearestRides; }
@@ -99,7 +102,7 @@ void enterStunned(Actor* a, BawaData& b, const Form& f) {
 void enterSatOn(Actor* a, BawaData& b, const Form& f) {
     if (b.timer < 110) play(kSfxMount);
     b.state = bsSatOn;
-    prop::startAnim(b.anim, gfx::animBawaSatOn);
+    prop::startAnim(b.anim, f.satOnAnim);
     setFlags(a, f, kFalling | af::afTakesLandingSpeed, af::afRideable);
 }
 

@@ -79,6 +79,8 @@ struct Form {
     bool nearestRides;   // the mini alpha: rideable while its nearest player is full-size
     bool diesInAcid;     // landing in acid while bucking kills it
     int64_t restingTop;  // the ride top below the body top while it lies dazed
+    uint16_t satOnAnim;  // the alphas' sheets end before the sat-on frames: a
+                         // sat-on mini alpha shows its dazed ones
 };
 
 struct BawaData : creature::Creature {

@@ -504,6 +504,15 @@ TEST_F(BawaTest, AlphasAndSmallForms) {
             frame();
             EXPECT_EQ((m->flags & af::afRideable) != 0, !nearShrunk);
         }
+        // Dazed in the air and sat on by a full-size player, it shows its
+        // dazed frames (its sheet has no sat-on ones).
+        of(m).state = bawa::bsStunned;
+        of(m).timer = 100;
+        mp::playerRides[0] = af::ActorRef(m);
+        onTop(0, m);
+        frame();
+        EXPECT_EQ(of(m).state, bawa::bsSatOn);
+        EXPECT_LT(actors::creature::frameOf(of(m)), 32);
     }
 }
 
