@@ -33,10 +33,6 @@ constexpr uint16_t kAlphaKind = 9;
 constexpr int64_t kHomeY = 100;  // the entity point's height: the body's top is 89, its centre 101
 constexpr int32_t kPlayerW = 14, kPlayerH = 27;
 
-void waitForever(drune::lib::lcoro::Coro&) {
-    for (;;) systems::cutscene::wait(100);
-}
-
 class BawaTest : public RideTest {
 protected:
     void openLevel(int64_t playerX, bool twoPlayers = false) {
@@ -66,6 +62,15 @@ protected:
     static uint32_t hit(Actor* a, int64_t damage, uint8_t kind = af::hkShot) {
         const HitInfo info = {.kind = kind, .source = nullptr, .damage = damage, .player = 0};
         return a->impl->hit(a, &info);
+    }
+    // A bawa made on the floor at x and dropped there: dazed.
+    static Actor* dazedOnTheFloor(int64_t x) {
+        Actor* a = make(&BawaImpl, x, kFloorY - 13);
+        for (int f = 0; f < 30 && of(a).state != bawa::bsStunned; ++f) {
+            of(a).state = bawa::bsDrop;
+            frame();
+        }
+        return a;
     }
     // States frame by frame, run together: (state, frames).
     static std::vector<std::pair<uint8_t, int>> runs(const std::vector<uint8_t>& trace) {
@@ -232,11 +237,7 @@ TEST_F(BawaTest, Riding) {
         SCOPED_TRACE(left);
         nextCase();
         openLevel(400, true);
-        Actor* a = make(&BawaImpl, 160, kFloorY - 13);
-        for (int f = 0; f < 30 && of(a).state != bawa::bsStunned; ++f) {
-            of(a).state = bawa::bsDrop;
-            frame();
-        }
+        Actor* a = dazedOnTheFloor(160);
         ASSERT_EQ(of(a).state, bawa::bsStunned);
         of(a).timer = left;
         mp::playerRides[0] = af::ActorRef(a);
@@ -364,11 +365,7 @@ TEST_F(BawaTest, ContactShieldAndGrace) {
     // Grace after the daze: a player inside it from the moment it rises.
     nextCase();
     openLevel(400, true);
-    Actor* a = make(&BawaImpl, 160, kFloorY - 13);
-    for (int f = 0; f < 30 && of(a).state != bawa::bsStunned; ++f) {
-        of(a).state = bawa::bsDrop;
-        frame();
-    }
+    Actor* a = dazedOnTheFloor(160);
     of(a).timer = 0;
     int firstHit = -1;
     for (int f = 0; f < 40 && firstHit < 0; ++f) {
