@@ -246,23 +246,6 @@ void create(Actor* a, uint32_t param) {
     setState(a, tsAsleep);
 }
 
-void destroy(Actor* a) {
-    Toot& t = tootOf(a);
-    creature::destroyGraphics(a, t, kindOf(t));
-}
-void suspend(Actor* a) {
-    Toot& t = tootOf(a);
-    creature::suspendGraphics(a, t, kindOf(t));
-}
-void resume(Actor* a) {
-    Toot& t = tootOf(a);
-    creature::resumeGraphics(a, t, kindOf(t));
-}
-void draw(Actor* a) {
-    const Toot& t = tootOf(a);
-    creature::drawSprite(a, t, kindOf(t));
-}
-
 void update(Actor* a) {
     Toot& t = tootOf(a);
     const bool carried = a->flags & systems::actors::afCarried;
@@ -311,11 +294,11 @@ void wrap(Actor* a, int64_t dx, int64_t) { tootOf(a).targetX += static_cast<int3
 constexpr ActorImpl TootImpl = {
     .getName = getName,
     .create = create,
-    .destroy = destroy,
+    .destroy = creature::destroyBy<Toot, kindOf>,
     .update = update,
-    .draw = draw,
-    .suspend = suspend,
-    .resume = resume,
+    .draw = creature::drawBy<Toot, kindOf>,
+    .suspend = creature::suspendBy<Toot, kindOf>,
+    .resume = creature::resumeBy<Toot, kindOf>,
     .wrap = wrap,
     .canSpawn = creature::canSpawn,
 };
