@@ -26,10 +26,6 @@ constexpr int64_t kGround = 544;  // floor top, pixels
 constexpr int kGroundRow = kGround / 16;
 constexpr uint8_t kSolid = 1, kZooWall = 125;
 
-inline void waitForever(drune::lib::lcoro::Coro&) {
-    for (;;) systems::cutscene::wait(100);
-}
-
 class PlainTest : public RideTest {
 protected:
     PlainTest() {
