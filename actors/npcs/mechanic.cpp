@@ -2,6 +2,7 @@
 
 #include "actors/npcs/storynpc.h"
 #include "drune/systems/camera.h"
+#include "drune/translations/translations.h"
 #include "korri/graphics/gfxnames.h"
 #include "scriptstarters.h"
 #include "scripts/steps.h"
@@ -29,7 +30,9 @@ using P = NpcProcs<MechanicFields, kMechanic>;
 
 // Speakers and lines of his talk.
 constexpr uint8_t kClunkee = 35, kDeduver = scripts::steps::kDeduver;
-constexpr uint16_t kBlastedDown = 1043, kCardLine = 1048;
+// His five lines follow each other from the first.
+constexpr uint16_t kBlastedDown = txtmechanic_youwereblasteddownbyabigshipisawit;
+constexpr uint16_t kCardLine = txtmechanic_grabmyfriendshipcardyoushouldcollectthem;
 constexpr uint8_t kSpeakers[] = {kClunkee, kDeduver, kClunkee, kDeduver, kClunkee};
 constexpr unsigned kTalkedTo = 145;  // questDone
 constexpr uint8_t kFriendId = 1;

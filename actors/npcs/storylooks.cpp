@@ -2,6 +2,7 @@
 
 #include "actors/npcs/storynpc.h"
 #include "drune/systems/camera.h"
+#include "drune/translations/translations.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
@@ -339,7 +340,7 @@ void setupOffDuty(Actor* wilbo) { setupWilbo(wilbo, 32, 64, gfx::animNpcWilboOff
 
 namespace teeko {
 void TeekoTest(drune::lib::lcoro::Coro&) {
-    scripts::steps::sayFixed(kTeekoAvatar, "Hi there!");
+    scripts::steps::say(kTeekoAvatar, txtteeko_hithere);
     scripts::steps::friendCard(kTeekoFriend);
 }
 }  // namespace teeko

@@ -1,7 +1,7 @@
 // The talks the characters' own modules hold, against the real dialogue box
 // in the booted game: the mechanic's (the walk-up, his five lines, the card
-// on the first talk only, a talk cut short) and Teeko's test line with her
-// friendship card.
+// on the first talk only, a talk cut short) and Teeko's greeting with her
+// friendship card, with the box still up or already closed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "actors/npcs/mechanic.h"
 #include "actors/npcs/storynpc.h"
+#include "drune/translations/translations.h"
 #include "scripts/steps.h"
 #include "story_test.h"
 #include "systems/cutscene.h"
@@ -33,16 +34,10 @@ protected:
     }
     // Runs the started script, confirming its lines and its card.
     void runOut(int limit = 3000) {
-        for (int n = 0; n < limit && scriptRunning(); ++n) {
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool card = cs::bools & cs::cbFriendCard && n % 30 == 0;
-            if (line || card)
-                confirm();
-            else
-                frame();
-        }
+        confirmLines(limit);
         EXPECT_FALSE(scriptRunning());
     }
+    static bool waitingForAdvance() { return cs::bools & cs::cbWaitingForAdvance && !revealing(); }
     static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
     static int32_t playerX() { return scripts::steps::playerCentre().x; }
 };
@@ -105,21 +100,35 @@ TEST_F(NpcScripts, AMechanicTalkCutShortLeavesTheBoxToTheNextScript) {
     EXPECT_FALSE(friendMade(1));
 }
 
-TEST_F(NpcScripts, TeekosTestLineIsTheSameInEveryLanguageThenHerCard) {
-    for (uint8_t language : {0, 3, 6}) {
-        SCOPED_TRACE(int{language});
-        savedata::opts.language = language;
-        savedata::sav.friendBits[0] = 0;
-        said.clear();
-        start("runTeekoTest");
-        EXPECT_EQ(said, (std::vector<Line>{{21, -1, "Hi there!"}}));
-        ASSERT_GE(framesUntil([] { return cs::bools & cs::cbWaitingForAdvance && !revealing(); }), 0);
-        confirm();
-        // The box still slides out: the card waits for it, then shows.
-        ASSERT_GE(framesUntil([] { return (cs::bools & cs::cbFriendCard) != 0 && friendMade(3); }, 120), 0);
-        runOut();
-        EXPECT_TRUE(friendMade(3));
-        EXPECT_EQ(inputLock(), 0);
+// Her greeting is the table's line in the language chosen; her card waits
+// for the box to slide out, or starts on the press itself when the box has
+// already closed.
+TEST_F(NpcScripts, TeekosGreetingThenHerCardWithTheBoxUpOrClosed) {
+    namespace ov = systems::overlay::dialogue;
+    for (const bool boxClosed : {false, true}) {
+        for (const uint8_t language : {0, 3, 6}) {
+            SCOPED_TRACE(testing::Message() << "language " << int{language} << (boxClosed ? ", box closed" : ""));
+            savedata::opts.language = language;
+            savedata::sav.friendBits[0] = 0;
+            said.clear();
+            start("runTeekoTest");
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0], (Line{21, txtteeko_hithere, drune::translations::getText(txtteeko_hithere, language)}));
+            if (language == 0) {
+                EXPECT_EQ(said[0].formatted, "Hi there!");
+            }
+            ASSERT_GE(framesUntil(waitingForAdvance), 0);
+            if (boxClosed) {
+                ov::hide(nullptr);
+                ASSERT_GE(framesUntil([] { return ov::state.dialogueState == ov::bsSlidOut; }, 120), 0);
+            }
+            confirm();
+            EXPECT_EQ(friendMade(3), boxClosed) << "the card starts on the press only when the box is gone";
+            ASSERT_GE(framesUntil([] { return (cs::bools & cs::cbFriendCard) != 0 && friendMade(3); }, 120), 0);
+            runOut();
+            EXPECT_TRUE(friendMade(3));
+            EXPECT_EQ(inputLock(), 0);
+        }
     }
 }
 

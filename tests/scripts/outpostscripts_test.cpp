@@ -55,17 +55,9 @@ protected:
     // Starts the script and confirms its lines, friend cards and items; the
     // ids said.
     std::vector<int32_t> run(const char* starter, int limit = 3000) {
-        namespace cs = systems::cutscene;
         said.clear();
         start(starter);
-        for (int n = 0; n < limit && scriptRunning(); ++n) {
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool card = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
-            if (line || card)
-                confirm();
-            else
-                frame();
-        }
+        confirmLines(limit);
         EXPECT_FALSE(scriptRunning()) << starter;
         std::vector<int32_t> ids;
         for (const Line& l : said) ids.push_back(l.text);

@@ -100,11 +100,16 @@ protected:
         }
         return -1;
     }
-    // Confirms every line the running script says, until no script runs or
-    // `limit` frames have passed; a press comes once the line waits for it.
+    // Confirms every line the running script says and every friendship card
+    // or item it shows, until no script runs or `limit` frames have passed: a
+    // line once it waits for the press, a card or item every 30 frames while
+    // it is up (it takes the press once it has opened).
     void confirmLines(int limit = 3000) {
+        namespace cs = systems::cutscene;
         for (int n = 0; n < limit && scriptRunning(); ++n) {
-            if (systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing())
+            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
+            const bool popup = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
+            if (line || popup)
                 confirm();
             else
                 frame();

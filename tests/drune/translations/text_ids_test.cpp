@@ -107,15 +107,17 @@ int idOfName(const std::string& name) {
 }  // namespace
 
 TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
-    EXPECT_EQ(kTextIdCount, 2704);
+    EXPECT_EQ(kTextIdCount, 2705);
     EXPECT_STREQ(tr::name(0), "txtMenuNewGame");
     EXPECT_STREQ(tr::name(2703), "txtsuffix_seconds");
-    EXPECT_STREQ(tr::name(2704), "");
+    EXPECT_STREQ(tr::name(2704), "txtteeko_hithere");  // appended after the last id of the first table
+    EXPECT_STREQ(tr::name(2705), "");
     EXPECT_STREQ(tr::name(0xFFFF), "");
     EXPECT_EQ(txtMenuNewGame, 0);
     EXPECT_EQ(txtMissionComplete, 137);
     EXPECT_EQ(txttitle_hiscorel, 832);
     EXPECT_EQ(txtsuffix_seconds, 2703);
+    EXPECT_EQ(txtteeko_hithere, 2704);
 }
 
 TEST(TextIds, AllNamesAreDistinctAndShaped) {
@@ -188,7 +190,7 @@ TEST(TranslationTable, LookupFollowsTheLanguageByte) {
     }
     setLanguage(3);
     EXPECT_STREQ(tr::getText(txtOptLangName), translationTable[3 * kTextIdCount + txtOptLangName]);
-    EXPECT_STREQ(tr::getText(2704), "");
+    EXPECT_STREQ(tr::getText(2705), "");
 }
 
 TEST(Languages, CodesAndMenuOrder) {

@@ -19,9 +19,9 @@ CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.pa
 
 
 # A layout of the real size: 54 interface categories of 2 ids (one of 1 id)
-# would not reach 2,704, so the last category is a dialogue one that fills up.
-# The dialogue category holds ids 106 to 2702.
-DIALOGUE_FIRST, DIALOGUE_LAST = 106, 2702
+# would not reach 2,705, so the last category is a dialogue one that fills up.
+# The dialogue category holds ids 106 to 2703.
+DIALOGUE_FIRST, DIALOGUE_LAST = 106, 2703
 
 
 def english(extra="", overrides=None, dialogue=()):
@@ -81,7 +81,7 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_valid_sources_give_every_id_in_every_language(self):
         entries, categories, table = self.build()
-        self.assertEqual(len(entries), 2704)
+        self.assertEqual(len(entries), 2705)
         self.assertEqual(len(categories), 55)
         self.assertEqual(entries[106].name, "txthero_scene53line1")
         self.assertEqual(entries[107].name, "txtsage_scene53line2")
@@ -160,7 +160,7 @@ class GeneratorChecks(unittest.TestCase):
         self.assertRefused("txtNope", "not a text id", changes={"pt-br": {"txtLast": "x\ntxtNope = y"}})
 
     def test_wrong_totals_are_refused(self):
-        self.assertRefused("2705 text ids", en_text=english("txtExtra = more"))
+        self.assertRefused("2706 text ids", en_text=english("txtExtra = more"))
 
     def test_dialogue_lines_sit_at_their_ids(self):
         written = {"txthero_hello": "Hallo", "txtsage_goodbye": "Tschüss"}
@@ -177,7 +177,7 @@ class GeneratorChecks(unittest.TestCase):
         for rows, words in (
                 (["hero: Hello"], ("starts with its text id",)),
                 (["105 hero: Hello"], ("id 105", "outside category 53")),
-                (["2703 hero: Hello"], ("id 2703", "outside category 53")),
+                (["2704 hero: Hello"], ("id 2704", "outside category 53")),
                 (["300 hero: Hello", "300 sage: Hi"], ("id 300 is given twice",)),
                 (["300 wizard: Hello"], ("'wizard' is not listed",)),
                 (["@counted 300: 301 302 300", "300 hero: Hi"], ("id 300 is given twice",)),
