@@ -111,6 +111,24 @@ void dropRiders(const Actor* a) {
         if (riddenBy(a, p)) mp::mplayerFields(p).ride = {};
 }
 
+void offerRideToNearest(Actor* a) {
+    int nearest = 0;
+    int64_t best = -1;
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        const Body b = mp::mplayerBody(p);
+        const int64_t dx = px(static_cast<int32_t>(centreX(b))) - px(static_cast<int32_t>(centreX(a->body)));
+        const int64_t dy = px(static_cast<int32_t>(centreY(b))) - px(static_cast<int32_t>(centreY(a->body)));
+        if (best < 0 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = p;
+        }
+    }
+    if (mp::mplayerIsDodaRovwell(nearest))
+        a->flags &= ~systems::actors::afRideable;
+    else
+        a->flags |= systems::actors::afRideable;
+}
+
 bool hasShield(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.hasShield; }
 bool shieldUp(int p) { return hasShield(p) && player::state.shieldRegenTimer == 0; }
 

@@ -141,6 +141,9 @@ bool riddenBy(const Actor* a, int p);
 int rider(const Actor* a);
 // Its riders step off (it is going).
 void dropRiders(const Actor* a);
+// A small form only a full-size player may stand on: it offers its ride box
+// while the player nearest its centre is full-size (player 0 on a tie).
+void offerRideToNearest(Actor* a);
 
 // The single player's shield (the two-player stand-in has none): carried,
 // and up (carried and not regrowing).

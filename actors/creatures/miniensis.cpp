@@ -53,25 +53,6 @@ int riders(const Actor* a) {
     return n;
 }
 
-// Only a full-size player can stand on a mini alpha: it offers its ride box
-// while its nearest player is full-size.
-void offerRideToNearest(Actor* a) {
-    int nearest = 0;
-    int64_t best = -1;
-    for (int p = 0; p < mp::mplayerCount(); ++p) {
-        const Body b = mp::mplayerBody(p);
-        const int64_t dx = px(static_cast<int32_t>(centreX(b))) - px(static_cast<int32_t>(centreX(a->body)));
-        const int64_t dy = px(static_cast<int32_t>(centreY(b))) - px(static_cast<int32_t>(centreY(a->body)));
-        if (best < 0 || dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = p;
-        }
-    }
-    if (mp::mplayerIsDodaRovwell(nearest))
-        a->flags &= ~systems::actors::afRideable;
-    else
-        a->flags |= systems::actors::afRideable;
-}
 
 void noticeRider(Actor* a, MiniData& m) {
     const int p = rider(a);
@@ -165,7 +146,7 @@ void update(Actor* a) {
     const bool carried = (a->flags & systems::actors::afCarried) != 0;
     a->flags &= ~systems::actors::afCarried;
     m.rideThreshold = px(a->body.y) + kRideOffset;
-    if (isAlpha(a)) offerRideToNearest(a);
+    if (isAlpha(a)) creature::offerRideToNearest(a);
     noticeRider(a, m);
     if (m.state == msSquashed) {
         squash(a, m);

@@ -36,25 +36,6 @@ bool isAlpha(const Actor* a) { return a->impl == &MiniYaomoAlphaImpl; }
 const creature::Kind& kindOf(const Actor* a) { return isAlpha(a) ? kMiniYaomoAlpha : kMiniYaomo; }
 bool facingLeft(const YaomoData& m) { return !creature::flipped(m); }
 
-// Only a full-size player can stand on a mini alpha: it offers its ride box
-// while its nearest player is full-size.
-void offerRideToNearest(Actor* a) {
-    int nearest = 0;
-    int64_t best = -1;
-    for (int p = 0; p < mp::mplayerCount(); ++p) {
-        const Body b = mp::mplayerBody(p);
-        const int64_t dx = px(static_cast<int32_t>(centreX(b))) - px(static_cast<int32_t>(centreX(a->body)));
-        const int64_t dy = px(static_cast<int32_t>(centreY(b))) - px(static_cast<int32_t>(centreY(a->body)));
-        if (best < 0 || dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = p;
-        }
-    }
-    if (mp::mplayerIsDodaRovwell(nearest))
-        a->flags &= ~sa::afRideable;
-    else
-        a->flags |= sa::afRideable;
-}
 
 // One update of being pressed flat; answers whether it is gone.
 bool squash(Actor* a, YaomoData& m) {
@@ -102,7 +83,7 @@ void update(Actor* a) {
     YaomoData& m = dataOf(a);
     a->flags &= ~sa::afCarried;
     m.rideTop = px(a->body.y) + 1;
-    if (isAlpha(a)) offerRideToNearest(a);
+    if (isAlpha(a)) creature::offerRideToNearest(a);
     bool miniRider = false, fullRider = false;
     for (int p = 0; p < mp::mplayerCount(); ++p) {
         if (!riddenBy(a, p)) continue;
