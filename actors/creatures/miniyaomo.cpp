@@ -83,7 +83,7 @@ void update(Actor* a) {
     YaomoData& m = dataOf(a);
     a->flags &= ~sa::afCarried;
     m.rideTop = px(a->body.y) + 1;
-    if (isAlpha(a)) creature::offerRideToNearest(a);
+    if (isAlpha(a)) creature::rideableByNearest(a);
     bool miniRider = false, fullRider = false;
     for (int p = 0; p < mp::mplayerCount(); ++p) {
         if (!riddenBy(a, p)) continue;
