@@ -1,6 +1,7 @@
 #include "scenes/levelview_links.h"
 
 #include "actors/creatures/ensis.h"
+#include "actors/laserdrillboss/laserdrillboss.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
 
@@ -14,9 +15,19 @@ void moduleInit() { kinds = {}; }
 WENDLE_MODULE(610, scenes_levelview_links, moduleInit)
 WENDLE_MODULE_STATE(scenes_levelview_links, kinds)
 
-// The laser drill's puppet and boss are not built yet.
-void shiftDrillPuppet(Actor*, int32_t, int32_t) {}
-void drillChargeAndFire(Actor*) {}
+void shiftDrillPuppet(Actor* puppet, int32_t dx, int32_t dy) {
+    namespace drill = actors::laserdrillboss;
+    const drune::types::Vec2f t = drill::targetOf(puppet);
+    drill::setTarget(puppet, {t.x + dx, t.y + dy});
+}
+
+void drillChargeAndFire(Actor* puppet) {
+    namespace drill = actors::laserdrillboss;
+    Actor* mouth = drill::mouthOf(puppet);
+    if (!mouth) return;
+    drill::chargeAndFire(mouth, 200, 60, false);
+    drill::cancelWarnings(mouth);
+}
 
 // Nor are the sentry guns.
 void wakeSentryGun(Actor*) {}

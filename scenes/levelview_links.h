@@ -1,14 +1,15 @@
-// What the level-view scripts ask of actor kinds and story scripts that are
-// not in the game yet: the laser drill's puppet and its boss, the sentry
-// guns, Ensis and Davo, and the story's continuation after the drill breaks
-// in. Until a kind lands its table in `kinds` is none, so the scripts find no
-// such actor and go on to their endings; the issue that builds the kind
-// starts its entry with its table and fills in the procedures below (each
-// is only ever called with an actor of that kind).
+// What the level-view scripts ask of actor kinds and story scripts: the
+// laser drill's puppet, and (not in the game yet) the sentry guns, Davo and
+// the story's continuation after the drill breaks in. Until a kind lands
+// its table in `kinds` is none, so the scripts find no such actor and go on
+// to their endings; the issue that builds the kind starts its entry with its
+// table and fills in the procedures below (each is only ever called with an
+// actor of that kind).
 #pragma once
 
 #include <cstdint>
 
+#include "actors/laserdrillboss/laserdrillboss.h"
 #include "drune/types.h"
 #include "systems/actors.h"
 
@@ -19,7 +20,7 @@ using systems::actors::ActorImpl;
 
 // The kinds the scripts look for (none: not in the game yet).
 struct Kinds {
-    const ActorImpl* drillPuppet = nullptr;
+    const ActorImpl* drillPuppet = &actors::laserdrillboss::LaserDrillPuppetImpl;
     const ActorImpl* sentryGun = nullptr;
     const ActorImpl* davo = nullptr;
     bool operator==(const Kinds&) const = default;
@@ -27,9 +28,9 @@ struct Kinds {
 extern Kinds kinds;
 
 // ---- the laser drill
-// Adds to the puppet's two drawing offsets (24.8).
+// Moves the puppet's target point (24.8): it walks there.
 void shiftDrillPuppet(Actor* puppet, int32_t dx, int32_t dy);
-// The puppet's boss charges and fires (200, 60, 0); its warnings are cancelled.
+// The puppet's mouth charges and fires (200, 60, no hold) without a warning sign.
 void drillChargeAndFire(Actor* puppet);
 
 // ---- sentry guns

@@ -10,5 +10,4 @@ void openWarehouseCountingSys() {}
 void openHuntdownGangBossCoordinator() {}
 void openVegetableSamuraiSystem() {}
 
-void openVis_junkyard_laserdrill_sys() {}
 void openVis_xenolith_sys() {}

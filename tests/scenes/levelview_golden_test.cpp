@@ -1,6 +1,7 @@
 // The level-view cutscenes as the runner shows them, from a probe that boots
 // the game and goes straight to one of them: the outpost's opening up to
-// play by the wreck and on to the basement, the drill's vault with the camera on its way up, the
+// play by the wreck and on to the basement, the drill's vault with the camera on its way up and
+// the drill breaking in through the roof and charging its laser, the
 // council's lines (in three languages), the prison's halls and Wytchberg.
 // Golden pictures at chosen frames.
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ TEST_F(LevelViewGolden, TheDrillsVaultTheSentryGunsHallsAndDavosHill) {
         std::vector<Shot> shots;
     };
     const Case cases[] = {
-        {2, 80, {{25, "drill_vault"}, {79, "drill_roof"}}},
+        {2, 280, {{25, "drill_vault"}, {79, "drill_roof"}, {160, "drill_arrives"}, {270, "drill_charges"}}},
         {4, 240, {{70, "sentry_halls"}, {200, "sentry_roof_duct"}}},
         {5, 60, {{50, "davo_hill"}}},
     };

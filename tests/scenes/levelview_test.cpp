@@ -212,6 +212,7 @@ TEST_F(LevelView, EachScriptRunsToItsSuccessorWithoutItsActors) {
         restartModules();
         wendle::boot();
         frame();
+        lv::links::kinds.drillPuppet = nullptr;  // as in a level without the puppet
         player::setSpawnPos({600, 500}, kEchelonCore, 1);
         host.clearLog();
         cam::secondaryFocus = {};

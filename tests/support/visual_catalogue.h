@@ -11,6 +11,7 @@
 #include "systems/visuals/vis_echelonupper.h"
 #include "systems/visuals/vis_elevator.h"
 #include "systems/visuals/vis_junkyard.h"
+#include "systems/visuals/vis_junkyard_laserdrill.h"
 #include "systems/visuals/vis_lunar.h"
 #include "systems/visuals/vis_mall.h"
 #include "systems/visuals/vis_outpost.h"
@@ -40,6 +41,7 @@ inline constexpr VisualEntry kVisuals[] = {
     {"vis_factory_old_sys", openVis_factory_old_sys},
     {"vis_junkyard_cave_sys", openVis_junkyard_cave_sys},
     {"vis_junkyard_sys", openVis_junkyard_sys},
+    {"vis_junkyard_laserdrill_sys", openVis_junkyard_laserdrill_sys},
     {"vis_councilfight_sys", openVis_councilfight_sys},
     {"vis_factory_sys", openVis_factory_sys},
     {"vis_arcade_sys", openVis_arcade_sys},

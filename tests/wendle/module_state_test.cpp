@@ -5,6 +5,7 @@
 
 #include "accolades.h"
 #include "actors/biggie/biggie.h"
+#include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
@@ -355,6 +356,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openOstrovanBossCoordinator();
     actors::biggie::backupBiggieState();
     openBiggieOstrovanBossCoordinatorSys();
+    actors::laserdrillboss::state.beamSound = 7;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

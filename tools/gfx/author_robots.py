@@ -335,6 +335,26 @@ def sign(k):
     return g
 
 
+def sign_arrow(k):
+    """The warning pointer with an arrow (k 0..5): the triangle pulsing on the
+    left and a red arrow sliding out to the right, the way a beam will sweep
+    (mirrored by the game for the left)."""
+    g = Grid(32, 32)
+    grow = [0, 1, 2, 1, 0, 0][k]
+    r = 7 + grow // 2
+    g.poly([(11, 15 - r), (11 + r + 1, 16 + r * 0.8), (11 - r - 1, 16 + r * 0.8)], "o")
+    g.poly([(11, 18 - r), (11 + r - 2, 14 + r * 0.8), (11 - r + 2, 14 + r * 0.8)], "Y")
+    g.rect(10, 11, 2, 5, "K")
+    g.rect(10, 18, 2, 2, "K")
+    x = 20 + [0, 1, 2, 3, 2, 1][k]
+    g.rect(x, 14, 5, 4, "r")
+    g.poly([(x + 5, 10), (x + 11, 16), (x + 5, 22)], "r")
+    g.hline(x, x + 5, 14, "o")
+    g.line(x + 5, 11, x + 9, 15, "o")
+    g.outline("K")
+    return g
+
+
 def maintenance_bot():
     fr = []
     for i in range(12):
@@ -383,8 +403,10 @@ def maintenance_bot():
     write_graphic("maintenancebot", 311, "32x64", "maintenancebot", [(n, g.rows()) for n, g in fr],
                   "The maintenance bot (author_robots.py), facing left; the picture hangs from the body's top.")
     signs = [(f"pulse {k}", sign(k)) for k in range(22)] + [("dim", sign(22))]
+    signs += [(f"arrow {k}", sign_arrow(k)) for k in range(6)]
     write_graphic("warning_sign", 175, "32x32", "effects", [(n, g.rows()) for n, g in signs],
-                  "The warning pointer (author_robots.py): a triangle pulsing in the effects palette.")
+                  "The warning pointer (author_robots.py): a triangle pulsing in the effects palette;\n"
+                  "23-28 the same with an arrow pointing right.")
 
 
 if __name__ == "__main__":

@@ -300,6 +300,7 @@ constexpr RequestRule kRequests[] = {
     {"vis_outpost_sys", hw::reg::BG3HOFS, hw::reg::BG3VOFS, true},
     {"vis_wytchberg_sys", hw::reg::BG1HOFS, hw::reg::BG1VOFS, true},
     {"vis_junkyard_sys", hw::reg::BG3HOFS, hw::reg::BG3VOFS, true},
+    {"vis_junkyard_laserdrill_sys", hw::reg::BG3HOFS, hw::reg::BG3VOFS, false},
     {"vis_lunar_sys", hw::reg::BG3HOFS, hw::reg::BG3VOFS, false},
     {"vis_totummy_outside_sys", hw::reg::BG3HOFS, hw::reg::BG3VOFS, false},
     {"vis_zandunia_sys", hw::reg::BG1HOFS, hw::reg::BG1VOFS, false},
