@@ -10,7 +10,8 @@ void srf_init(TSurface* srf, SurfaceType type, void* data, unsigned width, unsig
     srf->width = static_cast<uint16_t>(width & ~7u);
     srf->height = static_cast<uint16_t>(height & ~7u);
     srf->bpp = static_cast<uint8_t>(bpp);
-    srf->pitch = static_cast<uint32_t>(srf->height) * 4;  // (h / 8) tiles of 32 bytes
+    // Bytes from one tile column (chr4c) or tile row (chr4r) to the next.
+    srf->pitch = type == SRF_CHR4R ? static_cast<uint32_t>(srf->width) * 4 : static_cast<uint32_t>(srf->height) * 4;
     srf->palSize = palette ? 16 : 0;
     srf->palData = palette;
 }
@@ -63,4 +64,20 @@ void chr4c_rect(const TSurface* srf, int left, int top, int right, int bottom, u
     }
     for (int x = left; x < right; x += 2)
         for (int y = top; y < bottom; ++y) *pixelByte(srf, x, y) = pair;
+}
+
+void schr4r_rect(const TSurface* srf, int left, int top, int right, int bottom, unsigned colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, static_cast<int>(srf->width));
+    bottom = std::min(bottom, static_cast<int>(srf->height));
+    if (!srf->data || left >= right || top >= bottom) return;
+    const unsigned c = colour & 15;
+    for (int y = top; y < bottom; ++y) {
+        uint8_t* row = srf->data + static_cast<uint32_t>(y >> 3) * srf->pitch + (y & 7) * 4;
+        for (int x = left; x < right; ++x) {
+            uint8_t& b = row[(x >> 3) * 32 + ((x & 7) >> 1)];
+            b = (x & 1) ? static_cast<uint8_t>((b & 0x0F) | c << 4) : static_cast<uint8_t>((b & 0xF0) | c);
+        }
+    }
 }
