@@ -91,13 +91,14 @@ void drawSprite(const Actor* a, const Creature& c, const Kind& k) {
 
 void playImpactSound() { drune::audio::playSound(kImpactSounds[korri::utils::randomBelow(3)], 1024, 256, 128); }
 
-void startHurtAnim(Creature& c, const Kind& k) {
+uint16_t nextHurtAnim(const Creature& c, const Kind& k) {
     const uint16_t now = prop::animId(c.anim);
-    const uint16_t next = now == k.hurtAnims[0]   ? k.hurtAnims[1]
-                          : now == k.hurtAnims[1] ? k.hurtAnims[0]
-                                                  : k.hurtAnims[korri::utils::prngStep() & 1];
-    prop::startAnim(c.anim, next);
+    return now == k.hurtAnims[0]   ? k.hurtAnims[1]
+           : now == k.hurtAnims[1] ? k.hurtAnims[0]
+                                   : k.hurtAnims[korri::utils::prngStep() & 1];
 }
+
+void startHurtAnim(Creature& c, const Kind& k) { prop::startAnim(c.anim, nextHurtAnim(c, k)); }
 
 bool ridden(const Actor* a) { return mp::mplayerRiding(a) >= 0; }
 bool riddenBy(const Actor* a, int p) { return mp::mplayerFields(p).ride.get() == a; }
@@ -109,6 +110,28 @@ int rider(const Actor* a) {
 void dropRiders(const Actor* a) {
     for (int p = 0; p < mp::mplayerCount(); ++p)
         if (riddenBy(a, p)) mp::mplayerFields(p).ride = {};
+}
+
+int nearestPlayer(const Actor* a) {
+    int nearest = 0;
+    int64_t best = -1;
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        const Body b = mp::mplayerBody(p);
+        const int64_t dx = (centreX(b) - centreX(a->body)) >> 8;
+        const int64_t dy = (centreY(b) - centreY(a->body)) >> 8;
+        if (best < 0 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = p;
+        }
+    }
+    return nearest;
+}
+
+void rideableByNearest(Actor* a) {
+    if (mp::mplayerIsDodaRovwell(nearestPlayer(a)))
+        a->flags &= ~systems::actors::afRideable;
+    else
+        a->flags |= systems::actors::afRideable;
 }
 
 bool hasShield(int p) { return !world::isMultiplayerMode() && p == 0 && player::state.hasShield; }
@@ -147,7 +170,7 @@ int bitePlayer(Actor* a, Creature& c, int p, Vec2i knock) {
     return d;
 }
 
-Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool isRidden) {
+Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool isRidden, Lift lift) {
     Vec2f k = {0, 0};
     const Vec2f source = hit.source ? prop::ownVelocity(hit.source) : Vec2f{0, 0};
     if (hit.source && source.x != 0) {
@@ -156,14 +179,14 @@ Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool isRidden) 
             c.words.attr1 |= prop::kHFlip;
         else
             c.words.attr1 &= ~prop::kHFlip;
-        k.y = source.y / 4 - 256;
+        k.y = lift == Lift::whole ? source.y - 256 : source.y / 4 - 256;
     } else if (hit.kind == systems::actors::hkSlash || hit.kind == systems::actors::hkDrill) {
         c.vel.x = 0;
         const Body p = mp::mplayerBody(static_cast<int>(hit.player));
         k.x = 768 * sign(int64_t{centreOf(a).x} - (p.x + p.w * 128));
     } else {
         k.x = flipped(c) ? 512 : -512;
-        k.y = source.y / 4 - 256;
+        if (lift == Lift::quarter) k.y = source.y / 4 - 256;
     }
     if (isRidden) k.x /= 2;
     return k;

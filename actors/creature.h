@@ -131,8 +131,16 @@ void drawSprite(const Actor* a, const Creature& c, const Kind& k);
 void hurt(Actor* a, Creature& c, const Kind& k, const HitInfo& hit, bool ridden);
 void playImpactSound();
 void startHurtAnim(Creature& c, const Kind& k);
-// The push of a hit (24.8 per frame); turns the creature towards a moving source.
-Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool ridden);
+// The hurt animation a hit shows next: the other one after either, else
+// either at random.
+uint16_t nextHurtAnim(const Creature& c, const Kind& k);
+// How a hit lifts the creature: a quarter of the source's vertical speed
+// less 1 px a frame whatever hits it, or the source's whole vertical speed
+// less 1 px a frame only from a source moving sideways (nothing otherwise).
+enum class Lift : uint8_t { quarter, whole };
+// The push of a hit (24.8 per frame); turns the creature towards a moving
+// source; halved while `ridden`.
+Vec2f knockback(const Actor* a, Creature& c, const HitInfo& hit, bool ridden, Lift lift = Lift::quarter);
 // A player is riding the creature.
 bool ridden(const Actor* a);
 // Player p is riding it.
@@ -141,6 +149,12 @@ bool riddenBy(const Actor* a, int p);
 int rider(const Actor* a);
 // Its riders step off (it is going).
 void dropRiders(const Actor* a);
+// The player nearest to it, centre to centre in whole pixels (player 0 on
+// a tie; the single player in one-player play).
+int nearestPlayer(const Actor* a);
+// A small form only a full-size player may stand on: it offers its ride box
+// while its nearest player is full-size.
+void rideableByNearest(Actor* a);
 
 // The single player's shield (the two-player stand-in has none): carried,
 // and up (carried and not regrowing).

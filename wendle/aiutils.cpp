@@ -33,6 +33,8 @@ bool isGround(int64_t x, int64_t y) {
     return box.left <= px && px < box.right && box.top <= py && py < box.bottom;
 }
 
+}  // namespace
+
 bool insideObstructiveActor(int64_t px, int64_t py) {
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
         if (!a->impl || !(a->flags & systems::actors::afObstructive)) continue;
@@ -41,8 +43,6 @@ bool insideObstructiveActor(int64_t px, int64_t py) {
     }
     return false;
 }
-
-}  // namespace
 
 int64_t getTilt(uint32_t flagsA, uint32_t flagsB) {
     const int64_t sum = slopeTilt(flagsA) + slopeTilt(flagsB);

@@ -23,6 +23,8 @@ int64_t tiltUnder(const drune::types::Body& body);
 // ahead.
 bool shouldTurn(systems::actors::Actor* actor, bool movingLeft, bool skipLedge);
 
+// A live obstructive actor's body holds the point (24.8).
+bool insideObstructiveActor(int64_t px, int64_t py);
 // Whether another live obstructive actor overlaps this one's body.
 bool collidingWithObstructiveActor(systems::actors::Actor* actor);
 

@@ -53,26 +53,6 @@ int riders(const Actor* a) {
     return n;
 }
 
-// Only a full-size player can stand on a mini alpha: it offers its ride box
-// while its nearest player is full-size.
-void offerRideToNearest(Actor* a) {
-    int nearest = 0;
-    int64_t best = -1;
-    for (int p = 0; p < mp::mplayerCount(); ++p) {
-        const Body b = mp::mplayerBody(p);
-        const int64_t dx = px(static_cast<int32_t>(centreX(b))) - px(static_cast<int32_t>(centreX(a->body)));
-        const int64_t dy = px(static_cast<int32_t>(centreY(b))) - px(static_cast<int32_t>(centreY(a->body)));
-        if (best < 0 || dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = p;
-        }
-    }
-    if (mp::mplayerIsDodaRovwell(nearest))
-        a->flags &= ~systems::actors::afRideable;
-    else
-        a->flags |= systems::actors::afRideable;
-}
-
 void noticeRider(Actor* a, MiniData& m) {
     const int p = rider(a);
     if (p < 0 || m.state == msRidden || m.state == msSquashed) return;
@@ -165,7 +145,7 @@ void update(Actor* a) {
     const bool carried = (a->flags & systems::actors::afCarried) != 0;
     a->flags &= ~systems::actors::afCarried;
     m.rideThreshold = px(a->body.y) + kRideOffset;
-    if (isAlpha(a)) offerRideToNearest(a);
+    if (isAlpha(a)) creature::rideableByNearest(a);
     noticeRider(a, m);
     if (m.state == msSquashed) {
         squash(a, m);
@@ -196,24 +176,10 @@ void knockMini(Actor* a, MiniData& m, const HitInfo& hit) {
     m.vel.x += creature::flipped(m) ? 512 : -512;
 }
 
-// The alpha's: the template's push without its lift, halved once per rider.
+// The alpha's: the template's push with the source's whole lift, halved
+// once per rider.
 void knockAlpha(Actor* a, MiniData& m, const HitInfo& hit) {
-    Vec2f k = {};
-    const Actor* s = hit.source;
-    const Vec2f sv = s ? prop::ownVelocity(s) : Vec2f{};
-    if (s && sv.x != 0) {
-        k.x = 512 * sign(sv.x);
-        if (sv.x < 0)
-            m.words.attr1 |= prop::kHFlip;
-        else
-            m.words.attr1 &= ~prop::kHFlip;
-        k.y = sv.y - 256;
-    } else if (hit.kind == systems::actors::hkSlash || hit.kind == systems::actors::hkDrill) {
-        m.vel.x = 0;
-        k.x = 768 * sign(centreX(a->body) - centreX(mp::mplayerBody(static_cast<int>(hit.player))));
-    } else {
-        k.x = creature::flipped(m) ? 512 : -512;
-    }
+    Vec2f k = creature::knockback(a, m, hit, false, creature::Lift::whole);
     for (int n = riders(a); n > 0; --n) k.x /= 2;
     m.vel.x += k.x;
     m.vel.y += k.y;

@@ -233,22 +233,7 @@ uint32_t die(Actor* a, MossbatData& b) {
 // The push of a hit: from a moving source its way (turned to face it), from
 // the slash and the drill away from the player, else back from its facing.
 void knockBack(Actor* a, MossbatData& b, const HitInfo& hit) {
-    Vec2f k = {0, 0};
-    const Vec2f source = hit.source ? prop::ownVelocity(hit.source) : Vec2f{0, 0};
-    if (hit.source && source.x != 0) {
-        k.x = 512 * sign(source.x);
-        if (source.x < 0)
-            b.words.attr1 |= prop::kHFlip;
-        else
-            b.words.attr1 &= ~prop::kHFlip;
-        k.y = source.y - 256;
-    } else if (hit.kind == systems::actors::hkSlash || hit.kind == systems::actors::hkDrill) {
-        b.vel.x = 0;
-        const Body p = mp::mplayerBody(static_cast<int>(hit.player));
-        k.x = 768 * sign(int64_t{creature::centreOf(a).x} - (p.x + p.w * 128));
-    } else {
-        k.x = creature::flipped(b) ? 512 : -512;
-    }
+    const Vec2f k = creature::knockback(a, b, hit, false, creature::Lift::whole);
     b.vel.x += k.x;
     b.vel.y += k.y;
 }

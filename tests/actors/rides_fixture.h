@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "drune/lib/lcoro.h"
 #include "drune/types.h"
 #include "prop_fixture.h"
 #include "systems/hitinfo.h"
@@ -21,6 +22,11 @@ constexpr uint32_t kRight = key(gameinput::gkRight);
 constexpr uint32_t kUp = key(gameinput::gkUp);
 constexpr uint32_t kDown = key(gameinput::gkDown);
 constexpr uint32_t kJump = key(gameinput::gkJump);
+
+// A script that never ends: a script runs for as long as the case needs.
+inline void waitForever(drune::lib::lcoro::Coro&) {
+    for (;;) systems::cutscene::wait(100);
+}
 
 class RideTest : public PropTest {
 protected:

@@ -32,10 +32,6 @@ constexpr uint16_t kEnsisKind = 3;
 constexpr int64_t kFeetY = kFloorY - 13;      // an ensis's entity point on the floor
 constexpr int64_t kMiniFeetY = kFloorY - 6;   // a small form's
 
-void waitForever(drune::lib::lcoro::Coro&) {
-    for (;;) systems::cutscene::wait(100);
-}
-
 class EnsisForms : public RideTest {
 protected:
     void openLevel(int64_t playerX, bool twoPlayers = false) {
