@@ -6,6 +6,7 @@
 #include "accolades.h"
 #include "actors/biggie/biggie.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
+#include "actors/tentacore/tentacore.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
@@ -310,7 +311,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openShardrockSys(0);
     actors::slideblock::acquireSlideblock(0);
     actors::obsidian::useSeparateAltObsidianPal();
-    actors::obsidian::links::drawTentacoreFxAt(0, 0);
+    actors::tentacore::openShadeBeams();
     openTotummySys(39);
     actors::totummydoor::state.doorCount = 2;
     actors::totummydoor::refreshTotummyDoors();
