@@ -1,5 +1,8 @@
 #include "minigames/general/minigame_rank_tools.h"
 
+#include "minigames/burgergame/burger_waves.h"
+#include "minigames/rhythmgame/songs.h"
+
 namespace minigames::general::minigame_rank_tools {
 
 namespace {
@@ -29,11 +32,6 @@ constexpr MinigameRank ranks[kRankCount] = {
 
 namespace {
 
-// Levels 0 and 1: the sums of the waves' best scores, in 256ths.
-constexpr int32_t kMaxLevelScore[2] = {220160, 327680};
-// Songs 0..3: ten points a note.
-constexpr int32_t kMaxSongScore[4] = {870, 550, 5180, 5070};
-
 // The endless level's steps, highest first: (at least this score, rank).
 struct Step {
     int32_t score;
@@ -58,13 +56,6 @@ constexpr Step kSweeperSteps[] = {
 
 }  // namespace
 
-int32_t maxLevelScore(uint8_t level) {
-    if (level == 2) return INT32_MAX;
-    return level < 2 ? kMaxLevelScore[level] : 0;
-}
-
-int32_t maxSongScore(uint8_t song) { return song < 4 ? kMaxSongScore[song] : 0; }
-
 int burgerGameRankIndex(uint8_t level, int32_t score) {
     if (level == 2) {
         for (const Step& s : kEndlessSteps)
@@ -72,7 +63,7 @@ int burgerGameRankIndex(uint8_t level, int32_t score) {
         return 0;
     }
     if (level > 2) return 0;
-    const int32_t max = maxLevelScore(level);
+    const int32_t max = minigames::burgergame::burger_waves::maxLevelScore(level);
     for (int i = kRankMax; i >= 0; --i) {
         // The share in 32-bit arithmetic, as the score bar computes its marks.
         const int32_t mark = static_cast<int32_t>((static_cast<int64_t>(ranks[i].threshold) * max) >> 8);
@@ -83,7 +74,7 @@ int burgerGameRankIndex(uint8_t level, int32_t score) {
 
 int rhythmGameRankIndex(uint8_t song, int32_t score) {
     if (song > 3) return 0;
-    const int64_t max = maxSongScore(song);
+    const int64_t max = minigames::rhythmgame::songs::maxScore(song);
     for (int i = kRankMax; i >= 0; --i)
         if (static_cast<int64_t>(ranks[i].threshold) * max <= score) return i;
     return 0;

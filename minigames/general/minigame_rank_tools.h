@@ -40,13 +40,9 @@ struct MinigameRank {
 
 extern const MinigameRank ranks[kRankCount];
 
-// The maximum scores the threshold ranks are shares of: a burger level's in
-// 256ths of a point (levels 0 and 1; the endless level 2 has none), a rhythm
-// song's in whole points (songs 0..3). They are the values the burger game's
-// wave table and the rhythm game's song table give; those tables take over
-// when the minigames are built.
-int32_t maxLevelScore(uint8_t level);
-int32_t maxSongScore(uint8_t song);
+// The threshold ranks are shares of a maximum: a burger level's from the
+// wave table (in 256ths of a point), a rhythm song's from the song table (in
+// whole points).
 
 // Scores in 256ths of a point. A level or song outside the tables ranks 0.
 int burgerGameRankIndex(uint8_t level, int32_t score);

@@ -9,10 +9,19 @@
 
 namespace harness {
 
+namespace {
+// The performance timer the game reads: stepped 1/60 s a frame, so that
+// storyboards of real-time clocks repeat exactly.
+double gPerfSeconds = 0.0;
+double steppedPerfTimer() { return gPerfSeconds; }
+}  // namespace
+
 Session::Session(const std::string& modulePath) : block_(std::make_unique<hw::SharedHardwareBlock>()) {
     velmo::loader::loadKorriGame(modulePath);
     const auto& entry = velmo::loader::entryPoints();
     velmo::fillServiceTable(*block_);
+    gPerfSeconds = 0.0;
+    block_->services.getPerfTimer = steppedPerfTimer;
     const hw::LcdSize size = entry.getLcdSize();
     velmo::video::setLcdSize(size.width, size.height);
     width_ = velmo::video::lcdWidth();
@@ -61,6 +70,7 @@ void Session::run(int frames, const std::vector<KeyStep>& keys, const std::funct
         block_->reg16(hw::reg::KEYINPUT) = static_cast<uint16_t>(~held);
         entry.update();
         velmo::video::vidDraw(*block_, entry.handleIrq);
+        gPerfSeconds += 1.0 / 60.0;
         if (afterFrame) afterFrame(frame_);
     }
 }

@@ -30,7 +30,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Runs frames: write KEYINPUT, update, then draw one emulated frame.
+    // Runs frames: write KEYINPUT, update, then draw one emulated frame; the
+    // host performance timer the game reads steps 1/60 s a frame.
     // afterFrame (optional) sees each frame's index once it is drawn.
     void run(int frames, const std::vector<KeyStep>& keys = {},
              const std::function<void(int frame)>& afterFrame = {});

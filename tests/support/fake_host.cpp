@@ -77,7 +77,7 @@ void fakeLog(const char* format, ...) {
 }
 void fakeDma(hw::DmaChannel*, ...) { ++gHost->stopDmaCalls; }
 void fakeStartDma(hw::DmaChannel*, ...) { ++gHost->startDmaCalls; }
-double fakePerfTimer() { return 1.5; }
+double fakePerfTimer() { return gHost->perfTime; }
 hw::FileResult fakeReadFile(const char* path) {
     if (gHost->failRead.count(nameOf(path))) return makeResult(false, "read refused");
     if (gHost->dir.empty()) {

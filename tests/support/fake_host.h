@@ -40,6 +40,7 @@ struct FakeHost {
     hw::VideoSettings appliedVideo{};  // the block's settings at the last apply
     int stopDmaCalls = 0;
     int startDmaCalls = 0;
+    double perfTime = 1.5;  // seconds the performance timer reads
     int storeStatsCalls = 0;
     float groupVolume[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 

@@ -19,6 +19,7 @@
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/kit/pal_manager.h"
+#include "minigames/burgergame/burger_waves.h"
 #include "minigames/general/minigame_rank_tools.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/sprite_parts.h"
@@ -78,7 +79,7 @@ TEST(RankTools, TheTableAndEveryGamesStepsAtTheirEdges) {
         int got;
         int rank;
     };
-    const int32_t level0 = ranks::maxLevelScore(0);
+    const int32_t level0 = minigames::burgergame::burger_waves::maxLevelScore(0);
     const int32_t cThreshold = static_cast<int32_t>((153LL * level0) >> 8);
     const Case cases[] = {
         {"burger at C's mark", ranks::burgerGameRankIndex(0, cThreshold), 5},
