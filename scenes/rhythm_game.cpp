@@ -91,21 +91,15 @@ bool pressed(GameKey k) {
 
 const songs::Song& currentSong() { return songs::songData[v().song % songs::kSongCount]; }
 
-void slideIn(uint8_t mode) {
+// The cast of a mode comes on stage (in) or leaves it: the woofer and his
+// microphone, or the choir.
+void slide(uint8_t mode, bool in) {
+    RhythmGameVars& g = v();
     if (mode == 0) {
-        dd::transitionIn(&v().deduver);
-        mic::transitionIn(&v().mic);
+        (in ? dd::transitionIn : dd::transitionOut)(&g.deduver);
+        (in ? mic::transitionIn : mic::transitionOut)(&g.mic);
     } else {
-        choir::transitionIn(&v().choir);
-    }
-}
-
-void slideOut(uint8_t mode) {
-    if (mode == 0) {
-        dd::transitionOut(&v().deduver);
-        mic::transitionOut(&v().mic);
-    } else {
-        choir::transitionOut(&v().choir);
+        (in ? choir::transitionIn : choir::transitionOut)(&g.choir);
     }
 }
 
@@ -130,9 +124,9 @@ void scheduleModeChange(const songs::SongEntry& e) {
 
 void transitionMode() {
     RhythmGameVars& g = v();
-    slideOut(g.mode);
+    slide(g.mode, false);
     g.mode = g.pendingModes[0].mode;
-    slideIn(g.mode);
+    slide(g.mode, true);
 }
 
 void addNoteScore(const note::RhythmNote& n, uint8_t kind, int32_t points) {
@@ -405,7 +399,7 @@ void startSong(uint8_t song) {
     g.speed = s.speed;
     rt::rtTimerRhythmGameReset(s.leadIn);
     rt::rtTimerAddResidualOffset(-s.offset);
-    slideIn(g.mode);
+    slide(g.mode, true);
     destroyAllNotes(0);
     bar::reset(&g.scorebar, songs::maxScore(g.song) * 256);
 }

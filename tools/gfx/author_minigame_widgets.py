@@ -23,16 +23,6 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from artkit import Grid, run, write_background, write_graphic, write_palette  # noqa: E402
-from artkit import paths  # noqa: E402
-
-
-def palette_for(file, pid, name, comment, colours, use):
-    path = write_palette(file, pid, name, comment, colours)
-    lines = path.read_text(encoding="utf-8").splitlines()
-    if use and not any(line.startswith("use ") for line in lines):
-        at = lines.index(f"palette {pid}") + (2 if name else 1)
-        lines.insert(at, f"use {use}")
-        path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
 # ---- small pixel fonts
@@ -369,25 +359,25 @@ def main():
                    ("minus five", score_label("-5", "z", "H"))],
                   "The rising score labels: +10, +5, -5 in the player's palette.\n"
                   "Drawn by tools/gfx/author_minigame_widgets.py.")
-    palette_for("minigame_clock", 208, "palMinigameClock",
+    write_palette("minigame_clock", 208, "palMinigameClock",
                 "The countdown clock: body, bells, display and its digits.\n"
-                "Drawn by tools/gfx/author_minigame_widgets.py.", CLOCK_PALETTE, "Minigame widgets")
+                "Drawn by tools/gfx/author_minigame_widgets.py.", CLOCK_PALETTE, use="Minigame widgets")
     write_graphic("minigame_clock", 688, "32x32", "minigame_clock", [("clock", clock())],
                   "The countdown clock; the game lays the digits into its display.\n"
                   "Drawn by tools/gfx/author_minigame_widgets.py.")
     write_graphic("minigame_digits", 687, "16x16", "minigame_clock", [(str(n), digit(n)) for n in range(10)],
                   "The countdown's digits 0-9 for the clock's display.\n"
                   "Drawn by tools/gfx/author_minigame_widgets.py.")
-    palette_for("rhythm_sheet", 198, "palRhythmSheet",
+    write_palette("rhythm_sheet", 198, "palRhythmSheet",
                 "The rhythm game's receptors, notes and the good and bad flashes.\n"
-                "Drawn by tools/gfx/author_minigame_widgets.py.", RHYTHM_PALETTE, "Minigame widgets")
+                "Drawn by tools/gfx/author_minigame_widgets.py.", RHYTHM_PALETTE, use="Minigame widgets")
     write_graphic("rhythm_sheet", 667, "32x32", "rhythm_sheet", rhythm_sheet(),
                   "Receptors of lanes 0, 2, 4, 3 (resting, hit x3) 0-15; notes resting and popping 16-46\n"
                   "(lane 2 pops through 31, 32, then lane 0's 19-22); good 47-53; bad 54-60.\n"
                   "Drawn by tools/gfx/author_minigame_widgets.py.")
-    palette_for("score_bar", 132, "palScoreBar",
+    write_palette("score_bar", 132, "palScoreBar",
                 "The score bar: panel, gauges, rank colours and the text's inks.\n"
-                "Drawn by tools/gfx/author_minigame_widgets.py.", BAR_PALETTE, None)
+                "Drawn by tools/gfx/author_minigame_widgets.py.", BAR_PALETTE)
     write_background("score_bar", 118,
                      "The rhythm game's score bar: panel, empty gauge and text plate above, full gauge below.\n"
                      "Drawn by tools/gfx/author_minigame_widgets.py.",

@@ -431,12 +431,8 @@ def main():
                   PEDESTAL_PALETTE)
     write_graphic("rhythm_pedestal", 679, "64x32", "rhythm_pedestal", [("drum", pedestal())],
                   "The woofer's drum pedestal. " + note)
-    path = write_palette("rhythm_mic", 201, "palRhythmMic", "The hanging microphone: metal, grille, light, cable. "
-                         + note, MIC_PALETTE)
-    text = path.read_text().splitlines()
-    if not any(line.startswith("use ") for line in text):
-        text.insert(text.index("palette 201") + 2, "use Rhythm characters")
-        path.write_text("\n".join(text) + "\n")
+    write_palette("rhythm_mic", 201, "palRhythmMic", "The hanging microphone: metal, grille, light, cable. " + note,
+                  MIC_PALETTE, use="Rhythm characters")
     write_graphic("rhythm_mic_capsule", 677, "64x64", "rhythm_mic", [("capsule", mic_capsule())],
                   "The microphone's capsule and handle. " + note)
     write_graphic("rhythm_mic_left", 675, "16x32", "rhythm_mic", [("arm", mic_arm(False))],

@@ -43,17 +43,21 @@ def palette_lines(pid, name, comment, colours):
     return lines
 
 
-def write_palette(file, pid, name, comment, colours):
+def write_palette(file, pid, name, comment, colours, use=None):
     """Writes content/gfx/palettes/<file>(.pal); colours: (legend, '#rrggbb')
     from index 0 (clear for sprites). The 'use' line of the file it replaces
-    (the part of the game a reserved palette id is for) stays. Returns the
-    file's path."""
+    (the part of the game a reserved palette id is for) stays; a new file
+    takes `use` (the part, when the id is reserved). Returns the file's
+    path."""
     path = paths.PALETTES / (file if str(file).endswith(".pal") else f"{file}.pal")
     lines = palette_lines(pid, name, comment, colours)
+    kept = []
     if path.exists():
         kept = [line for line in path.read_text(encoding="utf-8").splitlines() if line.startswith("use ")]
-        at = lines.index(f"palette {pid}") + (2 if name else 1)
-        lines[at:at] = kept
+    if not kept and use:
+        kept = [f"use {use}"]
+    at = lines.index(f"palette {pid}") + (2 if name else 1)
+    lines[at:at] = kept
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
     return path
 
