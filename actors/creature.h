@@ -94,9 +94,12 @@ struct Creature {
     uint8_t state = 0;      // the kind's own states, its hurt state among them
 };
 
-// A creature kind's record: Creature first, its table and its Kind named.
+// A creature kind's record: Creature first, its table named; with its Kind
+// named too for the procedures that take the kind's one Kind.
 template <class T>
-concept CreatureData = systems::actors::ActorData<T> && std::derived_from<T, Creature> && requires {
+concept CreatureRecord = systems::actors::ActorData<T> && std::derived_from<T, Creature>;
+template <class T>
+concept CreatureData = CreatureRecord<T> && requires {
     { T::shape } -> std::convertible_to<const Kind*>;
 };
 
@@ -236,6 +239,28 @@ uint32_t hit(Actor* a, const HitInfo* info) {
 template <CreatureData T>
 uint32_t capture(Actor* a) {
     return captureNow(a, systems::actors::dataOf<T>(a), *T::shape);
+}
+// The same for a kind that is several creatures in one (its variants):
+// `kindOf` gives the Kind of the actor's variant.
+template <CreatureRecord T, const Kind& (*kindOf)(const T&)>
+void destroyBy(Actor* a) {
+    T& c = systems::actors::dataOf<T>(a);
+    destroyGraphics(a, c, kindOf(c));
+}
+template <CreatureRecord T, const Kind& (*kindOf)(const T&)>
+void suspendBy(Actor* a) {
+    T& c = systems::actors::dataOf<T>(a);
+    suspendGraphics(a, c, kindOf(c));
+}
+template <CreatureRecord T, const Kind& (*kindOf)(const T&)>
+void resumeBy(Actor* a) {
+    T& c = systems::actors::dataOf<T>(a);
+    resumeGraphics(a, c, kindOf(c));
+}
+template <CreatureRecord T, const Kind& (*kindOf)(const T&)>
+void drawBy(Actor* a) {
+    const T& c = systems::actors::dataOf<T>(a);
+    drawSprite(a, c, kindOf(c));
 }
 // The small form takes the creature's flip as its parameter.
 template <CreatureData T>

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "abi/velmo_abi.h"
+#include "actors/tentacore/tentacore.h"
 #include "drune/audio.h"
 #include "drune/audio/songs.h"
 #include "drune/objs.h"
@@ -69,9 +70,9 @@ enum Sfx : uint16_t {
 // The figure's lift during the door animation, by entry.
 constexpr int32_t kDoorLift[16] = {0, 0, 0, 0, 0, 0, 0, -5, -10, -16, -16, -16, -16, -11, -5, 0};
 
-// The tentacle core's shade beams turn the cloak into a flicker; they are
-// not in the game yet, so they are always shut.
-constexpr bool shadeBeamsOpen() { return false; }
+// The tentacle core's shade beams own the blend registers while they are
+// open, and turn the cloak into a flicker.
+bool shadeBeamsOpen() { return tentacore::state.shadeBeamsOpened; }
 
 const gfx::GfxData& figure() { return gfx::staticGfxData[gfx::gfxSecondForm]; }
 const gfx::GfxData& opening() { return gfx::staticGfxData[gfx::gfxParachuteOpening]; }

@@ -169,6 +169,16 @@ int interactingPlayer(const Actor* actor) {
 
 void drawTalkArrow(int32_t x, int32_t y, int player) { systems::world::drawArrow({x, y}, player); }
 
+void throwPlayerUp(int player, int32_t vy, int32_t jumpVy) {
+    constexpr int32_t kLift = 512, kMiniScale = 192;  // of 256
+    const systems::multiplayer::PlayerFields f = systems::multiplayer::mplayerFields(player);
+    f.vel.y = systems::playerinput::kIsDown(gameinput::gkJump, player) ? jumpVy : vy;
+    f.knockbackVel.y -= kLift;
+    if (!systems::multiplayer::mplayerIsDodaRovwell(player)) return;
+    f.vel.y = (f.vel.y * kMiniScale) >> 8;
+    f.knockbackVel.y = (f.knockbackVel.y * kMiniScale) >> 8;
+}
+
 void lockInput(int player) {
     if (twoPlayers())
         ++systems::playerinput::mpInputLocks[player & 1];

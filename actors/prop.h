@@ -160,6 +160,10 @@ bool playerInPlace(const Actor* actor);
 // stands in the actor's body: what a prop that gives its place back waits on.
 bool placeTaken(const Actor* actor);
 bool canInteract(int player);
+// Throws player p up (springs, stomps): at vy, or jumpVy while he holds the
+// jump key (24.8 per frame); his knockback rises by 2 px a frame; in the
+// mini form both are three quarters as strong, rounded down.
+void throwPlayerUp(int player, int32_t vy, int32_t jumpVy);
 Actor* interactorOf(int player);
 void setInteractor(int player, Actor* actor);
 // Clears the interactor of every player whose interactor is the actor.

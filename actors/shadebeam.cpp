@@ -101,21 +101,23 @@ constexpr ActorImpl ShadeBeamImpl = {
     .resume = resume,
 };
 
-void openShadeBeams() {
-    if (state.shadeBeamsOpened) return;
-    state.shadeBeamsOpened = true;
+void openShadeBeams() { openShadeBeams(state.shadeBeamsOpened, state.shadeBeamObj); }
+void closeShadeBeams() { closeShadeBeams(state.shadeBeamsOpened, state.shadeBeamObj); }
+
+void openShadeBeams(bool& opened, prop::SpriteWords& tmpl) {
+    if (opened) return;
+    opened = true;
     const int tile = tiles::allocObjTiles(kTiles, 4);
     const int bank = gfx::acquireObjPal(&gfx::palUsages[graphic().paletteId], gfx::paletteColours(graphic()),
                                         gfx::colourCountOf(graphic()));
-    state.shadeBeamObj = {kSemiTransparent, kSize32,
-                          static_cast<uint32_t>(tile) | static_cast<uint32_t>(bank) << 16 | kPriority2};
+    tmpl = {kSemiTransparent, kSize32, static_cast<uint32_t>(tile) | static_cast<uint32_t>(bank) << 16 | kPriority2};
     korri::utils::memcpy32(tiles::objTileMem(tile), gfx::frameWords(graphic(), 0), graphic().frameSize);
 }
 
-void closeShadeBeams() {
-    if (!state.shadeBeamsOpened) return;
-    state.shadeBeamsOpened = false;
-    tiles::freeObjTiles(prop::tileOf(state.shadeBeamObj));
+void closeShadeBeams(bool& opened, const prop::SpriteWords& tmpl) {
+    if (!opened) return;
+    opened = false;
+    tiles::freeObjTiles(prop::tileOf(tmpl));
     gfx::releaseObjPal(&gfx::palUsages[graphic().paletteId]);
 }
 

@@ -36,6 +36,10 @@ extern State state;
 // The shared picture: loaded once however often it is opened.
 void openShadeBeams();
 void closeShadeBeams();
+// The same on another owner's flag and template (the tentacle-core fights
+// keep a twin of their own).
+void openShadeBeams(bool& opened, prop::SpriteWords& tmpl);
+void closeShadeBeams(bool& opened, const prop::SpriteWords& tmpl);
 // The blend that makes the beams translucent over everything behind them.
 void setShadeBeamBlending();
 

@@ -2,10 +2,8 @@
 
 #include "actors/prop.h"
 #include "drune/audio/sounds.h"
-#include "gameinput.h"
 #include "korri/graphics/gfxnames.h"
 #include "systems/multiplayer.h"
-#include "systems/playerinput.h"
 
 namespace actors::shroomspring {
 
@@ -19,8 +17,6 @@ constexpr int kAlignShift = 4;  // 16 tiles, at a multiple of 16
 constexpr int kPriority = 2;
 constexpr int32_t kWidth = 28, kHeight = 20;
 constexpr int32_t kBandBelowTop = 10;  // the zone stops this far above the body's bottom
-constexpr int32_t kKnockLift = 512;
-constexpr int32_t kMiniScale = 192;  // of 256: the mini form's share of a throw
 
 struct ShroomSpring {
     static constexpr const ActorImpl* kind = &ShroomSpringImpl;
@@ -50,11 +46,7 @@ bool catches(const Actor* a, int p) {
 void thrust(const Actor* a, const ShroomSpring& s, int p) {
     const mp::PlayerFields f = mp::mplayerFields(p);
     f.body.y = a->body.y - f.body.h * 256;
-    f.vel.y = systems::playerinput::kIsDown(gameinput::gkJump, p) ? s.highBounce : s.bounce;
-    f.knockbackVel.y -= kKnockLift;
-    if (!mp::mplayerIsDodaRovwell(p)) return;
-    f.vel.y = (f.vel.y * kMiniScale) >> 8;
-    f.knockbackVel.y = (f.knockbackVel.y * kMiniScale) >> 8;
+    prop::throwPlayerUp(p, s.bounce, s.highBounce);
 }
 
 const char* getName() { return "ShroomSpring"; }

@@ -332,16 +332,6 @@ void destroy(Actor* a) {
     if (b.parent && b.parent->disabledCount > 0) --b.parent->disabledCount;
 }
 
-void suspend(Actor* a) {
-    MossbatData& b = batOf(a);
-    creature::suspendGraphics(a, b, kindOf(b));
-}
-
-void resume(Actor* a) {
-    MossbatData& b = batOf(a);
-    creature::resumeGraphics(a, b, kindOf(b));
-}
-
 uint32_t captureBat(Actor* a) {
     MossbatData& b = batOf(a);
     return creature::captureNow(a, b, kindOf(b));
@@ -377,8 +367,8 @@ constexpr ActorImpl MossbatImpl = {
     .destroy = destroy,
     .update = update,
     .draw = draw,
-    .suspend = suspend,
-    .resume = resume,
+    .suspend = creature::suspendBy<MossbatData, kindOf>,
+    .resume = creature::resumeBy<MossbatData, kindOf>,
     .hit = hit,
     .canSpawn = creature::canSpawn,
     .shrink = shrink,

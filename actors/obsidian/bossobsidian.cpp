@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actors/obsidian/obsidian.h"
+#include "actors/tentacore/tentacore.h"
 #include "actors/obsidian/obsidian_internal.h"
 #include "actors/prop.h"
 #include "actors/shard/shard.h"
@@ -248,7 +249,7 @@ void update(Actor* a) {
 void draw(Actor* a) {
     const BossObsidian& b = boss(a);
     const prop::Vec2i s = prop::screenOf(a);
-    if (hot(b) && !(world::state.globalTimer & 2)) links::drawTentacoreFxAt(s.x - 16, s.y - 16);
+    if (hot(b) && !(world::state.globalTimer & 2)) tentacore::drawTentacoreFxAt({s.x - 16, s.y - 16});
     if (state.obsidianTid < 0) return;
     if (s.x + 32 < 0 || s.x + 32 > 351 || s.y + 32 < 0 || s.y + 32 > 211) return;
     prop::SpriteWords w = detail::sharedWords(2);

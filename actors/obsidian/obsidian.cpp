@@ -312,10 +312,9 @@ void effectsAndDebris(const Actor* a, Vec2f v, int n) {
 
 void moduleInit() {
     state = {};
-    links::standin::calls = {};
 }
 WENDLE_MODULE(564, actors_obsidian, moduleInit)
-WENDLE_MODULE_STATE(actors_obsidian, state, links::standin::calls)
+WENDLE_MODULE_STATE(actors_obsidian, state)
 
 constexpr drune::systems::SystemProcs obsidianSys_Procs = {
     .draw = sysDraw,
@@ -378,13 +377,6 @@ const uint16_t* sharedColours() {
     namespace pm = korri::kit::pal_manager;
     return state.bank < 0 ? nullptr : &pm::colorBuf[pm::kObjPalBase + 16 * state.bank];
 }
-
-namespace links {
-namespace standin {
-constinit Calls calls;
-}  // namespace standin
-void drawTentacoreFxAt(int32_t, int32_t) { ++standin::calls.glows; }
-}  // namespace links
 
 }  // namespace actors::obsidian
 

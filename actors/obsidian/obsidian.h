@@ -118,20 +118,6 @@ BossView bossView(Actor* boss);
 // The colours the shared bank shows now (10), for tests.
 const uint16_t* sharedColours();
 
-namespace links {
-// The tentacle-core glow behind a falling or sliding boss block, at a screen
-// position: drawn by the tentacle-core effect when it is open. Until the
-// bosses land it is never open and draws nothing; the stand-in counts calls.
-void drawTentacoreFxAt(int32_t x, int32_t y);
-namespace standin {
-struct Calls {
-    int glows = 0;
-    bool operator==(const Calls&) const = default;
-};
-extern Calls calls;
-}  // namespace standin
-}  // namespace links
-
 }  // namespace actors::obsidian
 
 void openObsidianSys();

@@ -8,8 +8,12 @@
 
 #include "drune/lib/lcoro.h"
 #include "drune/types.h"
+#include "actors/shard/counter.h"
 #include "prop_fixture.h"
+#include "systems/capture.h"
+#include "systems/debris.h"
 #include "systems/hitinfo.h"
+#include "systems/splatfx.h"
 
 namespace ridetest {
 
@@ -45,6 +49,15 @@ protected:
         entities.clear();
         replaced.clear();
         SetUp();
+    }
+    // What a level opens besides for its creatures (the capture flash,
+    // splats, debris, the shard counter), with the two-player records afresh.
+    static void openCreatureSystems() {
+        openCaptureSys();
+        openSplatFxSys();
+        openDebrisSys();
+        openShardSys(kLevel);
+        systems::multiplayer::resetStandin();
     }
     // An actor made at a pixel point, as createImpl makes it (no record).
     static Actor* make(const ActorImpl* kind, int64_t x, int64_t y, uint32_t param = 0) {

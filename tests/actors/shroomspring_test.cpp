@@ -101,6 +101,7 @@ TEST_F(ShroomSprings, TheThrowByJumpKeyAndForm) {
         EXPECT_EQ(mp::playerKnockbackVels[0].y, c.knockY);
         EXPECT_EQ(mp::playerVels[1].y, 0) << "player 1 is elsewhere";
         gameinput::controls[0].playKeysNow = 0;
+        mp::playerMiniForms[0] = false;
         nextCase();
     }
 }

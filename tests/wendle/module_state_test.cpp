@@ -6,6 +6,7 @@
 #include "accolades.h"
 #include "actors/biggie/biggie.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
+#include "actors/tentacore/tentacore.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
@@ -53,6 +54,7 @@
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
 #include "actors/sawblade.h"
+#include "actors/creatures/snapper.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "systems/biggiebossbearcoordinator.h"
@@ -309,7 +311,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openShardrockSys(0);
     actors::slideblock::acquireSlideblock(0);
     actors::obsidian::useSeparateAltObsidianPal();
-    actors::obsidian::links::drawTentacoreFxAt(0, 0);
+    actors::tentacore::openShadeBeams();
     openTotummySys(39);
     actors::totummydoor::state.doorCount = 2;
     actors::totummydoor::refreshTotummyDoors();
@@ -326,6 +328,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openElevatorSys();
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     systems::actors::createImpl(&actors::sawblade::SawbladeImpl, {400 * 256, 100 * 256}, 0);  // the shared sprite
+    systems::actors::createImpl(&actors::snapper::SnapperImpl, {200 * 256, 100 * 256}, 2u << 3);  // a chain's path
     actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);

@@ -41,11 +41,7 @@ protected:
     }
     void openLevel(int64_t playerX, bool twoPlayers = false) {
         open(playerX, twoPlayers);
-        openCaptureSys();
-        openSplatFxSys();
-        openDebrisSys();
-        openShardSys(kLevel);
-        mp::resetStandin();
+        openCreatureSystems();
     }
     static EnsisData& of(Actor* a) { return ensis::dataOf(a); }
     static uint16_t anim(Actor* a) { return actors::prop::animId(of(a).anim); }

@@ -43,11 +43,7 @@ protected:
     void openLevel(int64_t playerX, bool twoPlayers = false) {
         if (!twoPlayers) add(kFlowerKind, kX, kY);
         open(playerX, twoPlayers);
-        openCaptureSys();
-        openSplatFxSys();
-        openDebrisSys();
-        openShardSys(kLevel);
-        mp::resetStandin();
+        openCreatureSystems();
         flowerActor = twoPlayers ? make(&FlowerImpl, kX, kY) : actorOf(0);
     }
     Actor* theFlower() const { return flowerActor; }

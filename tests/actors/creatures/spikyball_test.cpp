@@ -153,6 +153,7 @@ TEST_F(SpikyBalls, OnlyACrushingHitDestroysItAndShotsGlanceOff) {
 // own side, and up only when the ball reaches below his middle.
 TEST_F(SpikyBalls, EachPlayerItMeetsIsHurtOnHisOwnSide) {
     open(400, true);
+    mp::resetStandin();
     Actor* a = make(&SpikyBallImpl, 100, kFloorY - 10);
     for (int i = 0; i < 4; ++i) a->impl->update(a);
     const int32_t ballLeft = a->body.x, ballTop = a->body.y;

@@ -141,6 +141,8 @@ class Refusals(unittest.TestCase):
              "track 2, which the level lacks"),
             ("a saw blade on a track of one point", ROOM + "polyline 2 48,64\nSawblade 48,64 onTrack track=2\n",
              18, "fewer than two points"),
+            ("a snapper longer than a chain holds", ROOM + "Snapper 48,64 segments=17\n", 17,
+             "segments = 17 is out of range 0..16"),
             ("a ninth static-sprite graphic", ROOM + "".join(f"StaticSprite 48,{16 + 8 * g} graphic={900 + g}\n"
                                                              for g in range(9)), 25, "a ninth static-sprite graphic"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
