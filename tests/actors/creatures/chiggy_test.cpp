@@ -221,10 +221,11 @@ TEST_F(Chiggy, ItCurlsRevsRollsAndBounces) {
     of(a).vel.x = -700;
     actors::prop::startAnim(of(a).anim, gfx::animChiggyBall);
     for (int f = 0; f < 30 && player::state.mode != player::pmDead; ++f) {
-        player::state.invincibilityLock = 10;
+        player::state.invulnTimer = 10;  // blinking after a hit: not hurt, still squeezed
         frame();
     }
     EXPECT_EQ(player::state.mode, player::pmDead);
+    EXPECT_EQ(player::state.deathKind, player::dkPlain);
 }
 
 // Broken, it is a trampoline: held on frame 2 of the squash, launched at
@@ -237,6 +238,7 @@ TEST_F(Chiggy, ItsTrampoline) {
         Actor* a = make(&chiggy::ChiggyImpl, 160, kPointY);
         frames(2);
         breakShell(a);
+        while (drune::systems::camera::freezeTimer > 0) frame();  // the break's hit-stop
         of(a).state = chiggy::csIdle;
         mp::playerMiniForms[0] = shrunk;
         mp::playerRides[0] = sa::ActorRef(a);
