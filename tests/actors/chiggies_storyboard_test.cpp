@@ -1,8 +1,9 @@
 // A scripted run over the chiggies' ground of the yaomos' fixture level,
 // through the headless harness, as a player would make it: walking east he
-// comes into a chiggy's sight; it curls, revs and rolls at him, knocks him
-// back and bounces off the pillar behind him. He charges a shot and breaks
-// its shell. Golden pictures at chosen frames.
+// comes into a chiggy's sight; it curls, revs and rolls at him. He jumps
+// over the ball, which bounces off the pillar behind him and comes to rest;
+// he turns, charges a shot and breaks its shell. Golden pictures at chosen
+// frames.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -16,23 +17,28 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kRight = hw::keyRight, kLeft = hw::keyLeft, kB = hw::keyB, kL = hw::keyL;
+constexpr uint16_t kRight = hw::keyRight, kLeft = hw::keyLeft, kA = hw::keyA, kB = hw::keyB, kL = hw::keyL;
 
 const std::vector<KeyStep> kScript = {
     {0, 0},
     {20, kRight},  // east, into its sight
     {40, 0},
-    {150, kRight},  // facing it again
-    {152, kL},      // charging a shot
-    {210, kL | kB},
-    {212, 0},
+    {166, kA},     // over the ball as it rolls at him
+    {182, 0},
+    {196, kLeft},  // facing it as it bounces off the pillar
+    {198, 0},
+    {200, kL},     // charging a shot
+    {262, kL | kB},
+    {264, 0},
 };
 
 const storyboard::Shot kShots[] = {
-    {100, "chiggies_rolling"},  // the ball rolling at him
-    {240, "chiggies_broken"},   // the shell broken by the charge shot
+    {100, "chiggies_revving"},  // curled up, revving on the spot
+    {150, "chiggies_rolling"},  // the ball rolling at him
+    {226, "chiggies_bounced"},  // thrown back up off the pillar, having missed him
+    {276, "chiggies_broken"},   // the shell in pieces after the charge shot, the chiggy bare
 };
-constexpr int kFrames = 241;
+constexpr int kFrames = 277;
 
 TEST(ChiggiesStoryboard, AChiggyRollsAndItsShellBreaks) {
     test::GameFolder folder(WENDLE_DIST_DIR);
