@@ -1,17 +1,23 @@
 // The outpost chapter played from NEW GAME through the headless harness, on
 // the real game and the runner's keyboard: the title, the opening and the
-// crash, the first talk in the observatory, the way down into the basement
-// and on. The route is a table of moves a player makes (walk to a place,
-// jump towards one, go through a door), each until its goal holds; every
-// line a script says is confirmed as it waits. After each leg the story
-// bytes are checked as the game holds them, the save file where the leg ends
-// on a save, and a golden picture is taken.
+// crash, the first talk in the observatory, the way down into the basement,
+// the jet lesson and the trick, the button, the creatures, and the gates and
+// altars. The route is a table of moves a player makes (walk to a place, go
+// through a door, reach a trigger), each until its goal holds; every line a
+// script says and every item shown is confirmed as it waits. A reach goes
+// hop by hop: the levels' traversal finds the way from where the player
+// stands, the first hop's keys are played, and the way is found again from
+// where he lands. After each leg the story bytes are checked as the game
+// holds them, the save file where the leg ends on a save, and a golden
+// picture is taken.
 //
-// Reading a failure: "<leg>: <move> did not get there" names the move that
-// ran out of frames and where the player stood; a wrong stage byte after a
-// leg means a script on the way did not run or did not move the story; a
-// golden mismatch writes the pictures into golden-failures/. With
-// OUTPOST_PLAYTHROUGH_DUMP set to a folder every 10th frame is written there.
+// Reading a failure: "<leg>: move <n> did not get there" names the move that
+// ran out of frames or hops and where the player stood ("no way to ..." when
+// the traversal found none: a wall, a shut door or an ability gone); a wrong
+// stage byte after a leg means a script on the way did not run or did not
+// move the story; a golden mismatch writes the pictures into
+// golden-failures/. With OUTPOST_PLAYTHROUGH_DUMP set to a folder every 10th
+// frame is written there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -28,7 +34,9 @@
 
 #include "game_folder.h"
 #include "tests/harness/golden.h"
+#include "systems/leveldata.h"
 #include "tests/harness/harness.h"
+#include "tools/levels/reach/traversal.h"
 #include "wendle/savedata_record.h"
 
 namespace {
@@ -67,13 +75,21 @@ enum class Do : uint8_t {
     walk,     // towards x until there, jumping where a wall stands in the way
     jump,     // towards x, jumping at once (the jump held `hold` frames), until he lands
     door,     // Up held at a door until another level is up, then settle
+    reach,    // until the player touches the goal, hop by hop as the level's traversal finds the way
+    stage,    // until outpostStage is x (lines confirmed), then settle
 };
 
 struct Move {
     Do what;
     int x = 0;
     int hold = 12;
+    levelchecks::Rect goal{};
+    std::vector<levelchecks::Rect> shut{};  // what actors hold shut on the way (the way is found around it)
 };
+// A trigger's box (pixels, centred on its point) as the goal of a reach.
+Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {}) {
+    return {Do::reach, 0, 0, {x - w / 2, y - h / 2, x + w / 2, y + h / 2}, std::move(shut)};
+}
 
 // A leg of the route and what holds at its end. `savedStage` >= 0: the leg
 // ends on a save, and the save file holds that stage byte. The golden
@@ -91,9 +107,11 @@ struct Leg {
 };
 
 constexpr int kGarden = 34, kObservatory = 33, kBasement = 32;
-constexpr int kAllAbilities = 0, kNoShield = 3, kNeitherJetNorShield = 4;
+constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNeitherJetNorShield = 4;
+constexpr int kBodyW = 14, kBodyH = 27;  // the player's body
 constexpr int kObservatoryDoor = 1472, kFirstTalk = 300, kProfessorsDoor = 716, kBasementDoor = 832,
               kFirstCheckpoint = 808;
+constexpr levelchecks::Rect kTrapdoors = {1312, 544, 1456, 560};
 
 // clang-format off
 const Leg kRoute[] = {
@@ -107,6 +125,23 @@ const Leg kRoute[] = {
      kBasement, 3, kAllAbilities, -1, "playthrough_basement"},
     {"the first checkpoint", {{Do::walk, kFirstCheckpoint}, {Do::settle}}, kBasement, 3, kAllAbilities, 3,
      "playthrough_checkpoint"},
+    {"the jet lesson", {reach(920, 448, 32, 64), {Do::settle}}, kBasement, 4, kAllAbilities},
+    {"the jet trick", {reach(1136, 520, 32, 48), {Do::settle}}, kBasement, 5, kAllAbilities, -1,
+     "playthrough_jet_trick", 1},
+    {"the button", {reach(1232, 542, 22, 2), {Do::stage, 7}}, kBasement, 7, kAllAbilities},
+    // The button holds the trapdoors open only while it is pressed: the way
+    // down is the shaft at the far end of the hall.
+    {"the ensis", {reach(1336, 800, 48, 64, {kTrapdoors}), {Do::settle}}, kBasement, 8, kAllAbilities, -1,
+     "playthrough_ensis"},
+    {"the jetpack's gate", {reach(1000, 1072, 32, 64), {Do::settle}}, kBasement, 9, kNoJet, -1,
+     "playthrough_jetpack_gate", 1},
+    {"a spare part in the jetpack's hall", {reach(936, 1192, 16, 16), {Do::settle}}, kBasement, 9, kNoJet},
+    {"the jetpack's altar", {reach(1288, 1088, 16, 16), {Do::stage, 10}}, kBasement, 10, kAllAbilities, 10,
+     "playthrough_jetpack_back"},
+    {"the blaster's gate", {reach(1424, 1072, 32, 64), {Do::settle}}, kBasement, 10, kNoBlaster},
+    {"the blaster's altar", {reach(1608, 1088, 16, 16), {Do::settle}}, kBasement, 10, kAllAbilities, 10,
+     "playthrough_blaster_back"},
+    {"the shield's gate", {reach(1744, 1072, 32, 64), {Do::settle}}, kBasement, 10, kNoShield},
 };
 // clang-format on
 
@@ -221,12 +256,57 @@ protected:
                     },
                     [&](const Seen& s) { return left && s.has(bFloor); });
             }
+            case Do::stage: {
+                const int stage = m.x;
+                return until(3000, [](const Seen&) { return none; }, [&](const Seen& s) { return s.stage == stage; }) &&
+                       play({Do::settle});
+            }
+            case Do::reach:
+                return reachGoal(m.goal, m.shut);
             case Do::door: {
                 const int from = seen().level;
                 return until(600, [](const Seen&) { return std::vector<int32_t>{SDLK_UP}; },
                              [&](const Seen& s) { return s.level >= 0 && s.level != from; }) &&
                        play({Do::settle});
             }
+        }
+        return false;
+    }
+
+    static bool touches(const Seen& s, const levelchecks::Rect& g) {
+        const int left = s.x - kBodyW / 2, top = s.y - kBodyH / 2;
+        return left < g.right && left + kBodyW > g.left && top < g.bottom && top + kBodyH > g.top;
+    }
+
+    // Hop by hop to the goal: from where the player stands, the level's
+    // traversal finds the way (with the jetpack while he has it); the first
+    // hop's keys are played, and the way is found again from where he lands
+    // (or where a script that started on the way leaves him).
+    bool reachGoal(const levelchecks::Rect& goal, const std::vector<levelchecks::Rect>& shut) {
+        static const std::vector<int32_t> none;
+        for (int hop = 0; hop < 80; ++hop) {
+            if (!until(3000, [](const Seen&) { return none; }, still)) return false;
+            const Seen s = seen();
+            if (touches(s, goal)) return true;
+            const bool jet = s.ability != kNoJet && s.ability != kNeitherJetNorShield;
+            const levelreach::Stand from{s.x - kBodyW / 2, s.y - kBodyH / 2 + kBodyH};
+            const auto hops = levelreach::route(*systems::levels::levelList[s.level], levelchecks::levelChecks[s.level],
+                                                from, goal, jet, shut);
+            if (hops.empty()) {
+                ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", "
+                              << goal.bottom << ") from " << s.text();
+                return false;
+            }
+            for (uint8_t k : hops.front().keys) {
+                std::vector<int32_t> keys;
+                if (k & levelreach::kKeyLeft) keys.push_back(SDLK_LEFT);
+                if (k & levelreach::kKeyRight) keys.push_back(SDLK_RIGHT);
+                if (k & levelreach::kKeyJump) keys.push_back(SDLK_z);
+                frame(keys);
+                if (seen().has(bScript) || touches(seen(), goal)) break;
+            }
+            frame({});
+            if (touches(seen(), goal)) return true;
         }
         return false;
     }
@@ -274,7 +354,8 @@ TEST_F(OutpostPlaythrough, FromNewGameTheChapterIsPlayedThrough) {
         }
         if (leg.shot && !leg.shotAtLine) golden(leg.shot);
         EXPECT_GE(linesSaid_, leg.shotAtLine) << "the leg's shot was never taken";
-        std::cout << "[ route    ] " << leg.name << ": " << frames_ - before << " frames; " << s.text() << "\n";
+        std::cout << "[ route    ] " << leg.name << ": " << frames_ - before << " frames; " << s.text()
+                  << "; saved stage " << int{saved().outpostStage} << "\n";
     }
 }
 

@@ -5,7 +5,7 @@
 //   0x300 the level the player is in, plus 1 (0: no player, a menu or a cutscene)
 //   0x302, 0x304 the player's body centre (pixels, signed)
 //   0x306 bits: 1 on the floor, 2 a script runs, 4 a line waits for its
-//         confirm, 8 a card or item popup is up, 16 the player's input is
+//         confirm, 8 a card or item popup is up (or waits for its confirm), 16 the player's input is
 //         locked, 32 a wall on the right, 64 a wall on the left, 128 a
 //         scene change or transition is under way
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
@@ -18,6 +18,8 @@
 #include "systems/cellflags.h"
 #include "systems/cutscene.h"
 #include "systems/overlay/dialogue.h"
+#include "systems/overlay/friendpopup.h"
+#include "systems/overlay/itempopup.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -34,7 +36,12 @@ uint16_t bits() {
     if (p.onFloor) b |= 1;
     if (cs::scriptInProgress()) b |= 2;
     if (cs::bools & cs::cbWaitingForAdvance && !systems::overlay::dialogue::state.isRevealing) b |= 4;
-    if (cs::bools & (cs::cbFriendCard | cs::cbItemPopup)) b |= 8;
+    namespace items = systems::overlay::itempopup;
+    namespace friends = systems::overlay::friendpopup;
+    if (cs::bools & (cs::cbFriendCard | cs::cbItemPopup) || friends::state.popupState == friends::psWaiting ||
+        items::state.popups[items::wItem].state == items::psWaiting ||
+        items::state.popups[items::wNewApp].state == items::psWaiting)
+        b |= 8;
     if (systems::playerinput::inputLock) b |= 16;
     if (p.collideRight & systems::world::cfSolid) b |= 32;
     if (p.collideLeft & systems::world::cfSolid) b |= 64;
