@@ -89,6 +89,10 @@
 #include "systems/overlay/mppausepopup.h"
 #include "scenes/test_bg8.h"
 #include "scenes/fixingsparks.h"
+#include "minigames/general/realtime_timer.h"
+#include "minigames/general/score_label.h"
+#include "minigames/rhythmgame/note.h"
+#include "scenes/rhythm_game.h"
 #include "scenes/rudodirresults.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
@@ -360,6 +364,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::biggie::backupBiggieState();
     openBiggieOstrovanBossCoordinatorSys();
     actors::laserdrillboss::state.beamSound = 7;
+    minigames::general::realtime_timer::rtTimerAddResidualOffset(-1.5);
+    minigames::general::score_label::state.count = 2;
+    minigames::rhythmgame::note::noteIcons.a.x = 5;
+    scenes::rhythm_game::nextRhythmMinigameSong = 3;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
