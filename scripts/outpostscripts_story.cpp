@@ -45,7 +45,7 @@ constexpr Step kOutpost[] = {
      {{fOutpostStage, C::set, 13}, {fUnlockedLocations, C::setBits, 1u << 2 | 1u << 3 | 1u << 4}}},
 };
 
-constexpr Region kRegions[] = {{"the outpost", outpostSteps}};
+constexpr Region kRegions[] = {{"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}};
 
 }  // namespace
 

@@ -47,7 +47,8 @@ constexpr unsigned kFirstPart = 114;
 constexpr lv::SpawnKind kShipKind = 1;
 constexpr lv::SpawnKind kDoorKinds[] = {16, 71, 98, 191};  // doors and passages: a destination procedure
 constexpr const char* kFieldNames[story::kFieldCount] = {
-    "outpostStage", "outpostFlags", "abilitySet", "unlockedLocations", "outpost parts", "outpost altars", "credits"};
+    "outpostStage", "outpostFlags", "abilitySet", "unlockedLocations", "outpost parts", "outpost altars", "credits",
+    "rumblyFlags", "questDone 0-31"};
 
 using State = std::array<uint32_t, story::kFieldCount>;
 
@@ -65,6 +66,8 @@ State fromSave() {
         if (savedata::testBit(s.pickupHave, kFirstPart + k)) st[story::fOutpostParts] |= 1u << k;
     const uint8_t planet = outpostPlanet();
     st[story::fOutpostAltarPaths] = s.altarPathBits[planet] == planets::planetOf(planet).altarPaths;
+    st[story::fRumblyFlags] = s.rumblyFlags;
+    for (unsigned k = 0; k < 4; ++k) st[story::fQuestDoneLow] |= uint32_t{s.questDone[k]} << 8 * k;
     return st;
 }
 void toSave(const State& st) {
@@ -77,6 +80,8 @@ void toSave(const State& st) {
         if (st[story::fOutpostParts] >> k & 1) savedata::setBit(s.pickupHave, kFirstPart + k);
     const uint8_t planet = outpostPlanet();
     s.altarPathBits[planet] = st[story::fOutpostAltarPaths] ? planets::planetOf(planet).altarPaths : 0;
+    s.rumblyFlags = static_cast<uint16_t>(st[story::fRumblyFlags]);
+    for (unsigned k = 0; k < 4; ++k) s.questDone[k] = static_cast<uint8_t>(st[story::fQuestDoneLow] >> 8 * k);
 }
 
 std::string describe(const State& st) {
