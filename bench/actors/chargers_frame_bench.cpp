@@ -1,14 +1,17 @@
 // One frame of the ground chargers in one wide room with the player: six
 // yaomos charging to and fro through twenty small actors that their charge
-// reaches (each hit and none in the way). Timed: the actor system's update
-// and draw. Untimed, each frame: the player is kept unhurt out of reach, and
-// a yaomo that has crashed is set charging again the other way.
+// reaches (each hit and none in the way), and four chiggies rolling among
+// them. Timed: the actor system's update and draw. Untimed, each frame: the
+// player is kept unhurt out of reach, a yaomo that has crashed is set
+// charging again and a chiggy that has bounced rolling again, the other way.
 #include <benchmark/benchmark.h>
 
 #include "actor_frame.h"
+#include "actors/creatures/chiggy.h"
 #include "actors/creatures/yaomo.h"
 #include "drune/systems/camera.h"
 #include "fake_host.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/modules.h"
 #include "systems/actors.h"
 #include "systems/capture.h"
@@ -29,6 +32,7 @@ constexpr int kFloorRow = 11;
 constexpr int kFloorY = kFloorRow * 16;
 constexpr int kYaomos = 6;
 constexpr int kTargets = 20;
+constexpr int kChiggies = 4;
 
 // A small thing in the way: every contact hit taken, never stopping a charge.
 const char* targetName() { return "ChargeTarget"; }
@@ -53,6 +57,19 @@ void keepCharging() {
     }
 }
 
+// A chiggy that has bounced rolls on again the other way.
+void keepRolling() {
+    namespace chiggy = actors::chiggy;
+    for (Actor* a = sa::firstActor(); a; a = sa::nextActor(a)) {
+        if (a->impl != &chiggy::ChiggyImpl) continue;
+        chiggy::ChiggyData& c = chiggy::dataOf(a);
+        if (c.state == chiggy::csRoll) continue;
+        if (c.state == chiggy::csBounced) c.words.attr1 ^= actors::prop::kHFlip;
+        c.state = chiggy::csRoll;
+        actors::prop::startAnim(c.anim, korri::graphics::animChiggyBall);
+    }
+}
+
 struct Scene {
     benchactors::WalledRoom room{kCells, kFloorRow, kCells - 1};
 
@@ -69,11 +86,14 @@ struct Scene {
         for (int i = 0; i < kTargets; ++i) sa::createImpl(&TargetImpl, {(60 + 44 * i) * 256, (kFloorY - 16) * 256}, 0);
         for (int i = 0; i < kYaomos; ++i)
             sa::createImpl(&yaomo::YaomoImpl, {(80 + 150 * i) * 256, (kFloorY - 11) * 256}, i & 1);
-        keepCharging();
+        for (int i = 0; i < kChiggies; ++i)
+            sa::createImpl(&actors::chiggy::ChiggyImpl, {(150 + 220 * i) * 256, (kFloorY - 17) * 256}, 0);
+        upkeep();
     }
     static void upkeep() {
         keepPlayer();
         keepCharging();
+        keepRolling();
     }
     static void keepPlayer() { benchactors::keepPlayer(120, 40); }
 };
@@ -87,6 +107,7 @@ void BM_ChargersFrame(benchmark::State& st) {
     benchactors::frames(st, Scene::upkeep);
     st.counters["yaomos"] = benchactors::live(&yaomo::YaomoImpl);
     st.counters["targets"] = benchactors::live(&TargetImpl);
+    st.counters["chiggies"] = benchactors::live(&actors::chiggy::ChiggyImpl);
     korri::modules::runAll();
 }
 BENCHMARK(BM_ChargersFrame)->Unit(benchmark::kMicrosecond);

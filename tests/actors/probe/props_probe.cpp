@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
+#include "actors/creatures/chiggy.h"
 #include "actors/door.h"
 #include "actors/pickup.h"
 #include "drune/lib/lcoro.h"
@@ -48,10 +49,13 @@ constexpr uint32_t kHandedOver = 20;  // the pickup kind the trigger hands over
 
 // The fixture levels' procedures: the locks; talking gives the room map app;
 // shooting the trigger hands the player an item (one at a time); the
-// switches' room's trigger turns the group of the spikes behind it on.
+// switches' room's trigger turns the group of the spikes behind it on; the
+// chiggies' ground's triggers keep or let go its mini chiggies.
 bool fixtureLockOpen() { return gLocksOpen; }
 void fixtureTalk(drune::lib::lcoro::Coro&) { systems::cutscene::giveNewApp(scenes::pda::pakRoomMap); }
 void fixtureTrigger() { systems::world::setSwitch(5, true); }
+void forbidMiniChiggyDespawn() { actors::chiggy::forbidMiniChiggyDespawn(); }
+void allowMiniChiggyDespawn() { actors::chiggy::allowMiniChiggyDespawn(); }
 void fixtureShot() {
     namespace pickup = actors::pickup;
     for (auto* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
