@@ -7,6 +7,7 @@
 #include "actors/biggie/biggie.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/tentacore/tentacore.h"
+#include "actors/tentacore_chaser/chaser.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
@@ -30,6 +31,7 @@
 #include "scenes/navigator.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -358,10 +360,12 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::dabomb::daBombState = 3;
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
+    scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     openOstrovanBossCoordinator();
     actors::biggie::backupBiggieState();
     openBiggieOstrovanBossCoordinatorSys();
     actors::laserdrillboss::state.beamSound = 7;
+    actors::tentacore_chaser::state.attackPattern = actors::tentacore_chaser::atDrop;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
