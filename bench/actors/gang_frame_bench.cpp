@@ -4,7 +4,8 @@
 // two robots (a scan bot and a hunting maintenance bot) and the weapons in
 // the air. Timed: every system's update and draw. Untimed, each frame: the
 // player is kept unhurt on the lift, the stop is held, a robot that has gone
-// is made again, and the fighter is changed every 400 frames.
+// is made again, weapons are thrown from the lift's ends while fewer than
+// three fly, and the fighter is changed every 400 frames.
 #include <benchmark/benchmark.h>
 
 #include "actor_frame.h"
@@ -61,6 +62,10 @@ struct Scene {
         bringIn(fighter);
     }
     using ActorImpl = systems::actors::ActorImpl;
+    static int weapons() {
+        return benchactors::live(&gp::VuviRevurAxeImpl) + benchactors::live(&gp::RarevuBoomerangImpl) +
+               benchactors::live(&gp::RivezeKnifeImpl);
+    }
     static void keepPlayer() { benchactors::keepPlayer(600, kTop); }
     void bringIn(int i) {
         for (Actor* m : members) hg::setState(m, hg::gsOut);
@@ -81,6 +86,11 @@ struct Scene {
             if (m) robots::maintenancebot::setState(m, robots::mbHover);
         }
         for (Actor* m : members) hg::setHealth(m, 96);
+        // At least three weapons in the air: the fighter's own, and thrown from the lift's ends.
+        for (int n = weapons(); n < 3; ++n) {
+            if (n % 2) gp::throwAxe({380 * 256, (kTop - 24) * 256}, {716, -1152});
+            else gp::throwKnife({660 * 256, (kTop - 24) * 256}, {-768, 0});
+        }
         if (++frame % 400 == 0) {
             fighter = (fighter + 1) % 3;
             bringIn(fighter);
@@ -94,14 +104,14 @@ void BM_GangStopFrame(benchmark::State& st) {
     korri::modules::runAll();
     Scene scene;
     benchactors::settle(200, [&] { scene.upkeep(); });
-    int weapons = 0;
+    int64_t weapons = 0, frames = 0;
     benchactors::frames(st, [&] {
         scene.upkeep();
-        weapons = benchactors::live(&gp::VuviRevurAxeImpl) + benchactors::live(&gp::RarevuBoomerangImpl) +
-                  benchactors::live(&gp::RivezeKnifeImpl);
+        weapons += Scene::weapons();
+        ++frames;
     });
     st.counters["robots"] = benchactors::live(&robots::ScanBotImpl) + benchactors::live(&robots::MaintenanceBotImpl);
-    st.counters["weapons"] = weapons;
+    st.counters["weapons_in_the_air"] = frames ? static_cast<double>(weapons) / static_cast<double>(frames) : 0.0;
     korri::modules::runAll();
 }
 BENCHMARK(BM_GangStopFrame)->Unit(benchmark::kMicrosecond);
