@@ -8,6 +8,7 @@
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/tentacore/tentacore.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "drune/objs.h"
@@ -357,6 +358,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     openOstrovanBossCoordinator();
+    openHuntdownGangBossCoordinator();
     actors::biggie::backupBiggieState();
     openBiggieOstrovanBossCoordinatorSys();
     actors::laserdrillboss::state.beamSound = 7;
