@@ -1,7 +1,7 @@
 // The outpost's story steps: what each of its scripts reads and moves, in
 // story order (see scripts/storysteps.h). Steps started by an actor, a
 // pickup, a boss or a level mechanism name the level where that happens:
-// 32 the basement.
+// 32 the basement, 34 the garden.
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/storysteps.h"
 
@@ -18,6 +18,9 @@ constexpr Step kOutpost[] = {
     // Play begins by the wreck in the garden (34).
     {"OutpostIntro", kNewGame, {{fOutpostStage, T::is, 0}},
      {{fOutpostStage, C::set, 1}, {fAbilitySet, C::set, 4}}, kGarden},
+    // The jetpack thrown from the wreck homes in on the hero: no shield yet.
+    {"the jetpack by the wreck", kGarden, {{fOutpostStage, T::is, 1}, {fAbilitySet, T::is, 4}},
+     {{fAbilitySet, C::set, 3}}},
     {"OutpostEnterObservatory", kFromRecords, {{fOutpostStage, T::atMost, 1}},
      {{fOutpostStage, C::set, 2}, {fAbilitySet, C::set, 0}}},
     {"OutpostAstronomerEnterBasement", kFromRecords, {{fOutpostStage, T::atMost, 2}}, {{fOutpostStage, C::set, 3}}},
@@ -45,11 +48,8 @@ constexpr Step kOutpost[] = {
      {{fOutpostStage, C::set, 13}, {fUnlockedLocations, C::setBits, 1u << 2 | 1u << 3 | 1u << 4}}},
 };
 
-constexpr Region kRegions[] = {{"the outpost", outpostSteps}};
-
 }  // namespace
 
 std::span<const Step> outpostSteps() { return kOutpost; }
-std::span<const Region> regions() { return kRegions; }
 
 }  // namespace scripts::story

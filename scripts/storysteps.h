@@ -7,6 +7,17 @@
 // A step's trigger is its starter, found in the levels' entity records; a
 // step started some other way (a new game, an actor's talk, a pickup, a boss,
 // a level mechanism) names the level where that happens.
+//
+// A region whose scripts land adds its story in three places:
+// 1. the save fields its guards and effects use, as `Field`s with a row each
+//    in the field table (scripts/storysteps.cpp: the name, and how the field
+//    is read from and written into the save record);
+// 2. its steps, in story order, in a table of its own beside its scripts
+//    (scripts/<region>scripts_story.cpp, like the outpost's), declared here;
+// 3. a row in the region list (scripts/storysteps.cpp).
+// The walk and the check in the game then take it in with nothing else to
+// change; a step that needs a new kind of test or change adds it to `Test`
+// or `Change` and to the walk's holds()/apply().
 #pragma once
 
 #include <cstdint>
@@ -22,9 +33,18 @@ enum Field : uint8_t {
     fUnlockedLocations,  // unlockedLocations: bit k = location k
     fOutpostParts,       // spare parts 114..117 held (pickupHave), as bits 0..3
     fOutpostAltarPaths,  // altarPathBits of the outpost's planet
-    fCredits,            // the credits are reached
+    fCredits,            // the credits are reached (the walk's own: not in the save record)
     kFieldCount
 };
+
+// How a field is kept: its name in the walk's reports, and its value read
+// from and written into savedata::sav (none for the walk's own fields).
+struct FieldInfo {
+    const char* name;
+    uint32_t (*read)();
+    void (*write)(uint32_t);
+};
+const FieldInfo& fieldInfo(Field f);
 
 enum class Test : uint8_t {
     none,
@@ -59,7 +79,7 @@ struct Step {
     int arrival = -1;  // the level the player stands in after it; -1: where it was started
 };
 
-// The declared steps of the regions whose scripts are written, in story order.
+// The declared steps of each region whose scripts are written, in story order.
 std::span<const Step> outpostSteps();
 
 struct Region {

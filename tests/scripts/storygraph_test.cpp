@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "locations.h"
-#include "planets.h"
 #include "savedata.h"
 #include "scripts/storysteps.h"
 #include "scriptstarters.h"
@@ -43,45 +42,29 @@ namespace story = scripts::story;
 namespace lv = systems::levels;
 using story::Field;
 
-constexpr unsigned kFirstPart = 114;
 constexpr lv::SpawnKind kShipKind = 1;
 constexpr lv::SpawnKind kDoorKinds[] = {16, 71, 98, 191};  // doors and passages: a destination procedure
-constexpr const char* kFieldNames[story::kFieldCount] = {
-    "outpostStage", "outpostFlags", "abilitySet", "unlockedLocations", "outpost parts", "outpost altars", "credits"};
 
 using State = std::array<uint32_t, story::kFieldCount>;
 
-uint8_t outpostPlanet() { return lv::levelPlanets[32]; }
+const char* nameOf(int f) { return story::fieldInfo(static_cast<Field>(f)).name; }
 
-// The story fields of the save record, and back.
+// The story fields of the save record, and back (the walk's own fields are
+// left as they are).
 State fromSave() {
-    const auto& s = savedata::sav;
     State st{};
-    st[story::fOutpostStage] = s.outpostStage;
-    st[story::fOutpostFlags] = s.outpostFlags;
-    st[story::fAbilitySet] = s.abilitySet;
-    st[story::fUnlockedLocations] = s.unlockedLocations;
-    for (unsigned k = 0; k < 4; ++k)
-        if (savedata::testBit(s.pickupHave, kFirstPart + k)) st[story::fOutpostParts] |= 1u << k;
-    const uint8_t planet = outpostPlanet();
-    st[story::fOutpostAltarPaths] = s.altarPathBits[planet] == planets::planetOf(planet).altarPaths;
+    for (int f = 0; f < story::kFieldCount; ++f)
+        if (const auto read = story::fieldInfo(static_cast<Field>(f)).read) st[f] = read();
     return st;
 }
 void toSave(const State& st) {
-    auto& s = savedata::sav;
-    s.outpostStage = static_cast<uint8_t>(st[story::fOutpostStage]);
-    s.outpostFlags = static_cast<uint16_t>(st[story::fOutpostFlags]);
-    s.abilitySet = static_cast<uint8_t>(st[story::fAbilitySet]);
-    s.unlockedLocations = st[story::fUnlockedLocations];
-    for (unsigned k = 0; k < 4; ++k)
-        if (st[story::fOutpostParts] >> k & 1) savedata::setBit(s.pickupHave, kFirstPart + k);
-    const uint8_t planet = outpostPlanet();
-    s.altarPathBits[planet] = st[story::fOutpostAltarPaths] ? planets::planetOf(planet).altarPaths : 0;
+    for (int f = 0; f < story::kFieldCount; ++f)
+        if (const auto write = story::fieldInfo(static_cast<Field>(f)).write) write(st[f]);
 }
 
 std::string describe(const State& st) {
     std::ostringstream o;
-    for (int f = 0; f < story::kFieldCount; ++f) o << (f ? ", " : "{") << kFieldNames[f] << " " << st[f];
+    for (int f = 0; f < story::kFieldCount; ++f) o << (f ? ", " : "{") << nameOf(f) << " " << st[f];
     return o.str() + "}";
 }
 
@@ -114,7 +97,7 @@ std::string describe(const story::Step& step) {
     std::ostringstream o;
     o << step.script << " (guard";
     for (const auto& g : step.guard)
-        if (g.test != story::Test::none) o << " " << kFieldNames[g.field] << " " << int(g.test) << ":" << g.value;
+        if (g.test != story::Test::none) o << " " << nameOf(g.field) << " " << int(g.test) << ":" << g.value;
     return o.str() + ")";
 }
 

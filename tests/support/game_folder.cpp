@@ -79,6 +79,25 @@ void GameFolder::writeSaveFile(int file, const std::string& record) {
     writeWholeFile(image.string(), bytes);
 }
 
+std::string GameFolder::readSaveFile(int file) const {
+    const std::string bytes = readWhole(fs::path(folder_.path) / "saves/default/wendle.sav");
+    std::string newest;
+    int newestCounter = -1;
+    for (size_t bank = 0; bank < 2; ++bank) {
+        const size_t at = kBanks + (2 * static_cast<size_t>(file) + bank) * kRecordSize;
+        if (bytes.size() < at + kRecordSize) continue;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+        const uint32_t crc = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+        if (std::memcmp(p + 4, "WdStore1", 8) != 0 || crc != crc32(p + 4, kRecordSize - 4)) continue;
+        const int counter = p[17];  // the save counter: the newer bank is one ahead, modulo 256
+        if (newestCounter < 0 || static_cast<uint8_t>(counter - newestCounter) < 128) {
+            newest = bytes.substr(at, kRecordSize);
+            newestCounter = counter;
+        }
+    }
+    return newest;
+}
+
 void GameFolder::setOptionsByte(int offset, uint8_t value) {
     const fs::path image = fs::path(folder_.path) / "saves/default/wendle.sav";
     std::string bytes = readWhole(image);

@@ -27,6 +27,9 @@ public:
     // the image writeSavedOptions wrote, with the header the game checks and
     // its CRC-32.
     void writeSaveFile(int file, const std::string& record);
+    // The newer valid bank of a save file (0..4) as the game last stored it
+    // (1,728 bytes); empty when neither bank holds a valid record.
+    std::string readSaveFile(int file) const;
     // Changes an options byte (offset into the options record) and its CRC.
     void setOptionsByte(int offset, uint8_t value);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "systems/world.h"
@@ -29,18 +30,6 @@ int32_t approach(int32_t v, int32_t target, int32_t step) {
     if (v > target) return std::max(v - step, target);
     return v;
 }
-
-// How a trajectory is flown: the run direction on the ground and in the air
-// (by air frame), the jump and when Jump is let go.
-struct Plan {
-    int32_t dir = 0;          // -1, 0, 1: held first
-    int32_t walkFrames = 0;   // frames run on the ground before anything else
-    int32_t jump = 0;         // 0 none, 1 plain, 2 jet
-    int32_t startVx = 0;
-    int32_t airPattern = 0;   // 0 hold dir; 1 dir then let go; 2 still then dir; 3 dir then back
-    int32_t release = -1;     // air frame Jump is let go, -1 never
-    int32_t jetAfterFall = -1;  // air frame of a jet blast after walking off a ledge
-};
 
 int32_t airDir(const Plan& p, int32_t f) {
     switch (p.airPattern) {
@@ -93,7 +82,8 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
 // Flies one plan from a standing place; returns where it ends standing, or
 // false when the player gets hurt, drowns or never lands.
 bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelW, int32_t levelH,
-         Stand& out) {
+         Stand& out, std::vector<uint8_t>* keys = nullptr) {
+    bool jumpHeld = false;
     int32_t vx = plan.startVx, vy = 0;
     bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false;
     int32_t airFrame = 0;
@@ -110,17 +100,21 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
                 jumped = true;
                 canJump = onFloor = false;
                 airFrame = 0;
+                jumpHeld = true;
             }
         } else if (plan.jetAfterFall >= 0 && airFrame == plan.jetAfterFall && canJump) {
             vy = kJetJump;
             canJump = false;
+            jumpHeld = true;
         }
         const int32_t dir = onFloor ? plan.dir : airDir(plan, airFrame);
         vx = approach(vx, dir * kRunSpeed, onFloor ? kGroundAccel : kAirAccel);
         if (!onFloor && plan.release >= 0 && airFrame >= plan.release && vy < 0 && !released) {
             vy /= 2;
             released = true;
+            jumpHeld = false;
         }
+        if (keys) keys->push_back(static_cast<uint8_t>((dir < 0 ? kKeyLeft : dir > 0 ? kKeyRight : 0) | (jumpHeld ? kKeyJump : 0)));
         vy = std::min(vy + kGravity, kMaxFall);
         const world::CellFlags hx = world::moveX(body, vx, world::cfSolid);
         if (hx & world::cfHurtsSide) return false;
@@ -242,6 +236,69 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
         }
     }
     return res;
+}
+
+std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
+                       const levelchecks::Rect& goal, bool jetAllowed, std::span<const levelchecks::Rect> shut) {
+    world::loadCells(&level);
+    applyHooks(level, check);
+    for (const levelchecks::Rect& r : shut)
+        for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
+            for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = 1;
+    const levelchecks::Target target{goal.left, goal.top, goal.right, goal.bottom, "goal", "", false};
+    levelchecks::LevelCheck only = check;
+    only.targets = &target;
+    only.targetCount = 1;
+    Grid grid;
+    const int32_t w = static_cast<int32_t>(level.width * 16), h = static_cast<int32_t>(level.height * 16);
+    grid.build(only, w, h);
+    // Every hop starts from rest, as a player who stops between hops: no
+    // plan that begins at full speed, but a run-up before the jump instead.
+    auto fromRest = [](bool jet) {
+        std::vector<Plan> out;
+        for (const Plan& p : plans(jet))
+            if (p.startVx == 0) out.push_back(p);
+        for (int32_t d : {-1, 1})
+            for (int32_t jump = 1; jump <= (jet ? 2 : 1); ++jump)
+                for (int32_t run : {6, 12})
+                    for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .walkFrames = run, .jump = jump, .release = rel});
+        return out;
+    };
+    const auto jetPlans = fromRest(true), plainPlans = fromRest(false);
+    auto key = [](const Stand& s) { return (static_cast<uint64_t>(static_cast<uint32_t>(s.x >> 2)) << 32) | static_cast<uint32_t>(s.feet); };
+
+    std::unordered_map<uint64_t, Hop> cameBy;  // each stand found, with the hop that found it first
+    std::deque<Stand> todo{from};
+    cameBy[key(from)] = Hop{from, {}, from, {}};
+    auto path = [&](Stand end, Hop last) {
+        std::vector<Hop> out{std::move(last)};
+        for (Stand at = end; !(at == from);) {
+            const Hop& back = cameBy.at(key(at));
+            if (back.from == at) break;
+            out.push_back(back);
+            at = back.from;
+        }
+        return std::vector<Hop>(out.rbegin(), out.rend());
+    };
+    while (!todo.empty()) {
+        const Stand st = todo.front();
+        todo.pop_front();
+        const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
+        std::vector<bool> reached{false};
+        grid.touch(start, reached);
+        if (reached[0]) return path(st, Hop{st, {}, st, {}});
+        const bool jet = jetAllowed && !inNoJet(check, start);
+        for (const Plan& p : jet ? jetPlans : plainPlans) {
+            Stand end{};
+            std::vector<uint8_t> keys;
+            reached[0] = false;
+            if (!fly(start, p, grid, reached, w, h, end, &keys)) continue;
+            Hop hop{st, p, end, std::move(keys)};
+            if (reached[0]) return path(st, std::move(hop));
+            if (cameBy.emplace(key(end), hop).second) todo.push_back(end);
+        }
+    }
+    return {};
 }
 
 Verdict check(const systems::levels::LevelData& level, const levelchecks::LevelCheck& c) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "systems/leveldata.h"
@@ -24,6 +25,31 @@ struct Stand {
     bool operator==(const Stand&) const = default;
 };
 
+// How a trajectory is flown: the run direction on the ground and in the air
+// (by air frame), the jump and when Jump is let go.
+struct Plan {
+    int32_t dir = 0;          // -1, 0, 1: held first
+    int32_t walkFrames = 0;   // frames run on the ground before anything else
+    int32_t jump = 0;         // 0 none, 1 plain, 2 jet
+    int32_t startVx = 0;
+    int32_t airPattern = 0;   // 0 hold dir; 1 dir then let go; 2 still then dir; 3 dir then back
+    int32_t release = -1;     // air frame Jump is let go, -1 never
+    int32_t jetAfterFall = -1;  // air frame of a jet blast after walking off a ledge
+};
+
+
+// The keys of a frame of a hop, as flown: a direction and whether Jump is held.
+inline constexpr uint8_t kKeyLeft = 1, kKeyRight = 2, kKeyJump = 4;
+
+// One hop of a route: from a standing place, the plan flown and the keys it
+// holds frame by frame, to the standing place where it lands.
+struct Hop {
+    Stand from;
+    Plan plan;
+    Stand to;
+    std::vector<uint8_t> keys;
+};
+
 struct Result {
     std::vector<bool> reached;  // per target of the level's check
     std::vector<Stand> stands;  // every standing place found
@@ -32,6 +58,14 @@ struct Result {
 // Loads the level's cells into the world's live map (with the spawn hooks'
 // cells) and searches it with the given jump (jet false: the plain jump).
 Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet);
+
+// The fewest hops from a standing place until the player's body touches the
+// goal (pixels), searched as explore() does, with the cells under `shut`
+// solid (what actors close, such as shut trapdoors); empty when no way is
+// found. The last hop touches the goal on its way (or stands in it, with no
+// keys).
+std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
+                       const levelchecks::Rect& goal, bool jet, std::span<const levelchecks::Rect> shut = {});
 
 // The level's verdict: a level built for the plain jump is searched with it
 // for every target not marked jet, and again with the jetpack for those that

@@ -1,0 +1,73 @@
+// The recorded playthrough's probe: the real game, booted to the title as a
+// player meets it (the runner's keyboard drives it), with what a player sees
+// of the story written into spare I/O words after every frame for the
+// harness to steer by and check:
+//   0x300 the level the player is in, plus 1 (0: no player, a menu or a cutscene)
+//   0x302, 0x304 the player's body centre (pixels, signed)
+//   0x306 bits: 1 on the floor, 2 a script runs, 4 a line waits for its
+//         confirm, 8 a card or item popup is up (or waits for its confirm), 16 the player's input is
+//         locked, 32 a wall on the right, 64 a wall on the left, 128 a
+//         scene change or transition is under way
+//   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
+//   0x30E the spare parts held (bits 0..3)
+#include <cstdint>
+
+#include "drune/scenes.h"
+#include "drune/systems/transition.h"
+#include "savedata.h"
+#include "systems/cellflags.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
+#include "systems/overlay/friendpopup.h"
+#include "systems/overlay/itempopup.h"
+#include "systems/player.h"
+#include "systems/playerinput.h"
+#include "systems/world.h"
+#include "tests/support/scene_probe.h"
+
+namespace {
+
+constexpr unsigned kFirstSparePart = 114;
+
+uint16_t bits() {
+    namespace cs = systems::cutscene;
+    const auto& p = systems::player::state;
+    uint16_t b = 0;
+    if (p.onFloor) b |= 1;
+    if (cs::scriptInProgress()) b |= 2;
+    if (cs::bools & cs::cbWaitingForAdvance && !systems::overlay::dialogue::state.isRevealing) b |= 4;
+    namespace items = systems::overlay::itempopup;
+    namespace friends = systems::overlay::friendpopup;
+    if (cs::bools & (cs::cbFriendCard | cs::cbItemPopup) || friends::state.popupState == friends::psWaiting ||
+        items::state.popups[items::wItem].state == items::psWaiting ||
+        items::state.popups[items::wNewApp].state == items::psWaiting)
+        b |= 8;
+    if (systems::playerinput::inputLock) b |= 16;
+    if (p.collideRight & systems::world::cfSolid) b |= 32;
+    if (p.collideLeft & systems::world::cfSolid) b |= 64;
+    if (drune::scenes::status == drune::scenes::ssChange || drune::systems::transition::transitionSys) b |= 128;
+    return b;
+}
+
+void publish(hw::SharedHardwareBlock* mem) {
+    const auto& p = systems::player::state;
+    const bool in = p.playerSys != nullptr;
+    mem->reg16(0x300) = in ? static_cast<uint16_t>(systems::world::state.currentLevelId + 1) : 0;
+    mem->reg16(0x302) = static_cast<uint16_t>(p.center.x);
+    mem->reg16(0x304) = static_cast<uint16_t>(p.center.y);
+    mem->reg16(0x306) = bits();
+    const auto& s = savedata::sav;
+    mem->reg16(0x308) = s.outpostStage;
+    mem->reg16(0x30A) = s.outpostFlags;
+    mem->reg16(0x30C) = in ? systems::player::getState() : s.abilitySet;
+    uint16_t parts = 0;
+    for (unsigned k = 0; k < 4; ++k)
+        if (savedata::testBit(s.pickupHave, kFirstSparePart + k)) parts |= static_cast<uint16_t>(1u << k);
+    mem->reg16(0x30E) = parts;
+}
+
+void start(hw::SharedHardwareBlock*) {}
+
+}  // namespace
+
+const probe::SceneStart probe::sceneStart = {start, publish};
