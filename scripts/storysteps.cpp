@@ -42,6 +42,15 @@ void writeAltarPaths(uint32_t all) {
     sav().altarPathBits[planet] = all ? planets::planetOf(planet).altarPaths : 0;
 }
 
+uint32_t readQuestDoneLow() {
+    uint32_t bits = 0;
+    for (unsigned k = 0; k < 4; ++k) bits |= uint32_t{sav().questDone[k]} << 8 * k;
+    return bits;
+}
+void writeQuestDoneLow(uint32_t bits) {
+    for (unsigned k = 0; k < 4; ++k) sav().questDone[k] = static_cast<uint8_t>(bits >> 8 * k);
+}
+
 constexpr FieldInfo kFields[kFieldCount] = {
     {"outpostStage", [] { return uint32_t{sav().outpostStage}; },
      [](uint32_t v) { sav().outpostStage = static_cast<uint8_t>(v); }},
@@ -53,9 +62,12 @@ constexpr FieldInfo kFields[kFieldCount] = {
     {"outpost parts", readParts, writeParts},
     {"outpost altars", readAltarPaths, writeAltarPaths},
     {"credits", nullptr, nullptr},
+    {"rumblyFlags", [] { return uint32_t{sav().rumblyFlags}; },
+     [](uint32_t v) { sav().rumblyFlags = static_cast<uint16_t>(v); }},
+    {"questDone 0-31", readQuestDoneLow, writeQuestDoneLow},
 };
 
-constexpr Region kRegions[] = {{"the outpost", outpostSteps}};
+constexpr Region kRegions[] = {{"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}};
 
 }  // namespace
 

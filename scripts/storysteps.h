@@ -34,6 +34,8 @@ enum Field : uint8_t {
     fOutpostParts,       // spare parts 114..117 held (pickupHave), as bits 0..3
     fOutpostAltarPaths,  // altarPathBits of the outpost's planet
     fCredits,            // the credits are reached (the walk's own: not in the save record)
+    fRumblyFlags,        // rumblyFlags
+    fQuestDoneLow,       // questDone bits 0..31
     kFieldCount
 };
 
@@ -81,6 +83,7 @@ struct Step {
 
 // The declared steps of each region whose scripts are written, in story order.
 std::span<const Step> outpostSteps();
+std::span<const Step> rumblyJungleSteps();
 
 struct Region {
     const char* name;

@@ -30,6 +30,7 @@
 #include "scenes/navigator.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -357,6 +358,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::dabomb::daBombState = 3;
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
+    scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();
     actors::biggie::backupBiggieState();

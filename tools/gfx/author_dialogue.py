@@ -416,8 +416,15 @@ def body(p, ch, expr):
         p.poly("acc", [(3, 32), (9, 24), (23, 24), (29, 32)])
     elif kind == "base":
         p.box("acc", 6, 27, 25, 31, 1)
+    elif kind == "worm":
+        # A worm's first rings under the head, as her sprite stands.
+        for k, y in enumerate((25, 29, 33)):
+            p.ellipse("skin", 16, y, 6.5 + 0.4 * k, 2.6)
     elif kind == "none":
         return
+    if ch.get("arms") == "folded":
+        # Arms crossed over the chest: a forearm slanting across the shirt.
+        p.poly("skin", [(8, 32), (19, 26), (23, 27), (12, 32)])
 
 
 def extras(p, ch, expr):
@@ -503,6 +510,11 @@ def draw_portrait(ch, expr, blink):
             mouth(p, ch, face, cx=cx, y=20)
     else:
         eyes(p, ch, face, blink, cy=ch.get("eyey", 15), gap=ch.get("gap", 4))
+        if ch.get("sleepy") and not blink:
+            # Heavy lids over the upper half of each eye.
+            cy, gap = ch.get("eyey", 15), ch.get("gap", 4)
+            for ex in (16 - gap, 16 + gap - 1):
+                p.line(ex - 1, cy, ex + 1, cy, "o")
         mouth(p, ch, face, y=ch.get("mouthy", 21))
     extras(p, dict(ch, extras=[e for e in ch.get("extras", ()) if e not in ("beard", "bignose", "clapper", "stem", "mask", "wings")]), face)
     return p.render()
@@ -600,7 +612,7 @@ C = [
     dict(name="Mamacuda", skin="#6898b0", accent="#a02838", head="snout", ears="fins", hat="tophat", eyes="dots",
          mouthkind="teeth"),
     dict(name="Wolfin", skin="#8088a0", accent="#c05028", head="snout", ears="pointy", eyes="dots",
-         mouthkind="teeth", extras=["whiskers"]),
+         mouthkind="teeth", extras=["whiskers"], arms="folded"),
     dict(name="Rezid", skin="#b0d0b0", accent="#605870", head="round", ears="antennae", eyes="big"),
     dict(name="TotummyGuard", skin="#c89860", accent="#d84020", head="square", hat="spikes", eyes="dots",
          extras=["mask"], faces=[NEUTRAL, HAPPY, ANGRY, SHOCKED]),
@@ -663,7 +675,7 @@ C = [
     dict(name="BugHero", skin="#40a060", accent="#e02020", head="bug", ears="antennae", eyes="big",
          extras=["mask"]),
     dict(name="Corvel", skin="#a0a0b0", accent="#685088", head="wide", eyes="dots", mouthkind="line",
-         extras=["beard"]),
+         extras=["beard"], sleepy=True),
     dict(name="Apo", skin="#c8a0e0", accent="#e0e060", head="blob", ears="antennae", eyes="one"),
     dict(name="Gramma", skin="#e8c8b0", accent="#c0c0d0", head="round", hat="hair", eyes="glasses",
          extras=["blush"]),
@@ -677,7 +689,7 @@ C = [
          mouthkind="line"),
     dict(name="Girl", skin="#f0c8a0", accent="#d08030", head="round", hat="hair", eyes="big",
          extras=["freckles"]),
-    dict(name="Squirm", skin="#e89098", accent="#b05068", head="drop", eyes="big", body="none"),
+    dict(name="Squirm", skin="#e89098", accent="#b05068", head="drop", eyes="big", body="worm"),
     dict(name="Landlord", skin="#d8b898", accent="#383048", head="wide", hat="tophat", eyes="dots",
          extras=["bignose"], mouthkind="mustache"),
     dict(name="BollyBrain", skin="#f0a0b8", accent="#8890a0", head="blob", eyes="big", extras=["lights"]),

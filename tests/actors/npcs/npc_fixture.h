@@ -1,7 +1,8 @@
 // Characters on the props' test level (prop_fixture.h): an entity placed so
 // that its body stands on the floor, the player put anywhere beside it, the
 // character's sprite and the talk arrow found among the frame's sprites, and
-// what a talk started (the stand-in scripts log their names).
+// what a talk started (the stand-in scripts log their names, the written ones
+// are known by their first line).
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "actors/npcs/npc.h"
 #include "korri/kit/oam.h"
+#include "scripts/steps.h"
 #include "tests/actors/prop_fixture.h"
 
 namespace npctest {
@@ -67,7 +69,8 @@ protected:
         drune::systems::drawSystems();
         drune::objs::oamUpdate();
     }
-    // The scripts the log says were started since the last call.
+    // The scripts started since the last call: a stand-in by the name it
+    // logs, a written script by the first line it says ("says 1215").
     std::vector<std::string> talks() {
         std::vector<std::string> out;
         for (const std::string& line : host.logs) {
@@ -76,8 +79,14 @@ protected:
             if (at != std::string::npos && end != std::string::npos) out.push_back(line.substr(at + 7, end - at - 7));
         }
         host.clearLog();
+        if (firstLine >= 0) out.push_back("says " + std::to_string(firstLine));
+        firstLine = -1;
+        scripts::steps::observeLines([](uint8_t, int32_t text, const char*) {
+            if (firstLine < 0) firstLine = text;
+        });
         return out;
     }
+    static inline int32_t firstLine = -1;
 };
 
 }  // namespace npctest

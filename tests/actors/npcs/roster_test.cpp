@@ -166,7 +166,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {177, 0, solo, "TalkToTuvek"},
         {177, 0, mission, "RudodirTalkToTuvek"},
         {177, 0, pair, "MpTuvek"},
-        {19, 0, solo, "TalkToJeeko"},
+        {19, 0, solo, "says 1215"},  // TalkToJeeko
         {19, 0, pair, "MpJeeko"},
         {212, 0, pair, "MpLandlord"},
         {132, 0, pair, "MpSurban"},
