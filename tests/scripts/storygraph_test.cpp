@@ -9,7 +9,9 @@
 // - "<step> is never reached": no path from a new game gets there. The walk
 //   names the last story state it got to, the levels open there and the
 //   step's guard; the fault is a guard no step satisfies, a trigger in a
-//   level no door or location opens, or an effect declared wrongly.
+//   level no door or location opens (a door the player gets to only with
+//   the jetpack counts as shut while he has none), or an effect declared
+//   wrongly.
 // - "nothing on the way is waiting for a stand-in": the walk stopped short
 //   of the credits at a state from which only written scripts lie ahead: a
 //   soft lock.
@@ -35,6 +37,7 @@
 #include "story_test.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "tools/levels/reach/traversal.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ using story::Field;
 
 constexpr lv::SpawnKind kShipKind = 1;
 constexpr lv::SpawnKind kDoorKinds[] = {16, 71, 98, 191};  // doors and passages: a destination procedure
+
+constexpr uint32_t kNoJet = 2, kNoJetOrShield = 4;  // ability sets without the jetpack
 
 using State = std::array<uint32_t, story::kFieldCount>;
 
@@ -121,8 +126,31 @@ struct Walk {
     std::set<int> deepestLevels;
 };
 
+// Whether the player can get to the door of this record without the
+// jetpack: the levels' traversal, searched from the level's starts with the
+// plain jump, touches the door (a door it does not list counts as reached).
+// With the jetpack every door is, as the traversal test holds each level to.
+bool reachableWithoutJet(int levelId, const lv::SpawnInfo& rec) {
+    static std::map<int, std::vector<bool>> plain;  // per level, per target of its check
+    const levelchecks::LevelCheck& check = levelchecks::levelChecks[levelId];
+    auto found = plain.find(levelId);
+    if (found == plain.end())
+        found = plain.emplace(levelId, levelreach::explore(*lv::levelList[levelId], check, false).reached).first;
+    for (int32_t i = 0; i < check.targetCount; ++i) {
+        const levelchecks::Target& t = check.targets[i];
+        if (rec.x >= t.left && rec.x < t.right && rec.y >= t.top && rec.y < t.bottom)
+            return found->second[static_cast<size_t>(i)];
+    }
+    return true;
+}
+bool hasJet(const State& st) {
+    const uint32_t set = st[story::fAbilitySet];
+    return set != kNoJet && set != kNoJetOrShield;
+}
+
 // Every level open from `from` under the state: doors whose destination the
-// state allows, and the unlocked locations from a level with the ship.
+// state allows and that the player gets to with the abilities he has, and
+// the unlocked locations from a level with the ship.
 std::set<int> openLevels(int from, const State& st) {
     toSave(st);
     std::set<int> seen{from};
@@ -138,8 +166,9 @@ std::set<int> openLevels(int from, const State& st) {
                 for (int l = 1; l < locations::kLocationCount; ++l)
                     if (st[story::fUnlockedLocations] >> l & 1)
                         if (auto lid = locations::getLevelId(static_cast<uint8_t>(l))) to.push_back(static_cast<int>(*lid));
-            } else if (rec.spawnProc && std::find(std::begin(kDoorKinds), std::end(kDoorKinds), rec.kind) !=
-                                            std::end(kDoorKinds)) {
+            } else if (rec.spawnProc &&
+                       std::find(std::begin(kDoorKinds), std::end(kDoorKinds), rec.kind) != std::end(kDoorKinds) &&
+                       (hasJet(st) || reachableWithoutJet(id, rec))) {
                 bool ok = true;
                 uint32_t point = 0;
                 rec.procAs<lv::DestinationProc>()(&ok, &point);
