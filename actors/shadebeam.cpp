@@ -131,6 +131,10 @@ void setWidth(Actor* a, int32_t width) { beam(a).width = std::clamp(width, 0, kF
 void setState(Actor* a, uint8_t s) { beam(a).state = s; }
 
 void drawColumn(const prop::SpriteWords& tmpl, int32_t centreX, int64_t footY, int32_t width) {
+    drawColumnFrom(tmpl, centreX, std::min<int64_t>(footY - drune::systems::camera::cameraOffset.y, 180) - kPiece, width);
+}
+
+void drawColumnFrom(const prop::SpriteWords& tmpl, int32_t centreX, int64_t firstY, int32_t width) {
     // A beam of no width shows nothing (and has no scale to draw it at).
     if (width <= 0 || drune::objs::objAffCount >= drune::objs::kFreeAffines) return;
     const int64_t m = drune::objs::objAffAlloc();
@@ -143,7 +147,7 @@ void drawColumn(const prop::SpriteWords& tmpl, int32_t centreX, int64_t footY, i
     prop::SpriteWords w = tmpl;
     w.attr0 = (w.attr0 & ~kAffineModeMask) | kAffine;
     w.attr1 = (w.attr1 & ~ATTR1_MATRIX_MASK) | static_cast<uint32_t>(m) << ATTR1_MATRIX_SHIFT;
-    for (int64_t y = std::min<int64_t>(footY - cam.y, 180) - kPiece; y >= kLastRow; y -= kPiece)
+    for (int64_t y = firstY; y >= kLastRow; y -= kPiece)
         prop::putSprite(w, x, static_cast<int32_t>(y));
 }
 

@@ -53,6 +53,8 @@ void setState(Actor* beam, uint8_t state);
 // at world y (pixels) up past the top of the screen, squeezed to `width`:
 // one affine matrix for the column.
 void drawColumn(const prop::SpriteWords& tmpl, int32_t centreX, int64_t footY, int32_t width);
+// The same column with its lowest piece's top at screen row firstY.
+void drawColumnFrom(const prop::SpriteWords& tmpl, int32_t centreX, int64_t firstY, int32_t width);
 
 // What tests read.
 struct View {

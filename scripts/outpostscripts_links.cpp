@@ -2,8 +2,8 @@
 
 #include "actors/npcs/astronomer.h"
 #include "actors/prop.h"
+#include "actors/tentacore/tentacore.h"
 #include "korri/modules.h"
-#include "savedata.h"
 #include "systems/spawnkinds.h"
 
 namespace scripts::outpostscripts::links {
@@ -13,7 +13,6 @@ namespace {
 namespace npcs = actors::npcs;
 
 constexpr int kMechanicEntity = 81;
-constexpr int kTentacoreEntity = 50;
 // The astronomer's entity point lies 16 px above his feet.
 constexpr int32_t kFeetBelowPoint = 16;
 constexpr uint32_t kFacingRight = 1;
@@ -74,17 +73,16 @@ void showTutorialRing() {
 void hideTutorialRing() { calls.ringShown = false; }
 int tutorialRingBank() { return -1; }
 
-const ActorImpl* tentacoreKind() { return systems::spawnkinds::kindImpls[kTentacoreEntity]; }
+const ActorImpl* tentacoreKind() { return &actors::tentacore::TentacoreImpl; }
 Actor* createTentacore(Vec2i point) {
     return systems::actors::createImpl(tentacoreKind(), {point.x * 256, point.y * 256}, 0);
 }
 void setTentacoreArenaBounds(Vec2i topLeft, Vec2i bottomRight) {
-    calls.arenaTopLeft = topLeft;
-    calls.arenaBottomRight = bottomRight;
+    actors::tentacore::setTentacoreArenaBounds(topLeft, bottomRight);
 }
-void setTentacoreDeathCallback(void (*callback)()) { calls.tentacoreDeath = callback; }
-void startTentacoreFight(Actor*) { ++calls.fightsStarted; }
-int64_t tentacoreMaxHealth() { return savedata::opts.difficulty == 0 ? 144 : 228; }
+void setTentacoreDeathCallback(void (*callback)()) { actors::tentacore::state.tentacoreOnDeathCallback = callback; }
+void startTentacoreFight(Actor* tentacore) { actors::tentacore::startFight(tentacore); }
+int64_t tentacoreMaxHealth() { return actors::tentacore::tentacoreMaxHealth(); }
 
 WENDLE_MODULE(821, scripts_outpostscripts_links_standin, standin::moduleInit)
 WENDLE_MODULE_STATE(scripts_outpostscripts_links_standin, standin::calls)

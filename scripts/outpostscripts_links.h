@@ -1,9 +1,9 @@
 // What the outpost's scripts ask of the characters and props they move: the
 // Professor (the astronomer) with his modes, facing, walks, sprite modes and
 // astral projection, Clunkee found by his kind, the jet trick's tutorial
-// ring and the tentacle core, the basement's boss. The ring and the boss are
-// not built yet: what the scripts ask of them is recorded here until their
-// issues replace these bodies.
+// ring and the tentacle core, the basement's boss. The ring is not built
+// yet: what the scripts ask of it is recorded here until its issue replaces
+// these bodies.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +49,7 @@ void showTutorialRing();
 void hideTutorialRing();
 int tutorialRingBank();
 
-// The tentacle core: its kind (the entity kind's actor: the stand-in until
-// it is built), a new one at the point (pixels; nil when the pool is full),
+// The tentacle core: its kind, a new one at the point (pixels; nil when the pool is full),
 // its arena's corners (pixels), the procedure it calls when it dies, the
 // start of its fight, and its health at the start: 144 on the lowest
 // difficulty, 228 otherwise.
@@ -62,14 +61,10 @@ void startTentacoreFight(Actor* tentacore);
 int64_t tentacoreMaxHealth();
 
 namespace standin {
-// What the stand-ins of the tutorial ring and the tentacle core were asked,
-// for tests.
+// What the stand-in of the tutorial ring was asked, for tests.
 struct Calls {
     int rings = 0;  // rings shown
     bool ringShown = false;
-    Vec2i arenaTopLeft{}, arenaBottomRight{};
-    void (*tentacoreDeath)() = nullptr;  // the boss calls it when it dies
-    int fightsStarted = 0;
     bool operator==(const Calls&) const = default;
 };
 extern Calls calls;

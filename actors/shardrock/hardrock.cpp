@@ -6,6 +6,7 @@
 #include "actors/prop.h"
 #include "actors/shardrock/shardrock.h"
 #include "actors/shardrock/shardrock_internal.h"
+#include "actors/tentacore_chaser/chaser.h"
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/rumbler.h"
@@ -443,7 +444,7 @@ void bossCreate(Actor* a, uint32_t param) {
 // Catching up with the chaser it shoves it back; the first time with a
 // flash, a shake and a moment's stop.
 void shoveChaser(Actor* a, BossHardrock& r) {
-    Actor* chaser = links::curTentacoreChaser();
+    Actor* chaser = tentacore_chaser::state.curTentacoreChaser;
     if (!chaser) return;
     const int32_t edge = a->body.x + 10 * 256;
     if (edge >= static_cast<int32_t>(rightOf(chaser->body))) return;
@@ -451,7 +452,7 @@ void shoveChaser(Actor* a, BossHardrock& r) {
     if (r.hitChaser) return;
     r.hitChaser = true;
     drune::audio::playSound(kSfxStrike);
-    links::strikeChaser(chaser);
+    tentacore_chaser::strike(chaser);
     cam::bgFlash(kFlashColour, 1, 6, 8);
     cam::bounceAmount = {-1, 0};
     cam::bounceFrame = 0;
@@ -523,9 +524,5 @@ HardView hardViewOf(Actor* a) {
             isHard && hard(a).queued, m.tileWord};
 }
 
-namespace links {
-Actor* curTentacoreChaser() { return nullptr; }
-void strikeChaser(Actor*) {}
-}  // namespace links
 
 }  // namespace actors::shardrock

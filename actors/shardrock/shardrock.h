@@ -139,15 +139,6 @@ struct HardView {
 };
 HardView hardViewOf(Actor* rock);
 
-namespace links {
-// The chaser of the tentacle-core fight, or none: none until that fight is
-// built (the stand-in).
-Actor* curTentacoreChaser();
-// Sets the chaser's animation when a boss rock strikes it (the stand-in
-// counts the calls).
-void strikeChaser(Actor* chaser);
-}  // namespace links
-
 }  // namespace actors::shardrock
 
 // Opens the rocks' system; noExtra 1 leaves out the drillable rocks' looks.

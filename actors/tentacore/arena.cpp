@@ -4,6 +4,7 @@
 
 #include "actors/obsidian/obsidian.h"
 #include "actors/shadebeam.h"
+#include "actors/tentacore/core.h"
 #include "actors/tentacore/tentacore.h"
 #include "drune/audio/sounds.h"
 #include "korri/graphics/gfxdata.h"
@@ -25,18 +26,14 @@ using systems::actors::dataOf;
 
 constexpr uint8_t kBeamLayer = 10;
 constexpr int32_t kStep = 16, kFullWidth = 256;
-constexpr int64_t kOpenFrames = 65, kDropAt = 35;
+constexpr int64_t kDropAt = 35;
 constexpr int kFxTiles = 64;
 constexpr uint32_t kFxSize64 = 0xC000, kPriority1 = 0x800;
 constexpr int64_t kFxPictures = 12, kFxHold = 3;
 constexpr drune::audio::Sfx kSfxBeam = static_cast<drune::audio::Sfx>(129);
 
-struct Beam {
+struct Beam : core::BeamFields {
     static constexpr const ActorImpl* kind = &TentacoreShadeBeamImpl;
-    uint8_t state = tbOpening;
-    int64_t timer = kOpenFrames;
-    int32_t width = 16;
-    uint8_t rollDir = rdTowardsPlayer;
 };
 
 Beam& beam(Actor* a) { return dataOf<Beam>(a); }
@@ -52,43 +49,19 @@ const char* getName() { return "TentacoreShadeBeam"; }
 
 void create(Actor* a, uint32_t) {
     systems::actors::startData<Beam>(a);
-    a->layer = kBeamLayer;
-    a->flags = systems::actors::afNeverDespawn;
-    setShadeBeamBlending();
-    drune::audio::playSound(kSfxBeam, 1024, 256, 128);
+    core::startBeam(a, kBeamLayer, systems::actors::afNeverDespawn);
 }
 
 void nothing(Actor*) {}
 void resume(Actor*) { setShadeBeamBlending(); }
 
-// Thirty frames after it is fully open the beam drops its block onto the
-// arena; with no room in the pool for one it drops nothing.
-void dropBlock(Actor* a, const Beam& b) {
-    const Vec2i at = {a->body.x - 16 * 256, static_cast<int32_t>((state.arenaTop - 32) * 256)};
-    Actor* block = obsidian::createBossObsidian(at);
-    if (!block) return;
-    obsidian::setSlideDirection(block, b.rollDir);
-    obsidian::setFallThroughHeight(block, state.arenaTop);
+// Its block falls from above the arena through everything down to the
+// arena's top.
+void dropIntoArena(Actor* a, const core::BeamFields& b) {
+    core::dropBlock({a->body.x - 16 * 256, static_cast<int32_t>((state.arenaTop - 32) * 256)}, b.rollDir, state.arenaTop);
 }
 
-void update(Actor* a) {
-    Beam& b = beam(a);
-    switch (b.state) {
-    case tbOpening:
-        b.width = std::min(b.width + kStep, kFullWidth);
-        if (b.width == kFullWidth) b.state = tbOpen;
-        break;
-    case tbOpen:
-        --b.timer;
-        if (b.timer == kDropAt) dropBlock(a, b);
-        if (b.timer <= 0) b.state = tbClosing;
-        break;
-    default:
-        b.width = std::max(b.width - kStep, 0);
-        if (b.width == 0) systems::actors::destroyActor(a);
-        break;
-    }
-}
+void update(Actor* a) { core::stepBeam(a, beam(a), dropIntoArena); }
 
 void draw(Actor* a) {
     if (state.shadeBeamsOpened) shadebeam::drawColumn(state.shadeBeamObj, a->body.x, state.arenaBottom, beam(a).width);
@@ -161,6 +134,43 @@ void runDeathCallback() {
     state.tentacoreOnDeathCallback = nullptr;
     if (callback) callback();
 }
+
+namespace core {
+
+void startBeam(Actor* a, uint8_t layer, uint32_t flags) {
+    a->layer = layer;
+    a->flags = flags;
+    setShadeBeamBlending();
+    drune::audio::playSound(kSfxBeam, 1024, 256, 128);
+}
+
+void stepBeam(Actor* a, BeamFields& b, void (*drop)(Actor*, const BeamFields&)) {
+    switch (b.state) {
+    case tbOpening:
+        b.width = std::min(b.width + kStep, kFullWidth);
+        if (b.width == kFullWidth) b.state = tbOpen;
+        break;
+    case tbOpen:
+        --b.timer;
+        if (b.timer == kDropAt) drop(a, b);
+        if (b.timer <= 0) b.state = tbClosing;
+        break;
+    default:
+        b.width = std::max(b.width - kStep, 0);
+        if (b.width == 0) systems::actors::destroyActor(a);
+        break;
+    }
+}
+
+// With no room in the pool for the block the beam drops nothing.
+void dropBlock(Vec2i at, uint8_t roll, int64_t fallThrough) {
+    Actor* block = obsidian::createBossObsidian(at);
+    if (!block) return;
+    obsidian::setSlideDirection(block, roll);
+    obsidian::setFallThroughHeight(block, fallThrough);
+}
+
+}  // namespace core
 
 void setBeamTimer(Actor* a, int64_t timer) { beam(a).timer = timer; }
 void setRollDir(Actor* a, uint8_t dir) { beam(a).rollDir = dir; }

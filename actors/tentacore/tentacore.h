@@ -1,8 +1,15 @@
-// What both tentacle-core fights share: the arena rectangle, the shade
-// beams that drop obsidian blocks into it (their picture and blend, a twin
-// of the shade beam's own), a one-shot death callback, and a 64 x 64
-// animated effect that the fights, the second playable form (over itself
-// while cloaked) and the boss blocks draw where they choose.
+// The tentacle core, a floating boss over an arena: it rises out of view to
+// call shade beams that drop obsidian blocks, drops back, sets the blocks
+// rolling and charges along the floor. A charge into a block crumbles it and
+// throws the boss back; a charge into the arena's wall stuns it, and only
+// then can it be hurt.
+//
+// Also what both tentacle-core fights (this one and the chase) share: the
+// arena rectangle, the shade beams that drop obsidian blocks into it (their
+// picture and blend, a twin of the shade beam's own), a one-shot death
+// callback, and a 64 x 64 animated effect that the fights, the second
+// playable form (over itself while cloaked) and the boss blocks draw where
+// they choose.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +25,24 @@ using systems::actors::Actor;
 using systems::actors::ActorImpl;
 
 extern const ActorImpl TentacoreShadeBeamImpl;
+extern const ActorImpl TentacoreImpl;
+
+// The boss's states (1 is not used).
+enum BossState : uint8_t {
+    tsWaiting = 0,
+    tsHovering = 2,
+    tsRising = 3,
+    tsAbove = 4,
+    tsDropping = 5,
+    tsTrembling = 6,
+    tsTremblingOn = 7,
+    tsToChargeStart = 8,
+    tsWindingUp = 9,
+    tsCharging = 10,
+    tsStunned = 11,
+    tsRecoiling = 12,
+    tsDying = 13,
+};
 
 enum BeamState : uint8_t { tbOpening = 0, tbOpen = 1, tbClosing = 2 };
 // Roll directions given to a dropped block.
@@ -70,6 +95,34 @@ struct BeamView {
     uint8_t rollDir;
 };
 BeamView beamView(Actor* beam);
+
+// ---- the boss
+
+// Health at the start: 144 on the lowest difficulty, 228 otherwise.
+int64_t tentacoreMaxHealth();
+// From waiting to hovering over the arena; opens the beams' picture and the
+// effect when they are closed.
+void startFight(Actor* tentacore);
+// A tentacle core is alive and fighting (states 1..12).
+bool inTentacoreFight();
+// Steering towards a 24.8 target: the pull scaled by accel, the velocity
+// damped (both of 256), a slow swirl added, 5 px a frame at most.
+void guideTowards(Actor* tentacore, Vec2i target, int32_t accel, int32_t damping);
+// Moves the body itself so that its centre comes `step` (24.8) closer to the
+// target on each axis, never past it.
+void approachLinear(Actor* tentacore, Vec2i target, int32_t step);
+
+// What tests read, and the state a test starts a case in.
+struct TentacoreView {
+    uint8_t state;
+    int16_t health, timer, hurtTimer;
+    Vec2i vel, target;
+    uint16_t anim;  // the animation's id
+    bool facingRight;
+    bool dazed;     // holds daze stars
+};
+TentacoreView tentacoreView(Actor* tentacore);
+void setBossState(Actor* tentacore, uint8_t state, int16_t timer);
 
 void moduleInit();
 

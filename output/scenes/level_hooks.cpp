@@ -5,6 +5,7 @@
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/tentacore/tentacore.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "systems/leafriderecall_links.h"
@@ -88,7 +89,7 @@ drune::audio::Music chooseBiggieMusic() { return actors::biggie::chooseBiggieMus
 // The bear duo's fight is under way (its coordinator is open, past phase 0).
 bool inBearsFight() { return actors::ostrovanboss::inBearsFight(); }
 bool inMamacudaFight() { return state.mamacudaFight; }
-bool inTentacoreFight() { return state.tentacoreFight; }
+bool inTentacoreFight() { return actors::tentacore::inTentacoreFight(); }
 
 int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
 

@@ -94,7 +94,6 @@ struct State {
     int cratePriority = -1;
     // The answers of the questions.
     bool mamacudaFight = false;
-    bool tentacoreFight = false;
     int32_t mAltarMusicNumber = -1;
     bool operator==(const State&) const = default;
 };

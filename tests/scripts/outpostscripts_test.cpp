@@ -15,6 +15,7 @@
 #include "actors/mech/trapdoor.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/roster.h"
+#include "actors/tentacore/tentacore.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/utils.h"
@@ -453,13 +454,15 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
         EXPECT_EQ(bar::state.bossHealthbarSys->bars[0].maximum, difficulty == 0 ? 24 : 38);
         EXPECT_EQ(bar::state.bossHealthbarSys->targetY, bar::kShownY);
 
-        const auto& calls = links::standin::calls;
-        EXPECT_EQ(calls.fightsStarted, 1);
-        EXPECT_EQ(calls.arenaTopLeft, (drune::types::Vec2i{1408, 48}));
-        EXPECT_EQ(calls.arenaBottomRight, (drune::types::Vec2i{1680, 176}));
-        EXPECT_EQ(calls.tentacoreDeath, &op::outpostOnTentacoreDeath);
+        namespace tc = actors::tentacore;
+        EXPECT_EQ(tc::state.arenaTopLeft, (drune::types::Vec2i{1408, 48}));
+        EXPECT_EQ(tc::state.arenaBottomRight, (drune::types::Vec2i{1680, 176}));
+        EXPECT_EQ(tc::state.tentacoreOnDeathCallback, &op::outpostOnTentacoreDeath);
         EXPECT_EQ(cam::cameraBounds, (cam::Bounds{1346, 0, 1742, 0}));
-        EXPECT_NE(firstOfKind(links::tentacoreKind()), nullptr);
+        Actor* boss = firstOfKind(links::tentacoreKind());
+        ASSERT_NE(boss, nullptr);
+        EXPECT_TRUE(tc::inTentacoreFight());  // started
+        EXPECT_EQ(tc::tentacoreView(boss).health, difficulty == 0 ? 144 : 228);
     }
     savedata::opts.difficulty = 1;
 
@@ -467,7 +470,7 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
     links::standin::calls = {};
     start("runOutpostTentacoreStart");
     EXPECT_FALSE(scriptRunning());
-    EXPECT_EQ(links::standin::calls.fightsStarted, 0);
+    EXPECT_EQ(firstOfKind(links::tentacoreKind()), nullptr);
 }
 
 // Its death: the burst with the whites softer and no flash where the

@@ -7,6 +7,7 @@
 #include "actors/biggie/biggie.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/tentacore/tentacore.h"
+#include "actors/tentacore_chaser/chaser.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
@@ -364,6 +365,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::biggie::backupBiggieState();
     openBiggieOstrovanBossCoordinatorSys();
     actors::laserdrillboss::state.beamSound = 7;
+    actors::tentacore_chaser::state.attackPattern = actors::tentacore_chaser::atDrop;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -5,11 +5,13 @@
 // blend left alone while the beams own it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../rides_fixture.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/tentacore/tentacore.h"
+#include "drune/systems/camera.h"
 #include "sprite_table.h"
 
 namespace tentacoretest {
@@ -102,6 +104,32 @@ TEST_F(TentacoreArena, WithThePoolFullABeamDropsNothingAndClosesAsUsual) {
     EXPECT_EQ(liveOf(&actors::obsidian::BossObsidianImpl), 0);
     frames(37);  // open 65 frames after its 15 of opening
     EXPECT_EQ(tc::beamView(beam).state, tc::tbClosing);
+}
+
+// A falling boss block glows: the effect (the one 64 x 64 sprite) shows
+// behind it on every other pair of frames, the tiles of the effect's
+// picture; with the effect closed it shows nothing.
+TEST_F(TentacoreArena, AFallingBlockGlowsWithTheEffectEveryOtherPairOfFrames) {
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened);
+        nextCase();
+        if (opened) tc::openTentacoreFx();
+        const int64_t top = drune::systems::camera::cameraOffset.y + 20;  // on screen
+        Actor* block = actors::obsidian::createBossObsidian({px(1500), px(top)});
+        actors::obsidian::setFallThroughHeight(block, top + 150);
+        std::vector<bool> glowing;
+        for (int i = 0; i < 8; ++i) {
+            frame();
+            bool glow = false;
+            for (const test::Sprite& s : test::drawnLastFrame())
+                glow = glow || ((s.attr1 & 0xC000) == 0xC000 && s.tile == actors::prop::tileOf(tc::state.fxObj));
+            glowing.push_back(glow);
+        }
+        EXPECT_EQ(std::count(glowing.begin(), glowing.end(), true), opened ? 4 : 0);
+        if (opened) {
+            EXPECT_NE(glowing[0], glowing[2]);
+        }
+    }
 }
 
 int deaths = 0;

@@ -15,6 +15,7 @@
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/counter.h"
+#include "actors/tentacore/tentacore.h"
 #include "drune/audio/music.h"
 #include "drune/audio/songs.h"
 #include "drune/audio/sounds.h"
@@ -307,6 +308,10 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
     const auto altar = [](int32_t n) { return [n] { hooks::standin::state.mAltarMusicNumber = n; }; };
     const auto none = [] {};
     const auto penStage = [](uint8_t s) { return [s] { sav.lunarPenStage = s; }; };
+    const auto tentacore = [](bool fighting) {
+        systems::actors::Actor* boss = systems::actors::createImpl(&actors::tentacore::TentacoreImpl, {1500 * 256, 100 * 256}, 0);
+        if (fighting) actors::tentacore::startFight(boss);
+    };
     const std::vector<SongCase> cases = {
         {0, none, "bgmBollyZone"}, {1, none, "bgmBollyZone"},
         {2, none, "bgmEchelonIndustrialLab"}, {3, none, "bgmEchelonIndustrialLab"},
@@ -338,7 +343,9 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
         {29, penStage(9), "bgmLunarPenCell"}, {29, penStage(10), "bgmLunarPenEscape"},
         {30, none, "bgmNone"}, {31, none, "bgmOrangeIsland"},
         {32, ability(2), "bgmOutpostBasementNoJet"},
-        {32, [] { hooks::standin::state.tentacoreFight = true; }, "bgmTentacoreFight"},
+        // The fight's song plays while a tentacle core fights, not while it waits.
+        {32, [tentacore] { tentacore(true); }, "bgmTentacoreFight"},
+        {32, [tentacore] { player::setState(2); tentacore(false); }, "bgmOutpostBasementNoJet"},
         {33, none, "bgmOutpostObservatory"}, {34, none, "bgmWindyAmbience"},
         {35, ability(1), "bgmResonarionNoGun"}, {36, none, "bgmResonarionTower"},
         {37, ability(3), "bgmRumblyNoShield"}, {37, ability(0), "bgmRumblyHub"},

@@ -18,13 +18,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "drune/systems/camera.h"
 #include "korri/platform.h"
 #include "planets.h"
 #include "savedata.h"
-#include "scripts/outpostscripts_links.h"
+#include "actors/tentacore/tentacore.h"
 #include "scripts/steps.h"
-#include "systems/player.h"
+#include "systems/hitinfo.h"
 #include "scriptstarters.h"
 #include "tests/actors/probe/fixture_probe.h"
 
@@ -51,21 +50,17 @@ void holdParts(unsigned n) {
     for (unsigned k = 0; k < n; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstSparePart + k);
 }
 
-// The tentacle core stands in until its kind is built: the probe keeps the
-// camera's extra focus halfway between it and the hero, as the boss will,
-// and its death comes by the clock.
-void standInForTheBoss() {
-    namespace links = scripts::outpostscripts::links;
-    auto& calls = links::standin::calls;
-    const systems::actors::Actor* boss = scripts::steps::firstOfKind(links::tentacoreKind());
-    if (boss && systems::player::state.playerSys) {
-        const auto& b = boss->body;
-        const auto& p = systems::player::state.body;
-        drune::systems::camera::customFocus = {(b.x + b.w * 128 + p.x + p.w * 128) / 2,
-                                               (b.y + b.h * 128 + p.y + p.h * 128) / 2};
-    }
-    if (fightFrame < 0 && calls.fightsStarted > 0) fightFrame = frameCount;
-    if (fightFrame >= 0 && frameCount == fightFrame + kBossDiesAfter && calls.tentacoreDeath) calls.tentacoreDeath();
+// The tentacle core's death comes by the clock: it is stunned and takes
+// what health it has left in one blow.
+void killTheBossOnTime() {
+    namespace tc = actors::tentacore;
+    systems::actors::Actor* boss = scripts::steps::firstOfKind(&tc::TentacoreImpl);
+    if (fightFrame < 0 && tc::inTentacoreFight()) fightFrame = frameCount;
+    if (!boss || fightFrame < 0 || frameCount != fightFrame + kBossDiesAfter) return;
+    tc::setBossState(boss, tc::tsStunned, 186);
+    const systems::actors::HitInfo blow{.kind = systems::actors::hkShot, .source = nullptr,
+                                        .damage = tc::tentacoreView(boss).health, .player = 0};
+    boss->impl->hit(boss, &blow);
 }
 
 }  // namespace
@@ -108,7 +103,7 @@ const probe::Fixture probe::fixture = {
             ++frameCount;
             if (frameCount == kBreezyFrame && scene() == "breezy") starters::runBreezy();
             if (frameCount == kBreezyFrame && scene() == "rivev") starters::runTalkToRivev();
-            if (scene() == "tentacore") standInForTheBoss();
+            if (scene() == "tentacore") killTheBossOnTime();
         },
     .chooseLevelPoint =
         [] {
