@@ -78,12 +78,7 @@ void dustFxWrapX(int32_t dx) { ring::wrap(state.dustfxSys, dx, 0); }
 
 void dustFxWrapY(int32_t dy) { ring::wrap(state.dustfxSys, 0, dy); }
 
-void open() {
-    auto* s = ring::newRing<DustFxSys>(&dustfxSys_Procs, 122);
-    gfx::acquireObjPal(&palette(), gfx::paletteColours(graphic()), 16);
-    state.dustfxSys = s;
-    drune::systems::addSystem(s);
-}
+void open() { state.dustfxSys = ring::openRing<DustFxSys>(&dustfxSys_Procs, 122, palette(), graphic()); }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(520, systems_dustfx, moduleInit)

@@ -1,10 +1,11 @@
-// What the dust, splat and explosion systems share: a ring of two large
-// animated sprites in which a new effect takes the next entry (restarting
-// the older of two live ones in place), its entries' steps and the world's
+// What the dust, splat, explosion and water splash systems share: a ring
+// of a few animated sprites (two large ones for most) in which a new effect
+// takes the next entry (restarting the oldest live one in place), its entries' steps and the world's
 // wrap, the tiles of an effect drawn from one graphic, a blast's key frames,
 // and the two mirrored halves of a symmetric picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "drune/anims.h"
@@ -22,18 +23,18 @@ inline constexpr uint32_t kPriority2 = 2u << 11;
 inline constexpr uint32_t kHFlip = 0x1000;
 
 // The entry the next effect takes; the ring moves on.
-template <class Entry>
-Entry& take(Entry (&entries)[kRingSize], int64_t& next) {
+template <class Entry, std::size_t N>
+Entry& take(Entry (&entries)[N], int64_t& next) {
     Entry& e = entries[next];
-    next = next + 1 >= kRingSize ? 0 : next + 1;
+    next = next + 1 >= static_cast<int64_t>(N) ? 0 : next + 1;
     return e;
 }
 
 // A new effect at `pos` (world pixels) in the next entry: an entry that was
 // not live first gets what it holds while live (`fresh`: tiles, a palette);
 // live, placed, its animation started from its first frame.
-template <class Entry, class Fresh>
-Entry& spawn(Entry (&entries)[kRingSize], int64_t& next, int32_t x, int32_t y, const drune::anims::AnimData* anim,
+template <class Entry, std::size_t N, class Fresh>
+Entry& spawn(Entry (&entries)[N], int64_t& next, int32_t x, int32_t y, const drune::anims::AnimData* anim,
              Fresh fresh) {
     Entry& e = take(entries, next);
     if (!e.active) fresh(e);
@@ -55,17 +56,28 @@ Sys* newRing(const drune::systems::SystemProcs* procs, uint8_t order) {
     return s;
 }
 
+// newRing's system with one user of the effects' palette (`colours` of
+// `graphic`'s), added to the running systems.
+template <class Sys>
+Sys* openRing(const drune::systems::SystemProcs* procs, uint8_t order, korri::graphics::PalUsage& palette,
+              const korri::graphics::GfxData& graphic) {
+    Sys* s = newRing<Sys>(procs, order);
+    korri::graphics::acquireObjPal(&palette, korri::graphics::paletteColours(graphic), 16);
+    drune::systems::addSystem(s);
+    return s;
+}
+
 // Every live entry ended (the system closes or is suspended).
-template <class Entry, class End>
-void endLive(Entry (&entries)[kRingSize], End end) {
+template <class Entry, std::size_t N, class End>
+void endLive(Entry (&entries)[N], End end) {
     for (Entry& e : entries)
         if (e.active) end(e);
 }
 
 // Each live entry's frame: `keyFrames(entry)` before its animation steps,
 // `end(entry)` once the animation has ended.
-template <class Entry, class KeyFrames, class End>
-void stepLive(Entry (&entries)[kRingSize], KeyFrames keyFrames, End end) {
+template <class Entry, std::size_t N, class KeyFrames, class End>
+void stepLive(Entry (&entries)[N], KeyFrames keyFrames, End end) {
     for (Entry& e : entries) {
         if (!e.active) continue;
         keyFrames(e);
@@ -87,8 +99,8 @@ void blastKeyFrames(const drune::anims::AnimState& anim, drune::systems::rumbler
                     const BlastBeats& beats);
 
 // Moves the live entries by (dx, dy) pixels (the world's wrap).
-template <class Entry>
-void shiftLive(Entry (&entries)[kRingSize], int32_t dx, int32_t dy) {
+template <class Entry, std::size_t N>
+void shiftLive(Entry (&entries)[N], int32_t dx, int32_t dy) {
     for (Entry& e : entries)
         if (e.active) {
             e.x += dx;

@@ -12,6 +12,7 @@
 #include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
+#include "actors/splash.h"
 #include "drune/objs.h"
 #include "drune/systems/animtiles.h"
 #include "drune/systems/camera.h"
@@ -304,6 +305,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::pda::app_minesweeper::board.cursorX = 1;
     systems::playerpalettes::openPlayerFaderSys();
     openDustfxSys();
+    openSplashSys();
     openSplatFxSys();
     openExplosionSys();
     actors::crates::initCrateArrow();
