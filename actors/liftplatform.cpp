@@ -253,9 +253,26 @@ bool isNearTarget(Actor* lift) {
     return int64_t{l.targetY} - kNearAbove <= y && y <= int64_t{l.targetY} + kNearBelow;
 }
 
+void stop(Actor* lift) {
+    Lift& l = dataOf<Lift>(lift);
+    l.moving = 0;
+    l.velY = 0;
+    l.startDelay = 0;
+}
+
+void climbOn(Actor* lift, int32_t maxSpeed) {
+    Lift& l = dataOf<Lift>(lift);
+    l.moving = 1;
+    l.maxSpeed = maxSpeed;
+}
+
+void setMaxSpeed(Actor* lift, int32_t maxSpeed) { dataOf<Lift>(lift).maxSpeed = maxSpeed; }
+
+bool isMoving(Actor* lift) { return dataOf<Lift>(lift).moving != 0; }
+
 Run runOf(Actor* lift) {
     const Lift& l = dataOf<Lift>(lift);
-    return {l.velY, l.targetY, l.startDelay, l.moving != 0};
+    return {l.velY, l.targetY, l.startDelay, l.moving != 0, l.maxSpeed};
 }
 
 }  // namespace actors::liftplatform

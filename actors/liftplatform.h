@@ -20,6 +20,13 @@ extern const ActorImpl LiftPlatformImpl;
 void moveToTarget(Actor* lift, int32_t targetY);
 // From 10 px above the target to 50 px below it.
 bool isNearTarget(Actor* lift);
+// Halts the lift where it is; its target stays.
+void stop(Actor* lift);
+// Climbs on to its target at once, at most `maxSpeed` (24.8 a frame).
+void climbOn(Actor* lift, int32_t maxSpeed);
+// The highest climbing speed (24.8 a frame; 256 unless changed).
+void setMaxSpeed(Actor* lift, int32_t maxSpeed);
+bool isMoving(Actor* lift);
 
 // What tests read of a lift.
 struct Run {
@@ -27,6 +34,7 @@ struct Run {
     int32_t targetY;
     int64_t startDelay;
     bool moving;
+    int32_t maxSpeed;
 };
 Run runOf(Actor* lift);
 

@@ -175,6 +175,7 @@ void die(Actor* a) {
 }
 
 bool huntdownMode(Actor* a) { return bot(a).huntdown != 0; }
+void setBumped(Actor* a) { bot(a).bumped = 1; }
 bool warningActive(Actor* a) { return bot(a).state == mbDrillReady || bot(a).state == mbDrop; }
 
 // The pointer stands for the bot's middle, 15 and 9 pixels into its body.

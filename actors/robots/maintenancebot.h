@@ -52,6 +52,9 @@ void setState(Actor* bot, uint8_t state);
 void die(Actor* bot);
 bool huntdownMode(Actor* bot);
 bool warningActive(Actor* bot);
+// Marks the bot as bumped once already (what its warning state marks), so
+// the next bump or hit unfolds it.
+void setBumped(Actor* bot);
 // The pointer's scale (256 = full size) for a body whose top-left is at
 // screen (sx, sy), pixels: 0 when it is not shown.
 int32_t pointerScale(int32_t sx, int32_t sy);

@@ -230,6 +230,11 @@ View view(Actor* a) {
 
 void setHealth(Actor* a, int16_t health) { bot(a).health = health; }
 
+void setVelocity(Actor* a, int32_t vx, int32_t vy) {
+    bot(a).velX = vx;
+    bot(a).velY = vy;
+}
+
 }  // namespace scanbot
 
 namespace {

@@ -63,6 +63,8 @@ struct View {
 };
 View view(Actor* bot);
 void setHealth(Actor* bot, int16_t health);
+// Sets the bot moving (24.8 a frame), as the gang fight throws it in.
+void setVelocity(Actor* bot, int32_t vx, int32_t vy);
 }  // namespace scanbot
 
 }  // namespace actors::robots

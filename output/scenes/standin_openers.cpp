@@ -7,7 +7,6 @@ void openDavoInnardSys() {}
 void openCouncilBossFightSys() {}
 void openWarehouseCountingSys() {}
 
-void openHuntdownGangBossCoordinator() {}
 void openVegetableSamuraiSystem() {}
 
 void openVis_xenolith_sys() {}

@@ -9,6 +9,7 @@
 #include "actors/tentacore/tentacore.h"
 #include "actors/tentacore_chaser/chaser.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
 #include "actors/splash.h"
@@ -366,6 +367,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     openOstrovanBossCoordinator();
+    openHuntdownGangBossCoordinator();
     actors::biggie::backupBiggieState();
     openBiggieOstrovanBossCoordinatorSys();
     actors::laserdrillboss::state.beamSound = 7;
