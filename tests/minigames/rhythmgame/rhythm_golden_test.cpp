@@ -106,16 +106,16 @@ TEST_F(RhythmStoryboard, TweeterExamLeftAloneEndsOnF) {
     golden("rhythm_tweeter_f");
 }
 
-TEST_F(RhythmStoryboard, WooferSpecialAcrossItsModeChangeAndMushrooms) {
+TEST_F(RhythmStoryboard, WooferDuetAcrossItsModeChangeAndMushrooms) {
     open(3);
     play(18 * 60);
     EXPECT_EQ(word(kMode), 0);
-    golden("rhythm_special_woofer");
+    golden("rhythm_duet_woofer");
     play(2 * 60 + 20);  // past 19.837 s: the choir slides in
     EXPECT_EQ(word(kMode), 1);
-    golden("rhythm_special_change");
+    golden("rhythm_duet_change");
     play(int(43.75 * 60) - 20 * 60 - 20);  // the first mushroom note sung, the mushrooms up
-    golden("rhythm_special_mushrooms");
+    golden("rhythm_duet_mushrooms");
     play(60);
     EXPECT_EQ(word(kMode), 0);  // back to the woofer at 43.866 s
     EXPECT_GT(word(kScore), 0);
