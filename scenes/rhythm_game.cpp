@@ -32,7 +32,7 @@ bool RhythmGameState::operator==(const RhythmGameState& o) const {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace songs = minigames::rhythmgame::songs;
 namespace note = minigames::rhythmgame::note;
 namespace receptor = minigames::rhythmgame::note_receptor;

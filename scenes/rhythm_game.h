@@ -19,7 +19,7 @@
 #include "minigames/rhythmgame/rhythm_deduver.h"
 #include "minigames/rhythmgame/rhythm_mic.h"
 #include "minigames/rhythmgame/songs.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace scenes::rhythm_game {
 
@@ -51,7 +51,7 @@ struct RhythmGameVars {
     bool ending = false;
     drune::systems::rumbler::Rumble* rumble = nullptr;
     void (*keptCopier)() = nullptr;
-    scenes::onegraphic::Sprite resumeSign, exitSign;
+    drune::systems::onegraphic::Sprite resumeSign, exitSign;
     bool operator==(const RhythmGameVars&) const = default;
 };
 

@@ -177,7 +177,7 @@ void buildTexts() {
     label(lbVersion).attr0 |= kSemiTransparent;
 
     if (t.allFound)
-        onegraphic::setUp(&t.bonus, korri::graphics::gfxFrogDancer, kBonusBaseX - t.slideEased / 256, kBonusY, 0);
+        drune::systems::onegraphic::setUp(&t.bonus, korri::graphics::gfxFrogDancer, kBonusBaseX - t.slideEased / 256, kBonusY, 0);
 }
 
 void loadLayers() {
@@ -217,7 +217,7 @@ void release() {
     }
     for (const int64_t bank : t.banks) pals::freeObjPal(static_cast<int>(bank));
     for (labels::Label& l : t.labels) labels::destroy(&l);
-    onegraphic::destroy(&t.bonus);
+    drune::systems::onegraphic::destroy(&t.bonus);
     state.record.reset();
 }
 
@@ -333,8 +333,8 @@ void draw() {
     drawPanel();
     for (labels::Label& l : t.labels) labels::draw(&l);
     if (t.allFound) {
-        if (t.bonusFrameTimer == kBonusFrameTicks) onegraphic::setFrame(&t.bonus, static_cast<uint32_t>(t.bonusFrame));
-        onegraphic::draw(&t.bonus);
+        if (t.bonusFrameTimer == kBonusFrameTicks) drune::systems::onegraphic::setFrame(&t.bonus, static_cast<uint32_t>(t.bonusFrame));
+        drune::systems::onegraphic::draw(&t.bonus);
     }
 }
 

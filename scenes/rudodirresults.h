@@ -10,7 +10,7 @@
 
 #include "drune/labels.h"
 #include "drune/scenes.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace scenes::rudodirresults {
 
@@ -44,7 +44,7 @@ struct Results {
     char timeLabel[32] = {};
     drune::labels::Label labels[kLabelCount] = {};
     uint8_t allFound = 0;
-    onegraphic::Sprite bonus = {};
+    drune::systems::onegraphic::Sprite bonus = {};
     int64_t bonusFrameTimer = 2;
     int64_t bonusFrame = 0;
     bool operator==(const Results&) const = default;

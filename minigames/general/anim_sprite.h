@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "drune/anims.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::general::anim_sprite {
 
@@ -21,12 +21,12 @@ inline bool entryJustShown(const drune::anims::AnimState& a) {
     return a.timer >= drune::anims::duration(drune::anims::currentEntry(a));
 }
 
-inline void drawAt(scenes::onegraphic::Sprite* sprite, const drune::anims::AnimState& a, int32_t x, int32_t y) {
+inline void drawAt(drune::systems::onegraphic::Sprite* sprite, const drune::anims::AnimState& a, int32_t x, int32_t y) {
     if (!a.anim) return;
-    if (entryJustShown(a)) scenes::onegraphic::setFrame(sprite, shownFrame(a));
+    if (entryJustShown(a)) drune::systems::onegraphic::setFrame(sprite, shownFrame(a));
     sprite->x = x;
     sprite->y = y;
-    scenes::onegraphic::draw(sprite);
+    drune::systems::onegraphic::draw(sprite);
 }
 
 }  // namespace minigames::general::anim_sprite

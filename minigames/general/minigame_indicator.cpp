@@ -7,7 +7,7 @@ namespace minigames::general::minigame_indicator {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace anims = drune::anims;
 
 using anim_sprite::entry;

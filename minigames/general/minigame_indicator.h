@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "drune/anims.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::general::minigame_indicator {
 
 struct MinigameIndicator {
-    scenes::onegraphic::Sprite sprite;
+    drune::systems::onegraphic::Sprite sprite;
     drune::anims::AnimState anim{};
     bool operator==(const MinigameIndicator&) const = default;
 };

@@ -8,7 +8,7 @@ namespace minigames::general::minigame_timer {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 
 constexpr int64_t kTenSeconds = 600, kLastTens = 539, kSecond = 60;
 

@@ -5,20 +5,20 @@
 
 #include <cstdint>
 
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::general::minigame_timer {
 
 struct TimerDigit {
     bool dirty = false;
     int64_t value = 0;  // 0..9
-    scenes::onegraphic::Sprite sprite;
+    drune::systems::onegraphic::Sprite sprite;
     bool operator==(const TimerDigit&) const = default;
 };
 
 struct MinigameTimer {
     int64_t counter = 0;  // frames left
-    scenes::onegraphic::Sprite clock;
+    drune::systems::onegraphic::Sprite clock;
     TimerDigit digits[2];  // tens, ones
     bool operator==(const MinigameTimer&) const = default;
 };

@@ -9,7 +9,7 @@ constinit ScoreLabelState state;
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 
 constexpr int32_t kSlowdown = 25;
 constexpr int64_t kLifetime = 5;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::general::score_label {
 
@@ -25,7 +25,7 @@ struct ScoreLabel {
 
 struct ScoreLabelState {
     bool live = false;
-    scenes::onegraphic::Sprite scoreLabelObjects[kKindCount];
+    drune::systems::onegraphic::Sprite scoreLabelObjects[kKindCount];
     ScoreLabel scoreLabels[kPoolSize];
     int count = 0;
     bool operator==(const ScoreLabelState&) const = default;

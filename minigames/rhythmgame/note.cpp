@@ -11,7 +11,7 @@ constinit NoteIcons noteIcons;
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace anims = drune::anims;
 
 using general::anim_sprite::entry;

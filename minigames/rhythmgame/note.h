@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "drune/anims.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::rhythmgame::note {
 
@@ -29,13 +29,13 @@ struct RhythmNote {
     double time = 0.0;  // song time it should be hit at
     double speed = 0.0;
     drune::anims::AnimState anim{};
-    scenes::onegraphic::Sprite sprite;
+    drune::systems::onegraphic::Sprite sprite;
     bool operator==(const RhythmNote&) const = default;
 };
 
 // The key icons drawn beside lane-0 and lane-1 notes (set by the scene).
 struct NoteIcons {
-    scenes::onegraphic::Sprite a, b;
+    drune::systems::onegraphic::Sprite a, b;
     bool operator==(const NoteIcons&) const = default;
 };
 extern NoteIcons noteIcons;

@@ -8,7 +8,7 @@ namespace minigames::rhythmgame::note_receptor {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace anims = drune::anims;
 
 using general::anim_sprite::entry;

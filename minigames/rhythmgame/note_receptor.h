@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "drune/anims.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::rhythmgame::note_receptor {
 
 enum ReceptorState : uint8_t { rsIdle = 0, rsHit = 2 };
 
 struct NoteReceptor {
-    scenes::onegraphic::Sprite sprite;
+    drune::systems::onegraphic::Sprite sprite;
     uint8_t lane = 0;
     uint8_t state = rsIdle;
     drune::anims::AnimState anim{};

@@ -7,7 +7,7 @@ namespace minigames::rhythmgame::rhythm_choir {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace anims = drune::anims;
 using general::anim_sprite::drawAt;
 using general::anim_sprite::entry;

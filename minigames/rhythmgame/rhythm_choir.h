@@ -7,7 +7,7 @@
 
 #include "drune/anims.h"
 #include "minigames/rhythmgame/rhythm_slide.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::rhythmgame::rhythm_choir {
 
@@ -16,7 +16,7 @@ enum BirdIndex : uint8_t { bdTop = 0, bdRight = 1, bdBottom = 2, kBirdCount = 3 
 inline constexpr rhythm_slide::SlideLimits kSlideLimits = {31232, 42240};
 
 struct RhythmBird {
-    scenes::onegraphic::Sprite sprite;
+    drune::systems::onegraphic::Sprite sprite;
     drune::anims::AnimState anim{};
     bool singing = false;
     bool operator==(const RhythmBird&) const = default;
@@ -45,7 +45,7 @@ inline bool transitionActive(const RhythmChoir* choir) { return rhythm_slide::tr
 inline constexpr int kMushroomCount = 3;
 
 struct RhythmMushroom {
-    scenes::onegraphic::Sprite sprite;
+    drune::systems::onegraphic::Sprite sprite;
     drune::anims::AnimState anim{};
     bool tooting = false;
     bool operator==(const RhythmMushroom&) const = default;

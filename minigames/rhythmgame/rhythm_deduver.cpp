@@ -14,7 +14,7 @@ namespace minigames::rhythmgame::rhythm_deduver {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace anims = drune::anims;
 namespace gfx = korri::graphics;
 using general::anim_sprite::drawAt;

@@ -7,7 +7,7 @@
 
 #include "drune/anims.h"
 #include "minigames/rhythmgame/rhythm_slide.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::rhythmgame::rhythm_deduver {
 
@@ -23,7 +23,7 @@ struct RhythmDeduver {
     uint8_t action = acIdle;
     rhythm_slide::Slide slide;
     bool successShown = false, failureShown = false;
-    scenes::onegraphic::Sprite parts[kPartCount];
+    drune::systems::onegraphic::Sprite parts[kPartCount];
     drune::anims::AnimState anims[kAnimCount] = {};
     bool operator==(const RhythmDeduver&) const = default;
 };

@@ -10,7 +10,7 @@ namespace minigames::rhythmgame::rhythm_mic {
 
 namespace {
 
-namespace og = scenes::onegraphic;
+namespace og = drune::systems::onegraphic;
 namespace gfx = korri::graphics;
 
 constexpr int32_t kAboveScreen = -23040;  // 90 pixels

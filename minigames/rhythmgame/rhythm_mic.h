@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "minigames/rhythmgame/rhythm_slide.h"
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 namespace minigames::rhythmgame::rhythm_mic {
 
@@ -18,7 +18,7 @@ struct RhythmMic {
     int32_t speedX = 0, speedY = 0;    // 24.8 a frame
     uint8_t state = rhythm_slide::slNone;
     int32_t shakeAmplitude = 0, shakeDecay = 0;  // 24.8
-    scenes::onegraphic::Sprite parts[kMicPartCount];
+    drune::systems::onegraphic::Sprite parts[kMicPartCount];
     bool operator==(const RhythmMic&) const = default;
 };
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace scenes::onegraphic {
+namespace drune::systems::onegraphic {
 
 // A zero-filled record is a sprite not set up.
 struct Sprite {
@@ -30,4 +30,4 @@ void draw(const Sprite* sprite);
 // Gives the tiles and the palette user back (an inactive sprite: nothing).
 void destroy(Sprite* sprite);
 
-}  // namespace scenes::onegraphic
+}  // namespace drune::systems::onegraphic

@@ -1,4 +1,4 @@
-#include "scenes/onegraphic.h"
+#include "drune/systems/onegraphic.h"
 
 #include "drune/objs.h"
 #include "korri/graphics/gfxdata.h"
@@ -7,7 +7,7 @@
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 
-namespace scenes::onegraphic {
+namespace drune::systems::onegraphic {
 
 namespace {
 
@@ -65,4 +65,4 @@ void destroy(Sprite* s) {
     s->active = 0;
 }
 
-}  // namespace scenes::onegraphic
+}  // namespace drune::systems::onegraphic
