@@ -89,6 +89,12 @@ void drawSprite(const Actor* a, const Creature& c, const Kind& k) {
     prop::putSprite(c.words, x + k.spriteOffset.x, y + k.spriteOffset.y);
 }
 
+void crushMatrix(int32_t scale, int32_t (&m)[4]) {
+    m[0] = scale == 512 ? 32767 : (16777216 / (512 - scale)) >> 8;
+    m[1] = m[2] = 0;
+    m[3] = scale == 0 ? 32767 : (16777216 / scale) >> 8;
+}
+
 void playImpactSound() { drune::audio::playSound(kImpactSounds[korri::utils::randomBelow(3)], 1024, 256, 128); }
 
 uint16_t nextHurtAnim(const Creature& c, const Kind& k) {

@@ -128,6 +128,10 @@ void destroyGraphics(Actor* a, Creature& c, const Kind& k);
 // the kind's offset, when the centre lies in the kind's window.
 void drawSprite(const Actor* a, const Creature& c, const Kind& k);
 
+// The matrix (pa, pb, pc, pd in 8.8) of a small form pressed flat: wider
+// and flatter as its scale (256 upright) falls toward 0.
+void crushMatrix(int32_t scale, int32_t (&m)[4]);
+
 // The hurt of a hit that leaves health above 0: an impact sound, the hurt
 // state and its time, the other hurt animation (or either at random), the
 // knockback for kinds that have one (halved while `ridden`).

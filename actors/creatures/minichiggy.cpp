@@ -179,8 +179,8 @@ void draw(Actor* a) {
         prop::putSprite(c.words, x - 16, bottom - 10);
         return;
     }
-    const int32_t m[4] = {c.scale == 512 ? 32767 : (16777216 / (512 - c.scale)) >> 8, 0, 0,
-                          c.scale == 0 ? 32767 : (16777216 / c.scale) >> 8};
+    int32_t m[4];
+    creature::crushMatrix(c.scale, m);
     prop::SpriteWords w = c.words;
     w.attr0 = (w.attr0 & ~0x300u) | 0x100u;
     prop::putAffineSprite(w, x - 16, bottom - 10, m);

@@ -188,42 +188,18 @@ void stateMachine(Actor* actor, Geyser& g) {
 }
 
 void mount(int i) {
-    if (mp::mplayerCount() > 1) {
-        mp::PlayerFields p = mp::mplayerFields(i);
-        if (p.mode != pl::pmInGeyser) {
-            p.mode = pl::pmInGeyser;
-            p.ride = {};
-            p.vel = {};
-            p.knockbackVel = {};
-        }
-        return;
+    if (mp::mplayerFields(i).mode != pl::pmInGeyser) {
+        takeIntoColumn(i);
+    } else if (mp::mplayerCount() == 1) {
+        pl::state.flags &= ~pl::pfHidden;
     }
-    pl::State& s = pl::state;
-    if (s.mode != pl::pmInGeyser) {
-        s.mode = pl::pmInGeyser;
-        s.ride = {};
-        s.vel = {};
-        s.knockbackVel = {};
-        pl::setAnim(pl::akCurled);
-        s.obj.attr2 = (s.obj.attr2 & ~prop::kPriorityMask) | prop::priorityBits(2);
-    }
-    s.flags &= ~pl::pfHidden;
 }
 
 void launch(Geyser& g, int i, bool high) {
     g.riding[i] = 0;
-    mp::PlayerFields p = mp::mplayerFields(i);
     if (mp::mplayerCount() == 1 && (pl::state.obj.attr2 & prop::kPriorityMask) == prop::priorityBits(3))
         pl::state.obj.attr2 = (pl::state.obj.attr2 & ~prop::kPriorityMask) | prop::priorityBits(2);
-    p.jumpInputBuffer = 0;
-    p.canJump = false;
-    p.onFloor = false;
-    p.ride = {};
-    p.mode = pl::pmLaunched;
-    int32_t vy = high ? kHighLaunch : kSoftLaunch;
-    if (mp::mplayerIsDodaRovwell(i)) vy = (vy * 192) >> 8;
-    p.vel.y = vy;
-    drune::audio::playSound(sfxLaunch);
+    throwFromColumn(i, high ? kHighLaunch : kSoftLaunch);
     rumbler::setRumble(g.rumbles[i], high ? 256 : 179, 25, 10, 0);
 }
 
@@ -332,6 +308,30 @@ void wrap(Actor* actor, int64_t dx, int64_t dy) {
 }
 
 }  // namespace
+
+void takeIntoColumn(int player) {
+    mp::PlayerFields p = mp::mplayerFields(player);
+    p.mode = pl::pmInGeyser;
+    p.ride = {};
+    p.vel = {};
+    p.knockbackVel = {};
+    if (mp::mplayerCount() > 1) return;
+    pl::setAnim(pl::akCurled);
+    pl::state.obj.attr2 = (pl::state.obj.attr2 & ~prop::kPriorityMask) | prop::priorityBits(2);
+    pl::state.flags &= ~pl::pfHidden;
+}
+
+void throwFromColumn(int player, int32_t vy) {
+    mp::PlayerFields p = mp::mplayerFields(player);
+    p.jumpInputBuffer = 0;
+    p.canJump = false;
+    p.onFloor = false;
+    p.ride = {};
+    p.mode = pl::pmLaunched;
+    if (mp::mplayerIsDodaRovwell(player)) vy = (vy * 192) >> 8;
+    p.vel.y = vy;
+    drune::audio::playSound(sfxLaunch);
+}
 
 constexpr ActorImpl GeyserImpl = {
     .getName = getName,

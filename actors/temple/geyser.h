@@ -33,4 +33,12 @@ struct Spout {
 };
 Spout spoutOf(Actor* geyser);
 
+// What every column of water that carries players does with them (the
+// frogs' jets too). Taken in: mode 13, still and off any ride; the single
+// player curled up, drawn over the water and shown.
+void takeIntoColumn(int player);
+// Thrown up out of it at vy (24.8 per frame; three quarters of it in the
+// mini form), off the floor and unable to jump; the launch sound.
+void throwFromColumn(int player, int32_t vy);
+
 }  // namespace actors::geyser
