@@ -922,29 +922,23 @@ constexpr ActorImpl FrogImpl = {
     .capture = creature::capture<Frog>,
 };
 
-constexpr ActorImpl FrogGeyserImpl = {
-    .getName = geyserName,
-    .create = geyserCreate<FrogGeyser>,
-    .destroy = geyserDestroy,
-    .update = geyserUpdate,
-    .draw = geyserDraw,
-    .suspend = geyserSuspend,
-    .resume = geyserResume,
-    .wrap = geyserWrap,
-    .canSpawn = creature::canSpawn,
-};
-
-constexpr ActorImpl MiniFrogGeyserImpl = {
-    .getName = miniGeyserName,
-    .create = geyserCreate<MiniFrogGeyser>,
-    .destroy = geyserDestroy,
-    .update = geyserUpdate,
-    .draw = geyserDraw,
-    .suspend = geyserSuspend,
-    .resume = geyserResume,
-    .wrap = geyserWrap,
-    .canSpawn = creature::canSpawn,
-};
+// Both sizes of jet: one table but for the name and the record.
+template <class G, const char* (*name)()>
+constexpr ActorImpl geyserTable() {
+    return {
+        .getName = name,
+        .create = geyserCreate<G>,
+        .destroy = geyserDestroy,
+        .update = geyserUpdate,
+        .draw = geyserDraw,
+        .suspend = geyserSuspend,
+        .resume = geyserResume,
+        .wrap = geyserWrap,
+        .canSpawn = creature::canSpawn,
+    };
+}
+constexpr ActorImpl FrogGeyserImpl = geyserTable<FrogGeyser, geyserName>();
+constexpr ActorImpl MiniFrogGeyserImpl = geyserTable<MiniFrogGeyser, miniGeyserName>();
 
 constexpr ActorImpl PatPatHeartImpl = {
     .getName = heartName,

@@ -313,7 +313,8 @@ def column(frame, w, h, width):
 
 
 def cap(frame, w, h, width):
-    """The foaming top: a crown of foam over the column, spray drops above."""
+    """The foaming top: a scalloped crown of foam spilling over the column,
+    spray drops flying off it."""
     g = Grid(w, h)
     c = w / 2 - 0.5
     half = width / 2
@@ -321,25 +322,26 @@ def cap(frame, w, h, width):
     for y in range(h):
         for x in range(w):
             dx = x - c
-            top = h * 0.45 - (h * 0.3) * max(0.0, 1 - (dx / (half * 1.9)) ** 2) \
-                + 0.8 * s * math.sin(dx * 1.3 + frame * math.pi / 3)
-            inside_crown = y >= top and abs(dx) <= half * 1.9 * math.sqrt(max(0.0, 1 - ((y - h) / (h * 0.75)) ** 2))
-            in_column = y >= h * 0.55 and abs(dx) <= half + 0.5
-            if inside_crown or in_column:
-                edge = abs(dx) > half * 1.5 or y < top + 1.2 * s
-                g.put(x, y, "f" if y < top + 1.5 * s else "l" if edge else "B")
-    for i in range(4):  # spray drops
-        a = (frame / 6 + i / 4) % 1.0
-        x = int(c + (i - 1.5) * half * 0.9 * (1 + a))
-        y = int(h * 0.4 - h * 0.35 * math.sin(math.pi * a))
-        if 0 <= x < w and 0 <= y < h:
+            spread = half * (1.0 + 0.9 * max(0.0, 1 - (y / h) * 1.6))  # wide at the crown, the column's width below
+            crown = h * 0.22 + abs(dx) * 0.45 * s - 1.1 * s * math.cos(dx * 1.4 + frame * math.pi / 3)
+            if abs(dx) > spread or y < crown:
+                continue
+            depth = y - crown
+            if depth < 1.6 * s:
+                col = "f"
+            elif depth < 3.2 * s:
+                col = "l" if (x + frame) % 3 else "f"
+            elif abs(dx) > spread - 1.2:
+                col = "b"
+            else:
+                col = "B" if (x * 2 + y + frame * 2) % 9 else "l"
+            g.put(x, y, col)
+    for i in range(5):  # spray drops
+        a = (frame / 6 + i / 5) % 1.0
+        x = int(c + (i - 2) * half * 0.55 * (1 + 1.2 * a))
+        y = int(h * 0.2 - h * 0.2 * math.sin(math.pi * a) + 1)
+        if 0 <= x < w and 0 <= y < h and g.get(x, y) == ".":
             g.put(x, y, "f" if i % 2 else "l")
-    # a dark rim on the lower sides
-    for y in range(h):
-        row = [x for x in range(w) if g.get(x, y) != "."]
-        if row and y >= h * 0.55:
-            g.put(row[0], y, "b")
-            g.put(row[-1], y, "b")
     return g
 
 
