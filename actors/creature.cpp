@@ -8,6 +8,7 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "systems/capture.h"
 #include "systems/multiplayer.h"
@@ -93,6 +94,15 @@ void crushMatrix(int32_t scale, int32_t (&m)[4]) {
     m[0] = scale == 512 ? 32767 : (16777216 / (512 - scale)) >> 8;
     m[1] = m[2] = 0;
     m[3] = scale == 0 ? 32767 : (16777216 / scale) >> 8;
+}
+
+void turnMatrix(uint16_t angle, bool mirrored, int32_t (&m)[4]) {
+    const uint32_t t = ((0x10000u - angle) / 128) % 512;
+    const int32_t s = sin_lut[t] / 16, c = sin_lut[(t + 128) % 512] / 16;
+    m[0] = c;
+    m[1] = -s;
+    m[2] = mirrored ? -s : s;
+    m[3] = mirrored ? -c : c;
 }
 
 void playImpactSound() { drune::audio::playSound(kImpactSounds[korri::utils::randomBelow(3)], 1024, 256, 128); }

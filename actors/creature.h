@@ -132,6 +132,10 @@ void drawSprite(const Actor* a, const Creature& c, const Kind& k);
 // and flatter as its scale (256 upright) falls toward 0.
 void crushMatrix(int32_t scale, int32_t (&m)[4]);
 
+// The matrix (8.8) of a sprite turned by `angle` (0x10000 a turn) the way
+// a creature flies or rolls, mirrored upside down when `mirrored`.
+void turnMatrix(uint16_t angle, bool mirrored, int32_t (&m)[4]);
+
 // The hurt of a hit that leaves health above 0: an impact sound, the hurt
 // state and its time, the other hurt animation (or either at random), the
 // knockback for kinds that have one (halved while `ridden`).

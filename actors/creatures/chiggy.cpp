@@ -7,7 +7,6 @@
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "systems/debris.h"
 #include "systems/dustfx.h"
@@ -380,13 +379,8 @@ void draw(Actor* a) {
         prop::putSprite(c.words, x - 32, bottom - 26);
         return;
     }
-    const uint32_t t = ((0x10000u - c.angle) / 128) % 512;
-    const int32_t s = sin_lut[t] / 16, k = sin_lut[(t + 128) % 512] / 16;
-    int32_t m[4] = {k, -s, s, k};
-    if (!facingLeft(c)) {
-        m[2] = -m[2];
-        m[3] = -m[3];
-    }
+    int32_t m[4];
+    creature::turnMatrix(c.angle, !facingLeft(c), m);
     prop::SpriteWords w = c.words;
     w.attr0 = (w.attr0 & ~0x300u) | 0x100u;
     prop::putAffineSprite(w, x - 32, bottom - 26, m);
