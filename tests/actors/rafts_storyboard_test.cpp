@@ -22,15 +22,18 @@ constexpr uint16_t kJump = hw::keyA;
 const std::vector<KeyStep> kScript = {
     {0, 0},
     {60, kRight},
-    {70, kRight | kJump},  // onto the raft
-    {80, kRight},
-    {100, 0},
+    {92, kRight | kJump},  // onto the raft
+    {104, kRight},
+    {158, 0},  // east of its middle: it drifts east
 };
 
 const storyboard::Shot kShots[] = {
-    {0, "rafts_start"},
+    {30, "rafts_piranha_leap"},  // out of its pool with a splash, turned upward
+    {170, "rafts_aboard"},       // east of its middle: it starts to drift
+    {300, "rafts_drifting"},     // across the pool at its top speed
+    {650, "rafts_far_wall"},     // stopped at the raft wall by the far bank
 };
-constexpr int kFrames = 500;
+constexpr int kFrames = 760;
 
 TEST(RaftsStoryboard, APiranhaLeapsAndTheRaftCrosses) {
     test::GameFolder folder(WENDLE_DIST_DIR);
