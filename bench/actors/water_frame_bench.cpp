@@ -9,6 +9,7 @@
 #include "actor_frame.h"
 #include "actors/creatures/frog.h"
 #include "actors/creatures/piranha.h"
+#include "drune/systems/camera.h"
 #include "fake_host.h"
 #include "korri/modules.h"
 #include "systems/actors.h"

@@ -57,6 +57,7 @@
 #include "actors/ship.h"
 #include "actors/ship_links.h"
 #include "actors/junkpile.h"
+#include "actors/raft.h"
 #include "actors/sawblade.h"
 #include "actors/creatures/snapper.h"
 #include "actors/movingplatform.h"
@@ -338,6 +339,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::actors::createImpl(&actors::junkpile::JunkpileImpl, {100 * 256, 100 * 256}, 0);
     systems::actors::createImpl(&actors::sawblade::SawbladeImpl, {400 * 256, 100 * 256}, 0);  // the shared sprite
     systems::actors::createImpl(&actors::snapper::SnapperImpl, {200 * 256, 100 * 256}, 2u << 3);  // a chain's path
+    systems::actors::createImpl(&actors::raft::RaftImpl, {300 * 256, 100 * 256}, 0);  // the one raft
     actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
