@@ -27,6 +27,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from artkit import Grid, run, write_background, write_graphic, write_palette  # noqa: E402
+import author_minigame_widgets as widgets  # noqa: E402
 
 FOOD_PALETTE = [
     (".", "#ff00ff"),
@@ -280,40 +281,18 @@ def strike(red):
     return g
 
 
-# ---- the score panels (palette score_bar's legend: h frame, f dark, e gauge
-# well, c plate light, m / L / d the full gauge)
+# ---- the score panels, drawn as the rhythm game's (palette score_bar)
 GAUGE_X0, GAUGE_X1 = 3, 11          # picture columns of the gauge's inside
 GAUGE_TOP, GAUGE_BOTTOM = 42, 162   # picture rows: 121 rows
 TEXT_REGION = (8, 8, 63, 31)
-TICKS = [(102, "r"), (128, "d"), (153, "y"), (179, "y"), (204, "a"), (230, "s")]
-
-
-def plate(g):
-    x0, y0, x1, y1 = TEXT_REGION
-    g.round_rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1, 3, "h")
-    g.round_rect(x0 + 1, y0 + 1, x1 - x0 - 1, y1 - y0 - 1, 2, "f")
-    g.hline(x0 + 3, x1 - 3, y0 + 1, "c")
 
 
 def score_panel(gauge):
     g = Grid(256, 512)
-    plate(g)
-    if not gauge:
-        return g
-    g.round_rect(GAUGE_X0 - 2, GAUGE_TOP - 2, GAUGE_X1 - GAUGE_X0 + 5, GAUGE_BOTTOM - GAUGE_TOP + 5, 2, "h")
-    g.box(GAUGE_X0 - 1, GAUGE_TOP - 1, GAUGE_X1 + 1, GAUGE_BOTTOM + 1, "f")
-    g.box(GAUGE_X0, GAUGE_TOP, GAUGE_X1, GAUGE_BOTTOM, "e")
-    for share, c in TICKS:
-        y = GAUGE_BOTTOM - (121 * share) // 256 + 1
-        g.hline(GAUGE_X1 + 2, GAUGE_X1 + 3, y, c)
-        g.put(GAUGE_X1 + 1, y, c)
-    top = 256
-    g.box(GAUGE_X0, top + GAUGE_TOP, GAUGE_X1, top + GAUGE_BOTTOM, "m")
-    g.box(GAUGE_X0, top + GAUGE_TOP, GAUGE_X0 + 2, top + GAUGE_BOTTOM, "L")
-    g.box(GAUGE_X1, top + GAUGE_TOP, GAUGE_X1, top + GAUGE_BOTTOM, "d")
-    for share, c in TICKS:
-        y = top + GAUGE_BOTTOM - (121 * share) // 256 + 1
-        g.hline(GAUGE_X0 + 3, GAUGE_X1 - 1, y, "L")
+    widgets.text_plate(g, TEXT_REGION)
+    if gauge:
+        widgets.empty_gauge(g, GAUGE_X0, GAUGE_X1, GAUGE_TOP, GAUGE_BOTTOM)
+        widgets.full_gauge(g, GAUGE_X0, GAUGE_X1, GAUGE_TOP, GAUGE_BOTTOM)
     return g
 
 
