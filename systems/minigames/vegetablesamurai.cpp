@@ -53,13 +53,8 @@ void cut(VegetableSamuraiSys* s, Actor* a) {
     systems::debris::createMudParticle(c, {kPuffSpeed, -512 + korri::utils::randomBelow(257)});
     // Several cuts in one frame pause the systems once: the first one's
     // freeze is still running for the others.
-    if (camera::freezeTimer < 1) drune::systems::pause();
-    camera::freezeTimer = std::max<int64_t>(camera::freezeTimer, 2);
-    camera::shakeAmount = 512;
-    camera::shakeDecay = 128;
-    camera::shakeRepeats = 0;
-    camera::shakeTimer = 0;
-    camera::shakeTarget = 0;
+    camera::hitStop(2);
+    camera::shake(512, 128);
     systems::actors::destroyActor(a);
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kScore = 0x300, kRunning = 0x302, kGo = 0x304, kReach = 0x306, kClock = 0x308;
+constexpr uint32_t kScore = 0x300, kRunning = 0x302, kGo = 0x304, kReach = 0x306, kClock = 0x308, kPlayerX = 0x30C,
+                   kPlayerY = 0x30E;
 
 class VegetableStoryboard : public ::testing::Test {
 protected:
@@ -39,8 +40,9 @@ protected:
 };
 
 TEST_F(VegetableStoryboard, AMinuteOfVegetablesCutDownToItsScore) {
-    session.run(30);
-    session.run(2, {{0, hw::keySelect}, {1, 0}});
+    session.run(120);
+    const int at = session.framesRun();  // key steps count the session's frames
+    session.run(2, {{at, hw::keySelect}, {at + 1, 0}});
     ASSERT_EQ(word(kRunning), 1);
     session.run(48);  // the first volley loading
     golden("vegetables_volley");
@@ -62,7 +64,7 @@ TEST_F(VegetableStoryboard, AMinuteOfVegetablesCutDownToItsScore) {
         ++frames;
     }
     EXPECT_EQ(word(kRunning), 0);
-    EXPECT_GE(word(kScore), 5);
+    EXPECT_GE(word(kScore), 5) << "player at " << word(kPlayerX) << ", " << word(kPlayerY);
     session.run(10);
     golden("vegetables_over");
 }

@@ -102,15 +102,13 @@ TEST_F(VegetableSamurai, VegetablesFallAndBounceBetweenTheWalls) {
         int32_t wall;
         bool movesRight;
     };
-    for (const Case& c : {Case{50, -1024, veg::kLeftWall, true}, Case{334, 1024, veg::kRightWall, false}}) {
+    for (const Case& c : {Case{50, -1024, veg::kLeftWall, true}, Case{340, 1024, veg::kRightWall, false}}) {
         SCOPED_TRACE(c.x);
         Actor* a = vegetableAt(c.x, 100, c.vx, 0);
-        const int32_t x0 = a->body.x;
         frame();
         EXPECT_EQ(a->body.x, c.wall);
         EXPECT_EQ(veg::vegetableOf(a).velocity.x > 0, c.movesRight);
         EXPECT_EQ(veg::vegetableOf(a).velocity.y, 51);
-        (void)x0;
         systems::actors::destroyActor(a);
     }
     Actor* a = vegetableAt(150, 100, 0, 700);
