@@ -5,8 +5,5 @@
 void openDavoInnardSys() {}
 
 void openCouncilBossFightSys() {}
-void openWarehouseCountingSys() {}
-
-void openVegetableSamuraiSystem() {}
 
 void openVis_xenolith_sys() {}
