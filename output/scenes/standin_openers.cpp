@@ -4,7 +4,6 @@
 
 void openDavoInnardSys() {}
 
-void openCouncilBossFightSys() {}
 void openWarehouseCountingSys() {}
 
 void openVegetableSamuraiSystem() {}
