@@ -260,10 +260,15 @@ void explode(Actor* a, const CouncilMember& m) {
     }
 }
 
+// The steering pulls less than the drag takes once the exit is about 49 px
+// away, so a member never gets closer than that: within 64 px counts as
+// there (the exit lies beyond the shaft's edge, out of sight by then).
+constexpr int32_t kExitReach = 64 * 256;
+
 bool reachedExit(Actor* a, const CouncilMember& m) {
     const int32_t x = centreOf(a).x, tx = m.target.x;
-    if (tx > 0) return x >= tx;
-    if (tx < 0) return x <= tx;
+    if (tx > 0) return x >= tx - kExitReach;
+    if (tx < 0) return x <= tx + kExitReach;
     return false;
 }
 

@@ -24,12 +24,12 @@ const std::string kFadeOut = "Script CouncilFightFadeOut is not written yet.";
 
 void busyFor30Frames(drune::lib::lcoro::Coro&) { systems::cutscene::wait(30); }
 
-class Coordinator : public Shaft {
+class CouncilCoordinator : public Shaft {
 protected:
     CouncilBossFightSys* s = nullptr;
 
-    void openFight(int difficulty = 1) {
-        openShaft(difficulty);
+    void openFight(int difficulty = 1, int64_t playerY = 400) {
+        openShaft(difficulty, 256, playerY);
         openCouncilBossFightSys();
         s = council::councilBossFightSys;
         ASSERT_NE(s, nullptr);
@@ -55,7 +55,7 @@ protected:
     int logged(const std::string& line) const { return static_cast<int>(std::count(host.logs.begin(), host.logs.end(), line)); }
 };
 
-TEST_F(Coordinator, TheOpeningSetsThePlayerFallingAndTheMembersHiddenBelowIt) {
+TEST_F(CouncilCoordinator, TheOpeningSetsThePlayerFallingAndTheMembersHiddenBelowIt) {
     openFight();
     EXPECT_EQ(s->order, 90);
     EXPECT_TRUE(player::state.flags & player::pfFreeFall);
@@ -85,7 +85,7 @@ TEST_F(Coordinator, TheOpeningSetsThePlayerFallingAndTheMembersHiddenBelowIt) {
     EXPECT_FALSE(player::state.flags & player::pfFreeFall);
 }
 
-TEST_F(Coordinator, MembersEnterOneAtATimeOnAlternatingSides) {
+TEST_F(CouncilCoordinator, MembersEnterOneAtATimeOnAlternatingSides) {
     openFight();
     const int32_t base = s->cameraY;
     const int64_t xs[3] = {356, 156, 356};
@@ -107,7 +107,7 @@ TEST_F(Coordinator, MembersEnterOneAtATimeOnAlternatingSides) {
     EXPECT_EQ(s->cycle, 0);
 }
 
-TEST_F(Coordinator, TheAttackCycleByHowManyMembersLive) {
+TEST_F(CouncilCoordinator, TheAttackCycleByHowManyMembersLive) {
     struct Case {
         int living;
         std::vector<int> states;
@@ -136,7 +136,7 @@ TEST_F(Coordinator, TheAttackCycleByHowManyMembersLive) {
     }
 }
 
-TEST_F(Coordinator, AttacksThatNeedMoreMembersFallBackToRain) {
+TEST_F(CouncilCoordinator, AttacksThatNeedMoreMembersFallBackToRain) {
     struct Case {
         uint8_t state;
         int living;
@@ -163,7 +163,7 @@ TEST_F(Coordinator, AttacksThatNeedMoreMembersFallBackToRain) {
     EXPECT_EQ(s->stateTimer, 40);
 }
 
-TEST_F(Coordinator, TheDoubleDashSendsTwoMembersAtEachOtherAndTheOrbitRingsThePlayer) {
+TEST_F(CouncilCoordinator, TheDoubleDashSendsTwoMembersAtEachOtherAndTheOrbitRingsThePlayer) {
     openFight();
     enterAll();
     council::setState(council::fsDoubleDash);
@@ -189,7 +189,7 @@ TEST_F(Coordinator, TheDoubleDashSendsTwoMembersAtEachOtherAndTheOrbitRingsThePl
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(m(mem(i)).flags & council::mfOrbiting);
 }
 
-TEST_F(Coordinator, TheRainsTimings) {
+TEST_F(CouncilCoordinator, TheRainsTimings) {
     struct Case {
         int64_t mode;
         std::vector<int64_t> at;  // state timers at which a fragment falls
@@ -221,13 +221,13 @@ TEST_F(Coordinator, TheRainsTimings) {
             const FallingFragment& f = systems::actors::dataOf<FallingFragment>(a);
             EXPECT_GE(f.vel.y, c.vyLow);
             EXPECT_LE(f.vel.y, c.vyHigh);
-            EXPECT_EQ(centre(a).y, (s->cameraY >> 8) + 150);
+            EXPECT_NEAR(centre(a).y, (s->cameraY >> 8) + 150, 1);  // the fragment is 7 px square
             EXPECT_NEAR(centre(a).x, 256, 150);
         }
     }
 }
 
-TEST_F(Coordinator, NoRainWhileTwentyFragmentsLive) {
+TEST_F(CouncilCoordinator, NoRainWhileTwentyFragmentsLive) {
     openFight();
     s->landingTimer = 0;
     for (int i = 0; i < 20; ++i) council::createFragment({px(20), px(20 + i)}, {});
@@ -237,8 +237,8 @@ TEST_F(Coordinator, NoRainWhileTwentyFragmentsLive) {
     EXPECT_EQ(council::spawnedFragments, 20);
 }
 
-TEST_F(Coordinator, MembersAndPulledFragmentsKeepTheirPlacesOnScreenOverTheWrap) {
-    openFight();
+TEST_F(CouncilCoordinator, MembersAndPulledFragmentsKeepTheirPlacesOnScreenOverTheWrap) {
+    openFight(1, kShaftH * 16 - 20);  // just above the shaft's bottom
     s->landingTimer = 0;
     s->stateTimer = 1000;
     Actor* a = mem(0);
@@ -248,14 +248,16 @@ TEST_F(Coordinator, MembersAndPulledFragmentsKeepTheirPlacesOnScreenOverTheWrap)
     systems::actors::dataOf<FallingFragment>(f).pullX = 256;
     const int32_t height = px(kShaftH * 16);
     const int32_t c0 = player::state.airCamPos.y;
+    tick();  // the coordinator's camera y is the player's from here on
     const int32_t memberOnScreen = a->body.y - c0, fragmentOnScreen = f->body.y - c0;
     // The camera falls 6 px, then 6 px more as the player passes the bottom
     // and the world (and everything in it) moves up by its height.
     player::state.airCamPos.y = c0 + px(6);
     tick();
     step(f);
-    player::state.body.y += height;
+    player::state.body.y += px(40);
     player::wrapAtLevelBounds();
+    ASSERT_LT(player::state.body.y, px(100));
     player::state.airCamPos.y = c0 + px(12) - height;
     tick();
     step(f);
@@ -264,7 +266,7 @@ TEST_F(Coordinator, MembersAndPulledFragmentsKeepTheirPlacesOnScreenOverTheWrap)
     EXPECT_EQ(f->body.y - player::state.airCamPos.y, fragmentOnScreen);
 }
 
-TEST_F(Coordinator, TheCameraTurnsTowardAHurtMemberAndBack) {
+TEST_F(CouncilCoordinator, TheCameraTurnsTowardAHurtMemberAndBack) {
     openFight();
     s->landingTimer = 0;
     Actor* a = mem(2);
@@ -306,7 +308,29 @@ TEST_F(Coordinator, TheCameraTurnsTowardAHurtMemberAndBack) {
     EXPECT_GT(peak, 300);
 }
 
-TEST_F(Coordinator, TheClosingScriptStartsAfterTheVictoryDelay) {
+// A member killed by the beam in the middle of its dash flies out and hides,
+// so the dash it was chosen for ends and the next attack comes.
+TEST_F(CouncilCoordinator, AMemberKilledInItsDashStillLetsTheAttackEnd) {
+    openFight(1);
+    s->landingTimer = 0;
+    enterAll();
+    council::setState(council::fsSingleDash);
+    ASSERT_EQ(s->state, council::fsSingleDash);
+    Actor* chosen = mem(static_cast<int>(s->chosen));
+    for (int i = 0; i < 30; ++i) held();
+    m(chosen).health = 1;
+    hitWith(chosen, systems::actors::hkHyperBeam, 12);
+    ASSERT_EQ(m(chosen).action, council::caDying);
+    int frames = 0;
+    while (s->state == council::fsSingleDash && frames < 900) {
+        held();
+        ++frames;
+    }
+    EXPECT_NE(s->state, council::fsSingleDash);
+    EXPECT_EQ(m(chosen).action, council::caHidden);
+}
+
+TEST_F(CouncilCoordinator, TheClosingScriptStartsAfterTheVictoryDelay) {
     for (bool busy : {false, true}) {
         SCOPED_TRACE(busy ? "a script running" : "no script running");
         nextCase();

@@ -16,9 +16,9 @@ namespace {
 
 namespace gfx = korri::graphics;
 namespace chargeshot = actors::chargeshot;
-using Fragments = Shaft;
+using CouncilFragments = Shaft;
 
-TEST_F(Fragments, TakenNearerThan17PxPulledNearerThan28PxElseLeftToDrift) {
+TEST_F(CouncilFragments, TakenNearerThan17PxPulledNearerThan28PxElseLeftToDrift) {
     struct Case {
         int64_t dx, dy;
         const char* what;
@@ -35,6 +35,7 @@ TEST_F(Fragments, TakenNearerThan17PxPulledNearerThan28PxElseLeftToDrift) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(council::spawnedFragments, 1);
         const Body before = f->body;
+        const Vec2f toPlayer = {playerCentre().x - council::centreOf(f).x, playerCentre().y - council::centreOf(f).y};
         const std::string what = c.what;
         step(f);
         if (what == "taken") {
@@ -52,8 +53,8 @@ TEST_F(Fragments, TakenNearerThan17PxPulledNearerThan28PxElseLeftToDrift) {
         }
         // Drawn toward the player a 128th of the distance a frame, its own
         // velocity forgotten, until it is close enough to take.
-        EXPECT_EQ(f->body.x - before.x, (px(-c.dx) / 128));
-        EXPECT_EQ(f->body.y - before.y, (px(-c.dy) / 128));
+        EXPECT_EQ(f->body.x - before.x, toPlayer.x / 128);
+        EXPECT_EQ(f->body.y - before.y, toPlayer.y / 128);
         int frames = 0;
         while (f->impl == &council::FallingFragmentImpl && frames < 60) {
             step(f);
@@ -64,7 +65,7 @@ TEST_F(Fragments, TakenNearerThan17PxPulledNearerThan28PxElseLeftToDrift) {
     }
 }
 
-TEST_F(Fragments, TheTenthChargesTheBeamWithTheEffectOnThePlayerAndAnEleventhCountsForNothing) {
+TEST_F(CouncilFragments, TheTenthChargesTheBeamWithTheEffectOnThePlayerAndAnEleventhCountsForNothing) {
     openShaft();
     savedata::sav.upgradeBits = 1u << chargeshot::cmPowerShot;
     savedata::sav.chargeShotMode = chargeshot::cmPowerShot;
@@ -86,7 +87,7 @@ TEST_F(Fragments, TheTenthChargesTheBeamWithTheEffectOnThePlayerAndAnEleventhCou
     EXPECT_EQ(effect->body.y, playerCentre().y - 200 - px(2));
 }
 
-TEST_F(Fragments, APulledFragmentFallsWithTheCameraAndKeepsItsPlaceOnScreen) {
+TEST_F(CouncilFragments, APulledFragmentFallsWithTheCameraAndKeepsItsPlaceOnScreen) {
     openShaft();
     openCouncilBossFightSys();
     council::CouncilBossFightSys* s = council::councilBossFightSys;
@@ -96,13 +97,14 @@ TEST_F(Fragments, APulledFragmentFallsWithTheCameraAndKeepsItsPlaceOnScreen) {
     Actor* pulled = fragmentNearPlayer(22, 0, {0, 700});
     Actor* drifting = fragmentNearPlayer(60, 0, {0, 700});
     const int32_t y0 = pulled->body.y, y1 = drifting->body.y;
+    const int32_t pullY = (playerCentre().y - council::centreOf(pulled).y) / 128;  // its half pixel off the player's row
     step(pulled);
     step(drifting);
-    EXPECT_EQ(pulled->body.y - y0, px(9));
+    EXPECT_EQ(pulled->body.y - y0, px(9) + pullY);
     EXPECT_EQ(drifting->body.y - y1, 700);
 }
 
-TEST_F(Fragments, AFragmentLeftFarAboveThePlayerIsGone) {
+TEST_F(CouncilFragments, AFragmentLeftFarAboveThePlayerIsGone) {
     openShaft();
     Actor* above = fragmentNearPlayer(40, -201);
     Actor* near = fragmentNearPlayer(40, -190);
@@ -114,7 +116,7 @@ TEST_F(Fragments, AFragmentLeftFarAboveThePlayerIsGone) {
     EXPECT_EQ(council::spawnedFragments, 1);
 }
 
-TEST_F(Fragments, AMembersTakeGivesThePlayerNothing) {
+TEST_F(CouncilFragments, AMembersTakeGivesThePlayerNothing) {
     openShaft();
     const uint32_t shards = savedata::sav.shards;
     Actor* f = fragmentNearPlayer(100, 0);
@@ -127,9 +129,10 @@ TEST_F(Fragments, AMembersTakeGivesThePlayerNothing) {
     EXPECT_FALSE(effects().empty());  // a shard sound
 }
 
-TEST_F(Fragments, TheChargeEffectIsItsUpperHalfAndTheSameTilesMirroredBelowAndEndsWithItsAnimation) {
+TEST_F(CouncilFragments, TheChargeEffectIsItsUpperHalfAndTheSameTilesMirroredBelowAndEndsWithItsAnimation) {
     openShaft();
-    Actor* e = council::createChargedEffect({px(200), px(300)}, nullptr);
+    const Vec2i view = drune::systems::camera::cameraOffset;
+    Actor* e = council::createChargedEffect({px(view.x + 160), px(view.y + 90)}, nullptr);
     ASSERT_NE(e, nullptr);
     const int before = drune::objs::objNum;
     e->impl->draw(e);
@@ -150,7 +153,7 @@ TEST_F(Fragments, TheChargeEffectIsItsUpperHalfAndTheSameTilesMirroredBelowAndEn
     EXPECT_EQ(frames, 25);  // 24 pictures of a frame each, then gone
 }
 
-TEST_F(Fragments, TheChargeEffectSitsOnItsMemberByTheWayItFaces) {
+TEST_F(CouncilFragments, TheChargeEffectSitsOnItsMemberByTheWayItFaces) {
     openShaft();
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "facing left" : "facing right");
