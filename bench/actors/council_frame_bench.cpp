@@ -4,10 +4,13 @@
 // and the health bars open. Timed: every system's update and draw. Untimed,
 // each frame: the player is kept unhurt in the middle of the shaft, the
 // members are held on the orbit at full health, and the rain starts over in
-// mode 2 once it has run out.
+// mode 2 once it has run out; the player falls faster than the fragments.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "actor_frame.h"
+#include "drune/systems/camera.h"
 #include "actors/council/council.h"
 #include "fake_host.h"
 #include "korri/modules.h"
@@ -44,7 +47,16 @@ struct Scene {
         council::setState(council::fsOrbit);
         rain();
     }
-    static void keepPlayer() { benchactors::keepPlayer(250, 420); }
+    // The player falling 6 px a frame down the middle of the shaft, faster
+    // than the fragments, which pass it and go; the camera on it (no player
+    // system runs here).
+    static void keepPlayer() {
+        static int32_t feet = 420;
+        feet += 6;
+        benchactors::keepPlayer(250, feet);
+        auto& p = systems::player::state;
+        p.airCamPos = {p.body.x + p.body.w * 128, p.body.y + p.body.h * 128};
+    }
     // The rain of mode 2 over the orbit: the coordinator rains in states 2
     // and 3, so the orbit is driven here while the rain state runs.
     static void rain() {

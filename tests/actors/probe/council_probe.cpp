@@ -26,7 +26,7 @@ using systems::actors::Actor;
 
 constexpr int kFightLevel = 10;
 constexpr int kArrival = 135;
-constexpr int32_t kDrift = 384;  // the hero's sideways speed toward a fragment, 24.8
+constexpr int32_t kDrift = 1024;  // the hero's sideways speed toward a fragment, 24.8
 
 int32_t centreX(const Actor* a) { return a->body.x + a->body.w * 128; }
 int32_t centreY(const Actor* a) { return a->body.y + a->body.h * 128; }
@@ -36,14 +36,15 @@ void trace(const char* what) {
     if (tracing) std::fprintf(stderr, "%s\n", what);
 }
 
-// The nearest fragment below the player within reach, or none.
+// The nearest fragment within 160 px above or below the player, or none.
 Actor* nextFragment(int32_t px, int32_t py) {
     Actor* best = nullptr;
     int64_t bestD = INT64_MAX;
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
-        if (a->impl != &council::FallingFragmentImpl || centreY(a) < py - 8 * 256) continue;
+        if (a->impl != &council::FallingFragmentImpl) continue;
         const int64_t dx = centreX(a) - px, dy = centreY(a) - py;
-        const int64_t d = dx * dx / 4 + dy * dy;
+        if (dy < -160 * 256 || dy > 160 * 256) continue;
+        const int64_t d = dx * dx + dy * dy;
         if (d < bestD) {
             bestD = d;
             best = a;
@@ -52,17 +53,17 @@ Actor* nextFragment(int32_t px, int32_t py) {
     return best;
 }
 
-// The nearest living member shown on screen, or none.
-Actor* nextMember(int32_t px, int32_t py) {
+// The nearest living member shown level with the player, or none.
+Actor* levelMember(int32_t px, int32_t py) {
     Actor* best = nullptr;
     int64_t bestD = INT64_MAX;
     for (const auto& ref : council::state.members) {
         Actor* a = ref.get();
         if (!a || council::isDead(a) || council::memberOf(a).action == council::caHidden) continue;
         const int64_t dx = centreX(a) - px, dy = centreY(a) - py;
-        const int64_t d = dx * dx + dy * dy * 4;
-        if (d < bestD) {
-            bestD = d;
+        if (dy < -24 * 256 || dy > 24 * 256) continue;
+        if (dx * dx < bestD) {
+            bestD = dx * dx;
             best = a;
         }
     }
@@ -85,7 +86,7 @@ void everyFrame() {
         const int32_t dx = centreX(f) - px;
         p.body.x += dx > kDrift ? kDrift : dx < -kDrift ? -kDrift : dx;
     }
-    if (Actor* m = nextMember(px, py)) p.hflip = centreX(m) < px;
+    if (Actor* m = levelMember(px, py)) p.hflip = centreX(m) < px;
     if (!won && council::countLivingCouncilMembers() == 0) {
         won = true;
         trace("the last member falls");
