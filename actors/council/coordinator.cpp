@@ -402,6 +402,9 @@ void update(System*) {
 }
 
 void close(System* sys) {
+    // A scene change during the landing (the view over the cliff on the first
+    // arrival) would otherwise leave the player's input locked for good.
+    if (CouncilBossFightSys* s = fight(); s && s->landingTimer > 0) --systems::playerinput::inputLock;
     player::state.flags &= static_cast<uint8_t>(~player::pfFreeFall);
     if (sys) sys->procs = nullptr;
     state.councilBossFightSys = nullptr;

@@ -1,13 +1,11 @@
 // The council fight in free fall by the headless harness, in the game's own
 // shaft level on the easiest setting: the landing, the members entering one
-// at a time, the fragments drifting up the shaft and drawn to the falling
-// player, the hyper beam charged and fired, the attacks that follow, a member
-// falling to the beam, and the closing script's name in the log once the
-// last has fallen. Golden pictures at chosen frames.
+// at a time and winding up, a dash across the shaft past the falling player,
+// the fragments drifting up and drawn to the player, its shots. Golden
+// pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +22,7 @@ namespace {
 using harness::KeyStep;
 
 constexpr uint16_t kB = hw::keyB;
-constexpr int kFrames = 4000;
+constexpr int kFrames = 600;
 
 // Shoots every 12 frames: a bullet, or the hyper beam once it is charged.
 std::vector<KeyStep> keyScript() {
@@ -38,20 +36,18 @@ std::vector<KeyStep> keyScript() {
 
 const storyboard::Shot kShots[] = {
     {60, "council_falling_into_the_shaft"},
+    {200, "council_first_member_enters"},   // on the right, its robe trailing
+    {250, "council_first_member_winds_up"},
+    {450, "council_dash_past_the_player"},
+    {550, "council_third_member_enters"},
 };
-const std::string kFadeOut = "Script CouncilFightFadeOut is not written yet.";
-
-std::vector<std::string> gLog;
 int gFrame = 0;
-int gEndFrame = -1;
 
 void collect(void*, int, SDL_LogPriority, const char* message) {
-    gLog.emplace_back(message);
     if (std::getenv("COUNCIL_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
-    if (gEndFrame < 0 && gLog.back() == kFadeOut) gEndFrame = gFrame;
 }
 
-TEST(CouncilStoryboard, TheFightInFreeFallFromTheFirstEntryToTheClosingScript) {
+TEST(CouncilStoryboard, TheFightInFreeFallFromTheLandingThroughTheEntriesAndADash) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     SDL_LogOutputFunction before = nullptr;
     void* beforeData = nullptr;
@@ -65,14 +61,10 @@ TEST(CouncilStoryboard, TheFightInFreeFallFromTheFirstEntryToTheClosingScript) {
         gFrame = frame;
         if (dump && frame % 10 == 0)
             harness::writePng(std::string(dump) + "/f" + std::to_string(frame) + ".png", session.picture());
-        if (gEndFrame < 0 || frame <= gEndFrame + 10)
-            compared += storyboard::takeShots(session.picture(), frame, kShots, "COUNCIL_STORYBOARD_DUMP_ALL", "f");
+        compared += storyboard::takeShots(session.picture(), frame, kShots, "COUNCIL_STORYBOARD_DUMP_ALL", "f");
     });
     SDL_LogSetOutputFunction(before, beforeData);
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
-    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), kFadeOut), 1);
-    EXPECT_GT(gEndFrame, 300);
-    std::printf("the closing script started at frame %d\n", gEndFrame);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "drune/systems/camera.h"
 #include "shaft_fixture.h"
 #include "systems/camerapreupdate.h"
+#include "systems/playerinput.h"
 
 namespace counciltest {
 namespace {
@@ -83,6 +84,26 @@ TEST_F(CouncilCoordinator, TheOpeningSetsThePlayerFallingAndTheMembersHiddenBelo
     s->procs->close(s);
     EXPECT_EQ(council::councilBossFightSys, nullptr);
     EXPECT_FALSE(player::state.flags & player::pfFreeFall);
+}
+
+// The level can change while the player is still landing (the view over the
+// cliff takes the first arrival): the input lock the landing holds goes too.
+TEST_F(CouncilCoordinator, ClosingDuringTheLandingGivesThePlayersInputBack) {
+    openShaft();
+    const int64_t before = systems::playerinput::inputLock;
+    openCouncilBossFightSys();
+    s = council::councilBossFightSys;
+    EXPECT_EQ(systems::playerinput::inputLock, before + 1);
+    for (int i = 0; i < 30; ++i) tick();
+    s->procs->close(s);
+    EXPECT_EQ(systems::playerinput::inputLock, before);
+    // Closed after the landing, the lock is already back.
+    openCouncilBossFightSys();
+    s = council::councilBossFightSys;
+    for (int i = 0; i < 80; ++i) tick();
+    EXPECT_EQ(systems::playerinput::inputLock, before);
+    s->procs->close(s);
+    EXPECT_EQ(systems::playerinput::inputLock, before);
 }
 
 TEST_F(CouncilCoordinator, MembersEnterOneAtATimeOnAlternatingSides) {
