@@ -1,12 +1,7 @@
 #include "actors/npcs/councilnpc.h"
 
-#include <bit>
-
 #include "drune/systems/camera.h"
-#include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "systems/hitinfo.h"
 
@@ -14,70 +9,21 @@ namespace actors::npcs {
 
 CouncilNpcState councilNpcState;
 
-const Offset councilBodyOffsets[35] = {
-    {0, 33},   {-1, 32},  {-1, 32},  {-1, 32},  {-1, 32},  {-1, 32},  {-1, 32},  {-1, 32},  {-1, 32},
-    {-1, 32},  {-45, -1}, {-45, -1}, {-45, -1}, {-45, -1}, {-45, -1}, {-29, 8},  {-29, 8},  {-29, 8},
-    {-29, 8},  {-2, 23},  {-2, 23},  {-19, 11}, {-19, 11}, {-25, 8},  {-25, 8},  {-29, 10}, {-29, 10},
-    {-29, 10}, {-29, 10}, {-29, 10}, {-29, 10}, {-29, 10}, {-29, 10}, {-29, 10}, {-29, 10},
-};
-
 namespace {
 
 namespace gfx = korri::graphics;
-namespace tiles = korri::kit::obj_tile_manager;
 namespace actorsys = systems::actors;
+namespace figure = actors::councilfigure;
 
-constexpr uint16_t kHead = gfx::gfxCouncilHead;
-constexpr uint16_t kBody = gfx::gfxCouncilBody;
-constexpr int kHeadPictures = 30;  // the body's pictures 30-34 show the head's 25-29
 constexpr uint32_t kFlags = actorsys::afShootable | actorsys::afSlashable | actorsys::afNeverDespawn |
                             actorsys::afArmoured;
 constexpr uint32_t kDeflected = 4;
 
 CouncilMember& of(Actor* a) { return actorsys::dataOf<CouncilMember>(a); }
 
-// The body's image is graphic 838's; its colours are those of 838 + member.
-uint16_t bodyPalette(const CouncilMember& m) { return static_cast<uint16_t>(kBody + m.member); }
-
-const gfx::GfxData& graphicOf(uint16_t id) { return gfx::staticGfxData[id]; }
-
 drune::types::Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
 
-// One sprite's tiles (from the image graphic) and palette (from the colour
-// graphic); false when no run of tiles is left.
-bool take(prop::SpriteWords& w, uint16_t image, uint16_t colours) {
-    const int count = graphicOf(image).frameSize / 8;
-    const int tile = tiles::tryAllocObjTiles(count, std::countr_zero(static_cast<unsigned>(count)));
-    const gfx::GfxData& c = graphicOf(colours);
-    prop::setBank(w, gfx::acquireObjPal(&gfx::palUsages[c.paletteId], gfx::paletteColours(c), gfx::colourCountOf(c)));
-    if (tile < 0) return false;
-    prop::setTile(w, tile);
-    return true;
-}
-
-void give(prop::SpriteWords& w, bool& hasTiles, uint16_t colours) {
-    if (hasTiles) tiles::freeObjTiles(prop::tileOf(w));
-    hasTiles = false;
-    gfx::releaseObjPal(&gfx::palUsages[graphicOf(colours).paletteId]);
-}
-
 uint16_t picture(const CouncilMember& m) { return prop::graphicFrame(m.anim); }
-
-void copyPictures(const CouncilMember& m) {
-    const uint16_t p = picture(m);
-    if (m.headTiles) prop::copyFrame(m.headObj, kHead, p >= kHeadPictures ? static_cast<uint16_t>(p - 5) : p);
-    if (m.bodyTiles) prop::copyFrame(m.bodyObj, kBody, p);
-}
-
-void takeAll(CouncilMember& m) {
-    m.headTiles = take(m.headObj, kHead, kHead);
-    m.bodyTiles = take(m.bodyObj, kBody, bodyPalette(m));
-}
-
-void giveAll(CouncilMember& m) {
-    give(m.headObj, m.headTiles, kHead);
-    give(m.bodyObj, m.bodyTiles, bodyPalette(m));
-}
 
 const char* getName() { return "CouncilNpc"; }
 
@@ -91,13 +37,12 @@ void create(Actor* a, uint32_t param) {
     m.member = static_cast<uint8_t>((param >> 2) & 7);
     m.home = centreOf(a);
     prop::startAnim(m.anim, gfx::animCouncilIdle);
-    m.headObj = prop::spriteWords(kHead, 2, param & 1);
-    m.bodyObj = prop::spriteWords(kBody, 2, param & 1);
-    takeAll(m);
+    m.figure = figure::figureWords(param & 1);
+    figure::take(m.figure, m.member);
     councilNpcState.prevCenters[m.member] = m.home;
 }
 
-void destroy(Actor* a) { giveAll(of(a)); }
+void destroy(Actor* a) { figure::give(of(a).figure, of(a).member); }
 
 void update(Actor* a) {
     CouncilMember& m = of(a);
@@ -113,23 +58,22 @@ bool onScreen(int32_t x, int32_t y) { return x >= -64 && x <= 319 && y >= -64 &&
 void draw(Actor* a) {
     CouncilMember& m = of(a);
     const auto& camera = drune::systems::camera::cameraOffset;
-    const Offset o = councilBodyOffsets[picture(m) < 35 ? picture(m) : 0];
-    const int dx = (m.headObj.attr1 & prop::kHFlip) ? -o.dx : o.dx;
+    const figure::Offset o = figure::bodyOffset(picture(m), figure::flipped(m.figure));
     const drune::types::Vec2f trail = councilNpcState.prevCenters[m.member];
-    const int32_t bx = (trail.x >> 8) - camera.x + dx - 32, by = (trail.y >> 8) - camera.y + o.dy - 34;
-    if (m.bodyTiles && onScreen(bx, by)) prop::putSprite(m.bodyObj, bx, by);
+    const int32_t bx = (trail.x >> 8) - camera.x + o.dx - 32, by = (trail.y >> 8) - camera.y + o.dy - 34;
+    if (m.figure.bodyTiles && onScreen(bx, by)) prop::putSprite(m.figure.body, bx, by);
     const drune::types::Vec2f c = centreOf(a);
     const int32_t hx = (c.x >> 8) - camera.x - 32, hy = (c.y >> 8) - camera.y - 34;
-    if (m.headTiles && onScreen(hx, hy)) prop::putSprite(m.headObj, hx, hy);
-    if (drune::anims::frameStarts(m.anim)) copyPictures(m);
+    if (m.figure.headTiles && onScreen(hx, hy)) prop::putSprite(m.figure.head, hx, hy);
+    if (drune::anims::frameStarts(m.anim)) figure::copyPictures(m.figure, picture(m));
 }
 
-void suspend(Actor* a) { giveAll(of(a)); }
+void suspend(Actor* a) { destroy(a); }
 
 void resume(Actor* a) {
     CouncilMember& m = of(a);
-    takeAll(m);
-    copyPictures(m);
+    figure::take(m.figure, m.member);
+    figure::copyPictures(m.figure, picture(m));
 }
 
 uint32_t hit(Actor*, const systems::actors::HitInfo*) { return kDeflected; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "actors/councilfigure.h"
 #include "actors/prop.h"
 #include "drune/types.h"
 #include "systems/actors.h"
@@ -27,22 +28,14 @@ struct CouncilNpcState {
 };
 extern CouncilNpcState councilNpcState;
 
-// The body's offset from the trailing centre, by picture of the body graphic.
-struct Offset {
-    int8_t dx, dy;
-};
-extern const Offset councilBodyOffsets[35];
-
 // What scripts set on a member: the two sprites' words (their flip bits).
 struct CouncilMember {
     static constexpr const ActorImpl* kind = &CouncilNpcImpl;
     drune::types::Vec2f vel{};           // 24.8 per frame
-    prop::SpriteWords headObj{};
-    prop::SpriteWords bodyObj{};
+    councilfigure::Figure figure{};     // head and body sprites
     drune::anims::AnimState anim{};
     drune::types::Vec2f home{};          // body centre at create
     uint8_t member = 0;                  // 0..7
-    bool headTiles = false, bodyTiles = false;
 };
 CouncilMember& councilMemberOf(Actor* a);
 

@@ -4,6 +4,4 @@
 
 void openDavoInnardSys() {}
 
-void openCouncilBossFightSys() {}
-
 void openVis_xenolith_sys() {}

@@ -9,6 +9,7 @@
 #include "actors/tentacore/tentacore.h"
 #include "actors/tentacore_chaser/chaser.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/council/council.h"
 #include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
 #include "actors/shadebeam.h"
@@ -249,6 +250,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::npcs::rezidForceFaceRight = true;
     actors::npcs::skipHatReset = true;
     actors::npcs::councilNpcState.prevCenters[3] = {5, 6};
+    actors::council::state.collectedFragments = 4;
     actors::npcs::albyState.visitsPastTableLogged = true;
     actors::npcs::aeliaState.fifthBabyLogged = true;
     actors::npcs::wilboState.variantLogged = true;

@@ -128,12 +128,12 @@ def main():
                   "The station's own livery: the train doors' colours as the station opens; a council body's\n"
                   "colouring. Places: 1 outline, 2-6 body, 7-9 steel, 10-11 glass, 12 lamp, 13 white, 14 inside,\n"
                   "15 seats.", STATION)
-    write_palette("livery_purple", 110, "palLiveryPurple",
+    write_palette("livery_purple", 298, "palLiveryPurple",
                   "The purple line's livery, place for place as the station's (train doors, a council body).",
-                  PURPLE)
-    write_palette("livery_green", 120, "palLiveryGreen",
+                  PURPLE, use="Train-station doors; Council NPC")
+    write_palette("livery_green", 300, "palLiveryGreen",
                   "The green line's livery, place for place as the station's (train doors, a council body).",
-                  GREEN)
+                  GREEN, use="Train-station doors; Council NPC")
     write_graphic("train_door", 841, "64x64", "livery_station", frames(),
                   "A train's double door: 0 shut with its lamp lit, 1-6 sliding apart, 7 open, 8 just past\n"
                   "open as the leaves stop, 9 shut with the lamp out.")

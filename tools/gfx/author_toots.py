@@ -13,9 +13,10 @@ content/gfx/sprites:
   cabinet with a brass-rimmed cone and a small tweeter; idle 0-11 (at rest,
   then the cone humming), blast 12-14 (the cone thrown out, the cabinet
   jolting).
-- the blast it throws (graphic 813, 64 x 32, 12 frames, palette 278): the
+- the blast it throws (graphic 813, 64 x 32, 24 frames, palette 278): the
   upper half of rings of sound spreading from the bottom centre and fading;
-  the game mirrors it for the lower half.
+  the game mirrors it for the lower half. The council fight's charge effect
+  shows the same burst.
 
 Run once by hand (/usr/bin/python3 tools/gfx/author_toots.py); it rewrites
 only its own files, which are the sources from then on. The build does not
@@ -316,13 +317,13 @@ def speaker_frames():
     return frames
 
 
-def blast_frame(k, n=12):
+def blast_frame(k, n=24):
     """The upper half of the sound burst, k of n: rings growing from the
     bottom centre, the older ones paler and broken."""
     g = Grid(64, 32)
     cx, cy = 31.5, 32.0
     for ring in range(3):
-        r = 6 + k * 2.2 - ring * 8
+        r = 6 + k * 26.4 / n - ring * 8
         if r < 3 or r > 31:
             continue
         age = r / 31
@@ -334,7 +335,7 @@ def blast_frame(k, n=12):
                 if abs(d - r) <= width / 2:
                     # the old rings break up into dashes
                     ang = math.atan2(cy - y - 0.5, x + 0.5 - cx)
-                    if age > 0.6 and int(ang * 9 + k) % 3 == 0:
+                    if age > 0.6 and int(ang * 9 + k * 12 // n) % 3 == 0:
                         continue
                     g.put(x, y, colour)
     return g
@@ -345,7 +346,7 @@ def anims():
     lines.add(1004, "loop", [(0, 12), (1, 3), (2, 3), (3, 3), (4, 3), (5, 3), (6, 3), (7, 3), (8, 4), (9, 4),
                              (10, 5), (11, 6)])
     lines.add(1005, "loop", [(12, 1), (13, 1), (14, 1)])
-    lines.add(1006, "once", [(k, 1) for k in range(12)])
+    lines.add(1006, "once", [(k, 0) for k in range(24)])
     lines.add(1007, "loop", [(f, 4) for f in range(0, 8)])
     lines.add(1008, "loop", [(f, 2) for f in range(8, 24)])
     lines.add(1009, "loop", [(24, 3), (25, 3)])
@@ -378,9 +379,9 @@ def main():
     write_graphic("speakerwood", 812, "32x32", "speakerwood", speaker_frames(),
                   "The speaker wood: idle 0-11 (at rest, then humming), blast 12-14.\n"
                   "Drawn by tools/gfx/author_toots.py.")
-    write_graphic("speaker_blast", 813, "64x32", "speakerwood", [("burst", blast_frame(k)) for k in range(12)],
+    write_graphic("speaker_blast", 813, "64x32", "speakerwood", [("burst", blast_frame(k)) for k in range(24)],
                   "The speaker's blast, its upper half (the game mirrors it below): rings of sound spreading\n"
-                  "and fading, 12 frames. Drawn by tools/gfx/author_toots.py.")
+                  "and fading, 24 frames. Drawn by tools/gfx/author_toots.py.")
     replace_block(ANIMS, "# The toots and the speaker wood (tools/gfx/author_toots.py)", anims())
 
 

@@ -238,8 +238,8 @@ TEST_F(Council, EachMemberTrailsItsOwnCentreAndAWrapCarriesIt) {
     for (int i = 0; i < 3; ++i) m[i] = systems::actors::createImpl(&CouncilNpcImpl, {px(100 + 60 * i), px(100)}, i << 2);
     Actor* flipped = systems::actors::createImpl(&CouncilNpcImpl, {px(400), px(100)}, 9);
     EXPECT_EQ(councilMemberOf(flipped).member, 2);
-    EXPECT_TRUE(councilMemberOf(flipped).headObj.attr1 & 0x1000);
-    EXPECT_TRUE(councilMemberOf(flipped).bodyObj.attr1 & 0x1000);
+    EXPECT_TRUE(councilMemberOf(flipped).figure.head.attr1 & 0x1000);
+    EXPECT_TRUE(councilMemberOf(flipped).figure.body.attr1 & 0x1000);
     systems::actors::destroyActor(flipped);
     for (int i = 0; i < 3; ++i) councilMemberOf(m[i]).vel = {256 * (i + 1), 0};
     for (int i = 0; i < 3; ++i) {
