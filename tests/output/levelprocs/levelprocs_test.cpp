@@ -17,6 +17,7 @@
 #include "output/levelprocs/links.h"
 #include "output/levelprocs/terms.h"
 #include "scriptstarters.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/actors.h"
 #include "systems/altars.h"
 #include "systems/leafriderecall_links.h"
@@ -109,7 +110,7 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
         {"Karl once the temple ride started", lp::Totummy_Temple_Karl_Guard662,
          [] { systems::leafriderecall::links::state.TotummyLeafRideStarted = true; }, true},
         {"Karl not for the jungle ride", lp::Totummy_Temple_Karl_Guard662,
-         [] { systems::leafriderecall::links::state.RumblyJungleLeafRideStarted = true; }, false},
+         [] { scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted = true; }, false},
         {"slide block not moved", lp::MP_Wytchberg_Slideblock_Guard1090, [] {}, true},
         {"slide block moved", lp::MP_Wytchberg_Slideblock_Guard1090,
          [] { lp::links::state.specialBlockHasMoved = true; }, false},
