@@ -27,7 +27,7 @@ constexpr int32_t kInFrontOfCorvel = 40;
 constexpr unsigned kRideExplained = 97;  // questActive
 constexpr unsigned kCorvelCardSeen = 147;
 constexpr unsigned kPooki3Received = 9;
-constexpr unsigned kFivePookiQuest = 17, kTenPookiQuest = 18;
+constexpr unsigned kTenPookiQuest = 18;
 constexpr uint8_t kFivePookiPath = 1u << 4;  // questPathFlags
 constexpr uint8_t kPooki3 = 102;
 constexpr uint16_t kShardrockKind = 57;

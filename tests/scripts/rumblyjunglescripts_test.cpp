@@ -7,14 +7,18 @@
 // yaomo chase and the shard rocks brought back by the altar paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "actors/creatures/yaomo.h"
+#include "actors/leaf.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/storylooks.h"
 #include "actors/prop.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/circularwindow.h"
+#include "drune/systems/fader.h"
 #include "output/levelprocs/levelprocs.h"
 #include "pickups.h"
 #include "scripts/rumblyjunglescripts.h"
@@ -36,6 +40,7 @@ using systems::actors::Actor;
 using Ids = std::vector<int32_t>;
 
 constexpr int32_t kJeekosCamp = 395, kTeekosHome = 384, kBeforeWolfin = 403, kShipPoint = 362;
+constexpr int32_t kRootTunnel = 383, kTeekosHomeEast = 371;
 constexpr int32_t kRecallPoint = 367, kGlade = 368, kLookoutWest = 369, kChaseStart = 396, kLowerJungleEast = 394;
 constexpr unsigned kFishingBasin = 6;
 constexpr unsigned kGloves = 23, kTubeNettle = 26, kSalvageBulb = 20;
@@ -432,6 +437,33 @@ TEST_F(RumblyJungle, AFallFromTheLeafBringsTheRiderBackToCorvelsLineOncePerFall)
     EXPECT_EQ(playFor(60), Ids{});
 }
 
+// The real ride from the lookout: boarded from the recall point, still on
+// past the lookout's triggers (the leave trigger stands over the walkers'
+// way, above the riders'), lost at the first gap without a jump, and the
+// rider back on the lookout to Corvel's line.
+TEST_F(RumblyJungle, ARiderWhoMissesTheFirstJumpIsBroughtBackToTheLookout) {
+    namespace recall = systems::leafriderecall;
+    enterAt(kRecallPoint, [] { savedata::sav.rumblyFlags = 1u << 11; });
+    // Dropped onto the leaf from just above it, through the start trigger.
+    Actor* leaf = steps::firstOfKind(&actors::leaf::LeafImpl);
+    ASSERT_NE(leaf, nullptr);
+    auto& body = systems::player::state.body;
+    body.x = leaf->body.x + leaf->body.w * 128 - body.w * 128;
+    body.y = leaf->body.y - (body.h + 24) * 256;
+    systems::player::state.oldPos = {body.x, body.y};
+    EXPECT_GE(framesUntil([] { return systems::player::isRidingOnLeaf(); }, 120), 0) << "boarded";
+    EXPECT_TRUE(rj::state.RumblyJungleLeafRideStarted);
+    EXPECT_GE(framesUntil([] { return steps::playerCentre().x < 1860; }, 300), 0);
+    EXPECT_TRUE(systems::player::isRidingOnLeaf());
+    EXPECT_TRUE(rj::state.RumblyJungleLeafRideStarted) << "the lookout's triggers leave a rider alone";
+    EXPECT_NE(recall::leafRideRecallSys, nullptr);
+    EXPECT_GE(framesUntil([] { return recall::LeafRideWipeout; }, 600), 0) << "lost at the gap";
+    EXPECT_EQ(playUntil([] { return !recall::LeafRideWipeout && !scriptRunning(); }, 900), Ids{1321});
+    EXPECT_NEAR(steps::playerCentre().x, 1968, 2) << "back at the recall point";
+    EXPECT_FALSE(rj::state.RumblyJungleLeafRideStarted);
+    EXPECT_EQ(inputLock(), 0);
+}
+
 // ---- the jungle's level procedures
 
 TEST_F(RumblyJungle, TheYaomoChasesAPlayerWhoPassesTheRightTriggerThenTheLeft) {
@@ -499,6 +531,117 @@ TEST_F(RumblyJungle, TheAltarExitsBringBackTheDrilledShardRocks) {
     EXPECT_EQ(other->disabledCount, 1);
     frames(10);
     EXPECT_NE(rock->actor, nullptr) << "the rock is back";
+}
+
+// ---- the reunion
+
+// The second block broken: the couple at home, face to face, their cards,
+// then the jacket; the achievement once the screen is black again; Teeko
+// at home hidden while the scene's own Teeko stands there, and back after.
+TEST_F(RumblyJungle, TheSecondBlockBrokenBringsTheCoupleHomeWithTheirCardsAndTheJacket) {
+    constexpr int32_t kCard = -1, kItem = -2;
+    for (const bool talkedToTeeko : {false, true}) {
+        SCOPED_TRACE(talkedToTeeko ? "Teeko talked to before" : "Teeko never talked to");
+        enterAt(kRootTunnel, [&] {
+            savedata::sav.rumblyFlags = 1u << 9 | 1u << 10 | (talkedToTeeko ? 1u << 2 : 0u);
+        });
+        const auto teekos = [] {
+            std::vector<Actor*> found;
+            for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+                if (a->impl == &actors::npcs::TeekoImpl) found.push_back(a);
+            return found;
+        };
+        const std::vector<Actor*> before = teekos();
+        ASSERT_EQ(before.size(), 1u) << "Teeko at home";
+        Actor* home = before[0];
+
+        // The scene's events in order: lines, cards and the item popup.
+        std::vector<int32_t> events;
+        static std::vector<int32_t>* log;
+        log = &events;
+        scripts::steps::observeLines([](uint8_t avatar, int32_t text, const char* formatted) {
+            said.push_back({avatar, text, formatted});
+            log->push_back(text);
+        });
+        uint32_t popupsBefore = 0;
+        size_t reports = 0;
+        int32_t fadeAtAchievement = -1;
+        std::vector<Actor*> duringScene;
+        bool homeHidden = false;
+        run("runReuniteJeekoTeeko", [&] {
+            const uint32_t popups = cs::bools & (cs::cbFriendCard | cs::cbItemPopup);
+            if (popups & ~popupsBefore & cs::cbFriendCard) events.push_back(kCard);
+            if (popups & ~popupsBefore & cs::cbItemPopup) events.push_back(kItem);
+            popupsBefore = popups;
+            if (host.storefront.size() > reports) {
+                reports = host.storefront.size();
+                if (host.storefront.back().rfind("ACH_", 0) == 0) fadeAtAchievement = drune::systems::fader::state.fadeValue;
+            }
+            if (!said.empty() && said.back().text == 1240 && duringScene.empty()) {
+                duringScene = teekos();
+                homeHidden = (home->flags & 0x1001u) == 0x1001u;
+            }
+        });
+        std::vector<int32_t> want = {1239, 1240, 1241, 1242, 1243, kCard, 1244, kCard, 1245, kItem};
+        if (!talkedToTeeko) want.erase(want.begin() + 2);
+        EXPECT_EQ(events, want);
+        EXPECT_EQ(said[0].avatar, 21);
+        EXPECT_EQ(said[1].avatar, 11);
+        EXPECT_TRUE(friendMade(2));
+        EXPECT_TRUE(friendMade(3));
+        EXPECT_TRUE(questDone(22));
+        EXPECT_TRUE(questDone(23));
+        EXPECT_TRUE(questActive(24));
+        EXPECT_TRUE(savedata::testBit(savedata::sav.pickupHave, 33)) << "the jacket";
+        const std::vector<std::string> sent = storefront();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "ACH_PROGRESS_REUNITEJEEKOTEEKO"), 1);
+        EXPECT_EQ(fadeAtAchievement, 256) << "behind the closing fade";
+
+        EXPECT_EQ(duringScene.size(), 2u) << "the scene's Teeko beside the one at home";
+        EXPECT_TRUE(homeHidden) << "hidden and kept while the scene runs";
+        EXPECT_EQ(teekos(), before) << "the scene's own couple gone";
+        EXPECT_EQ(home->flags & 0x1001u, 0u) << "Teeko at home shown again";
+        EXPECT_EQ(drune::systems::fader::state.fadeValue, 0);
+
+        // Once only.
+        EXPECT_EQ(run("runReuniteJeekoTeeko"), Ids{});
+    }
+}
+
+// After the bear fight, Teeko's last talk at home gives the grip once; the
+// quest of the grip starts only for a player who finished the five-pooki
+// quest.
+TEST_F(RumblyJungle, TeekosLastTalkGivesTheGripOnceAfterTheBearFight) {
+    struct Case {
+        const char* name;
+        std::initializer_list<unsigned> done;
+        bool talks, gripQuest;
+    };
+    const Case cases[] = {
+        {"before the bear fight", {22}, false, false},
+        {"after it", {22, 26}, true, false},
+        {"after it, the five pooki found", {22, 26, 17}, true, true},
+        {"heard already", {22, 26, 27}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterAt(kTeekosHomeEast, [&] {
+            setQuestDone(c.done);
+            savedata::sav.questPathFlags = 0xFF;
+        });
+        systems::player::state.returnToShipMode = 1;
+        const Ids lines = run("runJeekoTeekoFinal");
+        EXPECT_EQ(lines, c.talks ? (Ids{1250, 1251, 1252, 1253, 1254, 1255}) : Ids{});
+        EXPECT_EQ(savedata::testBit(savedata::sav.pickupHave, 119), c.talks);
+        EXPECT_EQ(questDone(27), c.talks || c.name == std::string("heard already"));
+        EXPECT_EQ(questActive(28), c.gripQuest);
+        EXPECT_EQ(systems::player::state.returnToShipMode, c.talks ? 0 : 1);
+        EXPECT_EQ((savedata::sav.questPathFlags & 1u << 3) == 0, c.talks);
+        if (c.talks) {
+            EXPECT_EQ(said[1].avatar, 1);
+            EXPECT_NEAR(steps::playerCentre().x, 1670, 2);
+        }
+    }
 }
 
 }  // namespace
