@@ -21,6 +21,7 @@ inline constexpr unsigned kGlovesFromMordecai = 4, kGlovesFromSquirm = 5, kGlove
 inline constexpr unsigned kReunited = 22, kReunitedToo = 23;
 inline constexpr unsigned kBearsBeaten = 26, kTeekoFinalHeard = 27;
 inline constexpr unsigned kRideRewarded = 97;
+inline constexpr unsigned kFivePookiQuest = 17;  // the quest of the first five pooki
 
 // Avatars of the jungle's speakers.
 inline constexpr uint8_t kDeduver = 1;

@@ -21,11 +21,6 @@ void recalled() {
 
 }  // namespace
 
-void RumblyJungleLeafRideStart() {
-    state.RumblyJungleLeafRideStarted = true;
-    openUnlessOpen(kRumblyJunglePoint, 0);
-}
-
 void TotummyLeafRideStart() {
     state.TotummyLeafRideStarted = true;
     openUnlessOpen(kTotummyPoint, 0);
@@ -34,17 +29,11 @@ void TotummyLeafRideStart() {
 void MpRumblyJungleLeafRideStart() { openUnlessOpen(kMpRumblyJunglePoints[0], kMpRumblyJunglePoints[1]); }
 void MpTotummyTempleLeafRideStart() { openUnlessOpen(kMpTotummyTemplePoints[0], kMpTotummyTemplePoints[1]); }
 
-void RumblyJungleLeafRideLeave() {
-    state.RumblyJungleLeafRideStarted = false;
-    leafriderecall::close();
-}
-
 void TotummyLeafRideLeave() {
     state.TotummyLeafRideStarted = false;
     leafriderecall::close();
 }
 
-void RumblyJungleLeafRideRecalled() { recalled(); }
 void TotummyLeafRideRecalled() { recalled(); }
 
 void moduleInit() { state = {}; }

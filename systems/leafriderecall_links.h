@@ -1,11 +1,12 @@
 // The leaf rides' story procedures, as far as the recall needs them: the
-// start triggers of the two rides (and of their two-player races) open the
-// recall with the ride's points, the leave triggers and the levels' shows
-// close it, and the recalled scripts of the levels the riders come back to
-// say the failure line once.
+// start triggers of the temple's ride (and of the two two-player races) open
+// the recall with the ride's points, the leave trigger and the level's show
+// close it, and the recalled script of the level the rider comes back to
+// says the failure line once. The jungle's ride has its own in its story
+// scripts (scripts/rumblyjunglescripts.h).
 //
-// Stand-ins until the story scripts land: the failure line is counted, not
-// said; the rest is what the scripts do.
+// Stand-ins until the temple's story scripts land: the failure line is
+// counted, not said; the rest is what the scripts do.
 #pragma once
 
 #include <cstdint>
@@ -13,22 +14,17 @@
 namespace systems::leafriderecall::links {
 
 // Recall points of the rides.
-inline constexpr uint32_t kRumblyJunglePoint = 367;
 inline constexpr uint32_t kTotummyPoint = 451;
 inline constexpr uint32_t kMpRumblyJunglePoints[2] = {680, 681};
 inline constexpr uint32_t kMpTotummyTemplePoints[2] = {694, 695};
 
-void RumblyJungleLeafRideStart();
 void TotummyLeafRideStart();
 void MpRumblyJungleLeafRideStart();
 void MpTotummyTempleLeafRideStart();
-void RumblyJungleLeafRideLeave();
 void TotummyLeafRideLeave();
-void RumblyJungleLeafRideRecalled();
 void TotummyLeafRideRecalled();
 
 struct State {
-    bool RumblyJungleLeafRideStarted = false;
     bool TotummyLeafRideStarted = false;
     int failureLines = 0;  // the recalled scripts' lines (not said yet)
     bool operator==(const State&) const = default;

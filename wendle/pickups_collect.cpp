@@ -3,6 +3,7 @@
 #include "pickups.h"
 #include "savedata.h"
 #include "scripts/outpostscripts.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 
@@ -82,7 +83,7 @@ constexpr Filling makeProcs() {
     for (int k = pkOrange1; k <= pkOrange30; ++k) p.set(k, starts<scripts::outpostscripts::GotAnOrange>);
     for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.set(k, cassetteDisk);
     for (int k = pkPooki1; k <= pkPooki10; ++k) p.set(k, starts<links::GotSomePooki>);
-    p.set(pkPooki1 + 2, starts<links::CollectRumblyJungleLeafRidePooki>);
+    p.set(pkPooki1 + 2, starts<scripts::rumblyjunglescripts::CollectRumblyJungleLeafRidePooki>);
     p.set(pkPooki1 + 5, starts<links::CollectCavePooki>);
     p.set(pkWurmsign, collect_pkWurmsign);
     p.set(pkShoes, starts<links::FoundTheShoes>);

@@ -5,6 +5,7 @@
 #include "actors/pickup.h"
 #include "output/levelprocs/links.h"
 #include "output/levelprocs/terms.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/actors.h"
 #include "systems/altars.h"
 #include "systems/leafriderecall_links.h"
@@ -169,8 +170,8 @@ int64_t pointX(int64_t point) {
 }
 
 bool leafRideStarted(bool temple) {
-    const auto& rides = systems::leafriderecall::links::state;
-    return temple ? rides.TotummyLeafRideStarted : rides.RumblyJungleLeafRideStarted;
+    return temple ? systems::leafriderecall::links::state.TotummyLeafRideStarted
+                  : scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted;
 }
 
 void clearSwitchNext(int64_t group) { systems::world::setSwitch(static_cast<int>(group), false); }

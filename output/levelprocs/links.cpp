@@ -19,7 +19,6 @@ uint16_t daBombState() { return state.daBombState; }
 uint8_t biggiePhase() { return actors::biggie::state.biggiePhase; }
 bool hasCompanion() { return actors::npcs::curVorore() != nullptr; }
 bool albyOnCurrentPlanet() { return actors::npcs::alby::onCurrentPlanet(); }
-void restoreAllShardrockSpawners() { ++state.shardrockRestores; }
 
 int64_t placeOf(const systems::actors::Actor* actor) {
     if (const int64_t place = actors::npcs::placeOf(actor); place >= 0) return place;

@@ -3,8 +3,8 @@
 // here with the values of a game that has not reached them.
 //
 // Stand-ins until those land: the tests answer from the fields below, which
-// nothing but tests sets; restoreAllShardrockSpawners is counted; a
-// character's place byte is its entity's variant (bits 2-9 of spawnParam).
+// nothing but tests sets; a character's place byte is its entity's variant
+// (bits 2-9 of spawnParam).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@ struct State {
     bool gatheringForTheBomb = false;    // scripts.lunarpenscripts.gatheringForTheBomb
     bool specialBlockHasMoved = false;   // scripts.multiplayerscripts.checkSpecialBlockHasMoved
     uint16_t daBombState = 0;            // the lunar bomb display's state
-    int shardrockRestores = 0;           // restoreAllShardrockSpawners calls
     bool operator==(const State&) const = default;
 };
 extern State state;
@@ -31,7 +30,6 @@ uint8_t biggiePhase();
 // The companion bomb-carrier (Vorore) lives.
 bool hasCompanion();
 bool albyOnCurrentPlanet();
-void restoreAllShardrockSpawners();
 // The place byte of a live character actor (the astronomer: his mode).
 int64_t placeOf(const systems::actors::Actor* actor);
 

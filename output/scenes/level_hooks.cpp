@@ -8,6 +8,7 @@
 #include "actors/tentacore/tentacore.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
@@ -75,11 +76,9 @@ void eraseLaserHoleCells() { count(standin::hcEraseLaserHoleCells); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
 void tryToStartBollyQuests() { count(standin::hcStartBollyQuests); }
 void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
-// The leaf rides' leave procedures close a leftover recall (still counted).
-void RumblyJungleLeafRideLeave() {
-    count(standin::hcRumblyLeafRideLeave);
-    systems::leafriderecall::links::RumblyJungleLeafRideLeave();
-}
+// The leaf rides' leave procedures close a leftover recall (the temple's
+// still counted).
+void RumblyJungleLeafRideLeave() { scripts::rumblyjunglescripts::RumblyJungleLeafRideLeave(); }
 void TotummyLeafRideLeave() {
     count(standin::hcTotummyLeafRideLeave);
     systems::leafriderecall::links::TotummyLeafRideLeave();

@@ -75,7 +75,6 @@ enum Call : uint8_t {
     hcMissedXenoAchievement,
     hcStartBollyQuests,
     hcClearBoatRaceFlags,
-    hcRumblyLeafRideLeave,
     hcTotummyLeafRideLeave,
     hcTrainStationCustomOpen,
     hcDoorPalCycle,

@@ -5,7 +5,9 @@
 // hall's triggers (the view shifted up, right, down-left and back); the
 // outpost basement's altar exit and its shard trail; the ship's repair and
 // the farewell with the card and the map; the tentacle core's entrance and
-// burst; Rivev taking oranges; the box's test line in English and in Arabic.
+// burst; Rivev taking oranges; the box's test line in English and in Arabic;
+// the jungle: Squirm's gloves, Teeko's first talks, Corvel at the lookout,
+// the leaf ride lost at a gap and ridden to the glade, the couple reunited.
 // Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
@@ -174,6 +176,83 @@ TEST(StoryScriptsStoryboard, TheTestLineInEnglishAndArabic) {
               },
               {120, 160}});
     }
+}
+
+// The jungle's clearing: Squirm comes up, the gloves she cannot wear, her
+// card.
+TEST(StoryScriptsStoryboard, SquirmHandsOverTheGloves) {
+    play({"squirm", "0", 560, {{0, 0}},
+          {
+              {500, "squirm_line"},    // 1329 with her portrait
+              {390, "squirm_gloves"},  // the gloves' popup
+              {530, "squirm_card"},    // her friendship card
+          },
+          pressesEvery(150, 540, 30)});
+}
+
+// Teeko at home: her first talk, then her second.
+TEST(StoryScriptsStoryboard, TeekosFirstTalks) {
+    play({"teeko", "0", 300, {{0, 0}},
+          {
+              {140, "teeko_first"},    // 1222
+              {260, "teeko_second"},  // 1224, in her next talk
+          },
+          pressesEvery(120, 290, 30)});
+}
+
+// Corvel at the lookout: his first line, then the look down the ride.
+TEST(StoryScriptsStoryboard, CorvelExplainsTheRide) {
+    play({"corvel", "0", 400, {{0, 0}},
+          {
+              {180, "corvel_first"},  // 1316
+              {340, "corvel_look"},    // 1319: the view gone over to the leaf
+          },
+          pressesEvery(100, 390, 30)});
+}
+
+// Boarding the leaf, no jump at the first gap: the fall, and back on the
+// lookout to Corvel's line.
+TEST(StoryScriptsStoryboard, TheLeafLostAtTheFirstGap) {
+    play({"ridefall", "0", 680, {{0, 0}, {30, kRight}, {40, kRight | hw::keyA}, {60, 0}},
+          {
+              {200, "ride_boarded"},  // on the leaf, down the lookout's conveyor
+              {450, "ride_falling"},  // off it at the gap
+              {655, "ride_fail_line"},  // back at the top: 1321
+          },
+          {665}});
+}
+
+// The pooki's popup taken mid-ride; the lines and the card in the glade.
+std::vector<int> ridePresses() {
+    std::vector<int> at = {540};
+    for (const int f : pressesEvery(1200, 1320, 30)) at.push_back(f);
+    return at;
+}
+
+// The whole ride on the leaf, jumping the gaps and taking the pooki, then
+// down beside the glade's wall and into Corvel's review: his card.
+TEST(StoryScriptsStoryboard, TheLeafRiddenToTheGlade) {
+    play({"ride", "0", 1330, {{0, 0}, {30, kRight}, {40, kRight | hw::keyA}, {60, 0}, {1010, hw::keyLeft}, {1060, kRight}, {1200, 0}},
+          {
+              {530, "ride_pooki"},    // the pooki taken in a jump
+              {710, "ride_second_gap"},  // over the second gap
+              {1290, "ride_review"},  // 1323 in the glade
+              {1320, "ride_card"},      // Corvel's card
+          },
+          ridePresses()});
+}
+
+// Both blocks broken: the couple face to face at home, their cards, the
+// jacket.
+TEST(StoryScriptsStoryboard, JeekoAndTeekoReunited) {
+    play({"reunion", "0", 810, {{0, 0}},
+          {
+              {260, "reunion_meet"},      // face to face
+              {500, "reunion_card"},      // Teeko's card
+              {675, "reunion_jacket"},  // the jacket's popup
+              {800, "reunion_after"},    // back at home, Teeko there again
+          },
+          pressesEvery(200, 760, 30)});
 }
 
 }  // namespace

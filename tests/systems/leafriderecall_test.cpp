@@ -136,21 +136,21 @@ TEST_F(LeafRideRecall, InTwoPlayerModeTheLastRiderSeenIsFollowed) {
 TEST_F(LeafRideRecall, TheRidesStartAndLeaveTriggersOpenAndCloseIt) {
     namespace links = recall::links;
     open(100, 192);
-    links::RumblyJungleLeafRideStart();
-    ASSERT_NE(recall::leafRideRecallSys, nullptr);
-    EXPECT_EQ(recall::leafRideRecallSys->point, links::kRumblyJunglePoint);
-    EXPECT_TRUE(links::state.RumblyJungleLeafRideStarted);
-    recall::RecallSys* first = recall::leafRideRecallSys;
     links::TotummyLeafRideStart();
+    ASSERT_NE(recall::leafRideRecallSys, nullptr);
+    EXPECT_EQ(recall::leafRideRecallSys->point, links::kTotummyPoint);
+    EXPECT_TRUE(links::state.TotummyLeafRideStarted);
+    recall::RecallSys* first = recall::leafRideRecallSys;
+    links::MpRumblyJungleLeafRideStart();
     EXPECT_EQ(recall::leafRideRecallSys, first) << "one at a time";
     recall::LeafRideWipeout = true;
-    links::RumblyJungleLeafRideLeave();
+    links::TotummyLeafRideLeave();
     EXPECT_EQ(recall::leafRideRecallSys, nullptr);
-    EXPECT_FALSE(links::state.RumblyJungleLeafRideStarted);
+    EXPECT_FALSE(links::state.TotummyLeafRideStarted);
     // The wipeout outlives the recall for the recalled script, which says
     // the failure line once.
-    links::RumblyJungleLeafRideRecalled();
-    links::RumblyJungleLeafRideRecalled();
+    links::TotummyLeafRideRecalled();
+    links::TotummyLeafRideRecalled();
     EXPECT_EQ(links::state.failureLines, 1);
     EXPECT_FALSE(recall::LeafRideWipeout);
 }

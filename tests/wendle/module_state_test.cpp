@@ -350,7 +350,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     systems::leafriderecall::links::TotummyLeafRideStart();
-    levelprocs::links::restoreAllShardrockSpawners();
+    levelprocs::links::state.gatheringForTheBomb = true;
     openBeamburstSys();
     openBossHealthbarSys();
     openDazeFxSys();

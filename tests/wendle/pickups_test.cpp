@@ -140,7 +140,7 @@ TEST_F(Pickups, CollectProceduresByKind) {
          {107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 130},
          {102}, nullptr, 0},
         {100, {}, {}, {}, "GotSomePooki", 0},
-        {102, {}, {}, {}, "CollectRumblyJungleLeafRidePooki", 0},
+        {102, {}, {9}, {}, nullptr, 0},  // pooki 3 received
         {105, {}, {}, {}, "CollectCavePooki", 0},
         {109, {}, {}, {}, "GotSomePooki", 0},
         {110, {}, {75}, {76}, nullptr, 0},

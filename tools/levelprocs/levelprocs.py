@@ -92,7 +92,7 @@ CALLS = {
 STATEMENTS = {
     "set": ("wn", "t::setBit(sav.{0}, {1})"),
     "clearSwitch": ("n", "t::clearSwitchNext({0})"),
-    "restoreAllShardrockSpawners": ("", "links::restoreAllShardrockSpawners()"),
+    "restoreAllShardrockSpawners": ("", "scripts::rumblyjunglescripts::restoreAllShardrockSpawners()"),
     "resetConveyors": ("", "t::clearSwitchNext(15)"),  # switch group 15 turns the conveyors round
 }
 
@@ -344,6 +344,7 @@ def generate(records, kinds, starters):
               "using systems::levels::SpawnInfo;", "", *gen.decls, "", "}  // namespace levelprocs", ""]
     source = [HEADER, '#include "levelprocs_gen.h"', "", '#include "output/levelprocs/levelprocs.h"',
               '#include "output/levelprocs/links.h"', '#include "output/levelprocs/terms.h"',
+              '#include "scripts/rumblyjunglescripts.h"',
               '#include "scriptstarters.h"', '#include "wendle/savedata.h"', "", "namespace levelprocs {", "",
               "namespace t = terms;", "using savedata::sav;", "",
               "// Unused parameters are unnamed; the bodies read the game through terms and links.",

@@ -151,7 +151,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {201, 0, solo, "TalkToKarl"},
         {201, 5, solo, "TalkToKarl_Bottom"},  // mirrored, place 1
         {201, 8, solo, nullptr},
-        {203, 4, solo, "TalkToCorvel_Bottom"},
+        {203, 4, solo, "says 1322"},  // TalkToCorvel_Bottom
         {203, 8, solo, nullptr},
         {118, 0, solo, "TalkToBrannoc"},
         {118, 4, solo, "TalkToBrannocInside"},

@@ -11,6 +11,7 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
+#include "systems/cutscene.h"
 #include "korri/kit/pal_manager.h"
 #include "savedata.h"
 #include "tests/actors/rides_fixture.h"
@@ -211,9 +212,9 @@ TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
         Actor* first = actorOf(firstFirst ? 0 : 1);
         Actor* second = actorOf(firstFirst ? 1 : 0);
         powerShot(first);
-        EXPECT_EQ(scripts("ReuniteJeekoTeeko"), 0);
+        EXPECT_FALSE(systems::cutscene::scriptInProgress());
         powerShot(second);
-        EXPECT_EQ(scripts("ReuniteJeekoTeeko"), 1);
+        EXPECT_TRUE(systems::cutscene::scriptInProgress()) << "the reunion waits for the player to land";
         EXPECT_EQ(savedata::sav.rumblyFlags, 3u << 9);
     }
 }

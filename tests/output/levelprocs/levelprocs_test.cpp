@@ -17,12 +17,14 @@
 #include "output/levelprocs/links.h"
 #include "output/levelprocs/terms.h"
 #include "scriptstarters.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/actors.h"
 #include "systems/altars.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
 #include "tests/systems/spawn_level.h"
@@ -109,7 +111,7 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
         {"Karl once the temple ride started", lp::Totummy_Temple_Karl_Guard662,
          [] { systems::leafriderecall::links::state.TotummyLeafRideStarted = true; }, true},
         {"Karl not for the jungle ride", lp::Totummy_Temple_Karl_Guard662,
-         [] { systems::leafriderecall::links::state.RumblyJungleLeafRideStarted = true; }, false},
+         [] { scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted = true; }, false},
         {"slide block not moved", lp::MP_Wytchberg_Slideblock_Guard1090, [] {}, true},
         {"slide block moved", lp::MP_Wytchberg_Slideblock_Guard1090,
          [] { lp::links::state.specialBlockHasMoved = true; }, false},
@@ -309,9 +311,17 @@ TEST_F(LevelProcsTest, AltarExitsGiveTheirPointAndRunTheirSteps) {
     EXPECT_EQ(lp::Echelon_Industrial_AltarExit_Fn200(), 136u);
     EXPECT_EQ(systems::world::state.switchNext >> 15 & 1, 0u);
 
+    // The jungle's two bring back the drilled shard rocks: their records are
+    // armed again.
+    systems::levels::SpawnInfo rock{};
+    rock.kind = 57;
+    systems::spawners::Spawner* drilled = systems::spawners::createSpawner(&rock, nullptr);
+    drilled->disabledCount = 1;
     EXPECT_EQ(lp::Rumbly_Jungle_AltarExit_Fn978(), 365u);
+    EXPECT_EQ(drilled->disabledCount, 0);
+    drilled->disabledCount = 1;
     EXPECT_EQ(lp::Rumbly_Jungle_AltarExit_Fn528(), 366u);
-    EXPECT_EQ(lp::links::state.shardrockRestores, 2);
+    EXPECT_EQ(drilled->disabledCount, 0);
 
     // The basement's exits run the outpost's scripts, which move the story
     // on: the jetpack back, then the gates open again.

@@ -30,6 +30,7 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/template.h"
 #include "scenes/standins.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/leveldata.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
@@ -799,7 +800,6 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
     const Hook hookCases[] = {
         {4, sc::hcExitSpookyCave, true},           {10, sc::hcMaxCliff, false},
         {13, sc::hcArcadeResetHats, false},        {24, sc::hcLunarPenLevelOpen, false},
-        {37, sc::hcRumblyLeafRideLeave, false},    {59, sc::hcRumblyLeafRideLeave, false},
         {43, sc::hcTotummyLeafRideLeave, false},   {49, sc::hcMissedXenoAchievement, true},
         {50, sc::hcClearBoatRaceFlags, true},
     };
@@ -810,6 +810,15 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         EXPECT_EQ(sc::state.calls[h.call], h.onLeaving ? 0 : 1);
         leave();
         EXPECT_EQ(sc::state.calls[h.call], 1);
+    }
+    // The jungle's levels call off a ride left unfinished: no review
+    // without a new start at the top.
+    for (int level : {37, 59}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        restartModules();
+        scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted = true;
+        enter(level);
+        EXPECT_FALSE(scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted);
     }
     restartModules();
     enter(18);

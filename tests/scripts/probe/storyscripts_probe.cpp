@@ -13,6 +13,16 @@
 //   tentacore the top of the basement, the boss's trigger ahead on the
 //             right; the boss dies 150 frames after its fight has started
 //   rivev     the garden beside Rivev, 22 oranges held: her talk at frame 40
+//   squirm    the jungle's clearing by the ship: Squirm's talk at frame 40
+//   teeko     Teeko's home: her talk at frame 40, and again whenever the
+//             last one is over
+//   corvel    the west end of the jungle's lookout: Corvel's talk at frame 40
+//   ride      the lookout's recall point, Corvel met, the leaf on the right:
+//             on the leaf the rider jumps where the ride asks for a jump
+//             (before each gap and under the pooki)
+//   ridefall  the same, but the rider never jumps
+//   reunion   Teeko's home, both obsidian blocks just broken and Teeko
+//             talked to: the reunion at frame 40
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
@@ -23,7 +33,9 @@
 #include "savedata.h"
 #include "actors/tentacore/tentacore.h"
 #include "scripts/steps.h"
+#include "systems/cutscene.h"
 #include "systems/hitinfo.h"
+#include "systems/player.h"
 #include "scriptstarters.h"
 #include "tests/actors/probe/fixture_probe.h"
 
@@ -41,6 +53,11 @@ constexpr int kBasementTop = 324;
 constexpr uint8_t kOutpostPlanet = 2;
 constexpr unsigned kFirstSparePart = 114, kFirstOrange = 38;
 constexpr int kBossDiesAfter = 150;
+constexpr int kJungleShipPoint = 362, kTeekosHome = 384, kLookoutWest = 369, kRecallPoint = 367;
+constexpr int kTalkFrame = 40;
+// Where the leaf ride asks for a jump: the ends of the two fast runs before
+// the gaps, and under the pooki (player centre x, pixels).
+constexpr int32_t kJumpsAt[] = {1456, 1176, 816};
 
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
@@ -61,6 +78,15 @@ void killTheBossOnTime() {
     const systems::actors::HitInfo blow{.kind = systems::actors::hkShot, .source = nullptr,
                                         .damage = tc::tentacoreView(boss).health, .player = 0};
     boss->impl->hit(boss, &blow);
+}
+
+// The rider presses jump for a few frames as the leaf passes each place.
+bool rideJump() {
+    if (scene() != "ride" || !systems::player::isRidingOnLeaf()) return false;
+    const int32_t x = scripts::steps::playerCentre().x;
+    for (const int32_t at : kJumpsAt)
+        if (x <= at && x > at - 12) return true;
+    return false;
 }
 
 }  // namespace
@@ -92,6 +118,8 @@ const probe::Fixture probe::fixture = {
                 holdParts(3);
                 for (unsigned k = 0; k < 3; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstSparePart + k);
             }
+            if (scene() == "ride" || scene() == "ridefall") savedata::sav.rumblyFlags = 1u << 11;
+            if (scene() == "reunion") savedata::sav.rumblyFlags = 1u << 2 | 1u << 9 | 1u << 10;
             if (scene() == "rivev") {
                 savedata::sav.outpostFlags = 1u << 7;
                 for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
@@ -104,6 +132,11 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kBreezyFrame && scene() == "breezy") starters::runBreezy();
             if (frameCount == kBreezyFrame && scene() == "rivev") starters::runTalkToRivev();
             if (scene() == "tentacore") killTheBossOnTime();
+            if (frameCount == kTalkFrame && scene() == "squirm") starters::runTalkToSquirm();
+            if (frameCount >= kTalkFrame && scene() == "teeko" && !systems::cutscene::scriptInProgress())
+                starters::runTalkToTeeko();
+            if (frameCount == kTalkFrame && scene() == "corvel") starters::runTalkToCorvel();
+            if (frameCount == kTalkFrame && scene() == "reunion") starters::runReuniteJeekoTeeko();
         },
     .chooseLevelPoint =
         [] {
@@ -115,12 +148,18 @@ const probe::Fixture probe::fixture = {
             if (s == "repair") return kObservatoryDoor;
             if (s == "farewell") return kGardenByTheShip;
             if (s == "tentacore") return kBasementTop;
+            if (s == "squirm") return kJungleShipPoint;
+            if (s == "teeko") return kTeekosHome;
+            if (s == "corvel") return kLookoutWest;
+            if (s == "ride" || s == "ridefall") return kRecallPoint;
+            if (s == "reunion") return kTeekosHome;
             return kOutpostGarden;
         },
     .moreKeys =
         [](uint16_t held) {
             uint32_t keys = 0;
             if (held & hw::keySelect) keys |= 1u << gameinput::gkWeaponSwitch;
+            if (rideJump()) keys |= 1u << gameinput::gkJump;
             return keys;
         },
 };

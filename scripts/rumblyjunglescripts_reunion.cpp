@@ -1,0 +1,124 @@
+// Jeeko and Teeko together again: the scene at home once the second
+// obsidian block is broken (their cards and Jeeko's old jacket), and Teeko's
+// last talk after the bear fight with the grip Jeeko dug up.
+#include "actors/npcs/roster.h"
+#include "actors/npcs/storylooks.h"
+#include "actors/prop.h"
+#include "drune/systems/tileengine.h"
+#include "korri/platform.h"
+#include "savedata.h"
+#include "scripts/rumblyjunglescripts.h"
+#include "scripts/rumblyjunglescripts_internal.h"
+#include "scripts/steps.h"
+#include "systems/actors.h"
+#include "systems/player.h"
+
+namespace scripts::rumblyjunglescripts {
+
+namespace {
+
+using namespace detail;
+using systems::actors::Actor;
+using systems::actors::ActorRef;
+namespace actorsys = systems::actors;
+
+constexpr uint8_t kToughJacket = 33, kLaserbladeGrip = 119;
+constexpr unsigned kGripQuest = 28, kJacketQuest = 24;
+constexpr uint8_t kFinalTalkPath = 1u << 3;  // questPathFlags
+constexpr uint32_t kHiddenAndKept = actorsys::afNoDraw | actorsys::afNeverDespawn;
+
+bool onFloor() { return systems::player::state.onFloor; }
+
+void faceRight(Actor* a, bool right) {
+    uint32_t& attr1 = a->as<actors::npcs::Npc>().obj.attr1;
+    attr1 = right ? attr1 | actors::prop::kHFlip : attr1 & ~actors::prop::kHFlip;
+}
+
+Actor* make(const actorsys::ActorImpl* kind, int32_t x, int32_t y, bool facingRight) {
+    Actor* a = actorsys::createImpl(kind, {x * 256, y * 256}, 0);
+    if (a) faceRight(a, facingRight);
+    return a;
+}
+
+}  // namespace
+
+void ReuniteJeekoTeeko(Coro&) {
+    if (steps::questDone(kReunited)) return;
+    steps::yieldFrame();
+    steps::waitUntil(onFloor);
+    steps::wait(30);
+    // Teeko at home is kept while the scene runs far from where she stood.
+    ActorRef levelTeeko(steps::firstOfKind(&actors::npcs::TeekoImpl));
+    if (Actor* t = levelTeeko.get()) t->flags |= actorsys::afNeverDespawn;
+    steps::lockInput();
+    steps::wait(30);
+    steps::fadeOut(0, 8);
+    steps::wait(32);
+
+    // At home, the player to the right of the couple.
+    auto& body = systems::player::state.body;
+    body.x = 1680 * 256 - body.w * 128;
+    body.y = 1152 * 256 - body.h * 256;
+    systems::player::state.oldPos = {body.x, body.y};
+    steps::cameraJumpTo(1650, steps::playerCentre().y - 10);
+    drune::systems::tileengine::redraw();
+    steps::faceLeft();
+    steps::wait(20);
+    if (!levelTeeko.get()) levelTeeko = ActorRef(steps::firstOfKind(&actors::npcs::TeekoImpl));
+    if (Actor* t = levelTeeko.get()) t->flags |= kHiddenAndKept;
+    ActorRef teeko(make(&actors::npcs::TeekoImpl, 1648, 1136, false));
+    ActorRef jeeko(make(&actors::npcs::JeekoImpl, 1616, 1136, true));
+    if (!teeko || !jeeko) korri::logf("ReuniteJeekoTeeko: no room for the couple; the scene goes on without them.");
+    steps::fadeIn(8);
+    steps::wait(32);
+
+    steps::say(kTeeko, 1239);
+    steps::say(kJeeko, 1240);
+    if (flag(kTeekoTalkedTo)) steps::say(kTeeko, 1241);
+    steps::say(kJeeko, 1242);
+    if (Actor* t = teeko.get()) faceRight(t, true);
+    steps::say(kTeeko, 1243);
+    steps::friendCard(kTeekoCard);
+    steps::say(kJeeko, 1244);
+    steps::friendCard(kJeekoCard);
+    steps::say(kTeeko, 1245);
+    steps::setQuestDone(kReunited);
+    steps::setQuestDone(kReunitedToo);
+    steps::setQuestActive(kJacketQuest);
+    steps::give(kToughJacket);
+    steps::wait(15);
+
+    steps::fadeOut(0, 8);
+    steps::wait(32);
+    steps::achievement("ACH_PROGRESS_REUNITEJEEKOTEEKO");
+    if (Actor* t = levelTeeko.get()) t->flags &= ~kHiddenAndKept;
+    for (const ActorRef& r : {teeko, jeeko})
+        if (Actor* a = r.get()) actorsys::destroyActor(a);
+    steps::cameraGlideBackToPlayer(32);
+    steps::wait(15);
+    steps::fadeIn(8);
+    steps::wait(32);
+    steps::unlockInput();
+}
+
+void JeekoTeekoFinal(Coro&) {
+    if (!steps::questDone(kBearsBeaten) || steps::questDone(kTeekoFinalHeard)) return;
+    auto& sav = savedata::sav;
+    sav.questPathFlags = static_cast<uint8_t>(sav.questPathFlags & ~kFinalTalkPath);
+    steps::lockInput();
+    steps::yieldFrame();
+    steps::waitUntil(onFloor);
+    steps::wait(8);
+    standWithin(1650, 1678, 1668, 1672, false);
+    steps::wait(15);
+    steps::say(kTeeko, 1250);
+    steps::say(kDeduver, 1251);
+    steps::sayLines(kTeeko, 1252, 1255);
+    steps::setQuestDone(kTeekoFinalHeard);
+    if (steps::questDone(kFivePookiQuest)) steps::setQuestActive(kGripQuest);
+    steps::give(kLaserbladeGrip);
+    steps::unlockInput();
+    systems::player::state.returnToShipMode = 0;
+}
+
+}  // namespace scripts::rumblyjunglescripts
