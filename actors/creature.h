@@ -127,6 +127,9 @@ void destroyGraphics(Actor* a, Creature& c, const Kind& k);
 // The frame's tiles when it has just started; one sprite at the centre plus
 // the kind's offset, when the centre lies in the kind's window.
 void drawSprite(const Actor* a, const Creature& c, const Kind& k);
+// Where that sprite goes on screen (its top-left, pixels); false when the
+// body centre lies outside the kind's window.
+bool spriteAt(const Actor* a, const Kind& k, Vec2i& at);
 
 // The hurt of a hit that leaves health above 0: an impact sound, the hurt
 // state and its time, the other hurt animation (or either at random), the
