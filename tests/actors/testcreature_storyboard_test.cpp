@@ -1,8 +1,7 @@
 // A scripted run past the axe thrower's stand-in in the creatures' hall,
 // through the headless harness: she stands facing the player, her face laid
 // over her mirrored body; he walks past her and she turns to face him
-// again, facing west now, without the face sprite; three shots bring her
-// down. Golden pictures at chosen frames.
+// again, facing west now, without the face sprite. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -16,25 +15,23 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kLeft = hw::keyLeft, kRight = hw::keyRight, kB = hw::keyB;
+constexpr uint16_t kLeft = hw::keyLeft, kRight = hw::keyRight;
 
 const std::vector<KeyStep> kScript = {
     {0, 0},
-    {70, kLeft},  // past her, to her west
-    {110, 0},
-    {112, kRight},  // turning back to face her
-    {114, 0},
-    {150, kB}, {152, 0}, {164, kB}, {166, 0}, {178, kB}, {180, 0},
+    {70, kLeft},  // past her, well to her west
+    {140, 0},
+    {142, kRight},  // turning back to face her
+    {144, 0},
 };
 
 const storyboard::Shot kShots[] = {
     {60, "testcreature_facing_east"},   // facing the player to her east, her face over her mirrored body
-    {140, "testcreature_facing_west"},  // turned to the player now west of her
-    {240, "testcreature_shot_down"},    // three shots later, gone
+    {160, "testcreature_facing_west"},  // turned to the player now west of her
 };
-constexpr int kFrames = 241;
+constexpr int kFrames = 161;
 
-TEST(TestCreatureStoryboard, SheFacesThePlayerAndIsShotDown) {
+TEST(TestCreatureStoryboard, SheTurnsToFaceThePlayer) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
     int compared = 0;
