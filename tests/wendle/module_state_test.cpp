@@ -36,6 +36,7 @@
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
+#include "actors/robots/sentrygun.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
 #include "actors/mech/dryground.h"
@@ -313,6 +314,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openSplatFxSys();
     openExplosionSys();
     actors::crates::initCrateArrow();
+    actors::sentrygun::setSentryGunsDocile(true);
     openSpintrapSys();
     openUpdraughtParticleSys();
     openBreakableSys();
