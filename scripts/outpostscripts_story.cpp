@@ -14,6 +14,10 @@ using T = Test;
 using C = Change;
 namespace op = scripts::outpostscripts::detail;
 
+// The final chapter's marks in outpostFlags: under way (set as the core
+// falls), and the campaign done.
+constexpr uint32_t kFinalChapter = 1u << 9, kCampaignDone = 1u << 10;
+
 constexpr Step kOutpost[] = {
     // Play begins by the wreck in the garden (34).
     {"OutpostIntro", kNewGame, {{fOutpostStage, T::is, 0}},
@@ -23,29 +27,53 @@ constexpr Step kOutpost[] = {
      {{fAbilitySet, C::set, 3}}},
     {"OutpostEnterObservatory", kFromRecords, {{fOutpostStage, T::atMost, 1}},
      {{fOutpostStage, C::set, 2}, {fAbilitySet, C::set, 0}}},
-    {"OutpostAstronomerEnterBasement", kFromRecords, {{fOutpostStage, T::atMost, 2}}, {{fOutpostStage, C::set, 3}}},
-    {"OutpostBasementJet", kFromRecords, {{fOutpostStage, T::atMost, 3}}, {{fOutpostStage, C::set, 4}}},
+    // The observatory's triggers span its hall one after the other between
+    // the door in and the basement's door, and the basement's rooms follow
+    // one another: each step there is declared at the stage the one before
+    // it leaves, where the scripts themselves take any earlier stage (the
+    // walk knows levels, not the order of the triggers in them).
+    {"OutpostAstronomerEnterBasement", kFromRecords, {{fOutpostStage, T::is, 2}}, {{fOutpostStage, C::set, 3}}},
+    {"OutpostBasementJet", kFromRecords, {{fOutpostStage, T::is, 3}}, {{fOutpostStage, C::set, 4}}},
     {"OutpostBasementJetComplete", kFromRecords, {{fOutpostStage, T::is, 4}}, {{fOutpostStage, C::set, 5}}},
     // The button's procedure, then the trapdoor chain's last script.
-    {"the basement button", kBasement, {{fOutpostStage, T::atMost, 5}}, {{fOutpostStage, C::set, 6}}},
+    {"the basement button", kBasement, {{fOutpostStage, T::is, 5}}, {{fOutpostStage, C::set, 6}}},
     {"OutpostPressedBasementButton2", kBasement, {{fOutpostStage, T::is, 6}}, {{fOutpostStage, C::set, 7}}},
-    {"OutpostSeeEnsis", kFromRecords, {{fOutpostStage, T::atMost, 7}}, {{fOutpostStage, C::set, 8}}},
-    {"OutpostLostJetpack", kFromRecords, {{fOutpostStage, T::atMost, 8}}, {{fOutpostStage, C::set, 9}}},
-    {"OutpostRetreivedJetpack", kBasement, {{fOutpostStage, T::atMost, 9}}, {{fOutpostStage, C::set, 10}}},
+    {"OutpostSeeEnsis", kFromRecords, {{fOutpostStage, T::is, 7}}, {{fOutpostStage, C::set, 8}}},
+    {"OutpostLostJetpack", kFromRecords, {{fOutpostStage, T::is, 8}}, {{fOutpostStage, C::set, 9}}},
+    {"OutpostRetreivedJetpack", kBasement, {{fOutpostStage, T::is, 9}}, {{fOutpostStage, C::set, 10}}},
     // The gates and altars below the basement: every altar path left.
     {"the outpost altars", kBasement, {{fOutpostStage, T::atLeast, 9}}, {{fOutpostAltarPaths, C::set, 1}}},
     {"OutpostAltarExit", kFromRecords, {{fOutpostStage, T::atMost, 10}, {fOutpostAltarPaths, T::is, 1}},
      {{fOutpostStage, C::set, 11}}},
-    // The creatures carry the four spare parts; each is a pickup.
-    {"the spare parts", kBasement, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 0xF}}},
-    {"GotSparePart", kBasement, {{fOutpostParts, T::bitsAtLeast, 3}},
-     {{fOutpostFlags, C::setBits, op::kMostParts}}},
+    // The creatures carry the four spare parts off; each lies where its
+    // pickup item's record puts it, and the third brings the repair.
+    {"spare part 114", kFromRecords, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 1}}, -1, nullptr,
+     {114, 1}},
+    {"spare part 115", kFromRecords, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 2}}, -1, nullptr,
+     {115, 1}},
+    {"spare part 116", kFromRecords, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 4}}, -1, nullptr,
+     {116, 1}},
+    {"spare part 117", kFromRecords, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 8}}, -1, nullptr,
+     {117, 1}},
+    {"GotSparePart", kFromRecords, {{fOutpostParts, T::bitsAtLeast, 3}}, {{fOutpostFlags, C::setBits, op::kMostParts}},
+     -1, nullptr, {114, 4}},
     {"OutpostTentacoreEnd", kBasement, {{fOutpostFlags, T::bitsClear, op::kTentacoreBeaten}},
      {{fOutpostFlags, C::setBits, op::kTentacoreBeaten}}},
     {"OutpostBackInside", kFromRecords, {{fOutpostStage, T::atMost, 11}, {fOutpostFlags, T::bitsSet, op::kMostParts}},
      {{fOutpostStage, C::set, 12}}},
     {"OutpostReturnToShip", kFromRecords, {{fOutpostStage, T::is, 12}},
      {{fOutpostStage, C::set, 13}, {fUnlockedLocations, C::setBits, 1u << 2 | 1u << 3 | 1u << 4}}},
+    // Boarding the ship in the garden marks the outpost left. The ship is
+    // there from the repair on, but the farewell's trigger lies at the door
+    // out of the observatory: it has always run.
+    {"PlayerEnterShip", kGarden, {{fOutpostStage, T::is, 13}}, {{fOutpostStage, C::set, 14}, {fAbilitySet, C::set, 0}}},
+    // The final chapter comes back to the observatory once the core has
+    // fallen, and ends in the credits.
+    {"OutpostFinal_Inside", kFromRecords, {{fOutpostFlags, T::bitsSet, kFinalChapter}},
+     {{fCredits, C::set, 1},
+      {fOutpostStage, C::set, 14},
+      {fOutpostFlags, C::clearBits, kFinalChapter},
+      {fOutpostFlags, C::setBits, kCampaignDone}}},
 };
 
 }  // namespace

@@ -4,9 +4,11 @@
 // these from a new game's save to the credits through the levels the player
 // can reach, and holds each declaration to what its script does.
 //
-// A step's trigger is its starter, found in the levels' entity records; a
-// step started some other way (a new game, an actor's talk, a pickup, a boss,
-// a level mechanism) names the level where that happens.
+// A step's trigger is found in the levels' entity records: its starter's
+// records, or those of the character whose talk starts it (`by`), or the
+// pickup items whose collection starts it (`pickups`). A step started some
+// other way (a new game, a boss, a level mechanism, an item thrown by a
+// script) names the level where that happens.
 //
 // A region whose scripts land adds its story in three places:
 // 1. the save fields its guards and effects use, as `Field`s with a row each
@@ -18,10 +20,17 @@
 // The walk and the check in the game then take it in with nothing else to
 // change; a step that needs a new kind of test or change adds it to `Test`
 // or `Change` and to the walk's holds()/apply().
+//
+// A step may be declared before its script is written (its starter still a
+// stand-in): the walk does not take it, and reports that the story waits
+// for it. The last step, which sets `fCredits`, is such a step until the
+// final chapter's scripts land.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "systems/actor.h"
 
 namespace scripts::story {
 
@@ -71,14 +80,23 @@ struct Effect {
 };
 
 inline constexpr int kNewGame = -1;  // `level` of the step a new game starts
-inline constexpr int kFromRecords = -2;  // `level`: where its starter's records lie
+inline constexpr int kFromRecords = -2;  // `level`: where its trigger's records lie
+
+// Pickup kinds `first` .. `first + count - 1`.
+struct PickupKinds {
+    uint8_t first = 0;
+    uint8_t count = 0;
+};
 
 struct Step {
     const char* script;  // the starter's name without "run", or what starts it
     int level;           // kFromRecords, kNewGame or the level where it is started
     Guard guard[3];
-    Effect effects[3];
+    Effect effects[4];
     int arrival = -1;  // the level the player stands in after it; -1: where it was started
+    // With kFromRecords, the trigger when it is not the starter's records:
+    const systems::actors::ActorImpl* by = nullptr;  // the character talked to
+    PickupKinds pickups{};                           // the pickup items collected
 };
 
 // The declared steps of each region whose scripts are written, in story order.

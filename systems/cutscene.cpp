@@ -252,6 +252,8 @@ void give(uint8_t pickupKind) {
 
 void giveNewApp(uint8_t appId) {
     app = appId;
+    // Granted at once; the handheld menu installs it when the player opens it.
+    savedata::sav.appsGranted |= static_cast<uint16_t>(1u << appId);
     popupStep<giveNewAppStart>(cbNewAppPopup);
 }
 

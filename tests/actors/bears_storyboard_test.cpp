@@ -50,39 +50,23 @@ const storyboard::Shot kShots[] = {
     {4200, "bears_finale_beaten"},
 };
 constexpr int kFrames = 4300;
-const std::string kEndScript = "Script RumblyCaveBattleOver is not written yet.";
-
-std::vector<std::string> gLog;
-int gFrame = 0;
-int gEndFrame = -1;
-
-void collect(void*, int, SDL_LogPriority, const char* message) {
-    gLog.emplace_back(message);
-    if (std::getenv("BEARS_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
-    if (gEndFrame < 0 && gLog.back() == kEndScript) gEndFrame = gFrame;
-}
+constexpr std::string_view kEndScript = "Script RumblyCaveBattleOver is not written yet.";
 
 TEST(BearsStoryboard, TheDuoFightFromTheBearsArrivalToTheEndScript) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    SDL_LogOutputFunction before = nullptr;
-    void* beforeData = nullptr;
-    SDL_LogGetOutputFunction(&before, &beforeData);
-    SDL_LogSetOutputFunction(collect, nullptr);
+    storyboard::Log log("BEARS_STORYBOARD_DUMP");
     harness::Session session(PROBE_MODULE);
-    const char* dump = std::getenv("BEARS_STORYBOARD_DUMP");  // every tenth frame, to choose shots by
-    if (dump) std::filesystem::create_directories(dump);
     int compared = 0;
     session.run(kFrames, kScript, [&](int frame) {
-        gFrame = frame;
-        if (dump && frame % 10 == 0)
-            harness::writePng(std::string(dump) + "/f" + std::to_string(frame) + ".png", session.picture());
+        log.frame = frame;
+        storyboard::dumpEvery(session.picture(), frame, 10, "BEARS_STORYBOARD_DUMP");
         compared += storyboard::takeShots(session.picture(), frame, kShots, "BEARS_STORYBOARD_DUMP_ALL", "f");
     });
-    SDL_LogSetOutputFunction(before, beforeData);
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
-    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), kEndScript), 1);
-    EXPECT_GT(gEndFrame, 3000);
-    std::printf("the end script started at frame %d\n", gEndFrame);
+    EXPECT_EQ(log.count(kEndScript), 1);
+    const int endFrame = log.firstFrame(kEndScript);
+    EXPECT_GT(endFrame, 3000);
+    std::printf("the end script started at frame %d\n", endFrame);
 }
 
 }  // namespace

@@ -32,39 +32,23 @@ const storyboard::Shot kShots[] = {
     {830, "biggie_health_zero"},
 };
 constexpr int kFrames = 900;
-const std::string kScream = "Script BiggieScream is not written yet.";
-const std::string kEnd = "Core fight: health 0 under the drill";
-
-std::vector<std::string> gLog;
-int gFrame = 0;
-
-void collect(void*, int, SDL_LogPriority, const char* message) {
-    gLog.emplace_back(message);
-    if (std::getenv("BIGGIE_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
-}
-
-int count(const std::string& start) {
-    return static_cast<int>(std::count_if(gLog.begin(), gLog.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
-}
+constexpr std::string_view kScream = "Script BiggieScream is not written yet.";
+constexpr std::string_view kEnd = "Core fight: health 0 under the drill";
 
 TEST(BiggieStoryboard, TheCoreFightFromTheLandingToHealthZeroUnderTheDrill) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    SDL_LogOutputFunction before = nullptr;
-    void* beforeData = nullptr;
-    SDL_LogGetOutputFunction(&before, &beforeData);
-    SDL_LogSetOutputFunction(collect, nullptr);
+    storyboard::Log log("BIGGIE_STORYBOARD_DUMP");
     harness::Session session(PROBE_MODULE);
     int compared = 0;
     session.run(kFrames, {{0, 0}}, [&](int frame) {
-        gFrame = frame;
+        log.frame = frame;
         compared += storyboard::takeShots(session.picture(), frame, kShots, "BIGGIE_STORYBOARD_DUMP", "f");
     });
-    SDL_LogSetOutputFunction(before, beforeData);
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
-    EXPECT_EQ(count(kScream), 2);  // the shard hit and the last one
-    EXPECT_EQ(count(kEnd), 1);
-    EXPECT_EQ(count("Core fight: thrown by the tail"), 1);
-    EXPECT_EQ(count("Core fight: the drain did not end"), 0);
+    EXPECT_EQ(log.count(kScream), 2);  // the shard hit and the last one
+    EXPECT_EQ(log.count(kEnd), 1);
+    EXPECT_EQ(log.count("Core fight: thrown by the tail"), 1);
+    EXPECT_EQ(log.count("Core fight: the drain did not end"), 0);
 }
 
 }  // namespace

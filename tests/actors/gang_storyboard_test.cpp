@@ -55,41 +55,25 @@ const storyboard::Shot kShots[] = {
     {1180, "gang_rarevu_falls"},               // tumbling, exploding, through the lift
     {1400, "gang_fight_over"},
 };
-const std::string kEndScript = "Script HuntdownEnd is not written yet.";
-const std::string kMiddleScript = "Script HuntdownMiddle is not written yet.";
-
-std::vector<std::string> gLog;
-int gFrame = 0;
-int gEndFrame = -1;
-
-void collect(void*, int, SDL_LogPriority, const char* message) {
-    gLog.emplace_back(message);
-    if (std::getenv("GANG_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
-    if (gEndFrame < 0 && gLog.back() == kEndScript) gEndFrame = gFrame;
-}
+constexpr std::string_view kEndScript = "Script HuntdownEnd is not written yet.";
+constexpr std::string_view kMiddleScript = "Script HuntdownMiddle is not written yet.";
 
 TEST(GangStoryboard, TheFightOnTheRisingLiftFromTheTriggerToTheEndScript) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    SDL_LogOutputFunction before = nullptr;
-    void* beforeData = nullptr;
-    SDL_LogGetOutputFunction(&before, &beforeData);
-    SDL_LogSetOutputFunction(collect, nullptr);
+    storyboard::Log log("GANG_STORYBOARD_DUMP");
     harness::Session session(PROBE_MODULE);
-    const char* dump = std::getenv("GANG_STORYBOARD_DUMP");  // every tenth frame, to choose shots by
-    if (dump) std::filesystem::create_directories(dump);
     int compared = 0;
     session.run(kFrames, keyScript(), [&](int frame) {
-        gFrame = frame;
-        if (dump && frame % 10 == 0)
-            harness::writePng(std::string(dump) + "/f" + std::to_string(frame) + ".png", session.picture());
+        log.frame = frame;
+        storyboard::dumpEvery(session.picture(), frame, 10, "GANG_STORYBOARD_DUMP");
         compared += storyboard::takeShots(session.picture(), frame, kShots, "GANG_STORYBOARD_DUMP_ALL", "f");
     });
-    SDL_LogSetOutputFunction(before, beforeData);
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
-    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), kMiddleScript), 1);
-    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), kEndScript), 1);
-    EXPECT_GT(gEndFrame, 1000);
-    std::printf("the end script started at frame %d\n", gEndFrame);
+    EXPECT_EQ(log.count(kMiddleScript), 1);
+    EXPECT_EQ(log.count(kEndScript), 1);
+    const int endFrame = log.firstFrame(kEndScript);
+    EXPECT_GT(endFrame, 1000);
+    std::printf("the end script started at frame %d\n", endFrame);
 }
 
 }  // namespace

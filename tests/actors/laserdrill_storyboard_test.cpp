@@ -28,35 +28,19 @@ const storyboard::Shot kShots[] = {
 };
 constexpr int kFrames = 3000;
 
-std::vector<std::string> gLog;
-int gFrame = 0;
-
-void collect(void*, int, SDL_LogPriority, const char* message) {
-    gLog.emplace_back(message);
-    if (std::getenv("LASERDRILL_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
-}
-
-int count(const std::string& start) {
-    return static_cast<int>(std::count_if(gLog.begin(), gLog.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
-}
-
 TEST(LaserDrillStoryboard, TheChaseDownTheShaftToTheDrillsRestAtTheBottom) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    SDL_LogOutputFunction before = nullptr;
-    void* beforeData = nullptr;
-    SDL_LogGetOutputFunction(&before, &beforeData);
-    SDL_LogSetOutputFunction(collect, nullptr);
+    storyboard::Log log("LASERDRILL_STORYBOARD_DUMP");
     harness::Session session(PROBE_MODULE);
     int compared = 0;
     session.run(kFrames, {{0, 0}}, [&](int frame) {
-        gFrame = frame;
+        log.frame = frame;
         compared += storyboard::takeShots(session.picture(), frame, kShots, "LASERDRILL_STORYBOARD_DUMP", "f");
     });
-    SDL_LogSetOutputFunction(before, beforeData);
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
-    EXPECT_EQ(count("Drill chase: the drill at frame"), 1);
-    EXPECT_EQ(count("Drill chase: floor "), 12);
-    EXPECT_EQ(count("Drill chase: the drill rests at the bottom"), 1);
+    EXPECT_EQ(log.count("Drill chase: the drill at frame"), 1);
+    EXPECT_EQ(log.count("Drill chase: floor "), 12);
+    EXPECT_EQ(log.count("Drill chase: the drill rests at the bottom"), 1);
 }
 
 }  // namespace

@@ -56,20 +56,9 @@ TEST(SwitchesStoryboard, APlateRunsALedgeATargetTurnsABlock) {
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
 }
 
-std::vector<std::string> gLines;
-
-void collect(void*, int, SDL_LogPriority, const char* message) {
-    const std::string m = message;
-    if (m.find("Switch groups on") != std::string::npos) gLines.push_back(m);
-}
-
 TEST(SwitchesStoryboard, ASavedOnOffPlateIsFoundDownWhenTheGameRunsAgain) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    SDL_LogOutputFunction before = nullptr;
-    void* beforeData = nullptr;
-    SDL_LogGetOutputFunction(&before, &beforeData);
-    SDL_LogSetOutputFunction(collect, nullptr);
-    gLines.clear();
+    storyboard::Log log;
     {
         harness::Session session(PROBE_MODULE);
         const std::vector<KeyStep> keys = {{0, 0}, {30, kRight}, {70, 0}, {90, kSelect}, {92, 0}};
@@ -83,10 +72,9 @@ TEST(SwitchesStoryboard, ASavedOnOffPlateIsFoundDownWhenTheGameRunsAgain) {
             compared += storyboard::takeShots(session.picture(), frame, shots, "SWITCHES_STORYBOARD_DUMP", "saved");
         });
     }
-    SDL_LogSetOutputFunction(before, beforeData);
     EXPECT_EQ(compared, 1);
     // Group 19 (bit 19) is the plate's; nothing was on in the first run.
-    EXPECT_EQ(gLines, (std::vector<std::string>{"Switch groups on when the level opened: 00000000",
+    EXPECT_EQ(log.holding("Switch groups on"), (std::vector<std::string>{"Switch groups on when the level opened: 00000000",
                                                 "Switch groups on when the level opened: 00080000"}));
 }
 

@@ -19,18 +19,6 @@
 
 namespace {
 
-std::vector<std::string> gLog;
-int gFrame = 0;
-
-void collect(void*, int, SDL_LogPriority, const char* message) {
-    gLog.emplace_back(message);
-    if (std::getenv("TENTACORE_STORYBOARD_DUMP")) std::printf("%5d  %s\n", gFrame, message);
-}
-
-int count(const std::string& start) {
-    return static_cast<int>(std::count_if(gLog.begin(), gLog.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
-}
-
 struct Run {
     const char* scene;
     int frames;
@@ -39,14 +27,9 @@ struct Run {
     std::vector<int> confirms = {};  // frames at which the keyboard's confirm key (Z) is pressed
 };
 
-void play(const Run& r) {
+void play(const Run& r, storyboard::Log& log) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    gLog.clear();
     setenv("TENTACORE_SCENE", r.scene, 1);
-    SDL_LogOutputFunction before = nullptr;
-    void* beforeData = nullptr;
-    SDL_LogGetOutputFunction(&before, &beforeData);
-    SDL_LogSetOutputFunction(collect, nullptr);
     harness::Session session(PROBE_MODULE);
     if (!r.confirms.empty()) session.useRunnerInput();
     int compared = 0;
@@ -57,12 +40,11 @@ void play(const Run& r) {
             if (f == c + 2) session.key(SDLK_z, false);
         }
         session.run(1, r.keys, [&](int frame) {
-            gFrame = frame;
+            log.frame = frame;
             compared += storyboard::takeShots(session.picture(), frame, r.shots, "TENTACORE_STORYBOARD_DUMP",
                                               prefix.c_str());
         });
     }
-    SDL_LogSetOutputFunction(before, beforeData);
     unsetenv("TENTACORE_SCENE");
     EXPECT_EQ(compared, static_cast<int>(r.shots.size()));
 }
@@ -74,6 +56,7 @@ std::vector<int> pressesEvery(int first, int last, int every) {
 }
 
 TEST(TentacoreStoryboard, TheFightAtTheTopOfTheBasementToTheBossesDeath) {
+    storyboard::Log log("TENTACORE_STORYBOARD_DUMP");
     play({"fight", 1800, {{0, 0}, {10, hw::keyRight}, {40, 0}},
           {
               {250, "tentacore_fight_entrance"},  // the boss dropping in over the darkened arena
@@ -83,13 +66,15 @@ TEST(TentacoreStoryboard, TheFightAtTheTopOfTheBasementToTheBossesDeath) {
               {1310, "tentacore_fight_dying"},    // its death: trembling, splats bursting from it
               {1700, "tentacore_fight_after"},    // the end's burst over
           },
-          pressesEvery(300, 420, 30)});
-    EXPECT_EQ(count("Tentacle fight: the fight starts at frame"), 1);
-    EXPECT_GE(count("Tentacle fight: stunned at frame"), 1);
-    EXPECT_EQ(count("Tentacle fight: the boss dies at frame"), 1);
+          pressesEvery(300, 420, 30)},
+         log);
+    EXPECT_EQ(log.count("Tentacle fight: the fight starts at frame"), 1);
+    EXPECT_GE(log.count("Tentacle fight: stunned at frame"), 1);
+    EXPECT_EQ(log.count("Tentacle fight: the boss dies at frame"), 1);
 }
 
 TEST(TentacoreStoryboard, TheChaseToTheChargeThatSmashesTheMarkedBlock) {
+    storyboard::Log log("TENTACORE_STORYBOARD_DUMP");
     play({"chase", 800, {{0, 0}},
           {
               {100, "tentacore_chase_arrives"},  // the chaser over the hero, the marked block beside
@@ -97,10 +82,11 @@ TEST(TentacoreStoryboard, TheChaseToTheChargeThatSmashesTheMarkedBlock) {
               {540, "tentacore_chase_charge"},   // winding up east of the block
               {572, "tentacore_chase_smash"},    // the marked block smashed
               {700, "tentacore_chase_stunned"},  // stunned for good, its colours drained
-          }});
-    EXPECT_EQ(count("Tentacle chase: the chaser at frame"), 1);
-    EXPECT_GE(count("Tentacle chase: a charge at frame"), 1);
-    EXPECT_EQ(count("Tentacle chase: the marked block is smashed at frame"), 1);
+          }},
+         log);
+    EXPECT_EQ(log.count("Tentacle chase: the chaser at frame"), 1);
+    EXPECT_GE(log.count("Tentacle chase: a charge at frame"), 1);
+    EXPECT_EQ(log.count("Tentacle chase: the marked block is smashed at frame"), 1);
 }
 
 }  // namespace

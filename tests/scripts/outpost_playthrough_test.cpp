@@ -1,15 +1,18 @@
 // The outpost chapter played from NEW GAME through the headless harness, on
 // the real game and the runner's keyboard: the title, the opening and the
 // crash, the first talk in the observatory, the way down into the basement,
-// the jet lesson and the trick, the button, the creatures, and the gates and
-// altars. The route is a table of moves a player makes (walk to a place, go
+// the jet lesson and the trick, the button, the creatures, the three gates
+// with a spare part behind each and their altars, the repair back in the
+// observatory, the farewell outside and the ship's take-off to the world
+// map. The route is a table of moves a player makes (walk to a place, go
 // through a door, reach a trigger), each until its goal holds; every line a
 // script says and every item shown is confirmed as it waits. A reach goes
 // hop by hop: the levels' traversal finds the way from where the player
-// stands, the first hop's keys are played, and the way is found again from
-// where he lands. After each leg the story bytes are checked as the game
-// holds them, the save file where the leg ends on a save, and a golden
-// picture is taken.
+// stands at rest, the first hop's keys are played until he is at rest again,
+// and the way is found again from where he stops. After each leg the story
+// bytes are checked as the game holds them (the stage, the ability set, the
+// parts held, the unlocked locations), the save file where the leg ends on a
+// save, and a golden picture is taken.
 //
 // Reading a failure: "<leg>: move <n> did not get there" names the move that
 // ran out of frames or hops and where the player stood ("no way to ..." when
@@ -17,7 +20,10 @@
 // stage byte after a leg means a script on the way did not run or did not
 // move the story; a golden mismatch writes the pictures into
 // golden-failures/. With OUTPOST_PLAYTHROUGH_DUMP set to a folder every 10th
-// frame is written there.
+// frame is written there; with OUTPOST_PLAYTHROUGH_HOPS set every hop is
+// printed with where the traversal expects it to land, which shows where the
+// game and the traversal part ways (a hop that lands elsewhere again and
+// again, or a player put back after a hurt).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -43,7 +49,8 @@ namespace {
 
 // The probe's words (tests/scripts/probe/playthrough_probe.cpp).
 constexpr uint32_t kLevelWord = 0x300, kXWord = 0x302, kYWord = 0x304, kBitsWord = 0x306, kStageWord = 0x308,
-                   kFlagsWord = 0x30A, kAbilityWord = 0x30C, kPartsWord = 0x30E;
+                   kFlagsWord = 0x30A, kAbilityWord = 0x30C, kPartsWord = 0x30E, kSpeedWord = 0x310,
+                   kLocationsWord = 0x312;
 enum : uint16_t {
     bFloor = 1,
     bScript = 2,
@@ -53,6 +60,7 @@ enum : uint16_t {
     bWallRight = 32,
     bWallLeft = 64,
     bChanging = 128,
+    bWorldMap = 256,
 };
 
 struct Seen {
@@ -60,23 +68,26 @@ struct Seen {
     int x = 0, y = 0;
     uint16_t bits = 0;
     int stage = 0, flags = 0, ability = 0, parts = 0;
+    int vx = 0;  // the speed across, 24.8
+    int locations = 0;
     bool has(uint16_t b) const { return (bits & b) != 0; }
     std::string text() const {
         std::ostringstream o;
         o << "level " << level << " at (" << x << ", " << y << ") bits " << bits << ", stage " << stage << ", flags "
-          << flags << ", abilities " << ability << ", parts " << parts;
+          << flags << ", abilities " << ability << ", parts " << parts << ", locations " << locations;
         return o.str();
     }
 };
 
 enum class Do : uint8_t {
     newGame,  // the title's NEW GAME on the first file, then the opening until the player is in
-    settle,   // until no script runs, the input is free, the scene is still and the player stands
+    settle,   // until no script runs, the input is free, the scene is still and the player stands at rest
     walk,     // towards x until there, jumping where a wall stands in the way
     jump,     // towards x, jumping at once (the jump held `hold` frames), until he lands
     door,     // Up held at a door until another level is up, then settle
     reach,    // until the player touches the goal, hop by hop as the level's traversal finds the way
     stage,    // until outpostStage is x (lines confirmed), then settle
+    board,    // Up held at the ship until the world map waits for a choice
 };
 
 struct Move {
@@ -91,57 +102,82 @@ Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {})
     return {Do::reach, 0, 0, {x - w / 2, y - h / 2, x + w / 2, y + h / 2}, std::move(shut)};
 }
 
-// A leg of the route and what holds at its end. `savedStage` >= 0: the leg
-// ends on a save, and the save file holds that stage byte. The golden
-// picture is taken at the end, or as the leg's `shotAtLine`-th line (1 the
-// first) waits for its confirm.
+// A leg of the route and what holds at its end: the level, the story stage,
+// the ability set and the spare parts held (bit k: part 114 + k).
+// `savedStage` >= 0: the leg ends on a save, and the save file holds that
+// stage byte. The golden picture is taken at the end, or as the leg's
+// `shotAtLine`-th line (1 the first) waits for its confirm. `unlocked`: the
+// locations that must be unlocked by the leg's end.
 struct Leg {
     const char* name;
     std::vector<Move> moves;
     int level;
     int stage;
     int ability;
+    int parts;
     int savedStage = -1;
     const char* shot = nullptr;
     int shotAtLine = 0;
+    int unlocked = 0;
 };
 
+constexpr int kNoLevel = -1;  // a scene without the player: the world map
 constexpr int kGarden = 34, kObservatory = 33, kBasement = 32;
 constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNeitherJetNorShield = 4;
 constexpr int kBodyW = 14, kBodyH = 27;  // the player's body
 constexpr int kObservatoryDoor = 1472, kFirstTalk = 300, kProfessorsDoor = 716, kBasementDoor = 832,
-              kFirstCheckpoint = 808;
+              kFirstCheckpoint = 808, kOutsideDoor = 160, kShip = 1270;
 constexpr levelchecks::Rect kTrapdoors = {1312, 544, 1456, 560};
+constexpr int kNewPlanets = 1 << 2 | 1 << 3 | 1 << 4;  // the locations the farewell unlocks
 
 // clang-format off
 const Leg kRoute[] = {
-    {"the crash", {{Do::newGame}, {Do::settle}}, kGarden, 1, kNeitherJetNorShield, -1, "playthrough_crash_site"},
+    {"the crash", {{Do::newGame}, {Do::settle}}, kGarden, 1, kNeitherJetNorShield, 0, -1, "playthrough_crash_site"},
     // On the way the jetpack the wreck threw homes in on him.
-    {"to the observatory", {{Do::walk, kObservatoryDoor}, {Do::door}}, kObservatory, 1, kNoShield, -1,
+    {"to the observatory", {{Do::walk, kObservatoryDoor}, {Do::door}}, kObservatory, 1, kNoShield, 0, -1,
      "playthrough_observatory_hall"},
-    {"the first talk", {{Do::walk, kFirstTalk}, {Do::settle}}, kObservatory, 2, kAllAbilities, -1,
+    {"the first talk", {{Do::walk, kFirstTalk}, {Do::settle}}, kObservatory, 2, kAllAbilities, 0, -1,
      "playthrough_first_talk", 3},
     {"after the Professor", {{Do::walk, kProfessorsDoor}, {Do::settle}, {Do::walk, kBasementDoor}, {Do::door}},
-     kBasement, 3, kAllAbilities, -1, "playthrough_basement"},
-    {"the first checkpoint", {{Do::walk, kFirstCheckpoint}, {Do::settle}}, kBasement, 3, kAllAbilities, 3,
+     kBasement, 3, kAllAbilities, 0, -1, "playthrough_basement"},
+    {"the first checkpoint", {{Do::walk, kFirstCheckpoint}, {Do::settle}}, kBasement, 3, kAllAbilities, 0, 3,
      "playthrough_checkpoint"},
-    {"the jet lesson", {reach(920, 448, 32, 64), {Do::settle}}, kBasement, 4, kAllAbilities},
-    {"the jet trick", {reach(1136, 520, 32, 48), {Do::settle}}, kBasement, 5, kAllAbilities, -1,
+    {"the jet lesson", {reach(920, 448, 32, 64), {Do::settle}}, kBasement, 4, kAllAbilities, 0},
+    {"the jet trick", {reach(1136, 520, 32, 48), {Do::settle}}, kBasement, 5, kAllAbilities, 0, -1,
      "playthrough_jet_trick", 1},
-    {"the button", {reach(1232, 542, 22, 2), {Do::stage, 7}}, kBasement, 7, kAllAbilities},
+    {"the button", {reach(1232, 542, 22, 2), {Do::stage, 7}}, kBasement, 7, kAllAbilities, 0},
     // The button holds the trapdoors open only while it is pressed: the way
     // down is the shaft at the far end of the hall.
-    {"the ensis", {reach(1336, 800, 48, 64, {kTrapdoors}), {Do::settle}}, kBasement, 8, kAllAbilities, -1,
+    {"the ensis", {reach(1336, 800, 48, 64, {kTrapdoors}), {Do::settle}}, kBasement, 8, kAllAbilities, 0, -1,
      "playthrough_ensis"},
-    {"the jetpack's gate", {reach(1000, 1072, 32, 64), {Do::settle}}, kBasement, 9, kNoJet, -1,
+    {"the jetpack's gate", {reach(1000, 1072, 32, 64), {Do::settle}}, kBasement, 9, kNoJet, 0, -1,
      "playthrough_jetpack_gate", 1},
-    {"a spare part in the jetpack's hall", {reach(936, 1192, 16, 16), {Do::settle}}, kBasement, 9, kNoJet},
-    {"the jetpack's altar", {reach(1288, 1088, 16, 16), {Do::stage, 10}}, kBasement, 10, kAllAbilities, 10,
+    {"a spare part in the jetpack's hall", {reach(936, 1192, 16, 16), {Do::settle}}, kBasement, 9, kNoJet, 0b1},
+    {"the jetpack's altar", {reach(1288, 1088, 16, 16), {Do::stage, 10}}, kBasement, 10, kAllAbilities, 0b1, 10,
      "playthrough_jetpack_back"},
-    {"the blaster's gate", {reach(1424, 1072, 32, 64), {Do::settle}}, kBasement, 10, kNoBlaster},
-    {"the blaster's altar", {reach(1608, 1088, 16, 16), {Do::settle}}, kBasement, 10, kAllAbilities, 10,
+    {"the blaster's gate", {reach(1424, 1072, 32, 64), {Do::settle}}, kBasement, 10, kNoBlaster, 0b1},
+    // The part lies in the pit off the blaster's hall; its one-way step is
+    // the way back out.
+    {"the blaster's spare part", {reach(1376, 1320, 16, 16), {Do::settle}}, kBasement, 10, kNoBlaster, 0b11},
+    {"the blaster's altar", {reach(1608, 1088, 16, 16), {Do::settle}}, kBasement, 10, kAllAbilities, 0b11, 10,
      "playthrough_blaster_back"},
-    {"the shield's gate", {reach(1744, 1072, 32, 64), {Do::settle}}, kBasement, 10, kNoShield},
+    {"the shield's gate", {reach(1744, 1072, 32, 64), {Do::settle}}, kBasement, 10, kNoShield, 0b11},
+    // Down the shaft between the spiked walls; the third part brings the
+    // Professor's projection.
+    {"the shield's spare part", {reach(1784, 1464, 16, 16), {Do::settle}}, kBasement, 10, kNoShield, 0b111, -1,
+     "playthrough_third_part", 1},
+    // The last altar's exit: every path is used, the Professor sends him up
+    // and the shards show the way to the door.
+    {"the shield's altar", {reach(1312, 1512, 16, 16), {Do::settle}}, kBasement, 11, kAllAbilities, 0b111, 11,
+     "playthrough_last_altar", 1},
+    {"the repair", {reach(1632, 1576, 16, 32), {Do::door}, {Do::stage, 12}}, kObservatory, 12, kAllAbilities,
+     0b111, -1, "playthrough_repair", 1},
+    {"the farewell", {{Do::walk, kOutsideDoor}, {Do::door}, {Do::stage, 13}}, kGarden, 13, kAllAbilities, 0b111, -1,
+     "playthrough_farewell", 3, kNewPlanets},
+    // Boarding saves at the ship (the stage as it stood), then marks the
+    // outpost left before the take-off.
+    {"boarding", {{Do::walk, kShip}, {Do::board}}, kNoLevel, 14, kAllAbilities, 0b111, 13, "playthrough_world_map",
+     0, kNewPlanets},
 };
 // clang-format on
 
@@ -153,6 +189,7 @@ protected:
         session_ = std::make_unique<harness::Session>(PROBE_MODULE);
         session_->useRunnerInput();
         dump_ = std::getenv("OUTPOST_PLAYTHROUGH_DUMP");
+        traceHops_ = std::getenv("OUTPOST_PLAYTHROUGH_HOPS") != nullptr;
         if (dump_) std::filesystem::create_directories(dump_);
     }
     void TearDown() override {
@@ -171,6 +208,8 @@ protected:
         s.flags = word(kFlagsWord);
         s.ability = word(kAbilityWord);
         s.parts = word(kPartsWord);
+        s.vx = static_cast<int16_t>(word(kSpeedWord));
+        s.locations = word(kLocationsWord);
         return s;
     }
 
@@ -208,7 +247,7 @@ protected:
     }
 
     static bool still(const Seen& s) {
-        return s.level >= 0 && !s.has(bScript) && !s.has(bLocked) && !s.has(bChanging) && s.has(bFloor);
+        return s.level >= 0 && !s.has(bScript) && !s.has(bLocked) && !s.has(bChanging) && s.has(bFloor) && s.vx == 0;
     }
 
     bool play(const Move& m) {
@@ -263,6 +302,9 @@ protected:
             }
             case Do::reach:
                 return reachGoal(m.goal, m.shut);
+            case Do::board:
+                return until(1200, [](const Seen&) { return std::vector<int32_t>{SDLK_UP}; },
+                             [](const Seen& s) { return s.has(bWorldMap) && !s.has(bChanging); });
             case Do::door: {
                 const int from = seen().level;
                 return until(600, [](const Seen&) { return std::vector<int32_t>{SDLK_UP}; },
@@ -278,10 +320,10 @@ protected:
         return left < g.right && left + kBodyW > g.left && top < g.bottom && top + kBodyH > g.top;
     }
 
-    // Hop by hop to the goal: from where the player stands, the level's
-    // traversal finds the way (with the jetpack while he has it); the first
-    // hop's keys are played, and the way is found again from where he lands
-    // (or where a script that started on the way leaves him).
+    // Hop by hop to the goal: from where the player stands at rest, the
+    // level's traversal finds the way (with the jetpack while he has it);
+    // the first hop's keys are played, and the way is found again from where
+    // he comes to rest (or where a script that started on the way leaves him).
     bool reachGoal(const levelchecks::Rect& goal, const std::vector<levelchecks::Rect>& shut) {
         static const std::vector<int32_t> none;
         for (int hop = 0; hop < 80; ++hop) {
@@ -297,6 +339,12 @@ protected:
                               << goal.bottom << ") from " << s.text();
                 return false;
             }
+            if (traceHops_)
+                std::cout << "[ hop      ] " << hop << " from " << s.text() << ": run " << hops.front().plan.dir
+                          << ", jump " << hops.front().plan.jump << ", jet blast at air frame "
+                          << hops.front().plan.jetAfterFall << ", " << hops.front().keys.size()
+                          << " frames to land with the body's left at " << hops.front().to.x << ", feet at "
+                          << hops.front().to.feet << "; " << hops.size() << " hops to go\n";
             for (uint8_t k : hops.front().keys) {
                 std::vector<int32_t> keys;
                 if (k & levelreach::kKeyLeft) keys.push_back(SDLK_LEFT);
@@ -333,6 +381,7 @@ protected:
     int linesSaid_ = 0;                  // lines confirmed in this leg
     const Leg* shotAtLine_ = nullptr;    // the leg whose shot is taken at a line
     const char* dump_ = nullptr;
+    bool traceHops_ = false;
 };
 
 TEST_F(OutpostPlaythrough, FromNewGameTheChapterIsPlayedThrough) {
@@ -347,6 +396,8 @@ TEST_F(OutpostPlaythrough, FromNewGameTheChapterIsPlayedThrough) {
         EXPECT_EQ(s.level, leg.level) << s.text();
         EXPECT_EQ(s.stage, leg.stage) << s.text();
         EXPECT_EQ(s.ability, leg.ability) << s.text();
+        EXPECT_EQ(s.parts, leg.parts) << s.text();
+        EXPECT_EQ(s.locations & leg.unlocked, leg.unlocked) << s.text();
         if (leg.savedStage >= 0) {
             const savedata::SaveRecord r = saved();
             EXPECT_EQ(std::string(r.magic, 8), "WdStore1") << "no save after " << leg.name;

@@ -9,16 +9,21 @@
 // - "<step> is never reached": no path from a new game gets there. The walk
 //   names the last story state it got to, the levels open there and the
 //   step's guard; the fault is a guard no step satisfies, a trigger in a
-//   level no door or location opens (a door the player gets to only with
-//   the jetpack counts as shut while he has none), or an effect declared
-//   wrongly.
+//   level no door or location opens (a door or a trigger the player gets to
+//   only with the jetpack counts as out of reach while he has none), or an
+//   effect declared wrongly. A step's trigger is its starter's records, the
+//   records of the character whose talk starts it or the pickup items whose
+//   collection does.
 // - "nothing on the way is waiting for a stand-in": the walk stopped short
 //   of the credits at a state from which only written scripts lie ahead: a
 //   soft lock.
 // - "the trigger of <starter> in <level> lies where no path goes": a written
 //   script the player can never start.
 // While regions are stand-ins, the walk ends at their triggers and prints
-// the stand-ins it waits for; that is not a failure.
+// the stand-ins it waits for; that is not a failure. A step declared before
+// its script is written (the credits' step, until the final chapter lands)
+// is not taken: it is printed among the waits. Once the walk reaches the
+// credits, every written trigger it never came near is a fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +42,7 @@
 #include "story_test.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "systems/spawnkinds.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace {
@@ -45,7 +51,7 @@ namespace story = scripts::story;
 namespace lv = systems::levels;
 using story::Field;
 
-constexpr lv::SpawnKind kShipKind = 1;
+constexpr lv::SpawnKind kShipKind = 1, kPickupItemKind = 33, kTriggerKind = 40;
 constexpr lv::SpawnKind kDoorKinds[] = {16, 71, 98, 191};  // doors and passages: a destination procedure
 
 constexpr uint32_t kNoJet = 2, kNoJetOrShield = 4;  // ability sets without the jetpack
@@ -106,15 +112,42 @@ std::string describe(const story::Step& step) {
     return o.str() + ")";
 }
 
-// The levels whose entity records carry the procedure.
-std::set<int> levelsWith(const void* proc) {
-    std::set<int> out;
+// The entity records, by level, that `is` picks.
+template <typename Is>
+std::map<int, std::vector<const lv::SpawnInfo*>> recordsWhere(Is is) {
+    std::map<int, std::vector<const lv::SpawnInfo*>> out;
     for (int id = 0; id < lv::kLevelCount; ++id) {
         const lv::LevelData* level = lv::levelList[id];
         for (int64_t i = 0; level && i < level->spawnCount; ++i)
-            if (reinterpret_cast<const void*>(level->spawns[i].spawnProc) == proc) out.insert(id);
+            if (is(level->spawns[i])) out[id].push_back(&level->spawns[i]);
     }
     return out;
+}
+std::map<int, std::vector<const lv::SpawnInfo*>> recordsWith(const void* proc) {
+    return recordsWhere([&](const lv::SpawnInfo& r) { return reinterpret_cast<const void*>(r.spawnProc) == proc; });
+}
+// The levels whose entity records carry the procedure.
+std::set<int> levelsWith(const void* proc) {
+    std::set<int> out;
+    for (const auto& [level, records] : recordsWith(proc)) out.insert(level);
+    return out;
+}
+
+// The records that set off a step declared from the records: the
+// character's, the pickup items' or the starter's.
+std::map<int, std::vector<const lv::SpawnInfo*>> triggerOf(const story::Step& s) {
+    if (s.by)
+        return recordsWhere([&](const lv::SpawnInfo& r) {
+            return r.kind < systems::spawnkinds::kKindCount && systems::spawnkinds::kindImpls[r.kind] == s.by;
+        });
+    if (s.pickups.count)
+        return recordsWhere([&](const lv::SpawnInfo& r) {
+            const unsigned kind = r.spawnParam >> 2 & 0xFF;
+            return r.kind == kPickupItemKind && kind >= s.pickups.first && kind < s.pickups.first + s.pickups.count;
+        });
+    const auto start = starters::findStarter(("run" + std::string(s.script)).c_str());
+    EXPECT_NE(start, nullptr) << s.script << ": no starter of that name";
+    return start ? recordsWith(reinterpret_cast<const void*>(start)) : std::map<int, std::vector<const lv::SpawnInfo*>>{};
 }
 
 struct Walk {
@@ -126,20 +159,58 @@ struct Walk {
     std::set<int> deepestLevels;
 };
 
-// Whether the player can get to the door of this record without the
-// jetpack: the levels' traversal, searched from the level's starts with the
-// plain jump, touches the door (a door it does not list counts as reached).
-// With the jetpack every door is, as the traversal test holds each level to.
+// The box a player touches to set off a record: a trigger's own box, or 16
+// pixels square around the record's point (a pickup item, a character's
+// feet).
+levelchecks::Rect boxOf(const lv::SpawnInfo& rec) {
+    const auto x = static_cast<int32_t>(rec.x), y = static_cast<int32_t>(rec.y);
+    if (rec.kind == kTriggerKind) {
+        const int32_t w = static_cast<int32_t>(rec.spawnParam & 0x7FF), h = static_cast<int32_t>(rec.spawnParam >> 16 & 0xFFF);
+        return {x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+    }
+    return {x - 8, y - 8, x + 8, y + 8};
+}
+
+// Whether the player can get to a record without the jetpack: the levels'
+// traversal, searched from the level's starts with the plain jump, touches
+// it. A door is looked up among the level check's targets (a door the check
+// does not list counts as reached); a record that sets off a story step by
+// its own box, searched once per level with every such record of the level
+// (`triggerRecords`, filled before the walk). With the jetpack every door
+// and trigger is, as the traversal test holds each level to.
+std::map<int, std::vector<const lv::SpawnInfo*>> triggerRecords;
 bool reachableWithoutJet(int levelId, const lv::SpawnInfo& rec) {
-    static std::map<int, std::vector<bool>> plain;  // per level, per target of its check
+    struct Plain {
+        std::vector<const lv::SpawnInfo*> records;  // the trigger records searched for
+        std::vector<levelchecks::Target> targets;   // the check's, then the trigger records'
+        std::vector<bool> reached;
+    };
+    static std::map<int, Plain> plain;
     const levelchecks::LevelCheck& check = levelchecks::levelChecks[levelId];
+    const std::vector<const lv::SpawnInfo*>& records = triggerRecords[levelId];
     auto found = plain.find(levelId);
-    if (found == plain.end())
-        found = plain.emplace(levelId, levelreach::explore(*lv::levelList[levelId], check, false).reached).first;
+    if (found == plain.end() || found->second.records != records) {
+        plain.erase(levelId);
+        Plain p;
+        p.records = records;
+        p.targets.assign(check.targets, check.targets + check.targetCount);
+        for (const lv::SpawnInfo* r : records) {
+            const levelchecks::Rect b = boxOf(*r);
+            p.targets.push_back({b.left, b.top, b.right, b.bottom, "story trigger", "", false});
+        }
+        levelchecks::LevelCheck withTriggers = check;
+        withTriggers.targets = p.targets.data();
+        withTriggers.targetCount = static_cast<int32_t>(p.targets.size());
+        p.reached = levelreach::explore(*lv::levelList[levelId], withTriggers, false).reached;
+        found = plain.emplace(levelId, std::move(p)).first;
+    }
+    const auto mine = std::find(records.begin(), records.end(), &rec);
+    if (mine != records.end())
+        return found->second.reached[static_cast<size_t>(check.targetCount + (mine - records.begin()))];
     for (int32_t i = 0; i < check.targetCount; ++i) {
         const levelchecks::Target& t = check.targets[i];
         if (rec.x >= t.left && rec.x < t.right && rec.y >= t.top && rec.y < t.bottom)
-            return found->second[static_cast<size_t>(i)];
+            return found->second.reached[static_cast<size_t>(i)];
     }
     return true;
 }
@@ -182,22 +253,44 @@ std::set<int> openLevels(int from, const State& st) {
     return seen;
 }
 
+// A step declared before its script is written: its starter is a stand-in.
+bool standIn(const story::Step& s) {
+    for (const starters::Starter& st : starters::starterTable)
+        if (("run" + std::string(s.script)) == st.name) return !st.written;
+    return false;
+}
+
+// A step's trigger: by level, the records that set it off (none for a step
+// that names its level: anywhere in it).
 struct Trigger {
     const story::Step* step;
-    std::set<int> levels;
+    std::map<int, std::vector<const lv::SpawnInfo*>> records;
+
+    // The first level open here where the player gets to the trigger with
+    // the state's abilities, or -1.
+    int where(const std::set<int>& open, const State& st) const {
+        for (const auto& [level, recs] : records) {
+            if (!open.count(level)) continue;
+            if (recs.empty() || hasJet(st) ||
+                std::any_of(recs.begin(), recs.end(), [&](const lv::SpawnInfo* r) { return reachableWithoutJet(level, *r); }))
+                return level;
+        }
+        return -1;
+    }
 };
 
 Walk walk(const std::vector<story::Step>& steps) {
     std::vector<Trigger> triggers;
+    triggerRecords.clear();
     for (const story::Step& s : steps) {
         Trigger t{&s, {}};
         if (s.level == story::kFromRecords) {
-            const auto start = starters::findStarter(("run" + std::string(s.script)).c_str());
-            EXPECT_NE(start, nullptr) << s.script << ": no starter of that name";
-            if (start) t.levels = levelsWith(reinterpret_cast<const void*>(start));
-            EXPECT_FALSE(t.levels.empty()) << s.script << ": no level record starts it";
+            t.records = triggerOf(s);
+            EXPECT_FALSE(t.records.empty()) << s.script << ": no level record starts it";
+            for (const auto& [level, recs] : t.records)
+                triggerRecords[level].insert(triggerRecords[level].end(), recs.begin(), recs.end());
         } else if (s.level >= 0) {
-            t.levels = {s.level};
+            t.records[s.level] = {};
         }
         triggers.push_back(t);
     }
@@ -214,14 +307,12 @@ Walk walk(const std::vector<story::Step>& steps) {
         w.credits = w.credits || st[story::fCredits] != 0;
         bool moved = false;
         for (const Trigger& t : triggers) {
-            const bool here = at < 0 ? t.step->level == story::kNewGame
-                                     : std::any_of(t.levels.begin(), t.levels.end(), [&](int l) { return open.count(l); });
-            if (!here || !holds(*t.step, st)) continue;
+            if (standIn(*t.step)) continue;  // the story waits for it
+            const int trigger = at < 0 ? (t.step->level == story::kNewGame ? at : -2) : t.where(open, st);
+            if (trigger == -2 || (at >= 0 && trigger < 0) || !holds(*t.step, st)) continue;
             const State after = apply(*t.step, st);
             if (after == st) continue;
             moved = true;
-            const int trigger = t.levels.empty() ? at : *std::find_if(t.levels.begin(), t.levels.end(),
-                                                                     [&](int l) { return open.count(l) > 0; });
             w.fired.insert({t.step->script, {st, trigger}});
             int to = t.step->arrival;
             if (to < 0) to = trigger;
@@ -252,8 +343,11 @@ std::string levelsText(const std::set<int>& levels) {
 std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vector<std::string>* waits = nullptr) {
     const Walk w = walk(steps);
     std::vector<std::string> faults;
+    std::vector<std::string> declaredStandIns;
     for (const story::Step& s : steps)
-        if (!w.fired.count(s.script)) {
+        if (standIn(s)) {
+            declaredStandIns.push_back(s.script);
+        } else if (!w.fired.count(s.script)) {
             std::ostringstream o;
             o << describe(s) << " is never reached; the walk's last state is " << describe(w.deepest)
               << " with the levels" << levelsText(w.deepestLevels) << " open";
@@ -293,6 +387,12 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
         for (const auto& name : waiting) o << " " << name;
         waits->push_back(o.str());
     }
+    if (waits && !declaredStandIns.empty()) {
+        std::ostringstream o;
+        o << declaredStandIns.size() << " declared steps wait for their scripts:";
+        for (const auto& name : declaredStandIns) o << " " << name;
+        waits->push_back(o.str());
+    }
     if (waits && !behind.empty()) {
         std::ostringstream o;
         o << behind.size() << " written triggers lie on planets behind them:";
@@ -325,6 +425,46 @@ TEST_F(StoryGraph, AGuardOnAnAbilityNotOwnedYetIsFound) {
     EXPECT_NE(faults[0].find("is never reached"), std::string::npos) << faults[0];
 }
 
+// A trigger the player gets to only with the jetpack is out of reach while
+// it is gone: a pickup item on a ledge of the garden kept for the jetpack
+// (pickup 38) cannot start a step whose guard asks for the crash's state,
+// when the jetpack has not come back yet; asked for once it has, it can.
+TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
+    struct Case {
+        uint32_t abilitySet;
+        bool reached;
+    };
+    for (const Case& c : {Case{kNoJetOrShield, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.abilitySet);
+        std::vector<story::Step> steps = allSteps();
+        steps.push_back({"the jet ledge's pickup", story::kFromRecords,
+                         {{story::fOutpostStage, story::Test::is, 1}, {story::fAbilitySet, story::Test::is, c.abilitySet}},
+                         {{story::fQuestDoneLow, story::Change::setBits, 1u << 31}}, -1, nullptr, {38, 1}});
+        const std::vector<std::string> faults = verdict(steps);
+        const bool named = std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+            return f.rfind("the jet ledge's pickup (guard", 0) == 0 && f.find("is never reached") != std::string::npos;
+        });
+        EXPECT_EQ(named, !c.reached);
+        EXPECT_EQ(walk(steps).fired.count("the jet ledge's pickup"), c.reached ? 1u : 0u);
+    }
+}
+
+// The walk ends at the credits: once the last step is taken, every written
+// trigger the walk never came near is a fault, planets behind the stand-ins
+// or not. Here the outpost's story ends at the ship with the credits.
+TEST_F(StoryGraph, AtTheCreditsEveryTriggerLeftBehindIsAFault) {
+    std::vector<story::Step> steps(story::outpostSteps().begin(), story::outpostSteps().end());
+    auto last = std::find_if(steps.begin(), steps.end(),
+                             [](const story::Step& s) { return std::string(s.script) == "OutpostFinal_Inside"; });
+    ASSERT_NE(last, steps.end());
+    *last = {"the credits at the ship", 34, {{story::fOutpostStage, story::Test::is, 14}}, {{story::fCredits, story::Change::set, 1}}};
+    EXPECT_TRUE(walk(steps).credits);
+    const std::vector<std::string> faults = verdict(steps);
+    ASSERT_FALSE(faults.empty());
+    for (const std::string& f : faults)
+        EXPECT_NE(f.find("lies where no path goes"), std::string::npos) << f;
+}
+
 // Each declared step with a starter does in the booted game what it
 // declares: in its level, from the first story state the walk started it in,
 // its script leaves exactly the declared effects on the story fields (the
@@ -351,6 +491,12 @@ TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
         after[story::fAbilitySet] = systems::player::getState();
         EXPECT_EQ(describe(after), describe(apply(step, before)));
         checked.push_back(step.script);
+        // A script that ends in another scene (the ship's take-off to the
+        // world map) has it shown before the next level is entered.
+        for (int n = 0; n < 600 && (drune::scenes::status != drune::scenes::ssIdle ||
+                                    drune::systems::transition::transitionSys);
+             ++n)
+            frame();
     }
     std::cout << "[ story    ] checked in the game:";
     for (const auto& name : checked) std::cout << " " << name;

@@ -253,10 +253,11 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
     };
     const Case cases[] = {
         {[](lcoro::Coro&) { cs::give(110); mark("x"); }, ov::okItemPopup, 110, cs::cbItemPopup},
-        {[](lcoro::Coro&) { cs::giveNewApp(3); mark("x"); }, ov::okNewAppPopup, 3, cs::cbNewAppPopup},
+        {[](lcoro::Coro&) { cs::giveNewApp(4); mark("x"); }, ov::okNewAppPopup, 4, cs::cbNewAppPopup},
         {[](lcoro::Coro&) { cs::scorecard(6, true, 1234, true); mark("x"); }, ov::okScorecard, 6, cs::cbScorecardPopup},
     };
     namespace card = systems::overlay::scorecard;
+    savedata::sav.appsGranted = 0;
     for (const Case& c : cases) {
         gTrace.clear();
         cs::startScript(c.body);
@@ -280,6 +281,8 @@ TEST_F(Cutscene, PopupStepsWithoutTheBox) {
     // by the popup: the signpost's quests stay as they were.
     EXPECT_TRUE(savedata::testBit(savedata::sav.pickupHave, 110));
     EXPECT_FALSE(savedata::testBit(savedata::sav.questDone, 75));
+    // A given app is granted at once, so the menu offers it to install.
+    EXPECT_EQ(savedata::sav.appsGranted, 1u << 4);
 }
 
 TEST_F(Cutscene, AGiftOutsideAScriptIsCollectedWhenItsPopupCloses) {

@@ -7,13 +7,18 @@
 //   0x306 bits: 1 on the floor, 2 a script runs, 4 a line waits for its
 //         confirm, 8 a card or item popup is up (or waits for its confirm), 16 the player's input is
 //         locked, 32 a wall on the right, 64 a wall on the left, 128 a
-//         scene change or transition is under way
+//         scene change or transition is under way, 256 the world map is
+//         the scene (not a subscene over a level) and waits for the
+//         player's choice
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
+//   0x310 the player's own speed across (24.8, signed)
+//   0x312 unlockedLocations (bits 0..15)
 #include <cstdint>
 
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
+#include "scenes/navigator.h"
 #include "savedata.h"
 #include "systems/cellflags.h"
 #include "systems/cutscene.h"
@@ -46,6 +51,10 @@ uint16_t bits() {
     if (p.collideRight & systems::world::cfSolid) b |= 32;
     if (p.collideLeft & systems::world::cfSolid) b |= 64;
     if (drune::scenes::status == drune::scenes::ssChange || drune::systems::transition::transitionSys) b |= 128;
+    namespace nav = scenes::navigator;
+    if (drune::scenes::currentScene == &nav::Navigator && !drune::scenes::parentScene && nav::vars &&
+        nav::vars->state == nav::nsNavigating)
+        b |= 256;
     return b;
 }
 
@@ -64,6 +73,8 @@ void publish(hw::SharedHardwareBlock* mem) {
     for (unsigned k = 0; k < 4; ++k)
         if (savedata::testBit(s.pickupHave, kFirstSparePart + k)) parts |= static_cast<uint16_t>(1u << k);
     mem->reg16(0x30E) = parts;
+    mem->reg16(0x310) = static_cast<uint16_t>(in ? p.vel.x : 0);
+    mem->reg16(0x312) = static_cast<uint16_t>(s.unlockedLocations);
 }
 
 void start(hw::SharedHardwareBlock*) {}

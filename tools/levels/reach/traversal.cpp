@@ -80,21 +80,27 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
 }
 
 // Flies one plan from a standing place; returns where it ends standing, or
-// false when the player gets hurt, drowns or never lands.
+// false when the player gets hurt, drowns or never lands. With `toRest` the
+// keys are let go where the plan ends and the player slows to a stop first,
+// so that the next plan starts from rest.
 bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelW, int32_t levelH,
-         Stand& out, std::vector<uint8_t>* keys = nullptr) {
+         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false) {
     bool jumpHeld = false;
     int32_t vx = plan.startVx, vy = 0;
-    bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false;
+    bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false, stopping = false;
     int32_t airFrame = 0;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         const bool walking = frame < plan.walkFrames && !leftGround;
         if (onFloor) {
-            if (jumped || leftGround || (!walking && plan.jump == 0 && frame > 0)) {
-                out = {body.x >> 8, (body.y >> 8) + body.h};
-                return true;
+            if (stopping || jumped || leftGround || (!walking && plan.jump == 0 && frame > 0)) {
+                if (!toRest || vx == 0) {
+                    out = {body.x >> 8, (body.y >> 8) + body.h};
+                    return true;
+                }
+                stopping = true;
+                jumpHeld = false;
             }
-            if (!walking && plan.jump) {
+            if (!stopping && !walking && plan.jump) {
                 vy = plan.jump == 2 ? kJetJump : kPlainJump;
                 body.y &= ~0xFF;
                 jumped = true;
@@ -102,12 +108,12 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
                 airFrame = 0;
                 jumpHeld = true;
             }
-        } else if (plan.jetAfterFall >= 0 && airFrame == plan.jetAfterFall && canJump) {
+        } else if (!stopping && plan.jetAfterFall >= 0 && airFrame == plan.jetAfterFall && canJump) {
             vy = kJetJump;
             canJump = false;
             jumpHeld = true;
         }
-        const int32_t dir = onFloor ? plan.dir : airDir(plan, airFrame);
+        const int32_t dir = stopping ? 0 : onFloor ? plan.dir : airDir(plan, airFrame);
         vx = approach(vx, dir * kRunSpeed, onFloor ? kGroundAccel : kAirAccel);
         if (!onFloor && plan.release >= 0 && airFrame >= plan.release && vy < 0 && !released) {
             vy /= 2;
@@ -254,12 +260,14 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
     grid.build(only, w, h);
     // Every hop starts from rest, as a player who stops between hops: no
     // plan that begins at full speed, but a run-up before the jump instead.
+    // The keys are played in the game, where a jump from the floor with the
+    // jetpack is always the jet's: the plain jump is flown only without it.
     auto fromRest = [](bool jet) {
         std::vector<Plan> out;
         for (const Plan& p : plans(jet))
-            if (p.startVx == 0) out.push_back(p);
+            if (p.startVx == 0 && !(jet && p.jump == 1)) out.push_back(p);
         for (int32_t d : {-1, 1})
-            for (int32_t jump = 1; jump <= (jet ? 2 : 1); ++jump)
+            for (int32_t jump = jet ? 2 : 1; jump <= (jet ? 2 : 1); ++jump)
                 for (int32_t run : {6, 12})
                     for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .walkFrames = run, .jump = jump, .release = rel});
         return out;
@@ -292,7 +300,7 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             Stand end{};
             std::vector<uint8_t> keys;
             reached[0] = false;
-            if (!fly(start, p, grid, reached, w, h, end, &keys)) continue;
+            if (!fly(start, p, grid, reached, w, h, end, &keys, true)) continue;
             Hop hop{st, p, end, std::move(keys)};
             if (reached[0]) return path(st, std::move(hop));
             if (cameBy.emplace(key(end), hop).second) todo.push_back(end);

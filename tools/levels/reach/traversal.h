@@ -63,7 +63,9 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 // goal (pixels), searched as explore() does, with the cells under `shut`
 // solid (what actors close, such as shut trapdoors); empty when no way is
 // found. The last hop touches the goal on its way (or stands in it, with no
-// keys).
+// keys). The hops are flown as the game plays keys: each starts and ends at
+// rest (its keys end with the frames of slowing down), and with the jetpack
+// every jump from the floor is the jet's.
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
                        const levelchecks::Rect& goal, bool jet, std::span<const levelchecks::Rect> shut = {});
 

@@ -16,28 +16,16 @@
 
 namespace npcstory {
 
-class TalkLog {
-public:
-    TalkLog() {
-        SDL_LogGetOutputFunction(&before_, &beforeData_);
-        SDL_LogSetOutputFunction(collect, this);
-    }
-    ~TalkLog() { SDL_LogSetOutputFunction(before_, beforeData_); }
-    TalkLog(const TalkLog&) = delete;
-    TalkLog& operator=(const TalkLog&) = delete;
-
-    std::vector<std::string> scripts;
-
-private:
-    static void collect(void* self, int, SDL_LogPriority, const char* message) {
-        const std::string m = message;
+// The names of the stand-in scripts the log's lines from `first` on started.
+inline std::vector<std::string> scriptsStarted(const storyboard::Log& log, size_t first) {
+    std::vector<std::string> names;
+    for (size_t i = first; i < log.lines.size(); ++i) {
+        const std::string& m = log.lines[i].text;
         const auto at = m.find("Script "), end = m.find(" is not written yet.");
-        if (at != std::string::npos && end != std::string::npos)
-            static_cast<TalkLog*>(self)->scripts.push_back(m.substr(at + 7, end - at - 7));
+        if (at != std::string::npos && end != std::string::npos) names.push_back(m.substr(at + 7, end - at - 7));
     }
-    SDL_LogOutputFunction before_ = nullptr;
-    void* beforeData_ = nullptr;
-};
+    return names;
+}
 
 // Runs the probe with the keys, compares the shots (dumped with the prefix
 // when NPC_STORYBOARD_DUMP names a folder) and checks that the talk started
@@ -46,7 +34,7 @@ private:
 inline void run(int frames, const std::vector<harness::KeyStep>& keys, std::span<const storyboard::Shot> shots,
                 const char* prefix, const std::vector<std::string>& scripts) {
     test::GameFolder folder(WENDLE_DIST_DIR);
-    TalkLog log;
+    storyboard::Log log;
     harness::Session session(PROBE_MODULE);
     int talkFrame = 0;
     for (const harness::KeyStep& step : keys)
@@ -54,12 +42,11 @@ inline void run(int frames, const std::vector<harness::KeyStep>& keys, std::span
     int compared = 0;
     size_t beforeTalk = 0;
     session.run(frames, keys, [&](int frame) {
-        if (frame + 1 == talkFrame) beforeTalk = log.scripts.size();
+        if (frame + 1 == talkFrame) beforeTalk = log.lines.size();
         compared += storyboard::takeShots(session.picture(), frame, shots, "NPC_STORYBOARD_DUMP", prefix);
     });
     EXPECT_EQ(compared, static_cast<int>(shots.size()));
-    const std::vector<std::string> talked(log.scripts.begin() + static_cast<std::ptrdiff_t>(beforeTalk), log.scripts.end());
-    EXPECT_EQ(talked, scripts);
+    EXPECT_EQ(scriptsStarted(log, beforeTalk), scripts);
 }
 
 }  // namespace npcstory
