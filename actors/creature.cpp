@@ -81,13 +81,19 @@ void destroyGraphics(Actor* a, Creature& c, const Kind& k) {
         gfx::releaseObjPal(paletteOf(k));
 }
 
-void drawSprite(const Actor* a, const Creature& c, const Kind& k) {
-    prop::copyFrameWhenStarted(c.words, k.graphic, c.anim);
+bool spriteAt(const Actor* a, const Kind& k, Vec2i& at) {
     const auto& camera = drune::systems::camera::cameraOffset;
     const Vec2f centre = centreOf(a);
     const int32_t x = (centre.x >> 8) - camera.x, y = (centre.y >> 8) - camera.y;
-    if (x < k.window.left || x > k.window.right || y < k.window.top || y > k.window.bottom) return;
-    prop::putSprite(c.words, x + k.spriteOffset.x, y + k.spriteOffset.y);
+    if (x < k.window.left || x > k.window.right || y < k.window.top || y > k.window.bottom) return false;
+    at = {x + k.spriteOffset.x, y + k.spriteOffset.y};
+    return true;
+}
+
+void drawSprite(const Actor* a, const Creature& c, const Kind& k) {
+    prop::copyFrameWhenStarted(c.words, k.graphic, c.anim);
+    Vec2i at;
+    if (spriteAt(a, k, at)) prop::putSprite(c.words, at.x, at.y);
 }
 
 void crushMatrix(int32_t scale, int32_t (&m)[4]) {

@@ -127,6 +127,9 @@ void destroyGraphics(Actor* a, Creature& c, const Kind& k);
 // The frame's tiles when it has just started; one sprite at the centre plus
 // the kind's offset, when the centre lies in the kind's window.
 void drawSprite(const Actor* a, const Creature& c, const Kind& k);
+// Where that sprite goes on screen (its top-left, pixels); false when the
+// body centre lies outside the kind's window.
+bool spriteAt(const Actor* a, const Kind& k, Vec2i& at);
 
 // The matrix (pa, pb, pc, pd in 8.8) of a small form pressed flat: wider
 // and flatter as its scale (256 upright) falls toward 0.

@@ -417,19 +417,6 @@ CycleAt timedCycleAt(int64_t globalTimer, int64_t phase, uint8_t onTime, uint8_t
     return at(lsOff, offTime, true);
 }
 
-namespace {
-
-// A pixel inside the solid part of a cell that stops the beam.
-bool stopsBeam(int64_t x, int64_t y) {
-    const int64_t cx = x >> 4, cy = y >> 4;
-    const world::CellKind kind = world::cellAt(cx, cy);
-    if (!(world::cellFlags[kind] & (world::cfSolid | world::cfOneWay))) return false;
-    const world::PixelRect box = world::getCellHitbox(cx, cy, x, kind);
-    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-}
-
-}  // namespace
-
 int32_t beamLengthFrom(int64_t faceX, int64_t faceY, bool horiz, bool flip) {
     // The farthest pixel a beam of that length covers.
     auto farthest = [&](int64_t length) -> std::pair<int64_t, int64_t> {
@@ -438,7 +425,7 @@ int32_t beamLengthFrom(int64_t faceX, int64_t faceY, bool horiz, bool flip) {
     };
     auto solid = [&](int64_t length) {
         const auto [x, y] = farthest(length);
-        return stopsBeam(x, y);
+        return world::groundAt(x, y);  // the cells that stop the beam
     };
     // A level wraps: past its width or height of open cells the beam stops.
     const int64_t limit = horiz ? (world::state.xMaskPx + 1) : (world::state.yMaskPx + 1);

@@ -29,10 +29,9 @@ void drillChargeAndFire(Actor* puppet) {
     drill::cancelWarnings(mouth);
 }
 
-// Nor are the sentry guns.
-void wakeSentryGun(Actor*) {}
-void setSentryGunState(Actor*, uint8_t) {}
-void setSentryGunTurnSpeed(Actor*, int32_t) {}
+void wakeSentryGun(Actor* gun) { actors::sentrygun::wake(gun); }
+void setSentryGunState(Actor* gun, uint8_t state) { actors::sentrygun::setState(gun, state); }
+void setSentryGunTurnSpeed(Actor* gun, int32_t target) { actors::sentrygun::setTarget(gun, target); }
 
 Actor* createEnsis(drune::types::Vec2f position) {
     return systems::actors::createImpl(&actors::ensis::EnsisImpl, position, 0);

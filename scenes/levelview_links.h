@@ -1,5 +1,5 @@
 // What the level-view scripts ask of actor kinds and story scripts: the
-// laser drill's puppet, and (not in the game yet) the sentry guns, Davo and
+// laser drill's puppet, the sentry guns, and (not in the game yet) Davo and
 // the story's continuation after the drill breaks in. Until a kind lands
 // its table in `kinds` is none, so the scripts find no such actor and go on
 // to their endings; the issue that builds the kind starts its entry with its
@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "actors/laserdrillboss/laserdrillboss.h"
+#include "actors/robots/sentrygun.h"
 #include "drune/types.h"
 #include "systems/actors.h"
 
@@ -21,7 +22,7 @@ using systems::actors::ActorImpl;
 // The kinds the scripts look for (none: not in the game yet).
 struct Kinds {
     const ActorImpl* drillPuppet = &actors::laserdrillboss::LaserDrillPuppetImpl;
-    const ActorImpl* sentryGun = nullptr;
+    const ActorImpl* sentryGun = &actors::sentrygun::SentryGunImpl;
     const ActorImpl* davo = nullptr;
     bool operator==(const Kinds&) const = default;
 };
@@ -34,10 +35,11 @@ void shiftDrillPuppet(Actor* puppet, int32_t dx, int32_t dy);
 void drillChargeAndFire(Actor* puppet);
 
 // ---- sentry guns
-// Marked scripted, set to state 3, timer 180.
+// Daze stars, stunned for 180 frames.
 void wakeSentryGun(Actor* gun);
 void setSentryGunState(Actor* gun, uint8_t state);
-void setSentryGunTurnSpeed(Actor* gun, int32_t speed);
+// The aim it turns to in its scripted state.
+void setSentryGunTurnSpeed(Actor* gun, int32_t target);
 
 // ---- Ensis and Davo
 // A new Ensis at the point (24.8), or none.

@@ -163,6 +163,10 @@ CellFlags collidePoint(Vec2i p) {
     return (box.left <= p.x && p.x < box.right && box.top <= p.y && p.y < box.bottom) ? cellFlags[k] : 0;
 }
 
+bool groundAt(int64_t x, int64_t y) {
+    return collidePoint({static_cast<int32_t>(x), static_cast<int32_t>(y)}) & (cfSolid | cfOneWay);
+}
+
 CellFlags collidePointFixed(Vec2f p) { return collidePoint({p.x >> 8, p.y >> 8}); }
 
 CellFlags collideY(const Body& body, Fixed dy) {

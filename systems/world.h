@@ -126,6 +126,9 @@ CellFlags collide(const Body& body);
 bool firstReflector(const Body& body, Vec2i& cell);
 // Flags of the cell under a pixel point when the point is inside its hitbox.
 CellFlags collidePoint(Vec2i point);
+// Whether a pixel point lies inside the solid part of a cell that can be
+// stood on (solid or one-way).
+bool groundAt(int64_t x, int64_t y);
 CellFlags collidePointFixed(Vec2f point);
 // Flags met by the body moved vertically by dy; one-way cells count only
 // for a downward move that starts above them.

@@ -24,14 +24,7 @@ int64_t slopeTilt(uint32_t flags) {
 
 // Whether a 24.8 point lies inside the solid rectangle of a cell that can
 // be stood on.
-bool isGround(int64_t x, int64_t y) {
-    const int64_t cx = x >> 12, cy = y >> 12;
-    const uint8_t kind = world::cellAt(cx, cy);
-    if (!(world::cellFlags[kind] & (world::cfSolid | world::cfOneWay))) return false;
-    const int64_t px = x >> 8, py = y >> 8;
-    const world::PixelRect box = world::getCellHitbox(cx, cy, px, kind);
-    return box.left <= px && px < box.right && box.top <= py && py < box.bottom;
-}
+bool isGround(int64_t x, int64_t y) { return world::groundAt(x >> 8, y >> 8); }
 
 }  // namespace
 

@@ -95,15 +95,6 @@ void turn(Toot& t) {
 
 bool facesAway(const Toot& t, int s) { return (s > 0 && creature::flipped(t)) || (s < 0 && !creature::flipped(t)); }
 
-// Ground at a pixel point: inside the solid part of a solid or one-way cell.
-bool groundAt(int64_t x, int64_t y) {
-    const int64_t cx = x >> 4, cy = y >> 4;
-    const world::CellKind kind = world::cellAt(cx, cy);
-    if (!(world::cellFlags[kind] & (world::cfSolid | world::cfOneWay))) return false;
-    const world::PixelRect r = world::getCellHitbox(cx, cy, x, kind);
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 bool onSlope(const Actor* a) {
     const int64_t y = ((a->body.y >> 8) + a->body.h + 1) << 8;
     const int64_t left = a->body.x - 256, right = a->body.x + (a->body.w + 1) * 256;
@@ -133,7 +124,7 @@ void walk(Actor* a, Toot& t, int64_t d, int s) {
         t.vel.x = creature::approach(t.vel.x, 0, kAirBrake);
         return;
     }
-    if (groundAt((centreX(a) >> 8) + s * 8, bottomPx(a) + 15)) {
+    if (world::groundAt((centreX(a) >> 8) + s * 8, bottomPx(a) + 15)) {
         if (std::abs(d) <= kNear)
             setState(a, tsIdle);
         else

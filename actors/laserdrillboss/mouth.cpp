@@ -285,19 +285,12 @@ int16_t recalculateLimit(Actor* a) {
     const int64_t x = (a->body.x >> 8) + kW / 2;
     const int64_t bottom = (a->body.y >> 8) + kH;
     const int64_t worldBottom = world::state.height * 16;
-    const auto inSurface = [x](int64_t y) {
-        const int64_t cx = x >> 4, cy = y >> 4;
-        const world::CellKind kind = world::cellAt(cx, cy);
-        if (!(world::cellFlags[kind] & (world::cfSolid | world::cfOneWay))) return false;
-        const world::PixelRect box = world::getCellHitbox(cx, cy, x, kind);
-        return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-    };
     // The search stops at the world's bottom: a column with no surface gives
     // the longest beam.
     int64_t y = bottom + 16;
-    while (y < worldBottom && !inSurface(y)) y += 16;
+    while (y < worldBottom && !world::groundAt(x, y)) y += 16;
     if (y >= worldBottom) return static_cast<int16_t>(std::clamp<int64_t>(worldBottom - bottom, 0, INT16_MAX));
-    while (y > bottom && inSurface(y - 1)) --y;
+    while (y > bottom && world::groundAt(x, y - 1)) --y;
     return static_cast<int16_t>(std::clamp<int64_t>(y - bottom, 0, INT16_MAX));
 }
 

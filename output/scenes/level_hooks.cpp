@@ -5,6 +5,7 @@
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/robots/sentrygun.h"
 #include "actors/tentacore/tentacore.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
@@ -42,9 +43,11 @@ void setPrisonBotsDocile(bool on) {
     count(standin::hcPrisonBotsDocile);
     state.prisonBotsDocile = on;
 }
+// The guns (still recorded).
 void setSentryGunsDocile(bool on) {
     count(standin::hcSentryGunsDocile);
     state.sentryGunsDocile = on;
+    actors::sentrygun::setSentryGunsDocile(on);
 }
 void setTotummyPuzzleNumber(int32_t n) {
     count(standin::hcTotummyPuzzleNumber);

@@ -213,6 +213,7 @@ TEST_F(LevelView, EachScriptRunsToItsSuccessorWithoutItsActors) {
         wendle::boot();
         frame();
         lv::links::kinds.drillPuppet = nullptr;  // as in a level without the puppet
+        lv::links::kinds.sentryGun = nullptr;    // or the gun
         player::setSpawnPos({600, 500}, kEchelonCore, 1);
         host.clearLog();
         cam::secondaryFocus = {};

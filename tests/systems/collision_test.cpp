@@ -72,6 +72,30 @@ TEST_F(Collision, CellHitboxesAndSlopeSurfaces) {
     }
 }
 
+// Ground under a pixel point: only inside the solid part of a cell one can
+// stand on, so a slope or a spike cell counts from its surface down and a
+// cell without solid or one-way flags never does.
+TEST_F(Collision, GroundAtAPixelPoint) {
+    struct Case {
+        uint8_t kind;  // placed at cell (2, 3): x 32..47, y 48..63
+        int64_t x, y;
+        bool ground;
+    };
+    const Case cases[] = {
+        {1, 40, 48, true},    {1, 40, 47, false},  {1, 47, 63, true}, {1, 48, 63, false},
+        {2, 33, 48, true},                                              // one-way
+        {3, 40, 49, false},   {3, 40, 50, true},                        // spikes: minus the top 2 rows
+        {16, 39, 60, false},  {16, 39, 61, true},                       // gentle slope, probe 7
+        {10, 33, 52, false},  {10, 34, 52, true},                       // inset box
+        {5, 40, 56, false},   {0, 40, 56, false},                       // neither solid nor one-way
+    };
+    for (const Case& c : cases) {
+        Map map(8, 8);
+        map.fill(2, 3, 2, 3, c.kind).load();
+        EXPECT_EQ(world::groundAt(c.x, c.y), c.ground) << "kind " << int(c.kind) << " at " << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(Collision, MoveXStepsUpLowLedgesAndStopsAtHigherOnes) {
     // A wall from row 2 down (top at y = 32) in column 2 (x 32..47); a 14-px
     // wide body whose right edge is at 31 walks 2 px right with its feet

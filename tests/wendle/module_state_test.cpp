@@ -37,6 +37,7 @@
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
+#include "actors/robots/sentrygun.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
 #include "actors/mech/dryground.h"
@@ -320,6 +321,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openSplatFxSys();
     openExplosionSys();
     actors::crates::initCrateArrow();
+    actors::sentrygun::setSentryGunsDocile(true);
     openSpintrapSys();
     openUpdraughtParticleSys();
     openBreakableSys();
