@@ -297,10 +297,10 @@ def score_panel(gauge):
 
 
 def main():
-    write_palette("burger_food", 297, "palBurgerFood",
+    write_palette("burger_food", 110, "palBurgerFood",
                   "The burger parts: buns, egg, cheese, patty, tomato, onion and pickles.\n"
                   "Drawn by tools/gfx/author_burger.py.", FOOD_PALETTE, use="Burger food")
-    write_palette("burger_kit", 299, "palBurgerKit",
+    write_palette("burger_kit", 120, "palBurgerKit",
                   "The burger stand's bomb and the plate in its blue and pink mitts.\n"
                   "Drawn by tools/gfx/author_burger.py.", KIT_PALETTE, use="Burger food")
     write_graphic("burger_food", 681, "64x32", "burger_food",
