@@ -150,7 +150,7 @@ def main():
     write_graphic("sentry_gun", 304, "32x32", "machine", gun_frames(),
                   "The sentry gun facing left, on its wall bracket: picture = look x 8 + aim (0 level .. 7 lowest);\n"
                   "looks: still, firing, the flash dying, hit. Drawn by tools/gfx/author_prison.py.")
-    write_graphic("robot_piece_small", 298, "8x8", "machine", [(f"turn {k}/8", piece(k)) for k in range(8)],
+    write_graphic("robot_scrap_small", 298, "8x8", "machine", [(f"turn {k}/8", piece(k)) for k in range(8)],
                   "A small scrap of robot plate tumbling, eight pictures to a turn.\n"
                   "Drawn by tools/gfx/author_prison.py.")
     replace_block(ANIMS, "# The prison's machines (tools/gfx/author_prison.py)", anims())
