@@ -4,4 +4,8 @@
 
 void openDavoInnardSys() {}
 
+void openWarehouseCountingSys() {}
+
+void openVegetableSamuraiSystem() {}
+
 void openVis_xenolith_sys() {}
