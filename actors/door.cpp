@@ -117,10 +117,8 @@ WalkIn walkInOf(Actor* door) {
 void setPlayerX(int player, int32_t x) { sys::multiplayer::mplayerBodyRef(player).x = x; }
 
 void stopPlayerX(int player) {
-    if (twoPlayers())
-        sys::multiplayer::playerVels[player & 1].x = 0;
-    else
-        sys::player::state.vel.x = 0;
+    const sys::multiplayer::PlayerFields f = sys::multiplayer::mplayerFields(player);
+    f.vel.x = 0;
 }
 
 void runRight(int p) { twoPlayers() ? prop::links::mpRunRight(p) : sys::player::runRight(); }
@@ -245,7 +243,7 @@ void walkInStep(const WalkIn& w, int p) {
 }
 
 int startWalkIn() {
-    const int p = twoPlayers() ? (sys::cutscene::links::interactorPlayerId() & 1) : 0;
+    const int p = twoPlayers() ? static_cast<int>(sys::cutscene::links::interactorPlayerId() & 1) : 0;
     prop::lockInput(p);
     prop::setInteractor(p, nullptr);
     beginEnteringDoor(p);

@@ -1,5 +1,6 @@
 #include "actors/prop_links.h"
 
+#include "actors/multiplayer/mplayer.h"
 #include "korri/modules.h"
 
 namespace actors::prop::links {
@@ -10,11 +11,16 @@ constinit Calls calls;
 
 using standin::calls;
 
-bool mpCanInteract(int player) { return calls.canInteract[player & 1]; }
-void mpRunRight(int player) { calls.forcedRun[player & 1] = 1; }
-void mpRunLeft(int player) { calls.forcedRun[player & 1] = -1; }
-void mpStopRunning(int player) { calls.forcedRun[player & 1] = 0; }
-void mpBeginEnteringDoor(int player) { ++calls.enteringDoor[player & 1]; }
+namespace {
+namespace mp = actors::multiplayer::mplayer;
+mp::MPlayer& rec(int player) { return mp::mplayers[player & 1]; }
+}  // namespace
+
+bool mpCanInteract(int player) { return mp::canInteract(rec(player)); }
+void mpRunRight(int player) { mp::runRight(rec(player)); }
+void mpRunLeft(int player) { mp::runLeft(rec(player)); }
+void mpStopRunning(int player) { mp::stopRunning(rec(player)); }
+void mpBeginEnteringDoor(int player) { mp::beginEnteringDoor(rec(player)); }
 void mpPlayEnterDoor(int player, int64_t) { ++calls.enterDoorAnims[player & 1]; }
 void giveMpItemsBackIfOneTaken() { ++calls.itemsGivenBack; }
 void openResultsTransitionSys() { ++calls.resultsTransitions; }

@@ -24,9 +24,6 @@ void openResultsTransitionSys();
 
 namespace standin {
 struct Calls {
-    bool canInteract[2] = {true, true};  // what mpCanInteract answers
-    int64_t forcedRun[2] = {};           // 1 right, -1 left, 0 none
-    int enteringDoor[2] = {};            // mpBeginEnteringDoor calls
     int enterDoorAnims[2] = {};          // mpPlayEnterDoor calls
     int itemsGivenBack = 0;
     int resultsTransitions = 0;

@@ -42,7 +42,7 @@ void sysUpdate(sys::System*) {
         cb();
     }
     if (bools & kPopupMask) return;
-    const int player = links::interactorPlayerId();
+    const int player = static_cast<int>(links::interactorPlayerId() & 1);
     if (ov::dialogue::state.isRevealing) {
         if (links::advanceHit(player)) ov::dialogue::skip();
         return;

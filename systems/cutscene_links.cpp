@@ -1,5 +1,6 @@
 #include "systems/cutscene_links.h"
 
+#include "actors/multiplayer/mplayer.h"
 #include "gameinput.h"
 #include "pickups.h"
 #include "systems/playerinput.h"
@@ -7,7 +8,6 @@
 namespace systems::cutscene::links {
 
 namespace {
-int gInteractor = 0;
 constexpr uint32_t kAdvance = 1u << gameinput::gkConfirm | 1u << gameinput::gkCancel;
 }  // namespace
 
@@ -18,10 +18,10 @@ bool advanceHit(int player) {
     return ((c.keysNow & ~c.keysBefore) & kAdvance) != 0;
 }
 
-int& interactorPlayerId() { return gInteractor; }
+int64_t& interactorPlayerId() { return ::actors::multiplayer::mplayer::state.interactorPlayerId; }
 
 void collectPickup(uint8_t kind) { pickups::collect(kind); }
 
-void reset() { gInteractor = 0; }
+void reset() { interactorPlayerId() = 0; }
 
 }  // namespace systems::cutscene::links

@@ -12,7 +12,7 @@ namespace systems::cutscene::links {
 // systems.playerinput.inputLock: players' input is ignored while above 0.
 int64_t& inputLock();
 // interactorPlayerId: the player whose interaction runs.
-int& interactorPlayerId();
+int64_t& interactorPlayerId();
 // Confirm or cancel newly pressed by the player (in the keys of this frame
 // and not of the one before).
 bool advanceHit(int player);

@@ -4,6 +4,8 @@
 
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
+#include "actors/multiplayer/mplayer.h"
+#include "actors/multiplayer/mplayer_links.h"
 #include "korri/graphics/gfxnames.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
@@ -11,144 +13,87 @@
 
 namespace systems::multiplayer {
 
-drune::types::Body playerBodies[2] = {};
-systems::actors::Actor* playerInteractors[2] = {};
-bool playerMiniForms[2] = {};
-bool playerHFlips[2] = {};
-drune::types::Vec2i playerScreenPositions[2] = {};
-drune::types::Vec2i playerGunOffsets[2] = {};
-int32_t playerAimOffsets[2][16] = {};
-drune::types::Vec2f playerVels[2] = {};
-systems::player::PlayerMode playerModes[2] = {};
-bool playerOnFloors[2] = {};
-systems::actors::ActorRef playerRides[2] = {};
-drune::types::Vec2f playerKnockbackVels[2] = {};
-drune::types::Vec2f playerCamDisplacements[2] = {};
-drune::types::Vec2f playerCamCenterDisplacements[2] = {};
-bool playerForceCamUpdates[2] = {};
-bool playerCanJumps[2] = {};
-int64_t playerJumpBuffers[2] = {};
-int playerDeaths[2] = {};
-uint8_t playerDeathKinds[2] = {};
-int playerHits[2] = {};
-uint8_t playerChargeShotColours[2] = {};
-int64_t playerIds[2] = {0, 1};
-uint8_t playerFlagBytes[2] = {};
-
-void resetStandin() {
-    for (int i = 0; i < 2; ++i) {
-        playerBodies[i] = {};
-        playerInteractors[i] = nullptr;
-        playerMiniForms[i] = false;
-        playerHFlips[i] = false;
-        playerScreenPositions[i] = {};
-        playerGunOffsets[i] = {};
-        std::fill(std::begin(playerAimOffsets[i]), std::end(playerAimOffsets[i]), 0);
-        playerVels[i] = {};
-        playerModes[i] = systems::player::pmNormal;
-        playerOnFloors[i] = false;
-        playerRides[i] = {};
-        playerKnockbackVels[i] = {};
-        playerCamDisplacements[i] = {};
-        playerCamCenterDisplacements[i] = {};
-        playerForceCamUpdates[i] = false;
-        playerCanJumps[i] = false;
-        playerJumpBuffers[i] = 0;
-        playerDeaths[i] = 0;
-        playerDeathKinds[i] = 0;
-        playerHits[i] = 0;
-        playerChargeShotColours[i] = 0;
-        playerIds[i] = i;
-        playerFlagBytes[i] = 0;
-    }
-}
-
 namespace {
 namespace player = systems::player;
+namespace mp = ::actors::multiplayer::mplayer;
 bool single() { return !systems::world::state.mpMode; }
+mp::MPlayer& rec(int i) { return mp::mplayers[i & 1]; }
+// The single player's state, or player i's record.
+player::State& of(int i) { return single() ? player::state : rec(i); }
 }  // namespace
 
-drune::types::Body mplayerBody(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
+drune::types::Body mplayerBody(int i) { return of(i).body; }
 
-int64_t mplayerId(int i) { return single() ? 0 : playerIds[i & 1]; }
+int64_t mplayerId(int i) { return single() ? 0 : rec(i).id; }
 
-systems::actors::Actor* mplayerInteractor(int i) {
-    return single() ? player::state.interactor.get() : playerInteractors[i & 1];
-}
+systems::actors::Actor* mplayerInteractor(int i) { return of(i).interactor.get(); }
 
-drune::types::Body& mplayerBodyRef(int i) { return single() ? player::state.body : playerBodies[i & 1]; }
+drune::types::Body& mplayerBodyRef(int i) { return of(i).body; }
 
-void mplayerSetInteractor(int i, systems::actors::Actor* actor) {
-    if (single())
-        player::state.interactor = systems::actors::ActorRef(actor);
-    else
-        playerInteractors[i & 1] = actor;
-}
+void mplayerSetInteractor(int i, systems::actors::Actor* actor) { of(i).interactor = systems::actors::ActorRef(actor); }
 
-bool mplayerIsDodaRovwell(int i) { return single() ? player::isDodaRovwell() : playerMiniForms[i & 1]; }
-bool mplayerHFlip(int i) { return single() ? player::state.hflip : playerHFlips[i & 1]; }
-drune::types::Vec2i mplayerScreenPos(int i) { return single() ? player::state.playerScreenPos : playerScreenPositions[i & 1]; }
-drune::types::Vec2i mplayerGunOffset(int i) { return single() ? player::state.gunOffset : playerGunOffsets[i & 1]; }
+bool mplayerIsDodaRovwell(int i) { return single() ? player::isDodaRovwell() : mp::mplayer_isDodaRovwell(rec(i)); }
+bool mplayerHFlip(int i) { return of(i).hflip; }
+drune::types::Vec2i mplayerScreenPos(int i) { return of(i).playerScreenPos; }
+drune::types::Vec2i mplayerGunOffset(int i) { return of(i).gunOffset; }
 
 void mplayerAimOffset(int i, int32_t out[16]) {
-    const int32_t* row = single() ? player::state.aimOffset : playerAimOffsets[i & 1];
+    const int32_t* row = of(i).aimOffset;
     std::copy(row, row + 16, out);
 }
 
-drune::types::Vec2f mplayerVel(int i) { return single() ? player::state.vel : playerVels[i & 1]; }
-bool mplayerIsDead(int i) { return (single() ? player::state.mode : playerModes[i & 1]) == player::pmDead; }
+drune::types::Vec2f mplayerVel(int i) { return of(i).vel; }
+bool mplayerIsDead(int i) { return of(i).mode == player::pmDead; }
+
+namespace {
+bool overlap(const drune::types::Body& a, const drune::types::Body& b) {
+    return a.x < b.x + b.w * 256 && b.x < a.x + a.w * 256 && a.y < b.y + b.h * 256 && b.y < a.y + a.h * 256;
+}
+}  // namespace
 
 bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* separation) {
-    const drune::types::Body& b = bullet->body;
-    auto touches = [&b](const drune::types::Body& p) {
-        return b.x < p.x + p.w * 256 && p.x < b.x + b.w * 256 && b.y < p.y + p.h * 256 && p.y < b.y + b.h * 256;
-    };
-    if (!single()) return false;  // the two-player records cannot be hurt yet
-    if (!player::isAffectable() || (player::state.flags & player::pfHidden) || !touches(player::state.body))
-        return false;
-    const systems::actors::HitInfo hit = {systems::actors::hkHurts, bullet, ::actors::bullet::kDamage, 0};
-    player_hit(hit);
-    *separation = ::actors::bullet::getBulletSeparation(bullet, player::state.body);
-    return true;
+    if (single()) {
+        if (!player::isAffectable() || (player::state.flags & player::pfHidden) ||
+            !overlap(bullet->body, player::state.body))
+            return false;
+        const systems::actors::HitInfo hit = {systems::actors::hkHurts, bullet, ::actors::bullet::kDamage, 0};
+        player_hit(hit);
+        *separation = ::actors::bullet::getBulletSeparation(bullet, player::state.body);
+        return true;
+    }
+    bool hit = false;
+    for (mp::MPlayer& p : mp::mplayers) {
+        if (p.invulnTimer > 0 || !mp::isAffectable(p) || !overlap(bullet->body, p.body)) continue;
+        hit = true;
+        *separation = drune::types::getSeparation(bullet->body, p.body);
+        mp::hit(p, {systems::actors::hkHurts, bullet, ::actors::bullet::kDamage, p.id});
+    }
+    return hit;
 }
 
-void mplayerSetGeyserPolyline(int, int64_t index) {
-    if (single()) player::geyserPolyline = index;
-}
+void mplayerSetGeyserPolyline(int i, int64_t index) { of(i).geyserPolylines[0] = index; }
 
 // ---------------------------------------------------------------- rides, traps and leaves
 
-int mplayerCount() { return single() ? 1 : 2; }
+int mplayerCount() { return single() ? 1 : mp::kPlayers; }
 
 void mplayerSetCamCenterDisplacement(int i, drune::types::Vec2f displacement) {
-    if (single()) {
-        player::state.camCenterDisplacement = displacement;
-        player::state.forceCamUpdate = true;
-    } else {
-        playerCamCenterDisplacements[i & 1] = displacement;
-        playerForceCamUpdates[i & 1] = true;
-    }
+    player::State& p = of(i);
+    p.camCenterDisplacement = displacement;
+    p.forceCamUpdate = true;
 }
 
 PlayerFields mplayerFields(int i) {
-    if (single()) {
-        player::State& p = player::state;
-        return {p.body, p.ride, p.mode, p.onFloor, p.canJump, p.jumpInputBuffer, p.vel, p.knockbackVel,
-                p.camCenterActiveDisplacement};
-    }
-    i &= 1;
-    return {playerBodies[i],  playerRides[i],         playerModes[i],
-            playerOnFloors[i], playerCanJumps[i],     playerJumpBuffers[i],
-            playerVels[i],    playerKnockbackVels[i], playerCamDisplacements[i]};
+    player::State& p = of(i);
+    return {p.body,    p.ride, p.mode, p.onFloor, p.canJump, p.jumpInputBuffer, p.vel, p.knockbackVel,
+            p.camCenterActiveDisplacement};
 }
 
-uint8_t& mplayerFlags(int i) { return single() ? player::state.flags : playerFlagBytes[i & 1]; }
+uint8_t& mplayerFlags(int i) { return of(i).flags; }
 
 void mplayerMoveBy(int i, drune::types::Vec2f offset) {
     if (single()) return player::moveBy(offset);
-    drune::types::Body& b = playerBodies[i & 1];
-    systems::world::moveX(b, offset.x, systems::world::cfSolid);
-    systems::world::moveY(b, offset.y, systems::world::cfSolid | systems::world::cfOneWay);
+    mp::moveBy(rec(i), offset);
 }
 
 void mplayerSetRide(int i, systems::actors::Actor* ride, int32_t top) {
@@ -158,55 +103,48 @@ void mplayerSetRide(int i, systems::actors::Actor* ride, int32_t top) {
 
 void mplayerDie(int i, uint8_t kind, systems::actors::Actor* source) {
     if (single()) return player::die(kind, source);
-    i &= 1;
-    if (playerModes[i] == player::pmDead) return;
-    playerModes[i] = player::pmDead;
-    playerRides[i] = {};
-    ++playerDeaths[i];
-    playerDeathKinds[i] = kind;
+    mp::die(rec(i), kind, source);
 }
 
 void mplayerHit(int i, const systems::actors::HitInfo& hit) {
     if (single()) return player_hit(hit);
-    ++playerHits[i & 1];
+    mp::hit(rec(i), hit);
 }
 
-bool mplayerIsAffectable(int i) {
-    return single() ? player::isAffectable() : player::modeIsAffectable(playerModes[i & 1]);
-}
+bool mplayerIsAffectable(int i) { return single() ? player::isAffectable() : mp::isAffectable(rec(i)); }
 
-bool mplayerIsDamageable(int i) { return single() ? player::isDamageable() : mplayerIsAffectable(i); }
+bool mplayerIsDamageable(int i) { return single() ? player::isDamageable() : mp::isDamageable(rec(i)); }
 
 void mplayerEndRidingOnLeaf(int i) {
     if (single()) return player::endRidingOnLeaf();
-    playerModes[i & 1] = player::pmNormal;
-    playerRides[i & 1] = {};
+    mp::endRidingOnLeaf(rec(i));
 }
 
-bool mplayerIsRidingOnLeaf(int i) {
-    return (single() ? player::state.mode : playerModes[i & 1]) == player::pmRidingLeaf;
-}
+bool mplayerIsRidingOnLeaf(int i) { return of(i).mode == player::pmRidingLeaf; }
 
 int mplayerRiding(const systems::actors::Actor* ride) {
     for (int i = 0; i < mplayerCount(); ++i)
         if (mplayerFields(i).ride.get() == ride) return i;
     return -1;
 }
-void mplayerTeleport(int, drune::types::Vec2f destination) {
-    if (single()) player::teleport(destination);
+
+void mplayerTeleport(int i, drune::types::Vec2f destination) {
+    if (single()) return player::teleport(destination);
+    mp::links::teleport(rec(i), destination);
 }
 
 uint16_t mplayerGetChargeShotPalGraphic(int i) {
     namespace gfx = korri::graphics;
     if (single()) return gfx::gfxChargeGlow;
-    switch (playerChargeShotColours[i & 1]) {
-        case 1: return gfx::gfxChargeColoursWarp;
-        case 2: return gfx::gfxChargeColoursShrink;
+    switch (rec(i).id) {
+        case 0: return gfx::gfxChargeColoursWarp;
+        case 1: return gfx::gfxChargeColoursShrink;
         default: return gfx::gfxChargeGlow;
     }
 }
 
-// The two-player records cannot change form yet.
+// The shrunk form and the two-player charge shot are not built yet: nobody
+// is shrunk, and the burst is the charge shot's own.
 bool mchargeshotCheckShrinkPlayer(systems::actors::Actor*, int64_t) { return false; }
 
 void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored) { ::actors::chargeshot::doImpact(at, mirrored, -1); }

@@ -1,10 +1,7 @@
 // Per-player accessors: what actors, effects and props ask of "player i".
 // In single-player mode they answer for the single player (its state in
-// systems/player); in two-player mode for that player's record.
-//
-// The two-player records are a stand-in until the two-player system lands:
-// in two-player mode every answer is whatever its code (or a test) stores
-// here; zeroed, that is a player standing still.
+// systems/player) and ignore i; in two-player mode for record i of the two
+// players (actors/multiplayer/mplayer.h).
 #pragma once
 
 #include <cstdint>
@@ -17,42 +14,8 @@
 
 namespace systems::multiplayer {
 
-// The two-player records' stand-in (player 1 first).
-extern drune::types::Body playerBodies[2];
-extern systems::actors::Actor* playerInteractors[2];
-extern bool playerMiniForms[2];
-extern bool playerHFlips[2];
-extern drune::types::Vec2i playerScreenPositions[2];
-extern drune::types::Vec2i playerGunOffsets[2];
-extern int32_t playerAimOffsets[2][16];
-extern drune::types::Vec2f playerVels[2];
-// What the rides and traps read and write of each player (modes, floor,
-// ride, speeds, the jump's state, the camera displacement a ride gives, and
-// the deaths and hits they deal), player 1 first.
-extern systems::player::PlayerMode playerModes[2];
-extern bool playerOnFloors[2];
-extern systems::actors::ActorRef playerRides[2];
-extern drune::types::Vec2f playerKnockbackVels[2];
-extern drune::types::Vec2f playerCamDisplacements[2];
-// The camera's aim away from each player that camera scripts set, and the
-// camera update they ask for.
-extern drune::types::Vec2f playerCamCenterDisplacements[2];
-extern bool playerForceCamUpdates[2];
-extern bool playerCanJumps[2];
-extern int64_t playerJumpBuffers[2];
-extern int playerDeaths[2];
-extern uint8_t playerDeathKinds[2];
-extern int playerHits[2];
-// 0 the charge shot's own colours, 1 and 2 the two others.
-extern uint8_t playerChargeShotColours[2];
-extern int64_t playerIds[2];  // -1: the player is absent
-// Each player's flags byte (systems::player::PlayerFlags).
-extern uint8_t playerFlagBytes[2];
-// Zeroes the records (the ids become 0 and 1).
-void resetStandin();
-
 drune::types::Body mplayerBody(int player);
-// Player i's id, -1 while absent (0 for the single player).
+// Player i's id (0 for the single player).
 int64_t mplayerId(int player);
 // Player i's body for a caller that moves the player (doors, scripts).
 drune::types::Body& mplayerBodyRef(int player);
@@ -72,16 +35,16 @@ void mplayerAimOffset(int player, int32_t out[16]);
 // Player i's velocity (24.8 per frame).
 drune::types::Vec2f mplayerVel(int player);
 bool mplayerIsDead(int player);
-// A hostile bullet against the players: the first it touches is hit (kind 6
-// from the bullet) and true is returned with the bullet's separation from
-// that player (24.8). Players out of reach (dead, hidden, in a crate or a
-// door and the like) let it pass.
+// A hostile bullet against the players: every player it touches is hurt
+// (kind 6 from the bullet) and true is returned with the bullet's
+// separation (24.8) from the last one hit. Players out of reach (dead,
+// invulnerable, in a crate or a door and the like) let it pass.
 bool mplayerBulletCheck(systems::actors::Actor* bullet, drune::types::Vec2i* separation);
 void mplayerSetGeyserPolyline(int player, int64_t index);
 // Player i's body centre to a destination (24.8) through its teleport.
 void mplayerTeleport(int player, drune::types::Vec2f destination);
 // The graphic whose palette player i's charge shots use: the charge glow's
-// in single-player mode, else by the player's charge-shot colour.
+// in single-player mode, else player 0's or player 1's own.
 uint16_t mplayerGetChargeShotPalGraphic(int player);
 // Two-player forms of the charge shot's shrinking of a player (the player
 // `spared` excepted; true when one was shrunk) and of its impact burst.

@@ -11,7 +11,7 @@ namespace systems::overlay::links {
 
 uint8_t playerMode() { return systems::player::state.mode; }
 bool isMultiplayerMode() { return systems::world::isMultiplayerMode(); }
-int interactorPlayerId() { return systems::cutscene::links::interactorPlayerId(); }
+int interactorPlayerId() { return static_cast<int>(systems::cutscene::links::interactorPlayerId() & 1); }
 void hideCounter() { ::hideCounter(); }
 void showFrogAppleCounter() { systems::frogapplecounter::showFrogAppleCounter(); }
 void hideFrogAppleCounter() { systems::frogapplecounter::hideFrogAppleCounter(); }

@@ -1,5 +1,6 @@
 #include "systems/world_links.h"
 
+#include "actors/multiplayer/mplayer.h"
 #include "scene_glue.h"
 #include "systems/player.h"
 #include "systems/spawners.h"
@@ -10,8 +11,8 @@ namespace systems::world::links {
 
 void checkVisitingAchievements() { ::checkVisitingAchievements(); }
 
-bool canUseMCheckpointData() { return false; }
-void loadMCheckpointData() {}
+bool canUseMCheckpointData() { return ::actors::multiplayer::mplayer::canUseMCheckpointData(); }
+void loadMCheckpointData() { ::actors::multiplayer::mplayer::loadMCheckpointData(); }
 
 void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon) {
     toasts::showToast(duration, text, owned, tag, icon);

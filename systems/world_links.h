@@ -2,10 +2,7 @@
 // area achievement checks, the two-player mission checkpoint, the toasts,
 // the player's save point and the spawner's despawn bounds.
 //
-// The visiting check, the toasts, the save point and the despawn bounds are
-// the real ones. Stand-in until it lands: the two-player checkpoint is never
-// usable. The code that builds it replaces the body of its procedures here
-// with a call to its own.
+// Each is the real one, reached through here.
 #pragma once
 
 #include <cstdint>

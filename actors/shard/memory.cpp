@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actors/shard/counter.h"
+#include "actors/shard/checkpointmemory.h"
 #include "actors/shard/shard.h"
 #include "actors/shard/shard_internal.h"
 #include "drune/audio/sounds.h"
@@ -110,4 +111,9 @@ void tryDropShards(Vec2f position, const systems::actors::HitInfo& hit, int64_t 
 void storeShardIndexesMultiplayer() {
     std::memcpy(actors::shard::state.storedShardsCollected, actors::shard::state.shardsCollected,
                 sizeof actors::shard::state.storedShardsCollected);
+}
+
+void loadShardIndexesMultiplayer() {
+    std::memcpy(actors::shard::state.shardsCollected, actors::shard::state.storedShardsCollected,
+                sizeof actors::shard::state.shardsCollected);
 }

@@ -109,7 +109,7 @@ bool overlapsPx(const Body& a, int64_t left, int64_t top, int64_t right, int64_t
 }
 
 bool inCurrent(int i) {
-    if (mp::mplayerCount() > 1) return mp::playerModes[i] == pl::pmInGeyser;
+    if (mp::mplayerCount() > 1) return mp::mplayerFields(i).mode == pl::pmInGeyser;
     return pl::state.mode == pl::pmInGeyser && (pl::state.flags & pl::pfHidden);
 }
 

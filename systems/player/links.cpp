@@ -1,5 +1,6 @@
 #include "systems/player/links.h"
 
+#include "actors/multiplayer/mplayer.h"
 #include "actors/crates.h"
 #include "actors/leaf.h"
 #include "actors/spintrap.h"
@@ -154,7 +155,9 @@ LevelPoint levelPoint(int32_t point) {
 }
 
 // ---- two-player
-void openMplayerSys(const levels::SpawnInfo* const*, int, int32_t, uint8_t) {}
+void openMplayerSys(const levels::SpawnInfo* const* spawns, int count, int32_t level, uint8_t spawnMode) {
+    ::actors::multiplayer::mplayer::openMplayerSys(spawns, count, level, spawnMode);
+}
 void openOffscreenIndicators() {}
 CameraPoint mplayerCameraPoint(int) { return {}; }
 

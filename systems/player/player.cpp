@@ -13,6 +13,7 @@
 #include "korri/modules.h"
 #include "korri/utils.h"
 #include "savedata.h"
+#include "systems/player/anyplayer.h"
 #include "systems/player/links.h"
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
@@ -57,18 +58,14 @@ const drune::anims::AnimData& animOf(uint8_t set, uint8_t kind) {
     return zudoAnimData[animTable[set % kAnimSets][kind % kAnimKinds]];
 }
 
-// The kind's animation in the current set, keeping the frame where it exists.
-void switchAnim() {
-    const drune::anims::AnimData& a = animOf(state.animSet, state.animKind);
-    state.anim.anim = &a;
-    if (state.anim.frame >= a.count || state.anim.frame < 0) state.anim.frame = 0;
+// The kind's animation in the record's set, keeping the frame where it exists.
+void switchAnim(State& p) {
+    const drune::anims::AnimData& a = animOf(p.animSet, p.animKind);
+    p.anim.anim = &a;
+    if (p.anim.frame >= a.count || p.anim.frame < 0) p.anim.frame = 0;
 }
 
-// The break animation shown as done: the shield is down.
-void shieldAtBreakEnd() {
-    const drune::anims::AnimData& a = zudoAnimData[links::miniFormExists() ? gfx::animShieldBreakMini : gfx::animShieldBreak];
-    state.shieldAnim = {&a, 0, a.count - 1};
-}
+void shieldDown() { shieldAtBreakEnd(state, links::miniFormExists()); }
 
 // The body's top-left for a point the body stands centred on, feet 16
 // pixels below it.
@@ -183,7 +180,7 @@ void openStep(drune::systems::System* sys) {
     playerpalettes::state.playerPaletteIndex = savedata::sav.playerPalette;
     playerpalettes::applyPlayerPalette(bank);
 
-    shieldAtBreakEnd();
+    shieldDown();
     state.shieldRegenTimer = 24;
     const int shieldBank = gfx::acquireObjPal(&gfx::palUsages[kShieldPalette], paletteColoursOf(kShieldPalette), 16);
     state.shieldTile = tiles::allocObjTiles(kSpriteTiles, 4);
@@ -279,73 +276,91 @@ void draw(drune::systems::System*) {
 
 // ---------------------------------------------------------------- ability sets
 
-void setStateAll() {
-    if (!state.hasShield) {
-        state.hasShield = true;
-        state.shieldRegenTimer = 8;
-        shieldAtBreakEnd();
-    }
-    setAnimSet(asFull);
-}
-void setStateNoGun() {
-    state.hasShield = true;
-    setAnimSet(asNoGun);
-    ::actors::chargeshot::cancelChargeShot();
-    ::actors::chargeshot::hideDrill();
-}
-void setStateNoJet() {
-    state.hasShield = true;
-    setAnimSet(asNoJet);
-}
-void setStateNoShield() {
-    state.hasShield = false;
-    setAnimSet(asFull);
-}
-void setStateNoJetOrShield() {
-    state.hasShield = false;
-    setAnimSet(asNoJet);
+void shieldAtBreakEnd(State& p, bool small) {
+    const drune::anims::AnimData& a = zudoAnimData[small ? gfx::animShieldBreakMini : gfx::animShieldBreak];
+    p.shieldAnim = {&a, 0, a.count - 1};
 }
 
-void setState(uint8_t abilitySet) {
+void setState(State& p, uint8_t abilitySet, bool small, void (*gunGone)(State&)) {
     switch (abilitySet) {
-        case psAll: setStateAll(); break;
-        case psNoGun: setStateNoGun(); break;
-        case psNoJet: setStateNoJet(); break;
-        case psNoShield: setStateNoShield(); break;
-        case psNoJetOrShield: setStateNoJetOrShield(); break;
+        case psAll:
+            if (!p.hasShield) {
+                p.hasShield = true;
+                p.shieldRegenTimer = 8;
+                shieldAtBreakEnd(p, small);
+            }
+            setAnimSet(p, asFull);
+            break;
+        case psNoGun:
+            p.hasShield = true;
+            setAnimSet(p, asNoGun);
+            gunGone(p);
+            break;
+        case psNoJet:
+            p.hasShield = true;
+            setAnimSet(p, asNoJet);
+            break;
+        case psNoShield:
+            p.hasShield = false;
+            setAnimSet(p, asFull);
+            break;
+        case psNoJetOrShield:
+            p.hasShield = false;
+            setAnimSet(p, asNoJet);
+            break;
         default: break;
     }
 }
 
-uint8_t getState() {
-    if (!state.hasShield) return state.animSet == asNoJet ? psNoJetOrShield : psNoShield;
-    if (state.animSet == asNoJet) return psNoJet;
-    if (state.animSet == asNoGun) return psNoGun;
+uint8_t getState(const State& p) {
+    if (!p.hasShield) return p.animSet == asNoJet ? psNoJetOrShield : psNoShield;
+    if (p.animSet == asNoJet) return psNoJet;
+    if (p.animSet == asNoGun) return psNoGun;
     return psAll;
 }
+
+namespace {
+void chargeShotGone(State&) {
+    ::actors::chargeshot::cancelChargeShot();
+    ::actors::chargeshot::hideDrill();
+}
+}  // namespace
+
+void setState(uint8_t abilitySet) { setState(state, abilitySet, links::miniFormExists(), chargeShotGone); }
+void setStateAll() { setState(psAll); }
+void setStateNoGun() { setState(psNoGun); }
+void setStateNoJet() { setState(psNoJet); }
+void setStateNoShield() { setState(psNoShield); }
+void setStateNoJetOrShield() { setState(psNoJetOrShield); }
+uint8_t getState() { return getState(state); }
 
 void loadPlayerState() { setState(savedata::sav.abilitySet); }
 
 // ---------------------------------------------------------------- animations
 
-void setAnim(uint8_t kind) {
-    state.animKind = kind;
-    switchAnim();
+void setAnim(State& p, uint8_t kind) {
+    p.animKind = kind;
+    switchAnim(p);
 }
 
-void setAnimSet(uint8_t set) {
-    state.animSet = set;
-    switchAnim();
+void setAnimSet(State& p, uint8_t set) {
+    p.animSet = set;
+    switchAnim(p);
 }
 
-void restartAnim(uint8_t kind) {
-    state.animKind = kind;
-    state.anim.anim = &animOf(state.animSet, kind);
-    state.anim.frame = 0;
-    state.anim.timer = drune::anims::duration(state.anim.anim->frames[0]) + 1;
+void restartAnim(State& p, uint8_t kind) {
+    p.animKind = kind;
+    p.anim.anim = &animOf(p.animSet, kind);
+    p.anim.frame = 0;
+    p.anim.timer = drune::anims::duration(p.anim.anim->frames[0]) + 1;
 }
 
-bool animEnded() { return state.anim.frame >= state.anim.anim->count - 1 && state.anim.timer <= 0; }
+bool animEnded(const State& p) { return p.anim.frame >= p.anim.anim->count - 1 && p.anim.timer <= 0; }
+
+void setAnim(uint8_t kind) { setAnim(state, kind); }
+void setAnimSet(uint8_t set) { setAnimSet(state, set); }
+void restartAnim(uint8_t kind) { restartAnim(state, kind); }
+bool animEnded() { return animEnded(state); }
 
 uint16_t animGraphicFrame() {
     if (!state.anim.anim) return 0;

@@ -22,6 +22,8 @@
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace creaturetest {
 namespace {
@@ -488,19 +490,19 @@ TEST_F(Creatures, AShrinkHandsTheRecordToTheSmallForm) {
 TEST_F(Creatures, ContactHurtsEveryPlayerItTouches) {
     openLevel(true);
     namespace mp = systems::multiplayer;
-    mp::resetStandin();
+    tp::reset();
     Actor* a = loose(120, kFloorY - 8);
-    mp::playerBodies[0] = {px(108), px(kFloorY - 27), 14, 27};  // centre 115: to the left
-    mp::playerBodies[1] = {px(120), px(kFloorY - 27), 14, 27};  // centre 127: to the right
+    tp::rec(0).body = {px(108), px(kFloorY - 27), 14, 27};  // centre 115: to the left
+    tp::rec(1).body = {px(120), px(kFloorY - 27), 14, 27};  // centre 127: to the right
     creature::hurtPlayers(a, a->body);
-    EXPECT_EQ(mp::playerHits[0], 1);
-    EXPECT_EQ(mp::playerHits[1], 1);
-    EXPECT_EQ(mp::playerKnockbackVels[0], (Vec2f{-512, -768}));
-    EXPECT_EQ(mp::playerKnockbackVels[1], (Vec2f{512, -768}));
-    mp::playerBodies[1].x = px(128);  // touching edges do not overlap
+    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::rec(0).knockbackVel, (Vec2f{-512, -768}));
+    EXPECT_EQ(tp::rec(1).knockbackVel, (Vec2f{512, -768}));
+    tp::rec(1).body.x = px(128);  // touching edges do not overlap
     creature::hurtPlayers(a, a->body);
-    EXPECT_EQ(mp::playerHits[0], 2);
-    EXPECT_EQ(mp::playerHits[1], 1);
+    EXPECT_EQ(tp::calls().hurts[0], 2);
+    EXPECT_EQ(tp::calls().hurts[1], 1);
 }
 
 TEST_F(Creatures, ContactHurtsTheSinglePlayerWhenDamageable) {

@@ -14,6 +14,8 @@
 #include "savedata.h"
 #include "systems/cutscene_links.h"
 #include "systems/player/scripted.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace proptest {
 namespace {
@@ -280,8 +282,8 @@ TEST_F(DoorTest, TheHoldLabelFollowsBit30ExceptOnTheOutpostPlateauEarlyInTheStor
 TEST_F(DoorTest, TwoPlayersAtOneDoorTravelWhenTheLastHasGoneIn) {
     add(kDoorKind, kDoorX, kDoorY, typeParam(0), proc(leadsOn));
     open(kDoorX, true);
-    auto& bodies = systems::multiplayer::playerBodies;
-    for (int p = 0; p < 2; ++p) bodies[p] = {px(kDoorX - 7 + p), px(kFloorY - 27), 14, 27};
+    auto bodies = [](int p) -> drune::types::Body& { return tp::rec(p).body; };
+    for (int p = 0; p < 2; ++p) bodies(p) = {px(kDoorX - 7 + p), px(kFloorY - 27), 14, 27};
     Actor* a = actorOf(0);
     ASSERT_NE(a, nullptr);
     frames(7);
@@ -306,8 +308,8 @@ TEST_F(DoorTest, TwoPlayersAtOneDoorTravelWhenTheLastHasGoneIn) {
     EXPECT_EQ(fading, 3 + 80);
     EXPECT_EQ(travel, 3 + 90);
     EXPECT_EQ(travels, 1);
-    EXPECT_EQ(actors::prop::links::standin::calls.enteringDoor[0], 1);
-    EXPECT_EQ(actors::prop::links::standin::calls.enteringDoor[1], 1);
+    EXPECT_EQ(tp::rec(0).mode, systems::player::pmEnteringDoor);
+    EXPECT_EQ(tp::rec(1).mode, systems::player::pmEnteringDoor);
     EXPECT_EQ(actors::prop::links::standin::calls.enterDoorAnims[1], 1);
     door::goToTargetDoorDest();
     EXPECT_EQ(actors::prop::links::standin::calls.itemsGivenBack, 1);
@@ -334,7 +336,7 @@ TEST_F(DoorTest, TheGoalDoorStopsTheClockAloneAndEndsTheMissionInTwoPlayerPlay) 
     entities.clear();
     add(kDoorKind, kDoorX, kDoorY, typeParam(6), proc(leadsOn));
     open(kDoorX, true);
-    systems::multiplayer::playerBodies[0] = {px(kDoorX - 7), px(kFloorY - 27), 14, 27};
+    tp::rec(0).body = {px(kDoorX - 7), px(kFloorY - 27), 14, 27};
     a = actorOf(0);
     frames(7);
     interact(a, 0);

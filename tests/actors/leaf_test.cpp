@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "rides_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 namespace {
@@ -144,8 +146,8 @@ TEST_F(Leaves, InARaceTheFirstLeafWaitsForTheOtherAndTheLeaderIsAhead) {
     Actor* second = make(&LeafImpl, 200, kOnFloorY);
     // The two players' records stand on their leaves.
     auto board = [](int i, Actor* a) {
-        mp::playerBodies[i] = {a->body.x + 3 * 256, px(leaf::getRideTop(a) - 27), 14, 27};
-        mp::playerRides[i] = systems::actors::ActorRef(a);
+        tp::rec(i).body = {a->body.x + 3 * 256, px(leaf::getRideTop(a) - 27), 14, 27};
+        tp::rec(i).ride = systems::actors::ActorRef(a);
         leaf::setLeafRidden(a, i);
     };
     board(0, first);

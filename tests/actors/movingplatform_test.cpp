@@ -8,6 +8,8 @@
 #include "drune/objs.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "rides_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 namespace {
@@ -314,8 +316,8 @@ TEST_F(Platforms, TwoPlayersAContactPlatformWaitsForTheSecond) {
     ASSERT_NE(a, nullptr);
     namespace mp = systems::multiplayer;
     auto ride = [&](bool first, bool second) {
-        mp::playerRides[0] = first ? systems::actors::ActorRef(a) : systems::actors::ActorRef();
-        mp::playerRides[1] = second ? systems::actors::ActorRef(a) : systems::actors::ActorRef();
+        tp::rec(0).ride = first ? systems::actors::ActorRef(a) : systems::actors::ActorRef();
+        tp::rec(1).ride = second ? systems::actors::ActorRef(a) : systems::actors::ActorRef();
     };
     ride(true, true);
     frames(10);

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "rides_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace rafttest {
 namespace {
@@ -45,20 +47,20 @@ class Raft : public RideTest {
 protected:
     Actor* openRaft() {
         open(600, true);
-        mp::resetStandin();
+        tp::reset();
         park(0);
         park(1);
         Actor* r = make(&raft::RaftImpl, kRaftX, kRaftY);
         frame();
         return r;
     }
-    static void park(int p) { mp::playerBodies[p] = {px(480 + 20 * p), px(20), 14, 27}; }
+    static void park(int p) { tp::rec(p).body = {px(480 + 20 * p), px(20), 14, 27}; }
     static raft::RaftData& of(Actor* r) { return raft::dataOf(r); }
     static int64_t centre(const Actor* r) { return (r->body.x + r->body.w * 128) >> 8; }
     // Player p rides it, his centre `offset` px from its middle.
     static void ride(int p, Actor* r, int64_t offset) {
-        mp::playerRides[p] = sa::ActorRef(r);
-        mp::playerBodies[p] = {px(centre(r) + offset - 7), r->body.y - px(27), 14, 27};
+        tp::rec(p).ride = sa::ActorRef(r);
+        tp::rec(p).body = {px(centre(r) + offset - 7), r->body.y - px(27), 14, 27};
     }
 };
 
@@ -98,9 +100,9 @@ TEST_F(Raft, ItDriftsTowardItsRiders) {
         frame();
     }
     EXPECT_EQ(of(r).vel.x, raft::kMaxSpeed);
-    const int32_t before = mp::playerBodies[0].x, raftBefore = r->body.x;
+    const int32_t before = tp::rec(0).body.x, raftBefore = r->body.x;
     frame();
-    EXPECT_EQ(mp::playerBodies[0].x - before, r->body.x - raftBefore);
+    EXPECT_EQ(tp::rec(0).body.x - before, r->body.x - raftBefore);
 }
 
 // A landing hands it the lander's speed: it goes down, springs back and

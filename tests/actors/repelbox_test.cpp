@@ -4,6 +4,8 @@
 
 #include "prop_fixture.h"
 #include "systems/multiplayer.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace proptest {
 namespace {
@@ -77,11 +79,11 @@ TEST_F(RepelBoxTest, TwoPlayersArePushedOutInTheSameFrame) {
     add(kKind, 200, 100, 32 | 32u << 16);
     open(40, true);
     const Body box = actorOf(0)->body;  // the level may have made it on another repeat of the map
-    mp::playerBodies[0] = {box.x - px(11), box.y - px(17), 14, 27};  // 3 px in from the left
-    mp::playerBodies[1] = {box.x + px(29), box.y - px(17), 14, 27};  // 3 px in from the right
+    tp::rec(0).body = {box.x - px(11), box.y - px(17), 14, 27};  // 3 px in from the left
+    tp::rec(1).body = {box.x + px(29), box.y - px(17), 14, 27};  // 3 px in from the right
     frame();
-    EXPECT_EQ(mp::playerBodies[0].x, box.x - px(14));
-    EXPECT_EQ(mp::playerBodies[1].x, box.x + px(32));
+    EXPECT_EQ(tp::rec(0).body.x, box.x - px(14));
+    EXPECT_EQ(tp::rec(1).body.x, box.x + px(32));
 }
 
 // The entity's guard decides whether the box spawns.

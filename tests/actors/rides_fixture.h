@@ -14,6 +14,8 @@
 #include "systems/debris.h"
 #include "systems/hitinfo.h"
 #include "systems/splatfx.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 
@@ -57,7 +59,7 @@ protected:
         openSplatFxSys();
         openDebrisSys();
         openShardSys(kLevel);
-        systems::multiplayer::resetStandin();
+        tp::reset();
     }
     // An actor made at a pixel point, as createImpl makes it (no record).
     static Actor* make(const ActorImpl* kind, int64_t x, int64_t y, uint32_t param = 0) {

@@ -4,6 +4,8 @@
 
 #include "korri/graphics/gfxnames.h"
 #include "rides_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 namespace {
@@ -92,16 +94,16 @@ TEST_F(ShroomSprings, TheThrowByJumpKeyAndForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openWith(param(281, 640), true);
-        mp::playerMiniForms[0] = c.mini;
+        tp::setShrunk(0, c.mini);
         gameinput::controls[0].playKeysNow = c.jumpHeld ? kJump : 0;
         put(0, feetAt(px(kX - 7), px(3)), 256, 100);
         put(1, feetAt(px(kX + 100), 0), 0);
         step();
-        EXPECT_EQ(mp::playerVels[0].y, c.vy);
-        EXPECT_EQ(mp::playerKnockbackVels[0].y, c.knockY);
-        EXPECT_EQ(mp::playerVels[1].y, 0) << "player 1 is elsewhere";
+        EXPECT_EQ(tp::rec(0).vel.y, c.vy);
+        EXPECT_EQ(tp::rec(0).knockbackVel.y, c.knockY);
+        EXPECT_EQ(tp::rec(1).vel.y, 0) << "player 1 is elsewhere";
         gameinput::controls[0].playKeysNow = 0;
-        mp::playerMiniForms[0] = false;
+        tp::setShrunk(0, false);
         nextCase();
     }
 }
@@ -111,9 +113,9 @@ TEST_F(ShroomSprings, TwoPlayersLandingTogetherAreBothThrownWithOneSound) {
     put(0, feetAt(px(kX - 12), px(1)), 512);
     put(1, feetAt(px(kX + 2), px(5)), 0);
     step();
-    EXPECT_EQ(mp::playerVels[0].y, -640);
-    EXPECT_EQ(mp::playerVels[1].y, -640);
-    EXPECT_EQ(mp::playerBodies[1].y + 27 * 256, kTop);
+    EXPECT_EQ(tp::rec(0).vel.y, -640);
+    EXPECT_EQ(tp::rec(1).vel.y, -640);
+    EXPECT_EQ(tp::rec(1).body.y + 27 * 256, kTop);
     int springs = 0;
     for (int e : effects()) springs += e == spring::kSfxSpring;
     EXPECT_EQ(springs, 1);

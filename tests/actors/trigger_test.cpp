@@ -9,6 +9,8 @@
 #include "scriptstarters.h"
 #include "systems/cutscene.h"
 #include "systems/multiplayer.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace proptest {
 namespace {
@@ -102,10 +104,10 @@ TEST_F(TriggerTest, FiresOncePerEntryOnTheFirstFrameOfOverlap) {
 // latched until both have left.
 TEST_F(TriggerTest, TwoPlayersTogetherFireItOnceWithPlayerZerosId) {
     Actor* t = trigger(0, proc(fired), true);
-    mp::playerIds[0] = 7;
-    mp::playerIds[1] = 9;
+    tp::rec(0).id = 7;
+    tp::rec(1).id = 9;
     // Relative to the trigger: the level may have made it on another repeat of the map.
-    auto at = [t](int p, int64_t dx) { mp::playerBodies[p] = {t->body.x + px(dx), t->body.y + px(6), 14, 27}; };
+    auto at = [t](int p, int64_t dx) { tp::rec(p).body = {t->body.x + px(dx), t->body.y + px(6), 14, 27}; };
     at(0, -140);
     at(1, -120);
     frame();

@@ -8,6 +8,8 @@
 #include "story_test.h"
 #include "systems/multiplayer.h"
 #include "systems/world.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace {
 
@@ -63,11 +65,11 @@ TEST_F(CameraScripts, InATwoPlayerLevelBothPlayersTakeTheSameDisplacement) {
     const Vec2f before = player::state.camCenterDisplacement;
     for (const Stored& s : kStored) {
         SCOPED_TRACE(s.name);
-        mp::playerForceCamUpdates[0] = mp::playerForceCamUpdates[1] = false;
+        tp::rec(0).forceCamUpdate = tp::rec(1).forceCamUpdate = false;
         run(s.name);
         for (int p = 0; p < 2; ++p) {
-            EXPECT_EQ(mp::playerCamCenterDisplacements[p], (Vec2f{s.dx, s.dy}));
-            EXPECT_TRUE(mp::playerForceCamUpdates[p]);
+            EXPECT_EQ(tp::rec(p).camCenterDisplacement, (Vec2f{s.dx, s.dy}));
+            EXPECT_TRUE(tp::rec(p).forceCamUpdate);
         }
     }
     EXPECT_EQ(player::state.camCenterDisplacement, before);  // the single player's is not the records'

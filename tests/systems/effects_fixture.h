@@ -12,6 +12,8 @@
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "systems/multiplayer.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace fxtest {
 
@@ -21,7 +23,7 @@ namespace tiles = korri::kit::obj_tile_manager;
 class EffectsTest : public test::GameTest {
 protected:
     void TearDown() override {
-        systems::multiplayer::resetStandin();
+        tp::reset();
         GameTest::TearDown();
     }
     // One game frame: the systems' update, their draw in the vertical blank,

@@ -7,6 +7,8 @@
 #include "korri/graphics/gfxnames.h"
 #include "systems/player.h"
 #include "systems/world.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST_F(GunFx, BlastsAreDrawnAroundTheirPointWhileOnScreen) {
 
 TEST_F(GunFx, PuffsRiseAndDriftWithTheirPlayerWhileFresh) {
     systems::world::state.mpMode = true;
-    mp::playerVels[1] = {300, 0};
+    tp::rec(1).vel = {300, 0};
     gunfx::createMPuff(1, {100 * 256, 50 * 256});
     gunfx::Puff& p = sys().puffs[0];
     EXPECT_EQ(p.player, 1);
@@ -176,10 +178,10 @@ TEST_F(GunFx, TheReloadShineSitsOnTheMiniFormByItsFacing) {
         int dx;
     } cases[] = {{false, 24}, {true, 1}};
     for (const auto& c : cases) {
-        mp::playerMiniForms[1] = true;
-        mp::playerHFlips[1] = c.left;
-        mp::playerScreenPositions[1] = {200, 90};
-        mp::playerGunOffsets[1] = {30, 30};  // not used by the mini form
+        tp::setShrunk(1, true);
+        tp::rec(1).hflip = c.left;
+        tp::rec(1).playerScreenPos = {200, 90};
+        tp::rec(1).gunOffset = {30, 30};  // not used by the mini form
         gunfx::createMReloadShine(1, {0, 0});
         const auto e = drawn();
         ASSERT_EQ(e.size(), 1u);

@@ -12,6 +12,8 @@
 #include "systems/levelpoints.h"
 #include "systems/multiplayer.h"
 #include "tests/systems/player/player_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace playertest {
 namespace {
@@ -109,7 +111,7 @@ TEST_F(LeafRideRecall, InTwoPlayerModeTheLastRiderSeenIsFollowed) {
     openCameraSys();
     openActorSys();
     openLeafRideRecallSys(680, 681);
-    auto ride = [](int i, bool on) { mp::playerModes[i] = on ? player::pmRidingLeaf : player::pmNormal; };
+    auto ride = [](int i, bool on) { tp::rec(i).mode = on ? player::pmRidingLeaf : player::pmNormal; };
     ride(0, true);
     frame();
     ride(1, true);
@@ -123,12 +125,12 @@ TEST_F(LeafRideRecall, InTwoPlayerModeTheLastRiderSeenIsFollowed) {
     frame();
     ASSERT_TRUE(recall::LeafRideWipeout);
     // Player 2 on the floor, player 1 dead: player 1 is followed.
-    mp::playerOnFloors[1] = true;
-    mp::playerModes[0] = player::pmDead;
+    tp::rec(1).onFloor = true;
+    tp::rec(0).mode = player::pmDead;
     frames(200);
     EXPECT_FALSE(recall::leafRideRecallSys->recalling);
-    mp::playerModes[0] = player::pmNormal;
-    mp::playerOnFloors[0] = true;
+    tp::rec(0).mode = player::pmNormal;
+    tp::rec(0).onFloor = true;
     frames(31);
     EXPECT_TRUE(recall::leafRideRecallSys->recalling);
 }

@@ -15,6 +15,8 @@
 #include "systems/debris.h"
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace bawatest {
 namespace {
@@ -42,23 +44,23 @@ protected:
         openDebrisSys();
         openShardSys(kLevel);
         openDazeFxSys();
-        mp::resetStandin();
+        tp::reset();
         accolades::resetAccolades();
         if (twoPlayers) park(1);
     }
     static bawa::BawaData& of(Actor* a) { return bawa::dataOf(a); }
     // Two-player stand-ins: player p away from everything, below a point, or
     // standing with his feet on a pixel row.
-    static void park(int p) { mp::playerBodies[p] = {px(480), px(kFloorY - kPlayerH), kPlayerW, kPlayerH}; }
+    static void park(int p) { tp::rec(p).body = {px(480), px(kFloorY - kPlayerH), kPlayerW, kPlayerH}; }
     static void standAt(int p, int64_t centreX, int64_t feet) {
-        mp::playerBodies[p] = {px(centreX - kPlayerW / 2), px(feet - kPlayerH), kPlayerW, kPlayerH};
+        tp::rec(p).body = {px(centreX - kPlayerW / 2), px(feet - kPlayerH), kPlayerW, kPlayerH};
     }
     // Player p standing on the bawa's back, still.
     static void onTop(int p, Actor* a) {
         standAt(p, (a->body.x >> 8) + a->body.w / 2, bawa::getRideTop(a));
-        mp::playerVels[p] = {};
+        tp::rec(p).vel = {};
     }
-    static bool riddenBy(const Actor* a, int p) { return mp::playerRides[p].get() == a; }
+    static bool riddenBy(const Actor* a, int p) { return tp::rec(p).ride.get() == a; }
     static uint32_t hit(Actor* a, int64_t damage, uint8_t kind = af::hkShot) {
         const HitInfo info = {.kind = kind, .source = nullptr, .damage = damage, .player = 0};
         return a->impl->hit(a, &info);
@@ -108,7 +110,7 @@ TEST_F(BawaTest, TheAttackCycle) {
         const uint8_t s = of(a).state;
         trace.push_back(s);
         if (s == bawa::bsDrop) {
-            hits = std::max(hits, mp::playerHits[0]);
+            hits = std::max(hits, tp::calls().hurts[0]);
             EXPECT_FALSE(a->flags & af::afRideable);
             EXPECT_TRUE(a->flags & af::afArmoured) << "falling";
         }
@@ -125,7 +127,7 @@ TEST_F(BawaTest, TheAttackCycle) {
     EXPECT_EQ(got[3].first, bawa::bsRise);
     EXPECT_EQ(got[4].first, bawa::bsPatrol);
     EXPECT_GE(hits, 1) << "it dropped onto the player";
-    EXPECT_EQ(mp::playerKnockbackVels[0].y, -768);
+    EXPECT_EQ(tp::rec(0).knockbackVel.y, -768);
 
     for (const auto& [timer, star] : stars) {
         SCOPED_TRACE(timer);
@@ -188,14 +190,14 @@ TEST_F(BawaTest, Riding) {
         } else {
             EXPECT_EQ(of(a).vel.y, 0) << "hovering";
         }
-        EXPECT_EQ(mp::playerBodies[0].y + px(kPlayerH), px(bawa::getRideTop(a))) << "carried";
+        EXPECT_EQ(tp::rec(0).body.y + px(kPlayerH), px(bawa::getRideTop(a))) << "carried";
         int buck = 13;
         for (; of(a).state == bawa::bsBuck && buck < 60; ++buck) frame();
         EXPECT_EQ(buck, 30) << "30 frames from the mount";
         EXPECT_EQ(of(a).state, bawa::bsDive);
         EXPECT_FALSE(a->flags & af::afRideable);
         EXPECT_TRUE(played(13));
-        mp::playerRides[0] = {};  // as the player's own ride check lets go of a bawa no longer rideable
+        tp::rec(0).ride = {};  // as the player's own ride check lets go of a bawa no longer rideable
         for (int f = 0; f < 60 && of(a).state == bawa::bsDive; ++f) frame();
         EXPECT_EQ(of(a).state, bawa::bsStunned) << "crashed into the floor";
         EXPECT_EQ(top(a) + a->body.h, kFloorY);
@@ -209,14 +211,14 @@ TEST_F(BawaTest, Riding) {
         openLevel(400, true);
         Actor* a = make(&BawaImpl, 160, kHomeY);
         frames(2);
-        mp::playerMiniForms[0] = true;
+        tp::setShrunk(0, true);
         onTop(0, a);
         frame();
         ASSERT_TRUE(riddenBy(a, 0));
-        const int64_t gap = mp::playerBodies[0].x - a->body.x;
+        const int64_t gap = tp::rec(0).body.x - a->body.x;
         frames(40);
         EXPECT_EQ(of(a).state, bawa::bsPatrol);
-        EXPECT_NEAR(static_cast<double>(mp::playerBodies[0].x - a->body.x), static_cast<double>(gap), 256.0);
+        EXPECT_NEAR(static_cast<double>(tp::rec(0).body.x - a->body.x), static_cast<double>(gap), 256.0);
     }
 
     // Rising through it: picked up at 2 px a frame, not faster.
@@ -227,7 +229,7 @@ TEST_F(BawaTest, Riding) {
         Actor* a = make(&BawaImpl, 160, kHomeY);
         frames(2);
         onTop(0, a);
-        mp::playerVels[0].y = vy;
+        tp::rec(0).vel.y = vy;
         frame();
         EXPECT_EQ(riddenBy(a, 0), vy == -512);
     }
@@ -240,13 +242,13 @@ TEST_F(BawaTest, Riding) {
         Actor* a = dazedOnTheFloor(160);
         ASSERT_EQ(of(a).state, bawa::bsStunned);
         of(a).timer = left;
-        mp::playerRides[0] = af::ActorRef(a);
+        tp::rec(0).ride = af::ActorRef(a);
         onTop(0, a);
         effects();
         frame();
         EXPECT_EQ(of(a).state, bawa::bsSatOn);
         EXPECT_EQ(played(133), left < 110);
-        mp::playerRides[0] = {};
+        tp::rec(0).ride = {};
         park(0);
         frame();
         EXPECT_EQ(of(a).state, bawa::bsStunned) << "the rider left";
@@ -371,7 +373,7 @@ TEST_F(BawaTest, ContactShieldAndGrace) {
     for (int f = 0; f < 40 && firstHit < 0; ++f) {
         standAt(0, (a->body.x >> 8) + 8, top(a) + a->body.h);
         frame();
-        if (mp::playerHits[0] > 0) firstHit = f;
+        if (tp::calls().hurts[0] > 0) firstHit = f;
     }
     EXPECT_EQ(firstHit, bawa::kContactCooldown - 1) << "the 20th frame after it lay dazed";
 }
@@ -421,16 +423,16 @@ TEST_F(BawaTest, AlphasAndSmallForms) {
         frames(2);
         ASSERT_EQ(of(m).state, bawa::bsStunned);
         accolades::resetAccolades();
-        mp::playerRides[0] = af::ActorRef(m);
+        tp::rec(0).ride = af::ActorRef(m);
         onTop(0, m);
-        const int32_t riderY = mp::playerBodies[0].y;
+        const int32_t riderY = tp::rec(0).body.y;
         int frames = 0;
         while (m->impl && frames < 20) {
             frame();
             ++frames;
         }
         EXPECT_EQ(frames, 9) << "the frame it is stepped on, 7 of sinking, then gone";
-        EXPECT_EQ(mp::playerBodies[0].y - riderY, px(7));
+        EXPECT_EQ(tp::rec(0).body.y - riderY, px(7));
         EXPECT_EQ(accolades::accoladeStats[0].kills, 0);
         EXPECT_EQ(systems::spawners::spawners[0].respawnDelay, 600);
         EXPECT_EQ(actorOf(0), nullptr);
@@ -449,16 +451,16 @@ TEST_F(BawaTest, AlphasAndSmallForms) {
         nextCase();
         openLevel(400, true);
         Actor* m = make(&bawa::MiniBawaImpl, 160, 120);
-        mp::playerMiniForms[0] = shrunk;
+        tp::setShrunk(0, shrunk);
         standAt(0, 160, kFloorY);
         of(m).state = bawa::bsDrop;
-        for (int f = 0; f < 40 && of(m).state == bawa::bsDrop && mp::playerHits[0] == 0; ++f) frame();
+        for (int f = 0; f < 40 && of(m).state == bawa::bsDrop && tp::calls().hurts[0] == 0; ++f) frame();
         if (shrunk) {
-            EXPECT_EQ(mp::playerHits[0], 1);
-            EXPECT_EQ(mp::playerKnockbackVels[0].y, -768);
+            EXPECT_EQ(tp::calls().hurts[0], 1);
+            EXPECT_EQ(tp::rec(0).knockbackVel.y, -768);
             continue;
         }
-        EXPECT_EQ(mp::playerHits[0], 0);
+        EXPECT_EQ(tp::calls().hurts[0], 0);
         ASSERT_EQ(of(m).state, bawa::bsStunned);
         EXPECT_EQ(of(m).vel.y, -384) << "bounced up";
         frame();
@@ -496,8 +498,8 @@ TEST_F(BawaTest, AlphasAndSmallForms) {
         standAt(0, 170, kFloorY);
         standAt(1, 300, kFloorY);
         for (bool nearShrunk : {true, false}) {
-            mp::playerMiniForms[0] = nearShrunk;
-            mp::playerMiniForms[1] = !nearShrunk;
+            tp::setShrunk(0, nearShrunk);
+            tp::setShrunk(1, !nearShrunk);
             frame();
             EXPECT_EQ((m->flags & af::afRideable) != 0, !nearShrunk);
         }
@@ -505,7 +507,7 @@ TEST_F(BawaTest, AlphasAndSmallForms) {
         // dazed frames (its sheet has no sat-on ones).
         of(m).state = bawa::bsStunned;
         of(m).timer = 100;
-        mp::playerRides[0] = af::ActorRef(m);
+        tp::rec(0).ride = af::ActorRef(m);
         onTop(0, m);
         frame();
         EXPECT_EQ(of(m).state, bawa::bsSatOn);

@@ -16,6 +16,8 @@
 #include "systems/dustfx.h"
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace chiggytest {
 namespace {
@@ -40,16 +42,16 @@ protected:
         openDebrisSys();
         openDustfxSys();
         openShardSys(kLevel);
-        mp::resetStandin();
+        tp::reset();
         accolades::state = {};
         park(0);
         park(1);
         effects();
     }
-    static void park(int p) { mp::playerBodies[p] = {px(440 + 30 * p), px(20), 14, 27}; }
+    static void park(int p) { tp::rec(p).body = {px(440 + 30 * p), px(20), 14, 27}; }
     static void stand(int p, int64_t centreX, int64_t feet, int32_t w = 14, int32_t h = 27) {
-        mp::playerBodies[p] = {px(centreX - w / 2), px(feet - h), w, h};
-        mp::playerOnFloors[p] = true;
+        tp::rec(p).body = {px(centreX - w / 2), px(feet - h), w, h};
+        tp::rec(p).onFloor = true;
     }
     static ChiggyData& of(Actor* a) { return chiggy::dataOf(a); }
     static uint16_t anim(Actor* a) { return actors::prop::animId(of(a).anim); }
@@ -172,7 +174,7 @@ TEST_F(Chiggy, ItSeesAPlayerOnTheGroundAhead) {
         openTwo();
         Actor* a = make(&chiggy::ChiggyImpl, 160, kPointY);
         face(a, false);
-        mp::playerMiniForms[0] = c.shrunk;
+        tp::setShrunk(0, c.shrunk);
         stand(0, c.player, kFloorY, c.shrunk ? 8 : 14, c.shrunk ? 10 : 27);
         EXPECT_EQ(chiggy::checkSeenPlayer(a, true), c.seen);
     }
@@ -240,20 +242,20 @@ TEST_F(Chiggy, ItsTrampoline) {
         breakShell(a);
         while (drune::systems::camera::freezeTimer > 0) frame();  // the break's hit-stop
         of(a).state = chiggy::csIdle;
-        mp::playerMiniForms[0] = shrunk;
-        mp::playerRides[0] = sa::ActorRef(a);
+        tp::setShrunk(0, shrunk);
+        tp::rec(0).ride = sa::ActorRef(a);
         stand(0, 160, chiggy::getRideTop(a), 14, shrunk ? 10 : 27);
         effects();
         int heldAt = -1, launchedAt = -1;
         for (int f = 1; f < 30 && launchedAt < 0; ++f) {
             frame();
-            if (heldAt < 0 && mp::playerModes[0] == systems::player::pmHeld) heldAt = f;
-            if (mp::playerModes[0] == systems::player::pmLaunched) launchedAt = f;
+            if (heldAt < 0 && tp::rec(0).mode == systems::player::pmHeld) heldAt = f;
+            if (tp::rec(0).mode == systems::player::pmLaunched) launchedAt = f;
         }
         EXPECT_EQ(heldAt, 6) << "held as frame 2 of the squash begins";
         EXPECT_EQ(launchedAt, 10) << "launched as frame 5 begins";
-        EXPECT_EQ(mp::playerVels[0].y, shrunk ? -1459 * 192 / 256 : -1459);
-        EXPECT_EQ(mp::playerRides[0].get(), nullptr);
+        EXPECT_EQ(tp::rec(0).vel.y, shrunk ? -1459 * 192 / 256 : -1459);
+        EXPECT_EQ(tp::rec(0).ride.get(), nullptr);
         const std::vector<int> sounds = effects();
         EXPECT_EQ(sounds, (std::vector<int>{133, 83, 131}));
     }
@@ -268,9 +270,9 @@ TEST_F(Chiggy, TheMiniChiggyUnderItsRiders) {
     Actor* m = make(&chiggy::MiniChiggyImpl, 160, kMiniPointY, 1);
     EXPECT_TRUE(of(m).words.attr1 & actors::prop::kHFlip) << "parameter bit 0: faces right";
     frames(2);
-    mp::playerRides[0] = sa::ActorRef(m);
+    tp::rec(0).ride = sa::ActorRef(m);
     stand(0, 160, chiggy::getMiniRideTop(m));
-    const int64_t feet = (mp::playerBodies[0].y >> 8) + 27;
+    const int64_t feet = (tp::rec(0).body.y >> 8) + 27;
     const int shards = liveOf(&actors::shard::DroppedShardImpl);
     int updates = 0;
     while (m->impl && updates < 30) {
@@ -278,7 +280,7 @@ TEST_F(Chiggy, TheMiniChiggyUnderItsRiders) {
         ++updates;
     }
     EXPECT_EQ(updates, 11);
-    EXPECT_EQ((mp::playerBodies[0].y >> 8) + 27 - feet, 7);
+    EXPECT_EQ((tp::rec(0).body.y >> 8) + 27 - feet, 7);
     EXPECT_EQ(liveOf(&actors::shard::DroppedShardImpl), shards);
     EXPECT_EQ(accolades::accoladeStats[0].kills, 0);
 
@@ -286,13 +288,13 @@ TEST_F(Chiggy, TheMiniChiggyUnderItsRiders) {
     openTwo();
     m = make(&chiggy::MiniChiggyImpl, 160, kMiniPointY);
     frames(2);
-    mp::playerMiniForms[0] = true;
-    mp::playerRides[0] = sa::ActorRef(m);
+    tp::setShrunk(0, true);
+    tp::rec(0).ride = sa::ActorRef(m);
     stand(0, 160, chiggy::getMiniRideTop(m), 8, 10);
     frame();
     EXPECT_EQ(of(m).state, chiggy::mcSquashed);
-    for (int f = 0; f < 20 && mp::playerModes[0] != systems::player::pmLaunched; ++f) frame();
-    EXPECT_EQ(mp::playerVels[0].y, -1459 * 192 / 256);
+    for (int f = 0; f < 20 && tp::rec(0).mode != systems::player::pmLaunched; ++f) frame();
+    EXPECT_EQ(tp::rec(0).vel.y, -1459 * 192 / 256);
 
     // Shot dead: a kill, no shards.
     nextCase();

@@ -19,6 +19,8 @@
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ensisformstest {
 namespace {
@@ -41,7 +43,7 @@ protected:
         openDebrisSys();
         openDustfxSys();
         openShardSys(kLevel);
-        mp::resetStandin();
+        tp::reset();
         host.clearLog();
     }
     static HitInfo hit(uint8_t kind, int64_t damage, Actor* source = nullptr) {
@@ -89,11 +91,11 @@ TEST_F(EnsisForms, AFullSizeRiderSquashesAMiniAShrunkOneRidesIt) {
         openLevel(400, true);
         Actor* m = make(&mini::MiniEnsisImpl, 160, kMiniFeetY);
         frames(2);
-        mp::playerMiniForms[0] = c.shrunk;
-        mp::playerRides[0] = systems::actors::ActorRef(m);
-        mp::playerBodies[0] = {m->body.x, px(mini::getRideTop(m) - 27), 14, 27};
-        mp::playerBodies[1] = {px(420), px(kFloorY - 27), 14, 27};
-        const int32_t riderTop = mp::playerBodies[0].y;
+        tp::setShrunk(0, c.shrunk);
+        tp::rec(0).ride = systems::actors::ActorRef(m);
+        tp::rec(0).body = {m->body.x, px(mini::getRideTop(m) - 27), 14, 27};
+        tp::rec(1).body = {px(420), px(kFloorY - 27), 14, 27};
+        const int32_t riderTop = tp::rec(0).body.y;
         effects();
         frame();
         EXPECT_TRUE(played(133)) << "stepped on";
@@ -111,8 +113,8 @@ TEST_F(EnsisForms, AFullSizeRiderSquashesAMiniAShrunkOneRidesIt) {
         }
         EXPECT_EQ(flat, 12) << "flat 12 frames after the landing";
         EXPECT_EQ(m->impl, nullptr);
-        EXPECT_GT(mp::playerBodies[0].y, riderTop);
-        EXPECT_EQ(mp::playerBodies[0].y + px(27), px(kFloorY)) << "carried down with it to the floor";
+        EXPECT_GT(tp::rec(0).body.y, riderTop);
+        EXPECT_EQ(tp::rec(0).body.y + px(27), px(kFloorY)) << "carried down with it to the floor";
     }
 }
 
@@ -126,12 +128,12 @@ TEST_F(EnsisForms, OnlyAShrunkPlayerIsHurtBySmallForms) {
             openLevel(400, true);
             Actor* m = make(kind, 160, kMiniFeetY);
             frames(2);
-            mp::playerMiniForms[0] = shrunk;
-            mp::playerBodies[0] = {m->body.x + px(8), px(kFloorY - 10), 8, 10};
-            mp::playerBodies[1] = {px(420), px(kFloorY - 27), 14, 27};
+            tp::setShrunk(0, shrunk);
+            tp::rec(0).body = {m->body.x + px(8), px(kFloorY - 10), 8, 10};
+            tp::rec(1).body = {px(420), px(kFloorY - 27), 14, 27};
             frame();
-            EXPECT_EQ(mp::playerHits[0], shrunk ? 1 : 0);
-            if (shrunk) { EXPECT_EQ(mp::playerKnockbackVels[0].x, 384) << "1.5 px a frame away"; }
+            EXPECT_EQ(tp::calls().hurts[0], shrunk ? 1 : 0);
+            if (shrunk) { EXPECT_EQ(tp::rec(0).knockbackVel.x, 384) << "1.5 px a frame away"; }
         }
     }
 }
@@ -141,12 +143,12 @@ TEST_F(EnsisForms, OnlyAShrunkPlayerIsHurtBySmallForms) {
 TEST_F(EnsisForms, TheMiniAlphaCarriesNoShrunkPlayer) {
     openLevel(400, true);
     Actor* m = make(&mini::MiniEnsisAlphaImpl, 160, kMiniFeetY);
-    mp::playerBodies[0] = {m->body.x, px(kFloorY - 40), 8, 10};
-    mp::playerBodies[1] = {px(420), px(kFloorY - 27), 14, 27};
-    mp::playerMiniForms[0] = true;
+    tp::rec(0).body = {m->body.x, px(kFloorY - 40), 8, 10};
+    tp::rec(1).body = {px(420), px(kFloorY - 27), 14, 27};
+    tp::setShrunk(0, true);
     frame();
     EXPECT_FALSE(m->flags & systems::actors::afRideable);
-    mp::playerMiniForms[0] = false;
+    tp::setShrunk(0, false);
     frame();
     EXPECT_TRUE(m->flags & systems::actors::afRideable);
 }

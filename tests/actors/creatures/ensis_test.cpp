@@ -17,6 +17,8 @@
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ensistest {
 namespace {
@@ -227,9 +229,9 @@ TEST_F(Ensis, RidersStopItOrAreCarried) {
     frames(2);
     of(a).state = ensis::esWalk;
     of(a).timer = 200;
-    mp::playerRides[0] = systems::actors::ActorRef(a);
-    mp::playerBodies[0] = {px(154), px(top(a) + 6 - 27), 14, 27};
-    mp::playerBodies[1] = {px(400), px(kFloorY - 27), 14, 27};
+    tp::rec(0).ride = systems::actors::ActorRef(a);
+    tp::rec(0).body = {px(154), px(top(a) + 6 - 27), 14, 27};
+    tp::rec(1).body = {px(400), px(kFloorY - 27), 14, 27};
     effects();
     frame();
     EXPECT_TRUE(played(133)) << "mounted";
@@ -237,13 +239,13 @@ TEST_F(Ensis, RidersStopItOrAreCarried) {
     frames(10);
     EXPECT_EQ(of(a).vel.x, 0);
     EXPECT_EQ(of(a).contactCooldown, 20);
-    mp::playerRides[0] = {};
+    tp::rec(0).ride = {};
     frame();
     EXPECT_EQ(of(a).state, ensis::esIdle);
     EXPECT_EQ(of(a).contactCooldown, 19);
     int hurtAfter = 0;
-    for (int f = 0; f < 30 && mp::playerHits[0] == 0; ++f) {
-        mp::playerBodies[0] = {a->body.x, a->body.y, 14, 27};
+    for (int f = 0; f < 30 && tp::calls().hurts[0] == 0; ++f) {
+        tp::rec(0).body = {a->body.x, a->body.y, 14, 27};
         frame();
         ++hurtAfter;
     }
@@ -257,16 +259,16 @@ TEST_F(Ensis, RidersStopItOrAreCarried) {
     of(a).state = ensis::esWalk;
     of(a).timer = 200;
     of(a).sightPause = 1000;
-    mp::playerMiniForms[0] = true;
-    mp::playerRides[0] = systems::actors::ActorRef(a);
-    mp::playerBodies[0] = {a->body.x, px(top(a) + ensis::kRiderTops[ensis::esWalk] - 10), 8, 10};
-    mp::playerBodies[1] = {px(400), px(kFloorY - 27), 14, 27};
-    const int64_t riderLeft = mp::playerBodies[0].x >> 8, ensisLeft = left(a);
+    tp::setShrunk(0, true);
+    tp::rec(0).ride = systems::actors::ActorRef(a);
+    tp::rec(0).body = {a->body.x, px(top(a) + ensis::kRiderTops[ensis::esWalk] - 10), 8, 10};
+    tp::rec(1).body = {px(400), px(kFloorY - 27), 14, 27};
+    const int64_t riderLeft = tp::rec(0).body.x >> 8, ensisLeft = left(a);
     frames(30);
     EXPECT_EQ(of(a).state, ensis::esWalk) << "a shrunk rider does not stop it";
     EXPECT_LT(left(a), ensisLeft) << "walking left";
-    EXPECT_EQ((mp::playerBodies[0].x >> 8) - riderLeft, left(a) - ensisLeft) << "carried along";
-    EXPECT_EQ(mp::playerHits[0], 0);
+    EXPECT_EQ((tp::rec(0).body.x >> 8) - riderLeft, left(a) - ensisLeft) << "carried along";
+    EXPECT_EQ(tp::calls().hurts[0], 0);
 }
 
 // Deaths: liquid counts a kill for player 0 and drops shards; a crush

@@ -18,6 +18,8 @@
 #include "systems/debris.h"
 #include "systems/splatfx.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace flowertest {
 namespace {
@@ -52,8 +54,8 @@ protected:
     static uint16_t anim(Actor* a) { return actors::prop::animId(of(a).anim); }
     // Both players of two-player play standing with their centres at x.
     static void standBoth(int64_t x0, int64_t x1) {
-        mp::playerBodies[0] = {px(x0 - 7), px(kFloorY - 27), 14, 27};
-        mp::playerBodies[1] = {px(x1 - 7), px(kFloorY - 27), 14, 27};
+        tp::rec(0).body = {px(x0 - 7), px(kFloorY - 27), 14, 27};
+        tp::rec(1).body = {px(x1 - 7), px(kFloorY - 27), 14, 27};
     }
     static HitInfo shot(int64_t damage) { return {.kind = systems::actors::hkShot, .damage = damage}; }
     // Runs frames until the flower is in `state` (at most `limit`).
@@ -101,7 +103,7 @@ TEST_F(Flowers, ItWarnsBurstsBitesAndWithdraws) {
     for (int f = 0; f < 87; ++f) {
         const int64_t before = of(a).anim.frame;
         frame();
-        seen.push_back({of(a).state, a->flags, before, mp::playerHits[0], mp::playerHits[1]});
+        seen.push_back({of(a).state, a->flags, before, tp::calls().hurts[0], tp::calls().hurts[1]});
         for (int e : effects())
             if (e >= 61 && e <= 63) sounds.push_back(e);
     }
@@ -157,11 +159,11 @@ TEST_F(Flowers, ItBurstsAnywayAndBitesWhoeverIsBackOnIt) {
     standBoth(kX + 60, 40);
     EXPECT_EQ(until(a, flower::fsUp), 30);
     frames(20);
-    EXPECT_EQ(mp::playerHits[0], 0);
+    EXPECT_EQ(tp::calls().hurts[0], 0);
     standBoth(kX, 40);
     frame();
-    EXPECT_EQ(mp::playerHits[0], 1);
-    EXPECT_EQ(mp::playerHits[1], 0);
+    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::calls().hurts[1], 0);
 }
 
 TEST_F(Flowers, TheSinglePlayerIsBittenAndThrownBack) {

@@ -14,6 +14,8 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace frogtest {
 namespace {
@@ -60,9 +62,9 @@ protected:
     }
     // A pool from column 12 to 27 (pixels 192..447), its surface in row 13.
     void pool() { map.fill(12, 12, 27, 15, 0).fill(12, 13, 27, 13, 4); }
-    static void park(int p) { mp::playerBodies[p] = {px(480 + 20 * p), px(20), 14, 27}; }
+    static void park(int p) { tp::rec(p).body = {px(480 + 20 * p), px(20), 14, 27}; }
     static void stand(int p, int64_t centreX, int64_t feet, int32_t w = 14, int32_t h = 27) {
-        mp::playerBodies[p] = {px(centreX - w / 2), px(feet - h), w, h};
+        tp::rec(p).body = {px(centreX - w / 2), px(feet - h), w, h};
     }
     static Actor* frogAt(int64_t x, int64_t feet = kFloorY) { return make(&frog::FrogImpl, x, feet - 12); }
     static Actor* miniAt(int64_t x, int64_t feet = kFloorY) { return make(&minifrog::MiniFrogImpl, x, feet - 6); }
@@ -91,7 +93,7 @@ protected:
     }
     // A player in the water: he would drown; he rides.
     static void rideTwo(int p, Actor* a) {
-        mp::playerRides[p] = sa::ActorRef(a);
+        tp::rec(p).ride = sa::ActorRef(a);
         stand(p, (actors::creature::centreX(a->body) >> 8), a->body.y >> 8);
     }
 };
@@ -157,7 +159,7 @@ TEST_F(Frog, AFullSizeRiderSquashesIt) {
         openTwo();
         Actor* a = frogAt(100);
         settle(a);
-        mp::playerMiniForms[0] = mini;
+        tp::setShrunk(0, mini);
         rideTwo(0, a);
         effects();
         frames(5);
@@ -171,7 +173,7 @@ TEST_F(Frog, AFullSizeRiderSquashesIt) {
         EXPECT_EQ(of(a).state, frog::fsSquashed);
         EXPECT_EQ(anim(a), gfx::animFrogSquashed);
         EXPECT_EQ(squashes, 1);
-        mp::playerRides[0] = {};
+        tp::rec(0).ride = {};
         frame();
         EXPECT_EQ(of(a).state, frog::fsIdle);
         EXPECT_EQ(of(a).timer, 30);
@@ -221,14 +223,14 @@ TEST_F(Frog, ItsRiderSteersItAcrossTheWater) {
     ASSERT_EQ(of(a).waterMode, frog::wmSwimming);
     face(a, true);
     rideTwo(0, a);
-    mp::playerHFlips[0] = mp::playerHFlips[1] = false;
+    tp::rec(0).hflip = tp::rec(1).hflip = false;
     const int32_t x0 = a->body.x;
     frames(30);
     EXPECT_EQ(of(a).vel.x, 256);
     EXPECT_GT(a->body.x - x0, px(16));
-    EXPECT_EQ((mp::playerBodies[0].x >> 8) + 7, (actors::creature::centreX(a->body) >> 8)) << "carried along";
+    EXPECT_EQ((tp::rec(0).body.x >> 8) + 7, (actors::creature::centreX(a->body) >> 8)) << "carried along";
 
-    mp::playerHFlips[0] = mp::playerHFlips[1] = true;
+    tp::rec(0).hflip = tp::rec(1).hflip = true;
     EXPECT_EQ(until(a, frog::fsTurnStart, 30), 11);
     until(a, frog::fsIdle, 60);
     EXPECT_FALSE(facesRight(a));
@@ -247,11 +249,11 @@ TEST_F(Frog, PettedItShowsHeartsHopsBackAndSpouts) {
     face(a, true);
     for (int time = 0; time < 2; ++time) {
         host.storefront.clear();
-        mp::playerInteractors[0] = a;
+        tp::rec(0).interactor = systems::actors::ActorRef(a);
         frog::FrogImpl.interact(a);
         EXPECT_EQ(host.storefront, std::vector<std::string>{"ACH_MISC_PETKAPPA"}) << "petting " << time;
         EXPECT_EQ(of(a).state, frog::fsPetted);
-        EXPECT_EQ(mp::playerModes[0], systems::player::pmPatPat);
+        EXPECT_EQ(tp::rec(0).mode, systems::player::pmPatPat);
         int hearts = 0;
         for (int f = 0; f < 24; ++f) {
             const int before = liveOf(&frog::PatPatHeartImpl);
@@ -259,7 +261,7 @@ TEST_F(Frog, PettedItShowsHeartsHopsBackAndSpouts) {
             hearts += liveOf(&frog::PatPatHeartImpl) > before;
         }
         EXPECT_EQ(hearts, 2);
-        mp::playerModes[0] = systems::player::pmNormal;
+        tp::rec(0).mode = systems::player::pmNormal;
         const int32_t x0 = a->body.x;
         frame();
         EXPECT_EQ(of(a).state, frog::fsHappyHop);
@@ -287,7 +289,7 @@ class Jet : public Frog {
 protected:
     Actor* jetAt(int64_t x, int64_t y, const ActorImpl* kind = &frog::FrogGeyserImpl) { return make(kind, x, y); }
     static GeyserData& jetOf(Actor* j) { return frog::geyserOf(j); }
-    static int32_t rideVel() { return mp::playerVels[0].y; }
+    static int32_t rideVel() { return tp::rec(0).vel.y; }
 };
 
 // The phases: a wait, a spurt, the rise to 48 px above the frog's top, a
@@ -307,12 +309,12 @@ TEST_F(Jet, ItCarriesAndLaunchesItsRiders) {
     stand(0, 200, kFloorY);
     for (int f = 0; f < 40 && !jetOf(j).riding[0]; ++f) frame();
     ASSERT_EQ(jetOf(j).riding[0], 1) << "taken in once the column stands";
-    EXPECT_EQ(mp::playerModes[0], systems::player::pmInGeyser);
+    EXPECT_EQ(tp::rec(0).mode, systems::player::pmInGeyser);
     while (jetOf(j).phase == frog::gpSpurt) frame();
     // Rising: carried at 3 px a frame and 1/16 px faster each frame, or
     // to the top when that is nearer.
     for (int f = 0; f < 6; ++f) {
-        const Body pb = mp::playerBodies[0];
+        const Body pb = tp::rec(0).body;
         const int32_t expected = std::max(-768 - 16 * static_cast<int32_t>(jetOf(j).rideCounter[0]),
                                           j->body.y - (pb.y + pb.h * 256));
         frame();
@@ -320,13 +322,13 @@ TEST_F(Jet, ItCarriesAndLaunchesItsRiders) {
     }
     int guard = 0;
     while (jetOf(j).riding[0] && guard++ < 300) frame();
-    EXPECT_EQ(mp::playerModes[0], systems::player::pmLaunched);
+    EXPECT_EQ(tp::rec(0).mode, systems::player::pmLaunched);
     EXPECT_EQ(rideVel(), frog::kLaunchHigh);
     EXPECT_NE(jetOf(j).phase, frog::gpSink);
 
     // A late rider: standing in it as it sinks, thrown low.
     park(0);
-    mp::playerModes[0] = systems::player::pmNormal;
+    tp::rec(0).mode = systems::player::pmNormal;
     while (jetOf(j).phase != frog::gpSink) frame();
     stand(0, 200, (j->body.y >> 8) + 8);
     frame();
@@ -372,7 +374,7 @@ TEST_F(Jet, TheFrogsJetFromHitToEnd) {
     sa::destroyActor(a);
     frame();
     EXPECT_EQ(jet.get(), nullptr);
-    EXPECT_EQ(mp::playerModes[0], systems::player::pmNormal);
+    EXPECT_EQ(tp::rec(0).mode, systems::player::pmNormal);
 
     // The pool full: no jet, idle with its pause at the next step.
     nextCase();
@@ -431,7 +433,7 @@ TEST_F(Frog, TheMiniFrogsRideTops) {
     for (const Case& c : cases) {
         nextCase();
         openTwo();
-        mp::playerMiniForms[0] = c.miniPlayer;
+        tp::setShrunk(0, c.miniPlayer);
         Actor* a = miniAt(100);
         of(a).state = c.state;
         EXPECT_EQ(minifrog::getRideTop(a), (a->body.y >> 8) + c.below) << int{c.state} << " " << c.miniPlayer;
@@ -458,14 +460,14 @@ TEST_F(Frog, AFullSizePlayerCrushesTheMiniFrog) {
     rideTwo(0, mini);
     frame();
     ASSERT_EQ(of(mini).state, frog::fsCrushed);
-    const int32_t riderY = mp::playerBodies[0].y;
+    const int32_t riderY = tp::rec(0).body.y;
     int n = 0;
     while (mini->impl && n < 30) {
         frame();
         ++n;
     }
     EXPECT_EQ(n, 12);
-    EXPECT_EQ(mp::playerBodies[0].y - riderY, px(12));
+    EXPECT_EQ(tp::rec(0).body.y - riderY, px(12));
     EXPECT_EQ(liveOf(&actors::shard::DroppedShardImpl), shards);
     EXPECT_EQ(systems::spawners::spawners[0].respawnDelay, 600);
 }

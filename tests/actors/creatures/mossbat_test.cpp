@@ -13,6 +13,8 @@
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace mossbattest {
 namespace {
@@ -33,7 +35,7 @@ protected:
         openCaptureSys();
         openSplatFxSys();
         openDebrisSys();
-        mp::resetStandin();
+        tp::reset();
         accolades::resetAccolades();
     }
     static bat::MossbatData& of(Actor* a) { return bat::dataOf(a); }
@@ -142,12 +144,12 @@ TEST_F(Mossbat, OnlyTheLargeOneHurts) {
         ASSERT_GT(box.h, 0);
         // The player's centre right of the bat's, its body over the box's
         // right edge, its centre above the bat's bottom.
-        mp::playerBodies[0] = {box.x + (box.w - 2) * 256, a->body.y + a->body.h * 256 - 20 * 256, 14, 27};
-        mp::playerBodies[1] = {px(400), px(kFloorY - 27), 14, 27};
+        tp::rec(0).body = {box.x + (box.w - 2) * 256, a->body.y + a->body.h * 256 - 20 * 256, 14, 27};
+        tp::rec(1).body = {px(400), px(kFloorY - 27), 14, 27};
         frame();
-        EXPECT_EQ(mp::playerKnockbackVels[0].x, c.pushX);
-        EXPECT_EQ(mp::playerKnockbackVels[0].y, c.pushY);
-        EXPECT_EQ(mp::playerHits[0], c.hits);
+        EXPECT_EQ(tp::rec(0).knockbackVel.x, c.pushX);
+        EXPECT_EQ(tp::rec(0).knockbackVel.y, c.pushY);
+        EXPECT_EQ(tp::calls().hurts[0], c.hits);
         EXPECT_EQ(of(a).timer, 30);
         EXPECT_EQ(of(a).knock.x, (static_cast<int32_t>(c.variant) - 3) * 256) << "bounced away";
     }
@@ -175,9 +177,9 @@ TEST_F(Mossbat, WakingBelow) {
         frame();
         ASSERT_EQ(of(a).state, bat::msHanging);
         const int64_t cx = (a->body.x >> 8) + a->body.w / 2, cy = (a->body.y >> 8) + a->body.h / 2;
-        mp::playerBodies[0] = {px(cx + c.dx - 7), px(cy + c.dy - 13), 14, 27};
-        mp::playerBodies[1] = {px(400), px(kFloorY - 27), 14, 27};
-        if (c.dead) mp::playerModes[1] = player::pmDead;
+        tp::rec(0).body = {px(cx + c.dx - 7), px(cy + c.dy - 13), 14, 27};
+        tp::rec(1).body = {px(400), px(kFloorY - 27), 14, 27};
+        if (c.dead) tp::rec(1).mode = player::pmDead;
         if (c.script) systems::cutscene::startScript([](drune::lib::lcoro::Coro&) {
             for (int i = 0; i < 10; ++i) systems::cutscene::yieldSafe();
         });

@@ -11,6 +11,8 @@
 #include "korri/graphics/gfxnames.h"
 #include "systems/capture.h"
 #include "wendle/accolades.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace piranhatest {
 namespace {
@@ -41,7 +43,7 @@ protected:
         effects();
         return actorOf(0);
     }
-    static void park(int p) { mp::playerBodies[p] = {px(480 + 20 * p), px(20), 14, 27}; }
+    static void park(int p) { tp::rec(p).body = {px(480 + 20 * p), px(20), 14, 27}; }
     static PiranhaData& of(Actor* a) { return piranha::dataOf(a); }
     // Its centre from home, pixels (the spawner may put it on another
     // repeat of the small level).
@@ -159,9 +161,9 @@ TEST_F(Piranha, ItBitesInTheAir) {
     Actor* a = openWith(0);
     until(a, piranha::psLeaping);
     frames(6);
-    mp::playerBodies[0] = {a->body.x + px(a->body.w - 6), a->body.y, 14, 27};  // 1 px inside the bite box
+    tp::rec(0).body = {a->body.x + px(a->body.w - 6), a->body.y, 14, 27};  // 1 px inside the bite box
     frame();
-    EXPECT_EQ(mp::playerHits[0], 1);
+    EXPECT_EQ(tp::calls().hurts[0], 1);
 }
 
 // Shrunk, the mini piranha falls in where the shrink left it and leaps on in

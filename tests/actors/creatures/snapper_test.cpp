@@ -16,6 +16,8 @@
 #include "systems/debris.h"
 #include "systems/splatfx.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace snappertest {
 namespace {
@@ -40,7 +42,7 @@ HitInfo shot(int64_t damage) { return {.kind = systems::actors::hkShot, .damage 
 class Snappers : public RideTest {
 protected:
     void TearDown() override {
-        mp::resetStandin();
+        tp::reset();
         RideTest::TearDown();
     }
     void openLevel(int64_t playerX, bool twoPlayers = false) {
@@ -63,11 +65,11 @@ protected:
     // Player 0 of two-player play with its feet `feet` px below the segment's
     // top, over its middle, falling at vy.
     static void onTopOf(Actor* a, int32_t feet, int32_t vy = 100, bool mini = false) {
-        mp::playerBodies[0] = {a->body.x + px(a->body.w / 2 - 7), a->body.y + px(feet - 27), 14, 27};
-        mp::playerBodies[1] = {px(20), px(kFloorY - 27), 14, 27};
-        mp::playerVels[0] = {0, vy};
-        mp::playerKnockbackVels[0] = {};
-        mp::playerMiniForms[0] = mini;
+        tp::rec(0).body = {a->body.x + px(a->body.w / 2 - 7), a->body.y + px(feet - 27), 14, 27};
+        tp::rec(1).body = {px(20), px(kFloorY - 27), 14, 27};
+        tp::rec(0).vel = {0, vy};
+        tp::rec(0).knockbackVel = {};
+        tp::setShrunk(0, mini);
     }
 };
 
@@ -237,11 +239,11 @@ TEST_F(Snappers, AStompBouncesThePlayerAndAngersTheChain) {
         gameinput::controls[0].playKeysNow = c.jump ? kJump : 0;
         onTopOf(head, 2, 100, c.shrunk);
         head->impl->update(head);
-        EXPECT_EQ(mp::playerVels[0].y, c.vy);
+        EXPECT_EQ(tp::rec(0).vel.y, c.vy);
         EXPECT_TRUE(chain.angry);
         EXPECT_EQ(chain.angerTimer, c.anger);
         EXPECT_EQ(chain.stompCooldown, 5);
-        EXPECT_EQ(mp::playerHits[0], 0) << "a stomp does no harm";
+        EXPECT_EQ(tp::calls().hurts[0], 0) << "a stomp does no harm";
         EXPECT_TRUE(played(snap::kSfxStomp));
         gameinput::controls[0].playKeysNow = 0;
         nextCase();
@@ -398,19 +400,19 @@ TEST_F(Snappers, AMiniChainIsSlowerAndHurtsOnlyAShrunkPlayer) {
     frames(30);
     Actor* mini = chainOf(nthOf(&snap::MiniSnapperImpl, 0)).head.get();
     ASSERT_NE(mini, nullptr);
-    mp::playerBodies[0] = mp::playerBodies[1] = {px(20), px(kFloorY - 27), 14, 27};
+    tp::rec(0).body = tp::rec(1).body = {px(20), px(kFloorY - 27), 14, 27};
     frames(60);
     EXPECT_EQ(std::abs(seg(mini).vel.x), 153 - 17) << "a snapper walks at 256 - 17";
 
     for (bool shrunk : {false, true}) {
         SCOPED_TRACE(shrunk);
-        mp::playerBodies[0] = {mini->body.x, mini->body.y - px(10), 14, 14};
-        mp::playerVels[0] = {0, -200};
-        mp::playerMiniForms[0] = shrunk;
-        mp::playerHits[0] = 0;
+        tp::rec(0).body = {mini->body.x, mini->body.y - px(10), 14, 14};
+        tp::rec(0).vel = {0, -200};
+        tp::setShrunk(0, shrunk);
+        tp::calls().hurts[0] = 0;
         chainOf(mini).stompCooldown = 0;
         mini->impl->update(mini);
-        EXPECT_EQ(mp::playerHits[0], shrunk ? 1 : 0);
+        EXPECT_EQ(tp::calls().hurts[0], shrunk ? 1 : 0);
     }
 
     HitInfo kill = shot(99);

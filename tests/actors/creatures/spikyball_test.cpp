@@ -7,6 +7,8 @@
 #include "actors/bullet.h"
 #include "korri/graphics/gfxnames.h"
 #include "../rides_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 namespace {
@@ -153,26 +155,26 @@ TEST_F(SpikyBalls, OnlyACrushingHitDestroysItAndShotsGlanceOff) {
 // own side, and up only when the ball reaches below his middle.
 TEST_F(SpikyBalls, EachPlayerItMeetsIsHurtOnHisOwnSide) {
     open(400, true);
-    mp::resetStandin();
+    tp::reset();
     Actor* a = make(&SpikyBallImpl, 100, kFloorY - 10);
     for (int i = 0; i < 4; ++i) a->impl->update(a);
     const int32_t ballLeft = a->body.x, ballTop = a->body.y;
-    mp::playerBodies[0] = {ballLeft - px(10), ballTop + px(10), 14, 27};  // on its left, his middle below its bottom
-    mp::playerBodies[1] = {ballLeft + px(16), ballTop - px(20), 14, 27};  // on its right, his middle above its bottom
-    mp::playerKnockbackVels[0] = mp::playerKnockbackVels[1] = {};
-    mp::playerModes[0] = mp::playerModes[1] = player::pmNormal;
+    tp::rec(0).body = {ballLeft - px(10), ballTop + px(10), 14, 27};  // on its left, his middle below its bottom
+    tp::rec(1).body = {ballLeft + px(16), ballTop - px(20), 14, 27};  // on its right, his middle above its bottom
+    tp::rec(0).knockbackVel = tp::rec(1).knockbackVel = {};
+    tp::rec(0).mode = tp::rec(1).mode = player::pmNormal;
     a->impl->update(a);
-    EXPECT_EQ(mp::playerHits[0], 1);
-    EXPECT_EQ(mp::playerHits[1], 1);
-    EXPECT_EQ(mp::playerKnockbackVels[0].x, -512);
-    EXPECT_EQ(mp::playerKnockbackVels[1].x, 512);
-    EXPECT_EQ(mp::playerKnockbackVels[0].y, 0);
-    EXPECT_EQ(mp::playerKnockbackVels[1].y, -768);
+    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::rec(0).knockbackVel.x, -512);
+    EXPECT_EQ(tp::rec(1).knockbackVel.x, 512);
+    EXPECT_EQ(tp::rec(0).knockbackVel.y, 0);
+    EXPECT_EQ(tp::rec(1).knockbackVel.y, -768);
 
-    mp::playerModes[1] = player::pmDead;
+    tp::rec(1).mode = player::pmDead;
     a->impl->update(a);
-    EXPECT_EQ(mp::playerHits[0], 2);
-    EXPECT_EQ(mp::playerHits[1], 1) << "a player who cannot be hurt is left alone";
+    EXPECT_EQ(tp::calls().hurts[0], 2);
+    EXPECT_EQ(tp::calls().hurts[1], 1) << "a player who cannot be hurt is left alone";
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "systems/debris.h"
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace yaomotest {
 namespace {
@@ -69,7 +71,7 @@ protected:
         openDebrisSys();
         openDazeFxSys();
         openShardSys(kLevel);
-        mp::resetStandin();
+        tp::reset();
         accolades::state = {};
         effects();
     }
@@ -80,9 +82,9 @@ protected:
         park(0);
         park(1);
     }
-    static void park(int p) { mp::playerBodies[p] = {px(480 + 20 * p), px(20), 14, 27}; }
+    static void park(int p) { tp::rec(p).body = {px(480 + 20 * p), px(20), 14, 27}; }
     static void stand(int p, int64_t centreX, int64_t feet, int32_t w = 14, int32_t h = 27) {
-        mp::playerBodies[p] = {px(centreX - w / 2), px(feet - h), w, h};
+        tp::rec(p).body = {px(centreX - w / 2), px(feet - h), w, h};
     }
     static YaomoData& of(Actor* a) {
         return a->impl == &yaomo::YaomoImpl || a->impl == &yaomo::YaomoAlphaImpl ? yaomo::dataOf(a) : mini::dataOf(a);
@@ -156,7 +158,7 @@ TEST_F(Yaomo, ItSeesAPlayerAheadAtItsHeight) {
         if (c.wall >= 0) map.fill(static_cast<int>(c.wall), 11, static_cast<int>(c.wall), 11, 1);
         openTwo();
         Actor* a = yaomoAt(160, c.right, c.kind);
-        mp::playerMiniForms[0] = c.shrunk;
+        tp::setShrunk(0, c.shrunk);
         stand(0, c.player, c.feet, c.shrunk ? 8 : 14, c.shrunk ? 10 : 27);
         const bool seen = kindIsSmall(c.kind) ? mini::checkSeenPlayer(a, !c.right) : yaomo::checkSeenPlayer(a, !c.right);
         EXPECT_EQ(seen, c.seen);
@@ -352,7 +354,7 @@ TEST_F(Yaomo, RidersStopItOrSetItBucking) {
         of(a).state = yaomo::ysWalk;
         of(a).timer = 200;
         actors::prop::startAnim(of(a).anim, korri::graphics::animYaomoWalk);
-        mp::playerRides[0] = sa::ActorRef(a);
+        tp::rec(0).ride = sa::ActorRef(a);
         stand(0, 160, top(a) + 1);
         effects();
         frame();
@@ -360,15 +362,15 @@ TEST_F(Yaomo, RidersStopItOrSetItBucking) {
         EXPECT_EQ(of(a).state, bucks ? yaomo::ysAlert : yaomo::ysIdle);
         EXPECT_EQ(anim(a), bucks ? korri::graphics::animYaomoAlert : korri::graphics::animYaomoMount);
         if (bucks) continue;
-        const int64_t riderTop = mp::playerBodies[0].y;
+        const int64_t riderTop = tp::rec(0).body.y;
         frames(60);
         EXPECT_EQ(anim(a), korri::graphics::animYaomoRiddenWalk) << "walks on with him";
-        EXPECT_NE(mp::playerBodies[0].y, riderTop - 1000);
-        EXPECT_EQ(mp::playerHits[0], 0);
+        EXPECT_NE(tp::rec(0).body.y, riderTop - 1000);
+        EXPECT_EQ(tp::calls().hurts[0], 0);
         // He steps off beside its head: 20 frames of grace.
-        mp::playerRides[0] = {};
+        tp::rec(0).ride = {};
         int hurtAfter = 0;
-        for (int f = 0; f < 40 && mp::playerHits[0] == 0; ++f) {
+        for (int f = 0; f < 40 && tp::calls().hurts[0] == 0; ++f) {
             stand(0, (a->body.x >> 8) + 18, top(a) + 4);
             frame();
             ++hurtAfter;
@@ -382,8 +384,8 @@ TEST_F(Yaomo, RidersStopItOrSetItBucking) {
     openTwo();
     Actor* a = yaomoAt(160, true);
     frames(2);
-    mp::playerMiniForms[0] = true;
-    mp::playerRides[0] = sa::ActorRef(a);
+    tp::setShrunk(0, true);
+    tp::rec(0).ride = sa::ActorRef(a);
     stand(0, 160, top(a) + 1, 8, 10);
     effects();
     frames(5);
@@ -408,11 +410,11 @@ TEST_F(Yaomo, TheAlphaHurtsItsRiderAndShedsHimInLiquid) {
     openTwo();
     Actor* a = yaomoAt(160, false, &yaomo::YaomoAlphaImpl);
     frames(2);
-    mp::playerRides[0] = sa::ActorRef(a);
+    tp::rec(0).ride = sa::ActorRef(a);
     stand(0, 160, top(a) + 1);
     frame();
-    EXPECT_EQ(mp::playerHits[0], 1);
-    EXPECT_EQ(mp::playerKnockbackVels[0].y, -768);
+    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::rec(0).knockbackVel.y, -768);
 
     // Touching it while it lies dazed hurts too.
     nextCase();
@@ -423,7 +425,7 @@ TEST_F(Yaomo, TheAlphaHurtsItsRiderAndShedsHimInLiquid) {
     frames(30);
     stand(0, (actors::creature::centreX(a->body) >> 8), top(a) + 4);
     frame();
-    EXPECT_EQ(mp::playerHits[0], 1);
+    EXPECT_EQ(tp::calls().hurts[0], 1);
 
     // Into the pool: the rider is let go and its ride box is gone.
     nextCase();
@@ -431,12 +433,12 @@ TEST_F(Yaomo, TheAlphaHurtsItsRiderAndShedsHimInLiquid) {
     openTwo();
     a = yaomoAt(150, true, &yaomo::YaomoAlphaImpl);
     frames(2);
-    mp::playerRides[0] = sa::ActorRef(a);
+    tp::rec(0).ride = sa::ActorRef(a);
     of(a).vel.x = 200;
     a->body.x = px(190);
     until(a, yaomo::ysSinking, 60);
     EXPECT_EQ(of(a).state, yaomo::ysSinking);
-    EXPECT_EQ(mp::playerRides[0].get(), nullptr);
+    EXPECT_EQ(tp::rec(0).ride.get(), nullptr);
     EXPECT_FALSE(a->flags & sa::afRideable);
 }
 
@@ -461,13 +463,13 @@ TEST_F(Yaomo, ItSinksWithItsRiderAndIsLost) {
     EXPECT_TRUE(drune::audio::jingleSource &&
                 drune::audio::currentJingleId ==
                     drune::audio::getData(drune::audio::bgmDrowningEnsis, drune::audio::musicStyleId).module);
-    mp::playerRides[0] = sa::ActorRef(a);
+    tp::rec(0).ride = sa::ActorRef(a);
     stand(0, 256, top(a) + 1);
     frame();
     EXPECT_EQ(of(a).cutLine, world::getCellHitbox(16, 13, 256, 4).top - 1) << "a row above the surface";
-    const int32_t riderY = mp::playerBodies[0].y, yaomoY = a->body.y;
+    const int32_t riderY = tp::rec(0).body.y, yaomoY = a->body.y;
     frames(40);
-    EXPECT_EQ((mp::playerBodies[0].y >> 8) - (riderY >> 8), (a->body.y >> 8) - (yaomoY >> 8)) << "the rider along";
+    EXPECT_EQ((tp::rec(0).body.y >> 8) - (riderY >> 8), (a->body.y >> 8) - (yaomoY >> 8)) << "the rider along";
 
     // Shot while sinking: hurt, then the liquid takes it again.
     const HitInfo h = hit(sa::hkShot, 6);
@@ -530,9 +532,9 @@ TEST_F(Yaomo, TheSmallForms) {
         openTwo();
         Actor* m = yaomoAt(160, true, kind);
         frames(2);
-        mp::playerRides[0] = sa::ActorRef(m);
+        tp::rec(0).ride = sa::ActorRef(m);
         stand(0, 160, top(m) + 1);
-        const int64_t feet = (mp::playerBodies[0].y >> 8) + 27;
+        const int64_t feet = (tp::rec(0).body.y >> 8) + 27;
         effects();
         int updates = 0;
         while (m->impl && updates < 30) {
@@ -543,7 +545,7 @@ TEST_F(Yaomo, TheSmallForms) {
         const std::vector<int> sounds = effects();
         EXPECT_EQ(sounds.front(), 133) << "stepped on";
         EXPECT_EQ(sounds.back(), 57) << "gone";
-        EXPECT_EQ((mp::playerBodies[0].y >> 8) + 27 - feet, 8) << "carried down";
+        EXPECT_EQ((tp::rec(0).body.y >> 8) + 27 - feet, 8) << "carried down";
         EXPECT_EQ(accolades::accoladeStats[0].kills, 0);
     }
 
@@ -565,15 +567,15 @@ TEST_F(Yaomo, TheSmallForms) {
         YaomoData& d = of(m);
         d.state = c.charging ? yaomo::ysCharge : yaomo::ysWalk;
         d.timer = 200;
-        mp::playerMiniForms[0] = c.shrunk;
+        tp::setShrunk(0, c.shrunk);
         // Just inside its contact box, left of its centre: at its back, out
         // of its sight, or ahead of its charge to the left.
         const int64_t at = c.charging ? 146 : c.shrunk ? 153 : 152;
         stand(0, at, kFloorY, c.shrunk ? 8 : 14, c.shrunk ? 10 : 27);
         frame();
-        EXPECT_EQ(mp::playerHits[0], c.hits);
-        EXPECT_EQ(mp::playerKnockbackVels[0].x, -384);
-        EXPECT_EQ(mp::playerKnockbackVels[0].y, -512);
+        EXPECT_EQ(tp::calls().hurts[0], c.hits);
+        EXPECT_EQ(tp::rec(0).knockbackVel.x, -384);
+        EXPECT_EQ(tp::rec(0).knockbackVel.y, -512);
         EXPECT_EQ(d.state, c.after);
     }
 
@@ -595,7 +597,7 @@ TEST_F(Yaomo, TheMiniAlphaCarriesNoShrunkPlayer) {
     stand(0, 160, 120);
     frame();
     EXPECT_TRUE(m->flags & sa::afRideable);
-    mp::playerMiniForms[0] = true;
+    tp::setShrunk(0, true);
     frame();
     EXPECT_FALSE(m->flags & sa::afRideable);
 }

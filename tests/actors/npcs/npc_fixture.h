@@ -12,6 +12,8 @@
 #include "korri/kit/oam.h"
 #include "scripts/steps.h"
 #include "tests/actors/prop_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace npctest {
 
@@ -26,7 +28,7 @@ class NpcTest : public proptest::PropTest {
 protected:
     void SetUp() override {
         PropTest::SetUp();
-        systems::multiplayer::resetStandin();
+        tp::reset();
         gameinput::controls[0].playKeysNow = 0;
     }
 

@@ -12,6 +12,8 @@
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "npc_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace npctest {
 namespace {
@@ -165,7 +167,7 @@ TEST_F(Template, DestroyingEmptiesEverySlotThatHoldsItAndNoOther) {
         }
 
         actors::prop::setInteractor(0, b);
-        if (twoPlayers) systems::multiplayer::playerInteractors[1] = nullptr;
+        if (twoPlayers) tp::rec(1).interactor = {};
         Actor* other = systems::actors::createImpl(&ApoImpl, {px(400), px(kApoY)}, 0);
         systems::actors::destroyActor(other);
         EXPECT_EQ(interactorOf(0), b) << "another character's slot stays";
@@ -174,9 +176,9 @@ TEST_F(Template, DestroyingEmptiesEverySlotThatHoldsItAndNoOther) {
 
 TEST_F(Template, EachPlayerClaimsByItsOwnBodyInTwoPlayerPlay) {
     twoApart(true);
-    auto& bodies = systems::multiplayer::playerBodies;
-    bodies[0] = {px(140), px(kPlayerTop), systems::player::kBodyWidth, systems::player::kBodyHeight};
-    bodies[1] = {px(240), px(kPlayerTop), systems::player::kBodyWidth, systems::player::kBodyHeight};
+    auto bodies = [](int p) -> drune::types::Body& { return tp::rec(p).body; };
+    bodies(0) = {px(140), px(kPlayerTop), systems::player::kBodyWidth, systems::player::kBodyHeight};
+    bodies(1) = {px(240), px(kPlayerTop), systems::player::kBodyWidth, systems::player::kBodyHeight};
     systems::player::state.body.x = px(600);  // the single player's body counts for nothing now
     update(apo[0]);
     update(apo[1]);

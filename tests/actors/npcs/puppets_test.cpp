@@ -17,6 +17,8 @@
 #include "systems/dustfx.h"
 #include "systems/hitinfo.h"
 #include "systems/sprite_glitcher.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace npctest {
 namespace {
@@ -180,12 +182,12 @@ TEST_F(Bears, TalkToTheSinglePlayerOnlyAndLeaveWhenOutOfReach) {
         frames(3);
         Actor* b = bear(&DravikImpl, 200, kFloorY - 16);
         b->flags |= systems::actors::afNeverDespawn;
-        systems::multiplayer::playerBodies[0] = {px(195), px(kPlayerTop), 14, 27};
+        tp::rec(0).body = {px(195), px(kPlayerTop), 14, 27};
         putPlayer(195, kPlayerTop);
         update(b);
         EXPECT_EQ(systems::player::state.interactor.get(), b);
         if (two) {
-            EXPECT_EQ(systems::multiplayer::playerInteractors[0], nullptr);
+            EXPECT_EQ(tp::rec(0).interactor.get(), nullptr);
         }
         b->impl->interact(b);
         // The test script: the hero's line, up to its first wait.

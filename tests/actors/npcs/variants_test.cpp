@@ -17,6 +17,8 @@
 #include "npc_fixture.h"
 #include "scriptstarters.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace npctest {
 namespace {
@@ -102,15 +104,15 @@ TEST_F(Reader, BlinksEverySevenUpdatesWithTheFirstFrameInPlaceAtTheFirstDraw) {
 // for the single player's slot alone.
 TEST_F(Reader, InTwoPlayerPlayItListensToTheSinglePlayerOnly) {
     Actor* r = make(true);
-    systems::multiplayer::playerBodies[0] = {px(195), px(kPlayerTop), systems::player::kBodyWidth,
+    tp::rec(0).body = {px(195), px(kPlayerTop), systems::player::kBodyWidth,
                                              systems::player::kBodyHeight};
     systems::player::state.body.x = px(600);
     update(r);
-    EXPECT_EQ(systems::multiplayer::playerInteractors[0], nullptr);
-    systems::multiplayer::playerInteractors[0] = r;
+    EXPECT_EQ(tp::rec(0).interactor.get(), nullptr);
+    tp::rec(0).interactor = systems::actors::ActorRef(r);
     drawOnly();
     EXPECT_FALSE(arrowOnScreen().has_value());
-    systems::multiplayer::playerInteractors[0] = nullptr;
+    tp::rec(0).interactor = {};
     systems::player::state.interactor = systems::actors::ActorRef(r);
     drawOnly();
     EXPECT_TRUE(arrowOnScreen().has_value());

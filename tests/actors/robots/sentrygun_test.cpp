@@ -16,6 +16,8 @@
 #include "systems/debris.h"
 #include "systems/explosions.h"
 #include "systems/gunfx.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace sentryguntest {
 namespace {
@@ -38,7 +40,7 @@ protected:
         openExplosionSys();
         openGunFxSys();
         openDazeFxSys();
-        if (twoPlayers) mp::resetStandin();
+        if (twoPlayers) tp::reset();
     }
     static Actor* gun(bool right = false, uint32_t delay = 30, bool upsideDown = false) {
         return make(&SentryGunImpl, kGunX, kGunY, sg::gunParam(right, delay, upsideDown));
@@ -354,13 +356,13 @@ TEST_F(SentryGuns, TheStunAndTheScriptedAim) {
 TEST_F(SentryGuns, WithTwoPlayersItTurnsToTheOneInView) {
     openLevel(60, true);
     Actor* a = gun();
-    mp::playerBodies[0] = {px(kPivotX + 40 - 7), px(kFloorY - 27), 14, 27};  // behind it
-    mp::playerBodies[1] = {px(kPivotX - 90 - 7), px(kFloorY - 27), 14, 27};
+    tp::rec(0).body = {px(kPivotX + 40 - 7), px(kFloorY - 27), 14, 27};  // behind it
+    tp::rec(1).body = {px(kPivotX - 90 - 7), px(kFloorY - 27), 14, 27};
     EXPECT_TRUE(sg::anyPlayerWithinRange(a, false));
     EXPECT_EQ(of(a).targetPlayer, 0) << "only when asked to switch";
     EXPECT_TRUE(sg::anyPlayerWithinRange(a, true));
     EXPECT_EQ(of(a).targetPlayer, 1);
-    mp::playerBodies[0] = mp::playerBodies[1];
+    tp::rec(0).body = tp::rec(1).body;
     EXPECT_TRUE(sg::anyPlayerWithinRange(a, true));
     EXPECT_EQ(of(a).targetPlayer, 1) << "both in view: it keeps its target";
 }

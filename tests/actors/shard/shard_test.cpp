@@ -22,6 +22,8 @@
 #include "pickup_level.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace {
 
@@ -249,9 +251,9 @@ TEST_F(Shards, InTwoPlayerModeADropFliesToTheNearerPlayer) {
     namespace mp = systems::multiplayer;
     TestLevel level(4, {entity(100, 100, 0)});
     level.open(300, 300, false, true);
-    mp::resetStandin();
-    mp::playerBodies[0] = {px(100), px(280), 14, 27};  // 193 px away
-    mp::playerBodies[1] = {px(360), px(280), 14, 27};  // 67 px away
+    tp::reset();
+    tp::rec(0).body = {px(100), px(280), 14, 27};  // 193 px away
+    tp::rec(1).body = {px(360), px(280), 14, 27};  // 67 px away
     shard::drop3Shards({px(300), px(300)}, {0, 0});
     shard::allShardsStopBouncing();  // home at once
     for (int i = 0; i < 120 && !actorsOf(&shard::DroppedShardImpl).empty(); ++i) frame();
@@ -263,12 +265,12 @@ TEST_F(Shards, InTwoPlayerModeADropFliesToTheNearerPlayer) {
     // A level shard goes to the first player touching it; an absent one takes nothing.
     TestLevel shards(6, {entity(300, 300, kShard, 124)});
     shards.open(300, 300, false, true);
-    mp::playerBodies[0] = {px(295), px(290), 14, 27};
-    mp::playerBodies[1] = {px(295), px(290), 14, 27};
-    mp::playerIds[0] = -1;
+    tp::rec(0).body = {px(295), px(290), 14, 27};
+    tp::rec(1).body = {px(295), px(290), 14, 27};
+    tp::rec(0).id = -1;
     frame();
     EXPECT_EQ(actorsOf(&shard::ShardImpl).size(), 1u);
-    mp::playerIds[0] = 0;
+    tp::rec(0).id = 0;
     frame();
     EXPECT_TRUE(actorsOf(&shard::ShardImpl).empty());
     EXPECT_EQ(accolades::accoladeStats[0].shards, 1);

@@ -17,6 +17,8 @@
 #include "systems/cutscene.h"
 #include "systems/multiplayer.h"
 #include "systems/playerinput.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 namespace {
@@ -344,8 +346,8 @@ TEST_F(FloorSwitches, TwoSwitchesOfOneGroupInTwoPlayerPlay) {
     // the plates on another repeat of the map).
     auto stand = [](int p, const Actor* on, int64_t dx = 0) {
         const int64_t x = (on->body.x >> 8) + 11 + dx, feet = (on->body.y >> 8) + 2;
-        mp::playerBodies[p] = {px(x - 7), px(feet - 27), 14, 27};
-        mp::playerOnFloors[p] = true;
+        tp::rec(p).body = {px(x - 7), px(feet - 27), 14, 27};
+        tp::rec(p).onFloor = true;
     };
     stand(0, a, 60);
     stand(1, a, 60);

@@ -8,6 +8,8 @@
 #include "../rides_fixture.h"
 #include "drune/systems/camera.h"
 #include "systems/multiplayer.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace ridetest {
 namespace {
@@ -108,9 +110,9 @@ TEST_F(Rotblocks, TheGroupTurnsItAQuarterAtATimeEitherWay) {
 // turns it at once.
 TEST_F(Rotblocks, TheCellsWaitWhileAPlayerOverlapsTheBlock) {
     Actor* b = block(param(0), true);
-    auto& bodies = systems::multiplayer::playerBodies;
-    bodies[0] = {px(20), px(kFloorY - 27), 14, 27};
-    bodies[1] = {px(kX + 15), px(kY - 20), 14, 27};  // one pixel into the block's right side
+    auto bodies = [](int p) -> drune::types::Body& { return tp::rec(p).body; };
+    bodies(0) = {px(20), px(kFloorY - 27), 14, 27};
+    bodies(1) = {px(kX + 15), px(kY - 20), 14, 27};  // one pixel into the block's right side
     frames(3);
     group(kGroup, true);
     frame();
@@ -120,7 +122,7 @@ TEST_F(Rotblocks, TheCellsWaitWhileAPlayerOverlapsTheBlock) {
     frames(20);
     EXPECT_TRUE(rb::viewOf(b).cellsPending);
     EXPECT_EQ(cells(), kQuarterCells[0]);
-    bodies[1].x = px(kX + 16);  // touching its right edge: no longer inside
+    bodies(1).x = px(kX + 16);  // touching its right edge: no longer inside
     frame();
     EXPECT_FALSE(rb::viewOf(b).cellsPending);
     EXPECT_EQ(cells(), kQuarterCells[1]);

@@ -39,6 +39,8 @@
 #include "tests/output/scenes/scene_level.h"
 #include "wendle/savedata.h"
 #include "wendle/toasts.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace {
 
@@ -981,15 +983,15 @@ TEST_F(GameLevels, TwoPlayerZanduniasGeyserPolylinesAtTheEdgesOfTheirZones) {
     for (const auto& c : cases) EXPECT_EQ(mz::polylineAt(c.at), c.value) << c.at.x << "," << c.at.y;
 
     // From each player's body: centre = top-left (24.8) + half the size.
-    systems::multiplayer::resetStandin();
+    tp::reset();
     world::state.mpMode = true;
-    systems::multiplayer::playerBodies[0] = {(1480 - 7) * 256, (572 - 13) * 256, 14, 27};
-    systems::multiplayer::playerBodies[1] = {(1056 - 7) * 256 + 255, (320 - 13) * 256, 14, 27};
+    tp::rec(0).body = {(1480 - 7) * 256, (572 - 13) * 256, 14, 27};
+    tp::rec(1).body = {(1056 - 7) * 256 + 255, (320 - 13) * 256, 14, 27};
     EXPECT_EQ(mz::getPolylineIndexForPlayer(0), 1);
     EXPECT_EQ(mz::getPolylineIndexForPlayer(1), 5);
-    systems::multiplayer::playerBodies[0].x -= 1;  // centre 1479.996: out
+    tp::rec(0).body.x -= 1;  // centre 1479.996: out
     EXPECT_EQ(mz::getPolylineIndexForPlayer(0), 0);
-    systems::multiplayer::resetStandin();
+    tp::reset();
 
     // One player: the single player's polyline, whichever index is asked for.
     world::state.mpMode = false;

@@ -1,5 +1,6 @@
 // The scene switches: the scene each requests and the spawn data it leaves,
 // the facing rules, the two-player pair, the save point and refused points.
+#include "actors/multiplayer/mplayer.h"
 #include "output/scenes/switches.h"
 #include "systems/altars.h"
 
@@ -183,18 +184,19 @@ TEST_F(Switches, TwoPlayerTravelPlacesEachPlayerAndSpacesAPairAtOnePoint) {
         mpGoToLevelPoint(c.p1, c.p2);
         EXPECT_EQ(requested(), level(34));
         EXPECT_EQ(player::state.spawnMode, player::smScripted);
-        const auto& m = links::standin::state.mplayers;
-        EXPECT_EQ(m[0].position, c.at1);
-        EXPECT_EQ(m[1].position, c.at2);
-        EXPECT_EQ(m[0].level, 34);
-        EXPECT_EQ(m[1].calls, 1);
+        const auto& m = actors::multiplayer::mplayer::mplayers;
+        auto at = [](drune::types::Vec2i p) { return drune::types::Vec2f{(p.x - 7) * 256, (p.y - 11) * 256}; };
+        EXPECT_EQ(m[0].scriptedSpawnPos, at(c.at1));
+        EXPECT_EQ(m[1].scriptedSpawnPos, at(c.at2));
+        EXPECT_EQ(m[0].spawnLevel, 34);
+        EXPECT_EQ(m[1].spawnMode, player::smScripted);
     }
     // With one player it is the plain level-point travel of its first point.
     korri::modules::runAll();
     mpGoToLevelPoint(276, 339);
     EXPECT_EQ(requested(), level(26));
     EXPECT_EQ(player::state.scriptedSpawnPos, standingAt(192, 290));
-    EXPECT_EQ(links::standin::state.mplayers[0].calls, 0);
+    EXPECT_EQ(actors::multiplayer::mplayer::mplayers[0].spawnMode, player::smLevelStart);
 }
 
 TEST_F(Switches, PointsAndLevelsOutsideTheTablesAreLoggedAndIgnored) {

@@ -37,6 +37,8 @@
 #include "systems/multiplayer.h"
 #include "systems/sprite_glitcher.h"
 #include "systems/world.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -200,8 +202,8 @@ void slashSheet(int first, int second) {
     openGunFxSys();
     const int frames[2] = {first, second};
     for (int i = 0; i < 2; ++i) {
-        mp::playerScreenPositions[i] = gFigures[i].at;
-        mp::playerHFlips[i] = gFigures[i].left;
+        tp::rec(i).playerScreenPos = gFigures[i].at;
+        tp::rec(i).hflip = gFigures[i].left;
         gSlashFrames[i] = static_cast<uint32_t>(frames[i]) | 1u << 16;
         gSlashAnims[i] = {&gSlashFrames[i], 1, false};
         gunfx::createMSlash(i, gfx::animMuzzleFlash);

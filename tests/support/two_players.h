@@ -1,0 +1,39 @@
+// The two-player records for tests that put players where they want them:
+// fresh records and stand-ins, and a shrunk form to mark a player shrunk.
+#pragma once
+
+#include "actors/multiplayer/mplayer.h"
+#include "actors/multiplayer/mplayer_links.h"
+#include "systems/actors.h"
+
+namespace testsupport::two_players {
+
+namespace mp = actors::multiplayer::mplayer;
+
+inline mp::MPlayer& rec(int i) { return mp::mplayers[i & 1]; }
+inline auto& calls() { return mp::links::standin::calls; }
+
+// Both records as the module starts them, and the stand-ins' counters at 0.
+inline void reset() {
+    mp::moduleInit();
+    mp::links::moduleInit();
+}
+
+namespace detail {
+inline const char* name() { return "TestShrunkForm"; }
+inline void create(systems::actors::Actor*, uint32_t) {}
+inline void nothing(systems::actors::Actor*) {}
+inline constexpr systems::actors::ActorImpl kShrunkForm = {
+    .getName = name, .create = create, .destroy = nothing, .update = nothing, .draw = nothing};
+}  // namespace detail
+
+// Player i shrunk (a form of its own in an unlinked slot) or back at full size.
+inline void setShrunk(int i, bool shrunk) {
+    if (!shrunk) {
+        rec(i).mdodarov = {};
+        return;
+    }
+    if (!rec(i).mdodarov) rec(i).mdodarov = systems::actors::ActorRef(systems::actors::takeSlot(&detail::kShrunkForm));
+}
+
+}  // namespace testsupport::two_players
