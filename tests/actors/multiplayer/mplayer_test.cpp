@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "drune/systems.h"
+#include "drune/systems/camera.h"
 #include "drune/systems/rumbler.h"
 #include "game_test.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
 #include "savedata.h"
+#include "systems/actors.h"
 #include "systems/barkfx.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
@@ -354,8 +356,12 @@ TEST_F(MPlayerTest, HitsOfKindsSixAndSevenHurtAndEightKills) {
         EXPECT_EQ(tp::calls().hurts[1], c.hurts) << int(c.kind);
         EXPECT_EQ(tp::calls().deaths[1], c.deaths) << int(c.kind);
         EXPECT_EQ(tp::calls().hurts[0] + tp::calls().deaths[0], 0);
-        if (c.hurts) EXPECT_EQ(tp::calls().lastHurtKind[1], c.kind);
-        if (c.deaths) EXPECT_EQ(rec(1).deathKind, player::dkPlain);
+        if (c.hurts) {
+            EXPECT_EQ(tp::calls().lastHurtKind[1], c.kind);
+        }
+        if (c.deaths) {
+            EXPECT_EQ(rec(1).deathKind, player::dkPlain);
+        }
     }
 }
 

@@ -24,7 +24,6 @@
 #include "systems/cutscene_links.h"
 #include "systems/totummy.h"
 #include "tests/support/two_players.h"
-namespace tp = testsupport::two_players;
 
 namespace proptest {
 namespace {
@@ -252,7 +251,7 @@ TEST_F(Temple, EnteringWalksThePlayerInShutsFadesAndTravels) {
 TEST_F(Temple, TwoPlayersGoInOnTheScheduleOfTheLastOne) {
     add(kDoorKind, kDoorX, kDoorY, 0, proc(leadsOn));
     open(kDoorX, true);
-    auto bodies = [](int p) -> drune::types::Body& { return tp::rec(p).body; };
+    auto bodies = [](int p) -> drune::types::Body& { return testsupport::two_players::rec(p).body; };
     for (int p = 0; p < 2; ++p) bodies(p) = {px(kDoorX - 7 + p), px(kFloorY - 27), 14, 27};
     Actor* a = actorOf(0);
     frames(7);
