@@ -440,14 +440,13 @@ TEST_F(MPlayerTest, ACheckpointOfLevelPointsRoundTripsSwitchesAbilitiesAndCharge
 
     // The switches changed after the checkpoint come back with the level.
     savedata::sav.switchFlags = 0xFFFF;
-    const int64_t shardsBefore = tp::calls().altarSaves;
     reopen(player::smSavePoint);
     EXPECT_EQ(savedata::sav.switchFlags, 0x00A5u);
     EXPECT_EQ(mp::mplayer_getState(rec(0)), player::psNoJet);
     EXPECT_EQ(mp::mplayer_getState(rec(1)), player::psNoGun);
     EXPECT_EQ(rec(0).powerFlags, mp::pwSword | mp::pwAutoFire);
     EXPECT_EQ(rec(1).chargeKindsOwned, 8);
-    EXPECT_EQ(tp::calls().altarSaves, shardsBefore);
+    EXPECT_EQ(tp::calls().altarSaves, 0);  // coming back saves nothing
 
     // A checkpoint of positions never names a level point.
     mp::saveMCheckpointData(Vec2i{17, 17}, Vec2i{23, 23}, 1, 0);

@@ -180,6 +180,7 @@ TEST_F(Template, EachPlayerClaimsByItsOwnBodyInTwoPlayerPlay) {
     bodies(0) = {px(140), px(kPlayerTop), systems::player::kBodyWidth, systems::player::kBodyHeight};
     bodies(1) = {px(240), px(kPlayerTop), systems::player::kBodyWidth, systems::player::kBodyHeight};
     systems::player::state.body.x = px(600);  // the single player's body counts for nothing now
+    tp::rec(0).onFloor = tp::rec(1).onFloor = true;  // standing: both may talk
     update(apo[0]);
     update(apo[1]);
     EXPECT_EQ(interactorOf(0), apo[0]);
