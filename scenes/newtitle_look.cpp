@@ -21,6 +21,7 @@
 #include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxnames.h"
+#include "korri/graphics/playergfx.h"
 #include "korri/irq.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -158,7 +159,9 @@ void copyFigureFrames() {
         if (!f.anim.anim) continue;
         const int64_t frame = drune::anims::frameNumber(drune::anims::currentEntry(f.anim));
         if (frame == f.shownFrame) continue;
-        parts::copyFrame(parts::tileOf(f.obj), gfx::gfxPlayer, static_cast<int>(frame));
+        // The second figure is the robot partner, in its own frames.
+        const uint16_t sheet = i == 1 ? gfx::kRobotPartnerSheet : gfx::gfxPlayer;
+        parts::copyFrame(parts::tileOf(f.obj), sheet, static_cast<int>(frame));
         f.shownFrame = frame;
     }
 }

@@ -163,8 +163,14 @@ void closed(drune::systems::System*) {
     }
 }
 
+}  // namespace
+
 void sysUpdate(drune::systems::System*) {
-    for (MPlayer& p : mplayers) frame::update(p);
+    for (MPlayer& p : mplayers) {
+        frame::update(p);
+        frame::updateFader(p);
+        frame::updateBarking(p);
+    }
 }
 
 void sysDraw(drune::systems::System*) {
@@ -176,6 +182,8 @@ void sysClose(drune::systems::System* sys) {
     sys->procs = nullptr;
     mplayerSys = nullptr;
 }
+
+namespace {
 
 void sysSuspend(drune::systems::System*) {}
 void sysResume(drune::systems::System*) {}

@@ -113,6 +113,11 @@ inline constexpr auto& checkpointData = state.checkpointData;
 void openMplayerSys(const systems::levels::SpawnInfo* const* spawnPoints, int count, int32_t levelId,
                     uint8_t spawnMode);
 void init(MPlayer& p);
+// The system's update (each player's frame, fade and bark) and draw (both
+// sprites).
+void sysUpdate(drune::systems::System* sys);
+void sysDraw(drune::systems::System* sys);
+void sysClose(drune::systems::System* sys);
 
 // ---- ability sets
 

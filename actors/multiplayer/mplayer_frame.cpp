@@ -1,9 +1,180 @@
+// One two-player player's frame: the single player's frame step on the
+// player's own record and keys, with the player's own return to the ship,
+// door walk-in and statistics; the colour fade in a borrowed sprite palette;
+// the bark; and the sprite drawn from the player's own frames.
 #include "actors/multiplayer/mplayer_frame.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "actors/multiplayer/mplayer_links.h"
+#include "drune/anims.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/playergfx.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/pal_manager.h"
+#include "korri/video.h"
+#include "savedata.h"
+#include "scriptstarters.h"
+#include "systems/barkfx.h"
+#include "systems/cutscene.h"
+#include "systems/player/anyplayer.h"
+#include "systems/player/framestep.h"
+#include "systems/player/motion.h"
+#include "systems/player/scripted.h"
+#include "systems/playerinput.h"
+#include "systems/playerpalettes.h"
+#include "wendle/accolades.h"
 
 namespace actors::multiplayer::mplayer::frame {
 
-void update(MPlayer& p) { p.center = systems::player::bodyCenter(p.body); }
+namespace {
 
-void draw(MPlayer& p) { p.wasRendered = p.wasOnscreen = false; }
+namespace player = systems::player;
+namespace gfx = korri::graphics;
+using player::noQuery;
+using player::noStep;
+
+MPlayer& rec(player::State& s) { return static_cast<MPlayer&>(s); }
+int input(const MPlayer& p) { return static_cast<int>(p.id & 1); }
+
+void returnToShip(player::State& s) {
+    MPlayer& p = rec(s);
+    const player::FadeFields fade = {p.fadeColor, p.fadeAlpha, p.fadeTarget, p.fadeSpeed};
+    const bool held = systems::playerinput::kIsDown(gameinput::gkWeaponSwitch, input(p));
+    if (!player::holdToReturnToShip(p, p.returnToShipTimer, held, fade)) return;
+    state.teleportToShipPlayerId = p.id;
+    starters::runMpTeleportToShip();
+}
+
+// The shield goes away silently at the door.
+void putShieldAway(player::State& s) {
+    s.invulnTimer = 0;
+    s.invulnFlashTimer = 0;
+    s.shieldRegenTimer = savedata::opts.difficulty == 0 ? 100 : 120;
+    s.shieldAnim = {&zudoAnimData[gfx::animShieldBreak], 0, 0};
+}
+
+void doorOffset(player::State& s) {
+    MPlayer& p = rec(s);
+    if (!player::updateDoorAnimation(p, p.doorExtraHeight, p.doorExtraHeightTarget, putShieldAway)) p.drawOffset = {};
+}
+
+void forcedMovement(player::State& s) { rec(s).forceRun = rec(s).forceRunInf; }
+
+bool takeForcedTurn(player::State& s) {
+    MPlayer& p = rec(s);
+    const bool turn = p.forceTurn;
+    p.forceTurn = false;
+    return turn;
+}
+
+void center(player::State& s) { s.center = {(s.body.x + s.body.w * 128) >> 8, (s.body.y + s.body.h * 128) >> 8}; }
+
+constexpr player::FrameOps ops(int id) {
+    return {
+        .input = id,
+        .formExists = [](player::State& s) { return static_cast<bool>(rec(s).mdodarov); },
+        .copyFromForm = noStep,
+        // The shrunk form's own frame stands in for the normal one.
+        .formFrame = [](player::State& s) { return static_cast<bool>(rec(s).mdodarov); },
+        .returnToShip = returnToShip,
+        .forcedMovement = forcedMovement,
+        .forcedRun = [](player::State& s) { return static_cast<int>(rec(s).forceRun); },
+        .takeForcedTurn = takeForcedTurn,
+        .forcedAim = [](player::State&) { return -1; },
+        .forcedWobble = [](player::State&) { return 0; },
+        .doorAnimationRunning = [](player::State& s) { return s.animKind == player::akEnterDoor; },
+        .doorOffset = doorOffset,
+        .advanceTalk = noQuery,
+        .cancelTalk = noStep,
+        .scriptRunning = systems::cutscene::scriptInProgress,
+        .jumped = [](player::State& s) { accolades::incJumpsStat(input(rec(s))); },
+        .firingHyperbeam = noQuery,
+        .drillSelected = [](player::State& s) { return rec(s).chargeKind == ckDrill; },
+        .shield = noStep,
+        .weaponPreAnim = noStep,
+        .weaponOffsets = noStep,
+        .weaponPostAnim = noStep,
+        .camera = noStep,
+        .wrap = noStep,
+        .center = center,
+        .updateRide = noStep,
+        .rideIsSpinTrap = noQuery,
+        .rideIsCrateToEnter = noQuery,
+        .beginEnteringCrate = noStep,
+        .rideIsLeaf = noQuery,
+        .beginRidingLeaf = noStep,
+        .beginRolling = noStep,
+        .liquid = noStep,
+        .spikes = noStep,
+        .damageable = [](player::State& s) { return isDamageable(rec(s)); },
+        .death = noStep,
+        .teleport = noStep,
+        .slash = noStep,
+        .drilling = noStep,
+        .enteringCrate = noStep,
+        .inCrate = noStep,
+        .leafRiding = noStep,
+        .rolling = noStep,
+        .submerged = noStep,
+        .patPat = noStep,
+    };
+}
+constexpr player::FrameOps kOps[kPlayers] = {ops(0), ops(1)};
+
+const uint16_t* chosenColours(const MPlayer& p) {
+    namespace palettes = systems::playerpalettes;
+    return p.id == 0 ? palettes::playerColours(palettes::state.playerPaletteIndex)
+                     : palettes::rorovazeColours(palettes::state.rorovazePaletteIndex);
+}
+
+uint16_t* bankColours(int bank) {
+    return &korri::kit::pal_manager::colorBuf[korri::kit::pal_manager::kObjPalBase + bank * 16];
+}
+
+bool freeBankLeft() {
+    const auto& banks = korri::kit::pal_manager::objPals;
+    return std::find(std::begin(banks), std::end(banks), 0) != std::end(banks);
+}
+
+}  // namespace
+
+uint16_t sheetOf(const MPlayer& p) { return p.id == 1 ? gfx::kRobotPartnerSheet : gfx::gfxPlayer; }
+
+void update(MPlayer& p) {
+    accolades::incDistanceStat(input(p), static_cast<uint32_t>(std::abs(p.body.x - p.distancePos.x)));
+    p.distancePos = {p.body.x, p.body.y};
+    player::stepFrame(p, kOps[input(p)]);
+}
+
+void updateFader(MPlayer& p) {
+    p.fadeAlpha = player::approach(p.fadeAlpha, p.fadeTarget, p.fadeSpeed);
+    const int32_t a = std::min(p.fadeAlpha + p.fadeExtra, 256);
+    if (a < 1 && p.fadePalId != kNoFadePal) {
+        korri::kit::pal_manager::freeObjPal(p.fadePalId);
+        p.fadePalId = kNoFadePal;
+    }
+    // Without a free bank there is no flash: the sprite keeps its colours.
+    if (a >= 1 && p.fadePalId == kNoFadePal && freeBankLeft())
+        p.fadePalId = static_cast<uint16_t>(korri::kit::pal_manager::allocObjPal());
+    if (p.fadePalId == kNoFadePal)
+        std::copy_n(chosenColours(p), 16, bankColours(static_cast<int>(p.obj.attr2 >> 16 & 31)));
+    else
+        korri::video::clrFadeFast(chosenColours(p), p.fadeColor, bankColours(p.fadePalId), 16,
+                                  static_cast<uint32_t>(a * 32 / 256));
+}
+
+void updateBarking(MPlayer& p) {
+    if (p.barkCooldown > 0) --p.barkCooldown;
+    if (p.barkCooldown > 0 || !systems::playerinput::kHit(gameinput::gkBark, input(p))) return;
+    systems::barkfx::addBark({p.center.x - 16, (p.body.y >> 8) - 32}, static_cast<uint8_t>(input(p)),
+                             static_cast<uint8_t>(static_cast<bool>(p.mdodarov)));
+    p.barkCooldown = kBarkCooldown;
+}
+
+void draw(MPlayer& p) {
+    player::drawSprite(p, p.fadePalId == kNoFadePal ? -1 : p.fadePalId, sheetOf(p));
+}
 
 }  // namespace actors::multiplayer::mplayer::frame

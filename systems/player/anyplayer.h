@@ -25,4 +25,13 @@ void setAnimSet(State& p, uint8_t set);
 void restartAnim(State& p, uint8_t kind);
 bool animEnded(const State& p);
 
+// Screen top-left (pixels) of the record's 32 x 32 sprite: centred on the
+// body across, 18 pixels above its centre (the dead body's own place when dead).
+Vec2i screenPosition(const State& p);
+// The record's sprite: its place on screen, whether it lies on screen and
+// was put into the sprite table (not while hidden, blinking or off screen),
+// in the palette bank lent for a fade (-1: its own), the current frame
+// copied from the sheet `sheetGraphic` into its tiles.
+void drawSprite(State& p, int fadeBank, uint16_t sheetGraphic);
+
 }  // namespace systems::player

@@ -159,6 +159,9 @@ void openMplayerSys(const levels::SpawnInfo* const* spawns, int count, int32_t l
     ::actors::multiplayer::mplayer::openMplayerSys(spawns, count, level, spawnMode);
 }
 void openOffscreenIndicators() {}
-CameraPoint mplayerCameraPoint(int) { return {}; }
+CameraPoint mplayerCameraPoint(int player) {
+    const ::actors::multiplayer::mplayer::MPlayer& p = ::actors::multiplayer::mplayer::mplayers[player & 1];
+    return {p.camFinalPos, p.camWeight};
+}
 
 }  // namespace systems::player::links

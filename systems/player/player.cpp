@@ -203,16 +203,6 @@ void openStep(drune::systems::System* sys) {
     state.rumble = drune::systems::rumbler::createRumble(-1);
 }
 
-// Screen top-left of the 32 x 32 sprite: centred on the body across, 18
-// pixels above its centre.
-Vec2i screenPosition() {
-    const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
-    if (state.mode == pmDead) return {(state.deadPos.x >> 8) - cam.x - 16, (state.deadPos.y >> 8) - cam.y - 16};
-    const int32_t down = (state.body.h & 1) ? 4480 : 4608;
-    return {((state.body.x + state.body.w * 128 - 4096) >> 8) - cam.x + state.drawOffset.x,
-            ((state.body.y + state.body.h * 128 - down) >> 8) - cam.y + state.drawOffset.y};
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -235,43 +225,60 @@ void close(drune::systems::System* sys) {
     state.playerSys = nullptr;
 }
 
-void draw(drune::systems::System*) {
-    state.wasRendered = state.wasOnscreen = false;
-    const Vec2i pos = screenPosition();
-    state.playerScreenPos = pos;
-    if (world::state.mpMode || (state.flags & pfHidden)) return;
-    if (pos.x - 16 < -64 || pos.x - 16 > 319 || pos.y < -48 || pos.y > 195) return;
-    state.wasOnscreen = true;
+Vec2i screenPosition(const State& p) {
+    const drune::types::Vec2i cam = drune::systems::camera::cameraOffset;
+    if (p.mode == pmDead) return {(p.deadPos.x >> 8) - cam.x - 16, (p.deadPos.y >> 8) - cam.y - 16};
+    const int32_t down = (p.body.h & 1) ? 4480 : 4608;
+    return {((p.body.x + p.body.w * 128 - 4096) >> 8) - cam.x + p.drawOffset.x,
+            ((p.body.y + p.body.h * 128 - down) >> 8) - cam.y + p.drawOffset.y};
+}
 
-    const bool flashedOut = state.invulnTimer > 0 && state.invulnFlashTimer > 2;
-    const bool plain = state.scale.x == 256 && state.scale.y == 256;
-    const bool scaled = !plain && state.scale.x > 0 && state.scale.y > 0;
+void drawSprite(State& p, int fadeBank, uint16_t sheetGraphic) {
+    p.wasRendered = p.wasOnscreen = false;
+    const Vec2i pos = screenPosition(p);
+    p.playerScreenPos = pos;
+    if (p.flags & pfHidden) return;
+    if (pos.x < -48 || pos.x > 335 || pos.y < -48 || pos.y > 195) return;
+    p.wasOnscreen = true;
+
+    const bool flashedOut = p.invulnTimer > 0 && p.invulnFlashTimer > 2;
+    const bool plain = p.scale.x == 256 && p.scale.y == 256;
+    const bool scaled = !plain && p.scale.x > 0 && p.scale.y > 0;
     const bool matrixFree = drune::objs::objAffCount < drune::objs::kFreeAffines;
     if (!flashedOut && (plain || (scaled && matrixFree)) && drune::objs::objNum >= 1) {
         const int64_t matrix = scaled ? drune::objs::objAffAlloc() : 0;
         OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-        uint32_t attr2 = state.obj.attr2;
-        const int bank = playerpalettes::fadeBank();
-        if (bank >= 0) attr2 = (attr2 & 0xFFFF) | static_cast<uint32_t>(bank) << 16;
-        e.attr0 = (state.obj.attr0 & 0xFFFF) | static_cast<uint32_t>(pos.y & 0xFFFF) << 16;
-        e.attr1 = (state.obj.attr1 & 0xFFFF) | static_cast<uint32_t>(pos.x & 0xFFFF) << 16;
+        uint32_t attr2 = p.obj.attr2;
+        if (fadeBank >= 0) attr2 = (attr2 & 0xFFFF) | static_cast<uint32_t>(fadeBank) << 16;
+        e.attr0 = (p.obj.attr0 & 0xFFFF) | static_cast<uint32_t>(pos.y & 0xFFFF) << 16;
+        e.attr1 = (p.obj.attr1 & 0xFFFF) | static_cast<uint32_t>(pos.x & 0xFFFF) << 16;
         e.attr2 = attr2;
         if (scaled) {
             // The matrix undoes the scale; the flip bit shares the matrix
             // index's bits, so the facing goes into the matrix.
             auto inverse = [](int32_t s) { return s < kDivLutSize ? div_lut[s] : 65536 / s; };
             OBJ_AFFINE& m = korri::kit::affineMem()[matrix];
-            m.pa = state.hflip ? -inverse(state.scale.x) : inverse(state.scale.x);
+            m.pa = p.hflip ? -inverse(p.scale.x) : inverse(p.scale.x);
             m.pb = m.pc = 0;
-            m.pd = inverse(state.scale.y);
+            m.pd = inverse(p.scale.y);
             e.attr0 |= kAffine;
             e.attr1 = (e.attr1 & ~0x3F00u) | static_cast<uint32_t>(matrix) << 8;
         }
-        state.wasRendered = true;
+        p.wasRendered = true;
     }
     // Also on frames the flashing leaves out, so the sprite comes back right.
-    const gfx::GfxData& g = sheet();
-    korri::utils::memcpy32(tiles::objTileMem(state.spriteTile), gfx::frameWords(g, animGraphicFrame()), g.frameSize);
+    const gfx::GfxData& g = gfx::staticGfxData[sheetGraphic];
+    const uint16_t frame = p.anim.anim ? drune::anims::frameNumber(drune::anims::currentEntry(p.anim)) : 0;
+    korri::utils::memcpy32(tiles::objTileMem(p.spriteTile), gfx::frameWords(g, frame), g.frameSize);
+}
+
+void draw(drune::systems::System*) {
+    if (world::state.mpMode) {
+        state.wasRendered = state.wasOnscreen = false;
+        state.playerScreenPos = screenPosition(state);
+        return;
+    }
+    drawSprite(state, playerpalettes::fadeBank(), gfx::gfxPlayer);
 }
 
 // ---------------------------------------------------------------- ability sets

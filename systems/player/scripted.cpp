@@ -15,6 +15,7 @@
 #include "systems/cutscene.h"
 #include "systems/debris.h"
 #include "systems/player.h"
+#include "systems/player/anyplayer.h"
 #include "systems/player/links.h"
 #include "systems/playerinput.h"
 #include "systems/playerpalettes.h"
@@ -171,15 +172,14 @@ bool takeForcedTurn() {
     return t;
 }
 
-bool updateDoorAnimation() {
-    if (state.animKind != akEnterDoor) return false;
-    const int64_t frame = state.anim.frame;  // the animation's entry
-    if (frame > 6 && scripted.doorExtraHeight != scripted.doorExtraHeightTarget)
-        scripted.doorExtraHeight += scripted.doorExtraHeight < scripted.doorExtraHeightTarget ? 1 : -1;
+bool updateDoorAnimation(State& p, int64_t& extraHeight, int64_t extraHeightTarget, void (*putShieldAway)(State&)) {
+    if (p.animKind != akEnterDoor) return false;
+    const int64_t frame = p.anim.frame;  // the animation's entry
+    if (frame > 6 && extraHeight != extraHeightTarget) extraHeight += extraHeight < extraHeightTarget ? 1 : -1;
     const int32_t lift = frame >= 0 && frame < kDoorFrames ? kDoorYOffsets[frame] : 0;
-    state.drawOffset.y = static_cast<int32_t>(lift - scripted.doorExtraHeight);
-    if (state.hasShield && state.shieldRegenTimer == 0) breakShield(0, 120, false);  // the shield is put away
-    if (drune::anims::frameStarts(state.anim)) {
+    p.drawOffset.y = static_cast<int32_t>(lift - extraHeight);
+    if (p.hasShield && p.shieldRegenTimer == 0) putShieldAway(p);
+    if (drune::anims::frameStarts(p.anim)) {
         if (frame == 6) drune::audio::playSound(kDoorStepSound);
         if (frame == 14) {
             drune::systems::camera::bounceAmount = {0, 1};
@@ -187,8 +187,13 @@ bool updateDoorAnimation() {
             drune::audio::playSound(kDoorShutSound);
         }
     }
-    if (animEnded()) state.flags |= pfHidden;
+    if (animEnded(p)) p.flags |= pfHidden;
     return true;
+}
+
+bool updateDoorAnimation() {
+    return updateDoorAnimation(state, scripted.doorExtraHeight, scripted.doorExtraHeightTarget,
+                               [](State&) { breakShield(0, 120, false); });  // the shield is put away
 }
 
 bool advanceTalkInteraction() {
@@ -239,38 +244,48 @@ void updateTeleport() {
     }
 }
 
-void returnToShipHold() {
-    if (!playerinput::kIsDown(gameinput::gkWeaponSwitch, 0)) {
-        if (scripted.returnToShipTimer > 0 && fader::state.playerFadeAlpha > 0) {
-            fader::state.playerFadeTarget = 0;
-            fader::state.playerFadeSpeed = 16;
+bool holdToReturnToShip(State& p, int64_t& timer, bool held, const FadeFields& fade) {
+    if (!held) {
+        if (timer > 0 && fade.alpha > 0) {
+            fade.target = 0;
+            fade.speed = 16;
         }
-        scripted.returnToShipTimer = 0;
-        return;
+        timer = 0;
+        return false;
     }
-    const int64_t t = ++scripted.returnToShipTimer;
-    if (state.returnToShipMode >= 2) {
+    const int64_t t = ++timer;
+    if (p.returnToShipMode >= 2) {
         if (t >= kRefusalEvery) {
-            const auto text = static_cast<uint16_t>(kRefusalTextBase + state.returnToShipMode);
+            const auto text = static_cast<uint16_t>(kRefusalTextBase + p.returnToShipMode);
             toasts::showToast(kRefusalToastFrames, drune::translations::getText(text), false, toasts::kTagOneOff, 0);
-            scripted.returnToShipTimer = 0;
+            timer = 0;
         }
-        return;
+        return false;
     }
-    if (t == kReturnFadeAt) fade(0, 128, 8);
-    if (t == kReturnJingleAt && !drune::audio::jingleSource)
-        drune::audio::playJingle(drune::audio::bgmReturnToShip, 1);
+    if (t == kReturnFadeAt) {
+        fade.color = fader::kWhite;
+        fade.alpha = 0;
+        fade.target = 128;
+        fade.speed = 8;
+    }
+    if (t == kReturnJingleAt && !drune::audio::jingleSource) drune::audio::playJingle(drune::audio::bgmReturnToShip, 1);
     const int64_t every = t > kReturnSparklesQuickAfter ? 8 : 16;
     if (t >= kReturnSparklesFrom && (t - kReturnSparklesFrom) % every == 0) {
         const int32_t noise = drune::utils::nextNoise8();
-        const drune::types::Vec2f at = {state.center.x * 256 + noise * 1024 - 3584,
-                                        state.center.y * 256 - korri::utils::randomBelow(13) * 256};
+        const drune::types::Vec2f at = {p.center.x * 256 + noise * 1024 - 3584,
+                                        p.center.y * 256 - korri::utils::randomBelow(13) * 256};
         debris::createTeleportEffectDebris(at, -256);
     }
-    if (t > kReturnAfter) {
-        scripted.returnToShipTimer = 0;
+    if (t <= kReturnAfter) return false;
+    timer = 0;
+    return true;
+}
+
+void returnToShipHold() {
+    const FadeFields fade = {fader::state.playerFadeColor, fader::state.playerFadeAlpha,
+                             fader::state.playerFadeTarget, fader::state.playerFadeSpeed};
+    if (holdToReturnToShip(state, scripted.returnToShipTimer, playerinput::kIsDown(gameinput::gkWeaponSwitch, 0), fade))
         links::runTeleportToShip();
-    }
 }
 
 void moduleInitScripted() { scripted = {}; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "drune/types.h"
+#include "systems/player.h"
 
 namespace systems::player {
 
@@ -88,6 +89,20 @@ void updateTeleport();
 // Holding the switch key outside scripts: the fade, jingle and sparkles,
 // then the ship's teleport script; letting go early fades back.
 void returnToShipHold();
+
+// The same steps for any player's record (the two-player records use them):
+// the record's hold timer, whether the key is held, the fade it drives.
+// True when the hold is long enough to go (the timer is back at 0).
+struct FadeFields {
+    uint16_t& color;
+    int32_t& alpha;
+    int32_t& target;
+    int32_t& speed;
+};
+bool holdToReturnToShip(State& p, int64_t& timer, bool held, const FadeFields& fade);
+// The door animation on any player's record, the shield put away by
+// `putShieldAway` once up.
+bool updateDoorAnimation(State& p, int64_t& extraHeight, int64_t extraHeightTarget, void (*putShieldAway)(State&));
 
 void moduleInitScripted();
 

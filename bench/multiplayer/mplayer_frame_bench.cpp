@@ -1,0 +1,71 @@
+// One frame of both two-player players in MP_Zandunia: each player's update
+// (probes, cell effects, the platforming on its own keys, the fade and the
+// bark) and both sprites' draw. The players run, jump, look and stand by a
+// fixed pattern of keys, one against the other; the rest of the level scene
+// runs untimed.
+#include <benchmark/benchmark.h>
+
+#include "actors/multiplayer/mplayer.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/systems.h"
+#include "drune/systems/rumbler.h"
+#include "fake_host.h"
+#include "gameinput.h"
+#include "korri/modules.h"
+#include "output/scenes/switches.h"
+
+namespace {
+
+namespace mp = actors::multiplayer::mplayer;
+
+constexpr int32_t kLevel = 65;  // MP_Zandunia
+constexpr uint32_t R = 1u << gameinput::gkRight, L = 1u << gameinput::gkLeft, J = 1u << gameinput::gkJump,
+                   K = 1u << gameinput::gkLook, B = 1u << gameinput::gkBark;
+constexpr uint32_t kPattern[8] = {R, R | J, R, 0, L, L | J, K | L, B};
+constexpr int64_t kRunLength = 600;
+
+const char* benchName() { return "mplayerSys"; }
+// The system keeps only its close: the frame below calls its update and
+// draw itself, timed, after the other systems ran untimed.
+constexpr drune::systems::SystemProcs kTimedApart = {.close = mp::sysClose, .getName = benchName};
+
+void enter() {
+    goToLevel(kLevel);
+    for (int i = 0; i < 3 && !mp::mplayerSys; ++i) drune::scenes::updateScene();
+    if (mp::mplayerSys) mp::mplayerSys->procs = &kTimedApart;
+}
+
+void BM_TwoPlayerFrame(benchmark::State& st) {
+    test::FakeHost host;
+    host.install();
+    korri::modules::runAll();
+    openRumblerSys(false);
+    enter();
+    if (!mp::mplayerSys) {
+        st.SkipWithError("the two-player level did not open its players");
+        return;
+    }
+    int64_t frame = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (frame == kRunLength) {
+            enter();
+            frame = 0;
+        }
+        gameinput::controls[0].keysNow = kPattern[frame / 20 % 8];
+        gameinput::controls[1].keysNow = kPattern[(frame / 20 + 4) % 8];
+        drune::scenes::updateScene();  // input, world, camera, tile engine, actors: not counted
+        st.ResumeTiming();
+        mp::sysUpdate(mp::mplayerSys);
+        mp::sysDraw(mp::mplayerSys);
+        st.PauseTiming();
+        drune::objs::oamUpdate();
+        st.ResumeTiming();
+        ++frame;
+    }
+    korri::modules::runAll();
+}
+BENCHMARK(BM_TwoPlayerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

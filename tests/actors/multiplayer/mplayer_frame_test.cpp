@@ -1,0 +1,382 @@
+// Each two-player player's frame on a small map of the test's own, driven by
+// that player's own game keys: the jet jump and the hop, cutting a rise,
+// the fall's cap, landing on a slope, looking, the cells that hide the
+// sprite, the debug air jumps, holding the weapon-switch key; the sprite's
+// place, blinking and fade; the bark.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "actors/multiplayer/mplayer.h"
+#include "actors/multiplayer/mplayer_frame.h"
+#include "drune/objs.h"
+#include "drune/systems.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/rumbler.h"
+#include "game_test.h"
+#include "gameinput.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "systems/actors.h"
+#include "systems/barkfx.h"
+#include "systems/player.h"
+#include "systems/playerinput.h"
+#include "systems/world.h"
+#include "tests/support/two_players.h"
+#include "tests/support/world_map.h"
+
+namespace {
+
+namespace mp = actors::multiplayer::mplayer;
+namespace player = systems::player;
+namespace world = systems::world;
+using gameinput::GameKey;
+using worldtest::px;
+
+constexpr uint32_t key(GameKey k) { return 1u << k; }
+constexpr uint32_t kRight = key(gameinput::gkRight);
+constexpr uint32_t kLeft = key(gameinput::gkLeft);
+constexpr uint32_t kJump = key(gameinput::gkJump);
+constexpr uint32_t kLook = key(gameinput::gkLook);
+constexpr uint32_t kSwitch = key(gameinput::gkWeaponSwitch);
+constexpr uint32_t kBark = key(gameinput::gkBark);
+
+// 32 x 16 cells, solid from row 12 (pixel 192) down unless a test changes it.
+class MPlayerFrameTest : public test::GameTest {
+protected:
+    worldtest::Map map{32, 16};
+
+    void SetUp() override {
+        test::GameTest::SetUp();
+        map.fill(0, 12, 31, 15, 1);
+    }
+    void nextCase() {
+        TearDown();
+        SetUp();
+    }
+    void TearDown() override {
+        for (auto& c : gameinput::controls) c.keysNow = 0;
+        test::GameTest::TearDown();
+    }
+    // Both players with their feet on pixel row feet: player 0 centred on x0,
+    // player 1 on x1, both facing right, in these ability sets.
+    void open(int64_t x0, int64_t x1, int64_t feet, uint8_t set0 = player::psAll, uint8_t set1 = player::psAll) {
+        world::openWorldSys(&map.level, 0, true);
+        if (!drune::systems::rumbler::isOpen()) openRumblerSys(false);
+        openPlayerInputSys();
+        openCameraSys();
+        openActorSys();
+        mp::setSpawnPos(mp::mplayers[0], {static_cast<int32_t>(x0), static_cast<int32_t>(feet - 16)}, 0, 1);
+        mp::setSpawnPos(mp::mplayers[1], {static_cast<int32_t>(x1), static_cast<int32_t>(feet - 16)}, 0, 1);
+        player::state.spawnMode = player::smScripted;
+        openPlayerSys();
+        mp::setState(mp::mplayers[0], set0);
+        mp::setState(mp::mplayers[1], set1);
+        drune::systems::camera::cameraBounds = {};
+    }
+    // One game frame with each player's keys held.
+    static void frame(uint32_t keys0 = 0, uint32_t keys1 = 0) {
+        gameinput::controls[0].keysNow = keys0;
+        gameinput::controls[1].keysNow = keys1;
+        drune::systems::updateSystems();
+        drune::systems::drawSystems();
+        drune::objs::oamUpdate();
+    }
+    static void frames(int n, uint32_t keys0 = 0, uint32_t keys1 = 0) {
+        for (int i = 0; i < n; ++i) frame(keys0, keys1);
+    }
+    static void settle() {
+        for (int i = 0; i < 120 && !(rec(0).onFloor && rec(0).wasOnFloor && rec(1).onFloor && rec(1).wasOnFloor); ++i)
+            frame();
+        frame();
+    }
+    static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
+};
+
+// Each player's keys move that player alone, with the single player's rules.
+TEST_F(MPlayerFrameTest, EachPlayerRunsOnItsOwnKeys) {
+    open(100, 200, 192);
+    settle();
+    const int32_t x0 = rec(0).body.x, x1 = rec(1).body.x;
+    frames(20, 0, kLeft);
+    EXPECT_EQ(rec(0).body.x, x0);
+    EXPECT_EQ(rec(1).vel.x, -512);
+    EXPECT_LT(rec(1).body.x, x1);
+    EXPECT_TRUE(rec(1).hflip);
+    EXPECT_EQ(rec(1).animKind, player::akRun);
+    EXPECT_FALSE(rec(0).hflip);
+    // The sprite's flip bit follows the facing.
+    EXPECT_TRUE(rec(1).obj.attr1 & (1u << 12));
+}
+
+// From standing and after walking off a ledge: the jet jump any time while
+// a jump is left, the hop only in the 5 frames after leaving the floor.
+TEST_F(MPlayerFrameTest, JetJumpAnyTimeHopOnlyInTheCoyoteFrames) {
+    struct Case {
+        uint8_t set;
+        int airFrames;  // frames off the ledge before the press
+        bool jumps;
+        int32_t speed;
+    };
+    // The press comes on air frame airFrames + 1; the hop's window is air frames 1 to 4.
+    const Case cases[] = {
+        {player::psAll, 1, true, -1203},   {player::psAll, 25, true, -1203}, {player::psNoJet, 0, true, -755},
+        {player::psNoJet, 3, true, -755}, {player::psNoJet, 4, false, 0},   {player::psNoJetOrShield, 12, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "set " << int(c.set) << ", " << c.airFrames << " frames off the ledge");
+        map.fill(0, 12, 31, 15, 0).fill(0, 12, 10, 15, 1);  // a ledge ending at x = 176
+        open(40, 168, 192, player::psAll, c.set);
+        settle();
+        int off = 0;
+        for (int f = 0; f < 40 && off < c.airFrames; ++f) {
+            frame(0, kRight);
+            if (!rec(1).onFloor) ++off;
+        }
+        ASSERT_EQ(off, c.airFrames);
+        const int32_t before = rec(1).vel.y;
+        frame(0, kRight | kJump);
+        EXPECT_EQ(rec(1).vel.y, c.jumps ? c.speed + 51 : std::min(before + 51, 1792));
+        EXPECT_TRUE(rec(0).onFloor);
+        nextCase();
+    }
+}
+
+// Letting go of Jump while rising halves the speed each release frame; a
+// jump buffered before the landing and let go on it halves at once.
+TEST_F(MPlayerFrameTest, ReleasingJumpHalvesTheRise) {
+    open(100, 200, 192);
+    settle();
+    const uint32_t keys[] = {kJump, 0, kJump, 0};
+    const int32_t want[] = {-1203 + 51, -1152 / 2 + 51, -525 + 51, -474 / 2 + 51};
+    for (int k = 0; k < 4; ++k) {
+        frame(keys[k]);
+        EXPECT_EQ(rec(0).vel.y, want[k]) << "frame " << k;
+    }
+    // A jump pressed on the landing frame (the jump left in the air spent)
+    // fires on the next frame, when the key is already up: -1203, halved
+    // to -601, and gravity: -550.
+    int landing = -1;
+    for (int pass = 0; pass < 2; ++pass) {
+        nextCase();
+        open(100, 200, 170);
+        rec(0).canJump = false;
+        for (int f = 0; f < 40; ++f) {
+            if (pass == 1 && f == landing) {
+                frame(kJump);
+                frame();
+                break;
+            }
+            frame();
+            if (pass == 0 && rec(0).onFloor) {
+                landing = f;
+                break;
+            }
+        }
+        ASSERT_GE(landing, 0);
+    }
+    EXPECT_EQ(rec(0).vel.y, -550);
+}
+
+// A fall never goes faster than 1792 a frame.
+TEST_F(MPlayerFrameTest, FallSpeedIsCapped) {
+    map.fill(0, 0, 31, 15, 0);
+    open(100, 200, 40);
+    for (int k = 1; k <= 45; ++k) {
+        frame();
+        ASSERT_EQ(rec(0).vel.y, std::min(51 * k, 1792)) << "frame " << k;
+        ASSERT_EQ(rec(1).vel.y, rec(0).vel.y);
+    }
+}
+
+// Landing on a slope while moving down it keeps 256 into the slope; up it,
+// or without moving, the fall stops.
+TEST_F(MPlayerFrameTest, SlopeLandingKeepsSpeedOnlyDownhill) {
+    int32_t right = -1, left = -1, still = -1;
+    for (uint32_t keys : {kRight, kLeft, 0u}) {
+        map.fill(0, 12, 31, 15, 1).set(7, 11, 16).set(8, 11, 17);  // a slope pair on the floor
+        open(128, 300, 160);
+        int32_t landed = -1;
+        for (int f = 0; f < 60 && landed < 0; ++f) {
+            frame(keys);
+            if (rec(0).onFloor && !rec(0).wasOnFloor) landed = rec(0).vel.y;
+        }
+        (keys == kRight ? right : keys == kLeft ? left : still) = landed;
+        nextCase();
+    }
+    EXPECT_EQ(still, 0);
+    EXPECT_EQ(std::max(right, left), 256);
+    EXPECT_EQ(std::min(right, left), 0);
+}
+
+// Look held on the floor turns the player without moving it; in the air it
+// does nothing special.
+TEST_F(MPlayerFrameTest, LookTurnsInPlaceOnTheFloor) {
+    open(100, 200, 192);
+    settle();
+    const int32_t x = rec(1).body.x;
+    frames(10, 0, kLook | kLeft);
+    EXPECT_TRUE(rec(1).hflip);
+    EXPECT_EQ(rec(1).body.x, x);
+    EXPECT_EQ(rec(1).vel.x, 0);
+    frames(3, 0, kLook | kRight);
+    EXPECT_FALSE(rec(1).hflip);
+    EXPECT_EQ(rec(1).body.x, x);
+    nextCase();
+    map.fill(0, 0, 31, 15, 0);
+    open(100, 200, 60);
+    frames(4, 0, kLook | kLeft);
+    EXPECT_EQ(rec(1).vel.x, -256);
+}
+
+// A cell of kind 123 puts the sprite behind the background while the body
+// overlaps it; leaving it brings the sprite's priority back.
+TEST_F(MPlayerFrameTest, AForegroundCellHidesTheSpriteWhileOverlapped) {
+    map.fill(8, 10, 8, 11, 123);  // cells 128..143 across, rows 160..191
+    open(100, 200, 192);
+    settle();
+    auto priority = [](int i) { return rec(i).obj.attr2 >> 11 & 3; };
+    EXPECT_EQ(priority(0), 2u);
+    int inside = 0, after = 0;
+    for (int f = 0; f < 40; ++f) {
+        frame(kRight);
+        const int64_t left = rec(0).body.x >> 8, right = left + rec(0).body.w;
+        const bool over = right >= 128 && left <= 143;
+        if (over) inside += priority(0) == 3;
+        if (!over && left > 150) after += priority(0) == 2;
+    }
+    EXPECT_GT(inside, 3);
+    EXPECT_GT(after, 0);
+    EXPECT_EQ(priority(1), 2u);
+}
+
+// With the world's god mode a player jumps again in mid-air on every frame.
+TEST_F(MPlayerFrameTest, GodModeGivesAirJumps) {
+    map.fill(0, 0, 31, 15, 0);
+    open(100, 200, 100);
+    world::state.godMode = true;
+    frames(10);
+    for (int k = 0; k < 3; ++k) {
+        frame(k % 2 ? 0 : kJump);
+        if (k % 2 == 0) EXPECT_EQ(rec(0).vel.y, -1203 + 51) << k;
+        frame();
+    }
+}
+
+// Holding the weapon-switch key: the fade at frame 30, the return to the
+// ship after 120 frames for that player alone; letting go at 100 fades back.
+TEST_F(MPlayerFrameTest, HoldingWeaponSwitchSendsThatPlayerBack) {
+    open(100, 200, 192);
+    settle();
+    frames(29, 0, kSwitch);
+    EXPECT_EQ(rec(1).fadeTarget, 0);
+    frame(0, kSwitch);
+    EXPECT_EQ(rec(1).fadeTarget, 128);
+    EXPECT_EQ(rec(1).fadeSpeed, 8);
+    EXPECT_EQ(rec(0).fadeTarget, 0);
+    frames(70, 0, kSwitch);
+    EXPECT_EQ(rec(1).returnToShipTimer, 100);
+    frame();
+    EXPECT_EQ(rec(1).returnToShipTimer, 0);
+    EXPECT_EQ(rec(1).fadeTarget, 0);
+    EXPECT_EQ(rec(1).fadeSpeed, 16);
+    EXPECT_FALSE(host.loggedContaining("MpTeleportToShip"));
+
+    frames(40);
+    frames(119, 0, kSwitch);
+    EXPECT_FALSE(host.loggedContaining("MpTeleportToShip"));
+    frame(0, kSwitch);
+    EXPECT_TRUE(host.loggedContaining("MpTeleportToShip"));
+    EXPECT_EQ(mp::state.teleportToShipPlayerId, 1);
+    EXPECT_EQ(rec(1).returnToShipTimer, 0);
+    EXPECT_EQ(rec(0).returnToShipTimer, 0);
+}
+
+// ---------------------------------------------------------------- drawing
+
+// The sprite is left out on blinking frames, off screen beyond the margin
+// of 48 pixels, and in its fade palette while a fade is on.
+TEST_F(MPlayerFrameTest, DrawnUnlessBlinkingHiddenOrOffScreen) {
+    open(100, 200, 192);
+    settle();
+    EXPECT_TRUE(rec(0).wasRendered && rec(0).wasOnscreen);
+    struct Case {
+        int64_t invuln, flash;
+        bool shown;
+    };
+    const Case cases[] = {{0, 5, true}, {10, 3, false}, {10, 2, true}, {10, -1, true}, {10, 0, true}};
+    for (const Case& c : cases) {
+        rec(0).invulnTimer = c.invuln;
+        rec(0).invulnFlashTimer = c.flash;
+        mp::frame::draw(rec(0));
+        EXPECT_EQ(rec(0).wasRendered, c.shown) << c.invuln << " " << c.flash;
+        EXPECT_TRUE(rec(0).wasOnscreen);
+    }
+    rec(0).invulnTimer = 0;
+    const drune::types::Vec2i at = rec(0).playerScreenPos;
+    for (int dx : {-48 - at.x, 335 - at.x}) {
+        rec(0).body.x += px(dx);
+        mp::frame::draw(rec(0));
+        EXPECT_TRUE(rec(0).wasOnscreen) << dx;
+        rec(0).body.x += dx < 0 ? -256 : 256;
+        mp::frame::draw(rec(0));
+        EXPECT_FALSE(rec(0).wasOnscreen) << dx;
+        EXPECT_FALSE(rec(0).wasRendered) << dx;
+        rec(0).body.x -= px(dx) + (dx < 0 ? -256 : 256);
+    }
+    rec(0).flags |= player::pfHidden;
+    mp::frame::draw(rec(0));
+    EXPECT_FALSE(rec(0).wasOnscreen);
+}
+
+// A fade borrows a free sprite palette bank and gives it back at 0; with
+// none free there is no flash.
+TEST_F(MPlayerFrameTest, TheFadeNeedsAFreeBank) {
+    open(100, 200, 192);
+    settle();
+    rec(1).fadeColor = 0x7FFF;
+    rec(1).fadeAlpha = rec(1).fadeTarget = 256;
+    frame();
+    ASSERT_NE(rec(1).fadePalId, mp::kNoFadePal);
+    const uint16_t bank = rec(1).fadePalId;
+    EXPECT_EQ(korri::kit::pal_manager::objPals[bank], 1);
+    rec(1).fadeTarget = 0;
+    rec(1).fadeSpeed = 64;
+    frames(4);
+    EXPECT_EQ(rec(1).fadeAlpha, 0);
+    EXPECT_EQ(rec(1).fadePalId, mp::kNoFadePal);
+    EXPECT_EQ(korri::kit::pal_manager::objPals[bank], 0);
+
+    // Every bank taken: the sprite keeps its own colours.
+    for (auto& b : korri::kit::pal_manager::objPals) b = 1;
+    rec(0).fadeAlpha = rec(0).fadeTarget = 256;
+    frame();
+    EXPECT_EQ(rec(0).fadePalId, mp::kNoFadePal);
+    EXPECT_TRUE(rec(0).wasRendered);
+}
+
+// A bark at most every 30 frames per player, each player's own.
+TEST_F(MPlayerFrameTest, BarksAreAtLeastThirtyFramesApart) {
+    open(100, 200, 192);
+    settle();
+    auto barks = [] {
+        int n = 0;
+        for (const auto& b : systems::barkfx::barkfxSys->bubbles) n += b.active;
+        return n;
+    };
+    int barked = 0;
+    int first = -1, second = -1;
+    for (int f = 0; f < 45; ++f) {
+        frame(0, f % 2 ? 0 : kBark);  // pressed every other frame
+        const int n = barks();
+        if (n > barked) (first < 0 ? first : second) = f;
+        barked = n;
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_GE(second - first, 30);
+    EXPECT_LE(second - first, 31);
+    EXPECT_EQ(systems::barkfx::barkfxSys->bubbles[0].player, 1);
+}
+
+}  // namespace
