@@ -297,7 +297,7 @@ def score_panel(gauge):
 
 
 def main():
-    write_palette("burger_food", 110, "palBurgerFood",
+    write_palette("burger_food", 313, "palBurgerFood",
                   "The burger parts: buns, egg, cheese, patty, tomato, onion and pickles.\n"
                   "Drawn by tools/gfx/author_burger.py.", FOOD_PALETTE, use="Burger food")
     write_palette("burger_kit", 120, "palBurgerKit",

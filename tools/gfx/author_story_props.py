@@ -334,8 +334,7 @@ def core_pieces():
     s.outline("K")
     write_graphic("croxco_core_shard", 810, "32x64", "croxco_core_shard", [("crystal", s.rows())],
                   "The tall core crystal that shatters in the laser drill's ending.")
-    write_palette("croxco_core_shard", 313, "palCroxcoCoreShard",
-                  "The tall core crystal: the core fragment's colours.", CORE_PAL)
+    # The tall crystal is drawn in the core fragment's palette (312), so both share one bank.
 
 
 # ---------------------------------------------------------------- the prison bomb
