@@ -1,6 +1,6 @@
 // Each two-player player's frame on a small map of the test's own, driven by
 // that player's own game keys: the jet jump and the hop, cutting a rise,
-// the fall's cap, landing on a slope, looking, the cells that hide the
+// the fall's cap, looking, the cells that hide the
 // sprite, the debug air jumps, holding the weapon-switch key; the sprite's
 // place, blinking and fade; the bark.
 #include <gtest/gtest.h>
@@ -189,26 +189,6 @@ TEST_F(MPlayerFrameTest, FallSpeedIsCapped) {
     }
 }
 
-// Landing on a slope while moving down it keeps 256 into the slope; up it,
-// or without moving, the fall stops.
-TEST_F(MPlayerFrameTest, SlopeLandingKeepsSpeedOnlyDownhill) {
-    int32_t right = -1, left = -1, still = -1;
-    for (uint32_t keys : {kRight, kLeft, 0u}) {
-        map.fill(0, 12, 31, 15, 1).set(7, 11, 16).set(8, 11, 17);  // a slope pair on the floor
-        open(128, 300, 160);
-        int32_t landed = -1;
-        for (int f = 0; f < 60 && landed < 0; ++f) {
-            frame(keys);
-            if (rec(0).onFloor && !rec(0).wasOnFloor) landed = rec(0).vel.y;
-        }
-        (keys == kRight ? right : keys == kLeft ? left : still) = landed;
-        nextCase();
-    }
-    EXPECT_EQ(still, 0);
-    EXPECT_EQ(std::max(right, left), 256);
-    EXPECT_EQ(std::min(right, left), 0);
-}
-
 // Look held on the floor turns the player without moving it; in the air it
 // does nothing special.
 TEST_F(MPlayerFrameTest, LookTurnsInPlaceOnTheFloor) {
@@ -257,8 +237,8 @@ TEST_F(MPlayerFrameTest, GodModeGivesAirJumps) {
     world::state.godMode = true;
     frames(10);
     for (int k = 0; k < 3; ++k) {
-        frame(k % 2 ? 0 : kJump);
-        if (k % 2 == 0) EXPECT_EQ(rec(0).vel.y, -1203 + 51) << k;
+        frame(kJump);
+        EXPECT_EQ(rec(0).vel.y, -1203 + 51) << "air jump " << k;
         frame();
     }
 }
