@@ -33,6 +33,7 @@
 #include "systems/spawners.h"
 #include "systems/uibuttons.h"
 #include "systems/world.h"
+#include "tests/support/two_players.h"
 #include "tests/support/world_map.h"
 
 namespace proptest {
@@ -109,6 +110,8 @@ protected:
         player::state.scriptedSpawnPos = {px(x - player::kBodyWidth / 2), px(kFloorY - player::kBodyHeight)};
         player::state.scriptedSpawnHFlip = false;
         openPlayerSys();
+        // The tests put the two players where a case needs them.
+        if (twoPlayers) testsupport::two_players::holdStill();
         drune::systems::camera::cameraBounds = {};
         player::resetCamera();
         if (beforeSpawner) beforeSpawner();

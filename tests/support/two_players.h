@@ -4,6 +4,7 @@
 
 #include "actors/multiplayer/mplayer.h"
 #include "actors/multiplayer/mplayer_links.h"
+#include "drune/systems.h"
 #include "systems/actors.h"
 
 namespace testsupport::two_players {
@@ -20,6 +21,8 @@ inline void reset() {
 }
 
 namespace detail {
+inline const char* stillName() { return "mplayerSys (held still)"; }
+inline constexpr drune::systems::SystemProcs kStill = {.close = mp::sysClose, .getName = stillName};
 inline const char* name() { return "TestShrunkForm"; }
 inline void create(systems::actors::Actor*, uint32_t) {}
 inline void nothing(systems::actors::Actor*) {}
@@ -34,6 +37,13 @@ inline void setShrunk(int i, bool shrunk) {
         return;
     }
     if (!rec(i).mdodarov) rec(i).mdodarov = systems::actors::ActorRef(systems::actors::takeSlot(&detail::kShrunkForm));
+}
+
+// The open two-player system keeps only its close: the records stay where a
+// test puts them (no frame moves them, no sprite is drawn), for tests of
+// what other things do to the players.
+inline void holdStill() {
+    if (mp::mplayerSys) mp::mplayerSys->procs = &detail::kStill;
 }
 
 }  // namespace testsupport::two_players

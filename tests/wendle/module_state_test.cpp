@@ -137,6 +137,7 @@
 #include "scenes/pda/app_tasks.h"
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
+#include "actors/multiplayer/mplayer_links.h"
 #include "actors/prop_links.h"
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
@@ -301,6 +302,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::rudodirresults::state.record = std::make_unique<scenes::rudodirresults::Results>();  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
+    actors::prop::links::mpPlayEnterDoor(1, 4);
+    actors::multiplayer::mplayer::links::saveMAltarData();
     actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
