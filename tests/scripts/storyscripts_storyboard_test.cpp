@@ -255,4 +255,55 @@ TEST(StoryScriptsStoryboard, JeekoAndTeekoReunited) {
           pressesEvery(200, 760, 30)});
 }
 
+// The rumbly cave: the bulb flying to Precise, the cave lit, his card.
+TEST(StoryScriptsStoryboard, TheBulbLightsPrecisesCave) {
+    play({"precise", "0", 900, {{0, 0}},
+          {
+              {100, "precise_bulb"},  // the bulb on its way to Precise
+              {400, "precise_lit"},   // the darkness opening
+              {600, "precise_card"},  // Precise's card
+          },
+          pressesEvery(60, 860, 30)});
+}
+
+// The pooki taken: Precise pops up to keep it, the cave starts to shake and
+// the boulder chase is on.
+TEST(StoryScriptsStoryboard, PreciseKeepsThePookiAndTheQuakesBegin) {
+    play({"pooki", "0", 900, {{0, 0}, {30, hw::keyLeft}, {90, 0}},
+          {
+              {200, "pooki_precise"},  // Precise up out of the ground, claiming it
+              {500, "pooki_quake"},    // the steady shake, Deduver's line
+              {800, "pooki_chase"},    // the boulders
+          },
+          pressesEvery(120, 860, 30)});
+}
+
+// On the way out Precise gives the pooki back, the dry floor gives way and
+// the player rolls into the core: the film, Planck's order, Dravik's blow,
+// and the fight under way.
+TEST(StoryScriptsStoryboard, TheFallIntoTheCoreAndTheBears) {
+    play({"fall", "0", 3000, {{0, 0}, {30, kRight}, {120, 0}},
+          {
+              {300, "fall_precise"},   // the pooki given back
+              {700, "fall_floor"},     // the floor gone, tumbling
+              {1000, "fall_rolled"},   // rolled to a stop in the core
+              {1800, "fall_planck"},   // Planck's order
+              {2200, "fall_blow"},     // Dravik's blow
+              {2900, "fall_fight"},    // the fight on, the bar up
+          },
+          pressesEvery(120, 2960, 30)});
+}
+
+// After a defeat: the short arrival on foot, the finale, and the end:
+// Planck calls the bears off and all three teleport away.
+TEST(StoryScriptsStoryboard, TheBearsCalledOff) {
+    play({"bears", "0", 1200, {{0, 0}},
+          {
+              {200, "bears_arrive"},    // the bears teleporting in
+              {700, "bears_planck"},    // Planck's farewell
+              {1100, "bears_after"},    // Deduver alone with his line
+          },
+          pressesEvery(60, 1160, 30)});
+}
+
 }  // namespace
