@@ -62,12 +62,12 @@ void preciseMoves(uint8_t to, int16_t beforeDebris) {
 void precisePopsUp() { preciseMoves(npcs::prAppearing, 2); }
 void preciseDigsAway() { preciseMoves(npcs::prHiding, 10); }
 
-// The item flies from the player to Precise; without him it is booked as
-// handed over all the same.
-void handToPrecise(uint8_t kind) {
-    steps::handOver(kind, precise());
-    if (!steps::hasPickup(kind)) steps::addPickup(kind);
-    steps::markPickupUsed(kind);
+// The bulb flies from the player to Precise, and is his whether he was
+// there to catch it or not.
+void handBulbOver() {
+    steps::handOver(kBulb, precise());
+    if (!steps::hasPickup(kBulb)) steps::addPickup(kBulb);
+    steps::markPickupUsed(kBulb);
 }
 
 void rumble(int32_t strength, int32_t decay, int64_t hold) {
@@ -99,9 +99,9 @@ void Precise_First_WithoutBulb() {
 // The bulb goes to Precise (before his praise at the first talk, after it at
 // a later one) and lights the cave.
 void Precise_WithBulb(bool first) {
-    if (first) handToPrecise(kBulb);
+    if (first) handBulbOver();
     steps::sayLines(kPrecise, 1276, 1278);
-    if (!first) handToPrecise(kBulb);
+    if (!first) handBulbOver();
     steps::say(kPrecise, 1279);
     steps::wait(10);
     openDarkness(1280);
@@ -183,7 +183,12 @@ void CollectCavePooki(Coro& co) {
         steps::wait(50);
         steps::sayLines(kPrecise, 1291, 1292);
         steps::wait(10);
-        handToPrecise(kCavePooki);
+        if (Actor* p = precise()) {
+            steps::handOver(kCavePooki, p);
+        } else {
+            if (!steps::hasPickup(kCavePooki)) steps::addPickup(kCavePooki);
+            steps::markPickupUsed(kCavePooki);
+        }
         steps::wait(30);
         setFlag(kPreciseHoldsPooki);
         steps::sound(kDigAway);

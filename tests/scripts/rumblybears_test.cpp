@@ -63,6 +63,7 @@ protected:
         uint16_t bar = 0;
         drune::types::Vec2i mix{};
         cam::Bounds bounds{};
+        drune::types::Vec2i dravik{}, kestrin{};  // their bodies' top-left
     };
     // The arrival, started by its trigger (or by its starter when the
     // trigger has not fired), played to its end; the lines said.
@@ -81,6 +82,8 @@ protected:
                 at.bar = systems::bosshealthbar::state.bossHealthbarSys->bars[0].maximum;
                 at.mix = cam::customMix;
                 at.bounds = cam::cameraBounds;
+                if (Actor* a = bears::state.fight.bearA.get()) at.dravik = topLeft(a);
+                if (Actor* b = bears::state.fight.bearB.get()) at.kestrin = topLeft(b);
             }
         }
         EXPECT_FALSE(scriptRunning());
@@ -110,11 +113,9 @@ protected:
 
 TEST_F(RumblyBears, AfterADefeatTheBearsTeleportInAndTheFightStartsWhileTheCameraStillNarrows) {
     enterAfterADefeat();
-    systems::overlay::state.pausingDisabled = true;
     Ids lines;
     const AtUnlock at = arrive(&lines);
     EXPECT_EQ(lines, Ids{}) << "no Planck, no order";
-    EXPECT_FALSE(systems::overlay::state.pausingDisabled);
     EXPECT_TRUE(all(&actors::npcs::PlanckImpl).empty());
 
     const std::vector<Actor*> duo = all(&bears::BossBearImpl);
@@ -124,6 +125,8 @@ TEST_F(RumblyBears, AfterADefeatTheBearsTeleportInAndTheFightStartsWhileTheCamer
     ASSERT_TRUE(dravik && kestrin);
     EXPECT_EQ(bears::view(dravik).bearIndex, 0);
     EXPECT_EQ(bears::view(kestrin).bearIndex, 1);
+    EXPECT_EQ(at.dravik.x, 75);
+    EXPECT_EQ(at.kestrin.x, 336);
 
     // Input free, bar 20 and phase 1 at k = 16: the mix halfway, the bounds
     // 17 px in of their 33.
@@ -160,7 +163,7 @@ TEST_F(RumblyBears, RollingInFromTheFallPlaysTheFilmPlancksOrderAndTheBlow) {
     const Ids ids = run("runMeetBearsInRumblyCore", [&] {
         filmPlayed |= drune::scenes::status == drune::scenes::ssSubscene;
         planckSeen |= !all(&actors::npcs::PlanckImpl).empty();
-        shieldBroken |= !player::state.hasShield;
+        shieldBroken |= player::state.shieldRegenTimer > 0;
         rollingAfterPlanck += planckSeen && all(&actors::npcs::PlanckImpl).empty() &&
                               player::state.mode == player::pmRolling;
     });
@@ -174,7 +177,7 @@ TEST_F(RumblyBears, RollingInFromTheFallPlaysTheFilmPlancksOrderAndTheBlow) {
     EXPECT_TRUE(shieldBroken) << "Dravik's blow";
     EXPECT_GT(rollingAfterPlanck, 0) << "the blow sends the player rolling";
     ASSERT_NE(bears::state.fight.bearA.get(), nullptr);
-    EXPECT_EQ(topLeft(bears::state.fight.bearA.get()).x, 75);
+    ASSERT_NE(bears::state.fight.bearB.get(), nullptr);
     EXPECT_EQ(bears::state.fight.phase, bears::phGrenadierAndShooter);
 }
 

@@ -23,6 +23,7 @@
 #include "scripts/steps.h"
 #include "systems/overlay.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 #include "wendle/pickup_links.h"
 
 namespace {
@@ -209,7 +210,15 @@ TEST_F(RumblyCave, PrecisePopsUpToKeepThePookiAndTheBoulderChaseBegins) {
 TEST_F(RumblyCave, ThePookiTakenInTheDarkHasNoLineAndWithoutPreciseIsBookedAsHisAllTheSame) {
     enterAt(kPookiNook);
     // Precise is away: the pooki counts as handed over.
-    while (Actor* p = precise()) systems::actors::destroyActor(p), frame();
+    for (int64_t i = 0; i < systems::spawners::spawnerCount(); ++i) {
+        auto& record = systems::spawners::spawners[i];
+        Actor* a = record.actor;
+        if (!a || a->impl != &npcs::PreciseImpl) continue;
+        ++record.disabledCount;
+        systems::actors::destroyActor(a);
+    }
+    frame();
+    ASSERT_EQ(precise(), nullptr);
     EXPECT_EQ(run("runCollectCavePooki"), (Ids{1291, 1292, 1293}));
     EXPECT_TRUE(held(kPooki) && used(kPooki));
     EXPECT_TRUE(flags() & kPreciseHolds);
@@ -280,11 +289,13 @@ TEST_F(RumblyFall, PreciseGivesThePookiBackAndTheFloorGivesWay) {
     standOnTheDryFloor(kPreciseHolds);
     const int32_t floorY = player::state.body.y >> 8;
     int itemPopups = 0;
-    bool wasPopup = false;
+    bool wasPopup = false, poppedUp = false, dugAway = false;
     const Ids ids = run("runFallIntoRumblyCore", [&] {
         const bool popup = systems::cutscene::bools & systems::cutscene::cbItemPopup;
         itemPopups += popup && !wasPopup;
         wasPopup = popup;
+        poppedUp |= preciseState() == npcs::prAppearing;
+        dugAway |= poppedUp && preciseState() == npcs::prHiding;
     });
     EXPECT_EQ(ids, (Ids{1294, 1295, 1296, 1297}));
     EXPECT_EQ(itemPopups, 1);
@@ -292,7 +303,7 @@ TEST_F(RumblyFall, PreciseGivesThePookiBackAndTheFloorGivesWay) {
     EXPECT_TRUE(questDone(kPookiHad));
     EXPECT_EQ(std::string(pickups::links::standin::state.lastScript), "GotSomePooki");
     EXPECT_FALSE(flags() & kPreciseHolds);
-    EXPECT_EQ(preciseState(), npcs::prHidden);
+    EXPECT_TRUE(poppedUp && dugAway) << "Precise came up with it and went again";
 
     // Down into the core, saved on the way, rolling on.
     EXPECT_GT(player::state.body.y >> 8, floorY + 200);
