@@ -5,9 +5,12 @@
 #include <iterator>
 #include <vector>
 
+#include "actors/npcs/zookeeper.h"
 #include "actors/zootel/zoo_bawa.h"
+#include "actors/zootel/zoo_fish.h"
 #include "actors/zootel/zoo_flower.h"
 #include "actors/zootel/zoo_mossbat.h"
+#include "actors/zootel/zoo_piranha.h"
 #include "zoo_fixture.h"
 
 namespace zooworldtest {
@@ -19,7 +22,11 @@ namespace world = systems::world;
 using actors::zoo_bawa::ZooBawaAlphaImpl;
 using actors::zoo_bawa::ZooBawaImpl;
 using actors::zoo_flower::ZooFlowerImpl;
+using actors::npcs::ZookeeperImpl;
+using actors::zoo_fish::ZooFishImpl;
 using actors::zoo_mossbat::ZooMossbatImpl;
+using actors::zoo_piranha::ZooPiranhaImpl;
+using actors::zoo_piranha::ZoowaterImpl;
 
 constexpr uint8_t kZooWall = 125, kOneWay = 2, kSolid = 1, kGentleSlope = 16, kSteepSlope = 19, kSlopeWall = 34;
 
@@ -29,8 +36,10 @@ bool yesGuard() { return true; }
 class ZooWorld : public ZooTest {};
 
 // Which twins the spawner makes of one entity of each built kind, by the
-// captured set: each species bit brings its own twin only, the moss bats
-// by their variant's bit, a guard answering false keeps a twin away.
+// captured set and the fish kinds caught: each species bit brings its own
+// twin only, the moss bats by their variant's bit, the fish by its kind's
+// bit; the keeper and the water always come; a guard answering false keeps
+// any of them away.
 TEST_F(ZooWorld, SpawnRule) {
     struct Entity {
         uint16_t kind;
@@ -38,35 +47,43 @@ TEST_F(ZooWorld, SpawnRule) {
         const ActorImpl* impl;
     };
     const Entity zoo[] = {
-        {143, 0, &ZooBawaImpl},      {146, 0, &ZooBawaAlphaImpl}, {149, 0, &ZooFlowerImpl},
+        {143, 0, &ZooBawaImpl},       {146, 0, &ZooBawaAlphaImpl},    {149, 0, &ZooFlowerImpl},
         {151, 0 << 2, &ZooMossbatImpl}, {151, 1 << 2, &ZooMossbatImpl}, {151, 2 << 2, &ZooMossbatImpl},
+        {157, 0, &ZooPiranhaImpl},    {158, 5 << 10, &ZooFishImpl},   {178, 0, &ZookeeperImpl},
+        {181, 0, &ZoowaterImpl},
     };
     struct Case {
         const char* name;
         uint32_t captured;
+        uint16_t fish;
         std::vector<bool> spawned;  // per entity above
         bool guardRefuses = false;
     };
     const Case cases[] = {
-        {"nothing captured", 0, {false, false, false, false, false, false}},
-        {"the bawa", 1u << 1, {true, false, false, false, false, false}},
-        {"the alpha bawa", 1u << 4, {false, true, false, false, false, false}},
-        {"the flower", 1u << 7, {false, false, true, false, false, false}},
-        {"the small bat", 1u << 9, {false, false, false, true, false, false}},
-        {"the medium bat", 1u << 10, {false, false, false, false, true, false}},
-        {"the large bat", 1u << 11, {false, false, false, false, false, true}},
-        {"every other species", ~((1u << 1) | (1u << 4) | (1u << 7) | (7u << 9)), {false, false, false, false, false, false}},
-        {"everything", ~0u, {true, true, true, true, true, true}},
-        {"everything, but the guard refuses", ~0u, {false, false, false, false, false, false}, true},
+        {"nothing captured", 0, 0, {false, false, false, false, false, false, false, false, true, true}},
+        {"the bawa", 1u << 1, 0, {true, false, false, false, false, false, false, false, true, true}},
+        {"the alpha bawa", 1u << 4, 0, {false, true, false, false, false, false, false, false, true, true}},
+        {"the flower", 1u << 7, 0, {false, false, true, false, false, false, false, false, true, true}},
+        {"the small bat", 1u << 9, 0, {false, false, false, true, false, false, false, false, true, true}},
+        {"the medium bat", 1u << 10, 0, {false, false, false, false, true, false, false, false, true, true}},
+        {"the large bat", 1u << 11, 0, {false, false, false, false, false, true, false, false, true, true}},
+        {"the piranha", 1u << 17, 0, {false, false, false, false, false, false, true, false, true, true}},
+        {"fish kind 5 caught", 0, 1u << 5, {false, false, false, false, false, false, false, true, true, true}},
+        {"every other fish kind caught", 0, 0xFFFF & ~(1u << 5), {false, false, false, false, false, false, false, false, true, true}},
+        {"every other species", ~((1u << 1) | (1u << 4) | (1u << 7) | (7u << 9) | (1u << 17)), 0,
+         {false, false, false, false, false, false, false, false, true, true}},
+        {"everything", ~0u, 0xFFFF, {true, true, true, true, true, true, true, true, true, true}},
+        {"everything, but the guard refuses", ~0u, 0xFFFF, {false, false, false, false, false, false, false, false, false, false}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         nextCase();
         savedata::sav.capturedSpecies = c.captured;
+        savedata::sav.fishKindsCaught = c.fish;
         for (size_t i = 0; i < std::size(zoo); ++i)
-            add(zoo[i].kind, 100 + 40 * static_cast<int64_t>(i), 120, zoo[i].param,
+            add(zoo[i].kind, 60 + 40 * static_cast<int64_t>(i), 120, zoo[i].param,
                 c.guardRefuses ? proc(noGuard) : proc(yesGuard));
-        openZoo(300);
+        openZoo(250);
         for (size_t i = 0; i < std::size(zoo); ++i) {
             Actor* a = actorOf(static_cast<int>(i));
             EXPECT_EQ(a != nullptr, c.spawned[i]) << "entity " << i;

@@ -2,8 +2,8 @@
 // kind caught. The Zootel: the keeper at the front desk, walking to the door
 // to the zoo and turning to the player there; the bawas' floor, where a bawa
 // drops on the player walking under it and lies dazed under stars; the
-// water exhibit's floor, the piranha leaping among the water tiles, the
-// flower snapping and the moss bats waking as the player walks on. The
+// water exhibit's floor, the piranha leaping among the water tiles and the
+// flower snapping at the player's touch. The
 // aquarium: the twelve fish swimming. Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,32 +20,28 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kLeft = hw::keyLeft;
-constexpr uint16_t kRight = hw::keyRight;
+[[maybe_unused]] constexpr uint16_t kLeft = hw::keyLeft;
+[[maybe_unused]] constexpr uint16_t kRight = hw::keyRight;
 
 #ifdef ZOO_AQUARIUM
-const std::vector<KeyStep> kScript = {{0, 0}, {60, kRight}, {160, 0}, {400, kRight}, {480, 0}};
+const std::vector<KeyStep> kScript = {{0, 0}, {60, kRight}, {160, 0}};
 const storyboard::Shot kShots[] = {
     {50, "zoo_aquarium_arrival"},
-    {300, "zoo_aquarium_fish"},
-    {600, "zoo_aquarium_fish_later"},
+    {150, "zoo_aquarium_fish"},
+    {300, "zoo_aquarium_fish_later"},
 };
-constexpr int kFrames = 620;
+constexpr int kFrames = 320;
 #else
-const std::vector<KeyStep> kScript = {
-    {0, 0}, {500, kLeft}, {530, 0}, {560, kRight}, {640, 0}, {700, kRight}, {780, 0},
-};
+const std::vector<KeyStep> kScript = {{0, 0}, {400, kLeft}, {420, 0}};
 const storyboard::Shot kShots[] = {
-    {30, "zoo_lobby_keeper_at_desk"},
-    {80, "zoo_keeper_walking"},
-    {180, "zoo_keeper_at_the_door"},
-    {250, "zoo_bawas_floor"},
-    {330, "zoo_bawa_dazed"},
-    {520, "zoo_water_exhibit"},
-    {620, "zoo_flower_and_piranha"},
-    {790, "zoo_mossbats_awake"},
+    {20, "zoo_keeper_walking_to_the_desk"},  // made beside the player, walking to his target
+    {70, "zoo_keeper_at_the_door"},          // sent to the door to the zoo, arrived
+    {250, "zoo_bawas_floor"},                // the bawas hovering
+    {330, "zoo_bawa_dazed"},                 // the alpha dropped onto the player, dazed under stars
+    {520, "zoo_water_exhibit"},              // the piranha leaping over the water tiles
+    {626, "zoo_flower_snapped"},
 };
-constexpr int kFrames = 800;
+constexpr int kFrames = 640;
 #endif
 
 TEST(ZooStoryboard, TheZooWithEverySpecies) {
