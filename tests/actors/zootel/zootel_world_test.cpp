@@ -38,8 +38,8 @@ class ZooWorld : public ZooTest {};
 // Which twins the spawner makes of one entity of each built kind, by the
 // captured set and the fish kinds caught: each species bit brings its own
 // twin only, the moss bats by their variant's bit, the fish by its kind's
-// bit; the keeper and the water always come; a guard answering false keeps
-// any of them away.
+// bit; the water always comes; a guard answering false keeps any of them
+// away. The keeper is made at once for the whole visit, whatever is captured.
 TEST_F(ZooWorld, SpawnRule) {
     struct Entity {
         uint16_t kind;
@@ -49,8 +49,7 @@ TEST_F(ZooWorld, SpawnRule) {
     const Entity zoo[] = {
         {143, 0, &ZooBawaImpl},       {146, 0, &ZooBawaAlphaImpl},    {149, 0, &ZooFlowerImpl},
         {151, 0 << 2, &ZooMossbatImpl}, {151, 1 << 2, &ZooMossbatImpl}, {151, 2 << 2, &ZooMossbatImpl},
-        {157, 0, &ZooPiranhaImpl},    {158, 5 << 10, &ZooFishImpl},   {178, 0, &ZookeeperImpl},
-        {181, 0, &ZoowaterImpl},
+        {157, 0, &ZooPiranhaImpl},    {158, 5 << 10, &ZooFishImpl},   {181, 0, &ZoowaterImpl},
     };
     struct Case {
         const char* name;
@@ -60,20 +59,20 @@ TEST_F(ZooWorld, SpawnRule) {
         bool guardRefuses = false;
     };
     const Case cases[] = {
-        {"nothing captured", 0, 0, {false, false, false, false, false, false, false, false, true, true}},
-        {"the bawa", 1u << 1, 0, {true, false, false, false, false, false, false, false, true, true}},
-        {"the alpha bawa", 1u << 4, 0, {false, true, false, false, false, false, false, false, true, true}},
-        {"the flower", 1u << 7, 0, {false, false, true, false, false, false, false, false, true, true}},
-        {"the small bat", 1u << 9, 0, {false, false, false, true, false, false, false, false, true, true}},
-        {"the medium bat", 1u << 10, 0, {false, false, false, false, true, false, false, false, true, true}},
-        {"the large bat", 1u << 11, 0, {false, false, false, false, false, true, false, false, true, true}},
-        {"the piranha", 1u << 17, 0, {false, false, false, false, false, false, true, false, true, true}},
-        {"fish kind 5 caught", 0, 1u << 5, {false, false, false, false, false, false, false, true, true, true}},
-        {"every other fish kind caught", 0, 0xFFFF & ~(1u << 5), {false, false, false, false, false, false, false, false, true, true}},
+        {"nothing captured", 0, 0, {false, false, false, false, false, false, false, false, true}},
+        {"the bawa", 1u << 1, 0, {true, false, false, false, false, false, false, false, true}},
+        {"the alpha bawa", 1u << 4, 0, {false, true, false, false, false, false, false, false, true}},
+        {"the flower", 1u << 7, 0, {false, false, true, false, false, false, false, false, true}},
+        {"the small bat", 1u << 9, 0, {false, false, false, true, false, false, false, false, true}},
+        {"the medium bat", 1u << 10, 0, {false, false, false, false, true, false, false, false, true}},
+        {"the large bat", 1u << 11, 0, {false, false, false, false, false, true, false, false, true}},
+        {"the piranha", 1u << 17, 0, {false, false, false, false, false, false, true, false, true}},
+        {"fish kind 5 caught", 0, 1u << 5, {false, false, false, false, false, false, false, true, true}},
+        {"every other fish kind caught", 0, 0xFFFF & ~(1u << 5), {false, false, false, false, false, false, false, false, true}},
         {"every other species", ~((1u << 1) | (1u << 4) | (1u << 7) | (7u << 9) | (1u << 17)), 0,
-         {false, false, false, false, false, false, false, false, true, true}},
-        {"everything", ~0u, 0xFFFF, {true, true, true, true, true, true, true, true, true, true}},
-        {"everything, but the guard refuses", ~0u, 0xFFFF, {false, false, false, false, false, false, false, false, false, false}, true},
+         {false, false, false, false, false, false, false, false, true}},
+        {"everything", ~0u, 0xFFFF, {true, true, true, true, true, true, true, true, true}},
+        {"everything, but the guard refuses", ~0u, 0xFFFF, {false, false, false, false, false, false, false, false, false}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +82,9 @@ TEST_F(ZooWorld, SpawnRule) {
         for (size_t i = 0; i < std::size(zoo); ++i)
             add(zoo[i].kind, 60 + 40 * static_cast<int64_t>(i), 120, zoo[i].param,
                 c.guardRefuses ? proc(noGuard) : proc(yesGuard));
+        add(178, 600, kFloorY - 20);
         openZoo(250);
+        EXPECT_EQ(liveOf(&ZookeeperImpl), 1);
         for (size_t i = 0; i < std::size(zoo); ++i) {
             Actor* a = actorOf(static_cast<int>(i));
             EXPECT_EQ(a != nullptr, c.spawned[i]) << "entity " << i;
