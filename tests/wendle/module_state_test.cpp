@@ -33,6 +33,7 @@
 #include "scenes/navigator.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/questlinks.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
@@ -377,6 +378,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
+    scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();
     actors::biggie::backupBiggieState();
