@@ -46,6 +46,7 @@
 #include "actors/npcs/councilnpc.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/zookeeper.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/aelia.h"
 #include "actors/npcs/alby.h"
@@ -392,6 +393,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::burgergame::burger_food::vars.frameCounter = 9;
     systems::warehousecounting::inCompletedScript = true;
     openVegetableSamuraiSystem();
+    actors::npcs::zookeeper::setZooKeeperTarget(4);
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
