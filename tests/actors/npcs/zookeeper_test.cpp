@@ -11,6 +11,8 @@
 #include "korri/kit/oam.h"
 #include "npc_fixture.h"
 #include "systems/cutscene.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace zookeepertest {
 namespace {
@@ -37,11 +39,11 @@ protected:
     // Two players' records standing in; player 1 far away.
     void openZoo() {
         open(100, true);
-        mp::playerBodies[1] = {px(-2000), px(kFloorY - kPlayerH), kPlayerW, kPlayerH};
+        tp::rec(1).body = {px(-2000), px(kFloorY - kPlayerH), kPlayerW, kPlayerH};
         standAt(-1000);
     }
     static void standAt(int64_t centreX, int64_t feet = kFloorY) {
-        mp::playerBodies[0] = {px(centreX - kPlayerW / 2), px(feet - kPlayerH), kPlayerW, kPlayerH};
+        tp::rec(0).body = {px(centreX - kPlayerW / 2), px(feet - kPlayerH), kPlayerW, kPlayerH};
     }
     static zk::Keeper& of(Actor* a) { return zk::dataOf(a); }
     static int64_t centreX(const Actor* a) { return (a->body.x >> 8) + a->body.w / 2; }
@@ -119,23 +121,23 @@ TEST_F(Zookeeper, TalksOnlyWhileStill) {
     Actor* a = keeperAt(688);
     standAt(700);
     step(a);
-    EXPECT_EQ(mp::playerInteractors[0], a) << "still: the player beside him may talk";
+    EXPECT_EQ(tp::rec(0).interactor.get(), a) << "still: the player beside him may talk";
     zk::setZooKeeperTarget(1);
     step(a);
-    EXPECT_EQ(mp::playerInteractors[0], nullptr) << "walking: let go at once";
+    EXPECT_EQ(tp::rec(0).interactor.get(), nullptr) << "walking: let go at once";
     for (int f = 0; f < 200 && std::llabs(centreX(a) - 848) > 6; ++f) {
         standAt(centreX(a));
         step(a);
-        ASSERT_NE(mp::playerInteractors[0], a) << "frame " << f;
+        ASSERT_NE(tp::rec(0).interactor.get(), a) << "frame " << f;
     }
     ASSERT_NE(of(a).vel.x, 0) << "braking";
-    mp::playerInteractors[0] = a;
+    tp::rec(0).interactor = systems::actors::ActorRef(a);
     step(a);
     if (of(a).vel.x != 0) {
-        EXPECT_EQ(mp::playerInteractors[0], a) << "braking keeps the slot";
+        EXPECT_EQ(tp::rec(0).interactor.get(), a) << "braking keeps the slot";
     }
     for (int f = 0; f < 10; ++f) step(a);
-    EXPECT_EQ(mp::playerInteractors[0], a);
+    EXPECT_EQ(tp::rec(0).interactor.get(), a);
     EXPECT_TRUE(zk::atTarget(a));
 }
 

@@ -11,6 +11,8 @@
 #include "korri/graphics/gfxnames.h"
 #include "systems/cutscene.h"
 #include "zoo_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace zoobawatest {
 namespace {
@@ -55,7 +57,7 @@ TEST_F(ZooBawas, SpotWindow) {
         nextCase();
         Actor* a = hoveringBawa();
         centreAt(0, kX + c.dx, kY + 1 + c.dy);
-        if (c.dead) mp::playerModes[0] = systems::player::pmDead;
+        if (c.dead) tp::rec(0).mode = systems::player::pmDead;
         if (c.script) systems::cutscene::startScript(waitForever);
         effects();
         frame();
@@ -241,12 +243,12 @@ TEST_F(ZooBawas, RiderReactions) {
         EXPECT_FALSE(a->flags & af::afRideable) << "never offered to a rider";
         frame();
         effects();
-        mp::playerMiniForms[0] = c.shrunk;
-        mp::playerRides[0] = systems::actors::ActorRef(a);
+        tp::setShrunk(0, c.shrunk);
+        tp::rec(0).ride = systems::actors::ActorRef(a);
         frame();
         EXPECT_EQ(of(a).state, c.first);
         EXPECT_EQ(played(133), c.first == zb::zbBuck);
-        if (!c.staysOn) mp::playerRides[0] = {};
+        if (!c.staysOn) tp::rec(0).ride = {};
         frames(29);
         EXPECT_EQ(of(a).state, c.after);
         if (c.after != zb::zbCarry) continue;
@@ -269,14 +271,14 @@ TEST_F(ZooBawas, SatOnWhileDazed) {
         ASSERT_EQ(of(a).state, zb::zbDazed);
         of(a).timer = left;
         effects();
-        mp::playerRides[0] = systems::actors::ActorRef(a);
+        tp::rec(0).ride = systems::actors::ActorRef(a);
         frame();
         EXPECT_EQ(of(a).state, zb::zbSquashed);
         EXPECT_EQ(played(133), left <= 109);
         int64_t box[5];
         a->impl->getRideHitbox(a, box);
         EXPECT_EQ(box[1], (a->body.y >> 8) + 6);
-        mp::playerRides[0] = {};
+        tp::rec(0).ride = {};
         frame();
         EXPECT_EQ(of(a).state, zb::zbDazed);
         EXPECT_GE(of(a).timer, 17);
@@ -289,7 +291,7 @@ TEST_F(ZooBawas, SquashedAlphaShowsItsLastPicture) {
     Actor* a = hoveringBawa(&ZooBawaAlphaImpl);
     of(a).state = zb::zbDazed;
     of(a).timer = 60;
-    mp::playerRides[0] = systems::actors::ActorRef(a);
+    tp::rec(0).ride = systems::actors::ActorRef(a);
     frame();
     ASSERT_EQ(of(a).state, zb::zbSquashed);
     const korri::graphics::GfxData& g = korri::graphics::staticGfxData[korri::graphics::gfxBawaAlpha];
@@ -305,7 +307,7 @@ TEST_F(ZooBawas, SquashedAlphaShowsItsLastPicture) {
     nextCase();
     Actor* b = hoveringBawa(&ZooBawaImpl);
     of(b).state = zb::zbDazed;
-    mp::playerRides[0] = systems::actors::ActorRef(b);
+    tp::rec(0).ride = systems::actors::ActorRef(b);
     frame();
     EXPECT_EQ(zb::shownFrame(b), creature::frameOf(of(b)));
 }

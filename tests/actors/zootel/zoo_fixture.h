@@ -11,6 +11,8 @@
 #include "systems/capture.h"
 #include "systems/dazefx.h"
 #include "wendle/savedata.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace zootest {
 
@@ -40,11 +42,11 @@ protected:
     }
     // A two-player stand-in standing with its centre at x and its feet on a pixel row.
     static void standAt(int p, int64_t centreX, int64_t feet) {
-        mp::playerBodies[p] = {px(centreX - kPlayerW / 2), px(feet - kPlayerH), kPlayerW, kPlayerH};
+        tp::rec(p).body = {px(centreX - kPlayerW / 2), px(feet - kPlayerH), kPlayerW, kPlayerH};
     }
     // The same with its centre at (x, y).
     static void centreAt(int p, int64_t x, int64_t y) {
-        mp::playerBodies[p] = {px(x - kPlayerW / 2), px(y - kPlayerH / 2), kPlayerW, kPlayerH};
+        tp::rec(p).body = {px(x - kPlayerW / 2), px(y - kPlayerH / 2), kPlayerW, kPlayerH};
     }
     static int64_t centreXOf(const Actor* a) { return (a->body.x >> 8) + a->body.w / 2; }
     static int64_t centreYOf(const Actor* a) { return (a->body.y >> 8) + a->body.h / 2; }

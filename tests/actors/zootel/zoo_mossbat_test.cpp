@@ -6,6 +6,8 @@
 
 #include "systems/cutscene.h"
 #include "zoo_fixture.h"
+#include "tests/support/two_players.h"
+namespace tp = testsupport::two_players;
 
 namespace zoomossbattest {
 namespace {
@@ -57,7 +59,7 @@ TEST_F(ZooMossbats, WakesWhenAPlayerPassesBelow) {
         ASSERT_EQ(of(a).state, zm::zmHanging);
         const int64_t cx = centreXOf(a), cy = centreYOf(a);
         centreAt(0, cx + c.dx, cy + c.dy);
-        if (c.dead) mp::playerModes[0] = systems::player::pmDead;
+        if (c.dead) tp::rec(0).mode = systems::player::pmDead;
         if (c.script) systems::cutscene::startScript(waitForever);
         frame();
         EXPECT_EQ(of(a).state, c.wakes ? zm::zmFlying : zm::zmHanging);
@@ -90,7 +92,7 @@ TEST_F(ZooMossbats, TouchKnocksByVariant) {
         frame();
         EXPECT_EQ(of(a).timer, zm::kTouchCooldown);
         EXPECT_EQ(of(a).knock.x, c.knock);
-        EXPECT_EQ(systems::multiplayer::playerHits[0], 0) << "nobody is hurt";
+        EXPECT_EQ(tp::calls().hurts[0], 0) << "nobody is hurt";
         standAt(0, 460, kFloorY);
         const int32_t vx = of(a).vel.x;
         frame();
