@@ -40,6 +40,7 @@ protected:
     void openZoo() {
         open(100, true);
         tp::rec(1).body = {px(-2000), px(kFloorY - kPlayerH), kPlayerW, kPlayerH};
+        tp::rec(0).onFloor = true;  // standing: it may talk
         standAt(-1000);
     }
     static void standAt(int64_t centreX, int64_t feet = kFloorY) {
