@@ -37,6 +37,7 @@
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
+#include "actors/robots/prisonbot.h"
 #include "actors/robots/sentrygun.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
@@ -318,6 +319,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     actors::sentrygun::setSentryGunsDocile(true);
+    actors::prisonbot::setPrisonBotsShootOnSight(true);
     openSpintrapSys();
     openUpdraughtParticleSys();
     openBreakableSys();
