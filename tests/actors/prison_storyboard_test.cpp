@@ -1,10 +1,10 @@
 // A scripted run of the prison machines' fixture level through the headless
 // harness, as a player would make it, on the easy difficulty with the bots
-// docile: walking up to the warden, whose talk arrow shows; on to the shard
-// box, shooting it until it bursts and pours its shards; then, the bots let
-// loose, into the second hall between its sentry guns, which track the
-// player, while the guard patrolling there stops and fires a burst. Golden
-// pictures at chosen frames.
+// docile: shooting the shard box ahead until it bursts and pours its shards;
+// walking past it, under the box hanging from the ceiling, up to the warden,
+// whose talk arrow shows; then, the bots let loose, into the second hall
+// between its sentry guns, the one on the pillar tracking him, while the guard
+// patrolling there stops and fires a burst. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -22,37 +22,35 @@ constexpr uint16_t kRight = hw::keyRight, kB = hw::keyB, kSelect = hw::keySelect
 
 const std::vector<KeyStep> kScript = {
     {0, 0},
-    {30, kRight},  // up to the warden
+    {30, kB},  // shooting the shard box ahead, shot after shot
+    {32, 0},
+    {40, kB},
+    {42, 0},
+    {50, kB},
     {52, 0},
-    {100, kRight},  // on towards the shard box
-    {130, 0},
-    {140, kB},  // shooting it, shot after shot
-    {142, 0},
-    {150, kB},
-    {152, 0},
-    {160, kB},
-    {162, 0},
-    {170, kB},
-    {172, 0},
-    {180, kB},
-    {182, 0},
-    {190, kB},
-    {192, 0},
-    {200, kB},
-    {202, 0},
-    {210, kB},
-    {212, 0},
-    {300, kSelect},  // the bots let loose, into the second hall
-    {302, 0},
+    {60, kB},
+    {62, 0},
+    {70, kB},
+    {72, 0},
+    {80, kB},
+    {82, 0},
+    {90, kB},
+    {92, 0},
+    {100, kB},
+    {102, 0},
+    {160, kRight},  // past the open box and under the hanging one, up to the warden
+    {330, 0},
+    {400, kSelect},  // the bots let loose, into the second hall
+    {402, 0},
 };
 
 const storyboard::Shot kShots[] = {
-    {90, "prison_warden_talks"},   // beside the docile warden: the talk arrow
-    {240, "prison_box_pours"},     // the box burst open, its shards pouring out
-    {380, "prison_guns_track"},    // both guns turned on the player
-    {420, "prison_bot_burst"},     // the guard stopped, its burst flying
+    {120, "prison_box_pours"},     // the box burst open, its shards flying out
+    {380, "prison_warden_talks"},  // beside the docile warden: the talk arrow
+    {490, "prison_guns_track"},    // the pillar's gun turned down on the player
+    {520, "prison_bot_burst"},     // the guard stopped, its burst flying
 };
-constexpr int kFrames = 430;
+constexpr int kFrames = 530;
 
 TEST(PrisonStoryboard, AWardenABoxTheGunsAndAGuard) {
     test::GameFolder folder(WENDLE_DIST_DIR);
