@@ -3,7 +3,8 @@
 // firing bursts), four sentry guns on the walls tracking the player and
 // twenty robot ensis watching, leaping and rocketing; their bullets fly.
 // Timed: the actor system's update and draw. Untimed, each frame: the
-// player is kept unhurt where it stands.
+// player is kept unhurt where it stands, and a machine that has gone (shot
+// down by another's bullets) is made again.
 #include <benchmark/benchmark.h>
 
 #include "actor_frame.h"
@@ -40,17 +41,21 @@ struct Scene {
         openExplosionSys();
         keepPlayer();
         pb::setPrisonBotsShootOnSight(true);
+        refill();
+    }
+    // Makes each missing machine again at its place.
+    static void refill() {
         const int floor = kFloorRow * 16;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = benchactors::live(&pb::PrisonBotImpl); i < 8; ++i) {
             const int x = i < 4 ? 40 + 26 * i : 200 + 26 * (i - 4);
             systems::actors::createImpl(&pb::PrisonBotImpl, {x * 256, (floor - 31) * 256}, pb::botParam(pb::roPatrol));
         }
-        for (int i = 0; i < 4; ++i) {
+        for (int i = benchactors::live(&sg::SentryGunImpl); i < 4; ++i) {
             const bool right = i < 2;
             const int x = right ? 40 : 290;
             systems::actors::createImpl(&sg::SentryGunImpl, {x * 256, (60 + 40 * (i % 2)) * 256}, sg::gunParam(right, 40));
         }
-        for (int i = 0; i < 20; ++i)
+        for (int i = benchactors::live(&actors::ensis::RoboEnsisImpl); i < 20; ++i)
             systems::actors::createImpl(&actors::ensis::RoboEnsisImpl, {(30 + 13 * i) * 256, (floor - 13) * 256}, 0);
     }
     static void keepPlayer() { benchactors::keepPlayer(150, kFloorRow * 16); }
@@ -64,6 +69,7 @@ void BM_PrisonFrame(benchmark::State& st) {
     int64_t bullets = 0;
     benchactors::frames(st, [&] {
         Scene::keepPlayer();
+        Scene::refill();
         bullets += benchactors::live(&actors::bullet::BulletImpl);
     });
     st.counters["prison bots"] = benchactors::live(&pb::PrisonBotImpl);
