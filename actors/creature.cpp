@@ -1,5 +1,6 @@
 #include "actors/creature.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "actors/captureeffect.h"
@@ -49,6 +50,12 @@ Vec2f lowered(Vec2f centre, int32_t dy) { return {centre.x, centre.y + dy * 256}
 
 bool canSpawn(const SpawnInfo* info) { return prop::canSpawnByGuard(info); }
 
+uint16_t frameShown(const Creature& c, const Kind& k) {
+    const gfx::GfxData& g = graphicOf(k);
+    const uint32_t count = g.frameSize ? g.imageSize / g.frameSize : 1;
+    return static_cast<uint16_t>(std::min<uint32_t>(frameOf(c), count ? count - 1 : 0));
+}
+
 void start(Creature& c, const Kind& k, bool hflip, uint16_t firstAnim) {
     c.words = prop::spriteWords(k.graphic, k.priority, hflip);
     prop::setTile(c.words, allocFrameTiles(k));
@@ -70,7 +77,7 @@ void resumeGraphics(Actor* a, Creature& c, const Kind& k) {
         prop::setBank(c.words, static_cast<int>(capture::captureBank()));
     else
         acquirePalette(c, k);
-    prop::copyFrame(c.words, k.graphic, frameOf(c));
+    prop::copyFrame(c.words, k.graphic, frameShown(c, k));
 }
 
 void destroyGraphics(Actor* a, Creature& c, const Kind& k) {
@@ -91,7 +98,7 @@ bool spriteAt(const Actor* a, const Kind& k, Vec2i& at) {
 }
 
 void drawSprite(const Actor* a, const Creature& c, const Kind& k) {
-    prop::copyFrameWhenStarted(c.words, k.graphic, c.anim);
+    if (c.anim.anim && drune::anims::frameStarts(c.anim)) prop::copyFrame(c.words, k.graphic, frameShown(c, k));
     Vec2i at;
     if (spriteAt(a, k, at)) prop::putSprite(c.words, at.x, at.y);
 }

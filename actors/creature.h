@@ -110,6 +110,9 @@ inline Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->
 inline bool flipped(const Creature& c) { return c.words.attr1 & prop::kHFlip; }
 // The graphic frame of the current animation entry.
 inline uint16_t frameOf(const Creature& c) { return prop::graphicFrame(c.anim); }
+// The frame the sprite shows: the animation's, or the graphic's last where
+// an animation steps past the end of a shorter graphic of the kind.
+uint16_t frameShown(const Creature& c, const Kind& k);
 
 // The spawn check: the entity's guard when it has one, else yes.
 bool canSpawn(const SpawnInfo* info);

@@ -572,6 +572,7 @@ void hide() {
     menu::tearDown();
     if (vars) scenes::pda::widget_statbox::destroy(&vars->statbox);
     vars.reset();
+    systems::overlay::state.pausingDisabled = false;  // the pause key was the menu's
 }
 
 void update() {

@@ -23,6 +23,7 @@ namespace detail {
 
 bool flag(uint16_t bit) { return (savedata::sav.rumblyFlags & bit) != 0; }
 void setFlag(uint16_t bit) { savedata::sav.rumblyFlags = static_cast<uint16_t>(savedata::sav.rumblyFlags | bit); }
+void clearFlag(uint16_t bit) { savedata::sav.rumblyFlags = static_cast<uint16_t>(savedata::sav.rumblyFlags & ~bit); }
 bool hasFriend(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
 
 void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t targetRight, bool faceRight) {
@@ -32,6 +33,19 @@ void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t target
         steps::thenFaceRight();
     else
         steps::thenFaceLeft();
+}
+
+void openDarkness(int32_t radiusSpeed) {
+    namespace cw = drune::systems::circularwindow;
+    if (cw::CircularWindow* w = cw::circularWindowSys) {
+        w->mode = cw::cwOpening;
+        w->radiusSpeed = radiusSpeed;
+    }
+}
+
+void closeDarkness() {
+    namespace cw = drune::systems::circularwindow;
+    if (cw::CircularWindow* w = cw::circularWindowSys) w->procs->close(w);
 }
 
 void revealFishingIfLocked() {
@@ -55,7 +69,6 @@ namespace cw = drune::systems::circularwindow;
 
 constexpr uint8_t kGloves = 23;
 constexpr unsigned kTubeNettle = 26;
-constexpr unsigned kBulbHandedOver = 20;
 constexpr unsigned kGlovesQuestActive = 19;
 constexpr unsigned kSquirmTalkedTo = 146, kWolfinTalkedTo = 148;
 constexpr uint8_t kTeekoTalks = 6, kWolfinRepeatTalks = 3;
@@ -129,12 +142,9 @@ constexpr void (*kTeekoFirst[kTeekoTalks])() = {Teeko_First1, Teeko_First2, Teek
 // The dark cave shows only a circle of light round the player while the
 // bulb has not gone to Precise: the card needs the whole screen.
 void openTheDark() {
-    if (cw::CircularWindow* w = cw::circularWindowSys) {
-        w->mode = cw::cwOpening;
-        w->radiusSpeed = 1024;
-    }
+    openDarkness(1024);
     steps::wait(15);
-    if (cw::CircularWindow* w = cw::circularWindowSys) w->procs->close(w);
+    closeDarkness();
 }
 
 void closeTheDark() {
@@ -160,9 +170,9 @@ void Wolfin_First() {
     steps::sayLines(kWolfin, 1305, 1306);
     steps::say(kDeduver, 1307);
     steps::sayLines(kWolfin, 1308, 1309);
-    if (!steps::pickupUsed(kBulbHandedOver)) openTheDark();
+    if (!steps::pickupUsed(kBulb)) openTheDark();
     steps::friendCard(kWolfinCard);
-    if (!steps::pickupUsed(kBulbHandedOver)) closeTheDark();
+    if (!steps::pickupUsed(kBulb)) closeTheDark();
 }
 
 void Wolfin_Repeat() { steps::sayLines(kWolfin, 1310, 1311); }

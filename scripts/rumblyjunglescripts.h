@@ -3,13 +3,16 @@
 // the fishing basin Jeeko shows on the map after the bear fight; Corvel's
 // leaf ride from his lookout down to his glade, with its start, recall, end
 // and review, and the jungle's own small procedures (the yaomo chase, the
-// shard rocks re-armed); the couple reunited once both obsidian blocks are
-// broken, and Teeko's last talk.
+// shard rocks re-armed); Precise the digger, the bulb that lights his cave,
+// the pooki he keeps, the boulder chase and the fall into the cave's core;
+// the couple reunited once both obsidian blocks are broken, and Teeko's last
+// talk.
 #pragma once
 
 #include <cstdint>
 
 #include "drune/lib/lcoro.h"
+#include "drune/types.h"
 
 namespace scripts::rumblyjunglescripts {
 
@@ -50,6 +53,33 @@ void yaomoTriggerL();
 void yaomoTriggerCancel();
 // Drilled shard rocks come back.
 void restoreAllShardrockSpawners();
+
+// ---- Precise and the rumbly cave
+
+// His first talk, the bulb handed over (the cave lit, his card) or a repeat.
+void TalkToPrecise(Coro&);
+// The cave's entry: Deduver's line about the dark, once a visit, until the
+// bulb has gone to Precise. Does not lock input.
+void EnterRumblyCave(Coro&);
+// Near the exit of the boulder gallery: the player is on the way out.
+void RumblyCaveOnTheWayOut(Coro&);
+// Pooki 6 taken: Precise pops up and keeps it, and the boulder chase with
+// its timed quakes begins (after the bear fight: the pooki at once).
+void CollectCavePooki(Coro&);
+// On the way out over the dry floor: Precise gives the pooki back, the floor
+// gives way and the player tumbles into the core, saved at level point 405.
+void FallIntoRumblyCore(Coro&);
+// Four rock pieces thrown from a point (24.8): two large, two small.
+void preciseDebris(drune::types::Vec2f at);
+
+// ---- the bear duo in the core
+
+// The player enters the core: the arrival (from the fall, or on foot after a
+// defeat) and the fight started. Nothing once the fight is won.
+void MeetBearsInRumblyCore(Coro&);
+// Started by the fight's coordinator when the duo is beaten: Planck calls
+// the bears off and all three teleport away.
+void RumblyCaveBattleOver(Coro&);
 
 // ---- the reunion
 

@@ -322,6 +322,10 @@ void openOverlaySys() {
     auto* s = drune::systems::newSystem<drune::systems::System>(&ov::overlaySys_Procs);
     s->order = 180;
     s->flags = 0;
+    // A script that took the pause key away may not have run to its end
+    // (the player died or the game was reloaded first): a new scene gives
+    // it back.
+    if (ov::state.pausingDisabled) korri::log("Pausing was still disabled; a new scene enables it again.");
     ov::state.pausingDisabled = false;
     ov::state.overlaySys = s;
     ov::openKind(ov::state.currentOverlay);

@@ -27,7 +27,6 @@ constexpr unsigned kCollectionQuest = 143;
 
 void GotAHerb(Coro&) { ran("GotAHerb"); }
 void GotSomePooki(Coro&) { ran("GotSomePooki"); }
-void CollectCavePooki(Coro&) { ran("CollectCavePooki"); }
 void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
 void GotRockfood(Coro&) { ran("GotRockfood"); }
 void CollectTheMelon(Coro&) { ran("CollectTheMelon"); }

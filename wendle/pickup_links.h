@@ -19,7 +19,6 @@ using drune::lib::lcoro::Coro;
 // Region scripts, each started on the script coroutine.
 void GotAHerb(Coro&);
 void GotSomePooki(Coro&);
-void CollectCavePooki(Coro&);
 void FoundTheShoes(Coro&);
 void GotRockfood(Coro&);
 void CollectTheMelon(Coro&);

@@ -84,7 +84,7 @@ constexpr Filling makeProcs() {
     for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.set(k, cassetteDisk);
     for (int k = pkPooki1; k <= pkPooki10; ++k) p.set(k, starts<links::GotSomePooki>);
     p.set(pkPooki1 + 2, starts<scripts::rumblyjunglescripts::CollectRumblyJungleLeafRidePooki>);
-    p.set(pkPooki1 + 5, starts<links::CollectCavePooki>);
+    p.set(pkPooki1 + 5, starts<scripts::rumblyjunglescripts::CollectCavePooki>);
     p.set(pkWurmsign, collect_pkWurmsign);
     p.set(pkShoes, starts<links::FoundTheShoes>);
     p.set(pkRockfood, starts<links::GotRockfood>);

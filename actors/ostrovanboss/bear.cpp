@@ -594,6 +594,13 @@ View view(Actor* a) {
 void setKickCooldown(Actor* a, uint8_t frames) { bearOf(a).kickCooldown = frames; }
 void setFacingRight(Actor* a, bool right) { bearOf(a).facingRight = right; }
 
+void playAnimation(Actor* a, uint16_t anim) { play(bearOf(a), anim); }
+
+void restartPictureTimer(Actor* a) {
+    drune::anims::AnimState& s = bearOf(a).anim;
+    s.timer = drune::anims::duration(drune::anims::currentEntry(s));
+}
+
 void placeInAir(Actor* a, Vec2f topLeft) {
     Bear& b = bearOf(a);
     a->body.x = topLeft.x;

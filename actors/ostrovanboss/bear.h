@@ -146,6 +146,10 @@ void setKickCooldown(Actor* bear, uint8_t frames);
 void setFacingRight(Actor* bear, bool right);
 // Puts the body's top-left at a point (24.8), at rest in the air.
 void placeInAir(Actor* bear, Vec2f topLeft);
+// What the fights' scripts do to a bear's picture: an animation played from
+// its first picture, and the picture shown now held for its whole time again.
+void playAnimation(Actor* bear, uint16_t anim);
+void restartPictureTimer(Actor* bear);
 
 // The camera's custom focus halfway between the player's centre and the
 // midpoint of the two bears' centres.

@@ -3,8 +3,8 @@
 // while the platforms are away, a platform falling on the shooter and the
 // daze stars over it, every platform dropping with the bar one unit down,
 // homing missiles with their pointers while the bears are away, the bears
-// back in, the platforms returning, the finale, and the end script's name in
-// the log once the last bear falls. Golden pictures at chosen frames.
+// back in, the platforms returning, the finale, and the end script started
+// once the last bear falls (the probe logs it). Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -47,10 +47,10 @@ const storyboard::Shot kShots[] = {
     {2300, "bears_platforms_return"},
     {2730, "bears_missile_pair"},
     {4150, "bears_finale_missile"},
-    {4200, "bears_finale_beaten"},
+    {4200, "bears_finale_beaten"},       // the last bear beaten: the end script bursts the missile
 };
 constexpr int kFrames = 4300;
-constexpr std::string_view kEndScript = "Script RumblyCaveBattleOver is not written yet.";
+constexpr std::string_view kEndScript = "The fight's end script runs.";
 
 TEST(BearsStoryboard, TheDuoFightFromTheBearsArrivalToTheEndScript) {
     test::GameFolder folder(WENDLE_DIST_DIR);

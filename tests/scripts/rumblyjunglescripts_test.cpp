@@ -23,6 +23,7 @@
 #include "pickups.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/steps.h"
+#include "rumblyjungle_fixture.h"
 #include "story_test.h"
 #include "systems/altars.h"
 #include "systems/cutscene.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using test::RumblyJungle;
 namespace rj = scripts::rumblyjunglescripts;
 namespace cw = drune::systems::circularwindow;
 namespace cs = systems::cutscene;
@@ -44,77 +46,6 @@ constexpr int32_t kRootTunnel = 383, kTeekosHomeEast = 371;
 constexpr int32_t kRecallPoint = 367, kGlade = 368, kLookoutWest = 369, kChaseStart = 396, kLowerJungleEast = 394;
 constexpr unsigned kFishingBasin = 6;
 constexpr unsigned kGloves = 23, kTubeNettle = 26, kSalvageBulb = 20;
-
-class RumblyJungle : public test::StoryTest {
-protected:
-    void SetUp() override {
-        StoryTest::SetUp();
-        rj::state = {};
-    }
-    void enterAt(int32_t point, const std::function<void()>& prepare = {}) {
-        enterLevelPoint(point, prepare);
-        said.clear();
-    }
-    // Starts the script and confirms its lines, cards and items; the ids
-    // said. `eachFrame` runs after every frame the script is alive.
-    Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
-        said.clear();
-        start(starter);
-        for (int n = 0; n < 6000 && scriptRunning(); ++n) {
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool popup = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
-            if (line || popup)
-                confirm();
-            else
-                frame();
-            if (eachFrame) eachFrame();
-        }
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-        Ids ids;
-        for (const Line& l : said) ids.push_back(l.text);
-        return ids;
-    }
-    static void setQuestDone(std::initializer_list<unsigned> quests) {
-        for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
-    }
-    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
-    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
-    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
-    // Frames, confirming every line said, until the condition holds (at
-    // most `limit`); the ids said meanwhile.
-    Ids playUntil(const std::function<bool()>& done, int limit = 900) {
-        said.clear();
-        for (int n = 0; n < limit && !done(); ++n) {
-            if (cs::bools & cs::cbWaitingForAdvance && !revealing())
-                confirm();
-            else
-                frame();
-        }
-        EXPECT_TRUE(done());
-        Ids ids;
-        for (const Line& l : said) ids.push_back(l.text);
-        return ids;
-    }
-    Ids playFor(int frames) {
-        int n = 0;
-        return playUntil([&] { return n++ >= frames; }, frames + 1);
-    }
-    // A script run while the player rides a leaf (or does not).
-    Ids runRiding(const char* starter, bool onTheLeaf) {
-        auto& mode = systems::player::state.mode;
-        const auto before = mode;
-        if (onTheLeaf) mode = systems::player::pmRidingLeaf;
-        Ids ids = run(starter);
-        mode = before;
-        return ids;
-    }
-    static void placePlayerAt(int32_t centreX) {
-        auto& b = systems::player::state.body;
-        b.x = (centreX - b.w / 2) * 256;
-        systems::player::state.oldPos.x = b.x;
-    }
-};
 
 TEST_F(RumblyJungle, TeekoGrumblesThroughHerSixTalksInTurnUntilTheReunion) {
     enterAt(kTeekosHome);

@@ -255,4 +255,26 @@ TEST(StoryScriptsStoryboard, JeekoAndTeekoReunited) {
           pressesEvery(200, 760, 30)});
 }
 
+// The rumbly cave: the bulb flying to Precise, the cave lit, his card.
+TEST(StoryScriptsStoryboard, TheBulbLightsPrecisesCave) {
+    play({"precise", "0", 800, {{0, 0}},
+          {
+              {340, "precise_bulb"},  // the bulb on its way to Precise
+              {600, "precise_lit"},   // the darkness opening round the hall
+              {777, "precise_card"},  // Precise's card
+          },
+          pressesEvery(60, 760, 30)});
+}
+
+// The pooki taken: Precise pops up to keep it, then the cave starts to
+// shake.
+TEST(StoryScriptsStoryboard, PreciseKeepsThePookiAndTheQuakesBegin) {
+    play({"pooki", "0", 600, {{0, 0}, {30, hw::keyLeft}, {90, 0}},
+          {
+              {320, "pooki_precise"},  // Precise up out of the ground, keeping it
+              {560, "pooki_quake"},    // the steady shake, Deduver's line
+          },
+          pressesEvery(120, 580, 30)});
+}
+
 }  // namespace

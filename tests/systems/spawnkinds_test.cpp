@@ -11,6 +11,7 @@
 #include "actors/biggie/lasers.h"
 #include "actors/liftplatform.h"
 #include "actors/mech/bridge.h"
+#include "actors/npcs/zookeeper.h"
 #include "actors/standins/standin.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
@@ -75,11 +76,13 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
     for (uint16_t kind : immediate) {
-        if (kind == 39 || kind == 99 || kind == 112 || kind == 165) continue;  // the real bridge, hand, lift platform and face
+        // the real bridge, hand, lift platform, face and keeper
+        if (kind == 39 || kind == 99 || kind == 112 || kind == 165 || kind == 178) continue;
         EXPECT_EQ(standins::live(kind), 1) << kind;
     }
-    int lifts = 0, bridges = 0, faces = 0;
+    int lifts = 0, bridges = 0, faces = 0, keepers = 0;
     for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) {
+        keepers += a->impl == &::actors::npcs::ZookeeperImpl;
         lifts += a->impl == &::actors::liftplatform::LiftPlatformImpl;
         bridges += a->impl == &::actors::bridge::BridgeImpl;
         faces += a->impl == &::actors::biggie::BiggieFaceImpl;
@@ -87,6 +90,7 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     EXPECT_EQ(lifts, 1);
     EXPECT_EQ(bridges, 1);
     EXPECT_EQ(faces, 1);
+    EXPECT_EQ(keepers, 1);
 }
 
 TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParameter) {

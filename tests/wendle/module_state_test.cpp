@@ -33,6 +33,7 @@
 #include "scenes/navigator.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/questlinks.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
@@ -46,6 +47,7 @@
 #include "actors/npcs/councilnpc.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
+#include "actors/npcs/zookeeper.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/aelia.h"
 #include "actors/npcs/alby.h"
@@ -378,6 +380,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
+    scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();
     actors::biggie::backupBiggieState();
@@ -392,6 +395,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::burgergame::burger_food::vars.frameCounter = 9;
     systems::warehousecounting::inCompletedScript = true;
     openVegetableSamuraiSystem();
+    actors::npcs::zookeeper::setZooKeeperTarget(4);
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -141,7 +141,6 @@ TEST_F(Pickups, CollectProceduresByKind) {
          {102}, nullptr, 0},
         {100, {}, {}, {}, "GotSomePooki", 0},
         {102, {}, {9}, {}, nullptr, 0},  // pooki 3 received
-        {105, {}, {}, {}, "CollectCavePooki", 0},
         {109, {}, {}, {}, "GotSomePooki", 0},
         {110, {}, {75}, {76}, nullptr, 0},
         {112, {}, {}, {}, "FoundTheShoes", 0},

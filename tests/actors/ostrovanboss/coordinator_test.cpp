@@ -13,6 +13,8 @@
 #include "actors/mech/fallingplatform.h"
 #include "arena_fixture.h"
 #include "savedata.h"
+#include "scripts/rumblyjunglescripts.h"
+#include "systems/cutscene.h"
 
 namespace bearstest {
 namespace {
@@ -22,7 +24,11 @@ namespace hm = actors::homingmissile;
 namespace bar = systems::bosshealthbar;
 using Coordinator = DuoArena;
 
-const std::string kEndScript = "Script RumblyCaveBattleOver is not written yet.";
+// The fight's end script is the one on the script coroutine.
+bool endScriptRunning() {
+    const auto& s = systems::cutscene::currentScript;
+    return s.state != drune::lib::lcoro::csEnded && s.proc == &scripts::rumblyjunglescripts::RumblyCaveBattleOver;
+}
 
 // The phase times of the table, by phase and difficulty.
 constexpr int64_t kTimes[6][3] = {{0, 0, 0}, {300, 480, 600}, {600, 720, 765},
@@ -89,8 +95,18 @@ protected:
         std::sort(out.begin(), out.end(), [](const Shot& l, const Shot& r) { return l.frame != r.frame ? l.frame < r.frame : l.x < r.x; });
         return out;
     }
-    static int logCount(const std::vector<std::string>& logs, const std::string& line) {
-        return static_cast<int>(std::count(logs.begin(), logs.end(), line));
+    // Frames played, counting how often the end script was started in them
+    // (once when it runs already).
+    int endScriptStartsOver(int n) {
+        bool was = endScriptRunning();
+        int starts = was ? 1 : 0;
+        for (int i = 0; i < n; ++i) {
+            frame();
+            const bool now = endScriptRunning();
+            starts += now && !was;
+            was = now;
+        }
+        return starts;
     }
 };
 
@@ -293,7 +309,7 @@ TEST_F(Fight, AWholeFightTakesTheBarDownThreeUnitsAndStartsTheEndScriptOnce) {
     EXPECT_EQ(fight().phase, 5);
     EXPECT_FALSE(ob::view(a).facingRight);
     EXPECT_TRUE(ob::view(b).facingRight);
-    EXPECT_FALSE(host.loggedContaining("RumblyCaveBattleOver"));
+    EXPECT_FALSE(endScriptRunning());
     while (fight().phaseTime > 0) frame();
     crush(a);
     for (int i = 0; i < 40 && fight().phase == 5; ++i) frame();
@@ -301,8 +317,7 @@ TEST_F(Fight, AWholeFightTakesTheBarDownThreeUnitsAndStartsTheEndScriptOnce) {
     EXPECT_EQ(bars, (std::vector<int64_t>{20, 19, 18, 17}));
     EXPECT_EQ(fight().phase, 0);
     EXPECT_EQ(ob::view(a).pattern, ob::ptPassive);
-    frames(300);
-    EXPECT_EQ(logCount(host.logs, kEndScript), 1);
+    EXPECT_EQ(endScriptStartsOver(300), 1);
 }
 
 void busyFor60Frames(drune::lib::lcoro::Coro&) { systems::cutscene::wait(60); }
@@ -320,13 +335,12 @@ TEST_F(Fight, TheEndScriptWaitsForARunningScriptToEnd) {
         frame();
         if (won < 0 && fight().phase == 0) won = i;
         if (busyEnded < 0 && !systems::cutscene::scriptInProgress()) busyEnded = i;
-        if (host.logged(kEndScript)) endScript = i;
+        if (endScript < 0 && endScriptRunning()) endScript = i;
     }
     EXPECT_GT(won, 0);
     EXPECT_LT(won, busyEnded);
     EXPECT_EQ(endScript, busyEnded + 1);
-    frames(200);
-    EXPECT_EQ(logCount(host.logs, kEndScript), 1);
+    EXPECT_EQ(endScriptStartsOver(200), 1);
 }
 
 TEST_F(Fight, TheCameraLooksHalfwayBetweenThePlayerAndTheBears) {

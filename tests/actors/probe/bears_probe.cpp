@@ -1,5 +1,5 @@
 // The bear duo's fight in the jungle core's arena (the game's own level 38),
-// the player arriving on the ledge over it (point 405) on the middle
+// saved at the ledge over it (point 405) and opened at the pillar, on the middle
 // difficulty, unable to die. The probe does what the fight's opening script
 // will do: the player is left over the pillar in the arena's middle and the
 // camera held to the arena, the two bears teleport in (drawn thin and tall
@@ -18,7 +18,10 @@
 #include "output/scenes/levellines.h"
 #include "savedata.h"
 #include "systems/actors.h"
+#include "korri/platform.h"
+#include "scripts/rumblyjunglescripts.h"
 #include "systems/bosshealthbar.h"
+#include "systems/cutscene.h"
 #include "systems/dazefx.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -32,6 +35,9 @@ using systems::actors::Actor;
 
 constexpr int kCoreLevel = 38;
 constexpr int kArrival = 405;
+// The level opens at the arena's pillar, away from the arrival's trigger on
+// the ledge: the probe stages the arrival itself.
+constexpr int kArenaPillar = 400;
 constexpr int kLanded = 1, kTeleportIn = 40, kArrived = 52;  // frames after the level opens
 constexpr int kMiddlePlatform = 3;  // over the pillar's centre, its spawn point the slab's top centre
 constexpr int32_t kLandingX = 209, kLandingY = 731;  // where the opening script leaves the player, over the pillar
@@ -83,8 +89,18 @@ void traceFight(const ob::Fight& f) {
                  static_cast<long long>(f.health), static_cast<long long>(f.phaseTime));
 }
 
+void logTheEndScript() {
+    static bool logged = false;
+    const auto& s = systems::cutscene::currentScript;
+    if (logged || s.state == drune::lib::lcoro::csEnded || s.proc != &scripts::rumblyjunglescripts::RumblyCaveBattleOver)
+        return;
+    logged = true;
+    korri::log("The fight's end script runs.");
+}
+
 void everyFrame() {
     ++sinceOpen;
+    logTheEndScript();
     player::state.invincibilityLock = 1;
     if (sinceOpen == kLanded) {
         putPlayer(kLandingX, kLandingY + player::state.body.h / 2);
@@ -122,7 +138,7 @@ void everyFrame() {
 
 const probe::Fixture probe::fixture = {
     .level = kCoreLevel,
-    .levelPoint = kArrival,
+    .levelPoint = kArenaPillar,
     .beforeLevel =
         [] {
             savedata::opts.difficulty = 1;

@@ -23,19 +23,31 @@
 //   ridefall  the same, but the rider never jumps
 //   reunion   Teeko's home, both obsidian blocks just broken and Teeko
 //             talked to: the reunion at frame 40
+//   precise   the rumbly cave's hall before Precise's dais, the bulb from
+//             Crox held: his first talk at frame 40
+//   pooki     the cave's boulder gallery by the pooki's nook, the cave lit:
+//             the pooki ahead on the left
+//   fall      the cave's entry gallery on the way out, Precise holding the
+//             pooki: the dry floor ahead on the right, the core below
+//   bears     the core after a defeat, quick fights: the arrival on foot,
+//             and a bear beaten 100 frames into the finale
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "korri/platform.h"
 #include "planets.h"
 #include "savedata.h"
+#include "actors/ostrovanboss/bear.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/tentacore/tentacore.h"
 #include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
+#include "systems/world.h"
 #include "scriptstarters.h"
 #include "tests/actors/probe/fixture_probe.h"
 
@@ -55,6 +67,8 @@ constexpr unsigned kFirstSparePart = 114, kFirstOrange = 38;
 constexpr int kBossDiesAfter = 150;
 constexpr int kJungleShipPoint = 362, kTeekosHome = 384, kLookoutWest = 369, kRecallPoint = 367;
 constexpr int kTalkFrame = 40;
+constexpr int kPrecisesDais = 402, kPookiNook = 398, kCaveEntry = 399, kCoreFallPoint = 405;
+constexpr int kBearBeatenAfter = 100;
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
 // the gaps, and under the pooki (player centre x, pixels).
 constexpr int32_t kJumpsAt[] = {1456, 1176, 816};
@@ -62,6 +76,20 @@ constexpr int32_t kJumpsAt[] = {1456, 1176, 816};
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
 int fightFrame = -1;  // the frame the tentacle core's fight started
+int finaleFrame = -1;  // the frame the bears' finale started
+
+void setQuestDone(std::initializer_list<unsigned> quests) {
+    for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
+}
+
+// The bears' fight ends by the clock: Dravik is dazed a while into the
+// finale, which beats the duo.
+void beatTheBearsOnTime() {
+    namespace ob = actors::ostrovanboss;
+    if (finaleFrame < 0 && ob::state.fight.phase == ob::phFinale) finaleFrame = frameCount;
+    if (finaleFrame < 0 || frameCount != finaleFrame + kBearBeatenAfter) return;
+    if (systems::actors::Actor* bear = ob::state.fight.bearA.get()) ob::setState(bear, ob::bsDazed);
+}
 
 void holdParts(unsigned n) {
     for (unsigned k = 0; k < n; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstSparePart + k);
@@ -97,6 +125,7 @@ const probe::Fixture probe::fixture = {
         [] {
             frameCount = 0;
             fightFrame = -1;
+            finaleFrame = -1;
             savedata::sav.outpostStage = 13;
             savedata::sav.shipPoint = kOutpostShipPoint;
             savedata::sav.prisonDay = 1;
@@ -120,6 +149,21 @@ const probe::Fixture probe::fixture = {
             }
             if (scene() == "ride" || scene() == "ridefall") savedata::sav.rumblyFlags = 1u << 11;
             if (scene() == "reunion") savedata::sav.rumblyFlags = 1u << 2 | 1u << 9 | 1u << 10;
+            if (scene() == "precise") {
+                setQuestDone({24});
+                savedata::addPickup(20);
+            }
+            if (scene() == "pooki" || scene() == "fall") {
+                setQuestDone({24, 25});
+                savedata::addPickup(20);
+                savedata::setBit(savedata::sav.pickupUsed, 20);
+                savedata::sav.rumblyFlags = 1u << 4 | 1u << 6;
+            }
+            if (scene() == "fall") savedata::sav.rumblyFlags |= 1u << 7 | 1u << 8;
+            if (scene() == "bears") {
+                savedata::setBit(savedata::sav.questActive, 26);
+                systems::world::state.quickBossFights = true;
+            }
             if (scene() == "rivev") {
                 savedata::sav.outpostFlags = 1u << 7;
                 for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
@@ -137,6 +181,8 @@ const probe::Fixture probe::fixture = {
                 starters::runTalkToTeeko();
             if (frameCount == kTalkFrame && scene() == "corvel") starters::runTalkToCorvel();
             if (frameCount == kTalkFrame && scene() == "reunion") starters::runReuniteJeekoTeeko();
+            if (frameCount == kTalkFrame && scene() == "precise") starters::runTalkToPrecise();
+            if (scene() == "bears") beatTheBearsOnTime();
         },
     .chooseLevelPoint =
         [] {
@@ -153,6 +199,10 @@ const probe::Fixture probe::fixture = {
             if (s == "corvel") return kLookoutWest;
             if (s == "ride" || s == "ridefall") return kRecallPoint;
             if (s == "reunion") return kTeekosHome;
+            if (s == "precise") return kPrecisesDais;
+            if (s == "pooki") return kPookiNook;
+            if (s == "fall") return kCaveEntry;
+            if (s == "bears") return kCoreFallPoint;
             return kOutpostGarden;
         },
     .moreKeys =

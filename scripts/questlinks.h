@@ -1,0 +1,36 @@
+// The pooki, herb and bolly quest books: the scripts that book a found pooki
+// or herb and the procedures that open quests once a step of the story
+// allows them. Every story script reaches them here, in one place. Their own
+// scripts are not written yet: the pooki and herb books are the pickups'
+// stand-ins (wendle/pickup_links.h), the bolly quests the level hook's
+// (output/scenes/level_hooks.h), and the pooki and herb quest starters record
+// their calls below. The issue that writes one replaces its body here.
+#pragma once
+
+#include "drune/lib/lcoro.h"
+
+namespace scripts::questlinks {
+
+using drune::lib::lcoro::Coro;
+
+// Books the pooki held (their quests, Deduver's comments).
+void GotSomePooki(Coro&);
+// Books the herbs held.
+void GotAHerb(Coro&);
+// Open the quests whose conditions now hold; only set bits, so calling
+// them again is harmless.
+void tryToStartPookiQuests();
+void tryToStartHerbQuests();
+void tryToStartBollyQuests();
+
+namespace standin {
+struct State {
+    int pookiQuestStarts = 0;  // calls of tryToStartPookiQuests
+    int herbQuestStarts = 0;   // calls of tryToStartHerbQuests
+    bool operator==(const State&) const = default;
+};
+extern State state;
+void moduleInit();
+}  // namespace standin
+
+}  // namespace scripts::questlinks

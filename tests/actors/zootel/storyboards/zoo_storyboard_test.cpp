@@ -1,0 +1,60 @@
+// The zoo by the headless harness, every species captured and every fish
+// kind caught. The Zootel: the keeper at the front desk, walking to the door
+// to the zoo and turning to the player there; the bawas' floor, where a bawa
+// drops on the player walking under it and lies dazed under stars; the
+// water exhibit's floor, the piranha leaping among the water tiles and the
+// flower snapping at the player's touch. The
+// aquarium: the twelve fish swimming. Golden pictures at chosen frames.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
+
+namespace {
+
+using harness::KeyStep;
+
+[[maybe_unused]] constexpr uint16_t kLeft = hw::keyLeft;
+[[maybe_unused]] constexpr uint16_t kRight = hw::keyRight;
+
+#ifdef ZOO_AQUARIUM
+const std::vector<KeyStep> kScript = {{0, 0}, {60, kRight}, {160, 0}};
+const storyboard::Shot kShots[] = {
+    {50, "zoo_aquarium_arrival"},
+    {150, "zoo_aquarium_fish"},
+    {300, "zoo_aquarium_fish_later"},
+};
+constexpr int kFrames = 320;
+#else
+const std::vector<KeyStep> kScript = {{0, 0}, {400, kLeft}, {420, 0}};
+const storyboard::Shot kShots[] = {
+    {20, "zoo_keeper_walking_to_the_desk"},  // made beside the player, walking to his target
+    {70, "zoo_keeper_at_the_door"},          // sent to the door to the zoo, arrived
+    {250, "zoo_bawas_floor"},                // the bawas hovering
+    {330, "zoo_bawa_dazed"},                 // the alpha dropped onto the player, dazed under stars
+    {520, "zoo_water_exhibit"},              // the piranha leaping over the water tiles
+    {626, "zoo_flower_snapped"},
+};
+constexpr int kFrames = 640;
+#endif
+
+TEST(ZooStoryboard, TheZooWithEverySpecies) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    storyboard::Log log("ZOO_STORYBOARD_DUMP");
+    harness::Session session(PROBE_MODULE);
+    int compared = 0;
+    session.run(kFrames, kScript, [&](int frame) {
+        log.frame = frame;
+        storyboard::dumpEvery(session.picture(), frame, 10, "ZOO_STORYBOARD_DUMP");
+        compared += storyboard::takeShots(session.picture(), frame, kShots, "ZOO_STORYBOARD_DUMP_ALL", "f");
+    });
+    EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
+}
+
+}  // namespace
