@@ -96,6 +96,10 @@ void createSmallObsidianDebris(Vec2f p, Vec2f v);
 void createSparkDebris(Vec2f p, Vec2f v);
 void createTeleportEffectDebris(Vec2f p, int16_t vy);
 void createSmallPrisonBotDebris(Vec2f p, Vec2f v);
+// A large piece of a prison bot (32 x 32) flying off under its own gravity
+// for 200 frames, its animation from a given frame; mirrored in every other
+// ring record.
+void createPrisonBotPieceDebris(Vec2f p, Vec2f v, int32_t gravity, uint16_t animation, int64_t startFrame);
 void createRumblyJungleDebris(Vec2f p, Vec2f v, uint16_t palGraphic);
 // A splash in acid colours at OBJ priority 0..3.
 void createBigAcidSplash(Vec2f p, uint8_t priority);

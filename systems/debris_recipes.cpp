@@ -131,6 +131,14 @@ void createSmallPrisonBotDebris(Vec2f p, Vec2f v) {
               .graphic = 298, .palGraphic = 298});
 }
 
+void createPrisonBotPieceDebris(Vec2f p, Vec2f v, int32_t gravity, uint16_t animation, int64_t startFrame) {
+    const Slot s = take();
+    if (!s) return;
+    start(s, {.p = p, .v = v, .motion = dmFlying, .life = 200, .gravity = gravity, .anim = animation,
+              .frame = startFrame, .graphic = 297, .palGraphic = 297, .tiles = 16, .shift = 4, .sprite = k32x32,
+              .flipBits = evenFlip(s)});
+}
+
 void createRumblyJungleDebris(Vec2f p, Vec2f v, uint16_t palGraphic) {
     const Slot s = take();
     if (!s) return;

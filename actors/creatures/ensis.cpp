@@ -2,6 +2,7 @@
 
 #include "actors/creatures/miniensis.h"
 #include "actors/pickup.h"
+#include "actors/robots/robots.h"
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
@@ -10,9 +11,12 @@
 #include "systems/cellflags.h"
 #include "systems/cutscene.h"
 #include "systems/debris.h"
+#include "systems/explosions.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 #include "systems/world.h"
+#include "wendle/accolades.h"
 #include "wendle/aiutils.h"
 #include "wendle/savedata.h"
 
@@ -20,6 +24,7 @@ namespace actors::ensis {
 
 int64_t lastEnsisAttackTime = 0;
 int64_t lastAlphaAttackTime = 0;
+int64_t lastRoboEnsisAttackTime = 0;
 
 namespace {
 
@@ -78,10 +83,35 @@ constexpr Variant kAlphaWays = {
     .sawSlashes = false,
     .lastAttack = &lastAlphaAttackTime,
 };
+// The robot goes as the alpha but for its pauses and its own attack time.
+constexpr Variant kRoboWays = {
+    .health = kAlphaHealth,
+    .flags = kRoboFlags,
+    .carriesPickups = false,
+    .canHoldStill = false,
+    .anyTemperDocile = true,
+    .seesInvisible = false,
+    .wallCheckOnSpawn = false,
+    .idleTurnSpread = 11,
+    .idleRestSpread = 41,
+    .keepsTurnOnLanding = true,
+    .bodyContactBox = true,
+    .liquidEveryFrame = false,
+    .crushKillsQuietly = false,
+    .sawSlashes = false,
+    .lastAttack = &lastRoboEnsisAttackTime,
+};
+constexpr uint16_t kSfxRocket = 114;
 
-bool isAlpha(const Actor* a) { return a->impl == &EnsisAlphaImpl; }
-const Variant& waysOf(const Actor* a) { return isAlpha(a) ? kAlphaWays : kEnsisWays; }
-const creature::Kind& kindOf(const Actor* a) { return isAlpha(a) ? kEnsisAlpha : kEnsis; }
+bool isRobo(const Actor* a) { return a->impl == &RoboEnsisImpl; }
+// The alpha, or the robot built on it.
+bool isAlpha(const Actor* a) { return a->impl == &EnsisAlphaImpl || isRobo(a); }
+const Variant& waysOf(const Actor* a) {
+    return isRobo(a) ? kRoboWays : a->impl == &EnsisAlphaImpl ? kAlphaWays : kEnsisWays;
+}
+const creature::Kind& kindOf(const Actor* a) {
+    return isRobo(a) ? kRoboEnsis : a->impl == &EnsisAlphaImpl ? kEnsisAlpha : kEnsis;
+}
 
 bool facingLeft(const EnsisData& e) { return !creature::flipped(e); }
 void turn(EnsisData& e) { e.words.attr1 ^= prop::kHFlip; }
@@ -141,26 +171,38 @@ bool sees(const Actor* a, bool lookLeft, bool seesInvisible) {
     return windowSees(a, c0 * 16, (last + 1) * 16, seesInvisible);
 }
 
-void look(Actor* a, EnsisData& e, const Variant& v) {
+bool anyAffectable() {
+    if (!world::isMultiplayerMode()) return player::isAffectable();
+    return mp::mplayerIsAffectable(0) || mp::mplayerIsAffectable(1);
+}
+
+void look(Actor* a, EnsisData& e, const Variant& v, bool threat) {
     if (e.sightPause > 0) {
         --e.sightPause;
         return;
     }
     const bool docile = v.anyTemperDocile ? e.temperament != 0 : e.temperament == 1;
-    // The alpha asks after the single player even in two-player play.
-    const bool affectable = isAlpha(a) ? player::isAffectable() : mp::mplayerIsAffectable(0);
+    // The alpha asks after the single player even in two-player play; the
+    // robot after either player.
+    const bool affectable = isRobo(a)    ? anyAffectable()
+                            : isAlpha(a) ? player::isAffectable()
+                                         : mp::mplayerIsAffectable(0);
     if (docile || !affectable) {
-        e.seen = false;
+        e.seen = seNothing;
         return;
     }
     if (e.seen) return;
+    if (threat) {
+        e.seen = seFromAbove;
+        return;
+    }
     const bool carry = carrying(e);
-    e.seen = sees(a, facingLeft(e), v.seesInvisible);
+    e.seen = sees(a, facingLeft(e), v.seesInvisible) ? seAhead : seNothing;
     if (e.seen) {
         e.turnPending = carry;
         return;
     }
-    e.seen = sees(a, !facingLeft(e), v.seesInvisible);
+    e.seen = sees(a, !facingLeft(e), v.seesInvisible) ? seAhead : seNothing;
     if (e.seen) e.turnPending = !carry;
 }
 
@@ -170,6 +212,21 @@ void crouch(EnsisData& e, int64_t timer) {
     e.state = esCrouch;
     e.timer = timer;
     play(e, gfx::animEnsisCrouchStart);
+}
+
+// The robot's defence: the thruster lit under it, then straight up.
+void brace(EnsisData& e) {
+    e.state = esBrace;
+    e.timer = 10;
+    play(e, gfx::animRoboEnsisBrace);
+}
+void rocket(EnsisData& e) {
+    e.seen = seNothing;
+    e.state = esRocket;
+    e.timer = 26;
+    play(e, gfx::animRoboEnsisRocket);
+    drune::audio::playSound(kSfxRocket);
+    e.vel.y = -384;
 }
 
 void idleStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
@@ -182,6 +239,10 @@ void idleStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
         return;
     }
     const bool carry = carrying(e);
+    if (e.seen == seFromAbove) {
+        brace(e);
+        return;
+    }
     if (e.seen) {
         e.timer = std::min<int64_t>(e.timer, 11) - 1;
         if (e.timer > 0) return;
@@ -191,7 +252,7 @@ void idleStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
             *v.lastAttack = now;
             crouch(e, carry ? 12 : 28);
         } else {
-            e.seen = false;
+            e.seen = seNothing;
         }
         return;
     }
@@ -205,6 +266,10 @@ void idleStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
 void walkStep(Actor* a, EnsisData& e, const Variant& v, bool carried) {
     const int32_t speed = carrying(e) ? 192 : 128;
     e.vel.x = approach(e.vel.x, facingLeft(e) ? -speed : speed, 25);
+    if (e.seen == seFromAbove) {
+        brace(e);
+        return;
+    }
     if (e.seen) {
         e.timer = std::min<int64_t>(e.timer, 11) - 1;
         if (e.timer <= 0) goIdle(e, 10);
@@ -225,7 +290,7 @@ bool leapStep(EnsisData& e, const Variant& v, uint32_t probe, bool carried) {
         const bool carry = carrying(e);
         e.state = esIdle;
         if (!v.keepsTurnOnLanding) e.turnPending = false;
-        e.seen = false;
+        e.seen = seNothing;
         e.sightPause = 20;
         e.timer = carry ? 8 : 21;
         play(e, gfx::animEnsisLand);
@@ -237,7 +302,7 @@ bool leapStep(EnsisData& e, const Variant& v, uint32_t probe, bool carried) {
 }
 
 // Returns true when the state step did the gravity itself.
-bool stateStep(Actor* a, EnsisData& e, const Variant& v, uint32_t probe, bool carried) {
+bool stateStep(Actor* a, EnsisData& e, const Variant& v, uint32_t probe, bool carried, bool threat) {
     switch (e.state) {
         case esIdle:
             idleStep(a, e, v, carried);
@@ -252,15 +317,18 @@ bool stateStep(Actor* a, EnsisData& e, const Variant& v, uint32_t probe, bool ca
         case esRidden:
             e.vel.x = approach(e.vel.x, 0, 51);
             if (!creature::ridden(a)) {
-                e.seen = false;
+                e.seen = seNothing;
                 e.sightPause = 12;
                 goIdle(e, 40 + korri::utils::randomBelow(41));
             }
             break;
         case esCrouch:
             e.vel.x = approach(e.vel.x, 0, 25);
-            if (playing(e, gfx::animEnsisCrouchStart) && prop::animFinished(e.anim)) play(e, gfx::animEnsisCrouch);
-            if (--e.timer <= 0) {
+            if (playing(e, gfx::animEnsisCrouchStart) && prop::animFinished(e.anim))
+                play(e, isRobo(a) ? gfx::animRoboEnsisBrace : gfx::animEnsisCrouch);
+            if (--e.timer <= 0 && isRobo(a) && threat) {
+                rocket(e);
+            } else if (e.timer <= 0) {
                 e.state = esLeap;
                 play(e, gfx::animEnsisLeapStart);
                 e.vel.y = -768;
@@ -270,6 +338,19 @@ bool stateStep(Actor* a, EnsisData& e, const Variant& v, uint32_t probe, bool ca
             break;
         case esLeap:
             return leapStep(e, v, probe, carried);
+        case esBrace:
+            e.vel.x = approach(e.vel.x, 0, 25);
+            if (--e.timer <= 0) rocket(e);
+            break;
+        case esRocket:
+            e.vel.x = approach(e.vel.x, 0, 25);
+            e.vel.y -= 76;
+            if (--e.timer <= 0) {
+                e.seen = seNothing;
+                e.sightPause = 20;
+                goIdle(e, 22);
+            }
+            break;
         default:
             break;
     }
@@ -360,6 +441,7 @@ void touchPlayers(Actor* a, EnsisData& e, const Variant& v, Vec2f before) {
 
 const char* getName() { return "Ensis"; }
 const char* getAlphaName() { return "EnsisAlpha"; }
+const char* getRoboName() { return "RoboEnsis"; }
 
 bool canSpawnEnsis(const systems::levels::SpawnInfo* info) {
     const Body body = {static_cast<int32_t>((info->x - 8) * 256), static_cast<int32_t>((info->y - 11) * 256), 16, 24};
@@ -390,18 +472,34 @@ void startEnsis(Actor* a, EnsisData& e, uint32_t param) {
 
 void create(Actor* a, uint32_t param) { startEnsis(a, systems::actors::startData<Ensis>(a), param); }
 void createAlpha(Actor* a, uint32_t param) { startEnsis(a, systems::actors::startData<EnsisAlpha>(a), param); }
+void createRobo(Actor* a, uint32_t param) { startEnsis(a, systems::actors::startData<RoboEnsis>(a), param); }
+
+uint32_t floorProbe(const Actor* a, const EnsisData& e) {
+    return e.vel.y >= 0 ? world::collideY(a->body, e.vel.y + 256) : 0;
+}
 
 void update(Actor* a) {
     EnsisData& e = dataOf(a);
     const Variant& v = waysOf(a);
+    const bool threat = isRobo(a) && threatFromAbove(a);
     const bool carried = (a->flags & systems::actors::afCarried) != 0;
     a->flags &= ~systems::actors::afCarried;
+    if (e.state == esExploding) {
+        if (--e.timer <= 0) {
+            const Vec2f centre = creature::centreOf(a);
+            systems::actors::destroyActor(a);
+            doRoboEnsisDebris(centre);
+        }
+        return;
+    }
     for (int p = 0; p < 2; ++p) e.rideThreshold[p] = px(a->body.y) + rideOffset(e, p);
     placePickup(a, e);
     if (!isAlpha(a)) ridden(a, e);
-    look(a, e, v);
-    const uint32_t probe = e.vel.y >= 0 ? world::collideY(a->body, e.vel.y + 256) : 0;
-    const bool ownGravity = stateStep(a, e, v, probe, carried);
+    look(a, e, v, threat);
+    uint32_t probe = floorProbe(a, e);
+    const bool ownGravity = stateStep(a, e, v, probe, carried, threat);
+    // The robot feels for the floor after its step (a rocket lifts off).
+    if (isRobo(a) && !ownGravity) probe = floorProbe(a, e);
     if (!ownGravity && !carried && !(probe & kGround)) e.vel.y += 51;
     const Vec2f before = {a->body.x, a->body.y};
     creature::walkMove(a, e);
@@ -417,6 +515,7 @@ void update(Actor* a) {
     if (liquid) touchAcid(a);
 }
 
+// The two halves flying apart (a robot's without a splat of its own).
 void slashApart(Actor* a, const HitInfo& hit) {
     const Body pb = mp::mplayerBody(static_cast<int>(hit.player));
     const int d = sign(centreX(a->body) - centreX(pb));
@@ -429,7 +528,10 @@ void slashApart(Actor* a, const HitInfo& hit) {
     debris::createEnsisDebris({c.x + 8 * 256, c.y + 6 * 256},
                               {640 * d + 51 + korri::utils::randomBelow(206), -1536 + korri::utils::randomBelow(513)},
                               0, 46, g);
-    debris::createSliceSplat({c.x + 30 * 256 * d, c.y}, d < 0, 0, gfx::animSliceSplatEnsis);
+    if (isRobo(a))
+        doRoboEnsisDebris(c);
+    else
+        debris::createSliceSplat({c.x + 30 * 256 * d, c.y}, d < 0, 0, gfx::animSliceSplatEnsis);
     drune::systems::camera::shake(768, 64);
     drune::systems::camera::hitStop(8);
     drune::systems::camera::bgFlash(0x63DF, 1, 5, 8);
@@ -446,7 +548,8 @@ uint32_t hit(Actor* a, const HitInfo* info) {
         const bool riddenByHitter = !isAlpha(a) && mp::mplayerRiding(a) == info->player && info->player >= 0;
         creature::hurt(a, e, k, *info, riddenByHitter);
         e.sightPause = 22;
-        e.turnPending = e.seen = false;
+        e.turnPending = false;
+        e.seen = seNothing;
         creature::offerCapture(a, e, k);
         return creature::kHitTaken;
     }
@@ -454,6 +557,47 @@ uint32_t hit(Actor* a, const HitInfo* info) {
     const bool slash = info->kind == systems::actors::hkSlash || (v.sawSlashes && info->kind == kSawCut);
     if (slash) slashApart(a, *info);
     return creature::defeat(a, k, *info, creature::respawnDelayOf(a, k), !slash);
+}
+
+// The robot's hit: hurt like the alpha with a robot's voice; beaten, it
+// blows up (a blade takes it apart at once) and its shards come quickly.
+uint32_t roboHit(Actor* a, const HitInfo* info) {
+    EnsisData& e = dataOf(a);
+    const creature::Kind& k = kRoboEnsis;
+    if (e.state == esExploding) return creature::kHitTaken;
+    e.health -= info->damage;
+    if (e.health > 0) {
+        actors::robots::playHurtSound();
+        e.state = esHurt;
+        e.timer = kHurtTime;
+        creature::startHurtAnim(e, k);
+        const bool riddenByHitter = mp::mplayerRiding(a) == info->player && info->player >= 0;
+        const Vec2f push = creature::knockback(a, e, *info, riddenByHitter);
+        e.vel.x += push.x;
+        e.vel.y += push.y;
+        e.sightPause = 22;
+        e.turnPending = false;
+        e.seen = seNothing;
+        creature::offerCapture(a, e, k);
+        return creature::kHitTaken;
+    }
+    if (info->kind <= systems::actors::hkDrill) accolades::incKillsStat(static_cast<int>(info->player));
+    int64_t shardIndex = -1;
+    if (const systems::levels::SpawnInfo* spawn = systems::spawners::spawnInfoOf(a)) {
+        shardIndex = actors::shard::getShardIndex(spawn);
+        creature::setRespawnDelay(a, creature::respawnDelayOf(a, k));
+    }
+    const Vec2f centre = creature::centreOf(a);
+    actors::robots::blowUp(centre);
+    if (info->kind == systems::actors::hkSlash) {
+        slashApart(a, *info);
+        systems::actors::destroyActor(a);
+    } else {
+        e.state = esExploding;
+        e.timer = 6;
+    }
+    actors::shard::tryDropShards(centre, *info, shardIndex, k.drop);
+    return creature::kHitDefeated;
 }
 
 uint32_t capture(Actor* a) {
@@ -492,6 +636,7 @@ void getRideHitbox(Actor* a, int64_t box[5]) {
 }  // namespace
 
 EnsisData& dataOf(Actor* a) {
+    if (isRobo(a)) return systems::actors::dataOf<RoboEnsis>(a);
     if (isAlpha(a)) return systems::actors::dataOf<EnsisAlpha>(a);
     return systems::actors::dataOf<Ensis>(a);
 }
@@ -505,6 +650,27 @@ void faceLeftAndJump(Actor* ensis) {
 void leapAtOnce(Actor* ensis) { crouch(dataOf(ensis), 1); }
 
 bool checkSeenPlayer(Actor* ensis, bool lookLeft) { return sees(ensis, lookLeft, waysOf(ensis).seesInvisible); }
+
+bool threatFromAbove(Actor* robot) {
+    const int64_t left = px(robot->body.x), top = px(robot->body.y);
+    const int64_t right = left + robot->body.w, bottom = top + robot->body.h;
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        if (invisible(p)) continue;
+        const Body b = mp::mplayerBody(p);
+        const int64_t pl = px(b.x), pt = px(b.y);
+        const bool dropping = mp::mplayerVel(p).y > 0 || pt < top - 32;
+        if (dropping && pl < right + 20 && pl + b.w > left - 20 && pt < bottom - 28 && pt + b.h > top - 32) return true;
+    }
+    return false;
+}
+
+void doRoboEnsisDebris(Vec2f position) {
+    namespace utils = korri::utils;
+    systems::debris::createSmallPrisonBotDebris(position, {-512, -512});
+    systems::debris::createSmallPrisonBotDebris(position, {-512 + utils::randomBelow(513), -768});
+    systems::debris::createSmallPrisonBotDebris(position, {utils::randomBelow(513), -768});
+    systems::debris::createSmallPrisonBotDebris(position, {512, -768});
+}
 
 int64_t getRideTop(Actor* ensis) { return px(ensis->body.y) + (isAlpha(ensis) ? kRideOffset : rideOffset(dataOf(ensis), 0)); }
 
@@ -527,7 +693,8 @@ void stopHoldingPickup(Actor* ensis) {
 namespace {
 // The ensis and the alpha differ only in their frames, species and small form.
 constexpr creature::Kind ensisKind(uint16_t graphic, int8_t species, uint16_t smallGraphic,
-                                   const ActorImpl* smallKind) {
+                                   const ActorImpl* smallKind,
+                                   actors::shard::DropProc drop = actors::shard::drop3Shards) {
     return {
         .graphic = graphic,
         .priority = 2,
@@ -540,7 +707,7 @@ constexpr creature::Kind ensisKind(uint16_t graphic, int8_t species, uint16_t sm
         .species = species,
         .captureDy = -2,
         .quickRespawnOnBit16 = true,
-        .drop = actors::shard::drop3Shards,
+        .drop = drop,
         .shrinking = {.bigGraphic = graphic, .smallGraphic = smallGraphic, .smallKind = smallKind},
         .shrinkDy = -2,
     };
@@ -551,6 +718,9 @@ constexpr creature::Kind kEnsis =
     ensisKind(gfx::gfxEnsis, kSpecies, gfx::gfxMiniEnsis, &actors::miniensis::MiniEnsisImpl);
 constexpr creature::Kind kEnsisAlpha =
     ensisKind(gfx::gfxEnsisAlpha, kAlphaSpecies, gfx::gfxMiniEnsisAlpha, &actors::miniensis::MiniEnsisAlphaImpl);
+// No small form: it is never shrunk.
+constexpr creature::Kind kRoboEnsis =
+    ensisKind(gfx::gfxRoboEnsis, kRoboSpecies, 0, nullptr, actors::shard::drop3ShardsFast);
 
 constexpr ActorImpl EnsisImpl = {
     .getName = getName,
@@ -579,6 +749,21 @@ constexpr ActorImpl EnsisAlphaImpl = {
     .getRideHitbox = getRideHitbox,
     .canSpawn = creature::canSpawn,
     .shrink = shrink,
+    .capture = capture,
+};
+
+// Its table fills the ride box slot that no ride check reaches (it is
+// never offered to one) and has no spawn check and no shrink.
+constexpr ActorImpl RoboEnsisImpl = {
+    .getName = getRoboName,
+    .create = createRobo,
+    .destroy = destroy,
+    .update = update,
+    .draw = draw,
+    .suspend = suspend,
+    .resume = resume,
+    .hit = roboHit,
+    .getRideHitbox = getRideHitbox,
     .capture = capture,
 };
 

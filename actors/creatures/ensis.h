@@ -11,6 +11,11 @@
 // keeps its own last attack time, so alphas and ensis keep their spacing
 // apart.
 //
+// The robot ensis is the alpha built of steel for the prison: it sees a
+// player dropping onto it from above, braces on its thruster and rockets
+// straight up at him; it blows up when beaten (a blade takes it apart at
+// once), nobody rides or shrinks it, and its shards come quickly.
+//
 // The egg (actors/creatures/ensisegg.cpp) lies about, wobbles and hatches an
 // ensis when a player comes near while few ensis are about.
 #pragma once
@@ -28,8 +33,10 @@ using systems::actors::ActorRef;
 extern const ActorImpl EnsisImpl;
 extern const ActorImpl EnsisAlphaImpl;
 extern const ActorImpl EnsisEggImpl;
+extern const ActorImpl RoboEnsisImpl;
 extern const creature::Kind kEnsis;
 extern const creature::Kind kEnsisAlpha;
+extern const creature::Kind kRoboEnsis;
 
 enum EnsisState : uint8_t {
     esIdle = 0,
@@ -38,6 +45,16 @@ enum EnsisState : uint8_t {
     esRidden = 3,
     esCrouch = 4,
     esLeap = 5,
+    esExploding = 6,  // the robot's: blown up, gone in a few frames
+    esBrace = 7,      // the robot's: its thruster lit under it
+    esRocket = 8,     // the robot's: rocketing straight up
+};
+
+// What an ensis has seen.
+enum Seen : uint8_t {
+    seNothing = 0,
+    seAhead = 1,      // a player ahead or behind it
+    seFromAbove = 2,  // the robot's: a player coming down on it
 };
 
 inline constexpr int64_t kHealth = 18;
@@ -46,6 +63,8 @@ inline constexpr int kSpecies = 0;
 inline constexpr int kAlphaSpecies = 3;
 inline constexpr uint32_t kFlags = 0x344A74;
 inline constexpr uint32_t kAlphaFlags = 0x344A34;  // never offered to the ride check
+inline constexpr int kRoboSpecies = 13;
+inline constexpr uint32_t kRoboFlags = 0x140A34;  // never ridden, never shrunk
 // How far below the body's top a shrunk rider sits, by state; the carried
 // pickup bobs with it.
 inline constexpr int64_t kRiderTops[8] = {2, 2, 2, 2, 6, -3, 0, 0};
@@ -75,7 +94,7 @@ struct EnsisData : creature::Creature {
     int64_t contactCooldown = 0;
     uint8_t temperament = 0;
     bool turnPending = false;
-    bool seen = false;
+    uint8_t seen = seNothing;
     bool notRidden = false;
     bool holdStill = false;
     int64_t rideThreshold[2] = {};
@@ -90,8 +109,12 @@ struct EnsisAlpha : EnsisData {
     static constexpr const ActorImpl* kind = &EnsisAlphaImpl;
     static constexpr const creature::Kind* shape = &kEnsisAlpha;
 };
+struct RoboEnsis : EnsisData {
+    static constexpr const ActorImpl* kind = &RoboEnsisImpl;
+    static constexpr const creature::Kind* shape = &kRoboEnsis;
+};
 
-// The record of either kind.
+// The record of any of the three kinds.
 EnsisData& dataOf(Actor* a);
 
 // Faces left and crouches: it leaps left 28 frames later (the worm's
@@ -109,9 +132,17 @@ void stopHoldingPickup(Actor* ensis);
 // Crouched, it leaps on its next update (a hatchling).
 void leapAtOnce(Actor* ensis);
 
-// The last attack time of the ensis (all ensis share it) and of the alphas.
+// The robot: a player is dropping onto it (falling, or still high above
+// it) in the zone over its top, and not invisible.
+bool threatFromAbove(Actor* robot);
+// Four small robot pieces flying from a point (24.8).
+void doRoboEnsisDebris(drune::types::Vec2f position);
+
+// The last attack time of the ensis (all ensis share it), of the alphas and
+// of the robots.
 extern int64_t lastEnsisAttackTime;
 extern int64_t lastAlphaAttackTime;
+extern int64_t lastRoboEnsisAttackTime;
 
 // ---- the egg
 

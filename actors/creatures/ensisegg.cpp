@@ -105,7 +105,7 @@ void update(Actor* a) {
                 setState(a, egEmpty);
                 if (Actor* e = spawnEnsis(a, {0, -512})) {
                     g.hatched = ActorRef(e);
-                    ensis::dataOf(e).seen = true;
+                    ensis::dataOf(e).seen = ensis::seAhead;
                 }
             }
             break;

@@ -1,5 +1,7 @@
 #include "actors/robots/robots.h"
 
+#include <algorithm>
+
 #include "actors/bullet.h"
 #include "actors/captureeffect.h"
 #include "actors/chargeshot.h"
@@ -173,6 +175,30 @@ bool twoPlayer() { return systems::world::isMultiplayerMode(); }
 bool playerVisible(int player) {
     if (!twoPlayer()) return systems::player::isAffectable() && !links::playerCloaked();
     return systems::multiplayer::mplayerIsAffectable(player);
+}
+
+bool pushPlayersOut(const Actor* a) {
+    namespace mp = systems::multiplayer;
+    bool blocked = false;
+    const int64_t bl = a->body.x, br = a->body.x + a->body.w * 256;
+    for (int p = 0; p < mp::mplayerCount(); ++p) {
+        const bool affectable = twoPlayer() ? mp::mplayerIsAffectable(p) : systems::player::isAffectable();
+        if (!affectable) continue;
+        drune::types::Body& pb = mp::mplayerBodyRef(p);
+        if (!prop::overlaps(pb, a->body)) continue;
+        const int64_t pl = pb.x, pr = pb.x + pb.w * 256;
+        auto& vel = mp::mplayerFields(p).vel;
+        int32_t dx = 0;
+        if (pl < bl) {
+            vel.x = std::min(vel.x, 0);
+            dx = -static_cast<int32_t>(std::min<int64_t>(pr - bl, 512));
+        } else if (pr > br) {
+            vel.x = std::max(vel.x, 0);
+            dx = static_cast<int32_t>(std::min<int64_t>(br - pl, 512));
+        }
+        if (dx != 0 && (systems::world::moveX(pb, dx, systems::world::cfSolid) & systems::world::cfSolid)) blocked = true;
+    }
+    return blocked;
 }
 
 }  // namespace actors::robots

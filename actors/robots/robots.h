@@ -144,6 +144,10 @@ bool playerShotVelocityX(Actor* source, int32_t& vx);
 bool twoPlayer();
 // Whether a player (0 or 1) is seen by robots: affectable and not cloaked.
 bool playerVisible(int player);
+// Pushes every affectable player that overlaps the robot sideways out of it,
+// at most 2 px a frame, his speed toward it stopped; true when a push met a
+// wall (the robot then stops too).
+bool pushPlayersOut(const Actor* robot);
 
 // A robot kind's own procedures; robotImpl adds those every robot fills the
 // same way.

@@ -360,33 +360,6 @@ void physics(Actor* a, ScanBot& b, bool carried) {
     b.part.attr2 = (b.part.attr2 & ~prop::kPriorityMask) | prio;
 }
 
-void pushPlayers(Actor* a, ScanBot& b) {
-    const int players = twoPlayer() ? 2 : 1;
-    const int64_t bl = a->body.x, br = a->body.x + a->body.w * 256;
-    for (int p = 0; p < players; ++p) {
-        const bool affectable =
-            twoPlayer() ? systems::multiplayer::mplayerIsAffectable(p) : systems::player::isAffectable();
-        if (!affectable) continue;
-        Body& pb = systems::multiplayer::mplayerBodyRef(p);
-        if (!prop::overlaps(pb, a->body)) continue;
-        const int64_t pl = pb.x, pr = pb.x + pb.w * 256;
-        auto& vel = systems::multiplayer::mplayerFields(p).vel;
-        int32_t dx = 0;
-        if (pl < bl) {
-            vel.x = std::min(vel.x, 0);
-            dx = -static_cast<int32_t>(std::min<int64_t>(pr - bl, 512));
-        } else if (pr > br) {
-            vel.x = std::max(vel.x, 0);
-            dx = static_cast<int32_t>(std::min<int64_t>(br - pl, 512));
-        }
-        if (dx == 0) continue;
-        if (world::moveX(pb, dx, world::cfSolid) & world::cfSolid) {
-            b.velX = 0;
-            if (b.state == sbWalk) setState(a, sbIdle);
-        }
-    }
-}
-
 void update(Actor* a) {
     ScanBot& b = bot(a);
     if (b.hitFlash > 0) --b.hitFlash;
@@ -397,7 +370,10 @@ void update(Actor* a) {
         b.velX = approach(b.velX, 0, b.speedStep);
     }
     physics(a, b, carried);
-    pushPlayers(a, b);
+    if (pushPlayersOut(a)) {
+        b.velX = 0;
+        if (b.state == sbWalk) setState(a, sbIdle);
+    }
     drune::anims::update(b.anim);
 }
 

@@ -311,17 +311,33 @@ void dropOne(Vec2f p, int32_t vx, int32_t vy, bool slotBounce) {
 Actor* dropCluster(Vec2f p, Vec2f v, int32_t spread) {
     const int32_t n0 = drune::utils::nextNoise8();
     const int32_t n1 = drune::utils::nextNoise8();
-    Actor* a = systems::actors::createImpl(&ShardClusterImpl, p, 0);
-    if (!a) return nullptr;
-    Cluster& c = dataOf<Cluster>(a);
-    c.slots[0] = {a->body.x, a->body.y, v.x + spread, v.y - 64 * n0};
-    c.slots[1] = {a->body.x, a->body.y, v.x - spread, v.y - 64 * n1};
-    c.present = 3;
-    c.bounceTimer = 100;
-    return a;
+    return createShardCluster(p, {v.x + spread, v.y - 64 * n0}, {v.x - spread, v.y - 64 * n1}, 1, 100);
 }
 
 }  // namespace
+
+Actor* createBigShard(Vec2f p, Vec2f v, int64_t value, int64_t bounceTime) {
+    Actor* a = systems::actors::createImpl(&DroppedBigShardImpl, p, 0);
+    if (!a) return nullptr;
+    Dropped& d = dataOf<DroppedBig>(a);
+    d.vx = v.x;
+    d.vy = v.y;
+    d.value = value;
+    d.bounceTime = bounceTime;
+    return a;
+}
+
+Actor* createShardCluster(Vec2f p, Vec2f v0, Vec2f v1, int64_t valuePerShard, int64_t bounceTime) {
+    Actor* a = systems::actors::createImpl(&ShardClusterImpl, p, 0);
+    if (!a) return nullptr;
+    Cluster& c = dataOf<Cluster>(a);
+    c.slots[0] = {a->body.x, a->body.y, v0.x, v0.y};
+    c.slots[1] = {a->body.x, a->body.y, v1.x, v1.y};
+    c.present = 3;
+    c.bounceTimer = static_cast<int16_t>(bounceTime);
+    c.valuePerShard = valuePerShard;
+    return a;
+}
 
 constexpr ActorImpl DroppedShardImpl = {
     .getName = droppedName,

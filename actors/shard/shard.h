@@ -113,6 +113,12 @@ void flashWhite(Actor* shard);
 
 // ---- creating one (tests and scripts)
 
+// A big shard worth `value` made at p (24.8) flying off at v, bouncing for
+// `bounceTime` frames before it homes; none when the pool is full.
+Actor* createBigShard(Vec2f p, Vec2f v, int64_t value, int64_t bounceTime);
+// A cluster of two shards made at p, each flying off at its own velocity
+// and worth `valuePerShard`; none when the pool is full.
+Actor* createShardCluster(Vec2f p, Vec2f v0, Vec2f v1, int64_t valuePerShard, int64_t bounceTime);
 // A deposited shard flying from `start` to `end` (24.8 points) with a value.
 Actor* createDepositedShard(Vec2f start, Vec2f end, int64_t value, bool toPlayer);
 

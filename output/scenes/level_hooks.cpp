@@ -5,6 +5,7 @@
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/robots/prisonbot.h"
 #include "actors/robots/sentrygun.h"
 #include "actors/tentacore/tentacore.h"
 #include "korri/modules.h"
@@ -35,13 +36,16 @@ void setElevatorsDisabled(bool disabled) {
     count(standin::hcElevatorsDisabled);
     state.elevatorsDisabled = disabled;
 }
+// The prison bots (still recorded).
 void setPrisonBotsShootOnSight(bool on) {
     count(standin::hcPrisonBotsShootOnSight);
     state.prisonBotsShootOnSight = on;
+    actors::prisonbot::setPrisonBotsShootOnSight(on);
 }
 void setPrisonBotsDocile(bool on) {
     count(standin::hcPrisonBotsDocile);
     state.prisonBotsDocile = on;
+    actors::prisonbot::setPrisonBotsDocile(on);
 }
 // The guns (still recorded).
 void setSentryGunsDocile(bool on) {

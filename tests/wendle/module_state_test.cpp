@@ -38,6 +38,7 @@
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
+#include "actors/robots/prisonbot.h"
 #include "actors/robots/sentrygun.h"
 #include "actors/mech/breakable.h"
 #include "actors/mech/bridge.h"
@@ -327,6 +328,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openExplosionSys();
     actors::crates::initCrateArrow();
     actors::sentrygun::setSentryGunsDocile(true);
+    actors::prisonbot::setPrisonBotsShootOnSight(true);
     openSpintrapSys();
     openUpdraughtParticleSys();
     openBreakableSys();

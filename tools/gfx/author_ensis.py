@@ -22,7 +22,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
+from artkit import ANIMS, AnimLines, Grid, replace_block, run, write_graphic, write_palette  # noqa: E402
 
 # Palette 30, the alphas': palette 28's places with a slate-violet skin
 # ramp, a grey-blue belly, a gold crest and markings, pale eyes.
@@ -463,6 +463,77 @@ def dummy_frames():
     return out
 
 
+# ---------------------------------------------------------------- the robot ensis
+
+# The ensis's places in the machines' palette 73: steel for the skin, an
+# amber armour plate for the belly, a red fin and lens, grey grilles.
+ROBO_COLOURS = {"K": "K", "D": "n", "G": "m", "L": "M", "P": "W", "r": "c", "C": "A", "T": "a",
+                "R": "r", "o": "R", "F": "M", "S": "c", "s": "K", "W": "R", "y": "A"}
+
+
+def robo(g):
+    """An ensis frame built of steel: recoloured, with rivets along its back
+    plate and a thruster nozzle under its belly."""
+    out = Grid(g.w, g.h)
+    for y in range(g.h):
+        for x in range(g.w):
+            c = g.get(x, y)
+            out.put(x, y, ROBO_COLOURS.get(c, c))
+    # rivets: every third pixel of the steel's lit rim, one row in
+    for y in range(1, g.h):
+        for x in range(0, g.w, 3):
+            if out.get(x, y) == "M" and out.get(x, y - 1) == "W" and (x + y) % 2 == 0:
+                out.put(x, y, "n")
+    return out
+
+
+def nozzle_and_flame(g, x, y, length, lit=True):
+    """The thruster under the belly at (x, y) (its mouth's left end) and its
+    flame pointing down, `length` px long."""
+    g.hline(x, x + 3, y, "c")
+    g.hline(x - 1, x + 4, y + 1, "K")
+    if not lit:
+        return
+    for k in range(length):
+        half = 2 if k < length - 2 else 1
+        cx = x + 1.5
+        for dx in range(-half, half + 1):
+            px = round(cx + dx - 0.5)
+            c = "W" if abs(dx) == 0 and k < length - 1 else "A" if abs(dx) < half else "a"
+            if 0 <= y + 2 + k < g.h:
+                g.put(px, y + 2 + k, c)
+
+
+def robo_frames(base):
+    """The ensis's 51 frames in steel, then the brace (51-54: crouched, the
+    thruster sputtering) and the rocket (55-67: shooting up, the flame long
+    and flickering), and 68-77 the same rocket's flame dying as it coasts."""
+    out = [(label, robo(g)) for label, g in base]
+    crouched = [CROUCH[2], CROUCH[3], CROUCH[2], CROUCH[3]]
+    for k, kw in enumerate(crouched):
+        g = robo(ensis(**kw))
+        nozzle_and_flame(g, 14, 29, (1, 2, 1, 2)[k])
+        out.append((f"brace {k}", g))
+    for k in range(13):
+        rise = min(k, 5)
+        g = robo(ensis(**dict(LEAP[2], dy=-3 - rise, mouth=2)))
+        nozzle_and_flame(g, 14, 23 - rise, 5 + rise // 2 + (k % 3))
+        out.append((f"rocket {k}", g))
+    for k in range(10):
+        g = robo(ensis(**dict(LEAP[3], dy=-6)))
+        nozzle_and_flame(g, 14, 20, max(0, 4 - k // 2), lit=k < 8)
+        out.append((f"coasting {k}", g))
+    assert len(out) == 78
+    return out
+
+
+def robo_anims():
+    lines = AnimLines()
+    lines.add(372, "loop", [(51 + k, 2) for k in range(4)])
+    lines.add(373, "once", [(55 + k, 1) for k in range(13)])
+    return [line for _, line in sorted(lines.lines)]
+
+
 def main():
     write_palette("creatures_alpha", 30, "palCreaturesAlpha",
                   "Palette id 30, the alphas' (the ensis, bawa and yaomo alphas and their\n"
@@ -477,6 +548,10 @@ def main():
                "41-43 and 44-46 those halves tumbling (turned by quarter turns), 47-50 landing.")
     write_graphic("ensis", 89, "32x32", "creatures", frames, "The ensis: " + comment)
     write_graphic("ensis_alpha", 113, "32x32", "creatures_alpha", frames, "The ensis alpha: " + comment)
+    write_graphic("robo_ensis", 299, "32x32", "machine", robo_frames(frames),
+                  "The robot ensis, the ensis built of steel in the machines' palette: " + comment +
+                  "\n51-54 braced on its lit thruster, 55-67 rocketing up, 68-77 coasting as the flame dies.")
+    replace_block(ANIMS, "# The robot ensis (tools/gfx/author_ensis.py)", robo_anims())
     small = frames_of(at_size(16, 16, 0.5, 0, 15))
     write_graphic("mini_ensis", 90, "16x16", "creatures", small, "The mini ensis: " + comment)
     bottoms, tops = egg_frames()
