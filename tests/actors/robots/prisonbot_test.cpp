@@ -51,7 +51,7 @@ protected:
         openExplosionSys();
         openCaptureSys();
         openShardSys(kLevel);
-        if (twoPlayers) mp::resetStandin();
+        if (twoPlayers) testsupport::two_players::reset();
     }
     static Actor* bot(uint8_t role = pb::roPatrol) { return make(&PrisonBotImpl, kBotX, kBotY, pb::botParam(role)); }
     static pb::PrisonBot& of(Actor* a) { return pb::dataOf(a); }
