@@ -177,7 +177,7 @@ def check_point(lv, p):
     if hit:
         raise SourceError(lv.path, p.line, f"level point {p.id} at ({p.x}, {p.y}) puts the player inside a wall "
                                            f"(solid at {hit})")
-    if floor_below(lv, l, r - 1, b) is None:
+    if not p.falling and floor_below(lv, l, r - 1, b) is None:
         raise SourceError(lv.path, p.line, f"level point {p.id} at ({p.x}, {p.y}): no ground within 16 px "
                                            f"below the feet (y {b})")
 
