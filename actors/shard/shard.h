@@ -113,6 +113,11 @@ void flashWhite(Actor* shard);
 
 // ---- creating one (tests and scripts)
 
+// A dropped shard with its body's top-left at `topLeft` (24.8), flying at
+// `velocity` and bouncing for `flightTime` frames before it homes in on the
+// player; nil when the pool is full.
+Actor* createDroppedShard(Vec2f topLeft, Vec2f velocity, int64_t flightTime);
+
 // A deposited shard flying from `start` to `end` (24.8 points) with a value.
 Actor* createDepositedShard(Vec2f start, Vec2f end, int64_t value, bool toPlayer);
 

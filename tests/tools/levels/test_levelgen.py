@@ -139,6 +139,8 @@ class Refusals(unittest.TestCase):
              "stands in no gate"),
             ("a temple hand on a polyline the level lacks", ROOM + "TotummyHand 48,64 polyline=1\n", 17,
              "polyline 1, which the level lacks"),
+            ("a worm nest on a polyline the level lacks", ROOM + "BollyNest 48,64 polyline=1 reach=250\n", 17,
+             "polyline 1, which the level lacks"),
             ("a slide block on a polyline the level lacks", ROOM + "Slideblock 48,64 polyline=1\n", 17,
              "polyline 1, which the level lacks"),
             ("a slide block on a polyline of one point", ROOM + "polyline 1 48,64\nSlideblock 48,64 polyline=1\n",
