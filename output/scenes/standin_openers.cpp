@@ -4,8 +4,4 @@
 
 void openDavoInnardSys() {}
 
-void openWarehouseCountingSys() {}
-
-void openVegetableSamuraiSystem() {}
-
 void openVis_xenolith_sys() {}

@@ -25,6 +25,7 @@
 #include "savedata.h"
 #include "scenes/pda/sprite_parts.h"
 #include "systems/mallcounting.h"
+#include "systems/warehousecounting.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -151,9 +152,10 @@ void buildIcons(RoomMapVars& a) {
         const int64_t f = m.icon(m.spawn);
         if (f > 0 && f <= kIconFrames) addIcon(a, static_cast<int>(f), static_cast<int32_t>(m.spawn->x), static_cast<int32_t>(m.spawn->y));
     }
-    // The mall's enemies still to be dealt with: at the live actor's centre,
-    // else at the record's spawn position.
+    // The mall's and the warehouse's creatures still to be dealt with: at
+    // the live actor's centre, else at the record's spawn position.
     if (systems::mallcounting::mallCountingSys) systems::mallcounting::iterateMallSpawners(addEnemyIcon);
+    iterateWarehouseSpawners(addEnemyIcon);
 }
 
 void prepareIcons(RoomMapVars& a) {

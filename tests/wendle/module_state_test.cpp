@@ -77,6 +77,8 @@
 #include "systems/croxcocorebeast.h"
 #include "systems/lightningeffect.h"
 #include "systems/mallcounting.h"
+#include "systems/minigames/vegetablesamurai.h"
+#include "systems/warehousecounting.h"
 #include "gameinput.h"
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
@@ -100,6 +102,8 @@
 #include "minigames/general/score_label.h"
 #include "minigames/rhythmgame/note.h"
 #include "scenes/rhythm_game.h"
+#include "scenes/burger_game.h"
+#include "minigames/burgergame/burger_food.h"
 #include "scenes/rudodirresults.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
@@ -382,6 +386,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::general::score_label::state.count = 2;
     minigames::rhythmgame::note::noteIcons.a.x = 5;
     scenes::rhythm_game::nextRhythmMinigameSong = 3;
+    scenes::burger_game::nextBurgerMinigameLevel = 2;
+    minigames::burgergame::burger_food::vars.frameCounter = 9;
+    systems::warehousecounting::inCompletedScript = true;
+    openVegetableSamuraiSystem();
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

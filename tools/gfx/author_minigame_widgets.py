@@ -326,30 +326,44 @@ TEXT_REGION = (16, 104, 71, 127)
 TICKS = [(102, "r"), (128, "d"), (153, "y"), (179, "y"), (204, "a"), (230, "s")]
 
 
-def score_bar():
-    w, h = 256, 512
-    g = Grid(w, h)
-    # the upper half: frame, empty gauge and ticks
-    g.round_rect(GAUGE_X0 - 2, GAUGE_TOP - 2, GAUGE_X1 - GAUGE_X0 + 5, GAUGE_BOTTOM - GAUGE_TOP + 5, 2, "h")
-    g.box(GAUGE_X0 - 1, GAUGE_TOP - 1, GAUGE_X1 + 1, GAUGE_BOTTOM + 1, "f")
-    g.box(GAUGE_X0, GAUGE_TOP, GAUGE_X1, GAUGE_BOTTOM, "e")
+def empty_gauge(g, x0, x1, top, bottom):
+    """The panel's gauge: frame, empty well and rank ticks, inside columns
+    x0..x1 and rows top..bottom (121 rows)."""
+    g.round_rect(x0 - 2, top - 2, x1 - x0 + 5, bottom - top + 5, 2, "h")
+    g.box(x0 - 1, top - 1, x1 + 1, bottom + 1, "f")
+    g.box(x0, top, x1, bottom, "e")
     for share, c in TICKS:
-        y = GAUGE_BOTTOM - (121 * share) // 256 + 1
-        g.hline(GAUGE_X1 + 2, GAUGE_X1 + 3, y, c)
-        g.put(GAUGE_X1 + 1, y, c)
-    # the text plate
-    x0, y0, x1, y1 = TEXT_REGION
+        y = bottom - (121 * share) // 256 + 1
+        g.hline(x1 + 2, x1 + 3, y, c)
+        g.put(x1 + 1, y, c)
+
+
+def full_gauge(g, x0, x1, top, bottom):
+    """The full gauge at the same place 256 rows lower, lit on its left."""
+    top, bottom = top + 256, bottom + 256
+    g.box(x0, top, x1, bottom, "m")
+    g.box(x0, top, x0 + 2, bottom, "L")
+    g.box(x1, top, x1, bottom, "d")
+    for share, c in TICKS:
+        y = bottom - (121 * share) // 256 + 1
+        g.hline(x0 + 3, x1 - 1, y, "L")
+
+
+def text_plate(g, region):
+    x0, y0, x1, y1 = region
     g.round_rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1, 3, "h")
     g.round_rect(x0 + 1, y0 + 1, x1 - x0 - 1, y1 - y0 - 1, 2, "f")
     g.hline(x0 + 3, x1 - 3, y0 + 1, "c")
-    # the lower half: the full gauge, lit on its left
-    top = 256
-    g.box(GAUGE_X0, top + GAUGE_TOP, GAUGE_X1, top + GAUGE_BOTTOM, "m")
-    g.box(GAUGE_X0, top + GAUGE_TOP, GAUGE_X0 + 2, top + GAUGE_BOTTOM, "L")
-    g.box(GAUGE_X1, top + GAUGE_TOP, GAUGE_X1, top + GAUGE_BOTTOM, "d")
-    for share, c in TICKS:
-        y = top + GAUGE_BOTTOM - (121 * share) // 256 + 1
-        g.hline(GAUGE_X0 + 3, GAUGE_X1 - 1, y, "L")
+
+
+def score_bar():
+    w, h = 256, 512
+    g = Grid(w, h)
+    # the upper half: frame, empty gauge, ticks and the text plate
+    empty_gauge(g, GAUGE_X0, GAUGE_X1, GAUGE_TOP, GAUGE_BOTTOM)
+    text_plate(g, TEXT_REGION)
+    # the lower half: the full gauge
+    full_gauge(g, GAUGE_X0, GAUGE_X1, GAUGE_TOP, GAUGE_BOTTOM)
     return g
 
 

@@ -332,10 +332,9 @@ def core_pieces():
         s.put(16, y + 1, "g")
     s.vline(12, 8, 40, "W")
     s.outline("K")
-    write_graphic("croxco_core_shard", 810, "32x64", "croxco_core_shard", [("crystal", s.rows())],
+    write_graphic("croxco_core_shard", 810, "32x64", "core_fragment", [("crystal", s.rows())],
                   "The tall core crystal that shatters in the laser drill's ending.")
-    write_palette("croxco_core_shard", 313, "palCroxcoCoreShard",
-                  "The tall core crystal: the core fragment's colours.", CORE_PAL)
+    # The tall crystal is drawn in the core fragment's palette (312), so both share one bank.
 
 
 # ---------------------------------------------------------------- the prison bomb
