@@ -1,6 +1,7 @@
 #include "systems/spawner_links.h"
 
 #include "korri/modules.h"
+#include "actors/bolly/bolly.h"
 #include "actors/deathray.h"
 #include "actors/mech/breakable.h"
 #include "actors/obsidian/obsidian.h"
@@ -33,7 +34,8 @@ void prepareShardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepare
 void prepareHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareHardrockSpawn(info); }
 void prepareBossHardrockSpawn(const SpawnInfo* info) { ::actors::shardrock::prepareBossHardrockSpawn(info); }
 bool slideblockIsSound(const SpawnInfo* info) { return ::actors::slideblock::spawnIsSound(info); }
-void prepareBollyNestSpawn(const SpawnInfo* info) { record(standin::hkBollyNest, {.info = info}); }
+bool bollyNestIsSound(const SpawnInfo* info) { return ::actors::bolly::bollyNestIsSound(info); }
+void prepareBollyNestSpawn(const SpawnInfo* info) { ::actors::bolly::prepareBollyNestSpawn(info); }
 void prepareTotummyDoor(const SpawnInfo* info) { ::actors::totummydoor::prepareTotummyDoor(info); }
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
     altars::spawnAltar(info, static_cast<uint32_t>(altarKind), wildcard);

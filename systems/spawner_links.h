@@ -32,7 +32,9 @@ void prepareHardrockSpawn(const SpawnInfo* info);
 void prepareBossHardrockSpawn(const SpawnInfo* info);
 // A slide block whose kind and path are sound (else logged, not made).
 bool slideblockIsSound(const SpawnInfo* info);
-// The nest's two cell kinds beside it.
+// A worm nest whose polyline the level has (else logged, not made), and its
+// two cell kinds beside it.
+bool bollyNestIsSound(const SpawnInfo* info);
 void prepareBollyNestSpawn(const SpawnInfo* info);
 // The temple door's puzzle solution.
 void prepareTotummyDoor(const SpawnInfo* info);
@@ -44,7 +46,6 @@ void spawnMAltar(const SpawnInfo* info);
 
 namespace standin {
 enum Hook : uint8_t {
-    hkBollyNest,
     hkMAltar,
     kHookCount,
 };

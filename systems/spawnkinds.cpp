@@ -135,6 +135,7 @@ void addEntity(const SpawnInfo* info) {
             links::prepareBossHardrockSpawn(info);
             return;
         case kBollyNest:
+            if (!links::bollyNestIsSound(info)) return;
             createSpawner(info, impl);
             links::prepareBollyNestSpawn(info);
             return;

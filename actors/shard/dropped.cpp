@@ -403,4 +403,14 @@ void allShardsStopBouncing() {
     }
 }
 
+Actor* createDroppedShard(Vec2f topLeft, Vec2f velocity, int64_t flightTime) {
+    Actor* a = systems::actors::createImpl(&DroppedShardImpl, topLeft, 0);
+    if (!a) return nullptr;
+    Dropped& d = dataOf<Dropped>(a);
+    d.vx = velocity.x;
+    d.vy = velocity.y;
+    d.bounceTime = flightTime;
+    return a;
+}
+
 }  // namespace actors::shard

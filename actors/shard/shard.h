@@ -119,6 +119,11 @@ Actor* createBigShard(Vec2f p, Vec2f v, int64_t value, int64_t bounceTime);
 // A cluster of two shards made at p, each flying off at its own velocity
 // and worth `valuePerShard`; none when the pool is full.
 Actor* createShardCluster(Vec2f p, Vec2f v0, Vec2f v1, int64_t valuePerShard, int64_t bounceTime);
+// A dropped shard with its body's top-left at `topLeft` (24.8), flying at
+// `velocity` and bouncing for `flightTime` frames before it homes in on the
+// player; nil when the pool is full.
+Actor* createDroppedShard(Vec2f topLeft, Vec2f velocity, int64_t flightTime);
+
 // A deposited shard flying from `start` to `end` (24.8 points) with a value.
 Actor* createDepositedShard(Vec2f start, Vec2f end, int64_t value, bool toPlayer);
 

@@ -132,27 +132,32 @@ TEST_F(SpawnKinds, SomeKindsAreCreatedAtOnceOnlyWithTheirDefaultRectangleOrParam
     }
 }
 
-TEST_F(SpawnKinds, SpawnHooksRunAtOpenBesideTheirRecord) {
-    struct Case {
-        uint16_t kind;
-        hooks::Hook hook;
-        bool toldTheRecord;
-    };
-    const Case cases[] = {
-        {67, hooks::hkBollyNest, false},
-    };
-    for (const Case& c : cases) level.add(entity(100 + c.kind, 100, c.kind));
+TEST_F(SpawnKinds, AWormNestWritesItsCellsAtOpenBesideItsRecordAndOnlyOnAPolylineTheLevelHas) {
+    // Parameter: polyline 0 (bits 2-10), reach 250 (bits 11-20); the second
+    // nest is mirrored (bit 0) and the third follows polyline 3, which the
+    // level lacks.
+    const uint32_t param = 250u << 11;
+    level.add(entity(104, 104, 67, param));
+    level.add(entity(504, 104, 67, param | 1));
+    level.add(entity(904, 104, 67, param | 3u << 2));
+    withAPolyline();
     level.open();
-    ASSERT_EQ(systems::spawners::state.count, std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.kind);
-        EXPECT_EQ(hooks::state.calls[c.hook], 1);
-        EXPECT_EQ(hooks::state.last[c.hook].info, &level.entities[i]);
-        EXPECT_EQ(hooks::state.last[c.hook].spawner, c.toldTheRecord ? &record(static_cast<int64_t>(i)) : nullptr);
-        EXPECT_EQ(record(static_cast<int64_t>(i)).spawnInfo, &level.entities[i]);
-        EXPECT_EQ(record(static_cast<int64_t>(i)).impl, kinds::kindImpls[c.kind]);
+    ASSERT_EQ(systems::spawners::state.count, 2);
+    for (int64_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(record(i).spawnInfo, &level.entities[i]);
+        EXPECT_EQ(record(i).impl, kinds::kindImpls[67]);
     }
+    // Cells (x - 8) / 16 = 6 and 31, row 6: the two columns to the right of
+    // that cell, or that cell and the one left of it when mirrored.
+    using systems::world::cellAt;
+    for (int64_t cx : {7, 8, 30, 31}) {
+        SCOPED_TRACE(cx);
+        EXPECT_EQ(cellAt(cx, 6), 98);
+        EXPECT_EQ(cellAt(cx, 7), 99);
+    }
+    EXPECT_EQ(cellAt(6, 6), 0);
+    EXPECT_EQ(cellAt(29, 6), 0);
+    EXPECT_EQ(cellAt(57, 6), 0);  // the refused nest wrote nothing
 }
 
 TEST_F(SpawnKinds, OnOffSwitchesRestoreTheirSavedSwitchGroup) {

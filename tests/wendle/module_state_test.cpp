@@ -9,6 +9,7 @@
 #include "actors/tentacore/tentacore.h"
 #include "actors/tentacore_chaser/chaser.h"
 #include "actors/ostrovanboss/coordinator.h"
+#include "actors/bolly/bolly.h"
 #include "actors/council/council.h"
 #include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
@@ -256,6 +257,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::npcs::skipHatReset = true;
     actors::npcs::councilNpcState.prevCenters[3] = {5, 6};
     actors::council::state.collectedFragments = 4;
+    actors::bolly::state.used[1] = true;
+    actors::bolly::state.worms[1].hold = 60;
     actors::npcs::albyState.visitsPastTableLogged = true;
     actors::npcs::aeliaState.fifthBabyLogged = true;
     actors::npcs::wilboState.variantLogged = true;

@@ -1,16 +1,17 @@
 // The council fight in the game's own shaft level (level 10, from the
 // arrival's level point, the view over the cliff already seen) on the
-// easiest setting, with quick boss fights (a
-// member falls to one hit) and the player unable to die. The fight opens
-// with the level. The probe plays the falling hero's part that keys alone
-// cannot aim: it drifts the player toward the nearest fragment below it and
-// turns it toward the nearest member on screen; the test's keys shoot. The
-// closing script's stand-in logs its name.
-#include <cstdio>
-#include <cstdlib>
-
+// easiest setting, with quick boss fights (a member falls to one hit) and
+// the player unable to die. The fight opens with the level. The probe plays
+// the falling hero with the player's own keys: Left and Right steer into the
+// fragment rain (the fragments charge the hyper beam), Up and Down slow or
+// speed the fall to get level with a member worth shooting, and Shoot fires
+// only at such a member it faces: a stunned one takes a bullet, and the
+// charged beam is kept until any member is level. The closing script's
+// stand-in logs its name.
+#include "actors/chargeshot.h"
 #include "actors/council/council.h"
-#include "drune/systems/camera.h"
+#include "gameinput.h"
+#include "korri/platform.h"
 #include "savedata.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "systems/actors.h"
@@ -26,24 +27,24 @@ using systems::actors::Actor;
 
 constexpr int kFightLevel = 10;
 constexpr int kArrival = 135;
-constexpr int32_t kDrift = 1024;  // the hero's sideways speed toward a fragment, 24.8
+constexpr int32_t kLevel = 12 * 256;     // a member this close above or below is level with the gun
+constexpr int32_t kSteerDead = 4 * 256;  // closer than this to the fragment: no steering
+constexpr int32_t kMiddle = 256 * 256;   // the shaft's middle
 
 int32_t centreX(const Actor* a) { return a->body.x + a->body.w * 128; }
 int32_t centreY(const Actor* a) { return a->body.y + a->body.h * 128; }
 
-void trace(const char* what) {
-    static const bool tracing = std::getenv("COUNCIL_STORYBOARD_DUMP") != nullptr;
-    if (tracing) std::fprintf(stderr, "%s\n", what);
-}
+// The hero's moments, in the game's log for the test to follow.
+void mark(const char* what) { korri::logf("Council probe: %s.", what); }
 
-// The nearest fragment within 160 px above or below the player, or none.
-Actor* nextFragment(int32_t px, int32_t py) {
+// The nearest fragment below the player within 160 px, or none.
+const Actor* nextFragment(int32_t px, int32_t py) {
     Actor* best = nullptr;
     int64_t bestD = INT64_MAX;
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
         if (a->impl != &council::FallingFragmentImpl) continue;
         const int64_t dx = centreX(a) - px, dy = centreY(a) - py;
-        if (dy < -160 * 256 || dy > 160 * 256) continue;
+        if (dy < -16 * 256 || dy > 160 * 256) continue;
         const int64_t d = dx * dx + dy * dy;
         if (d < bestD) {
             bestD = d;
@@ -53,44 +54,73 @@ Actor* nextFragment(int32_t px, int32_t py) {
     return best;
 }
 
-// The nearest living member shown level with the player, or none.
-Actor* levelMember(int32_t px, int32_t py) {
+// The member worth shooting now, nearest in height: with the beam charged
+// any living member on screen, otherwise a stunned one; or none.
+Actor* target(int32_t py, bool charged) {
     Actor* best = nullptr;
     int64_t bestD = INT64_MAX;
     for (const auto& ref : council::state.members) {
         Actor* a = ref.get();
-        if (!a || council::isDead(a) || council::memberOf(a).action == council::caHidden) continue;
-        const int64_t dx = centreX(a) - px, dy = centreY(a) - py;
-        if (dy < -24 * 256 || dy > 24 * 256) continue;
-        if (dx * dx < bestD) {
-            bestD = dx * dx;
+        if (!a || council::isDead(a)) continue;
+        const uint8_t action = council::memberOf(a).action;
+        if (action == council::caHidden || (!charged && action != council::caStunned)) continue;
+        const int64_t dy = centreY(a) - py;
+        if (dy < -80 * 256 || dy > 80 * 256) continue;
+        if (dy * dy < bestD) {
+            bestD = dy * dy;
             best = a;
         }
     }
     return best;
 }
 
-bool announced = false, won = false;
+uint32_t gKeys = 0;  // the game keys of the next frame
+int gShotWait = 0;
+bool announced = false, charged = false;
+int64_t gLiving = council::kMembers;
+
+uint32_t key(gameinput::GameKey k) { return 1u << k; }
 
 void everyFrame() {
     player::state.invincibilityLock = 1;
     systems::world::state.quickBossFights = true;
+    gKeys = 0;
     if (!council::councilBossFightSys) return;
     if (!announced) {
         announced = true;
-        trace("the fight opens");
+        mark("the fight opens");
     }
-    player::State& p = player::state;
+    const player::State& p = player::state;
     const int32_t px = p.body.x + p.body.w * 128, py = p.body.y + p.body.h * 128;
-    if (Actor* f = nextFragment(px, py)) {
-        const int32_t dx = centreX(f) - px;
-        p.body.x += dx > kDrift ? kDrift : dx < -kDrift ? -kDrift : dx;
+    const bool beam = actors::chargeshot::hasChargedHyperbeam();
+    if (beam != charged) {
+        charged = beam;
+        mark(beam ? "the beam is charged" : "the beam is spent");
     }
-    if (Actor* m = levelMember(px, py)) p.hflip = centreX(m) < px;
-    if (!won && council::countLivingCouncilMembers() == 0) {
-        won = true;
-        trace("the last member falls");
+    const int64_t living = council::countLivingCouncilMembers();
+    if (living < gLiving) {
+        gLiving = living;
+        mark(living == 0 ? "the last member falls" : "a member falls");
     }
+    if (gShotWait > 0) --gShotWait;
+    if (Actor* m = target(py, beam)) {
+        // Level with it, facing it, then fire.
+        const int32_t dy = centreY(m) - py;
+        if (dy < -kLevel / 2) gKeys |= key(gameinput::gkUp);
+        else if (dy > kLevel / 2) gKeys |= key(gameinput::gkDown);
+        const bool left = centreX(m) < px;
+        if (p.hflip != left) gKeys |= key(gameinput::gkLook) | key(left ? gameinput::gkLeft : gameinput::gkRight);
+        else if (dy > -kLevel && dy < kLevel && gShotWait == 0) {
+            gKeys |= key(gameinput::gkShoot);
+            gShotWait = 8;
+        }
+        return;
+    }
+    // Toward the nearest fragment, or back to the middle of the shaft.
+    const Actor* f = nextFragment(px, py);
+    const int32_t dx = (f ? centreX(f) : kMiddle) - px;
+    if (dx < -kSteerDead) gKeys |= key(gameinput::gkLeft);
+    else if (dx > kSteerDead) gKeys |= key(gameinput::gkRight);
 }
 
 }  // namespace
@@ -101,11 +131,16 @@ const probe::Fixture probe::fixture = {
     .beforeLevel =
         [] {
             savedata::opts.difficulty = 0;
+            systems::world::state.quickBossFights = true;  // the members open the fight at their quick health
             scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;  // the view over the cliff is behind us
         },
     .afterFrame =
         [] {
-            if (!systems::actors::actorSys || systems::world::state.currentLevelId != kFightLevel) return;
+            if (!systems::actors::actorSys || systems::world::state.currentLevelId != kFightLevel) {
+                gKeys = 0;
+                return;
+            }
             everyFrame();
         },
+    .moreKeys = [](uint16_t) { return gKeys; },
 };

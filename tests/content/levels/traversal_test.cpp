@@ -15,13 +15,26 @@ namespace {
 
 class Traversal : public testing::TestWithParam<int> {};
 
+// Levels played in free fall down a wrapping shaft: the player never stands
+// in them, and a level point is reached by falling through it.
+constexpr int kFreeFallLevels[] = {10};
+
+bool fallenThrough(int id) {
+    for (int l : kFreeFallLevels)
+        if (l == id) return true;
+    return false;
+}
+
 TEST_P(Traversal, ReachesEveryTarget) {
     const int id = GetParam();
     const auto& check = levelchecks::levelChecks[id];
     if (!check.authored) GTEST_SKIP() << check.scene << " is a stand-in";
     ASSERT_GT(check.startCount, 0) << check.file << ": no player start and no level point to start from";
     const auto res = levelreach::check(*systems::levels::levelList[id], check);
-    EXPECT_FALSE(res.stands.empty()) << check.file << ": the player never stands anywhere";
+    if (fallenThrough(id))
+        EXPECT_TRUE(res.stands.empty()) << check.file << ": a floor in the shaft catches the falling player";
+    else
+        EXPECT_FALSE(res.stands.empty()) << check.file << ": the player never stands anywhere";
     for (int32_t i = 0; i < check.targetCount; ++i) {
         const auto& t = check.targets[i];
         if (t.separate[0]) continue;

@@ -87,6 +87,10 @@ class Refusals(unittest.TestCase):
         self.assertEqual(lv.entities[1].procs["dest"].points, [1])
         self.assertEqual(self.level(ALTAR_ROOM).decos[0].piece, "shrine")
         self.level(ALTAR_ROOM.replace("GunAltar 48,80", "GunAltar 56,80").replace("deco shrine 2", "deco shrine8 2"))
+        # A point the player arrives at in free fall needs no floor under it.
+        falling = self.level(ROOM.replace("point 1 48,80 right", "point 1 48,40 right falling"))
+        self.assertTrue(falling.points[1].falling)
+        self.assertFalse(falling.points[1].jet)
 
     def test_single_level_refusals(self):
         duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace("point 0 0,0 keep\npoint 1 48,80 right",
@@ -100,6 +104,8 @@ class Refusals(unittest.TestCase):
             ("level point outside", ROOM.replace("point 1 48,80", "point 1 48,200"), 14, "outside the level"),
             ("level point inside a wall", ROOM.replace("point 1 48,80", "point 1 8,80"), 14, "inside a wall"),
             ("level point in the air", ROOM.replace("point 1 48,80", "point 1 48,40"), 14, "no ground"),
+            ("level point with an unknown mark", ROOM.replace("point 1 48,80 right", "point 1 48,80 right flying"), 14,
+             "[jet|falling]"),
             ("level point over spikes", ROOM.replace("#......#\n########", "#..^...#\n########").replace(
                 "point 1 48,80", "point 1 56,64"), 14, "no ground"),
             ("two-player level with one start", duo, 1, "exactly two player starts"),
@@ -132,6 +138,8 @@ class Refusals(unittest.TestCase):
             ("an altar beside its gate", ALTAR_ROOM.replace("deco shrine 2 1", "deco shrine 3 1"), 18,
              "stands in no gate"),
             ("a temple hand on a polyline the level lacks", ROOM + "TotummyHand 48,64 polyline=1\n", 17,
+             "polyline 1, which the level lacks"),
+            ("a worm nest on a polyline the level lacks", ROOM + "BollyNest 48,64 polyline=1 reach=250\n", 17,
              "polyline 1, which the level lacks"),
             ("a slide block on a polyline the level lacks", ROOM + "Slideblock 48,64 polyline=1\n", 17,
              "polyline 1, which the level lacks"),

@@ -81,6 +81,8 @@ def check_level(lv, tables):
             if idx not in lv.polylines or len(lv.polylines[idx][0]) < 2:
                 raise SourceError(path, e.line, f"saw blade runs along track {idx}, which the level lacks "
                                                 f"or which has fewer than two points")
+        if e.kind.name == "BollyNest" and e.field("polyline") not in lv.polylines:
+            raise SourceError(path, e.line, f"worm nest follows polyline {e.field('polyline')}, which the level lacks")
         if e.kind.name == "TotummyHand" and e.field("polyline") not in lv.polylines:
             raise SourceError(path, e.line, f"temple hand rides polyline {e.field('polyline')}, which the level lacks")
         if e.kind.proc == "script" and "script" not in e.procs and e.kind.name == "Trigger":
@@ -177,7 +179,7 @@ def check_point(lv, p):
     if hit:
         raise SourceError(lv.path, p.line, f"level point {p.id} at ({p.x}, {p.y}) puts the player inside a wall "
                                            f"(solid at {hit})")
-    if floor_below(lv, l, r - 1, b) is None:
+    if not p.falling and floor_below(lv, l, r - 1, b) is None:
         raise SourceError(lv.path, p.line, f"level point {p.id} at ({p.x}, {p.y}): no ground within 16 px "
                                            f"below the feet (y {b})")
 

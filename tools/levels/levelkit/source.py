@@ -25,6 +25,7 @@ class Point:
     note: str
     line: int
     jet: bool = False        # reached only with the jetpack
+    falling: bool = False    # the player arrives falling: no floor below it
 
 
 @dataclass
@@ -426,13 +427,13 @@ def parse_level(path, tables):
                     raise SourceError(path, n, f"polyline {idx} repeats point {a}: a segment of length 0")
             lv.polylines[idx] = (pts, n)
         elif key == "point":
-            if len(words) not in (4, 5) or words[3] not in FACINGS or words[4:] not in ([], ["jet"]):
-                raise SourceError(path, n, "expected 'point <id> x,y right|left|keep [jet]'")
+            if len(words) not in (4, 5) or words[3] not in FACINGS or words[4:] not in ([], ["jet"], ["falling"]):
+                raise SourceError(path, n, "expected 'point <id> x,y right|left|keep [jet|falling]'")
             pid = parse_int(path, n, words[1], "level point")
             if pid in lv.points:
                 raise SourceError(path, n, f"level point {pid} is given twice")
             x, y = _xy(path, n, words[2])
-            lv.points[pid] = Point(pid, x, y, FACINGS[words[3]], "", n, len(words) == 5)
+            lv.points[pid] = Point(pid, x, y, FACINGS[words[3]], "", n, words[4:] == ["jet"], words[4:] == ["falling"])
         else:
             lv.entities.append(_entity(path, n, words, tables, lv))
     if lv.id is None:
