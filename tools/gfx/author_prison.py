@@ -489,7 +489,7 @@ def main():
                   "The prison bot facing right: idle 0-15, walking 16-31, turning from left to right 32-36,\n"
                   "shooting a burst 37-58, kicking 59-65, two flinches 66-67 and 68-69.\n"
                   "Drawn by tools/gfx/author_prison.py.")
-    write_graphic("prison_bot_pieces", 297, "32x32", "machine", piece_frames(),
+    write_graphic("prison_bot_scrap", 297, "32x32", "machine", piece_frames(),
                   "The prison bot's large pieces tumbling: the helmet 0-7, an arm 8-19, a chest plate 20-31.\n"
                   "Drawn by tools/gfx/author_prison.py.")
     replace_block(ANIMS, "# The prison's machines (tools/gfx/author_prison.py)", anims())
