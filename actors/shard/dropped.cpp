@@ -299,12 +299,8 @@ int64_t bounceTimeOf(const Actor* actor) {
 // A dropped shard at p (the noise moves on even when the pool is full).
 void dropOne(Vec2f p, int32_t vx, int32_t vy, bool slotBounce) {
     const int32_t n = drune::utils::nextNoise8();
-    Actor* a = systems::actors::createImpl(&DroppedShardImpl, p, 0);
-    if (!a) return;
-    Dropped& d = dataOf<Dropped>(a);
-    d.vx = vx;
-    d.vy = vy - 64 * n;
-    d.bounceTime = slotBounce ? bounceTimeOf(a) : 100;
+    Actor* a = createDroppedShard(p, {vx, vy - 64 * n}, 100);
+    if (a && slotBounce) dataOf<Dropped>(a).bounceTime = bounceTimeOf(a);
 }
 
 // A cluster of two at p flying apart at +-spread; nil when the pool is full.
