@@ -209,10 +209,10 @@ void suspend(Actor* a) { giveGraphics(sa::dataOf<Raft>(a)); }
 void resume(Actor* a) { takeGraphics(sa::dataOf<Raft>(a)); }
 
 // Only a drill straight down is taken (it recoils); a drill any other way
-// passes through. The aim is the single player's: the two-player records
-// keep no aim yet.
-uint32_t hit(Actor*, const systems::actors::HitInfo*) {
-    return pl::state.aim == 2 ? 0 : 1;
+// passes through. The aim is the drilling player's.
+uint32_t hit(Actor*, const systems::actors::HitInfo* info) {
+    const int player = info ? static_cast<int>(info->player) : 0;
+    return mp::mplayerAim(player) == 2 ? 0 : 1;
 }
 
 void getRideHitbox(Actor* a, int64_t box[5]) {

@@ -44,6 +44,8 @@ void mplayerAimOffset(int i, int32_t out[16]) {
 
 drune::types::Vec2f mplayerVel(int i) { return of(i).vel; }
 bool mplayerIsDead(int i) { return of(i).mode == player::pmDead; }
+bool mplayerIsDrowning(int i) { return single() ? player::isDrowning() : mp::isDrowning(rec(i)); }
+uint8_t mplayerAim(int i) { return of(i).aim; }
 
 namespace {
 bool overlap(const drune::types::Body& a, const drune::types::Body& b) {

@@ -35,6 +35,10 @@ void mplayerAimOffset(int player, int32_t out[16]);
 // Player i's velocity (24.8 per frame).
 drune::types::Vec2f mplayerVel(int player);
 bool mplayerIsDead(int player);
+// Player i is dead and dissolving in a liquid.
+bool mplayerIsDrowning(int player);
+// Player i's aim (systems::player::State::aim: 0 forward, 1 up, 2 down, ...).
+uint8_t mplayerAim(int player);
 // A hostile bullet against the players: every player it touches is hurt
 // (kind 6 from the bullet) and true is returned with the bullet's
 // separation (24.8) from the last one hit. Players out of reach (dead,

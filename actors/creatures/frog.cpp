@@ -70,8 +70,6 @@ void beginPatPat(int p) {
     else
         mp::mplayerFields(p).mode = pl::pmPatPat;
 }
-// The two-player records keep no drowning yet: only the single player drowns.
-bool anyoneDrowning() { return mp::mplayerCount() == 1 && pl::isDrowning(); }
 
 // Where a player faces, for a frog that carries him: both players' way
 // when they agree, else the frog keeps its own.
@@ -260,7 +258,7 @@ void update(Actor* a) {
     anims::update(f.anim);
     carryRiders(a, before);
     findWaterLine(a, f);
-    if (anyoneDrowning()) f.words.attr2 = (f.words.attr2 & ~prop::kPriorityMask) | prop::priorityBits(1);
+    sinkBehindDrowningPlayers(f);
     if (f.state <= fsJump && s.grounded)
         a->flags &= ~sa::afNoInteract;
     else
@@ -744,6 +742,14 @@ bool moveStep(Actor* a, FrogData& f, const Sense& s, bool vertical) {
         }
     }
     return true;
+}
+
+void sinkBehindDrowningPlayers(FrogData& f) {
+    for (int p = 0; p < mp::mplayerCount(); ++p)
+        if (mp::mplayerIsDrowning(p)) {
+            f.words.attr2 = (f.words.attr2 & ~prop::kPriorityMask) | prop::priorityBits(1);
+            return;
+        }
 }
 
 void findWaterLine(Actor* a, FrogData& f) {

@@ -147,6 +147,9 @@ bool stateStep(Actor* a, FrogData& f, const Ways& w, const Riders& r, const Sens
 // The vertical motion, the move, entering water; false when the frog is
 // gone (no water under a swimming frog).
 bool moveStep(Actor* a, FrogData& f, const Sense& s, bool vertical);
+// While any player drowns the frog drops to sprite priority 1 (and keeps
+// it), behind the liquid the player sinks into.
+void sinkBehindDrowningPlayers(FrogData& f);
 // The water line under the body's centre.
 void findWaterLine(Actor* a, FrogData& f);
 // Its riders moved by its whole-pixel move since `before`.

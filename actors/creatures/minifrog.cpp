@@ -78,8 +78,7 @@ void update(Actor* a) {
     for (int p = 0; p < mp::mplayerCount(); ++p)
         if (creature::riddenBy(a, p) && !mp::mplayerIsDodaRovwell(p)) frog::setState(a, frog::fsCrushed);
     frog::findWaterLine(a, f);
-    if (mp::mplayerCount() == 1 && systems::player::isDrowning())
-        f.words.attr2 = (f.words.attr2 & ~prop::kPriorityMask) | prop::priorityBits(1);
+    frog::sinkBehindDrowningPlayers(f);
 }
 
 uint32_t hit(Actor* a, const HitInfo* info) {

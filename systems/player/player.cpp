@@ -404,7 +404,7 @@ bool isDodaRovwell() { return links::miniFormExists(); }
 bool isPlayerRudodir() { return links::secondFormExists(); }
 bool isRidingOnLeaf() { return state.mode == pmRidingLeaf; }
 bool isPatPatting() { return state.mode == pmPatPat; }
-bool isDrowning() { return false; }
+bool isDrowning() { return state.mode == pmDead && state.deathKind == dkAcid; }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(380, systems_player, moduleInit)

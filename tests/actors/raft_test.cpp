@@ -201,5 +201,19 @@ TEST_F(Raft, OneAtATimeAndADrillDown) {
     EXPECT_TRUE(raft::RaftImpl.canSpawn(nullptr));
 }
 
+// With two players the drilling player's own aim decides, not the single
+// player's state.
+TEST_F(Raft, ADrillAnswersTheDrillingPlayersAim) {
+    Actor* r = openRaft();
+    tp::holdStill();
+    systems::player::state.aim = 2;
+    tp::rec(0).aim = 0;
+    tp::rec(1).aim = 2;
+    for (const int p : {0, 1}) {
+        const sa::HitInfo drill = {.kind = sa::hkDrill, .source = nullptr, .damage = 4, .player = p};
+        EXPECT_EQ(raft::RaftImpl.hit(r, &drill), p == 1 ? 0u : 1u) << "player " << p;
+    }
+}
+
 }  // namespace
 }  // namespace rafttest

@@ -418,6 +418,45 @@ TEST_F(Frog, ItsSpriteIsCutAtTheWaterLine) {
     }
 }
 
+// While a player drowns (dead in a liquid) both frogs drop to sprite
+// priority 1 and keep it; in two-player mode either player counts.
+TEST_F(Frog, ADrowningPlayerSendsBothFrogsBehindTheLiquid) {
+    namespace pl = systems::player;
+    struct Case {
+        bool twoPlayers;
+        int drowning;  // the drowning player, -1 none
+    };
+    const Case cases[] = {{false, -1}, {false, 0}, {true, -1}, {true, 0}, {true, 1}};
+    const uint16_t one = actors::prop::priorityBits(1);
+    for (const Case& c : cases) {
+        for (const bool mini : {false, true}) {
+            nextCase();
+            if (c.twoPlayers) {
+                openTwo();
+                tp::holdStill();
+            } else {
+                openLevel(600);
+            }
+            Actor* a = mini ? miniAt(100) : frogAt(100);
+            settle(a);
+            pl::State& who = !c.twoPlayers ? pl::state : tp::rec(std::max(c.drowning, 0));
+            if (c.drowning >= 0) {
+                who.mode = pl::pmDead;
+                who.deathKind = pl::dkAcid;
+            }
+            frame();
+            const auto priority = [&] { return of(a).words.attr2 & actors::prop::kPriorityMask; };
+            const std::string what = std::string(mini ? "mini " : "frog ") + (c.twoPlayers ? "two " : "one ") +
+                                     std::to_string(c.drowning);
+            EXPECT_EQ(priority() == one, c.drowning >= 0) << what;
+            if (c.drowning < 0) continue;
+            who.mode = pl::pmNormal;
+            frame();
+            EXPECT_EQ(priority(), one) << what << ": kept after the drowning";
+        }
+    }
+}
+
 // ---- the mini frog
 
 // The mini form's ride top lies 2 px into its body, 1 px while crushed;
