@@ -7,7 +7,9 @@
 // the farewell with the card and the map; the tentacle core's entrance and
 // burst; Rivev taking oranges; the box's test line in English and in Arabic;
 // the jungle: Squirm's gloves, Teeko's first talks, Corvel at the lookout,
-// the leaf ride lost at a gap and ridden to the glade, the couple reunited.
+// the leaf ride lost at a gap and ridden to the glade, the couple reunited;
+// the rumbly cave: the bulb, the pooki, the fall into the core with the
+// bears' arrival and Dravik's blow, and the duo beaten after a defeat.
 // Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
@@ -275,6 +277,37 @@ TEST(StoryScriptsStoryboard, PreciseKeepsThePookiAndTheQuakesBegin) {
               {560, "pooki_quake"},    // the steady shake, Deduver's line
           },
           pressesEvery(120, 580, 30)});
+}
+
+// The way out with the pooki: the dry floor gives way, the fall into the
+// core, the roll, the bears' film, Planck's order, Dravik's blow and the
+// fight's start.
+TEST(StoryScriptsStoryboard, TheFallIntoTheCoreAndTheBearsArrival) {
+    play({"fall", "0", 2260, {{0, 0}, {30, hw::keyLeft}, {200, 0}},
+          {
+              {470, "fall_floor_thin"},     // 1297 on the shaking dry floor
+              {680, "fall_tumbling"},       // down the shaft with the rubble, the save's sign
+              {1640, "fall_bears_arrive"},  // after the film: Kestrin teleporting in beside Dravik
+              {1920, "fall_planck_order"},  // 1300 from the step below the ledge
+              {2056, "fall_blow"},          // Dravik's blow breaking the shield
+              {2248, "fall_fight_on"},      // rolled down into the arena: the bar, the bears
+          },
+          pressesEvery(60, 2100, 30)});
+}
+
+// After a defeat, on foot: the short arrival, the finale, the duo beaten,
+// Planck calling them off.
+TEST(StoryScriptsStoryboard, TheBearsBeatenAfterADefeat) {
+    play({"bears", "0", 940, {{0, 0}},
+          {
+              {140, "bears_short_arrival"},  // rolled in on foot, Dravik on his ledge
+              {240, "bears_fight_on"},       // both bears in, the bar up
+              {610, "bears_enough"},         // 1301: Planck back on the pillar
+              {680, "bears_nothing_here"},   // 1302
+              {730, "bears_done_here"},      // 1303, before they teleport away
+              {930, "bears_after"},          // 1304
+          },
+          pressesEvery(600, 920, 30)});
 }
 
 }  // namespace

@@ -28,8 +28,11 @@
 //   pooki     the cave's boulder gallery by the pooki's nook, the cave lit:
 //             the pooki ahead on the left
 //   fall      the cave's entry gallery on the way out, Precise holding the
-//             pooki: the dry floor ahead on the right, the core below
-//   bears     the core after a defeat, quick fights: the arrival on foot,
+//             pooki: the hero put east of the dry floor at frame 1, facing
+//             it (the way the boulder gallery's shaft brings him), the core
+//             below
+//   bears     the core after a defeat (the cave lit, the pooki taken),
+//             quick fights: the arrival on foot,
 //             and a bear beaten 100 frames into the finale
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
@@ -69,6 +72,7 @@ constexpr int kJungleShipPoint = 362, kTeekosHome = 384, kLookoutWest = 369, kRe
 constexpr int kTalkFrame = 40;
 constexpr int kPrecisesDais = 402, kPookiNook = 398, kCaveEntry = 399, kCoreFallPoint = 405;
 constexpr int kBearBeatenAfter = 100;
+constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
 // the gaps, and under the pooki (player centre x, pixels).
 constexpr int32_t kJumpsAt[] = {1456, 1176, 816};
@@ -153,13 +157,13 @@ const probe::Fixture probe::fixture = {
                 setQuestDone({24});
                 savedata::addPickup(20);
             }
-            if (scene() == "pooki" || scene() == "fall") {
+            if (scene() == "pooki" || scene() == "fall" || scene() == "bears") {
                 setQuestDone({24, 25});
                 savedata::addPickup(20);
                 savedata::setBit(savedata::sav.pickupUsed, 20);
                 savedata::sav.rumblyFlags = 1u << 4 | 1u << 6;
             }
-            if (scene() == "fall") savedata::sav.rumblyFlags |= 1u << 7 | 1u << 8;
+            if (scene() == "fall" || scene() == "bears") savedata::sav.rumblyFlags |= 1u << 7 | 1u << 8;
             if (scene() == "bears") {
                 savedata::setBit(savedata::sav.questActive, 26);
                 systems::world::state.quickBossFights = true;
@@ -183,6 +187,10 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && scene() == "reunion") starters::runReuniteJeekoTeeko();
             if (frameCount == kTalkFrame && scene() == "precise") starters::runTalkToPrecise();
             if (scene() == "bears") beatTheBearsOnTime();
+            if (frameCount == 1 && scene() == "fall") {
+                systems::player::state.body.x = kEastOfTheDryFloor * 256;
+                systems::player::state.hflip = true;
+            }
         },
     .chooseLevelPoint =
         [] {
