@@ -54,6 +54,8 @@ void fishingToolTips_BtnAOverride(bool on);
 void fishingToolTips_ExitPromptOverride(bool on);
 // The cast prompt wanted (it slides in to 286 px) or not (out to 390 px).
 void fishingToolTips_CastOverride(bool on);
+// The button hint is wanted: a fish holds it or the scene forces it.
+bool buttonShown();
 void updateFishingToolTips();
 void drawFishingToolTips();
 void suspendFishingToolTips();

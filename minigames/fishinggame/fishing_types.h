@@ -130,11 +130,14 @@ struct FishingDeduver {
     SpriteWords sprite;       // h-flip set: facing right
     SpriteWords extraSprite;  // the rod end outside the 64 x 64 frame
     AnimState anim{};
+    int16_t shownFrame = -1;  // the frames the tiles hold (-1: none yet)
+    int16_t shownExtra = -1;
     bool operator==(const FishingDeduver&) const = default;
 };
 
 struct DeduverShadow {
     SpriteWords sprite;  // six 32 x 16 pieces, 8 tiles each from its first tile
+    uint8_t holding = 0;
     bool operator==(const DeduverShadow&) const = default;
 };
 
@@ -145,6 +148,7 @@ struct FailureRod {
     AnimState anim{};
     uint8_t active = 0;
     int64_t spin = 0;
+    int16_t shownFrame = -1;
     bool operator==(const FailureRod&) const = default;
 };
 
@@ -152,6 +156,7 @@ struct FishingYamo {
     Vec2f pos{};  // the sprite's top-left
     SpriteWords sprite;
     AnimState anim{};
+    int16_t shownFrame = -1;
     bool operator==(const FishingYamo&) const = default;
 };
 

@@ -23,14 +23,17 @@ def fishing_sky(fams):
     cloud_lit, cloud_mid, cloud_shade = mix(sky[3], accent[2], 0.5), mix(sky[3], accent[2], 0.25), mix(sky[2], sky[3], 0.7)
     shore, shore_lit = mix(ground[2], sky[2], 0.6), mix(ground[3], sky[3], 0.6)
     sea_far, sea_mid, sea_near = mix(accent[0], sky[3], 0.45), mix(accent[0], ground[3], 0.35), mix(accent[0], ground[2], 0.45)
-    glint, glint_hi = mix(accent[1], sky[3], 0.3), mix(accent[2], sky[3], 0.2)
-    pic.set_bank(0, [s1, s2, s3, s4, s5, cloud_lit, cloud_mid, cloud_shade, shore, shore_lit, sea_far, sea_mid,
-                     sea_near, glint, glint_hi])
+    glint = mix(accent[1], sky[3], 0.3)
+    glint_hi = cloud_lit
+    # The top colour again as an ink: the picture covers the whole layer, so
+    # whatever the backdrop colour becomes never shows through.
+    pic.set_bank(0, [top, s1, s2, s3, s4, s5, cloud_lit, cloud_mid, cloud_shade, shore, shore_lit, sea_far, sea_mid,
+                     sea_near, glint])
     ink = pic.ink
     v = pic.view()
     # The sky: bands from the backdrop at the top down to the pale rim above
     # the shore.
-    for y0, y1, c in ((20, 44, s1), (44, 72, s2), (72, 98, s3), (98, 114, s4), (114, 123, s5)):
+    for y0, y1, c in ((0, 20, top), (20, 44, s1), (44, 72, s2), (72, 98, s3), (98, 114, s4), (114, 129, s5)):
         v.rect(0, y0, v.w, y1 - y0, ink(c))
     rng = random.Random(17)
     # High clouds: long thin streaks.
