@@ -9,6 +9,7 @@
 #include "drune/systems/rumbler.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
@@ -58,8 +59,8 @@ bool closeIn(const FishingDeduver* d) {
 bool castOrCatch(const FishingDeduver* d) { return d->state == mwCast || d->state == mwCatch; }
 
 void takeGraphics(FishingDeduver* d) {
-    prop::takeGraphics(d->sprite, gfx::gfxFishingAngler, 6);
-    prop::takeGraphics(d->extraSprite, gfx::gfxFishingRodEnd, 2);
+    prop::takeGraphics(d->sprite, gfxFishingAngler, 6);
+    prop::takeGraphics(d->extraSprite, gfxFishingRodEnd, 2);
     // Both share palette id 0's bank: the colours chosen in the save (an
     // index outside the table reads the first).
     const uint16_t* colours = systems::playerpalettes::playerColours(savedata::sav.playerPalette);
@@ -88,8 +89,8 @@ void quarterTurnMatrix(int64_t spin, bool mirrored, int32_t (&m)[4]) {
 void init(FishingDeduver* d, Vec2f position) {
     *d = {};
     d->pos = d->home = position;
-    d->sprite = prop::spriteWords(gfx::gfxFishingAngler, 2);
-    d->extraSprite = prop::spriteWords(gfx::gfxFishingRodEnd, 2);
+    d->sprite = prop::spriteWords(gfxFishingAngler, 2);
+    d->extraSprite = prop::spriteWords(gfxFishingRodEnd, 2);
     takeGraphics(d);
     setState(d, mwIdle);
 }
@@ -181,7 +182,7 @@ void draw(FishingDeduver* d) {
     const drune::types::Vec2i at = screenTopLeft(d);
     const uint16_t frame = shownFrame(d);
     if (frame != d->shownFrame) {
-        prop::copyFrame(d->sprite, gfx::gfxFishingAngler, frame);
+        prop::copyFrame(d->sprite, gfxFishingAngler, frame);
         d->shownFrame = static_cast<int16_t>(frame);
     }
     // The close-in frames face the water whatever side the hook is on.
@@ -207,15 +208,15 @@ void draw(FishingDeduver* d) {
     }
     if (extra < 0) return;
     if (extra != d->shownExtra) {
-        prop::copyFrame(d->extraSprite, gfx::gfxFishingRodEnd, static_cast<uint16_t>(extra));
+        prop::copyFrame(d->extraSprite, gfxFishingRodEnd, static_cast<uint16_t>(extra));
         d->shownExtra = extra;
     }
     prop::putSprite(d->extraSprite, e.x, e.y);
 }
 
 void destroy(FishingDeduver* d) {
-    prop::giveGraphics(d->sprite, gfx::gfxFishingAngler);
-    prop::giveGraphics(d->extraSprite, gfx::gfxFishingRodEnd);
+    prop::giveGraphics(d->sprite, gfxFishingAngler);
+    prop::giveGraphics(d->extraSprite, gfxFishingRodEnd);
 }
 
 void resume(FishingDeduver* d) { takeGraphics(d); }

@@ -4,6 +4,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "minigames/fishinggame/fishing_constants.h"
@@ -22,7 +23,7 @@ constexpr int32_t kY = 168;
 // The four pieces along the pier, world x (the first two follow the angler).
 constexpr int32_t kPierX[4] = {135, 167, 265, 297};
 
-const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxFishingShadow]; }
+const gfx::GfxData& graphic() { return gfx::staticGfxData[gfxFishingShadow]; }
 gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
 
 bool onThePier(uint8_t state) {
@@ -33,7 +34,7 @@ bool onThePier(uint8_t state) {
 
 void init(DeduverShadow* s) {
     *s = {};
-    s->sprite = prop::spriteWords(gfx::gfxFishingShadow, 2);
+    s->sprite = prop::spriteWords(gfxFishingShadow, 2);
     resume(s);
 }
 
@@ -44,7 +45,7 @@ void resume(DeduverShadow* s) {
     for (int k = 0; k < kPieces; ++k) {
         SpriteWords piece = s->sprite;
         prop::setTile(piece, first + k * kTilesPerPiece);
-        prop::copyFrame(piece, gfx::gfxFishingShadow, static_cast<uint16_t>(k));
+        prop::copyFrame(piece, gfxFishingShadow, static_cast<uint16_t>(k));
     }
     s->holding = 1;
 }

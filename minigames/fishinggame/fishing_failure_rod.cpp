@@ -3,6 +3,7 @@
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "minigames/fishinggame/fishing_deduver.h"
 
 namespace minigames::fishinggame::fishing_failure_rod {
@@ -20,7 +21,7 @@ constexpr anims::AnimData kSpinAnim = {kSpin, 4, true};
 bool flipped(const FailureRod* rod) { return rod->sprite.attr1 & prop::kHFlip; }
 
 void take(FailureRod* rod) {
-    prop::takeGraphics(rod->sprite, gfx::gfxFishingFlyingRod, 6);
+    prop::takeGraphics(rod->sprite, gfxFishingFlyingRod, 6);
     rod->shownFrame = -1;
 }
 
@@ -31,7 +32,7 @@ void activate(FailureRod* rod, Vec2f position, Vec2f velocity) {
     rod->pos = position;
     rod->vel = velocity;
     anims::restart(rod->anim, &kSpinAnim);
-    rod->sprite = prop::spriteWords(gfx::gfxFishingFlyingRod, 1, velocity.x > 0);
+    rod->sprite = prop::spriteWords(gfxFishingFlyingRod, 1, velocity.x > 0);
     take(rod);
     rod->spin = 0;
     rod->active = 1;
@@ -40,7 +41,7 @@ void activate(FailureRod* rod, Vec2f position, Vec2f velocity) {
 
 void deactivate(FailureRod* rod) {
     if (!rod->active) return;
-    prop::giveGraphics(rod->sprite, gfx::gfxFishingFlyingRod);
+    prop::giveGraphics(rod->sprite, gfxFishingFlyingRod);
     rod->active = 0;
 }
 
@@ -58,7 +59,7 @@ void draw(FailureRod* rod) {
     if (!rod->active) return;
     const uint16_t frame = prop::graphicFrame(rod->anim);
     if (frame != rod->shownFrame) {
-        prop::copyFrame(rod->sprite, gfx::gfxFishingFlyingRod, frame);
+        prop::copyFrame(rod->sprite, gfxFishingFlyingRod, frame);
         rod->shownFrame = static_cast<int16_t>(frame);
     }
     const auto& cam = drune::systems::camera::cameraOffset;
@@ -71,7 +72,7 @@ void draw(FailureRod* rod) {
 }
 
 void suspend(FailureRod* rod) {
-    if (rod->active) prop::giveGraphics(rod->sprite, gfx::gfxFishingFlyingRod);
+    if (rod->active) prop::giveGraphics(rod->sprite, gfxFishingFlyingRod);
 }
 
 void resume(FailureRod* rod) {

@@ -7,6 +7,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -68,16 +69,16 @@ void realignRest(FishingHook* hook) {
 
 int32_t sine(int32_t index) { return sin_lut[index & 511]; }
 
-gfx::PalUsage* usage() { return &gfx::palUsages[gfx::staticGfxData[gfx::gfxFishingHook].paletteId]; }
+gfx::PalUsage* usage() { return &gfx::palUsages[gfx::staticGfxData[gfxFishingHook].paletteId]; }
 
 void takeGraphics(FishingHook* hook) {
-    const gfx::GfxData& g = gfx::staticGfxData[gfx::gfxFishingHook];
+    const gfx::GfxData& g = gfx::staticGfxData[gfxFishingHook];
     for (SpriteWords* s : {&hook->hookSprite, &hook->baitSprite}) {
         prop::setTile(*s, korri::kit::obj_tile_manager::allocObjTiles(1, 0));
         prop::setBank(*s, gfx::acquireObjPal(usage(), gfx::paletteColours(g), 16));
     }
-    prop::copyFrame(hook->hookSprite, gfx::gfxFishingHook, kHookFrame);
-    prop::copyFrame(hook->baitSprite, gfx::gfxFishingHook, kBaitFrame);
+    prop::copyFrame(hook->hookSprite, gfxFishingHook, kHookFrame);
+    prop::copyFrame(hook->baitSprite, gfxFishingHook, kBaitFrame);
 }
 
 void smallSplash(const FishingHook* hook) {
@@ -99,8 +100,8 @@ void init(FishingHook* hook, Vec2f position) {
     *hook = {};
     hook->pos = hook->rest = position;
     hook->state = hkRest;
-    hook->hookSprite = prop::spriteWords(gfx::gfxFishingHook, 2);
-    hook->baitSprite = prop::spriteWords(gfx::gfxFishingHook, 2);
+    hook->hookSprite = prop::spriteWords(gfxFishingHook, 2);
+    hook->baitSprite = prop::spriteWords(gfxFishingHook, 2);
     takeGraphics(hook);
 }
 

@@ -4,6 +4,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/sin_lut.h"
@@ -43,14 +44,14 @@ struct Box {
 };
 constexpr Box kBoxes[3] = {{-8, -12, 16, 24}, {-11, -11, 22, 22}, {-12, -8, 24, 16}};
 
-const gfx::GfxData& graphic() { return gfx::staticGfxData[gfx::gfxFishingJunk]; }
+const gfx::GfxData& graphic() { return gfx::staticGfxData[gfxFishingJunk]; }
 gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
 
 void takeGraphics(FishingObstacle* junk) {
     prop::setTile(junk->sprite, korri::kit::obj_tile_manager::allocObjTiles(kTiles, 2));
     prop::setBank(junk->sprite, gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), 16));
     junk->hasTiles = 1;
-    prop::copyFrame(junk->sprite, gfx::gfxFishingJunk, prop::graphicFrame(junk->anim));
+    prop::copyFrame(junk->sprite, gfxFishingJunk, prop::graphicFrame(junk->anim));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void takeGraphics(FishingObstacle* junk) {
 void initObstacle(Vec2f position, FishingObstacle* junk) {
     *junk = {};
     junk->kind = static_cast<uint8_t>(korri::utils::randomBelow(3));
-    junk->sprite = prop::spriteWords(gfx::gfxFishingJunk, 2, korri::utils::prngStep() & 1);
+    junk->sprite = prop::spriteWords(gfxFishingJunk, 2, korri::utils::prngStep() & 1);
     anims::restart(junk->anim, &kKindAnims[junk->kind]);
     junk->state = obDrift;
     junk->pos = junk->base = position;
@@ -129,7 +130,7 @@ void draw(FishingObstacle* junk) {
     if (!junk->hasTiles)
         takeGraphics(junk);
     else if (anims::frameStarts(junk->anim))
-        prop::copyFrame(junk->sprite, gfx::gfxFishingJunk, prop::graphicFrame(junk->anim));
+        prop::copyFrame(junk->sprite, gfxFishingJunk, prop::graphicFrame(junk->anim));
     prop::putSprite(junk->sprite, left, top);
 }
 

@@ -8,6 +8,7 @@
 #include "drune/translations/translations.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -38,7 +39,7 @@ constexpr anims::AnimData kButtonAnim = {kButtonFrames, 2, true};
 constexpr int kSide = 0, kUp = 2, kDown = 4;
 constexpr int kSmallTiles = 6, kBigTiles = 8, kPressTiles = 16, kSignTiles = 16;
 constexpr uint16_t kExitSignFrame = 1;        // of the pause sign's graphic
-constexpr uint16_t kCastColours = 198;        // palette 71's colours
+constexpr uint16_t kCastColours = gfxFishingHintColours;
 constexpr int32_t kExitX = 249, kExitY = 89;  // world px
 constexpr int32_t kButtonX = 288, kButtonY = 148, kPressX = 280, kPressY = 132;
 constexpr int32_t kCastLabelY = 150, kCastIconY = 149;
@@ -51,20 +52,20 @@ constexpr uint8_t kArabic = 6;
 bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
 bool padHeld(hw::GamepadButton b) { return korri::input::buttonDown(b, 0); }
 
-gfx::PalUsage* hintsUsage() { return &gfx::palUsages[gfx::staticGfxData[gfx::gfxFishingArrows].paletteId]; }
+gfx::PalUsage* hintsUsage() { return &gfx::palUsages[gfx::staticGfxData[gfxFishingArrows].paletteId]; }
 gfx::PalUsage* castUsage() { return &gfx::palUsages[gfx::staticGfxData[kCastColours].paletteId]; }
 
 void takeSprite(SpriteWords& w, uint16_t graphic, int tileCount, int alignShift) {
     w = prop::spriteWords(graphic, 2);
     prop::setTile(w, tiles::allocObjTiles(tileCount, alignShift));
-    prop::setBank(w, gfx::acquireObjPal(hintsUsage(), gfx::paletteColours(gfx::staticGfxData[gfx::gfxFishingArrows]),
+    prop::setBank(w, gfx::acquireObjPal(hintsUsage(), gfx::paletteColours(gfx::staticGfxData[gfxFishingArrows]),
                                         16));
 }
 
 void take(FishingToolTips* t) {
-    takeSprite(t->smallArrows, gfx::gfxFishingArrows, kSmallTiles, 3);
-    takeSprite(t->bigArrows, gfx::gfxFishingBigArrows, kBigTiles, 3);
-    takeSprite(t->buttonPress, gfx::gfxFishingButtonPress, kPressTiles, 4);
+    takeSprite(t->smallArrows, gfxFishingArrows, kSmallTiles, 3);
+    takeSprite(t->bigArrows, gfxFishingBigArrows, kBigTiles, 3);
+    takeSprite(t->buttonPress, gfxFishingButtonPress, kPressTiles, 4);
     takeSprite(t->exitSign, gfx::gfxPauseSign, kSignTiles, 4);
     const gfx::GfxData& colours = gfx::staticGfxData[kCastColours];
     const int bank = gfx::acquireObjPal(castUsage(), gfx::paletteColours(colours), gfx::colourCountOf(colours));
@@ -152,14 +153,14 @@ void drawFishingToolTips() {
     FishingToolTips* t = self;
     if (!t || !t->holding) return;
     if (t->firstDraw) {
-        for (int k = 0; k < kSmallTiles; ++k) load(t->smallArrows, gfx::gfxFishingArrows, static_cast<uint16_t>(k), prop::tileOf(t->smallArrows) + k);
-        for (int k = 0; k < 2; ++k) load(t->bigArrows, gfx::gfxFishingBigArrows, static_cast<uint16_t>(k), prop::tileOf(t->bigArrows) + 4 * k);
+        for (int k = 0; k < kSmallTiles; ++k) load(t->smallArrows, gfxFishingArrows, static_cast<uint16_t>(k), prop::tileOf(t->smallArrows) + k);
+        for (int k = 0; k < 2; ++k) load(t->bigArrows, gfxFishingBigArrows, static_cast<uint16_t>(k), prop::tileOf(t->bigArrows) + 4 * k);
         load(t->exitSign, gfx::gfxPauseSign, kExitSignFrame, prop::tileOf(t->exitSign));
-        load(t->buttonPress, gfx::gfxFishingButtonPress, prop::graphicFrame(t->buttonAnim), prop::tileOf(t->buttonPress));
+        load(t->buttonPress, gfxFishingButtonPress, prop::graphicFrame(t->buttonAnim), prop::tileOf(t->buttonPress));
         t->firstDraw = 0;
     }
     if (anims::frameStarts(t->buttonAnim))
-        load(t->buttonPress, gfx::gfxFishingButtonPress, prop::graphicFrame(t->buttonAnim), prop::tileOf(t->buttonPress));
+        load(t->buttonPress, gfxFishingButtonPress, prop::graphicFrame(t->buttonAnim), prop::tileOf(t->buttonPress));
     const auto& cam = drune::systems::camera::cameraOffset;
     if (t->smallArrowsOn && drune::objs::objNum >= 4 && game) {
         const int32_t hx = (game->hook.pos.x >> 8) - cam.x, hy = (game->hook.pos.y >> 8) - cam.y;

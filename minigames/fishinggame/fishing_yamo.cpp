@@ -2,6 +2,7 @@
 
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 
 namespace minigames::fishinggame::fishing_yamo {
 
@@ -18,7 +19,7 @@ constexpr uint32_t kPlaying[] = {entry(0, 12), entry(1, 4),  entry(2, 4),  entry
 constexpr anims::AnimData kPlayingAnim = {kPlaying, 14, true};
 
 void take(FishingYamo* y) {
-    prop::takeGraphics(y->sprite, gfx::gfxFishingYamo, 6);
+    prop::takeGraphics(y->sprite, gfxFishingYamo, 6);
     y->shownFrame = -1;
 }
 
@@ -27,7 +28,7 @@ void take(FishingYamo* y) {
 void init(FishingYamo* y, Vec2f position) {
     *y = {};
     y->pos = position;
-    y->sprite = prop::spriteWords(gfx::gfxFishingYamo, 2);
+    y->sprite = prop::spriteWords(gfxFishingYamo, 2);
     anims::restart(y->anim, &kPlayingAnim);
     take(y);
 }
@@ -37,7 +38,7 @@ void update(FishingYamo* y) { anims::update(y->anim); }
 void draw(FishingYamo* y) {
     const uint16_t frame = prop::graphicFrame(y->anim);
     if (frame != y->shownFrame) {
-        prop::copyFrame(y->sprite, gfx::gfxFishingYamo, frame);
+        prop::copyFrame(y->sprite, gfxFishingYamo, frame);
         y->shownFrame = static_cast<int16_t>(frame);
     }
     const auto& cam = drune::systems::camera::cameraOffset;
@@ -45,7 +46,7 @@ void draw(FishingYamo* y) {
     if (left >= -64 && left < 320 && top >= -64 && top < 180) prop::putSprite(y->sprite, left, top);
 }
 
-void destroy(FishingYamo* y) { prop::giveGraphics(y->sprite, gfx::gfxFishingYamo); }
+void destroy(FishingYamo* y) { prop::giveGraphics(y->sprite, gfxFishingYamo); }
 
 void resume(FishingYamo* y) { take(y); }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "drune/systems/camera.h"
-#include "korri/backgrounds/bgnames.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/modules.h"
 
@@ -13,11 +12,9 @@ constinit State state;
 
 namespace {
 
-namespace bg = korri::backgrounds;
-
 // Priority 3, character block 0, screen block 26, 512 x 256.
 constexpr uint16_t kBg3Control = 3 | 26 << 8 | 1 << 14;
-const Look kLook = {{{3, kBg3Control, bg::bgFishingSky}}, 1, kShowBg3, hdmaRequest};
+const Look kLook = {{{3, kBg3Control, kSkyPicture}}, 1, kShowBg3, hdmaRequest};
 
 // The sky's rows (against camY) where each band begins.
 constexpr int32_t kLowerCloud = 63, kHorizon = 123, kWave1 = 129, kWave2 = 138, kWave3 = 146;

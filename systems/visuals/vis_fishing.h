@@ -13,6 +13,8 @@ void openVis_fishing_sys();
 
 namespace systems::visuals::vis_fishing {
 
+// The sky-and-sea picture.
+inline constexpr uint16_t kSkyPicture = 80;
 // From this camera height (world y of the screen's top) on, under water.
 inline constexpr int32_t kUnderWaterY = 155;
 // The surface's world y for the sway: lines above it stay straight.

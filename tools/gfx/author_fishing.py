@@ -558,7 +558,7 @@ def main():
     write_graphic("fishing_rod_end", 72, "16x16", "player", [(f"{k}", f) for k, f in enumerate(extras)],
                   "The rod's end beyond the angler's frame: cast frames 2-7 (0-5), waiting (6).\n"
                   "Drawn by tools/gfx/author_fishing.py.")
-    write_palette("fishing_yamo", 106, "palFishingYamo",
+    write_palette("fishing_yamo", 106, None,
                   "Yamo at her game: plum outline, skin, teal hair, a mustard hoodie, navy\n"
                   "trousers, the grey game with its green screen, red headphones.\n"
                   "Written by tools/gfx/author_fishing.py.",
@@ -566,7 +566,7 @@ def main():
     write_graphic("fishing_hook", 40, "8x8", "player", [("hook", hook()), ("bait", bait())],
                   "The fishing hook (frame 0) and the worm that baits it (frame 1), in the player's palette.\n"
                   "Drawn by tools/gfx/author_fishing.py.")
-    write_palette("fishing_junk", 69, "palFishingJunk",
+    write_palette("fishing_junk", 69, None,
                   "The basin's junk and the fish's thought bubble: rubber greys, tin, leather,\n"
                   "rust, weed greens and a white for foam and bubbles, outlined in deep navy.\n"
                   "Written by tools/gfx/author_fishing.py.",
