@@ -8,13 +8,13 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/rumbler.h"
 #include "korri/graphics/gfxdata.h"
-#include "korri/graphics/gfxnames.h"
-#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "minigames/fishinggame/fishing_constants.h"
 #include "minigames/fishinggame/fishing_fx.h"
+#include "minigames/fishinggame/fishing_graphics.h"
+#include "minigames/general/anim_sprite.h"
 #include "savedata.h"
 #include "systems/playerpalettes.h"
 
@@ -27,7 +27,7 @@ namespace prop = actors::prop;
 namespace anims = drune::anims;
 namespace camera = drune::systems::camera;
 
-constexpr uint32_t entry(uint32_t frame, uint32_t duration) { return frame | duration << 16; }
+using general::anim_sprite::entry;
 constexpr uint32_t kIdle[] = {entry(8, 4), entry(9, 4), entry(10, 4), entry(11, 4), entry(12, 4), entry(13, 4), entry(14, 4)};
 constexpr uint32_t kCast[] = {entry(0, 2), entry(1, 2), entry(2, 2), entry(3, 2), entry(4, 2), entry(5, 2), entry(6, 2), entry(7, 2)};
 constexpr uint32_t kWait[] = {entry(15, 3), entry(16, 3), entry(17, 3), entry(18, 3)};

@@ -2,19 +2,18 @@
 
 #include "drune/objs.h"
 #include "drune/systems/camera.h"
-#include "korri/graphics/gfxnames.h"
-#include "minigames/fishinggame/fishing_graphics.h"
 #include "minigames/fishinggame/fishing_deduver.h"
+#include "minigames/fishinggame/fishing_graphics.h"
+#include "minigames/general/anim_sprite.h"
 
 namespace minigames::fishinggame::fishing_failure_rod {
 
 namespace {
 
-namespace gfx = korri::graphics;
 namespace prop = actors::prop;
 namespace anims = drune::anims;
 
-constexpr uint32_t entry(uint32_t frame, uint32_t duration) { return frame | duration << 16; }
+using general::anim_sprite::entry;
 constexpr uint32_t kSpin[] = {entry(0, 1), entry(1, 1), entry(2, 1), entry(3, 1)};
 constexpr anims::AnimData kSpinAnim = {kSpin, 4, true};
 

@@ -5,6 +5,7 @@
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
+#include "minigames/general/anim_sprite.h"
 
 namespace minigames::fishinggame::fishing_fx {
 
@@ -18,7 +19,7 @@ namespace anims = drune::anims;
 
 constexpr uint16_t kSmallGraphic = 279, kBigGraphic = 280;
 
-constexpr uint32_t entry(uint32_t frame, uint32_t duration) { return frame | duration << 16; }
+using general::anim_sprite::entry;
 constexpr uint32_t kBigFrames[] = {entry(0, 3), entry(1, 3), entry(2, 3), entry(3, 3), entry(4, 3),
                                    entry(5, 3), entry(6, 3), entry(7, 3), entry(8, 3), entry(9, 3)};
 constexpr uint32_t kSmallFrames[] = {entry(0, 3), entry(1, 2), entry(2, 2), entry(3, 2),

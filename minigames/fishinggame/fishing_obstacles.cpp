@@ -4,13 +4,14 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
 #include "minigames/fishinggame/fishing_constants.h"
+#include "minigames/fishinggame/fishing_graphics.h"
 #include "minigames/fishinggame/fishing_hook.h"
+#include "minigames/general/anim_sprite.h"
 
 namespace minigames::fishinggame::fishing_obstacles {
 
@@ -26,7 +27,7 @@ constexpr int32_t kFloatTop = 270 * 256;
 constexpr int32_t kTurnRight = 50 * 256, kTurnLeft = 350 * 256;
 constexpr int kTiles = 16;
 
-constexpr uint32_t entry(uint32_t frame, uint32_t duration) { return frame | duration << 16; }
+using general::anim_sprite::entry;
 template <uint32_t First>
 struct KindFrames {
     static constexpr uint32_t frames[8] = {entry(First, 6),     entry(First + 1, 6), entry(First + 2, 6),

@@ -8,12 +8,13 @@
 #include "drune/translations/translations.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
 #include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "minigames/fishinggame/fishing_constants.h"
+#include "minigames/fishinggame/fishing_graphics.h"
+#include "minigames/general/anim_sprite.h"
 #include "savedata.h"
 #include "systems/playerinput.h"
 #include "systems/uibuttons.h"
@@ -31,7 +32,7 @@ namespace labels = drune::labels;
 namespace tiles = korri::kit::obj_tile_manager;
 using gameinput::GameKey;
 
-constexpr uint32_t entry(uint32_t frame, uint32_t duration) { return frame | duration << 16; }
+using general::anim_sprite::entry;
 constexpr uint32_t kButtonFrames[] = {entry(0, 2), entry(1, 2)};
 constexpr anims::AnimData kButtonAnim = {kButtonFrames, 2, true};
 

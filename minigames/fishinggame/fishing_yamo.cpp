@@ -1,18 +1,17 @@
 #include "minigames/fishinggame/fishing_yamo.h"
 
 #include "drune/systems/camera.h"
-#include "korri/graphics/gfxnames.h"
 #include "minigames/fishinggame/fishing_graphics.h"
+#include "minigames/general/anim_sprite.h"
 
 namespace minigames::fishinggame::fishing_yamo {
 
 namespace {
 
-namespace gfx = korri::graphics;
 namespace prop = actors::prop;
 namespace anims = drune::anims;
 
-constexpr uint32_t entry(uint32_t frame, uint32_t duration) { return frame | duration << 16; }
+using general::anim_sprite::entry;
 constexpr uint32_t kPlaying[] = {entry(0, 12), entry(1, 4),  entry(2, 4),  entry(3, 4),  entry(4, 6),
                                  entry(5, 4),  entry(6, 7),  entry(7, 4),  entry(8, 4),  entry(9, 4),
                                  entry(10, 4), entry(11, 4), entry(12, 4), entry(13, 4)};

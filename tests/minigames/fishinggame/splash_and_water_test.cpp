@@ -14,6 +14,8 @@
 #include "korri/platform.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "pond_fixture.h"
+#include "korri/backgrounds/bgdata.h"
+#include "minigames/fishinggame/fishing_map.h"
 #include "systems/visuals/vis_fishing.h"
 
 namespace fishingtest {
@@ -155,6 +157,29 @@ TEST_F(Water, SuspendTakesTheRequestAwayAndResumeBringsItBack) {
     sys()->procs->close(sys());
     EXPECT_EQ(visuals::vblank, nullptr);
     EXPECT_EQ(water::state.vis_fishing_sys, nullptr);
+}
+
+// The fishing map as the tile engine reads it: clear where the sky shows,
+// drawn from the water's surface down, every drawn cell one of the map's
+// own tiles in its one bank.
+TEST(FishingMap, ClearSkyAboveTheBasinAndTheMapsOwnTilesBelow) {
+    namespace map = fishing::fishing_map;
+    const uint32_t* cells = map::cellMap();
+    const int64_t tiles = korri::backgrounds::staticBgData[map::kBasinPicture].tileLength / 8;
+    const auto at = [&](int32_t x, int32_t y) { return cells[(y / 8) * map::kWidth + x / 8]; };
+    for (int32_t x = 130; x < 330; x += 8) {
+        EXPECT_EQ(at(x, 100), 0u) << x;          // the sky over the pier
+        EXPECT_NE(at(x, 160), 0u) << x;          // the planks
+        EXPECT_NE(at(x, 300), 0u) << x;          // the water
+    }
+    for (int32_t y = 0; y < 1024; y += 8) EXPECT_NE(at(40, y < 160 ? 160 : y), 0u) << y;  // the west shore
+    for (int64_t i = 0; i < map::kWidth * map::kHeight; ++i) {
+        if (!cells[i]) continue;
+        const int64_t tile = cells[i] & 0xFFFF;
+        ASSERT_GT(tile, map::kFirstTile);
+        ASSERT_LT(tile, map::kFirstTile + tiles);
+        ASSERT_EQ(cells[i] >> 28, 0u);  // bank 0
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The real game, booted, that shows the fishing basin's pieces together for
-// the headless harness until the fishing scene itself is built: the basin's
+// the headless harness until the fishing scene itself is built: the fishing
 // map streamed by the tile engine, the water visual, the angler, his shadow,
 // Yamo, the fish and the junk, the hook, the splashes and the hints, driven
 // by a small stand-in for the scene's states: ready, the line out (a tug key
@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "drune/systems/camera.h"
-#include "drune/systems/tileengine.h"
 #include "minigames/fishinggame/fishing_constants.h"
 #include "minigames/fishinggame/fishing_deduver.h"
 #include "minigames/fishinggame/fishing_deduver_shadow.h"
@@ -27,6 +26,7 @@
 #include "minigames/fishinggame/fishing_fish.h"
 #include "minigames/fishinggame/fishing_fx.h"
 #include "minigames/fishinggame/fishing_hook.h"
+#include "minigames/fishinggame/fishing_map.h"
 #include "minigames/fishinggame/fishing_music.h"
 #include "minigames/fishinggame/fishing_obstacles.h"
 #include "minigames/fishinggame/fishing_tooltips.h"
@@ -55,7 +55,6 @@ using fishing::Vec2f;
 
 constexpr int32_t px(int32_t p) { return p * 256; }
 constexpr uint16_t kDisplay = 0x1000 | 0x0040;  // sprites, one-dimensional tiles
-constexpr int kFishingLevel = 19;
 constexpr int32_t kFocusX = 220, kReadyY = 140, kLowest = 930, kHookSpan = 30;
 
 enum ProbeState : uint16_t { psReady, psLineOut, psReelIn };
@@ -117,8 +116,7 @@ void show() {
     camera::setCameraTarget(g().cameraFocus);
     camera::update();
     openVis_fishing_sys();
-    drune::systems::tileengine::open(kFishingLevel, 256);
-    drune::systems::tileengine::populate();
+    fishing::fishing_map::openFishingMap();
     ready();
 }
 

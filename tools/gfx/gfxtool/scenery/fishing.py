@@ -94,3 +94,103 @@ def fishing_sky(fams):
 
 
 RECIPES = {"fishing_sky": fishing_sky}
+
+
+# The basin's solid rock in 16 px cells (column ranges per row range, both
+# ends included), after the fishing level's cells: the west shore, Yamo's
+# rock east of the pier, the east wall and the floor.
+BASIN_ROCK = [
+    ((10, 13), (0, 7)), ((9, 13), (21, 25)), ((14, 63), (0, 5)), ((0, 63), (31, 31)),
+    ((55, 63), (26, 31)), ((58, 63), (0, 10)), ((60, 63), (14, 18)), ((63, 63), (0, 31)),
+]
+PIER = (128, 336, 160)          # x from, x to, deck top
+PIER_POSTS = (146, 226, 306)
+SURFACE = 224
+
+
+def fishing_basin(fams):
+    """The fishing basin's map, 512 x 1024, one bank: the planks of the pier
+    on their posts, the rock of the west shore and of Yamo's seat with lit
+    tops, and the water from the surface at 224 down to a rocky floor,
+    darker with depth, crossed near the top by slanting shafts of light.
+    Above the water the picture is clear: the sky behind shows."""
+    f = fams["grid"]
+    g, s, a = f.ramp("ground"), f.ramp("sky"), f.ramp("accent")
+    pic = Picture(64, 128, 16, g[0])
+    rock_dark, rock, rock_mid, rock_lit = g[0], g[1], g[2], g[3]
+    wood_dark, wood, wood_lit = s[1], s[2], s[3]
+    foam, surface = a[2], a[1]
+    shallow, mid, deep, deepest = mix(a[0], g[3], 0.35), mix(a[0], g[2], 0.6), mix(a[0], g[1], 0.75), \
+        mix(a[0], g[0], 0.85)
+    shaft, weed = mix(a[0], a[1], 0.35), mix(a[0], g[2], 0.3)
+    pic.set_bank(0, [rock_dark, rock, rock_mid, rock_lit, wood_dark, wood, wood_lit, foam, surface, shallow, mid,
+                     deep, deepest, shaft, weed])
+    ink = pic.ink
+    v = pic.view()
+
+    def solid(x, y):
+        cx, cy = x // 16, y // 16
+        return any(r0 <= cy <= r1 and c0 <= cx <= c1 for (r0, r1), (c0, c1) in BASIN_ROCK)
+
+    # Water, banded by depth; each band's top edge sways every 32 px.
+    bands = ((SURFACE, shallow), (400, mid), (600, deep), (800, deepest))
+    for x in range(v.w):
+        sway = (0, 1, 2, 2, 1, 0, -1, -1)[(x // 4) % 8]
+        for i, (top, c) in enumerate(bands):
+            bottom = bands[i + 1][0] + sway if i + 1 < len(bands) else v.h
+            v.rect(x, top + (sway if i else 0), 1, bottom - top - (sway if i else 0), ink(c))
+        v.put(x, SURFACE, ink(foam))
+        v.put(x, SURFACE + 1, ink(surface if (x // 3) % 4 else foam))
+        v.put(x, SURFACE + 2, ink(surface))
+    # Shafts of light slanting down from the surface into the shallows.
+    for x0 in range(40, v.w, 96):
+        for y in range(SURFACE + 4, 392):
+            x = x0 + (y - SURFACE) // 3
+            for dx in range(2):
+                v.put(x + dx, y, ink(shaft))
+    # Rock: a blocky texture, dark seams, lit tops where air or water is above.
+    for y in range(v.h):
+        for x in range(v.w):
+            if not solid(x, y):
+                continue
+            row = y // 12
+            width = (16, 24, 20, 12)[row % 4]
+            along = (x + 7 * row) % width
+            seam = y % 12 == 11 or along == width - 1
+            c = rock_dark if seam else rock_mid if y % 12 == 0 or along == 0 else rock
+            if not solid(x, y - 1):
+                c = rock_lit
+            elif not solid(x, y - 2):
+                c = rock_mid
+            v.put(x, y, ink(c))
+    # Yamo's seat: the rock's top rounded off at its corners.
+    for x in range(336, 416):
+        cut = max(0, 6 - min(x - 336, 415 - x))
+        for y in range(144, 144 + cut):
+            v.put(x, y, 0)
+        if cut:
+            v.put(x, 144 + cut, ink(rock_lit))
+    # Weed on the floor's rocks.
+    for x in (184, 200, 318, 330, 424, 440, 456):
+        top = next(y for y in range(860, v.h) if solid(x, y))
+        for i in range(18):
+            v.put(x + (1 if (i // 3) % 2 else 0), top - 1 - i, ink(weed))
+    # The pier: posts down into the water, then the planks on top.
+    x0, x1, deck = PIER
+    for px in PIER_POSTS:
+        for y in range(deck + 6, SURFACE + 28):
+            under = y > SURFACE + 2
+            v.rect(px, y, 8, 1, ink(deep if under else wood))
+            v.put(px, y, ink(mid if under else wood_lit))
+            v.put(px + 7, y, ink(deepest if under else wood_dark))
+        # a band round each post where the water laps at it
+        v.rect(px - 1, SURFACE + 1, 10, 1, ink(foam))
+    for x in range(x0, x1):
+        gap = (x - x0) % 16 == 15
+        v.put(x, deck, ink(wood_lit))
+        v.rect(x, deck + 1, 1, 4, ink(wood_dark if gap else wood))
+        v.put(x, deck + 5, ink(wood_dark))
+    return pic
+
+
+RECIPES["fishing_basin"] = fishing_basin
