@@ -43,11 +43,6 @@ void updateRepeater() {
     }
 }
 
-bool buttonDown(hw::GamepadButton b, int32_t pad) {
-    const hw::Gamepad* g = korriMem()->services.getGamepad(pad);
-    return g && b < 32 && (g->buttons & 1u << b);
-}
-
 bool buttonHit(hw::GamepadButton b, int32_t pad) {
     const hw::Gamepad* g = korriMem()->services.getGamepad(pad);
     if (!g || b >= 32) return false;

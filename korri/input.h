@@ -70,8 +70,6 @@ inline std::string_view toString(Keycode code) { return getNameByKeycode(code); 
 // The code of a key name, in any letter case; 0 when there is none.
 Keycode getKeycodeByName(std::string_view name);
 
-// Button b held on the pad in slot `pad` (false without a pad).
-bool buttonDown(hw::GamepadButton b, int32_t pad);
 // Button b newly pressed on the pad in slot `pad` (false without a pad).
 bool buttonHit(hw::GamepadButton b, int32_t pad);
 // Keyboard key newly pressed.

@@ -12,18 +12,13 @@ constexpr auto& sharedBankUsers = banksState.sharedBankUsers;
 constexpr auto& shortageLogged = banksState.shortageLogged;
 }  // namespace
 
-int tryAllocObjPal() {
+int allocObjPal() {
     for (int bank = kObjPalCount - 1; bank >= 0; --bank) {
         if (objPals[bank] == 0) {
             objPals[bank] = 1;
             return bank;
         }
     }
-    return -1;
-}
-
-int allocObjPal() {
-    if (const int bank = tryAllocObjPal(); bank >= 0) return bank;
     ++sharedBankUsers;
     if (!shortageLogged) {
         shortageLogged = true;

@@ -20,9 +20,6 @@ inline constexpr auto& objPals = banksState.objPals;
 // The highest free bank. With all 32 taken the caller shares bank 0,
 // unmarked; the first such shortage is logged.
 int allocObjPal();
-// The same without the shared fallback: -1 when every bank is taken, and
-// nothing logged.
-int tryAllocObjPal();
 // Marks the bank free. Giving back bank 0 after a shortage frees nothing:
 // it belongs to whoever holds it.
 void freeObjPal(int bank);

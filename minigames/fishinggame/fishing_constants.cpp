@@ -1,11 +1,18 @@
 #include "minigames/fishinggame/fishing_constants.h"
 
 #include "korri/modules.h"
+#include "korri/platform.h"
 #include "korri/utils.h"
 
 namespace minigames::fishinggame {
 
 constinit ConstantsState constantsState;
+
+bool padHeld(hw::GamepadButton b) {
+    const hw::HostServiceTable& s = korriMem()->services;
+    const hw::Gamepad* pad = s.getGamepad ? s.getGamepad(0) : nullptr;
+    return pad && b < 32 && (pad->buttons & 1u << b);
+}
 
 int32_t randomPointInHorizontalBounds() { return 100 + korri::utils::randomBelow(221); }
 

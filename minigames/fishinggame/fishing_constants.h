@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "abi/velmo_abi.h"
 #include "drune/types.h"
 #include "minigames/fishinggame/fishing_types.h"
 #include "textids.h"
@@ -72,6 +73,10 @@ struct ConstantsState {
 };
 extern ConstantsState constantsState;
 inline constexpr auto& game = constantsState.game;
+
+// Button b held on the first pad (false without a pad): the shoulder
+// buttons steer the hook as the up and down keys do.
+bool padHeld(hw::GamepadButton b);
 
 // A pixel x of the fish's and the junk's water: 100..320.
 int32_t randomPointInHorizontalBounds();

@@ -41,8 +41,9 @@ void wearBank(Fish* fish, int bank) { prop::setBank(fish->sprite, std::max(bank,
 }  // namespace
 
 int createGreyScalePalette(int colourBank) {
-    const int bank = pm::tryAllocObjPal();
-    if (bank < 0) return -1;
+    // Without a free bank the allocator would share bank 0 with its owner.
+    if (std::find(pm::objPals, pm::objPals + pm::kObjPalCount, 0) == pm::objPals + pm::kObjPalCount) return -1;
+    const int bank = pm::allocObjPal();
     uint16_t* to = pm::colorBuf + pm::kObjPalBase + bank * 16;
     const uint16_t* from = pm::colorBuf + pm::kObjPalBase + colourBank * 16;
     to[0] = from[0];

@@ -9,7 +9,6 @@
 #include "korri/graphics/gfxnames.h"
 #include "minigames/fishinggame/fishing_graphics.h"
 #include "korri/graphics/palusage.h"
-#include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/sin_lut.h"
 #include "minigames/fishinggame/fishing_constants.h"
@@ -37,7 +36,6 @@ constexpr Vec2f kRodTipFromAngler = {33 * kPx, 17 * kPx};
 constexpr uint16_t kHookFrame = 0, kBaitFrame = 1;
 
 bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
-bool padHeld(hw::GamepadButton b) { return korri::input::buttonDown(b, 0); }
 bool downHeld() { return padHeld(hw::btnLeftShoulder) || held(gameinput::gkDown); }
 bool upHeld() { return padHeld(hw::btnRightShoulder) || held(gameinput::gkUp); }
 

@@ -9,7 +9,6 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
-#include "korri/input.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "minigames/fishinggame/fishing_constants.h"
@@ -51,7 +50,6 @@ constexpr unsigned kCastInk = 14, kCastShadow = 11;
 constexpr uint8_t kArabic = 6;
 
 bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
-bool padHeld(hw::GamepadButton b) { return korri::input::buttonDown(b, 0); }
 
 gfx::PalUsage* hintsUsage() { return &gfx::palUsages[gfx::staticGfxData[gfxFishingArrows].paletteId]; }
 gfx::PalUsage* castUsage() { return &gfx::palUsages[gfx::staticGfxData[kCastColours].paletteId]; }
