@@ -8,6 +8,8 @@ namespace minigames::fishinggame {
 
 constinit ConstantsState constantsState;
 
+bool keyHeld(gameinput::GameKey k) { return (gameinput::controls[0].keysNow >> k) & 1; }
+
 bool padHeld(hw::GamepadButton b) {
     const hw::HostServiceTable& s = korriMem()->services;
     const hw::Gamepad* pad = s.getGamepad ? s.getGamepad(0) : nullptr;

@@ -10,6 +10,7 @@
 #include "abi/velmo_abi.h"
 #include "drune/types.h"
 #include "minigames/fishinggame/fishing_types.h"
+#include "wendle/gameinput.h"
 #include "textids.h"
 
 namespace minigames::fishinggame {
@@ -74,6 +75,8 @@ struct ConstantsState {
 extern ConstantsState constantsState;
 inline constexpr auto& game = constantsState.game;
 
+// Game key k held by player 0 this frame.
+bool keyHeld(gameinput::GameKey k);
 // Button b held on the first pad (false without a pad): the shoulder
 // buttons steer the hook as the up and down keys do.
 bool padHeld(hw::GamepadButton b);

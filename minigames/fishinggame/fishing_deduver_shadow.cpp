@@ -41,7 +41,7 @@ void init(DeduverShadow* s) {
 void resume(DeduverShadow* s) {
     const int first = tiles::allocObjTiles(kPieces * kTilesPerPiece, 3);
     prop::setTile(s->sprite, first);
-    prop::setBank(s->sprite, gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), 16));
+    prop::setBank(s->sprite, gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), gfx::colourCountOf(graphic())));
     for (int k = 0; k < kPieces; ++k) {
         SpriteWords piece = s->sprite;
         prop::setTile(piece, first + k * kTilesPerPiece);

@@ -48,7 +48,7 @@ void create(const Kind& kind, Vec2f point, int priority) {
     s.sprite = prop::spriteWords(kind.graphic, priority);
     const gfx::GfxData& g = gfx::staticGfxData[kind.graphic];
     prop::setTile(s.sprite, korri::kit::obj_tile_manager::allocObjTiles(kind.tiles, kind.alignShift));
-    prop::setBank(s.sprite, gfx::acquireObjPal(usage(kind.graphic), gfx::paletteColours(g), 16));
+    prop::setBank(s.sprite, gfx::acquireObjPal(usage(kind.graphic), gfx::paletteColours(g), gfx::colourCountOf(g)));
     anims::restart(s.anim, kind.anim);
     prop::copyFrame(s.sprite, s.graphic, prop::graphicFrame(s.anim));
 }

@@ -18,7 +18,6 @@
 #include "minigames/fishinggame/fishing_obstacles.h"
 #include "minigames/fishinggame/fishing_tooltips.h"
 #include "systems/cutscene.h"
-#include "systems/playerinput.h"
 
 namespace minigames::fishinggame::fishing_hook {
 
@@ -35,7 +34,7 @@ constexpr int32_t kLeft = 64 * kPx, kRight = 376 * kPx, kBottom = 1000 * kPx;
 constexpr Vec2f kRodTipFromAngler = {33 * kPx, 17 * kPx};
 constexpr uint16_t kHookFrame = 0, kBaitFrame = 1;
 
-bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
+bool held(GameKey k) { return keyHeld(k); }
 bool downHeld() { return padHeld(hw::btnLeftShoulder) || held(gameinput::gkDown); }
 bool upHeld() { return padHeld(hw::btnRightShoulder) || held(gameinput::gkUp); }
 
@@ -73,7 +72,7 @@ void takeGraphics(FishingHook* hook) {
     const gfx::GfxData& g = gfx::staticGfxData[gfxFishingHook];
     for (SpriteWords* s : {&hook->hookSprite, &hook->baitSprite}) {
         prop::setTile(*s, korri::kit::obj_tile_manager::allocObjTiles(1, 0));
-        prop::setBank(*s, gfx::acquireObjPal(usage(), gfx::paletteColours(g), 16));
+        prop::setBank(*s, gfx::acquireObjPal(usage(), gfx::paletteColours(g), gfx::colourCountOf(g)));
     }
     prop::copyFrame(hook->hookSprite, gfxFishingHook, kHookFrame);
     prop::copyFrame(hook->baitSprite, gfxFishingHook, kBaitFrame);
@@ -153,9 +152,9 @@ void setState(FishingHook* hook, uint8_t state) {
                 drune::audio::playSound(57, 1024, 256, 128);
             } else if (previous == hkFishOn || previous == hkFinale) {
                 fishEnters(hook, fsCaught);
-            } else {
-                tips::fishingToolTips_ReleaseSmallArrows();
             }
+            // Out of the water the steering arrows go, whatever it left.
+            tips::fishingToolTips_ReleaseSmallArrows();
             break;
         default: break;
     }

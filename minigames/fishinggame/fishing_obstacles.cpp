@@ -50,7 +50,7 @@ gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
 
 void takeGraphics(FishingObstacle* junk) {
     prop::setTile(junk->sprite, korri::kit::obj_tile_manager::allocObjTiles(kTiles, 2));
-    prop::setBank(junk->sprite, gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), 16));
+    prop::setBank(junk->sprite, gfx::acquireObjPal(usage(), gfx::paletteColours(graphic()), gfx::colourCountOf(graphic())));
     junk->hasTiles = 1;
     prop::copyFrame(junk->sprite, gfxFishingJunk, prop::graphicFrame(junk->anim));
 }

@@ -15,7 +15,6 @@
 #include "minigames/fishinggame/fishing_graphics.h"
 #include "minigames/general/anim_sprite.h"
 #include "savedata.h"
-#include "systems/playerinput.h"
 #include "systems/uibuttons.h"
 
 namespace minigames::fishinggame::fishing_tooltips {
@@ -49,7 +48,7 @@ constexpr int kCastSprites = 6;
 constexpr unsigned kCastInk = 14, kCastShadow = 11;
 constexpr uint8_t kArabic = 6;
 
-bool held(GameKey k) { return systems::playerinput::kIsDown(k, 0); }
+bool held(GameKey k) { return keyHeld(k); }
 
 gfx::PalUsage* hintsUsage() { return &gfx::palUsages[gfx::staticGfxData[gfxFishingArrows].paletteId]; }
 gfx::PalUsage* castUsage() { return &gfx::palUsages[gfx::staticGfxData[kCastColours].paletteId]; }
@@ -57,8 +56,8 @@ gfx::PalUsage* castUsage() { return &gfx::palUsages[gfx::staticGfxData[kCastColo
 void takeSprite(SpriteWords& w, uint16_t graphic, int tileCount, int alignShift) {
     w = prop::spriteWords(graphic, 2);
     prop::setTile(w, tiles::allocObjTiles(tileCount, alignShift));
-    prop::setBank(w, gfx::acquireObjPal(hintsUsage(), gfx::paletteColours(gfx::staticGfxData[gfxFishingArrows]),
-                                        16));
+    const gfx::GfxData& colours = gfx::staticGfxData[gfxFishingArrows];
+    prop::setBank(w, gfx::acquireObjPal(hintsUsage(), gfx::paletteColours(colours), gfx::colourCountOf(colours)));
 }
 
 void take(FishingToolTips* t) {

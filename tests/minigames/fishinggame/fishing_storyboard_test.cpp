@@ -5,7 +5,10 @@
 // in flight, the line back in), under it (the snag) and on the way up.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game_folder.h"
@@ -18,23 +21,33 @@ namespace {
 constexpr uint32_t kChoice = 0x300, kHookState = 0x304, kHookX = 0x306, kHookY = 0x308, kCameraY = 0x30A,
                    kJunkX = 0x30C, kSnagged = 0x30E, kTugs = 0x310, kProbeState = 0x312, kFishCount = 0x314;
 enum HookState : uint16_t { hkRest, hkCast, hkInWater, hkFishOn, hkSnagged, hkFinale, hkReelOut };
+// The runner's keyboard with the default bindings: the tug (jump) and the arrows.
+enum Key : uint16_t { kNone = 0, kTug = 1, kUp = 2, kDown = 4, kLeft = 8, kRight = 16 };
+constexpr struct {
+    uint16_t key;
+    int32_t sdl;
+} kKeys[] = {{kTug, SDLK_z}, {kUp, SDLK_UP}, {kDown, SDLK_DOWN}, {kLeft, SDLK_LEFT}, {kRight, SDLK_RIGHT}};
 
 class FishingStoryboard : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
         session = std::make_unique<harness::Session>(PROBE_MODULE);
+        session->useRunnerInput();
         session->block().reg16(kChoice) = 1;
     }
     uint16_t word(uint32_t at) { return session->block().reg16(at); }
-    // One frame with these handheld keys held, the picture dumped when asked.
-    void frame(uint16_t keys = 0) {
-        session->run(1, {{0, keys}});
+    // One frame with these keys held, the picture dumped when asked.
+    void frame(uint16_t keys = kNone) {
+        for (const auto& k : kKeys)
+            if (((keys ^ held) & k.key) != 0) session->key(k.sdl, (keys & k.key) != 0);
+        held = keys;
+        session->run(1);
         storyboard::dumpEvery(session->picture(), session->framesRun(), 4, "FISHING_STORYBOARD_DUMP");
     }
     // Frames with the keys held until `done` holds (at most `limit`).
     template <class Done>
-    bool until(Done done, int limit, uint16_t keys = 0) {
+    bool until(Done done, int limit, uint16_t keys = kNone) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
             frame(keys);
@@ -42,7 +55,7 @@ protected:
         return done();
     }
     void tap() {
-        frame(hw::keyA);
+        frame(kTug);
         frame();
     }
     void golden(const std::string& name) {
@@ -53,6 +66,7 @@ protected:
 
     std::unique_ptr<test::GameFolder> folder;
     std::unique_ptr<harness::Session> session;
+    uint16_t held = kNone;
 };
 
 TEST_F(FishingStoryboard, CastSteerDownSnagShakeLooseReelIn) {
@@ -70,12 +84,12 @@ TEST_F(FishingStoryboard, CastSteerDownSnagShakeLooseReelIn) {
 
     // Across toward the nearest piece of junk below (sinking slowly on its
     // own), then down onto it once above it, until it snags.
-    const auto steer = [&] {
+    const auto steer = [&]() -> uint16_t {
         const int junk = word(kJunkX), x = word(kHookX);
-        if (!junk) return static_cast<uint16_t>(hw::keyDown);
-        if (junk < x - 4) return static_cast<uint16_t>(hw::keyLeft);
-        if (junk > x + 4) return static_cast<uint16_t>(hw::keyRight);
-        return static_cast<uint16_t>(hw::keyDown);
+        if (!junk) return kDown;
+        if (junk < x - 4) return kLeft;
+        if (junk > x + 4) return kRight;
+        return kDown;
     };
     bool snagged = false;
     for (int i = 0; i < 3000 && !snagged; ++i) {
@@ -98,7 +112,7 @@ TEST_F(FishingStoryboard, CastSteerDownSnagShakeLooseReelIn) {
     golden("fishing_shaken_loose");
 
     // Up out of the water, and the line comes back in.
-    ASSERT_TRUE(until([&] { return word(kHookState) == hkReelOut; }, 3000, hw::keyUp));
+    ASSERT_TRUE(until([&] { return word(kHookState) == hkReelOut; }, 3000, kUp));
     ASSERT_TRUE(until([&] { return word(kCameraY) < 155; }, 600));
     golden("fishing_rising");
     ASSERT_TRUE(until([&] { return word(kProbeState) == 0; }, 600));

@@ -181,6 +181,7 @@ TEST_F(Hook, ReelOutComesBackToTheRodTip) {
     }
     EXPECT_EQ(h().state, fishing::hkRest);
     EXPECT_EQ(h().pos, h().rest);
+    EXPECT_EQ(tips::self->smallArrowsOn, 0);  // no steering arrows round the hook at rest
 }
 
 using Junk = Hook;

@@ -267,7 +267,7 @@ TEST_F(LitArrows, KeysAndShoulderButtonsLightTheirArrows) {
         {right, 0, {2, 4, 0, 1}},
     };
     for (const Case& c : cases) {
-        gameinput::controls[0].playKeysNow = c.keys;
+        gameinput::controls[0].keysNow = c.keys;
         input.hold({}, {{0, c.buttons}});
         EXPECT_EQ(arrows(), c.tiles) << c.buttons;
     }

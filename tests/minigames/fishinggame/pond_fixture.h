@@ -46,7 +46,7 @@ protected:
     static void hold(std::initializer_list<gameinput::GameKey> keys) {
         uint32_t bits = 0;
         for (gameinput::GameKey k : keys) bits |= 1u << k;
-        gameinput::controls[0].playKeysNow = bits;
+        gameinput::controls[0].keysNow = bits;
     }
 
     // A generator state whose next draw below n is `want`.

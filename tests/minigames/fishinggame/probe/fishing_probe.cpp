@@ -32,7 +32,6 @@
 #include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/fishinggame/fishing_yamo.h"
 #include "scenes/fishing_game.h"
-#include "systems/playerinput.h"
 #include "systems/visuals/vis_fishing.h"
 #include "tests/support/scene_probe.h"
 
@@ -66,8 +65,9 @@ fishing::FishingGameRecord& g() { return *record; }
 
 bool tugPressed() {
     using namespace gameinput;
+    const PlayerControls& c = controls[0];
     for (GameKey k : {gkJump, gkShoot, gkConfirm, gkCancel})
-        if (systems::playerinput::kHit(k, 0)) return true;
+        if (((c.keysNow & ~c.keysBefore) >> k) & 1) return true;
     return false;
 }
 
