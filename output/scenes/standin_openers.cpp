@@ -2,6 +2,4 @@
 // nothing. A system that lands defines its own and deletes its line here.
 #include "output/scenes/openers.h"
 
-void openDavoInnardSys() {}
-
 void openVis_xenolith_sys() {}
