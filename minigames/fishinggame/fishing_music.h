@@ -4,9 +4,22 @@
 // time position.
 #pragma once
 
+#include <cstdint>
+
 #include "drune/audio/music.h"
 
 namespace minigames::fishinggame::fishing_music {
+
+struct MusicState {
+    bool active = false;  // a manager is running
+    drune::audio::Music currentMood = drune::audio::bgmFishing;
+    drune::audio::Music pendingMood = drune::audio::bgmFishing;
+    int32_t lastPosition = -1;
+    // The song chooser the manager took over from, given back by destroy.
+    drune::audio::Music (*chooserBefore)() = nullptr;
+    bool operator==(const MusicState&) const = default;
+};
+extern MusicState state;
 
 // Installs the fishing chooser and starts the calm mood.
 void initMusicManager();
@@ -14,5 +27,7 @@ void initMusicManager();
 void setMood(drune::audio::Music song);
 // Once a frame: carries out a pending mood change.
 void updateMusic();
+// The manager goes; the chooser installed before it answers again.
+void destroyMusicManager();
 
 }  // namespace minigames::fishinggame::fishing_music

@@ -106,8 +106,14 @@
 #include "scenes/fixingsparks.h"
 #include "minigames/general/realtime_timer.h"
 #include "minigames/general/score_label.h"
+#include "minigames/fishinggame/fishing_constants.h"
+#include "minigames/fishinggame/fishing_fish.h"
+#include "minigames/fishinggame/fishing_fx.h"
+#include "minigames/fishinggame/fishing_music.h"
+#include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/rhythmgame/note.h"
 #include "scenes/rhythm_game.h"
+#include "systems/visuals/vis_fishing.h"
 #include "scenes/burger_game.h"
 #include "minigames/burgergame/burger_food.h"
 #include "scenes/rudodirresults.h"
@@ -406,6 +412,15 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::warehousecounting::inCompletedScript = true;
     openVegetableSamuraiSystem();
     actors::npcs::zookeeper::setZooKeeperTarget(4);
+    static minigames::fishinggame::FishingGameRecord fishingGame;
+    minigames::fishinggame::game = &fishingGame;
+    minigames::fishinggame::fishing_fish::palettes.grey[1] = 5;
+    static minigames::fishinggame::fishing_fx::SplashPool splashes;
+    minigames::fishinggame::fishing_fx::splashes = &splashes;
+    minigames::fishinggame::fishing_music::state.lastPosition = 3;
+    static minigames::fishinggame::fishing_tooltips::FishingToolTips tooltips;
+    minigames::fishinggame::fishing_tooltips::self = &tooltips;
+    systems::visuals::vis_fishing::state.t = 256;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -25,7 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
+from artkit import Grid, player_rig_frames, run, write_graphic, write_palette  # noqa: E402
 import author_ship  # noqa: E402
 
 
@@ -196,24 +196,7 @@ CRASH_FRAMES = [("dazed", "lie", LYING)] * 8 + [
 def rig_frames(frames):
     """The frames [(label, pose, flags)] composed by the player's rig with
     CRASH_POSES added, as legend rows of the player's palette."""
-    import tempfile
-    from gfxtool import rig, sources
-    from artkit import paths
-    pals = {}
-    for f in sorted(paths.PALETTES.rglob("*.pal")):
-        pal = sources.read_palette(f)
-        pals[pal.name] = pal
-    lines = (paths.GFX / "player" / "player.rig").read_text(encoding="utf-8").splitlines()
-    body = lines[:next(i for i, line in enumerate(lines) if line.startswith("frame "))]
-    text = "\n".join(body) + CRASH_POSES + "".join(f"frame {k} {pose} {flags}\n"
-                                                   for k, (_, pose, flags) in enumerate(frames))
-    with tempfile.TemporaryDirectory() as tmp:
-        src = Path(tmp) / "crashed.rig"
-        src.write_text(text, encoding="utf-8")
-        sheet = rig.read_rig(src, pals)
-    char = {v: k for k, v in pals["player"].legend.items()}
-    w, h = sheet.graphic.width, sheet.graphic.height
-    return [["".join(char[px[y * w + x]] for x in range(w)) for y in range(h)] for px in sheet.graphic.frames]
+    return player_rig_frames(CRASH_POSES, frames)
 
 
 def with_stars(rows, k):

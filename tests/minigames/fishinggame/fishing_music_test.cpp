@@ -66,5 +66,57 @@ TEST_F(FishingMusic, RecordingStyleCrossfadesAtTheSongsTime) {
     EXPECT_TRUE(audio.only("setTime").empty());
 }
 
+Music otherChooser() { return bgmZootel; }
+
+TEST_F(FishingMusic, OfTwoRequestsOnlyTheLastPlays) {
+    fishing::initMusicManager();
+    updateAudio();
+    audio.sourcePosition = 1;
+    fishing::updateMusic();
+    audio.calls.clear();
+    fishing::setMood(bgmFishingUnderwater);
+    fishing::setMood(bgmFishingFrantic);
+    audio.sourcePosition = 5;
+    fishing::updateMusic();
+    EXPECT_EQ(audio.only("setPosition"), (std::vector<Call>{{"setPosition", audio.sourceCount(), 0, 8 + 1}}));
+    EXPECT_EQ(onChooseSong(), bgmFishingFrantic);
+}
+
+TEST_F(FishingMusic, ARequestDuringAnotherSongWaitsForAFishingSong) {
+    fishing::initMusicManager();
+    updateAudio();
+    playSong(bgmZootel, 5, 256);
+    updateAudio();
+    audio.calls.clear();
+    audio.sourcePosition = 1;
+    fishing::updateMusic();
+    fishing::setMood(bgmFishingFrantic);
+    for (int p = 2; p < 6; ++p) {
+        audio.sourcePosition = p;
+        fishing::updateMusic();
+    }
+    EXPECT_TRUE(audio.only("setPosition").empty());
+    playSong(bgmFishing, 5, 256);
+    updateAudio();
+    audio.calls.clear();
+    audio.sourcePosition = 6;
+    fishing::updateMusic();
+    audio.sourcePosition = 7;
+    fishing::updateMusic();
+    EXPECT_EQ(audio.only("setPosition").size(), 1u);
+    EXPECT_EQ(onChooseSong(), bgmFishingFrantic);
+}
+
+TEST_F(FishingMusic, DestroyGivesTheChooserBack) {
+    onChooseSong = otherChooser;
+    fishing::initMusicManager();
+    fishing::initMusicManager();  // a second start keeps the first one's chooser to give back
+    EXPECT_EQ(onChooseSong(), bgmFishing);
+    fishing::destroyMusicManager();
+    EXPECT_EQ(onChooseSong, otherChooser);
+    fishing::setMood(bgmFishingFrantic);  // no manager: nothing to ask
+    EXPECT_EQ(fishing::state, fishing::MusicState{});
+}
+
 }  // namespace
 }  // namespace sfxtest
