@@ -4,4 +4,3 @@
 
 void openDavoInnardSys() {}
 
-void openVis_xenolith_sys() {}
