@@ -1,6 +1,7 @@
 #include "scenes/levelview_links.h"
 
 #include "actors/creatures/ensis.h"
+#include "actors/davo/davo.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
@@ -39,10 +40,21 @@ Actor* createEnsis(drune::types::Vec2f position) {
 void ensisFaceLeftAndJump(Actor* ensis) { actors::ensis::faceLeftAndJump(ensis); }
 void setEnsisVelocityY(Actor* ensis, int32_t vy) { actors::ensis::dataOf(ensis).vel.y = vy; }
 
-// Nor is Davo.
-void holdDavo(Actor*, int32_t) {}
-void setDavoMode(Actor*, uint8_t) {}
-void davoBite(Actor*, int32_t) {}
+// The scene takes the head into its scripted mode, holds it at its height
+// with the mouth opening, rests it and sends it up past the rest line by
+// the bite's height.
+void holdDavo(Actor* davo, int32_t y) {
+    actors::davo::Davo& d = systems::actors::dataOf<actors::davo::Davo>(davo);
+    d.scripted = 1;
+    actors::davo::setState(davo, actors::davo::dsTop);
+    d.pos.y = y;
+}
+void setDavoMode(Actor* davo, uint8_t mode) { actors::davo::setState(davo, mode); }
+void davoBite(Actor* davo, int32_t mouthRaise) {
+    actors::davo::Davo& d = systems::actors::dataOf<actors::davo::Davo>(davo);
+    actors::davo::setState(davo, actors::davo::dsRising);
+    d.riseLimit = d.pos.y - mouthRaise;
+}
 
 void showTheDrillCont() { korri::logf("Script showTheDrillCont is not written yet."); }
 

@@ -1,5 +1,5 @@
 // What the level-view scripts ask of actor kinds and story scripts: the
-// laser drill's puppet, the sentry guns, and (not in the game yet) Davo and
+// laser drill's puppet, the sentry guns, Davo, and (not in the game yet)
 // the story's continuation after the drill breaks in. Until a kind lands
 // its table in `kinds` is none, so the scripts find no such actor and go on
 // to their endings; the issue that builds the kind starts its entry with its
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "actors/davo/davo.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/robots/sentrygun.h"
 #include "drune/types.h"
@@ -23,7 +24,7 @@ using systems::actors::ActorImpl;
 struct Kinds {
     const ActorImpl* drillPuppet = &actors::laserdrillboss::LaserDrillPuppetImpl;
     const ActorImpl* sentryGun = &actors::sentrygun::SentryGunImpl;
-    const ActorImpl* davo = nullptr;
+    const ActorImpl* davo = &actors::davo::DavoImpl;
     bool operator==(const Kinds&) const = default;
 };
 extern Kinds kinds;

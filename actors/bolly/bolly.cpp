@@ -198,7 +198,10 @@ void nestCreate(Actor* a, uint32_t param) {
     const Vec2f c = centreOf(a);
     const Vec2f pc = playerCentre();
     const bool emerging = std::abs(pc.x - c.x) <= 32 * kPx && std::abs(pc.y - c.y) <= 32 * kPx;
-    if (emerging) emerge(a, n);
+    if (emerging) {
+        emerge(a, n);
+        n.mouthLeft = false;
+    }
 
     const Vec2f start = {c.x - 8 * kPx, c.y - 8 * kPx};
     for (int i = 0; i < kParts; ++i) init(w->parts[i], i == 0 ? pkNone : i == 1 ? pkHead : i % 2 == 0 ? pkRing : pkPlain, start);
@@ -501,7 +504,11 @@ void updateGone(Actor* a, BollyNest& n, Worm& w) {
     const int64_t dx = (pc.x - c.x) >> 8, dy = (pc.y - c.y) >> 8;
     const int64_t dist = ::Sqrt(static_cast<uint32_t>(std::min<int64_t>(dx * dx + dy * dy, UINT32_MAX)));
     n.nestWords.attr2 = (n.nestWords.attr2 & ~prop::kPriorityMask) | prop::priorityBits(dist <= 18 ? 1 : 2);
-    if (dist <= 6 && !cs::scriptInProgress()) {
+    // A player put into the mouth (coming out of it) must have left it before
+    // it takes him in again: one who came out already small is not run out
+    // and would otherwise go straight back the way he came.
+    if (dist > 6) n.mouthLeft = true;
+    if (dist <= 6 && n.mouthLeft && !cs::scriptInProgress()) {
         if (const auto proc = prop::entityProc<systems::levels::DestinationProc>(a)) {
             bool ok = true;
             uint32_t destination = 0;

@@ -94,6 +94,7 @@ struct BollyNest {
     int32_t target = 0;     // path length it should be at, 24.8
     Vec2f lip{};            // the lip's top-left, 24.8
     uint8_t shardsDropped = 0;
+    bool mouthLeft = true;  // the player has been out of the mouth since it came out of it
 };
 
 struct BollyHead {

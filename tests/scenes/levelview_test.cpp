@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/davo/davo.h"
 #include "actors/emote.h"
 #include "drune/audio/songs.h"
 #include "drune/scenes.h"
@@ -214,6 +215,7 @@ TEST_F(LevelView, EachScriptRunsToItsSuccessorWithoutItsActors) {
         frame();
         lv::links::kinds.drillPuppet = nullptr;  // as in a level without the puppet
         lv::links::kinds.sentryGun = nullptr;    // or the gun
+        lv::links::kinds.davo = nullptr;         // or the giant worm
         player::setSpawnPos({600, 500}, kEchelonCore, 1);
         host.clearLog();
         cam::secondaryFocus = {};
@@ -338,10 +340,36 @@ TEST_F(LevelView, WithTheirActorsTheScriptsPlayInFull) {
     links::kinds.davo = kinds[kDavo];
     host.clearLog();
     enter(lv::DavoEatEnsis);
+    // The giant worm's head, in the scene's hands from its first frame.
+    actorsys::Actor* head = nullptr;
+    for (actorsys::Actor* a = actorsys::firstActor(); a; a = actorsys::nextActor(a))
+        if (a->impl == &actors::davo::DavoImpl) head = a;
+    ASSERT_NE(head, nullptr);
+    const actors::davo::Davo& davo = actorsys::dataOf<actors::davo::Davo>(head);
+    EXPECT_EQ(davo.scripted, 1);
     for (int n = 1; n < 22; ++n) frame();
     EXPECT_EQ(lookTarget().x, 296);
     EXPECT_EQ(lookTarget().y, 764);
-    EXPECT_EQ(22 + runToSceneChange(600), 20 + 160 + 29 + 20 + 120 + 64 + 6 + 1);
+    // Held at 804 px it opened its mouth, then closed it and rests there
+    // until the bite sends it up past 770 px with its mouth open.
+    constexpr int kBite = 20 + 160 + 29 + 20;
+    int n = 22;
+    for (; n < kBite - 5; ++n) frame();
+    EXPECT_EQ(davo.state, actors::davo::dsResting);
+    EXPECT_EQ(davo.pos.y, 804 * 256);
+    EXPECT_EQ(davo.mouthFrame, 0);
+    for (; n < kBite + 5; ++n) frame();
+    EXPECT_EQ(davo.riseLimit, 770 * 256);
+    int32_t highest = davo.pos.y;
+    bool opened = false;
+    for (; n < kBite + 60; ++n) {
+        frame();
+        highest = std::min(highest, davo.pos.y);
+        opened = opened || davo.mouthFrame == 2;
+    }
+    EXPECT_LT(highest, 770 * 256);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(n + runToSceneChange(600), 20 + 160 + 29 + 20 + 120 + 64 + 6 + 1);
     EXPECT_FALSE(host.loggedContaining("skipping"));
 }
 

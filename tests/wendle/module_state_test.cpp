@@ -10,6 +10,8 @@
 #include "actors/tentacore_chaser/chaser.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/bolly/bolly.h"
+#include "actors/davo/davo.h"
+#include "actors/davo/wurminnards.h"
 #include "actors/council/council.h"
 #include "actors/huntdowngang/gang.h"
 #include "actors/shard/shard.h"
@@ -259,6 +261,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::council::state.collectedFragments = 4;
     actors::bolly::state.used[1] = true;
     actors::bolly::state.worms[1].hold = 60;
+    actors::davo::state.activeDavoDrawn = true;
+    actors::wurminnards::state.toldFull = true;
     actors::npcs::albyState.visitsPastTableLogged = true;
     actors::npcs::aeliaState.fifthBabyLogged = true;
     actors::npcs::wilboState.variantLogged = true;

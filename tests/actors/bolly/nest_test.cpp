@@ -239,6 +239,42 @@ TEST_F(BollyNests, TouchingTheWormHurtsADamageablePlayerOnly) {
     }
 }
 
+// Standing on a segment: a player who can be hurt is hurt and thrown off;
+// one who cannot is pushed off sideways, 2 px a frame, toward the side it
+// sticks out on.
+TEST_F(BollyNests, StandingOnTheWormHurtsOrPushesOff) {
+    for (bool damageable : {true, false}) {
+        SCOPED_TRACE(damageable);
+        Actor* nest = openWithNest(160);
+        still(60);
+        Actor* seg = nullptr;  // the segment of body parts 4 and 5
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            if (a->impl == &BollySegmentImpl && systems::actors::dataOf<bolly::BollySegment>(a).parts[0] == 4) seg = a;
+        ASSERT_NE(seg, nullptr);
+        ASSERT_EQ(worm(nest).parts[4].state, bolly::psOut);
+        int64_t box[4];
+        bolly::getTotalHitbox(seg, box);
+        // On its top, sticking out 5 px past its left edge.
+        standPlayer(box[0] - 5 + player::state.body.w / 2, box[1]);
+        player::state.center = player::bodyCenter(player::state.body);
+        player::state.ride = systems::actors::ActorRef(seg);
+        player::state.invincibilityLock = damageable ? 0 : 1;
+        const int32_t x0 = player::state.body.x;
+        BollySegmentImpl.update(seg);
+        if (damageable) {
+            EXPECT_LT(player::state.knockbackVel.x, 0);
+            EXPECT_EQ(player::state.knockbackVel.y, -512);
+            EXPECT_EQ(player::state.body.x, x0);
+        } else {
+            EXPECT_EQ(player::state.knockbackVel, (Vec2f{0, 0}));
+            EXPECT_EQ(player::state.body.x, x0 - px(2));
+        }
+        nextCase();
+        map.level.polylines = kPaths;
+        map.level.polylineCount = 1;
+    }
+}
+
 TEST_F(BollyNests, APlayerComingOutOfANestIsSmallAndRunsOutOfIt) {
     Actor* nest = openWithNest(216 + 20);
     ASSERT_NE(nest, nullptr);
