@@ -115,7 +115,9 @@ TEST_F(Xenos, ALitLightTurnsAChaseIntoAFlightUnlessAnActorBlocksFirst) {
     ASSERT_TRUE(light::isLit(lamp));
     Actor* a = xenoAt(250, xeno::xpChase);
     placePlayer(470);
-    frame();
+    frames(3);  // it lands (made over the floor, not yet on it), then chases
+    EXPECT_TRUE(v(a).flags & xeno::xfOnFloor) << v(a).flags;
+    EXPECT_EQ(v(a).lightDirection, 1);
     EXPECT_TRUE(v(a).flags & xeno::xfInLightNear);
     EXPECT_EQ(v(a).lightDirection, 1);
     EXPECT_EQ(v(a).pattern, xeno::xpFleeLight);
@@ -130,10 +132,10 @@ TEST_F(Xenos, ALitLightTurnsAChaseIntoAFlightUnlessAnActorBlocksFirst) {
     Actor* first = xenoAt(250, xeno::xpChase);
     Actor* ahead = xenoAt(270, xeno::xpStand);
     placePlayer(470);
-    frame();
+    frames(3);
     EXPECT_TRUE(v(first).flags & xeno::xfObstructed);
     EXPECT_FALSE(v(first).flags & xeno::xfInLightNear);
-    EXPECT_TRUE(v(ahead).flags & xeno::xfInLightNear) << "nothing ahead of the other one";
+    EXPECT_EQ(v(ahead).pattern, xeno::xpFleeLight) << "nothing was ahead of the other one when it saw the light";
 }
 
 // Two chasing xenos facing each other, overlapping, each turn away.
@@ -142,7 +144,7 @@ TEST_F(Xenos, TwoXenosFacingEachOtherBlockAndTurnAway) {
     placePlayer(480);
     Actor* a = xenoAt(240, xeno::xpChase);
     Actor* b = xenoAt(260, xeno::xpChase, true);
-    frame();
+    frames(3);  // landed, then blocked
     EXPECT_TRUE(v(a).flags & xeno::xfObstructed);
     EXPECT_TRUE(v(b).flags & xeno::xfObstructed);
     EXPECT_TRUE(v(a).facingLeft);
@@ -200,11 +202,14 @@ TEST_F(Xenos, AScriptMadeXenoOutsideTheWidenedBoundsIsRemovedUnlessKeptAlive) {
 // Shots glance off; a charge shot coming down on a xeno standing over acid
 // (64 px below its feet) passes through.
 TEST_F(Xenos, ShotsGlanceOffButAFallingChargeShotOverAcidPasses) {
-    map.fill(0, 16 - 1, 31, 15, 4);  // acid in the bottom row, 64 px below the floor's top
+    // A ledge (top y 112) over a pool whose acid lies 64 px below that top.
+    map.fill(10, 7, 15, 7, 1).fill(10, 11, 15, 11, 4);
     openLevel(40);
-    Actor* a = xenoAt(200, xeno::xpStand);
+    Actor* a = make(&xeno::XenoImpl, 200, 112 - 32, xeno::param(xeno::xpStand));
+    a->flags |= sa::afNeverDespawn;
     frames(2);
-    Actor* shot = make(&actors::chargeshot::ChargeShotImpl, 200, kFloorY - 80);
+    ASSERT_EQ((a->body.y >> 8) + a->body.h, 112);
+    Actor* shot = make(&actors::chargeshot::ChargeShotImpl, 200, 20);
     struct Case {
         const char* name;
         Actor* source;
