@@ -12,7 +12,9 @@
 #include "drune/systems/visuals.h"
 #include "fake_host.h"
 #include "korri/modules.h"
+#include "drune/objs.h"
 #include "systems/visuals/vis_echelonupper.h"
+#include "systems/visuals/vis_xenolith.h"
 #include "systems/world.h"
 #include "visual_catalogue.h"
 
@@ -94,5 +96,40 @@ void BM_SpotlightLinesFrame(benchmark::State& state) {
     korri::modules::runAll();
 }
 BENCHMARK(BM_SpotlightLinesFrame);
+
+// One frame of the dark planet's visual: its update (the darkness measured
+// against all eleven light points), the vertical blank's hook, eight large
+// circles of light (two quadrant sprites and two line events each), its
+// draw, and the line-match handler at every line the runner would raise it.
+void BM_XenolithFrame(benchmark::State& state) {
+    namespace xeno = systems::visuals::vis_xenolith;
+    test::FakeHost host;
+    host.install();
+    korri::modules::runAll();
+    openVis_xenolith_sys();
+    engine::System* sys = xeno::state.vis_xenolith_sys;
+    hw::SharedHardwareBlock* mem = korriMem();
+    int32_t x = 880;
+    for (auto _ : state) {
+        x = x == 960 ? 880 : x + 1;
+        cam::cameraOffset = {x, 300};
+        cam::cameraCenter = {x + 160, 390};
+        ++systems::world::state.globalTimer;
+        sys->procs->update(sys);
+        drune::objs::objNum = drune::objs::kObjCount;
+        drune::objs::objAffCount = 0;
+        xeno::onVBlank();
+        for (int i = 0; i < 8; ++i) xeno::xenolith_drawIllumination({20 + 40 * i, 30 + 16 * i}, {480, 480});
+        sys->procs->draw(sys);
+        for (uint16_t line = 0; line < 180; ++line) {
+            if (line != mem->reg16(hw::reg::DISPSTAT) >> 8) continue;
+            mem->reg16(hw::reg::VCOUNT) = line;
+            xeno::onVCount();
+        }
+        benchmark::DoNotOptimize(xeno::state.lineIndex);
+    }
+    korri::modules::runAll();
+}
+BENCHMARK(BM_XenolithFrame);
 
 }  // namespace

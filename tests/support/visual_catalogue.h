@@ -21,6 +21,7 @@
 #include "systems/visuals/vis_trainstation.h"
 #include "systems/visuals/vis_wurmguts.h"
 #include "systems/visuals/vis_wytchberg.h"
+#include "systems/visuals/vis_xenolith.h"
 #include "systems/visuals/vis_zandunia.h"
 #include "systems/visuals/vis_zootel_aquarium.h"
 
@@ -70,6 +71,7 @@ inline constexpr VisualEntry kVisuals[] = {
     {"vis_zootel_sys", openVis_zootel_sys},
     {"vis_rumbly_cave_sys", openVis_rumbly_cave_sys},
     {"vis_station_sys", openVis_station_sys},
+    {"vis_xenolith_sys", openVis_xenolith_sys},
 };
 
 inline const VisualEntry* findVisual(std::string_view name) {

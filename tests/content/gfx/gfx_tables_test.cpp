@@ -15,6 +15,8 @@ using korri::graphics::staticGfxData;
 
 namespace {
 
+constexpr std::uint16_t kStandinPaletteId = 390;  // the stand-ins' palette, naming no palette of their own
+
 // Sprite frame sizes by size code (shape * 4 + size).
 constexpr std::array<std::array<int, 2>, 12> frameSizes = {{
     {8, 8}, {16, 16}, {32, 32}, {64, 64}, {16, 8}, {32, 8}, {32, 16}, {64, 32}, {8, 16}, {8, 32}, {16, 32}, {32, 64},
@@ -47,9 +49,13 @@ TEST(GfxTables, EveryRecordDescribesItsFramesAndPaletteInsideTheBlobs) {
 TEST(GfxTables, GraphicsNamingOnePaletteIdShareItsColours) {
     // One palette bank serves every graphic of a palette id, so they must all
     // point at the same colours.
+    // A palette-only graphic that names no palette id (the stand-ins' id)
+    // carries colours code blends from (a picture's bank); no sprite takes
+    // them as its bank.
     std::map<std::uint16_t, std::uint64_t> offsetOf;
     for (std::size_t id = 0; id < staticGfxCount; ++id) {
         const GfxData& g = staticGfxData[id];
+        if (g.frameCount == 0 && g.paletteId == kStandinPaletteId) continue;
         auto [it, fresh] = offsetOf.emplace(g.paletteId, g.paletteOffset);
         EXPECT_EQ(it->second, g.paletteOffset) << "graphic " << id << ", palette id " << g.paletteId;
     }

@@ -78,6 +78,15 @@ constexpr Shot kLights[] = {
     {"vis_mall_sys", 1040, 1740, 1100, 1760, 0, "mall_spotlight", "spotlight"},
 };
 
+// The dark planet: its circles of light cut out of the darkness (the lower
+// halves of the large ones by the line-match interrupt), under the night sky
+// and during a lightning flash, with flashes allowed and reduced.
+constexpr Shot kXenolith[] = {
+    {"vis_xenolith_sys", 100, 300, 700, 200, 0, "xenolith_circles", "xeno_circles"},
+    {"vis_xenolith_sys", 100, 300, 700, 200, 0, "xenolith_flash", "xeno_flash"},
+    {"vis_xenolith_sys", 100, 300, 700, 200, 0, "xenolith_flash_reduced", "xeno_flash_reduced"},
+};
+
 // The switching visuals each way (the second picture after the condition
 // turned: its staged load done), the jungle cave lit by the player's place
 // and by the bulb, and the station's lights and its two trains at their
@@ -120,6 +129,10 @@ TEST(VisualsGolden, ParallaxVisualsAtTwoCameraPositions) {
 
 TEST(VisualsGolden, PaletteAndDarknessVisualsInEachMode) {
     for (const Shot& s : kLights) shoot(s);
+}
+
+TEST(VisualsGolden, XenolithDarknessCirclesAndLightning) {
+    for (const Shot& s : kXenolith) shoot(s);
 }
 
 TEST(VisualsGolden, SwitchingAndStationVisualsInEachMode) {

@@ -139,9 +139,13 @@ def _check_declared(entry, g):
 
 def build(content, manifest, palettes, anim_sources, families=None):
     gfx_entries = manifest["gfx"]
-    art, sheets = {}, {}
+    art, sheets, rigs = {}, {}, {}
     by_id = {p.id: p for p in palettes.values()}
+    bgs, names = _backgrounds(content, manifest["bg"], palettes, families)
     for gid, e in gfx_entries.items():
+        if e.status == "art" and "bgbank" in e.attrs:
+            art[gid] = _bank_graphic(e, gid, bgs)
+            continue
         if e.status == "art" and "source" not in e.attrs:
             # A palette-only graphic: no frames, the colours of its palette id.
             pid = int(e.attrs["palette"])
@@ -155,8 +159,14 @@ def build(content, manifest, palettes, anim_sources, families=None):
         if e.status == "art":
             src = _source(content, e)
             if src.suffix == ".rig":
-                sheets[gid] = rig.read_rig(src, palettes)
-                g = sheets[gid].graphic
+                if src not in rigs:
+                    rigs[src] = rig.read_rig(src, palettes)
+                sheet = rigs[src]
+                if gid in sheet.splits:
+                    g = sheet.splits[gid]
+                else:
+                    sheets[gid] = sheet
+                    g = sheet.graphic
             else:
                 g = sources.read_graphic(src, palettes)
             if g.id != gid:
@@ -231,7 +241,8 @@ def build(content, manifest, palettes, anim_sources, families=None):
             frames = [placeholder.sprite_frame(w, h, gid, k) for k in range(nframes)]
         frame_words = w * h * bpp // 32
         packed[gid] = b"".join(pack_frame(px, w, h, bpp) for px in frames)
-        records.append(GfxRecord(gid, None, pal_offset[pid], frame_words * len(frames), pid,
+        records.append(GfxRecord(gid, None, pal_offset[pid], frame_words * len(frames),
+                                 pid if pid < BANK_PALETTE_BASE else STANDIN_PALETTE_ID,
                                  len(frames), frame_words, colours, bpp, w, h, size_code(w, h), 0, e.status,
                                  frames, pal_colours[pid]))
     image = _lay_out_images(gfx_entries, packed, records)
@@ -258,8 +269,29 @@ def build(content, manifest, palettes, anim_sources, families=None):
         else:
             anims.append(AnimRecord(aid, False, STANDIN_ANIM, "placeholder"))
 
-    bgs, names = _backgrounds(content, manifest["bg"], palettes, families)
     return Tables(records, image, pal_blob, anims, bgs, names, sheets)
+
+
+BANK_PALETTE_BASE = 0x10000  # keys of the colours of a picture's bank: no palette id of the game
+
+
+def _bank_graphic(e, gid, bgs):
+    """A palette-only graphic whose colours are one bank of a drawn picture
+    (bgbank=<picture>:<bank>): colours that code blends from, which no sprite
+    ever takes as its palette, so they need no palette id of their own."""
+    m = re.fullmatch(r"(\d+):(\d+)", e.attrs["bgbank"])
+    if not m:
+        raise SourceError(e.path, e.line, f"gfx {gid}: bgbank must be <picture>:<bank>, not '{e.attrs['bgbank']}'")
+    bid, bank = int(m[1]), int(m[2])
+    pic = next((b for b in bgs if b.id == bid), None)
+    if pic is None or pic.status != "art":
+        raise SourceError(e.path, e.line, f"gfx {gid}: picture {bid} is not drawn")
+    colours = pic.palette[16 * bank:16 * bank + 16]
+    if len(colours) < 16:
+        raise SourceError(e.path, e.line, f"gfx {gid}: picture {bid} has no bank {bank}")
+    w, h = (int(v) for v in e.attrs.get("size", "8x8").split("x"))
+    pal = sources.Palette(f"bg{bid}:{bank}", BANK_PALETTE_BASE + gid, list(colours), {}, e.path)
+    return sources.Graphic(gid, w, h, 4, pal, [], e.path)
 
 
 # ---------------------------------------------------------------- image data

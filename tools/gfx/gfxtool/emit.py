@@ -140,6 +140,19 @@ def player_tables(t):
             "}  // namespace korri::graphics\n")
 
 
+def rig_marks(t):
+    """The marked points of every rig-made sheet, one (x, y) pair a frame."""
+    lines = [HEADER, "#pragma once\n// Points of the rig-made sprite sheets, one (x, y) pair a frame: where the\n"
+             "// rig put the marked socket, from the frame's top-left.\n#include <cstdint>\n\n",
+             "namespace korri::graphics {\n"]
+    for gid in sorted(t.sheets):
+        for table, points in sorted(t.sheets[gid].marks.items()):
+            lines.append(f"\n// graphic {gid}\ninline constexpr std::uint8_t {table}[{len(points)}][2] = {{\n"
+                         + _numbers((f"{{{x}, {y}}}" for x, y in points), 8) + "\n};\n")
+    lines.append("\n}  // namespace korri::graphics\n")
+    return "".join(lines)
+
+
 def write_all(t, out):
     out = Path(out)
     (out / "korri" / "backgrounds").mkdir(parents=True, exist_ok=True)
@@ -150,4 +163,5 @@ def write_all(t, out):
     _write(out / "anim_tables.cpp", anim_tables(t))
     _write(out / "bg_tables.cpp", bg_tables(t))
     _write(out / "player_tables.cpp", player_tables(t))
+    _write(out / "korri" / "graphics" / "rigmarks.h", rig_marks(t))
     _write(out / "korri" / "backgrounds" / "bgnames.h", bg_names(t))

@@ -10,6 +10,10 @@ A rig file:
     palette <palette file name>
     far <from><to> ...            colours of parts on the far side of the body
     shot <aim> X,Y                where the game puts a shot of that aim, from the gun point
+    picture WxH                   frames are composed this large (default: the size)
+    split <graphic id> WxH at X,Y a second graphic cut from the picture there (the
+                                  main graphic is the size's rectangle at 0,0)
+    mark <socket> <Table>         a table of the socket's point in every frame, for the code
     part <name> WxH anchor X,Y [<socket>=X,Y ...] [aim=0..4] [shot=X,Y]
     <H rows of W legend characters>
     pose <name> [: <base pose>]
@@ -31,6 +35,10 @@ first; a new slot is added at the end.
 A frame may then be turned clockwise about the frame's centre by quarter
 turns, moved, and cut off below a row (rows ROW and below left clear: a body
 sinking under a surface at that row), in that order.
+
+A mark names a socket that exactly one drawn part of every frame has; the
+point it lands on (moved by the frame's shift) goes into the named table of
+the generated header korri/graphics/rigmarks.h, one (x, y) pair a frame.
 
 The frame's gun direction is the `aim` of the one drawn part that has a
 `muzzle` socket; frames without such a part have no gun (-1, -1; direction 0),
@@ -103,6 +111,8 @@ class Sheet:
     gun_offsets: list = field(default_factory=list)
     gun_dirs: list = field(default_factory=list)
     labels: list = field(default_factory=list)
+    splits: dict = field(default_factory=dict)   # graphic id -> Graphic cut from the picture
+    marks: dict = field(default_factory=dict)    # table name -> [(x, y) per frame]
 
 
 def _point(path, n, text, what):
@@ -227,9 +237,21 @@ def read_rig(path, palettes):
     gid = _int(path, n, words[1] if len(words) > 1 else "", "graphic id", 0, 65535)
     head = {}
     shots = {}
-    while lines and lines[0][1].split()[0] in ("size", "palette", "far", "shot"):
+    splits, marks = [], []
+    while lines and lines[0][1].split()[0] in ("size", "palette", "far", "shot", "picture", "split", "mark"):
         n, text = lines.pop(0)
         words = text.split()
+        if words[0] == "split":
+            m = re.fullmatch(r"split\s+(\d+)\s+(\d+)x(\d+)\s+at\s+(\d+),(\d+)", text.strip())
+            if not m or size_code(int(m[2]), int(m[3])) is None:
+                raise SourceError(path, n, "expected 'split <graphic id> WxH at X,Y' with a sprite size")
+            splits.append((int(m[1]), int(m[2]), int(m[3]), int(m[4]), int(m[5]), n))
+            continue
+        if words[0] == "mark":
+            if len(words) != 3 or not re.fullmatch(r"[A-Za-z_]\w*", words[2]):
+                raise SourceError(path, n, "expected 'mark <socket> <TableName>'")
+            marks.append((words[1], words[2], n))
+            continue
         if words[0] == "shot":
             if len(words) != 3:
                 raise SourceError(path, n, "expected 'shot <aim> X,Y'")
@@ -249,6 +271,16 @@ def read_rig(path, palettes):
     if not m or size_code(int(m[1]), int(m[2])) is None:
         raise SourceError(path, n, f"'{' '.join(words)}' is not a sprite size")
     fw, fh = int(m[1]), int(m[2])
+    pw, ph = fw, fh
+    if "picture" in head:
+        n, words = head["picture"]
+        m = re.fullmatch(r"(\d+)x(\d+)", words[0] if words else "")
+        if not m or int(m[1]) < fw or int(m[2]) < fh:
+            raise SourceError(path, n, "picture must be WxH, at least the size")
+        pw, ph = int(m[1]), int(m[2])
+    for gid2, sw, sh, sx, sy, n in splits:
+        if sx + sw > pw or sy + sh > ph:
+            raise SourceError(path, n, f"split {gid2} reaches outside the {pw}x{ph} picture")
     n, words = head["palette"]
     pname = words[0] if words else ""
     if pname not in palettes:
@@ -324,7 +356,7 @@ def read_rig(path, palettes):
                 elif eq and key == "shift":
                     shift = _point(path, n, value, "shift")
                 elif eq and key == "clip":
-                    clip = _int(path, n, value, "clip row", 0, fh)
+                    clip = _int(path, n, value, "clip row", 0, ph)
                 else:
                     label.append(w)
             frames.append(RigFrame(k, words[2], "nojet" not in flags, "nogun" not in flags, " ".join(label), n,
@@ -337,11 +369,27 @@ def read_rig(path, palettes):
         raise SourceError(path, frames[-1].line, f"more than {GUN_TABLE_SIZE} frames")
 
     sheet = Sheet(Graphic(gid, fw, fh, 4, pal, [], str(path)))
+    for gid2, sw, sh, _, _, _ in splits:
+        sheet.splits[gid2] = Graphic(gid2, sw, sh, 4, pal, [], str(path))
+    for _, table, _ in marks:
+        sheet.marks[table] = []
     for f in frames:
-        pixels, gun, aim = _compose(path, f, poses[f.pose], parts, far, fw, fh, shots)
+        pixels, gun, aim, sockets = _compose(path, f, poses[f.pose], parts, far, pw, ph, shots)
+        for socket, table, n in marks:
+            if len(sockets.get(socket, [])) != 1:
+                raise SourceError(path, f.line, f"frame {f.index} ({f.pose}): {len(sockets.get(socket, []))} "
+                                                f"drawn parts have the marked socket '{socket}', not one")
+            (x, y), = sockets[socket]
+            sheet.marks[table].append((x + f.shift[0], y + f.shift[1]))
         if f.turn or f.shift != (0, 0) or f.clip is not None:
-            pixels = _transform(path, f, pixels, fw, fh)
+            if f.turn and marks:
+                raise SourceError(path, f.line, f"frame {f.index}: a rig with marks does not turn frames")
+            pixels = _transform(path, f, pixels, pw, ph)
             gun, aim = NO_GUN, 0
+        for gid2, sw, sh, sx, sy, _ in splits:
+            sheet.splits[gid2].frames.append([pixels[(sy + y) * pw + sx + x] for y in range(sh) for x in range(sw)])
+        if (pw, ph) != (fw, fh):
+            pixels = [pixels[y * pw + x] for y in range(fh) for x in range(fw)]
         sheet.graphic.frames.append(pixels)
         sheet.gun_offsets.append(gun)
         sheet.gun_dirs.append(aim)
@@ -412,6 +460,7 @@ def _compose(path, frame, pose, parts, far, fw, fh, shots):
 
     pixels = [0] * (fw * fh)
     gun, aim = NO_GUN, 0
+    sockets = {}
     for p in drawn:
         part = parts[p.part]
         ox, oy = top_left(p)
@@ -424,10 +473,12 @@ def _compose(path, frame, pose, parts, far, fw, fh, shots):
                     raise SourceError(path, p.line, f"frame {frame.index} ({pose.name}): part {part.name} "
                                                     f"reaches outside the frame at {fx},{fy}")
                 pixels[fy * fw + fx] = far[v] if p.far else v
+        for name, (sx, sy) in part.sockets.items():
+            sockets.setdefault(name, []).append((ox + sx, oy + sy))
         if "muzzle" in part.sockets:
             if gun != NO_GUN:
                 raise SourceError(path, p.line, f"frame {frame.index} ({pose.name}) draws two muzzles")
             aim = part.aim
             sx, sy = part.shot if part.shot is not None else shots.get(aim, (0, 0))
             gun = (ox + part.sockets["muzzle"][0] - sx, oy + part.sockets["muzzle"][1] - sy)
-    return pixels, gun, aim
+    return pixels, gun, aim, sockets

@@ -49,7 +49,7 @@ class Entry:
 
 
 KEYS = {
-    "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source"},
+    "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source", "bgbank"},
     "anim": {"name", "source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn", "sprite",
            "scale", "backing", "blankfirst"},
@@ -77,7 +77,7 @@ def read_manifest(path):
             attrs[k] = v
         if kind == "paldata" and status != "placeholder":
             raise SourceError(path, n, f"paldata {ident}: colours come from the palette it names; mark it placeholder")
-        palette_only = kind == "gfx" and attrs.get("frames") == "0" and "palette" in attrs
+        palette_only = kind == "gfx" and attrs.get("frames") == "0" and ("palette" in attrs or "bgbank" in attrs)
         if status == "art" and not {"source", "drawn", "sprite"} & attrs.keys() and kind != "anim" and not palette_only:
             raise SourceError(path, n, f"{kind} {ident} is marked art but names no source")
         if ident in entries[kind]:

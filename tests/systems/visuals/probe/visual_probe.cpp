@@ -29,6 +29,7 @@
 #include "systems/visuals/vis_elevator.h"
 #include "systems/visuals/vis_mall.h"
 #include "systems/visuals/vis_trainstation.h"
+#include "systems/visuals/vis_xenolith.h"
 #include "tests/support/visual_catalogue.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -49,6 +50,38 @@ namespace elevator = systems::visuals::vis_elevator;
 namespace upper = systems::visuals::vis_echelonupper;
 namespace mall = systems::visuals::vis_mall;
 namespace station = systems::visuals::vis_trainstation;
+namespace xeno = systems::visuals::vis_xenolith;
+
+// The dark planet's circles of light, drawn every frame as lamps and eyes
+// draw theirs: a small one, two large ones whose lower halves come from the
+// line-match interrupt, one whose centre lies above the screen (its lower
+// quadrants only) and one too small to draw.
+void drawXenoCircles(drune::systems::System*) {
+    xeno::xenolith_drawIllumination({56, 60}, {200, 200});
+    xeno::xenolith_drawIllumination({150, 110}, {512, 512});
+    xeno::xenolith_drawIllumination({262, 70}, {420, 300});
+    xeno::xenolith_drawIllumination({250, -24}, {480, 480});
+    xeno::xenolith_drawIllumination({300, 160}, {2, 2});
+}
+const char* xenoCirclesName() { return "xeno_circles"; }
+void xenoCirclesIdle(drune::systems::System*) {}
+void xenoCirclesClose(drune::systems::System* s) { s->procs = nullptr; }
+const drune::systems::SystemProcs kXenoCircles = {.draw = drawXenoCircles,
+                                                  .update = xenoCirclesIdle,
+                                                  .close = xenoCirclesClose,
+                                                  .suspend = xenoCirclesIdle,
+                                                  .resume = xenoCirclesIdle,
+                                                  .getName = xenoCirclesName};
+void openXenoCircles() {
+    auto* sys = drune::systems::newSystem<drune::systems::System>(&kXenoCircles);
+    sys->order = 100;
+    drune::systems::addSystem(sys);
+}
+// The sky held at one frame of a lightning sequence, flashes allowed.
+void holdLightning(int64_t index) {
+    xeno::state.xenolithSkyState = xeno::xsRegular;
+    xeno::state.lightningIndex = index - 1;  // the update steps it on
+}
 
 // The level's visual condition the modes set.
 uint32_t gCond = 0;
@@ -131,6 +164,9 @@ const Mode kModes[] = {
          repairedWith(0);
          if (rHeld()) station::setStopping(station::state.trainPurple, 0);
      }},
+    {"xeno_circles", [] { savedata::opts.flashing = 1; openXenoCircles(); }, [] { holdLightning(0); }},
+    {"xeno_flash", [] { savedata::opts.flashing = 1; openXenoCircles(); }, [] { holdLightning(28); }},
+    {"xeno_flash_reduced", [] { savedata::opts.flashing = 0; openXenoCircles(); }, [] { holdLightning(28); }},
     {"spotlight",
      [] {
          mall::vis_mall_activateSpotlight();
