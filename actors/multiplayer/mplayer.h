@@ -167,7 +167,8 @@ void minimiseInstantly(MPlayer& p);
 bool unminimise(MPlayer& p);
 // The shrunk form's state (0 intro .. 4 door), -1 without one.
 int shrunkFormState(const MPlayer& p);
-// Body, size, speed, facing and centre from the shrunk form.
+// Body, size, speed, facing and centre from the shrunk form (at the start
+// of the player's frame).
 void updateDodaRovwell(MPlayer& p);
 // Spawn mode 1 in a level: the body's top-left 7 pixels left of and 11
 // above the point; facing -1 left, 1 right, else unchanged.

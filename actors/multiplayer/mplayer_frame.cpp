@@ -86,7 +86,7 @@ bool shrunkFrame(player::State& s) {
         .forcedMovement = forcedMovement,
         .talk = noStep,
         .ride = noStep,
-        .followForm = [](player::State& t) { updateDodaRovwell(rec(t)); },
+        .followForm = noStep,
         .putShieldAway = putShieldAway,
         .unminimise = [](player::State& t) { return unminimise(rec(t)); },
     };
@@ -99,7 +99,7 @@ constexpr player::FrameOps ops(int id) {
     return {
         .input = id,
         .formExists = [](player::State& s) { return static_cast<bool>(rec(s).mdodarov); },
-        .copyFromForm = noStep,
+        .copyFromForm = [](player::State& s) { updateDodaRovwell(rec(s)); },
         // The shrunk form's own frame stands in for the normal one.
         .formFrame = shrunkFrame,
         .returnToShip = returnToShip,

@@ -19,8 +19,10 @@ constexpr uint16_t kSfxShrink = 123;
 
 player::FadeFields fadeOf(MPlayer& p) { return {p.fadeColor, p.fadeAlpha, p.fadeTarget, p.fadeSpeed}; }
 
-// The shrunk form at the body's centre, facing and standing as the player.
+// The shrunk form at the body's centre, facing and standing as the player;
+// it follows the body from here.
 Actor* createForm(MPlayer& p) {
+    p.oldPos = {p.body.x, p.body.y};
     const Vec2f centre = {((p.body.x >> 8) + p.body.w / 2) * 256, ((p.body.y >> 8) + p.body.h / 2) * 256};
     Actor* a = systems::actors::createImpl(&mdodarov::MDodarovImpl, centre, player::miniFormParam(p));
     if (a) mdodarov::setMPlayer(a, p);
@@ -67,13 +69,6 @@ int shrunkFormState(const MPlayer& p) {
     return a ? mdodarov::stateOf(a) : -1;
 }
 
-void updateDodaRovwell(MPlayer& p) {
-    Actor* a = p.mdodarov.get();
-    if (!a) return;
-    p.body = a->body;
-    p.vel = ::actors::dodarov::figureOf(a).vel;
-    p.hflip = mdodarov::facingLeft(a);
-    p.center = {(p.body.x >> 8) + p.body.w / 2, (p.body.y >> 8) + p.body.h / 2};
-}
+void updateDodaRovwell(MPlayer& p) { player::copyFromForm({p, p.mdodarov.get(), p.shrinkTimer, fadeOf(p)}); }
 
 }  // namespace actors::multiplayer::mplayer

@@ -122,23 +122,26 @@ void minimise() {
     ::actors::chargeshot::hideDrill();
 }
 
-void copyFromMiniForm() {
-    systems::actors::Actor* m = mini::current();
+void copyFromForm(const Shrunk& s) {
+    systems::actors::Actor* m = s.form;
     if (!m) return;
-    const mini::Dodarov& d = systems::actors::dataOf<mini::Dodarov>(m);
+    State& p = s.p;
+    const mini::Dodarov& d = mini::figureOf(m);
     if (d.state == mini::msPlaying || d.state == mini::msDying) {
-        if (state.scale.x != 0 || state.scale.y != 0) {  // the appearing step just ended
-            state.scale = {0, 0};
-            endShrinkFlash(singleFade());
+        if (p.scale.x != 0 || p.scale.y != 0) {  // the appearing step just ended
+            p.scale = {0, 0};
+            endShrinkFlash(s.fade);
         }
-        state.body = m->body;
-        state.vel = d.vel;
-        state.hflip = mini::facingLeft(m);
-        state.center = bodyCentre(state);
+        p.body = m->body;
+        p.vel = d.vel;
+        p.hflip = mini::facingLeft(m);
+        p.center = bodyCentre(p);
     } else if (d.state != mini::msDisappearing) {
-        state.vel = d.vel;
+        p.vel = d.vel;
     }
 }
+
+void copyFromMiniForm() { copyFromForm({state, mini::current(), mini::dodaRovwellTimer, singleFade()}); }
 
 bool growBack(const Shrunk& s, int32_t firstPushY) {
     systems::actors::Actor* m = s.form;

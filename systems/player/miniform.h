@@ -31,8 +31,8 @@ struct Shrunk {
 };
 
 // The rest of a shrunk player's frame: forced movement, Up under a talk
-// arrow, the ride check, the body taken from the form (where the frame's
-// prologue does not), the shield put away at a door, growing back.
+// arrow, the ride check, the body taken from the form again, the shield put
+// away at a door, growing back.
 struct ShrunkSteps {
     MiniFormSteps own;
     void (*forcedMovement)(State&);
@@ -44,6 +44,10 @@ struct ShrunkSteps {
 };
 // The frame of a shrunk player by its form's state (MiniState).
 void updateShrunkFrame(const Shrunk& s, int formState, const ShrunkSteps& steps);
+
+// Body, speed, facing and centre from the form, as its state says (the
+// sprite's shrinking ended once the form is active).
+void copyFromForm(const Shrunk& s);
 
 // The single player's form frame.
 void updateMiniFormFrame(const MiniFormSteps& steps);
