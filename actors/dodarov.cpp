@@ -153,6 +153,7 @@ void changeAnim(Dodarov& d, uint8_t kind) {
 const char* getName() { return "Dodarov"; }
 
 void create(Actor* a, uint32_t param) {
+    systems::actors::startData<Dodarov>(a);
     startFigure(a, param, gfx::gfxMiniForm);
     Dodarov& d = mini(a);
     d.animSet = pl::state.animSet == pl::asNoJet ? 1 : 0;

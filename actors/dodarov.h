@@ -103,8 +103,9 @@ Actor* current();
 // The figure of a mini form of either kind (the single player's or a
 // two-player player's).
 Dodarov& figureOf(Actor* a);
-// What both kinds do: made at the creation point facing and standing as
-// the parameter says, with its tiles (no palette yet); one frame for its
+// What both kinds do: made (its record started by its kind) at the creation
+// point facing and standing as the parameter says, with its tiles (no
+// palette yet); one frame for its
 // owner; drawn with the owner's draw offset; its palette taken or given back.
 void startFigure(Actor* a, uint32_t param, uint16_t sheet);
 void updateFigure(Actor* a, const Owner& owner);
