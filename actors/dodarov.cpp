@@ -1,6 +1,7 @@
 #include "actors/dodarov.h"
 
 #include "actors/bullet.h"
+#include "actors/multiplayer/mdodarov.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,14 +80,9 @@ constexpr uint16_t kAnims[10][2] = {
 };
 constexpr int32_t kDoorLift[12] = {0, 0, 0, 0, -5, -10, -15, -13, -10, -5, -5, -5};
 
-const gfx::GfxData& figure() { return gfx::staticGfxData[gfx::gfxMiniForm]; }
 const gfx::GfxData& pea() { return gfx::staticGfxData[gfx::gfxMiniPea]; }
-gfx::PalUsage* figureUsage() { return &gfx::palUsages[figure().paletteId]; }
+gfx::PalUsage* usageOf(uint16_t graphic) { return &gfx::palUsages[gfx::staticGfxData[graphic].paletteId]; }
 gfx::PalUsage* peaUsage() { return &gfx::palUsages[pea().paletteId]; }
-
-using systems::player::held;
-using systems::player::hit;
-using systems::player::released;
 
 // ---- the system
 
@@ -110,10 +106,7 @@ void sysDraw(drune::systems::System* s) {
     sys->needsUpload = false;
 }
 
-void sysUpdate(drune::systems::System*) {
-    if (state.dodaRovwellTimer > 0) --state.dodaRovwellTimer;
-    if (systems::cutscene::scriptInProgress()) state.dodaRovwellTimer = std::max(state.dodaRovwellTimer, kMiniHoldFrames);
-}
+void sysUpdate(drune::systems::System*) { countDownSmall(state.dodaRovwellTimer); }
 
 void sysClose(drune::systems::System* s) {
     giveSystemResources(static_cast<DodarovSys*>(s));
@@ -139,7 +132,7 @@ constexpr drune::systems::SystemProcs dodarovSys_Procs = {
 
 // ---- the mini form
 
-Dodarov& mini(Actor* a) { return dataOf<Dodarov>(a); }
+Dodarov& mini(Actor* a) { return figureOf(a); }
 
 const drune::anims::AnimData* animOf(uint8_t kind, uint8_t set) {
     const uint16_t id = kAnims[kind < 10 ? kind : static_cast<uint8_t>(makIdle)][set & 1];
@@ -157,50 +150,28 @@ void changeAnim(Dodarov& d, uint8_t kind) {
     startAnim(d);
 }
 
-void takeFigureResources(Dodarov& d) {
-    const gfx::GfxData& g = figure();
-    d.tile = tiles::allocObjTiles(4, 4);
-    const int bank = gfx::acquireObjPal(figureUsage(), gfx::paletteColours(g), gfx::colourCountOf(g));
-    d.obj.attr2 = (d.obj.attr2 & 0xFFFF & ~0x3FFu) | static_cast<uint32_t>(d.tile) | static_cast<uint32_t>(bank) << 16;
-}
-
-void giveFigureResources(Dodarov& d) {
-    if (d.tile < 0) return;
-    tiles::freeObjTiles(d.tile);
-    gfx::releaseObjPal(figureUsage());
-    d.tile = -1;
-}
-
 const char* getName() { return "Dodarov"; }
 
 void create(Actor* a, uint32_t param) {
-    acquireDodarovSystem();
-    Dodarov& d = systems::actors::startData<Dodarov>(a);
-    a->layer = kLayer;
-    a->body.x -= 5 * 256;
-    a->body.y -= 6 * 256;
-    a->body.w = kBodyW;
-    a->body.h = kBodyH;
-    d.onFloor = d.wasOnFloor = d.startedOnFloor = (param & kStartOnFloor) != 0;
+    systems::actors::startData<Dodarov>(a);
+    startFigure(a, param, gfx::gfxMiniForm);
+    Dodarov& d = mini(a);
     d.animSet = pl::state.animSet == pl::asNoJet ? 1 : 0;
-    d.obj.attr0 = 0;                 // square
-    d.obj.attr1 = 1u << 14;          // 16 x 16
-    d.obj.attr2 = 2u << 11;          // priority 2
-    if (param & kFaceLeft) d.obj.attr1 |= kFlipX;
     startAnim(d);
-    takeFigureResources(d);
+    takePalette(d, gfx::gfxMiniForm);
     state.curDodarov = systems::actors::ActorRef(a);
     state.dodaRovwellTimer = kMiniFrames;
 }
 
 void destroy(Actor* a) {
-    giveFigureResources(mini(a));
+    freeTiles(mini(a));
+    releasePalette(mini(a));
     if (state.curDodarov.get() == a) state.curDodarov = {};
     releaseDodarovSystem();
 }
 
-void suspend(Actor* a) { giveFigureResources(mini(a)); }
-void resume(Actor* a) { takeFigureResources(mini(a)); }
+void suspend(Actor* a) { suspendFigure(mini(a)); }
+void resume(Actor* a) { resumeFigure(mini(a)); }
 
 // The cells of the row just above the body.
 world::CellFlags rowAbove(const Body& b) {
@@ -228,12 +199,12 @@ void updateMagazine(Actor* a, Dodarov& d) {
     }
 }
 
-void shoot(Actor* a, Dodarov& d) {
+void shoot(Actor* a, Dodarov& d, const Owner& o) {
     if (d.shotCooldown > 0) {
         --d.shotCooldown;
         return;
     }
-    if (!held(gameinput::gkShoot)) return;
+    if (!systems::playerinput::kIsDown(gameinput::gkShoot, o.input)) return;
     if (d.ammo == 0) {
         if (!d.clicked) drune::audio::playSound(sfxEmpty);
         d.clicked = true;
@@ -246,7 +217,7 @@ void shoot(Actor* a, Dodarov& d) {
     d.reloadTimer = kReloadTime;
     const bool left = facingLeft(a);
     const Vec2f centre = {a->body.x + kBodyW * 128, a->body.y + kBodyH * 128};
-    fireMiniBullet({centre.x + (left ? -5 * 256 : 256), centre.y}, {left ? -kPeaSpeed : kPeaSpeed, 0}, 0);
+    fireMiniBullet({centre.x + (left ? -5 * 256 : 256), centre.y}, {left ? -kPeaSpeed : kPeaSpeed, 0}, o.playerIndex);
     drune::audio::playSound(korri::utils::randomBelow(2) ? sfxPeaB : sfxPeaA);
 }
 
@@ -271,9 +242,9 @@ void animate(Dodarov& d) {
     changeAnim(d, std::abs(d.vel.x) > 64 ? makRun : makIdle);
 }
 
-void play(Actor* a, Dodarov& d) {
-    pl::State& p = pl::state;
-    if (p.flags & pl::pfNoGrowBack) state.dodaRovwellTimer = std::max(state.dodaRovwellTimer, kMiniHoldFrames);
+void play(Actor* a, Dodarov& d, const Owner& o) {
+    pl::State& p = o.p;
+    const auto held = [&o](GameKey k) { return systems::playerinput::kIsDown(k, o.input); };
     a->body.x = p.body.x;
     a->body.y = p.body.y;
     d.vel = p.vel;
@@ -284,16 +255,16 @@ void play(Actor* a, Dodarov& d) {
     d.onFloor = p.onFloor;
     if (d.onFloor) p.canJump = true;
 
-    if (pl::links::takeForcedTurn()) {
+    if (o.takeForcedTurn(p)) {
         if (facingLeft(a)) faceRight(a); else faceLeft(a);
     }
-    if (hit(gameinput::gkJump) && p.canJump) {
+    if (systems::playerinput::kHit(gameinput::gkJump, o.input) && p.canJump) {
         drune::audio::playSound(sfxJump);
         d.vel.y = kJumpSpeed;
         p.canJump = false;
         d.onFloor = false;
     }
-    const int64_t forced = pl::scripted.forceRun;
+    const int64_t forced = o.forceRun;
     if (held(gameinput::gkLeft) || forced < 0) {
         d.vel.x = pl::approach(d.vel.x, -kWalkSpeed, kWalkStep);
         faceLeft(a);
@@ -304,10 +275,10 @@ void play(Actor* a, Dodarov& d) {
         d.vel.x = pl::approach(d.vel.x, 0, kWalkStep);
     }
     updateMagazine(a, d);
-    shoot(a, d);
+    shoot(a, d, o);
     if (d.blinkTimer > 0) --d.blinkTimer;
 
-    if (released(gameinput::gkJump) && d.vel.y < 0 && p.mode != pl::pmLaunched) d.vel.y /= 2;
+    if (systems::playerinput::kReleased(gameinput::gkJump, o.input) && d.vel.y < 0 && p.mode != pl::pmLaunched) d.vel.y /= 2;
     d.vel.y = std::min(d.vel.y + kGravity, kMaxFall);
     Vec2f& kb = p.knockbackVel;
     kb.y = pl::trimKnockback(kb.y, d.vel.y, kJumpSpeed, kMaxFall);
@@ -323,7 +294,7 @@ void play(Actor* a, Dodarov& d) {
             const world::CellFlags above = rowAbove(a->body);
             if (above & world::cfSolid) {
                 d.vel.y += 76;
-                if ((above & world::cfHurtsAbove) && pl::isDamageable()) p.hitSpikesFromBelow = true;
+                if ((above & world::cfHurtsAbove) && o.damageable(p)) p.hitSpikesFromBelow = true;
             }
             if (d.vel.y < 0) d.vel.y += 76;
         } else if ((footLeft | footRight) & world::cfSlope) {
@@ -332,7 +303,7 @@ void play(Actor* a, Dodarov& d) {
         } else {
             d.onFloor = true;
             d.vel.y = 0;
-            if (((footLeft | footRight) & world::cfHurtsBelowFeet) && pl::isDamageable()) p.hitFeetOnSpikes = true;
+            if (((footLeft | footRight) & world::cfHurtsBelowFeet) && o.damageable(p)) p.hitFeetOnSpikes = true;
         }
     }
     const world::CellFlags ahead = d.vel.x > 0 ? collideRight : d.vel.x < 0 ? collideLeft : 0;
@@ -346,9 +317,7 @@ void play(Actor* a, Dodarov& d) {
     animate(d);
 }
 
-void followPlayerPriority(Dodarov& d) { pl::setPriority(d.obj.attr2, pl::layerPriority(d.obj.attr2)); }
-
-void update(Actor* a) {
+void updateFigureImpl(Actor* a, const Owner& o) {
     Dodarov& d = mini(a);
     switch (d.state) {
         case msAppearing:
@@ -359,7 +328,7 @@ void update(Actor* a) {
                 if (--d.sinkTimer == 0) d.state = msPlaying;
             }
             break;
-        case msPlaying: play(a, d); break;
+        case msPlaying: play(a, d, o); break;
         case msDying:
             d.angle = static_cast<uint16_t>(d.angle + (facingLeft(a) ? 3000 : -3000));
             d.vel.y += 32;
@@ -377,7 +346,7 @@ void update(Actor* a) {
             d.blinkTimer = 0;
             break;
         case msEnteringDoor: {
-            pl::state.drawOffset.y = doorOffset(a);
+            o.p.drawOffset.y = doorOffset(a);
             if (drune::anims::frameStarts(d.anim)) {
                 if (d.anim.frame == 4) drune::audio::playSound(sfxJump);
                 if (d.anim.frame == 9) {
@@ -392,21 +361,21 @@ void update(Actor* a) {
         default: break;
     }
     if (d.state != msEnteringDoor || !drune::anims::ended(d.anim)) drune::anims::update(d.anim);
-    followPlayerPriority(d);
+    pl::setPriority(d.obj.attr2, pl::layerPriority(d.obj.attr2, o.p.flags));
 }
 
-void draw(Actor* a) {
+void drawFigureImpl(Actor* a, const pl::State& owner) {
     Dodarov& d = mini(a);
     if (d.blinkTimer & 2) return;
     const auto& camera = drune::systems::camera::cameraOffset;
-    const int32_t cx = ((a->body.x + kBodyW * 128) >> 8) - camera.x + pl::state.drawOffset.x;
-    const int32_t cy = ((a->body.y + kBodyH * 128) >> 8) - camera.y + pl::state.drawOffset.y;
+    const int32_t cx = ((a->body.x + kBodyW * 128) >> 8) - camera.x + owner.drawOffset.x;
+    const int32_t cy = ((a->body.y + kBodyH * 128) >> 8) - camera.y + owner.drawOffset.y;
     const bool dying = d.state == msDying;
     const int32_t margin = dying ? 16 : 8;
     if (cx < -margin || cx > 320 + margin || cy < -margin || cy > 180 + margin) return;
     if (drune::objs::objNum <= 0 || d.tile < 0) return;
     if (dying && drune::objs::objAffCount >= drune::objs::kFreeAffines) return;
-    const gfx::GfxData& g = figure();
+    const gfx::GfxData& g = gfx::staticGfxData[d.sheet];
     const uint16_t frame = drune::anims::frameNumber(drune::anims::currentEntry(d.anim));
     korri::utils::memcpy32(tiles::objTileMem(d.tile), gfx::frameWords(g, frame), g.frameSize);
     OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
@@ -429,6 +398,17 @@ void draw(Actor* a) {
     e.attr2 = d.obj.attr2;
 }
 
+
+bool singleTurn(pl::State&) { return pl::links::takeForcedTurn(); }
+bool singleDamageable(pl::State&) { return pl::isDamageable(); }
+
+void update(Actor* a) {
+    if (pl::state.flags & pl::pfNoGrowBack)
+        state.dodaRovwellTimer = std::max(state.dodaRovwellTimer, kMiniHoldFrames);
+    updateFigureImpl(a, {pl::state, 0, 0, pl::scripted.forceRun, singleTurn, singleDamageable});
+}
+
+void draw(Actor* a) { drawFigureImpl(a, pl::state); }
 // ---- the pea
 
 constexpr int64_t kPeaDeflectCooldown = 5;
@@ -597,6 +577,73 @@ constexpr ActorImpl MiniBulletImpl = {
 };
 
 Actor* current() { return state.curDodarov.get(); }
+
+Dodarov& figureOf(Actor* a) {
+    if (a->impl == &multiplayer::mdodarov::MDodarovImpl) return dataOf<multiplayer::mdodarov::MDodarov>(a).form;
+    return dataOf<Dodarov>(a);
+}
+
+void startFigure(Actor* a, uint32_t param, uint16_t sheet) {
+    acquireDodarovSystem();
+    Dodarov& d = mini(a);
+    a->layer = kLayer;
+    a->body.x -= 5 * 256;
+    a->body.y -= 6 * 256;
+    a->body.w = kBodyW;
+    a->body.h = kBodyH;
+    d.onFloor = d.wasOnFloor = d.startedOnFloor = (param & kStartOnFloor) != 0;
+    d.sheet = sheet;
+    d.obj.attr0 = 0;         // square
+    d.obj.attr1 = 1u << 14;  // 16 x 16
+    d.obj.attr2 = 2u << 11;  // priority 2
+    if (param & kFaceLeft) d.obj.attr1 |= kFlipX;
+    startAnim(d);
+    allocTiles(d);
+}
+
+void updateFigure(Actor* a, const Owner& owner) { updateFigureImpl(a, owner); }
+void drawFigure(Actor* a, const pl::State& owner) { drawFigureImpl(a, owner); }
+
+void allocTiles(Dodarov& d) {
+    d.tile = tiles::allocObjTiles(4, 4);
+    d.obj.attr2 = (d.obj.attr2 & ~0x3FFu) | static_cast<uint32_t>(std::max(d.tile, 0));
+}
+
+void freeTiles(Dodarov& d) {
+    if (d.tile >= 0) tiles::freeObjTiles(d.tile);
+    d.tile = -1;
+}
+
+void takePalette(Dodarov& d, uint16_t paletteGraphic) {
+    if (d.paletteGraphic != 0) return;
+    const gfx::GfxData& g = gfx::staticGfxData[paletteGraphic];
+    const int bank = gfx::acquireObjPal(usageOf(paletteGraphic), gfx::paletteColours(g), gfx::colourCountOf(g));
+    d.obj.attr2 = (d.obj.attr2 & 0xFFFF) | static_cast<uint32_t>(bank) << 16;
+    d.paletteGraphic = paletteGraphic;
+}
+
+void releasePalette(Dodarov& d) {
+    if (d.paletteGraphic == 0) return;
+    gfx::releaseObjPal(usageOf(d.paletteGraphic));
+    d.paletteGraphic = 0;
+}
+
+void suspendFigure(Dodarov& d) {
+    freeTiles(d);
+    if (d.paletteGraphic != 0) gfx::releaseObjPal(usageOf(d.paletteGraphic));
+}
+
+void resumeFigure(Dodarov& d) {
+    allocTiles(d);
+    const uint16_t graphic = d.paletteGraphic;
+    d.paletteGraphic = 0;
+    if (graphic != 0) takePalette(d, graphic);
+}
+
+void countDownSmall(int64_t& timer) {
+    if (timer > 0) --timer;
+    if (systems::cutscene::scriptInProgress()) timer = std::max(timer, kMiniHoldFrames);
+}
 
 void openDodarovSys() {
     if (state.dodarovSys) return;

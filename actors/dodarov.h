@@ -13,6 +13,7 @@
 #include "drune/types.h"
 #include "korri/kit/oam.h"
 #include "systems/actors.h"
+#include "systems/player.h"
 
 namespace actors::dodarov {
 
@@ -63,6 +64,19 @@ struct Dodarov {
     uint16_t angle = 0;
     int64_t blinkTimer = 0;
     int32_t tile = -1;
+    uint16_t sheet = 0;           // the graphic whose frames it shows
+    uint16_t paletteGraphic = 0;  // the graphic whose palette it holds (0: none yet)
+};
+
+// The player a figure moves for: its record (body, speed, floor, jump,
+// knockback, spike flags, draw offset), its keys and what it asks.
+struct Owner {
+    systems::player::State& p;
+    int input;            // whose game keys
+    int64_t playerIndex;  // the peas' owner
+    int64_t forceRun;     // -1, 0, 1: a forced run this frame
+    bool (*takeForcedTurn)(systems::player::State& p);
+    bool (*damageable)(systems::player::State& p);
 };
 
 struct MiniBullet {
@@ -85,6 +99,27 @@ inline constexpr auto& dodaRovwellTimer = state.dodaRovwellTimer;
 
 // The living mini form, or nil.
 Actor* current();
+
+// The figure of a mini form of either kind (the single player's or a
+// two-player player's).
+Dodarov& figureOf(Actor* a);
+// What both kinds do: made (its record started by its kind) at the creation
+// point facing and standing as the parameter says, with its tiles (no
+// palette yet); one frame for its
+// owner; drawn with the owner's draw offset; its palette taken or given back.
+void startFigure(Actor* a, uint32_t param, uint16_t sheet);
+void updateFigure(Actor* a, const Owner& owner);
+void drawFigure(Actor* a, const systems::player::State& owner);
+void takePalette(Dodarov& d, uint16_t paletteGraphic);
+void releasePalette(Dodarov& d);
+void freeTiles(Dodarov& d);
+void allocTiles(Dodarov& d);
+// Suspended, the tiles and palette go back; resumed, they come again.
+void suspendFigure(Dodarov& d);
+void resumeFigure(Dodarov& d);
+// A countdown of frames left small: one less, and never below the hold
+// while a script runs.
+void countDownSmall(int64_t& timer);
 
 void acquireDodarovSystem();
 void releaseDodarovSystem();

@@ -145,9 +145,17 @@ uint16_t mplayerGetChargeShotPalGraphic(int i) {
     }
 }
 
-// The shrunk form and the two-player charge shot are not built yet: nobody
-// is shrunk, and the burst is the charge shot's own.
-bool mchargeshotCheckShrinkPlayer(systems::actors::Actor*, int64_t) { return false; }
+bool mchargeshotCheckShrinkPlayer(systems::actors::Actor* shot, int64_t spared) {
+    for (mp::MPlayer& p : mp::mplayers) {
+        if (p.id == spared || p.mdodarov || !mp::isAffectable(p) || !overlap(shot->body, p.body)) continue;
+        mp::mplayer_minimise(p);
+        return true;
+    }
+    return false;
+}
+
+// The two-player charge shot is not built yet: the burst is the charge
+// shot's own.
 
 void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored) { ::actors::chargeshot::doImpact(at, mirrored, -1); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "actors/multiplayer/mcamera.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "actors/multiplayer/mplayer_frame.h"
 #include "actors/shard/checkpointmemory.h"
@@ -134,7 +135,7 @@ void opened(drune::systems::System* sys, const SpawnInfo* const* spawnPoints, in
         place(p, i, starts > 0 ? spawnPoints[std::min(i, std::min(starts, kPlayers) - 1)] : nullptr, levelId,
               spawnMode);
         init(p);
-        links::resetCamera(p);
+        resetCamera(p);
         p.powerFlags |= pwAutoFire;
         links::openMChargeshot(p);
         p.fadeAlpha = 0;
@@ -168,6 +169,7 @@ void closed(drune::systems::System*) {
 void sysUpdate(drune::systems::System*) {
     for (MPlayer& p : mplayers) {
         frame::update(p);
+        updateCameraInfluence(p);
         frame::updateFader(p);
         frame::updateBarking(p);
     }
@@ -221,7 +223,8 @@ void init(MPlayer& p) {
     p.camCenterDisplacement = p.camCenterActiveDisplacement = {};
     p.geyserPolylines[0] = p.geyserPolylines[1] = -1;
     p.hitSpikesFromBelow = p.hitFeetOnSpikes = p.forceCamUpdate = p.polyWait = p.diedInLeafRace = false;
-    p.camWeight = p.camInfluence = 1024;
+    p.camInfluence = 1024;
+    p.camWeight = 512;
     p.shieldFuzzTimer = 20;
 
     p.vel = p.knockbackVel = {};
@@ -253,7 +256,7 @@ void init(MPlayer& p) {
 
     if (p.spawnMini) {
         p.spawnMini = false;
-        links::minimiseInstantly(p);
+        minimiseInstantly(p);
     }
     p.rumble = drune::systems::rumbler::createRumble(static_cast<int>(p.id));
 }
@@ -290,7 +293,7 @@ void giveSpawnPowerups(MPlayer& p, uint32_t param) {
 
 bool isAffectable(const MPlayer& p) {
     if (!player::modeIsAffectable(p.mode)) return false;
-    const int form = links::shrunkFormState(p);
+    const int form = shrunkFormState(p);
     return form != 0 && form != 3;
 }
 

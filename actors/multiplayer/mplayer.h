@@ -52,8 +52,8 @@ struct MPlayer : systems::player::State {
     uint8_t powerFlags = 0;  // PowerFlags
     // Camera share.
     Vec2f camFinalPos = {};
-    int32_t camWeight = 1024;
-    int32_t camInfluence = 1024;
+    int32_t camWeight = 512;      // the eased influence, 0..512
+    int32_t camInfluence = 1024;  // 0..1024
     Vec2f polyOffset = {};
     bool polyWait = false;
     bool diedInLeafRace = false;
@@ -155,6 +155,21 @@ bool isRidingOnLeaf(const MPlayer& p);
 void endRidingOnLeaf(MPlayer& p);
 bool isSubmerged(const MPlayer& p);
 bool mplayer_isDodaRovwell(const MPlayer& p);
+
+// ---- shrinking (actors/multiplayer/mdodarov.h is the shrunk form)
+
+// The shrink ray hit the player: its shrunk form grows out of it.
+void mplayer_minimise(MPlayer& p);
+// Shrunk at once, without the intro (a start that asks for it).
+void minimiseInstantly(MPlayer& p);
+// Tries to grow back; false when there is no room (still small, at least
+// 180 frames more).
+bool unminimise(MPlayer& p);
+// The shrunk form's state (0 intro .. 4 door), -1 without one.
+int shrunkFormState(const MPlayer& p);
+// Body, size, speed, facing and centre from the shrunk form (at the start
+// of the player's frame).
+void updateDodaRovwell(MPlayer& p);
 // Spawn mode 1 in a level: the body's top-left 7 pixels left of and 11
 // above the point; facing -1 left, 1 right, else unchanged.
 void setSpawnPos(MPlayer& p, Vec2i position, int32_t levelId, int64_t facing);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "actors/multiplayer/mcamera.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "drune/anims.h"
 #include "korri/graphics/gfxnames.h"
@@ -20,6 +21,7 @@
 #include "systems/cutscene.h"
 #include "systems/player/anyplayer.h"
 #include "systems/player/framestep.h"
+#include "systems/player/miniform.h"
 #include "systems/player/motion.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
@@ -71,13 +73,35 @@ bool takeForcedTurn(player::State& s) {
 
 void center(player::State& s) { s.center = {(s.body.x + s.body.w * 128) >> 8, (s.body.y + s.body.h * 128) >> 8}; }
 
+void cameraStep(player::State& s) { positionCamera(rec(s)); }
+void wrapStep(player::State& s) { wrapAtLevelBounds(rec(s)); }
+
+// While shrunk the player follows its shrunk form.
+bool shrunkFrame(player::State& s) {
+    MPlayer& p = rec(s);
+    systems::actors::Actor* form = p.mdodarov.get();
+    if (!form) return false;
+    const player::ShrunkSteps steps = {
+        .own = {.liquid = noStep, .rooms = center, .wrap = wrapStep, .camera = cameraStep, .shield = noStep},
+        .forcedMovement = forcedMovement,
+        .talk = noStep,
+        .ride = noStep,
+        .followForm = noStep,
+        .putShieldAway = putShieldAway,
+        .unminimise = [](player::State& t) { return unminimise(rec(t)); },
+    };
+    player::updateShrunkFrame({p, form, p.shrinkTimer, {p.fadeColor, p.fadeAlpha, p.fadeTarget, p.fadeSpeed}},
+                              shrunkFormState(p), steps);
+    return true;
+}
+
 constexpr player::FrameOps ops(int id) {
     return {
         .input = id,
         .formExists = [](player::State& s) { return static_cast<bool>(rec(s).mdodarov); },
-        .copyFromForm = noStep,
+        .copyFromForm = [](player::State& s) { updateDodaRovwell(rec(s)); },
         // The shrunk form's own frame stands in for the normal one.
-        .formFrame = [](player::State& s) { return static_cast<bool>(rec(s).mdodarov); },
+        .formFrame = shrunkFrame,
         .returnToShip = returnToShip,
         .forcedMovement = forcedMovement,
         .forcedRun = [](player::State& s) { return static_cast<int>(rec(s).forceRun); },
@@ -96,8 +120,8 @@ constexpr player::FrameOps ops(int id) {
         .weaponPreAnim = noStep,
         .weaponOffsets = noStep,
         .weaponPostAnim = noStep,
-        .camera = noStep,
-        .wrap = noStep,
+        .camera = cameraStep,
+        .wrap = wrapStep,
         .center = center,
         .updateRide = noStep,
         .rideIsSpinTrap = noQuery,

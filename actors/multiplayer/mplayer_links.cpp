@@ -27,9 +27,6 @@ void die(MPlayer& p, uint8_t deathKind, systems::actors::Actor*) {
     ++calls.deaths[slot(p)];
 }
 
-int shrunkFormState(const MPlayer&) { return -1; }
-void minimiseInstantly(MPlayer& p) { ++calls.minimised[slot(p)]; }
-
 void openMChargeshot(MPlayer& p) { ++calls.chargeShotsOpened[slot(p)]; }
 void closeMChargeshot(MPlayer& p) { ++calls.chargeShotsClosed[slot(p)]; }
 void refreshChargeShot(MPlayer& p) { ++calls.chargeShotRefreshes[slot(p)]; }
@@ -41,11 +38,6 @@ void teleport(MPlayer& p, Vec2f destination) {
     calls.lastTeleport[slot(p)] = destination;
 }
 void playEnterDoor(MPlayer& p, int64_t) { ++calls.enterDoorAnims[slot(p)]; }
-
-void resetCamera(MPlayer& p) {
-    const Vec2f centre = {p.body.x + p.body.w * 128, p.body.y + p.body.h * 128 + 1536};
-    p.camPos = p.camTargetPos = p.camFinalPos = centre;
-}
 
 void saveMAltarData() { ++calls.altarSaves; }
 void saveMAltarDataAllItems() { ++calls.altarSavesAllItems; }

@@ -1,6 +1,5 @@
 // What the two players need of the two-player parts built around them: the
-// damage and death steps, the shrunk form, the charge shot, the camera
-// share, the altars, the rides and the doors' movement.
+// damage and death steps, the charge shot, the altars, the rides and the doors' movement.
 //
 // Stand-ins until those parts land: each does the least that keeps the
 // players whole and counts what it was asked, for tests. A death still
@@ -17,10 +16,6 @@ namespace actors::multiplayer::mplayer::links {
 void hurtMid(MPlayer& p, systems::actors::Actor* source, uint8_t kind);
 void die(MPlayer& p, uint8_t deathKind, systems::actors::Actor* source);
 
-// ---- the shrunk form: its state (0 intro .. 4 door), -1 without one
-int shrunkFormState(const MPlayer& p);
-void minimiseInstantly(MPlayer& p);
-
 // ---- the charge shot
 void openMChargeshot(MPlayer& p);
 void closeMChargeshot(MPlayer& p);
@@ -32,9 +27,6 @@ void hideDrill(MPlayer& p);
 void teleport(MPlayer& p, Vec2f destination);
 void playEnterDoor(MPlayer& p, int64_t targetHeight);
 
-// ---- camera share
-void resetCamera(MPlayer& p);
-
 // ---- altars: their state goes with a checkpoint
 void saveMAltarData();
 void saveMAltarDataAllItems();
@@ -44,7 +36,6 @@ struct Calls {
     int hurts[kPlayers] = {};
     uint8_t lastHurtKind[kPlayers] = {};
     int deaths[kPlayers] = {};
-    int minimised[kPlayers] = {};
     int chargeShotsOpened[kPlayers] = {};
     int chargeShotsClosed[kPlayers] = {};
     int chargeShotRefreshes[kPlayers] = {};

@@ -34,4 +34,37 @@ Vec2i screenPosition(const State& p);
 // copied from the sheet `sheetGraphic` into its tiles.
 void drawSprite(State& p, int fadeBank, uint16_t sheetGraphic);
 
+// ---- the camera point of a record's player (the single player hands it to
+// the engine's camera; each two-player player's point is weighed into it)
+
+// camPos and camTargetPos for this frame, looking with `input`'s gkLook;
+// false when a teleport's glide waits for the camera freeze (nothing moved).
+bool positionCamera(State& p, int input);
+// Where the record's camera point is: camPos lowered by the look-ahead.
+Vec2f cameraFinalPoint(const State& p);
+// The camera straight onto the record's player.
+void resetCamera(State& p);
+void initCamPoly(State& p, int64_t polyline);
+// What moves polyline `polyline`'s points into the copy of a wrapping
+// level nearest the record's body (24.8).
+Vec2f polylineOffset(const State& p, int64_t polyline);
+// One frame along the record's polyline, its points moved by `offset` (nil:
+// each point into the copy nearest the body).
+void cameraFollowPolyline(State& p, const Vec2f* offset);
+bool finishedFollowingPolyline(const State& p);
+// The ride's vertical speed (24.8 per frame), 0 without one.
+int32_t rideVelY(const State& p);
+
+// ---- the world wrap
+
+// The shift (whole pixels, one level width or height or 0 on each axis)
+// that brings a body that left the level's bounds back into them.
+Vec2i wrapShift(const Body& b);
+// Everything but the players by (dx, dy) pixels: the camera's secondary
+// focus and accumulated wrap, the effects, the tiles' old scroll and every
+// actor (with its wrap slot).
+void shiftWorld(int64_t dx, int64_t dy);
+// A player's body and camera points by (dx, dy) pixels.
+void shiftCamera(State& p, int64_t dx, int64_t dy);
+
 }  // namespace systems::player

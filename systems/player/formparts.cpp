@@ -45,8 +45,10 @@ Moved moveBody(drune::types::Body& body, int32_t dx, int32_t dy) {
     return m;
 }
 
-uint32_t layerPriority(uint32_t attr2) {
-    const uint8_t layerBits = state.flags & 6;
+uint32_t layerPriority(uint32_t attr2) { return layerPriority(attr2, state.flags); }
+
+uint32_t layerPriority(uint32_t attr2, uint8_t flags) {
+    const uint8_t layerBits = flags & 6;
     uint32_t priority = (attr2 & kPriorityMask) >> 11;
     if (layerBits == 2) priority = 3;
     else if (layerBits == 4) priority = 2;

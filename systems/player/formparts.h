@@ -37,6 +37,8 @@ Moved moveBody(drune::types::Body& body, int32_t dx, int32_t dy);
 // The OBJ priority (0-3) the player's layer flags ask of a sprite whose
 // attribute word 2 is attr2: 3 or 2 on the back layers, else its own.
 uint32_t layerPriority(uint32_t attr2);
+// The same for a player whose flags byte is `flags`.
+uint32_t layerPriority(uint32_t attr2, uint8_t flags);
 // Sets the priority in attribute word 2 (bits 11-12).
 inline void setPriority(uint32_t& attr2, uint32_t priority) { attr2 = (attr2 & ~(3u << 11)) | priority << 11; }
 

@@ -102,7 +102,7 @@ void openOffscreenIndicators();
 // Weighted camera points of the two players (24.8) and their weights.
 struct CameraPoint {
     Vec2f point;
-    int32_t weight;  // 0..1024
+    int32_t weight;  // 0..512
 };
 CameraPoint mplayerCameraPoint(int player);
 

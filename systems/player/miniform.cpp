@@ -26,61 +26,49 @@ constexpr uint16_t kSfxShrink = 123;
 constexpr uint16_t kSfxGrow = 170;
 constexpr uint8_t kNoGrowBackCell = 122;
 
-void flash() {
-    fader::state.playerFadeColor = fader::kWhite;
-    fader::state.playerFadeAlpha = 256;
-    fader::state.playerFadeTarget = 256;
-    fader::state.playerFadeSpeed = 0;
+FadeFields singleFade() {
+    return {fader::state.playerFadeColor, fader::state.playerFadeAlpha, fader::state.playerFadeTarget,
+            fader::state.playerFadeSpeed};
 }
 
-void endFlash() {
-    fader::state.playerFadeAlpha = 0;
-    fader::state.playerFadeTarget = 0;
-    fader::state.playerFadeSpeed = 0;
-}
-
-void shrinkJolt() {
-    drune::systems::camera::hitStop(6);
-    drune::systems::camera::shake(768, 128);
-}
-
-Vec2i bodyCentre() { return {(state.body.x >> 8) + state.body.w / 2, (state.body.y >> 8) + state.body.h / 2}; }
+Vec2i bodyCentre(const State& p) { return {(p.body.x >> 8) + p.body.w / 2, (p.body.y >> 8) + p.body.h / 2}; }
 
 // The mini form at the body's centre, facing as the player does.
 systems::actors::Actor* createMini() {
-    const Vec2i c = bodyCentre();
-    const uint32_t param = (state.hflip ? mini::kFaceLeft : 0) | (state.onFloor ? mini::kStartOnFloor : 0);
-    return systems::actors::createImpl(&mini::DodarovImpl, {c.x * 256, c.y * 256}, param);
+    const Vec2i c = bodyCentre(state);
+    return systems::actors::createImpl(&mini::DodarovImpl, {c.x * 256, c.y * 256}, miniFormParam(state));
 }
 
 // The mini form follows whatever moved the body since the last frame.
-void followBody(systems::actors::Actor* m) {
-    m->body.x += state.body.x - state.oldPos.x;
-    m->body.y += state.body.y - state.oldPos.y;
+void followBody(const State& p, systems::actors::Actor* m) {
+    m->body.x += p.body.x - p.oldPos.x;
+    m->body.y += p.body.y - p.oldPos.y;
 }
 
-void updateIntro() {
-    systems::actors::Actor* m = mini::current();
+void updateIntro(const Shrunk& s) {
+    systems::actors::Actor* m = s.form;
     if (!m) return;
-    followBody(m);
-    const int32_t s = static_cast<int32_t>(mini::transitionProgress(m) * 16);
-    state.scale = {s, s};
-    if (s == 0) {
-        endFlash();
-        state.body = m->body;
+    State& p = s.p;
+    followBody(p, m);
+    const int32_t k = static_cast<int32_t>(mini::transitionProgress(m) * 16);
+    p.scale = {k, k};
+    if (k == 0) {
+        endShrinkFlash(s.fade);
+        p.body = m->body;
     }
-    state.oldPos = {state.body.x, state.body.y};
+    p.oldPos = {p.body.x, p.body.y};
 }
 
-void updateOutro() {
-    systems::actors::Actor* m = mini::current();
+void updateOutro(const Shrunk& s) {
+    systems::actors::Actor* m = s.form;
     if (!m) return;
-    followBody(m);
-    const int32_t s = static_cast<int32_t>(256 - mini::transitionProgress(m) * 16);
-    state.scale = {s, s};
-    state.oldPos = {state.body.x, state.body.y};
-    if (s >= 256) {
-        endFlash();
+    State& p = s.p;
+    followBody(p, m);
+    const int32_t k = static_cast<int32_t>(256 - mini::transitionProgress(m) * 16);
+    p.scale = {k, k};
+    p.oldPos = {p.body.x, p.body.y};
+    if (k >= 256) {
+        endShrinkFlash(s.fade);
         systems::actors::destroyActor(m);
     }
 }
@@ -94,7 +82,7 @@ bool touchesNoGrowBackCell(const Body& b) {
     return false;
 }
 
-void talkOnUp() {
+void talkOnUp(State&) {
     if (playerinput::kIsDown(gameinput::gkUp, 0))
         links::advanceTalkInteraction();
     else
@@ -103,98 +91,148 @@ void talkOnUp() {
 
 }  // namespace
 
+void shrinkFlash(const FadeFields& fade) {
+    fade.color = fader::kWhite;
+    fade.alpha = 256;
+    fade.target = 256;
+    fade.speed = 0;
+}
+
+void endShrinkFlash(const FadeFields& fade) {
+    fade.alpha = 0;
+    fade.target = 0;
+    fade.speed = 0;
+}
+
+void shrinkJolt() {
+    drune::systems::camera::hitStop(6);
+    drune::systems::camera::shake(768, 128);
+}
+
+uint32_t miniFormParam(const State& p) {
+    return (p.hflip ? mini::kFaceLeft : 0) | (p.onFloor ? mini::kStartOnFloor : 0);
+}
+
 void minimise() {
     drune::audio::playSound(kSfxShrink);
     if (!createMini()) return;
-    flash();
+    shrinkFlash(singleFade());
     shrinkJolt();
     ::actors::chargeshot::cancelChargeShot();
     ::actors::chargeshot::hideDrill();
 }
 
-void copyFromMiniForm() {
-    systems::actors::Actor* m = mini::current();
+void copyFromForm(const Shrunk& s) {
+    systems::actors::Actor* m = s.form;
     if (!m) return;
-    const mini::Dodarov& d = systems::actors::dataOf<mini::Dodarov>(m);
+    State& p = s.p;
+    const mini::Dodarov& d = mini::figureOf(m);
     if (d.state == mini::msPlaying || d.state == mini::msDying) {
-        if (state.scale.x != 0 || state.scale.y != 0) {  // the appearing step just ended
-            state.scale = {0, 0};
-            endFlash();
+        if (p.scale.x != 0 || p.scale.y != 0) {  // the appearing step just ended
+            p.scale = {0, 0};
+            endShrinkFlash(s.fade);
         }
-        state.body = m->body;
-        state.vel = d.vel;
-        state.hflip = mini::facingLeft(m);
-        state.center = bodyCentre();
+        p.body = m->body;
+        p.vel = d.vel;
+        p.hflip = mini::facingLeft(m);
+        p.center = bodyCentre(p);
     } else if (d.state != mini::msDisappearing) {
-        state.vel = d.vel;
+        p.vel = d.vel;
     }
 }
 
-void unminimise() {
-    systems::actors::Actor* m = mini::current();
-    if (!m) return;
-    const Body small = state.body;
-    const Vec2f oldPos = state.oldPos;
-    Body& b = state.body;
+void copyFromMiniForm() { copyFromForm({state, mini::current(), mini::dodaRovwellTimer, singleFade()}); }
+
+bool growBack(const Shrunk& s, int32_t firstPushY) {
+    systems::actors::Actor* m = s.form;
+    if (!m) return false;
+    State& p = s.p;
+    const Body small = p.body;
+    const Vec2f oldPos = p.oldPos;
+    Body& b = p.body;
     b.w = kBodyWidth;
     b.h = kBodyHeight;
     b.x = small.x + (small.w - kBodyWidth) * 128;
-    b.y = state.onFloor ? small.y + (small.h - kBodyHeight) * 256 : small.y + (small.h - kBodyHeight) * 128;
-    state.oldPos = {oldPos.x + b.x - small.x, oldPos.y + b.y - small.y};
-    world::unstick(b, 0, 0);
+    b.y = p.onFloor ? small.y + (small.h - kBodyHeight) * 256 : small.y + (small.h - kBodyHeight) * 128;
+    p.oldPos = {oldPos.x + b.x - small.x, oldPos.y + b.y - small.y};
+    world::unstick(b, 0, firstPushY);
     const Body settled = b;
     world::unstick(b, 0, 256);
     const bool moved = b.x != settled.x || b.y != settled.y;
     if (moved || touchesNoGrowBackCell(b)) {
         b = small;
-        state.oldPos = oldPos;
-        mini::dodaRovwellTimer = std::max<int64_t>(mini::dodaRovwellTimer, mini::kMiniHoldFrames);
-        return;
+        p.oldPos = oldPos;
+        s.timer = std::max<int64_t>(s.timer, mini::kMiniHoldFrames);
+        return false;
     }
     drune::audio::playSound(kSfxGrow);
     mini::doOutro(m);
-    flash();
+    shrinkFlash(s.fade);
     shrinkJolt();
+    return true;
+}
+
+void unminimise() { growBack({state, mini::current(), mini::dodaRovwellTimer, singleFade()}, 0); }
+
+void updateShrunkFrame(const Shrunk& s, int formState, const ShrunkSteps& steps) {
+    State& p = s.p;
+    const auto alive = [&p] { return p.mode != pmDead; };
+    const MiniFormSteps& own = steps.own;
+    switch (formState) {
+        case mini::msAppearing:
+            updateIntro(s);
+            steps.ride(p);
+            if (alive()) own.camera(p);
+            if (alive()) own.shield(p);
+            break;
+        case mini::msPlaying:
+            own.liquid(p);
+            if (!alive() || p.mode == pmSubmerged) return;
+            own.rooms(p);
+            own.wrap(p);
+            steps.forcedMovement(p);
+            steps.followForm(p);
+            steps.talk(p);
+            own.camera(p);
+            steps.ride(p);
+            if (!alive()) return;
+            own.shield(p);
+            if (s.timer <= 0) steps.unminimise(p);
+            break;
+        case mini::msDying:
+            steps.followForm(p);
+            own.camera(p);
+            own.shield(p);
+            break;
+        case mini::msDisappearing:
+            updateOutro(s);
+            steps.ride(p);
+            if (alive()) own.camera(p);
+            if (alive()) own.shield(p);
+            break;
+        default:  // entering a door: a shield still up is put away
+            own.camera(p);
+            own.shield(p);
+            if (p.hasShield && p.shieldRegenTimer == 0) steps.putShieldAway(p);
+            break;
+    }
 }
 
 void updateMiniFormFrame(const MiniFormSteps& steps) {
-    const auto alive = [] { return state.mode != pmDead; };
-    switch (links::miniFormState()) {
-        case mini::msAppearing:
-            updateIntro();
-            links::updateRide();
-            if (alive()) steps.camera();
-            if (alive()) steps.shield();
-            break;
-        case mini::msPlaying:
-            steps.liquid();
-            if (!alive() || state.mode == pmSubmerged) return;
-            steps.rooms();
-            steps.wrap();
-            links::updateForcedMovement();
-            talkOnUp();
-            steps.camera();
-            links::updateRide();
-            if (!alive()) return;
-            steps.shield();
-            if (mini::dodaRovwellTimer <= 0) unminimise();
-            break;
-        case mini::msDying:
-            steps.camera();
-            steps.shield();
-            break;
-        case mini::msDisappearing:
-            updateOutro();
-            links::updateRide();
-            if (alive()) steps.camera();
-            if (alive()) steps.shield();
-            break;
-        default:  // entering a door: a shield still up breaks
-            steps.camera();
-            steps.shield();
-            if (state.hasShield && state.shieldRegenTimer == 0) breakShield(0, 120, false);
-            break;
-    }
+    const ShrunkSteps shrunk = {
+        .own = steps,
+        .forcedMovement = [](State&) { links::updateForcedMovement(); },
+        .talk = talkOnUp,
+        .ride = [](State&) { links::updateRide(); },
+        .followForm = [](State&) {},
+        .putShieldAway = [](State&) { breakShield(0, 120, false); },
+        .unminimise =
+            [](State&) {
+                unminimise();
+                return true;
+            },
+    };
+    updateShrunkFrame({state, mini::current(), mini::dodaRovwellTimer, singleFade()}, links::miniFormState(), shrunk);
 }
 
 }  // namespace systems::player

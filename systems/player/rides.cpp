@@ -116,10 +116,12 @@ void moveIndirectly(Vec2f offset) {
     state.oldPos.y += state.body.y - before.y;
 }
 
-int32_t rideVelY() {
-    const Actor* a = state.ride.get();
+int32_t rideVelY(const State& p) {
+    const Actor* a = p.ride.get();
     return a ? actors::ownVelocityY(a) : 0;
 }
+
+int32_t rideVelY() { return rideVelY(state); }
 
 // ---------------------------------------------------------------- crates
 

@@ -41,20 +41,20 @@ void updateSecondFormFrame(const MiniFormSteps& steps) {
     systems::actors::Actor* a = second::current();
     const auto alive = [] { return state.mode != pmDead; };
     if (a && !systems::actors::dataOf<second::PlayerRudodir>(a).dead) {
-        steps.liquid();
+        steps.liquid(state);
         if (!alive() || state.mode == pmSubmerged) return;
-        steps.wrap();
+        steps.wrap(state);
         links::updateForcedMovement();
         copyFromSecondForm();
         if (playerinput::kIsDown(gameinput::gkUp, 0))
             links::advanceTalkInteraction();
         else
             links::cancelTalkInteraction();
-        steps.camera();
+        steps.camera(state);
         links::updateRide();
     } else {
         copyFromSecondForm();
-        steps.camera();
+        steps.camera(state);
     }
 }
 

@@ -19,17 +19,18 @@ namespace {
 
 namespace cs = ::actors::chargeshot;
 
-void shieldStep() { updateShield(); }
-void cameraStep() { positionCamera(); }
-void wrapStep() { wrapAtLevelBounds(); }
-void roomsStep() { updateCenterAndRoomDiscovery(); }
+void shieldStep(State&) { updateShield(); }
+void cameraStep(State&) { positionCamera(); }
+void wrapStep(State&) { wrapAtLevelBounds(); }
+void roomsStep(State&) { updateCenterAndRoomDiscovery(); }
+void liquidStep(State&) { checkWaterAndAcid(); }
 
 bool formFrame(State&) {
     if (links::miniFormExists())
-        updateMiniFormFrame({.liquid = checkWaterAndAcid, .rooms = roomsStep, .wrap = wrapStep,
+        updateMiniFormFrame({.liquid = liquidStep, .rooms = roomsStep, .wrap = wrapStep,
                              .camera = cameraStep, .shield = shieldStep});
     else if (links::secondFormExists())
-        updateSecondFormFrame({.liquid = checkWaterAndAcid, .rooms = roomsStep, .wrap = wrapStep,
+        updateSecondFormFrame({.liquid = liquidStep, .rooms = roomsStep, .wrap = wrapStep,
                                .camera = cameraStep, .shield = shieldStep});
     else
         return false;

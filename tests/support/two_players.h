@@ -2,6 +2,7 @@
 // fresh records and stand-ins, and a shrunk form to mark a player shrunk.
 #pragma once
 
+#include "actors/multiplayer/mdodarov.h"
 #include "actors/multiplayer/mplayer.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "drune/systems.h"
@@ -23,20 +24,22 @@ inline void reset() {
 namespace detail {
 inline const char* stillName() { return "mplayerSys (held still)"; }
 inline constexpr drune::systems::SystemProcs kStill = {.close = mp::sysClose, .getName = stillName};
-inline const char* name() { return "TestShrunkForm"; }
-inline void create(systems::actors::Actor*, uint32_t) {}
-inline void nothing(systems::actors::Actor*) {}
-inline constexpr systems::actors::ActorImpl kShrunkForm = {
-    .getName = name, .create = create, .destroy = nothing, .update = nothing, .draw = nothing};
 }  // namespace detail
 
-// Player i shrunk (a form of its own in an unlinked slot) or back at full size.
+// Player i shrunk (an active shrunk form in an unlinked slot: never updated
+// or drawn, holding no tiles or colours) or back at full size.
 inline void setShrunk(int i, bool shrunk) {
     if (!shrunk) {
         rec(i).mdodarov = {};
         return;
     }
-    if (!rec(i).mdodarov) rec(i).mdodarov = systems::actors::ActorRef(systems::actors::takeSlot(&detail::kShrunkForm));
+    if (rec(i).mdodarov) return;
+    namespace md = actors::multiplayer::mdodarov;
+    systems::actors::Actor* a = systems::actors::takeSlot(&md::MDodarovImpl);
+    md::MDodarov& m = systems::actors::startData<md::MDodarov>(a);
+    m.form.state = actors::dodarov::msPlaying;
+    m.plr = &rec(i);
+    rec(i).mdodarov = systems::actors::ActorRef(a);
 }
 
 // The open two-player system keeps only its close: the records stay where a

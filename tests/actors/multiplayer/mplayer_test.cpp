@@ -120,7 +120,8 @@ TEST_F(MPlayerTest, TheLastStartPlacesPlayerZeroFacingAndAbilitiesFromTheParamet
             EXPECT_EQ(tp::calls().chargeShotsOpened[i], 1);
             EXPECT_NE(rec(i).rumble, nullptr);
         }
-        EXPECT_EQ(tp::calls().minimised[0] + tp::calls().minimised[1], 0);
+        EXPECT_FALSE(rec(0).mdodarov);
+        EXPECT_FALSE(rec(1).mdodarov);
     }
 }
 
@@ -159,9 +160,17 @@ TEST_F(MPlayerTest, EachPlayerHasItsOwnTilesBankAndChosenColours) {
 TEST_F(MPlayerTest, AStartWithBitTwoStartsThatPlayerShrunk) {
     spawns = {start(96, 160, 4), start(300, 160, 0)};
     open();
-    EXPECT_EQ(tp::calls().minimised[0], 0);
-    EXPECT_EQ(tp::calls().minimised[1], 1);
+    EXPECT_FALSE(rec(0).mdodarov);
+    ASSERT_TRUE(rec(1).mdodarov);
     EXPECT_FALSE(rec(1).spawnMini);
+    // Small at once: no intro, the full-size sprite gone, the small body 8
+    // pixels below the start's centre.
+    EXPECT_EQ(mp::shrunkFormState(rec(1)), 1);
+    EXPECT_EQ(rec(1).scale, (Vec2i{0, 0}));
+    EXPECT_EQ(rec(1).shrinkTimer, 420);
+    EXPECT_EQ(rec(1).body.w, 10);
+    EXPECT_EQ(rec(1).body.h, 12);
+    EXPECT_EQ(rec(1).body, rec(1).mdodarov.get()->body);
 }
 
 TEST_F(MPlayerTest, OneStartPlacesBothPlayersThereAndMoreThanTwoUseTheLastTwo) {

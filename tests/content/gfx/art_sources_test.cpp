@@ -36,9 +36,18 @@ struct Palette {
     std::vector<std::uint16_t> colours;
 };
 
+// palettes/<name>.pal, or in a folder under palettes/ (the players' own).
+fs::path palettePath(const std::string& name) {
+    const fs::path top = contentDir / "palettes" / (name + ".pal");
+    if (fs::exists(top)) return top;
+    for (const auto& entry : fs::recursive_directory_iterator(contentDir / "palettes"))
+        if (entry.path().filename() == name + ".pal") return entry.path();
+    return top;
+}
+
 Palette readPalette(const std::string& name) {
     Palette pal;
-    for (const auto& line : meaningfulLines(contentDir / "palettes" / (name + ".pal"))) {
+    for (const auto& line : meaningfulLines(palettePath(name))) {
         std::istringstream s(line);
         std::string a, b, c;
         s >> a >> b >> c;
