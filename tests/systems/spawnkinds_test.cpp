@@ -237,8 +237,8 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
     EXPECT_EQ(liveActors(), 9);
 }
 
-// A kind that is not built yet (the xeno).
-constexpr uint16_t kStandinKind = 141;
+// A kind that is not built yet (Mamacuda).
+constexpr uint16_t kStandinKind = 94;
 
 TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
     level.add(entity(200, 120, kStandinKind));

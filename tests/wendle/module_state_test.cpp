@@ -68,6 +68,7 @@
 #include "actors/raft.h"
 #include "actors/sawblade.h"
 #include "actors/creatures/snapper.h"
+#include "actors/creatures/xeno.h"
 #include "actors/movingplatform.h"
 #include "actors/spintrap.h"
 #include "systems/biggiebossbearcoordinator.h"
@@ -421,6 +422,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     static minigames::fishinggame::fishing_tooltips::FishingToolTips tooltips;
     minigames::fishinggame::fishing_tooltips::self = &tooltips;
     systems::visuals::vis_fishing::state.t = 256;
+    actors::xeno::state.xenoIgnoreZooWalls = 1;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

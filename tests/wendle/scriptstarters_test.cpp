@@ -50,7 +50,7 @@ TEST_F(ScriptStarters, EveryStarterIsFoundByItsNameAndEveryStandInEndsInsideItsC
         ASSERT_FALSE(host.logs.empty());
         EXPECT_NE(host.logs.back().find(line), std::string::npos) << host.logs.back();
     }
-    EXPECT_EQ(names.size(), 526u);
+    EXPECT_EQ(names.size(), 528u);
     EXPECT_GT(written, 0);
     EXPECT_EQ(starters::findStarter("runNoSuchScript"), nullptr);
     EXPECT_EQ(starters::findStarter("TalkToAlby"), nullptr) << "the starter's name, not the script's";

@@ -13,9 +13,9 @@ namespace scenetest {
 
 namespace levels = systems::levels;
 
-// The creature kind of the level: one that is not built yet (the xeno), so
+// The creature kind of the level: one that is not built yet (Mamacuda), so
 // a stand-in marker.
-inline constexpr uint16_t kStandinKind = 141;
+inline constexpr uint16_t kStandinKind = 94;
 
 struct SceneLevel {
     static constexpr int64_t kWidth = 32;
