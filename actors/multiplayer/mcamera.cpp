@@ -1,11 +1,12 @@
 #include "actors/multiplayer/mcamera.h"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "actors/leaf.h"
 #include "drune/easelut.h"
 #include "drune/systems/camera.h"
 #include "systems/player/anyplayer.h"
+#include "systems/player/motion.h"
 
 namespace actors::multiplayer::mplayer {
 
@@ -51,12 +52,7 @@ void positionCamera(MPlayer& p) {
 }
 
 void updateCameraInfluence(MPlayer& p) {
-    if (keepsInfluence(p))
-        p.camInfluence = p.camInfluence < kFullInfluence ? std::min(p.camInfluence + kInfluenceStep, kFullInfluence)
-                                                         : std::max(p.camInfluence - kInfluenceStep, kFullInfluence);
-    else
-        p.camInfluence = p.camInfluence > 0 ? std::max(p.camInfluence - kInfluenceStep, 0)
-                                            : std::min(p.camInfluence + kInfluenceStep, 0);
+    p.camInfluence = player::approach(p.camInfluence, keepsInfluence(p) ? kFullInfluence : 0, kInfluenceStep);
     p.camWeight = drune::utils::lutEaseInOutQuad[static_cast<std::size_t>(p.camInfluence)] / 64;
 }
 
