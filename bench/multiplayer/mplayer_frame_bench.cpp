@@ -3,8 +3,17 @@
 // bark) and both sprites' draw. The players run, jump, look and stand by a
 // fixed pattern of keys, one against the other; the rest of the level scene
 // runs untimed.
+//
+// The same frame with both players armed: each owns every charge kind but
+// the drill and, half a round apart, empties its magazine (three shots in
+// flight), waits for the reload, charges a full shot and fires it; the
+// weapon steps, both charge shots' update and their effects' draw are in
+// the timed frame, the shots' flight (the actor system) is not.
 #include <benchmark/benchmark.h>
 
+#include "actors/bullet.h"
+#include "actors/chargeshot.h"
+#include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -14,6 +23,8 @@
 #include "gameinput.h"
 #include "korri/modules.h"
 #include "output/scenes/switches.h"
+#include "savedata.h"
+#include "systems/actors.h"
 
 namespace {
 
@@ -67,5 +78,67 @@ void BM_TwoPlayerFrame(benchmark::State& st) {
     korri::modules::runAll();
 }
 BENCHMARK(BM_TwoPlayerFrame)->Unit(benchmark::kMicrosecond);
+
+// A round of 240 frames: three shots two frames apart, the reload, a charge
+// held past full, the charged shot, its reload.
+constexpr uint32_t S = 1u << gameinput::gkShoot, C = 1u << gameinput::gkCharge;
+constexpr int64_t kRound = 240;
+uint32_t armedKeys(int64_t f) {
+    f %= kRound;
+    if (f < 6) return f % 2 == 0 ? S : 0;
+    if (f >= 76 && f < 124) return C;
+    if (f == 124) return C | S;
+    return 0;
+}
+
+void arm() {
+    for (mp::MPlayer& p : mp::mplayers) {
+        p.chargeKindsOwned = 0x7;  // power shot, warp bolt, shrink ray
+        p.chargeKind = mp::ckPowerShot;
+        actors::multiplayer::mchargeshot::refreshChargeShot(p);
+    }
+}
+
+void BM_TwoPlayersArmedFrame(benchmark::State& st) {
+    test::FakeHost host;
+    host.install();
+    korri::modules::runAll();
+    openRumblerSys(false);
+    enter();
+    if (!mp::mplayerSys) {
+        st.SkipWithError("the two-player level did not open its players");
+        return;
+    }
+    arm();
+    int64_t frame = 0, bullets = 0, chargeShots = 0, frames = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (frame == kRunLength * 2) {
+            enter();
+            arm();
+            frame = 0;
+        }
+        gameinput::controls[0].keysNow = armedKeys(frame);
+        gameinput::controls[1].keysNow = armedKeys(frame + kRound / 2);
+        drune::scenes::updateScene();  // input, world, camera, tile engine, the shots' flight: not counted
+        for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+            bullets += a->impl == &actors::bullet::BulletImpl;
+            chargeShots += actors::chargeshot::isChargeShot(a);
+        }
+        ++frames;
+        st.ResumeTiming();
+        mp::sysUpdate(mp::mplayerSys);
+        mp::sysDraw(mp::mplayerSys);
+        st.PauseTiming();
+        drune::objs::oamUpdate();
+        st.ResumeTiming();
+        ++frame;
+    }
+    st.counters["bullets in flight"] = frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
+    st.counters["charge shots in flight"] =
+        frames ? static_cast<double>(chargeShots) / static_cast<double>(frames) : 0.0;
+    korri::modules::runAll();
+}
+BENCHMARK(BM_TwoPlayersArmedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
