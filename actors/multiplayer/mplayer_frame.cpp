@@ -79,6 +79,10 @@ bool takeForcedTurn(player::State& s) {
 void center(player::State& s) { s.center = {(s.body.x + s.body.w * 128) >> 8, (s.body.y + s.body.h * 128) >> 8}; }
 
 void cameraStep(player::State& s) { positionCamera(rec(s)); }
+
+// The ride check's own bookkeeping, until rides come: where the body stood
+// after it, which the shrunk form follows from while it grows or shrinks.
+void rideCheck(player::State& s) { s.oldPos = {s.body.x, s.body.y}; }
 void wrapStep(player::State& s) { wrapAtLevelBounds(rec(s)); }
 
 // While shrunk the player follows its shrunk form.
@@ -90,7 +94,7 @@ bool shrunkFrame(player::State& s) {
         .own = {.liquid = noStep, .rooms = center, .wrap = wrapStep, .camera = cameraStep, .shield = shieldStep},
         .forcedMovement = forcedMovement,
         .talk = noStep,
-        .ride = noStep,
+        .ride = rideCheck,
         .followForm = noStep,
         .putShieldAway = putShieldAway,
         .unminimise = [](player::State& t) { return unminimise(rec(t)); },
@@ -161,7 +165,7 @@ constexpr player::FrameOps ops(int id) {
         .camera = cameraStep,
         .wrap = wrapStep,
         .center = center,
-        .updateRide = noStep,
+        .updateRide = rideCheck,
         .rideIsSpinTrap = noQuery,
         .rideIsCrateToEnter = noQuery,
         .beginEnteringCrate = noStep,

@@ -47,7 +47,13 @@ void enter() {
     if (mp::mplayerSys) mp::mplayerSys->procs = &kTimedApart;
 }
 
-void BM_TwoPlayerFrame(benchmark::State& st) {
+// The level entered on a fresh fake host (the modules at their start again
+// afterwards), `prepare` run after each entry; each frame the players' keys
+// and the rest of the scene untimed (with `untimed` after it), then both
+// players' update and draw timed. The level is entered again every
+// `restart` frames.
+template <class Keys, class Untimed>
+void playFrames(benchmark::State& st, int64_t restart, void (*prepare)(), Keys keys, Untimed untimed) {
     test::FakeHost host;
     host.install();
     korri::modules::runAll();
@@ -57,16 +63,19 @@ void BM_TwoPlayerFrame(benchmark::State& st) {
         st.SkipWithError("the two-player level did not open its players");
         return;
     }
+    prepare();
     int64_t frame = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        if (frame == kRunLength) {
+        if (frame == restart) {
             enter();
+            prepare();
             frame = 0;
         }
-        gameinput::controls[0].keysNow = kPattern[frame / 20 % 8];
-        gameinput::controls[1].keysNow = kPattern[(frame / 20 + 4) % 8];
+        gameinput::controls[0].keysNow = keys(frame, 0);
+        gameinput::controls[1].keysNow = keys(frame, 1);
         drune::scenes::updateScene();  // input, world, camera, tile engine, actors: not counted
+        untimed();
         st.ResumeTiming();
         mp::sysUpdate(mp::mplayerSys);
         mp::sysDraw(mp::mplayerSys);
@@ -76,6 +85,11 @@ void BM_TwoPlayerFrame(benchmark::State& st) {
         ++frame;
     }
     korri::modules::runAll();
+}
+
+void BM_TwoPlayerFrame(benchmark::State& st) {
+    playFrames(
+        st, kRunLength, [] {}, [](int64_t f, int player) { return kPattern[(f / 20 + 4 * player) % 8]; }, [] {});
 }
 BENCHMARK(BM_TwoPlayerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -100,44 +114,19 @@ void arm() {
 }
 
 void BM_TwoPlayersArmedFrame(benchmark::State& st) {
-    test::FakeHost host;
-    host.install();
-    korri::modules::runAll();
-    openRumblerSys(false);
-    enter();
-    if (!mp::mplayerSys) {
-        st.SkipWithError("the two-player level did not open its players");
-        return;
-    }
-    arm();
-    int64_t frame = 0, bullets = 0, chargeShots = 0, frames = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        if (frame == kRunLength * 2) {
-            enter();
-            arm();
-            frame = 0;
-        }
-        gameinput::controls[0].keysNow = armedKeys(frame);
-        gameinput::controls[1].keysNow = armedKeys(frame + kRound / 2);
-        drune::scenes::updateScene();  // input, world, camera, tile engine, the shots' flight: not counted
-        for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
-            bullets += a->impl == &actors::bullet::BulletImpl;
-            chargeShots += actors::chargeshot::isChargeShot(a);
-        }
-        ++frames;
-        st.ResumeTiming();
-        mp::sysUpdate(mp::mplayerSys);
-        mp::sysDraw(mp::mplayerSys);
-        st.PauseTiming();
-        drune::objs::oamUpdate();
-        st.ResumeTiming();
-        ++frame;
-    }
-    st.counters["bullets in flight"] = frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
-    st.counters["charge shots in flight"] =
-        frames ? static_cast<double>(chargeShots) / static_cast<double>(frames) : 0.0;
-    korri::modules::runAll();
+    int64_t bullets = 0, chargeShots = 0, frames = 0;
+    playFrames(
+        st, kRunLength * 2, arm, [](int64_t f, int player) { return armedKeys(f + player * kRound / 2); },
+        [&] {
+            for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+                bullets += a->impl == &actors::bullet::BulletImpl;
+                chargeShots += actors::chargeshot::isChargeShot(a);
+            }
+            ++frames;
+        });
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    st.counters["bullets in flight"] = static_cast<double>(bullets) / n;
+    st.counters["charge shots in flight"] = static_cast<double>(chargeShots) / n;
 }
 BENCHMARK(BM_TwoPlayersArmedFrame)->Unit(benchmark::kMicrosecond);
 

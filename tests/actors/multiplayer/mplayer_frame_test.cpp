@@ -163,7 +163,7 @@ TEST_F(MPlayerFrameTest, ASlopeLandingKeepsItsSpeedOnlyDownhill) {
         open(40, 160, 192);
         settle();
         rec(1).body.x = px(160 - 7);
-        rec(1).body.y = px(191 - 27);
+        rec(1).body.y = px(192 - 27);  // falling onto the floor's top
         rec(1).vel = {0, 400};
         rec(1).onFloor = rec(1).wasOnFloor = false;
         frame(0, c.keys);

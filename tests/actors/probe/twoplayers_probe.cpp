@@ -41,7 +41,7 @@ constexpr Hold kScript[] = {
     // Swords: both slash.
     {580, 581, S, S},
     // Apart: the screen stays between them.
-    {640, 680, L, R},
+    {640, 655, L, R},
 };
 
 int frame = 0;
