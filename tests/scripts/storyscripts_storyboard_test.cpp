@@ -9,7 +9,10 @@
 // the jungle: Squirm's gloves, Teeko's first talks, Corvel at the lookout,
 // the leaf ride lost at a gap and ridden to the glade, the couple reunited;
 // the rumbly cave: the bulb, the pooki, the fall into the core with the
-// bears' arrival and Dravik's blow, and the duo beaten after a defeat.
+// bears' arrival and Dravik's blow, and the duo beaten after a defeat;
+// Croxco: Crox's first talk with the gloves, the jacket as the last good
+// with the drill's film and the hole, the drop into the hill to the fight,
+// the core beast and Crox's rescue, and his thanks with the new planets.
 // Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
@@ -308,6 +311,68 @@ TEST(StoryScriptsStoryboard, TheBearsBeatenAfterADefeat) {
               {930, "bears_after"},          // 1304
           },
           pressesEvery(600, 920, 30)});
+}
+
+// Croxco: the first talk with the gloves in hand: the meeting, the gloves
+// flying to Crox, his card, the battery.
+TEST(StoryScriptsStoryboard, CroxsFirstTalkTakesTheGloves) {
+    play({"croxgloves", "0", 1100, {{0, 0}},
+          {
+              {100, "crox_meeting"},
+              {560, "crox_gloves_flying"},
+              {700, "crox_card"},
+              {1000, "crox_battery"},
+          },
+          pressesEvery(60, 1080, 30)});
+}
+
+// The jacket as the last good: Crox in it from then on, the Jump Drive, the
+// quake, the drill's film and the hole torn into the yard.
+TEST(StoryScriptsStoryboard, TheJacketBringsTheJumpDriveAndTheDrill) {
+    play({"croxjacket", "0", 1800, {{0, 0}},
+          {
+              {300, "crox_jacket_on"},
+              {900, "crox_quake"},
+              {1700, "crox_hole"},
+          },
+          pressesEvery(60, 1790, 30)});
+}
+
+// Off the hill's entry ledge: the drill seen, Planck and his bears, and the
+// fight begun.
+TEST(StoryScriptsStoryboard, TheDropIntoTheHill) {
+    play({"hill", "0", 1600, {{0, 0}, {30, kRight}, {150, 0}},
+          {
+              {600, "hill_drill_seen"},
+              {900, "hill_planck"},
+              {1550, "hill_fight_on"},
+          },
+          pressesEvery(200, 1590, 30)});
+}
+
+// The bottom after the fight: Planck's last word, the core beast waking,
+// Crox's attack and stab, his rescue and the Laserblade.
+TEST(StoryScriptsStoryboard, TheCoreBeastAndCroxsRescue) {
+    play({"core", "0", 2800, {{0, 0}},
+          {
+              {300, "core_planck"},
+              {700, "core_beast_wakes"},
+              {1200, "core_attack"},
+              {2000, "core_rescue"},
+              {2600, "core_laserblade"},
+          },
+          pressesEvery(60, 2790, 30)});
+}
+
+// Back in the junkyard: Crox's thanks and the new planets on the map.
+TEST(StoryScriptsStoryboard, CroxShowsTheNewPlanets) {
+    play({"yard", "0", 1000, {{0, 0}, {30, kRight}, {60, 0}},
+          {
+              {200, "yard_thanks"},
+              {500, "yard_map"},
+              {900, "yard_farewell"},
+          },
+          pressesEvery(100, 990, 30)});
 }
 
 }  // namespace
