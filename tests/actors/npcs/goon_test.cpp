@@ -13,6 +13,7 @@
 #include "systems/debris.h"
 #include "systems/explosions.h"
 #include "systems/gunfx.h"
+#include "drune/audio/sounds.h"
 #include "drune/objs.h"
 #include "korri/kit/oam.h"
 #include "tests/actors/rides_fixture.h"
@@ -55,6 +56,9 @@ protected:
         player::state.body.x = px(x);
         player::state.body.y = px(y);
         player::state.vel = player::state.knockbackVel = {};
+        player::state.invulnTimer = 0;
+        player::state.hasShield = true;
+        player::state.shieldRegenTimer = 0;
     }
     static int playerLeft() { return player::state.body.x >> 8; }
     static int playerRight() { return (player::state.body.x >> 8) + player::state.body.w; }
@@ -94,8 +98,11 @@ TEST_F(Goons, BlockingGoonsKeepThePlayerOnTheirSideAtAnyHeight) {
         putPlayer(c.playerX, c.playerTop);
         update(a);
         const int centre = static_cast<int>(centreX(a));
-        if (c.side == goon::bsLeftWall) EXPECT_GE(playerLeft(), centre) << c.playerX << "," << c.playerTop;
-        else EXPECT_LE(playerRight(), centre) << c.playerX << "," << c.playerTop;
+        if (c.side == goon::bsLeftWall) {
+            EXPECT_GE(playerLeft(), centre) << c.playerX << "," << c.playerTop;
+        } else {
+            EXPECT_LE(playerRight(), centre) << c.playerX << "," << c.playerTop;
+        }
         systems::actors::destroyActor(a);
         frame();
     }
@@ -252,7 +259,9 @@ TEST_F(Goons, AGoonRestingAtItsMarkGoesBehindTheSceneryAndIdles) {
     int n = 0;
     for (; g.mode == goon::gmWalkRest && n < 300; ++n) {
         update(a);
-        if (std::abs(centreX(a) - 150) > 40) EXPECT_EQ(g.words.attr2 & 0x1800, 0x800u);
+        if (std::abs(centreX(a) - 150) > 40) {
+            EXPECT_EQ(g.words.attr2 & 0x1800, 0x800u);
+        }
     }
     EXPECT_EQ(g.mode, goon::gmIdle);
     EXPECT_LE(std::abs(centreX(a) - 150), 3);
@@ -437,6 +446,8 @@ TEST_F(Goons, SqueaksFadeWithDistanceAndTheSecondVoiceAlternatesPitch) {
     EXPECT_GE(of(a).squeakTimer, 3);
     EXPECT_LE(of(a).squeakTimer, 22);
 
+    drune::audio::countDownSoundCooldown();  // as the frames' audio step does
+    drune::audio::countDownSoundCooldown();
     a->body.x = px(500);  // beyond 256 px: silent
     of(a).squeakTimer = 1;
     update(a);
