@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actors/mamacuda/motion.h"
+
 #include "actors/npcs/goon.h"
 #include "drune/audio/sounds.h"
 #include "drune/objs.h"
@@ -33,6 +35,8 @@ namespace world = systems::world;
 namespace player = systems::player;
 namespace camera = drune::systems::camera;
 using drune::types::Body;
+using mamacuda::motion::sign;
+using mamacuda::motion::towards;
 
 constexpr int32_t kPx = 256;
 constexpr int32_t kBombW = 20, kBombH = 26;
@@ -49,12 +53,6 @@ constexpr int64_t kWarningTime = 160;
 constexpr int32_t kScaleStep = 8, kFullScale = 256;
 constexpr uint8_t kOrder = 150;
 
-int32_t sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-int32_t towards(int32_t v, int32_t goal, int32_t step) { return v < goal ? std::min(v + step, goal) : std::max(v - step, goal); }
-
-bool overlaps(const Body& a, const Body& b) {
-    return a.x < b.x + b.w * kPx && b.x < a.x + a.w * kPx && a.y < b.y + b.h * kPx && b.y < a.y + a.h * kPx;
-}
 
 gfx::PalUsage& effectsPalette() { return gfx::palUsages[gfx::palEffects]; }
 int takeEffectsPalette() {
@@ -105,7 +103,8 @@ void bombUpdate(Actor* a) {
         explode(a);
         return;
     }
-    if (!b.flame && !systems::cutscene::scriptInProgress() && player::isAffectable() && overlaps(a->body, player::state.body))
+    if (!b.flame && !systems::cutscene::scriptInProgress() && player::isAffectable() &&
+        prop::overlapsExactly(a->body, player::state.body))
         explode(a);
 }
 
@@ -283,7 +282,7 @@ void explode(Actor* a) {
     const int32_t left = a->body.x >> 8, top = a->body.y >> 8, w = a->body.w, h = a->body.h;
     if (!systems::cutscene::scriptInProgress() && player::isAffectable()) {
         const Body blast = {(left - 20) * kPx, (top - 4) * kPx, w + 40, h + 8};
-        if (overlaps(blast, player::state.body) && player::isDamageable()) {
+        if (prop::overlapsExactly(blast, player::state.body) && player::isDamageable()) {
             player_hit({.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = 0});
             const int32_t pc = player::state.body.x + player::state.body.w * 128, bc = a->body.x + w * 128;
             player::state.knockbackVel = {512 * sign(pc - bc), -768};

@@ -4,6 +4,7 @@
 
 #include "actors/bullet.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/mamacuda/motion.h"
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
@@ -24,6 +25,8 @@ namespace player = systems::player;
 namespace camera = drune::systems::camera;
 namespace rumbler = drune::systems::rumbler;
 using drune::types::Body;
+using mamacuda::motion::sign;
+using mamacuda::motion::towards;
 using systems::actors::HitInfo;
 
 constexpr int32_t kPx = 256;
@@ -36,12 +39,6 @@ constexpr int32_t kRamSpeed = 1024, kRamAccel = 51, kPullSpeed = 1280, kPullAcce
 constexpr int16_t kSfxExtend = 44, kSfxRam = 94, kSfxSnap = 62;
 constexpr int16_t kShotSounds[3] = {21, 22, 23};
 constexpr int32_t kMaxPush = 768;
-
-int32_t sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-int32_t towards(int32_t v, int32_t goal, int32_t step) { return v < goal ? std::min(v + step, goal) : std::max(v - step, goal); }
-bool overlaps(const Body& a, const Body& b) {
-    return a.x < b.x + b.w * kPx && b.x < a.x + a.w * kPx && a.y < b.y + b.h * kPx && b.y < a.y + a.h * kPx;
-}
 
 uint16_t animOf(uint8_t state) {
     switch (state) {
@@ -95,7 +92,7 @@ void stateStep(Actor* a, MamacudaNose& n) {
         endFlash(n);
         n.vx = towards(n.vx, facingLeft(a) ? -kRamSpeed : kRamSpeed, kRamAccel);
         const uint32_t met = world::moveX(a->body, n.vx, world::cfSolid);
-        if ((met & world::cfSolid) || overlaps(a->body, player::state.body)) {
+        if ((met & world::cfSolid) || prop::overlapsExactly(a->body, player::state.body)) {
             n.vx = 0;
             setState(a, nsSnapBack);
         }
@@ -157,12 +154,12 @@ void contact(Actor* a, MamacudaNose& n) {
     if (shieldUp || n.state == nsRamOut || (n.state == nsSnapBack && n.anim.frame <= 4)) {
         box.w -= 8;
         if (!facingLeft(a)) box.x += 8 * kPx;
-        if (!overlaps(box, p)) return;
+        if (!prop::overlapsExactly(box, p)) return;
         player_hit({.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = 0});
         player::state.knockbackVel = {512 * sign((p.x + p.w * 128) - (a->body.x + a->body.w * 128)), -768};
         return;
     }
-    if (!overlaps(box, p)) return;
+    if (!prop::overlapsExactly(box, p)) return;
     const int32_t pRight = p.x + p.w * kPx, bRight = box.x + box.w * kPx;
     if (p.x < box.x) {
         world::moveX(p, -std::min(pRight - box.x, kMaxPush), world::cfSolid);

@@ -1,6 +1,8 @@
 #include "actors/npcs/goon.h"
 
 #include <algorithm>
+
+#include "actors/mamacuda/motion.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +34,8 @@ namespace world = systems::world;
 namespace player = systems::player;
 namespace camera = drune::systems::camera;
 using drune::types::Body;
+using mamacuda::motion::sign;
+using mamacuda::motion::towards;
 using drune::types::Vec2f;
 using systems::actors::HitInfo;
 
@@ -52,8 +56,6 @@ constexpr uint8_t kJumpCooldown = 30;
 constexpr int32_t kLeaveScreenBelow = 220 * kPx;
 
 uint32_t random15() { return korri::utils::prngStep() & 0x7FFF; }
-int32_t sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-int32_t towards(int32_t v, int32_t goal, int32_t step) { return v < goal ? std::min(v + step, goal) : std::max(v - step, goal); }
 
 int32_t centreX(const Actor* a) { return a->body.x + a->body.w * 128; }
 int32_t centreY(const Actor* a) { return a->body.y + a->body.h * 128; }
@@ -74,11 +76,6 @@ void give(Goon& g) {
     if (!g.held) return;
     prop::giveGraphics(g.words, kGraphic);
     g.held = false;
-}
-
-// Body overlap, strict on both axes.
-bool overlaps(const Body& a, const Body& b) {
-    return a.x < b.x + b.w * kPx && b.x < a.x + a.w * kPx && a.y < b.y + b.h * kPx && b.y < a.y + a.h * kPx;
 }
 
 // The point lies inside the solid part of its cell and the cell's kind has
@@ -185,7 +182,7 @@ void explodeFuse(Actor* a) {
     const Body& b = a->body;
     if (!systems::cutscene::scriptInProgress() && player::isAffectable()) {
         const Body blast = {b.x - 20 * kPx, b.y - 4 * kPx, b.w + 40, b.h + 8};
-        if (overlaps(blast, playerBody()) && player::isDamageable()) {
+        if (prop::overlapsExactly(blast, playerBody()) && player::isDamageable()) {
             player_hit({.kind = systems::actors::hkHurts, .source = a, .damage = 1, .player = 0});
             player::state.knockbackVel = {512 * sign(playerCentreX() - centreX(a)), -768};
         }
@@ -249,7 +246,7 @@ void physics(Actor* a, Goon& g) {
 void bounce(Actor* a, Goon& g) {
     g.bounceStrength = static_cast<uint8_t>(std::max(g.bounceStrength - 1, 0));
     ++g.bounceCounter;
-    if (g.bounceCounter % 5 != 0 || !overlaps(a->body, playerBody())) return;
+    if (g.bounceCounter % 5 != 0 || !prop::overlapsExactly(a->body, playerBody())) return;
     player::State& p = player::state;
     if (p.vel.y > 0) {
         p.vel.y = 0;

@@ -29,7 +29,12 @@ const std::vector<KeyStep> kScript = {
 };
 
 const storyboard::Shot kShots[] = {
-    {1, "submarine_start"},
+    {60, "submarine_goon_towers"},       // a tower of three at each end of the floor
+    {120, "submarine_blocked"},          // the right-hand tower's bottom goon holds the player back
+    {240, "submarine_nose_ram"},         // the nose rammed out along the floor on its chain
+    {400, "submarine_warnings"},         // the warning signs over the floor, a beam of light
+    {470, "submarine_floor_alight"},     // beams, a flame bomb landed, the floor burning
+    {540, "submarine_bombs_and_flames"},
 };
 constexpr int kFrames = 700;
 
