@@ -182,6 +182,9 @@
 #include "actors/decor/staticsprite.h"
 #include "actors/decor/tutorialcircle.h"
 #include "korri/graphics/gfxnames.h"
+#include "actors/goonzbomb.h"
+#include "actors/mamacuda/mamacuda.h"
+#include "actors/npcs/goon.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -425,6 +428,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::fishinggame::fishing_tooltips::self = &tooltips;
     systems::visuals::vis_fishing::state.t = 256;
     actors::xeno::state.xenoIgnoreZooWalls = 1;
+    actors::npcs::goon::state.goonBlockRange = 45;
+    openGroundFlameSys({});
+    actors::mamacuda::state.mamacudaCombatStyle = 1;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {
