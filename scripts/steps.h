@@ -109,6 +109,11 @@ bool approach(const ActorImpl* kind, int32_t d, int32_t window = 9);
 // The side chosen by the way the actor faces: in front of it, |d| away.
 bool approachInFront(Actor* actor, bool actorFacesLeft, int32_t distance = 32, int32_t window = 9);
 
+// A fixed walk-up: when the player's centre x lies outside [left, right] it
+// runs until it lies in [targetLeft, targetRight]; then it faces that way
+// once it stands still.
+void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t targetRight, bool faceRight);
+
 // Forced runs last while input is locked.
 void runTo(int32_t left, int32_t right);
 void runLeft();

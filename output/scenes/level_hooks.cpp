@@ -11,6 +11,7 @@
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/wytchbergscripts.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
@@ -81,7 +82,7 @@ void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
 void exitSpookyCave() { count(standin::hcExitSpookyCave); }
 void eraseLaserHoleCells() { count(standin::hcEraseLaserHoleCells); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
-void tryToStartBollyQuests() { count(standin::hcStartBollyQuests); }
+void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }
 void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
 // The leaf rides' leave procedures close a leftover recall (the temple's
 // still counted).

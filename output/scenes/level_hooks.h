@@ -73,7 +73,6 @@ enum Call : uint8_t {
     hcExitSpookyCave,
     hcEraseLaserHoleCells,
     hcMissedXenoAchievement,
-    hcStartBollyQuests,
     hcClearBoatRaceFlags,
     hcTotummyLeafRideLeave,
     hcTrainStationCustomOpen,

@@ -38,6 +38,7 @@
 #include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -397,6 +398,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
+    scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();

@@ -1,0 +1,141 @@
+// The fixture of Wytchberg's script tests: the village or the Witch's hut
+// entered at a level point with the save record as the test sets it, scripts
+// run to their end with every line, card and item confirmed, and the story
+// bits, herbs and quests read and set.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "korri/utils.h"
+#include "savedata.h"
+#include "scripts/wytchbergscripts.h"
+#include "story_test.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+
+namespace test {
+
+class Wytchberg : public test::StoryTest {
+protected:
+    using Ids = std::vector<int32_t>;
+
+    // The market's east end, right of Stalk'n'Stem's stall; the hut's door.
+    static constexpr int32_t kMarketEast = 480, kHutDoor = 496;
+    static constexpr uint8_t kFirstHerb = 24;
+
+    void SetUp() override {
+        StoryTest::SetUp();
+        scripts::wytchbergscripts::state = {};
+    }
+    void enterAt(int32_t point, const std::function<void()>& prepare = {}) {
+        enterLevelPoint(point, prepare);
+        said.clear();
+    }
+    // The hut with the Witch met: her trigger at the door sees her as she
+    // was on the last visit, so she keeps her looks.
+    void enterHut(const std::function<void()>& prepare = {}) {
+        enterAt(kHutDoor, [&] {
+            savedata::sav.wytchbergFlags |= 1u << 9;
+            scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
+            if (prepare) prepare();
+        });
+        scripts::wytchbergscripts::state = {};
+    }
+    // Starts the script and confirms its lines, cards and items; the ids
+    // said. `eachFrame` runs after every frame the script is alive.
+    Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
+        said.clear();
+        start(starter);
+        namespace cs = systems::cutscene;
+        for (int n = 0; n < 9000 && scriptRunning(); ++n) {
+            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
+            const bool popup = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
+            if (line || popup)
+                confirm();
+            else
+                frame();
+            if (eachFrame) eachFrame();
+        }
+        EXPECT_FALSE(scriptRunning()) << starter;
+        EXPECT_EQ(inputLock(), 0) << starter;
+        return ids();
+    }
+    static Ids ids() {
+        Ids out;
+        for (const Line& l : said) out.push_back(l.text);
+        return out;
+    }
+    static std::vector<uint8_t> avatars() {
+        std::vector<uint8_t> out;
+        for (const Line& l : said) out.push_back(l.avatar);
+        return out;
+    }
+    static Ids range(int32_t first, int32_t last) {
+        Ids out;
+        for (int32_t id = first; id <= last; ++id) out.push_back(id);
+        return out;
+    }
+    static Ids join(std::initializer_list<Ids> parts) {
+        Ids out;
+        for (const Ids& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
+
+    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
+    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
+    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
+    static bool flag(unsigned bit) { return savedata::sav.wytchbergFlags >> bit & 1; }
+    // The quests of a range that are active (or done), as their numbers.
+    static std::vector<unsigned> activeAmong(unsigned first, unsigned last) {
+        std::vector<unsigned> out;
+        for (unsigned q = first; q <= last; ++q)
+            if (questActive(q)) out.push_back(q);
+        return out;
+    }
+    static std::vector<unsigned> doneAmong(unsigned first, unsigned last) {
+        std::vector<unsigned> out;
+        for (unsigned q = first; q <= last; ++q)
+            if (questDone(q)) out.push_back(q);
+        return out;
+    }
+    // Herb i (0..7) found; given to the Witch too.
+    static void findHerbs(std::initializer_list<int> herbs) {
+        for (int i : herbs) savedata::setBit(savedata::sav.pickupHave, kFirstHerb + i);
+    }
+    static void giveHerbs(std::initializer_list<int> herbs) {
+        for (int i : herbs) {
+            savedata::setBit(savedata::sav.pickupHave, kFirstHerb + i);
+            savedata::setBit(savedata::sav.pickupUsed, kFirstHerb + i);
+        }
+    }
+    static int herbsGiven() {
+        int n = 0;
+        for (int k = kFirstHerb; k < kFirstHerb + 8; ++k) n += savedata::testBit(savedata::sav.pickupUsed, k);
+        return n;
+    }
+
+    // Holds the keys until the player stands under the talk arrow of the
+    // first actor of the kind (at most `limit` frames), then holds Up until
+    // the talk starts; whether it did.
+    bool walkUpAndTalk(uint16_t keys, const systems::actors::ActorImpl* kind, int limit = 600) {
+        auto under = [kind] { return systems::player::state.interactor.get() == scripts::steps::firstOfKind(kind); };
+        for (int n = 0; n < limit && !under(); ++n) frame(keys);
+        if (!under()) return false;
+        for (int n = 0; n < 60 && !scriptRunning(); ++n) frame(hw::keyUp);
+        return scriptRunning();
+    }
+
+    // A random state whose next draw's quarter ((value & 0x7FFF) >> 13) is
+    // `quarter`; each call finds another one, so the draws after it vary.
+    static uint32_t stateDrawing(uint32_t quarter) {
+        static uint32_t next = 1;
+        for (uint32_t s = next++;; s = next++) {
+            korri::utils::prngState = s;
+            if ((korri::utils::prngStep() & 0x7FFF) >> 13 == quarter) return s;
+        }
+    }
+};
+
+}  // namespace test
