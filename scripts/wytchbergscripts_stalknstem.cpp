@@ -191,10 +191,16 @@ void EndShrinkTutorial(Coro&) {
     if (!flag(kShrinkTutorialStarted) || flag(kShrinkTutorialEnded)) return;
     setFlag(kShrinkTutorialEnded);
     systems::player::state.returnToShipMode = 0;
+    // Every rock goes, and the ground where it stood is the map's again (a
+    // rock stands in the cells while it lives and does not give them back).
     namespace actorsys = systems::actors;
     for (Actor* a = actorsys::firstActor(); a;) {
         Actor* next = actorsys::nextActor(a);
-        if (a->impl == &actors::shardrock::HardrockImpl) actorsys::destroyActor(a);
+        if (a->impl == &actors::shardrock::HardrockImpl) {
+            actors::shardrock::restoreHardrockCells(static_cast<int64_t>(
+                static_cast<uint64_t>(static_cast<uint32_t>(a->body.y)) << 32 | static_cast<uint32_t>(a->body.x)));
+            actorsys::destroyActor(a);
+        }
         a = next;
     }
     toasts::showSavingToast(kSavingToastFrames);

@@ -4,10 +4,12 @@
 // bits, herbs and quests read and set.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "gameinput.h"
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/wytchbergscripts.h"
@@ -48,16 +50,7 @@ protected:
     Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
         said.clear();
         start(starter);
-        namespace cs = systems::cutscene;
-        for (int n = 0; n < 9000 && scriptRunning(); ++n) {
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool popup = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
-            if (line || popup)
-                confirm();
-            else
-                frame();
-            if (eachFrame) eachFrame();
-        }
+        confirmLines(9000, eachFrame);
         EXPECT_FALSE(scriptRunning()) << starter;
         EXPECT_EQ(inputLock(), 0) << starter;
         return ids();
@@ -116,14 +109,42 @@ protected:
         return n;
     }
 
-    // Holds the keys until the player stands under the talk arrow of the
-    // first actor of the kind (at most `limit` frames), then holds Up until
-    // the talk starts; whether it did.
-    bool walkUpAndTalk(uint16_t keys, const systems::actors::ActorImpl* kind, int limit = 600) {
-        auto under = [kind] { return systems::player::state.interactor.get() == scripts::steps::firstOfKind(kind); };
-        for (int n = 0; n < limit && !under(); ++n) frame(keys);
-        if (!under()) return false;
-        for (int n = 0; n < 60 && !scriptRunning(); ++n) frame(hw::keyUp);
+    // A frame with these game keys held on player one's keyboard.
+    void hold(std::initializer_list<gameinput::GameKey> keys) {
+        keyboard::before = keyboard::now;
+        keyboard::now.clear();
+        for (const gameinput::GameKey k : keys) keyboard::now.insert(gameinput::getKeycode(k, 0));
+        host.holdKeys(0);
+        korriAppUpdate();
+        korriAppHandleIrq(0);
+    }
+    // Walks that way as a player does, jumping where a step stops him,
+    // until `there` holds (at most `limit` frames); whether it did.
+    bool walk(gameinput::GameKey way, const std::function<bool()>& there, int limit = 900) {
+        int32_t lastX = INT32_MIN;
+        int still = 0, jumping = 0;
+        for (int n = 0; n < limit && !there(); ++n) {
+            const int32_t x = systems::player::state.center.x;
+            still = x == lastX ? still + 1 : 0;
+            lastX = x;
+            if (still >= 4 && jumping == 0) jumping = 16;
+            if (jumping > 0) {
+                --jumping;
+                hold({way, gameinput::gkJump});
+            } else {
+                hold({way});
+            }
+        }
+        return there();
+    }
+    // Walks that way until the player stands under the talk arrow of the
+    // first actor of the kind, then holds Up until the talk starts; whether
+    // it did.
+    bool walkUpAndTalk(gameinput::GameKey way, const systems::actors::ActorImpl* kind, int limit = 900) {
+        if (!walk(way, [kind] { return systems::player::state.interactor.get() == scripts::steps::firstOfKind(kind); },
+                  limit))
+            return false;
+        for (int n = 0; n < 60 && !scriptRunning(); ++n) hold({gameinput::gkUp});
         return scriptRunning();
     }
 

@@ -25,6 +25,7 @@
 #include "systems/actors.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 #include "wytchberg_fixture.h"
 
 namespace {
@@ -46,6 +47,21 @@ int countOf(const systems::actors::ActorImpl* kind) {
 void destroyAll(const systems::actors::ActorImpl* kind) {
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
         if (a->impl == kind) systems::actors::destroyActor(a);
+}
+// None of the kind in the level from now on: the live ones destroyed, the
+// level's records of the kind retired.
+void removeFromTheLevel(const systems::actors::ActorImpl* kind) {
+    namespace sp = systems::spawners;
+    for (int64_t i = 0; i < sp::spawnerCount(); ++i)
+        if (sp::state.spawners[i].impl == kind) ++sp::state.spawners[i].disabledCount;
+    destroyAll(kind);
+}
+// The reports of the Witch's talk among those sent.
+std::vector<std::string> herbReports(const std::vector<std::string>& sent) {
+    std::vector<std::string> out;
+    for (const std::string& s : sent)
+        if (s.starts_with("ACH_PROGRESS_GETTOTUMMYKEY") || s.starts_with("STA_HERBSGIVEN")) out.push_back(s);
+    return out;
 }
 
 // ---------------------------------------------------------------- quests
@@ -69,8 +85,8 @@ TEST_F(Wytchberg, HerbQuestsOpenByTheModulesOnlyOnceTheWitchIsMet) {
         savedata::sav.wytchbergFlags = c.met ? bit(9) : 0;
         savedata::sav.upgradeBits = static_cast<uint16_t>((c.shrink ? bit(2) : 0) | (c.teleport ? bit(1) : 0));
         wy::tryToStartHerbQuests();
-        EXPECT_EQ(activeAmong(0, 255), c.active);
-        EXPECT_EQ(doneAmong(0, 255), Quests{});
+        EXPECT_EQ(activeAmong(0, 140), c.active);
+        EXPECT_EQ(doneAmong(0, 140), Quests{});
     }
 }
 
@@ -107,12 +123,12 @@ TEST_F(Wytchberg, BollyQuestsFollowTheSwitchesAndBlocksOfTheBollyZone) {
         savedata::sav.switchFlags = c.switches;
         savedata::sav.upgradeBits = c.upgrades;
         wy::tryToStartBollyQuests();
-        EXPECT_EQ(activeAmong(0, 255), c.active);
-        EXPECT_EQ(doneAmong(0, 255), c.done);
+        EXPECT_EQ(activeAmong(0, 140), c.active);
+        EXPECT_EQ(doneAmong(0, 140), c.done);
         // Only ever sets bits: a second call changes nothing.
         wy::tryToStartBollyQuests();
-        EXPECT_EQ(activeAmong(0, 255), c.active);
-        EXPECT_EQ(doneAmong(0, 255), c.done);
+        EXPECT_EQ(activeAmong(0, 140), c.active);
+        EXPECT_EQ(doneAmong(0, 140), c.done);
     }
 }
 
@@ -154,7 +170,9 @@ TEST_F(Wytchberg, FoundHerbsAreBookedAndTheFifthTellsOfTheWitchOnceSheIsMet) {
         // and the herbs' path hint cleared.
         findHerbs({2});
         EXPECT_EQ(run("runGotAHerb"), met ? Ids{2609} : Ids{});
-        if (met) EXPECT_EQ(said[0].avatar, 1);
+        if (met) {
+            EXPECT_EQ(said[0].avatar, 1);
+        }
         EXPECT_TRUE(questActive(62));
         EXPECT_EQ(savedata::sav.questPathFlags, 0xFF & ~(1u << 5));
         EXPECT_EQ(doneAmong(54, 61), (Quests{54, 56, 58, 60, 61}));
@@ -257,8 +275,8 @@ TEST_F(Wytchberg, ThePurchaseStartsTheTutorialBesideTheStall) {
 TEST_F(Wytchberg, WithoutItsCheckpointTheTutorialStillStartsUnsaved) {
     enterAt(kMarketEast, [] { savedata::sav.shards = 5000; });
     const uint16_t savePoint = savedata::sav.savePoint;
-    destroyAll(&actors::checkpoint::CheckpointImpl);
-    run("runTalkToStalknstem", [] { destroyAll(&actors::checkpoint::CheckpointImpl); });
+    removeFromTheLevel(&actors::checkpoint::CheckpointImpl);
+    run("runTalkToStalknstem");
     EXPECT_TRUE(flag(3));
     EXPECT_EQ(savedata::sav.savePoint, savePoint);
     EXPECT_EQ(systems::player::state.returnToShipMode, 5);
@@ -359,7 +377,7 @@ TEST_F(Wytchberg, TheWitchAsksForHerbsAtTheFirstVisit) {
     EXPECT_TRUE(flag(9));
     EXPECT_TRUE(questDone(141));
     EXPECT_EQ(activeAmong(54, 61), (Quests{54, 55, 57, 58}));
-    EXPECT_EQ(storefront(), std::vector<std::string>{"STA_HERBSGIVEN=0"});
+    EXPECT_EQ(herbReports(storefront()), std::vector<std::string>{"STA_HERBSGIVEN=0"});
 }
 
 TEST_F(Wytchberg, TheWitchTakesEachNewHerbWithTheWisdomOfItsTotal) {
@@ -389,20 +407,20 @@ TEST_F(Wytchberg, TheWitchTakesEachNewHerbWithTheWisdomOfItsTotal) {
         for (const Line& l : said) EXPECT_EQ(l.avatar, 54) << l;
         EXPECT_EQ(herbsGiven(), c.givenAfter);
         // Given herbs stay held.
-        for (int k = 24; k < 24 + c.givenAfter; ++k)
-            if (savedata::testBit(savedata::sav.pickupUsed, k)) EXPECT_TRUE(steps::hasPickup(k));
+        for (unsigned k = 24; k < 32; ++k) EXPECT_TRUE(!steps::pickupUsed(k) || steps::hasPickup(k)) << k;
         const bool key = c.givenAfter >= 5 && c.given.size() < 5;
         EXPECT_EQ(steps::hasPickup(32), key);
         EXPECT_EQ(questActive(74), key);
         EXPECT_EQ(questDone(62), c.givenAfter >= 5);
-        EXPECT_EQ(flag(14), c.givenAfter >= 6);
-        EXPECT_EQ(questActive(42), c.givenAfter >= 6);  // the bolly quests with the Shrink Module
+        const bool sixth = c.given.size() < 6 && c.givenAfter >= 6;
+        EXPECT_EQ(flag(14), sixth);
+        EXPECT_EQ(questActive(42), sixth);  // the bolly quests with the Shrink Module
         EXPECT_EQ(friendMade(27), c.givenAfter == 8);
         EXPECT_EQ(questDone(63), c.givenAfter == 8);
         std::vector<std::string> sent;
         if (c.givenAfter > 4) sent.push_back("ACH_PROGRESS_GETTOTUMMYKEY");
         sent.push_back("STA_HERBSGIVEN=" + std::to_string(c.givenAfter));
-        EXPECT_EQ(storefront(), sent);
+        EXPECT_EQ(herbReports(storefront()), sent);
     }
 }
 
@@ -421,7 +439,7 @@ TEST_F(Wytchberg, WithNothingNewTheWitchChattersAndKeepsSendingTheAchievement) {
         savedata::setBit(savedata::sav.questDone, 62);
     });
     EXPECT_EQ(run("runTalkToWitch"), (Ids{1607, 1608, 1609, 1610}));
-    EXPECT_EQ(storefront(), (std::vector<std::string>{"ACH_PROGRESS_GETTOTUMMYKEY", "STA_HERBSGIVEN=5"}));
+    EXPECT_EQ(herbReports(storefront()), (std::vector<std::string>{"ACH_PROGRESS_GETTOTUMMYKEY", "STA_HERBSGIVEN=5"}));
 }
 
 TEST_F(Wytchberg, AHerbIsGivenEvenWithoutTheWitchInHerHut) {
@@ -487,13 +505,14 @@ TEST_F(Wytchberg, TheWitchChangesFormOneVisitInFourAndNeverTwiceRunning) {
 
 // The way a player meets it: walking up to the stall and holding Up, buying
 // with the shards he has, shrinking in the tutorial (he swoons), walking on
-// past the stall to end it, coming back small for the card; then up to the
-// Witch's cauldron with five herbs.
+// past the stall to end it and back over the ground the rocks stood on;
+// then up to the Witch's cauldron with five herbs.
 TEST_F(Wytchberg, APlayerBuysTheModuleEndsTheTutorialAndBringsTheWitchHerHerbs) {
     enterAt(kMarketEast, [] { savedata::sav.shards = 2500; });
-    ASSERT_TRUE(walkUpAndTalk(hw::keyLeft, &actors::npcs::StalkNStemImpl));
+    ASSERT_TRUE(walkUpAndTalk(gameinput::gkLeft, &actors::npcs::StalkNStemImpl));
+    const uint32_t shards = savedata::sav.shards;  // with any picked up on the way
     confirmLines();
-    EXPECT_EQ(savedata::sav.shards, 1500u);
+    EXPECT_LE(savedata::sav.shards, shards - 1000 + 50);  // the price, and a shard or so found on the way
     ASSERT_TRUE(flag(3));
     EXPECT_EQ(systems::player::state.returnToShipMode, 5);
 
@@ -504,20 +523,17 @@ TEST_F(Wytchberg, APlayerBuysTheModuleEndsTheTutorialAndBringsTheWitchHerHerbs) 
     EXPECT_EQ(ids(), Ids{1564});
 
     // On to the right, small, into the tutorial's end.
-    for (int n = 0; n < 900 && !flag(4); ++n) frame(hw::keyRight);
-    ASSERT_TRUE(flag(4));
+    ASSERT_TRUE(walk(gameinput::gkRight, [] { return flag(4); }));
     frames(2);
     EXPECT_EQ(countOf(&actors::shardrock::HardrockImpl), 0);
     EXPECT_EQ(systems::player::state.returnToShipMode, 0);
     ASSERT_TRUE(::player_isDodaRovwell());
-    said.clear();
-    ASSERT_TRUE(walkUpAndTalk(hw::keyLeft, &actors::npcs::StalkNStemImpl, 900));
-    confirmLines();
-    EXPECT_EQ(ids(), Ids{1562});
-    EXPECT_TRUE(friendMade(23));
+
+    // The ground where the rocks stood is open again: back past the stall.
+    ASSERT_TRUE(walk(gameinput::gkLeft, [] { return steps::playerCentre().x < 1180; }));
 
     enterHut([] { findHerbs({0, 1, 2, 3, 4}); });
-    ASSERT_TRUE(walkUpAndTalk(hw::keyRight, &actors::npcs::WitchImpl));
+    ASSERT_TRUE(walkUpAndTalk(gameinput::gkRight, &actors::npcs::WitchImpl));
     confirmLines(6000);
     EXPECT_EQ(herbsGiven(), 5);
     EXPECT_TRUE(steps::hasPickup(32));

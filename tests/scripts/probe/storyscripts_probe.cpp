@@ -34,10 +34,10 @@
 //   bears     the core after a defeat (the cave lit, the pooki taken),
 //             quick fights: the arrival on foot,
 //             and a bear beaten 100 frames into the finale
-//   stalknstem  the Wytchberg market right of Stalk'n'Stem's stall, 5,000
-//             shards: his first talk at frame 40 (the bargain)
-//   tutorial  the same, the Shrink Module bought and its tutorial running:
-//             the hero shrinks at frame 40 (his swoon)
+//   stalknstem  the Wytchberg market's west end, left of Stalk'n'Stem's
+//             stall, 5,000 shards: his first talk at frame 40 (the bargain)
+//   tutorial  the market right of the stall, the Shrink Module bought and
+//             its tutorial running: the hero shrinks at frame 40 (his swoon)
 //   witch     the Witch's hut, four herbs given and a fifth found: her talk
 //             at frame 40
 //   witchform1, witchform2  the hut, the Witch met: at frame 40 she decides
@@ -84,7 +84,7 @@ constexpr int kTalkFrame = 40;
 constexpr int kPrecisesDais = 402, kPookiNook = 398, kCaveEntry = 399, kCoreFallPoint = 405;
 constexpr int kBearBeatenAfter = 100;
 constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
-constexpr int kMarketEast = 480, kHutDoor = 496;
+constexpr int kMarketWest = 479, kMarketEast = 480, kHutDoor = 496;
 constexpr uint16_t kShrinkBought = 1u << 3 | 1u << 5, kWitchMet = 1u << 9;
 constexpr unsigned kFirstHerb = 24;
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
@@ -257,7 +257,8 @@ const probe::Fixture probe::fixture = {
             if (s == "pooki") return kPookiNook;
             if (s == "fall") return kCaveEntry;
             if (s == "bears") return kCoreFallPoint;
-            if (s == "stalknstem" || s == "tutorial") return kMarketEast;
+            if (s == "stalknstem") return kMarketWest;
+            if (s == "tutorial") return kMarketEast;
             if (s == "witch" || s.starts_with("witchform")) return kHutDoor;
             return kOutpostGarden;
         },
