@@ -53,7 +53,6 @@ void setFlag(uint16_t bit);
 void clearFlag(uint16_t bit);
 bool hasFriend(unsigned id);
 
-// The fixed walk-ups of the talks.
 using steps::standWithin;
 
 // The darkness of the cave (the circular window), when it is up: it starts

@@ -37,6 +37,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
+#include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
@@ -399,6 +400,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
+    scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();

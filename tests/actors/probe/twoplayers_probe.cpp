@@ -18,7 +18,8 @@ namespace mcs = actors::multiplayer::mchargeshot;
 
 constexpr uint32_t key(gameinput::GameKey k) { return 1u << k; }
 constexpr uint32_t R = key(gameinput::gkRight), L = key(gameinput::gkLeft), J = key(gameinput::gkJump),
-                   S = key(gameinput::gkShoot), C = key(gameinput::gkCharge), W = key(gameinput::gkWeaponSwitch);
+                   S = key(gameinput::gkShoot), C = key(gameinput::gkCharge), W = key(gameinput::gkWeaponSwitch),
+                   B = key(gameinput::gkBark);
 
 // Keys held by player 0 and player 1 over frames [from, to).
 struct Hold {
@@ -42,6 +43,11 @@ constexpr Hold kScript[] = {
     {580, 581, S, S},
     // Apart: the screen stays between them.
     {640, 655, L, R},
+    // Back together; the robot barks; the hero holds the weapon-switch key
+    // a while, then lets go.
+    {664, 684, R, L},
+    {686, 687, 0, B},
+    {690, 760, W, 0},
 };
 
 int frame = 0;

@@ -40,9 +40,18 @@
 //             its tutorial running: the hero shrinks at frame 40 (his swoon)
 //   witch     the Witch's hut, four herbs given and a fifth found: her talk
 //             at frame 40
-//   witchform1, witchform2  the hut, the Witch met: at frame 40 she decides
-//             to show herself in another form (the two scenes draw
-//             differently: one her beauty, the other her beast)
+//   witchform1, witchform3  the hut, the Witch met: at frame 40 she decides
+//             to show herself in another form (the scenes draw differently:
+//             the first her beast, the third her beauty)
+//   croxgloves Crox's yard, the gloves held: his first talk at frame 40
+//   croxjacket the same, Crox met and the gloves and both sword parts his,
+//             the jacket held: the last trade at frame 40
+//   hill      the hill's entry ledge after the drill came out, the fight
+//             ahead on the right, down off the ledge
+//   core      the core's chamber at the bottom after the fight: the core
+//             beast wakes at frame 40
+//   yard      the junkyard back from the hill after the fight, Crox's
+//             trigger ahead on the right
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
@@ -83,6 +92,8 @@ constexpr int kJungleShipPoint = 362, kTeekosHome = 384, kLookoutWest = 369, kRe
 constexpr int kTalkFrame = 40;
 constexpr int kPrecisesDais = 402, kPookiNook = 398, kCaveEntry = 399, kCoreFallPoint = 405;
 constexpr int kBearBeatenAfter = 100;
+constexpr int kCroxsYard = 71, kHillEntry = 68, kCoreChamber = 65, kBackFromTheHill = 31;
+constexpr unsigned kGloves = 23, kJacket = 33, kBeamUnit = 118, kGrip = 119;
 constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
 constexpr int kMarketWest = 479, kMarketEast = 480, kHutDoor = 496;
 constexpr uint16_t kShrinkBought = 1u << 3 | 1u << 5, kWitchMet = 1u << 9;
@@ -107,6 +118,13 @@ void beatTheBearsOnTime() {
     if (finaleFrame < 0 && ob::state.fight.phase == ob::phFinale) finaleFrame = frameCount;
     if (finaleFrame < 0 || frameCount != finaleFrame + kBearBeatenAfter) return;
     if (systems::actors::Actor* bear = ob::state.fight.bearA.get()) ob::setState(bear, ob::bsDazed);
+}
+
+void handOver(std::initializer_list<unsigned> kinds) {
+    for (unsigned k : kinds) {
+        savedata::setBit(savedata::sav.pickupHave, k);
+        savedata::setBit(savedata::sav.pickupUsed, k);
+    }
 }
 
 void holdParts(unsigned n) {
@@ -206,6 +224,24 @@ const probe::Fixture probe::fixture = {
                 for (unsigned k = 0; k < 5; ++k) savedata::addPickup(static_cast<uint8_t>(kFirstHerb + k));
                 for (unsigned k = 0; k < 4; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstHerb + k);
             }
+            if (scene() == "croxgloves") savedata::setBit(savedata::sav.pickupHave, kGloves);
+            if (scene() == "croxjacket") {
+                savedata::sav.croxcoFlags = 1u << 12;
+                handOver({kGloves, kBeamUnit, kGrip});
+                savedata::setBit(savedata::sav.pickupHave, kJacket);
+            }
+            if (scene() == "hill" || scene() == "core") {
+                handOver({kGloves, kJacket, kBeamUnit, kGrip});
+                setQuestDone({28});
+                savedata::sav.laserDrillStage = scene() == "hill" ? 1 : 2;
+            }
+            if (scene() == "yard") {
+                handOver({kGloves, kJacket, kBeamUnit, kGrip});
+                savedata::addPickup(34);
+                setQuestDone({28, 29});
+                savedata::sav.laserDrillStage = 3;
+                savedata::sav.knownLocations = savedata::sav.unlockedLocations = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4;
+            }
             if (scene() == "rivev") {
                 savedata::sav.outpostFlags = 1u << 7;
                 for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
@@ -233,6 +269,9 @@ const probe::Fixture probe::fixture = {
                 starters::runWitchIsMaybeDifferent();
             }
             if (scene() == "bears") beatTheBearsOnTime();
+            if (frameCount == kTalkFrame && (scene() == "croxgloves" || scene() == "croxjacket"))
+                starters::runTalkToCrox();
+            if (frameCount == kTalkFrame && scene() == "core") starters::runCompletedLaserDrill();
             if (frameCount == 1 && scene() == "fall") {
                 systems::player::state.body.x = kEastOfTheDryFloor * 256;
                 systems::player::state.hflip = true;
@@ -260,6 +299,10 @@ const probe::Fixture probe::fixture = {
             if (s == "stalknstem") return kMarketWest;
             if (s == "tutorial") return kMarketEast;
             if (s == "witch" || s.starts_with("witchform")) return kHutDoor;
+            if (s == "croxgloves" || s == "croxjacket") return kCroxsYard;
+            if (s == "hill") return kHillEntry;
+            if (s == "core") return kCoreChamber;
+            if (s == "yard") return kBackFromTheHill;
             return kOutpostGarden;
         },
     .moreKeys =
