@@ -2,7 +2,7 @@
 // makes them known (the bolly nests, the magic herbs, the Shrink Module at
 // the altars), the herbs booked as they are found; Stalk'n'Stem haggling over
 // the Shrink Module and the shrink tutorial by his stall; the Witch in her
-// hut taking the herbs one by one, a piece of wisdom for each new total, and
+// hut taking the herbs one by one, a word of wisdom for each new total, and
 // now and then greeting the hero in another form.
 #pragma once
 
