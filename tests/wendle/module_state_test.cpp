@@ -39,6 +39,7 @@
 #include "scripts/questlinks.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -401,6 +402,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
+    scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();

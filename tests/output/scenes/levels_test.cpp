@@ -761,12 +761,15 @@ TEST_F(GameLevels, FishingHandsOverToTheFishingGameOnTheNextFrame) {
 
 TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
     namespace sc = hooks::standin;
-    // Bolly zone: its flag and quest, the quest starts every frame, mini on leaving.
+    // Bolly zone: its flag and quest, the bolly quests read every frame
+    // (a switch pressed since shows as done at the next), mini on leaving.
     enter(1);
     EXPECT_TRUE(lines::bit(sav.wytchbergFlags, 14));
     EXPECT_TRUE(lines::questActive(41));
+    sav.switchFlags |= 1u << 14;
+    EXPECT_FALSE(savedata::testBit(sav.questDone, 44));
     drune::scenes::updateScene();
-    EXPECT_EQ(sc::state.calls[sc::hcStartBollyQuests], 2);
+    EXPECT_TRUE(savedata::testBit(sav.questDone, 44));
     EXPECT_FALSE(player::state.spawnMini);
     leave();
     EXPECT_TRUE(player::state.spawnMini);
