@@ -29,6 +29,7 @@
 #include "output/scenes/levellines.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/template.h"
+#include "scenes/fishing_game.h"
 #include "scenes/standins.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "systems/leveldata.h"
@@ -744,9 +745,9 @@ TEST_F(GameLevels, TheMinesCancelSoundEffectsAtTheSwitchAfterLeaving) {
 TEST_F(GameLevels, FishingHandsOverToTheFishingGameOnTheNextFrame) {
     enter(19);
     EXPECT_EQ(drune::scenes::currentScene, output::scenes::scenesByLevelId[19]);
-    EXPECT_EQ(drune::scenes::nextScene, &scenes::standins::FishingGame);
+    EXPECT_EQ(drune::scenes::nextScene, &scenes::fishing_game::FishingGame);
     drune::scenes::updateScene();
-    EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::FishingGame);
+    EXPECT_EQ(drune::scenes::currentScene, &scenes::fishing_game::FishingGame);
 }
 
 TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
