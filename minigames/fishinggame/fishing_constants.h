@@ -5,6 +5,7 @@
 // reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -81,6 +82,8 @@ bool keyHeld(gameinput::GameKey k);
 // buttons steer the hook as the up and down keys do.
 bool padHeld(hw::GamepadButton b);
 
+// v moves toward t by s without passing it.
+inline int32_t toward(int32_t v, int32_t t, int32_t s) { return v < t ? std::min(v + s, t) : std::max(v - s, t); }
 // The catch widgets' easing: v moves by ((t - v) x 25) >> 8 toward t.
 inline int32_t easeToward(int32_t v, int32_t t) { return v + ((t - v) * 25 >> 8); }
 // The language that reads right to left.

@@ -130,7 +130,6 @@ void face(Fish* f, bool left) { f->sprite.attr1 = (f->sprite.attr1 & ~prop::kHFl
 int32_t ahead(const Fish* f, int32_t d) { return facingLeft(f) ? d : -d; }
 void setPriority(Fish* f, int p) { f->sprite.attr2 = (f->sprite.attr2 & ~prop::kPriorityMask) | prop::priorityBits(p); }
 
-int32_t toward(int32_t v, int32_t t, int32_t s) { return v < t ? std::min(v + s, t) : std::max(v - s, t); }
 void moveToward(Fish* f, Vec2f goal, int32_t sx, int32_t sy) {
     f->pos.x = toward(f->pos.x, goal.x, sx);
     f->pos.y = toward(f->pos.y, goal.y, sy);

@@ -80,7 +80,6 @@ void drawLine(Vec2i a, Vec2i b) {
 // Cast and catch: the rod tip by the graphic frame shown (0..7).
 constexpr Vec2i kCastTips[8] = {{-28, -24}, {-34, -23}, {-19, -40}, {1, -36}, {1, -32}, {-44, -15}, {-60, 11}, {-50, -2}};
 
-int32_t toward(int64_t v, int64_t t) { return static_cast<int32_t>(v < t ? v + 1 : v > t ? v - 1 : v); }
 
 }  // namespace
 
@@ -124,9 +123,9 @@ void update(FishingLine* line) {
         }
         line->blue = 10;
     } else {
-        line->red = toward(line->red, kRestRed);
-        line->green = toward(line->green, kRestGreen);
-        line->blue = toward(line->blue, kRestBlue);
+        line->red = toward(static_cast<int32_t>(line->red), kRestRed, 1);
+        line->green = toward(static_cast<int32_t>(line->green), kRestGreen, 1);
+        line->blue = toward(static_cast<int32_t>(line->blue), kRestBlue, 1);
     }
     writeColour(line);
 }

@@ -428,8 +428,10 @@ TEST_F(GameLevels, EnteringRequestsTheChosenSongAndAnAltarArrivalKeepsThePlaying
     audio::chooseSong();
     EXPECT_EQ(audio::songState.nextMusic.song, audio::bgmEchelonResidentialMallRemix);
 
-    // No chooser, or bgmNone, fades out at speed 5.
-    for (int id : {8, 16, 19}) {
+    // No chooser, or bgmNone, fades out at speed 5. (The fishing level goes
+    // first: it hands over to the fishing game, with its own song, on the
+    // next frame, which the next entry passes through.)
+    for (int id : {19, 8, 16}) {
         SCOPED_TRACE(id);
         audio::playSong(audio::bgmTitle, 25, audio::kFullSongLevel);
         enter(id);
