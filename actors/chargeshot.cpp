@@ -16,6 +16,7 @@
 #include "korri/modules.h"
 #include "savedata.h"
 #include "systems/player.h"
+#include "systems/player/anyplayer.h"
 #include "systems/playerpalettes.h"
 #include "systems/radialmenu.h"
 #include "systems/world.h"
@@ -34,7 +35,6 @@ namespace player = systems::player;
 namespace rumbler = drune::systems::rumbler;
 using drune::systems::System;
 
-constexpr uint16_t kPalette = gfx::palEffects;  // the charge graphics' shared colours, reloaded per mode
 constexpr uint16_t kDrillPalette = gfx::palDrill;
 constexpr uint16_t kModeOwnedMask = 0x1F;
 constexpr uint16_t kHyperBeamOwned = 1u << cmHyperBeam;
@@ -63,44 +63,49 @@ constexpr int32_t kBeamPush = 21;    // of 256 of the beam's step, pushing the p
 enum AimPair { apGlowCharging = 2, apGlowCharged = 3, apSparkle = 4, apMuzzle = 5, apMuzzleSecond = 6, apDrill = 7 };
 
 const gfx::GfxData& gfxOf(uint16_t id) { return gfx::staticGfxData[id]; }
-gfx::PalUsage* paletteUsage() { return &gfx::palUsages[kPalette]; }
+gfx::PalUsage* usageOf(uint16_t graphic) { return &gfx::palUsages[gfxOf(graphic).paletteId]; }
 gfx::PalUsage* drillUsage() { return &gfx::palUsages[kDrillPalette]; }
 int bankOf(gfx::PalUsage* u) { return gfx::palBank(*u); }
 int tileOf(const OBJ_ATTR& o) { return static_cast<int>(o.attr2 & 0x7FF); }
 uint16_t frameOf(const anims::AnimState& a) { return anims::frameNumber(anims::currentEntry(a)); }
 void restart(anims::AnimState& a, uint16_t id) { anims::restart(a, &zudoAnimData[id]); }
-Vec2i aimPair(int pair) { return {player::state.aimOffset[2 * pair], player::state.aimOffset[2 * pair + 1]}; }
+Vec2i aimPair(const player::State& p, int pair) { return {p.aimOffset[2 * pair], p.aimOffset[2 * pair + 1]}; }
 
 uint16_t ownedModes() { return savedata::sav.upgradeBits & kModeOwnedMask; }
-bool owns(int mode) { return mode >= 0 && mode < kModes && (ownedModes() >> mode & 1); }
+bool owns(const Wielder& w, int kind) { return kind >= 0 && kind < kModes && (w.owned >> kind & 1); }
+
+// The single player's gun.
+Wielder single() {
+    return {player::state, state, savedata::sav.chargeShotMode, static_cast<uint8_t>(ownedModes()), 0,
+            gfx::gfxChargeGlow};
+}
 
 // ---- the one sound
 
-void stopSound() {
-    drune::audio::cancel(state.soundEffect.handle);
-    state.soundEffect = {};
+void stopSound(Gun& g) {
+    drune::audio::cancel(g.soundEffect.handle);
+    g.soundEffect = {};
 }
 
-void startSound(uint16_t id) {
-    stopSound();
-    state.soundEffect = {1, id, drune::audio::playSoundRaw(id)};
+void startSound(Gun& g, uint16_t id) {
+    stopSound(g);
+    g.soundEffect = {1, id, drune::audio::playSoundRaw(id)};
 }
 
 // ---- sprites
 
-uint32_t priorityBits() {
-    return (player::state.flags & player::pfBehindForeground ? 3u : 2u) << 11;
-}
+uint32_t priorityBits(const player::State& p) { return (p.flags & player::pfBehindForeground ? 3u : 2u) << 11; }
 
 void setPriority(OBJ_ATTR& o, uint32_t bits) { o.attr2 = (o.attr2 & ~kPriorityMask) | bits; }
 
-OBJ_ATTR effectSprite(int tile, uint32_t attr0, uint32_t attr1) {
-    return {attr0, attr1, (static_cast<uint32_t>(tile) & 0x7FF) | 2u << 11 |
-                              static_cast<uint32_t>(bankOf(paletteUsage())) << 16, 0};
+void setBank(OBJ_ATTR& o, int bank) { o.attr2 = (o.attr2 & ~(31u << 16)) | static_cast<uint32_t>(bank) << 16; }
+
+OBJ_ATTR effectSprite(int tile, int bank, uint32_t attr0, uint32_t attr1) {
+    return {attr0, attr1, (static_cast<uint32_t>(tile) & 0x7FF) | 2u << 11 | static_cast<uint32_t>(bank) << 16, 0};
 }
 
 // The glow and the drill turn with the player: its sprite's flip.
-void followPlayer(OBJ_ATTR& o) { o.attr1 = (o.attr1 & ~kHFlip) | (player::state.obj.attr1 & kHFlip); }
+void followPlayer(const player::State& p, OBJ_ATTR& o) { o.attr1 = (o.attr1 & ~kHFlip) | (p.obj.attr1 & kHFlip); }
 
 bool put(const OBJ_ATTR& o, int32_t x, int32_t y) {
     if (drune::objs::objNum <= 0) return false;
@@ -113,26 +118,23 @@ bool put(const OBJ_ATTR& o, int32_t x, int32_t y) {
 
 void copyFrame(uint16_t graphic, const Effect& fx) { gfx::copyObjFrame(gfxOf(graphic), frameOf(fx.anim), tileOf(fx.obj)); }
 
-void freeDrill() {
-    if (!state.drill.active) return;
-    tiles::freeObjTiles(tileOf(state.drill.obj));
+void freeDrill(Gun& g) {
+    if (!g.drill.active) return;
+    tiles::freeObjTiles(tileOf(g.drill.obj));
     gfx::releaseObjPal(drillUsage());
-    state.drill.active = false;
+    g.drill.active = false;
 }
 
-// The colours of the selected mode into the bank the charge graphics share.
-void loadModeColours() {
-    if (gfx::palUsers(*paletteUsage()) == 0) return;
-    uint16_t source;
-    switch (selectedMode()) {
-        case cmPowerShot: source = gfx::gfxChargeGlow; break;
-        case cmWarpBolt: source = gfx::gfxChargeColoursWarp; break;
-        case cmShrinkRay:
-        case cmHyperBeam: source = gfx::gfxChargeColoursShrink; break;
-        default: return;
-    }
-    const uint16_t* colours = gfx::paletteColours(gfxOf(source));
-    std::copy(colours, colours + 16, korri::kit::pal_manager::colorBuf + 256 + 16 * bankOf(paletteUsage()));
+void takeDrillGraphics(Drill& d) {
+    const int tile = tiles::allocObjTiles(16, 4);
+    const gfx::GfxData& g = gfxOf(gfx::gfxDrill);
+    const int bank = gfx::acquireObjPal(drillUsage(), gfx::paletteColours(g), gfx::colourCountOf(g));
+    d.obj = {0, kSize32, (static_cast<uint32_t>(tile) & 0x7FF) | 2u << 11 | static_cast<uint32_t>(bank) << 16, 0};
+}
+
+Effect* effects(Gun& g, int i) {
+    Effect* all[] = {&g.chargeFx, &g.impactFx, &g.readyFx, &g.muzzleFx};
+    return all[i];
 }
 
 // ---- per frame
@@ -143,37 +145,37 @@ void advance(Effect& fx) {
     if (anims::ended(fx.anim)) fx.active = false;
 }
 
-void chargeRumble() {
-    rumbler::setRumble(state.rumble, static_cast<int32_t>(std::clamp<int64_t>(state.chargeTimer * 8, 0, 128)), 64, 0, 0);
+void chargeRumble(Gun& g) {
+    rumbler::setRumble(g.rumble, static_cast<int32_t>(std::clamp<int64_t>(g.chargeTimer * 8, 0, 128)), 64, 0, 0);
 }
 
-void updateCharge() {
-    switch (state.chargeShotState) {
+void updateCharge(Gun& g) {
+    switch (g.chargeShotState) {
         case csOpening:
-            ++state.chargeTimer;
-            chargeRumble();
-            anims::update(state.chargeFx.anim);
-            if (anims::ended(state.chargeFx.anim)) {
-                state.chargeShotState = csCharging;
-                restart(state.chargeFx.anim, gfx::animChargeLoop);
+            ++g.chargeTimer;
+            chargeRumble(g);
+            anims::update(g.chargeFx.anim);
+            if (anims::ended(g.chargeFx.anim)) {
+                g.chargeShotState = csCharging;
+                restart(g.chargeFx.anim, gfx::animChargeLoop);
             }
             break;
         case csCharging:
-            ++state.chargeTimer;
-            chargeRumble();
-            anims::update(state.chargeFx.anim);
-            if (state.chargeTimer >= kFullCharge) {
-                state.chargeShotState = csCharged;
-                state.readyFx.active = true;
-                restart(state.chargeFx.anim, gfx::animChargeFull);
+            ++g.chargeTimer;
+            chargeRumble(g);
+            anims::update(g.chargeFx.anim);
+            if (g.chargeTimer >= kFullCharge) {
+                g.chargeShotState = csCharged;
+                g.readyFx.active = true;
+                restart(g.chargeFx.anim, gfx::animChargeFull);
             }
             break;
         case csCharged:
-            if (state.chargeFx.active) {
-                anims::update(state.chargeFx.anim);
-                if (anims::ended(state.chargeFx.anim)) state.chargeFx.active = false;
+            if (g.chargeFx.active) {
+                anims::update(g.chargeFx.anim);
+                if (anims::ended(g.chargeFx.anim)) g.chargeFx.active = false;
             }
-            anims::update(state.readyFx.anim);
+            anims::update(g.readyFx.anim);
             break;
         default:
             break;
@@ -193,7 +195,7 @@ void updateBeam() {
         return;
     }
     const drune::types::Body& b = player::state.body;
-    const Vec2i gun = player::state.gunOffset, at = aimPair(apSparkle);
+    const Vec2i gun = player::state.gunOffset, at = aimPair(player::state, apSparkle);
     beam->body.x = b.x + b.w * 128 + (at.x + gun.x) * 256 - 14 * 256;
     beam->body.y = b.y + b.h * 256 + (at.y + gun.y) * 256 - 29 * 256;
     if (hyperbeam::beamState(beam) == hyperbeam::bsFiring) {
@@ -214,31 +216,12 @@ void flashPlayer() {
 }
 
 void update(System*) {
-    SoundEffect& sfx = state.soundEffect;
-    if (sfx.frames != 0) {
-        if (drune::audio::active(sfx.handle)) {
-            if (sfx.frames < 65535) ++sfx.frames;
-        } else {
-            sfx = {};
-        }
-    }
+    tickSound(state);
     if (drune::systems::pauseVal > 0) return;
     if (hasChargedHyperbeam()) flashPlayer();
     updateBeam();
-    if ((sfx.id == sfxDrillLoopRock || sfx.id == sfxDrillLoopIdle) && sfx.frames > 11)
-        drune::audio::setRate(sfx.handle, static_cast<int32_t>(state.drillRate));
-
-    followPlayer(state.chargeFx.obj);
-    updateCharge();
-    advance(state.impactFx);
-    advance(state.muzzleFx);
-    if (state.drill.active) anims::update(state.drill.anim);
-
-    const uint32_t priority = priorityBits();
-    setPriority(state.readyFx.obj, priority);
-    setPriority(state.chargeFx.obj, priority);
-    setPriority(state.muzzleFx.obj, priority);
-    setPriority(state.drill.obj, priority);
+    applyDrillRate(state);
+    updateGun(single(), -1);
 }
 
 // ---- drawing
@@ -263,52 +246,45 @@ void putMirroredHalf(const OBJ_ATTR& o, int32_t x, int32_t y) {
     put(half, x, y);
 }
 
-void drawEffects() {
+void drawEffects(const Wielder& w) {
+    const player::State& p = w.player;
+    Gun& g = w.gun;
     const Vec2i cam = drune::systems::camera::cameraOffset;
-    const Vec2i screen = player::state.playerScreenPos;
-    const Vec2i gun = player::state.gunOffset;
-    if (state.muzzleFx.active) {
-        put(state.muzzleFx.obj, state.muzzleFx.pos.x - cam.x, state.muzzleFx.pos.y - cam.y);
-        putMirroredHalf(state.muzzleFx.obj, state.muzzleFxPos2.x - cam.x, state.muzzleFxPos2.y - cam.y);
+    const Vec2i screen = p.playerScreenPos;
+    const Vec2i gun = p.gunOffset;
+    if (g.muzzleFx.active) {
+        put(g.muzzleFx.obj, g.muzzleFx.pos.x - cam.x, g.muzzleFx.pos.y - cam.y);
+        putMirroredHalf(g.muzzleFx.obj, g.muzzleFxPos2.x - cam.x, g.muzzleFxPos2.y - cam.y);
     }
-    if (state.chargeFx.active) {
-        const Vec2i at = aimPair(state.chargeShotState == csCharged ? apGlowCharged : apGlowCharging);
-        put(state.chargeFx.obj, screen.x + gun.x + at.x, screen.y + gun.y + at.y);
+    if (g.chargeFx.active) {
+        const Vec2i at = aimPair(p, g.chargeShotState == csCharged ? apGlowCharged : apGlowCharging);
+        put(g.chargeFx.obj, screen.x + gun.x + at.x, screen.y + gun.y + at.y);
     }
-    if (state.readyFx.active && !player::state.hideReady) {
-        const Vec2i at = aimPair(apSparkle);
-        put(state.readyFx.obj, screen.x + gun.x + at.x, screen.y + gun.y + at.y);
+    if (g.readyFx.active && !p.hideReady) {
+        const Vec2i at = aimPair(p, apSparkle);
+        put(g.readyFx.obj, screen.x + gun.x + at.x, screen.y + gun.y + at.y);
     }
-    if (state.impactFx.active) {
-        const int32_t x = state.impactFx.pos.x - cam.x, y = state.impactFx.pos.y - cam.y;
-        if (x >= -64 && x < 320 + 32 && y >= -64 && y < 180 + 32) put(state.impactFx.obj, x, y);
+    if (g.impactFx.active) {
+        const int32_t x = g.impactFx.pos.x - cam.x, y = g.impactFx.pos.y - cam.y;
+        if (x >= -64 && x < 320 + 32 && y >= -64 && y < 180 + 32) put(g.impactFx.obj, x, y);
     }
-    if (state.drill.active && !player::state.hideReady) {
-        const Vec2i at = aimPair(apDrill);
-        OBJ_ATTR o = state.drill.obj;
+    if (g.drill.active && !p.hideReady) {
+        const Vec2i at = aimPair(p, apDrill);
+        OBJ_ATTR o = g.drill.obj;
         // The drill points the way the gun does.
-        const int32_t aff = player::state.gunAff;
+        const int32_t aff = p.gunAff;
         if (aff >= 0) {
             o.attr0 = (o.attr0 & ~kObjModeMask) | kAffine;
             o.attr1 = (o.attr1 & ~(kMatrixMask | kHFlip)) | static_cast<uint32_t>(aff & 63) << 8;
         } else {
-            followPlayer(o);
+            followPlayer(p, o);
         }
         put(o, screen.x + gun.x + at.x - 14, screen.y + gun.y + at.y - 15);
     }
 }
 
 void draw(System*) {
-    const bool behind = player::state.flags & player::pfBehindForeground;
-    if (!behind) player::drawShield();
-    if (state.muzzleFx.active) copyFrame(gfx::gfxChargeMuzzle, state.muzzleFx);
-    if (state.chargeFx.active) copyFrame(gfx::gfxChargeGlow, state.chargeFx);
-    if (state.impactFx.active) copyFrame(gfx::gfxChargeGlow, state.impactFx);
-    if (state.readyFx.active) copyFrame(gfx::gfxChargeSparkle, state.readyFx);
-    if (state.drill.active)
-        gfx::copyObjFrame(gfxOf(gfx::gfxDrill), frameOf(state.drill.anim), tileOf(state.drill.obj));
-    if (player::state.wasRendered) drawEffects();
-    if (behind) player::drawShield();
+    drawGun(single(), [](player::State&) { player::drawShield(); });
 }
 
 // ---- opening and closing
@@ -317,19 +293,11 @@ void suspend(System*) { drune::audio::setVolume(state.soundEffect.handle, 0); }
 void resume(System*) { drune::audio::setVolume(state.soundEffect.handle, 255); }
 
 void close(System* sys) {
-    gfx::releaseObjPal(paletteUsage());
-    for (Effect* fx : {&state.chargeFx, &state.impactFx, &state.readyFx, &state.muzzleFx}) {
-        tiles::freeObjTiles(tileOf(fx->obj));
-        fx->active = false;
-    }
-    stopSound();
-    freeDrill();
+    closeGun(single());
     if (Actor* beam = state.currBeam.get()) systems::actors::destroyActor(beam);
     state.currBeam = {};
     // A hyper beam handed over for one shot gives the mode back.
     if (selectedMode() == cmHyperBeam && !hyperbeamChoosable()) savedata::sav.chargeShotMode = state.oldMode;
-    state.chargeShotState = csNone;
-    rumbler::destroyRumble(state.rumble);
     sys->procs = nullptr;
     state.chargeshotSys = nullptr;
 }
@@ -347,7 +315,246 @@ constexpr drune::systems::SystemProcs chargeshotSys_Procs = {
 
 }  // namespace
 
-// ---------------------------------------------------------------- operations
+// ---------------------------------------------------------------- one gun
+
+void openGun(const Wielder& w, int rumblePlayer) {
+    Gun& g = w.gun;
+    g.chargeShotState = csIdle;
+    const int bank = gfx::acquireObjPal(usageOf(w.palGraphic), gfx::paletteColours(gfxOf(gfx::gfxChargeGlow)), 16);
+    stopSound(g);
+    g.chargeFx = {.obj = effectSprite(tiles::allocObjTiles(16, 4), bank, 0, kSize32)};
+    g.impactFx = {.obj = effectSprite(tiles::allocObjTiles(16, 4), bank, 0, kSize32)};
+    g.readyFx = {.obj = effectSprite(tiles::allocObjTiles(1, 0), bank, 0, kSize8)};
+    restart(g.readyFx.anim, gfx::animChargeSparkle);
+    g.muzzleFx = {.obj = effectSprite(tiles::allocObjTiles(32, 5), bank, kWide, kSize64)};
+    restart(g.muzzleFx.anim, gfx::animChargeMuzzle);
+    g.rumble = rumbler::createRumble(rumblePlayer);
+}
+
+void closeGun(const Wielder& w) {
+    Gun& g = w.gun;
+    gfx::releaseObjPal(usageOf(w.palGraphic));
+    for (int i = 0; i < 4; ++i) {
+        Effect* fx = effects(g, i);
+        tiles::freeObjTiles(tileOf(fx->obj));
+        fx->active = false;
+    }
+    stopSound(g);
+    freeDrill(g);
+    g.chargeShotState = csNone;
+    rumbler::destroyRumble(g.rumble);
+}
+
+void releaseGunGraphics(const Wielder& w) {
+    Gun& g = w.gun;
+    gfx::releaseObjPal(usageOf(w.palGraphic));
+    for (int i = 0; i < 4; ++i) tiles::freeObjTiles(tileOf(effects(g, i)->obj));
+    if (g.drill.active) {
+        tiles::freeObjTiles(tileOf(g.drill.obj));
+        gfx::releaseObjPal(drillUsage());
+    }
+}
+
+void takeGunGraphics(const Wielder& w) {
+    Gun& g = w.gun;
+    const int bank = gfx::acquireObjPal(usageOf(w.palGraphic), gfx::paletteColours(gfxOf(gfx::gfxChargeGlow)), 16);
+    constexpr int kTiles[4] = {16, 16, 1, 32}, kAlign[4] = {4, 4, 0, 5};
+    for (int i = 0; i < 4; ++i) {
+        OBJ_ATTR& o = effects(g, i)->obj;
+        o.attr2 = (o.attr2 & ~0x7FFu) | (static_cast<uint32_t>(tiles::allocObjTiles(kTiles[i], kAlign[i])) & 0x7FF);
+        setBank(o, bank);
+    }
+    loadKindColours(w);
+    if (g.muzzleFx.active) copyFrame(gfx::gfxChargeMuzzle, g.muzzleFx);
+    if (g.chargeFx.active) copyFrame(gfx::gfxChargeGlow, g.chargeFx);
+    if (g.impactFx.active) copyFrame(gfx::gfxChargeGlow, g.impactFx);
+    if (g.readyFx.active) copyFrame(gfx::gfxChargeSparkle, g.readyFx);
+    if (g.drill.active) {
+        takeDrillGraphics(g.drill);
+        gfx::copyObjFrame(gfxOf(gfx::gfxDrill), frameOf(g.drill.anim), tileOf(g.drill.obj));
+    }
+}
+
+void loadKindColours(const Wielder& w) {
+    gfx::PalUsage* u = usageOf(w.palGraphic);
+    if (gfx::palUsers(*u) == 0) return;
+    uint16_t source;
+    switch (w.kind) {
+        case cmPowerShot: source = gfx::gfxChargeGlow; break;
+        case cmWarpBolt: source = gfx::gfxChargeColoursWarp; break;
+        case cmShrinkRay:
+        case cmHyperBeam: source = gfx::gfxChargeColoursShrink; break;
+        default: return;
+    }
+    const uint16_t* colours = gfx::paletteColours(gfxOf(source));
+    std::copy(colours, colours + 16, korri::kit::pal_manager::colorBuf + 256 + 16 * bankOf(u));
+}
+
+void refreshGun(const Wielder& w) {
+    Gun& g = w.gun;
+    if (w.owned == 0) {
+        g.chargeShotState = csNone;
+        return;
+    }
+    if (g.chargeShotState == csNone) g.chargeShotState = csIdle;
+    if (!owns(w, w.kind)) {
+        for (int k = 0; k < kModes; ++k)
+            if (owns(w, k)) {
+                w.kind = static_cast<uint8_t>(k);
+                break;
+            }
+    }
+    cancelCharge(g);
+    loadKindColours(w);
+    if (g.drill.active && w.kind != cmDrill) freeDrill(g);
+}
+
+bool canChangeKind(const Wielder& w) {
+    return (w.owned & (w.owned - 1)) != 0 && player::getState(w.player) != player::psNoGun;
+}
+
+void nextKind(const Wielder& w) {
+    if (w.owned == 0) return;
+    int k = w.kind;
+    do k = k > 3 ? (owns(w, 0) ? 0 : 1) : k + 1;
+    while (!owns(w, k));
+    w.kind = static_cast<uint8_t>(k);
+}
+
+void beginCharge(Gun& g) {
+    if (g.chargeShotState != csIdle) return;
+    g.chargeShotState = csOpening;
+    g.chargeTimer = 0;
+    g.chargeFx.active = true;
+    restart(g.chargeFx.anim, gfx::animChargeOpening);
+    startSound(g, sfxCharging);
+}
+
+void cancelCharge(Gun& g) {
+    if (g.chargeShotState < csOpening) return;
+    g.chargeShotState = csIdle;
+    g.chargeFx.active = false;
+    g.readyFx.active = false;
+    stopSound(g);
+}
+
+bool fireShot(const Wielder& w, Vec2f position, Vec2f velocity, int32_t affine) {
+    if (!launchShot(position, velocity, affine, static_cast<uint32_t>(w.shooter * 4) & 124, w.kind)) return false;
+    Gun& g = w.gun;
+    cancelCharge(g);
+    drune::audio::playSound(sfxChargeShot);
+    Effect& fx = g.muzzleFx;
+    fx.active = true;
+    restart(fx.anim, gfx::animChargeMuzzle);
+    const Vec2i c = w.player.center, gun = w.player.gunOffset;
+    const Vec2i first = aimPair(w.player, apMuzzle), second = aimPair(w.player, apMuzzleSecond);
+    fx.pos = {c.x + gun.x - 16 + first.x, c.y + gun.y - 16 + first.y};
+    g.muzzleFxPos2 = {fx.pos.x + second.x, fx.pos.y + second.y};
+    if (affine >= 0) {
+        fx.obj.attr0 = (fx.obj.attr0 & ~kObjModeMask) | kAffineDouble;
+        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | static_cast<uint32_t>(affine & 63) << 8;
+    } else {
+        fx.obj.attr0 &= ~kObjModeMask;
+        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | (velocity.x < 0 ? kHFlip : 0);
+    }
+    return true;
+}
+
+void tickSound(Gun& g) {
+    SoundEffect& sfx = g.soundEffect;
+    if (sfx.frames == 0) return;
+    if (drune::audio::active(sfx.handle)) {
+        if (sfx.frames < 65535) ++sfx.frames;
+    } else {
+        sfx = {};
+    }
+}
+
+void applyDrillRate(Gun& g) {
+    const SoundEffect& sfx = g.soundEffect;
+    if ((sfx.id == sfxDrillLoopRock || sfx.id == sfxDrillLoopIdle) && sfx.frames > 11)
+        drune::audio::setRate(sfx.handle, static_cast<int32_t>(g.drillRate));
+}
+
+void updateGun(const Wielder& w, int32_t affine) {
+    Gun& g = w.gun;
+    OBJ_ATTR& glow = g.chargeFx.obj;
+    if (affine < 0) {
+        glow.attr0 &= ~kObjModeMask;
+        glow.attr1 &= ~kMatrixMask;
+        followPlayer(w.player, glow);
+    } else {
+        glow.attr0 = (glow.attr0 & ~kObjModeMask) | kAffine;
+        glow.attr1 = (glow.attr1 & ~(kMatrixMask | kHFlip)) | static_cast<uint32_t>(affine & 63) << 8;
+    }
+    updateCharge(g);
+    advance(g.impactFx);
+    advance(g.muzzleFx);
+    if (g.drill.active) anims::update(g.drill.anim);
+
+    const uint32_t priority = priorityBits(w.player);
+    setPriority(g.readyFx.obj, priority);
+    setPriority(g.chargeFx.obj, priority);
+    setPriority(g.muzzleFx.obj, priority);
+    setPriority(g.drill.obj, priority);
+}
+
+void drawGun(const Wielder& w, void (*shield)(player::State&)) {
+    Gun& g = w.gun;
+    const bool behind = w.player.flags & player::pfBehindForeground;
+    if (!behind) shield(w.player);
+    if (g.muzzleFx.active) copyFrame(gfx::gfxChargeMuzzle, g.muzzleFx);
+    if (g.chargeFx.active) copyFrame(gfx::gfxChargeGlow, g.chargeFx);
+    if (g.impactFx.active) copyFrame(gfx::gfxChargeGlow, g.impactFx);
+    if (g.readyFx.active) copyFrame(gfx::gfxChargeSparkle, g.readyFx);
+    if (g.drill.active) gfx::copyObjFrame(gfxOf(gfx::gfxDrill), frameOf(g.drill.anim), tileOf(g.drill.obj));
+    if (w.player.wasRendered) drawEffects(w);
+    if (behind) shield(w.player);
+}
+
+void showDrill(Gun& g, int style) {
+    const uint16_t anim = style == 1 ? gfx::animDrillBoring : gfx::animDrillIdle;
+    Drill& d = g.drill;
+    if (!d.active) {
+        d.active = true;
+        restart(d.anim, anim);
+        takeDrillGraphics(d);
+    } else if (d.anim.anim != &zudoAnimData[anim]) {
+        restart(d.anim, anim);
+    }
+}
+
+void hideDrill(Gun& g) {
+    freeDrill(g);
+    if (isPlayingDrillSound(g)) endDrillSound(g);
+}
+
+bool isPlayingDrillSound(const Gun& g) {
+    const SoundEffect& s = g.soundEffect;
+    return s.frames != 0 && (s.id == sfxDrillLoopRock || s.id == sfxDrillLoopIdle);
+}
+
+void endDrillSound(Gun& g) {
+    if (isPlayingDrillSound(g)) drune::audio::cancel(g.soundEffect.handle);
+    startSound(g, kEndSfx[g.drillSoundStyle ? 1 : 0]);
+    drune::audio::setRate(g.soundEffect.handle, static_cast<int32_t>(g.drillRate));
+}
+
+void doImpact(Gun& g, Vec2i at, bool mirrored, int32_t affine) {
+    Effect& fx = g.impactFx;
+    fx.active = true;
+    fx.pos = at;
+    restart(fx.anim, gfx::animChargeImpact);
+    if (affine >= 0) {
+        fx.obj.attr0 = (fx.obj.attr0 & ~kObjModeMask) | kAffine;
+        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | static_cast<uint32_t>(affine & 63) << 8;
+    } else {
+        fx.obj.attr0 &= ~kObjModeMask;
+        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | (mirrored ? kHFlip : 0);
+    }
+}
+
+// ---------------------------------------------------------------- the single player's gun
 
 uint8_t selectedMode() { return savedata::sav.chargeShotMode; }
 
@@ -371,16 +578,13 @@ void refreshChargeShot() {
         return;
     }
     if (state.chargeShotState == csNone) state.chargeShotState = csIdle;
-    if (!owns(selectedMode()) && !modeIsForced()) {
-        for (int m = 0; m < kModes; ++m)
-            if (owns(m)) {
-                savedata::sav.chargeShotMode = static_cast<uint8_t>(m);
-                break;
-            }
+    if (modeIsForced()) {
+        cancelChargeShot();
+        loadKindColours(single());
+        if (state.drill.active) freeDrill(state);
+    } else {
+        refreshGun(single());
     }
-    cancelChargeShot();
-    loadModeColours();
-    if (state.drill.active && selectedMode() != cmDrill) freeDrill();
     systems::radialmenu::updateRadialItems();
 }
 
@@ -393,19 +597,12 @@ void beginChargeShot() {
         restart(state.chargeFx.anim, gfx::animChargeFull);
         return;
     }
-    state.chargeShotState = csOpening;
-    state.chargeTimer = 0;
-    state.chargeFx.active = true;
-    restart(state.chargeFx.anim, gfx::animChargeOpening);
-    startSound(sfxCharging);
+    beginCharge(state);
 }
 
 void cancelChargeShot() {
-    if (state.chargeShotState < csOpening || modeIsForced()) return;
-    state.chargeShotState = csIdle;
-    state.chargeFx.active = false;
-    state.readyFx.active = false;
-    stopSound();
+    if (modeIsForced()) return;
+    cancelCharge(state);
 }
 
 void fire(Vec2f position, Vec2f velocity, int32_t affine) {
@@ -427,36 +624,14 @@ void fire(Vec2f position, Vec2f velocity, int32_t affine) {
         default:
             break;
     }
-    if (!launchShot(position, velocity, affine)) return;
-    cancelChargeShot();
-    drune::audio::playSound(sfxChargeShot);
-    Effect& fx = state.muzzleFx;
-    fx.active = true;
-    restart(fx.anim, gfx::animChargeMuzzle);
-    const Vec2i c = player::state.center, gun = player::state.gunOffset;
-    const Vec2i first = aimPair(apMuzzle), second = aimPair(apMuzzleSecond);
-    fx.pos = {c.x + gun.x - 16 + first.x, c.y + gun.y - 16 + first.y};
-    state.muzzleFxPos2 = {fx.pos.x + second.x, fx.pos.y + second.y};
-    if (affine >= 0) {
-        fx.obj.attr0 = (fx.obj.attr0 & ~kObjModeMask) | kAffineDouble;
-        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | static_cast<uint32_t>(affine & 63) << 8;
-    } else {
-        fx.obj.attr0 &= ~kObjModeMask;
-        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | (velocity.x < 0 ? kHFlip : 0);
-    }
+    fireShot(single(), position, velocity, affine);
 }
 
-bool canChangeMode() {
-    const uint16_t owned = ownedModes();
-    return (owned & (owned - 1)) != 0 && !playerHasNoGun() && !modeIsForced();
-}
+bool canChangeMode() { return canChangeKind(single()) && !modeIsForced(); }
 
 void changeMode() {
     if (ownedModes() == 0) return;
-    int m = selectedMode();
-    do m = m > 3 ? (owns(0) ? 0 : 1) : m + 1;
-    while (!owns(m));
-    savedata::sav.chargeShotMode = static_cast<uint8_t>(m);
+    nextKind(single());
     refreshChargeShot();
 }
 
@@ -468,36 +643,10 @@ void prepHyperBeam() {
     refreshChargeShot();
 }
 
-void showDrill(int style) {
-    const uint16_t anim = style == 1 ? gfx::animDrillBoring : gfx::animDrillIdle;
-    Drill& d = state.drill;
-    if (!d.active) {
-        d.active = true;
-        restart(d.anim, anim);
-        const int tile = tiles::allocObjTiles(16, 4);
-        const gfx::GfxData& g = gfxOf(gfx::gfxDrill);
-        const int bank = gfx::acquireObjPal(drillUsage(), gfx::paletteColours(g), gfx::colourCountOf(g));
-        d.obj = {0, kSize32, (static_cast<uint32_t>(tile) & 0x7FF) | 2u << 11 | static_cast<uint32_t>(bank) << 16, 0};
-    } else if (d.anim.anim != &zudoAnimData[anim]) {
-        restart(d.anim, anim);
-    }
-}
-
-void hideDrill() {
-    freeDrill();
-    if (isPlayingDrillSound()) endDrillSound();
-}
-
-bool isPlayingDrillSound() {
-    const SoundEffect& s = state.soundEffect;
-    return s.frames != 0 && (s.id == sfxDrillLoopRock || s.id == sfxDrillLoopIdle);
-}
-
-void endDrillSound() {
-    if (isPlayingDrillSound()) drune::audio::cancel(state.soundEffect.handle);
-    startSound(kEndSfx[state.drillSoundStyle ? 1 : 0]);
-    drune::audio::setRate(state.soundEffect.handle, static_cast<int32_t>(state.drillRate));
-}
+void showDrill(int style) { showDrill(state, style); }
+void hideDrill() { hideDrill(state); }
+bool isPlayingDrillSound() { return isPlayingDrillSound(state); }
+void endDrillSound() { endDrillSound(state); }
 
 void chargeshotWrapX(int32_t dx) {
     state.muzzleFx.pos.x += dx;
@@ -509,19 +658,7 @@ void chargeshotWrapY(int32_t dy) {
     state.muzzleFxPos2.y += dy;
 }
 
-void doImpact(Vec2i at, bool mirrored, int32_t affine) {
-    Effect& fx = state.impactFx;
-    fx.active = true;
-    fx.pos = at;
-    restart(fx.anim, gfx::animChargeImpact);
-    if (affine >= 0) {
-        fx.obj.attr0 = (fx.obj.attr0 & ~kObjModeMask) | kAffine;
-        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | static_cast<uint32_t>(affine & 63) << 8;
-    } else {
-        fx.obj.attr0 &= ~kObjModeMask;
-        fx.obj.attr1 = (fx.obj.attr1 & ~(kMatrixMask | kHFlip)) | (mirrored ? kHFlip : 0);
-    }
-}
+void doImpact(Vec2i at, bool mirrored, int32_t affine) { doImpact(state, at, mirrored, affine); }
 
 void moduleInit() { state = {}; }
 WENDLE_MODULE(521, actors_chargeshot, moduleInit)
@@ -531,23 +668,11 @@ WENDLE_MODULE_STATE(actors_chargeshot, state)
 
 void openChargeshotSys() {
     namespace cs = actors::chargeshot;
-    namespace gfx = korri::graphics;
-    namespace tiles = korri::kit::obj_tile_manager;
-    cs::State& s = cs::state;
     auto* sys = drune::systems::newSystem<drune::systems::System>(&cs::chargeshotSys_Procs);
     sys->order = cs::kSystemOrder;
     sys->flags = drune::systems::sfSuspendable;
-    s.chargeshotSys = sys;
-    s.chargeShotState = cs::csIdle;
-    gfx::acquireObjPal(cs::paletteUsage(), gfx::paletteColours(cs::gfxOf(gfx::gfxChargeGlow)), 16);
+    cs::state.chargeshotSys = sys;
+    cs::openGun(cs::single(), -1);
     cs::refreshChargeShot();
-    cs::stopSound();
-    s.chargeFx = {.obj = cs::effectSprite(tiles::allocObjTiles(16, 4), 0, cs::kSize32)};
-    s.impactFx = {.obj = cs::effectSprite(tiles::allocObjTiles(16, 4), 0, cs::kSize32)};
-    s.readyFx = {.obj = cs::effectSprite(tiles::allocObjTiles(1, 0), 0, cs::kSize8)};
-    cs::restart(s.readyFx.anim, gfx::animChargeSparkle);
-    s.muzzleFx = {.obj = cs::effectSprite(tiles::allocObjTiles(32, 5), cs::kWide, cs::kSize64)};
-    cs::restart(s.muzzleFx.anim, gfx::animChargeMuzzle);
-    s.rumble = drune::systems::rumbler::createRumble(-1);
     drune::systems::addSystem(sys);
 }

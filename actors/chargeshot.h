@@ -26,6 +26,10 @@
 #include "korri/kit/oam.h"
 #include "systems/actors.h"
 
+namespace systems::player {
+struct State;
+}
+
 namespace actors::chargeshot {
 
 using drune::types::Vec2f;
@@ -81,12 +85,12 @@ struct SoundEffect {
     bool operator==(const SoundEffect&) const = default;
 };
 
-struct State {
-    drune::systems::System* chargeshotSys = nullptr;
+// One gun's charge shot: the charge, the effects around the gun, the drill
+// and the one sound they hold. The single player's system keeps one in its
+// module state; each two-player player keeps its own in its record.
+struct Gun {
     uint8_t chargeShotState = csNone;
     int64_t chargeTimer = 0;
-    uint8_t oldMode = 0;  // the mode a forced hyper beam returns to
-    systems::actors::ActorRef currBeam = {};
     drune::systems::rumbler::Rumble* rumble = nullptr;
     SoundEffect soundEffect = {};
     int64_t drillRate = 1024;       // the drill sounds' playback rate (the player sets it)
@@ -98,9 +102,70 @@ struct State {
     Effect muzzleFx = {};
     Vec2i muzzleFxPos2 = {};  // the muzzle flash's second half
     Drill drill = {};
+    bool operator==(const Gun&) const = default;
+};
+
+struct State : Gun {
+    drune::systems::System* chargeshotSys = nullptr;
+    uint8_t oldMode = 0;  // the mode a forced hyper beam returns to
+    systems::actors::ActorRef currBeam = {};
     bool operator==(const State&) const = default;
 };
 extern State state;
+
+// A gun on a player: the record its effects follow, its charge, the kind
+// chosen and the kinds owned, the player index its shots carry and the
+// graphic whose palette bank its glow, sparkle, flash and burst share.
+struct Wielder {
+    systems::player::State& player;
+    Gun& gun;
+    uint8_t& kind;   // ChargeMode
+    uint8_t owned;   // bit k: kind k
+    int64_t shooter;
+    uint16_t palGraphic;
+};
+
+// ---- one gun (the single player's system and each two-player player use these)
+
+// Idle; takes the palette, the effects' tiles and the rumble (of
+// `rumblePlayer`), hides the effects and stops the sound (the owner then
+// refreshes the kind); releases them again.
+void openGun(const Wielder& w, int rumblePlayer);
+void closeGun(const Wielder& w);
+// Sprite tiles and palette only (a suspend gives them back, a resume takes
+// them again with the frames shown re-copied).
+void releaseGunGraphics(const Wielder& w);
+void takeGunGraphics(const Wielder& w);
+// Nothing owned: no charge. Else idle if it was none, the lowest owned kind
+// when the chosen one is not owned, the charge cancelled, the kind's colours
+// loaded and a drill put away unless the drill is chosen.
+void refreshGun(const Wielder& w);
+// The kind's shot colours into the gun's palette bank (the drill has none).
+void loadKindColours(const Wielder& w);
+bool canChangeKind(const Wielder& w);
+// The next owned kind upward; past the last, kind 0 if owned, else 1 and on.
+void nextKind(const Wielder& w);
+void beginCharge(Gun& g);
+void cancelCharge(Gun& g);
+// The shot of the chosen kind from the muzzle, and the muzzle flash; false
+// (nothing changed) when no projectile could be made.
+bool fireShot(const Wielder& w, Vec2f position, Vec2f velocity, int32_t affine);
+// The sound's frames counted (0 once it stopped).
+void tickSound(Gun& g);
+// A drill loop that has played a while takes the drill's rate.
+void applyDrillRate(Gun& g);
+// The effects' frame: the glow turned like the gun (`affine` -1: flipped
+// like the player), the charge counted up to full, the effects advanced, and
+// their priority behind or before the background as the player's.
+void updateGun(const Wielder& w, int32_t affine);
+// New frames into the tiles, and the effects drawn while the player's
+// sprite was; the shield first or last by the player's layer.
+void drawGun(const Wielder& w, void (*shield)(systems::player::State&));
+void showDrill(Gun& g, int style);
+void hideDrill(Gun& g);
+bool isPlayingDrillSound(const Gun& g);
+void endDrillSound(Gun& g);
+void doImpact(Gun& g, Vec2i at, bool mirrored, int32_t affine);
 inline constexpr auto& chargeshotSys = state.chargeshotSys;
 inline constexpr auto& chargeShotState = state.chargeShotState;
 
@@ -163,6 +228,9 @@ inline constexpr int64_t kShotBody = 8;  // pixels, square
 // of walls, turned by the gun's matrix (-1: flipped to its side); nil when
 // the actor pool is full.
 Actor* launchShot(Vec2f position, Vec2f velocity, int32_t affine);
+// The same with the creation parameter (the shooter in bits 2..6) and the
+// shot's kind.
+Actor* launchShot(Vec2f position, Vec2f velocity, int32_t affine, uint32_t param, uint8_t mode);
 bool isChargeShot(const Actor* actor);
 // The shot's mode, or -1 for any other actor.
 int getChargeShotOrd(Actor* actor);

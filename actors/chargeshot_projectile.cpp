@@ -78,15 +78,19 @@ bool bodiesOverlap(const Body& a, const Body& b) {
     return ax < bx + b.w && bx < ax + a.w && ay < by + b.h && by < ay + a.h;
 }
 
+// The burst, shown by the shooter's gun in two-player play.
+void impact(const ChargeShot& s, Vec2i at, bool mirrored, int32_t affine) {
+    if (systems::world::state.mpMode)
+        mp::mchargeshotDoImpact(s.playerIndex, at, mirrored, affine);
+    else
+        doImpact(at, mirrored, affine);
+}
+
 // The burst of a shot that something took: 8 pixels into what it met.
 void burst(Actor* a, const ChargeShot& s) {
     const Vec2i p = pixelsOf(a);
     const bool left = s.vel.x < 0;
-    const Vec2i at = {left ? p.x - 4 : p.x - 20, p.y - 12};
-    if (systems::world::state.mpMode)
-        mp::mchargeshotDoImpact(at, left);
-    else
-        doImpact(at, left, -1);
+    impact(s, {left ? p.x - 4 : p.x - 20, p.y - 12}, left, -1);
     systems::actors::destroyActor(a);
 }
 
@@ -150,11 +154,11 @@ void strikeWall(Actor* a, ChargeShot& s, world::CellFlags f, world::CellFlags f2
     if (f2 & world::cfSolid) {
         const bool left = s.vel.x < 0;
         const int32_t x = ((left ? p.x + 12 : p.x - 4) & ~15) - (left ? 9 : 7);
-        doImpact({x, p.y - 12}, left, -1);
+        impact(s, {x, p.y - 12}, left, -1);
     } else if (s.vel.y < 0) {
-        doImpact({p.x - 14, p.y - 6}, false, kBurstUp);
+        impact(s, {p.x - 14, p.y - 6}, false, kBurstUp);
     } else {
-        doImpact({p.x - 12, p.y - 14}, false, kBurstDown);
+        impact(s, {p.x - 12, p.y - 14}, false, kBurstDown);
     }
     drune::audio::playSound(sfxBurst);
     if (s.mode == cmWarpBolt && (f & world::cfWarpTarget) && !mp::mplayerIsDead(static_cast<int>(s.playerIndex))) {
@@ -292,7 +296,7 @@ uint32_t hit(Actor* a, const HitInfo* info) {
     if (source && source->impl && source->impl->hit && !tryHit(a, s, source)) return 2;
     const Vec2i p = pixelsOf(a);
     const bool left = s.vel.x < 0;
-    doImpact({left ? p.x - 8 : s.vel.x > 0 ? p.x - 20 : p.x - 16, p.y - 12}, left, -1);
+    impact(s, {left ? p.x - 8 : s.vel.x > 0 ? p.x - 20 : p.x - 16, p.y - 12}, left, -1);
     drune::audio::playSound(sfxBurst);
     systems::actors::destroyActor(a);
     return 2;
@@ -312,9 +316,14 @@ constexpr ActorImpl ChargeShotImpl = {
 };
 
 Actor* launchShot(Vec2f position, Vec2f velocity, int32_t affine) {
-    Actor* a = systems::actors::createImpl(&ChargeShotImpl, 0);
+    return launchShot(position, velocity, affine, 0, selectedMode());
+}
+
+Actor* launchShot(Vec2f position, Vec2f velocity, int32_t affine, uint32_t param, uint8_t mode) {
+    Actor* a = systems::actors::createImpl(&ChargeShotImpl, param);
     if (!a) return nullptr;
     ChargeShot& s = dataOf<ChargeShot>(a);
+    s.mode = mode;
     s.vel = velocity;
     a->body = {position.x - 4 * 256, position.y - 4 * 256, kShotBody, kShotBody};
     world::unstick(a->body, velocity.x, velocity.y);

@@ -4,6 +4,7 @@
 
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
+#include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "korri/graphics/gfxnames.h"
@@ -136,13 +137,7 @@ void mplayerTeleport(int i, drune::types::Vec2f destination) {
 }
 
 uint16_t mplayerGetChargeShotPalGraphic(int i) {
-    namespace gfx = korri::graphics;
-    if (single()) return gfx::gfxChargeGlow;
-    switch (rec(i).id) {
-        case 0: return gfx::gfxChargeColoursWarp;
-        case 1: return gfx::gfxChargeColoursShrink;
-        default: return gfx::gfxChargeGlow;
-    }
+    return single() ? korri::graphics::gfxChargeGlow : ::actors::multiplayer::mchargeshot::palGraphic(rec(i).id);
 }
 
 bool mchargeshotCheckShrinkPlayer(systems::actors::Actor* shot, int64_t spared) {
@@ -154,9 +149,11 @@ bool mchargeshotCheckShrinkPlayer(systems::actors::Actor* shot, int64_t spared) 
     return false;
 }
 
-// The two-player charge shot is not built yet: the burst is the charge
-// shot's own.
-
-void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored) { ::actors::chargeshot::doImpact(at, mirrored, -1); }
+void mchargeshotDoImpact(int64_t player, drune::types::Vec2i at, bool mirrored, int32_t affine) {
+    if (player == 0 || player == 1)
+        ::actors::chargeshot::doImpact(rec(static_cast<int>(player)).gun, at, mirrored, affine);
+    else
+        ::actors::chargeshot::doImpact(at, mirrored, affine);
+}
 
 }  // namespace systems::multiplayer

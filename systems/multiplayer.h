@@ -51,9 +51,11 @@ void mplayerTeleport(int player, drune::types::Vec2f destination);
 // in single-player mode, else player 0's or player 1's own.
 uint16_t mplayerGetChargeShotPalGraphic(int player);
 // Two-player forms of the charge shot's shrinking of a player (the player
-// `spared` excepted; true when one was shrunk) and of its impact burst.
+// `spared` excepted; true when one was shrunk) and of its impact burst,
+// shown by the shooter's gun (a shooter that is neither player: the single
+// player's charge shot).
 bool mchargeshotCheckShrinkPlayer(systems::actors::Actor* shot, int64_t spared);
-void mchargeshotDoImpact(drune::types::Vec2i at, bool mirrored);
+void mchargeshotDoImpact(int64_t player, drune::types::Vec2i at, bool mirrored, int32_t affine);
 
 // ---- rides, traps and leaves
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "actors/multiplayer/mcamera.h"
+#include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "actors/multiplayer/mplayer_frame.h"
 #include "actors/shard/checkpointmemory.h"
@@ -59,8 +60,8 @@ bool small(const MPlayer& p) { return static_cast<bool>(p.mdodarov); }
 
 void gunGone(player::State& s) {
     MPlayer& p = static_cast<MPlayer&>(s);
-    links::cancelChargeShot(p);
-    links::hideDrill(p);
+    mchargeshot::cancelChargeShot(p);
+    mchargeshot::hideDrill(p);
 }
 
 // The body's top-left for a point the body stands centred on, feet 16
@@ -137,7 +138,7 @@ void opened(drune::systems::System* sys, const SpawnInfo* const* spawnPoints, in
         init(p);
         resetCamera(p);
         p.powerFlags |= pwAutoFire;
-        links::openMChargeshot(p);
+        mchargeshot::openMChargeshot(p);
         p.fadeAlpha = 0;
         p.fadePalId = kNoFadePal;
         p.fadeColor = palettes::kWhite;
@@ -158,7 +159,7 @@ void closed(drune::systems::System*) {
         drune::systems::rumbler::destroyRumble(p.rumble);
         p.rumble = nullptr;
         p.interactor = {};
-        links::closeMChargeshot(p);
+        mchargeshot::closeMChargeshot(p);
         if (p.fadePalId != kNoFadePal) korri::kit::pal_manager::freeObjPal(p.fadePalId);
         p.fadePalId = kNoFadePal;
     }
@@ -170,6 +171,7 @@ void sysUpdate(drune::systems::System*) {
     for (MPlayer& p : mplayers) {
         frame::update(p);
         updateCameraInfluence(p);
+        mchargeshot::updateMChargeshot(p);
         frame::updateFader(p);
         frame::updateBarking(p);
     }
@@ -177,6 +179,7 @@ void sysUpdate(drune::systems::System*) {
 
 void sysDraw(drune::systems::System*) {
     for (MPlayer& p : mplayers) frame::draw(p);
+    for (MPlayer& p : mplayers) mchargeshot::drawMCHargeshot(p);
 }
 
 void sysClose(drune::systems::System* sys) {
@@ -187,8 +190,12 @@ void sysClose(drune::systems::System* sys) {
 
 namespace {
 
-void sysSuspend(drune::systems::System*) {}
-void sysResume(drune::systems::System*) {}
+void sysSuspend(drune::systems::System*) {
+    for (MPlayer& p : mplayers) mchargeshot::suspendMChargeshot(p);
+}
+void sysResume(drune::systems::System*) {
+    for (MPlayer& p : mplayers) mchargeshot::resumeMChargeshot(p);
+}
 
 const char* getName() { return "mplayerSys"; }
 
@@ -284,7 +291,7 @@ void giveSpawnPowerups(MPlayer& p, uint32_t param) {
         p.powerFlags &= ~pwSword;
         p.chargeKind = g.kind;
         p.chargeKindsOwned = static_cast<uint8_t>(1u << g.kind);
-        links::refreshChargeShot(p);
+        mchargeshot::refreshChargeShot(p);
     }
     checkpointData.chargeKindsOwned[p.id & 1] = p.chargeKindsOwned;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "actors/chargeshot.h"
 #include "drune/systems.h"
 #include "drune/types.h"
 #include "systems/actors.h"
@@ -43,12 +44,12 @@ struct MPlayer : systems::player::State {
     int64_t doorExtraHeightTarget = 0;
     systems::actors::ActorRef mdodarov = {};  // the shrunk form while shrunk
     int64_t shrinkTimer = 0;
-    // The charge shot's state that this record's steps read (its own module
-    // keeps the rest).
-    uint8_t chargeState = 0;
+    // The charge shot (actors/multiplayer/mchargeshot.h): its state
+    // (gun.chargeShotState, 4 charged), the drill (gun.drill.active) and its
+    // sound, rumble and phase.
+    ::actors::chargeshot::Gun gun = {};
     uint8_t chargeKind = ckPowerShot;
     uint8_t chargeKindsOwned = 0;
-    bool drillShown = false;
     uint8_t powerFlags = 0;  // PowerFlags
     // Camera share.
     Vec2f camFinalPos = {};

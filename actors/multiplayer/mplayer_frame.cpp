@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "actors/multiplayer/mcamera.h"
+#include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "drune/anims.h"
 #include "korri/graphics/gfxnames.h"
@@ -24,6 +25,7 @@
 #include "systems/player/miniform.h"
 #include "systems/player/motion.h"
 #include "systems/player/scripted.h"
+#include "systems/player/weapons.h"
 #include "systems/playerinput.h"
 #include "systems/playerpalettes.h"
 #include "wendle/accolades.h"
@@ -51,10 +53,13 @@ void returnToShip(player::State& s) {
 
 // The shield goes away silently at the door.
 void putShieldAway(player::State& s) {
-    s.invulnTimer = 0;
-    s.invulnFlashTimer = 0;
-    s.shieldRegenTimer = savedata::opts.difficulty == 0 ? 100 : 120;
-    s.shieldAnim = {&zudoAnimData[gfx::animShieldBreak], 0, 0};
+    MPlayer& p = rec(s);
+    player::breakShield(p, static_cast<bool>(p.mdodarov), 0, 120, false);
+}
+
+void shieldStep(player::State& s) {
+    MPlayer& p = rec(s);
+    player::updateShield(p, static_cast<bool>(p.mdodarov), p.fadeColor, p.fadeExtra);
 }
 
 void doorOffset(player::State& s) {
@@ -74,6 +79,10 @@ bool takeForcedTurn(player::State& s) {
 void center(player::State& s) { s.center = {(s.body.x + s.body.w * 128) >> 8, (s.body.y + s.body.h * 128) >> 8}; }
 
 void cameraStep(player::State& s) { positionCamera(rec(s)); }
+
+// The ride check's own bookkeeping, until rides come: where the body stood
+// after it, which the shrunk form follows from while it grows or shrinks.
+void rideCheck(player::State& s) { s.oldPos = {s.body.x, s.body.y}; }
 void wrapStep(player::State& s) { wrapAtLevelBounds(rec(s)); }
 
 // While shrunk the player follows its shrunk form.
@@ -82,10 +91,10 @@ bool shrunkFrame(player::State& s) {
     systems::actors::Actor* form = p.mdodarov.get();
     if (!form) return false;
     const player::ShrunkSteps steps = {
-        .own = {.liquid = noStep, .rooms = center, .wrap = wrapStep, .camera = cameraStep, .shield = noStep},
+        .own = {.liquid = noStep, .rooms = center, .wrap = wrapStep, .camera = cameraStep, .shield = shieldStep},
         .forcedMovement = forcedMovement,
         .talk = noStep,
-        .ride = noStep,
+        .ride = rideCheck,
         .followForm = noStep,
         .putShieldAway = putShieldAway,
         .unminimise = [](player::State& t) { return unminimise(rec(t)); },
@@ -94,6 +103,39 @@ bool shrunkFrame(player::State& s) {
                               shrunkFormState(p), steps);
     return true;
 }
+
+constexpr player::WeaponOps weaponOps(int id) {
+    namespace charge = mchargeshot;
+    return {
+        .input = id,
+        .id = id,
+        .rumblePlayer = id,
+        .confiscation = false,
+        .keepsGunOffset = true,
+        .sword = [](player::State& s) { return (rec(s).powerFlags & pwSword) != 0; },
+        .autoFire = [](player::State& s) { return (rec(s).powerFlags & pwAutoFire) != 0; },
+        .fade =
+            [](player::State& s) {
+                MPlayer& p = rec(s);
+                return player::FadeFields{p.fadeColor, p.fadeAlpha, p.fadeTarget, p.fadeSpeed};
+            },
+        .gun = [](player::State& s) -> ::actors::chargeshot::Gun& { return rec(s).gun; },
+        .kind = [](player::State& s) { return rec(s).chargeKind; },
+        // The drill does not charge: it bores while Shoot is held.
+        .beginCharge =
+            [](player::State& s) {
+                if (rec(s).chargeKind != ckDrill) charge::beginChargeShot(rec(s));
+            },
+        .cancelCharge = [](player::State& s) { charge::cancelChargeShot(rec(s)); },
+        .mayChangeKind = [](player::State& s) { return charge::canChangeMode(rec(s)); },
+        .changeKind = [](player::State& s) { charge::changeMode(rec(s)); },
+        .fireCharge = [](player::State& s, Vec2f at, Vec2f v, int32_t aff) { charge::fire(rec(s), at, v, aff); },
+        .showDrill = [](player::State& s, int running) { charge::showDrill(rec(s), running); },
+        .shotFired = [](player::State& s) { accolades::incShotsStat(input(rec(s))); },
+    };
+}
+constexpr player::WeaponOps kWeapons[kPlayers] = {weaponOps(0), weaponOps(1)};
+const player::WeaponOps& weapons(player::State& s) { return kWeapons[input(rec(s))]; }
 
 constexpr player::FrameOps ops(int id) {
     return {
@@ -116,14 +158,14 @@ constexpr player::FrameOps ops(int id) {
         .jumped = [](player::State& s) { accolades::incJumpsStat(input(rec(s))); },
         .firingHyperbeam = noQuery,
         .drillSelected = [](player::State& s) { return rec(s).chargeKind == ckDrill; },
-        .shield = noStep,
-        .weaponPreAnim = noStep,
-        .weaponOffsets = noStep,
-        .weaponPostAnim = noStep,
+        .shield = shieldStep,
+        .weaponPreAnim = [](player::State& s) { player::updateWeaponPreAnim(s, weapons(s)); },
+        .weaponOffsets = [](player::State& s) { player::updateWeaponOffsets(s, weapons(s)); },
+        .weaponPostAnim = [](player::State& s) { player::updateWeaponPostAnim(s, weapons(s)); },
         .camera = cameraStep,
         .wrap = wrapStep,
         .center = center,
-        .updateRide = noStep,
+        .updateRide = rideCheck,
         .rideIsSpinTrap = noQuery,
         .rideIsCrateToEnter = noQuery,
         .beginEnteringCrate = noStep,
@@ -135,8 +177,8 @@ constexpr player::FrameOps ops(int id) {
         .damageable = [](player::State& s) { return isDamageable(rec(s)); },
         .death = noStep,
         .teleport = noStep,
-        .slash = noStep,
-        .drilling = noStep,
+        .slash = [](player::State& s) { player::updateSlash(s, weapons(s)); },
+        .drilling = [](player::State& s) { player::updateDrilling(s, weapons(s)); },
         .enteringCrate = noStep,
         .inCrate = noStep,
         .leafRiding = noStep,

@@ -27,11 +27,6 @@ void die(MPlayer& p, uint8_t deathKind, systems::actors::Actor*) {
     ++calls.deaths[slot(p)];
 }
 
-void openMChargeshot(MPlayer& p) { ++calls.chargeShotsOpened[slot(p)]; }
-void closeMChargeshot(MPlayer& p) { ++calls.chargeShotsClosed[slot(p)]; }
-void refreshChargeShot(MPlayer& p) { ++calls.chargeShotRefreshes[slot(p)]; }
-void cancelChargeShot(MPlayer& p) { ++calls.chargeShotsCancelled[slot(p)]; }
-void hideDrill(MPlayer& p) { p.drillShown = false; }
 
 void teleport(MPlayer& p, Vec2f destination) {
     ++calls.teleports[slot(p)];

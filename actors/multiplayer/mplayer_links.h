@@ -16,13 +16,6 @@ namespace actors::multiplayer::mplayer::links {
 void hurtMid(MPlayer& p, systems::actors::Actor* source, uint8_t kind);
 void die(MPlayer& p, uint8_t deathKind, systems::actors::Actor* source);
 
-// ---- the charge shot
-void openMChargeshot(MPlayer& p);
-void closeMChargeshot(MPlayer& p);
-void refreshChargeShot(MPlayer& p);
-void cancelChargeShot(MPlayer& p);
-void hideDrill(MPlayer& p);
-
 // ---- movement states
 void teleport(MPlayer& p, Vec2f destination);
 void playEnterDoor(MPlayer& p, int64_t targetHeight);
@@ -36,10 +29,6 @@ struct Calls {
     int hurts[kPlayers] = {};
     uint8_t lastHurtKind[kPlayers] = {};
     int deaths[kPlayers] = {};
-    int chargeShotsOpened[kPlayers] = {};
-    int chargeShotsClosed[kPlayers] = {};
-    int chargeShotRefreshes[kPlayers] = {};
-    int chargeShotsCancelled[kPlayers] = {};
     int teleports[kPlayers] = {};
     Vec2f lastTeleport[kPlayers] = {};
     int enterDoorAnims[kPlayers] = {};

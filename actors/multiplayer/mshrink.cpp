@@ -2,9 +2,9 @@
 // the player following it while small, growing back.
 #include <algorithm>
 
+#include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mdodarov.h"
 #include "actors/multiplayer/mplayer.h"
-#include "actors/multiplayer/mplayer_links.h"
 #include "drune/audio.h"
 #include "systems/player/miniform.h"
 
@@ -30,8 +30,8 @@ Actor* createForm(MPlayer& p) {
 }
 
 void gunAway(MPlayer& p, const Actor* form) {
-    links::cancelChargeShot(p);
-    links::hideDrill(p);
+    mchargeshot::cancelChargeShot(p);
+    mchargeshot::hideDrill(p);
     p.distancePos = {form->body.x, form->body.y};
 }
 

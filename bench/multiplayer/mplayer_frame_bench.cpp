@@ -3,8 +3,17 @@
 // bark) and both sprites' draw. The players run, jump, look and stand by a
 // fixed pattern of keys, one against the other; the rest of the level scene
 // runs untimed.
+//
+// The same frame with both players armed: each owns every charge kind but
+// the drill and, half a round apart, empties its magazine (three shots in
+// flight), waits for the reload, charges a full shot and fires it; the
+// weapon steps, both charge shots' update and their effects' draw are in
+// the timed frame, the shots' flight (the actor system) is not.
 #include <benchmark/benchmark.h>
 
+#include "actors/bullet.h"
+#include "actors/chargeshot.h"
+#include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
@@ -14,6 +23,8 @@
 #include "gameinput.h"
 #include "korri/modules.h"
 #include "output/scenes/switches.h"
+#include "savedata.h"
+#include "systems/actors.h"
 
 namespace {
 
@@ -36,7 +47,13 @@ void enter() {
     if (mp::mplayerSys) mp::mplayerSys->procs = &kTimedApart;
 }
 
-void BM_TwoPlayerFrame(benchmark::State& st) {
+// The level entered on a fresh fake host (the modules at their start again
+// afterwards), `prepare` run after each entry; each frame the players' keys
+// and the rest of the scene untimed (with `untimed` after it), then both
+// players' update and draw timed. The level is entered again every
+// `restart` frames.
+template <class Keys, class Untimed>
+void playFrames(benchmark::State& st, int64_t restart, void (*prepare)(), Keys keys, Untimed untimed) {
     test::FakeHost host;
     host.install();
     korri::modules::runAll();
@@ -46,16 +63,19 @@ void BM_TwoPlayerFrame(benchmark::State& st) {
         st.SkipWithError("the two-player level did not open its players");
         return;
     }
+    prepare();
     int64_t frame = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        if (frame == kRunLength) {
+        if (frame == restart) {
             enter();
+            prepare();
             frame = 0;
         }
-        gameinput::controls[0].keysNow = kPattern[frame / 20 % 8];
-        gameinput::controls[1].keysNow = kPattern[(frame / 20 + 4) % 8];
+        gameinput::controls[0].keysNow = keys(frame, 0);
+        gameinput::controls[1].keysNow = keys(frame, 1);
         drune::scenes::updateScene();  // input, world, camera, tile engine, actors: not counted
+        untimed();
         st.ResumeTiming();
         mp::sysUpdate(mp::mplayerSys);
         mp::sysDraw(mp::mplayerSys);
@@ -66,6 +86,48 @@ void BM_TwoPlayerFrame(benchmark::State& st) {
     }
     korri::modules::runAll();
 }
+
+void BM_TwoPlayerFrame(benchmark::State& st) {
+    playFrames(
+        st, kRunLength, [] {}, [](int64_t f, int player) { return kPattern[(f / 20 + 4 * player) % 8]; }, [] {});
+}
 BENCHMARK(BM_TwoPlayerFrame)->Unit(benchmark::kMicrosecond);
+
+// A round of 240 frames: three shots two frames apart, the reload, a charge
+// held past full, the charged shot, its reload.
+constexpr uint32_t S = 1u << gameinput::gkShoot, C = 1u << gameinput::gkCharge;
+constexpr int64_t kRound = 240;
+uint32_t armedKeys(int64_t f) {
+    f %= kRound;
+    if (f < 6) return f % 2 == 0 ? S : 0;
+    if (f >= 76 && f < 124) return C;
+    if (f == 124) return C | S;
+    return 0;
+}
+
+void arm() {
+    for (mp::MPlayer& p : mp::mplayers) {
+        p.chargeKindsOwned = 0x7;  // power shot, warp bolt, shrink ray
+        p.chargeKind = mp::ckPowerShot;
+        actors::multiplayer::mchargeshot::refreshChargeShot(p);
+    }
+}
+
+void BM_TwoPlayersArmedFrame(benchmark::State& st) {
+    int64_t bullets = 0, chargeShots = 0, frames = 0;
+    playFrames(
+        st, kRunLength * 2, arm, [](int64_t f, int player) { return armedKeys(f + player * kRound / 2); },
+        [&] {
+            for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+                bullets += a->impl == &actors::bullet::BulletImpl;
+                chargeShots += actors::chargeshot::isChargeShot(a);
+            }
+            ++frames;
+        });
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    st.counters["bullets in flight"] = static_cast<double>(bullets) / n;
+    st.counters["charge shots in flight"] = static_cast<double>(chargeShots) / n;
+}
+BENCHMARK(BM_TwoPlayersArmedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -34,6 +34,17 @@ Vec2i screenPosition(const State& p);
 // copied from the sheet `sheetGraphic` into its tiles.
 void drawSprite(State& p, int fadeBank, uint16_t sheetGraphic);
 
+// ---- the shield on any record (`small`: the small form's animations and
+// one sprite instead of four)
+
+// Regeneration, invulnerability and its flashing, the animation following
+// the form, the wear under spikes (a white fade of `fadeExtra` on the
+// sprite) and a frame of the animation.
+void updateShield(State& p, bool small, uint16_t& fadeColor, int32_t& fadeExtra);
+void drawShield(State& p, bool small);
+void breakShield(State& p, bool small, int64_t invuln, int64_t regen, bool withSound);
+void restoreShield(State& p, bool small);
+
 // ---- the camera point of a record's player (the single player hands it to
 // the engine's camera; each two-player player's point is weighed into it)
 

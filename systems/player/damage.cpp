@@ -74,17 +74,19 @@ constexpr ShieldPair kShieldGrow = {gfx::animShieldGrow, gfx::animShieldGrowMini
 constexpr ShieldPair kShieldFuzz = {gfx::animShieldFuzz, gfx::animShieldFuzzMini};
 constexpr ShieldPair kShieldPairs[] = {kShieldUp, kShieldBreak, kShieldGrow, kShieldFuzz};
 
-const anims::AnimData& formAnim(ShieldPair p) { return zudoAnimData[miniForm() ? p.mini : p.full]; }
-bool shows(ShieldPair p) {
-    return state.shieldAnim.anim == &zudoAnimData[p.full] || state.shieldAnim.anim == &zudoAnimData[p.mini];
+const anims::AnimData& formAnim(ShieldPair p, bool small) { return zudoAnimData[small ? p.mini : p.full]; }
+const anims::AnimData& formAnim(ShieldPair p) { return formAnim(p, miniForm()); }
+bool shows(const State& s, ShieldPair p) {
+    return s.shieldAnim.anim == &zudoAnimData[p.full] || s.shieldAnim.anim == &zudoAnimData[p.mini];
 }
-void restartShield(ShieldPair p) { anims::restart(state.shieldAnim, &formAnim(p)); }
-void changeShield(ShieldPair p) { anims::change(state.shieldAnim, formAnim(p)); }
+void restartShield(State& s, bool small, ShieldPair p) { anims::restart(s.shieldAnim, &formAnim(p, small)); }
+void restartShield(ShieldPair p) { restartShield(state, miniForm(), p); }
+void changeShield(State& s, bool small, ShieldPair p) { anims::change(s.shieldAnim, formAnim(p, small)); }
 
-void followForm() {
+void followForm(State& s, bool small) {
     for (const ShieldPair& p : kShieldPairs)
-        if (shows(p)) {
-            changeShield(p);
+        if (shows(s, p)) {
+            changeShield(s, small, p);
             return;
         }
 }
@@ -251,13 +253,17 @@ void hurtMid(Actor* source, uint8_t kind) {
     die(kind == actors::hkHurtsAndThrows ? dkThrown : dkPlain, source);
 }
 
-void breakShield(int64_t invuln, int64_t regen, bool withSound) {
-    if (!state.hasShield) return;
+void breakShield(State& p, bool small, int64_t invuln, int64_t regen, bool withSound) {
+    if (!p.hasShield) return;
     if (withSound) drune::audio::playSound(sfxShieldBreak);
-    state.invulnTimer = invuln;
-    state.shieldRegenTimer = difficulty() == 0 ? regen - 20 : regen;
-    state.invulnFlashTimer = 0;
-    restartShield(kShieldBreak);
+    p.invulnTimer = invuln;
+    p.shieldRegenTimer = difficulty() == 0 ? regen - 20 : regen;
+    p.invulnFlashTimer = 0;
+    restartShield(p, small, kShieldBreak);
+}
+
+void breakShield(int64_t invuln, int64_t regen, bool withSound) {
+    breakShield(state, miniForm(), invuln, regen, withSound);
 }
 
 void instantBreakShield(int64_t invuln, int64_t regen) {
@@ -268,11 +274,13 @@ void instantBreakShield(int64_t invuln, int64_t regen) {
     state.shieldAnim = {&a, 0, a.count - 1};
 }
 
-void restoreShield() {
+void restoreShield(State& p, bool small) {
     drune::audio::playSound(sfxShieldBack);
-    state.invulnTimer = 0;
-    restartShield(kShieldGrow);
+    p.invulnTimer = 0;
+    restartShield(p, small, kShieldGrow);
 }
+
+void restoreShield() { restoreShield(state, miniForm()); }
 
 void instantRestoreShield() {
     state.invulnTimer = 0;
@@ -282,50 +290,53 @@ void instantRestoreShield() {
 
 // ---------------------------------------------------------------- shield
 
-void updateShield() {
-    if (state.shieldRegenTimer >= 1 && !(state.flags & pfHidden)) {
-        if (--state.shieldRegenTimer == 0 && state.hasShield) restoreShield();
+void updateShield(State& p, bool small, uint16_t& fadeColor, int32_t& fadeExtra) {
+    if (p.shieldRegenTimer >= 1 && !(p.flags & pfHidden)) {
+        if (--p.shieldRegenTimer == 0 && p.hasShield) restoreShield(p, small);
     }
-    if (state.invulnTimer > 0) {
-        --state.invulnTimer;
-        if (state.invulnFlashTimer != -1) {
-            if (state.invulnFlashTimer < 1)
-                state.invulnFlashTimer = state.invulnTimer >= 31 ? 7 : 4;
+    if (p.invulnTimer > 0) {
+        --p.invulnTimer;
+        if (p.invulnFlashTimer != -1) {
+            if (p.invulnFlashTimer < 1)
+                p.invulnFlashTimer = p.invulnTimer >= 31 ? 7 : 4;
             else
-                --state.invulnFlashTimer;
+                --p.invulnFlashTimer;
         }
     }
-    followForm();
-    if (state.hasShield && shows(kShieldGrow) && anims::ended(state.shieldAnim)) changeShield(kShieldUp);
+    followForm(p, small);
+    if (p.hasShield && shows(p, kShieldGrow) && anims::ended(p.shieldAnim)) changeShield(p, small, kShieldUp);
 
-    int32_t& extra = playerpalettes::state.playerFadeExtra;
-    const int32_t calming = approach(extra, 0, 32);
-    if (state.shieldFuzzTimer >= 20) {
-        if (shows(kShieldFuzz)) changeShield(kShieldUp);
-        extra = calming;
+    const int32_t calming = approach(fadeExtra, 0, 32);
+    if (p.shieldFuzzTimer >= 20) {
+        if (shows(p, kShieldFuzz)) changeShield(p, small, kShieldUp);
+        fadeExtra = calming;
     } else {
-        if (shows(kShieldUp)) changeShield(kShieldFuzz);
-        if (shows(kShieldUp) || shows(kShieldFuzz)) {
-            playerpalettes::state.playerFadeColor = playerpalettes::kWhite;
-            extra = std::clamp(static_cast<int32_t>((5120 - state.shieldFuzzTimer * 256) / 20), 51, 128);
+        if (shows(p, kShieldUp)) changeShield(p, small, kShieldFuzz);
+        if (shows(p, kShieldUp) || shows(p, kShieldFuzz)) {
+            fadeColor = playerpalettes::kWhite;
+            fadeExtra = std::clamp(static_cast<int32_t>((5120 - p.shieldFuzzTimer * 256) / 20), 51, 128);
         } else {
-            extra = calming;
+            fadeExtra = calming;
         }
     }
-    anims::update(state.shieldAnim);
+    anims::update(p.shieldAnim);
 }
 
-void drawShield() {
-    if (!state.wasOnscreen || !state.hasShield || state.mode == pmDead || (state.flags & pfHidden)) return;
-    if (state.shieldRegenTimer > 0 && anims::ended(state.shieldAnim)) return;
-    const Vec2i at = state.playerScreenPos;
-    auto put = [](int32_t x, int32_t y, uint32_t attr0, uint32_t attr1) {
+void updateShield() {
+    updateShield(state, miniForm(), playerpalettes::state.playerFadeColor, playerpalettes::state.playerFadeExtra);
+}
+
+void drawShield(State& p, bool small) {
+    if (!p.wasOnscreen || !p.hasShield || p.mode == pmDead || (p.flags & pfHidden)) return;
+    if (p.shieldRegenTimer > 0 && anims::ended(p.shieldAnim)) return;
+    const Vec2i at = p.playerScreenPos;
+    auto put = [&p](int32_t x, int32_t y, uint32_t attr0, uint32_t attr1) {
         OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-        e.attr0 = (state.shieldObj.attr0 & 0xFFFF) | attr0 | static_cast<uint32_t>(y & 0xFFFF) << 16;
-        e.attr1 = (state.shieldObj.attr1 & 0xFFFF) | attr1 | static_cast<uint32_t>(x & 0xFFFF) << 16;
-        e.attr2 = state.shieldObj.attr2;
+        e.attr0 = (p.shieldObj.attr0 & 0xFFFF) | attr0 | static_cast<uint32_t>(y & 0xFFFF) << 16;
+        e.attr1 = (p.shieldObj.attr1 & 0xFFFF) | attr1 | static_cast<uint32_t>(x & 0xFFFF) << 16;
+        e.attr2 = p.shieldObj.attr2;
     };
-    if (miniForm()) {
+    if (small) {
         if (drune::objs::objNum < 1) return;
         put(at.x, at.y, 0, 0);
     } else {
@@ -336,10 +347,11 @@ void drawShield() {
         put(at.x - 16, at.y + 15, kAffine, kQuarterAnticlockwise << kMatrixShift);
     }
     const gfx::GfxData& g = gfx::staticGfxData[gfx::gfxShield];
-    korri::utils::memcpy32(korri::kit::obj_tile_manager::objTileMem(state.shieldTile),
-                           gfx::frameWords(g, anims::frameNumber(anims::currentEntry(state.shieldAnim))),
-                           g.frameSize);
+    korri::utils::memcpy32(korri::kit::obj_tile_manager::objTileMem(p.shieldTile),
+                           gfx::frameWords(g, anims::frameNumber(anims::currentEntry(p.shieldAnim))), g.frameSize);
 }
+
+void drawShield() { drawShield(state, miniForm()); }
 
 // ---------------------------------------------------------------- spikes and liquids
 

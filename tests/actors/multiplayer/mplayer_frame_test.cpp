@@ -121,6 +121,58 @@ TEST_F(MPlayerFrameTest, ReleasingJumpHalvesTheRise) {
     EXPECT_EQ(rec(0).vel.y, -550);
 }
 
+// A cell kind of the world's table with every flag of `with` and none of `without`.
+int cellKindWith(uint32_t with, uint32_t without) {
+    for (int k = 1; k < 256; ++k) {
+        const uint32_t f = world::cellFlags[k];
+        if ((f & with) == with && !(f & without)) return k;
+    }
+    return -1;
+}
+
+// Landing with one foot over a slope's top cell (a tilt of 1): moving
+// downhill the player keeps 256 into the slope; uphill, without moving or
+// on flat ground the fall ends at 0.
+TEST_F(MPlayerFrameTest, ASlopeLandingKeepsItsSpeedOnlyDownhill) {
+    const uint32_t shapes = world::cfSteepSlope | world::cfContinuation | world::cfCeilingSlope | world::cfHillTop |
+                            world::cfSlopeWall;
+    // Rising to the right ("plain") and falling to the right (mirrored).
+    const int rising = cellKindWith(world::cfSolid | world::cfSlope, shapes | world::cfMirrored);
+    const int falling = cellKindWith(world::cfSolid | world::cfSlope | world::cfMirrored, shapes);
+    ASSERT_GT(rising, 0);
+    ASSERT_GT(falling, 0);
+    struct Case {
+        const char* name;
+        int kind;
+        uint32_t keys;
+        int32_t velY;
+    };
+    const Case cases[] = {
+        {"falling slope, running right", falling, kRight, 256},
+        {"falling slope, running left", falling, kLeft, 0},
+        {"rising slope, running left", rising, kLeft, 256},
+        {"rising slope, running right", rising, kRight, 0},
+        {"falling slope, standing", falling, 0, 0},
+        {"flat, running right", 1, kRight, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The floor's cell 10 is the slope's top cell; the player's centre
+        // on its left edge puts one foot's probe over it, the other over flat.
+        map.fill(0, 12, 31, 15, 1).set(10, 12, static_cast<uint8_t>(c.kind));
+        open(40, 160, 192);
+        settle();
+        rec(1).body.x = px(160 - 7);
+        rec(1).body.y = px(192 - 27);  // falling onto the floor's top
+        rec(1).vel = {0, 400};
+        rec(1).onFloor = rec(1).wasOnFloor = false;
+        frame(0, c.keys);
+        EXPECT_TRUE(rec(1).onFloor);
+        EXPECT_EQ(rec(1).vel.y, c.velY);
+        nextCase();
+    }
+}
+
 // A fall never goes faster than 1792 a frame.
 TEST_F(MPlayerFrameTest, FallSpeedIsCapped) {
     map.fill(0, 0, 31, 15, 0);

@@ -2,6 +2,7 @@
 // ability sets and equipment, the per-player accessors in both modes, the
 // enemy bullets, and the two-player checkpoint.
 #include "actors/multiplayer/mplayer.h"
+#include "actors/multiplayer/mchargeshot.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 namespace {
 
 namespace mp = actors::multiplayer::mplayer;
+namespace mchargeshot = actors::multiplayer::mchargeshot;
+namespace cs = actors::chargeshot;
 namespace player = systems::player;
 namespace world = systems::world;
 namespace tp = testsupport::two_players;
@@ -117,7 +120,9 @@ TEST_F(MPlayerTest, TheLastStartPlacesPlayerZeroFacingAndAbilitiesFromTheParamet
             EXPECT_EQ(rec(i).spawnLevel, 5);
             EXPECT_EQ(rec(i).powerFlags & mp::pwAutoFire, mp::pwAutoFire);
             EXPECT_EQ(rec(i).fadePalId, mp::kNoFadePal);
-            EXPECT_EQ(tp::calls().chargeShotsOpened[i], 1);
+            // Each player's own charge shot, idle with a kind owned.
+            EXPECT_EQ(rec(i).gun.chargeShotState, rec(i).chargeKindsOwned ? cs::csIdle : cs::csNone);
+            EXPECT_NE(rec(i).gun.rumble, nullptr);
             EXPECT_NE(rec(i).rumble, nullptr);
         }
         EXPECT_FALSE(rec(0).mdodarov);
@@ -154,7 +159,8 @@ TEST_F(MPlayerTest, EachPlayerHasItsOwnTilesBankAndChosenColours) {
     EXPECT_EQ(rec(1).rumble, nullptr);
     EXPECT_GT(std::count(std::begin(korri::kit::pal_manager::objPals), std::end(korri::kit::pal_manager::objPals), 0),
               freeBefore);
-    EXPECT_EQ(tp::calls().chargeShotsClosed[1], 1);
+    EXPECT_EQ(rec(1).gun.rumble, nullptr);
+    EXPECT_EQ(rec(1).gun.chargeShotState, cs::csNone);
 }
 
 TEST_F(MPlayerTest, AStartWithBitTwoStartsThatPlayerShrunk) {
@@ -218,14 +224,13 @@ TEST_F(MPlayerTest, SpawnPowerupsApplyInOrderSoTheLastGrantedKindWins) {
     struct Case {
         uint32_t param;
         uint8_t powerFlags, kind, owned;
-        int refreshes;
     };
     const Case cases[] = {
-        {0x80, mp::pwSword, mp::ckPowerShot, 0, 0},
-        {0x80 | 0x100, 0, mp::ckShrinkRay, 4, 1},
-        {0x200, 0, mp::ckWarpBolt, 2, 1},
-        {0x800, 0, mp::ckDrill, 8, 1},
-        {0x800 | 0x400, 0, mp::ckPowerShot, 1, 2},
+        {0x80, mp::pwSword, mp::ckPowerShot, 0},
+        {0x80 | 0x100, 0, mp::ckShrinkRay, 4},
+        {0x200, 0, mp::ckWarpBolt, 2},
+        {0x800, 0, mp::ckDrill, 8},
+        {0x800 | 0x400, 0, mp::ckPowerShot, 1},
     };
     for (const Case& c : cases) {
         tp::reset();
@@ -233,7 +238,8 @@ TEST_F(MPlayerTest, SpawnPowerupsApplyInOrderSoTheLastGrantedKindWins) {
         EXPECT_EQ(rec(1).powerFlags, c.powerFlags) << c.param;
         EXPECT_EQ(rec(1).chargeKind, c.kind) << c.param;
         EXPECT_EQ(rec(1).chargeKindsOwned, c.owned) << c.param;
-        EXPECT_EQ(tp::calls().chargeShotRefreshes[1], c.refreshes) << c.param;
+        // A granted kind makes the charge shot idle; the sword alone leaves none.
+        EXPECT_EQ(rec(1).gun.chargeShotState, c.owned ? cs::csIdle : cs::csNone) << c.param;
         EXPECT_EQ(mp::checkpointData.chargeKindsOwned[1], c.owned) << c.param;
     }
 }
@@ -242,6 +248,10 @@ TEST_F(MPlayerTest, AbilitySetsMapBackAndUnknownOnesChangeNothing) {
     spawns = {start(96, 160, 0), start(300, 160, 0)};
     open();
     mp::MPlayer& p = rec(1);
+    p.chargeKindsOwned = 1;
+    mchargeshot::refreshChargeShot(p);
+    mchargeshot::beginChargeShot(p);
+    ASSERT_EQ(p.gun.chargeShotState, cs::csOpening);
     struct Case {
         uint8_t set;
         bool shield;
@@ -258,7 +268,7 @@ TEST_F(MPlayerTest, AbilitySetsMapBackAndUnknownOnesChangeNothing) {
         EXPECT_EQ(p.animSet, c.animSet);
         EXPECT_EQ(mp::mplayer_getState(p), c.set);
     }
-    EXPECT_EQ(tp::calls().chargeShotsCancelled[1], 1);  // the gun went once
+    EXPECT_EQ(p.gun.chargeShotState, cs::csIdle);  // the gun went: the charge with it
     mp::setStateNoJetOrShield(p);
     const mp::MPlayer before = p;
     mp::setState(p, 5);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "actors/dodarov.h"
 #include "actors/multiplayer/mdodarov.h"
@@ -195,6 +196,30 @@ TEST_F(MShrinkTest, GrowingBackKeepsTheFeetOnAFloorAndTheMiddleInTheAir) {
     EXPECT_FALSE(rec(1).mdodarov);
     EXPECT_EQ(rec(1).scale, (Vec2i{256, 256}));
     EXPECT_EQ(mini::state.dodarovSys, nullptr);
+}
+
+// A player that walked while small grows back where it stands: the form's
+// outro stays on the player, not where the player was made small.
+TEST_F(MShrinkTest, AFormWalkedAwayGrowsBackWhereItStands) {
+    open(100, 300, 192);
+    settle();
+    mp::mplayer_minimise(rec(1));
+    untilActive(1);
+    ASSERT_EQ(mp::shrunkFormState(rec(1)), mini::msPlaying);
+    frames(60, 0, kLeft);
+    frames(10);
+    const int32_t walked = rec(1).body.x;
+    ASSERT_LT(walked, px(300 - 60));
+    rec(1).shrinkTimer = 1;
+    frame();
+    ASSERT_EQ(mp::shrunkFormState(rec(1)), mini::msDisappearing);
+    for (int f = 0; f < 30 && rec(1).mdodarov; ++f) {
+        const Actor* a = form(1);
+        EXPECT_LE(std::abs((a->body.x + a->body.w * 128) - (rec(1).body.x + rec(1).body.w * 128)), 256)
+            << "outro frame " << f;
+        frame();
+    }
+    EXPECT_FALSE(rec(1).mdodarov);
 }
 
 // A cell of kind 122 where the full body would be keeps the player small;

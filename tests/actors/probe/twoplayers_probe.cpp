@@ -1,0 +1,90 @@
+// The two players' fixture hall (the test build's level 66): both players'
+// keys come from the script below, frame by frame from the first game
+// frame. Player 0 owns the shrink ray and the drill, player 1 the power
+// shot and the warp bolt; near the end both hand in their guns for the
+// sword, as an altar would take them.
+#include <cstdint>
+#include <iterator>
+
+#include "actors/multiplayer/mchargeshot.h"
+#include "actors/multiplayer/mplayer.h"
+#include "gameinput.h"
+#include "tests/actors/probe/fixture_probe.h"
+
+namespace {
+
+namespace mp = actors::multiplayer::mplayer;
+namespace mcs = actors::multiplayer::mchargeshot;
+
+constexpr uint32_t key(gameinput::GameKey k) { return 1u << k; }
+constexpr uint32_t R = key(gameinput::gkRight), L = key(gameinput::gkLeft), J = key(gameinput::gkJump),
+                   S = key(gameinput::gkShoot), C = key(gameinput::gkCharge), W = key(gameinput::gkWeaponSwitch);
+
+// Keys held by player 0 and player 1 over frames [from, to).
+struct Hold {
+    int from, to;
+    uint32_t keys0, keys1;
+};
+constexpr Hold kScript[] = {
+    {30, 31, S, 0},  // each fires a shot
+    {33, 34, 0, S},
+    {40, 112, C, 0},  // both charge
+    {40, 106, 0, C},
+    {106, 107, 0, C | S},  // player 1's power shot
+    {112, 113, C | S, 0},  // player 0's shrink ray at player 1
+    {140, 142, W, 0},      // player 0 takes the drill
+    {150, 300, L | S, 0},  // and walks west into the rock, drilling
+    // Player 1, small, hops west and fires peas.
+    {150, 260, 0, L},
+    {150, 152, 0, J}, {175, 177, 0, J}, {200, 202, 0, J}, {225, 227, 0, J},
+    {160, 161, 0, S}, {168, 169, 0, S}, {186, 187, 0, S}, {210, 211, 0, S}, {240, 241, 0, S},
+    // Swords: both slash.
+    {580, 581, S, S},
+    // Apart: the screen stays between them.
+    {640, 655, L, R},
+};
+
+int frame = 0;
+bool armed = false;
+
+void arm() {
+    mp::MPlayer& p0 = mp::mplayers[0];
+    p0.chargeKindsOwned = 1u << mp::ckShrinkRay | 1u << mp::ckDrill;
+    p0.chargeKind = mp::ckShrinkRay;
+    mcs::refreshChargeShot(p0);
+    mp::MPlayer& p1 = mp::mplayers[1];
+    p1.chargeKindsOwned = 1u << mp::ckPowerShot | 1u << mp::ckWarpBolt;
+    p1.chargeKind = mp::ckPowerShot;
+    mcs::refreshChargeShot(p1);
+}
+
+void swords() {
+    for (mp::MPlayer& p : mp::mplayers) {
+        mp::setStateNoGun(p);
+        p.powerFlags |= mp::pwSword;
+    }
+}
+
+uint32_t scriptKeys(uint16_t) {
+    if (!armed && mp::mplayerSys) {
+        arm();
+        armed = true;
+    }
+    if (frame == 560) swords();
+    uint32_t keys0 = 0, keys1 = 0;
+    for (const Hold& h : kScript)
+        if (frame >= h.from && frame < h.to) {
+            keys0 |= h.keys0;
+            keys1 |= h.keys1;
+        }
+    gameinput::controls[1].keysNow = keys1;
+    return keys0;
+}
+
+}  // namespace
+
+const probe::Fixture probe::fixture = {
+    .level = 66,
+    .afterFrame = [] { ++frame; },
+    .moreKeys = scriptKeys,
+};

@@ -1,0 +1,42 @@
+// A scripted run of both players through the two players' fixture hall,
+// through the headless harness, each on its own keys (the probe's script):
+// both fire a shot and charge; the robot's power shot flies east and the
+// hero's shrink ray makes the robot small; the small robot
+// hops west firing peas while the hero takes the drill and bores through
+// the obsidian block; the robot grows back; both hand in their guns and slash;
+// then they run apart, the screen between them. Golden pictures at chosen
+// frames.
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "game_folder.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
+
+namespace {
+
+const storyboard::Shot kShots[] = {
+    {36, "twoplayers_both_fire"},      // a bullet from each gun, each muzzle flashing
+    {104, "twoplayers_both_charged"},  // both glows full, each in its player's colours
+    {116, "twoplayers_shrink_ray"},    // the hero's shrink ray on the robot, the robot's power shot flying on
+    {135, "twoplayers_robot_shrunk"},  // the robot small, its shield small with it
+    {170, "twoplayers_robot_hops"},    // the small robot in the air, a pea ahead of it; the hero's drill out
+    {286, "twoplayers_drilling"},      // the hero boring out of the obsidian block, chips flying
+    {570, "twoplayers_grown_back"},    // the robot full size again where it stood small
+    {592, "twoplayers_both_slash"},    // both swords swinging
+    {662, "twoplayers_apart"},         // run apart, the screen between them
+};
+constexpr int kFrames = 663;
+
+TEST(TwoPlayersStoryboard, BothPlayersFireChargeShrinkDrillAndSlash) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    harness::Session session(PROBE_MODULE);
+    int compared = 0;
+    session.run(kFrames, {}, [&](int frame) {
+        compared += storyboard::takeShots(session.picture(), frame, kShots, "TWOPLAYERS_STORYBOARD_DUMP", "f");
+    });
+    EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
+}
+
+}  // namespace
