@@ -428,15 +428,16 @@ TEST_F(GameLevels, EnteringRequestsTheChosenSongAndAnAltarArrivalKeepsThePlaying
     audio::chooseSong();
     EXPECT_EQ(audio::songState.nextMusic.song, audio::bgmEchelonResidentialMallRemix);
 
-    // No chooser, or bgmNone, fades out at speed 5. (The fishing level goes
-    // first: it hands over to the fishing game, with its own song, on the
-    // next frame, which the next entry passes through.)
+    // No chooser, or bgmNone, fades out at speed 5. (The fishing level hands
+    // over to the fishing game, with its own song, on the next frame, which
+    // is let happen before the next entry.)
     for (int id : {19, 8, 16}) {
         SCOPED_TRACE(id);
         audio::playSong(audio::bgmTitle, 25, audio::kFullSongLevel);
         enter(id);
         EXPECT_EQ(audio::songState.nextMusic.song, audio::bgmNone);
         EXPECT_EQ(audio::songState.fadeSpeed, 5);
+        if (id == 19) drune::scenes::updateScene();
     }
 
     // At an altar the song that plays stays.
