@@ -26,15 +26,6 @@ void setFlag(uint16_t bit) { savedata::sav.rumblyFlags = static_cast<uint16_t>(s
 void clearFlag(uint16_t bit) { savedata::sav.rumblyFlags = static_cast<uint16_t>(savedata::sav.rumblyFlags & ~bit); }
 bool hasFriend(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
 
-void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t targetRight, bool faceRight) {
-    const int32_t p = steps::playerCentre().x;
-    if (p < left || p > right) steps::runTo(targetLeft, targetRight);
-    if (faceRight)
-        steps::thenFaceRight();
-    else
-        steps::thenFaceLeft();
-}
-
 void openDarkness(int32_t radiusSpeed) {
     namespace cw = drune::systems::circularwindow;
     if (cw::CircularWindow* w = cw::circularWindowSys) {

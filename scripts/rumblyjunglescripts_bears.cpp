@@ -62,15 +62,9 @@ Vec2i topLeftOf(const Actor* a) { return {static_cast<int32_t>(a->body.x >> 8), 
 int32_t centreX(const Actor* a) { return a->body.x + a->body.w * 128; }
 int32_t playerCentreX() { return player::state.body.x + player::state.body.w * 128; }
 
-// The flash, the sound and the shake of a teleport, with tall dust at the
-// point (pixels).
+// A teleport at the point (pixels) or at an actor's place.
 void teleportBurst(Vec2i at) {
-    steps::screenFlash(0x7E5F, 2, 2, 10);
-    steps::wait(3);
-    steps::sound(kTeleportIn);
-    steps::screenShake(512, 64);
-    systems::shipdustfx::createShipDustTallBurst(
-        systems::shipdustfx::packPosition(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)), 1);
+    steps::teleportFlash(at, kTeleportIn);
     steps::wait(4);
 }
 void teleportBurstAt(const ActorRef& who, Vec2i nudge = {}) {
@@ -96,13 +90,7 @@ void setPlanckFlip(Actor* planck, bool flip) {
 
 // Drawn thin and tall, he teleports away.
 void planckLeaves(ActorRef& planck) {
-    if (Actor* p = planck.get()) {
-        auto& f = actors::npcs::planckOf(p);
-        f.obj.attr0 |= actors::prop::kAffineDoubleSize;
-        f.affine[0] = 1536;
-        f.affine[1] = f.affine[2] = 0;
-        f.affine[3] = 179;
-    }
+    steps::squeezePlanck(planck.get());
     steps::wait(2);
     planckBurst(planck);
     if (Actor* p = planck.get()) systems::actors::destroyActor(p);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "scripts/steps.h"
+
 namespace scripts::rumblyjunglescripts::detail {
 
 // rumblyFlags bits.
@@ -51,10 +53,7 @@ void setFlag(uint16_t bit);
 void clearFlag(uint16_t bit);
 bool hasFriend(unsigned id);
 
-// A fixed walk-up: when the player's centre x lies outside [left, right] it
-// runs until it lies in [targetLeft, targetRight]; then it faces that way
-// once it stands still.
-void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t targetRight, bool faceRight);
+using steps::standWithin;
 
 // The darkness of the cave (the circular window), when it is up: it starts
 // opening at that speed (24.8 a frame), or it closes at once.

@@ -109,6 +109,10 @@ bool approach(const ActorImpl* kind, int32_t d, int32_t window = 9);
 // The side chosen by the way the actor faces: in front of it, |d| away.
 bool approachInFront(Actor* actor, bool actorFacesLeft, int32_t distance = 32, int32_t window = 9);
 
+// A fixed walk-up: when the player's centre x lies outside [left, right] it
+// runs until it lies in [targetLeft, targetRight]; then it faces that way
+// once it stands still.
+void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t targetRight, bool faceRight);
 // Forced runs last while input is locked.
 void runTo(int32_t left, int32_t right);
 void runLeft();
@@ -178,6 +182,17 @@ void sendOver(uint8_t pickupKind, Actor* receiver);
 // Twelve teleport sparkles rising around the centre (pixels, read before
 // each one), one every five frames: 60 frames.
 void teleportBurst(const Vec2i& centre);
+
+// The teleport of Planck and his bears: the backdrop flashes (only where the
+// options allow) on the layers, 3 frames later the sound plays, the screen
+// shakes and tall ship dust bursts at the point (whole pixels).
+void teleportFlash(Vec2i at, uint16_t sound = 157, uint32_t layers = 10);
+// The same at an actor's body top-left, nudged (none: nothing).
+void teleportFlashAt(const Actor* who, uint16_t sound = 157, uint32_t layers = 10, Vec2i nudge = {});
+// The ship dust's systems open (unless they are) and its graphics loaded.
+void openShipDust();
+// Planck drawn a sixth as wide and double-sized, as he teleports away.
+void squeezePlanck(Actor* planck);
 
 // ---------------------------------------------------------------- storefront
 

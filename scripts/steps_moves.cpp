@@ -43,6 +43,15 @@ bool approachInFront(Actor* actor, bool actorFacesLeft, int32_t distance, int32_
     return approach(actor, actorFacesLeft ? -distance : distance, window);
 }
 
+void standWithin(int32_t left, int32_t right, int32_t targetLeft, int32_t targetRight, bool faceRight) {
+    const int32_t p = playerCentre().x;
+    if (p < left || p > right) runTo(targetLeft, targetRight);
+    if (faceRight)
+        thenFaceRight();
+    else
+        thenFaceLeft();
+}
+
 void runTo(int32_t left, int32_t right) { player::runTo(left, right); }
 void runLeft() { player::runLeft(); }
 void runRight() { player::runRight(); }

@@ -10,6 +10,7 @@
 #include "actors/tentacore/tentacore.h"
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
+#include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/totummy.h"
@@ -79,7 +80,7 @@ void arcadeResetHats() {
 }
 void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
 void exitSpookyCave() { count(standin::hcExitSpookyCave); }
-void eraseLaserHoleCells() { count(standin::hcEraseLaserHoleCells); }
+void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
 void tryToStartBollyQuests() { count(standin::hcStartBollyQuests); }
 void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }

@@ -71,7 +71,6 @@ enum Call : uint8_t {
     hcArcadeResetHats,
     hcLunarPenLevelOpen,
     hcExitSpookyCave,
-    hcEraseLaserHoleCells,
     hcMissedXenoAchievement,
     hcStartBollyQuests,
     hcClearBoatRaceFlags,

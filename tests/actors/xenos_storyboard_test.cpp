@@ -22,30 +22,27 @@ constexpr uint16_t kRight = hw::keyRight, kB = hw::keyB, kL = hw::keyL, kSelect 
 
 const std::vector<KeyStep> kHall = {
     {0, 0},
-    {40, kRight},   // off the step toward the shootable lamp
-    {56, kRight | kB},  // a bullet at it
-    {58, kRight},
-    {110, kSelect},  // a lightning strike
-    {112, kRight},
-    {160, kL},  // at the pool's edge: charging the warp bolt while the xeno comes
-    {330, kL | kB},  // the warp bolt at the sinking xeno
-    {332, 0},
+    {40, kRight},        // off the step toward the shootable lamp
+    {100, kRight | kB},  // down on the floor: a bullet at it
+    {102, kRight},
+    {130, kRight | kSelect},  // a lightning strike
+    {132, kRight},
+    {300, kL},           // short of the pool: charging the warp bolt while the xeno comes
+    {365, kL | kB},      // the warp bolt at the sinking xeno
+    {367, 0},
 };
 
 const storyboard::Shot kHallShots[] = {
     {30, "xenos_lamp_lit"},         // the darkness cut away around the lamp by the step
-    {100, "xenos_second_lamp"},     // the shot lamp switching on
-    {118, "xenos_lightning"},       // the strike's flash over the hall
-    {200, "xenos_chase"},           // the xeno running at the player, its eyes aglow
-    {280, "xenos_sinking"},         // in the acid, cut at the surface
-    {346, "xenos_captured"},        // its white silhouette rising
+    {122, "xenos_second_lamp"},     // the shot lamp switching on
+    {138, "xenos_lightning"},       // the strike's flash over the hall
+    {300, "xenos_chase"},           // the xeno running at the player, its eyes aglow
+    {330, "xenos_sinking"},         // in the acid, cut at the surface
+    {396, "xenos_captured"},        // its white silhouette rising
 };
-constexpr int kHallFrames = 350;
+constexpr int kHallFrames = 400;
 
-// Off until its frames are chosen from the dumps (XENOS_STORYBOARD_DUMP):
-// at the frames below the fixture's pictures show the lamps and the
-// darkness but not yet the xeno the names promise, so no golden is kept.
-TEST(XenosStoryboard, DISABLED_TheLampsTheLightningAndAXenoTakenFromTheAcid) {
+TEST(XenosStoryboard, TheLampsTheLightningAndAXenoTakenFromTheAcid) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
     int compared = 0;
@@ -55,20 +52,17 @@ TEST(XenosStoryboard, DISABLED_TheLampsTheLightningAndAXenoTakenFromTheAcid) {
     EXPECT_EQ(compared, static_cast<int>(std::size(kHallShots)));
 }
 
-const std::vector<KeyStep> kPlanet = {{0, 0}, {60, kSelect}, {62, 0}};
+const std::vector<KeyStep> kPlanet = {{0, 0}, {80, kSelect}, {82, 0}};
 const storyboard::Shot kPlanetShots[] = {
-    {50, "xenolith_lamps"},      // Petrias' lamps lit in the dark
-    {66, "xenolith_lightning"},  // the big strike over them
+    {20, "xenolith_lamps"},      // Petrias' lamps lit in the dark
+    {86, "xenolith_lightning"},  // the big strike lifting the dark (the storm's own flash is over by 64)
 };
 
-// Off until its frames are chosen from the dumps (XENOS_STORYBOARD_DUMP):
-// at the frames below the fixture's pictures show the lamps and the
-// darkness but not yet the xeno the names promise, so no golden is kept.
-TEST(XenosStoryboard, DISABLED_ThePlanetsDarknessBesidePetriasLampsAndABigStrike) {
+TEST(XenosStoryboard, ThePlanetsDarknessBesidePetriasLampsAndABigStrike) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PLANET_PROBE_MODULE);
     int compared = 0;
-    session.run(80, kPlanet, [&](int frame) {
+    session.run(90, kPlanet, [&](int frame) {
         compared += storyboard::takeShots(session.picture(), frame, kPlanetShots, "XENOS_STORYBOARD_DUMP", "p");
     });
     EXPECT_EQ(compared, static_cast<int>(std::size(kPlanetShots)));

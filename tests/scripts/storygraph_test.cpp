@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "locations.h"
+#include "missions.h"
 #include "savedata.h"
 #include "scripts/storysteps.h"
 #include "scriptstarters.h"
@@ -358,11 +359,15 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     // stand-ins: it is reported, and a fault once the credits are reached.
     std::set<int> planets;
     for (int level : w.levelsSeen) planets.insert(lv::levelPlanets[level]);
+    // The two-player levels are played from the title's missions, not on the
+    // story's way.
+    std::set<int> missionLevels;
+    for (const missions::MissionData& m : missions::missionData) missionLevels.insert(static_cast<int>(m.level));
     std::set<std::string> behind;
     for (const starters::Starter& s : starters::starterTable) {
         if (!s.written) continue;
         for (int level : levelsWith(reinterpret_cast<const void*>(s.start))) {
-            if (w.levelsSeen.count(level)) continue;
+            if (w.levelsSeen.count(level) || missionLevels.count(level)) continue;
             const std::string where = std::string(s.name) + " in level " + std::to_string(level);
             if (w.credits || planets.count(lv::levelPlanets[level]))
                 faults.push_back("the trigger of " + where + " lies where no path goes");

@@ -37,6 +37,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
+#include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
@@ -398,6 +399,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
+    scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();

@@ -64,7 +64,40 @@ def nest():
                 g.put(x, y, "K")
     g.put(3, 15, "P")
     g.put(4, 21, "P")
+    shade_nest(g)
     return g
+
+
+def shade_nest(g):
+    """The second pass over the mound: grit speckled light on the lit crown
+    and dark toward the foot, a shadow where it sits on the ground, a lit
+    rim along its upper left, and depth in the throat."""
+    stone = ("d", "m", "l")
+    for y in range(32):
+        for x in range(32):
+            c = g.get(x, y)
+            if c not in stone:
+                continue
+            h = (x * 7 + y * 13 + x * y * 3) % 17
+            if y >= 27:
+                g.put(x, y, "d" if h % 3 else "K")   # the shadow at the foot
+            elif h == 0:
+                g.put(x, y, "l" if y < 14 else "d")  # grit
+            elif h == 5 and y < 20:
+                g.put(x, y, "L" if c == "l" else "l")
+    # the rim: the first stone pixel met from the upper left on each row
+    for y in range(8, 15):
+        for x in range(9, 32):
+            c = g.get(x, y)
+            if c in stone + ("L",):
+                if c != "L":
+                    g.put(x, y, "l")
+                break
+    # the throat darkens toward its back: its inner edge in the deep flesh
+    for y in range(12, 25):
+        for x in range(1, 10):
+            if g.get(x, y) == "K" and any(g.get(x + dx, y + dy) in ("P", "p") for dx, dy in ((1, 0), (0, 1), (0, -1))):
+                g.put(x, y, "q")
 
 
 def lip():

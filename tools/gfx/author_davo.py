@@ -361,16 +361,17 @@ def gate(step):
     hole = (0, 7, 15, 22, 27, 64)[step]
     for y in range(64):
         for x in range(64):
-            # the band bulges a little above and below its cells
-            edge = 10 + 3 * math.cos((x + 0.5 - 32) / 32 * math.pi / 2)
-            if abs(y + 0.5 - 32) > 24 - (10 - edge):
+            # the band's top is level with the floor its cells continue (row
+            # 16); its underside sags a little toward the middle
+            sag = 3 * math.cos((x + 0.5 - 32) / 32 * math.pi / 2)
+            if y < 16 or y > 47 + sag:
                 continue
             if step == 5:
                 # drawn back: two folds at the sides
                 if 9 < x < 54:
                     continue
             u = (x + 0.5 - 32) / 32
-            v = (y + 0.5 - 32) / 22
+            v = (y + 0.5 - 32) / 18
             g.put(x, y, shade(u * 0.6, v, FLESH, bias=0.15))
     if 0 < step < 5:
         for y in range(64):
@@ -394,14 +395,14 @@ def gate(step):
                     g.put(x, y, "T")
     elif step == 5:
         for x0 in (5, 58):
-            for y in range(14, 50, 6):
+            for y in range(20, 46, 6):
                 g.put(x0, y, "g")
                 g.put(x0, y + 1, "g")
     # a lit ridge along the top
     for x in range(64):
         for y in range(64):
             if g.get(x, y) not in (".",):
-                if g.get(x, y) in ("m", "l") and y < 16:
+                if g.get(x, y) in ("m", "l") and y < 19:
                     g.put(x, y, "L" if (x + y) % 9 == 0 else g.get(x, y))
                 break
     g.outline("K")

@@ -297,6 +297,12 @@ def mouth(p, ch, expr, cx=16, y=21):
         p.line(cx - 3, y - 1, cx - 2, y, "m"), p.line(cx - 1, y, cx + 1, y, "m"), p.line(cx + 2, y, cx + 3, y - 1, "m")
     elif expr == SAD:
         p.line(cx - 2, y + 1, cx - 1, y, "m"), p.put(cx, y, "m"), p.line(cx + 1, y, cx + 2, y + 1, "m")
+    elif expr == ANGRY and ch.get("shout"):
+        # Shouting: the jaw dropped open, teeth at its corners.
+        for dy in (0, 1, 2):
+            p.line(cx - 3 + (dy == 2), y - 1 + dy, cx + 3 - (dy == 2), y - 1 + dy, "m")
+        p.put(cx - 3, y - 1, "W"), p.put(cx + 3, y - 1, "W")
+        return
     elif expr == ANGRY:
         p.line(cx - 3, y, cx + 3, y, "m"), p.line(cx - 2, y + 1, cx + 2, y + 1, "W")
     elif expr == SHOCKED:
@@ -420,6 +426,17 @@ def body(p, ch, expr):
         # A worm's first rings under the head, as her sprite stands.
         for k, y in enumerate((25, 29, 33)):
             p.ellipse("skin", 16, y, 6.5 + 0.4 * k, 2.6)
+    elif kind == "jacket":
+        # Crox's spiked jacket as his sprite wears it: wide dark shoulders
+        # pointed at the ends, the pale shirt down the middle with its stripe.
+        p.ellipse("acc", 16, 34, 13, 8)
+        p.poly("acc", [(1, 27), (8, 25), (10, 30), (3, 30)])
+        p.poly("acc", [(31, 27), (24, 25), (22, 30), (29, 30)])
+        for y in range(26, 32):
+            half = 1 + (y - 26) // 2
+            for x in range(16 - half, 16 + half):
+                p.put(x, y, "x" if y == 29 else "h")
+        return
     elif kind == "none":
         return
     if ch.get("arms") == "folded":
@@ -491,6 +508,8 @@ def draw_portrait(ch, expr, blink):
     ch = dict(ch, **variant)
     face = variant.get("face", faces[expr])
     p.swap = ch.get("swap", False)
+    if "tones" in ch:
+        p.tones = ch["tones"]
     if "wings" in ch.get("extras", ()):
         extras(p, dict(ch, extras=["wings"]), face)
     body(p, ch, face)
@@ -559,6 +578,10 @@ def draw_deduver(expr, blink):
     return p.render()
 
 
+# Crox in the jacket he is given (his speakers 8 and 9): dark where his
+# shirt is grey.
+CROX_JACKET = dict(body="jacket", tones={"skin": ("o", "S", "s", "k"), "acc": ("B", "B", "O", "A")})
+
 # The characters in graphic order after the empty portrait: expressions in
 # speaker order (e: 0 neutral, 1 happy, 2 sad, 3 angry, 4 shocked unless a
 # character says otherwise with "faces").
@@ -568,7 +591,7 @@ C = [
     dict(name="Bones", skin="#b8b8c0", accent="#c87830", head="robot", ears="antenna", eyes="visor",
          mouthkind="none", extras=["grille", "lights"], faces=[NEUTRAL, SPECIAL1], extra="#f8e040"),
     dict(name="Crox", skin="#68a848", accent="#8c8c98", head="snout", eyes="dots", mouthkind="teeth",
-         faces=[NEUTRAL, NEUTRAL, ANGRY, SAD], variants={1: dict(body="collar", hat="bandana")}),
+         faces=[NEUTRAL, NEUTRAL, SAD, ANGRY], variants={1: CROX_JACKET, 2: CROX_JACKET, 3: dict(shout=True)}),
     dict(name="Jeeko", skin="#f0c848", accent="#d05030", head="round", ears="round", eyes="big", extras=["blush"]),
     dict(name="Klik", skin="#9880c8", accent="#404858", head="tall", ears="pointy", eyes="dots", hat="bandana",
          mouthkind="teeth"),

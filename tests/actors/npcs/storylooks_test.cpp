@@ -98,7 +98,8 @@ TEST_F(NpcTest, CroxAndTheMechanicTalkTheirTwoPlayerTalksInTwoPlayerPlay) {
         bool pair;
         const char* script;
     };
-    for (const Case c : {Case{18, false, "TalkToCrox"}, Case{18, true, "MpCrox"}, Case{81, true, "MpMechanic"}}) {
+    // One player: Crox's own talk, whose first line is his greeting.
+    for (const Case c : {Case{18, false, "says 1083"}, Case{18, true, "MpCrox"}, Case{81, true, "MpMechanic"}}) {
         SCOPED_TRACE(c.script);
         restartModules();
         entities.clear();

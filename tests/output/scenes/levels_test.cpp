@@ -570,7 +570,7 @@ TEST_F(GameLevels, ForcedTileFramesFollowTheStory) {
         int level;
         std::function<void()> story;
         int frame;  // of the level's kind-2 set
-        int hookCalls;  // the laser hole's cells erased (6) or the door palette cycle (17)
+        int hookCalls;  // the laser hole open (6) or the door palette cycle run (17)
     };
     const Case cases[] = {
         {"junkyard before the drill", 6, [] {}, 0, 0},
@@ -589,8 +589,18 @@ TEST_F(GameLevels, ForcedTileFramesFollowTheStory) {
         const animtiles::AnimTileState* s = animtiles::findAnimTileState(2);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->frame, c.frame);
-        const auto hook = c.level == 6 ? hooks::standin::hcEraseLaserHoleCells : hooks::standin::hcDoorPalCycle;
-        EXPECT_EQ(hooks::standin::state.calls[hook], c.hookCalls);
+        if (c.level == 6) {
+            // The hole's cells: open down to its floor once the drill is out.
+            namespace world = systems::world;
+            bool open = true;
+            for (int64_t cx : {45, 46}) {
+                for (int64_t cy = 94; cy <= 97; ++cy) open = open && world::cellAt(cx, cy) == 0;
+                open = open && world::cellAt(cx, 98) == 123;
+            }
+            EXPECT_EQ(open, c.hookCalls == 1);
+        } else {
+            EXPECT_EQ(hooks::standin::state.calls[hooks::standin::hcDoorPalCycle], c.hookCalls);
+        }
         // The upper city marks quest 142 done with its doors.
         if (c.level == 17) { EXPECT_EQ(lines::questDone(142), c.hookCalls == 1); }
     }

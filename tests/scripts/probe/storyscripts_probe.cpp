@@ -34,6 +34,15 @@
 //   bears     the core after a defeat (the cave lit, the pooki taken),
 //             quick fights: the arrival on foot,
 //             and a bear beaten 100 frames into the finale
+//   croxgloves Crox's yard, the gloves held: his first talk at frame 40
+//   croxjacket the same, Crox met and the gloves and both sword parts his,
+//             the jacket held: the last trade at frame 40
+//   hill      the hill's entry ledge after the drill came out, the fight
+//             ahead on the right, down off the ledge
+//   core      the core's chamber at the bottom after the fight: the core
+//             beast wakes at frame 40
+//   yard      the junkyard back from the hill after the fight, Crox's
+//             trigger ahead on the right
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
@@ -72,6 +81,8 @@ constexpr int kJungleShipPoint = 362, kTeekosHome = 384, kLookoutWest = 369, kRe
 constexpr int kTalkFrame = 40;
 constexpr int kPrecisesDais = 402, kPookiNook = 398, kCaveEntry = 399, kCoreFallPoint = 405;
 constexpr int kBearBeatenAfter = 100;
+constexpr int kCroxsYard = 71, kHillEntry = 68, kCoreChamber = 65, kBackFromTheHill = 31;
+constexpr unsigned kGloves = 23, kJacket = 33, kBeamUnit = 118, kGrip = 119;
 constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
 // the gaps, and under the pooki (player centre x, pixels).
@@ -93,6 +104,13 @@ void beatTheBearsOnTime() {
     if (finaleFrame < 0 && ob::state.fight.phase == ob::phFinale) finaleFrame = frameCount;
     if (finaleFrame < 0 || frameCount != finaleFrame + kBearBeatenAfter) return;
     if (systems::actors::Actor* bear = ob::state.fight.bearA.get()) ob::setState(bear, ob::bsDazed);
+}
+
+void handOver(std::initializer_list<unsigned> kinds) {
+    for (unsigned k : kinds) {
+        savedata::setBit(savedata::sav.pickupHave, k);
+        savedata::setBit(savedata::sav.pickupUsed, k);
+    }
 }
 
 void holdParts(unsigned n) {
@@ -168,6 +186,24 @@ const probe::Fixture probe::fixture = {
                 savedata::setBit(savedata::sav.questActive, 26);
                 systems::world::state.quickBossFights = true;
             }
+            if (scene() == "croxgloves") savedata::setBit(savedata::sav.pickupHave, kGloves);
+            if (scene() == "croxjacket") {
+                savedata::sav.croxcoFlags = 1u << 12;
+                handOver({kGloves, kBeamUnit, kGrip});
+                savedata::setBit(savedata::sav.pickupHave, kJacket);
+            }
+            if (scene() == "hill" || scene() == "core") {
+                handOver({kGloves, kJacket, kBeamUnit, kGrip});
+                setQuestDone({28});
+                savedata::sav.laserDrillStage = scene() == "hill" ? 1 : 2;
+            }
+            if (scene() == "yard") {
+                handOver({kGloves, kJacket, kBeamUnit, kGrip});
+                savedata::addPickup(34);
+                setQuestDone({28, 29});
+                savedata::sav.laserDrillStage = 3;
+                savedata::sav.knownLocations = savedata::sav.unlockedLocations = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4;
+            }
             if (scene() == "rivev") {
                 savedata::sav.outpostFlags = 1u << 7;
                 for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
@@ -187,6 +223,9 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && scene() == "reunion") starters::runReuniteJeekoTeeko();
             if (frameCount == kTalkFrame && scene() == "precise") starters::runTalkToPrecise();
             if (scene() == "bears") beatTheBearsOnTime();
+            if (frameCount == kTalkFrame && (scene() == "croxgloves" || scene() == "croxjacket"))
+                starters::runTalkToCrox();
+            if (frameCount == kTalkFrame && scene() == "core") starters::runCompletedLaserDrill();
             if (frameCount == 1 && scene() == "fall") {
                 systems::player::state.body.x = kEastOfTheDryFloor * 256;
                 systems::player::state.hflip = true;
@@ -211,6 +250,10 @@ const probe::Fixture probe::fixture = {
             if (s == "pooki") return kPookiNook;
             if (s == "fall") return kCaveEntry;
             if (s == "bears") return kCoreFallPoint;
+            if (s == "croxgloves" || s == "croxjacket") return kCroxsYard;
+            if (s == "hill") return kHillEntry;
+            if (s == "core") return kCoreChamber;
+            if (s == "yard") return kBackFromTheHill;
             return kOutpostGarden;
         },
     .moreKeys =
