@@ -113,6 +113,7 @@
 #include "minigames/fishinggame/fishing_fish.h"
 #include "minigames/fishinggame/fishing_fx.h"
 #include "minigames/fishinggame/fishing_music.h"
+#include "minigames/fishinggame/fishing_progress_label.h"
 #include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/rhythmgame/note.h"
 #include "scenes/rhythm_game.h"
@@ -428,6 +429,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::fishinggame::fishing_music::state.lastPosition = 3;
     static minigames::fishinggame::fishing_tooltips::FishingToolTips tooltips;
     minigames::fishinggame::fishing_tooltips::self = &tooltips;
+    static minigames::fishinggame::fishing_progress_label::FishingProgressLabel sign;
+    minigames::fishinggame::fishing_progress_label::state.self = &sign;
     systems::visuals::vis_fishing::state.t = 256;
     actors::xeno::state.xenoIgnoreZooWalls = 1;
     actors::npcs::goon::state.goonBlockRange = 45;
