@@ -6,6 +6,7 @@
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
 #include "savedata.h"
+#include "scenes/fishing_game.h"
 #include "scenes/navigator_internal.h"
 #include "scenes/standins.h"
 #include "scripts/steps.h"
@@ -28,7 +29,7 @@ bool holds(uint8_t kind) { return savedata::sav.pickupHave[kind >> 3] >> (kind &
 }  // namespace
 
 void FishingPlanet(lcoro::Coro&) {
-    if (vars) vars->nextScene = &scenes::standins::FishingGame;
+    if (vars) vars->nextScene = &scenes::fishing_game::FishingGame;
 }
 
 void DeduverGetsArrested(lcoro::Coro&) {

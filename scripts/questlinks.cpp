@@ -1,7 +1,7 @@
 #include "scripts/questlinks.h"
 
 #include "korri/modules.h"
-#include "output/scenes/level_hooks.h"
+#include "scripts/wytchbergscripts.h"
 #include "wendle/pickup_links.h"
 
 namespace scripts::questlinks {
@@ -14,9 +14,9 @@ WENDLE_MODULE_STATE(scripts_questlinks_standin, state)
 }  // namespace standin
 
 void GotSomePooki(Coro& co) { pickups::links::GotSomePooki(co); }
-void GotAHerb(Coro& co) { pickups::links::GotAHerb(co); }
+void GotAHerb(Coro& co) { wytchbergscripts::GotAHerb(co); }
 void tryToStartPookiQuests() { ++standin::state.pookiQuestStarts; }
-void tryToStartHerbQuests() { ++standin::state.herbQuestStarts; }
-void tryToStartBollyQuests() { output::scenes::hooks::tryToStartBollyQuests(); }
+void tryToStartHerbQuests() { wytchbergscripts::tryToStartHerbQuests(); }
+void tryToStartBollyQuests() { wytchbergscripts::tryToStartBollyQuests(); }
 
 }  // namespace scripts::questlinks

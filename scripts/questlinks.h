@@ -1,10 +1,10 @@
 // The pooki, herb and bolly quest books: the scripts that book a found pooki
 // or herb and the procedures that open quests once a step of the story
-// allows them. Every story script reaches them here, in one place. Their own
-// scripts are not written yet: the pooki and herb books are the pickups'
-// stand-ins (wendle/pickup_links.h), the bolly quests the level hook's
-// (output/scenes/level_hooks.h), and the pooki and herb quest starters record
-// their calls below. The issue that writes one replaces its body here.
+// allows them. Every story script reaches them here, in one place. The herb
+// book and the herb and bolly quests are Wytchberg's; the pooki book is
+// still the pickups' stand-in (wendle/pickup_links.h) and the pooki quest
+// starter records its calls below. The issue that writes it replaces its
+// body here.
 #pragma once
 
 #include "drune/lib/lcoro.h"
@@ -26,7 +26,6 @@ void tryToStartBollyQuests();
 namespace standin {
 struct State {
     int pookiQuestStarts = 0;  // calls of tryToStartPookiQuests
-    int herbQuestStarts = 0;   // calls of tryToStartHerbQuests
     bool operator==(const State&) const = default;
 };
 extern State state;

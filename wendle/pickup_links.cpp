@@ -25,7 +25,6 @@ constexpr int kFullCollection = 31;
 constexpr unsigned kCollectionQuest = 143;
 }  // namespace
 
-void GotAHerb(Coro&) { ran("GotAHerb"); }
 void GotSomePooki(Coro&) { ran("GotSomePooki"); }
 void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
 void GotRockfood(Coro&) { ran("GotRockfood"); }

@@ -4,6 +4,7 @@
 #include "savedata.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/wytchbergscripts.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 
@@ -78,7 +79,7 @@ constexpr Filling makeProcs() {
     p.set(pkAccesscard3, collect_pkAccesscard3);
     p.set(pkAccesscard4, collect_pkAccesscard4);
     p.set(pkCloakpro, collect_pkCloakpro);
-    for (int k = pkHerb1; k <= pkHerb8; ++k) p.set(k, starts<links::GotAHerb>);
+    for (int k = pkHerb1; k <= pkHerb8; ++k) p.set(k, starts<scripts::wytchbergscripts::GotAHerb>);
     for (int k = pkNescartR; k <= pkNescartB; ++k) p.set(k, starts<scripts::outpostscripts::GotANesCart>);
     for (int k = pkOrange1; k <= pkOrange30; ++k) p.set(k, starts<scripts::outpostscripts::GotAnOrange>);
     for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.set(k, cassetteDisk);

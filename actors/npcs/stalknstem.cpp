@@ -67,6 +67,10 @@ void interact(Actor*) {
 
 }  // namespace
 
+bool hasSecondLook(const Actor* actor) {
+    return actor && actor->impl == &StalkNStemImpl && const_cast<Actor*>(actor)->as<Trader>().look != 0;
+}
+
 constexpr ActorImpl StalkNStemImpl = {
     .getName = P::getName,
     .create = create,

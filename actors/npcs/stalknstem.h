@@ -18,4 +18,8 @@ enum WytchbergBits : uint16_t {
     wfSecondLook = 1u << 7,
 };
 
+// He wears his second look (chosen when he was made): his talk speaks with
+// its avatar. False for any other actor.
+bool hasSecondLook(const Actor* actor);
+
 }  // namespace actors::npcs

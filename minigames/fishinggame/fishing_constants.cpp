@@ -16,6 +16,19 @@ bool padHeld(hw::GamepadButton b) {
     return pad && b < 32 && (pad->buttons & 1u << b);
 }
 
+void placeLabel(drune::labels::Label& label, int32_t x, int32_t y) {
+    label.attr1 = (label.attr1 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16;
+    setLabelY(label, y);
+}
+
+void setLabelY(drune::labels::Label& label, int32_t y) {
+    label.attr0 = (label.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+}
+
+void setLabelBank(drune::labels::Label& label, int bank) {
+    label.attr2 = (label.attr2 & ~actors::prop::kBankMask) | static_cast<uint32_t>(bank) << 16;
+}
+
 int32_t randomPointInHorizontalBounds() { return 100 + korri::utils::randomBelow(221); }
 
 Fish* getHookedFish(FishingGameRecord* g) {

@@ -5,6 +5,7 @@
 // reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
@@ -80,6 +81,19 @@ bool keyHeld(gameinput::GameKey k);
 // Button b held on the first pad (false without a pad): the shoulder
 // buttons steer the hook as the up and down keys do.
 bool padHeld(hw::GamepadButton b);
+
+// v moves toward t by s without passing it.
+inline int32_t toward(int32_t v, int32_t t, int32_t s) { return v < t ? std::min(v + s, t) : std::max(v - s, t); }
+// The catch widgets' easing: v moves by ((t - v) x 25) >> 8 toward t.
+inline int32_t easeToward(int32_t v, int32_t t) { return v + ((t - v) * 25 >> 8); }
+// The language that reads right to left.
+inline constexpr uint8_t kArabic = 6;
+// A label's first sprite at screen (x, y).
+void placeLabel(drune::labels::Label& label, int32_t x, int32_t y);
+// Moves a label to row y, keeping its x.
+void setLabelY(drune::labels::Label& label, int32_t y);
+// A label's tiles to palette bank `bank`.
+void setLabelBank(drune::labels::Label& label, int bank);
 
 // A pixel x of the fish's and the junk's water: 100..320.
 int32_t randomPointInHorizontalBounds();

@@ -1,6 +1,9 @@
-// The fish of the basin: how one is made where its kind lives, how it is
-// drawn, and the fish palettes: a kind never caught wears a pale blue-green
-// tint of its colours, a caught kind its colours.
+// The fish of the basin: how one is made where its kind lives, how it
+// wanders, notices the hook in front of it, nibbles, bites, fights and flies
+// into the display box, how it is drawn, and the fish palettes: a kind never
+// caught wears a pale blue-green tint of its colours, a caught kind its
+// colours. The small and middle fish bite the bare hook; the predators only
+// go for a small fish already on it, eat it and take its place.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +31,22 @@ int createGreyScalePalette(int colourBank);
 
 // A fish of the kind at a random place of its depth band, swimming.
 void initFish(FishKind kind, Fish* fish);
-// The state stored, with the animation it plays.
+// Entry actions of the state (its animation, timer, palette, sounds), then
+// the state stored.
 void setState(Fish* fish, uint8_t state);
+// The hook lies within 20 px up or down and 64 px across, not behind the fish.
+bool hookWithinRange(const Fish* fish);
 // Colour when the kind has been caught, else the tint.
 void setPaletteBasedOnCaught(Fish* fish);
 void setToColourPalette(Fish* fish);
+// The fish's animation, its kind's behaviour (`index`: its place in the
+// game's list, which the hook names), then its thought bubble.
 void update(Fish* fish, int64_t index);
 void draw(Fish* fish);
-// Gives back the sprite tiles when it holds them.
+// Gives back the sprite tiles when it holds them, and the bubble's.
 void destroy(Fish* fish);
+void suspend(Fish* fish);
+// The bubble's graphics again and the palette of its state.
+void resume(Fish* fish);
 
 }  // namespace minigames::fishinggame::fishing_fish

@@ -38,8 +38,6 @@ bool held(GameKey k) { return keyHeld(k); }
 bool downHeld() { return padHeld(hw::btnLeftShoulder) || held(gameinput::gkDown); }
 bool upHeld() { return padHeld(hw::btnRightShoulder) || held(gameinput::gkUp); }
 
-// v moves toward t by s without passing it.
-int32_t toward(int32_t v, int32_t t, int32_t s) { return v < t ? std::min(v + s, t) : std::max(v - s, t); }
 
 // Under water: down and up sink and raise the hook, left and right move it
 // sideways; with no key it drifts to a slow sink when `drifts`, else it

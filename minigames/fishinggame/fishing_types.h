@@ -7,7 +7,9 @@
 
 #include "actors/prop.h"
 #include "drune/anims.h"
+#include "drune/labels.h"
 #include "drune/types.h"
+#include "scenes/pda/widget_statbox.h"
 
 namespace drune::systems::rumbler {
 struct Rumble;
@@ -38,6 +40,26 @@ enum FishState : uint8_t {
     fsDisplayed = 8,
 };
 
+// A predator's hint: a bubble opening over it with a small fish inside.
+enum ThoughtBubbleState : uint8_t {
+    tbOpening = 0,
+    tbOpen = 1,
+    tbClosing = 2,
+    tbHidden = 3,
+};
+
+struct ThoughtBubble {
+    SpriteWords bubble;  // 32 x 32, 16 tiles
+    AnimState bubbleAnim{};
+    SpriteWords icon;  // 16 x 16, 4 tiles
+    AnimState iconAnim{};
+    uint8_t state = tbHidden;
+    int64_t framesLeft = 0;
+    uint8_t bubbleTiles = 0;  // tiles and palette held
+    uint8_t iconTiles = 0;
+    bool operator==(const ThoughtBubble&) const = default;
+};
+
 struct Fish {
     Vec2f pos{};  // the fish's centre, 24.8
     Vec2f vel{};
@@ -50,7 +72,8 @@ struct Fish {
     uint8_t showsTooltipA = 0;
     SpriteWords sprite;  // h-flip set: facing left
     AnimState anim{};
-    int64_t bubbleCounter = 0;
+    ThoughtBubble bubble;
+    int64_t bubbleCounter = 0;  // frames a predator has spent near the empty hook
     bool operator==(const Fish&) const = default;
 };
 
@@ -160,6 +183,74 @@ struct FishingYamo {
     bool operator==(const FishingYamo&) const = default;
 };
 
+// ---- the line
+
+struct FishingLine {
+    SpriteWords rippleSprite;  // 8 x 8, where the line crosses the surface
+    int64_t red = 24, green = 24, blue = 28;  // the line's colour, 5-bit components
+    uint8_t holding = 0;                     // the ripple's tile and palette are held
+    bool operator==(const FishingLine&) const = default;
+};
+
+// ---- the catch widgets
+
+struct DisplayBox {
+    SpriteWords sprite;  // 64 x 64
+    int32_t x = 0, y = 0;
+    uint8_t hidden = 1;
+    uint8_t imagePending = 0;
+    uint8_t holding = 0;
+    bool operator==(const DisplayBox&) const = default;
+};
+
+enum FishCardState : uint8_t { fcHidden = 0, fcShown = 1, fcHiding = 2 };
+
+struct FishCard {
+    int16_t bank = -1;  // the card's colours, held while shown
+    int32_t bodyTiles = -1, edgeTiles = -1;
+    int32_t x = 0, y = 0;
+    uint8_t state = fcHidden;
+    drune::labels::Label title{}, nameTitle{}, name{}, prizeTitle{}, prize{};
+    char nameText[32] = {};
+    char prizeText[32] = {};
+    SpriteWords fishSprite;
+    int32_t fishTiles = -1;
+    FishKind fishKind = 0;
+    bool operator==(const FishCard&) const = default;
+};
+
+struct FishingStatBox {
+    scenes::pda::widget_statbox::Statbox box{};
+    char countText[16] = {};
+    uint8_t hidden = 1;
+    bool operator==(const FishingStatBox&) const = default;
+};
+
+enum BannerState : uint8_t { nbShowing = 0, nbHiding = 1, nbHidden = 2 };
+
+struct NewFishBanner {
+    SpriteWords a, b, c, d, e;  // the frame's five pieces, drawn mirrored about x
+    int32_t x = 0, y = 0;
+    int32_t scroll = 0;
+    uint8_t layer = 0;
+    uint8_t state = nbHidden;
+    int16_t rainbowBank = -1;
+    int64_t rainbowTimer = 0;
+    drune::labels::Label title{};
+    char bonusText[32] = {};
+    drune::labels::Label bonus{};
+    uint8_t holding = 0;
+    bool operator==(const NewFishBanner&) const = default;
+};
+
+struct NiceCatchLabel {
+    drune::labels::Label label{};
+    int32_t y = 0;
+    uint8_t hidden = 1;
+    uint8_t holding = 0;
+    bool operator==(const NiceCatchLabel&) const = default;
+};
+
 // ---- the game
 
 enum FishingGameState : uint8_t {
@@ -182,7 +273,13 @@ struct FishingGameRecord {
     FishingDeduver deduver;
     DeduverShadow shadow;
     FishingHook hook;
+    FishingLine line;
     FailureRod failureRod;
+    DisplayBox displayBox;
+    NewFishBanner banner;
+    FishingStatBox statBox;
+    FishCard card;
+    NiceCatchLabel niceCatchLabel;
     FishingYamo yamo;
     Fish fish[kMaxFish];
     int64_t fishCount = 0;

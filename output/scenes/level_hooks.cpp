@@ -12,6 +12,7 @@
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/wytchbergscripts.h"
 #include "systems/leafriderecall_links.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
@@ -82,7 +83,7 @@ void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
 void exitSpookyCave() { count(standin::hcExitSpookyCave); }
 void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
-void tryToStartBollyQuests() { count(standin::hcStartBollyQuests); }
+void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }
 void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
 // The leaf rides' leave procedures close a leftover recall (the temple's
 // still counted).

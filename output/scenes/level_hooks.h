@@ -72,7 +72,6 @@ enum Call : uint8_t {
     hcLunarPenLevelOpen,
     hcExitSpookyCave,
     hcMissedXenoAchievement,
-    hcStartBollyQuests,
     hcClearBoatRaceFlags,
     hcTotummyLeafRideLeave,
     hcTrainStationCustomOpen,

@@ -13,6 +13,7 @@
 #include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/cutscene_ie_problems.h"
 #include "scenes/debug.h"
+#include "scenes/fishing_game.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
 #include "scenes/navigator.h"
@@ -150,7 +151,7 @@ void goToDebug() { setScene(&scenes::debug::Debug); }
 void goToFerret() { setScene(&scenes::test_bg8::TestBg8); }
 void goToLicenses() { setScene(&scenes::licenses::Licenses); }
 void goToStringCheck() { setScene(&standin::StringCheck); }
-void goToFishingGame() { setScene(&standin::FishingGame); }
+void goToFishingGame() { setScene(&scenes::fishing_game::FishingGame); }
 void goToDozidOzivoTitle() { setScene(&standin::DozidOzivoTitle); }
 void goToDozidOzivoGame() { setScene(&standin::DozidOzivoGame); }
 void goToRudodirMissionResults() { setScene(&scenes::rudodirresults::RudodirMissionResults); }

@@ -5,8 +5,9 @@
 // hops west firing peas while the hero takes the drill and bores through
 // the obsidian block; the robot grows back; both hand in their guns and slash;
 // they run apart, the screen between them; back together, the robot barks
-// and the hero holds the weapon-switch key a while and lets go. Golden
-// pictures at chosen frames.
+// and the hero holds the weapon-switch key a while and lets go; both run
+// east, the robot hops onto a step, teeters at its edge and lands on a
+// conveyor belt. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -30,8 +31,10 @@ const storyboard::Shot kShots[] = {
     {696, "twoplayers_bark"},          // back together, the robot barking
     {740, "twoplayers_switch_held"},   // the hero holding the weapon-switch key: whitening, sparkles
     {780, "twoplayers_switch_let_go"}, // let go: the hero's colours back
+    {1030, "twoplayers_teeter"},       // the robot teetering at the step's east edge
+    {1072, "twoplayers_belt_landing"}, // down off the step onto the conveyor belt, the hero following
 };
-constexpr int kFrames = 781;
+constexpr int kFrames = 1073;
 
 TEST(TwoPlayersStoryboard, BothPlayersFireChargeShrinkDrillAndSlash) {
     test::GameFolder folder(WENDLE_DIST_DIR);

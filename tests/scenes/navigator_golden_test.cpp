@@ -97,7 +97,7 @@ TEST(NavigatorGolden, TheFishingBasinOpensTheFishingGame) {
     // Junkyard -> outpost -> jungle -> the basin below it, then travel.
     r.session.run(260, {{0, 0}, {50, kLeft}, {51, 0}, {60, kDown}, {61, 0}, {70, kDown}, {71, 0}, {90, kA}, {91, 0}});
     EXPECT_EQ(r.reg(kScene), kFishing);
-    storyboard::Shot shot[] = {{0, "nav_fishing_standin"}};
+    storyboard::Shot shot[] = {{0, "nav_fishing_game"}};
     EXPECT_EQ(storyboard::takeShots(r.session.picture(), 0, shot, "NAV_STORYBOARD_DUMP", "fishing"), 1);
 }
 

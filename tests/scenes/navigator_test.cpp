@@ -26,6 +26,7 @@
 #include "locations.h"
 #include "output/scenes/levelscenes.h"
 #include "savedata.h"
+#include "scenes/fishing_game.h"
 #include "scenes/navigator.h"
 #include "scenes/navprisonescape.h"
 #include "systems/playerinput.h"
@@ -197,7 +198,7 @@ TEST_F(Navigator, TheFishingBasinOpensTheFishingGame) {
     open(kAll, kAll, 1, 6);
     confirm();
     for (int i = 0; i < 200 && current() == &nav::Navigator; ++i) frame();
-    EXPECT_EQ(current(), &scenes::standins::FishingGame);
+    EXPECT_EQ(current(), &scenes::fishing_game::FishingGame);
 }
 
 TEST_F(Navigator, TheLowerCityBeforeThePrisonStoryEndsInAnArrest) {

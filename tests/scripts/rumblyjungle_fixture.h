@@ -33,15 +33,7 @@ protected:
     Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
         said.clear();
         start(starter);
-        for (int n = 0; n < 6000 && scriptRunning(); ++n) {
-            const bool line = systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance && !revealing();
-            const bool popup = systems::cutscene::bools & (systems::cutscene::cbFriendCard | systems::cutscene::cbItemPopup) && n % 30 == 0;
-            if (line || popup)
-                confirm();
-            else
-                frame();
-            if (eachFrame) eachFrame();
-        }
+        confirmLines(6000, eachFrame);
         EXPECT_FALSE(scriptRunning()) << starter;
         EXPECT_EQ(inputLock(), 0) << starter;
         Ids ids;

@@ -13,7 +13,9 @@
 // Croxco: Crox's first talk with the gloves, the jacket as the last good
 // with the drill's film and the hole, the drop into the hill to the fight,
 // the core beast and Crox's rescue, and his thanks with the new planets.
-// Golden pictures at chosen frames.
+// Wytchberg: Stalk'n'Stem's bargain and the tutorial's rocks, his swoon and
+// the tutorial's end, the Witch taking a herb and giving the key, and her
+// two other forms with their sparks. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -373,6 +375,55 @@ TEST(StoryScriptsStoryboard, CroxShowsTheNewPlanets) {
               {900, "yard_farewell"},
           },
           pressesEvery(100, 990, 30)});
+}
+
+// Wytchberg's market: Stalk'n'Stem's bargain with 5,000 shards, the shards
+// flying to him, the Shrink Module's popup, the tutorial's rocks growing in
+// beside the stall.
+TEST(StoryScriptsStoryboard, StalknstemSellsTheShrinkModule) {
+    play({"stalknstem", "0", 990, {{0, 0}},
+          {
+              {760, "stalknstem_paying"},  // the bargain's shards flying up to him
+              {975, "stalknstem_rocks"},   // the tutorial's rocks grown in, the checkpoint lit
+          },
+          pressesEvery(60, 960, 30)});
+}
+
+// The tutorial running: the hero shrinks, Stalk'n'Stem swoons, the small
+// hero walks on right of the stall and the rocks are gone.
+TEST(StoryScriptsStoryboard, TheShrinkTutorialsSwoonAndEnd) {
+    play({"tutorial", "0", 300, {{0, 0}, {220, hw::keyRight}},
+          {
+              {50, "tutorial_shrunk"},  // the hero shrinking right of the stall
+              {74, "tutorial_swoon"},   // the view gliding to the stall before his line
+              {280, "tutorial_end"},    // walked on past the stall: the rocks gone, saving
+          },
+          pressesEvery(60, 200, 30)});
+}
+
+// The Witch's hut: the fifth herb flying into her hands, the Treasure Key.
+TEST(StoryScriptsStoryboard, TheWitchTakesTheFifthHerb) {
+    play({"witch", "0", 460, {{0, 0}},
+          {
+              {116, "witch_herb_flying"},  // the fifth herb on its way to her
+              {124, "witch_herb_given"},   // in her hands
+              {445, "witch_key"},          // the Treasure Key's popup
+          },
+          pressesEvery(60, 450, 30)});
+}
+
+// At the door she shows herself in another form: the sparks, then her
+// beauty on one visit and her beast on another.
+TEST(StoryScriptsStoryboard, TheWitchInHerOtherForms) {
+    play({"witchform1", "0", 125, {{0, 0}},
+          {
+              {92, "witch_sparks"},  // the puffs and sparks about her
+              {122, "witch_beast"},  // risen as the beast before her line
+          }});
+    play({"witchform3", "0", 125, {{0, 0}},
+          {
+              {122, "witch_beauty"},  // the beauty before her line
+          }});
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ protected:
     // Confirms every line the running script says and every friendship card
     // or item it shows, until no script runs or `limit` frames have passed: a
     // line once it waits for the press, a card or item every 30 frames while
-    // it is up (it takes the press once it has opened).
-    void confirmLines(int limit = 3000) {
+    // it is up (it takes the press once it has opened). `eachFrame` runs
+    // after every step.
+    void confirmLines(int limit = 3000, const std::function<void()>& eachFrame = {}) {
         namespace cs = systems::cutscene;
         for (int n = 0; n < limit && scriptRunning(); ++n) {
             const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
@@ -113,6 +114,7 @@ protected:
                 confirm();
             else
                 frame();
+            if (eachFrame) eachFrame();
         }
     }
     static bool revealing() { return systems::overlay::dialogue::state.isRevealing; }

@@ -39,6 +39,7 @@
 #include "scripts/questlinks.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -112,6 +113,7 @@
 #include "minigames/fishinggame/fishing_fish.h"
 #include "minigames/fishinggame/fishing_fx.h"
 #include "minigames/fishinggame/fishing_music.h"
+#include "minigames/fishinggame/fishing_progress_label.h"
 #include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/rhythmgame/note.h"
 #include "scenes/rhythm_game.h"
@@ -182,6 +184,9 @@
 #include "actors/decor/staticsprite.h"
 #include "actors/decor/tutorialcircle.h"
 #include "korri/graphics/gfxnames.h"
+#include "actors/goonzbomb.h"
+#include "actors/mamacuda/mamacuda.h"
+#include "actors/npcs/goon.h"
 #include "visual_catalogue.h"
 #include "toasts.h"
 #include "wendle/main.h"
@@ -398,6 +403,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::state.jetTrickAttempts = 1;
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
+    scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
@@ -423,8 +429,13 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::fishinggame::fishing_music::state.lastPosition = 3;
     static minigames::fishinggame::fishing_tooltips::FishingToolTips tooltips;
     minigames::fishinggame::fishing_tooltips::self = &tooltips;
+    static minigames::fishinggame::fishing_progress_label::FishingProgressLabel sign;
+    minigames::fishinggame::fishing_progress_label::state.self = &sign;
     systems::visuals::vis_fishing::state.t = 256;
     actors::xeno::state.xenoIgnoreZooWalls = 1;
+    actors::npcs::goon::state.goonBlockRange = 45;
+    openGroundFlameSys({});
+    actors::mamacuda::state.mamacudaCombatStyle = 1;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

@@ -127,7 +127,11 @@ TEST_F(Pickups, CollectProceduresByKind) {
         {12, {10, 13}, {}, {}, nullptr, 0},
         // Scripts and quest bits.
         {22, {}, {}, {}, nullptr, 1},
-        {24, {}, {}, {}, "GotAHerb", 0},
+        // The herbs: each held herb's quest done; the fifth opens the
+        // Witch's quest, the eighth the one of all eight.
+        {24, {}, {54}, {}, nullptr, 0},
+        {29, {24, 26, 27, 31}, {54, 56, 57, 59, 61}, {62}, nullptr, 0},
+        {25, {24, 26, 27, 28, 29, 30, 31}, {54, 55, 56, 57, 58, 59, 60, 61}, {63}, nullptr, 0},
         // Rivev's task list: an entry per cartridge held, and one more with
         // all three; an entry per orange held (59 and 65 two each), and the
         // orange goal's entry while 22 or more are held.

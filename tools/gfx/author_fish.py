@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the twelve fish kinds (graphics 262-273) into text pixel grids
-under content/gfx/sprites: each a sheet of nine frames, facing right,
+under content/gfx/sprites: each a sheet of fifteen frames, facing right,
 centred in its sprite: swimming 0-5 (the tail beating, the body bending
 with it), turning 6-8 (three-quarter, head-on, three-quarter from the other
-side, so the turn reads the same before and after the sprite's flip).
+side, so the turn reads the same before and after the sprite's flip),
+biting 9-12 (the mouth opens, a dart forward, the snap) and hooked 13-14
+(bent hard both ways, the mouth held open on the hook).
 
 The small fish (kinds 0-3), the middle fish (4-7) and the predators (8-11,
 bigger, toothed) share one drawing: a tapered body lit from the top left, a
@@ -68,9 +70,10 @@ def half_height(k, u):
     return h * max(shape, 0.3 if u < 0.2 else 0.0)
 
 
-def fish_frame(k, phase, view):
+def fish_frame(k, phase, view, thrash=1.0):
     """One frame: phase 0..1 of the tail beat; view 1 side-on, 0.55
-    three-quarter, 0.22 head-on; mirrored when negative."""
+    three-quarter, 0.22 head-on; mirrored when negative; thrash scales the
+    body's bend (a hooked fish fights)."""
     w, h = k["size"]
     g = Grid(w, h)
     cx, cy = w / 2, h / 2
@@ -80,7 +83,7 @@ def fish_frame(k, phase, view):
     tail_len = max(3.0, length * (0.22 if k["tail"] != "eel" else 0.12))
     body_len = length - tail_len
     swing = math.sin(phase * 2 * math.pi)
-    bend = swing * (1.6 if length > 20 else 0.9)
+    bend = swing * (1.6 if length > 20 else 0.9) * thrash
     mats = {}
 
     def to_u(x):
@@ -227,9 +230,50 @@ def face(g, k, body, to_u, cx, cy, scale, mirror):
     g.outline(o)
 
 
+def open_mouth(g, k, gape):
+    """Cuts a wedge `gape` pixels high into the snout (facing right) and
+    rims it in the outline's colour."""
+    if gape <= 0:
+        return g
+    o = k["body"][0]
+    drawn = [(x, y) for y in range(g.h) for x in range(g.w) if g.get(x, y) != "."]
+    if not drawn:
+        return g
+    tip = max(x for x, _ in drawn)
+    col = [y for x, y in drawn if x == tip]
+    mouth_y = round(sum(col) / len(col)) + max(1, round(k["height"] * 0.12))
+    depth = max(2, min(5, round(k["length"] * 0.12)))
+    cut = set()
+    for d in range(depth + 1):
+        half = gape * d / depth
+        for y in range(g.h):
+            if abs(y - mouth_y) <= half:
+                cut.add((tip - depth + d, y))
+    for x, y in cut:
+        if 0 <= x < g.w and 0 <= y < g.h:
+            g.put(x, y, ".")
+    for x, y in drawn:
+        if (x, y) not in cut and g.get(x, y) not in (".", o):
+            if any((x + a, y + b) in cut for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                g.put(x, y, o)
+    return g
+
+
+def lunged(g, dx):
+    """The frame moved dx pixels toward the snout (right)."""
+    return g.shifted(dx, 0) if dx else g
+
+
 def frames(k):
     out = [(f"swim {i}", fish_frame(k, i / 6, 1.0)) for i in range(6)]
     out += [("turn", fish_frame(k, 0.0, 0.55)), ("head-on", fish_frame(k, 0.0, 0.34)), ("turn", fish_frame(k, 0.0, -0.55))]
+    # the nibble: the mouth opens, the fish darts in and snaps shut
+    big = 2 if k["height"] > 12 else 1
+    for i, (phase, gape, dx) in enumerate([(0.0, 1, 0), (0.17, 1 + big, 1), (0.33, 0, 2), (0.5, big, 1)]):
+        out.append((f"bite {i}", lunged(open_mouth(fish_frame(k, phase, 1.0), k, gape), dx)))
+    # hooked: bent hard one way, then the other, the mouth held open
+    for i, phase in enumerate((0.25, 0.75)):
+        out.append((f"hooked {i}", open_mouth(fish_frame(k, phase, 1.0, 2.2), k, big)))
     return out
 
 
@@ -237,7 +281,7 @@ def main():
     for n, k in enumerate(KINDS):
         w, h = k["size"]
         write_graphic(f"fish_{k['name'].replace(' ', '_')}", k["gid"], f"{w}x{h}", PALETTES[k["pal"]], frames(k),
-                      f"Fish kind {n}, the {k['name']}: swimming 0-5, turning 6-8.\nDrawn by tools/gfx/author_fish.py.")
+                      f"Fish kind {n}, the {k['name']}: swimming 0-5, turning 6-8, biting 9-12, hooked 13-14.\nDrawn by tools/gfx/author_fish.py.")
 
 
 if __name__ == "__main__":

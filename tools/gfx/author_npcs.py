@@ -985,7 +985,10 @@ def lumsey():
 
 def witch():
     """The Witch of the tower: stirs her cauldron, tastes the brew, tosses in
-    a herb, and cackles; the cauldron bubbles all the while."""
+    a herb, and cackles; the cauldron bubbles all the while. Now and then she
+    shows herself in another form, in her portrait's other looks: a beauty
+    with long hair who preens and blows a kiss among glints, or a horned
+    beast risen tall over the cauldron, clawing the air and roaring."""
     ch = character("Witch")
     b = big(62, cx=15, head_s=1.0, half=(5.5, 8), arm_len=11, leg=11, body=15)
     b.arm_w, b.leg_w = 3.4, 4
@@ -1032,7 +1035,77 @@ def witch():
     seq = [(k, 4) for k in range(12)] * 2 + [(30, 10), (31, 10), (32, 10), (33, 10)] + \
           [(12 + k, 8) for k in range(6)] + [(k, 4) for k in range(12)] + [(18 + k, 6) for k in range(6)] + \
           [(24 + k, 5) for k in range(6)] * 2 + [(30, 10), (31, 10)]
-    return ch, frames, [(1019, seq)]
+
+    # The beauty: her portrait's first other look (long hair, the colours
+    # swapped), a slimmer gown, glints about her.
+    fair = dict(ch, **ch["variants"][1])
+    fb = big(62, cx=15, head_s=1.05, half=(4.5, 7), arm_len=11, leg=11, body=16)
+    fb.arm_w, fb.leg_w = 3.0, 3.4
+
+    def gown(fig, b, pose, hands):
+        sh, feet = pose["shoulder"], pose["feet"]
+        fig.poly("acc", [(b.cx - 4, sh + 3), (b.cx + 4, sh + 3), (b.cx + 9, feet), (b.cx - 9, feet)])
+
+    def glints(fig, b, pose, hands):
+        cauldron(fig, b, pose, hands)
+        k = pose.get("glint", 0)
+        for i, (gx, gy) in enumerate(((4, 12), (27, 6), (30, 26), (6, 34), (24, 40))):
+            if (i + k) % 3 == 0:
+                fig.put(gx, gy, "h"), fig.put(gx - 1, gy, "W"), fig.put(gx + 1, gy, "W")
+                fig.put(gx, gy - 1, "W"), fig.put(gx, gy + 1, "W")
+            elif (i + k) % 3 == 1:
+                fig.put(gx, gy, "h")
+        if pose.get("kiss"):
+            x, y = hands["left"]
+            hx, hy = math.floor(x) + 3 + pose["kiss"] * 2, math.floor(y) - 2 - pose["kiss"]
+            for dx, dy in ((0, 0), (2, 0), (-1, 1), (0, 1), (1, 1), (2, 1), (3, 1), (0, 2), (1, 2), (2, 2), (1, 3)):
+                fig.put(hx + dx, hy + dy, "x")
+    fair_poses = [
+        ("beauty pose", still(arms=(20, 150), face={"happy": True}, look=0, bob=0, glint=0)),
+        ("beauty preen", still(arms=(30, 165), face={"happy": True}, look=1, tilt=1, glint=1)),
+        ("beauty blink", still(arms=(30, 165), face={"blink": True, "happy": True}, tilt=1, glint=2)),
+        ("beauty kiss", still(arms=(110, 150), face={"open": True, "happy": True}, look=0, glint=0, kiss=1)),
+        ("beauty kiss", still(arms=(120, 150), face={"happy": True}, look=0, glint=1, kiss=2)),
+        ("beauty sway", still(arms=(20, 150), face={"happy": True}, look=-1, tilt=-1, bob=1, glint=2)),
+    ]
+    frames += frames_of(fair, fb, fair_poses, before=gown, after=glints)
+
+    # The beast: her second other look (horns, tusks), risen tall and broad
+    # over the cauldron.
+    foul = dict(ch, **ch["variants"][2])
+    bb = big(62, cx=15, head_s=1.3, half=(7, 10), arm_len=13, leg=10, body=17)
+    bb.arm_w, bb.leg_w = 4.6, 5
+
+    def rags(fig, b, pose, hands):
+        sh, feet = pose["shoulder"], pose["feet"]
+        fig.poly("acc", [(b.cx - 8, sh + 3), (b.cx + 8, sh + 3), (b.cx + 13, feet), (b.cx - 13, feet)])
+        for i in range(5):  # a torn hem
+            x = b.cx - 12 + i * 6
+            fig.poly("acc", [(x, feet - 1), (x + 4, feet - 1), (x + 2, feet + 1)])
+
+    def claws(fig, b, pose, hands):
+        for side in ("left", "right"):
+            x, y = hands[side]
+            x, y = math.floor(x), math.floor(y)
+            for dx in (-2, 0, 2):
+                fig.put(x + dx, y - 3, "W"), fig.put(x + dx, y - 4, "T")
+        cauldron(fig, b, pose, hands)
+        if pose.get("roar"):
+            for i in range(pose["roar"]):
+                fig.put(b.cx + 9 + i * 2, 8 - i, "T"), fig.put(b.cx + 9 + i * 2, 10 + i, "T")
+    foul_poses = [
+        ("beast rise", still(arms=(60, 60), face={"angry": True}, look=0, bob=1)),
+        ("beast claws up", still(arms=(150, 150), face={"angry": True, "open": True}, look=0, lift=1)),
+        ("beast roar", still(arms=(165, 165), face={"angry": True, "open": True}, look=0, lift=2, roar=2)),
+        ("beast roar", still(arms=(160, 170), face={"angry": True, "open": True}, look=0, lift=2, roar=3)),
+        ("beast swipe", still(arms=(100, 140), face={"angry": True}, look=1, tilt=1, bob=1)),
+        ("beast glare", still(arms=(70, 70), face={"angry": True}, look=-1, bob=2)),
+    ]
+    frames += frames_of(foul, bb, foul_poses, before=rags, after=claws)
+
+    beauty = [(34, 20), (35, 12), (36, 6), (35, 12), (37, 8), (38, 16), (39, 14), (34, 10)]
+    beast = [(40, 8), (41, 6), (42, 8), (43, 8), (42, 8), (43, 8), (44, 10), (45, 14)]
+    return ch, frames, [(1019, seq, True, "Witch"), (1020, beauty, True, None), (1021, beast, True, None)]
 
 
 def landlord():
@@ -1517,7 +1590,7 @@ def set_manifest(lines, kind, ident, fields, use=None):
     head = f"{kind} {ident} "
     for i, line in enumerate(lines):
         if line.startswith(head):
-            lines[i] = f"{kind} {ident} art {fields} -- {line.partition(' -- ')[2]}"
+            lines[i] = f"{kind} {ident} art {fields} -- {line.partition(' -- ')[2]}".replace(" art  -- ", " art -- ")
             return
     if use is None:
         sys.exit(f"manifest has no line for {kind} {ident}")
@@ -1561,7 +1634,8 @@ def publish(key, gid, size, palette, frames, anims, name):
                                        f"frames={len(frames)} palette={palette_id(palette)}")
     for i, (aid, seq, *rest) in enumerate(anims):
         label = rest[1] if len(rest) > 1 else ident + (str(i) if len(anims) > 1 else "")
-        set_manifest(manifest, "anim", aid, f"name=animNpc{label}", use=f"{name}: animation {label}")
+        fields = f"name=animNpc{label}" if label is not None else ""
+        set_manifest(manifest, "anim", aid, fields, use=f"{name}: animation {label or aid}")
     MANIFEST.write_text("\n".join(manifest))
     lines = ANIMS.read_text().rstrip("\n").split("\n")
     set_anims(lines, [(aid, rest[0] if rest else True, seq) for aid, seq, *rest in anims])

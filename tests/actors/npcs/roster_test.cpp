@@ -178,7 +178,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {29, 0, solo, "ReadWhippySignpost"},
         {103, 0, solo, "ReadWurmsign"},
         {25, 0, solo, "TalkToLumsey"},
-        {135, 0, solo, "TalkToWitch"},
+        {135, 0, solo, "says 1565"},  // TalkToWitch
         {175, 0, pair, "TalkToSbooch"},
     };
     for (const Case& c : cases) {

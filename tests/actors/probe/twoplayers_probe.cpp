@@ -2,13 +2,16 @@
 // keys come from the script below, frame by frame from the first game
 // frame. Player 0 owns the shrink ray and the drill, player 1 the power
 // shot and the warp bolt; near the end both hand in their guns for the
-// sword, as an altar would take them.
+// sword, as an altar would take them. Last, both run east: the robot hops
+// onto the step, stops teetering at its east edge (where it stops is read
+// from its place), then walks off onto the conveyor belt.
 #include <cstdint>
 #include <iterator>
 
 #include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer.h"
 #include "gameinput.h"
+#include "systems/world.h"
 #include "tests/actors/probe/fixture_probe.h"
 
 namespace {
@@ -34,7 +37,7 @@ constexpr Hold kScript[] = {
     {106, 107, 0, C | S},  // player 1's power shot
     {112, 113, C | S, 0},  // player 0's shrink ray at player 1
     {140, 142, W, 0},      // player 0 takes the drill
-    {150, 300, L | S, 0},  // and walks west into the rock, drilling
+    {150, 300, L | S, 0},  // and walks west into the block, drilling
     // Player 1, small, hops west and fires peas.
     {150, 260, 0, L},
     {150, 152, 0, J}, {175, 177, 0, J}, {200, 202, 0, J}, {225, 227, 0, J},
@@ -53,6 +56,30 @@ constexpr Hold kScript[] = {
 int frame = 0;
 bool armed = false;
 
+// The run east from frame 790, by the robot's place: toward the step, a
+// hop onto it, to its east edge (the body's left 7 px short of it), a
+// while teetering there, then off onto the belt and a while on it.
+constexpr int kEast = 790;
+constexpr int32_t kStepWest = 672, kStepEast = 720;
+int teeterFrom = 0, belted = 0;
+
+uint32_t runEast(uint32_t& keys0) {
+    const mp::MPlayer& p = mp::mplayers[1];
+    const int32_t left = p.body.x >> 8;
+    keys0 = frame < kEast + 300 ? R : 0;
+    if (teeterFrom == 0) {
+        if (left >= kStepEast - 9 && p.onFloor && (p.body.y >> 8) + p.body.h <= 416) {
+            teeterFrom = frame;
+            return 0;
+        }
+        const bool nearStep = left >= kStepWest - 40 && left < kStepWest;  // held through the rise
+        return R | (nearStep ? J : 0);
+    }
+    if (frame < teeterFrom + 40) return 0;
+    if (belted == 0 && p.onFloor && (p.body.y >> 8) + p.body.h >= 448) belted = frame;
+    return belted ? 0 : R;
+}
+
 void arm() {
     mp::MPlayer& p0 = mp::mplayers[0];
     p0.chargeKindsOwned = 1u << mp::ckShrinkRay | 1u << mp::ckDrill;
@@ -62,6 +89,7 @@ void arm() {
     p1.chargeKindsOwned = 1u << mp::ckPowerShot | 1u << mp::ckWarpBolt;
     p1.chargeKind = mp::ckPowerShot;
     mcs::refreshChargeShot(p1);
+    systems::world::state.conveyorMode = 1;  // the level's belt moves
 }
 
 void swords() {
@@ -83,6 +111,7 @@ uint32_t scriptKeys(uint16_t) {
             keys0 |= h.keys0;
             keys1 |= h.keys1;
         }
+    if (frame >= kEast) keys1 = runEast(keys0);
     gameinput::controls[1].keysNow = keys1;
     return keys0;
 }

@@ -154,7 +154,7 @@ TEST_F(Aquarium, FishSpritesByKind) {
         Actor* a = aFish(kind);
         const uint16_t graphic = fishing::fishKindGraphics[kind];
         const gfx::GfxData& g = gfx::staticGfxData[graphic];
-        EXPECT_EQ(g.imageSize / g.frameSize, 9u);
+        EXPECT_EQ(g.imageSize / g.frameSize, 15u);  // swimming, turning, biting, hooked
         EXPECT_EQ(g.width / 2, fishing::fishKindSpriteOffsets[kind].x);
         EXPECT_EQ(g.height / 2, fishing::fishKindSpriteOffsets[kind].y);
         EXPECT_EQ(prop::tileOf(fish(a).words) % (g.frameSize / 8), 0) << "aligned to its own count";

@@ -97,7 +97,7 @@ protected:
         session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
         bind(game_.goToLevel, "_Z9goToLeveli");
         bind(game_.scenesByLevelId, "_ZN6output6scenes15scenesByLevelIdE");
-        bind(game_.fishingGame, "_ZN6scenes8standins11FishingGameE");
+        bind(game_.fishingGame, "_ZN6scenes12fishing_game11FishingGameE");
         bind(game_.cliffView, "_ZN6scenes20cutscene_ie_maxcliff20Cutscene_IE_MaxcliffE");
         bind(game_.currentScene, "_ZN5drune6scenes5stateE");
         bind(game_.currentMusic, "_ZN5drune5audio15getCurrentMusicEv");

@@ -29,6 +29,7 @@
 #include "output/scenes/levellines.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/template.h"
+#include "scenes/fishing_game.h"
 #include "scenes/standins.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "systems/leveldata.h"
@@ -427,13 +428,16 @@ TEST_F(GameLevels, EnteringRequestsTheChosenSongAndAnAltarArrivalKeepsThePlaying
     audio::chooseSong();
     EXPECT_EQ(audio::songState.nextMusic.song, audio::bgmEchelonResidentialMallRemix);
 
-    // No chooser, or bgmNone, fades out at speed 5.
-    for (int id : {8, 16, 19}) {
+    // No chooser, or bgmNone, fades out at speed 5. (The fishing level hands
+    // over to the fishing game, with its own song, on the next frame, which
+    // is let happen before the next entry.)
+    for (int id : {19, 8, 16}) {
         SCOPED_TRACE(id);
         audio::playSong(audio::bgmTitle, 25, audio::kFullSongLevel);
         enter(id);
         EXPECT_EQ(audio::songState.nextMusic.song, audio::bgmNone);
         EXPECT_EQ(audio::songState.fadeSpeed, 5);
+        if (id == 19) drune::scenes::updateScene();
     }
 
     // At an altar the song that plays stays.
@@ -754,19 +758,22 @@ TEST_F(GameLevels, TheMinesCancelSoundEffectsAtTheSwitchAfterLeaving) {
 TEST_F(GameLevels, FishingHandsOverToTheFishingGameOnTheNextFrame) {
     enter(19);
     EXPECT_EQ(drune::scenes::currentScene, output::scenes::scenesByLevelId[19]);
-    EXPECT_EQ(drune::scenes::nextScene, &scenes::standins::FishingGame);
+    EXPECT_EQ(drune::scenes::nextScene, &scenes::fishing_game::FishingGame);
     drune::scenes::updateScene();
-    EXPECT_EQ(drune::scenes::currentScene, &scenes::standins::FishingGame);
+    EXPECT_EQ(drune::scenes::currentScene, &scenes::fishing_game::FishingGame);
 }
 
 TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
     namespace sc = hooks::standin;
-    // Bolly zone: its flag and quest, the quest starts every frame, mini on leaving.
+    // Bolly zone: its flag and quest, the bolly quests read every frame
+    // (a switch pressed since shows as done at the next), mini on leaving.
     enter(1);
     EXPECT_TRUE(lines::bit(sav.wytchbergFlags, 14));
     EXPECT_TRUE(lines::questActive(41));
+    sav.switchFlags |= 1u << 14;
+    EXPECT_FALSE(savedata::testBit(sav.questDone, 44));
     drune::scenes::updateScene();
-    EXPECT_EQ(sc::state.calls[sc::hcStartBollyQuests], 2);
+    EXPECT_TRUE(savedata::testBit(sav.questDone, 44));
     EXPECT_FALSE(player::state.spawnMini);
     leave();
     EXPECT_TRUE(player::state.spawnMini);

@@ -10,6 +10,7 @@
 #include "game_test.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switch_links.h"
+#include "scenes/fishing_game.h"
 #include "scenes/cutscene_carnival.h"
 #include "scenes/cutscene_fmv.h"
 #include "scenes/cutscene_ie_cropship_landing.h"
@@ -137,7 +138,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToFerret, &scenes::test_bg8::TestBg8},
         {goToLicenses, &scenes::licenses::Licenses},
         {goToStringCheck, &standins::StringCheck},
-        {goToFishingGame, &standins::FishingGame},
+        {goToFishingGame, &scenes::fishing_game::FishingGame},
         {goToDozidOzivoTitle, &standins::DozidOzivoTitle},
         {goToDozidOzivoGame, &standins::DozidOzivoGame},
         {goToRudodirMissionResults, &scenes::rudodirresults::RudodirMissionResults},

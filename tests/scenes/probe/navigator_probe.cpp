@@ -24,6 +24,7 @@
 #include "output/scenes/levelscenes.h"
 #include "savedata.h"
 #include "savedata_quests.h"
+#include "scenes/fishing_game.h"
 #include "scenes/navigator.h"
 #include "scenes/navprisonescape.h"
 #include "scenes/standins.h"
@@ -128,7 +129,7 @@ void start(uint16_t held) {
 uint16_t sceneKind() {
     const auto* s = drune::scenes::currentScene;
     if (s == &nav::Navigator) return 1;
-    if (s == &scenes::standins::FishingGame) return 3;
+    if (s == &scenes::fishing_game::FishingGame) return 3;
     for (const auto* level : output::scenes::scenesByLevelId)
         if (s == level) return 2;
     return 4;

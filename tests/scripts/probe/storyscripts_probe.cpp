@@ -34,6 +34,15 @@
 //   bears     the core after a defeat (the cave lit, the pooki taken),
 //             quick fights: the arrival on foot,
 //             and a bear beaten 100 frames into the finale
+//   stalknstem  the Wytchberg market's west end, left of Stalk'n'Stem's
+//             stall, 5,000 shards: his first talk at frame 40 (the bargain)
+//   tutorial  the market right of the stall, the Shrink Module bought and
+//             its tutorial running: the hero shrinks at frame 40 (his swoon)
+//   witch     the Witch's hut, four herbs given and a fifth found: her talk
+//             at frame 40
+//   witchform1, witchform3  the hut, the Witch met: at frame 40 she decides
+//             to show herself in another form (the scenes draw differently:
+//             the first her beast, the third her beauty)
 //   croxgloves Crox's yard, the gloves held: his first talk at frame 40
 //   croxjacket the same, Crox met and the gloves and both sword parts his,
 //             the jacket held: the last trade at frame 40
@@ -52,10 +61,12 @@
 #include "korri/platform.h"
 #include "planets.h"
 #include "savedata.h"
+#include "korri/utils.h"
 #include "actors/ostrovanboss/bear.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/tentacore/tentacore.h"
 #include "scripts/steps.h"
+#include "scripts/wytchbergscripts.h"
 #include "systems/cutscene.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
@@ -84,6 +95,9 @@ constexpr int kBearBeatenAfter = 100;
 constexpr int kCroxsYard = 71, kHillEntry = 68, kCoreChamber = 65, kBackFromTheHill = 31;
 constexpr unsigned kGloves = 23, kJacket = 33, kBeamUnit = 118, kGrip = 119;
 constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
+constexpr int kMarketWest = 479, kMarketEast = 480, kHutDoor = 496;
+constexpr uint16_t kShrinkBought = 1u << 3 | 1u << 5, kWitchMet = 1u << 9;
+constexpr unsigned kFirstHerb = 24;
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
 // the gaps, and under the pooki (player centre x, pixels).
 constexpr int32_t kJumpsAt[] = {1456, 1176, 816};
@@ -128,6 +142,15 @@ void killTheBossOnTime() {
     const systems::actors::HitInfo blow{.kind = systems::actors::hkShot, .source = nullptr,
                                         .damage = tc::tentacoreView(boss).health, .player = 0};
     boss->impl->hit(boss, &blow);
+}
+
+// A random state whose next draw makes the Witch change her form; the n-th
+// such state from the first.
+uint32_t witchChangeState(int n) {
+    for (uint32_t s = 1;; ++s) {
+        korri::utils::prngState = s;
+        if ((korri::utils::prngStep() & 0x7FFF) >> 13 == 1 && n-- == 0) return s;
+    }
 }
 
 // The rider presses jump for a few frames as the leaf passes each place.
@@ -186,6 +209,21 @@ const probe::Fixture probe::fixture = {
                 savedata::setBit(savedata::sav.questActive, 26);
                 systems::world::state.quickBossFights = true;
             }
+            if (scene() == "stalknstem") savedata::sav.shards = 5000;
+            if (scene() == "tutorial") {
+                savedata::sav.wytchbergFlags = kShrinkBought;
+                savedata::sav.upgradeBits |= 1u << 2;
+                savedata::addPickup(7);
+            }
+            if (scene() == "witch" || scene().starts_with("witchform")) {
+                savedata::sav.wytchbergFlags = kWitchMet;
+                // The hut's trigger at the door finds her changed last time.
+                scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
+            }
+            if (scene() == "witch") {
+                for (unsigned k = 0; k < 5; ++k) savedata::addPickup(static_cast<uint8_t>(kFirstHerb + k));
+                for (unsigned k = 0; k < 4; ++k) savedata::setBit(savedata::sav.pickupUsed, kFirstHerb + k);
+            }
             if (scene() == "croxgloves") savedata::setBit(savedata::sav.pickupHave, kGloves);
             if (scene() == "croxjacket") {
                 savedata::sav.croxcoFlags = 1u << 12;
@@ -222,6 +260,14 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && scene() == "corvel") starters::runTalkToCorvel();
             if (frameCount == kTalkFrame && scene() == "reunion") starters::runReuniteJeekoTeeko();
             if (frameCount == kTalkFrame && scene() == "precise") starters::runTalkToPrecise();
+            if (frameCount == kTalkFrame && scene() == "stalknstem") starters::runTalkToStalknstem();
+            if (frameCount == kTalkFrame && scene() == "tutorial") ::player_minimise();
+            if (frameCount == kTalkFrame && scene() == "witch") starters::runTalkToWitch();
+            if (frameCount == kTalkFrame && scene().starts_with("witchform")) {
+                scripts::wytchbergscripts::state.witchWasDifferentLastTime = false;
+                korri::utils::prngState = witchChangeState(scene().back() - '1');
+                starters::runWitchIsMaybeDifferent();
+            }
             if (scene() == "bears") beatTheBearsOnTime();
             if (frameCount == kTalkFrame && (scene() == "croxgloves" || scene() == "croxjacket"))
                 starters::runTalkToCrox();
@@ -250,6 +296,9 @@ const probe::Fixture probe::fixture = {
             if (s == "pooki") return kPookiNook;
             if (s == "fall") return kCaveEntry;
             if (s == "bears") return kCoreFallPoint;
+            if (s == "stalknstem") return kMarketWest;
+            if (s == "tutorial") return kMarketEast;
+            if (s == "witch" || s.starts_with("witchform")) return kHutDoor;
             if (s == "croxgloves" || s == "croxjacket") return kCroxsYard;
             if (s == "hill") return kHillEntry;
             if (s == "core") return kCoreChamber;

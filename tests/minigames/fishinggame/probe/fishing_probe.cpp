@@ -1,228 +1,105 @@
-// The real game, booted, that shows the fishing basin's pieces together for
-// the headless harness until the fishing scene itself is built: the fishing
-// map streamed by the tile engine, the water visual, the angler, his shadow,
-// Yamo, the fish and the junk, the hook, the splashes and the hints, driven
-// by a small stand-in for the scene's states: ready, the line out (a tug key
-// casts, tugs shake the hook, rising out of the water reels it in) and the
-// reel-in back to the rod. Before the first frame the test writes 1 into
-// I/O word 0x300 (0: the boot's own scene).
+// The real game, booted, showing the fishing game for the headless harness.
+// Before the first frame the test writes into I/O word 0x300: 1 the fishing
+// game on a fresh save, 2 the world map with its cursor on the fishing
+// basin (0: the boot's own scene).
 //
-// Words the harness reads after every frame: 0x304 the hook's state, 0x306
-// the hook's x and 0x308 its y (px), 0x30A the camera's top (px), 0x30C the
-// x (px) of the nearest piece of junk below the hook (0 when none), 0x30E
-// the number of snagged pieces, 0x310 the tugs the snagged piece still
-// needs, 0x312 the stand-in's state (0 ready, 1 line out, 2 reeling in),
-// 0x314 the number of live fish.
-#include <algorithm>
+// Words the harness reads after every frame: 0x302 the scene on screen (1
+// the fishing game, 2 the world map, 0 another), 0x304 the hook's state,
+// 0x306 the hook's x and 0x308 its y (px), 0x30A the camera's top (px),
+// 0x30C the x (px) of the nearest drifting junk below the hook (0: none),
+// 0x30E the number of live junk, 0x312 the game's state, 0x314 the number
+// of live fish, 0x316 1 while a dialogue line waits for its key, 0x318 1
+// while the fish on the hook nibbles (a strike would hook it), 0x31A the
+// angler's x (px), 0x31C the nearest fish that bites the bare hook (kinds
+// 0..7, swimming): its x, 0x31E its y (0: none), 0x320 the card's state,
+// 0x322 1 while a script runs, 0x324 the angler's state, 0x326 the number
+// of kinds caught, 0x328 the shards (low 16 bits).
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "drune/systems/camera.h"
 #include "minigames/fishinggame/fishing_constants.h"
-#include "minigames/fishinggame/fishing_deduver.h"
-#include "minigames/fishinggame/fishing_deduver_shadow.h"
-#include "minigames/fishinggame/fishing_failure_rod.h"
-#include "minigames/fishinggame/fishing_fish.h"
-#include "minigames/fishinggame/fishing_fx.h"
-#include "minigames/fishinggame/fishing_hook.h"
-#include "minigames/fishinggame/fishing_map.h"
-#include "minigames/fishinggame/fishing_music.h"
-#include "minigames/fishinggame/fishing_obstacles.h"
-#include "minigames/fishinggame/fishing_tooltips.h"
-#include "minigames/fishinggame/fishing_yamo.h"
+#include "savedata.h"
 #include "scenes/fishing_game.h"
-#include "systems/visuals/vis_fishing.h"
+#include "scenes/navigator.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "tests/support/scene_probe.h"
 
 namespace {
 
 namespace fishing = minigames::fishinggame;
-namespace angler = fishing::fishing_deduver;
-namespace shadow = fishing::fishing_deduver_shadow;
-namespace rod = fishing::fishing_failure_rod;
-namespace ff = fishing::fishing_fish;
-namespace fx = fishing::fishing_fx;
-namespace hook = fishing::fishing_hook;
-namespace music = fishing::fishing_music;
-namespace junk = fishing::fishing_obstacles;
-namespace tips = fishing::fishing_tooltips;
-namespace yamo = fishing::fishing_yamo;
 namespace camera = drune::systems::camera;
-namespace scene = scenes::fishing_game;
-using fishing::Vec2f;
-
-constexpr int32_t px(int32_t p) { return p * 256; }
-constexpr uint16_t kDisplay = 0x1000 | 0x0040;  // sprites, one-dimensional tiles
-constexpr int32_t kFocusX = 220, kReadyY = 140, kLowest = 930, kHookSpan = 30;
-
-enum ProbeState : uint16_t { psReady, psLineOut, psReelIn };
-
-std::unique_ptr<fishing::FishingGameRecord> record;
-ProbeState probeState = psReady;
-
-fishing::FishingGameRecord& g() { return *record; }
-
-bool tugPressed() {
-    using namespace gameinput;
-    const PlayerControls& c = controls[0];
-    for (GameKey k : {gkJump, gkShoot, gkConfirm, gkCancel})
-        if (((c.keysNow & ~c.keysBefore) >> k) & 1) return true;
-    return false;
-}
-
-void ease(int32_t target) {
-    int32_t& y = g().cameraFocus.y;
-    const int32_t d = y - target;
-    const int32_t step = std::min(std::abs(d) * 12 >> 8, std::abs(d));
-    y += d > 0 ? -step : step;
-}
-
-void followHook() {
-    int32_t& y = g().cameraFocus.y;
-    const int32_t d = y - g().hook.pos.y;
-    if (d > px(kHookSpan)) y = g().hook.pos.y + px(kHookSpan);
-    if (d < -px(kHookSpan)) y = g().hook.pos.y - px(kHookSpan);
-    y = std::clamp(y, px(kReadyY), px(kLowest));
-}
-
-void ready() {
-    probeState = psReady;
-    // Junk reeled out with the hook is gone for the rest of the visit.
-    if (g().hook.hasObstacle && g().hook.obstacleIndex >= 0) scene::removeObstacle(&g(), g().hook.obstacleIndex);
-    g().hook.fishIndex = g().hook.obstacleIndex = -1;
-    g().hook.hasObstacle = 0;
-    tips::fishingToolTips_CastOverride(true);
-    tips::fishingToolTips_ExitPromptOverride(true);
-}
-
-void show() {
-    record = std::make_unique<fishing::FishingGameRecord>();
-    fishing::game = record.get();
-    drune::scenes::display = kDisplay;
-    yamo::init(&g().yamo, {px(333), px(82)});
-    fx::setupFishingFXModule();
-    ff::setupFishModule();
-    tips::initFishingToolTips();
-    angler::init(&g().deduver, {px(219), px(151)});
-    shadow::init(&g().shadow);
-    hook::init(&g().hook, {px(182), px(130)});
-    rod::init(&g().failureRod);
-    scene::resetFish();
-    scene::resetObstacles();
-    music::initMusicManager();
-    g().cameraFocus = {px(kFocusX), px(kReadyY)};
-    openCameraSys();
-    camera::setCameraTarget(g().cameraFocus);
-    camera::update();
-    openVis_fishing_sys();
-    fishing::fishing_map::openFishingMap();
-    ready();
-}
-
-void hide() {
-    yamo::destroy(&g().yamo);
-    angler::destroy(&g().deduver);
-    shadow::destroy(&g().shadow);
-    hook::destroy(&g().hook);
-    rod::destroy(&g().failureRod);
-    for (int64_t i = 0; i < g().fishCount; ++i) ff::destroy(&g().fish[i]);
-    for (int64_t i = 0; i < g().obstacleCount; ++i) junk::destroy(&g().obstacles[i]);
-    ff::destroyFishModule();
-    fx::destroyFishingFXModule();
-    music::destroyMusicManager();
-    tips::destroyFishingToolTips();
-    fishing::game = nullptr;
-    record.reset();
-}
-
-void update() {
-    music::updateMusic();
-    angler::update(&g().deduver);
-    yamo::update(&g().yamo);
-    rod::update(&g().failureRod);
-    hook::update(&g().hook);
-    tips::updateFishingToolTips();
-    for (int64_t i = 0; i < g().fishCount; ++i) ff::update(&g().fish[i], i);
-    for (int64_t i = 0; i < g().obstacleCount; ++i) junk::update(&g().obstacles[i], i);
-    fishing::FishingHook& h = g().hook;
-    switch (probeState) {
-        case psReady:
-            ease(px(kReadyY));
-            if (tugPressed()) {
-                probeState = psLineOut;
-                angler::setState(&g().deduver, fishing::mwCast);
-                hook::setState(&h, fishing::hkCast);
-                tips::fishingToolTips_CastOverride(false);
-                tips::fishingToolTips_ExitPromptOverride(false);
-            }
-            break;
-        case psLineOut:
-            if (tugPressed()) hook::rodTug(&h);
-            if (h.pos.y < fishing::kWaterLine && h.vel.y < 0 && h.state != fishing::hkCast) {
-                probeState = psReelIn;
-                hook::setState(&h, fishing::hkReelOut);
-                angler::setState(&g().deduver, fishing::mwCatch);
-            }
-            followHook();
-            break;
-        case psReelIn:
-            ease(px(kReadyY));
-            if (h.state == fishing::hkRest) ready();
-            break;
-    }
-    fx::updateFishingFXModule();
-    camera::setCameraTarget(g().cameraFocus);
-}
-
-void draw() {
-    fx::drawFishingFXModule();
-    shadow::draw(g().shadow);
-    angler::draw(&g().deduver);
-    for (int64_t i = 0; i < g().fishCount; ++i) ff::draw(&g().fish[i]);
-    for (int64_t i = 0; i < g().obstacleCount; ++i) junk::draw(&g().obstacles[i]);
-    yamo::draw(&g().yamo);
-    rod::draw(&g().failureRod);
-    hook::draw(&g().hook);
-    tips::drawFishingToolTips();
-}
-
-constexpr drune::scenes::SceneObj FishingProbe = {
-    .show = show, .hide = hide, .suspend = nullptr, .resume = nullptr, .update = update, .draw = draw};
+namespace cs = systems::cutscene;
+using fishing::game;
 
 uint16_t nearestJunkBelow() {
-    const fishing::FishingHook& h = g().hook;
+    const fishing::FishingHook& h = game->hook;
     int64_t best = -1;
-    for (int64_t i = 0; i < g().obstacleCount; ++i) {
-        const fishing::FishingObstacle& o = g().obstacles[i];
+    for (int64_t i = 0; i < game->obstacleCount; ++i) {
+        const fishing::FishingObstacle& o = game->obstacles[i];
         if (o.state != fishing::obDrift || o.pos.y < h.pos.y) continue;
-        if (best < 0 || o.pos.y < g().obstacles[best].pos.y) best = i;
+        if (best < 0 || o.pos.y < game->obstacles[best].pos.y) best = i;
     }
-    return best < 0 ? 0 : static_cast<uint16_t>(g().obstacles[best].pos.x >> 8);
+    return best < 0 ? 0 : static_cast<uint16_t>(game->obstacles[best].pos.x >> 8);
+}
+
+const fishing::Fish* nearestBiter() {
+    const fishing::FishingHook& h = game->hook;
+    const fishing::Fish* best = nullptr;
+    int64_t bestD = 0;
+    for (int64_t i = 0; i < game->fishCount; ++i) {
+        const fishing::Fish& f = game->fish[i];
+        if (f.kind > 7 || f.state > fishing::fsBite) continue;
+        const int64_t d = std::abs(static_cast<int64_t>(f.pos.y - h.pos.y)) + std::abs(static_cast<int64_t>(f.pos.x - h.pos.x)) / 4;
+        if (!best || d < bestD) {
+            best = &f;
+            bestD = d;
+        }
+    }
+    return best;
 }
 
 void publish(hw::SharedHardwareBlock* mem) {
-    if (!record) return;
-    const fishing::FishingHook& h = g().hook;
+    const auto* scene = drune::scenes::currentScene;
+    mem->reg16(0x302) = scene == &scenes::fishing_game::FishingGame ? 1 : scene == &scenes::navigator::Navigator ? 2 : 0;
+    mem->reg16(0x316) = (cs::bools & cs::cbWaitingForAdvance) && !systems::overlay::dialogue::state.isRevealing;
+    mem->reg16(0x322) = cs::scriptInProgress();
+    mem->reg16(0x326) = static_cast<uint16_t>(std::popcount(static_cast<unsigned>(savedata::sav.fishKindsCaught & 0xFFF)));
+    mem->reg16(0x328) = static_cast<uint16_t>(savedata::sav.shards);
+    if (!game) return;
+    const fishing::FishingHook& h = game->hook;
     mem->reg16(0x304) = h.state;
     mem->reg16(0x306) = static_cast<uint16_t>(h.pos.x >> 8);
     mem->reg16(0x308) = static_cast<uint16_t>(h.pos.y >> 8);
     mem->reg16(0x30A) = static_cast<uint16_t>(camera::cameraOffset.y);
     mem->reg16(0x30C) = nearestJunkBelow();
-    uint16_t snagged = 0, tugs = 0;
-    for (int64_t i = 0; i < g().obstacleCount; ++i)
-        if (g().obstacles[i].state == fishing::obSnagged) {
-            ++snagged;
-            tugs = static_cast<uint16_t>(g().obstacles[i].timer);
-        }
-    mem->reg16(0x30E) = snagged;
-    mem->reg16(0x310) = tugs;
-    mem->reg16(0x312) = probeState;
-    mem->reg16(0x314) = static_cast<uint16_t>(g().fishCount);
+    mem->reg16(0x30E) = static_cast<uint16_t>(game->obstacleCount);
+    mem->reg16(0x312) = game->state;
+    mem->reg16(0x314) = static_cast<uint16_t>(game->fishCount);
+    const fishing::Fish* on = fishing::getHookedFish(game);
+    mem->reg16(0x318) = h.hasFish && on && on->state == fishing::fsBite;
+    mem->reg16(0x31A) = static_cast<uint16_t>(game->deduver.pos.x >> 8);
+    const fishing::Fish* biter = nearestBiter();
+    mem->reg16(0x31C) = biter ? static_cast<uint16_t>(biter->pos.x >> 8) : 0;
+    mem->reg16(0x31E) = biter ? static_cast<uint16_t>(biter->pos.y >> 8) : 0;
+    mem->reg16(0x320) = game->card.state;
+    mem->reg16(0x324) = game->deduver.state;
 }
 
+// The world map's fishing basin, known and open on the fresh save.
+constexpr uint8_t kBasin = 6;
+
 void start(hw::SharedHardwareBlock* mem) {
-    if (mem->reg16(0x300) == 1) drune::scenes::nextScene = &FishingProbe;
+    const uint16_t choice = mem->reg16(0x300);
+    if (choice == 1) drune::scenes::nextScene = &scenes::fishing_game::FishingGame;
+    if (choice == 2) {
+        savedata::sav.knownLocations |= 1u << kBasin;
+        savedata::sav.unlockedLocations |= 1u << kBasin;
+        scenes::navigator::navOpenCallback = [] { scenes::navigator::navSetCursor(kBasin); };
+        drune::scenes::nextScene = &scenes::navigator::Navigator;
+    }
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ BASIN_ROCK = [
 ]
 PIER = (128, 336, 160)          # x from, x to, deck top
 PIER_POSTS = (146, 226, 306)
+SIGN = (143, 154, 181, 173)     # the progress sign: left, top, right, bottom
 SURFACE = 224
 
 
@@ -190,6 +191,14 @@ def fishing_basin(fams):
         v.put(x, deck, ink(wood_lit))
         v.rect(x, deck + 1, 1, 4, ink(wood_dark if gap else wood))
         v.put(x, deck + 5, ink(wood_dark))
+    # The sign nailed to the pier's front: a pale board with a dark rim and
+    # two nails, where the game writes how much of the basin has been caught.
+    sx0, sy0, sx1, sy1 = SIGN
+    v.rect(sx0, sy0, sx1 - sx0 + 1, sy1 - sy0 + 1, ink(wood_dark))
+    v.rect(sx0 + 1, sy0 + 1, sx1 - sx0 - 1, sy1 - sy0 - 1, ink(foam))
+    v.rect(sx0 + 1, sy1 - 1, sx1 - sx0 - 1, 1, ink(wood_lit))
+    for nx in (sx0 + 2, sx1 - 2):
+        v.put(nx, sy0 + 2, ink(wood_dark))
     return pic
 
 
