@@ -320,10 +320,10 @@ TEST(StoryScriptsStoryboard, TheBearsBeatenAfterADefeat) {
 TEST(StoryScriptsStoryboard, CroxsFirstTalkTakesTheGloves) {
     play({"croxgloves", "0", 1100, {{0, 0}},
           {
-              {100, "crox_meeting"},
-              {560, "crox_gloves_flying"},
-              {700, "crox_card"},
-              {1000, "crox_battery"},
+              {250, "crox_meeting"},
+              {590, "crox_gloves_flying"},
+              {770, "crox_card"},
+              {924, "crox_battery"},
           },
           pressesEvery(60, 1080, 30)});
 }
@@ -333,9 +333,10 @@ TEST(StoryScriptsStoryboard, CroxsFirstTalkTakesTheGloves) {
 TEST(StoryScriptsStoryboard, TheJacketBringsTheJumpDriveAndTheDrill) {
     play({"croxjacket", "0", 1800, {{0, 0}},
           {
-              {300, "crox_jacket_on"},
-              {900, "crox_quake"},
-              {1700, "crox_hole"},
+              {525, "crox_jacket_on"},
+              {750, "crox_quake"},
+              {1200, "crox_drill_film"},
+              {1520, "crox_hole"},
           },
           pressesEvery(60, 1790, 30)});
 }
@@ -345,9 +346,9 @@ TEST(StoryScriptsStoryboard, TheJacketBringsTheJumpDriveAndTheDrill) {
 TEST(StoryScriptsStoryboard, TheDropIntoTheHill) {
     play({"hill", "0", 1600, {{0, 0}, {30, kRight}, {150, 0}},
           {
-              {600, "hill_drill_seen"},
-              {900, "hill_planck"},
-              {1550, "hill_fight_on"},
+              {490, "hill_drill_seen"},
+              {1050, "hill_planck"},
+              {1400, "hill_fight_on"},
           },
           pressesEvery(200, 1590, 30)});
 }
@@ -357,11 +358,11 @@ TEST(StoryScriptsStoryboard, TheDropIntoTheHill) {
 TEST(StoryScriptsStoryboard, TheCoreBeastAndCroxsRescue) {
     play({"core", "0", 2800, {{0, 0}},
           {
-              {300, "core_planck"},
-              {700, "core_beast_wakes"},
-              {1200, "core_attack"},
-              {2000, "core_rescue"},
-              {2600, "core_laserblade"},
+              {240, "core_planck"},
+              {600, "core_beast_wakes"},
+              {1440, "core_attack"},
+              {2280, "core_rescue"},
+              {2640, "core_laserblade"},
           },
           pressesEvery(60, 2790, 30)});
 }
@@ -370,9 +371,9 @@ TEST(StoryScriptsStoryboard, TheCoreBeastAndCroxsRescue) {
 TEST(StoryScriptsStoryboard, CroxShowsTheNewPlanets) {
     play({"yard", "0", 1000, {{0, 0}, {30, kRight}, {60, 0}},
           {
-              {200, "yard_thanks"},
-              {500, "yard_map"},
-              {900, "yard_farewell"},
+              {300, "yard_thanks"},
+              {550, "yard_map"},
+              {700, "yard_farewell"},
           },
           pressesEvery(100, 990, 30)});
 }
