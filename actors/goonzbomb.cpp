@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/mamacuda/motion.h"
+#include "systems/player/motion.h"
 
 #include "actors/npcs/goon.h"
 #include "drune/audio/sounds.h"
@@ -36,7 +37,7 @@ namespace player = systems::player;
 namespace camera = drune::systems::camera;
 using drune::types::Body;
 using mamacuda::motion::sign;
-using mamacuda::motion::towards;
+using systems::player::approach;
 
 constexpr int32_t kPx = 256;
 constexpr int32_t kBombW = 20, kBombH = 26;
@@ -94,8 +95,8 @@ void bombUpdate(Actor* a) {
     GoonzBomb& b = of(a);
     anims::update(b.anim);
     a->body.x += b.vx;
-    b.vx = towards(b.vx, 0, kSideDrag);
-    b.vy = towards(b.vy, kFallSpeed, kFallAccel);
+    b.vx = approach(b.vx, 0, kSideDrag);
+    b.vy = approach(b.vy, kFallSpeed, kFallAccel);
     if (b.passThrough > 0) {
         a->body.y += b.vy;
         --b.passThrough;

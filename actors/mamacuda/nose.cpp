@@ -5,6 +5,7 @@
 #include "actors/bullet.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/mamacuda/motion.h"
+#include "systems/player/motion.h"
 #include "drune/audio/sounds.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
@@ -26,7 +27,7 @@ namespace camera = drune::systems::camera;
 namespace rumbler = drune::systems::rumbler;
 using drune::types::Body;
 using mamacuda::motion::sign;
-using mamacuda::motion::towards;
+using systems::player::approach;
 using systems::actors::HitInfo;
 
 constexpr int32_t kPx = 256;
@@ -60,8 +61,8 @@ void endFlash(MamacudaNose& n) {
 
 // x moves towards home by vx, never past it; true on arrival.
 bool pullHome(Actor* a, MamacudaNose& n) {
-    n.vx = towards(n.vx, kPullSpeed, kPullAccel);
-    a->body.x = towards(a->body.x, n.homeX, n.vx);
+    n.vx = approach(n.vx, kPullSpeed, kPullAccel);
+    a->body.x = approach(a->body.x, n.homeX, n.vx);
     return a->body.x == n.homeX;
 }
 
@@ -90,7 +91,7 @@ void stateStep(Actor* a, MamacudaNose& n) {
         break;
     case nsRamOut: {
         endFlash(n);
-        n.vx = towards(n.vx, facingLeft(a) ? -kRamSpeed : kRamSpeed, kRamAccel);
+        n.vx = approach(n.vx, facingLeft(a) ? -kRamSpeed : kRamSpeed, kRamAccel);
         const uint32_t met = world::moveX(a->body, n.vx, world::cfSolid);
         if ((met & world::cfSolid) || prop::overlapsExactly(a->body, player::state.body)) {
             n.vx = 0;

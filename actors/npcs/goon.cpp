@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/mamacuda/motion.h"
+#include "systems/player/motion.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -35,7 +36,7 @@ namespace player = systems::player;
 namespace camera = drune::systems::camera;
 using drune::types::Body;
 using mamacuda::motion::sign;
-using mamacuda::motion::towards;
+using systems::player::approach;
 using drune::types::Vec2f;
 using systems::actors::HitInfo;
 
@@ -149,7 +150,7 @@ bool walk(Actor* a, Goon& g) {
     if (dir > 0) g.vx = std::min(g.vx + kWalkAccel, limit);
     else if (dir < 0) g.vx = std::max(g.vx - kWalkAccel, -limit);
     else {
-        g.vx = towards(g.vx, 0, kArrivalDrag);
+        g.vx = approach(g.vx, 0, kArrivalDrag);
         if (g.vanishOnArrival) {
             vanish(a);
             return false;
@@ -211,7 +212,7 @@ void walkingBomb(Actor* a, Goon& g) {
             g.vx = kBombHopVx * dir;
         }
     } else {
-        g.vx = towards(g.vx, 0, kBombAirDrag);
+        g.vx = approach(g.vx, 0, kBombAirDrag);
     }
 }
 
@@ -355,7 +356,7 @@ void update(Actor* a) {
         walkingBomb(a, g);
         break;
     case gmFuse:
-        g.vx = towards(g.vx, 0, 64);
+        g.vx = approach(g.vx, 0, 64);
         if (g.modeTimer != 0) {
             --g.modeTimer;
         } else {

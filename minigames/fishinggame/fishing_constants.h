@@ -11,6 +11,7 @@
 #include "abi/velmo_abi.h"
 #include "drune/types.h"
 #include "minigames/fishinggame/fishing_types.h"
+#include "systems/player/motion.h"
 #include "wendle/gameinput.h"
 #include "textids.h"
 
@@ -83,7 +84,7 @@ bool keyHeld(gameinput::GameKey k);
 bool padHeld(hw::GamepadButton b);
 
 // v moves toward t by s without passing it.
-inline int32_t toward(int32_t v, int32_t t, int32_t s) { return v < t ? std::min(v + s, t) : std::max(v - s, t); }
+using systems::player::approach;
 // The catch widgets' easing: v moves by ((t - v) x 25) >> 8 toward t.
 inline int32_t easeToward(int32_t v, int32_t t) { return v + ((t - v) * 25 >> 8); }
 // The language that reads right to left.

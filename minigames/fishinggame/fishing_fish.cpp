@@ -131,8 +131,8 @@ int32_t ahead(const Fish* f, int32_t d) { return facingLeft(f) ? d : -d; }
 void setPriority(Fish* f, int p) { f->sprite.attr2 = (f->sprite.attr2 & ~prop::kPriorityMask) | prop::priorityBits(p); }
 
 void moveToward(Fish* f, Vec2f goal, int32_t sx, int32_t sy) {
-    f->pos.x = toward(f->pos.x, goal.x, sx);
-    f->pos.y = toward(f->pos.y, goal.y, sy);
+    f->pos.x = approach(f->pos.x, goal.x, sx);
+    f->pos.y = approach(f->pos.y, goal.y, sy);
 }
 
 FishingHook& hook() { return game->hook; }
@@ -326,8 +326,8 @@ void flee(Fish* f) {
     if (turning(f)) return;
     restartSwimWhenDone(f);
     if (targetAhead(f)) {
-        f->pos.x = toward(f->pos.x, f->target.x, 512);
-        f->pos.y = toward(f->pos.y, f->target.y, 25);
+        f->pos.x = approach(f->pos.x, f->target.x, 512);
+        f->pos.y = approach(f->pos.y, f->target.y, 25);
     } else {
         startTurn(f);
     }
@@ -337,12 +337,12 @@ void flee(Fish* f) {
 void flyToBox(Fish* f) {
     const Vec2f box = {game->displayBox.x, game->displayBox.y};
     const int32_t dx = std::abs(f->pos.x - box.x);
-    f->pos.x = dx < 256 ? box.x : toward(f->pos.x, box.x, dx * 19 >> 8);
+    f->pos.x = dx < 256 ? box.x : approach(f->pos.x, box.x, dx * 19 >> 8);
     f->vel.y += 38;
     if (f->vel.y < 0)
         f->pos.y += f->vel.y;
     else
-        f->pos.y = toward(f->pos.y, box.y, f->vel.y);
+        f->pos.y = approach(f->pos.y, box.y, f->vel.y);
     if (f->pos == box) setState(f, fsDisplayed);
 }
 

@@ -44,17 +44,17 @@ bool upHeld() { return padHeld(hw::btnRightShoulder) || held(gameinput::gkUp); }
 // keeps its speed (a fish pulls it).
 void steer(Vec2f& v, bool drifts) {
     if (downHeld())
-        v.y = toward(v.y, 256, 12);
+        v.y = approach(v.y, 256, 12);
     else if (upHeld())
-        v.y = toward(v.y, -768, 12);
+        v.y = approach(v.y, -768, 12);
     else if (drifts)
-        v.y = toward(v.y, 128, 12);
+        v.y = approach(v.y, 128, 12);
     if (held(gameinput::gkLeft))
-        v.x = toward(v.x, -256, 12);
+        v.x = approach(v.x, -256, 12);
     else if (held(gameinput::gkRight))
-        v.x = toward(v.x, 256, 12);
+        v.x = approach(v.x, 256, 12);
     else if (drifts)
-        v.x = toward(v.x, 0, 25);
+        v.x = approach(v.x, 0, 25);
 }
 
 void realignRest(FishingHook* hook) {
@@ -184,7 +184,7 @@ void update(FishingHook* hook) {
                 v = {-2560, -5120};  // the throw
                 drune::audio::playSound(136, 1024, 256, 128);
             }
-            v.y = toward(v.y, 768, 51);
+            v.y = approach(v.y, 768, 51);
             v.x = v.x * 238 >> 8;
             applyVelocity(hook);
             if (hook->pos.y > kWaterLine) setState(hook, hkInWater);
@@ -201,13 +201,13 @@ void update(FishingHook* hook) {
             applyVelocity(hook);
             break;
         case hkSnagged:
-            v.y = upHeld() ? toward(v.y, -512, 12) : toward(v.y, 64, 25);
+            v.y = upHeld() ? approach(v.y, -512, 12) : approach(v.y, 64, 25);
             if (held(gameinput::gkLeft))
-                v.x = toward(v.x, -128, 7);
+                v.x = approach(v.x, -128, 7);
             else if (held(gameinput::gkRight))
-                v.x = toward(v.x, 128, 7);
+                v.x = approach(v.x, 128, 7);
             else
-                v.x = toward(v.x, 0, 25);
+                v.x = approach(v.x, 0, 25);
             applyVelocity(hook);
             break;
         case hkFinale:
@@ -217,12 +217,12 @@ void update(FishingHook* hook) {
             break;
         case hkReelOut: {
             const int32_t distance = std::abs(hook->pos.x - hook->rest.x);
-            hook->pos.x = distance <= 255 ? hook->rest.x : toward(hook->pos.x, hook->rest.x, distance * 19 >> 8);
+            hook->pos.x = distance <= 255 ? hook->rest.x : approach(hook->pos.x, hook->rest.x, distance * 19 >> 8);
             v.y += 38;
             if (v.y < 0)
                 hook->pos.y += v.y;
             else
-                hook->pos.y = toward(hook->pos.y, hook->rest.y, v.y);
+                hook->pos.y = approach(hook->pos.y, hook->rest.y, v.y);
             if (hook->pos == hook->rest) setState(hook, hkRest);
             break;
         }

@@ -123,9 +123,9 @@ void update(FishingLine* line) {
         }
         line->blue = 10;
     } else {
-        line->red = toward(static_cast<int32_t>(line->red), kRestRed, 1);
-        line->green = toward(static_cast<int32_t>(line->green), kRestGreen, 1);
-        line->blue = toward(static_cast<int32_t>(line->blue), kRestBlue, 1);
+        line->red = approach(static_cast<int32_t>(line->red), kRestRed, 1);
+        line->green = approach(static_cast<int32_t>(line->green), kRestGreen, 1);
+        line->blue = approach(static_cast<int32_t>(line->blue), kRestBlue, 1);
     }
     writeColour(line);
 }
