@@ -29,14 +29,11 @@ constexpr uint32_t kHiddenAndKept = actorsys::afNoDraw | actorsys::afNeverDespaw
 
 bool onFloor() { return systems::player::state.onFloor; }
 
-void faceRight(Actor* a, bool right) {
-    uint32_t& attr1 = a->as<actors::npcs::Npc>().obj.attr1;
-    attr1 = right ? attr1 | actors::prop::kHFlip : attr1 & ~actors::prop::kHFlip;
-}
+using steps::npcFaceRight;
 
 Actor* make(const actorsys::ActorImpl* kind, int32_t x, int32_t y, bool facingRight) {
     Actor* a = actorsys::createImpl(kind, {x * 256, y * 256}, 0);
-    if (a) faceRight(a, facingRight);
+    if (a) npcFaceRight(a, facingRight);
     return a;
 }
 
@@ -56,10 +53,7 @@ void ReuniteJeekoTeeko(Coro&) {
     steps::wait(32);
 
     // At home, the player to the right of the couple.
-    auto& body = systems::player::state.body;
-    body.x = 1680 * 256 - body.w * 128;
-    body.y = 1152 * 256 - body.h * 256;
-    systems::player::state.oldPos = {body.x, body.y};
+    steps::placePlayer(1680, 1152);
     steps::cameraJumpTo(1650, steps::playerCentre().y - 10);
     drune::systems::tileengine::redraw();
     steps::faceLeft();
@@ -76,7 +70,7 @@ void ReuniteJeekoTeeko(Coro&) {
     steps::say(kJeeko, 1240);
     if (flag(kTeekoTalkedTo)) steps::say(kTeeko, 1241);
     steps::say(kJeeko, 1242);
-    if (Actor* t = teeko.get()) faceRight(t, true);
+    if (Actor* t = teeko.get()) npcFaceRight(t, true);
     steps::say(kTeeko, 1243);
     steps::friendCard(kTeekoCard);
     steps::say(kJeeko, 1244);

@@ -124,6 +124,13 @@ void faceRight();
 void faceLeft();
 // The player's centre, pixels.
 Vec2i playerCentre();
+// The player put down centred on x with its feet at y (pixels), standing
+// there since the last frame too.
+void placePlayer(int32_t centreX, int32_t feetY);
+// A character on the NPC template (actors/npcs/npc.h) turned to face right
+// (its picture mirrored) or left, and which way it faces.
+void npcFaceRight(Actor* npc, bool right);
+bool npcFacesRight(Actor* npc);
 
 // The first active actor of a kind (none: nil), and the one whose centre is
 // nearest to a point (pixels; the first of equals).

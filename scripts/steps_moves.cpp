@@ -3,6 +3,7 @@
 // sparkles.
 #include <cstdlib>
 
+#include "actors/npcs/npc.h"
 #include "actors/pickup.h"
 #include "drune/anims.h"
 #include "drune/systems/camera.h"
@@ -22,6 +23,20 @@ namespace actorsys = systems::actors;
 // ---------------------------------------------------------------- the player
 
 Vec2i playerCentre() { return player::state.center; }
+
+void placePlayer(int32_t centreX, int32_t feetY) {
+    auto& body = player::state.body;
+    body.x = centreX * 256 - body.w * 128;
+    body.y = feetY * 256 - body.h * 256;
+    player::state.oldPos = {body.x, body.y};
+}
+
+void npcFaceRight(Actor* npc, bool right) {
+    uint32_t& attr1 = npc->as<actors::npcs::Npc>().obj.attr1;
+    attr1 = right ? attr1 | actors::prop::kHFlip : attr1 & ~actors::prop::kHFlip;
+}
+
+bool npcFacesRight(Actor* npc) { return (npc->as<actors::npcs::Npc>().obj.attr1 & actors::prop::kHFlip) != 0; }
 
 Vec2i centreOf(const Actor* actor) {
     return {(actor->body.x + actor->body.w * 128) >> 8, (actor->body.y + actor->body.h * 128) >> 8};

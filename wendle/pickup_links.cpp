@@ -3,7 +3,6 @@
 #include "actors/playerrudodir.h"
 
 #include "korri/modules.h"
-#include "savedata.h"
 
 namespace pickups::links {
 
@@ -19,10 +18,6 @@ void ran(const char* name) {
     ++standin::state.scriptsRun;
     standin::state.lastScript = name;
 }
-
-constexpr unsigned kFirstCassette = 68, kLastCassette = 97, kMusicSingle = 98;
-constexpr int kFullCollection = 31;
-constexpr unsigned kCollectionQuest = 143;
 }  // namespace
 
 void GotSomePooki(Coro&) { ran("GotSomePooki"); }
@@ -33,13 +28,6 @@ void CollectTheMelon(Coro&) { ran("CollectTheMelon"); }
 void gainCloakIfPlayerRudodir() {
     ++standin::state.cloaks;
     if (systems::actors::Actor* f = ::actors::playerrudodir::current()) ::actors::playerrudodir::gainCloak(f);
-}
-
-void onCasetteDiskObtained() {
-    auto& r = savedata::sav;
-    int held = savedata::testBit(r.pickupHave, kMusicSingle) ? 1 : 0;
-    for (unsigned kind = kFirstCassette; kind <= kLastCassette; ++kind) held += savedata::testBit(r.pickupHave, kind);
-    if (held == kFullCollection) savedata::setBit(r.questActive, kCollectionQuest);
 }
 
 }  // namespace pickups::links

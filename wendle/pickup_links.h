@@ -4,8 +4,7 @@
 //
 // Stand-ins until those land: each script body records that it ran and ends
 // at once; the cloak records its call. The issue that builds one replaces its
-// body here with a call to its own. onCasetteDiskObtained is the story's
-// plain procedure, done here as the story describes it until it moves there.
+// body here with a call to its own.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +23,6 @@ void CollectTheMelon(Coro&);
 
 // The second playable form turns cloaked (nothing in the first form).
 void gainCloakIfPlayerRudodir();
-// Counts the cassette disks held (kinds 68..97) and the music single (98);
-// with all 31 the quest of the full collection becomes active.
-void onCasetteDiskObtained();
 
 namespace standin {
 struct State {

@@ -3,6 +3,7 @@
 #include "pickups.h"
 #include "savedata.h"
 #include "scripts/outpostscripts.h"
+#include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "systems/cutscene.h"
@@ -57,7 +58,7 @@ void sparePart() {
     startScript(scripts::outpostscripts::GotSparePart);
 }
 
-void cassetteDisk() { links::onCasetteDiskObtained(); }
+void cassetteDisk() { scripts::resonarionscripts::onCasetteDiskObtained(); }
 
 // The table as it is filled, with a mark for every kind given a procedure (so
 // that the count below compares no function addresses, which a sanitizer

@@ -35,12 +35,11 @@ protected:
     void SetUp() override {
         RideTest::SetUp();
         map.fill(0, 0, 127, 63, 0).fill(0, kGroundRow, 127, 63, kSolid);
-        for (unsigned q : {68u, 69u, 70u}) savedata::sav.questDone[q >> 3] &= static_cast<uint8_t>(~(1u << (q & 7)));
+        for (unsigned q : {68u, 69u, 70u}) clearQuest(q);
     }
     // Opens the level with the player standing on the floor at column x;
     // the entities near him are made.
     void openPlain(int64_t playerX) {
-        logsBefore = host.logs.size();
         open(playerX);
         openDebrisSys();
         standPlayer(playerX, kGround);
@@ -70,12 +69,13 @@ protected:
         toot::wake(a);
         until(a, toot::tsIdle);
     }
-    // Starts of a script not written yet since the case began.
-    int startersRun(const std::string& script) const {
-        const std::string line = "Script " + script + " is not written yet.";
-        return static_cast<int>(std::count(host.logs.begin() + static_cast<std::ptrdiff_t>(logsBefore), host.logs.end(), line));
+    // The arrival script (NewTootArrives) marks the toot quest started in
+    // its first step, inside the toot's call.
+    static constexpr unsigned kTootQuestStarted = 168;
+    static bool arrivalScriptRan() { return questDone(kTootQuestStarted); }
+    static void clearQuest(unsigned q) {
+        savedata::sav.questDone[q >> 3] &= static_cast<uint8_t>(~(1u << (q & 7)));
     }
-    size_t logsBefore = 0;
     static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
     static int liveDebris(uint16_t graphic) {
         int n = 0;

@@ -8,6 +8,7 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
 #include "plain_fixture.h"
+#include "systems/playerinput.h"
 
 namespace speakertest {
 namespace {
@@ -141,21 +142,24 @@ TEST_F(Speakers, ABlastWakesItsColourAndCallsEveryToot) {
 }
 
 // A dance speaker starts the toots' dance with its blast, unless a script
-// already runs; the blast happens either way.
+// already runs; the blast happens either way. The tower is open and its three
+// toots stand at their places, so the dance takes hold of the player's input.
 TEST_F(Speakers, ADanceSpeakerStartsTheDanceWhenNoScriptRuns) {
     for (bool scriptRuns : {false, true}) {
         SCOPED_TRACE(scriptRuns ? "a script runs" : "no script");
         nextCase();
+        savedata::setBit(savedata::sav.questDone, 71);
         openPlain(200);
+        for (uint32_t colour = 0; colour < 3; ++colour) makeToot(928 + 28 * colour, colour, true);
         Actor* dance = makeSpeaker(kX, 0, false, true);
         Actor* plain = makeSpeaker(kX + 64, 0);
         frames(2);
         if (scriptRuns) systems::cutscene::startScript(waitForever);
         speakerwood::blast(plain);
-        EXPECT_EQ(startersRun("TootsDanceAgain"), 0);
+        EXPECT_EQ(systems::playerinput::inputLock, 0) << "a plain speaker starts no dance";
         speakerwood::blast(dance);
         EXPECT_TRUE(blasted(dance));
-        EXPECT_EQ(startersRun("TootsDanceAgain"), scriptRuns ? 0 : 1);
+        EXPECT_EQ(systems::playerinput::inputLock > 0, !scriptRuns);
     }
 }
 

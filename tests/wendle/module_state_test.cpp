@@ -38,6 +38,7 @@
 #include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
 #include "scripts/croxcoscripts.h"
+#include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
@@ -405,6 +406,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
+    scripts::resonarionscripts::state.alreadyPlayedTweeterToday = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();
     openHuntdownGangBossCoordinator();

@@ -400,6 +400,10 @@ def hat(p, ch, expr):
         p.poly("acc", [(16, 6), (10, 0), (17, 1)]), p.poly("acc", [(16, 6), (24, 1), (19, 7)])
     elif kind == "spikes":
         p.poly("acc", [(6, 10), (8, 1), (12, 7), (16, 0), (20, 7), (24, 1), (26, 10)])
+    elif kind == "cowboy":
+        # A high crown with a dent, over a brim wider than the head.
+        p.poly("acc", [(9, 8), (10, 2), (15, 2), (16, 3), (17, 2), (22, 2), (23, 8)])
+        p.poly("acc", [(1, 9), (5, 6), (27, 6), (31, 9), (27, 11), (5, 11)])
 
 
 def cut_face(p, ch):
@@ -461,6 +465,13 @@ def extras(p, ch, expr):
         elif e == "spots":
             for x, y in ((9, 10), (22, 8), (20, 21), (8, 19)):
                 p.put(x, y, "S"), p.put(x + 1, y, "S")
+        elif e == "spines":
+            # A cactus's ribs down the face and the pale spines along them.
+            for x in (11, 21):
+                for y in range(12, 25, 4):
+                    p.put(x, y, "S")
+            for x, y in ((8, 14), (24, 14), (7, 20), (25, 20), (11, 26), (21, 26)):
+                p.put(x, y, "k")
         elif e == "halo":
             p.line(11, 1, 21, 1, "x"), p.put(10, 2, "x"), p.put(22, 2, "x")
         elif e == "wings":
@@ -636,7 +647,7 @@ C = [
          mouthkind="teeth"),
     dict(name="Wolfin", skin="#8088a0", accent="#c05028", head="snout", ears="pointy", eyes="dots",
          mouthkind="teeth", extras=["whiskers"], arms="folded"),
-    dict(name="Rezid", skin="#b0d0b0", accent="#605870", head="round", ears="antennae", eyes="big"),
+    dict(name="Rezid", skin="#b0d0b0", accent="#605870", head="round", ears="antennae", eyes="dots"),
     dict(name="TotummyGuard", skin="#c89860", accent="#d84020", head="square", hat="spikes", eyes="dots",
          extras=["mask"], faces=[NEUTRAL, HAPPY, ANGRY, SHOCKED]),
     dict(name="Rachael", skin="#f0c8a8", accent="#c02828", head="round", hat="longhair", eyes="big",
@@ -687,7 +698,8 @@ C = [
          extras=["whiskers"]),
     dict(name="Intercom", skin="#384850", accent="#909aa8", head="screen", eyes="none", mouthkind="none",
          body="base", extras=["grille", "lights"], faces=[NEUTRAL, SPECIAL1], extra="#f83030"),
-    dict(name="Caspen", skin="#c0a080", accent="#305868", head="square", hat="hair", eyes="glasses"),
+    dict(name="Caspen", skin="#74b050", accent="#8c5c30", head="square", hat="cowboy", eyes="dots",
+         extras=["spines"]),
     dict(name="Tamsk", skin="#d0a860", accent="#303840", head="square", hat="cap", eyes="dots",
          mouthkind="mustache"),
     dict(name="Velsa", skin="#e8c0b0", accent="#8850c0", head="tall", hat="longhair", eyes="big",
@@ -700,7 +712,7 @@ C = [
     dict(name="Corvel", skin="#a0a0b0", accent="#685088", head="wide", eyes="dots", mouthkind="line",
          extras=["beard"], sleepy=True),
     dict(name="Apo", skin="#c8a0e0", accent="#e0e060", head="blob", ears="antennae", eyes="one"),
-    dict(name="Gramma", skin="#e8c8b0", accent="#c0c0d0", head="round", hat="hair", eyes="glasses",
+    dict(name="Gramma", skin="#e8c8b0", accent="#c0c0d0", head="round", hat="hair", eyes="dots",
          extras=["blush"]),
     dict(name="Harpon", skin="#705040", accent="#a0a0a8", head="square", ears="side", hat="bandana",
          eyes="dots", extras=["scar", "beard"]),

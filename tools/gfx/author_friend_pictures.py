@@ -261,6 +261,13 @@ def k_sprout(p):
     rimmed(p, ellipse(11, 9, 5, 3) | ellipse(21, 7, 5, 3), ACCENT)
 
 
+def k_cactus_sprout(p):
+    # A small cactus of Caspen's kind in a clay pot.
+    rimmed(p, poly([(8, 20), (24, 20), (22, 29), (10, 29)]), ACCENT)
+    rimmed(p, rect(13, 6, 19, 20) | rect(8, 10, 10, 17) | rect(8, 15, 13, 17) | rect(22, 8, 24, 14)
+           | rect(19, 12, 24, 14), SKIN)
+
+
 def k_potion(p):
     rimmed(p, disc(16, 20, 9), SKY)
     rimmed(p, disc(16, 20, 9) & rect(0, 18, 31, 31), ACCENT)
@@ -464,7 +471,7 @@ KEEPSAKES = {
     20: ("a feather", k_feather), 21: ("a pooki biscuit", k_cookie), 22: ("a high-score star", k_star),
     23: ("a sprout", k_sprout), 24: ("a warning horn", k_horn), 25: ("an herb", k_sprout), 26: ("a game manual", k_book),
     27: ("a potion", k_potion), 28: ("a bounty star", k_star), 29: ("a magic herb", k_sprout), 30: ("a leaf", k_leaf),
-    34: ("a shield", k_shield), 35: ("a note", k_note), 36: ("a cookie", k_cookie), 37: ("a cactus sprout", k_sprout),
+    34: ("a shield", k_shield), 35: ("a note", k_note), 36: ("a cookie", k_cookie), 37: ("a cactus sprout", k_cactus_sprout),
     38: ("a paw", k_paw), 39: ("a key", k_key), 40: ("a stew pot", k_pot), 41: ("a spoon", k_spoon),
     42: ("a spark", k_bolt), 43: ("a harp", k_harp), 44: ("a rocket", k_rocket), 45: ("a wrench", k_wrench),
     46: ("a pillow", k_pillow), 47: ("a paintbrush", k_brush), 48: ("a house", k_house), 49: ("a rating star", k_star),

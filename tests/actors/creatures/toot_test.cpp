@@ -154,6 +154,7 @@ TEST_F(Toots, AtTheTowerTheFirstOfAColourTakesItsPlaceARepeatVanishes) {
         SCOPED_TRACE(testing::Message() << "colour " << c.colour << (c.foundBefore ? ", found before" : ""));
         nextCase();
         if (c.foundBefore) savedata::setBit(savedata::sav.questDone, c.quest);
+        clearQuest(kTootQuestStarted);
         openPlain(1000);
         Actor* a = makeToot(1200, c.colour);
         frames(3);
@@ -167,16 +168,17 @@ TEST_F(Toots, AtTheTowerTheFirstOfAColourTakesItsPlaceARepeatVanishes) {
         EXPECT_EQ(toot::lastFinishedToot(), a);
         EXPECT_TRUE(questDone(c.quest));
         if (!c.foundBefore) {
-            EXPECT_EQ(startersRun("NewTootArrives"), 1);
+            EXPECT_TRUE(arrivalScriptRan()) << "the arrival script";
+            clearQuest(kTootQuestStarted);
             EXPECT_EQ(of(a).targetX, px(c.place));
             EXPECT_LT(of(a).vel.y, -1000) << "a hop of joy";
             toot::call(a, px(1400));
             EXPECT_EQ(of(a).targetX, px(c.place)) << "it no longer heeds calls";
             until(a, toot::tsIdle, 600);
             EXPECT_NEAR(centre(a), c.place, 4);
-            EXPECT_EQ(startersRun("NewTootArrives"), 1) << "once";
+            EXPECT_FALSE(arrivalScriptRan()) << "once";
         } else {
-            EXPECT_EQ(startersRun("NewTootArrives"), 0);
+            EXPECT_FALSE(arrivalScriptRan());
             EXPECT_EQ(of(a).state, toot::tsVanishing);
             EXPECT_EQ(anim(a), gfx::animTootDive);
             int mud = 0, f = 0;

@@ -145,8 +145,8 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
     };
     const Case cases[] = {
         {204, 0, solo, "TalkToApo"},
-        {127, 0, solo, "TalkToRezid"},
-        {127, 4, solo, "TalkToRezidInside"},
+        {127, 0, solo, "says 1798"},  // TalkToRezid
+        {127, 4, solo, "says 1813"},  // TalkToRezidInside
         {127, 8, solo, nullptr},
         {201, 0, solo, "TalkToKarl"},
         {201, 5, solo, "TalkToKarl_Bottom"},  // mirrored, place 1

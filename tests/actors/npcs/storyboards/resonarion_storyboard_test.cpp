@@ -33,8 +33,9 @@ const storyboard::Shot kShots[] = {
 constexpr int kFrames = 280;
 
 TEST(ResonarionStoryboard, AlbyStandsOnHisVisitsPlanetAndACactusHopsOntoTheStack) {
-    // The walk passes the reset stone, whose script is not written yet.
-    npcstory::run(kFrames, kScript, kShots, "resonarion", {"ResonarionReset"});
+    // The walk passes the reset stone (its script sends the toots home and
+    // logs nothing).
+    npcstory::run(kFrames, kScript, kShots, "resonarion", {});
 }
 
 }  // namespace
