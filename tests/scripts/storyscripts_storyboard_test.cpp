@@ -15,7 +15,10 @@
 // the core beast and Crox's rescue, and his thanks with the new planets.
 // Wytchberg: Stalk'n'Stem's bargain and the tutorial's rocks, his swoon and
 // the tutorial's end, the Witch taking a herb and giving the key, and her
-// two other forms with their sparks. Golden pictures at chosen frames.
+// two other forms with their sparks. Resonarion: the third toot's arrival
+// with the dance, the door and Rezid gone in; the woofer exam through the
+// rhythm game back to the scorecard and Rezid's done talk with his card and
+// the app. Golden pictures at chosen frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -425,6 +428,34 @@ TEST(StoryScriptsStoryboard, TheWitchInHerOtherForms) {
           {
               {122, "witch_beauty"},  // the beauty before her line
           }});
+}
+
+// Resonarion: the third toot at its place: the toots turned to the tower and
+// dancing, Rezid's word, the door held open as he blends away, the door open.
+TEST(StoryScriptsStoryboard, TheThirdTootOpensTheTower) {
+    play({"toots", "0", 700, {{0, 0}},
+          {
+              {200, "toots_dance"},
+              {330, "toots_door_open"},
+              {400, "toots_rezid_going"},
+              {690, "toots_tower_open"},
+          },
+          pressesEvery(60, 690, 30)});
+}
+
+// The woofer exam with the tweeter passed: the intro, the rhythm game, back
+// at the stand the scorecard, the pass, and Rezid's done talk with his card
+// and the music app.
+TEST(StoryScriptsStoryboard, TheWooferExamAndTheDoneTalk) {
+    play({"exam", "0", 1500, {{0, 0}},
+          {
+              {100, "exam_intro"},
+              {400, "exam_rhythm_game"},
+              {600, "exam_scorecard"},
+              {900, "exam_card"},
+              {1200, "exam_app"},
+          },
+          pressesEvery(60, 1490, 30)});
 }
 
 }  // namespace

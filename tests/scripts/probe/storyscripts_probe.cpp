@@ -52,6 +52,11 @@
 //             beast wakes at frame 40
 //   yard      the junkyard back from the hill after the fight, Crox's
 //             trigger ahead on the right
+//   toots     Resonarion's tower front, the third toot just at its place:
+//             the arrival at frame 40 (the dance, the door, Rezid gone in)
+//   exam      the music tower's woofer stand, the tweeter passed: the woofer
+//             exam at frame 40; 120 frames into the rhythm game the song
+//             ends with a B (a new best) and the game closes as it does
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
@@ -65,6 +70,11 @@
 #include "actors/ostrovanboss/bear.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/tentacore/tentacore.h"
+#include "drune/scenes.h"
+#include "drune/systems/transition.h"
+#include "minigames/general/minigame_rank_tools.h"
+#include "minigames/rhythmgame/songs.h"
+#include "scenes/rhythm_game.h"
 #include "scripts/steps.h"
 #include "scripts/wytchbergscripts.h"
 #include "systems/cutscene.h"
@@ -98,6 +108,8 @@ constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
 constexpr int kMarketWest = 479, kMarketEast = 480, kHutDoor = 496;
 constexpr uint16_t kShrinkBought = 1u << 3 | 1u << 5, kWitchMet = 1u << 9;
 constexpr unsigned kFirstHerb = 24;
+constexpr int kTowerFront = 348, kWooferStand = 357;
+constexpr int kSongFrames = 120;  // frames the rhythm game plays before its song ends
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
 // the gaps, and under the pooki (player centre x, pixels).
 constexpr int32_t kJumpsAt[] = {1456, 1176, 816};
@@ -106,6 +118,7 @@ std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
 int fightFrame = -1;  // the frame the tentacle core's fight started
 int finaleFrame = -1;  // the frame the bears' finale started
+int songFrames = 0;    // frames in the rhythm game
 
 void setQuestDone(std::initializer_list<unsigned> quests) {
     for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
@@ -153,6 +166,20 @@ uint32_t witchChangeState(int n) {
     }
 }
 
+// The exam's song ends by the clock with a B (rank index 7), a new best, and
+// the game closes into its callback as it does at a song's end.
+void endTheSongOnTime() {
+    namespace rg = scenes::rhythm_game;
+    if (drune::scenes::currentScene != &rg::RhythmGame) return;
+    if (++songFrames != kSongFrames) return;
+    const uint8_t song = rg::nextRhythmMinigameSong;
+    rg::rhythmMinigameLastScore = static_cast<int32_t>(minigames::general::minigame_rank_tools::ranks[7].threshold *
+                                                       minigames::rhythmgame::songs::maxScore(song));
+    rg::rhythmMinigameLastScoreWasHighScore = true;
+    rg::rhythmMinigameBailed = false;
+    drune::systems::transition::closingFade(12, rg::rhythmMinigameCallback);
+}
+
 // The rider presses jump for a few frames as the leaf passes each place.
 bool rideJump() {
     if (scene() != "ride" || !systems::player::isRidingOnLeaf()) return false;
@@ -171,6 +198,7 @@ const probe::Fixture probe::fixture = {
             frameCount = 0;
             fightFrame = -1;
             finaleFrame = -1;
+            songFrames = 0;
             savedata::sav.outpostStage = 13;
             savedata::sav.shipPoint = kOutpostShipPoint;
             savedata::sav.prisonDay = 1;
@@ -242,6 +270,8 @@ const probe::Fixture probe::fixture = {
                 savedata::sav.laserDrillStage = 3;
                 savedata::sav.knownLocations = savedata::sav.unlockedLocations = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4;
             }
+            if (scene() == "toots") setQuestDone({68, 69, 70, 168});
+            if (scene() == "exam") savedata::sav.resonarionFlags = 1u << 1 | 1u << 3;
             if (scene() == "rivev") {
                 savedata::sav.outpostFlags = 1u << 7;
                 for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
@@ -272,6 +302,9 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && (scene() == "croxgloves" || scene() == "croxjacket"))
                 starters::runTalkToCrox();
             if (frameCount == kTalkFrame && scene() == "core") starters::runCompletedLaserDrill();
+            if (frameCount == kTalkFrame && scene() == "toots") starters::runNewTootArrives();
+            if (frameCount == kTalkFrame && scene() == "exam") starters::runRezid_Woofer_Before();
+            if (scene() == "exam") endTheSongOnTime();
             if (frameCount == 1 && scene() == "fall") {
                 systems::player::state.body.x = kEastOfTheDryFloor * 256;
                 systems::player::state.hflip = true;
@@ -303,6 +336,8 @@ const probe::Fixture probe::fixture = {
             if (s == "hill") return kHillEntry;
             if (s == "core") return kCoreChamber;
             if (s == "yard") return kBackFromTheHill;
+            if (s == "toots") return kTowerFront;
+            if (s == "exam") return kWooferStand;
             return kOutpostGarden;
         },
     .moreKeys =
