@@ -283,6 +283,7 @@ void TalkToRezidInside(Coro&) {
 }
 
 void TalkToGramma(Coro&) {
+    steps::lockInput();
     steps::approach(&actors::npcs::GrammaImpl, 32);
     if (!tweeterPassed()) {
         steps::say(kGramma, 1839);
@@ -291,6 +292,7 @@ void TalkToGramma(Coro&) {
         steps::say(kGramma, 1840);
         steps::say(kGramma, 2614);
     }
+    steps::unlockInput();
 }
 
 void Rezid_Woofer_Before(Coro&) { playExam(kWoofer); }

@@ -13,9 +13,11 @@
 
 #include "actors/npcs/roster.h"
 #include "drune/scenes.h"
+#include "drune/systems/transition.h"
 #include "gameinput.h"
 #include "resonarion_fixture.h"
 #include "scripts/steps.h"
+#include "systems/world.h"
 
 namespace {
 
@@ -132,28 +134,61 @@ TEST_F(Tower, AnExamPlaysItsIntroOnceAndClosesIntoTheRhythmGame) {
         {"runRezid_Woofer_Before", kWooferStand, 0, {1833, 221, 1835}},
         {"runGramma_Tweeter_Before", kTweeterStand, 1, {1843, 220, 1842}},
     };
+    // The script's lines, then the closing fade into the rhythm game, which
+    // gives the input back.
+    const auto intoTheGame = [this](const char* starter) {
+        said.clear();
+        start(starter);
+        const Ids lines = play();
+        EXPECT_FALSE(scriptRunning());
+        EXPECT_GE(framesUntil([] { return drune::scenes::currentScene == &rg::RhythmGame; }, 120), 0);
+        EXPECT_NE(rg::rhythmMinigameCallback, nullptr);
+        EXPECT_EQ(inputLock(), 0);
+        return lines;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.starter);
         enterAt(c.point);
         rs::state = {};
-        EXPECT_EQ(run(c.starter), c.intro);
+        EXPECT_EQ(intoTheGame(c.starter), c.intro);
         EXPECT_EQ(said[0].avatar, c.song == 0 ? 45 : 93);
         EXPECT_TRUE(rs::state.justPlayedRhythmMinigame);
         EXPECT_EQ(rs::state.resonarionTowerReturnPoint, c.point);
         EXPECT_EQ(rg::nextRhythmMinigameSong, c.song);
-        // The closing fade ends in the rhythm game, the input given back.
-        const int n = framesUntil([] { return drune::scenes::currentScene == &rg::RhythmGame; }, 120);
-        EXPECT_GE(n, 0);
-        EXPECT_EQ(rg::rhythmMinigameCallback != nullptr, true);
-        EXPECT_EQ(inputLock(), 0);
 
-        // A second visit in the same run: straight in; a passed exam says
-        // its intro without the goal.
-        enterAt(c.point, [&] { savedata::sav.resonarionFlags = kWooferPassed | kTweeterPassed; });
-        EXPECT_EQ(run(c.starter), Ids{});
+        // A second visit in the same run: straight in; in a new run a passed
+        // exam says its intro without the goal.
+        enterAt(c.point);
+        EXPECT_EQ(intoTheGame(c.starter), Ids{});
         rs::state = {};
         enterAt(c.point, [&] { savedata::sav.resonarionFlags = kWooferPassed | kTweeterPassed; });
-        EXPECT_EQ(run(c.starter), (Ids{c.intro[0], c.intro[1]}));
+        EXPECT_EQ(intoTheGame(c.starter), (Ids{c.intro[0], c.intro[1]}));
+    }
+}
+
+// The rhythm game's end brings the player back to the stand the exam was
+// played from (a quit: nothing is judged there).
+TEST_F(Tower, TheRhythmGamesEndReturnsToTheStand) {
+    struct Case {
+        const char* starter;
+        int32_t stand;
+        int32_t x;
+    };
+    for (const Case& c : {Case{"runRezid_Woofer_Before", kWooferStand, 1136},
+                          Case{"runGramma_Tweeter_Before", kTweeterStand, 928}}) {
+        SCOPED_TRACE(c.starter);
+        enterAt(kHall);
+        rs::state = {};
+        start(c.starter);
+        play();
+        ASSERT_GE(framesUntil([] { return drune::scenes::currentScene == &rg::RhythmGame; }, 120), 0);
+        rg::rhythmMinigameBailed = true;
+        rg::rhythmMinigameCallback();
+        settle();
+        EXPECT_EQ(systems::world::state.currentLevelId, 36);
+        EXPECT_NEAR(player::state.center.x, c.x, 8);
+        EXPECT_FALSE(scriptRunning());
+        EXPECT_EQ(player::state.returnToShipMode, 5);
     }
 }
 
