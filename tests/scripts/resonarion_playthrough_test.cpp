@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "actors/npcs/roster.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "gameinput.h"

@@ -101,17 +101,15 @@ TEST_F(Resonarion, TheFirstAndSecondTootAreSavedAtOnceAndCounted) {
 // the dance is left out and the tower opens all the same.
 TEST_F(Resonarion, TheThirdTootOpensTheTowerAndRezidGoesIn) {
     for (const bool tootsThere : {true, false}) {
-        SCOPED_TRACE(tootsThere ? "three toots at their places" : "the toots gone");
+        SCOPED_TRACE(tootsThere ? "three toots at their places" : "one toot not at its place");
         enterAt(kTowerFront, [] {
             savedata::sav.savePoint = 352;
             setQuestDone({68, 69, 70});
         });
         ASSERT_NE(scripts::steps::firstOfKind(&actors::npcs::RezidImpl), nullptr);
-        if (tootsThere)
-            ASSERT_EQ(count(&toot::TootImpl), 3);
-        else
-            for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-                if (a->impl == &toot::TootImpl) systems::actors::destroyActor(a);
+        ASSERT_EQ(count(&toot::TootImpl), 3);
+        if (!tootsThere)
+            toot::dataOf(scripts::steps::firstOfKind(&toot::TootImpl)).arrived = 0;  // one not at its place
         host.writes.clear();
 
         static bool savedBeforeTheDoor;
@@ -180,9 +178,12 @@ TEST_F(Resonarion, TheTootsDanceAgainOnlyBeforeAnOpenTower) {
         });
         EXPECT_EQ(inputLock(), 0);
         EXPECT_EQ(tooting > 0, c.dances);
-        if (c.dances)
-            for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-                if (a->impl == &toot::TootImpl) EXPECT_FALSE(actors::creature::flipped(toot::dataOf(a))) << "turned back";
+        if (!c.dances) continue;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+            if (a->impl == &toot::TootImpl) {
+                EXPECT_FALSE(actors::creature::flipped(toot::dataOf(a))) << "turned back";
+            }
+        }
     }
 }
 
@@ -229,7 +230,7 @@ TEST_F(Resonarion, CaspenCountsTheCactiLeftAndThanksOnceForTheWholeStack) {
         for (const auto& l : said) EXPECT_EQ(l.avatar, 84);
         EXPECT_TRUE(questDone(170));
         EXPECT_TRUE(savedata::sav.resonarionFlags & 1u << 4);
-        for (unsigned q : {99u, 100u, 101u}) EXPECT_TRUE(questActive(q));
+        for (unsigned q : {99u, 100u, 101u}) EXPECT_EQ(questActive(q), !c.met) << "at the first talk";
         const bool completes = c.lines.back() == 1855;
         if (completes || c.done) {
             EXPECT_TRUE(friendMade(37));

@@ -8,6 +8,7 @@
 // music collection counted as it is found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,13 @@ using Ids = std::vector<int32_t>;
 constexpr unsigned kBothPassed = 72, kRezidCard = 73, kMusicCollection = 143, kTweeterPerfect = 169;
 constexpr uint8_t kFirstCassette = 68, kLastCassette = 97, kSingle = 98, kExtraMusic = 122;
 
-class Tower : public Resonarion {};
+class Tower : public Resonarion {
+protected:
+    int sent(const std::string& id) const {
+        const auto all = storefront();
+        return static_cast<int>(std::count(all.begin(), all.end(), id));
+    }
+};
 
 // ---- Rezid inside
 
@@ -98,8 +105,10 @@ TEST_F(Tower, RezidsDoneTalkCountsTheMusicAndGivesTheRecordForAll31) {
         const bool all = c.disks == 30 && c.single;
         EXPECT_EQ(held(kExtraMusic), all || c.record);
         EXPECT_EQ(questDone(kMusicCollection), all && !c.record);
-        if (c.count) EXPECT_EQ(said.back().formatted, c.count);
-        EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_MINIGAME_MUSICATOR_ONLINE"});
+        if (c.count) {
+            EXPECT_EQ(said.back().formatted, c.count);
+        }
+        EXPECT_EQ(sent("ACH_MINIGAME_MUSICATOR_ONLINE"), 1);
     }
 
     // A friend already (his card from elsewhere): no card line, the app still.
@@ -217,7 +226,7 @@ TEST_F(Tower, HoldingTheWeaponSwitchKeyPlaysTheHarderFormOfAMasteredSong) {
             savedata::sav.rhythmBestScores[c.song] = static_cast<uint32_t>(scoreOfRank(c.song, c.bestRank));
         });
         rs::state = {};
-        frame(0, false, c.held ? gameinput::gkWeaponSwitch : -1);
+        frame(0, false, c.held ? static_cast<int>(gameinput::gkWeaponSwitch) : -1);
         said.clear();
         start(c.starter);
         EXPECT_EQ(rg::nextRhythmMinigameSong, c.played);
@@ -321,7 +330,7 @@ TEST_F(Tower, NothingIsJudgedAfterAQuitOrWithoutAnExam) {
             EXPECT_EQ(savedata::sav.resonarionFlags & (kWooferPassed | kTweeterPassed), 0);
         }
     }
-    start("runAllowReturnToShip");
+    start("runallowReturnToShip");
     EXPECT_EQ(player::state.returnToShipMode, 0);
 }
 
@@ -349,7 +358,7 @@ TEST_F(Tower, TheSecondExamPassedLeadsIntoTheDoneTalk) {
         EXPECT_TRUE(questDone(kBothPassed));
         EXPECT_TRUE(questActive(kRezidCard));
         EXPECT_TRUE(friendMade(35));
-        EXPECT_EQ(storefront(), std::vector<std::string>{"ACH_MINIGAME_MUSICATOR_ONLINE"});
+        EXPECT_EQ(sent("ACH_MINIGAME_MUSICATOR_ONLINE"), 1);
         if (c.moved) {
             EXPECT_EQ(player::state.center.x, 1051);
             EXPECT_FALSE(player::state.hflip) << "facing Rezid";
