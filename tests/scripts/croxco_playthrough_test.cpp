@@ -36,25 +36,6 @@ class CroxcoPlaythrough : public Croxco {
 protected:
     static int level() { return systems::world::state.currentLevelId; }
     static int x() { return player::state.center.x; }
-    // Frames with player one's game key held on the keyboard (none: -1),
-    // confirming every line and popup as it waits, until `done` holds; false
-    // when it did not within the limit.
-    bool holdKeys(int gameKey, const std::function<bool()>& done, int limit = 3000) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return true;
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool popup = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
-            if (line || popup)
-                confirm();
-            else
-                frame(0, false, gameKey);
-        }
-        return done();
-    }
-    // Until no script runs and the input is the player's again.
-    bool settleScripts(int limit = 6000) {
-        return holdKeys(kNone, [] { return !scriptRunning() && inputLock() == 0; }, limit);
-    }
 };
 
 TEST_F(CroxcoPlaythrough, FromCroxsTradesToTheNewPlanets) {

@@ -46,16 +46,7 @@ protected:
     // as it waits and every popup every 30 frames; `eachFrame` runs after
     // every step. The ids said.
     Ids play(int limit = 9000, const std::function<void()>& eachFrame = {}) {
-        namespace cs = systems::cutscene;
-        for (int n = 0; n < limit && scriptRunning(); ++n) {
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool popup = cs::bools & cs::kPopupMask && n % 30 == 0;
-            if (line || popup)
-                confirm();
-            else
-                frame();
-            if (eachFrame) eachFrame();
-        }
+        confirmLines(limit, eachFrame, systems::cutscene::kPopupMask);
         return ids();
     }
     // Starts the script and plays it to its end; the ids said.

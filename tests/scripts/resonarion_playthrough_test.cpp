@@ -35,24 +35,11 @@ class ResonarionPlaythrough : public Resonarion {
 protected:
     static int level() { return systems::world::state.currentLevelId; }
     static int x() { return player::state.center.x; }
-    // Frames with player one's game key held (none: -1), confirming every
-    // line and popup as it waits, until `done` holds; false when it did not
-    // within the limit.
+    // Every popup is confirmed: the cards, the items, the new app, the scorecards.
     bool holdKeys(int gameKey, const std::function<bool()>& done, int limit = 3000) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return true;
-            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool popup = cs::bools & cs::kPopupMask && n % 30 == 0;
-            if (line || popup)
-                confirm();
-            else
-                frame(0, false, gameKey);
-        }
-        return done();
+        return StoryTest::holdKeys(gameKey, done, limit, cs::kPopupMask);
     }
-    bool settleScripts(int limit = 6000) {
-        return holdKeys(kNone, [] { return !scriptRunning() && inputLock() == 0; }, limit);
-    }
+    bool settleScripts(int limit = 6000) { return StoryTest::settleScripts(limit, cs::kPopupMask); }
     // Walks until the player's centre is within 3 px of x, then stands.
     bool walkTo(int32_t target) {
         const bool ok = holdKeys(x() < target ? gameinput::gkRight : gameinput::gkLeft,

@@ -105,11 +105,13 @@ protected:
     // line once it waits for the press, a card or item every 30 frames while
     // it is up (it takes the press once it has opened). `eachFrame` runs
     // after every step.
-    void confirmLines(int limit = 3000, const std::function<void()>& eachFrame = {}) {
+    // The popups confirmed unless a test names others (systems::cutscene::kPopupMask: all).
+    static constexpr uint16_t kCardsAndItems = systems::cutscene::cbFriendCard | systems::cutscene::cbItemPopup;
+    void confirmLines(int limit = 3000, const std::function<void()>& eachFrame = {}, uint16_t popups = kCardsAndItems) {
         namespace cs = systems::cutscene;
         for (int n = 0; n < limit && scriptRunning(); ++n) {
             const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
-            const bool popup = cs::bools & (cs::cbFriendCard | cs::cbItemPopup) && n % 30 == 0;
+            const bool popup = cs::bools & popups && n % 30 == 0;
             if (line || popup)
                 confirm();
             else
@@ -118,6 +120,27 @@ protected:
         }
     }
     static bool revealing() { return systems::overlay::dialogue::state.isRevealing; }
+
+    // Frames with player one's game key held on the keyboard (none: -1),
+    // confirming every line as it waits and every popup of `popups` every 30
+    // frames, until `done` holds; false when it did not within the limit.
+    bool holdKeys(int gameKey, const std::function<bool()>& done, int limit = 3000, uint16_t popups = kCardsAndItems) {
+        namespace cs = systems::cutscene;
+        for (int n = 0; n < limit; ++n) {
+            if (done()) return true;
+            const bool line = cs::bools & cs::cbWaitingForAdvance && !revealing();
+            const bool popup = cs::bools & popups && n % 30 == 0;
+            if (line || popup)
+                confirm();
+            else
+                frame(0, false, gameKey);
+        }
+        return done();
+    }
+    // Until no script runs and the input is the player's again.
+    bool settleScripts(int limit = 6000, uint16_t popups = kCardsAndItems) {
+        return holdKeys(-1, [] { return !scriptRunning() && inputLock() == 0; }, limit, popups);
+    }
 
     // Storefront reports since the test began: "ACH_..." or "STA_...=value".
     std::vector<std::string> storefront() const { return host.storefront; }
