@@ -430,32 +430,35 @@ TEST(StoryScriptsStoryboard, TheWitchInHerOtherForms) {
           }});
 }
 
-// Resonarion: the third toot at its place: the toots turned to the tower and
-// dancing, Rezid's word, the door held open as he blends away, the door open.
+// Resonarion: the third toot at its place: Rezid's word with the toots on
+// the tower's roof, the fade to the tower's front, his word that the door is
+// open with the view on him, the save with the view back on the hero at the
+// door, and the plain afterwards, Rezid gone in.
 TEST(StoryScriptsStoryboard, TheThirdTootOpensTheTower) {
     play({"toots", "0", 700, {{0, 0}},
           {
-              {200, "toots_dance"},
-              {330, "toots_door_open"},
-              {400, "toots_rezid_going"},
-              {690, "toots_tower_open"},
+              {80, "toots_arrival"},
+              {280, "toots_door_open"},
+              {400, "toots_saved"},
+              {690, "toots_rezid_gone"},
           },
           pressesEvery(60, 690, 30)});
 }
 
-// The woofer exam with the tweeter passed: the intro, the rhythm game, back
-// at the stand the scorecard, the pass, and Rezid's done talk with his card
-// and the music app.
+// The woofer exam with the tweeter passed: the intro and the keys (their
+// icons), the rhythm game, back at the stand the scorecard with its new
+// best, Rezid's card and the music app.
 TEST(StoryScriptsStoryboard, TheWooferExamAndTheDoneTalk) {
-    play({"exam", "0", 1500, {{0, 0}},
+    play({"exam", "0", 900, {{0, 0}},
           {
-              {100, "exam_intro"},
-              {400, "exam_rhythm_game"},
-              {600, "exam_scorecard"},
-              {900, "exam_card"},
-              {1200, "exam_app"},
+              {84, "exam_intro"},
+              {132, "exam_keys"},
+              {300, "exam_rhythm_game"},
+              {420, "exam_scorecard"},
+              {620, "exam_card"},
+              {720, "exam_app"},
           },
-          pressesEvery(60, 1490, 30)});
+          pressesEvery(60, 890, 30)});
 }
 
 }  // namespace
