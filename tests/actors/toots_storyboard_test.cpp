@@ -30,7 +30,8 @@ const storyboard::Shot kShots[] = {
     {80, "toots_blast"},     // the speaker blasting: its cone thrown out, rings of sound above and below
     {146, "toots_gap_hop"},  // the first blue toot hopping the gap, the teal one asleep on the near side
     {250, "toots_arrival"},  // the first blue toot's hop of joy at the tower point
-    {390, "toots_at_place"}, // on its way to its place on the tower, the third blue toot held by the zoo wall
+    {390, "toots_at_place"}, // on its way to its place on the tower, the third blue toot held by the zoo wall;
+                             // Rezid counts the toot and the game saves
 };
 constexpr int kFrames = 391;
 
