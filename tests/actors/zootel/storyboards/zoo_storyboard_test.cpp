@@ -23,7 +23,13 @@ using harness::KeyStep;
 [[maybe_unused]] constexpr uint16_t kLeft = hw::keyLeft;
 [[maybe_unused]] constexpr uint16_t kRight = hw::keyRight;
 
-#ifdef ZOO_AQUARIUM
+#if defined(ZOO_WALKERS)
+const std::vector<KeyStep> kScript = {{0, 0}};
+const storyboard::Shot kShots[] = {
+    {100, "zoo_walkers_ensis"},
+};
+constexpr int kFrames = 960;
+#elif defined(ZOO_AQUARIUM)
 const std::vector<KeyStep> kScript = {{0, 0}, {60, kRight}, {160, 0}};
 const storyboard::Shot kShots[] = {
     {50, "zoo_aquarium_arrival"},
