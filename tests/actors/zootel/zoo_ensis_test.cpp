@@ -419,11 +419,22 @@ TEST(ZooPictures, EveryFrameIsInTheGraphic) {
                                          gfx::animEnsisCrouch, gfx::animEnsisLeapStart, gfx::animEnsisLeap, gfx::animEnsisLand};
     std::vector<uint16_t> robot = ensis;
     robot.insert(robot.end(), {gfx::animRoboEnsisBrace, gfx::animRoboEnsisRocket});
+    const std::vector<uint16_t> yaomo = {gfx::animYaomoIdle,  gfx::animYaomoWalk,   gfx::animYaomoAlert,
+                                         gfx::animYaomoCharge, gfx::animYaomoCrash, gfx::animYaomoDazed,
+                                         gfx::animYaomoRecover, gfx::animYaomoTurn, gfx::animYaomoQuickTurn};
+    std::vector<uint16_t> ridden = yaomo;
+    ridden.insert(ridden.end(), {gfx::animYaomoRiddenWalk, gfx::animYaomoMount, gfx::animYaomoRiddenIdle});
     const Sheet sheets[] = {
         {gfx::gfxEnsis, ensis},
         {gfx::gfxEnsisAlpha, ensis},
         {gfx::gfxRoboEnsis, robot},
         {gfx::gfxPrisonBot, {gfx::animPrisonBotIdle, gfx::animPrisonBotWalk, gfx::animPrisonBotTurn, gfx::animPrisonBotKick}},
+        {gfx::gfxYaomo, ridden},
+        {gfx::gfxYaomoAlpha, yaomo},
+        {gfx::gfxChiggy, {gfx::animChiggyIdle, gfx::animChiggyWalk, gfx::animChiggyTurn, gfx::animChiggyCurl,
+                          gfx::animChiggyBall, gfx::animChiggySquash}},
+        {gfx::gfxFrog, {gfx::animFrogIdle, gfx::animFrogRise, gfx::animFrogApex, gfx::animFrogFall, gfx::animFrogTurnStart,
+                        gfx::animFrogTurnEnd, gfx::animFrogLand, gfx::animFrogSquashed}},
     };
     for (const Sheet& s : sheets) {
         const auto& g = korri::graphics::staticGfxData[s.graphic];

@@ -9,11 +9,13 @@
 
 #include "actors/npcs/zookeeper.h"
 #include "actors/zootel/zoo_bawa.h"
+#include "actors/zootel/zoo_chiggy.h"
 #include "actors/zootel/zoo_ensis.h"
 #include "actors/zootel/zoo_fish.h"
 #include "actors/zootel/zoo_flower.h"
 #include "actors/zootel/zoo_mossbat.h"
 #include "actors/zootel/zoo_piranha.h"
+#include "actors/zootel/zoo_yaomo.h"
 #include "zoo_fixture.h"
 
 namespace zooworldtest {
@@ -277,6 +279,14 @@ TEST_F(ZooWorld, SightWindows) {
         {"zoo ensis", &actors::zoo_ensis::ZooEnsisImpl, 204, kFloorY - 13, actors::zoo_ensis::checkSeenPlayer, 3, top},
         {"zoo alpha ensis", &actors::zoo_ensis::ZooEnsisAlphaImpl, 204, kFloorY - 13, actors::zoo_ensis::checkSeenPlayer, 3, top},
         {"zoo robot ensis", &actors::zoo_ensis::ZooRoboEnsisImpl, 204, kFloorY - 13, actors::zoo_ensis::checkSeenPlayer, 3, top},
+        // The chiggy's eye line follows the player's footing (ZooChargers.ChiggyNotices); in
+        // the air he is seen from 6 px over its feet.
+        {"zoo chiggy", &actors::zoo_chiggy::ZooChiggyImpl, 204, kFloorY - 17, actors::zoo_chiggy::checkSeenPlayer, 5,
+         actors::zoo_chiggy::eyeLine},
+        {"zoo yaomo", &actors::zoo_yaomo::ZooYaomoImpl, 212, kFloorY - 11, actors::zoo_yaomo::checkSeenPlayer, 5,
+         [](const Actor* a) -> int64_t { return (a->body.y >> 8) + a->body.h - 6; }},
+        {"zoo alpha yaomo", &actors::zoo_yaomo::ZooYaomoAlphaImpl, 212, kFloorY - 11, actors::zoo_yaomo::checkSeenPlayer, 5,
+         [](const Actor* a) -> int64_t { return (a->body.y >> 8) + a->body.h - 6; }},
     };
     struct Wall {
         int64_t col;  // from the own edge cell, outward (looking left: leftward)
@@ -310,6 +320,7 @@ TEST_F(ZooWorld, SightWindows) {
             nextCase();
             openZoo(480, true);
             putAt(600, 20);
+            tp::rec(0).onFloor = false;
             Actor* a = make(w.impl, w.x, w.y);
             const int64_t eye = w.eyeLine(a), row = eye >> 4, bottom = top(a) + a->body.h;
             const int64_t own = c.left ? (a->body.x >> 8) >> 4 : ((a->body.x >> 8) + a->body.w) >> 4;

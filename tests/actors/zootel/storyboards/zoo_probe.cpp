@@ -67,7 +67,7 @@ void everyFrame() {
         case 30: putPlayer(1416, 1680); break;   // between the ensis and the alpha ensis
         case 200: putPlayer(1008, 1680); break;  // before the yaomos
         case 420: putPlayer(1256, 656); break;   // beside the chiggies
-        case 600: putPlayer(1500, 656); break;   // the robots' room
+        case 600: putPlayer(1420, 656); break;   // the robots' room
         case 780: putPlayer(968, 656); break;    // on the frog's bank
         default: break;
     }

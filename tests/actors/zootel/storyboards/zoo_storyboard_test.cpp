@@ -3,7 +3,9 @@
 // to the zoo and turning to the player there; the bawas' floor, where a bawa
 // drops on the player walking under it and lies dazed under stars; the
 // water exhibit's floor, the piranha leaping among the water tiles and the
-// flower snapping at the player's touch. The
+// flower snapping at the player's touch. The walkers' exhibits: the alpha
+// ensis leaping, a yaomo dazed under stars after its charge, the chiggies,
+// the frog afloat, then lower, cut at the water line. The
 // aquarium: the twelve fish swimming. Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,7 +25,18 @@ using harness::KeyStep;
 [[maybe_unused]] constexpr uint16_t kLeft = hw::keyLeft;
 [[maybe_unused]] constexpr uint16_t kRight = hw::keyRight;
 
-#ifdef ZOO_AQUARIUM
+#if defined(ZOO_WALKERS)
+// The player walks toward the chiggies.
+const std::vector<KeyStep> kScript = {{0, 0}, {440, kLeft}, {452, 0}};
+const storyboard::Shot kShots[] = {
+    {100, "zoo_walkers_alpha_ensis_leaping"},
+    {380, "zoo_walkers_yaomo_dazed"},
+    {520, "zoo_walkers_chiggies"},
+    {810, "zoo_walkers_frog_afloat"},
+    {840, "zoo_walkers_frog_cut_at_the_water_line"},
+};
+constexpr int kFrames = 850;
+#elif defined(ZOO_AQUARIUM)
 const std::vector<KeyStep> kScript = {{0, 0}, {60, kRight}, {160, 0}};
 const storyboard::Shot kShots[] = {
     {50, "zoo_aquarium_arrival"},
