@@ -51,7 +51,9 @@ void complete(const Trial& t) {
     steps::wait(20);
     steps::jingle(drune::audio::bgmTotummySolved);
     steps::wait(t.afterJingle);
-    if (Actor* door = steps::firstOfKind(&actors::totummydoor::TotummyDoorImpl))
+    // The door the camera shows: in a room that wraps, a copy of the other
+    // door may come first among the actors.
+    if (Actor* door = steps::nearestOfKind(&actors::totummydoor::TotummyDoorImpl, t.camera))
         actors::totummydoor::setForceOpen(door, true);
     steps::wait(30);
     steps::cameraReturnToPlayer(kGlide);

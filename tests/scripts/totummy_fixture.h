@@ -21,13 +21,14 @@
 namespace test {
 
 class Totummy : public test::StoryTest {
-protected:
-    using Ids = std::vector<int32_t>;
-
+public:
     // Level points of the temple and its trials.
     static constexpr int32_t kGrandHall = 449, kBeforeTempleDoor = 454, kDingsChamber = 438, kBigDongsHall = 432,
                              kDubnbellesHall = 439, kTrialOneIn = 409, kTrialTwoIn = 413, kTrialThreeDoor = 418,
-                             kHardTrialDoor = 422, kGiftShopBack = 462, kMallLevel = 0;
+                             kHardTrialDoor = 422, kGiftShopBack = 462;
+
+protected:
+    using Ids = std::vector<int32_t>;
 
     void SetUp() override {
         StoryTest::SetUp();

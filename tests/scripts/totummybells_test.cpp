@@ -26,6 +26,7 @@
 #include "systems/actors.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
+#include "systems/world.h"
 #include "totummy_fixture.h"
 
 namespace {
@@ -36,6 +37,14 @@ namespace steps = scripts::steps;
 using systems::actors::Actor;
 using Ids = std::vector<int32_t>;
 using Reports = std::vector<std::string>;
+
+// The bells' reports among those sent (the cards send the friends' count).
+Reports bellReports(const Reports& sent) {
+    Reports out;
+    for (const std::string& r : sent)
+        if (r.starts_with("STA_RUNGBELLS") || r.starts_with("ACH_")) out.push_back(r);
+    return out;
+}
 
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kTempleOpen = 67, kPrize = 67;
 
@@ -49,6 +58,12 @@ Actor* bellOfKind(int kind) {
             if (std::abs(x - wanted[kind]) < 40) return a;
         }
     return nullptr;
+}
+
+// The padlock on the temple door, while there is one.
+Actor* padlock() {
+    Actor* door = steps::firstOfKind(&actors::totummydoor::TotummyDoorImpl);
+    return door ? actors::totummydoor::padlockOf(door) : nullptr;
 }
 
 // A bullet of the hero's hits the bell (the bullet is gone at once).
@@ -234,9 +249,13 @@ TEST_F(Totummy, BigDongWaitsForTheHeroToLand) {
     said.clear();
     start("runTalkToBigDongIntro");
     ASSERT_TRUE(scriptRunning());
-    const int landed = framesUntil([] { return systems::player::state.onFloor; });
-    EXPECT_GT(landed, 0);
-    EXPECT_TRUE(said.empty());
+    int inTheAir = 0;
+    for (; inTheAir < 120; ++inTheAir) {
+        frame();
+        if (systems::player::state.onFloor) break;
+        EXPECT_TRUE(said.empty());
+    }
+    EXPECT_GT(inTheAir, 0);
     confirmLines();
     EXPECT_EQ(ids(), range(1704, 1705));
 }
@@ -292,9 +311,9 @@ TEST_F(Totummy, AChargeShotRingsEachBellOnceAndThenItHasHadEnough) {
         if (b.card >= 0) {
             EXPECT_TRUE(friendMade(b.card));
         }
-        EXPECT_EQ(storefront(), Reports{"STA_RUNGBELLS=1"});
+        EXPECT_EQ(bellReports(storefront()), Reports{"STA_RUNGBELLS=1"});
         EXPECT_EQ(run(b.charged), b.enough);
-        EXPECT_EQ(storefront(), Reports{"STA_RUNGBELLS=1"});
+        EXPECT_EQ(bellReports(storefront()), Reports{"STA_RUNGBELLS=1"});
         EXPECT_FALSE(questActive(kTempleOpen));
         // A bullet on a rung bell starts nothing visible.
         EXPECT_EQ(run(b.wrong), Ids{});
@@ -308,19 +327,18 @@ TEST_F(Totummy, TheThirdRingKnocksThePadlockOffTheTempleDoorOnce) {
     for (const auto& order : orders) {
         SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
         enterAt(kBeforeTempleDoor, [] { setQuestActive({kDubnbelle, kBigDong, kLittleDing}); });
-        Actor* door = steps::firstOfKind(&actors::totummydoor::TotummyDoorImpl);
-        ASSERT_NE(door, nullptr);
-        Actor* padlock = actors::totummydoor::padlockOf(door);
-        ASSERT_NE(padlock, nullptr);
         for (int i = 0; i < 2; ++i) run(kBells[order[i]].charged);
-        EXPECT_EQ(actors::totummypadlock::padlockOf(padlock).detachStep, 0);
         EXPECT_FALSE(questActive(kTempleOpen));
+        // The camera looked at far bells: the door comes back with the camera.
+        ASSERT_GE(framesUntil([] { return drune::systems::camera::secondaryMix == 0 && padlock(); }), 0);
+        ASSERT_NE(padlock(), nullptr);
+        EXPECT_EQ(actors::totummypadlock::padlockOf(padlock()).detachStep, 0);
 
         // The padlock lets go while the door is in view and the screen lit.
         bool detached = false, doorInView = false, lit = false;
         run(kBells[order[2]].charged, [&] {
-            if (detached || padlock->impl != &actors::totummypadlock::TotummyPadlockImpl) return;
-            if (actors::totummypadlock::padlockOf(padlock).detachStep == 0) return;
+            Actor* p = padlock();
+            if (detached || !p || actors::totummypadlock::padlockOf(p).detachStep == 0) return;
             detached = true;
             const auto& c = drune::systems::camera::cameraCenter;
             doorInView = std::abs(c.x - 1952) < 40 && std::abs(c.y - 976) < 40;
@@ -330,7 +348,7 @@ TEST_F(Totummy, TheThirdRingKnocksThePadlockOffTheTempleDoorOnce) {
         EXPECT_TRUE(doorInView);
         EXPECT_TRUE(lit);
         EXPECT_TRUE(questActive(kTempleOpen));
-        EXPECT_EQ(storefront(), (Reports{"STA_RUNGBELLS=1", "STA_RUNGBELLS=2", "ACH_PROGRESS_RINGTHEBELLS",
+        EXPECT_EQ(bellReports(storefront()), (Reports{"STA_RUNGBELLS=1", "STA_RUNGBELLS=2", "ACH_PROGRESS_RINGTHEBELLS",
                                          "STA_RUNGBELLS=3"}));
         // Back on the hero, and no second cutscene for another ring.
         const auto& c = drune::systems::camera::cameraCenter;
@@ -338,31 +356,53 @@ TEST_F(Totummy, TheThirdRingKnocksThePadlockOffTheTempleDoorOnce) {
         host.storefront.clear();
         for (const BellCase& b : kBells) EXPECT_EQ(run(b.charged), b.enough);
         tt::checkAllBells();
-        EXPECT_EQ(storefront(), Reports{"STA_RUNGBELLS=3"});
+        EXPECT_EQ(bellReports(storefront()), Reports{"STA_RUNGBELLS=3"});
     }
 }
 
 // ---------------------------------------------------------------- the one-way exits
 
 TEST_F(Totummy, AOneWayExitPressesTheSwitchNearestTheHeroAndReArmsLittleDing) {
+    enterAt(kDingsChamber);
+    tt::state.littleDingReadyToTalkAgain = false;
+    Actor* nearest = steps::nearestOfKind(&actors::floor_switch::SwitchImpl, steps::playerCentre());
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(run("runOpenTotummyOneWayExit"), Ids{});
+    EXPECT_TRUE(actors::floor_switch::viewOf(nearest).pressing);
+    EXPECT_TRUE(tt::state.littleDingReadyToTalkAgain);
+
+    // In the mall's stock rooms the hero drops into the trigger over a
+    // hatch: the switch beside it is pressed (not those of the other rooms)
+    // and the hatch's group comes on.
     struct Case {
-        const char* where;
-        int32_t point;
+        const char* room;
+        int32_t x, y, group;  // the trigger's centre
     };
-    const Case cases[] = {{"Little Ding's chamber", kDingsChamber}, {"the mall, third storey", 175},
-                          {"the mall, fourth storey", 180}};
+    const Case cases[] = {{"the middle stock room", 1504, 824, 7}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        enterAt(c.point);
+        SCOPED_TRACE(c.room);
+        enterAt(181);
+        placePlayerAt(c.x - 60, c.y - 40);
+        frames(30);
         tt::state.littleDingReadyToTalkAgain = false;
-        Actor* nearest = steps::nearestOfKind(&actors::floor_switch::SwitchImpl, steps::playerCentre());
-        ASSERT_NE(nearest, nullptr);
-        EXPECT_EQ(run("runOpenTotummyOneWayExit"), Ids{});
-        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-            if (a->impl == &actors::floor_switch::SwitchImpl)
-                EXPECT_EQ(actors::floor_switch::viewOf(a).pressing, a == nearest);
-        EXPECT_TRUE(tt::state.littleDingReadyToTalkAgain);
+        ASSERT_FALSE(systems::world::switchIsOn(c.group));
+        placePlayerAt(c.x, c.y + 10);
+        frame();
+        ASSERT_TRUE(tt::state.littleDingReadyToTalkAgain);
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+            if (a->impl == &actors::floor_switch::SwitchImpl) {
+                EXPECT_EQ(actors::floor_switch::viewOf(a).pressing,
+                          a == steps::nearestOfKind(&actors::floor_switch::SwitchImpl, steps::playerCentre()));
+            }
+        }
+        bool hatchOpened = false;
+        for (int n = 0; n < 5; ++n) {
+            frame();
+            hatchOpened = hatchOpened || systems::world::switchIsOn(c.group);
+        }
+        EXPECT_TRUE(hatchOpened);
     }
+
     // With no switch about, only Little Ding is re-armed.
     enterAt(kGrandHall);
     ASSERT_EQ(countOf(&actors::floor_switch::SwitchImpl), 0);

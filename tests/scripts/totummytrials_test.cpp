@@ -8,6 +8,7 @@
 // guard's warning, then his honour at every talk.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace totem = systems::totummy;
 using systems::actors::Actor;
 using Ids = std::vector<int32_t>;
 using Reports = std::vector<std::string>;
+using drune::types::Vec2i;
 
 // Every active totem set turned to its solution.
 void solveTotems() {
@@ -61,12 +63,13 @@ struct TrialCase {
     int32_t point;
     unsigned bit;
     bool counted;  // the trials stat follows at once
+    Vec2i camera;  // where the camera shows the door
 };
 const TrialCase kTrials[] = {
-    {"trial one", Totummy::kTrialOneIn, 1, true},
-    {"trial two", Totummy::kTrialTwoIn, 2, true},
-    {"trial three", Totummy::kTrialThreeDoor, 18, false},
-    {"the hard trial", Totummy::kHardTrialDoor, 19, false},
+    {"trial one", Totummy::kTrialOneIn, 1, true, {688, 688}},
+    {"trial two", Totummy::kTrialTwoIn, 2, true, {704, 768}},
+    {"trial three", Totummy::kTrialThreeDoor, 18, false, {392, 608}},
+    {"the hard trial", Totummy::kHardTrialDoor, 19, false, {832, 704}},
 };
 
 TEST_F(Totummy, ASolvedTrialShowsItsDoorOpeningAndSetsItsBit) {
@@ -79,15 +82,19 @@ TEST_F(Totummy, ASolvedTrialShowsItsDoorOpeningAndSetsItsBit) {
         ASSERT_TRUE(scriptRunning());
         // No lock: the hero may go on moving while the door is shown.
         EXPECT_EQ(inputLock(), 0);
-        Actor* door = steps::firstOfKind(&actors::totummydoor::TotummyDoorImpl);
-        ASSERT_NE(door, nullptr);
         EXPECT_TRUE(doorsHeldOpen().empty());
-        confirmLines();
+        // The door the camera shows is the one held open, while it is shown.
+        std::vector<Vec2i> opened;
+        confirmLines(3000, [&] {
+            for (Actor* d : doorsHeldOpen())
+                if (opened.empty()) opened.push_back(steps::centreOf(d));
+        });
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_LT(std::abs(opened[0].x - c.camera.x) + std::abs(opened[0].y - c.camera.y), 160);
         EXPECT_FALSE(scriptRunning());
         EXPECT_TRUE(trial(c.bit));
         EXPECT_EQ(savedata::sav.totummyFlags, 1u << c.bit);
         EXPECT_EQ(storefront(), c.counted ? Reports{"STA_TOTUMMYPUZZLESCOMPLETED=1"} : Reports{});
-        EXPECT_EQ(doorsHeldOpen(), std::vector<Actor*>{door});
         // Solved once: the script does not come back this visit.
         turnAStoneAway();
         frames(10);
@@ -124,7 +131,10 @@ TEST_F(Totummy, TrialThreeAndTheHardTrialCountOnceConfirmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        enterAt(c.point, [&] { setTrials(c.before); });
+        // (The rooms forget a pending trial when they open.)
+        enterAt(c.point);
+        setTrials(c.before);
+        if (c.point == kHardTrialDoor && trial(19)) solveTotems();
         if (c.unsolve) turnAStoneAway();
         frames(2);
         c.confirm();
@@ -184,6 +194,7 @@ TEST_F(Totummy, TheTrialsCitizensGreetRepeatAndPraise) {
         EXPECT_EQ(run(c.starter), c.repeat);
         EXPECT_EQ(run(c.starter), c.repeat);
         solveTotems();
+        frame();
         ASSERT_TRUE(playUntil([this] { return !scriptRunning(); }));
         EXPECT_EQ(run(c.starter), c.done);
         // After a restart of the game the first lines again, unless solved.
