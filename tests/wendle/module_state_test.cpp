@@ -39,6 +39,7 @@
 #include "scripts/questlinks.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/totummyscripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
@@ -404,6 +405,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
+    scripts::totummyscripts::state.littleDingAttempts = 3;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::questlinks::tryToStartPookiQuests();
     openOstrovanBossCoordinator();

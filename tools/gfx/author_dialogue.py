@@ -631,6 +631,11 @@ BELL_COLOURS = [
 ]
 
 
+# Little Ding, the small red bell: his band (and his friend card) red.
+DING_COLOURS = [c if c[0] not in "OAac" else (c[0], {"O": "#4a1010", "A": "#a02818", "a": "#d85838", "c": "#f8a080"}[c[0]])
+                for c in BELL_COLOURS]
+
+
 def bell_body(top, bottom, half_top, half_bottom, rim):
     """The bell's outline as a set: a rounded crown, flanks widening to the
     rim, and a lip `rim` rows deep that stands out one pixel each side."""
@@ -680,8 +685,8 @@ def draw_bell(kind, blink):
     for x in rows[bottom - 1]:
         if g.get(x, bottom - 1) != "o":
             g.put(x, bottom - 1, "k")
-    # The verdigris band (Big Dong and Dubnbelle) above the lip.
-    if kind in (1, 2):
+    # The band above the lip: Little Ding's red, the others' verdigris.
+    if kind in (0, 1, 2):
         band = bottom - 4
         for x in rows[band]:
             if g.get(x, band) != "o":
@@ -798,7 +803,7 @@ C = [
          extras=["bignose", "flower"], faces=[NEUTRAL, SPECIAL1, SPECIAL2],
          variants={1: dict(swap=True, hat="longhair", extras=["blush", "flower"], face=HAPPY, eyes="big"),
                    2: dict(ears="horns", hat="spikes", extras=["tusks", "bignose"], face=ANGRY)}),
-    dict(name="Ding", colours=BELL_COLOURS, draw=lambda ch, e, blink: draw_bell(0, blink)),
+    dict(name="Ding", colours=DING_COLOURS, draw=lambda ch, e, blink: draw_bell(0, blink)),
     dict(name="Dong", colours=BELL_COLOURS, draw=lambda ch, e, blink: draw_bell(1, blink)),
     dict(name="Dubelle", colours=BELL_COLOURS, draw=lambda ch, e, blink: draw_bell(2, blink)),
     dict(name="StalkStem", skin="#78c050", accent="#e0a040", head="plant", body="base", faces=[NEUTRAL, HAPPY],
