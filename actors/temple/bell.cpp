@@ -295,6 +295,8 @@ void tryToRunScript(Actor* actor) {
     (charged ? kCharged : kWrong)[n]();
 }
 
+void forgetBulletHit(Actor* actor) { dataOf<Bell>(actor).hitByBullet = false; }
+
 constexpr ActorImpl BellImpl = {
     .getName = bellName,
     .create = bellCreate,

@@ -27,6 +27,9 @@ inline constexpr uint16_t kSwingTime = 50;
 // Starts the bell's script for the hit it took, when no script runs; clears
 // both hit flags when it does.
 void tryToRunScript(Actor* bell);
+// Forgets an ordinary bullet's hit that came while a script ran, so that it
+// starts nothing afterwards.
+void forgetBulletHit(Actor* bell);
 
 // What tests read of a large bell.
 struct Swing {

@@ -6,17 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "audio_fixture.h"
 #include "drune/systems.h"
 #include "savedata.h"
+#include "scripts/totummyscripts.h"
+#include "systems/cutscene.h"
 #include "systems/leveldata.h"
 
 namespace {
 
 namespace t = systems::totummy;
+namespace tt = scripts::totummyscripts;
 using sfxtest::AudioTest;
 
 constexpr int kLevel = 39;
@@ -52,10 +56,17 @@ protected:
     static void update(int n = 1) {
         for (int i = 0; i < n; ++i) drune::systems::updateSystems();
     }
-    int completions(const char* script) const {
-        const std::string line = std::string("Script ") + script + " is not written yet.";
-        return static_cast<int>(std::count(host.logs.begin(), host.logs.end(), line));
+    // How often that completion script was found started (counted since the
+    // test began); a running one is ended when it is counted.
+    int completions(drune::lib::lcoro::CoroProc script) {
+        namespace cs = systems::cutscene;
+        if (cs::scriptInProgress() && cs::currentScript.proc == script) {
+            ++started[script];
+            cs::startScript([](drune::lib::lcoro::Coro&) {});
+        }
+        return started[script];
     }
+    std::map<drune::lib::lcoro::CoroProc, int> started;
     int turnSounds() {
         const auto fx = audio.takeEffects();
         return static_cast<int>(std::count(fx.begin(), fx.end(), t::kTurnSound));
@@ -173,12 +184,12 @@ TEST_F(Totem, CompletionRunsOnceAVisitAndNotWhenSolvedBefore) {
         bool setB;
         uint32_t codeB;  // set B's component 0 state
         int scripts;
-        const char* script;
+        drune::lib::lcoro::CoroProc script;
     } cases[] = {
-        {"already at the solution", 1, false, false, 0, 1, "TotummyPuzzle1Complete"},
-        {"set B ignored while inactive", 2, false, false, 3, 1, "TotummyPuzzle2Complete"},
-        {"set B off its solution holds it back", 5, false, true, 3, 0, "TotummyPuzzleMP1Complete"},
-        {"solved on an earlier visit", 4, true, false, 0, 0, "TotummyPuzzleHardComplete"},
+        {"already at the solution", 1, false, false, 0, 1, tt::TotummyPuzzle1Complete},
+        {"set B ignored while inactive", 2, false, false, 3, 1, tt::TotummyPuzzle2Complete},
+        {"set B off its solution holds it back", 5, false, true, 3, 0, tt::TotummyPuzzleMP1Complete},
+        {"solved on an earlier visit", 4, true, false, 0, 0, tt::TotummyPuzzleHardComplete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +203,7 @@ TEST_F(Totem, CompletionRunsOnceAVisitAndNotWhenSolvedBefore) {
         t::setPuzzleSolution(true, c.setB, 2, 0);
         t::setTotummyPuzzleNumber(c.puzzle);
         update(5);
+        started.clear();
         EXPECT_EQ(completions(c.script), c.scripts);
     }
 }
@@ -215,14 +227,14 @@ TEST_F(Totem, TurningTheLastComponentStartsTheScriptOnce) {
     t::setPuzzleSolution(true, false, 0, 0);
     t::setTotummyPuzzleNumber(1);
     update();
-    EXPECT_EQ(completions("TotummyPuzzle1Complete"), 0);
+    EXPECT_EQ(completions(tt::TotummyPuzzle1Complete), 0);
     t::totummyTurnRight(0, 0, 0);
     update();
-    EXPECT_EQ(completions("TotummyPuzzle1Complete"), 1);
+    EXPECT_EQ(completions(tt::TotummyPuzzle1Complete), 1);
     t::totummyTurnLeft(0, 0, 0);
     t::totummyTurnRight(0, 0, 0);
     update(20);
-    EXPECT_EQ(completions("TotummyPuzzle1Complete"), 1);
+    EXPECT_EQ(completions(tt::TotummyPuzzle1Complete), 1);
     EXPECT_TRUE(t::checkPuzzleSolved());
     t::state.totummySys->procs->close(t::state.totummySys);
     EXPECT_TRUE(t::checkPuzzleSolved());  // no system: nothing holds a door shut

@@ -40,6 +40,7 @@
 #include "scripts/croxcoscripts.h"
 #include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/totummyscripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
@@ -409,6 +410,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
+    scripts::totummyscripts::state.littleDingAttempts = 3;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::resonarionscripts::state.alreadyPlayedTweeterToday = true;
     scripts::questlinks::tryToStartPookiQuests();

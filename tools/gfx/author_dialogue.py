@@ -230,6 +230,11 @@ def eyes(p, ch, expr, blink, cx=16, cy=15, gap=4):
     if style == "none":
         return
     lx, rx = cx - gap, cx + gap - 1
+    if style == "shut":
+        # Eyes closed in thought, lids curved down.
+        for ex in (lx, rx):
+            p.put(ex - 1, cy, "e"), p.put(ex, cy + 1, "e"), p.put(ex + 1, cy, "e")
+        return
     if style == "visor":
         for x in range(cx - gap - 2, cx + gap + 2):
             p.put(x, cy, "e" if blink else ("h" if (x + expr) % 5 == 0 else "T"))
@@ -488,6 +493,30 @@ def extras(p, ch, expr):
             p.box("acc", 14, 23, 18, 31)
         elif e == "mask":
             p.box("acc", 7, 12, 25, 17, 2)
+        elif e == "spear":
+            # The guard's spear upright at his side: the shaft, its blade.
+            p.line(2, 7, 2, 31, "O"), p.line(3, 7, 3, 31, "h")
+            p.put(2, 2, "W"), p.put(2, 3, "W"), p.put(3, 3, "W"), p.put(1, 4, "W"), p.put(2, 4, "W"),
+            p.put(3, 4, "W"), p.put(4, 4, "O"), p.put(2, 5, "O"), p.put(3, 5, "O"), p.put(2, 1, "O")
+        elif e == "pointing":
+            # A hand raised beside his head, one finger pointing the way up.
+            p.poly("skin", [(23, 32), (25, 22), (29, 22), (28, 32)])
+            p.box("skin", 25, 18, 29, 23, 1)
+            p.box("skin", 26, 12, 27, 18)
+        elif e == "orb":
+            # The glowing orb held before him.
+            for x in range(12, 21):
+                for y in range(25, 32):
+                    d = (x + 0.5 - 16) ** 2 + (y + 0.5 - 29) ** 2
+                    if d <= 14:
+                        p.put(x, y, "h" if d <= 3 else "W" if d <= 8 else "T")
+        elif e == "scroll":
+            # The scroll he reads from, held open across his chest.
+            for x in range(6, 26):
+                for y in range(25, 31):
+                    p.put(x, y, "x" if x in (6, 25) else "W")
+            for y in (26, 28):
+                p.line(9, y, 22 - (y - 26) * 2, y, "T")
         elif e == "earring":
             p.put(6, 19, "h"), p.put(26, 19, "h")
         elif e == "clipboard":
@@ -593,6 +622,131 @@ def draw_deduver(expr, blink):
 # shirt is grey.
 CROX_JACKET = dict(body="jacket", tones={"skin": ("o", "S", "s", "k"), "acc": ("B", "B", "O", "A")})
 
+# The temple citizens as their sprites (npc_totummy_citizens) draw them, one
+# speaker each: the guard with his spear, trial one's citizen pointing the way
+# up, trial two's meditating over his glowing orb, trial three's reading his
+# scroll.
+TEMPLE_CITIZENS = {0: dict(extras=["mask", "spear"]), 1: dict(extras=["mask", "pointing"]),
+                   2: dict(extras=["mask", "orb"], eyes="shut"), 3: dict(extras=["mask", "scroll"], eyey=16)}
+
+
+# ---- the temple's talking bells, bronze as their sprites (temple_bells)
+
+# Bronze, verdigris and the iron clapper in the portrait palettes' layout:
+# outline, shadow, mid and lit bronze; the verdigris ramp; white, eye, mouth;
+# the bronze's pale shine, glint; iron and its dark.
+BELL_COLOURS = [
+    (".", "#ff00ff"), ("o", "#2a1608"), ("S", "#6c3a18"), ("s", "#a8642a"), ("k", "#d89848"),
+    ("O", "#17403a"), ("A", "#2e7a68"), ("a", "#72c0a0"), ("c", "#b8e8d0"), ("W", "#fff8e8"),
+    ("e", "#180c04"), ("m", "#c04830"), ("T", "#f8d888"), ("h", "#fffcf0"), ("x", "#6a7088"), ("B", "#2c3040"),
+]
+
+
+# Little Ding, the small red bell: his band (and his friend card) red.
+DING_COLOURS = [c if c[0] not in "OAac" else (c[0], {"O": "#4a1010", "A": "#a02818", "a": "#d85838", "c": "#f8a080"}[c[0]])
+                for c in BELL_COLOURS]
+
+
+def bell_body(top, bottom, half_top, half_bottom, rim):
+    """The bell's outline as a set: a rounded crown, flanks widening to the
+    rim, and a lip `rim` rows deep that stands out one pixel each side."""
+    cells = set()
+    for y in range(top, bottom + 1):
+        t = (y - top) / max(bottom - top, 1)
+        half = half_top + (half_bottom - half_top) * (t ** 1.3)
+        if y < top + 3:
+            half = half_top * (0.55 + 0.15 * (y - top))
+        if y > bottom - rim:
+            half = half_bottom + 1
+        for x in range(32):
+            if abs(x + 0.5 - 16) <= half:
+                cells.add((x, y))
+    return cells
+
+
+def draw_bell(kind, blink):
+    """Little Ding (0), Big Dong (1) or Dubnbelle (2) in the dialogue box:
+    lit from the left in bands like the sprites, the loop on the crown, the
+    clapper showing under the rim and the face on the bronze."""
+    g = Grid(32, 32)
+    top, bottom, ht, hb = [(6, 25, 5.0, 10.5), (5, 26, 7.0, 14.5), (4, 26, 5.5, 11.5)][kind]
+    body = bell_body(top, bottom, ht, hb, 2)
+    # The loop it hangs from, and the clapper's ball under the rim.
+    for x, y in ((15, top - 3), (16, top - 3), (14, top - 2), (17, top - 2), (14, top - 1), (17, top - 1)):
+        g.put(x, y, "o")
+    g.put(15, top - 2, "s"), g.put(16, top - 2, "S")
+    for x in range(14, 18):
+        for y in range(bottom + 1, bottom + 4):
+            if (x + 0.5 - 16) ** 2 + (y + 0.5 - (bottom + 2)) ** 2 <= 3.2:
+                g.put(x, y, "x" if (x, y) == (15, bottom + 2) else "B")
+    rows = {}
+    for x, y in body:
+        rows.setdefault(y, []).append(x)
+    for y, xs in rows.items():
+        x0, x1 = min(xs), max(xs)
+        width = x1 - x0 + 1
+        for x in xs:
+            edge = (x - 1, y) not in body or (x + 1, y) not in body or (x, y - 1) not in body or (x, y + 1) not in body
+            if edge:
+                g.put(x, y, "o")
+                continue
+            f = (x - x0) / width
+            g.put(x, y, "T" if f < 0.18 else "k" if f < 0.45 else "s" if f < 0.7 else "S")
+    # The lip: a lit line over a dark one.
+    for x in rows[bottom - 1]:
+        if g.get(x, bottom - 1) != "o":
+            g.put(x, bottom - 1, "k")
+    # The band above the lip: Little Ding's red, the others' verdigris.
+    if kind in (0, 1, 2):
+        band = bottom - 4
+        for x in rows[band]:
+            if g.get(x, band) != "o":
+                g.put(x, band, "a" if x % 5 == 1 else "A")
+    if kind == 1:
+        for x, y in ((9, 22), (10, 23), (22, 20), (23, 21)):
+            g.put(x, y, "A")
+    if kind == 2:
+        for x in range(12, 21, 2):
+            g.put(x, top + 5, "a")
+    # The face: eyes three wide and four tall, looking to the middle.
+    cy = {0: 14, 1: 14, 2: 13}[kind]
+    gap = {0: 3, 1: 5, 2: 4}[kind]
+    for side, ex in ((-1, 16 - gap - 1), (1, 16 + gap)):
+        if blink:
+            g.line(ex - 1, cy + 1, ex + 1, cy + 1, "e")
+        else:
+            for dx in (-1, 0, 1):
+                for dy in range(-1, 3):
+                    g.put(ex + dx, cy + dy, "W")
+            inner = 1 if side < 0 else -1
+            g.put(ex, cy, "e"), g.put(ex + inner, cy, "e"), g.put(ex, cy + 1, "e")
+        if kind == 0 and side > 0:
+            g.line(ex - 1, cy - 3, ex + 1, cy - 4, "o")                      # the cheeky brow
+        if kind == 1:
+            g.line(ex - 2, cy - 3 + (side > 0), ex + 2, cy - 3 + (side < 0), "o")   # heavy, slow brows
+        if kind == 2:
+            # Two moods, one on each face: the lit one cheerful, the dark one cross.
+            if side < 0:
+                g.put(ex - 1, cy - 2, "o"), g.put(ex, cy - 3, "o"), g.put(ex + 1, cy - 2, "o")
+            else:
+                g.line(ex - 1, cy - 3, ex + 1, cy - 2, "o")
+    my = cy + {0: 5, 1: 6, 2: 6}[kind]
+    if kind == 0:
+        g.line(14, my, 17, my, "m"), g.put(18, my - 1, "m")            # a smirk
+    elif kind == 1:
+        g.line(12, my, 19, my, "o")
+        for x in range(13, 19):
+            g.put(x, my + 1, "m")
+        g.put(13, my + 1, "W"), g.put(18, my + 1, "W")                   # his big slow mouth
+    else:
+        g.line(11, my - 1, 12, my, "m"), g.line(13, my, 15, my, "m")    # smiling on the left
+        g.line(17, my, 19, my, "m"), g.line(20, my, 21, my + 1, "m")    # frowning on the right
+        for y in range(top + 6, bottom - 5):
+            if y % 2 == 0:
+                g.put(16, y, "S")                                       # where the two faces meet
+    return g
+
+
 # The characters in graphic order after the empty portrait: expressions in
 # speaker order (e: 0 neutral, 1 happy, 2 sad, 3 angry, 4 shocked unless a
 # character says otherwise with "faces").
@@ -649,7 +803,7 @@ C = [
          mouthkind="teeth", extras=["whiskers"], arms="folded"),
     dict(name="Rezid", skin="#b0d0b0", accent="#605870", head="round", ears="antennae", eyes="dots"),
     dict(name="TotummyGuard", skin="#c89860", accent="#d84020", head="square", hat="spikes", eyes="dots",
-         extras=["mask"], faces=[NEUTRAL, HAPPY, ANGRY, SHOCKED]),
+         extras=["mask"], faces=[NEUTRAL, HAPPY, NEUTRAL, NEUTRAL], variants=TEMPLE_CITIZENS),
     dict(name="Rachael", skin="#f0c8a8", accent="#c02828", head="round", hat="longhair", eyes="big",
          extras=["earring"]),
     dict(name="Surban", skin="#e0b080", accent="#e08020", head="round", hat="hood", eyes="dots",
@@ -660,11 +814,9 @@ C = [
          extras=["bignose", "flower"], faces=[NEUTRAL, SPECIAL1, SPECIAL2],
          variants={1: dict(swap=True, hat="longhair", extras=["blush", "flower"], face=HAPPY, eyes="big"),
                    2: dict(ears="horns", hat="spikes", extras=["tusks", "bignose"], face=ANGRY)}),
-    dict(name="Ding", skin="#e04838", accent="#f0d060", head="bell", eyes="big", body="none",
-         extras=["clapper"], mouthy=20),
-    dict(name="Dong", skin="#c08838", accent="#705028", head="bell", eyes="dots", body="none",
-         extras=["clapper"], mouthkind="teeth", mouthy=20),
-    dict(name="Dubelle", skin="#f0a8b0", accent="#b068c0", head="wide", ears="round", hat="bow", eyes="big"),
+    dict(name="Ding", colours=DING_COLOURS, draw=lambda ch, e, blink: draw_bell(0, blink)),
+    dict(name="Dong", colours=BELL_COLOURS, draw=lambda ch, e, blink: draw_bell(1, blink)),
+    dict(name="Dubelle", colours=BELL_COLOURS, draw=lambda ch, e, blink: draw_bell(2, blink)),
     dict(name="StalkStem", skin="#78c050", accent="#e0a040", head="plant", body="base", faces=[NEUTRAL, HAPPY],
          variants={1: dict(swap=True)}),
     dict(name="InfoExe", skin="#50d8e8", accent="#586878", head="screen", eyes="visor", mouthkind="line",

@@ -339,7 +339,7 @@ TEST_F(Citizens, TheGuardTalksAloneAndShowsTheArrowToTwo) {
         EXPECT_TRUE(arrowOnScreen().has_value());
         talks();
         c->impl->interact(c);
-        EXPECT_EQ(talks(), two ? std::vector<std::string>{} : std::vector<std::string>{"TalkToTotummyGuard"});
+        EXPECT_EQ(talks(), two ? std::vector<std::string>{} : std::vector<std::string>{"says 1729"});
     }
 }
 
@@ -386,7 +386,7 @@ TEST_F(Citizens, AnUnknownVariantIsTheGuard) {
     EXPECT_EQ(logged, 1);
     talks();
     c->impl->interact(c);
-    EXPECT_EQ(talks(), std::vector<std::string>{"TalkToTotummyGuard"});
+    EXPECT_EQ(talks(), std::vector<std::string>{"says 1729"});  // TalkToTotummyGuard
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The temple hazards' fixture level (the test build's level 43). Before the
 // level opens the three bells' quests are done, so that the temple song
-// rings them; the level's scene opens the bells, the probe opens the totem
-// puzzle as the puzzle rooms do (puzzle 1, set A only, target code 0).
+// rings them (and a bullet on Big Dong starts no grumble); the level's scene
+// opens the bells, the probe opens the totem puzzle as the puzzle rooms do
+// (set A only, target code 0) but with no puzzle number, so that solving it
+// starts no trial's completion (those are the story's own storyboard).
 #include "savedata.h"
 #include "systems/totummy.h"
 #include "tests/actors/probe/fixture_probe.h"
@@ -16,7 +18,7 @@ const probe::Fixture probe::fixture = {
         [] {
             if (systems::totummy::state.totummySys) return;
             openTotummySys(43);
-            systems::totummy::setTotummyPuzzleNumber(1);
+            systems::totummy::setTotummyPuzzleNumber(0);
             systems::totummy::setPuzzleSolution(true, false, 0, 0);
         },
 };

@@ -13,6 +13,8 @@
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
 #include "korri/graphics/gfxnames.h"
+#include "scripts/totummyscripts.h"
+#include "systems/cutscene.h"
 #include "systems/hitinfo.h"
 #include "systems/totummybells.h"
 
@@ -39,9 +41,12 @@ protected:
         const HitInfo info{.kind = systems::actors::hkShot, .source = &source, .damage = 1, .player = 0};
         return bell::BellImpl.hit(b, &info);
     }
-    int scripts(const char* name) const {
-        const std::string line = std::string("Script ") + name + " is not written yet.";
-        return static_cast<int>(std::count(host.logs.begin(), host.logs.end(), line));
+    // Whether that script is the one running; it is ended then (a script
+    // that does nothing takes its place), so the bell stays in view.
+    static bool started(drune::lib::lcoro::CoroProc script) {
+        const bool running = systems::cutscene::scriptInProgress() && systems::cutscene::currentScript.proc == script;
+        systems::cutscene::startScript([](drune::lib::lcoro::Coro&) {});
+        return running;
     }
 };
 
@@ -53,7 +58,7 @@ TEST_F(Bells, AChargeShotSwingsAndRingsTheBellAndStartsItsScript) {
     EXPECT_EQ(hitBy(b, &actors::chargeshot::ChargeShotImpl, 1536), 0u);
     EXPECT_EQ(bell::swingOf(b).angularVelocity, 16 * 1536);
     EXPECT_TRUE(bell::swingOf(b).swinging);
-    EXPECT_EQ(scripts("ShotBigDongWithChargeShot"), 1);
+    EXPECT_TRUE(started(scripts::totummyscripts::ShotBigDongWithChargeShot));
     EXPECT_FALSE(bell::swingOf(b).hitByChargeShot);  // cleared as the script started
     EXPECT_EQ(drune::systems::camera::shakeAmount, 2048);
     frames(30);
@@ -71,7 +76,7 @@ TEST_F(Bells, AnOrdinaryShotGlancesOffAndNeverMovesThePendulum) {
     EXPECT_EQ(hitBy(b, &actors::bullet::BulletImpl, 1536), 4u);
     EXPECT_EQ(bell::swingOf(b).angularVelocity, before.angularVelocity);
     EXPECT_FALSE(bell::swingOf(b).swinging);
-    EXPECT_EQ(scripts("ShotDubnbelleWithWrongBullet"), 1);
+    EXPECT_TRUE(started(scripts::totummyscripts::ShotDubnbelleWithWrongBullet));
 }
 
 TEST_F(Bells, AHitWithoutASourcePassesOn) {

@@ -1,7 +1,8 @@
-// A scripted visit to the temple citizen who hints at the teleport gun,
-// through the headless harness: the player walks up to her, the talk arrow
-// appears over her, and holding Up starts her hint. Golden pictures at
-// chosen frames.
+// A scripted visit to the temple's elder, who holds the teleport module,
+// through the headless harness: the player walks up to him, the talk arrow
+// appears over him, and holding Up starts his talk (a written script: his
+// first line in the box, no stand-in logged). Golden pictures at chosen
+// frames.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,11 +26,12 @@ const std::vector<KeyStep> kScript = {
 const storyboard::Shot kShots[] = {
     {58, "temple_citizen"},         // the citizen in the temple's hall, the player arrived by her
     {112, "temple_citizen_arrow"},  // close enough: the arrow over her
+    {200, "temple_citizen_talks"},  // his first line, the guard's portrait in the box
 };
-constexpr int kFrames = 170;
+constexpr int kFrames = 205;
 
 TEST(TempleStoryboard, TheArrowShowsAndTalkingStartsTheScript) {
-    npcstory::run(kFrames, kScript, kShots, "temple", {"TalkToTotummyPuzzle3TeleportGun"});
+    npcstory::run(kFrames, kScript, kShots, "temple", {});
 }
 
 }  // namespace
