@@ -9,6 +9,11 @@
 // flight), waits for the reload, charges a full shot and fires it; the
 // weapon steps, both charge shots' update and their effects' draw are in
 // the timed frame, the shots' flight (the actor system) is not.
+//
+// The frame in MP_Totummy_Temple with both players out of view at either end
+// of the temple's lower hall: both badges show and count down; the
+// off-screen indicators' update and draw are in the timed frame with the
+// players'.
 #include <benchmark/benchmark.h>
 
 #include "actors/bullet.h"
@@ -147,7 +152,8 @@ constexpr drune::systems::SystemProcs kIndicatorsTimedApart = {.close = [](drune
                                                                .getName = indicatorsName};
 
 // The players at either end of the lower hall, 912 pixels apart: the screen
-// between them, both out of view. The badges' system is timed with them.
+// between them, both out of view (until the countdown's end, 780 frames on).
+// The badges' system is timed with them.
 void apart() {
     namespace oi = systems::offscreenindicators;
     mp::mplayers[0].body.x = 80 * 256;
@@ -163,13 +169,15 @@ void BM_TwoPlayersApartFrame(benchmark::State& st) {
     namespace oi = systems::offscreenindicators;
     int64_t badges = 0, frames = 0;
     playFrames(
-        st, kTotummyTemple, oi::kCountdown - 60, apart, [](int64_t, int) { return 0u; },
+        st, kTotummyTemple, oi::kCountdown, apart, [](int64_t, int) { return 0u; },
         [&] {
             badges += oi::state.indicators[0].visible + oi::state.indicators[1].visible;
             ++frames;
         });
     st.counters["badges showing"] = static_cast<double>(badges) / static_cast<double>(frames ? frames : 1);
 }
-BENCHMARK(BM_TwoPlayersApartFrame)->Unit(benchmark::kMicrosecond);
+// One run is the frames before the countdown ends (the temple is not
+// entered again within a run); the runs repeat on fresh entries.
+BENCHMARK(BM_TwoPlayersApartFrame)->Unit(benchmark::kMicrosecond)->Iterations(700)->Repetitions(5);
 
 }  // namespace
