@@ -69,7 +69,7 @@ TEST_F(SubmarineArena, TheWarehousesFirstPatternRunsToItsEndAgainstTheWall) {
     for (; n < 2000 && m.pattern == 1; ++n) {
         player::state.invincibilityLock = 1;
         frame();
-        if (m.action == 26) leftmost = std::min(leftmost, boss->body.x);
+        if (m.action == 26 || m.action == 15) leftmost = std::min(leftmost, boss->body.x);
     }
     EXPECT_LT(n, 2000);
     EXPECT_EQ(m.pattern, 11);

@@ -258,8 +258,8 @@ TEST_F(Boss, ThePlayerSqueezedAgainstAWallDiesOnlyUnderTheRam) {
     for (uint8_t action : {uint8_t{26}, uint8_t{0}, uint8_t{2}}) {
         SCOPED_TRACE(int(action));
         nextCase();
-        for (int row = 0; row < 12; ++row) world::cellRef(5, row) = 1;  // a wall whose right face is x 96
         openLevel(110);
+        for (int row = 0; row < 12; ++row) world::cellRef(5, row) = 1;  // a wall whose right face is x 96
         frames(5);
         standPlayer(96 + player::state.body.w / 2, kFloorY);
         makeBoss(200, kFloorY - 19);
@@ -359,6 +359,7 @@ TEST_F(Boss, EveryPatternRunsItsCodesAndTheEasiestSettingSkipsTheThirdShot) {
                 if (a->impl == &mamacuda::MamacudaImpl) systems::actors::destroyActor(a);
                 a = next;
             }
+            frame();  // the slots come free
             makeBoss(200, 100, p >= 4 && p <= 10 ? 1 : 0);
             mamacuda::setBossState(boss, mamacuda::bsFighting);
             // The player where each pattern's boss faces at its shots: to the
@@ -463,6 +464,7 @@ TEST_F(Boss, TheNextPatternFollowsTheArenaHealthAndDamage) {
             if (a->impl == &mamacuda::MamacudaImpl) systems::actors::destroyActor(a);
             a = next;
         }
+        frame();  // the slots come free
         makeBoss(200, 100, c.style);
         mamacuda::setBossState(boss, mamacuda::bsFighting);
         const int16_t half = mamacuda::MamacudaHealth(static_cast<int8_t>(c.style)) / 2;
@@ -490,7 +492,7 @@ TEST_F(Boss, TheNextPatternFollowsTheArenaHealthAndDamage) {
 
 // ---- bombs and the chase
 
-TEST_F(Boss, TheFlameBombRunOnTheEasiestSettingWarnsAtOnceAndBombs300UpdatesLater) {
+TEST_F(Boss, TheFlameBombRunOnTheEasiestSettingWarnsAtOnceAndBombsOnItsThreeHundredthUpdate) {
     savedata::opts.difficulty = 0;
     openLevel();
     openGroundFlameSys({px(0), px(kFloorY - 16)});
@@ -505,7 +507,7 @@ TEST_F(Boss, TheFlameBombRunOnTheEasiestSettingWarnsAtOnceAndBombs300UpdatesLate
     EXPECT_EQ(w.timer, 270);
     int n = 1;
     while (liveOf(&mamacuda::GoonzbombSpawnerImpl) == 0 && n < 400) update(), ++n;
-    EXPECT_EQ(n, 301);
+    EXPECT_EQ(n, 300) << "the bomb on the 300th update, the timer run down from 300";
     Actor* spawner = nthOf(&mamacuda::GoonzbombSpawnerImpl, 0);
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->body.x, px(952));
