@@ -13,6 +13,7 @@
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/npcs/goon.h"
 #include "actors/shadebeam.h"
+#include "drune/systems/camera.h"
 #include "fake_host.h"
 #include "korri/modules.h"
 #include "systems/actors.h"

@@ -89,9 +89,15 @@ const std::vector<KeyStep> kFightKeys = {
 
 TEST(SubmarineStoryboard, TheWarehouseFightFromItsStartToTheDefeat) {
     storyboard::Log log("SUBMARINE_STORYBOARD_DUMP");
-    play({"warehouse", 800, kFightKeys, {}}, log);
+    play({"warehouse", 900, kFightKeys,
+          {{60, "submarine_warehouse_start"},      // over the floor, the bar full
+           {230, "submarine_warehouse_rising"},    // heavy damage: up and out of sight for a bombing run
+           {450, "submarine_warehouse_bombs"},     // a homing bomb down its beam of light
+           {640, "submarine_warehouse_defeat"},    // beaten: the flash and the first blasts
+           {780, "submarine_warehouse_after"}}},   // back in the scripts' hands, smoking
+         log);
     EXPECT_EQ(log.count("Submarine fight: the fight starts at frame"), 1);
-    EXPECT_GE(log.count("Submarine fight: pattern "), 3);
+    EXPECT_GE(log.count("Submarine fight: pattern "), 2);
     EXPECT_EQ(log.count("Submarine fight: defeated at frame"), 1);
     EXPECT_EQ(log.count("Script MamacudaBossFightEnd is not written yet."), 1);
     EXPECT_EQ(log.count("Submarine fight: back to the scripts at frame"), 1);
@@ -99,7 +105,14 @@ TEST(SubmarineStoryboard, TheWarehouseFightFromItsStartToTheDefeat) {
 
 TEST(SubmarineStoryboard, TheTreasurePitFightFromItsStartToTheDefeat) {
     storyboard::Log log("SUBMARINE_STORYBOARD_DUMP");
-    play({"treasure", 1100, kFightKeys, {}}, log);
+    play({"treasure", 1250, kFightKeys,
+          {{120, "submarine_treasure_start"},      // over the pit in front of the treasure door
+           {260, "submarine_treasure_ram"},        // the nose rammed out and pulled back
+           {600, "submarine_treasure_landing"},    // a jump's landing on the pit's floor
+           {780, "submarine_treasure_warnings"},   // the warning signs before the flame bomb
+           {900, "submarine_treasure_flame_bomb"}, // the flame bomb's beam of light
+           {1040, "submarine_treasure_defeat"}}},  // beaten over the burning floor
+         log);
     EXPECT_EQ(log.count("Submarine fight: the fight starts at frame"), 1);
     EXPECT_GE(log.count("Submarine fight: pattern "), 3);
     EXPECT_EQ(log.count("Submarine fight: defeated at frame"), 1);

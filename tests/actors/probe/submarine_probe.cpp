@@ -129,15 +129,9 @@ std::string scene() { return korri::platform::env("SUBMARINE_SCENE"); }
 bool treasure() { return scene() == "treasure"; }
 
 constexpr int kTemple = 43;
-constexpr int kFightStarts = 30, kShootEvery = 12;
-constexpr int64_t kShotDamage = 3;
+constexpr int kFightStarts = 30, kBurstEvery = 100, kShotGap = 4;
+constexpr int64_t kShotDamage = 6;
 int lastPattern = -1, lastState = -1;
-
-Actor* firstOf(const systems::actors::ActorImpl* kind) {
-    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-        if (a->impl == kind) return a;
-    return nullptr;
-}
 
 void startFight() {
     const uint8_t style = treasure() ? 1 : 0;
@@ -175,7 +169,8 @@ void fightFrame() {
     }
     Actor* pilot = m.pilot.get();
     const bool fighting = m.state == mamacuda::bsFighting || m.state == mamacuda::bsHurt;
-    if (pilot && fighting && t % kShootEvery == 0) {
+    const int inBurst = (t - kFightStarts) % kBurstEvery;
+    if (pilot && fighting && t > kFightStarts && inBurst % kShotGap == 0 && inBurst < 3 * kShotGap) {
         const systems::actors::HitInfo shot{.kind = systems::actors::hkShot, .source = b, .damage = kShotDamage, .player = 0};
         pilot->impl->hit(pilot, &shot);
     }
