@@ -256,15 +256,21 @@ Chain start(Actor* a, Mamacuda& m, uint8_t code) {
 
 // ---- the per-frame steps
 
-void moving(Actor* a, Mamacuda& m, Step& s) {
-    guideTowards(a, {m.targetX, m.targetY}, kGain, kDamping);
+// Within 25 pixels of the target the velocity is pulled straight in; true
+// within 3 (unless the player is dead).
+bool pullIn(Actor* a, Mamacuda& m) {
     const int32_t dx = m.targetX - centreX(a), dy = m.targetY - centreY(a);
     const int64_t dxp = dx >> 8, dyp = dy >> 8, q = dxp * dxp + dyp * dyp;
     if (q < 625) {
         m.vx = (m.vx + (dx * 4 >> 8)) * 224 >> 8;
         m.vy = (m.vy + (dy * 4 >> 8)) * 224 >> 8;
     }
-    if (q < 9 && player::state.mode != player::pmDead) s.completed = true;
+    return q < 9 && player::state.mode != player::pmDead;
+}
+
+void moving(Actor* a, Mamacuda& m, Step& s) {
+    guideTowards(a, {m.targetX, m.targetY}, kGain, kDamping);
+    if (pullIn(a, m)) s.completed = true;
 }
 
 void landing(Actor* a, Mamacuda& m, Step& s) {
@@ -408,13 +414,7 @@ void chase(Actor* a, Mamacuda& m, Step& s) {
     m.vx = m.vx * 240 >> 8;
     m.vy = m.vy * 240 >> 8;
     if (m.vy > 0) m.vy -= 16;
-    const int32_t dx = m.targetX - centreX(a), dy = m.targetY - centreY(a);
-    const int64_t dxp = dx >> 8, dyp = dy >> 8, q = dxp * dxp + dyp * dyp;
-    if (q < 625) {
-        m.vx = (m.vx + (dx * 4 >> 8)) * 224 >> 8;
-        m.vy = (m.vy + (dy * 4 >> 8)) * 224 >> 8;
-    }
-    if (q < 9 && player::state.mode != player::pmDead) wantTurn = true;
+    if (pullIn(a, m)) wantTurn = true;
     --m.actionTimer;
     if (m.actionTimer == 40) sendWalkingBomb(m);
     if (m.actionTimer < 1) {
