@@ -34,6 +34,7 @@ struct Fixture {
     void (*afterFrame)() = nullptr;   // after every game frame
     int (*chooseLevelPoint)() = nullptr;         // when set: the level point, chosen after beforeLevel
     uint32_t (*moreKeys)(uint16_t) = nullptr;  // game keys of the held handheld keys beside the player's
+    bool runnerInput = false;  // the players' keys come from the runner's keyboard and pads, read by the game itself
 };
 
 // Defined by the probe.
@@ -68,8 +69,9 @@ PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
         const uint16_t held = probe::keysHeld(probe::detail::block);
         if (probe::detail::selectKey(held) && probe::fixture.onSelect) probe::fixture.onSelect();
-        gameinput::controls[0].keysNow =
-            test::gameKeysFromHandheld(held) | (probe::fixture.moreKeys ? probe::fixture.moreKeys(held) : 0);
+        if (!probe::fixture.runnerInput)
+            gameinput::controls[0].keysNow =
+                test::gameKeysFromHandheld(held) | (probe::fixture.moreKeys ? probe::fixture.moreKeys(held) : 0);
         korriUpdate();
         if (probe::fixture.afterFrame) probe::fixture.afterFrame();
     });

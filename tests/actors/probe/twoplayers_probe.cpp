@@ -5,6 +5,12 @@
 // sword, as an altar would take them. Last, both run east: the robot hops
 // onto the step, stops teetering at its east edge (where it stops is read
 // from its place), then walks off onto the conveyor belt.
+//
+// Built with TWOPLAYERS_ON_PADS, the same script plays on two pads instead:
+// the test asks the probe, before each frame, which buttons of each pad the
+// script holds (by the players' bindings), holds them on two virtual pads,
+// and the runner's input pass and the game's own key reading take it from
+// there, both players claimed as in a two-player game from the title.
 #include <cstdint>
 #include <iterator>
 
@@ -99,19 +105,27 @@ void swords() {
     }
 }
 
-uint32_t scriptKeys(uint16_t) {
+// The keys both players hold this frame; once, the guns and the belt set.
+void playScript(uint32_t& keys0, uint32_t& keys1) {
     if (!armed && mp::mplayerSys) {
         arm();
         armed = true;
     }
     if (frame == 560) swords();
-    uint32_t keys0 = 0, keys1 = 0;
+    keys0 = keys1 = 0;
     for (const Hold& h : kScript)
         if (frame >= h.from && frame < h.to) {
             keys0 |= h.keys0;
             keys1 |= h.keys1;
         }
     if (frame >= kEast) keys1 = runEast(keys0);
+}
+
+#ifndef TWOPLAYERS_ON_PADS
+
+uint32_t scriptKeys(uint16_t) {
+    uint32_t keys0 = 0, keys1 = 0;
+    playScript(keys0, keys1);
     gameinput::controls[1].keysNow = keys1;
     return keys0;
 }
@@ -123,3 +137,36 @@ const probe::Fixture probe::fixture = {
     .afterFrame = [] { ++frame; },
     .moreKeys = scriptKeys,
 };
+
+#else
+
+// The pad buttons (bits of hw::GamepadButton) a player's bindings put on
+// these game keys.
+uint32_t padButtons(uint32_t keys, int player) {
+    uint32_t buttons = 0;
+    for (uint32_t g = 0; g < gameinput::gkCount; ++g)
+        if (keys & key(static_cast<gameinput::GameKey>(g)))
+            buttons |= 1u << gameinput::getButton(static_cast<gameinput::GameKey>(g), player);
+    return buttons & ~1u;  // btnNone
+}
+
+}  // namespace
+
+const probe::Fixture probe::fixture = {
+    .level = 66,
+    .beforeLevel = [] { gameinput::beginMultiplayerGameInput(false); },
+    .afterFrame = [] { ++frame; },
+    .runnerInput = true,
+};
+
+// Asked by the test before each frame: the buttons each player's pad holds.
+PROBE_EXPORT void twoPlayersPadButtons(uint32_t buttons[2]) {
+    wendle::guarded([buttons] {
+        uint32_t keys0 = 0, keys1 = 0;
+        playScript(keys0, keys1);
+        buttons[0] = padButtons(keys0, 0);
+        buttons[1] = padButtons(keys1, 1);
+    });
+}
+
+#endif
