@@ -47,9 +47,6 @@ constexpr uint16_t kQuickRespawnDelay = 60;
 constexpr uint16_t kRespawnDelay = 600;
 constexpr int32_t kShotProofSpeed = 179;
 
-// The walk's push on each of its sixteen frames (times 6).
-constexpr int64_t frameWalkSpeeds[16] = {4, 6, 8, 8, 4, 2, 1, 2, 4, 6, 8, 8, 4, 2, 1, 2};
-
 bool isAlpha(const Actor* a) { return a->impl == &YaomoAlphaImpl; }
 const Variant& waysOf(const Actor* a) { return isAlpha(a) ? kAlphaWays : kYaomoWays; }
 const creature::Kind& kindOf(const Actor* a) { return isAlpha(a) ? kYaomoAlpha : kYaomo; }

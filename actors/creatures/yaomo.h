@@ -46,6 +46,8 @@ inline constexpr int kSpecies = 2;
 inline constexpr int kAlphaSpecies = 5;
 inline constexpr uint32_t kFlags = 0x144A54;
 inline constexpr int32_t kBodyW = 36, kBodyH = 22;
+// Pixels a walk picture adds to the walking speed (times 6, in 24.8).
+inline constexpr int64_t frameWalkSpeeds[16] = {4, 6, 8, 8, 4, 2, 1, 2, 4, 6, 8, 8, 4, 2, 1, 2};
 inline constexpr uint32_t kQuickRespawnParam = 1u << 10;
 inline constexpr uint32_t kBucksParam = 1u << 11;
 

@@ -4,6 +4,7 @@
 
 #include "actors/prop.h"
 #include "korri/platform.h"
+#include "systems/multiplayer.h"
 #include "wendle/aiutils.h"
 #include "wendle/savedata.h"
 
@@ -12,6 +13,7 @@ namespace actors::zootel_world {
 namespace {
 
 namespace world = systems::world;
+namespace mp = systems::multiplayer;
 
 constexpr int64_t kPx = 256;
 
@@ -56,6 +58,44 @@ bool shouldTurn_zoo(const Actor* actor, bool facingLeft) {
     }
 
     return aiutils::insideObstructiveActor(front(17), y + h - 12 * kPx);
+}
+
+SightWindow sightWindow(const Actor* actor, bool lookLeft, int64_t eyeY, int reach) {
+    const Body& body = actor->body;
+    const int64_t row = eyeY >> 4;
+    const auto wall = [row](int64_t col) { return (world::flagsAt(col, row) & kZooMask) != 0; };
+    if (lookLeft) {
+        const int64_t own = (body.x >> 8) >> 4;
+        int64_t first = own - 1 - reach;
+        for (int64_t col = own - 2; col >= own - 1 - reach; --col)
+            if (wall(col)) {
+                first = col;
+                break;
+            }
+        return {first * 16, own * 16};
+    }
+    const int64_t own = ((body.x >> 8) + body.w) >> 4;
+    int64_t last = own + reach;
+    for (int64_t col = own + 1; col <= own + reach; ++col)
+        if (wall(col)) {
+            last = col;
+            break;
+        }
+    return {own * 16, (last + 1) * 16};
+}
+
+bool seesPlayer(const Actor* actor, bool lookLeft, int64_t eyeY, int reach) {
+    const SightWindow w = sightWindow(actor, lookLeft, eyeY, reach);
+    const Body p = mp::mplayerBody(0);
+    const int64_t pl = p.x >> 8, pt = p.y >> 8, bottom = (actor->body.y >> 8) + actor->body.h;
+    return pl < w.right && w.left < pl + p.w && pt < bottom && eyeY < pt + p.h;
+}
+
+bool startAttack(uint64_t& lastAttack) {
+    const uint64_t now = static_cast<uint64_t>(world::state.globalTimer);
+    if (now - 50 <= lastAttack) return false;
+    lastAttack = now;
+    return true;
 }
 
 bool speciesCaptured(int bit) { return (savedata::sav.capturedSpecies >> bit) & 1u; }

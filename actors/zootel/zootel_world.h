@@ -54,6 +54,25 @@ Moved move(Body& body, Vec2f vel);
 // standing on a slope), an obstructive actor 17 px ahead.
 bool shouldTurn_zoo(const Actor* actor, bool facingLeft);
 
+// What a twin watching one side sees: the cells of the row of its eye line
+// (`eyeY`, world pixels), from its own edge cell out to `reach` cells,
+// ended at the first solid cell or zoo wall. Looking right the window starts
+// in the cell of the body's right edge and the cells 1 to reach beyond it
+// are tested; looking left it ends in the cell just left of the body's left
+// edge, whose own cell is never tested for walls (2 to reach + 1 are).
+struct SightWindow {
+    int64_t left, right;  // world pixels, right exclusive
+};
+SightWindow sightWindow(const Actor* actor, bool lookLeft, int64_t eyeY, int reach);
+// The player overlaps the window across, and up and down the span from the
+// eye line to the twin's bottom (whole pixels, edges exclusive).
+bool seesPlayer(const Actor* actor, bool lookLeft, int64_t eyeY, int reach);
+
+// A kind's attack clock: the world clock when any twin of the kind last
+// started an attack. A new one may start only more than 50 frames later
+// (or in the world clock's first 50 frames); a start sets the clock.
+bool startAttack(uint64_t& lastAttack);
+
 // The spawn rule: the species' bit of the captured set, then the entity's
 // guard when it has one.
 bool speciesCaptured(int bit);

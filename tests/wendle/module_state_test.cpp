@@ -53,6 +53,7 @@
 #include "actors/npcs/partyhat.h"
 #include "actors/npcs/roster.h"
 #include "actors/npcs/zookeeper.h"
+#include "actors/zootel/zoo_ensis.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/aelia.h"
 #include "actors/npcs/alby.h"
@@ -421,6 +422,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::warehousecounting::inCompletedScript = true;
     openVegetableSamuraiSystem();
     actors::npcs::zookeeper::setZooKeeperTarget(4);
+    actors::zoo_ensis::state.lastRoboAttack = 5;
     static minigames::fishinggame::FishingGameRecord fishingGame;
     minigames::fishinggame::game = &fishingGame;
     minigames::fishinggame::fishing_fish::palettes.grey[1] = 5;

@@ -50,6 +50,10 @@ protected:
     }
     static int64_t centreXOf(const Actor* a) { return (a->body.x >> 8) + a->body.w / 2; }
     static int64_t centreYOf(const Actor* a) { return (a->body.y >> 8) + a->body.h / 2; }
+    // Player 0's body with its top-left at a pixel point.
+    static void putAt(int64_t left, int64_t top) { tp::rec(0).body = {px(left), px(top), kPlayerW, kPlayerH}; }
+    // A live cell of the open level.
+    static void setCell(int64_t col, int64_t row, uint8_t kind) { systems::world::cellRef(col, row) = kind; }
     bool loggedPart(const std::string& part) const {
         for (const std::string& line : host.logs)
             if (line.find(part) != std::string::npos) return true;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "actors/npcs/zookeeper.h"
 #include "actors/zootel/zoo_bawa.h"
+#include "actors/zootel/zoo_ensis.h"
 #include "actors/zootel/zoo_fish.h"
 #include "actors/zootel/zoo_flower.h"
 #include "actors/zootel/zoo_mossbat.h"
@@ -251,6 +254,119 @@ TEST_F(ZooWorld, TwoWalkersFacing) {
         EXPECT_EQ(zoo::shouldTurn_zoo(a, false), gap <= 17);
         EXPECT_EQ(zoo::shouldTurn_zoo(b, true), gap <= 16);
         EXPECT_FALSE(zoo::shouldTurn_zoo(a, true)) << "facing away";
+    }
+}
+
+// The window a twin watches, for every kind that watches one, on both
+// sides: its reach, the cell beside the body that looking left never tests
+// for walls, the solid cells and zoo walls of the eye line's row that cut it
+// (one-way cells and walls of other rows do not), and the span from the eye
+// line to the twin's bottom that the player must overlap. Expected windows in
+// cells from the twin's own edge cell (xr looking right, xl looking left).
+TEST_F(ZooWorld, SightWindows) {
+    struct Watcher {
+        const char* name;
+        const ActorImpl* impl;
+        int64_t x, y;  // the entity point
+        bool (*seen)(Actor*, bool);
+        int reach;
+        int64_t (*eyeLine)(const Actor*);  // pixels
+    };
+    const auto top = [](const Actor* a) -> int64_t { return a->body.y >> 8; };
+    const Watcher watchers[] = {
+        {"zoo ensis", &actors::zoo_ensis::ZooEnsisImpl, 204, kFloorY - 13, actors::zoo_ensis::checkSeenPlayer, 3, top},
+        {"zoo alpha ensis", &actors::zoo_ensis::ZooEnsisAlphaImpl, 204, kFloorY - 13, actors::zoo_ensis::checkSeenPlayer, 3, top},
+        {"zoo robot ensis", &actors::zoo_ensis::ZooRoboEnsisImpl, 204, kFloorY - 13, actors::zoo_ensis::checkSeenPlayer, 3, top},
+    };
+    struct Wall {
+        int64_t col;  // from the own edge cell, outward (looking left: leftward)
+        int64_t row;  // from the eye line's row
+        uint8_t kind;
+    };
+    struct Case {
+        const char* name;
+        bool left;
+        std::vector<Wall> walls;
+        int64_t near, far;  // the window's cells from the own edge cell, outward; -1: the reach
+    };
+    const Case cases[] = {
+        {"right, open", false, {}, 0, -1},
+        {"right, a zoo wall in the first cell", false, {{1, 0, kZooWall}}, 0, 1},
+        {"right, a solid cell in the second", false, {{2, 0, kSolid}}, 0, 2},
+        {"right, a zoo wall at the reach", false, {{-1, 0, kZooWall}}, 0, -1},
+        {"right, a one-way cell", false, {{1, 0, kOneWay}}, 0, -1},
+        {"right, a zoo wall a row down", false, {{1, 1, kZooWall}}, 0, -1},
+        {"right, a zoo wall a row up", false, {{1, -1, kZooWall}}, 0, -1},
+        {"left, open", true, {}, 1, -1},
+        {"left, a zoo wall beside the body is not tested", true, {{1, 0, kZooWall}}, 1, -1},
+        {"left, a zoo wall in the first tested cell", true, {{2, 0, kZooWall}}, 1, 2},
+        {"left, a solid cell at the reach", true, {{-1, 0, kSolid}}, 1, -1},
+        {"left, two walls: the nearer", true, {{3, 0, kZooWall}, {2, 0, kZooWall}}, 1, 2},
+        {"left, a zoo wall a row down", true, {{2, 1, kZooWall}}, 1, -1},
+    };
+    for (const Watcher& w : watchers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.name);
+            nextCase();
+            openZoo(480, true);
+            putAt(600, 20);
+            Actor* a = make(w.impl, w.x, w.y);
+            const int64_t eye = w.eyeLine(a), row = eye >> 4, bottom = top(a) + a->body.h;
+            const int64_t own = c.left ? (a->body.x >> 8) >> 4 : ((a->body.x >> 8) + a->body.w) >> 4;
+            const int64_t out = c.left ? -1 : 1;
+            // Looking left the window's near end is the cell beside the body, and
+            // the reach counts from there.
+            const auto cellAt = [&](int64_t k) { return own + out * (k < 0 ? w.reach + (c.left ? 1 : 0) : k); };
+            for (const Wall& wall : c.walls) setCell(cellAt(wall.col), row + wall.row, wall.kind);
+            const int64_t nearCell = cellAt(c.near), farCell = cellAt(c.far);
+            const int64_t winLeft = std::min(nearCell, farCell) * 16, winRight = (std::max(nearCell, farCell) + 1) * 16;
+            const zoo::SightWindow sw = zoo::sightWindow(a, c.left, eye, w.reach);
+            EXPECT_EQ(sw.left, winLeft);
+            EXPECT_EQ(sw.right, winRight);
+            // Across: the player's body overlapping the window by a pixel, or
+            // touching it from outside.
+            const int64_t midTop = eye - 10;
+            struct Place {
+                int64_t left, top;
+                bool seen;
+                const char* what;
+            };
+            const Place places[] = {
+                {winRight - 1, midTop, true, "a pixel inside the right end"},
+                {winRight, midTop, false, "just beyond the right end"},
+                {winLeft - kPlayerW + 1, midTop, true, "a pixel inside the left end"},
+                {winLeft - kPlayerW, midTop, false, "just beyond the left end"},
+                {winLeft + 8, eye - kPlayerH, false, "feet on the eye line"},
+                {winLeft + 8, eye - kPlayerH + 1, true, "feet a pixel below the eye line"},
+                {winLeft + 8, bottom, false, "head at the twin's bottom"},
+                {winLeft + 8, bottom - 1, true, "head a pixel above the twin's bottom"},
+            };
+            for (const Place& p : places) {
+                putAt(p.left, p.top);
+                EXPECT_EQ(w.seen(a, c.left), p.seen) << p.what;
+            }
+        }
+    }
+}
+
+// The attack clock of a kind: a start only more than 50 frames after the
+// last (or in the world clock's first 50 frames), which it then records.
+TEST_F(ZooWorld, AttackClock) {
+    struct Case {
+        int64_t now;
+        uint64_t last;
+        bool starts;
+    };
+    const Case cases[] = {
+        {0, 0, true}, {49, 0, true}, {50, 0, false}, {51, 0, true},
+        {100, 50, false}, {101, 50, true}, {49, 40, true}, {5000, 4949, true}, {5000, 4950, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.now) + " after " + std::to_string(c.last));
+        world::state.globalTimer = c.now;
+        uint64_t last = c.last;
+        EXPECT_EQ(zoo::startAttack(last), c.starts);
+        EXPECT_EQ(last, c.starts ? static_cast<uint64_t>(c.now) : c.last);
     }
 }
 

@@ -4,7 +4,9 @@
 // trigger scripts will: it sends the keeper to the door to the zoo and,
 // floor by floor, to the exhibit the player is taken to; it takes the
 // player up to the bawas' floor (under the bawa), then to the water
-// exhibit's floor, onto the flower and under the moss bats.
+// exhibit's floor, onto the flower and under the moss bats. Built with
+// ZOO_WALKERS it takes him instead to the walkers' exhibits: the ensis
+// pair, the yaomos, the chiggies, the robots and the frog's marsh.
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,7 +62,16 @@ void traceKeeper() {
 void everyFrame() {
     ++sinceOpen;
     player::state.invincibilityLock = 1;
-#ifndef ZOO_AQUARIUM
+#if defined(ZOO_WALKERS)
+    switch (sinceOpen) {
+        case 30: putPlayer(1416, 1680); break;   // between the ensis and the alpha ensis
+        case 200: putPlayer(1008, 1680); break;  // before the yaomos
+        case 420: putPlayer(1256, 656); break;   // beside the chiggies
+        case 600: putPlayer(1500, 656); break;   // the robots' room
+        case 780: putPlayer(968, 656); break;    // on the frog's bank
+        default: break;
+    }
+#elif !defined(ZOO_AQUARIUM)
     switch (sinceOpen) {
         case 40: zk::setZooKeeperTarget(1); break;       // the player stands by the door to the zoo
         case 200: putPlayer(1040, 1680); zk::setZooKeeperTarget(3); break;   // the bawas' floor
