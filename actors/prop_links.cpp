@@ -21,7 +21,7 @@ void mpRunRight(int player) { mp::runRight(rec(player)); }
 void mpRunLeft(int player) { mp::runLeft(rec(player)); }
 void mpStopRunning(int player) { mp::stopRunning(rec(player)); }
 void mpBeginEnteringDoor(int player) { mp::beginEnteringDoor(rec(player)); }
-void mpPlayEnterDoor(int player, int64_t) { ++calls.enterDoorAnims[player & 1]; }
+void mpPlayEnterDoor(int player, int64_t extraHeight) { mp::playEnterDoor(rec(player), extraHeight); }
 void giveMpItemsBackIfOneTaken() { ++calls.itemsGivenBack; }
 void openResultsTransitionSys() { ++calls.resultsTransitions; }
 

@@ -6,10 +6,10 @@
 #include "actors/chargeshot.h"
 #include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/mplayer.h"
-#include "actors/multiplayer/mplayer_links.h"
 #include "korri/graphics/gfxnames.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
+#include "systems/player/scripted.h"
 #include "systems/world.h"
 
 namespace systems::multiplayer {
@@ -125,6 +125,11 @@ void mplayerEndRidingOnLeaf(int i) {
 
 bool mplayerIsRidingOnLeaf(int i) { return of(i).mode == player::pmRidingLeaf; }
 
+void mplayerBeginPatpat(int i) {
+    if (single()) return player::beginPatpat();
+    mp::beginPatpat(rec(i));
+}
+
 int mplayerRiding(const systems::actors::Actor* ride) {
     for (int i = 0; i < mplayerCount(); ++i)
         if (mplayerFields(i).ride.get() == ride) return i;
@@ -133,7 +138,7 @@ int mplayerRiding(const systems::actors::Actor* ride) {
 
 void mplayerTeleport(int i, drune::types::Vec2f destination) {
     if (single()) return player::teleport(destination);
-    mp::links::teleport(rec(i), destination);
+    mp::teleport(rec(i), destination);
 }
 
 uint16_t mplayerGetChargeShotPalGraphic(int i) {

@@ -90,6 +90,8 @@ bool mplayerIsAffectable(int player);
 bool mplayerIsDamageable(int player);
 void mplayerEndRidingOnLeaf(int player);
 bool mplayerIsRidingOnLeaf(int player);
+// Player i pats a creature (mode 16).
+void mplayerBeginPatpat(int player);
 // The player whose ride the actor is, or -1.
 int mplayerRiding(const systems::actors::Actor* ride);
 

@@ -64,12 +64,7 @@ bool patPatting(int p) {
     if (mp::mplayerCount() == 1) return pl::isPatPatting();
     return mp::mplayerFields(p).mode == pl::pmPatPat;
 }
-void beginPatPat(int p) {
-    if (mp::mplayerCount() == 1)
-        pl::beginPatpat();
-    else
-        mp::mplayerFields(p).mode = pl::pmPatPat;
-}
+void beginPatPat(int p) { mp::mplayerBeginPatpat(p); }
 
 // Where a player faces, for a frog that carries him: both players' way
 // when they agree, else the frog keeps its own.

@@ -308,12 +308,11 @@ bool isDamageable(const MPlayer& p) { return p.invulnTimer <= 0 && isAffectable(
 
 void hit(MPlayer& p, const systems::actors::HitInfo& info) {
     if (info.kind == systems::actors::hkHurts || info.kind == systems::actors::hkHurtsAndThrows)
-        links::hurtMid(p, info.source, info.kind);
+        hurtMid(p, info.source, info.kind);
     else if (info.kind == systems::actors::hkKills)
         die(p, player::dkPlain, info.source);
 }
 
-void die(MPlayer& p, uint8_t deathKind, systems::actors::Actor* source) { links::die(p, deathKind, source); }
 
 void moveBy(MPlayer& p, Vec2f offset) {
     systems::world::moveX(p.body, offset.x, systems::world::cfSolid);
@@ -342,7 +341,6 @@ void runLeft(MPlayer& p) { p.forceRunInf = -1; }
 void runRight(MPlayer& p) { p.forceRunInf = 1; }
 void stopRunning(MPlayer& p) { p.forceRunInf = 0; }
 void beginEnteringDoor(MPlayer& p) { p.mode = player::pmEnteringDoor; }
-void playEnterDoor(MPlayer& p, int64_t targetHeight) { links::playEnterDoor(p, targetHeight); }
 bool isDrowning(const MPlayer& p) { return p.mode == player::pmDead && p.deathKind == player::dkAcid; }
 bool isPatPatting(const MPlayer& p) { return p.mode == player::pmPatPat; }
 bool isRidingOnLeaf(const MPlayer& p) { return p.mode == player::pmRidingLeaf; }

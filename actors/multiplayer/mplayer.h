@@ -157,6 +157,45 @@ void endRidingOnLeaf(MPlayer& p);
 bool isSubmerged(const MPlayer& p);
 bool mplayer_isDodaRovwell(const MPlayer& p);
 
+// ---- damage and death (a hit of kind 6 or 7 comes to hurtMid, 8 kills)
+
+// Nothing while invulnerable; the shield up takes it; else death, thrown
+// away from the source for kind 7.
+void hurtMid(MPlayer& p, systems::actors::Actor* source, uint8_t hitKind);
+// The dead mode's frame: the body, the fade and the level's restart for
+// both (not while the partner rides a leaf).
+void updateDeath(MPlayer& p);
+void checkSpikes(MPlayer& p);
+// Both feet in a liquid: into the geyser polyline when there is one, else
+// the player dissolves.
+void checkWaterAndAcid(MPlayer& p);
+
+// ---- movement states
+
+// The ride check, telling the rides whose it is (rideCheckPid).
+void updateRide(MPlayer& p);
+void beginEnteringCrate(MPlayer& p);
+// The ride is a leaf the partner does not ride.
+bool rideIsLeafToRide(const MPlayer& p);
+void beginRidingOnLeaf(MPlayer& p);
+void updateRidingOnLeaf(MPlayer& p);
+// The leaf race's end: the player back at a level point (in the copy of a
+// wrapping level nearest the partner), off its leaf, tumbling.
+void reviveAfterLeafRace(MPlayer& p, int32_t levelPoint);
+// Up held under the talk arrow: true while an interaction can start.
+bool advanceTalkInteraction(MPlayer& p);
+void cancelTalkInteraction(MPlayer& p);
+// This frame's forced run; dropped at once while the input is free.
+void updateForcedMovement(MPlayer& p);
+// The body's centre to a destination (24.8) in a white flash.
+void teleport(MPlayer& p, Vec2f destination);
+void updateTeleport(MPlayer& p);
+// Into the liquid under the feet and along the geyser polyline (mode 14),
+// then waiting in the geyser (mode 13).
+void beginSubmerged(MPlayer& p);
+void updateSubmerged(MPlayer& p);
+void beginPatpat(MPlayer& p);
+
 // ---- shrinking (actors/multiplayer/mdodarov.h is the shrunk form)
 
 // The shrink ray hit the player: its shrunk form grows out of it.

@@ -9,7 +9,7 @@
 
 #include "actors/multiplayer/mcamera.h"
 #include "actors/multiplayer/mchargeshot.h"
-#include "actors/multiplayer/mplayer_links.h"
+#include "actors/spintrap.h"
 #include "drune/anims.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/playergfx.h"
@@ -67,7 +67,7 @@ void doorOffset(player::State& s) {
     if (!player::updateDoorAnimation(p, p.doorExtraHeight, p.doorExtraHeightTarget, putShieldAway)) p.drawOffset = {};
 }
 
-void forcedMovement(player::State& s) { rec(s).forceRun = rec(s).forceRunInf; }
+void forcedMovement(player::State& s) { updateForcedMovement(rec(s)); }
 
 bool takeForcedTurn(player::State& s) {
     MPlayer& p = rec(s);
@@ -80,9 +80,10 @@ void center(player::State& s) { s.center = {(s.body.x + s.body.w * 128) >> 8, (s
 
 void cameraStep(player::State& s) { positionCamera(rec(s)); }
 
-// The ride check's own bookkeeping, until rides come: where the body stood
-// after it, which the shrunk form follows from while it grows or shrinks.
+// While shrunk the ride check only keeps where the body stood after it,
+// which the shrunk form follows from while it grows or shrinks.
 void rideCheck(player::State& s) { s.oldPos = {s.body.x, s.body.y}; }
+void rideStep(player::State& s) { updateRide(rec(s)); }
 void wrapStep(player::State& s) { wrapAtLevelBounds(rec(s)); }
 
 // While shrunk the player follows its shrunk form.
@@ -152,8 +153,8 @@ constexpr player::FrameOps ops(int id) {
         .forcedWobble = [](player::State&) { return 0; },
         .doorAnimationRunning = [](player::State& s) { return s.animKind == player::akEnterDoor; },
         .doorOffset = doorOffset,
-        .advanceTalk = noQuery,
-        .cancelTalk = noStep,
+        .advanceTalk = [](player::State& s) { return advanceTalkInteraction(rec(s)); },
+        .cancelTalk = [](player::State& s) { cancelTalkInteraction(rec(s)); },
         .scriptRunning = systems::cutscene::scriptInProgress,
         .jumped = [](player::State& s) { accolades::incJumpsStat(input(rec(s))); },
         .firingHyperbeam = noQuery,
@@ -165,26 +166,30 @@ constexpr player::FrameOps ops(int id) {
         .camera = cameraStep,
         .wrap = wrapStep,
         .center = center,
-        .updateRide = rideCheck,
-        .rideIsSpinTrap = noQuery,
-        .rideIsCrateToEnter = noQuery,
-        .beginEnteringCrate = noStep,
-        .rideIsLeaf = noQuery,
-        .beginRidingLeaf = noStep,
-        .beginRolling = noStep,
-        .liquid = noStep,
-        .spikes = noStep,
+        .updateRide = rideStep,
+        .rideIsSpinTrap =
+            [](player::State& s) {
+                const systems::actors::Actor* a = s.ride.get();
+                return a && a->impl == &::actors::spintrap::SpinTrapImpl;
+            },
+        .rideIsCrateToEnter = [](player::State& s) { return player::rideIsCrateToEnter(s); },
+        .beginEnteringCrate = [](player::State& s) { beginEnteringCrate(rec(s)); },
+        .rideIsLeaf = [](player::State& s) { return rideIsLeafToRide(rec(s)); },
+        .beginRidingLeaf = [](player::State& s) { beginRidingOnLeaf(rec(s)); },
+        .beginRolling = [](player::State& s) { player::beginRolling(s); },
+        .liquid = [](player::State& s) { checkWaterAndAcid(rec(s)); },
+        .spikes = [](player::State& s) { checkSpikes(rec(s)); },
         .damageable = [](player::State& s) { return isDamageable(rec(s)); },
-        .death = noStep,
-        .teleport = noStep,
+        .death = [](player::State& s) { updateDeath(rec(s)); },
+        .teleport = [](player::State& s) { updateTeleport(rec(s)); },
         .slash = [](player::State& s) { player::updateSlash(s, weapons(s)); },
         .drilling = [](player::State& s) { player::updateDrilling(s, weapons(s)); },
-        .enteringCrate = noStep,
-        .inCrate = noStep,
-        .leafRiding = noStep,
-        .rolling = noStep,
-        .submerged = noStep,
-        .patPat = noStep,
+        .enteringCrate = [](player::State& s) { player::updateEnteringCrate(s, rec(s).id); },
+        .inCrate = [](player::State& s) { player::updateInsideCrate(s, input(rec(s))); },
+        .leafRiding = [](player::State& s) { updateRidingOnLeaf(rec(s)); },
+        .rolling = [](player::State& s) { player::updateRolling(s, input(rec(s))); },
+        .submerged = [](player::State& s) { updateSubmerged(rec(s)); },
+        .patPat = [](player::State& s) { player::updatePatPat(s); },
     };
 }
 constexpr player::FrameOps kOps[kPlayers] = {ops(0), ops(1)};

@@ -1,9 +1,8 @@
 // What the two players need of the two-player parts built around them: the
-// damage and death steps, the charge shot, the altars, the rides and the doors' movement.
+// altars, whose state goes with a checkpoint.
 //
-// Stand-ins until those parts land: each does the least that keeps the
-// players whole and counts what it was asked, for tests. A death still
-// leaves the player dead (mode 2, no ride) so that what reads it sees it.
+// Stand-ins until the altars land: they count what they were asked, for
+// tests. The players' hurts and deaths are counted here too.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +10,6 @@
 #include "actors/multiplayer/mplayer.h"
 
 namespace actors::multiplayer::mplayer::links {
-
-// ---- damage and death
-void hurtMid(MPlayer& p, systems::actors::Actor* source, uint8_t kind);
-void die(MPlayer& p, uint8_t deathKind, systems::actors::Actor* source);
-
-// ---- movement states
-void teleport(MPlayer& p, Vec2f destination);
-void playEnterDoor(MPlayer& p, int64_t targetHeight);
 
 // ---- altars: their state goes with a checkpoint
 void saveMAltarData();
@@ -29,9 +20,6 @@ struct Calls {
     int hurts[kPlayers] = {};
     uint8_t lastHurtKind[kPlayers] = {};
     int deaths[kPlayers] = {};
-    int teleports[kPlayers] = {};
-    Vec2f lastTeleport[kPlayers] = {};
-    int enterDoorAnims[kPlayers] = {};
     int altarSaves = 0;
     int altarSavesAllItems = 0;
     bool operator==(const Calls&) const = default;

@@ -25,12 +25,14 @@
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "systems/actors.h"
+#include "systems/offscreenindicators.h"
 
 namespace {
 
 namespace mp = actors::multiplayer::mplayer;
 
-constexpr int32_t kLevel = 65;  // MP_Zandunia
+constexpr int32_t kZandunia = 65;  // MP_Zandunia
+constexpr int32_t kTotummyTemple = 63;  // MP_Totummy_Temple
 constexpr uint32_t R = 1u << gameinput::gkRight, L = 1u << gameinput::gkLeft, J = 1u << gameinput::gkJump,
                    K = 1u << gameinput::gkLook, B = 1u << gameinput::gkBark;
 constexpr uint32_t kPattern[8] = {R, R | J, R, 0, L, L | J, K | L, B};
@@ -41,8 +43,8 @@ const char* benchName() { return "mplayerSys"; }
 // draw itself, timed, after the other systems ran untimed.
 constexpr drune::systems::SystemProcs kTimedApart = {.close = mp::sysClose, .getName = benchName};
 
-void enter() {
-    goToLevel(kLevel);
+void enter(int32_t level) {
+    goToLevel(level);
     for (int i = 0; i < 3 && !mp::mplayerSys; ++i) drune::scenes::updateScene();
     if (mp::mplayerSys) mp::mplayerSys->procs = &kTimedApart;
 }
@@ -52,13 +54,18 @@ void enter() {
 // and the rest of the scene untimed (with `untimed` after it), then both
 // players' update and draw timed. The level is entered again every
 // `restart` frames.
+// The systems timed with the players' (after the others ran untimed).
+drune::systems::System* alsoTimed = nullptr;
+const drune::systems::SystemProcs* alsoTimedProcs = nullptr;
+
 template <class Keys, class Untimed>
-void playFrames(benchmark::State& st, int64_t restart, void (*prepare)(), Keys keys, Untimed untimed) {
+void playFrames(benchmark::State& st, int32_t level, int64_t restart, void (*prepare)(), Keys keys,
+                Untimed untimed) {
     test::FakeHost host;
     host.install();
     korri::modules::runAll();
     openRumblerSys(false);
-    enter();
+    enter(level);
     if (!mp::mplayerSys) {
         st.SkipWithError("the two-player level did not open its players");
         return;
@@ -68,7 +75,7 @@ void playFrames(benchmark::State& st, int64_t restart, void (*prepare)(), Keys k
     for (auto _ : st) {
         st.PauseTiming();
         if (frame == restart) {
-            enter();
+            enter(level);
             prepare();
             frame = 0;
         }
@@ -78,18 +85,21 @@ void playFrames(benchmark::State& st, int64_t restart, void (*prepare)(), Keys k
         untimed();
         st.ResumeTiming();
         mp::sysUpdate(mp::mplayerSys);
+        if (alsoTimed) alsoTimedProcs->update(alsoTimed);
         mp::sysDraw(mp::mplayerSys);
+        if (alsoTimed) alsoTimedProcs->draw(alsoTimed);
         st.PauseTiming();
         drune::objs::oamUpdate();
         st.ResumeTiming();
         ++frame;
     }
+    alsoTimed = nullptr;
     korri::modules::runAll();
 }
 
 void BM_TwoPlayerFrame(benchmark::State& st) {
     playFrames(
-        st, kRunLength, [] {}, [](int64_t f, int player) { return kPattern[(f / 20 + 4 * player) % 8]; }, [] {});
+        st, kZandunia, kRunLength, [] {}, [](int64_t f, int player) { return kPattern[(f / 20 + 4 * player) % 8]; }, [] {});
 }
 BENCHMARK(BM_TwoPlayerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -116,7 +126,7 @@ void arm() {
 void BM_TwoPlayersArmedFrame(benchmark::State& st) {
     int64_t bullets = 0, chargeShots = 0, frames = 0;
     playFrames(
-        st, kRunLength * 2, arm, [](int64_t f, int player) { return armedKeys(f + player * kRound / 2); },
+        st, kZandunia, kRunLength * 2, arm, [](int64_t f, int player) { return armedKeys(f + player * kRound / 2); },
         [&] {
             for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
                 bullets += a->impl == &actors::bullet::BulletImpl;
@@ -129,5 +139,37 @@ void BM_TwoPlayersArmedFrame(benchmark::State& st) {
     st.counters["charge shots in flight"] = static_cast<double>(chargeShots) / n;
 }
 BENCHMARK(BM_TwoPlayersArmedFrame)->Unit(benchmark::kMicrosecond);
+
+const char* indicatorsName() { return "offscreenIndicatorsSys"; }
+constexpr drune::systems::SystemProcs kIndicatorsTimedApart = {.close = [](drune::systems::System* s) {
+                                                                   alsoTimedProcs->close(s);
+                                                               },
+                                                               .getName = indicatorsName};
+
+// The players at either end of the lower hall, 912 pixels apart: the screen
+// between them, both out of view. The badges' system is timed with them.
+void apart() {
+    namespace oi = systems::offscreenindicators;
+    mp::mplayers[0].body.x = 80 * 256;
+    mp::mplayers[1].body.x = 992 * 256;
+    for (mp::MPlayer& p : mp::mplayers) p.body.y = (416 - p.body.h) * 256;
+    alsoTimed = oi::state.offscreenIndicatorsSys;
+    if (!alsoTimed) return;
+    alsoTimedProcs = alsoTimed->procs;
+    alsoTimed->procs = &kIndicatorsTimedApart;
+}
+
+void BM_TwoPlayersApartFrame(benchmark::State& st) {
+    namespace oi = systems::offscreenindicators;
+    int64_t badges = 0, frames = 0;
+    playFrames(
+        st, kTotummyTemple, oi::kCountdown - 60, apart, [](int64_t, int) { return 0u; },
+        [&] {
+            badges += oi::state.indicators[0].visible + oi::state.indicators[1].visible;
+            ++frames;
+        });
+    st.counters["badges showing"] = static_cast<double>(badges) / static_cast<double>(frames ? frames : 1);
+}
+BENCHMARK(BM_TwoPlayersApartFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

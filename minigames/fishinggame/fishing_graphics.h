@@ -5,7 +5,7 @@
 
 namespace minigames::fishinggame {
 
-inline constexpr uint16_t gfxFishingHook = 40;          // hook and bait, 8 x 8
+inline constexpr uint16_t gfxFishingHook = 212;         // hook and bait, 8 x 8
 inline constexpr uint16_t gfxFishingJunk = 42;          // three kinds of eight frames, 32 x 32
 inline constexpr uint16_t gfxFishingAngler = 70;        // 64 x 64
 inline constexpr uint16_t gfxFishingRodEnd = 72;        // 16 x 16

@@ -9,6 +9,8 @@
 
 namespace systems::player {
 
+struct FadeFields;  // systems/player/scripted.h
+
 // The shield and the animation set of an ability set (PlayerState); `small`
 // picks the small form's shield animations, `gunGone` is told when the gun
 // is taken away.
@@ -44,6 +46,80 @@ void updateShield(State& p, bool small, uint16_t& fadeColor, int32_t& fadeExtra)
 void drawShield(State& p, bool small);
 void breakShield(State& p, bool small, int64_t invuln, int64_t regen, bool withSound);
 void restoreShield(State& p, bool small);
+
+// ---- damage and death on any record
+
+// The first part of a hurt: nothing while invulnerable, or the shield up
+// takes it (rumble, sound 118, broken with 60 invulnerable frames and 130
+// to grow back); true in both cases, false when the hurt kills.
+bool shieldTakesHurt(State& p, bool small);
+// Spikes under the feet, overhead and at the sides, the shield soaking
+// the ones under the feet on the easier difficulties; `hurt` hurts the
+// record's player (kind 6, no source).
+void checkSpikes(State& p, void (*hurt)(State&));
+// How far (24.8) the body sinks into the liquid under it: its feet end 11
+// pixels below the top of their cell row.
+int32_t settleDepth(const State& p);
+// Mode 2 in a death of `kind` (the form's choice made): where the dead
+// body starts and how it leaves, with the drill dropped when drillWasDrawn.
+void beginDeath(State& p, uint8_t kind, actors::Actor* source);
+// The drill falls from the player's hand as debris.
+void makeDroppedDrillDebris(const State& p);
+// A frame of the dead body by its kind (the forms play their own) and of
+// its animation; `camera` keeps the record's camera point on it.
+void moveDeadBody(State& p, void (*camera)(State&));
+// The dying rumble lets go.
+void settleDeathRumble(State& p);
+// The fade `fadeAfter` frames after death (with the achievements of the
+// flattened and the dissolved) and the restart of the spawn level's scene
+// 60 frames later (true on that frame).
+bool fadeOrRestart(const State& p);
+// The scene of a level id set again; a level id out of range is logged.
+void restartLevelScene(int32_t level);
+
+// ---- rides and the modes a ride or the ground puts a record in
+
+// The ride check on the record.
+void updateRide(State& p);
+// The ride is a crate that takes the player in now.
+bool rideIsCrateToEnter(const State& p);
+// Climbing into the crate stood on (mode 9): the shield put away (`small`:
+// the small form's animations), the drill hidden by `hideDrill`.
+void beginEnteringCrate(State& p, bool small, void (*hideDrill)(State&));
+// Mode 9's frame: the crate is told `player` went in.
+void updateEnteringCrate(State& p, int64_t player);
+// Mode 10's frame, out on a press of `input`'s Up or Jump.
+void updateInsideCrate(State& p, int input);
+// Riding the leaf stood on (mode 11), told that `player` rides it.
+void beginRidingOnLeaf(State& p, int64_t player);
+// What mode 11's frame asks of the rider.
+struct LeafRider {
+    int input;           // whose keys
+    int forcedAim;       // -1 none
+    bool drillSelected;  // aims down are not taken
+    bool affectable;     // spikes overhead may hurt
+};
+void updateRidingOnLeaf(State& p, const LeafRider& rider);
+// Rolling (mode 12): the body 4 pixels shorter while it lasts; the roll's
+// rumble on `rumblePlayer` (-1: as the single player's).
+void beginRolling(State& p);
+void endRolling(State& p);
+void updateRolling(State& p, int rumblePlayer);
+
+// ---- scripted steps on any record
+
+// Mode 16's frame: the animation, its pat sound, mode 0 at its end.
+void updatePatPat(State& p);
+// Mode 3's frame: counted down from 16, the body centred 2 pixels below
+// teleportDestination at 12 (true on that frame), the white gone, the gun
+// empty and reloading at 2, mode 0 at 0.
+bool updateTeleport(State& p, const FadeFields& fade);
+// Up held: the record's talk arrow (of `player`) fills, then its
+// interactor's interact runs (`interactorPlayerId`, when given, set to
+// `player` just before); false when no interaction can start.
+bool advanceTalkInteraction(State& p, int player, int64_t* interactorPlayerId);
+// Up let go: `player`'s arrow stops filling.
+void cancelTalkInteraction(int player);
 
 // ---- the camera point of a record's player (the single player hands it to
 // the engine's camera; each two-player player's point is weighed into it)

@@ -20,6 +20,7 @@
 #include "output/scenes/levelscenes.h"
 #include "savedata.h"
 #include "systems/player.h"
+#include "systems/player/anyplayer.h"
 #include "systems/player/links.h"
 #include "systems/player/motion.h"
 #include "systems/playerpalettes.h"
@@ -57,9 +58,8 @@ enum Sfx : uint16_t {
 };
 
 uint8_t difficulty() { return savedata::opts.difficulty; }
-bool shieldUp() { return state.hasShield && state.shieldRegenTimer == 0; }
+bool shieldUp(const State& p) { return p.hasShield && p.shieldRegenTimer == 0; }
 bool miniForm() { return links::miniFormExists(); }
-int facing() { return state.hflip ? -1 : 1; }
 
 // ---------------------------------------------------------------- shield animations
 
@@ -91,21 +91,21 @@ void followForm(State& s, bool small) {
         }
 }
 
-void rumbleStrength(int32_t strength) {
-    if (state.rumble) state.rumble->strength = std::clamp(strength, 0, 256);
+void rumbleStrength(State& p, int32_t strength) {
+    if (p.rumble) p.rumble->strength = std::clamp(strength, 0, 256);
 }
 
 // The dying rumble: a sine wave at `speed` fading over 64 frames.
-void wavingRumble(int32_t speed) {
-    const int32_t s = sin_lut[(((state.deadTimer * speed) >> 7) + 128) & 511];
-    rumbleStrength(std::abs(s) / 16 * (256 - static_cast<int32_t>(state.deadTimer) * 4) / 256);
+void wavingRumble(State& p, int32_t speed) {
+    const int32_t s = sin_lut[(((p.deadTimer * speed) >> 7) + 128) & 511];
+    rumbleStrength(p, std::abs(s) / 16 * (256 - static_cast<int32_t>(p.deadTimer) * 4) / 256);
 }
 
 // The move of kinds 0 and 1: a leap and a fall through everything.
-void flyDead() {
-    state.deadPos.x += state.deadVel.x;
-    state.deadPos.y += state.deadVel.y;
-    state.deadVel.y += kDeadGravity;
+void flyDead(State& p) {
+    p.deadPos.x += p.deadVel.x;
+    p.deadPos.y += p.deadVel.y;
+    p.deadVel.y += kDeadGravity;
 }
 
 void flash() { cam::bgFlash(kDeathFlash, 1, 5, 8); }
@@ -116,94 +116,93 @@ void impact(int64_t freeze) {
     cam::hitStop(freeze);
 }
 
-Vec2f bodyCentreFixed() { return {state.body.x + state.body.w * 128, state.body.y + state.body.h * 128}; }
+Vec2f bodyCentreFixed(const State& p) { return {p.body.x + p.body.w * 128, p.body.y + p.body.h * 128}; }
+int facing(const State& p) { return p.hflip ? -1 : 1; }
 
 // ---------------------------------------------------------------- dead sequences
 
-void plainDeath() {
-    const Vec2f centre = bodyCentreFixed();
-    if (state.deadTimer == 0) {
+void plainDeath(State& p, void (*camera)(State&)) {
+    const Vec2f centre = bodyCentreFixed(p);
+    if (p.deadTimer == 0) {
         const Vec2f from = {centre.x, centre.y + 6 * 256};
-        const bool jet = state.animSet != asNoJet, gun = state.animSet != asNoGun;
-        const int32_t drift = state.vel.x / 8;
-        if (jet)
-            links::dropEquipment(from, {drift - (gun ? 358 : 256) * facing(), -1254}, true, 38);
-        if (gun)
-            links::dropEquipment(from, {drift + (jet ? 460 : 358) * facing(), -1203}, false, 40);
-        tumble();
-    } else if (state.animKind == akTumble && animEnded()) {
-        restartAnim(akLying);
+        const bool jet = p.animSet != asNoJet, gun = p.animSet != asNoGun;
+        const int32_t drift = p.vel.x / 8;
+        if (jet) links::dropEquipment(from, {drift - (gun ? 358 : 256) * facing(p), -1254}, true, 38);
+        if (gun) links::dropEquipment(from, {drift + (jet ? 460 : 358) * facing(p), -1203}, false, 40);
+        restartAnim(p, akTumble);
+    } else if (p.animKind == akTumble && animEnded(p)) {
+        restartAnim(p, akLying);
     }
-    if (state.flags & pfFreeFall) {
-        state.body.y += 6 * 256;
-        state.deadPos.y += 896;
+    if (p.flags & pfFreeFall) {
+        p.body.y += 6 * 256;
+        p.deadPos.y += 896;
     } else {
-        flyDead();
+        flyDead(p);
     }
-    positionCamera();
-    wavingRumble(5000);
+    camera(p);
+    wavingRumble(p, 5000);
 }
 
-void thrownDeath() {
-    if (state.deadTimer == 0) {
-        const bool forwards = (state.deadVel.x > 0 && !state.hflip) || (state.deadVel.x < 0 && state.hflip);
+void thrownDeath(State& p, void (*camera)(State&)) {
+    if (p.deadTimer == 0) {
+        const bool forwards = (p.deadVel.x > 0 && !p.hflip) || (p.deadVel.x < 0 && p.hflip);
         if (forwards) {
-            restartAnim(akCurled);
-            state.anim.frame = std::min<int64_t>(1, state.anim.anim->count - 1);
-            state.anim.timer = anims::duration(anims::currentEntry(state.anim)) + 1;
+            restartAnim(p, akCurled);
+            p.anim.frame = std::min<int64_t>(1, p.anim.anim->count - 1);
+            p.anim.timer = anims::duration(anims::currentEntry(p.anim)) + 1;
         } else {
-            restartAnim(akThrownBack);
+            restartAnim(p, akThrownBack);
         }
     }
-    flyDead();
-    positionCamera();
-    wavingRumble(5000);
+    flyDead(p);
+    camera(p);
+    wavingRumble(p, 5000);
 }
 
 // Crushed, then blown flat and fluttering down like a sheet of paper.
-void flattenedDeath() {
-    if (state.deadTimer == 0) restartAnim(akFlattened);
-    if (state.deadTimer == 4) {
+void flattenedDeath(State& p, void (*camera)(State&)) {
+    if (p.deadTimer == 0) restartAnim(p, akFlattened);
+    if (p.deadTimer == 4) {
         impact(12);
-        state.deadVel = {512, 0};
-        state.deadTargetPos.x = 0;
-        state.deadPos.y += state.deathFlatOffsetY * 256;
-    } else if (state.deadTimer > 4) {
-        int32_t& a = state.deadTargetPos.x;
-        a += state.deadVel.x < 0 ? 4 : -4;
-        state.deadVel.x += a;
-        state.deadPos.x += state.deadVel.x;
-        state.deadPos.y += 512 - std::abs(state.deadVel.x);
+        p.deadVel = {512, 0};
+        p.deadTargetPos.x = 0;
+        p.deadPos.y += p.deathFlatOffsetY * 256;
+    } else if (p.deadTimer > 4) {
+        int32_t& a = p.deadTargetPos.x;
+        a += p.deadVel.x < 0 ? 4 : -4;
+        p.deadVel.x += a;
+        p.deadPos.x += p.deadVel.x;
+        p.deadPos.y += 512 - std::abs(p.deadVel.x);
     }
-    positionCamera();
-    wavingRumble(2000);
+    camera(p);
+    wavingRumble(p, 2000);
 }
 
-void acidDeath() {
-    if (state.deadTimer == 0) {
-        restartAnim(akDissolving);
-        state.deadPos.y -= 1792;
+void acidDeath(State& p, void (*camera)(State&)) {
+    if (p.deadTimer == 0) {
+        restartAnim(p, akDissolving);
+        p.deadPos.y -= 1792;
         drune::audio::playSound(sfxAcid);
     }
-    positionCamera();
-    state.deadPos.y = approach(state.deadPos.y, state.deadTargetPos.y, 768);
-    rumbleStrength(256 - static_cast<int32_t>(state.deadTimer) * 4);
+    camera(p);
+    p.deadPos.y = approach(p.deadPos.y, p.deadTargetPos.y, 768);
+    rumbleStrength(p, 256 - static_cast<int32_t>(p.deadTimer) * 4);
 }
 
-void sinkingDeath() {
-    if (state.deadTimer == 0) {
-        state.deadPos.y -= 1792;
-        restartAnim(akSinking);
-        links::bigSplash(bodyCentreFixed());
+void sinkingDeath(State& p, void (*camera)(State&)) {
+    if (p.deadTimer == 0) {
+        p.deadPos.y -= 1792;
+        restartAnim(p, akSinking);
+        links::bigSplash(bodyCentreFixed(p));
     }
-    state.fallingTime = std::min<int64_t>(state.fallingTime + 1, 26);
-    positionCamera();
-    state.deadPos.y = approach(state.deadPos.y, state.deadTargetPos.y, 768);
+    p.fallingTime = std::min<int64_t>(p.fallingTime + 1, 26);
+    camera(p);
+    p.deadPos.y = approach(p.deadPos.y, p.deadTargetPos.y, 768);
 }
 
-// The spawn level's scene is set again: its show reopens the player from the
-// unchanged spawn request.
-void restartLevel(int32_t level) {
+}  // namespace
+
+void restartLevelScene(int32_t level) {
     if (level < 0 || level >= output::scenes::kLevelScenes) {
         korri::logf("The player's spawn level %d is not a level; the dead player stays.", level);
         return;
@@ -211,12 +210,12 @@ void restartLevel(int32_t level) {
     drune::scenes::setScene(output::scenes::scenesByLevelId[level]);
 }
 
-}  // namespace
-
-int32_t settleDepth() {
-    const int32_t feet = (state.body.y + state.body.h * 256) >> 8;
+int32_t settleDepth(const State& p) {
+    const int32_t feet = (p.body.y + p.body.h * 256) >> 8;
     return ((feet & ~15) + 11 - feet) * 256;
 }
+
+int32_t settleDepth() { return settleDepth(state); }
 
 // ---------------------------------------------------------------- hits
 
@@ -241,15 +240,17 @@ bool isAffectable() {
 
 bool isDamageable() { return isAffectable() && state.invulnTimer <= 0 && state.invincibilityLock <= 0; }
 
+bool shieldTakesHurt(State& p, bool small) {
+    if (p.invulnTimer > 0) return true;
+    if (!shieldUp(p)) return false;
+    drune::systems::rumbler::setRumble(p.rumble, 256, 51, 15, 0);
+    drune::audio::playSound(sfxShieldBreak);
+    breakShield(p, small, 60, 130, false);
+    return true;
+}
+
 void hurtMid(Actor* source, uint8_t kind) {
-    if (state.invulnTimer > 0) return;
-    if (shieldUp()) {
-        drune::systems::rumbler::setRumble(state.rumble, 256, 51, 15, 0);
-        drune::audio::playSound(sfxShieldBreak);
-        breakShield(60, 130, false);
-        return;
-    }
-    if (state.invincibilityLock > 0) return;
+    if (shieldTakesHurt(state, miniForm()) || state.invincibilityLock > 0) return;
     die(kind == actors::hkHurtsAndThrows ? dkThrown : dkPlain, source);
 }
 
@@ -355,64 +356,68 @@ void drawShield() { drawShield(state, miniForm()); }
 
 // ---------------------------------------------------------------- spikes and liquids
 
-void checkSpikes() {
-    const uint32_t probes[2] = {state.collideDownLeft, state.collideDownRight};
+void checkSpikes(State& p, void (*hurt)(State&)) {
+    const uint32_t probes[2] = {p.collideDownLeft, p.collideDownRight};
     int spikes = 0, solid = 0;
     for (uint32_t f : probes) {
         spikes += (f & world::cfHurtsBelowFeet) != 0;
         solid += (f & world::cfSolid) != 0;
     }
     bool holds = false;  // the shield holds the spikes off
-    const bool fuzzing = state.shieldFuzzTimer < 20;
+    const bool fuzzing = p.shieldFuzzTimer < 20;
 
-    if (state.invulnTimer <= 0) {
-        if (state.hitFeetOnSpikes) {
-            state.hitFeetOnSpikes = false;
+    if (p.invulnTimer <= 0) {
+        if (p.hitFeetOnSpikes) {
+            p.hitFeetOnSpikes = false;
             if (spikes == 2 || (spikes == 1 && solid == 1) || (spikes == 0 && solid == 0)) {
-                holds = difficulty() < 2 && state.shieldFuzzTimer >= 1 && shieldUp();
-                ++state.spikeStandingTimer;
-                const bool grace = state.spikeStandingTimer <= 2 && state.canJumpTimer > 2 && state.animSet != asNoJet;
-                if (fuzzing && !state.wasOnFloor2) {
+                holds = difficulty() < 2 && p.shieldFuzzTimer >= 1 && shieldUp(p);
+                ++p.spikeStandingTimer;
+                const bool grace = p.spikeStandingTimer <= 2 && p.canJumpTimer > 2 && p.animSet != asNoJet;
+                if (fuzzing && !p.wasOnFloor2) {
                     if (grace)
                         holds = false;
                     else
-                        hurtMid(nullptr, actors::hkHurts);
+                        hurt(p);
                 } else if (!grace && !holds) {
-                    hurtMid(nullptr, actors::hkHurts);
+                    hurt(p);
                 }
             }
         } else {
-            state.spikeStandingTimer = 0;
+            p.spikeStandingTimer = 0;
         }
 
-        if (state.hitSpikesFromBelow) {
-            state.knockbackVel.x -= 256;
-            state.hitSpikesFromBelow = false;
-            hurtMid(nullptr, actors::hkHurts);
+        if (p.hitSpikesFromBelow) {
+            p.knockbackVel.x -= 256;
+            p.hitSpikesFromBelow = false;
+            hurt(p);
         }
 
-        if ((state.collideLeft & world::cfHurtsSide) && !(fuzzing && state.vel.x > 0)) {
-            state.knockbackVel.x += 512;
-            state.knockbackVel.y -= 384;
-            hurtMid(nullptr, actors::hkHurts);
+        if ((p.collideLeft & world::cfHurtsSide) && !(fuzzing && p.vel.x > 0)) {
+            p.knockbackVel.x += 512;
+            p.knockbackVel.y -= 384;
+            hurt(p);
         }
-        if (state.collideRight & world::cfHurtsSide) {
-            if (!(fuzzing && state.vel.x < 0)) {
-                state.knockbackVel.x -= 512;
-                state.knockbackVel.y -= 384;
-                hurtMid(nullptr, actors::hkHurts);
+        if (p.collideRight & world::cfHurtsSide) {
+            if (!(fuzzing && p.vel.x < 0)) {
+                p.knockbackVel.x -= 512;
+                p.knockbackVel.y -= 384;
+                hurt(p);
             } else if (holds) {
-                --state.shieldFuzzTimer;
+                --p.shieldFuzzTimer;
                 return;
             }
         }
         if (holds) {
-            if (state.shieldFuzzTimer == 20) drune::audio::playSound(sfxShieldFuzz);
-            --state.shieldFuzzTimer;
+            if (p.shieldFuzzTimer == 20) drune::audio::playSound(sfxShieldFuzz);
+            --p.shieldFuzzTimer;
             return;
         }
     }
-    if (((state.onFloor && state.wasOnFloor2) || state.ride) && spikes == 0) state.shieldFuzzTimer = 20;
+    if (((p.onFloor && p.wasOnFloor2) || p.ride) && spikes == 0) p.shieldFuzzTimer = 20;
+}
+
+void checkSpikes() {
+    checkSpikes(state, [](State&) { hurtMid(nullptr, actors::hkHurts); });
 }
 
 void checkWaterAndAcid() {
@@ -429,6 +434,52 @@ void checkWaterAndAcid() {
 
 // ---------------------------------------------------------------- death
 
+void makeDroppedDrillDebris(const State& p) {
+    const Vec2f centre = bodyCentreFixed(p);
+    links::dropDrill({centre.x + 10 * 256 * facing(p), centre.y + 6 * 256}, {p.vel.x / 8 + 281 * facing(p), -1177}, 35,
+                     p.hflip);
+}
+
+void beginDeath(State& p, uint8_t kind, Actor* source) {
+    p.deathKind = kind;
+    p.mode = pmDead;
+    p.ride = {};
+    p.deadPos = bodyCentreFixed(p);
+    p.deadTimer = 0;
+    p.invulnTimer = 0;
+    switch (kind) {
+        case dkPlain:
+        case dkThrown: {
+            int32_t vx = 0;
+            if (kind == dkThrown && source) {
+                const int64_t theirs = int64_t{source->body.x} + source->body.w * 128;
+                vx = theirs < p.deadPos.x ? 512 : -512;
+            }
+            p.deadVel = {vx, kRiseOnDeath};
+            impact(16);
+            flash();
+            if (p.drillWasDrawn) makeDroppedDrillDebris(p);
+            break;
+        }
+        case dkFlattened: {
+            flash();
+            p.deadVel = {};
+            const int32_t vy = source ? actors::ownVelocityY(source) : 0;
+            p.deathFlatOffsetY = vy > 0 ? 6 : vy < 0 ? -6 : 0;
+            break;
+        }
+        case dkAcid:
+        case dkSinking:
+            p.deadVel = {};
+            p.deadTargetPos = {p.deadPos.x, p.deadPos.y + settleDepth(p)};
+            break;
+        default:  // the forms': they play their own deaths
+            impact(16);
+            flash();
+            break;
+    }
+}
+
 void die(uint8_t kind, Actor* source) {
     if (state.invincibilityLock > 0 || state.mode == pmDead) return;
     if (kind >= kDeathKinds) {
@@ -442,81 +493,48 @@ void die(uint8_t kind, Actor* source) {
     if (miniForm()) kind = dkMiniForm;
     state.drillWasDrawn = ::actors::chargeshot::state.drill.active;
     ::actors::chargeshot::hideDrill();
-
-    state.deathKind = kind;
-    state.mode = pmDead;
-    state.ride = {};
-    state.deadPos = bodyCentreFixed();
-    state.deadTimer = 0;
-    state.invulnTimer = 0;
     ::actors::chargeshot::cancelChargeShot();
+    beginDeath(state, kind, source);
+    if (kind == dkMiniForm) links::miniFormDie();
+}
 
-    switch (kind) {
-        case dkPlain:
-        case dkThrown: {
-            int32_t vx = 0;
-            if (kind == dkThrown && source) {
-                const int64_t theirs = int64_t{source->body.x} + source->body.w * 128;
-                vx = theirs < state.deadPos.x ? 512 : -512;
-            }
-            state.deadVel = {vx, kRiseOnDeath};
-            impact(16);
-            flash();
-            if (state.drillWasDrawn) {
-                const Vec2f centre = state.deadPos;
-                links::dropDrill({centre.x + 10 * 256 * facing(), centre.y + 6 * 256},
-                                 {state.vel.x / 8 + 281 * facing(), -1177}, 35, state.hflip);
-            }
-            break;
-        }
-        case dkFlattened: {
-            flash();
-            state.deadVel = {};
-            const int32_t vy = source ? actors::ownVelocityY(source) : 0;
-            state.deathFlatOffsetY = vy > 0 ? 6 : vy < 0 ? -6 : 0;
-            break;
-        }
-        case dkAcid:
-        case dkSinking:
-            state.deadVel = {};
-            state.deadTargetPos = {state.deadPos.x, state.deadPos.y + settleDepth()};
-            break;
-        case dkMiniForm:
-            impact(16);
-            flash();
-            links::miniFormDie();
-            break;
-        default:  // the second form
-            impact(16);
-            flash();
-            break;
+void moveDeadBody(State& p, void (*camera)(State&)) {
+    switch (p.deathKind) {
+        case dkPlain: plainDeath(p, camera); break;
+        case dkThrown: thrownDeath(p, camera); break;
+        case dkFlattened: flattenedDeath(p, camera); break;
+        case dkAcid: acidDeath(p, camera); break;
+        case dkSinking: sinkingDeath(p, camera); break;
+        default: break;  // the forms play their own deaths
     }
+    anims::update(p.anim);
+}
+
+void settleDeathRumble(State& p) {
+    if (!p.rumble) return;
+    p.rumble->decay = 25;
+    p.rumble->hold = 0;
+}
+
+bool fadeOrRestart(const State& p) {
+    const int64_t fade = fadeAfter[p.deathKind % kDeathKinds];
+    if (p.deadTimer == fade) {
+        drune::systems::transition::closingFade(12, nullptr);
+        if (p.deathKind == dkFlattened) korri::platform::setAchievement("ACH_DEATH_FLATTENED");
+        if (p.deathKind == dkAcid) korri::platform::setAchievement("ACH_DEATH_ACID");
+    } else if (p.deadTimer == fade + kRespawnAfterFade) {
+        restartLevelScene(p.spawnLevel);
+        return true;
+    }
+    return false;
 }
 
 void updateDeath() {
-    switch (state.deathKind) {
-        case dkPlain: plainDeath(); break;
-        case dkThrown: thrownDeath(); break;
-        case dkFlattened: flattenedDeath(); break;
-        case dkAcid: acidDeath(); break;
-        case dkSinking: sinkingDeath(); break;
-        default: break;  // the forms play their own deaths
-    }
-    anims::update(state.anim);
+    moveDeadBody(state, [](State&) { positionCamera(); });
     if (::actors::chargeshot::chargeShotState == ::actors::chargeshot::csCharging) ::actors::chargeshot::cancelChargeShot();
-    if (state.rumble) {
-        state.rumble->decay = 25;
-        state.rumble->hold = 0;
-    }
+    settleDeathRumble(state);
     ++state.deadTimer;
-    const int64_t fade = fadeAfter[state.deathKind % kDeathKinds];
-    if (state.deadTimer == fade) {
-        drune::systems::transition::closingFade(12, nullptr);
-        if (state.deathKind == dkFlattened) korri::platform::setAchievement("ACH_DEATH_FLATTENED");
-        if (state.deathKind == dkAcid) korri::platform::setAchievement("ACH_DEATH_ACID");
-    } else if (state.deadTimer == fade + kRespawnAfterFade) {
-        restartLevel(state.spawnLevel);
-    }
+    fadeOrRestart(state);
 }
 
 }  // namespace systems::player

@@ -16,8 +16,10 @@
 #include "systems/cutscene.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "systems/offscreenindicators.h"
 #include "systems/splatfx.h"
 #include "systems/player.h"
+#include "systems/player/anyplayer.h"
 #include "systems/player/miniform.h"
 #include "systems/player/scripted.h"
 
@@ -56,11 +58,7 @@ bool rideIsSpinTrap() {
     const actors::Actor* a = state.ride.get();
     return a && a->impl == &::actors::spintrap::SpinTrapImpl;
 }
-bool rideIsCrateToEnter() {
-    actors::Actor* a = state.ride.get();
-    return a && a->impl == &::actors::crates::CrateImpl && !::actors::crates::playerMustExit(a) &&
-           ::actors::crates::playerCanEnter(a);
-}
+bool rideIsCrateToEnter() { return player::rideIsCrateToEnter(state); }
 bool rideIsLeaf() {
     const actors::Actor* a = state.ride.get();
     return a && a->impl == &::actors::leaf::LeafImpl;
@@ -158,7 +156,7 @@ LevelPoint levelPoint(int32_t point) {
 void openMplayerSys(const levels::SpawnInfo* const* spawns, int count, int32_t level, uint8_t spawnMode) {
     ::actors::multiplayer::mplayer::openMplayerSys(spawns, count, level, spawnMode);
 }
-void openOffscreenIndicators() {}
+void openOffscreenIndicators() { offscreenindicators::openOffscreenIndicatorsSys(); }
 CameraPoint mplayerCameraPoint(int player) {
     const ::actors::multiplayer::mplayer::MPlayer& p = ::actors::multiplayer::mplayer::mplayers[player & 1];
     return {p.camFinalPos, p.camWeight};

@@ -18,11 +18,13 @@
 #include "korri/utils.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
+#include "systems/player/anyplayer.h"
 #include "systems/player/links.h"
 #include "systems/player/motion.h"
 #include "systems/player/probes.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
+#include "wendle/aiutils.h"
 
 namespace systems::player {
 
@@ -37,28 +39,25 @@ using world::CellFlags;
 constexpr uint32_t kHFlip = 1u << 12;
 constexpr uint32_t kPriorityMask = 3u << 11;
 
-bool held(GameKey k) { return playerinput::kIsDown(k, 0); }
-bool hit(GameKey k) { return playerinput::kHit(k, 0); }
-bool withoutJet() { return state.animSet == asNoJet; }
-int32_t jumpOutSpeed() { return withoutJet() ? -768 : -1024; }
+int32_t jumpOutSpeed(const State& p) { return p.animSet == asNoJet ? -768 : -1024; }
 
-Actor* rideOfKind(const actors::ActorImpl* kind) {
-    Actor* a = state.ride.get();
+Actor* rideOfKind(const State& p, const actors::ActorImpl* kind) {
+    Actor* a = p.ride.get();
     return a && a->impl == kind ? a : nullptr;
 }
 
 void rideBox(Actor* ride, int64_t box[5]) { ride->impl->getRideHitbox(ride, box); }
 
-void showFacing() {
-    state.obj.attr1 = state.hflip ? state.obj.attr1 | kHFlip : state.obj.attr1 & ~kHFlip;
-    state.drawnHflip = state.hflip;
+void showFacing(State& p) {
+    p.obj.attr1 = p.hflip ? p.obj.attr1 | kHFlip : p.obj.attr1 & ~kHFlip;
+    p.drawnHflip = p.hflip;
 }
 
 // Out of a crate or off a leaf without one: straight up.
-void hopOff(int32_t vy) {
-    state.flags &= ~pfHidden;
-    state.mode = pmNormal;
-    state.vel = {0, vy};
+void hopOff(State& p, int32_t vy) {
+    p.flags &= ~pfHidden;
+    p.mode = pmNormal;
+    p.vel = {0, vy};
     drune::audio::playSound(130);
 }
 
@@ -66,27 +65,31 @@ void hopOff(int32_t vy) {
 
 // ---------------------------------------------------------------- the ride check
 
-void updateRide() {
-    state.ride = {};
-    const Body& b = state.body;
+void updateRide(State& p) {
+    p.ride = {};
+    const Body& b = p.body;
     const int64_t x0 = b.x >> 8, x1 = x0 + b.w;
     const int64_t feet = (int64_t{b.y} + b.h * 256) >> 8;
-    const int64_t feetBefore = (int64_t{state.oldPos.y} + b.h * 256) >> 8;
-    const int32_t v = state.vel.y + state.knockbackVel.y;
+    const int64_t feetBefore = (int64_t{p.oldPos.y} + b.h * 256) >> 8;
+    const int32_t v = p.vel.y + p.knockbackVel.y;
     for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) {
         if (!a->impl || !(a->flags & actors::afRideable) || !a->impl->getRideHitbox) continue;
-        int64_t* box = state.rideHitbox;
+        int64_t* box = p.rideHitbox;
         rideBox(a, box);
         const bool across = x1 > box[0] && x0 < box[2];
         const bool within = feet >= box[1] && (b.y >> 8) < box[3];
         const bool notRising = std::max(v, v - actors::ownVelocityY(a)) >= 0;
         if (across && within && notRising && feetBefore <= box[4]) {
-            setRide(a, static_cast<int32_t>(box[1]));
+            setRide(multiplayer::PlayerFields{p.body, p.ride, p.mode, p.onFloor, p.canJump, p.jumpInputBuffer, p.vel,
+                                              p.knockbackVel, p.camCenterActiveDisplacement},
+                    a, static_cast<int32_t>(box[1]));
             break;
         }
     }
-    state.oldPos = {b.x, b.y};
+    p.oldPos = {b.x, b.y};
 }
+
+void updateRide() { updateRide(state); }
 
 void setRide(const multiplayer::PlayerFields& p, Actor* ride, int32_t top) {
     p.ride = actors::ActorRef(ride);
@@ -125,40 +128,51 @@ int32_t rideVelY() { return rideVelY(state); }
 
 // ---------------------------------------------------------------- crates
 
-void beginEnteringCrate() {
-    state.mode = pmEnteringCrate;
-    if (state.hasShield) breakShield(0, 44, false);
-    restartAnim(akEnterCrate);
-    ::actors::chargeshot::hideDrill();
+bool rideIsCrateToEnter(const State& p) {
+    Actor* a = rideOfKind(p, &::actors::crates::CrateImpl);
+    return a && !::actors::crates::playerMustExit(a) && ::actors::crates::playerCanEnter(a);
 }
 
-void updateEnteringCrate() {
-    Actor* crate = rideOfKind(&::actors::crates::CrateImpl);
-    if (!crate || ::actors::crates::playerMustExit(crate)) return hopOff(-1024);
+void beginEnteringCrate(State& p, bool small, void (*hideDrill)(State&)) {
+    p.mode = pmEnteringCrate;
+    if (p.hasShield) breakShield(p, small, 0, 44, false);
+    restartAnim(p, akEnterCrate);
+    hideDrill(p);
+}
+
+void beginEnteringCrate() {
+    beginEnteringCrate(state, links::miniFormExists(), [](State&) { ::actors::chargeshot::hideDrill(); });
+}
+
+void updateEnteringCrate(State& p, int64_t player) {
+    Actor* crate = rideOfKind(p, &::actors::crates::CrateImpl);
+    if (!crate || ::actors::crates::playerMustExit(crate)) return hopOff(p, -1024);
     int64_t box[5];
     rideBox(crate, box);
-    Body& b = state.body;
+    Body& b = p.body;
     b.y = static_cast<int32_t>((box[1] - b.h) * 256);
     const int32_t centred = static_cast<int32_t>((box[0] + box[2]) * 128 - b.w * 128);
     b.x = approach(b.x, centred, 512);
-    drune::anims::update(state.anim);
-    if (drune::anims::startedEntry(state.anim, 14)) {
+    drune::anims::update(p.anim);
+    if (drune::anims::startedEntry(p.anim, 14)) {
         drune::audio::playSound(133);
-        state.flags |= pfHidden;
-        state.mode = pmInCrate;
-        ::actors::crates::playerEntered(crate, 0);
+        p.flags |= pfHidden;
+        p.mode = pmInCrate;
+        ::actors::crates::playerEntered(crate, player);
     }
 }
 
-void updateInsideCrate() {
-    Actor* crate = rideOfKind(&::actors::crates::CrateImpl);
-    if (!crate) return hopOff(jumpOutSpeed());
-    Body& b = state.body;
+void updateEnteringCrate() { updateEnteringCrate(state, 0); }
+
+void updateInsideCrate(State& p, int input) {
+    Actor* crate = rideOfKind(p, &::actors::crates::CrateImpl);
+    if (!crate) return hopOff(p, jumpOutSpeed(p));
+    Body& b = p.body;
     b.x = crate->body.x + crate->body.w * 128 - b.w * 128;
     b.y = crate->body.y + crate->body.h * 128 - b.h * 128;
-    state.onFloor = world::collideY(b, state.vel.y + 256) & (world::cfSolid | world::cfOneWay);
+    p.onFloor = world::collideY(b, p.vel.y + 256) & (world::cfSolid | world::cfOneWay);
     const bool forced = ::actors::crates::playerMustExit(crate);
-    if (!forced && !hit(gameinput::gkUp) && !hit(gameinput::gkJump)) return;
+    if (!forced && !playerinput::kHit(gameinput::gkUp, input) && !playerinput::kHit(gameinput::gkJump, input)) return;
     int64_t box[5];
     rideBox(crate, box);
     const int32_t standing = static_cast<int32_t>((box[1] - b.h) * 256);
@@ -170,14 +184,16 @@ void updateInsideCrate() {
         return;
     }
     const Vec2f prev = ::actors::crates::getCratePrevPos(crate);
-    state.mode = pmNormal;
-    state.flags &= ~pfHidden;
-    state.knockbackVel.x = state.vel.x = (crate->body.x - prev.x) / 2;
-    state.vel.y = jumpOutSpeed() + (crate->body.y - prev.y);
+    p.mode = pmNormal;
+    p.flags &= ~pfHidden;
+    p.knockbackVel.x = p.vel.x = (crate->body.x - prev.x) / 2;
+    p.vel.y = jumpOutSpeed(p) + (crate->body.y - prev.y);
     b.y = standing - 512;
     ::actors::crates::playerExited(crate);
     drune::audio::playSound(130);
 }
+
+void updateInsideCrate() { updateInsideCrate(state, 0); }
 
 void exitCrate() {
     state.flags &= ~pfHidden;
@@ -186,58 +202,68 @@ void exitCrate() {
 
 // ---------------------------------------------------------------- the leaf
 
-void beginRidingOnLeaf() {
-    Actor* leaf = state.ride.get();
-    ::actors::leaf::setLeafRidden(leaf, 0);
+void beginRidingOnLeaf(State& p, int64_t player) {
+    Actor* leaf = p.ride.get();
+    ::actors::leaf::setLeafRidden(leaf, player);
     actors::setOwnVelocityY(leaf, actors::ownVelocityY(leaf) / 4);
-    state.mode = pmRidingLeaf;
-    restartAnim(akTeeterBehind);
+    p.mode = pmRidingLeaf;
+    restartAnim(p, akTeeterBehind);
 }
 
-void updateRidingOnLeaf() {
-    Actor* leaf = rideOfKind(&::actors::leaf::LeafImpl);
-    if (!leaf) return hopOff(-1024);
-    const bool wasLeft = state.hflip;
-    state.hflip = ::actors::leaf::getLeafDir(leaf) != 1;
+void beginRidingOnLeaf() { beginRidingOnLeaf(state, 0); }
+
+void updateRidingOnLeaf(State& p, const LeafRider& rider) {
+    Actor* leaf = rideOfKind(p, &::actors::leaf::LeafImpl);
+    if (!leaf) return hopOff(p, -1024);
+    auto held = [&rider](GameKey k) { return playerinput::kIsDown(k, rider.input); };
+    const bool wasLeft = p.hflip;
+    p.hflip = ::actors::leaf::getLeafDir(leaf) != 1;
     if (held(gameinput::gkLeft))
-        state.hflip = true;
+        p.hflip = true;
     else if (held(gameinput::gkRight))
-        state.hflip = false;
-    showFacing();
+        p.hflip = false;
+    showFacing(p);
 
-    const uint8_t prevAim = state.aim;
+    const uint8_t prevAim = p.aim;
     const bool sideways = held(gameinput::gkLeft) || held(gameinput::gkRight);
-    if (links::forcedAim() >= 0)
-        state.aim = static_cast<uint8_t>(links::forcedAim());
+    if (rider.forcedAim >= 0)
+        p.aim = static_cast<uint8_t>(rider.forcedAim);
     else if (held(gameinput::gkUp))
-        state.aim = sideways ? 3 : 1;
+        p.aim = sideways ? 3 : 1;
     else if (held(gameinput::gkDown))
-        state.aim = sideways ? 4 : 2;
+        p.aim = sideways ? 4 : 2;
     else
-        state.aim = 0;
-    if (::actors::chargeshot::selectedMode() == ::actors::chargeshot::cmDrill && (state.aim == 2 || state.aim == 4)) state.aim = 0;
+        p.aim = 0;
+    if (rider.drillSelected && (p.aim == 2 || p.aim == 4)) p.aim = 0;
 
-    const bool shooting = isShooting();
-    if (state.hflip != wasLeft && !shooting) {
-        restartAnim(akTurn);
-    } else if (!(state.animKind == akTurn && !animEnded() && !shooting)) {
+    const bool shooting = held(gameinput::gkShoot);
+    if (p.hflip != wasLeft && !shooting) {
+        restartAnim(p, akTurn);
+    } else if (!(p.animKind == akTurn && !animEnded(p) && !shooting)) {
         constexpr uint8_t kStanding[5] = {akStand, akAimUp, akAimDown, akStandDiagUp, akStandDiagDown};
-        const uint8_t kind = kStanding[state.aim % 5];
-        if (state.aim != prevAim)
-            restartAnim(kind);
+        const uint8_t kind = kStanding[p.aim % 5];
+        if (p.aim != prevAim)
+            restartAnim(p, kind);
         else
-            setAnim(kind);
-        if (shooting && state.aim != 0) {
-            state.anim.frame = state.anim.anim->count - 1;
-            state.anim.timer = 0;
+            setAnim(p, kind);
+        if (shooting && p.aim != 0) {
+            p.anim.frame = p.anim.anim->count - 1;
+            p.anim.timer = 0;
         }
     }
 
-    state.fallingTime = 0;
-    if (state.invulnTimer <= 0 && state.invincibilityLock <= 0 && isAffectable() &&
-        (rowFlags((state.body.y >> 8) - 1) & world::cfHurtsAbove))
-        state.hitSpikesFromBelow = true;
-    drune::anims::update(state.anim);
+    p.fallingTime = 0;
+    if (p.invulnTimer <= 0 && p.invincibilityLock <= 0 && rider.affectable &&
+        (rowFlags(p.body, (p.body.y >> 8) - 1) & world::cfHurtsAbove))
+        p.hitSpikesFromBelow = true;
+    drune::anims::update(p.anim);
+}
+
+void updateRidingOnLeaf() {
+    updateRidingOnLeaf(state, {.input = 0,
+                               .forcedAim = links::forcedAim(),
+                               .drillSelected = ::actors::chargeshot::selectedMode() == ::actors::chargeshot::cmDrill,
+                               .affectable = isAffectable()});
 }
 
 void endRidingOnLeaf() {
@@ -247,77 +273,84 @@ void endRidingOnLeaf() {
 
 // ---------------------------------------------------------------- rolling
 
-void beginRolling() {
-    state.mode = pmRolling;
-    restartAnim(akCurled);
-    state.body.h -= 4;
-    state.rollDecel = 0;
-    state.rollSpeed = 768;
-    state.vel.x += state.knockbackVel.x;
-    state.vel.y += state.knockbackVel.y;
-    state.knockbackVel = {};
+void beginRolling(State& p) {
+    p.mode = pmRolling;
+    restartAnim(p, akCurled);
+    p.body.h -= 4;
+    p.rollDecel = 0;
+    p.rollSpeed = 768;
+    p.vel.x += p.knockbackVel.x;
+    p.vel.y += p.knockbackVel.y;
+    p.knockbackVel = {};
 }
 
-void endRolling() {
-    state.body.h += 4;
-    state.body.y -= 4 * 256;
-    state.mode = pmNormal;
+void beginRolling() { beginRolling(state); }
+
+void endRolling(State& p) {
+    p.body.h += 4;
+    p.body.y -= 4 * 256;
+    p.mode = pmNormal;
 }
 
-void updateRolling() {
-    Body& b = state.body;
-    const int32_t startVelX = state.vel.x;
-    const int32_t c = world::getConveyorVel(state.collideDownLeft, state.collideDownRight).push + getPlayerTilt();
-    drune::systems::rumbler::quickRumble(102, 12, 0, 0, -1);
+void endRolling() { endRolling(state); }
 
-    state.onFloor = world::collideY(b, state.vel.y + 256) & (world::cfSolid | world::cfOneWay);
-    const int32_t facing = state.hflip ? -1 : 1;
-    if (state.onFloor) {
-        state.fallingTime = 0;
-        if (state.rollDecel > 0)
-            state.vel.x = approach(state.vel.x, 0, state.rollDecel);
+void updateRolling(State& p, int rumblePlayer) {
+    Body& b = p.body;
+    const int32_t startVelX = p.vel.x;
+    const int32_t c = world::getConveyorVel(p.collideDownLeft, p.collideDownRight).push +
+                      static_cast<int32_t>(aiutils::tiltUnder(p.body));
+    drune::systems::rumbler::quickRumble(102, 12, 0, 0, rumblePlayer);
+
+    p.onFloor = world::collideY(b, p.vel.y + 256) & (world::cfSolid | world::cfOneWay);
+    const int32_t facing = p.hflip ? -1 : 1;
+    if (p.onFloor) {
+        p.fallingTime = 0;
+        if (p.rollDecel > 0)
+            p.vel.x = approach(p.vel.x, 0, p.rollDecel);
         else if (c == 0)
-            state.vel.x = approach(state.vel.x, facing * state.rollSpeed, 8);
+            p.vel.x = approach(p.vel.x, facing * p.rollSpeed, 8);
         else
-            state.vel.x += 8 * c;
+            p.vel.x += 8 * c;
     }
 
-    state.vel.y = std::min(state.vel.y + 51, 1792);
-    const CellFlags hx = world::moveX(b, state.vel.x, world::cfSolid);
+    p.vel.y = std::min(p.vel.y + 51, 1792);
+    const CellFlags hx = world::moveX(b, p.vel.x, world::cfSolid);
     bool stopped = false;
     for (Actor* a = actors::firstActor(); a && !stopped; a = actors::nextActor(a))
         stopped = a->impl && (a->flags & actors::afObstructive) && ::actors::prop::overlaps(a->body, b);
-    const CellFlags hy = world::moveY(b, state.vel.y, world::cfSolid | world::cfOneWay);
+    const CellFlags hy = world::moveY(b, p.vel.y, world::cfSolid | world::cfOneWay);
     if (stopped || (hx & world::cfSolid)) {
-        endRolling();
-        state.knockbackVel = {-state.vel.x, -512};
-        state.vel.x = 0;
+        endRolling(p);
+        p.knockbackVel = {-p.vel.x, -512};
+        p.vel.x = 0;
         return;
     }
-    if (hy & (world::cfSolid | world::cfOneWay)) state.vel.y = c * startVelX > 0 ? 256 : std::min(state.vel.y, 0);
+    if (hy & (world::cfSolid | world::cfOneWay)) p.vel.y = c * startVelX > 0 ? 256 : std::min(p.vel.y, 0);
 
     const int64_t timer = world::state.globalTimer;
-    if (world::state.conveyorMode == 2 && std::abs(c * state.vel.x) >= 64 && timer % 4 == 0) {
+    if (world::state.conveyorMode == 2 && std::abs(c * p.vel.x) >= 64 && timer % 4 == 0) {
         const bool tiny = (timer & 4) == 0;
         const Vec2f bottom = {b.x + b.w * 128, b.y + b.h * 256};
-        const int32_t vx = state.vel.x + korri::utils::randomBelow(512) - 256;
+        const int32_t vx = p.vel.x + korri::utils::randomBelow(512) - 256;
         const int32_t vy = korri::utils::randomBelow(512) - 768 - (tiny ? 256 : 0);
         links::mudParticle(bottom, {vx, vy}, tiny);
     }
 
-    if (state.vel.x != 0) {
-        const bool left = state.vel.x < 0;
-        const CellFlags feetFlags = state.collideDownLeft | state.collideDownRight;
-        if (left != state.hflip && state.onFloor &&
+    if (p.vel.x != 0) {
+        const bool left = p.vel.x < 0;
+        const CellFlags feetFlags = p.collideDownLeft | p.collideDownRight;
+        if (left != p.hflip && p.onFloor &&
             (feetFlags & (world::cfConveyorMud | world::cfSteepSlope | world::cfSlope)) == world::cfSlope)
-            return endRolling();
-        state.hflip = left;
+            return endRolling(p);
+        p.hflip = left;
     }
-    showFacing();
-    const int32_t moving = state.vel.x != 0 ? (state.vel.x < 0 ? -1 : 1) : (state.hflip ? -1 : 1);
-    state.vel.x = approach(state.vel.x, moving * state.rollSpeed, 8);
-    drune::anims::update(state.anim);
+    showFacing(p);
+    const int32_t moving = p.vel.x != 0 ? (p.vel.x < 0 ? -1 : 1) : (p.hflip ? -1 : 1);
+    p.vel.x = approach(p.vel.x, moving * p.rollSpeed, 8);
+    drune::anims::update(p.anim);
 }
+
+void updateRolling() { updateRolling(state, -1); }
 
 // ---------------------------------------------------------------- sinking into a geyser
 

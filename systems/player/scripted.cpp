@@ -72,12 +72,6 @@ void fade(int32_t alpha, int32_t target, int32_t speed) {
     fader::state.playerFadeSpeed = speed;
 }
 
-// The body's centre onto a point (24.8), by the halves of its size.
-void centreBodyOn(drune::types::Vec2f point) {
-    state.body.x = point.x - state.body.w / 2 * 256;
-    state.body.y = point.y - state.body.h / 2 * 256;
-}
-
 drune::types::Vec2f bodyCentre() {
     return {state.body.x + state.body.w / 2 * 256, state.body.y + state.body.h / 2 * 256};
 }
@@ -196,10 +190,10 @@ bool updateDoorAnimation() {
                                [](State&) { breakShield(0, 120, false); });  // the shield is put away
 }
 
-bool advanceTalkInteraction() {
-    actors::Actor* it = state.interactor.get();
+bool advanceTalkInteraction(State& p, int player, int64_t* interactorPlayerId) {
+    actors::Actor* it = p.interactor.get();
     if (!it || (it->flags & actors::afNoInteract) || cutscene::scriptInProgress()) return false;
-    world::TalkArrow* arrow = world::arrowFor(0);
+    world::TalkArrow* arrow = world::arrowFor(player);
     if (!arrow) return false;
     if (!arrow->holding) {
         drune::audio::playSound(kHoldSound);
@@ -207,41 +201,57 @@ bool advanceTalkInteraction() {
     }
     if (arrow->holdCounter >= kHoldToInteract) {
         drune::audio::playSound(kInteractSound);
+        if (interactorPlayerId) *interactorPlayerId = player;
         arrow->holding = false;
         arrow->holdCounter = 0;
         if (it->impl->interact) it->impl->interact(it);
-        state.interactor = {};
+        p.interactor = {};
     }
     return true;
 }
 
-void cancelTalkInteraction() {
-    world::TalkArrow* arrow = world::arrowFor(0);
+bool advanceTalkInteraction() { return advanceTalkInteraction(state, 0, nullptr); }
+
+void cancelTalkInteraction(int player) {
+    world::TalkArrow* arrow = world::arrowFor(player);
     if (!arrow || !arrow->holding) return;
     arrow->holding = false;
     drune::audio::playSound(kLetGoSound);
 }
 
-void updatePatPat() {
-    drune::anims::update(state.anim);
-    if (drune::anims::startedEntry(state.anim, 3)) drune::audio::playSound(kPatSound, 1024, kPatVolume);
-    if (animEnded()) state.mode = pmNormal;
+void cancelTalkInteraction() { cancelTalkInteraction(0); }
+
+void updatePatPat(State& p) {
+    drune::anims::update(p.anim);
+    if (drune::anims::startedEntry(p.anim, 3)) drune::audio::playSound(kPatSound, 1024, kPatVolume);
+    if (animEnded(p)) p.mode = pmNormal;
+}
+
+void updatePatPat() { updatePatPat(state); }
+
+bool updateTeleport(State& p, const FadeFields& fade) {
+    if (p.teleportTimer <= 0) {
+        p.mode = pmNormal;
+        return false;
+    }
+    --p.teleportTimer;
+    if (p.teleportTimer == kTeleportMoveAt) {
+        p.body.x = p.teleportDestination.x - p.body.w / 2 * 256;
+        p.body.y = p.teleportDestination.y + 2 * 256 - p.body.h / 2 * 256;
+        drune::systems::camera::shake(1024, 128);
+        return true;
+    }
+    if (p.teleportTimer == kTeleportReloadAt) {
+        p.ammoCount = 0;
+        p.reloadTimer = kTeleportReload;
+        fade.alpha = fade.target = fade.speed = 0;
+    }
+    return false;
 }
 
 void updateTeleport() {
-    if (state.teleportTimer <= 0) {
-        state.mode = pmNormal;
-        return;
-    }
-    --state.teleportTimer;
-    if (state.teleportTimer == kTeleportMoveAt) {
-        centreBodyOn({state.teleportDestination.x, state.teleportDestination.y + 2 * 256});
-        drune::systems::camera::shake(1024, 128);
-    } else if (state.teleportTimer == kTeleportReloadAt) {
-        state.ammoCount = 0;
-        state.reloadTimer = kTeleportReload;
-        fade(0, 0, 0);
-    }
+    updateTeleport(state, {fader::state.playerFadeColor, fader::state.playerFadeAlpha, fader::state.playerFadeTarget,
+                           fader::state.playerFadeSpeed});
 }
 
 bool holdToReturnToShip(State& p, int64_t& timer, bool held, const FadeFields& fade) {

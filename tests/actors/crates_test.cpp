@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/multiplayer/mplayer_frame.h"
 #include "actors/xraymachine.h"
 #include "drune/systems/camera.h"
 #include "rides_fixture.h"
@@ -156,6 +157,50 @@ TEST_F(Crates, LeavingIsRefusedUnderALowCeilingAndInAnXrayMachineUnlessTheCrateS
             frames(2);
             EXPECT_EQ(sinking.get(), nullptr) << "gone through the floor";
         }
+        nextCase();
+    }
+}
+
+// Player 1 of two in a crate, by its own keys and frames: Up under a low
+// ceiling is refused with a thud and keeps it in; a crate sinking through
+// the floor pushes it out whatever is above.
+TEST_F(Crates, TheSecondPlayerLeavesItsCrateWhereThereIsRoomOrWhenPushedOut) {
+    namespace mpl = actors::multiplayer::mplayer;
+    for (bool sinks : {false, true}) {
+        SCOPED_TRACE(sinks ? "the crate sinks" : "a low ceiling");
+        map.fill(8, 8, 11, 8, 1);
+        add(kCrateKind, kCrateX, kCrateY);
+        open(60, true);
+        frames(3);
+        Actor* crate = actorOf(0);
+        mpl::MPlayer& p = tp::rec(1);
+        // Player 1's frame after the game's, with its keys held.
+        auto step = [&p](uint32_t keys) {
+            gameinput::controls[1].keysNow = keys;
+            frame();
+            mpl::frame::update(p);
+        };
+        p.body = {px(kCrateX - 7), px(top(crate) - player::kBodyHeight), player::kBodyWidth, player::kBodyHeight};
+        p.oldPos = {p.body.x, p.body.y};
+        step(0);
+        step(0);
+        ASSERT_EQ(p.ride.get(), crate);
+        step(kDown);
+        ASSERT_EQ(p.mode, player::pmEnteringCrate);
+        for (int i = 0; i < 60 && p.mode == player::pmEnteringCrate; ++i) step(kDown);
+        ASSERT_EQ(p.mode, player::pmInCrate);
+        EXPECT_TRUE(p.flags & player::pfHidden);
+        for (int i = 0; i < 60 && crates::crateState(crate) == crates::csEntering; ++i) step(0);
+        ASSERT_EQ(crates::crateState(crate), crates::csOccupied);
+        EXPECT_EQ(player::state.mode, player::pmNormal) << "the single player's state is not the one in it";
+        if (sinks) world::cellRef(9, 12) = world::cellRef(10, 12) = 130;
+        effects();
+        step(kUp);
+        if (sinks) step(0), step(0);
+        EXPECT_EQ(p.mode == player::pmNormal, sinks);
+        EXPECT_EQ(bool(p.flags & player::pfHidden), !sinks);
+        EXPECT_EQ(played(kSfxRefused), !sinks);
+        gameinput::controls[1].keysNow = 0;
         nextCase();
     }
 }

@@ -500,6 +500,7 @@ TEST_F(Creatures, ContactHurtsEveryPlayerItTouches) {
     EXPECT_EQ(tp::rec(0).knockbackVel, (Vec2f{-512, -768}));
     EXPECT_EQ(tp::rec(1).knockbackVel, (Vec2f{512, -768}));
     tp::rec(1).body.x = px(128);  // touching edges do not overlap
+    tp::rec(0).invulnTimer = tp::rec(1).invulnTimer = 0;  // the first hurt's invulnerability over
     creature::hurtPlayers(a, a->body);
     EXPECT_EQ(tp::calls().hurts[0], 2);
     EXPECT_EQ(tp::calls().hurts[1], 1);

@@ -310,7 +310,8 @@ TEST_F(DoorTest, TwoPlayersAtOneDoorTravelWhenTheLastHasGoneIn) {
     EXPECT_EQ(travels, 1);
     EXPECT_EQ(tp::rec(0).mode, systems::player::pmEnteringDoor);
     EXPECT_EQ(tp::rec(1).mode, systems::player::pmEnteringDoor);
-    EXPECT_EQ(actors::prop::links::standin::calls.enterDoorAnims[1], 1);
+    EXPECT_EQ(tp::rec(1).animKind, systems::player::akEnterDoor) << "player 1 walks in";
+    EXPECT_EQ(tp::rec(1).doorExtraHeightTarget, 0) << "a plain door lifts nobody";
     door::goToTargetDoorDest();
     EXPECT_EQ(actors::prop::links::standin::calls.itemsGivenBack, 1);
     EXPECT_TRUE(drune::scenes::cancelSfxOnSceneChange);

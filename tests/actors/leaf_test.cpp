@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/multiplayer/mplayer_frame.h"
+
 #include "rides_fixture.h"
 #include "tests/support/two_players.h"
 namespace tp = testsupport::two_players;
@@ -139,6 +141,32 @@ TEST_F(Leaves, ALeafWreckedWithoutARiderLastsTheWholeCountRound) {
 // Two-player races: the first leaf boarded stays put until the other player
 // boards one; then the one further along its way (or, going opposite ways,
 // the one boarded or turned later) is ahead.
+// Two players and one leaf, each by its own frames: the first to land on
+// it rides it; the second one landing on it drops through to the floor.
+TEST_F(Leaves, OnlyOnePlayerRidesALeafTheOtherDropsThrough) {
+    namespace mpl = actors::multiplayer::mplayer;
+    open(60, true);
+    Actor* a = make(&LeafImpl, 100, kOnFloorY);
+    const int64_t rideTop = leaf::getRideTop(a);
+    auto dropOn = [a, rideTop](int i, int64_t above) {
+        tp::rec(i).body = {a->body.x + 3 * 256, px(rideTop - 27 - above), 14, 27};
+        tp::rec(i).oldPos = {tp::rec(i).body.x, tp::rec(i).body.y};
+        tp::rec(i).vel = {};
+    };
+    dropOn(0, 4);
+    for (int f = 0; f < 20 && tp::rec(0).mode != player::pmRidingLeaf; ++f) mpl::frame::update(tp::rec(0));
+    ASSERT_EQ(tp::rec(0).mode, player::pmRidingLeaf);
+    ASSERT_EQ(tp::rec(0).ride.get(), a);
+    dropOn(1, 20);
+    bool rode = false;
+    for (int f = 0; f < 40; ++f) {
+        mpl::frame::update(tp::rec(1));
+        rode |= tp::rec(1).ride.get() == a || tp::rec(1).mode == player::pmRidingLeaf;
+    }
+    EXPECT_FALSE(rode);
+    EXPECT_EQ((tp::rec(1).body.y >> 8) + 27, kFloorY) << "on the floor under the leaf";
+}
+
 TEST_F(Leaves, InARaceTheFirstLeafWaitsForTheOtherAndTheLeaderIsAhead) {
     namespace mp = systems::multiplayer;
     open(60, true);

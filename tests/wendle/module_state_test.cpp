@@ -156,6 +156,7 @@
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "actors/prop_links.h"
+#include "systems/offscreenindicators.h"
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
@@ -327,6 +328,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::prop::links::mpPlayEnterDoor(1, 4);
+    actors::prop::links::giveMpItemsBackIfOneTaken();
+    systems::offscreenindicators::state.countdownTimer = 5;
     actors::multiplayer::mplayer::links::saveMAltarData();
     actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();

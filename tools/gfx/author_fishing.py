@@ -563,7 +563,7 @@ def main():
                   "trousers, the grey game with its green screen, red headphones.\n"
                   "Written by tools/gfx/author_fishing.py.",
                   [(".", "#ff00ff")] + YAMO_COLOURS, use="Deduver and the pier figures")
-    write_graphic("fishing_hook", 40, "8x8", "player", [("hook", hook()), ("bait", bait())],
+    write_graphic("fishing_hook", 212, "8x8", "player", [("hook", hook()), ("bait", bait())],
                   "The fishing hook (frame 0) and the worm that baits it (frame 1), in the player's palette.\n"
                   "Drawn by tools/gfx/author_fishing.py.")
     write_palette("fishing_junk", 69, None,

@@ -102,6 +102,11 @@ TEST_F(Flowers, ItWarnsBurstsBitesAndWithdraws) {
     std::vector<int> sounds;
     for (int f = 0; f < 87; ++f) {
         const int64_t before = of(a).anim.frame;
+        // Both stand unhurt each frame, so that every bite tells.
+        for (int i = 0; i < 2; ++i) {
+            tp::rec(i).invulnTimer = tp::rec(i).shieldRegenTimer = 0;
+            tp::rec(i).mode = player::pmNormal;
+        }
         frame();
         seen.push_back({of(a).state, a->flags, before, tp::calls().hurts[0], tp::calls().hurts[1]});
         for (int e : effects())

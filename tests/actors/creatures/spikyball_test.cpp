@@ -172,6 +172,7 @@ TEST_F(SpikyBalls, EachPlayerItMeetsIsHurtOnHisOwnSide) {
     EXPECT_EQ(tp::rec(1).knockbackVel.y, -768);
 
     tp::rec(1).mode = player::pmDead;
+    tp::rec(0).invulnTimer = 0;  // the first hurt's invulnerability over
     a->impl->update(a);
     EXPECT_EQ(tp::calls().hurts[0], 2);
     EXPECT_EQ(tp::calls().hurts[1], 1) << "a player who cannot be hurt is left alone";

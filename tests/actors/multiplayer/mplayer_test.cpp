@@ -389,6 +389,7 @@ TEST_F(MPlayerTest, AnEnemyBulletHurtsEveryPlayerItTouchesAndReportsTheLastSepar
     open();
     rec(0).body = {px(100), px(100), 14, 27};
     rec(1).body = {px(108), px(110), 14, 27};
+    rec(0).shieldRegenTimer = rec(1).shieldRegenTimer = 0;  // the shields up: the hits cost them
     systems::actors::Actor bullet{};
     bullet.body = {px(110), px(112), 4, 4};
     Vec2i separation = {1, 1};
@@ -398,8 +399,10 @@ TEST_F(MPlayerTest, AnEnemyBulletHurtsEveryPlayerItTouchesAndReportsTheLastSepar
     EXPECT_EQ(separation, drune::types::getSeparation(bullet.body, rec(1).body));
     EXPECT_NE(separation, drune::types::getSeparation(bullet.body, rec(0).body));
 
-    // Player 1 invulnerable: only player 0, and its separation.
+    // Player 1 invulnerable: only player 0 (as if its shield had come back),
+    // and its separation.
     rec(1).invulnTimer = 10;
+    rec(0).invulnTimer = rec(0).shieldRegenTimer = 0;
     EXPECT_TRUE(systems::multiplayer::mplayerBulletCheck(&bullet, &separation));
     EXPECT_EQ(tp::calls().hurts[0], 2);
     EXPECT_EQ(tp::calls().hurts[1], 1);

@@ -275,8 +275,8 @@ TEST_F(Temple, TwoPlayersGoInOnTheScheduleOfTheLastOne) {
     EXPECT_EQ(travels, 1);
     EXPECT_EQ(d(a).enterPhase[0], actors::door::esDone);
     EXPECT_EQ(d(a).enterPhase[1], actors::door::esDone);
-    EXPECT_EQ(actors::prop::links::standin::calls.enterDoorAnims[0], 1);
-    EXPECT_EQ(actors::prop::links::standin::calls.enterDoorAnims[1], 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(testsupport::two_players::rec(i).animKind, systems::player::akEnterDoor) << "player " << i;
 }
 
 TEST_F(Temple, APadlockHangsOnADoorThatLeadsNowhereFallsWhenKnockedOffAndGoesWithItsDoor) {

@@ -4,59 +4,16 @@
 
 #include "player_fixture.h"
 #include "systems/actor.h"
+#include "tests/support/test_platform.h"
 
 namespace playertest {
 namespace {
 
 using systems::actors::Actor;
-using systems::actors::ActorImpl;
-using systems::actors::dataOf;
-
-// A plain platform for the tests: a box that rides along at its own speed,
-// its vertical speed in its second word as every ride keeps it.
-extern const ActorImpl PlatformImpl;
-struct Platform {
-    static constexpr const ActorImpl* kind = &PlatformImpl;
-    int32_t vx = 0;
-    int32_t vy = 0;
-    int64_t rideTop = 0;  // pixels, the top at the start of the update
-};
-const char* platformName() { return "TestPlatform"; }
-void platformCreate(Actor* a, uint32_t flags) {
-    Platform& p = systems::actors::startData<Platform>(a);
-    a->flags = systems::actors::afRideable | flags;
-    a->body.w = 48;
-    a->body.h = 8;
-    p.rideTop = a->body.y >> 8;
-}
-void platformUpdate(Actor* a) {
-    Platform& p = dataOf<Platform>(a);
-    p.rideTop = a->body.y >> 8;
-    a->body.x += p.vx;
-    a->body.y += p.vy;
-}
-void nothing(Actor*) {}
-void platformBox(Actor* a, int64_t box[5]) {
-    box[0] = a->body.x >> 8;
-    box[1] = a->body.y >> 8;
-    box[2] = box[0] + a->body.w;
-    box[3] = box[1] + a->body.h;
-    box[4] = dataOf<Platform>(a).rideTop;
-}
-constexpr ActorImpl PlatformImpl = {
-    .getName = platformName,
-    .create = platformCreate,
-    .destroy = nothing,
-    .update = platformUpdate,
-    .draw = nothing,
-    .getRideHitbox = platformBox,
-};
 
 class Rides : public PlayerTest {
 protected:
-    static Actor* platform(int64_t x, int64_t y, uint32_t flags = 0) {
-        return systems::actors::createImpl(&PlatformImpl, {px(x), px(y)}, flags);
-    }
+    static Actor* platform(int64_t x, int64_t y, uint32_t flags = 0) { return testsupport::platform::make(x, y, flags); }
 };
 
 // Landing takes the feet from above the ride's top line: a player coming up

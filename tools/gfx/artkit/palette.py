@@ -127,8 +127,12 @@ def read_legend(file):
 
 def read_palette(file):
     """legend character -> '#rrggbb' of a palette file as it stands, in index
-    order."""
-    path = paths.PALETTES / (file if str(file).endswith(".pal") else f"{file}.pal")
+    order. A palette kept in a folder of palettes is found by its name, as
+    the build finds it."""
+    name = file if str(file).endswith(".pal") else f"{file}.pal"
+    path = paths.PALETTES / name
+    if not path.exists():
+        path = next(paths.PALETTES.rglob(name), path)
     colours = {}
     for line in path.read_text(encoding="utf-8").splitlines():
         parts = line.split()
