@@ -31,7 +31,7 @@ namespace bomb = actors::goonzbomb;
 namespace mamacuda = actors::mamacuda;
 using systems::actors::Actor;
 
-constexpr int kSize = 72;
+constexpr int kSize = 128;  // the collision map takes powers of two
 constexpr int kFloorRow = 69;  // the pit's floor at y 1104
 constexpr int kRightWall = 57;  // x 912
 constexpr int kLeftWall = 39;   // its right face at x 640
