@@ -1,5 +1,6 @@
-// Captain Mamacuda's submarine: its two arenas and the companions the body
-// makes and moves. The ram nose rides out on a chain, rams, snaps back,
+// Captain Mamacuda's submarine: the body, its two arenas, what it does (the
+// action codes chained into attack patterns) and the companions it makes
+// and moves. The ram nose rides out on a chain, rams, snaps back,
 // flashes when shot and fires a volley; the tether draws the chain between
 // the nose and where it left; the pilot in the cockpit is the only part the
 // player's shots can hurt, and keeps what the body shows scripts (active,
@@ -23,6 +24,7 @@ using systems::actors::Actor;
 using systems::actors::ActorImpl;
 using systems::actors::ActorRef;
 
+extern const ActorImpl MamacudaImpl;
 extern const ActorImpl MamacudaNoseImpl;
 extern const ActorImpl MamacudaTetherImpl;
 extern const ActorImpl MamacudaPilotImpl;
@@ -57,6 +59,98 @@ void spawnStaticBomb(int32_t x, bool flame, uint32_t passThrough);
 void spawnHomingBomb(bool flame, uint32_t passThrough);
 void spawnDirectBomb(Vec2f position, Vec2f velocity, bool flame, uint32_t passThrough);
 void setPos(Actor* actor, Vec2f position);
+
+
+// ---- the body
+
+// 0 driven by scripts, 1 fighting, 2 hurt, 3 beaten.
+enum BossState : uint8_t {
+    bsScripted = 0,
+    bsFighting = 1,
+    bsHurt = 2,
+    bsDefeated = 3,
+};
+
+// Bits of the body's flags.
+inline constexpr uint8_t kRamming = 1;        // animations run at double speed
+inline constexpr uint8_t kNoCollisions = 2;   // moves ignore the world
+inline constexpr uint8_t kGoonSide = 4;       // side of the next walking-bomb goon
+inline constexpr uint8_t kHalfHealthRun = 8;  // the treasure room's half-health pattern has run
+
+struct Mamacuda {
+    static constexpr const ActorImpl* kind = &MamacudaImpl;
+
+    int32_t vx = 0, vy = 0;
+    prop::SpriteWords words{};      // the hull; h-flip: facing left
+    prop::SpriteWords noseWords{};  // the nose drawn as part of the hull
+    drune::anims::AnimState anim{};
+    ActorRef pilot, nose;
+    int32_t targetX = 0, targetY = 0;  // where the centre goes, 24.8
+    uint8_t state = bsScripted;
+    uint8_t previousState = bsScripted;
+    uint8_t pattern = 0;
+    uint8_t action = 0;
+    uint8_t flags = 0;
+    int8_t step = 0;          // index of the action within the pattern
+    int16_t actionTimer = 0;
+    int8_t bubbleTimer = 0;
+    int8_t count = 0;         // bombs or chase rounds left
+    int16_t health = 0;
+    bool held = false;        // tiles and palette
+    bool endScriptStarted = false;
+    bool missingPartLogged = false;
+};
+
+Mamacuda& bossOf(Actor* boss);
+
+// Hit points at the start of a fight in a combat style (difficulty, the
+// pickup of kind 5 in the warehouse).
+int16_t MamacudaHealth(int8_t style);
+// Frames from the fire warnings to the flame bomb.
+int16_t napalmWarningTime();
+// True while a submarine fights or is hurt (the levels' song and guards).
+bool inMamacudaFight();
+
+// Script operations.
+void setActive(Actor* boss, bool active);  // the pilot can be hurt
+bool facingLeftBoss(Actor* boss);
+void setHflip(Actor* boss, bool left);     // body and nose
+void moveTo(Actor* boss, Vec2f point);     // the centre goes there (action 1)
+void disableCollisions(Actor* boss);
+void enableCollisions(Actor* boss);
+void setQueuedAction(Actor* boss, uint8_t action);
+bool idleActionComplete(Actor* boss);
+void setBossState(Actor* boss, uint8_t state);
+// With collisions on, the world's move and whether a solid cell was met;
+// without, a plain add and false.
+bool doMoveX(Actor* boss, int32_t amount);
+bool doMoveY(Actor* boss, int32_t amount);
+void createMamacudaDust(Actor* boss, int64_t kind);
+Vec2f drawTopLeft(Actor* boss);                 // 24.8
+Vec2i offsetNoseActor(Actor* boss);             // pixels from the draw corner
+Vec2i offsetNose(Actor* boss, Vec2i point);     // pixels
+Vec2f offsetBubbleEmit(Actor* boss);            // 24.8 from the draw corner
+
+// ---- what the body does
+
+inline constexpr int kPatternCount = 17;
+struct AttackPattern {
+    uint8_t length;
+    uint8_t codes[18];
+};
+extern const AttackPattern AttackPatterns[kPatternCount];
+extern const int16_t StoredDamageThreshold[2];
+
+// Starts an action code and follows the chain of codes that take no time.
+void runAction(Actor* boss, uint8_t action);
+void setPattern(Actor* boss, uint8_t pattern);
+void chooseNextPattern(Actor* boss);
+// Steers the velocity towards a target (24.8) with a gain and a damping (of 256).
+void guideTowards(Actor* boss, Vec2f target, int32_t gain, int32_t damping);
+void turn(Actor* boss);
+// Test tooling: told of each code as it starts, the ones that take no time
+// among them (nil: nobody listens).
+inline void (*actionObserver)(Actor* boss, uint8_t code) = nullptr;
 
 // ---- the nose
 
@@ -100,8 +194,10 @@ struct MamacudaNose {
 };
 
 MamacudaNose& noseOf(Actor* nose);
-void setState(Actor* nose, uint8_t state);
-bool facingLeft(Actor* nose);
+// The nose's state, or the body's (setBossState) when given the body.
+void setState(Actor* a, uint8_t state);
+// The h-flip of the nose, or of the body when given the body.
+bool facingLeft(Actor* a);
 void shake(Actor* nose, int32_t amount, int32_t decay);
 
 struct MamacudaTether {

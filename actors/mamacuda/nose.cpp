@@ -346,7 +346,10 @@ int64_t tetherSegments(Actor* tether) {
     return std::abs(t.position.x - t.home.x) >> 12;
 }
 
-bool facingLeft(Actor* nose) { return noseOf(nose).words.attr1 & prop::kHFlip; }
+bool facingLeft(Actor* a) {
+    if (a->impl == &MamacudaImpl) return facingLeftBoss(a);
+    return noseOf(a).words.attr1 & prop::kHFlip;
+}
 
 void shake(Actor* nose, int32_t amount, int32_t decay) {
     MamacudaNose& n = noseOf(nose);
@@ -355,6 +358,10 @@ void shake(Actor* nose, int32_t amount, int32_t decay) {
 }
 
 void setState(Actor* a, uint8_t s) {
+    if (a->impl == &MamacudaImpl) {
+        setBossState(a, s);
+        return;
+    }
     MamacudaNose& n = noseOf(a);
     n.done = false;
     if (s != n.state) n.previousState = n.state;

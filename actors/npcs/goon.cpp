@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "actors/mamacuda/mamacuda.h"
 #include "actors/mamacuda/motion.h"
 #include "systems/player/motion.h"
 #include <cstdlib>
-#include <cstring>
 
 #include "drune/audio/songs.h"
 #include "drune/audio/sounds.h"
@@ -90,7 +90,7 @@ bool solidAt(int64_t x, int64_t y, uint32_t flags) {
 }
 
 // A leader that is still there and of a kind a goon can follow.
-bool isSubmarine(const Actor* a) { return std::strcmp(a->impl->getName(), "Mamacuda") == 0; }
+bool isSubmarine(const Actor* a) { return a->impl == &actors::mamacuda::MamacudaImpl; }
 
 Actor* liveLeader(Goon& g, bool submarineToo) {
     Actor* l = g.leader.get();

@@ -2,6 +2,7 @@
 
 #include "actors/biggie/biggie.h"
 #include "actors/crates.h"
+#include "actors/mamacuda/mamacuda.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
@@ -96,7 +97,8 @@ void TotummyLeafRideLeave() {
 drune::audio::Music chooseBiggieMusic() { return actors::biggie::chooseBiggieMusic(); }
 // The bear duo's fight is under way (its coordinator is open, past phase 0).
 bool inBearsFight() { return actors::ostrovanboss::inBearsFight(); }
-bool inMamacudaFight() { return state.mamacudaFight; }
+// A submarine is fighting or hurt.
+bool inMamacudaFight() { return actors::mamacuda::inMamacudaFight(); }
 bool inTentacoreFight() { return actors::tentacore::inTentacoreFight(); }
 
 int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }

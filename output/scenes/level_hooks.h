@@ -90,7 +90,6 @@ struct State {
     const systems::actors::Actor* crate = nullptr;
     int cratePriority = -1;
     // The answers of the questions.
-    bool mamacudaFight = false;
     int32_t mAltarMusicNumber = -1;
     bool operator==(const State&) const = default;
 };

@@ -237,8 +237,8 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
     EXPECT_EQ(liveActors(), 9);
 }
 
-// A kind that is not built yet (Mamacuda).
-constexpr uint16_t kStandinKind = 94;
+// A kind that is not built yet (the helper of the computer version).
+constexpr uint16_t kStandinKind = 228;
 
 TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
     level.add(entity(200, 120, kStandinKind));

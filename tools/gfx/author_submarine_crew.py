@@ -361,6 +361,141 @@ def chain(flash=None):
     return g
 
 
+# ---------------------------------------------------------------- the hull and its nose
+
+HULL_CX, HULL_CY, HULL_RX, HULL_RY = 32, 39, 26, 15
+
+
+def hull(turn=0.0, bob=0, blades=0, flash=None, jolt=0, bow=None):
+    """The submarine's hull, bow to the right when turn is 0 and to the left
+    when it is 1 (a turn about the upright axis between: the hull shortens
+    and shows its round bow plate towards us half way). The pilot stands in
+    the hatch at the top; the propeller at the stern spins with blades."""
+    g = Grid(64, 64)
+    a = math.pi * turn
+    c = math.cos(a)
+    cy = HULL_CY + bob + jolt
+    rx = 15 + (HULL_RX - 15) * abs(c)
+    d = 1 if c >= 0 else -1
+
+    def at(dx):
+        return HULL_CX + dx * c
+
+    # the tail fin and the propeller, behind the hull
+    stern = at(-HULL_RX)
+    if abs(c) > 0.25:
+        g.poly([(at(-14), cy - 10), (at(-25), cy - 19), (at(-27), cy - 17), (at(-23), cy - 6)], "H")
+        g.poly([(at(-14), cy + 10), (at(-25), cy + 18), (at(-27), cy + 16), (at(-23), cy + 6)], "h")
+        px = stern - d * 2
+        g.rect(round(min(px, stern)), cy - 1, 3, 3, "A")
+        reach = [7, 4, 1, 4][blades % 4]
+        lean = [0, 2, 0, -2][blades % 4]
+        g.line(round(px - d * lean), cy - reach, round(px), cy, "j")
+        g.line(round(px), cy, round(px + d * lean), cy + reach, "H")
+    # the hull: crimson plating over a steel belly
+    g.ellipse(HULL_CX, cy, rx, HULL_RY, "R")
+    g.ellipse(HULL_CX - 2, cy - 5, rx - 6, HULL_RY - 9, "q")
+    g.ellipse(HULL_CX - 1, cy - 2, rx - 5, HULL_RY - 8, "R")
+    for y in range(cy + 4, cy + HULL_RY + 1):
+        for x in range(64):
+            if g.get(x, y) in ("R", "q"):
+                g.put(x, y, "h" if y > cy + 9 else "H")
+    for x in range(64):
+        if g.get(x, cy + 3) in ("R", "q", "H"):
+            g.put(x, cy + 3, "A")
+            g.put(x, cy + 4, "a")
+    # rivets along the brass band
+    for k in range(-20, 21, 6):
+        x = round(at(k))
+        if g.get(x, cy + 3) == "A" and abs(c) > 0.3:
+            g.put(x, cy + 3, "B")
+    # portholes on the side
+    if abs(c) > 0.35:
+        for k in (-9, 5):
+            x = at(k)
+            g.disc(x, cy - 3, 3.4 * max(abs(c), 0.6), "A")
+            g.disc(x, cy - 3, 2.2 * max(abs(c), 0.6), "g")
+            g.put(round(x - 1), cy - 4, "c")
+    # the bow plate, facing us half way through a turn (bow: where it is)
+    if bow is not None:
+        r = 9 * (1 - abs(c)) + 2
+        g.disc(bow[0], bow[1], r, "H")
+        g.ring(bow[0], bow[1], r - 1, r + 0.2, "A")
+        g.put(round(bow[0]) - 2, round(bow[1]) - 3, "j")
+    # the hatch the pilot stands in
+    g.ellipse(35 if c >= 0 else 29, cy - 14, 10, 3, "a")
+    g.ellipse(35 if c >= 0 else 29, cy - 14, 8, 1.6, "K")
+    g.hline(27 if c >= 0 else 21, 43 if c >= 0 else 37, cy - 16, "A")
+    g.outline("K")
+    if flash:
+        keep = {"K", "."}
+        g = g.recoloured({v: flash for row in g.px for v in row if v not in keep})
+    return g
+
+
+def hull_nose(turn=0.0, anchor=(4, 10), flash=None):
+    """The nose as part of the hull (its plates shut), its collar at anchor,
+    pointing the way the hull's bow does in turn (0 right, 1 left); half way
+    it points at us and shows as its collar's ring with the ram's tip."""
+    g = Grid(32, 32)
+    c = math.cos(math.pi * turn)
+    ax, ay = anchor
+    d = 1 if c >= 0 else -1
+    length = 24 * abs(c)
+    if length >= 4:
+        tip = ax + d * length
+        g.poly([(ax, ay - 8), (tip, ay - 1), (tip, ay), (ax, ay + 8)], "R")
+        g.poly([(ax, ay - 8), (tip, ay - 1), (ax + d * length * 0.6, ay - 3), (ax, ay - 4)], "q")
+        g.poly([(ax, ay + 4), (ax + d * length * 0.7, ay + 2), (tip, ay), (ax, ay + 8)], "r")
+        g.line(ax, ay, round(tip - d), ay, "r")
+        w = max(2, round(5 * abs(c)))
+        x0 = ax - w if d > 0 else ax
+        g.round_rect(round(x0), ay - 10, w + 1, 21, 1, "A")
+        g.vline(round(x0) + (1 if d > 0 else w - 1), ay - 8, ay + 8, "B")
+    else:
+        g.disc(ax, ay, 9, "A")
+        g.disc(ax, ay, 7, "R")
+        g.disc(ax - 1, ay - 1, 4, "q")
+        g.disc(ax, ay, 2, "H")
+        g.put(ax - 1, ay - 1, "j")
+    g.outline("K")
+    if flash:
+        keep = {"K", "."}
+        g = g.recoloured({v: flash for row in g.px for v in row if v not in keep})
+    return g
+
+
+# Where the nose sits on the hull, frame by frame (the game's table of the
+# same name, body frames 0-19): the nose picture's corner on the hull's.
+NOSE_ON_HULL = [(54, 29), (54, 29), (54, 30), (53, 30), (53, 29), (53, 30), (53, 30), (53, 29), (53, 29), (53, 29),
+                (52, 30), (51, 30), (48, 33), (43, 37), (23, 47), (7, 39), (1, 33), (0, 30), (51, 30), (51, 30)]
+
+
+def hull_frames():
+    """The hull (graphic 732) and its nose (graphic 729), frame for frame:
+    idle 0-9 (bobbing, the propeller spinning), turning 10-17 (the bow swings
+    from right to left, dipping towards us on the way), hurt 18-19 (a jolt,
+    then a flash)."""
+    bobs = [0, 0, 1, 1, 1, 0, 0, -1, -1, 0]
+    poses = [dict(bob=b, blades=k) for k, b in enumerate(bobs)]
+    # the turn: how far round, and the nose's collar in the nose picture
+    turns = [(0.08, (4, 9)), (0.2, (4, 9)), (0.32, (4, 8)), (0.42, (9, 8)),
+             (0.52, (12, 6)), (0.68, (25, 6)), (0.86, (27, 7)), (0.96, (28, 9))]
+    poses += [dict(turn=t, blades=k, anchor=at) for k, (t, at) in enumerate(turns)]
+    poses += [dict(jolt=-1, blades=1), dict(flash="w", blades=2)]
+    body, nose = [], []
+    for k, p in enumerate(poses):
+        turn = p.get("turn", 0.0)
+        c = math.cos(math.pi * turn)
+        cy = HULL_CY + p.get("bob", 0) + p.get("jolt", 0)
+        ox, oy = NOSE_ON_HULL[k]
+        ax, ay = p.get("anchor", (4, min(max(cy - oy, 9), 22)))
+        bow = (ox + ax, oy + ay) if abs(c) < 0.75 else None
+        body.append((f"hull {k}", hull(turn, p.get("bob", 0), p["blades"], p.get("flash"), p.get("jolt", 0), bow)))
+        nose.append((f"nose {k}", hull_nose(turn, (ax, ay), p.get("flash"))))
+    return body, nose
+
+
 # ---------------------------------------------------------------- the pilot
 
 def pilot_frames():
@@ -441,6 +576,14 @@ def main():
                   "Mamacuda at the controls: idle right 0-9, hurt 10-15, turning left 16-20, idle left 21-33,\n"
                   "turning right 34-39, hurt left 40-45. Drawn by tools/gfx/author_submarine_crew.py.")
 
+    body, on_body = hull_frames()
+    write_graphic("submarine_hull", 732, "64x64", "submarine", body,
+                  "Mamacuda's submarine, bow to the right: idle 0-9, turning to the left 10-17, hurt 18-19.\n"
+                  "Drawn by tools/gfx/author_submarine_crew.py.")
+    write_graphic("submarine_hull_nose", 729, "32x32", "submarine", on_body,
+                  "The ram nose shut on the hull, frame for frame with the hull (graphic 732).\n"
+                  "Drawn by tools/gfx/author_submarine_crew.py.")
+
     def run_of(first, n, d):
         return [(first + i, d) for i in range(n)]
     lines = [
@@ -460,6 +603,9 @@ def main():
         anim_line(929, "once", run_of(12, 4, 4)),
         anim_line(930, "loop", run_of(16, 4, 2)),
         anim_line(931, "loop", run_of(20, 3, 0)),
+        anim_line(932, "loop", [(0, 8), (1, 6), (2, 6), (3, 8), (4, 6), (5, 6), (6, 8), (7, 6), (8, 6), (9, 6)]),
+        anim_line(933, "once", run_of(10, 8, 3)),
+        anim_line(934, "loop", [(18, 2), (19, 2)]),
         anim_line(935, "loop", run_of(0, 10, 3)),
         anim_line(937, "loop", run_of(10, 8, 3)),
         anim_line(938, "loop", run_of(18, 10, 2)),

@@ -1,8 +1,7 @@
 // A stand-in for the submarine's body, enough to carry its companions: it
 // makes the pilot and then the nose where it is made, drifts by its own
 // velocity, keeps the pilot in the cockpit and the attached nose at the
-// bow, advances the pilot's animation and fills her tiles when it draws. Its
-// kind name is the submarine's, so goons that follow it ride it.
+// bow, advances the pilot's animation and fills her tiles when it draws.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,7 @@ using systems::actors::Actor;
 using systems::actors::ActorImpl;
 using systems::actors::ActorRef;
 
-inline const char* getName() { return "Mamacuda"; }
+inline const char* getName() { return "SubmarineDouble"; }
 inline void create(Actor* a, uint32_t);
 inline void destroy(Actor* a);
 inline void update(Actor* a);

@@ -387,7 +387,7 @@ TEST_F(Submarine, TheArenasAndTheirCentres) {
 
 // Goons told to follow the submarine ride at its centre.
 TEST_F(Submarine, AFollowingGoonRidesAtTheSubmarinesCentre) {
-    makeBody(200, 100);
+    body = make(&mamacuda::MamacudaImpl, 200, 100);
     Actor* g = make(&actors::npcs::goon::GoonImpl, 150, 100);
     actors::npcs::goon::of(g).leader = systems::actors::ActorRef(body);
     actors::npcs::goon::of(g).mode = actors::npcs::goon::gmFollow;

@@ -1,12 +1,26 @@
-// Mamacuda's crew in the warehouse's loading floor (the game's own level 52,
-// from point 558 in front of the arena). The probe does what the raid's
-// scripts will do: it puts up a tower of three goons at each end of the
+// Mamacuda's submarine and crew, chosen by SUBMARINE_SCENE:
+//   raid       (or unset) the warehouse's loading floor (the game's own level
+//              52, from point 558 in front of the arena): the crew on a
+//              stand-in body, below;
+//   warehouse  the same floor: the fight in its first arena;
+//   treasure   the treasure pit of the temple (level 43, from point 437
+//              before the treasure door): the fight in its second arena.
+// In the fights the probe does what the fight's start script will do (the
+// submarine made over the arena, the health bar, the pilot made vulnerable,
+// the fight state and the first pattern) and plays the hero's part, who
+// cannot die: a shot at the pilot every 12 frames while she can be hurt, to
+// the defeat and the end script it starts. The patterns, the defeat and the
+// return to the scripts' control are logged with their frames.
+//
+// The raid: the probe does what the raid's scripts will do: it puts up a tower of three goons at each end of the
 // floor whose bottom goons block the player's way out, opens the burning
 // floor along it, brings in the submarine's companions on a stand-in body
 // (the pilot and the ram nose, which extends and rams along the floor at
 // the player), and then runs a bombing raid: the warning signs, homing
 // flame bombs down their beams of light and two plain bombs, and the floor
 // alight. The player cannot die. Each step is logged with its frame.
+#include <string>
+
 #include "actors/goonzbomb.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/npcs/goon.h"
@@ -14,6 +28,8 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/platform.h"
 #include "systems/actors.h"
+#include "systems/bosshealthbar.h"
+#include "systems/hitinfo.h"
 #include "systems/player.h"
 #include "systems/world.h"
 #include "tests/actors/mamacuda/body_double.h"
@@ -107,6 +123,59 @@ void everyFrame() {
         }
 }
 
+// ---- the fights
+
+std::string scene() { return korri::platform::env("SUBMARINE_SCENE"); }
+bool treasure() { return scene() == "treasure"; }
+
+constexpr int kTemple = 43;
+constexpr int kFightStarts = 30, kBurstEvery = 100, kShotGap = 4;
+constexpr int64_t kShotDamage = 6;
+int lastPattern = -1, lastState = -1;
+
+void startFight() {
+    const uint8_t style = treasure() ? 1 : 0;
+    mamacuda::state.mamacudaCombatStyle = style;
+    if (!systems::bosshealthbar::state.bossHealthbarSys) openBossHealthbarSys();
+    if (style == 1) openGroundFlameSys({px(mamacuda::getArenaLeft(1)), px(1072)});
+    else openGroundFlameSys({px(mamacuda::getArenaLeft(0)), px(kFloor - 32)});
+    const int32_t x = style == 1 ? 880 : 1040, y = style == 1 ? 1060 : 940;
+    Actor* b = systems::actors::createImpl(&mamacuda::MamacudaImpl, {px(x), px(y)}, 0);
+    submarine = ActorRef(b);
+    if (!b) return;
+    mamacuda::setHflip(b, true);
+    systems::bosshealthbar::show((mamacuda::bossOf(b).health + 5) / 6);
+    mamacuda::setActive(b, true);
+    mamacuda::setBossState(b, mamacuda::bsFighting);
+    mamacuda::setPattern(b, 11);
+    korri::logf("Submarine fight: the fight starts at frame %d, health %d.", sinceOpen, mamacuda::bossOf(b).health);
+}
+
+void fightFrame() {
+    const int t = ++sinceOpen;
+    player::state.invincibilityLock = 1;
+    if (t == kFightStarts) startFight();
+    Actor* b = submarine.get();
+    if (!b) return;
+    mamacuda::Mamacuda& m = mamacuda::bossOf(b);
+    if (m.pattern != lastPattern && m.state != mamacuda::bsScripted) {
+        lastPattern = m.pattern;
+        korri::logf("Submarine fight: pattern %d at frame %d.", m.pattern, t);
+    }
+    if (m.state != lastState) {
+        if (m.state == mamacuda::bsDefeated) korri::logf("Submarine fight: defeated at frame %d.", t);
+        if (m.state == mamacuda::bsScripted && lastState >= 0) korri::logf("Submarine fight: back to the scripts at frame %d.", t);
+        lastState = m.state;
+    }
+    Actor* pilot = m.pilot.get();
+    const bool fighting = m.state == mamacuda::bsFighting || m.state == mamacuda::bsHurt;
+    const int inBurst = (t - kFightStarts) % kBurstEvery;
+    if (pilot && fighting && t > kFightStarts && inBurst % kShotGap == 0 && inBurst < 3 * kShotGap) {
+        const systems::actors::HitInfo shot{.kind = systems::actors::hkShot, .source = b, .damage = kShotDamage, .player = 0};
+        pilot->impl->hit(pilot, &shot);
+    }
+}
+
 }  // namespace
 
 const probe::Fixture probe::fixture = {
@@ -114,7 +183,10 @@ const probe::Fixture probe::fixture = {
     .levelPoint = 558,
     .afterFrame =
         [] {
-            if (!systems::actors::actorSys || world::state.currentLevelId != kWarehouse) return;
-            everyFrame();
+            const int level = treasure() ? kTemple : kWarehouse;
+            if (!systems::actors::actorSys || world::state.currentLevelId != level) return;
+            if (scene().empty() || scene() == "raid") everyFrame();
+            else fightFrame();
         },
+    .chooseLevelPoint = [] { return treasure() ? 437 : 558; },
 };

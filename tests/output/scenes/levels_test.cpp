@@ -15,6 +15,7 @@
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/counter.h"
+#include "actors/mamacuda/mamacuda.h"
 #include "actors/tentacore/tentacore.h"
 #include "drune/audio/music.h"
 #include "drune/audio/songs.h"
@@ -316,6 +317,13 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
         systems::actors::Actor* boss = systems::actors::createImpl(&actors::tentacore::TentacoreImpl, {1500 * 256, 100 * 256}, 0);
         if (fighting) actors::tentacore::startFight(boss);
     };
+    // The submarine in a combat state (0 scripted, 1 fighting, 2 hurt, 3 beaten).
+    const auto submarine = [](uint8_t bossState) {
+        return [bossState] {
+            systems::actors::Actor* boss = systems::actors::createImpl(&actors::mamacuda::MamacudaImpl, {900 * 256, 900 * 256}, 0);
+            actors::mamacuda::setBossState(boss, bossState);
+        };
+    };
     const std::vector<SongCase> cases = {
         {0, none, "bgmBollyZone"}, {1, none, "bgmBollyZone"},
         {2, none, "bgmEchelonIndustrialLab"}, {3, none, "bgmEchelonIndustrialLab"},
@@ -360,7 +368,8 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
         // The temple's variants are numbered the other way round; the rule goes by name.
         {43, ability(1), "bgmTotummyNoGun"}, {43, ability(2), "bgmTotummyNoJet"},
         {43, ability(3), "bgmTotummyNoShield"}, {43, ability(0), "bgmTotummyHub"},
-        {43, [] { hooks::standin::state.mamacudaFight = true; }, "bgmMamacudaFight"},
+        {43, submarine(1), "bgmMamacudaFight"}, {43, submarine(2), "bgmMamacudaFight"},
+        {43, [submarine] { submarine(3)(); player::setState(0); }, "bgmTotummyHub"},
         {44, none, "bgmTotummyGiftShop"}, {45, none, "bgmVegetableSamurai"},
         {46, ability(2), "bgmWytchbergNoJet"}, {47, none, "bgmWitchHut"},
         {48, none, "bgmDavoInside"},
@@ -373,7 +382,8 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
         {51, none, "bgmWooferLooped"},
         {51, [] { sav.zanduniaFlags = 1u << 4; }, "bgmLumseyPrototype"},
         {51, [] { sav.zanduniaFlags = 1u << 4 | 1u << 5; }, "bgmLumseyDaytripLooped"},
-        {52, none, "bgmWarehouse"}, {52, [] { hooks::standin::state.mamacudaFight = true; }, "bgmMamacudaFight"},
+        {52, none, "bgmWarehouse"}, {52, submarine(0), "bgmWarehouse"}, {52, submarine(1), "bgmMamacudaFight"},
+        {52, submarine(3), "bgmWarehouse"},
         {53, none, "bgmZootel"}, {54, none, "bgmZootelAquarium"},
         {55, altar(-1), "bgmCroxcoHub"}, {55, altar(0), "bgmCroxcoNoShield"},
         {55, altar(1), "bgmCroxcoNoJet"}, {55, altar(2), "bgmCroxcoNoGun"}, {55, altar(3), "bgmCroxcoHub"},

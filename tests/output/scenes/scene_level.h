@@ -13,9 +13,9 @@ namespace scenetest {
 
 namespace levels = systems::levels;
 
-// The creature kind of the level: one that is not built yet (Mamacuda), so
-// a stand-in marker.
-inline constexpr uint16_t kStandinKind = 94;
+// The creature kind of the level: one that is not built yet (the helper of
+// the computer version), so a stand-in marker.
+inline constexpr uint16_t kStandinKind = 228;
 
 struct SceneLevel {
     static constexpr int64_t kWidth = 32;
