@@ -25,7 +25,6 @@ namespace test {
 
 class Resonarion : public test::StoryTest {
 protected:
-    using Ids = std::vector<int32_t>;
     using Actor = systems::actors::Actor;
 
     // The plain: Caspen's plateau, before Rezid, the tower's save point.
@@ -58,20 +57,9 @@ protected:
         EXPECT_EQ(inputLock(), 0) << starter;
         return out;
     }
-    static Ids ids() {
-        Ids out;
-        for (const Line& l : said) out.push_back(l.text);
-        return out;
-    }
-    static void setQuestDone(std::initializer_list<unsigned> quests) {
-        for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
-    }
     static void hold(unsigned first, unsigned last) {
         for (unsigned k = first; k <= last; ++k) savedata::setBit(savedata::sav.pickupHave, k);
     }
-    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
-    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
-    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
     static bool held(unsigned kind) { return savedata::testBit(savedata::sav.pickupHave, kind); }
     static int count(const systems::actors::ActorImpl* kind) {
         int n = 0;

@@ -18,7 +18,6 @@ namespace test {
 
 class RumblyJungle : public test::StoryTest {
 protected:
-    using Ids = std::vector<int32_t>;
 
     void SetUp() override {
         StoryTest::SetUp();
@@ -36,16 +35,8 @@ protected:
         confirmLines(6000, eachFrame);
         EXPECT_FALSE(scriptRunning()) << starter;
         EXPECT_EQ(inputLock(), 0) << starter;
-        Ids ids;
-        for (const Line& l : said) ids.push_back(l.text);
-        return ids;
+        return ids();
     }
-    static void setQuestDone(std::initializer_list<unsigned> quests) {
-        for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
-    }
-    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
-    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
-    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
     // Frames, confirming every line said, until the condition holds (at
     // most `limit`); the ids said meanwhile.
     Ids playUntil(const std::function<bool()>& done, int limit = 900) {
@@ -57,9 +48,7 @@ protected:
                 frame();
         }
         EXPECT_TRUE(done());
-        Ids ids;
-        for (const Line& l : said) ids.push_back(l.text);
-        return ids;
+        return ids();
     }
     Ids playFor(int frames) {
         int n = 0;

@@ -28,7 +28,6 @@ public:
                              kHardTrialDoor = 422, kGiftShopBack = 462;
 
 protected:
-    using Ids = std::vector<int32_t>;
 
     void SetUp() override {
         StoryTest::SetUp();
@@ -47,31 +46,10 @@ protected:
         EXPECT_EQ(inputLock(), 0) << starter;
         return ids();
     }
-    static Ids ids() {
-        Ids out;
-        for (const Line& l : said) out.push_back(l.text);
-        return out;
-    }
-    static std::vector<uint8_t> avatars() {
-        std::vector<uint8_t> out;
-        for (const Line& l : said) out.push_back(l.avatar);
-        return out;
-    }
-    static Ids range(int32_t first, int32_t last) {
-        Ids out;
-        for (int32_t id = first; id <= last; ++id) out.push_back(id);
-        return out;
-    }
 
-    static void setQuestDone(std::initializer_list<unsigned> quests) {
-        for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
-    }
     static void setQuestActive(std::initializer_list<unsigned> quests) {
         for (unsigned q : quests) savedata::setBit(savedata::sav.questActive, q);
     }
-    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
-    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
-    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
     static void makeFriend(unsigned id) { savedata::setBit(savedata::sav.friendBits, id); }
     static bool trial(unsigned bit) { return (savedata::sav.totummyFlags >> bit & 1u) != 0; }
     static void setTrials(std::initializer_list<unsigned> bits) {

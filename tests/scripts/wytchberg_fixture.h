@@ -21,7 +21,6 @@ namespace test {
 
 class Wytchberg : public test::StoryTest {
 protected:
-    using Ids = std::vector<int32_t>;
 
     // The market's east end, right of Stalk'n'Stem's stall; the hut's door.
     static constexpr int32_t kMarketEast = 480, kHutDoor = 496;
@@ -55,30 +54,7 @@ protected:
         EXPECT_EQ(inputLock(), 0) << starter;
         return ids();
     }
-    static Ids ids() {
-        Ids out;
-        for (const Line& l : said) out.push_back(l.text);
-        return out;
-    }
-    static std::vector<uint8_t> avatars() {
-        std::vector<uint8_t> out;
-        for (const Line& l : said) out.push_back(l.avatar);
-        return out;
-    }
-    static Ids range(int32_t first, int32_t last) {
-        Ids out;
-        for (int32_t id = first; id <= last; ++id) out.push_back(id);
-        return out;
-    }
-    static Ids join(std::initializer_list<Ids> parts) {
-        Ids out;
-        for (const Ids& p : parts) out.insert(out.end(), p.begin(), p.end());
-        return out;
-    }
 
-    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
-    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
-    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
     static bool flag(unsigned bit) { return savedata::sav.wytchbergFlags >> bit & 1; }
     // The quests of a range that are active (or done), as their numbers.
     static std::vector<unsigned> activeAmong(unsigned first, unsigned last) {

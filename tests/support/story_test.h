@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,38 @@ protected:
     }
     static bool scriptRunning() { return systems::cutscene::scriptInProgress(); }
     static int64_t inputLock() { return systems::playerinput::inputLock; }
+
+    // The text ids and the speakers of the lines said, in order.
+    using Ids = std::vector<int32_t>;
+    static Ids ids() {
+        Ids out;
+        for (const Line& l : said) out.push_back(l.text);
+        return out;
+    }
+    static std::vector<uint8_t> avatars() {
+        std::vector<uint8_t> out;
+        for (const Line& l : said) out.push_back(l.avatar);
+        return out;
+    }
+    // The ids first to last, and runs of ids one after another.
+    static Ids range(int32_t first, int32_t last) {
+        Ids out;
+        for (int32_t id = first; id <= last; ++id) out.push_back(id);
+        return out;
+    }
+    static Ids join(std::initializer_list<Ids> parts) {
+        Ids out;
+        for (const Ids& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
+
+    // Story bits of the save.
+    static void setQuestDone(std::initializer_list<unsigned> quests) {
+        for (unsigned q : quests) savedata::setBit(savedata::sav.questDone, q);
+    }
+    static bool questDone(unsigned q) { return savedata::testBit(savedata::sav.questDone, q); }
+    static bool questActive(unsigned q) { return savedata::testBit(savedata::sav.questActive, q); }
+    static bool friendMade(unsigned id) { return savedata::testBit(savedata::sav.friendBits, id); }
 
     // Frames (at most `limit`) until the condition holds; the number of
     // frames taken, or -1.
