@@ -63,17 +63,8 @@ int takeEffectsPalette() {
 
 // ---- the bomb
 
-void take(GoonzBomb& b) {
-    if (b.held) return;
-    prop::takeGraphics(b.words, b.graphic, kBombTileShift);
-    b.held = true;
-}
-
-void give(GoonzBomb& b) {
-    if (!b.held) return;
-    prop::giveGraphics(b.words, b.graphic);
-    b.held = false;
-}
+void take(GoonzBomb& b) { prop::takeGraphicsOnce(b.words, b.held, b.graphic, kBombTileShift); }
+void give(GoonzBomb& b) { prop::giveGraphicsOnce(b.words, b.held, b.graphic); }
 
 const char* bombGetName() { return "GoonzBomb"; }
 

@@ -48,6 +48,18 @@ void giveGraphics(SpriteWords& w, uint16_t graphic) {
     gfx::releaseObjPal(&gfx::palUsages[graphicOf(graphic).paletteId]);
 }
 
+void takeGraphicsOnce(SpriteWords& w, bool& held, uint16_t graphic, int alignShift) {
+    if (held) return;
+    takeGraphics(w, graphic, alignShift);
+    held = true;
+}
+
+void giveGraphicsOnce(SpriteWords& w, bool& held, uint16_t graphic) {
+    if (!held) return;
+    giveGraphics(w, graphic);
+    held = false;
+}
+
 void copyFrame(const SpriteWords& w, uint16_t graphic, uint16_t frame) {
     if (graphic == 0) return;
     const gfx::GfxData& g = graphicOf(graphic);

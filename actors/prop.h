@@ -78,6 +78,11 @@ void setBank(SpriteWords& w, int bank);
 void takeGraphics(SpriteWords& w, uint16_t graphic, int alignShift);
 // Frees the tiles and drops the palette user; nothing for graphic 0.
 void giveGraphics(SpriteWords& w, uint16_t graphic);
+// The same at most once each way, for a kind that keeps `held`: true while
+// the words hold the graphic's tiles and palette user (a suspend followed by
+// a destroy gives them back once).
+void takeGraphicsOnce(SpriteWords& w, bool& held, uint16_t graphic, int alignShift);
+void giveGraphicsOnce(SpriteWords& w, bool& held, uint16_t graphic);
 // Copies a frame of the graphic into the words' tiles.
 void copyFrame(const SpriteWords& w, uint16_t graphic, uint16_t frame);
 

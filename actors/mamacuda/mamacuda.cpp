@@ -39,17 +39,8 @@ const Bounds& arena(uint8_t style) { return bounds[std::min<uint8_t>(style, 1)];
 
 // ---- the pilot
 
-void takePilot(MamacudaPilot& p) {
-    if (p.held) return;
-    prop::takeGraphics(p.words, kPilotGraphic, kPilotTileShift);
-    p.held = true;
-}
-
-void givePilot(MamacudaPilot& p) {
-    if (!p.held) return;
-    prop::giveGraphics(p.words, kPilotGraphic);
-    p.held = false;
-}
+void takePilot(MamacudaPilot& p) { prop::takeGraphicsOnce(p.words, p.held, kPilotGraphic, kPilotTileShift); }
+void givePilot(MamacudaPilot& p) { prop::giveGraphicsOnce(p.words, p.held, kPilotGraphic); }
 
 const char* pilotName() { return "MamacudaPilot"; }
 

@@ -191,17 +191,8 @@ void feedTether(Actor* a, MamacudaNose& n) {
     c.startX = c.facingLeft ? n.shakeX + (a->body.x >> 8) + a->body.w - 32 : n.shakeX + (a->body.x >> 8);
 }
 
-void takeNose(MamacudaNose& n) {
-    if (n.held) return;
-    prop::takeGraphics(n.words, kNoseGraphic, kNoseTileShift);
-    n.held = true;
-}
-
-void giveNose(MamacudaNose& n) {
-    if (!n.held) return;
-    prop::giveGraphics(n.words, kNoseGraphic);
-    n.held = false;
-}
+void takeNose(MamacudaNose& n) { prop::takeGraphicsOnce(n.words, n.held, kNoseGraphic, kNoseTileShift); }
+void giveNose(MamacudaNose& n) { prop::giveGraphicsOnce(n.words, n.held, kNoseGraphic); }
 
 const char* noseName() { return "MamacudaNose"; }
 
@@ -269,17 +260,8 @@ uint32_t noseHit(Actor* a, const HitInfo* info) {
 
 // ---- the chain
 
-void takeChain(MamacudaTether& t) {
-    if (t.held) return;
-    prop::takeGraphics(t.words, kChainGraphic, kChainTileShift);
-    t.held = true;
-}
-
-void giveChain(MamacudaTether& t) {
-    if (!t.held) return;
-    prop::giveGraphics(t.words, kChainGraphic);
-    t.held = false;
-}
+void takeChain(MamacudaTether& t) { prop::takeGraphicsOnce(t.words, t.held, kChainGraphic, kChainTileShift); }
+void giveChain(MamacudaTether& t) { prop::giveGraphicsOnce(t.words, t.held, kChainGraphic); }
 
 const char* tetherName() { return "MamacudaTether"; }
 

@@ -67,17 +67,8 @@ int32_t playerCentreY() { return playerBody().y + playerBody().h * 128; }
 bool facingLeft(const Goon& g) { return g.words.attr1 & prop::kHFlip; }
 int32_t facingDir(const Goon& g) { return facingLeft(g) ? -1 : 1; }
 
-void take(Goon& g) {
-    if (g.held) return;
-    prop::takeGraphics(g.words, kGraphic, kTileShift);
-    g.held = true;
-}
-
-void give(Goon& g) {
-    if (!g.held) return;
-    prop::giveGraphics(g.words, kGraphic);
-    g.held = false;
-}
+void take(Goon& g) { prop::takeGraphicsOnce(g.words, g.held, kGraphic, kTileShift); }
+void give(Goon& g) { prop::giveGraphicsOnce(g.words, g.held, kGraphic); }
 
 // The point lies inside the solid part of its cell and the cell's kind has
 // one of the flags.
