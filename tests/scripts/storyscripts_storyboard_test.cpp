@@ -430,14 +430,15 @@ TEST(StoryScriptsStoryboard, TheWitchInHerOtherForms) {
           }});
 }
 
-// Resonarion: the third toot at its place: Rezid's word with the toots on
-// the tower's roof, the fade to the tower's front, his word that the door is
-// open with the view on him, the save with the view back on the hero at the
-// door, and the plain afterwards, Rezid gone in.
+// Resonarion: the third toot at its place: Rezid's word with the toots at
+// the tower's foot, the fade to the tower's front and the toots' dance there,
+// his word that the door is open with the view on him, the save with the view
+// back on the hero at the door, and the plain afterwards, Rezid gone in.
 TEST(StoryScriptsStoryboard, TheThirdTootOpensTheTower) {
     play({"toots", "0", 700, {{0, 0}},
           {
               {80, "toots_arrival"},
+              {200, "toots_dance"},
               {280, "toots_door_open"},
               {400, "toots_saved"},
               {690, "toots_rezid_gone"},
