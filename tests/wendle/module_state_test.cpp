@@ -159,6 +159,7 @@
 #include "actors/multiplayer/mplayer_links.h"
 #include "actors/prop_links.h"
 #include "systems/offscreenindicators.h"
+#include "systems/resultstransition.h"
 #include "actors/deathraytools.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
@@ -332,6 +333,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::prop::links::mpPlayEnterDoor(1, 4);
     actors::prop::links::giveMpItemsBackIfOneTaken();
     systems::offscreenindicators::state.countdownTimer = 5;
+    systems::resultstransition::state.backdropYScroll = -256;
     actors::multiplayer::mplayer::links::saveMAltarData();
     actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
