@@ -1,0 +1,86 @@
+// The two-player mission results' panel: the run's time (Arabic order), the
+// texts it fills in, the mission number's digits and the pawstar row.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scenes/mpmissionresults.h"
+
+namespace {
+
+namespace mr = scenes::mpmissionresults;
+
+TEST(MpMissionResultsPanel, TheRunsTimeReadsTheRightWayInEveryLanguage) {
+    struct Case {
+        uint64_t frames;
+        bool arabic;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, false, "00:00:00"},
+        {(1 * 3600 + 2 * 60 + 3) * 60, false, "01:02:03"},
+        {19800, false, "00:05:30"},
+        {(1 * 3600 + 2 * 60 + 3) * 60, true, "30:20:10"},  // seconds first, each number's digits reversed
+        {(12 * 3600 + 34 * 60 + 56) * 60 + 59, true, "65:43:21"},
+        {21599940, false, "99:59:59"},
+        {21599941, false, "99:59:59"},  // held there
+        {0xFFFFFFFEu, false, "99:59:59"},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        mr::formatRunTime(out, sizeof out, c.frames, c.arabic);
+        EXPECT_STREQ(out, c.shown) << c.frames << (c.arabic ? " in Arabic" : "");
+    }
+}
+
+TEST(MpMissionResultsPanel, TextsTakeTheTimeInPlaceOfTheirMark) {
+    char out[32];
+    mr::fillIn(out, sizeof out, "par: %s", "00:05:30");
+    EXPECT_STREQ(out, "par: 00:05:30");
+    mr::fillIn(out, sizeof out, "%s :best", "00:05:30");
+    EXPECT_STREQ(out, "00:05:30 :best");
+    mr::fillIn(out, sizeof out, "best", "00:05:30");
+    EXPECT_STREQ(out, "best");
+    mr::fillIn(out, 10, "par: %s", "00:05:30");
+    EXPECT_STREQ(out, "par: 00:0") << "cut to the buffer, ended";
+}
+
+TEST(MpMissionResultsPanel, TheMissionNumberNarrowsItsOnes) {
+    struct Case {
+        uint64_t id;
+        int first, second;
+        int32_t firstX, secondX;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 60 - (43 + 13) / 2, 60 - (43 + 13) / 2 + 43},  // "01"
+        {7, 0, 8, 60 - (43 + 32) / 2, 60 - (43 + 32) / 2 + 43},  // "08"
+        {9, 1, 0, 60 - (24 + 32) / 2, 60 - (24 + 32) / 2 + 24},  // "10"
+        {10, 1, 1, 60 - (24 + 13) / 2, 60 - (24 + 13) / 2 + 24}, // "11"
+    };
+    for (const Case& c : cases) {
+        const mr::MissionDigits d = mr::missionDigits(c.id);
+        EXPECT_EQ(d.first, c.first) << c.id;
+        EXPECT_EQ(d.second, c.second) << c.id;
+        EXPECT_EQ(d.firstX, c.firstX) << c.id;
+        EXPECT_EQ(d.secondX, c.secondX) << c.id;
+    }
+}
+
+TEST(MpMissionResultsPanel, PawstarsSpreadByTheirCount) {
+    struct Case {
+        int64_t count;
+        int32_t spacing, firstX;
+    };
+    const Case cases[] = {
+        {4, 19, 52 - 3 * 19 / 2},
+        {5, 19, 52 - 4 * 19 / 2},
+        {6, 15, 52 - 5 * 15 / 2},
+        {7, 13, 52 - 6 * 13 / 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mr::pawstarSpacing(c.count), c.spacing) << c.count;
+        EXPECT_EQ(mr::firstPawstarX(c.count), c.firstX) << c.count;
+    }
+}
+
+}  // namespace
