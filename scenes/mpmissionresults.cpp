@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "abi/velmo_abi.h"
 #include "drune/utils.h"
+#include "korri/platform.h"
 #include "korri/posprintf.h"
+#include "utils.h"
 
 namespace scenes::mpmissionresults {
 
@@ -67,6 +70,17 @@ int32_t pawstarSpacing(int64_t count) {
 
 int32_t firstPawstarX(int64_t count) {
     return 52 - static_cast<int32_t>((std::max<int64_t>(count, 1) - 1) * pawstarSpacing(count) / 2);
+}
+
+void handOff(uint64_t missionId) {
+    const uint16_t word = static_cast<uint16_t>(missionId + 1);
+    utils::setRegister(hw::reg::MISSION_RETURN, word);
+    const auto keyboardOnly = korriMem()->services.isKeyboardOnly;
+    utils::setRegister(hw::reg::KEYBOARD_ONLY, static_cast<uint16_t>((keyboardOnly && keyboardOnly(0)) & 255));
+    korriMem()->services.log("%s%ld%s%ld%s", "regs[0x210] is ", static_cast<long>(word), " (mission ",
+                             static_cast<long>(missionId), ")");
+    korri::log("Soft reset time!");
+    drune::utils::doSoftReset();
 }
 
 }  // namespace scenes::mpmissionresults

@@ -4,7 +4,7 @@
 // the mission's pawstars and the other route's mark; a key press of player 0
 // hands over to the title through a soft reset.
 //
-// So far: the panel's layout and formats.
+// So far: the panel's layout and formats, and the hand-off.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +33,10 @@ MissionDigits missionDigits(uint64_t missionId);
 // icon's x relative to the panel.
 int32_t pawstarSpacing(int64_t count);
 int32_t firstPawstarX(int64_t count);
+
+// After the results' fade: the mission's number (id + 1) and whether player 0
+// plays by the keyboard alone go into the two words the title reads after the
+// reload (0x210 and 0x212), and the game asks for a soft reset.
+void handOff(uint64_t missionId);
 
 }  // namespace scenes::mpmissionresults

@@ -1,9 +1,13 @@
 // The two-player mission results' panel: the run's time (Arabic order), the
-// texts it fills in, the mission number's digits and the pawstar row.
+// texts it fills in, the mission number's digits and the pawstar row; the
+// hand-off to the title.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "abi/velmo_abi.h"
+#include "fake_input.h"
+#include "game_test.h"
 #include "scenes/mpmissionresults.h"
 
 namespace {
@@ -80,6 +84,34 @@ TEST(MpMissionResultsPanel, PawstarsSpreadByTheirCount) {
     for (const Case& c : cases) {
         EXPECT_EQ(mr::pawstarSpacing(c.count), c.spacing) << c.count;
         EXPECT_EQ(mr::firstPawstarX(c.count), c.firstX) << c.count;
+    }
+}
+
+class MpMissionResultsHandOff : public test::GameTest {};
+
+TEST_F(MpMissionResultsHandOff, TheMissionAndTheKeyboardGoToTheTitlesWordsAndTheGameResets) {
+    struct Case {
+        uint64_t mission;
+        bool keyboardOnly;
+        uint16_t word;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, false, 1, "regs[0x210] is 1 (mission 0)"},
+        {7, true, 8, "regs[0x210] is 8 (mission 7)"},
+    };
+    for (const Case& c : cases) {
+        test::FakeInput input;
+        input.install(host);
+        input.keyboardOnly[0] = c.keyboardOnly;
+        host.mem().softResetRequest = 0;
+        host.clearLog();
+        mr::handOff(c.mission);
+        EXPECT_EQ(host.mem().reg16(hw::reg::MISSION_RETURN), c.word);
+        EXPECT_EQ(host.mem().reg16(hw::reg::KEYBOARD_ONLY), c.keyboardOnly ? 1 : 0);
+        EXPECT_TRUE(host.logged(c.line)) << c.line;
+        EXPECT_TRUE(host.logged("Soft reset time!"));
+        EXPECT_NE(host.mem().softResetRequest, 0) << "the reload asked for";
     }
 }
 
