@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "abi/velmo_abi.h"
 #include "drune/utils.h"
@@ -54,6 +55,20 @@ void fillIn(char* out, size_t size, const char* text, const char* value) {
         append(at + 2, std::strlen(at + 2));
     }
     out[n] = '\0';
+}
+
+const char* stateName(uint8_t state) {
+    static constexpr const char* kNames[] = {"BackdropIn",  "DogsIn",      "AccoladesShow1",
+                                             "AccoladesShow2", "AccoladesHide", "ResultsIn",
+                                             "ResultsShow", "ResultsOut",  "FadeOut"};
+    return state < std::size(kNames) ? kNames[state] : "";
+}
+
+uint8_t stateAfter(uint8_t state, double seconds) {
+    // Until when each of the timed states lasts.
+    static constexpr double kUntil[] = {1.2, 1.7, 2.2, 3.9, 4.1, 6.0};
+    if (state >= std::size(kUntil)) return state;
+    return seconds > kUntil[state] ? static_cast<uint8_t>(state + 1) : state;
 }
 
 MissionDigits missionDigits(uint64_t missionId) {

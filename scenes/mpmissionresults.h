@@ -4,13 +4,32 @@
 // the mission's pawstars and the other route's mark; a key press of player 0
 // hands over to the title through a soft reset.
 //
-// So far: the panel's layout and formats, and the hand-off.
+// So far: the states and their times, the panel's layout and formats, and
+// the hand-off.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace scenes::mpmissionresults {
+
+enum ResultsState : uint8_t {
+    rsBackdropIn = 0,
+    rsDogsIn = 1,
+    rsAccoladesShow1 = 2,
+    rsAccoladesShow2 = 3,
+    rsAccoladesHide = 4,
+    rsResultsIn = 5,
+    rsResultsShow = 6,
+    rsResultsOut = 7,  // never entered
+    rsFadeOut = 8,
+};
+// The state's name as the log shows it ("State: " and the name).
+const char* stateName(uint8_t state);
+// The state the timer (seconds since the backdrop began to close) leads to
+// from `state`: each of the first states lasts until its time is past;
+// ResultsShow waits for a key and the last two for nothing.
+uint8_t stateAfter(uint8_t state, double seconds);
 
 inline constexpr uint32_t kLongestShownTime = 21599940;  // 99:59:59, frames
 

@@ -1,6 +1,6 @@
-// The two-player mission results' panel: the run's time (Arabic order), the
-// texts it fills in, the mission number's digits and the pawstar row; the
-// hand-off to the title.
+// The two-player mission results: the states' times and names; the panel's
+// run time (Arabic order), the texts it fills in, the mission number's
+// digits and the pawstar row; the hand-off to the title.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,28 @@
 namespace {
 
 namespace mr = scenes::mpmissionresults;
+
+TEST(MpMissionResultsStates, EachTimedStateLastsUntilItsTimeIsPast) {
+    struct Case {
+        uint8_t state;
+        double seconds;
+        uint8_t next;
+    };
+    const Case cases[] = {
+        {mr::rsBackdropIn, 1.2, mr::rsBackdropIn},         {mr::rsBackdropIn, 1.21, mr::rsDogsIn},
+        {mr::rsDogsIn, 1.7, mr::rsDogsIn},                 {mr::rsDogsIn, 1.71, mr::rsAccoladesShow1},
+        {mr::rsAccoladesShow1, 2.21, mr::rsAccoladesShow2}, {mr::rsAccoladesShow2, 3.8, mr::rsAccoladesShow2},
+        {mr::rsAccoladesShow2, 3.91, mr::rsAccoladesHide},  {mr::rsAccoladesHide, 4.11, mr::rsResultsIn},
+        {mr::rsResultsIn, 6.0, mr::rsResultsIn},           {mr::rsResultsIn, 6.01, mr::rsResultsShow},
+        {mr::rsResultsShow, 100.0, mr::rsResultsShow},     // only a key leads on
+        {mr::rsResultsOut, 100.0, mr::rsResultsOut},       {mr::rsFadeOut, 100.0, mr::rsFadeOut},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mr::stateAfter(c.state, c.seconds), c.next) << mr::stateName(c.state) << " at " << c.seconds;
+    EXPECT_STREQ(mr::stateName(mr::rsBackdropIn), "BackdropIn");
+    EXPECT_STREQ(mr::stateName(mr::rsResultsShow), "ResultsShow");
+    EXPECT_STREQ(mr::stateName(mr::rsFadeOut), "FadeOut");
+}
 
 TEST(MpMissionResultsPanel, TheRunsTimeReadsTheRightWayInEveryLanguage) {
     struct Case {
