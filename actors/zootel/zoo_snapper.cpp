@@ -25,7 +25,6 @@ constexpr creature::Kind kShape = {.graphic = gfx::gfxSnapperHead, .priority = 3
 constexpr int8_t kBuriedY = -2, kStandingY = -5;
 constexpr int32_t kWakeReach = 60;  // px either side, at its height
 constexpr int32_t kCruise = 256, kAccel = 64, kDrag = 17, kGravity = 32;
-constexpr uint16_t kKeepAlive = 10;
 
 Chain* chainOf(const ZooSnapperData& s) { return s.chain < 0 ? nullptr : &chains::chainOf(s.chain); }
 
@@ -189,20 +188,6 @@ void stateStep(Actor* a, ZooSnapperData& s, Chain& c, bool head) {
     }
 }
 
-// A segment stands where the head was `lag` frames ago; the head keeps the
-// snapper alive while a segment is inside the spawner's far bounds.
-void follow(Actor* a, ZooSnapperData& s, Chain& c) {
-    const drune::types::Vec2i p = chains::pointBack(c, s.lag);
-    const int32_t x = p.x * 256, y = p.y * 256;
-    if (x < a->body.x)
-        s.words.attr1 |= prop::kHFlip;
-    else if (x > a->body.x)
-        s.words.attr1 &= ~prop::kHFlip;
-    a->body.x = x;
-    a->body.y = y;
-    if (!world::canDespawn(creature::centreOf(a), 0)) c.keepAlive = kKeepAlive;
-}
-
 void headPhysics(Actor* a, ZooSnapperData& s, Chain& c) {
     s.vel.y += kGravity;
     const zoo::Moved m = zoo::moveWithPush(a->body, s.vel);
@@ -236,7 +221,7 @@ void update(Actor* a) {
     if (head)
         headPhysics(a, s, *c);
     else
-        follow(a, s, *c);
+        chains::followPath(a, s.words, *c, s.lag);
 }
 
 // The flower's leaves while dormant, the head's or a segment's pictures.

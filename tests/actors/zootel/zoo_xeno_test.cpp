@@ -41,12 +41,6 @@ protected:
     }
     static bool facingLeft(Actor* a) { return of(a).main.attr1 & prop::kHFlip; }
     static int64_t centre(const Actor* a) { return (int64_t{a->body.x} + a->body.w * 128) >> 8; }
-    static void armCaptureShot() {
-        openChargeshotSys();
-        savedata::setBit(savedata::sav.pickupHave, 9);
-        savedata::sav.upgradeBits = 0x3;
-        savedata::sav.chargeShotMode = actors::chargeshot::cmWarpBolt;
-    }
 };
 
 // Wandering with the player more than 250 px behind it, it turns at once;
