@@ -43,7 +43,7 @@ inline constexpr uint16_t kGrowInterval = 16;
 constexpr uint32_t param(int parts, bool buried, bool faceLeft = false) {
     return (faceLeft ? 1u : 0u) | (buried ? kBuriedBit : 0u) | static_cast<uint32_t>(parts & 0x3F) << 3;
 }
-// How far behind the head's path part i runs (the head is part 0).
+// How far behind the head's path the i-th part runs (the head counts as the 0th).
 constexpr uint16_t lagOf(int i) { return static_cast<uint16_t>(16 * i + 4); }
 // The layer of part i made with the head: each lower than the one before
 // by i, down to 0 and no further (so the tail never draws over the head).
