@@ -52,6 +52,7 @@ inline constexpr uint16_t kAngerTime = 50;
 inline constexpr uint16_t kHitCooldown = 5;
 inline constexpr uint16_t kStompCooldown = 5;
 inline constexpr uint16_t kEmergeInterval = 16;
+inline constexpr uint16_t kKeepAlive = 10;  // frames a segment in the far bounds keeps its chain
 inline constexpr int64_t kHurtTime = 20;
 inline constexpr int kSpecies = 8;
 inline constexpr uint16_t kSfxAngry = 11;
@@ -145,6 +146,10 @@ int64_t freeChains();
 void recordPoint(Chain& c, const drune::types::Body& body);
 // The point n steps back (1: the newest), pixels.
 Vec2i pointBack(const Chain& c, int n);
+// A body segment stands on the point `lag` steps back, its sprite words
+// turned the way it moved across (kept when it moved only up or down); one
+// inside the spawner's far bounds keeps the chain alive kKeepAlive frames more.
+void followPath(Actor* a, prop::SpriteWords& words, Chain& c, int lag);
 
 // ---- segments
 

@@ -68,6 +68,18 @@ Vec2i pointBack(const Chain& c, int n) {
     return {p.x + c.originX, p.y + c.originY};
 }
 
+void followPath(Actor* a, prop::SpriteWords& words, Chain& c, int lag) {
+    const Vec2i p = pointBack(c, lag);
+    const int32_t x = p.x * 256, y = p.y * 256;
+    if (x < a->body.x)
+        words.attr1 |= prop::kHFlip;
+    else if (x > a->body.x)
+        words.attr1 &= ~prop::kHFlip;
+    a->body.x = x;
+    a->body.y = y;
+    if (!systems::world::canDespawn(creature::centreOf(a), 0)) c.keepAlive = kKeepAlive;
+}
+
 // ---- segments
 
 Segment& segmentOf(Actor* a) {
@@ -115,7 +127,6 @@ namespace {
 constexpr int32_t kGravity = 32;
 constexpr int32_t kAccel = 64, kDrag = 17, kTurnSpeed = 102;
 constexpr int32_t kSecondPointFall = 128;  // a head falling faster writes two points a frame
-constexpr uint16_t kKeepAlive = 10;
 constexpr int32_t kStompBounce = -512, kStompJumpBounce = -1408;
 constexpr int64_t kDrowning = 999;
 constexpr int64_t kRoarTime = 30;
@@ -276,15 +287,7 @@ void endUpdate(Actor* a, Segment& s, Chain& c, bool head, bool emerging, bool hi
 
 bool moveSegment(Actor* a, Segment& s, Chain& c, bool head, int32_t& headDx) {
     if (!head) {
-        const Vec2i p = pointBack(c, s.followDelay);
-        const int32_t x = p.x * 256, y = p.y * 256;
-        if (x < a->body.x)
-            s.words.attr1 |= prop::kHFlip;
-        else if (x > a->body.x)
-            s.words.attr1 &= ~prop::kHFlip;
-        a->body.x = x;
-        a->body.y = y;
-        if (!world::canDespawn(creature::centreOf(a), 0)) c.keepAlive = kKeepAlive;
+        followPath(a, s.words, c, s.followDelay);
         return true;
     }
     s.vel.y += kGravity;

@@ -18,6 +18,7 @@
 #include "systems/player.h"
 #include "systems/player/motion.h"
 #include "systems/world.h"
+#include "wendle/aiutils.h"
 
 namespace actors::robots {
 
@@ -125,35 +126,33 @@ bool shouldTurn(Actor* a) {
     const bool right = facingRight(b);
     const int64_t centreX = leftPx(a) + a->body.w / 2;
     if (b.arena && ((!right && centreX <= 416) || (right && centreX >= 608))) return true;
+    return turnAhead(a, right, world::cfSolid, b.arena, (a->flags & afCarried) != 0);
+}
+
+bool turnAhead(const Actor* a, bool right, uint32_t wallMask, bool ledgesWalkable, bool carried) {
+    const int64_t centreX = leftPx(a) + a->body.w / 2;
     const int dir = right ? 1 : -1;
     int64_t row = (bottomPx(a) - 15) >> 4;
     const int64_t c0 = (centreX + dir) >> 4;
-    const bool carried = (a->flags & afCarried) != 0;
     if (world::flagsAt(c0, row + 1) == 0 && !carried) return false;  // in the air
     const uint32_t facingFlag = right ? 0u : static_cast<uint32_t>(world::cfMirrored);
+    const auto wallAt = [wallMask](int64_t col, int64_t r) { return (world::flagsAt(col, r) & wallMask) != 0; };
     for (int i = 0; i < 5; ++i) {
         const int64_t col = c0 + i * dir;
-        if (solidAt(col, row - 1)) return true;
+        if (wallAt(col, row - 1)) return true;
         const auto here = world::flagsAt(col, row);
-        if (here & world::cfSolid) {
+        if (here & wallMask) {
             if (!(here & world::cfSlope)) return true;
             if ((here & 0x3000) && (here & world::cfMirrored) == facingFlag) --row;
             continue;
         }
         const auto below = world::flagsAt(col, row + 1);
-        if (!b.arena && !(below & (world::cfSolid | world::cfOneWay))) return true;
+        if (!ledgesWalkable && !(below & (wallMask | world::cfOneWay))) return true;
         if ((below & world::cfSlope) && !(below & (world::cfGentleUpper | world::cfContinuation)) &&
             (below & world::cfMirrored) != facingFlag)
             ++row;
     }
-    const int64_t px = right ? rightPx(a) + 17 : leftPx(a) - 17;
-    const int64_t py = bottomPx(a) - 12;
-    for (Actor* o = systems::actors::firstActor(); o; o = systems::actors::nextActor(o)) {
-        if (!o->impl || o == a || !(o->flags & afObstructive)) continue;
-        const int64_t ol = o->body.x >> 8, ot = o->body.y >> 8;
-        if (px >= ol && px < ol + o->body.w && py >= ot && py < ot + o->body.h) return true;
-    }
-    return false;
+    return aiutils::insideObstructiveActor((right ? rightPx(a) + 17 : leftPx(a) - 17) * 256, (bottomPx(a) - 12) * 256);
 }
 
 void setState(Actor* a, uint8_t s) {

@@ -44,6 +44,11 @@ void setState(Actor* bot, uint8_t state);
 void die(Actor* bot);
 bool checkSeenPlayer(Actor* bot);
 bool shouldTurn(Actor* bot);
+// The turn test of a scan bot facing that way, with the cells `wallMask`
+// stops it at: a wall or an unclimbable slope over the five columns ahead,
+// a ledge there unless `ledgesWalkable` (or `carried` when it would
+// otherwise count as in the air), or an obstructive actor 17 px ahead.
+bool turnAhead(const Actor* bot, bool right, uint32_t wallMask, bool ledgesWalkable, bool carried);
 
 // What tests read of a bot.
 struct View {

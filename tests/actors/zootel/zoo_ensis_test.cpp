@@ -435,6 +435,19 @@ TEST(ZooPictures, EveryFrameIsInTheGraphic) {
                           gfx::animChiggyBall, gfx::animChiggySquash}},
         {gfx::gfxFrog, {gfx::animFrogIdle, gfx::animFrogRise, gfx::animFrogApex, gfx::animFrogFall, gfx::animFrogTurnStart,
                         gfx::animFrogTurnEnd, gfx::animFrogLand, gfx::animFrogSquashed}},
+        {gfx::gfxMaintenanceBot, {gfx::animMaintenanceBotPatrol, gfx::animMaintenanceBotFly, gfx::animMaintenanceBotIdle,
+                                  gfx::animMaintenanceBotTurnA, gfx::animMaintenanceBotTurnB}},
+        {gfx::gfxScanBot, {gfx::animScanBotIdle, gfx::animScanBotTurnA, gfx::animScanBotTurnB, gfx::animScanBotLookA,
+                           gfx::animScanBotLookB, gfx::animScanBotAlert, gfx::animScanBotStop, gfx::animScanBotRoll,
+                           gfx::animScanBotDrawGun, gfx::animScanBotHold, gfx::animScanBotAimStart, gfx::animScanBotAim,
+                           gfx::animScanBotFire, gfx::animScanBotPutAway}},
+        {gfx::gfxFlower, {gfx::animFlowerHidden}},
+        {gfx::gfxSnapperHead, {gfx::animSnapperEmerge, gfx::animSnapperWalk, gfx::animSnapperTurn}},
+        {gfx::gfxSnapperBody, {gfx::animSnapperEmerge, gfx::animSnapperWalk, gfx::animSnapperTurn}},
+        {gfx::gfxXeno, {gfx::animXenoIdle, gfx::animXenoTurn, gfx::animXenoRun, gfx::animXenoJump, gfx::animXenoApex,
+                        gfx::animXenoFall, gfx::animXenoLand, gfx::animXenoSinkingA, gfx::animXenoSinkingB}},
+        {gfx::gfxXenoExtra, {gfx::animXenoIdle, gfx::animXenoTurn, gfx::animXenoRun, gfx::animXenoJump, gfx::animXenoApex,
+                             gfx::animXenoFall, gfx::animXenoLand, gfx::animXenoSinkingA, gfx::animXenoSinkingB}},
     };
     for (const Sheet& s : sheets) {
         const auto& g = korri::graphics::staticGfxData[s.graphic];

@@ -6,7 +6,11 @@
 // player up to the bawas' floor (under the bawa), then to the water
 // exhibit's floor, onto the flower and under the moss bats. Built with
 // ZOO_WALKERS it takes him instead to the walkers' exhibits: the ensis
-// pair, the yaomos, the chiggies, the robots and the frog's marsh.
+// pair, the yaomos, the chiggies, the robots and the frog's marsh. Built
+// with ZOO_MACHINES it takes him to the robots' room (the scan bot sees him
+// there), beside the buried snapper's exhibit (the storyboard's keys walk
+// him up to it) and into the top exhibit, where the xeno falls through the
+// floor into the pool under it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,7 +66,14 @@ void traceKeeper() {
 void everyFrame() {
     ++sinceOpen;
     player::state.invincibilityLock = 1;
-#if defined(ZOO_WALKERS)
+#if defined(ZOO_MACHINES)
+    switch (sinceOpen) {
+        case 30: putPlayer(1440, 656); break;   // the robots' room, in the scan bot's sight
+        case 300: putPlayer(1012, 1168); break;  // beside the snapper's exhibit, out of its reach
+        case 560: putPlayer(1040, 144); break;  // the top exhibit, on its floor's solid end
+        default: break;
+    }
+#elif defined(ZOO_WALKERS)
     switch (sinceOpen) {
         case 30: putPlayer(1416, 1680); break;   // between the ensis and the alpha ensis
         case 200: putPlayer(1008, 1680); break;  // before the yaomos

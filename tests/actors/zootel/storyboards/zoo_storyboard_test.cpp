@@ -5,7 +5,10 @@
 // water exhibit's floor, the piranha leaping among the water tiles and the
 // flower snapping at the player's touch. The walkers' exhibits: the alpha
 // ensis leaping, a yaomo dazed under stars after its charge, the chiggies,
-// the frog afloat, then lower, cut at the water line. The
+// the frog afloat, then lower, cut at the water line. The machines and the
+// deep exhibits: the robots' room with the maintenance bot on its path and
+// the scan bot armed, the buried snapper waking and grown, the xeno sinking
+// in the top exhibit's pool. The
 // aquarium: the twelve fish swimming. Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -25,7 +28,19 @@ using harness::KeyStep;
 [[maybe_unused]] constexpr uint16_t kLeft = hw::keyLeft;
 [[maybe_unused]] constexpr uint16_t kRight = hw::keyRight;
 
-#if defined(ZOO_WALKERS)
+#if defined(ZOO_MACHINES)
+// The player walks up to the buried snapper.
+const std::vector<KeyStep> kScript = {{0, 0}, {330, kLeft}, {342, 0}};
+const storyboard::Shot kShots[] = {
+    {60, "zoo_machines_robots_room"},              // the maintenance bot on its path, the scan bot scanning
+    {200, "zoo_machines_scan_bot_armed"},          // its sight on top, charging at the player
+    {348, "zoo_machines_snapper_waking"},          // the head rising from its leaves
+    {500, "zoo_machines_snapper_grown"},           // crawling with its segments out
+    {564, "zoo_machines_xeno_through_the_planks"}, // fallen through the top exhibit's planks
+    {580, "zoo_machines_xeno_sinking"},            // its rows under the surface cut away
+};
+constexpr int kFrames = 600;
+#elif defined(ZOO_WALKERS)
 // The player walks toward the chiggies.
 const std::vector<KeyStep> kScript = {{0, 0}, {440, kLeft}, {452, 0}};
 const storyboard::Shot kShots[] = {
