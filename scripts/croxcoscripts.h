@@ -5,7 +5,8 @@
 // the warnings at the hole, the drop into the hill with Planck, his bears
 // and the drill fight, the core beast at the bottom, Crox's rescue and the
 // Laserblade, the thanks back in the junkyard with the new planets on the
-// map, and the two-player junkyard's hole triggers.
+// map, and the two-player junkyard's hole triggers. Also the junkyard's
+// other people: Mordecai the courier and Bones in his suit.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,17 @@ void TalkToCrox(Coro&);
 void openEmployeeExit();
 // The open hole's cells: the plain's floor gone, the hole's walls kept.
 void eraseLaserHoleCells();
+
+// ---- Mordecai and Bones
+
+// The courier: on the first talk his parcel with the Tough-Gloves (unless
+// the gloves' quests have gone another way: then his card alone), later one
+// line.
+void TalkToMordecai(Coro&);
+// The spacefarer in his suit: the meeting, and with the Solar Battery in hand
+// its hand-over, the rock punched away, his leg, the sweeper app and his
+// card; afterwards his thanks and the app until it is given.
+void TalkToBones(Coro&);
 
 // ---- the laser drill hill
 
