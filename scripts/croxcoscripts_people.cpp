@@ -4,15 +4,18 @@
 // Bones, a spacefarer living on in his flat suit: the Solar Battery Crox
 // gives for the gloves charges him; he punches away the obsidian rock on his
 // terrace, loses a leg, puts the sweeper game on the handheld and becomes a
-// friend.
+// friend. Juicy, who turns down pooki and oranges and wants a Crocomelon;
+// Apo the babbling baby; Rudodir beside his wrecked ship.
 #include <cstdint>
 
 #include "actors/npcs/roster.h"
+#include "actors/npcs/rudodir.h"
 #include "actors/npcs/storylooks.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/prop.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
+#include "pickups.h"
 #include "savedata.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/croxcoscripts_internal.h"
@@ -198,7 +201,123 @@ void Bones_Done() {
     maybeGiveMinesweeper();
 }
 
+// ---- Juicy, Apo and Rudodir
+
+constexpr uint8_t kJuicy = 87, kApo = 92, kRudodir = 26, kRudodirFirst = 27;
+constexpr uint8_t kCrocomelon = 123, kJuicyCard = 14, kApoCard = 13, kRudodirCard = 44;
+constexpr unsigned kFindAMelon = 34, kBringTheMelon = 35;  // questActive; questDone: found, delivered
+constexpr unsigned kTalkedToApo = 152, kTalkedToJuicy = 153, kTalkedToRudodir = 173;  // questDone
+constexpr uint16_t kRudodirTalked = 1u << 14;                                          // croxcoFlags
+constexpr int kOrangeGroup = 7, kPookiGroup = 9;
+constexpr int32_t kBeside = 32;
+
+// The kinds of a pickup group held and not handed over.
+int groupCount(int group) {
+    const pickups::GroupRange r = pickups::pickupGroups[group];
+    int n = 0;
+    for (unsigned k = r.first; k <= r.last; ++k) n += steps::hasPickup(k) - steps::pickupUsed(k);
+    return n;
+}
+
+void Juicy_DeliverMelon() {
+    steps::say(kDeduver, 1190);
+    if (Actor* j = steps::firstOfKind(&actors::npcs::JuicyImpl)) steps::handOver(kCrocomelon, j);
+    markTaken(kCrocomelon);
+    steps::setQuestDone(kBringTheMelon);
+    steps::say(kJuicy, 1191);
+    steps::friendCard(kJuicyCard);
+    steps::say(kJuicy, 1192);
+    steps::say(kDeduver, 1193);
+    steps::say(kJuicy, 1194);
+}
+
+// Without the melon Deduver promises to look for one.
+void deliverOrPromise() {
+    if (steps::hasPickup(kCrocomelon))
+        Juicy_DeliverMelon();
+    else
+        steps::say(kDeduver, 1189);
+}
+
+void Juicy_Intro() {
+    steps::say(kJuicy, 1181);
+    steps::setQuestActive(kFindAMelon);
+    if (groupCount(kPookiGroup) > 0) {
+        steps::say(kDeduver, 1182);
+        steps::say(kJuicy, 1183);
+    }
+    if (groupCount(kOrangeGroup) > 0) {
+        steps::say(kDeduver, 1184);
+        steps::say(kJuicy, 1185);
+        steps::say(kDeduver, 1186);
+        steps::sayLines(kJuicy, 1187, 1188);
+    }
+    deliverOrPromise();
+}
+
+void Juicy_Shorter() {
+    steps::say(kJuicy, 1181);
+    deliverOrPromise();
+}
+
+void Juicy_Done() {
+    steps::sayLines(kJuicy, 1195, 1197);
+    for (const unsigned q : {kFindAMelon, kBringTheMelon}) {
+        steps::setQuestActive(q);
+        steps::setQuestDone(q);
+    }
+}
+
 }  // namespace
+
+void TalkToJuicy(Coro&) {
+    steps::setQuestDone(kTalkedToJuicy);
+    steps::lockInput();
+    steps::approach(&actors::npcs::JuicyImpl, kBeside);
+    if (!steps::questActive(kFindAMelon))
+        Juicy_Intro();
+    else if (!steps::questDone(kBringTheMelon))
+        Juicy_Shorter();
+    else
+        Juicy_Done();
+    steps::unlockInput();
+}
+
+void CollectTheMelon(Coro&) {
+    steps::setQuestDone(kFindAMelon);
+    if (steps::questActive(kFindAMelon)) steps::setQuestActive(kBringTheMelon);
+}
+
+void TalkToApo(Coro&) {
+    steps::setQuestDone(kTalkedToApo);
+    steps::approach(&actors::npcs::ApoImpl, -kBeside);
+    if (savedata::testBit(savedata::sav.friendBits, kApoCard)) {
+        steps::say(kApo, 1206);
+        steps::say(kDeduver, 1208);
+        return;
+    }
+    steps::say(kApo, 1204);
+    steps::say(kDeduver, 1205);
+    steps::say(kApo, 1206);
+    steps::friendCard(kApoCard);
+    steps::say(kDeduver, 1207);
+}
+
+void Croxco_TalkToRudodir(Coro&) {
+    steps::setQuestDone(kTalkedToRudodir);
+    steps::approach(&actors::npcs::RudodirImpl, kBeside);
+    if (savedata::testBit(savedata::sav.friendBits, kRudodirCard) && savedata::sav.croxcoFlags & kRudodirTalked) {
+        steps::say(kRudodir, 1214);
+        return;
+    }
+    savedata::sav.croxcoFlags = static_cast<uint16_t>(savedata::sav.croxcoFlags | kRudodirTalked);
+    steps::say(kRudodirFirst, 1209);
+    steps::say(kDeduver, 1210);
+    steps::say(kRudodir, 1211);
+    steps::say(kDeduver, 1212);
+    steps::say(kRudodir, 1213);
+    steps::friendCard(kRudodirCard);
+}
 
 void TalkToMordecai(Coro&) {
     bool anyWayToTheGloves = false;

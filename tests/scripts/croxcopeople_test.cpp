@@ -3,12 +3,17 @@
 // his card otherwise; Bones from the meeting to the battery's hand-over, the
 // rock punched away, the leg, the sweeper app and his card, by what the
 // player holds and has done; and the talk when the level has no Bones.
+// Juicy's snacks counted by what is held and not handed over, his melon
+// found before or after he asked; Apo's card once; Rudodir's wreck talk and
+// card on the first talk at the wreck, also when he is a friend already.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+#include "actors/npcs/rudodir.h"
 #include "actors/npcs/storylooks.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/prop.h"
@@ -28,7 +33,8 @@ namespace cam = drune::systems::camera;
 using systems::actors::Actor;
 using Said = test::Croxco::Said;
 
-constexpr int32_t kPlaza = 74, kTerrace = 61;  // level points by Mordecai and by Bones
+constexpr int32_t kPlaza = 74, kTerrace = 61;  // level points by Mordecai (and Juicy) and by Bones
+constexpr int32_t kShipPoint = 64, kOutOfTheCave = 59;  // by Apo, by Rudodir's wreck
 constexpr uint8_t kSolarBattery = 14, kTibia = 120;
 constexpr unsigned kMordecaiCard = 8, kBonesCard = 9, kSweeperApp = 4;
 constexpr uint16_t kMordecaiTalked = 1u << 9, kBonesMet = 1u << 10;
@@ -214,6 +220,108 @@ TEST_F(CroxcoPeople, WithoutBonesTheTalkLooksAtHisPlaceAndStillTakesTheBattery) 
     EXPECT_TRUE(held(kTibia));
     EXPECT_TRUE(friendMade(kBonesCard));
     EXPECT_TRUE(appGiven());
+}
+
+// ---- Juicy, Apo and Rudodir
+
+constexpr uint8_t kMelon = 123, kPooki = 100, kOrange = 38;
+const Said kMelonDelivered = {{1, 1190}, {87, 1191}, {87, 1192}, {1, 1193}, {87, 1194}};
+
+TEST_F(CroxcoPeople, JuicyCountsTheSnacksHeldAndTakesTheMelonWhenItIsThere) {
+    struct Case {
+        const char* name;
+        bool asked;
+        std::vector<uint8_t> held, handedOver;
+        bool melonFound;  // held and its quest done, as its pickup leaves it
+        Said lines;
+    };
+    const Case cases[] = {
+        {"a first talk with nothing", false, {}, {}, false, {{87, 1181}, {1, 1189}}},
+        {"a first talk with pooki", false, {kPooki}, {}, false, {{87, 1181}, {1, 1182}, {87, 1183}, {1, 1189}}},
+        {"a first talk with an orange", false, {kOrange}, {}, false,
+         {{87, 1181}, {1, 1184}, {87, 1185}, {1, 1186}, {87, 1187}, {87, 1188}, {1, 1189}}},
+        {"pooki and oranges handed over elsewhere do not count", false, {}, {kPooki, kOrange}, false,
+         {{87, 1181}, {1, 1189}}},
+        {"a melon found before he asked ends the first talk with it", false, {}, {}, true,
+         Said{{87, 1181}} + kMelonDelivered},
+        {"a later talk without the melon", true, {kPooki}, {}, false, {{87, 1181}, {1, 1189}}},
+        {"a later talk with the melon", true, {}, {}, true, Said{{87, 1181}} + kMelonDelivered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterAt(kPlaza, [&] {
+            if (c.asked) setQuestActive({34});
+            for (uint8_t k : c.held) savedata::addPickup(k);
+            for (uint8_t k : c.handedOver) {
+                savedata::addPickup(k);
+                savedata::setBit(savedata::sav.pickupUsed, k);
+            }
+            if (c.melonFound) {
+                savedata::addPickup(kMelon);
+                savedata::setBit(savedata::sav.questDone, 34);
+            }
+        });
+        runAll("runTalkToJuicy");
+        EXPECT_EQ(saidWithSpeakers(), c.lines);
+        EXPECT_TRUE(questActive(34));
+        EXPECT_TRUE(questDone(153));
+        EXPECT_EQ(used(kMelon), c.melonFound);
+        EXPECT_EQ(questDone(35), c.melonFound);
+        EXPECT_EQ(friendMade(14), c.melonFound);
+    }
+    // Once the melon is his, every talk is his thanks.
+    runAll("runTalkToJuicy");
+    EXPECT_EQ(saidWithSpeakers(), (Said{{87, 1195}, {87, 1196}, {87, 1197}}));
+    EXPECT_TRUE(questActive(35));
+}
+
+TEST_F(CroxcoPeople, TheMelonPickedUpIsToBeBroughtOnlyOnceJuicyAskedForIt) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        enterAt(kPlaza, [&] {
+            if (asked) setQuestActive({34});
+        });
+        runAll("runCollectTheMelon");
+        EXPECT_TRUE(said.empty());
+        EXPECT_TRUE(questDone(34));
+        EXPECT_EQ(questActive(35), asked);
+    }
+}
+
+TEST_F(CroxcoPeople, ApoGivesHisCardOnceAndBabblesAfter) {
+    enterAt(kShipPoint);
+    runAll("runTalkToApo");
+    EXPECT_EQ(saidWithSpeakers(), (Said{{92, 1204}, {1, 1205}, {92, 1206}, {1, 1207}}));
+    EXPECT_TRUE(friendMade(13));
+    EXPECT_TRUE(questDone(152));
+    runAll("runTalkToApo");
+    EXPECT_EQ(saidWithSpeakers(), (Said{{92, 1206}, {1, 1208}}));
+}
+
+TEST_F(CroxcoPeople, RudodirTellsOfHisWreckOnTheFirstTalkThereEvenAsAFriend) {
+    const Said kWreck = {{27, 1209}, {1, 1210}, {26, 1211}, {1, 1212}, {26, 1213}};
+    for (const bool friendBefore : {false, true}) {
+        SCOPED_TRACE(friendBefore ? "a friend from elsewhere" : "not a friend yet");
+        enterAt(kOutOfTheCave, [&] {
+            savedata::sav.lunarPenStage = 10;
+            if (friendBefore) savedata::setBit(savedata::sav.friendBits, 44);
+        });
+        ASSERT_NE(steps::firstOfKind(&actors::npcs::RudodirImpl), nullptr);
+        int cards = 0;
+        bool up = false;
+        runAll("runCroxco_TalkToRudodir", [&] {
+            const bool now = systems::cutscene::bools & systems::cutscene::cbFriendCard;
+            cards += now && !up;
+            up = now;
+        });
+        EXPECT_EQ(saidWithSpeakers(), kWreck);
+        EXPECT_EQ(cards, 1);
+        EXPECT_TRUE(friendMade(44));
+        EXPECT_TRUE(questDone(173));
+        EXPECT_TRUE(savedata::sav.croxcoFlags & 1u << 14);
+        runAll("runCroxco_TalkToRudodir");
+        EXPECT_EQ(saidWithSpeakers(), (Said{{26, 1214}}));
+    }
 }
 
 }  // namespace
