@@ -70,16 +70,18 @@ TEST_F(CroxcoCave, AeliaThanksByTheBabiesStillMissingAndReportsTheOnesHome) {
         {"babies home, none new", met | found(1) | home(1), false, {{42, 1176}},
          "My babies! Thank you so much!\nStill lost: 3.\n", met | found(1) | home(1), {"STA_DELIVEREDGHOSTS=1"}},
         {"the last one found", met | found(1) | found(2) | found(3) | found(4) | home(1) | home(2) | home(3), false,
-         {{42, 1179}}, nullptr, met | 0x1FE, {"ACH_MISC_FINDGHOSTS", "STA_DELIVEREDGHOSTS=4"}},
+         {{42, 1179}}, nullptr, met | 0x1FE, {"STA_FRIENDS=1", "ACH_MISC_FINDGHOSTS", "STA_DELIVEREDGHOSTS=4"}},
         {"after the hunt", met | 0x1FE, true, {{42, 1180}}, nullptr, met | 0x1FE,
          {"ACH_MISC_FINDGHOSTS", "STA_DELIVEREDGHOSTS=4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // (Set once in the cave: leaving it for the next case loses the
+        // babies not yet home.)
         enterAt(kChapel, [&] {
-            savedata::sav.croxcoFlags = c.before;
             if (c.friendBefore) savedata::setBit(savedata::sav.friendBits, 10);
         });
+        savedata::sav.croxcoFlags = c.before;
         runAll("runTalkToAelia");
         EXPECT_EQ(saidWithSpeakers(), c.lines);
         if (c.lastLine) {
@@ -125,9 +127,9 @@ TEST_F(CroxcoCave, LeavingTheCaveLosesTheBabiesNotYetHomeUntilAeliaIsAFriend) {
     for (const bool friendMadeBefore : {false, true}) {
         SCOPED_TRACE(friendMadeBefore ? "Aelia a friend" : "the hunt under way");
         enterAt(kChapel, [&] {
-            savedata::sav.croxcoFlags = met | found(1) | found(3) | home(1);
             if (friendMadeBefore) savedata::setBit(savedata::sav.friendBits, 10);
         });
+        savedata::sav.croxcoFlags = met | found(1) | found(3) | home(1);
         output::scenes::hooks::exitSpookyCave();
         EXPECT_EQ(flags(), friendMadeBefore ? met | found(1) | found(3) | home(1) : met | found(1) | home(1));
     }

@@ -59,6 +59,13 @@ protected:
         EXPECT_EQ(inputLock(), 0) << starter;
     }
     static bool appGiven() { return savedata::sav.appsGranted & 1u << kSweeperApp; }
+    // The player beside Bones, where a talk with him starts, until the rock
+    // on his terrace is in play.
+    void besideBones() {
+        placePlayerAt(472);
+        EXPECT_GE(framesUntil([] { return steps::firstOfKind(&actors::obsidian::ObsidianImpl) != nullptr; }, 120),
+                  0);
+    }
 };
 
 // ---- Mordecai
@@ -145,6 +152,7 @@ TEST_F(CroxcoPeople, BonesTalksByTheBatteryAndTheApp) {
             }
             if (c.appBefore) savedata::sav.appsGranted |= 1u << kSweeperApp;
         });
+        if (!c.batteryDelivered) besideBones();
         const bool rockBefore = steps::firstOfKind(&actors::obsidian::ObsidianImpl) != nullptr;
         EXPECT_EQ(rockBefore, !c.batteryDelivered) << "the rock stays until the battery is his";
         runAll("runTalkToBones");
@@ -163,7 +171,9 @@ TEST_F(CroxcoPeople, BonesTalksByTheBatteryAndTheApp) {
         ASSERT_NE(bones, nullptr);
         const auto& f = actors::npcs::bones::fieldsOf(bones);
         EXPECT_EQ(f.state, handed || c.batteryDelivered ? 1 : 0);
-        if (handed) EXPECT_EQ(actors::prop::animId(f.anim), korri::graphics::animNpcBonesChargedStill);
+        if (handed) {
+            EXPECT_EQ(actors::prop::animId(f.anim), korri::graphics::animNpcBonesChargedStill);
+        }
         EXPECT_EQ(cam::state.secondaryMixTarget, 0) << "the camera back on the player";
     }
 }
@@ -176,6 +186,7 @@ TEST_F(CroxcoPeople, BonesDashesAtTheRockBeforeItCrumbles) {
         savedata::setBit(savedata::sav.questDone, 19);
         hold({kSolarBattery});
     });
+    besideBones();
     Actor* bones = steps::firstOfKind(&actors::npcs::BonesImpl);
     ASSERT_NE(bones, nullptr);
     const int32_t startX = steps::centreOf(bones).x;
@@ -193,23 +204,22 @@ TEST_F(CroxcoPeople, BonesDashesAtTheRockBeforeItCrumbles) {
     EXPECT_EQ(steps::firstOfKind(&actors::obsidian::ObsidianImpl), nullptr);
 }
 
-// Without Bones the talk still walks up to where he would stand, looks
-// there, marks the battery used and ends with his leg, the app and his card.
+// Without Bones (in a level without him and his rock) the talk still walks
+// up to where he would stand, looks there, marks the battery used and ends
+// with his leg, the app and his card.
 TEST_F(CroxcoPeople, WithoutBonesTheTalkLooksAtHisPlaceAndStillTakesTheBattery) {
-    enterAt(kTerrace, [] {
+    constexpr int32_t kIntoTheCave = 53;  // (456, 976)
+    enterAt(kIntoTheCave, [] {
         savedata::setBit(savedata::sav.questDone, 19);
         hold({kSolarBattery});
     });
-    Actor* bones = steps::firstOfKind(&actors::npcs::BonesImpl);
-    ASSERT_NE(bones, nullptr);
-    systems::actors::destroyActor(bones);
-    frame();
+    ASSERT_EQ(steps::firstOfKind(&actors::npcs::BonesImpl), nullptr);
     drune::types::Vec2f lookedAt{};
     runAll("runTalkToBones", [&] {
         if (said.size() == 1 && !lookedAt.x) lookedAt = cam::state.secondaryFocus;
     });
-    EXPECT_EQ(saidWithSpeakers(), kMeeting + Said{{1, 1146}, {6, 1151}, {6, 1152}, {6, 1153}} + kApp +
-                                      Said{{6, 1156}});
+    const Said lines = kMeeting + Said{{1, 1146}, {6, 1152}, {6, 1153}} + kApp + Said{{6, 1156}};
+    EXPECT_EQ(saidWithSpeakers(), lines);
     EXPECT_EQ(lookedAt.x >> 8, 488);
     EXPECT_EQ(lookedAt.y >> 8, 776);
     EXPECT_GE(steps::playerCentre().x, 470);
