@@ -30,13 +30,6 @@ constexpr uint16_t home(int baby) { return static_cast<uint16_t>(1u << (baby + 4
 
 class CroxcoCave : public test::Croxco {
 protected:
-    void runAll(const char* starter) {
-        said.clear();
-        start(starter);
-        confirmLines(6000, {}, systems::cutscene::kPopupMask);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-    }
     static uint16_t flags() { return savedata::sav.croxcoFlags; }
     static int following() {
         int n = 0;

@@ -50,14 +50,6 @@ protected:
         Croxco::SetUp();
         scripts::questlinks::standin::state = {};
     }
-    // The script run to its end, every line, card, item and app confirmed.
-    void runAll(const char* starter, const std::function<void()>& eachFrame = {}) {
-        said.clear();
-        start(starter);
-        confirmLines(6000, eachFrame, systems::cutscene::kPopupMask);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-    }
     static bool appGiven() { return savedata::sav.appsGranted & 1u << kSweeperApp; }
     // The player beside Bones, where a talk with him starts, until the rock
     // on his terrace is in play.
