@@ -36,6 +36,11 @@ void rumble(int32_t strength, int32_t decay, int64_t hold, int32_t floor) {
     drune::systems::rumbler::quickRumble(strength, decay, hold, floor, kDefaultPlayers);
 }
 
+void markTaken(uint8_t kind) {
+    if (!steps::hasPickup(kind)) steps::addPickup(kind);
+    steps::markPickupUsed(kind);
+}
+
 }  // namespace detail
 
 namespace {
@@ -88,10 +93,6 @@ bool handToCrox(uint8_t kind) {
     Actor* c = crox();
     if (c) steps::handOver(kind, c);
     return c != nullptr;
-}
-void markTaken(uint8_t kind) {
-    if (!steps::hasPickup(kind)) steps::addPickup(kind);
-    steps::markPickupUsed(kind);
 }
 // He puts on what he was given.
 void dressCrox() {

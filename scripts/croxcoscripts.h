@@ -5,7 +5,10 @@
 // the warnings at the hole, the drop into the hill with Planck, his bears
 // and the drill fight, the core beast at the bottom, Crox's rescue and the
 // Laserblade, the thanks back in the junkyard with the new planets on the
-// map, and the two-player junkyard's hole triggers.
+// map, and the two-player junkyard's hole triggers. Also the junkyard's
+// other people: Mordecai the courier, Bones in his suit, Juicy, Apo and
+// Rudodir at his wreck, and in the spooky cave Aelia's lost babies and
+// the ghost hunter.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,50 @@ void TalkToCrox(Coro&);
 void openEmployeeExit();
 // The open hole's cells: the plain's floor gone, the hole's walls kept.
 void eraseLaserHoleCells();
+
+// ---- Mordecai and Bones
+
+// The courier: on the first talk his parcel with the Tough-Gloves (unless
+// the gloves' quests have gone another way: then his card alone), later one
+// line.
+void TalkToMordecai(Coro&);
+// The spacefarer in his suit: the meeting, and with the Solar Battery in hand
+// its hand-over, the rock punched away, his leg, the sweeper app and his
+// card; afterwards his thanks and the app until it is given.
+void TalkToBones(Coro&);
+
+// ---- Juicy, Apo and Rudodir
+
+// The hungry one: his request for snacks (the pooki and oranges held turned
+// down) and for a Crocomelon, the reminder, the melon's delivery with his
+// card, and his thanks.
+void TalkToJuicy(Coro&);
+// The Crocomelon picked up: found, and to be brought to Juicy if he asked.
+void CollectTheMelon(Coro&);
+// The baby: babble, and his card the first time.
+void TalkToApo(Coro&);
+// Rudodir at his wreck: the crash and his card (again when he is a friend
+// from elsewhere), then one line.
+void Croxco_TalkToRudodir(Coro&);
+
+// ---- the spooky cave: Aelia's babies and the ghost hunter
+
+// The first talk starts the hunt; later talks take the babies found home,
+// with her thanks by the number still missing and, all four home, her card;
+// every talk reports the babies home (and the achievement once all are).
+void TalkToAelia(Coro&);
+// A baby's hiding place: once the hunt has started, the baby found there
+// follows the player (once).
+void FoundGhost1(Coro&);
+void FoundGhost2(Coro&);
+void FoundGhost3(Coro&);
+void FoundGhost4(Coro&);
+// Leaving the cave: the babies found but not yet home are lost again (until
+// Aelia is a friend).
+void exitSpookyCave();
+// The ghost hunter: her card the first time, her empty hunt and, while a
+// baby is about, her one sighting.
+void TalkToGirl(Coro&);
 
 // ---- the laser drill hill
 

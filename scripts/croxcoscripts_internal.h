@@ -1,5 +1,5 @@
-// What Croxco's script files share: the speakers, the story bits and the
-// goods of Crox's trades.
+// What Croxco's script files share: the speakers, the story bits, the
+// goods of Crox's trades and how a good handed over is marked taken.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +40,7 @@ inline constexpr int kDefaultPlayers = -1;
 
 // A quick rumble for the default players.
 void rumble(int32_t strength, int32_t decay, int64_t hold = 0, int32_t floor = 0);
+// A good handed over is the receiver's: held (added if it never was) and used.
+void markTaken(uint8_t kind);
 
 }  // namespace scripts::croxcoscripts::detail

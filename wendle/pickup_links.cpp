@@ -23,7 +23,6 @@ void ran(const char* name) {
 void GotSomePooki(Coro&) { ran("GotSomePooki"); }
 void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
 void GotRockfood(Coro&) { ran("GotRockfood"); }
-void CollectTheMelon(Coro&) { ran("CollectTheMelon"); }
 
 void gainCloakIfPlayerRudodir() {
     ++standin::state.cloaks;

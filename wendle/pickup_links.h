@@ -19,7 +19,6 @@ using drune::lib::lcoro::Coro;
 void GotSomePooki(Coro&);
 void FoundTheShoes(Coro&);
 void GotRockfood(Coro&);
-void CollectTheMelon(Coro&);
 
 // The second playable form turns cloaked (nothing in the first form).
 void gainCloakIfPlayerRudodir();

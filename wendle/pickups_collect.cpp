@@ -2,6 +2,7 @@
 #include "pickup_links.h"
 #include "pickups.h"
 #include "savedata.h"
+#include "scripts/croxcoscripts.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
@@ -94,7 +95,7 @@ constexpr Filling makeProcs() {
     p.set(pkSpare2, sparePart<1>);
     p.set(pkSpare3, sparePart<2>);
     p.set(pkSpare4, sparePart<3>);
-    p.set(pkCrocomelon, starts<links::CollectTheMelon>);
+    p.set(pkCrocomelon, starts<scripts::croxcoscripts::CollectTheMelon>);
     return p;
 }
 

@@ -81,7 +81,7 @@ void arcadeResetHats() {
     actors::npcs::arcadeResetHats();
 }
 void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
-void exitSpookyCave() { count(standin::hcExitSpookyCave); }
+void exitSpookyCave() { scripts::croxcoscripts::exitSpookyCave(); }
 void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
 void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }

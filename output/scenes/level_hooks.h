@@ -70,7 +70,6 @@ enum Call : uint8_t {
     hcMaxCliff,
     hcArcadeResetHats,
     hcLunarPenLevelOpen,
-    hcExitSpookyCave,
     hcMissedXenoAchievement,
     hcClearBoatRaceFlags,
     hcTotummyLeafRideLeave,

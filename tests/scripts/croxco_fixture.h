@@ -1,17 +1,22 @@
 // The fixture of Croxco's script tests: the story fixture's runs and plays
 // as the jungle's tests use them (scripts run to their end with every line,
 // card and item confirmed), the module's state fresh before each case, and
-// the trade goods, story bits and cells of the junkyard and the hill.
+// the trade goods, story bits and cells of the junkyard and the hill, and
+// scripts run with every popup confirmed (apps too).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "rumblyjungle_fixture.h"
 #include "savedata.h"
 #include "scripts/croxcoscripts.h"
+#include "systems/cutscene.h"
 #include "systems/world.h"
 
 namespace test {
@@ -44,6 +49,15 @@ protected:
         Said out;
         for (const Line& l : said) out.emplace_back(l.avatar, l.text);
         return out;
+    }
+    // The script run to its end with every line, card, item and app
+    // confirmed.
+    void runAll(const char* starter, const std::function<void()>& eachFrame = {}) {
+        said.clear();
+        start(starter);
+        confirmLines(6000, eachFrame, systems::cutscene::kPopupMask);
+        EXPECT_FALSE(scriptRunning()) << starter;
+        EXPECT_EQ(inputLock(), 0) << starter;
     }
     static bool used(unsigned kind) { return savedata::testBit(savedata::sav.pickupUsed, kind); }
     static bool held(unsigned kind) { return savedata::testBit(savedata::sav.pickupHave, kind); }

@@ -153,7 +153,7 @@ TEST_F(Pickups, CollectProceduresByKind) {
         // nothing to say (stage 12, below).
         {114, {115}, {0}, {}, nullptr, 0},
         {117, {116}, {3}, {}, nullptr, 0},
-        {123, {}, {}, {}, "CollectTheMelon", 0},
+        {123, {}, {34}, {}, nullptr, 0},  // the melon found (Juicy has not asked for it)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));

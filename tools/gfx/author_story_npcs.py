@@ -420,40 +420,101 @@ def precise():
 def bones():
     """Bones the junk robot (graphics 352 and 353, his portrait's colours):
     352 two pictures of his flat-battery idle, slumped, one eye light
-    blinking; 353 64 x 64, charged: 0-1 the jolt as the battery takes, 2-31
-    standing tall with his lights running (31 the still he is made in)."""
+    blinking; 353 64 x 64, charged: 0-1 the jolt as the battery takes; 2-7
+    the power-up, a crouch and a jab to the right (also each dash at the
+    rock); 8-13 the victory pose, arms up; 14-19 the big punch, wound up and
+    thrown; 20-23 looking back over the broken rock; 24-30 the right leg
+    coming loose and dropping to the ground; 31 standing on one leg, the
+    still he is made in once charged (the leg is gone by then)."""
     ch = character("Bones")
 
     def robot(w, h, cx, feet, s, pose):
         f = Figure(w, h)
         lift, slump, lit = pose.get("lift", 0), pose.get("slump", 0), pose.get("lit", 0)
+        lean, leg = pose.get("lean", 0), pose.get("leg", "on")
         bw, bh = 7 * s, 8 * s
         top = feet - lift - 4 * s - 2 * bh + slump
-        for side in (-1, 1):  # legs
-            f.limb("ink", cx + side * 3 * s, feet - lift - 4 * s, cx + side * 3.5 * s, feet - 1 - lift * 0, 2.2 * s)
-        f.box("acc", cx - bw, top + bh, cx + bw, feet - lift - 3 * s, 2)
-        f.box("skin", cx - bw * 0.6, top + bh + 2 * s, cx + bw * 0.6, top + bh + 5 * s, 1)
-        for side in (-1, 1):  # arms
-            ang = pose.get("arms", 10)
-            sx, sy = cx + side * (bw + 1), top + bh + 2 * s
-            f.limb("skind", sx, sy, sx + side * math.sin(math.radians(ang)) * 6 * s,
-                   sy + math.cos(math.radians(ang)) * 6 * s, 2.4 * s)
-        head(f, ch, cx, top + bh * 0.5, s * 0.9, face=pose.get("face", {}), look=pose.get("look", -1))
+        ux = cx + lean  # the upper body, leaning into a punch
+        for side in (-1, 1):  # legs; the right one may come loose
+            hx, hy, fx, fy = cx + side * 3 * s, feet - lift - 4 * s, cx + side * 3.5 * s, feet - 1
+            if side == 1 and leg != "on":
+                if leg == "gone":
+                    continue
+                dx, drop, lying = leg  # loose: moved and dropped; lying: tipped over on the ground
+                if lying:
+                    f.limb("ink", fx + dx, feet - 2, fx + dx + 4 * s, feet - 2, 2.2 * s)
+                    continue
+                hx, hy, fx, fy = hx + dx, hy + drop, fx + dx, min(feet - 1, fy + drop)
+            f.limb("ink", hx, hy, fx, fy, 2.2 * s)
+        f.box("acc", ux - bw, top + bh, ux + bw, feet - lift - 3 * s, 2)
+        f.box("skin", ux - bw * 0.6, top + bh + 2 * s, ux + bw * 0.6, top + bh + 5 * s, 1)
+        head(f, ch, ux, top + bh * 0.5, s * 0.9, face=pose.get("face", {}), look=pose.get("look", -1))
+        for side in (-1, 1):  # arms in front: the angle from hanging down, the length, a fist
+            ang = pose.get("armR" if side == 1 else "armL", pose.get("arms", 10))
+            reach = pose.get("reach", 6) if side == 1 else 6
+            sx, sy = ux + side * (bw + 1), top + bh + 2 * s
+            ex = sx + side * math.sin(math.radians(ang)) * reach * s
+            ey = sy + math.cos(math.radians(ang)) * reach * s
+            f.limb("skind", sx, sy, ex, ey, 2.4 * s)
+            f.box("skind", ex - 1.6 * s, ey - 1.6 * s, ex + 1.6 * s, ey + 1.6 * s, 1)
         rows = f.render()
         if lit:
-            rows = sparkle(rows, [(round(cx - 2 * s + k * 2 * s), round(top + bh + 3.5 * s)) for k in range(lit)], "x")
+            rows = sparkle(rows, [(round(ux - 2 * s + k * 2 * s), round(top + bh + 3.5 * s)) for k in range(lit)], "x")
         return rows
+
+    def big(label, **pose):
+        return (label, robot(64, 64, 32, 62, 1.9, pose))
 
     normal = [("slumped", robot(32, 32, 16, 31, 1.0, dict(slump=2, arms=5, face={"blink": True}))),
               ("slumped, blink", robot(32, 32, 16, 31, 1.0, dict(slump=2, arms=5, lit=1)))]
-    charged = [("jolt", robot(64, 64, 32, 62, 1.9, dict(lift=3, arms=120, face={"shocked": True}, look=0, lit=3))),
-               ("charged", robot(64, 64, 32, 62, 1.9, dict(arms=20, lit=3, face={"happy": True})))]
-    for k in range(2, 32):
-        charged.append((f"running lights {k}", robot(64, 64, 32, 62, 1.9, dict(arms=20 + (k % 4), lit=1 + k % 3,
-                                                                                  face={"happy": True}))))
+    happy, shocked, opened = {"happy": True}, {"shocked": True}, {"open": True}
+    charged = [big("jolt", lift=3, arms=120, face=shocked, look=0, lit=3),
+               big("charged", arms=20, lit=3, face=happy),
+               # the power-up and jab
+               big("crouch", slump=3, arms=40, lit=1, face=opened, look=1),
+               big("wind up", slump=2, armL=30, armR=160, lit=2, look=1),
+               big("wind up, lean back", armL=30, armR=165, lean=-2, lit=3, look=1),
+               big("jab", armL=20, armR=90, reach=8, lean=2, lit=3, face=opened, look=1),
+               big("jab held", armL=20, armR=90, reach=8, lean=2, lit=3, face=happy, look=1),
+               big("back", arms=25, lit=2, face=happy, look=1),
+               # the victory pose
+               big("arms up", arms=150, lit=3, face=happy, look=0),
+               big("arms up, hop", arms=155, lift=2, lit=3, face=happy, look=0),
+               big("flex", arms=115, lit=3, face=opened, look=0),
+               big("flex, hop", arms=120, lift=2, lit=3, face=happy, look=0),
+               big("arms up again", arms=150, lit=3, face=happy, look=0),
+               big("pose done", arms=30, lit=2, face=happy, look=0),
+               # the big punch
+               big("big wind up", slump=2, armL=40, armR=170, lean=-3, lit=3, look=1),
+               big("big wind up, held", slump=2, armL=40, armR=175, lean=-3, lit=1, face={"angry": True}, look=1),
+               big("big punch", armL=10, armR=90, reach=10, lean=4, lit=3, face=opened, look=1),
+               big("big punch held", armL=10, armR=90, reach=10, lean=4, lit=3, face=opened, look=1),
+               big("after the punch", armL=15, armR=60, reach=8, lean=2, lit=2, look=1),
+               big("straighten", arms=25, lit=2, face=happy, look=1),
+               # looking back
+               big("look back", arms=20, lit=1, look=-1),
+               big("look back, blink", arms=20, lit=2, look=-1, face={"blink": True}),
+               big("nod", arms=25, slump=1, lit=3, look=0, face=happy),
+               big("proud", arms=35, lit=3, look=0, face=happy),
+               # the leg coming off
+               big("wobble", arms=40, lean=1, lit=2, face=opened, look=0),
+               big("leg loose", arms=60, lean=-1, lit=1, leg=(1, 1, False), face=shocked, look=1),
+               big("leg dropping", arms=70, lean=-1, lit=1, leg=(3, 4, False), face=shocked, look=1),
+               big("leg falling", arms=70, lean=-2, lit=1, leg=(5, 7, False), face=shocked, look=1),
+               big("leg on the ground", arms=50, lean=-1, lit=2, leg=(2, 0, True), face=shocked, look=1),
+               big("leg on the ground, blink", arms=30, lit=2, leg=(2, 0, True), face={"blink": True}, look=1),
+               big("shrug", arms=45, lit=3, leg=(2, 0, True), face=happy, look=0),
+               big("one leg", arms=20, lean=-1, lit=3, leg="gone", face=happy)]
+    assert len(charged) == 32
     publish("bones", 352, "32x32", "Bones", normal, [(569, each(range(2), 16), True, "Bones")], "Bones")
     publish("bones_charged", 353, "64x64", "Bones", charged,
-            [(570, timed([(0, 2), (1, 8)]), False, "BonesCharging"), (576, timed([(31, 2)]), True, "BonesChargedStill")],
+            [(570, timed([(0, 2), (1, 8)]), False, "BonesCharging"),
+             (571, timed([(2, 3), (3, 3), (4, 4), (5, 2), (6, 4), (7, 3)]), False, "BonesPowerUp"),
+             (572, timed([(20, 6), (21, 6), (22, 5), (23, 5)]), False, "BonesLookBack"),
+             (573, timed([(8, 5), (9, 5), (10, 6), (11, 6), (12, 8), (13, 6)]), False, "BonesPose"),
+             (574, timed([(14, 8), (15, 14), (16, 2), (17, 8), (18, 6), (19, 6)]), False, "BonesPunch"),
+             (575, timed([(24, 6), (25, 6), (26, 2), (27, 2), (28, 20), (29, 6), (30, 8)]), False, "BonesLoseLeg"),
+             (576, timed([(31, 2)]), True, "BonesChargedStill")],
             "Bones, charged")
 
 

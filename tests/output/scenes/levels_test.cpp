@@ -827,7 +827,7 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         bool onLeaving;
     };
     const Hook hookCases[] = {
-        {4, sc::hcExitSpookyCave, true},           {10, sc::hcMaxCliff, false},
+        {10, sc::hcMaxCliff, false},
         {13, sc::hcArcadeResetHats, false},        {24, sc::hcLunarPenLevelOpen, false},
         {43, sc::hcTotummyLeafRideLeave, false},   {49, sc::hcMissedXenoAchievement, true},
         {50, sc::hcClearBoatRaceFlags, true},
