@@ -144,7 +144,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         const char* script;  // none: nothing starts
     };
     const Case cases[] = {
-        {204, 0, solo, "TalkToApo"},
+        {204, 0, solo, "says 1204"},  // TalkToApo
         {127, 0, solo, "says 1798"},  // TalkToRezid
         {127, 4, solo, "says 1813"},  // TalkToRezidInside
         {127, 8, solo, nullptr},

@@ -25,11 +25,12 @@ const std::vector<KeyStep> kScript = {
 const storyboard::Shot kShots[] = {
     {58, "roster_mordecai_arrow"},  // arrived beside Mordecai: his arrow
     {100, "roster_juicy_arrow"},    // nearer Juicy now: the arrow is his
+    {165, "roster_juicy_talks"},    // his talk: his first line
 };
 constexpr int kFrames = 170;
 
 TEST(RosterStoryboard, TheArrowShowsAndTalkingStartsTheScript) {
-    npcstory::run(kFrames, kScript, kShots, "roster", {"TalkToJuicy"});
+    npcstory::run(kFrames, kScript, kShots, "roster", {});
 }
 
 }  // namespace
