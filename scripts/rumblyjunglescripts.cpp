@@ -64,11 +64,6 @@ constexpr unsigned kGlovesQuestActive = 19;
 constexpr unsigned kSquirmTalkedTo = 146, kWolfinTalkedTo = 148;
 constexpr uint8_t kTeekoTalks = 6, kWolfinRepeatTalks = 3;
 
-void clearQuestActive(unsigned quest) {
-    uint8_t& byte = savedata::sav.questActive[quest / 8];
-    byte = static_cast<uint8_t>(byte & ~(1u << quest % 8));
-}
-
 // ---- Squirm
 
 void Squirm_givesGloves() {
@@ -76,8 +71,8 @@ void Squirm_givesGloves() {
     steps::give(kGloves);
     steps::setQuestDone(kGlovesFromSquirm);
     steps::setQuestActive(kGlovesQuestActive);
-    clearQuestActive(kGlovesFromMordecai);
-    clearQuestActive(kGlovesFromBrannoc);
+    steps::clearQuestActive(kGlovesFromMordecai);
+    steps::clearQuestActive(kGlovesFromBrannoc);
     steps::say(kDeduver, 1328);
     steps::say(kSquirm, 1329);
     steps::friendCard(kSquirmCard);

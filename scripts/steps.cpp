@@ -135,6 +135,11 @@ bool questDone(unsigned quest) { return savedata::testBit(savedata::sav.questDon
 bool questActive(unsigned quest) { return savedata::testBit(savedata::sav.questActive, quest); }
 void setQuestDone(unsigned quest) { savedata::setBit(savedata::sav.questDone, quest); }
 void setQuestActive(unsigned quest) { savedata::setBit(savedata::sav.questActive, quest); }
+void clearQuestActive(unsigned quest) {
+    if (quest >= sizeof savedata::sav.questActive * 8) return;
+    uint8_t& byte = savedata::sav.questActive[quest / 8];
+    byte = static_cast<uint8_t>(byte & ~(1u << quest % 8));
+}
 bool hasPickup(unsigned kind) { return savedata::testBit(savedata::sav.pickupHave, kind); }
 bool pickupUsed(unsigned kind) { return savedata::testBit(savedata::sav.pickupUsed, kind); }
 void addPickup(uint8_t kind) { savedata::addPickup(kind); }

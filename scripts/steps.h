@@ -164,6 +164,7 @@ bool questDone(unsigned quest);
 bool questActive(unsigned quest);
 void setQuestDone(unsigned quest);
 void setQuestActive(unsigned quest);
+void clearQuestActive(unsigned quest);
 bool hasPickup(unsigned kind);
 bool pickupUsed(unsigned kind);
 // Into the inventory without a popup.
