@@ -140,7 +140,7 @@ void writeName(int row, int64_t mission, bool arabic) {
     const bool cursor = row == state.cursorIndex;
     tte_set_ink(cursor ? 4 : 7);
     tte_set_shadow(cursor ? 3 : 2);
-    const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].name),
+    const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].nameTextId),
                                                     language());
     if (arabic) {
         tte_set_pos(tc->marginRight - 2, 2 + 3);
@@ -162,7 +162,7 @@ void writePawstars(int row, int64_t mission, bool arabic) {
         return;
     }
     korri::posprintf::format(found, sizeof found, "%d", static_cast<int>(missions::countPawstarsFound(mission)));
-    const int count = static_cast<int>(missions::missionData[mission].pawstars);
+    const int count = static_cast<int>(missions::missionData[mission].pawstarCount);
     if (arabic) {
         korri::posprintf::format(total, sizeof total, "%d\\", count);
         oc::initSmallText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
@@ -279,7 +279,7 @@ void input() {
         sound(168);
         state.willStartGame = true;
         state.selectedMultiplayerMission = state.scrollOffset + state.cursorIndex;
-        state.selectedMultiplayerLevel = missions::missionData[state.selectedMultiplayerMission].level;
+        state.selectedMultiplayerLevel = missions::missionData[state.selectedMultiplayerMission].levelId;
         state.popupState = psSinking;
         if (Proc start = state.onCompleteStart) {
             state.onCompleteStart = nullptr;

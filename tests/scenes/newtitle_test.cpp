@@ -310,7 +310,7 @@ TEST_F(Title, MissionReturnWord) {
             EXPECT_EQ(titleState(), nt::tsWaitFadeIn);
             continue;
         }
-        EXPECT_EQ(missions::currentMissionId, c.word - 1);
+        EXPECT_EQ(missions::currentMissionId, static_cast<uint64_t>(c.word - 1));
         EXPECT_EQ(title().selectedTab, nt::kTwoPlayerTab);
         EXPECT_EQ(savedata::activeSavFileIndex, nt::kTwoPlayerFile);
         EXPECT_EQ(savedata::sav.missionBestTimes[2], 6000u) << "the two-player file is loaded";
@@ -349,8 +349,8 @@ TEST_F(Title, MissionsPopupStartsTheMissionOrBacksOut) {
     EXPECT_EQ(title().logoTarget, nt::kLogoHidePos);
     ASSERT_TRUE(stepUntil(nt::tsTakeoffSequence));
     for (int i = 0; i < 400 && drune::scenes::currentScene == &nt::NewTitle; ++i) step();
-    EXPECT_EQ(drune::scenes::currentScene, output::scenes::scenesByLevelId[missions::missionData[3].level]);
-    EXPECT_EQ(missions::currentMissionId, 3);
+    EXPECT_EQ(drune::scenes::currentScene, output::scenes::scenesByLevelId[missions::missionData[3].levelId]);
+    EXPECT_EQ(missions::currentMissionId, 3u);
     EXPECT_EQ(savedata::sav.shards, 0u);
     EXPECT_EQ(savedata::sav.totummyFlags, 0u);
 }
@@ -416,7 +416,7 @@ TEST_F(Title, SummariesOfEachFile) {
     EXPECT_EQ(two.locationText, txtMissionsCount);
     EXPECT_EQ(two.missionsCleared, 1);
     EXPECT_EQ(two.pawstarsFound, 4);
-    EXPECT_EQ(two.percent, (1 + 4) * 100 / 52);
+    EXPECT_EQ(two.percent, (1 + 4) * 100 / 60);  // one clear and four pawstars of 60
 }
 
 TEST_F(Title, EraseAsksThenEmptiesTheFile) {

@@ -362,7 +362,7 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     // The two-player levels are played from the title's missions, not on the
     // story's way.
     std::set<int> missionLevels;
-    for (const missions::MissionData& m : missions::missionData) missionLevels.insert(static_cast<int>(m.level));
+    for (const missions::MissionRecord& m : missions::missionData) missionLevels.insert(static_cast<int>(m.levelId));
     std::set<std::string> behind;
     for (const starters::Starter& s : starters::starterTable) {
         if (!s.written) continue;

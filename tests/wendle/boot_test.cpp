@@ -121,7 +121,7 @@ TEST_F(Boot, MissionReturnGoesToTheTitleWhateverTheLanguage) {
     EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
     step();
     EXPECT_TRUE(host.logged("Go straight to mission select."));
-    EXPECT_EQ(missions::currentMissionId, 2);
+    EXPECT_EQ(missions::currentMissionId, 2u);
     EXPECT_EQ(host.mem().reg16(hw::reg::MISSION_RETURN), 0);
 }
 

@@ -6,11 +6,8 @@
 // onto the step, stops teetering at its east edge (where it stops is read
 // from its place), then walks off onto the conveyor belt.
 //
-// Built with TWOPLAYERS_ON_PADS, the same script plays on two pads instead:
-// the test asks the probe, before each frame, which buttons of each pad the
-// script holds (by the players' bindings), holds them on two virtual pads,
-// and the runner's input pass and the game's own key reading take it from
-// there, both players claimed as in a two-player game from the title.
+// Built with TWOPLAYERS_ON_PADS, the same script plays on two pads instead
+// (two_players_script.h).
 #include <cstdint>
 #include <iterator>
 
@@ -18,7 +15,7 @@
 #include "actors/multiplayer/mplayer.h"
 #include "gameinput.h"
 #include "systems/world.h"
-#include "tests/actors/probe/fixture_probe.h"
+#include "tests/actors/probe/two_players_script.h"
 
 namespace {
 
@@ -121,52 +118,8 @@ void playScript(uint32_t& keys0, uint32_t& keys1) {
     if (frame >= kEast) keys1 = runEast(keys0);
 }
 
-#ifndef TWOPLAYERS_ON_PADS
-
-uint32_t scriptKeys(uint16_t) {
-    uint32_t keys0 = 0, keys1 = 0;
-    playScript(keys0, keys1);
-    gameinput::controls[1].keysNow = keys1;
-    return keys0;
-}
-
 }  // namespace
 
-const probe::Fixture probe::fixture = {
-    .level = 66,
-    .afterFrame = [] { ++frame; },
-    .moreKeys = scriptKeys,
-};
+void probe::scriptedKeys(uint32_t& keys0, uint32_t& keys1) { playScript(keys0, keys1); }
 
-#else
-
-// The pad buttons (bits of hw::GamepadButton) a player's bindings put on
-// these game keys.
-uint32_t padButtons(uint32_t keys, int player) {
-    uint32_t buttons = 0;
-    for (uint32_t g = 0; g < gameinput::gkCount; ++g)
-        if (keys & key(static_cast<gameinput::GameKey>(g)))
-            buttons |= 1u << gameinput::getButton(static_cast<gameinput::GameKey>(g), player);
-    return buttons & ~1u;  // btnNone
-}
-
-}  // namespace
-
-const probe::Fixture probe::fixture = {
-    .level = 66,
-    .beforeLevel = [] { gameinput::beginMultiplayerGameInput(false); },
-    .afterFrame = [] { ++frame; },
-    .runnerInput = true,
-};
-
-// Asked by the test before each frame: the buttons each player's pad holds.
-PROBE_EXPORT void twoPlayersPadButtons(uint32_t buttons[2]) {
-    wendle::guarded([buttons] {
-        uint32_t keys0 = 0, keys1 = 0;
-        playScript(keys0, keys1);
-        buttons[0] = padButtons(keys0, 0);
-        buttons[1] = padButtons(keys1, 1);
-    });
-}
-
-#endif
+const probe::Fixture probe::fixture = probe::twoPlayersFixture(66, [] { ++frame; });

@@ -229,7 +229,7 @@ TEST_F(MissionsPopup, AStartRunsItsFirstProcedureAtOnceAndTheOtherOnceTheListHas
         EXPECT_EQ(mp::state.willStartGame, c.starts);
         if (c.starts) {
             EXPECT_EQ(mp::selectedMultiplayerMission, 4);
-            EXPECT_EQ(mp::selectedMultiplayerLevel, missions::missionData[4].level);
+            EXPECT_EQ(mp::selectedMultiplayerLevel, missions::missionData[4].levelId);
         }
         int n = 0;
         while (n < 40 && gTrace.size() == c.atInput.size()) {
