@@ -32,7 +32,7 @@ using systems::actors::Actor;
 using Ids = std::vector<int32_t>;
 using Reports = std::vector<std::string>;
 
-constexpr unsigned kEscapedUnarmed = 31;
+constexpr unsigned kEscapedUnarmed = 31, kClearedOut = 33;
 constexpr int32_t kRaidTriggerX = 1164;
 
 class MamacudaRaid : public Zandunia {
@@ -55,9 +55,10 @@ protected:
     void backAfterADefeat(uint8_t restarts, const std::function<void()>& prepare = {}) {
         fresh();
         zs::state.mamacudaRepeat = restarts;
+        // Cleared out: no beastie comes at the hero while the scenes play.
         enterAt(kBeforeArena, [&] {
-            setFlags({zs::kPlestroMet, zs::kRaidStarted});
-            setQuestDone({kEscapedUnarmed});
+            setFlags({zs::kPlestroMet, zs::kRaidStarted, zs::kWarehouseCleared});
+            setQuestDone({kClearedOut});
             if (prepare) prepare();
         });
     }
@@ -133,10 +134,15 @@ TEST_F(MamacudaRaid, TheRaidSavesAwayFromTheArenaAndMamacudaRemembersTheTemple) 
 
 TEST_F(MamacudaRaid, EveryRaidPlaysTheSameWay) {
     // Where each goon is when Mamacuda speaks first, after their random
-    // squeaks and jumps, from two different random states before.
+    // squeaks and jumps, from two different random states before. (The
+    // warehouse cleared: the outcome by the secret exit would be the same.)
     auto goonsAtHerFirstLine = [&](uint32_t before) {
         fresh();
-        enterDecided();
+        // Cleared out, so that no beastie draws on the random numbers.
+        enterDecided([] {
+            setFlags({zs::kWarehouseCleared});
+            setQuestDone({kClearedOut});
+        });
         korri::utils::prngState = before;
         placeCentre(kRaidTriggerX, 928);
         said.clear();
@@ -254,7 +260,8 @@ TEST_F(MamacudaRaid, BeatenSheLandsBesideTheHeroFacingHimAndFliesOff) {
         int32_t offset;  // of her centre from the hero's
         bool sheFacesLeft;
     };
-    const Case cases[] = {{"left of the middle", 900, 70, true}, {"right of the middle", 1000, -70, false}};
+    // Clear of the restart triggers.
+    const Case cases[] = {{"left of the middle", 920, 70, true}, {"right of the middle", 985, -70, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         backAfterADefeat(0);
@@ -271,7 +278,8 @@ TEST_F(MamacudaRaid, BeatenSheLandsBesideTheHeroFacingHimAndFliesOff) {
         said.clear();
         ASSERT_GE(framesUntil([] { return scriptRunning(); }, 30), 0);
         confirmLines(6000, [&] {
-            if (said.size() != 1 || faced || !(systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance)) return;
+            // By her second line she has turned.
+            if (said.size() != 2 || faced || !(systems::cutscene::bools & systems::cutscene::cbWaitingForAdvance)) return;
             Actor* m = boss();
             if (!m) return;
             faced = true;
@@ -316,19 +324,26 @@ TEST_F(MamacudaRaid, TheEndSceneGivesTheInputBackWithGoonsOrHerMissing) {
         backAfterADefeat(0);
         placeCentre(888, 960);
         run("runMamacudaBossFightQuickStart");
+        placeCentre(920, 960);
         std::vector<Actor*> all;
         for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
             if (a->impl == &goon::GoonImpl) all.push_back(a);
         for (size_t i = static_cast<size_t>(c.goonsLeft); i < all.size(); ++i) systems::actors::destroyActor(all[i]);
         frame();
-        if (!c.bossThere) {
-            Actor* b = boss();
-            ASSERT_NE(b, nullptr);
+        Actor* b = boss();
+        ASSERT_NE(b, nullptr);
+        said.clear();
+        if (c.bossThere) {
+            // Beaten: she starts the end scene herself.
+            mama::bossOf(b).health = 0;
+            mama::setBossState(b, mama::bsDefeated);
+            mama::bossOf(b).actionTimer = 120;
+            ASSERT_GE(framesUntil([] { return scriptRunning(); }, 30), 0);
+        } else {
             systems::actors::destroyActor(b);
             frame();
+            start("runMamacudaBossFightEnd");
         }
-        said.clear();
-        start("runMamacudaBossFightEnd");
         confirmLines(6000);
         EXPECT_FALSE(scriptRunning());
         EXPECT_EQ(inputLock(), 0);

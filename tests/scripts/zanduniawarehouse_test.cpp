@@ -148,10 +148,13 @@ TEST_F(Zandunia, ThePookiQuestsOpenAsTheStoryAllows) {
         if (c.bulb) setQuestDone({kBulbDelivered});
         const auto before = savedata::sav;
         for (int n = 0; n < 2; ++n) scripts::questlinks::tryToStartPookiQuests();
-        Ids active;
+        Ids active;  // opened by the calls
         for (unsigned q = 0; q < 256; ++q)
-            if (questActive(q)) active.push_back(static_cast<int32_t>(q));
-        EXPECT_EQ(active, c.active);
+            if (questActive(q) && !savedata::testBit(before.questActive, q)) active.push_back(static_cast<int32_t>(q));
+        std::sort(active.begin(), active.end());
+        Ids expected = c.active;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(active, expected);
         auto after = savedata::sav;
         std::copy(std::begin(before.questActive), std::end(before.questActive), std::begin(after.questActive));
         EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before)) << "only quests are opened";
@@ -350,7 +353,11 @@ TEST_F(Zandunia, ALaterEntryCountsTheBeastiesLeftInEveryLanguage) {
 }
 
 TEST_F(Zandunia, TheEscapeIsReportedTheFirstTimeInARun) {
-    enterAt(kOutsideSecretExit, [] { setFlags({zs::kPlestroMet}); });
+    // Away from the secret exit's trigger; the script started by hand.
+    enterAt(kOutsideFrontDoor, [] {
+        setFlags({zs::kPlestroMet});
+        savedata::sav.warehouseAliveMask = kAllAlive;  // as the warehouse left it
+    });
     run("runEscapedTheWarehouse");
     EXPECT_EQ(storefront(), Reports{"ACH_PROGRESS_ESCAPEWAREHOUSE"}) << "before and regardless of the flags";
     setFlags({zs::kLockedIn});
