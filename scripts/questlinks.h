@@ -1,10 +1,9 @@
 // The pooki, herb and bolly quest books: the scripts that book a found pooki
 // or herb and the procedures that open quests once a step of the story
 // allows them. Every story script reaches them here, in one place. The herb
-// book and the herb and bolly quests are Wytchberg's; the pooki book is
-// still the pickups' stand-in (wendle/pickup_links.h) and the pooki quest
-// starter records its calls below. The issue that writes it replaces its
-// body here.
+// book and the herb and bolly quests are Wytchberg's, the pooki quests'
+// starter Zandunia's; the pooki book is still the pickups' stand-in
+// (wendle/pickup_links.h).
 #pragma once
 
 #include "drune/lib/lcoro.h"
@@ -22,14 +21,5 @@ void GotAHerb(Coro&);
 void tryToStartPookiQuests();
 void tryToStartHerbQuests();
 void tryToStartBollyQuests();
-
-namespace standin {
-struct State {
-    int pookiQuestStarts = 0;  // calls of tryToStartPookiQuests
-    bool operator==(const State&) const = default;
-};
-extern State state;
-void moduleInit();
-}  // namespace standin
 
 }  // namespace scripts::questlinks

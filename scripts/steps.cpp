@@ -136,6 +136,7 @@ bool questActive(unsigned quest) { return savedata::testBit(savedata::sav.questA
 void setQuestDone(unsigned quest) { savedata::setBit(savedata::sav.questDone, quest); }
 void setQuestActive(unsigned quest) { savedata::setBit(savedata::sav.questActive, quest); }
 void clearQuestActive(unsigned quest) {
+    if (quest >= sizeof savedata::sav.questActive * 8) return;
     uint8_t& byte = savedata::sav.questActive[quest / 8];
     byte = static_cast<uint8_t>(byte & ~(1u << quest % 8));
 }

@@ -65,9 +65,12 @@ constexpr FieldInfo kFields[kFieldCount] = {
     {"rumblyFlags", [] { return uint32_t{sav().rumblyFlags}; },
      [](uint32_t v) { sav().rumblyFlags = static_cast<uint16_t>(v); }},
     {"questDone 0-31", readQuestDoneLow, writeQuestDoneLow},
+    {"zanduniaFlags", [] { return uint32_t{sav().zanduniaFlags}; },
+     [](uint32_t v) { sav().zanduniaFlags = static_cast<uint16_t>(v); }},
 };
 
-constexpr Region kRegions[] = {{"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}};
+constexpr Region kRegions[] = {
+    {"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}, {"Zandunia", zanduniaSteps}};
 
 }  // namespace
 

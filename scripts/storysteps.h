@@ -45,6 +45,7 @@ enum Field : uint8_t {
     fCredits,            // the credits are reached (the walk's own: not in the save record)
     fRumblyFlags,        // rumblyFlags
     fQuestDoneLow,       // questDone bits 0..31
+    fZanduniaFlags,      // zanduniaFlags
     kFieldCount
 };
 
@@ -102,6 +103,7 @@ struct Step {
 // The declared steps of each region whose scripts are written, in story order.
 std::span<const Step> outpostSteps();
 std::span<const Step> rumblyJungleSteps();
+std::span<const Step> zanduniaSteps();
 
 struct Region {
     const char* name;

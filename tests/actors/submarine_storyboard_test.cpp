@@ -94,12 +94,12 @@ TEST(SubmarineStoryboard, TheWarehouseFightFromItsStartToTheDefeat) {
            {230, "submarine_warehouse_rising"},    // heavy damage: up and out of sight for a bombing run
            {450, "submarine_warehouse_bombs"},     // a homing bomb down its beam of light
            {640, "submarine_warehouse_defeat"},    // beaten: the flash and the first blasts
-           {780, "submarine_warehouse_after"}}},   // back in the scripts' hands, smoking
+           {780, "submarine_warehouse_after"}}},   // back in the scripts' hands, smoking, her end scene begun
          log);
     EXPECT_EQ(log.count("Submarine fight: the fight starts at frame"), 1);
     EXPECT_GE(log.count("Submarine fight: pattern "), 2);
     EXPECT_EQ(log.count("Submarine fight: defeated at frame"), 1);
-    EXPECT_EQ(log.count("Script MamacudaBossFightEnd is not written yet."), 1);
+    EXPECT_EQ(log.count("Script MamacudaBossFightEnd is not written yet."), 0) << "her end scene is written";
     EXPECT_EQ(log.count("Submarine fight: back to the scripts at frame"), 1);
 }
 

@@ -42,6 +42,9 @@ constexpr unsigned kBulbFromCrox = 24, kBulbGiven = 25, kPookiHad = 12, kCoreFal
 constexpr uint16_t kMet = 1u << 4, kLineConsidered = 1u << 5, kLit = 1u << 6, kWayOut = 1u << 7,
                    kPreciseHolds = 1u << 8;
 
+constexpr uint16_t kLumseyMet = 1u << 3;   // zanduniaFlags
+constexpr unsigned kFirstPookiQuest = 7;  // questActive: find pooki 100, opened once Lumsey is met
+
 uint16_t& flags() { return savedata::sav.rumblyFlags; }
 bool used(unsigned kind) { return savedata::testBit(savedata::sav.pickupUsed, kind); }
 bool held(unsigned kind) { return savedata::testBit(savedata::sav.pickupHave, kind); }
@@ -55,7 +58,6 @@ protected:
     // The stand-ins' records and the module's state, before each case.
     static void fresh() {
         scripts::rumblyjunglescripts::state = {};
-        scripts::questlinks::standin::state = {};
         pickups::links::standin::state = {};
     }
     // The Precise nearest the player and his state.
@@ -100,6 +102,7 @@ TEST_F(RumblyCave, PrecisesTalksFollowTheBulbAndThePooki) {
             if (std::find(c.done.begin(), c.done.end(), kBulbFromCrox) != c.done.end()) savedata::addPickup(kBulb);
             if (c.flags & kLit) savedata::setBit(savedata::sav.pickupUsed, kBulb);
             flags() = c.flags;
+            savedata::sav.zanduniaFlags = kLumseyMet;  // the pooki quests open once the bulb is given
         });
         const bool darkBefore = cw::circularWindowSys != nullptr;
         // Whether the bulb was Precise's when each line was said.
@@ -112,7 +115,7 @@ TEST_F(RumblyCave, PrecisesTalksFollowTheBulbAndThePooki) {
         EXPECT_TRUE(flags() & kMet);
         EXPECT_EQ(friendMade(5), c.handsOver);
         EXPECT_EQ(questDone(kBulbGiven), c.handsOver || c.flags & kLit);
-        EXPECT_EQ(scripts::questlinks::standin::state.pookiQuestStarts, c.handsOver ? 1 : 0);
+        EXPECT_EQ(questActive(kFirstPookiQuest), c.handsOver);
         if (!c.handsOver) continue;
         EXPECT_TRUE(used(kBulb) && held(kBulb));
         EXPECT_TRUE(questActive(kPookiHad));

@@ -68,11 +68,9 @@ protected:
         iterateWarehouseSpawners([](sp::Spawner* s) { out->push_back(static_cast<int>(s - sp::spawners)); });
         return got;
     }
-    int clearingStarts() const {
-        return static_cast<int>(std::count_if(host.logs.begin(), host.logs.end(), [](const std::string& l) {
-            return l.find("KilledEverythingInTheWarehouse") != std::string::npos;
-        }));
-    }
+    // The clearing script started and still running: the counter's record
+    // of having started it (the script clears it when it ends).
+    int clearingStarts() const { return wc::inCompletedScript ? 1 : 0; }
     static void setQuest(int q) { sav.questDone[q >> 3] = static_cast<uint8_t>(sav.questDone[q >> 3] | 1 << (q & 7)); }
 };
 

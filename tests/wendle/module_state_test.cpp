@@ -41,6 +41,7 @@
 #include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/totummyscripts.h"
+#include "scripts/zanduniascripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
@@ -413,6 +414,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::totummyscripts::state.littleDingAttempts = 3;
+    scripts::zanduniascripts::state.mamacudaRepeat = 3;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
     scripts::resonarionscripts::state.alreadyPlayedTweeterToday = true;
     scripts::questlinks::tryToStartPookiQuests();

@@ -225,7 +225,9 @@ TEST_F(Boss, TheDefeatStartsEachArenasEndScriptOnceAfterARunningScriptEnds) {
         for (int i = 1; i <= 100 && started < 0; ++i) {
             frame();
             if (busyEnded < 0 && !systems::cutscene::scriptInProgress()) busyEnded = i;
-            if (host.logged(line)) started = i;
+            // A written end script runs on; a stand-in logs its name and ends.
+            if (busyEnded > 0 && i > busyEnded && (host.logged(line) || systems::cutscene::scriptInProgress()))
+                started = i;
         }
         EXPECT_GT(busyEnded, 0);
         EXPECT_EQ(started, busyEnded + 1);

@@ -1,10 +1,11 @@
 // Plestro's warehouse (the game's own level 52) entered inside its start
-// door. Select kills the next five creatures the counter still lists: one
+// door, the hero already locked in. Select kills the next five creatures the counter still lists: one
 // the camera has spawned by a lethal slash (its own death), one elsewhere
 // as if it had died out of sight (the respawn delay its death writes on its
 // record). After every frame the probe writes for the harness: 0x300 the
 // creatures counted dead, 0x302 those remaining, 0x304 1 once the clearing
 // script has been started, 0x306 the dead counted from the save alone.
+#include "savedata.h"
 #include "systems/actors.h"
 #include "systems/hitinfo.h"
 #include "systems/spawners.h"
@@ -45,4 +46,12 @@ void publish() {
 
 }  // namespace
 
-const probe::Fixture probe::fixture = {.level = 52, .levelPoint = 564, .onSelect = killFive, .afterFrame = publish};
+// Locked in with every creature alive, as the entrance scene leaves the
+// warehouse (so that the scene itself does not play).
+void lockedIn() {
+    savedata::sav.zanduniaFlags = static_cast<uint16_t>(savedata::sav.zanduniaFlags | 1u << wc::kLockedInFlag);
+    savedata::sav.warehouseAliveMask = wc::kAllAlive;
+}
+
+const probe::Fixture probe::fixture = {
+    .level = 52, .levelPoint = 564, .beforeLevel = lockedIn, .onSelect = killFive, .afterFrame = publish};

@@ -1,0 +1,84 @@
+// The fixture of Zandunia's script tests: the island or Plestro's warehouse
+// entered at a level point with the save record as the test sets it,
+// scripts run to their end with every line and card confirmed, and the
+// region's story bits.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "actors/mamacuda/mamacuda.h"
+#include "actors/npcs/goon.h"
+#include "savedata.h"
+#include "scripts/steps.h"
+#include "scripts/zanduniascripts.h"
+#include "story_test.h"
+#include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/player.h"
+#include "systems/warehousecounting.h"
+#include "systems/world.h"
+
+namespace test {
+
+class Zandunia : public test::StoryTest {
+public:
+    // Level points: outside the warehouse's front door and its secret exit
+    // on the island; inside the start door and before the arena in the
+    // warehouse.
+    static constexpr int32_t kOutsideFrontDoor = 545, kOutsideSecretExit = 546, kShipPoint = 541;
+    static constexpr int32_t kInsideStartDoor = 564, kBeforeArena = 558;
+    static constexpr int kIsland = 50, kWarehouse = 52;
+    static constexpr uint32_t kAllAlive = systems::warehousecounting::kAllAlive;
+
+protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        fresh();
+    }
+    // The module's state and the counter's, as after a start of the game.
+    static void fresh() {
+        scripts::zanduniascripts::state = {};
+        systems::warehousecounting::inCompletedScript = false;
+    }
+    void enterAt(int32_t point, const std::function<void()>& prepare = {}) {
+        enterLevelPoint(point, prepare);
+        said.clear();
+    }
+    // Starts the script and confirms its lines and cards; the ids said.
+    Ids run(const char* starter, const std::function<void()>& eachFrame = {}, int limit = 6000) {
+        said.clear();
+        start(starter);
+        confirmLines(limit, eachFrame);
+        EXPECT_FALSE(scriptRunning()) << starter;
+        EXPECT_EQ(inputLock(), 0) << starter;
+        return ids();
+    }
+
+    static bool flag(unsigned bit) { return (savedata::sav.zanduniaFlags >> bit & 1u) != 0; }
+    static void setFlags(std::initializer_list<unsigned> bits) {
+        for (unsigned b : bits) savedata::sav.zanduniaFlags = static_cast<uint16_t>(savedata::sav.zanduniaFlags | 1u << b);
+    }
+    static void setQuestActive(std::initializer_list<unsigned> quests) {
+        for (unsigned q : quests) savedata::setBit(savedata::sav.questActive, q);
+    }
+    static void makeFriend(unsigned id) { savedata::setBit(savedata::sav.friendBits, id); }
+
+    static int countOf(const systems::actors::ActorImpl* kind) {
+        int n = 0;
+        for (auto* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) n += a->impl == kind;
+        return n;
+    }
+    static systems::actors::Actor* boss() { return scripts::steps::firstOfKind(&actors::mamacuda::MamacudaImpl); }
+    static int goons() { return countOf(&actors::npcs::goon::GoonImpl); }
+
+    // The hero put down with its centre at (x, y), standing.
+    static void placeCentre(int32_t x, int32_t y) {
+        const auto& b = systems::player::state.body;
+        scripts::steps::placePlayer(x, y + b.h / 2);
+        systems::player::state.vel = {};
+    }
+};
+
+}  // namespace test
