@@ -73,7 +73,6 @@ enum Call : uint8_t {
     hcExitSpookyCave,
     hcMissedXenoAchievement,
     hcClearBoatRaceFlags,
-    hcTotummyLeafRideLeave,
     hcTrainStationCustomOpen,
     hcDoorPalCycle,
     hcFaceLeft,

@@ -136,6 +136,19 @@ TEST_F(Obsidian, OnlyAStrongHitBreaksABlock) {
     }
 }
 
+// A block whose point is off the cell corners (the temple's, by Rachael)
+// is solid under its body and under its point a cell apart; broken, it
+// leaves neither behind.
+TEST_F(Obsidian, ABlockOffTheCellCornersLeavesNoSolidCellWhenBroken) {
+    Actor* b = blockAt(172, 172);  // body (156, 156): cells (9, 9)..(10, 10); its point's (10, 10)..(11, 11)
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(cellsSolid(9, 9));
+    EXPECT_TRUE(cellsSolid(10, 10));
+    EXPECT_EQ(powerShot(b), 2u);
+    EXPECT_TRUE(cellsOpen(9, 9));
+    EXPECT_TRUE(cellsOpen(10, 10));
+}
+
 // A broken block is remembered in the per-planet memory of used-up entities:
 // entering the level again it is not made and its cells stay open, while its
 // neighbour is back. One whose parameter says it is not remembered comes
@@ -166,7 +179,8 @@ TEST_F(Obsidian, ABrokenBlockStaysBrokenWhenTheLevelIsEnteredAgain) {
 }
 
 // Breaking a block with an event sets its story flags and starts its script
-// (the scripts not written yet log that they are not); the jungle's two
+// (the scripts not written yet log that they are not; Rachael's is written
+// and runs on); the jungle's two
 // blocks start the reunion only when both are broken, whichever goes first.
 TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
     struct Case {
@@ -180,14 +194,14 @@ TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
         {1, nullptr, 1u << 9, 0, 0, 0},
         {2, nullptr, 1u << 10, 0, 0, 0},
         {3, "WhippyChargeShotTutorialComplete", 0, 1u << 12, 0, 0},
-        {4, "RachaelsBlocksMove", 0, 0, 0, 1},
+        {4, nullptr, 0, 0, 0, 1},
         {5, nullptr, 0, 0, 0, 0},
         {6, nullptr, 0, 0, 1u << 11, 0},
         {7, nullptr, 0, 0, 1u << 12, 0},
         {8, nullptr, 0, 0, 1u << 13, 0},
         {9, nullptr, 0, 0, 0, 0},
     };
-    const char* const allScripts[] = {"ReuniteJeekoTeeko", "WhippyChargeShotTutorialComplete", "RachaelsBlocksMove"};
+    const char* const allScripts[] = {"ReuniteJeekoTeeko", "WhippyChargeShotTutorialComplete"};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.event));
         nextCase();
@@ -196,6 +210,7 @@ TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
         EXPECT_EQ(ob::view(b).event, c.event);
         powerShot(b);
         for (const char* s : allScripts) EXPECT_EQ(scripts(s), c.script && std::string(s) == c.script ? 1 : 0) << s;
+        EXPECT_EQ(systems::cutscene::scriptInProgress(), c.event == 4) << "RachaelsBlocksMove";
         EXPECT_EQ(savedata::sav.rumblyFlags, c.rumbly);
         EXPECT_EQ(savedata::sav.zanduniaFlags, c.zandunia);
         EXPECT_EQ(savedata::sav.wytchbergFlags, c.wytchberg);
