@@ -92,13 +92,14 @@ TEST_F(ResonarionPlaythrough, FromRezidsTootsToTheMusicApp) {
 
     // The speaker blocks by the tower, shot one after another: the one of
     // colour 1 from its right, colour 0 from the gap between two blocks,
-    // colour 2 from the left. The third toot opens the tower.
+    // colour 2 from its right, Rezid being on its left. The third toot opens
+    // the tower.
     struct Speaker {
         int32_t from;
         bool left;
         unsigned quest;
     };
-    for (const Speaker& s : {Speaker{1112, true, 68}, Speaker{992, false, 69}, Speaker{904, false, 70}}) {
+    for (const Speaker& s : {Speaker{1112, true, 68}, Speaker{992, false, 69}, Speaker{912, true, 70}}) {
         SCOPED_TRACE(s.quest);
         ASSERT_TRUE(walkTo(s.from)) << x();
         face(s.left);

@@ -18,7 +18,10 @@
 // two other forms with their sparks. Resonarion: the third toot's arrival
 // with the dance, the door and Rezid gone in; the woofer exam through the
 // rhythm game back to the scorecard and Rezid's done talk with his card and
-// the app. Golden pictures at chosen frames.
+// the app. Totummy: the temple guard's first talk, the three bells each
+// shot with a bullet and then a charge (the third ring's padlock falling),
+// the first trial's door opening, the elder's prize. Golden pictures at
+// chosen frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,7 +39,8 @@ namespace {
 
 using harness::KeyStep;
 
-constexpr uint16_t kSelect = hw::keySelect, kRight = hw::keyRight;
+constexpr uint16_t kSelect = hw::keySelect, kRight = hw::keyRight, kLeft = hw::keyLeft, kUp = hw::keyUp,
+                   kShoot = hw::keyB, kCharge = hw::keyL;
 
 struct Board {
     const char* scene;
@@ -430,14 +434,15 @@ TEST(StoryScriptsStoryboard, TheWitchInHerOtherForms) {
           }});
 }
 
-// Resonarion: the third toot at its place: Rezid's word with the toots on
-// the tower's roof, the fade to the tower's front, his word that the door is
-// open with the view on him, the save with the view back on the hero at the
-// door, and the plain afterwards, Rezid gone in.
+// Resonarion: the third toot at its place: Rezid's word with the toots at
+// the tower's foot, the fade to the tower's front and the toots' dance there,
+// his word that the door is open with the view on him, the save with the view
+// back on the hero at the door, and the plain afterwards, Rezid gone in.
 TEST(StoryScriptsStoryboard, TheThirdTootOpensTheTower) {
     play({"toots", "0", 700, {{0, 0}},
           {
               {80, "toots_arrival"},
+              {200, "toots_dance"},
               {280, "toots_door_open"},
               {400, "toots_saved"},
               {690, "toots_rezid_gone"},
@@ -459,6 +464,125 @@ TEST(StoryScriptsStoryboard, TheWooferExamAndTheDoneTalk) {
               {720, "exam_app"},
           },
           pressesEvery(60, 890, 30)});
+}
+
+// Totummy. The guard at the grand hall's entrance, talked to by holding Up:
+// the temple closed, the three bells named.
+TEST(StoryScriptsStoryboard, TheTempleGuardSendsTheHeroToTheBells) {
+    play({"templeguard", "0", 330, {{0, 0}, {10, kRight}, {30, 0}, {40, kUp}, {75, 0}},
+          {
+              {100, "guard_halt"},
+              {220, "guard_bells"},
+          },
+          pressesEvery(90, 300, 30)});
+}
+
+// Dubnbelle from under her: a bullet fired up (her grumble), then the gun
+// charged and fired up: her ring, her lines and her card.
+TEST(StoryScriptsStoryboard, DubnbelleGrumblesAtABulletAndRingsForACharge) {
+    std::vector<int> confirms = pressesEvery(150, 240, 30);
+    for (const int f : pressesEvery(420, 550, 30)) confirms.push_back(f);
+    play({"dubnbelle", "0", 600,
+          {{0, 0},
+           {10, kLeft},
+           {90, 0},
+           {105, kUp},
+           {110, kUp | kShoot},
+           {112, kUp},
+           {120, 0},
+           {270, kUp | kCharge},
+           {330, kUp | kCharge | kShoot},
+           {332, kUp | kCharge},
+           {340, 0}},
+          {
+              {120, "dubnbelle_bullet"},
+              {170, "dubnbelle_grumble"},
+              {300, "dubnbelle_charged"},
+              {340, "dubnbelle_rings"},
+              {450, "dubnbelle_song"},
+              {540, "dubnbelle_card"},
+          },
+          confirms});
+}
+
+// Little Ding from the west end of his chamber (he hangs over its east end,
+// above the one-way exit): a bullet fired up and to the right (his grumble),
+// then a charge fired the same way: his ring.
+TEST(StoryScriptsStoryboard, LittleDingGrumblesAtABulletAndRingsForACharge) {
+    std::vector<int> confirms = pressesEvery(120, 210, 30);
+    for (const int f : pressesEvery(380, 470, 30)) confirms.push_back(f);
+    play({"littleding", "0", 500,
+          {{0, 0},
+           {10, kLeft},
+           {37, 0},
+           {50, kUp | kRight | kShoot},
+           {51, 0},
+           {230, kCharge},
+           {290, kCharge | kUp | kRight | kShoot},
+           {291, 0}},
+          {
+              {70, "littleding_bullet"},
+              {190, "littleding_grumble"},
+              {270, "littleding_charged"},
+              {290, "littleding_charge_shot"},
+              {430, "littleding_rings"},
+          },
+          confirms});
+}
+
+// Big Dong the same way, the other two bells rung before: his grumble, his
+// ring and card, then the third ring's cutscene at the temple door, the
+// padlock knocked off and falling, and back in his hall.
+TEST(StoryScriptsStoryboard, BigDongRingsTheThirdBellAndThePadlockFalls) {
+    std::vector<int> confirms = pressesEvery(150, 210, 30);
+    for (const int f : pressesEvery(380, 700, 30)) confirms.push_back(f);
+    play({"bigdong", "0", 780,
+          {{0, 0},
+           {10, kLeft},
+           {82, 0},
+           {95, kUp},
+           {100, kUp | kShoot},
+           {102, kUp},
+           {110, 0},
+           {240, kUp | kCharge},
+           {300, kUp | kCharge | kShoot},
+           {302, kUp | kCharge},
+           {310, 0}},
+          {
+              {105, "bigdong_bullet"},
+              {160, "bigdong_grumble"},
+              {280, "bigdong_charged"},
+              {305, "bigdong_charge_shot"},
+              {405, "bigdong_rings"},
+              {430, "bigdong_card"},
+              {605, "bigdong_padlock_opens"},
+              {640, "bigdong_padlock_falls"},
+              {760, "bigdong_back_in_the_hall"},
+          },
+          confirms});
+}
+
+// The first trial's completion as its last key is turned: the view on that
+// key, the jingle, the coded door opening, the view back on the hero.
+TEST(StoryScriptsStoryboard, AFirstTrialSolvedOpensItsDoor) {
+    play({"trial", "0", 230, {{0, 0}},
+          {
+              {70, "trial_key"},
+              {120, "trial_door_open"},
+              {220, "trial_view_back"},
+          }});
+}
+
+// The elder by the temple door after the three trials: his praise, the
+// Teleport Module handed over, and how to pick the Warp Bolt.
+TEST(StoryScriptsStoryboard, TheElderGivesHisPrize) {
+    play({"elder", "0", 340, {{0, 0}, {10, kLeft}, {25, 0}, {40, kUp}, {75, 0}},
+          {
+              {100, "elder_trials_passed"},
+              {206, "elder_prize"},
+              {320, "elder_warp_bolt"},
+          },
+          pressesEvery(90, 330, 30)});
 }
 
 }  // namespace

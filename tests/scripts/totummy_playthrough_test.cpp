@@ -1,14 +1,14 @@
 // The Totummy temple played in the booted game with player one's keys: the
-// guard met by walking up to him and pressing Up; Big Dong's hall walked
-// into, a bullet fired at him (his grumble) and then a charged shot (his
-// ring and card); the other two bells rung, the third ring's cutscene with
-// the padlock falling; the temple door then leading into the first trial.
-// Every line and card is confirmed as it waits.
+// guard met by walking up to him and pressing Up; in Big Dong's hall and
+// Little Ding's chamber, a bullet fired up at the bell (its grumble) and then
+// a charged shot (its ring). Every line and card is confirmed as it waits.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
 
+#include "actors/bullet.h"
+#include "actors/chargeshot.h"
 #include "actors/npcs/totummycitizen.h"
 #include "actors/temple/bell.h"
 #include "gameinput.h"
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(TotummyPlaythrough, TheGuardSendsTheHeroOffAndBigDongRingsForACharge) {
+TEST_F(TotummyPlaythrough, TheGuardSendsTheHeroOffToTheBells) {
     enterAt(kGrandHall, [] { savedata::sav.upgradeBits |= 1u << 0; });
     ASSERT_EQ(level(), kTemple);
     Actor* guard = steps::nearestOfKind(&actors::npcs::TotummyCitizenImpl, steps::playerCentre());
@@ -80,6 +80,59 @@ TEST_F(TotummyPlaythrough, TheGuardSendsTheHeroOffAndBigDongRingsForACharge) {
     ASSERT_TRUE(holdKeys({gameinput::gkUp}, [] { return scriptRunning(); }, 60));
     ASSERT_TRUE(settleScripts());
     EXPECT_EQ(ids(), range(1729, 1732));
+}
+
+// Big Dong's hall from its checkpoint: under the bell, a bullet fired up at
+// him (his grumble), then a full charge fired the same way: his ring, his
+// card and the bell counted.
+TEST_F(TotummyPlaythrough, BigDongGrumblesAtABulletAndRingsForAChargeFiredUpAtHim) {
+    enterAt(kBigDongsHall, [] { savedata::sav.upgradeBits |= 1u << 0; });
+    ASSERT_EQ(level(), kTemple);
+    Actor* bell = steps::firstOfKind(&actors::bell::BellImpl);
+    ASSERT_NE(bell, nullptr);
+    const int under = static_cast<int>((bell->body.x >> 8) + bell->body.w / 2);
+    ASSERT_TRUE(holdKeys({gameinput::gkLeft}, [under] { return x() <= under + 2; }, 600)) << x();
+    ASSERT_TRUE(settleScripts());
+
+    said.clear();
+    for (int n = 0; n < 12; ++n) hold(n == 6 ? std::initializer_list<GameKey>{gameinput::gkUp, gameinput::gkShoot}
+                                             : std::initializer_list<GameKey>{gameinput::gkUp});
+    ASSERT_TRUE(holdKeys({}, [] { return !steps::firstOfKind(&actors::bullet::BulletImpl); }, 120));
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(ids(), Ids{1713});
+    EXPECT_FALSE(questDone(65));
+
+    said.clear();
+    chargeAndFire({gameinput::gkUp});
+    ASSERT_TRUE(holdKeys({}, [] { return !steps::firstOfKind(&actors::chargeshot::ChargeShotImpl); }, 120));
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(ids(), Ids{1714});
+    EXPECT_TRUE(questDone(65));
+    EXPECT_TRUE(friendMade(31));
+}
+
+// Little Ding's chamber: he hangs high over its east end, where the floor
+// drops into the one-way exit, so he is shot at from the chamber's west
+// end, up and to the right: a bullet (his grumble), then a full charge (his
+// ring).
+TEST_F(TotummyPlaythrough, LittleDingRingsForAChargeFiredUpAtHimFromTheWest) {
+    enterAt(kDingsChamber, [] { savedata::sav.upgradeBits |= 1u << 0; });
+    ASSERT_TRUE(holdKeys({gameinput::gkLeft}, [] { return x() <= 66; }, 300)) << x();
+    ASSERT_TRUE(settleScripts());
+
+    said.clear();
+    hold({gameinput::gkUp, gameinput::gkRight, gameinput::gkShoot});
+    ASSERT_TRUE(holdKeys({}, [] { return !steps::firstOfKind(&actors::bullet::BulletImpl); }, 120));
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(ids(), range(1696, 1697));
+    EXPECT_FALSE(questDone(66));
+
+    said.clear();
+    chargeAndFire({gameinput::gkUp, gameinput::gkRight});
+    ASSERT_TRUE(holdKeys({}, [] { return !steps::firstOfKind(&actors::chargeshot::ChargeShotImpl); }, 120));
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(ids(), Ids{1700});
+    EXPECT_TRUE(questDone(66));
 }
 
 }  // namespace

@@ -57,6 +57,19 @@
 //   exam      the music tower's woofer stand, the tweeter passed: the woofer
 //             exam at frame 40; 120 frames into the rhythm game the song
 //             ends with a B (a new best) and the game closes as it does
+//   templeguard  the Totummy temple's grand hall entrance, the guard ahead
+//             on the right
+//   bigdong   Big Dong's hall by its checkpoint, the guard met and the other
+//             two bells rung, the gun's first mode owned: the bell ahead on
+//             the left (its ring is the third: the padlock's cutscene)
+//   dubnbelle Dubnbelle's hall, east, the guard met, the gun's first mode
+//             owned: the bell ahead on the left
+//   trial     the first trial by its coded door: the trial's completion at
+//             frame 40 (the door opening)
+//   littleding Little Ding's chamber, the guard met, the gun's first mode
+//             owned: the bell up ahead on the right
+//   elder     the temple's door, the bells rung and the three trials passed:
+//             the elder ahead on the left
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). Select
 // is the return key; a line is confirmed with the keyboard's confirm key.
 #include <cstdlib>
@@ -109,6 +122,10 @@ constexpr int kMarketWest = 479, kMarketEast = 480, kHutDoor = 496;
 constexpr uint16_t kShrinkBought = 1u << 3 | 1u << 5, kWitchMet = 1u << 9;
 constexpr unsigned kFirstHerb = 24;
 constexpr int kTowerFront = 348, kWooferStand = 357;
+constexpr int kGrandHall = 449, kBigDongsHall = 432, kDubnbellesHall = 439, kDingsChamber = 438, kFirstTrialDoor = 410,
+              kBeforeTempleDoor = 454;
+constexpr unsigned kDubnbelleQuest = 64, kBigDongQuest = 65, kLittleDingQuest = 66, kTempleOpen = 67;
+constexpr uint16_t kTheThreeTrials = 1u << 1 | 1u << 2 | 1u << 3;
 constexpr int kSongFrames = 120;  // frames the rhythm game plays before its song ends
 // Where the leaf ride asks for a jump: the ends of the two fast runs before
 // the gaps, and under the pooki (player centre x, pixels).
@@ -272,6 +289,18 @@ const probe::Fixture probe::fixture = {
             }
             if (scene() == "toots") setQuestDone({68, 69, 70, 168});
             if (scene() == "exam") savedata::sav.resonarionFlags = 1u << 1 | 1u << 3;
+            if (scene() == "bigdong" || scene() == "dubnbelle" || scene() == "littleding") {
+                for (const unsigned q : {kDubnbelleQuest, kBigDongQuest, kLittleDingQuest})
+                    savedata::setBit(savedata::sav.questActive, q);
+                savedata::sav.upgradeBits |= 1u << 0;
+            }
+            if (scene() == "bigdong") setQuestDone({kDubnbelleQuest, kLittleDingQuest});
+            if (scene() == "elder") {
+                setQuestDone({kDubnbelleQuest, kBigDongQuest, kLittleDingQuest});
+                savedata::setBit(savedata::sav.questActive, kTempleOpen);
+                savedata::sav.totummyFlags = kTheThreeTrials;
+                savedata::sav.upgradeBits |= 1u << 0;
+            }
             if (scene() == "rivev") {
                 savedata::sav.outpostFlags = 1u << 7;
                 for (unsigned k = 0; k < 22; ++k) savedata::setBit(savedata::sav.pickupHave, kFirstOrange + k);
@@ -304,6 +333,7 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && scene() == "core") starters::runCompletedLaserDrill();
             if (frameCount == kTalkFrame && scene() == "toots") starters::runNewTootArrives();
             if (frameCount == kTalkFrame && scene() == "exam") starters::runRezid_Woofer_Before();
+            if (frameCount == kTalkFrame && scene() == "trial") starters::runTotummyPuzzle1Complete();
             if (scene() == "exam") endTheSongOnTime();
             if (frameCount == 1 && scene() == "fall") {
                 systems::player::state.body.x = kEastOfTheDryFloor * 256;
@@ -338,6 +368,12 @@ const probe::Fixture probe::fixture = {
             if (s == "yard") return kBackFromTheHill;
             if (s == "toots") return kTowerFront;
             if (s == "exam") return kWooferStand;
+            if (s == "templeguard") return kGrandHall;
+            if (s == "bigdong") return kBigDongsHall;
+            if (s == "dubnbelle") return kDubnbellesHall;
+            if (s == "littleding") return kDingsChamber;
+            if (s == "trial") return kFirstTrialDoor;
+            if (s == "elder") return kBeforeTempleDoor;
             return kOutpostGarden;
         },
     .moreKeys =
