@@ -225,15 +225,9 @@ bool canSpawn(const SpawnInfo* info) {
 
 void resume(Actor*) {}
 
-// The cells under the body, and those the spawn hook made solid under the
-// entity: a block whose point is not on a cell corner has the two a cell
-// apart, and neither may stay behind as an invisible wall.
 void giveBack(Actor* a) {
     world::restoreCells(cellsOf(a));
-    systems::spawners::Spawner* s = prop::spawnerOf(a);
-    if (!s) return;
-    if (s->spawnInfo) world::restoreCells(cellsAt(s->spawnInfo->x - 8, s->spawnInfo->y - 8));
-    s->disabledCount = 1;
+    if (systems::spawners::Spawner* s = prop::spawnerOf(a)) s->disabledCount = 1;
 }
 
 }  // namespace

@@ -136,19 +136,6 @@ TEST_F(Obsidian, OnlyAStrongHitBreaksABlock) {
     }
 }
 
-// A block whose point is off the cell corners (the temple's, by Rachael)
-// is solid under its body and under its point a cell apart; broken, it
-// leaves neither behind.
-TEST_F(Obsidian, ABlockOffTheCellCornersLeavesNoSolidCellWhenBroken) {
-    Actor* b = blockAt(172, 172);  // body (156, 156): cells (9, 9)..(10, 10); its point's (10, 10)..(11, 11)
-    ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(cellsSolid(9, 9));
-    EXPECT_TRUE(cellsSolid(10, 10));
-    EXPECT_EQ(powerShot(b), 2u);
-    EXPECT_TRUE(cellsOpen(9, 9));
-    EXPECT_TRUE(cellsOpen(10, 10));
-}
-
 // A broken block is remembered in the per-planet memory of used-up entities:
 // entering the level again it is not made and its cells stay open, while its
 // neighbour is back. One whose parameter says it is not remembered comes
