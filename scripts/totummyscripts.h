@@ -122,6 +122,10 @@ void includeDarkenedLayers();
 void forbidOutsideActors();
 // Two towers of three goons; the bottom ones walk out as the arena's walls.
 void createGoonStacks();
+// The end, once she is beaten: the goons' dance, her offer and her cloaking
+// device, the way to the city on the map, her card, her departure's film and
+// the temple again, saved.
+void FinishMamacudaTotummyBossFight(Coro&);
 
 // ---- what the module keeps while the game runs (not saved)
 

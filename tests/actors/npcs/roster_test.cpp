@@ -171,7 +171,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {212, 0, pair, "MpLandlord"},
         {132, 0, pair, "MpSurban"},
         {132, 0, solo, "says 1779"},  // TalkToSurban
-        {133, 0, solo, "TalkToMamacudaOutside"},
+        {133, 0, solo, "says 1658"},  // TalkToMamacudaOutside
         {133, 0, upperEchelon, "UpperEchelon_TalkToMamacuda"},
         {47, 0, solo, nullptr},
         {47, 0, lunarPen, "LunarPen_TalkToXex"},
