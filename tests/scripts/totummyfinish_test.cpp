@@ -40,8 +40,10 @@ protected:
     // Her fight begun as the player plays it: the lines confirmed, her
     // towers of goons up.
     void startTheFight() {
+        // Standing before the door, its trigger starts the fight.
         enterAt(kBeforeTheDoor, [] { setTrials({kKeyUsed, kShopSeen}); });
-        run("runOutsideTreasureRoom");
+        confirmLines(6000);
+        said.clear();
         ASSERT_NE(steps::firstOfKind(&mama::MamacudaImpl), nullptr);
         ASSERT_EQ(countOf(&goon::GoonImpl), 6);
     }

@@ -14,6 +14,7 @@
 #include "actors/npcs/goon.h"
 #include "actors/npcs/roster.h"
 #include "actors/temple/totummydoor.h"
+#include "actors/temple/totummypadlock.h"
 #include "drune/audio/songs.h"
 #include "drune/systems/fader.h"
 #include "savedata.h"
@@ -37,7 +38,7 @@ namespace audio = drune::audio;
 using systems::actors::Actor;
 using Ids = std::vector<int32_t>;
 
-constexpr int32_t kBeforeTheDoor = 437, kPitRim = 442, kInTheRoom = 460;
+constexpr int32_t kBeforeTheDoor = 437, kPitRim = 442, kInTheRoom = 460, kWayToThePit = 459;
 constexpr unsigned kMet = 10, kKeyUsed = 11, kShopSeen = 12, kFought = 13, kBeaten = 14, kGlowed = 15;
 constexpr unsigned kKey = 32;
 constexpr uint8_t kMamacuda = 43, kDeduver = 1;
@@ -46,7 +47,7 @@ void holdKey() { savedata::setBit(savedata::sav.pickupHave, kKey); }
 void ownTeleportModule() { savedata::sav.upgradeBits |= 1u << 1; }
 bool lasersOn() { return (systems::world::state.switchNext >> 14 & 1u) != 0; }
 audio::AudioModule jingleFile(uint8_t music) {
-    return audio::getData(static_cast<audio::Music>(music), 0).module;
+    return audio::getData(static_cast<audio::Music>(music), savedata::opts.musicStyle).module;
 }
 
 // ---------------------------------------------------------------- outside
@@ -98,7 +99,7 @@ TEST_F(Totummy, TheKeyGlowsOnceWithTheTeleportModuleAndTheLasersGoOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        enterAt(kPitRim, [&] {
+        enterAt(kWayToThePit, [&] {
             if (c.key) holdKey();
             if (c.module) ownTeleportModule();
             if (c.glowed) setTrials({kGlowed});
@@ -122,13 +123,19 @@ TEST_F(Totummy, TheKeyUnlocksTheDoorOnceAndTheGameIsSavedBeforeIt) {
     EXPECT_EQ(systems::player::state.camCenterDisplacement.y, -16 * 256);
 
     enterAt(kBeforeTheDoor, [] { holdKey(); });
+    // Standing before the door, its trigger starts the script.
+    confirmLines(6000);
+    EXPECT_FALSE(scriptRunning());
+    EXPECT_EQ(ids(), Ids{});
     Actor* door = steps::nearestOfKind(&actors::totummydoor::TotummyDoorImpl, {776, 1088});
     ASSERT_NE(door, nullptr);
-    EXPECT_EQ(run("runOutsideTreasureRoom"), Ids{});
     EXPECT_TRUE(trial(kKeyUsed));
     EXPECT_TRUE(savedata::testBit(savedata::sav.pickupUsed, kKey));
     EXPECT_EQ(savedata::getSavePoint(), 437);
-    EXPECT_EQ(actors::totummydoor::padlockOf(door), nullptr);
+    // Its padlock was knocked off (it falls away, or is gone).
+    if (Actor* lock = actors::totummydoor::padlockOf(door)) {
+        EXPECT_GT(actors::totummypadlock::padlockOf(lock).detachStep, 0);
+    }
     // Again before the gift shop: only the view rises, no cutscene.
     const uint8_t saves = savedata::sav.saveCounter;
     start("runOutsideTreasureRoom");
@@ -182,14 +189,15 @@ TEST_F(Totummy, TheFightStartsWithHerTauntsOrARetryLineByTheRunsCount) {
             savedata::opts.difficulty = c.difficulty;
         });
         audio::currentJingleId = 0;
-        int32_t darkest = 0;
-        EXPECT_EQ(run("runOutsideTreasureRoom", [&] {
-                      darkest = std::max(darkest, drune::systems::fader::fadeTarget);
-                  }),
-                  c.lines);
+        bool darkened = false;
+        // Standing before the door, its trigger starts the fight.
+        confirmLines(6000, [&] { darkened |= drune::systems::fader::fadeTarget == 153; });
+        EXPECT_FALSE(scriptRunning());
+        EXPECT_EQ(inputLock(), 0);
+        EXPECT_EQ(ids(), c.lines);
         EXPECT_EQ(avatars(), std::vector<uint8_t>(c.lines.size(), kMamacuda));
         EXPECT_EQ(tt::state.mamacudaRepeat, c.repeatAfter);
-        EXPECT_EQ(darkest, c.retry ? 0 : 153);
+        EXPECT_EQ(darkened, !c.retry);
         EXPECT_EQ(drune::systems::fader::fadeTarget, 0) << "the scene bright again";
         EXPECT_EQ(audio::currentJingleId, c.jingle ? jingleFile(static_cast<uint8_t>(c.jingle)) : 0);
         EXPECT_TRUE(trial(kFought));
