@@ -75,6 +75,58 @@ void TalkToTotummyPuzzle3TeleportGun(Coro&);
 // The hard trial's guard: a warning until it is solved, then his honour.
 void TalkToTotummyGuardHard(Coro&);
 
+// ---- the side stories
+
+// Karl at the top of the leaf ride (his explanation, then a short repeat)
+// and at its bottom.
+void TalkToKarl(Coro&);
+void TalkToKarl_Bottom(Coro&);
+// The ride: started at the top (the recall opened), left (the level's show
+// and the trigger beside the top call it; the recall closed), finished on
+// the leaf, the fail line after a fall, and Karl's review at the bottom.
+void TotummyLeafRideStart();
+void TotummyLeafRideLeave();
+void TotummyLeafRideEnd(Coro&);
+void TotummyLeafRideRecalled(Coro&);
+void TotummyLeafRideReview(Coro&);
+// Rachael asks for her blocks to be broken; once they crumble Deb walks
+// over and Rachael gives her card.
+void TalkToRachael(Coro&);
+void RachaelsBlocksMove(Coro&);
+// Surban's magic herb sprouts at the first talk; he gives it and his card.
+void TalkToSurban(Coro&);
+
+// ---- the treasure room and Mamacuda's fight
+
+// Mamacuda camping outside: the first meeting (a goon tries the lasers), or
+// her repeat line.
+void TalkToMamacudaOutside(Coro&);
+// The laser gate: with the key and the Teleport Module the key glows and the
+// lasers go off (once).
+void TotummyTreasureRoomKeyActivate(Coro&);
+// Before the door: the view rises; the key unlocks the door, or after the
+// gift shop the fight starts.
+void OutsideTreasureRoom(Coro&);
+// Inside: the treasure is a gift shop (once).
+void JustAGiftShop(Coro&);
+// The door unlocked with the key (once, saving before the door).
+void tryUnlockTreasureRoom();
+// The fight's start: the boss made, the darkening and her laugh on the
+// first fight, the goons stacked, her taunt or a retry line, the bar.
+void tryStartMamacudaFight();
+// The fight's palettes kept out of the darkening, and given back.
+void excludeDarkenedLayers();
+void includeDarkenedLayers();
+// Rachael, Deb, the hard rock, Mamacuda outside, shards and triggers, the
+// clockwork keys, trapdoors and bridges gone for the visit; no more spawning.
+void forbidOutsideActors();
+// Two towers of three goons; the bottom ones walk out as the arena's walls.
+void createGoonStacks();
+// The end, once she is beaten: the goons' dance, her offer and her cloaking
+// device, the way to the city on the map, her card, her departure's film and
+// the temple again, saved.
+void FinishMamacudaTotummyBossFight(Coro&);
+
 // ---- what the module keeps while the game runs (not saved)
 
 struct State {
@@ -94,6 +146,10 @@ struct State {
     bool alreadySpokenToTotummy2 = false;
     bool alreadySpokenToTotummy3 = false;
     bool alreadySpokenToTotummyHard = false;
+    // The leaf ride was started and not yet reviewed or left.
+    bool TotummyLeafRideStarted = false;
+    // Retry lines said at the fight's start (wraps at 256).
+    uint8_t mamacudaRepeat = 0;
     bool operator==(const State&) const = default;
 };
 extern State state;

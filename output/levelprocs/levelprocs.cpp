@@ -8,7 +8,7 @@
 #include "scripts/rumblyjunglescripts.h"
 #include "systems/actors.h"
 #include "systems/altars.h"
-#include "systems/leafriderecall_links.h"
+#include "scripts/totummyscripts.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
 #include "systems/spawnkinds.h"
@@ -170,7 +170,7 @@ int64_t pointX(int64_t point) {
 }
 
 bool leafRideStarted(bool temple) {
-    return temple ? systems::leafriderecall::links::state.TotummyLeafRideStarted
+    return temple ? scripts::totummyscripts::state.TotummyLeafRideStarted
                   : scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted;
 }
 

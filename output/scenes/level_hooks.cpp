@@ -14,7 +14,7 @@
 #include "scripts/croxcoscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
-#include "systems/leafriderecall_links.h"
+#include "scripts/totummyscripts.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
 #include "systems/visuals/vis_trainstation.h"
@@ -86,13 +86,9 @@ void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
 void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }
 void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
-// The leaf rides' leave procedures close a leftover recall (the temple's
-// still counted).
+// The leaf rides' leave procedures close a leftover recall.
 void RumblyJungleLeafRideLeave() { scripts::rumblyjunglescripts::RumblyJungleLeafRideLeave(); }
-void TotummyLeafRideLeave() {
-    count(standin::hcTotummyLeafRideLeave);
-    systems::leafriderecall::links::TotummyLeafRideLeave();
-}
+void TotummyLeafRideLeave() { scripts::totummyscripts::TotummyLeafRideLeave(); }
 
 drune::audio::Music chooseBiggieMusic() { return actors::biggie::chooseBiggieMusic(); }
 // The bear duo's fight is under way (its coordinator is open, past phase 0).

@@ -72,7 +72,6 @@ enum Call : uint8_t {
     hcLunarPenLevelOpen,
     hcMissedXenoAchievement,
     hcClearBoatRaceFlags,
-    hcTotummyLeafRideLeave,
     hcTrainStationCustomOpen,
     hcDoorPalCycle,
     hcFaceLeft,

@@ -135,26 +135,17 @@ TEST_F(LeafRideRecall, InTwoPlayerModeTheLastRiderSeenIsFollowed) {
     EXPECT_TRUE(recall::leafRideRecallSys->recalling);
 }
 
-TEST_F(LeafRideRecall, TheRidesStartAndLeaveTriggersOpenAndCloseIt) {
+TEST_F(LeafRideRecall, TheRacesStartTriggersOpenItWithTheirTwoPoints) {
     namespace links = recall::links;
     open(100, 192);
-    links::TotummyLeafRideStart();
+    links::MpTotummyTempleLeafRideStart();
     ASSERT_NE(recall::leafRideRecallSys, nullptr);
-    EXPECT_EQ(recall::leafRideRecallSys->point, links::kTotummyPoint);
-    EXPECT_TRUE(links::state.TotummyLeafRideStarted);
+    EXPECT_EQ(recall::leafRideRecallSys->point, links::kMpTotummyTemplePoints[0]);
     recall::RecallSys* first = recall::leafRideRecallSys;
     links::MpRumblyJungleLeafRideStart();
     EXPECT_EQ(recall::leafRideRecallSys, first) << "one at a time";
-    recall::LeafRideWipeout = true;
-    links::TotummyLeafRideLeave();
+    recall::close();
     EXPECT_EQ(recall::leafRideRecallSys, nullptr);
-    EXPECT_FALSE(links::state.TotummyLeafRideStarted);
-    // The wipeout outlives the recall for the recalled script, which says
-    // the failure line once.
-    links::TotummyLeafRideRecalled();
-    links::TotummyLeafRideRecalled();
-    EXPECT_EQ(links::state.failureLines, 1);
-    EXPECT_FALSE(recall::LeafRideWipeout);
 }
 
 }  // namespace

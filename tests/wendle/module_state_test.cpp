@@ -82,7 +82,7 @@
 #include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
-#include "systems/leafriderecall_links.h"
+#include "scripts/totummyscripts.h"
 #include "output/levelprocs/links.h"
 #include "systems/beamburst.h"
 #include "systems/bosshealthbar.h"
@@ -387,7 +387,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::bridge::state.currentBridge = systems::actors::ActorRef(systems::actors::firstActor());
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
-    systems::leafriderecall::links::TotummyLeafRideStart();
+    scripts::totummyscripts::TotummyLeafRideStart();
     levelprocs::links::state.gatheringForTheBomb = true;
     openBeamburstSys();
     openBossHealthbarSys();

@@ -519,6 +519,36 @@ def extras(p, ch, expr):
                 p.line(9, y, 22 - (y - 26) * 2, y, "T")
         elif e == "earring":
             p.put(6, 19, "h"), p.put(26, 19, "h")
+        elif e == "coat":
+            # Her captain's coat as her sprite wears it: the closed front
+            # and its two brass buttons.
+            p.line(16, 26, 16, 31, "O")
+            p.put(14, 27, "h"), p.put(14, 30, "h"), p.put(18, 27, "h"), p.put(18, 30, "h")
+        elif e == "strap":
+            # The bounty hunter's strap over the shoulder to the holster,
+            # with its buckle.
+            p.line(20, 24, 27, 31, "B"), p.line(21, 24, 28, 31, "B")
+            p.put(24, 27, "h"), p.put(25, 28, "h")
+        elif e == "can":
+            # The watering can he tends his plants with, held up at his
+            # side: its body, the handle and the spout, a drop falling.
+            for x in range(22, 29):
+                for y in range(24, 32):
+                    edge = x in (22, 28) or y == 24
+                    p.put(x, y, "O" if edge else "c" if x == 23 else "a")
+            p.line(24, 22, 26, 22, "O"), p.put(23, 23, "O"), p.put(27, 23, "O")
+            p.line(29, 26, 31, 23, "O"), p.line(29, 27, 31, 24, "A")
+            p.put(31, 26, "T"), p.put(30, 29, "T")
+        elif e == "board":
+            # His skateboard, flipped up and held upright at his side as his
+            # sprite holds it: the deck, its grip and two wheels.
+            for x in range(2, 7):
+                for y in range(9, 32):
+                    edge = x in (2, 6) or y in (9, 31)
+                    p.put(x, y, "B" if edge else "h" if x == 3 else "x")
+            for y in (12, 27):
+                for dx in (7, 8):
+                    p.put(dx, y, "B"), p.put(dx, y + 1, "B")
         elif e == "clipboard":
             # Held up at the lower left: the board, its paper and a ticked list.
             for x in range(3, 11):
@@ -798,16 +828,16 @@ C = [
          mouthkind="teeth"),
     dict(name="Aelia", skin="#d8a070", accent="#e0c060", head="tall", hat="hood", eyes="big"),
     dict(name="Mamacuda", skin="#6898b0", accent="#a02838", head="snout", ears="fins", hat="tophat", eyes="dots",
-         mouthkind="teeth"),
+         mouthkind="teeth", extras=["coat"]),
     dict(name="Wolfin", skin="#8088a0", accent="#c05028", head="snout", ears="pointy", eyes="dots",
          mouthkind="teeth", extras=["whiskers"], arms="folded"),
     dict(name="Rezid", skin="#b0d0b0", accent="#605870", head="round", ears="antennae", eyes="dots"),
     dict(name="TotummyGuard", skin="#c89860", accent="#d84020", head="square", hat="spikes", eyes="dots",
          extras=["mask"], faces=[NEUTRAL, HAPPY, NEUTRAL, NEUTRAL], variants=TEMPLE_CITIZENS),
     dict(name="Rachael", skin="#f0c8a8", accent="#c02828", head="round", hat="longhair", eyes="big",
-         extras=["earring"]),
+         extras=["earring", "strap"], arms="folded"),
     dict(name="Surban", skin="#e0b080", accent="#e08020", head="round", hat="hood", eyes="dots",
-         extras=["gem"], mouthkind="line"),
+         extras=["gem", "can"], mouthkind="line"),
     dict(name="Wilbo", skin="#a0c040", accent="#785030", head="drop", eyes="big", extras=["spots"]),
     dict(name="Chip", skin="#e8d060", accent="#40b0a0", head="bug", ears="antennae", eyes="big"),
     dict(name="Witch", skin="#98c078", accent="#c85088", head="tall", hat="hood", eyes="dots",
@@ -858,7 +888,7 @@ C = [
          extras=["gem"]),
     dict(name="Juicy", skin="#f88040", accent="#70c040", head="round", hat="leaf", eyes="big", extras=["blush"]),
     dict(name="Alby", skin="#f0e0c0", accent="#d0c030", head="wide", hat="cap", eyes="dots", extras=["nose"]),
-    dict(name="Karl", skin="#d0a080", accent="#e03060", head="round", hat="tuft", eyes="big"),
+    dict(name="Karl", skin="#d0a080", accent="#e03060", head="round", hat="tuft", eyes="big", extras=["board"]),
     dict(name="BugHero", skin="#40a060", accent="#e02020", head="bug", ears="antennae", eyes="big",
          extras=["mask"]),
     dict(name="Corvel", skin="#a0a0b0", accent="#685088", head="wide", eyes="dots", mouthkind="line",

@@ -148,8 +148,8 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {127, 0, solo, "says 1798"},  // TalkToRezid
         {127, 4, solo, "says 1813"},  // TalkToRezidInside
         {127, 8, solo, nullptr},
-        {201, 0, solo, "TalkToKarl"},
-        {201, 5, solo, "TalkToKarl_Bottom"},  // mirrored, place 1
+        {201, 0, solo, "says 1786"},  // TalkToKarl
+        {201, 5, solo, "says 1796"},  // TalkToKarl_Bottom, mirrored, place 1
         {201, 8, solo, nullptr},
         {203, 4, solo, "says 1322"},  // TalkToCorvel_Bottom
         {203, 8, solo, nullptr},
@@ -170,8 +170,8 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {19, 0, pair, "MpJeeko"},
         {212, 0, pair, "MpLandlord"},
         {132, 0, pair, "MpSurban"},
-        {132, 0, solo, "TalkToSurban"},
-        {133, 0, solo, "TalkToMamacudaOutside"},
+        {132, 0, solo, "says 1779"},  // TalkToSurban
+        {133, 0, solo, "says 1658"},  // TalkToMamacudaOutside
         {133, 0, upperEchelon, "UpperEchelon_TalkToMamacuda"},
         {47, 0, solo, nullptr},
         {47, 0, lunarPen, "LunarPen_TalkToXex"},

@@ -20,7 +20,7 @@
 #include "scripts/rumblyjunglescripts.h"
 #include "systems/actors.h"
 #include "systems/altars.h"
-#include "systems/leafriderecall_links.h"
+#include "scripts/totummyscripts.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -109,7 +109,7 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
         {"core sprite in boss phase 2", lp::Echelon_ArtificialCore_StaticSprite_Guard497,
          [] { actors::biggie::state.biggiePhase = 2; }, false},
         {"Karl once the temple ride started", lp::Totummy_Temple_Karl_Guard662,
-         [] { systems::leafriderecall::links::state.TotummyLeafRideStarted = true; }, true},
+         [] { scripts::totummyscripts::state.TotummyLeafRideStarted = true; }, true},
         {"Karl not for the jungle ride", lp::Totummy_Temple_Karl_Guard662,
          [] { scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted = true; }, false},
         {"slide block not moved", lp::MP_Wytchberg_Slideblock_Guard1090, [] {}, true},

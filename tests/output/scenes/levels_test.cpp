@@ -33,6 +33,7 @@
 #include "scenes/fishing_game.h"
 #include "scenes/standins.h"
 #include "scripts/rumblyjunglescripts.h"
+#include "scripts/totummyscripts.h"
 #include "systems/leveldata.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
@@ -829,7 +830,7 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
     const Hook hookCases[] = {
         {10, sc::hcMaxCliff, false},
         {13, sc::hcArcadeResetHats, false},        {24, sc::hcLunarPenLevelOpen, false},
-        {43, sc::hcTotummyLeafRideLeave, false},   {49, sc::hcMissedXenoAchievement, true},
+        {49, sc::hcMissedXenoAchievement, true},
         {50, sc::hcClearBoatRaceFlags, true},
     };
     for (const Hook& h : hookCases) {
@@ -840,8 +841,8 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         leave();
         EXPECT_EQ(sc::state.calls[h.call], 1);
     }
-    // The jungle's levels call off a ride left unfinished: no review
-    // without a new start at the top.
+    // The jungle's levels and the temple call off a ride left unfinished:
+    // no review without a new start at the top.
     for (int level : {37, 59}) {
         SCOPED_TRACE("level " + std::to_string(level));
         restartModules();
@@ -849,6 +850,10 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         enter(level);
         EXPECT_FALSE(scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted);
     }
+    restartModules();
+    scripts::totummyscripts::state.TotummyLeafRideStarted = true;
+    enter(43);
+    EXPECT_FALSE(scripts::totummyscripts::state.TotummyLeafRideStarted);
     restartModules();
     enter(18);
     EXPECT_TRUE(traced("openHuntdownGangBossCoordinator()"));
