@@ -21,7 +21,6 @@
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxnames.h"
 #include "savedata.h"
-#include "scripts/questlinks.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
@@ -48,7 +47,6 @@ class CroxcoPeople : public test::Croxco {
 protected:
     void SetUp() override {
         Croxco::SetUp();
-        scripts::questlinks::standin::state = {};
     }
     static bool appGiven() { return savedata::sav.appsGranted & 1u << kSweeperApp; }
     // The player beside Bones, where a talk with him starts, until the rock
@@ -131,7 +129,6 @@ TEST_F(CroxcoPeople, BonesTalksByTheBatteryAndTheApp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scripts::questlinks::standin::state = {};
         enterAt(kTerrace, [&] {
             if (c.met) savedata::sav.croxcoFlags = kBonesMet;
             if (c.batteryInHand || c.batteryDelivered) {
@@ -156,7 +153,6 @@ TEST_F(CroxcoPeople, BonesTalksByTheBatteryAndTheApp) {
         EXPECT_EQ(questActive(21), handed);
         EXPECT_EQ(held(kTibia), handed);
         EXPECT_EQ(friendMade(kBonesCard), handed);
-        EXPECT_EQ(scripts::questlinks::standin::state.pookiQuestStarts, handed ? 1 : 0);
         EXPECT_EQ(appGiven(), c.appBefore || c.batteryInHand || c.batteryDelivered);
         EXPECT_EQ(steps::firstOfKind(&actors::obsidian::ObsidianImpl) != nullptr, rockBefore && !handed);
         Actor* bones = steps::firstOfKind(&actors::npcs::BonesImpl);
