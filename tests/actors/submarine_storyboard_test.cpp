@@ -116,7 +116,7 @@ TEST(SubmarineStoryboard, TheTreasurePitFightFromItsStartToTheDefeat) {
     EXPECT_EQ(log.count("Submarine fight: the fight starts at frame"), 1);
     EXPECT_GE(log.count("Submarine fight: pattern "), 3);
     EXPECT_EQ(log.count("Submarine fight: defeated at frame"), 1);
-    EXPECT_EQ(log.count("Script FinishMamacudaTotummyBossFight is not written yet."), 1);
+    EXPECT_EQ(log.count("Script FinishMamacudaTotummyBossFight is not written yet."), 0) << "her end scene is written";
     EXPECT_EQ(log.count("Submarine fight: back to the scripts at frame"), 1);
 }
 
