@@ -25,15 +25,8 @@ std::string trace(const std::vector<std::pair<int, int>>& runs) {
 
 class DeathRays : public RideTest {
 protected:
-    std::vector<levels::Polypoint> points;
-    std::vector<levels::Polyline> polylines;
 
-    void line(std::vector<levels::Polypoint> p) {
-        points = std::move(p);
-        polylines = {{points.data(), static_cast<int64_t>(points.size())}};
-        map.level.polylines = polylines.data();
-        map.level.polylineCount = 1;
-    }
+    void line(std::vector<levels::Polypoint> p) { map.polyline(std::move(p)); }
     // An emitter whose spawn point is (x, y): its body is 32 x 32 around it.
     static Actor* rayAt(int64_t x, int64_t y, uint32_t param) { return make(&DeathRayImpl, x, y, param); }
     static dr::View v(Actor* a) { return dr::view(a); }

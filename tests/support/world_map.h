@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "systems/leveldata.h"
 #include "systems/world.h"
 
 namespace worldtest {
@@ -19,6 +21,8 @@ inline world::Body body(int64_t x, int64_t y, int32_t w, int32_t h) { return {px
 struct Map {
     std::vector<uint8_t> cells;
     systems::levels::LevelData level{};
+    std::vector<systems::levels::Polypoint> linePoints;
+    std::vector<systems::levels::Polyline> lines;
 
     Map(int64_t width, int64_t height) : cells(static_cast<size_t>(width * height)) {
         level.width = width;
@@ -33,6 +37,14 @@ struct Map {
     Map& fill(int64_t c0, int64_t r0, int64_t c1, int64_t r1, uint8_t kind) {
         for (int64_t y = r0; y <= r1; ++y)
             for (int64_t x = c0; x <= c1; ++x) set(x, y, kind);
+        return *this;
+    }
+    // Gives the level one polyline through these points (polyline 0).
+    Map& polyline(std::vector<systems::levels::Polypoint> points) {
+        linePoints = std::move(points);
+        lines = {{linePoints.data(), static_cast<int64_t>(linePoints.size())}};
+        level.polylines = lines.data();
+        level.polylineCount = 1;
         return *this;
     }
     // Makes these cells the live map and the current level.

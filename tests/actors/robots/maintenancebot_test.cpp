@@ -24,19 +24,12 @@ constexpr uint16_t kMaintenanceBotKind = 93;
 
 class MaintenanceBots : public RideTest {
 protected:
-    std::vector<levels::Polypoint> points;
-    std::vector<levels::Polyline> polylines;
 
     void SetUp() override {
         RideTest::SetUp();
         savedata::opts.difficulty = 1;
     }
-    void line(std::vector<levels::Polypoint> p) {
-        points = std::move(p);
-        polylines = {{points.data(), static_cast<int64_t>(points.size())}};
-        map.level.polylines = polylines.data();
-        map.level.polylineCount = 1;
-    }
+    void line(std::vector<levels::Polypoint> p) { map.polyline(std::move(p)); }
     void openLevel(int64_t playerX) {
         open(playerX);
         openBulletSys();

@@ -22,15 +22,8 @@ constexpr uint8_t kZooWall = 125;
 
 class ZooMaintenanceBot : public ZooTest {
 protected:
-    std::vector<levels::Polypoint> points;
-    std::vector<levels::Polyline> polylines;
 
-    void line(std::vector<levels::Polypoint> p) {
-        points = std::move(p);
-        polylines = {{points.data(), static_cast<int64_t>(points.size())}};
-        map.level.polylines = polylines.data();
-        map.level.polylineCount = 1;
-    }
+    void line(std::vector<levels::Polypoint> p) { map.polyline(std::move(p)); }
     static zm::ZooMaintenanceBotData& of(Actor* a) { return zm::dataOf(a); }
     // The body's centre, 24.8.
     static int64_t cx(const Actor* a) { return a->body.x + a->body.w * 128; }
