@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "actors/emote.h"
+#include "actors/mamacuda/fightsteps.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/npcs/goon.h"
 #include "actors/temple/totummydoor.h"
@@ -62,10 +63,8 @@ Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y 
 Vec2f midpoint(Vec2f a, Vec2f b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 void glideTo(Vec2f at, int32_t speed) { cam::lookAtWithSpeed(at, speed, true); }
 
-// Yields until she has finished what she does, at most 100 frames.
-void idleWait(const ActorRef& boss) {
-    steps::waitUntil([&] { return !boss || mama::idleActionComplete(boss.get()); }, 100);
-}
+// Yields until she has finished what she does, a bounded number of frames.
+void idleWait(const ActorRef& boss) { mama::fightsteps::waitUntilIdle(boss.get()); }
 
 // The goons still in the fight (walking to a mark or riding a carrier), at
 // most six, by x - y of their positions: left and low first.
@@ -77,20 +76,10 @@ struct GoonList {
 };
 
 GoonList gatherGoons() {
+    std::array<Actor*, 6> found{};
     GoonList list;
-    for (Actor* a = systems::actors::firstActor(); a && list.count < 6; a = systems::actors::nextActor(a)) {
-        if (a->impl != &goon::GoonImpl) continue;
-        const uint8_t mode = goon::of(a).mode;
-        if (mode == goon::gmWalkStay || mode == goon::gmStandOn) list.refs[static_cast<size_t>(list.count++)] = ActorRef(a);
-    }
-    const auto key = [](const ActorRef& r) {
-        const Actor* a = r.get();
-        return int64_t{a->body.x} - a->body.y;
-    };
-    // A stable insertion sort.
-    for (int i = 1; i < list.count; ++i)
-        for (int j = i; j > 0 && key(list.refs[static_cast<size_t>(j)]) < key(list.refs[static_cast<size_t>(j - 1)]); --j)
-            std::swap(list.refs[static_cast<size_t>(j)], list.refs[static_cast<size_t>(j - 1)]);
+    list.count = mama::fightsteps::gatherTowerGoons(found);
+    for (int i = 0; i < list.count; ++i) list.refs[static_cast<size_t>(i)] = ActorRef(found[static_cast<size_t>(i)]);
     if (list.count < 6) korri::logf("FinishMamacudaTotummyBossFight: %d goons of six; the missing places stay empty.", list.count);
     return list;
 }

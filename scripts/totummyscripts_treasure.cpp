@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "actors/goonzbomb.h"
+#include "actors/mamacuda/fightsteps.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/mech/bridge.h"
 #include "actors/mech/trapdoor.h"
@@ -290,7 +291,7 @@ void tryStartMamacudaFight() {
     const Vec2f c = bodyCentre();
     glideTo({(c.x + x * 256) / 2, (c.y + 1064 * 256) / 2 - 3 * 256}, 8);
     steps::yieldFrame();
-    steps::waitUntil([&] { return !boss || mama::idleActionComplete(boss.get()); }, 100);
+    mama::fightsteps::waitUntilIdle(boss.get());
     if (Actor* m = boss.get()) {
         if (playerFacesLeft() && mama::facingLeftBoss(m)) mama::runAction(m, 25);
         if (!playerFacesLeft() && !mama::facingLeftBoss(m)) mama::runAction(m, 24);
