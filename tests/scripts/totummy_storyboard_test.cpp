@@ -85,10 +85,10 @@ TEST(TotummyStoryboard, TheDoorUnlocks) {
 }
 
 TEST(TotummyStoryboard, JustAGiftShop) {
-    play({"shop", 440, {{0, 0}, {20, kRight}, {80, 0}},
+    play({"shop", 460, {{0, 0}, {20, kRight}, {80, 0}},
           {
               {175, "totummy_shop_looking_round"},
-              {400, "totummy_shop_fridge_magnets"},  // 1668
+              {420, "totummy_shop_fridge_magnets"},  // 1668
           },
           {}});
 }
