@@ -22,6 +22,10 @@ namespace detail {
 bool flag(uint16_t bit) { return (savedata::sav.wytchbergFlags & bit) != 0; }
 void setFlag(uint16_t bit) { savedata::sav.wytchbergFlags = static_cast<uint16_t>(savedata::sav.wytchbergFlags | bit); }
 
+drune::types::Vec2f centreFixed(const systems::actors::Actor* a) {
+    return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128};
+}
+
 }  // namespace detail
 
 namespace {

@@ -3,7 +3,9 @@
 // the altars), the herbs booked as they are found; Stalk'n'Stem haggling over
 // the Shrink Module and the shrink tutorial by his stall; the Witch in her
 // hut taking the herbs one by one, a word of wisdom for each new total, and
-// now and then greeting the hero in another form.
+// now and then greeting the hero in another form; Wilbo warning of the davo
+// until its signpost is back, Velsa and Chip at the village's far end; the
+// giant ensis swallowed by the davo, then fought inside it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,33 @@ void EndShrinkTutorial(Coro&);
 void TalkToWitch(Coro&);
 // Walking into the hut: now and then she shows herself in another form.
 void WitchIsMaybeDifferent(Coro&);
+
+// ---- Wilbo, the signpost, Velsa and Chip
+
+// Wilbo by how far the story has come: the first warning, the warning
+// again, the signpost taken back (his card, the Power Gem, off duty), or
+// his off-duty line.
+void TalkToWilbo(Coro&);
+// Past his post: he stops a small hero every time, a big one only before
+// they have met.
+void WalkPastWilbo(Coro&);
+// Just past the post: his grumble at a warning ignored, once a run.
+void WilboIgnored(Coro&);
+// The signpost at his old post.
+void ReadWurmsign(Coro&);
+void TalkToVelsa(Coro&);
+void TalkToChip(Coro&);
+
+// ---- the giant ensis in the davo
+
+// Its spot: swallowed by the davo the first time, the fight's intro later.
+void GiantEnsisAppear(Coro&);
+// Its death: the signpost flies up from the acid and falls back.
+void GiantEnsisDie(Coro&);
+// Its other death, the loot already dropped: the camera and song only.
+void GiantEnsisDieAlt(Coro&);
+// Before the davo's exit: the next spawn is small.
+void PrepareDavoExit(Coro&);
 
 // ---- what the module keeps while the game runs (not saved)
 

@@ -5,9 +5,15 @@
 
 #include <cstdint>
 
+#include "drune/types.h"
+#include "systems/actor.h"
+
 namespace scripts::wytchbergscripts::detail {
 
 // wytchbergFlags bits.
+inline constexpr uint16_t kGiantFirstAppearance = 1u << 0;  // the davo swallowed the giant ensis
+inline constexpr uint16_t kGiantMetAgain = 1u << 1;         // its fight's intro has played
+inline constexpr uint16_t kGiantBeaten = 1u << 2;
 inline constexpr uint16_t kShrinkTutorialStarted = 1u << 3;
 inline constexpr uint16_t kShrinkTutorialEnded = 1u << 4;
 inline constexpr uint16_t kStalknstemTalkedTo = 1u << 5;
@@ -15,6 +21,7 @@ inline constexpr uint16_t kFirstShrinkSeen = 1u << 6;  // set by Stalk'n'Stem hi
 inline constexpr uint16_t kPaidFullPrice = 1u << 7;
 inline constexpr uint16_t kSentAwayPoor = 1u << 8;
 inline constexpr uint16_t kWitchMet = 1u << 9;
+inline constexpr uint16_t kWilboMet = 1u << 10;
 inline constexpr uint16_t kBollyBlockA = 1u << 11;  // the three obsidian blocks of the bolly zone
 inline constexpr uint16_t kBollyBlockB = 1u << 12;
 inline constexpr uint16_t kBollyBlockC = 1u << 13;
@@ -35,23 +42,28 @@ inline constexpr uint8_t kHerbPathHint = 1u << 5;
 
 // Quests.
 inline constexpr unsigned kShrinkQuest = 40;
+inline constexpr unsigned kBollyNestsQuest = 41;  // active or done: the hero has been to the bolly dimension
 inline constexpr unsigned kFirstHerbQuest = 54;  // 54 + i: herb i found
 inline constexpr unsigned kFiveHerbsQuest = 62, kEightHerbsQuest = 63;
 inline constexpr unsigned kTreasureKeyQuest = 74;
+inline constexpr unsigned kSignpostQuest = 75, kReturnSignpostQuest = 76, kPowerGemQuest = 77;
 inline constexpr unsigned kWitchTalkedTo = 141, kStalknstemCardGiven = 160;
+inline constexpr unsigned kWilboTalkedTo = 161, kChipTalkedTo = 162, kVelsaTalkedTo = 163;
 
 // Pickups.
 inline constexpr uint8_t kShrinkModulePickup = 7;
 inline constexpr uint8_t kFirstHerb = 24, kLastHerb = 31;
 inline constexpr uint8_t kTreasureKey = 32;
+inline constexpr uint8_t kDavoSignpost = 110, kPowerGem = 111;
 
 // Friends.
-inline constexpr uint8_t kStalknstemCard = 23, kWitchCard = 27;
+inline constexpr uint8_t kStalknstemCard = 23, kWilboCard = 24, kChipCard = 25, kVelsaCard = 26, kWitchCard = 27;
 
 // Speakers.
 inline constexpr uint8_t kDeduver = 1, kDeduverCrying = 2, kDeduverShocked = 4;
 inline constexpr uint8_t kWitch = 54, kWitchBeauty = 55, kWitchBeast = 56;
 inline constexpr uint8_t kStalknstem = 60, kStalknstemRich = 61;
+inline constexpr uint8_t kWilbo = 52, kChip = 53, kVelsa = 86;
 
 // The village's planet: its altar paths open the shrink quest.
 inline constexpr uint8_t kWytchbergPlanet = 6;
@@ -142,12 +154,64 @@ enum Line : uint16_t {
     lnDdHappyToSee,
     lnWiThusAmazedly,
     lnDcTerrifying,
+    // Wilbo at his post and off duty, and his old signpost.
+    lnWbItsMyJob = 1616,
+    lnWbUpAheadIsAWurm,
+    lnWbYouCant,
+    lnWbBigGuys,
+    lnWbLilGuys,
+    lnWbImportantThing,
+    lnWbDanger,
+    lnWbOffDuty,
+    lnWbHeyFriend,
+    lnWbDidYouFindThisSign,
+    lnWbMyPredecessor,
+    lnWbLetsTrade,
+    lnWbEvenGrosser,
+    lnDdHelpNuyu,
+    lnWbHoldUpPup,
+    lnWbTooDangerous,
+    lnWbHoldUpDog,
+    lnWbThanklessJob,
+    lnWbDontComeYapping,
+    lnDdBewareTheWurm,
+    lnDdSmallerText,
+    // Velsa.
+    lnVeLaserBlade,
+    lnVeNeedYourBlaster,
+    lnVeObsessed,
+    lnVeShrinkRayTech,
+    lnDdDontThinkSo,
+    lnVeYouHaveAShrinkRay,
+    lnVeWantASecret,
+    lnVeShootIntoTheNest,
+    lnVeSpitItOut,
+    lnVeSecondSecret,
+    lnVeAllConnected,
+    lnDdHmmm,
+    lnVeBollyDimension,
+    lnVeShrinkMyCollection,
+    lnVeRoomFor1200,
+    // Chip.
+    lnChWhereFrom,
+    lnChTheSoil,
+    lnChHelpYourself,
+    lnDdSmellsABit,
+    lnChDoesntLikeIt,
+    lnChFriendOfChipotle,
+    // The ghost hunter's word for a puppy, which Velsa says to a small hero.
+    lnGirlPuppy = 1198,
     // Deduver's count of the herbs, among the lines of his own.
     lnDdFiveHerbs = 2609,
 };
 
+static_assert(lnChFriendOfChipotle == 1657);
+
 // The saved village flags.
 bool flag(uint16_t bit);
 void setFlag(uint16_t bit);
+
+// An actor's centre, 24.8.
+drune::types::Vec2f centreFixed(const systems::actors::Actor* a);
 
 }  // namespace scripts::wytchbergscripts::detail

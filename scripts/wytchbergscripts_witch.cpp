@@ -32,8 +32,6 @@ constexpr uint16_t kWitchLooks = 1019, kWitchBeautyLooks = 1020, kWitchBeastLook
 
 Actor* witch() { return steps::firstOfKind(&actors::npcs::WitchImpl); }
 
-Vec2f centre(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
-
 void setLooks(uint16_t anim) {
     if (Actor* a = witch()) actors::prop::startAnim(a->as<actors::npcs::Npc>().anim, anim);
 }
@@ -137,7 +135,7 @@ void WitchMagic() {
         pi.y = korri::utils::randomBelow(h + 1) - h / 2;
     }
     auto at = [&](Vec2i offset, int sign) {
-        const Vec2f c = her.get() ? centre(her.get()) : Vec2f{};
+        const Vec2f c = her.get() ? centreFixed(her.get()) : Vec2f{};
         return Vec2f{c.x + sign * offset.x * 256, c.y + sign * offset.y * 256};
     };
     for (const Vec2i& pi : p) {
@@ -172,7 +170,7 @@ void TalkToWitch(Coro&) {
     steps::setQuestDone(kWitchTalkedTo);
     steps::lockInput();
     if (Actor* a = witch()) {
-        const Vec2f c = centre(a);
+        const Vec2f c = centreFixed(a);
         cam::smoothLook(Vec2f{c.x - 24 * 256, c.y - 4 * 256}, 8);
     }
     standAtTheCauldron();

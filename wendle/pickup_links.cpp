@@ -22,7 +22,6 @@ void ran(const char* name) {
 
 void GotSomePooki(Coro&) { ran("GotSomePooki"); }
 void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
-void GotRockfood(Coro&) { ran("GotRockfood"); }
 
 void gainCloakIfPlayerRudodir() {
     ++standin::state.cloaks;

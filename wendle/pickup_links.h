@@ -18,7 +18,6 @@ using drune::lib::lcoro::Coro;
 // Region scripts, each started on the script coroutine.
 void GotSomePooki(Coro&);
 void FoundTheShoes(Coro&);
-void GotRockfood(Coro&);
 
 // The second playable form turns cloaked (nothing in the first form).
 void gainCloakIfPlayerRudodir();

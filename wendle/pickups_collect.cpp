@@ -7,6 +7,7 @@
 #include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
+#include "scripts/xenolithscripts.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 
@@ -90,7 +91,7 @@ constexpr Filling makeProcs() {
     p.set(pkPooki1 + 5, starts<scripts::rumblyjunglescripts::CollectCavePooki>);
     p.set(pkWurmsign, collect_pkWurmsign);
     p.set(pkShoes, starts<links::FoundTheShoes>);
-    p.set(pkRockfood, starts<links::GotRockfood>);
+    p.set(pkRockfood, starts<scripts::xenolithscripts::GotRockfood>);
     p.set(pkSpare1, sparePart<0>);
     p.set(pkSpare2, sparePart<1>);
     p.set(pkSpare3, sparePart<2>);

@@ -43,6 +43,7 @@
 #include "scripts/totummyscripts.h"
 #include "scripts/zanduniascripts.h"
 #include "scripts/wytchbergscripts.h"
+#include "scripts/xenolithscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -413,6 +414,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
+    scripts::xenolithscripts::state.alreadySpokenToPetrias = true;
     scripts::totummyscripts::state.littleDingAttempts = 3;
     scripts::zanduniascripts::state.mamacudaRepeat = 3;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;

@@ -148,7 +148,6 @@ TEST_F(Pickups, CollectProceduresByKind) {
         {109, {}, {}, {}, "GotSomePooki", 0},
         {110, {}, {75}, {76}, nullptr, 0},
         {112, {}, {}, {}, "FoundTheShoes", 0},
-        {113, {}, {}, {}, "GotRockfood", 0},
         // A spare part after the ship's repair: the outpost's script has
         // nothing to say (stage 12, below).
         {114, {115}, {0}, {}, nullptr, 0},

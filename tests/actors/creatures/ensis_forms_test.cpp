@@ -12,8 +12,10 @@
 #include "actors/shard/counter.h"
 #include "actors/shard/shard.h"
 #include "actors/shrinkeffect.h"
+#include "drune/audio/songs.h"
 #include "drune/systems/camera.h"
 #include "systems/capture.h"
+#include "systems/cutscene.h"
 #include "systems/debris.h"
 #include "systems/dustfx.h"
 #include "systems/splatfx.h"
@@ -275,7 +277,7 @@ TEST_F(Giant, ItsHitResultsByKind) {
         EXPECT_EQ(g->impl->hit(g, &h), c.result);
         if (c.result == 2) {
             EXPECT_EQ(g->impl, nullptr);
-            EXPECT_TRUE(started("GiantEnsisDieAlt"));
+            EXPECT_TRUE(systems::cutscene::scriptInProgress()) << "its script eases the camera back";
             EXPECT_EQ(liveOf(&actors::pickup::PickupItemImpl), 1) << "the reward";
             EXPECT_TRUE(savedata::sav.wytchbergFlags & 4);
         } else {
@@ -323,7 +325,8 @@ TEST_F(Giant, ItSinksInLiquid) {
             ++f;
         }
         ASSERT_EQ(giant(g).state, actors::giant_ensis::gsSinking);
-        EXPECT_EQ(started("GiantEnsisDie"), !scripted);
+        // Its script plays the drowning song at once.
+        EXPECT_EQ(static_cast<int>(drune::audio::getCurrentMusic()) == 37, !scripted);
         const HitInfo h = hit(systems::actors::hkHyperBeam, 12);
         EXPECT_EQ(g->impl->hit(g, &h), 0u) << "a hit while it sinks does nothing more";
         int sinking = 0;

@@ -176,7 +176,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {47, 0, solo, nullptr},
         {47, 0, lunarPen, "LunarPen_TalkToXex"},
         {29, 0, solo, "ReadWhippySignpost"},
-        {103, 0, solo, "ReadWurmsign"},
+        {103, 0, solo, "says 1635"},  // ReadWurmsign
         {25, 0, solo, "TalkToLumsey"},
         {135, 0, solo, "says 1565"},  // TalkToWitch
         {175, 0, pair, "TalkToSbooch"},
