@@ -2,11 +2,10 @@
 
 #include "scripts/wytchbergscripts.h"
 #include "scripts/zanduniascripts.h"
-#include "wendle/pickup_links.h"
 
 namespace scripts::questlinks {
 
-void GotSomePooki(Coro& co) { pickups::links::GotSomePooki(co); }
+void GotSomePooki(Coro& co) { zanduniascripts::GotSomePooki(co); }
 void GotAHerb(Coro& co) { wytchbergscripts::GotAHerb(co); }
 void tryToStartPookiQuests() { zanduniascripts::tryToStartPookiQuests(); }
 void tryToStartHerbQuests() { wytchbergscripts::tryToStartHerbQuests(); }

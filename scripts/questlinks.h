@@ -1,9 +1,8 @@
 // The pooki, herb and bolly quest books: the scripts that book a found pooki
 // or herb and the procedures that open quests once a step of the story
 // allows them. Every story script reaches them here, in one place. The herb
-// book and the herb and bolly quests are Wytchberg's, the pooki quests'
-// starter Zandunia's; the pooki book is still the pickups' stand-in
-// (wendle/pickup_links.h).
+// book and the herb and bolly quests are Wytchberg's, the pooki book and
+// the pooki quests' starter Zandunia's.
 #pragma once
 
 #include "drune/lib/lcoro.h"

@@ -10,6 +10,13 @@ namespace scripts::zanduniascripts::detail {
 inline constexpr uint8_t kDeduver = 1;
 inline constexpr uint8_t kPlestro = 14;
 inline constexpr uint8_t kMamacuda = 43;
+inline constexpr uint8_t kLumsey = 18;  // her three poses speak as 18, 19 and 20
+inline constexpr uint8_t kTutu = 22;
+inline constexpr uint8_t kWhippy = 23;
+inline constexpr uint8_t kWhippyAndDeduver = 24;
+inline constexpr uint8_t kBrannoc = 39;
+inline constexpr uint8_t kTommy = 40;
+inline constexpr uint8_t kChopo = 41;
 
 inline constexpr int kDefaultPlayers = -1;  // the rumble of every player
 

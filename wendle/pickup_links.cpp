@@ -20,7 +20,6 @@ void ran(const char* name) {
 }
 }  // namespace
 
-void GotSomePooki(Coro&) { ran("GotSomePooki"); }
 void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
 
 void gainCloakIfPlayerRudodir() {

@@ -16,7 +16,6 @@ namespace pickups::links {
 using drune::lib::lcoro::Coro;
 
 // Region scripts, each started on the script coroutine.
-void GotSomePooki(Coro&);
 void FoundTheShoes(Coro&);
 
 // The second playable form turns cloaked (nothing in the first form).

@@ -8,6 +8,7 @@
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scripts/xenolithscripts.h"
+#include "scripts/zanduniascripts.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
 
@@ -86,7 +87,7 @@ constexpr Filling makeProcs() {
     for (int k = pkNescartR; k <= pkNescartB; ++k) p.set(k, starts<scripts::outpostscripts::GotANesCart>);
     for (int k = pkOrange1; k <= pkOrange30; ++k) p.set(k, starts<scripts::outpostscripts::GotAnOrange>);
     for (int k = pkCassettediskRhythmGames; k <= pkCassettediskOrangeIsland; ++k) p.set(k, cassetteDisk);
-    for (int k = pkPooki1; k <= pkPooki10; ++k) p.set(k, starts<links::GotSomePooki>);
+    for (int k = pkPooki1; k <= pkPooki10; ++k) p.set(k, starts<scripts::zanduniascripts::GotSomePooki>);
     p.set(pkPooki1 + 2, starts<scripts::rumblyjunglescripts::CollectRumblyJungleLeafRidePooki>);
     p.set(pkPooki1 + 5, starts<scripts::rumblyjunglescripts::CollectCavePooki>);
     p.set(pkWurmsign, collect_pkWurmsign);

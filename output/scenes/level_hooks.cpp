@@ -15,6 +15,7 @@
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scripts/totummyscripts.h"
+#include "scripts/zanduniascripts.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
 #include "systems/visuals/vis_trainstation.h"
@@ -85,7 +86,7 @@ void exitSpookyCave() { scripts::croxcoscripts::exitSpookyCave(); }
 void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
 void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }
-void clearBoatRaceFlags() { count(standin::hcClearBoatRaceFlags); }
+void clearBoatRaceFlags() { scripts::zanduniascripts::clearBoatRaceFlags(); }
 // The leaf rides' leave procedures close a leftover recall.
 void RumblyJungleLeafRideLeave() { scripts::rumblyjunglescripts::RumblyJungleLeafRideLeave(); }
 void TotummyLeafRideLeave() { scripts::totummyscripts::TotummyLeafRideLeave(); }

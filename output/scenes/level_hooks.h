@@ -71,7 +71,6 @@ enum Call : uint8_t {
     hcArcadeResetHats,
     hcLunarPenLevelOpen,
     hcMissedXenoAchievement,
-    hcClearBoatRaceFlags,
     hcTrainStationCustomOpen,
     hcDoorPalCycle,
     hcFaceLeft,

@@ -38,6 +38,9 @@ using Ids = std::vector<int32_t>;
 
 constexpr int32_t kPookiNook = 398, kCaveEntry = 399, kHallWest = 401, kPrecisesDais = 402;
 constexpr uint8_t kBulb = 20, kPooki = 105;
+// A pack found elsewhere, and its finding quest.
+constexpr uint8_t kOtherPooki = 100;
+constexpr unsigned kOtherPookiFound = 7;
 constexpr unsigned kBulbFromCrox = 24, kBulbGiven = 25, kPookiHad = 12, kCoreFallen = 26, kBearsBeaten = 26;
 constexpr uint16_t kMet = 1u << 4, kLineConsidered = 1u << 5, kLit = 1u << 6, kWayOut = 1u << 7,
                    kPreciseHolds = 1u << 8;
@@ -231,6 +234,7 @@ TEST_F(RumblyCave, ThePookiTakenAfterTheBearFightIsTheirsAtOnce) {
     enterAt(kPookiNook, [] {
         setQuestDone({kBulbFromCrox, kBulbGiven, kBearsBeaten});
         flags() = kMet | kLit;
+        savedata::setBit(savedata::sav.pickupHave, kOtherPooki);
     });
     bool popupBeforeQuake = false;
     run("runCollectCavePooki", [&] {
@@ -245,7 +249,7 @@ TEST_F(RumblyCave, ThePookiTakenAfterTheBearFightIsTheirsAtOnce) {
     EXPECT_FALSE(used(kPooki));
     EXPECT_TRUE(questDone(kPookiHad));
     EXPECT_FALSE(flags() & kPreciseHolds);
-    EXPECT_EQ(std::string(pickups::links::standin::state.lastScript), "GotSomePooki");
+    EXPECT_TRUE(questDone(kOtherPookiFound)) << "the pooki book closed the finding quest of every pack held";
     EXPECT_EQ(actors::earthquakes::state.boulderChaseActive, 1);
 }
 
@@ -290,6 +294,7 @@ TEST_F(RumblyFall, NothingHappensOnTheWayInOrAfterTheBearFight) {
 
 TEST_F(RumblyFall, PreciseGivesThePookiBackAndTheFloorGivesWay) {
     standOnTheDryFloor(kPreciseHolds);
+    savedata::setBit(savedata::sav.pickupHave, kOtherPooki);
     const int32_t floorY = player::state.body.y >> 8;
     int itemPopups = 0;
     bool wasPopup = false, poppedUp = false, dugAway = false;
@@ -304,7 +309,7 @@ TEST_F(RumblyFall, PreciseGivesThePookiBackAndTheFloorGivesWay) {
     EXPECT_EQ(itemPopups, 1);
     EXPECT_TRUE(held(kPooki));
     EXPECT_TRUE(questDone(kPookiHad));
-    EXPECT_EQ(std::string(pickups::links::standin::state.lastScript), "GotSomePooki");
+    EXPECT_TRUE(questDone(kOtherPookiFound)) << "the pooki book closed the finding quest of every pack held";
     EXPECT_FALSE(flags() & kPreciseHolds);
     EXPECT_TRUE(poppedUp && dugAway) << "Precise came up with it and went again";
 

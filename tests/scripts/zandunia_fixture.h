@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/npcs/goon.h"
@@ -54,6 +55,43 @@ protected:
         EXPECT_FALSE(scriptRunning()) << starter;
         EXPECT_EQ(inputLock(), 0) << starter;
         return ids();
+    }
+
+    // Like run(): the lines said (their ids) and the friendship cards and
+    // gifts shown ("card 21", "gift 118"), in the order they came.
+    using Events = std::vector<std::string>;
+    Events talk(const char* starter, const std::function<void()>& eachFrame = {}, int limit = 6000) {
+        namespace cs = systems::cutscene;
+        Events out;
+        size_t seen = 0;
+        uint16_t shown = 0;
+        auto watch = [&] {
+            for (; seen < said.size(); ++seen) out.push_back(std::to_string(said[seen].text));
+            const uint16_t now = cs::bools & (cs::cbFriendCard | cs::cbItemPopup);
+            if (now & ~shown & cs::cbFriendCard) out.push_back("card " + std::to_string(cs::friendId));
+            if (now & ~shown & cs::cbItemPopup) out.push_back("gift " + std::to_string(cs::gift));
+            shown = now;
+            if (eachFrame) eachFrame();
+        };
+        said.clear();
+        start(starter);
+        watch();
+        confirmLines(limit, watch);
+        watch();
+        EXPECT_FALSE(scriptRunning()) << starter;
+        EXPECT_EQ(inputLock(), 0) << starter;
+        return out;
+    }
+    // The hero put down standing with its feet at (x, feetY), and frames
+    // until the camera has brought in the character of that kind (false
+    // when it did not come).
+    bool standBy(const systems::actors::ActorImpl* kind, int32_t x, int32_t feetY) {
+        scripts::steps::placePlayer(x, feetY);
+        systems::player::state.vel = {};
+        scripts::steps::cameraResetToPlayer();
+        const bool came = framesUntil([kind] { return scripts::steps::firstOfKind(kind) != nullptr; }, 300) >= 0;
+        said.clear();
+        return came;
     }
 
     static bool flag(unsigned bit) { return (savedata::sav.zanduniaFlags >> bit & 1u) != 0; }

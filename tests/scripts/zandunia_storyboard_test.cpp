@@ -6,7 +6,11 @@
 // goons bouncing through, carrying the loot off, the skylight shattering,
 // her first line and the towers as the fight starts; a retry's crash and
 // taunt; her end scene, the goons tumbling back in, the flight off and
-// the pooki left behind. Golden pictures at chosen frames.
+// the pooki left behind. Lumsey taking five packs (the look at her pooki
+// room, the packs hopping over, the Beam Unit); Whippy's card, the Blast
+// Module and the drop through his hatch into the range; Tommy's card after
+// a dry race and his line after a wet one; Chopo's card at the running
+// bridge. Golden pictures at chosen frames.
 #include "tests/scripts/region_storyboard.h"
 
 namespace {
@@ -83,6 +87,51 @@ TEST(ZanduniaStoryboard, HerEndScene) {
               {1500, "mamacuda_end_prize"},        // the pooki falling in the glass
           },
           pressesEvery(650, 1440, 30)});
+}
+
+TEST(ZanduniaStoryboard, LumseyTakesThePacks) {
+    play({"lumsey", 900, kStill,
+          {
+              {420, "lumsey_pooki_room"},   // 1483 with the look at the heap of packs
+              {480, "lumsey_five_packs"},   // the count of 5
+              {600, "lumsey_pack_flying"},  // a pack hopping over to her
+              {720, "lumsey_beam_unit"},    // the Beam Unit
+          },
+          pressesEvery(150, 880, 30)});
+}
+
+TEST(ZanduniaStoryboard, WhippysUpgradeAndTheDrop) {
+    play({"whippy", 900, kStill,
+          {
+              {540, "whippy_card"},          // his friendship card after the Tibia
+              {660, "whippy_blast_module"},  // the Blast Module
+              {780, "whippy_hatch_drop"},    // the hatch open, the hero dropping
+              {840, "whippy_range"},         // 1472 down in the range
+          },
+          pressesEvery(150, 880, 30)});
+}
+
+TEST(ZanduniaStoryboard, TheRaceWonDryAndLostWet) {
+    play({"racewon", 500, kStill,
+          {
+              {180, "race_won_sailor"},  // 1514 at the dock
+              {200, "race_won_card"},    // Tommy's card
+          },
+          pressesEvery(150, 480, 30)});
+    play({"racewet", 500, kStill,
+          {
+              {160, "race_wet_dog"},  // 1512
+          },
+          pressesEvery(150, 480, 30)});
+}
+
+TEST(ZanduniaStoryboard, ChopoAtTheBridge) {
+    play({"chopo", 400, kStill,
+          {
+              {180, "chopo_bridge_running"},  // 1519 with the bridge out over the drop
+              {200, "chopo_card"},            // his card
+          },
+          pressesEvery(150, 380, 30)});
 }
 
 }  // namespace

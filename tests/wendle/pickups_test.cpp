@@ -143,9 +143,12 @@ TEST_F(Pickups, CollectProceduresByKind) {
         {60, {38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58},
          {107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 130},
          {102}, nullptr, 0},
-        {100, {}, {}, {}, "GotSomePooki", 0},
+        // A pooki pack closes the finding quest of each flavour held; the
+        // fifth opens the delivery to Lumsey (silently before she is met).
+        {100, {}, {7}, {}, nullptr, 0},
         {102, {}, {9}, {}, nullptr, 0},  // pooki 3 received
-        {109, {}, {}, {}, "GotSomePooki", 0},
+        {109, {}, {16}, {}, nullptr, 0},
+        {106, {100, 101, 103, 107}, {7, 8, 10, 13, 14}, {17}, nullptr, 0},
         {110, {}, {75}, {76}, nullptr, 0},
         {112, {}, {}, {}, "FoundTheShoes", 0},
         // A spare part after the ship's repair: the outpost's script has

@@ -153,8 +153,8 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {201, 8, solo, nullptr},
         {203, 4, solo, "says 1322"},  // TalkToCorvel_Bottom
         {203, 8, solo, nullptr},
-        {118, 0, solo, "TalkToBrannoc"},
-        {118, 4, solo, "TalkToBrannocInside"},
+        {118, 0, solo, "says 1406"},  // TalkToBrannoc
+        {118, 4, solo, nullptr},      // TalkToBrannocInside: busy cooking, he says nothing
         {118, 8, solo, nullptr},
         {118, 4, pair, "MpBrannoc"},
         {118, 8, pair, "MpBrannoc"},
@@ -175,9 +175,9 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {133, 0, upperEchelon, "UpperEchelon_TalkToMamacuda"},
         {47, 0, solo, nullptr},
         {47, 0, lunarPen, "LunarPen_TalkToXex"},
-        {29, 0, solo, "ReadWhippySignpost"},
+        {29, 0, solo, "says 1475"},  // ReadWhippySignpost
         {103, 0, solo, "says 1635"},  // ReadWurmsign
-        {25, 0, solo, "TalkToLumsey"},
+        {25, 0, solo, "says 1479"},  // TalkToLumsey
         {135, 0, solo, "says 1565"},  // TalkToWitch
         {175, 0, pair, "TalkToSbooch"},
     };

@@ -203,7 +203,7 @@ TEST_F(Hats, ASearchedHatIsRememberedUntilTheArcadeResetsWithoutSkipping) {
 int gGetterCalls = 0;
 Starter countedGetter() {
     ++gGetterCalls;
-    return starters::runTalkToBrannoc;
+    return starters::runTalkToZookeeper;
 }
 Starter noScript() {
     ++gGetterCalls;
@@ -226,7 +226,7 @@ TEST_F(Placeholder, AsksItsEntityForItsScriptOnceAndRunsItAtEachTalk) {
     talks();
     a->impl->interact(a);
     a->impl->interact(a);
-    EXPECT_EQ(talks(), (std::vector<std::string>{"TalkToBrannoc", "TalkToBrannoc"}));
+    EXPECT_EQ(talks(), (std::vector<std::string>{"TalkToZookeeper", "TalkToZookeeper"}));
     EXPECT_EQ(gGetterCalls, 1) << "at create, not at each talk";
 }
 

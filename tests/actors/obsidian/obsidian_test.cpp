@@ -166,8 +166,8 @@ TEST_F(Obsidian, ABrokenBlockStaysBrokenWhenTheLevelIsEnteredAgain) {
 }
 
 // Breaking a block with an event sets its story flags and starts its script
-// (the scripts not written yet log that they are not; Rachael's is written
-// and runs on); the jungle's two
+// (the scripts not written yet log that they are not; Rachael's and the end
+// of Whippy's range tutorial are written and run on); the jungle's two
 // blocks start the reunion only when both are broken, whichever goes first.
 TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
     struct Case {
@@ -180,7 +180,7 @@ TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
         {0, nullptr, 0, 0, 0, 0},
         {1, nullptr, 1u << 9, 0, 0, 0},
         {2, nullptr, 1u << 10, 0, 0, 0},
-        {3, "WhippyChargeShotTutorialComplete", 0, 1u << 12, 0, 0},
+        {3, nullptr, 0, 1u << 12, 0, 0},
         {4, nullptr, 0, 0, 0, 1},
         {5, nullptr, 0, 0, 0, 0},
         {6, nullptr, 0, 0, 1u << 11, 0},
@@ -188,7 +188,7 @@ TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
         {8, nullptr, 0, 0, 1u << 13, 0},
         {9, nullptr, 0, 0, 0, 0},
     };
-    const char* const allScripts[] = {"ReuniteJeekoTeeko", "WhippyChargeShotTutorialComplete"};
+    const char* const allScripts[] = {"ReuniteJeekoTeeko"};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.event));
         nextCase();
@@ -197,7 +197,8 @@ TEST_F(Obsidian, EventsSetTheirFlagsAndStartTheirScripts) {
         EXPECT_EQ(ob::view(b).event, c.event);
         powerShot(b);
         for (const char* s : allScripts) EXPECT_EQ(scripts(s), c.script && std::string(s) == c.script ? 1 : 0) << s;
-        EXPECT_EQ(systems::cutscene::scriptInProgress(), c.event == 4) << "RachaelsBlocksMove";
+        EXPECT_EQ(systems::cutscene::scriptInProgress(), c.event == 3 || c.event == 4)
+            << "WhippyChargeShotTutorialComplete, RachaelsBlocksMove";
         EXPECT_EQ(savedata::sav.rumblyFlags, c.rumbly);
         EXPECT_EQ(savedata::sav.zanduniaFlags, c.zandunia);
         EXPECT_EQ(savedata::sav.wytchbergFlags, c.wytchberg);

@@ -34,6 +34,7 @@
 #include "scenes/standins.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/totummyscripts.h"
+#include "scripts/zanduniascripts.h"
 #include "systems/leveldata.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
@@ -831,7 +832,6 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         {10, sc::hcMaxCliff, false},
         {13, sc::hcArcadeResetHats, false},        {24, sc::hcLunarPenLevelOpen, false},
         {49, sc::hcMissedXenoAchievement, true},
-        {50, sc::hcClearBoatRaceFlags, true},
     };
     for (const Hook& h : hookCases) {
         SCOPED_TRACE("level " + std::to_string(h.level));
@@ -840,6 +840,19 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         EXPECT_EQ(sc::state.calls[h.call], h.onLeaving ? 0 : 1);
         leave();
         EXPECT_EQ(sc::state.calls[h.call], 1);
+    }
+    // Leaving the island ends a raft race; it stays failed only when the rules
+    // were heard and the save point is on a raft landing.
+    for (auto [offered, savePoint, after] : {std::tuple{false, 549, 0}, {true, 549, 8}, {true, 550, 8}, {true, 541, 0}}) {
+        SCOPED_TRACE("offered " + std::to_string(offered) + ", save point " + std::to_string(savePoint));
+        namespace zs = scripts::zanduniascripts;
+        restartModules();
+        sav.zanduniaFlags = offered ? 1u << zs::kRaceOffered : 0;
+        enter(50);
+        zs::state.raceFlags = zs::rcRunning | zs::rcMidPoint;
+        sav.savePoint = static_cast<uint16_t>(savePoint);
+        leave();
+        EXPECT_EQ(zs::state.raceFlags, after);
     }
     // The jungle's levels and the temple call off a ride left unfinished:
     // no review without a new start at the top.
