@@ -3,60 +3,18 @@
 // warning; the signpost handed back, his card, the Power Gem and the
 // village again with the signpost at the old post; Wilbo off duty; the
 // davo's first pass (the save, the cutscene) and the fight's intro (the
-// drips, the hero aiming up); the warp's arrival on Xenolith; the lamp lit by Petrias, his card and the tour of
-// the food; Petrias fed and the warp home (the sparkles, the flashes, the
-// upper city). Golden pictures at chosen frames.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include <SDL.h>
-
-#include "game_folder.h"
-#include "tests/harness/harness.h"
-#include "tests/harness/storyboard.h"
+// drips, the hero aiming up); the warp's arrival on Xenolith; the lamp lit
+// by Petrias, his card and the tour of the food; Petrias fed and the warp
+// home (the sparkles, the flashes, the upper city). Golden pictures at
+// chosen frames.
+#include "tests/scripts/region_storyboard.h"
 
 namespace {
 
-using harness::KeyStep;
+using regionboard::Board;
+using regionboard::pressesEvery;
 
-struct Board {
-    const char* scene;
-    int frames;
-    std::vector<KeyStep> keys;
-    std::vector<storyboard::Shot> shots;
-    std::vector<int> confirms;  // frames at which the keyboard's confirm key (Z) is pressed
-};
-
-void play(const Board& b) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    setenv("WENDLE_STORY_SCENE", b.scene, 1);
-    harness::Session session(PROBE_MODULE);
-    if (!b.confirms.empty()) session.useRunnerInput();
-    int compared = 0;
-    const std::string prefix = std::string(b.scene) + "_";
-    for (int f = 0; f < b.frames; ++f) {
-        for (const int c : b.confirms) {
-            if (f == c) session.key(SDLK_z, true);
-            if (f == c + 2) session.key(SDLK_z, false);
-        }
-        session.run(1, b.keys, [&](int frame) {
-            compared += storyboard::takeShots(session.picture(), frame, b.shots, "FAREND_STORYBOARD_DUMP",
-                                              prefix.c_str());
-        });
-    }
-    EXPECT_EQ(compared, static_cast<int>(b.shots.size()));
-    unsetenv("WENDLE_STORY_SCENE");
-}
-
-// Confirm presses every `every` frames from `first` to `last`.
-std::vector<int> pressesEvery(int first, int last, int every) {
-    std::vector<int> at;
-    for (int f = first; f <= last; f += every) at.push_back(f);
-    return at;
-}
+void play(const Board& b) { regionboard::play(b, "FAREND_STORYBOARD_DUMP"); }
 
 TEST(FarEndStoryboard, WilboStopsTheHeroAtHisPost) {
     play({"wilbo", 500, {{0, 0}, {20, hw::keyLeft}, {80, 0}},

@@ -27,16 +27,6 @@ protected:
         enterLevelPoint(point, prepare);
         said.clear();
     }
-    // Starts the script and confirms its lines, cards and items; the ids
-    // said. `eachFrame` runs after every frame the script is alive.
-    Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
-        said.clear();
-        start(starter);
-        confirmLines(6000, eachFrame);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-        return ids();
-    }
     // Frames, confirming every line said, until the condition holds (at
     // most `limit`); the ids said meanwhile.
     Ids playUntil(const std::function<bool()>& done, int limit = 900) {

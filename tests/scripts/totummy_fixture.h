@@ -37,15 +37,6 @@ protected:
         enterLevelPoint(point, prepare);
         said.clear();
     }
-    // Starts the script and confirms its lines and cards; the ids said.
-    Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
-        said.clear();
-        start(starter);
-        confirmLines(6000, eachFrame);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-        return ids();
-    }
 
     static void setQuestActive(std::initializer_list<unsigned> quests) {
         for (unsigned q : quests) savedata::setBit(savedata::sav.questActive, q);

@@ -44,16 +44,6 @@ protected:
         });
         scripts::wytchbergscripts::state = {};
     }
-    // Starts the script and confirms its lines, cards and items; the ids
-    // said. `eachFrame` runs after every frame the script is alive.
-    Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
-        said.clear();
-        start(starter);
-        confirmLines(9000, eachFrame);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-        return ids();
-    }
 
     static bool flag(unsigned bit) { return savedata::sav.wytchbergFlags >> bit & 1; }
     // The quests of a range that are active (or done), as their numbers.

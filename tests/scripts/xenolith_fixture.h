@@ -34,15 +34,6 @@ protected:
         });
         said.clear();
     }
-    // Starts the script and confirms its lines and cards; the ids said.
-    Ids run(const char* starter, const std::function<void()>& eachFrame = {}) {
-        said.clear();
-        start(starter);
-        confirmLines(9000, eachFrame);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-        return ids();
-    }
     static uint8_t stage() { return savedata::sav.xenolithStage; }
 
     static std::vector<systems::actors::Actor*> xenos() {

@@ -47,15 +47,6 @@ protected:
         enterLevelPoint(point, prepare);
         said.clear();
     }
-    // Starts the script and confirms its lines and cards; the ids said.
-    Ids run(const char* starter, const std::function<void()>& eachFrame = {}, int limit = 6000) {
-        said.clear();
-        start(starter);
-        confirmLines(limit, eachFrame);
-        EXPECT_FALSE(scriptRunning()) << starter;
-        EXPECT_EQ(inputLock(), 0) << starter;
-        return ids();
-    }
 
     // Like run(): the lines said (their ids) and the friendship cards and
     // gifts shown ("card 21", "gift 118"), in the order they came.

@@ -154,6 +154,18 @@ protected:
     }
     static bool revealing() { return systems::overlay::dialogue::state.isRevealing; }
 
+    // Starts the script and confirms its lines and popups until it ends,
+    // within `limit` frames (`eachFrame` runs after each); the ids said. The
+    // script has ended and given the input back.
+    Ids run(const char* starter, const std::function<void()>& eachFrame = {}, int limit = 9000) {
+        said.clear();
+        start(starter);
+        confirmLines(limit, eachFrame);
+        EXPECT_FALSE(scriptRunning()) << starter;
+        EXPECT_EQ(inputLock(), 0) << starter;
+        return ids();
+    }
+
     // Frames with player one's game key held on the keyboard (none: -1),
     // confirming every line as it waits and every popup of `popups` every 30
     // frames, until `done` holds; false when it did not within the limit.
