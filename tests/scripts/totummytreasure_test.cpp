@@ -70,6 +70,7 @@ TEST_F(Totummy, MamacudaMeetsTheHeroOnceUnlessHeAlreadyHoldsTheKey) {
             if (c.met) setTrials({kMet});
         });
         ASSERT_NE(steps::firstOfKind(&actors::npcs::MamacudaOutsideImpl), nullptr);
+        placePlayerAt(850, 928);  // on her ledge, right of her: the rim lies past the shaft down to the lasers
         EXPECT_EQ(run("runTalkToMamacudaOutside"), c.lines);
         const int32_t p = systems::player::state.center.x;
         EXPECT_GE(p, 807);
@@ -80,9 +81,10 @@ TEST_F(Totummy, MamacudaMeetsTheHeroOnceUnlessHeAlreadyHoldsTheKey) {
     }
     // The first meeting's speakers: she talks, the goon is zapped, he asks.
     enterAt(kPitRim);
+    placePlayerAt(850, 928);
     run("runTalkToMamacudaOutside");
     EXPECT_EQ(avatars(), (std::vector<uint8_t>{43, 43, 43, 43, kDeduver, 43, 43, 43}));
-    EXPECT_EQ(countOf(&goon::GoonImpl), 1) << "the zapped goon stays about";
+    EXPECT_EQ(countOf(&goon::GoonImpl), 0) << "the goon sent at the gate falls into the lasers";
 }
 
 TEST_F(Totummy, TheKeyGlowsOnceWithTheTeleportModuleAndTheLasersGoOff) {

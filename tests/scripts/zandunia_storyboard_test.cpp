@@ -5,11 +5,8 @@
 // the walk back out to Plestro, his lines and his card; the raid with the
 // goons bouncing through, carrying the loot off, the skylight shattering,
 // her first line and the towers as the fight starts; a retry's crash and
-// taunt; her end scene, the goons stacked on her head, the flight off and
+// taunt; her end scene, the goons tumbling back in, the flight off and
 // the pooki left behind. Golden pictures at chosen frames.
-//
-// Not yet registered in tests/scripts/CMakeLists.txt: its golden pictures
-// are still to be taken (the raid's frames are to be chosen again).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -101,32 +98,33 @@ TEST(ZanduniaStoryboard, TheWalkBackToPlestroAndHisCard) {
 }
 
 TEST(ZanduniaStoryboard, TheRaid) {
-    play({"raid", 1400,
+    play({"raid", 1600,
           {
-              {200, "raid_bounced"},  // the goons bouncing the hero on their way through
-              {560, "raid_loot"},     // the goons carrying the loot back to the door
-              {700, "raid_crash"},    // the skylight shattering
-              {900, "raid_first_line"},  // 1439
-              {1350, "raid_fight_on"},   // the towers and the bar
+              {200, "mamacuda_raid_bounced"},      // the goons bouncing the hero on their way through
+              {1000, "mamacuda_raid_loot"},        // the goons tumbling back with the loot
+              {1160, "mamacuda_raid_crash"},       // the skylight shattering as she lands beside the hero
+              {1340, "mamacuda_raid_first_line"},  // 1439
+              {1560, "mamacuda_raid_fight_on"},    // the towers and the bar
           },
-          pressesEvery(860, 1300, 30)});
+          pressesEvery(1320, 1480, 30)});
 }
 
 TEST(ZanduniaStoryboard, ARetrysTaunt) {
-    play({"retry", 500,
+    play({"retry", 400,
           {
-              {250, "retry_taunt"},  // 1449
+              {345, "mamacuda_retry_taunt"},  // 1450 after 1449
           },
-          pressesEvery(300, 480, 30)});
+          pressesEvery(300, 390, 30)});
 }
 
 TEST(ZanduniaStoryboard, HerEndScene) {
-    play({"end", 1500,
+    play({"end", 1560,
           {
-              {700, "end_tougher"},     // 1456 beside the hero
-              {1000, "end_stacked"},    // the goons on her head
-              {1250, "end_flying_off"},
-              {1450, "end_prize"},      // the pooki left behind
+              {930, "mamacuda_end_tougher"},       // 1456 beside the hero
+              {1200, "mamacuda_end_regroup"},      // the goons tumbling in from both sides
+              {1396, "mamacuda_end_say_hi"},       // 1459
+              {1420, "mamacuda_end_flying_off"},
+              {1500, "mamacuda_end_prize"},        // the pooki falling in the glass
           },
           pressesEvery(650, 1440, 30)});
 }

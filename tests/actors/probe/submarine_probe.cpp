@@ -27,6 +27,7 @@
 #include "actors/shadebeam.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/platform.h"
+#include "savedata.h"
 #include "systems/actors.h"
 #include "systems/bosshealthbar.h"
 #include "systems/hitinfo.h"
@@ -181,6 +182,12 @@ void fightFrame() {
 const probe::Fixture probe::fixture = {
     .level = kWarehouse,
     .levelPoint = 558,
+    .beforeLevel =
+        [] {
+            // The temple's fight comes after the key's glow, which keeps the
+            // laser gate over the pit off.
+            if (treasure()) savedata::sav.totummyFlags |= 1u << 15;
+        },
     .afterFrame =
         [] {
             const int level = treasure() ? kTemple : kWarehouse;

@@ -13,7 +13,7 @@
 //   retry     before the arena after a defeat (the second): at frame 40 the
 //             hero walks into the arena
 //   end       the same, the first retry: the fight starts at frame 40 and
-//             she is beaten 200 frames into it
+//             she is beaten 40 frames into it
 // WENDLE_STORY_LANGUAGE sets the language id (0 English, 6 Arabic). A line
 // is confirmed with the keyboard's confirm key.
 #include <cstdlib>
@@ -37,7 +37,7 @@ namespace mama = actors::mamacuda;
 
 constexpr int kOutsideFrontDoor = 545, kInsideStartDoor = 564, kBeforeArena = 558;
 constexpr int kTalkFrame = 40;
-constexpr int kBeatenAfter = 200;  // frames of the fight before she is beaten
+constexpr int kBeatenAfter = 40;  // frames of the fight before she is beaten
 constexpr unsigned kEscapedFighting = 32, kClearedOut = 33;
 
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
