@@ -6,63 +6,17 @@
 // door unlocking; the gift shop; the fight's start with the goon towers;
 // and, her health run out, the end through the line-up, the dance, the map
 // and the video to the temple again. Golden pictures at chosen frames.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include <SDL.h>
-
-#include "game_folder.h"
-#include "tests/harness/harness.h"
-#include "tests/harness/storyboard.h"
+#include "tests/scripts/region_storyboard.h"
 
 namespace {
 
-using harness::KeyStep;
+using regionboard::Board;
+using regionboard::kStill;
+using regionboard::pressesEvery;
 
 constexpr uint16_t kRight = hw::keyRight, kJump = hw::keyA;
 
-struct Board {
-    const char* scene;
-    int frames;
-    std::vector<KeyStep> keys;
-    std::vector<storyboard::Shot> shots;
-    std::vector<int> confirms;  // frames at which the keyboard's confirm key (Z) is pressed
-};
-
-void play(const Board& b) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    setenv("WENDLE_STORY_SCENE", b.scene, 1);
-    setenv("WENDLE_STORY_LANGUAGE", "0", 1);
-    harness::Session session(PROBE_MODULE);
-    session.useRunnerInput();
-    int compared = 0;
-    const std::string prefix = std::string(b.scene) + "_";
-    for (int f = 0; f < b.frames; ++f) {
-        for (const int c : b.confirms) {
-            if (f == c) session.key(SDLK_z, true);
-            if (f == c + 2) session.key(SDLK_z, false);
-        }
-        session.run(1, b.keys, [&](int frame) {
-            compared += storyboard::takeShots(session.picture(), frame, b.shots, "TOTUMMY_STORYBOARD_DUMP",
-                                              prefix.c_str());
-        });
-    }
-    EXPECT_EQ(compared, static_cast<int>(b.shots.size()));
-    unsetenv("WENDLE_STORY_SCENE");
-    unsetenv("WENDLE_STORY_LANGUAGE");
-}
-
-// Confirm presses every `every` frames from `first` to `last`.
-std::vector<int> pressesEvery(int first, int last, int every) {
-    std::vector<int> at;
-    for (int f = first; f <= last; f += every) at.push_back(f);
-    return at;
-}
-
-const std::vector<KeyStep> kStill = {{0, 0}};
+void play(const Board& b) { regionboard::play(b, "TOTUMMY_STORYBOARD_DUMP"); }
 
 TEST(TotummyStoryboard, KarlsFirstTalk) {
     play({"karl", 500, kStill,

@@ -7,62 +7,18 @@
 // her first line and the towers as the fight starts; a retry's crash and
 // taunt; her end scene, the goons tumbling back in, the flight off and
 // the pooki left behind. Golden pictures at chosen frames.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include <SDL.h>
-
-#include "game_folder.h"
-#include "tests/harness/harness.h"
-#include "tests/harness/storyboard.h"
+#include "tests/scripts/region_storyboard.h"
 
 namespace {
 
-using harness::KeyStep;
+using regionboard::Board;
+using regionboard::kStill;
+using regionboard::pressesEvery;
 
-struct Board {
-    const char* scene;
-    int frames;
-    std::vector<storyboard::Shot> shots;
-    std::vector<int> confirms;  // frames at which the keyboard's confirm key (Z) is pressed
-};
-
-void play(const Board& b) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    setenv("WENDLE_STORY_SCENE", b.scene, 1);
-    setenv("WENDLE_STORY_LANGUAGE", "0", 1);
-    harness::Session session(PROBE_MODULE);
-    session.useRunnerInput();
-    const std::vector<KeyStep> keys = {{0, 0}};
-    int compared = 0;
-    const std::string prefix = std::string(b.scene) + "_";
-    for (int f = 0; f < b.frames; ++f) {
-        for (const int c : b.confirms) {
-            if (f == c) session.key(SDLK_z, true);
-            if (f == c + 2) session.key(SDLK_z, false);
-        }
-        session.run(1, keys, [&](int frame) {
-            compared += storyboard::takeShots(session.picture(), frame, b.shots, "ZANDUNIA_STORYBOARD_DUMP",
-                                              prefix.c_str());
-        });
-    }
-    EXPECT_EQ(compared, static_cast<int>(b.shots.size()));
-    unsetenv("WENDLE_STORY_SCENE");
-    unsetenv("WENDLE_STORY_LANGUAGE");
-}
-
-// Confirm presses every `every` frames from `first` to `last`.
-std::vector<int> pressesEvery(int first, int last, int every) {
-    std::vector<int> at;
-    for (int f = first; f <= last; f += every) at.push_back(f);
-    return at;
-}
+void play(const Board& b) { regionboard::play(b, "ZANDUNIA_STORYBOARD_DUMP"); }
 
 TEST(ZanduniaStoryboard, PlestrosFirstTalk) {
-    play({"plestro", 400,
+    play({"plestro", 400, kStill,
           {
               {170, "plestro_first"},  // 1412 by his shed
           },
@@ -70,7 +26,7 @@ TEST(ZanduniaStoryboard, PlestrosFirstTalk) {
 }
 
 TEST(ZanduniaStoryboard, TheLockIn) {
-    play({"lockin", 700,
+    play({"lockin", 700, kStill,
           {
               {190, "lockin_infestation"},  // 1433, the doorway walled behind
               {372, "lockin_slam"},         // the door slammed, the view shaking, the hero thrown back
@@ -80,7 +36,7 @@ TEST(ZanduniaStoryboard, TheLockIn) {
 }
 
 TEST(ZanduniaStoryboard, TheLastBeastieFalls) {
-    play({"lastkill", 500,
+    play({"lastkill", 500, kStill,
           {
               {165, "lastkill_minced"},  // 1437
               {300, "lastkill_door"},    // the view on the start door as it opens
@@ -89,7 +45,7 @@ TEST(ZanduniaStoryboard, TheLastBeastieFalls) {
 }
 
 TEST(ZanduniaStoryboard, TheWalkBackToPlestroAndHisCard) {
-    play({"turnin", 700,
+    play({"turnin", 700, kStill,
           {
               {145, "turnin_smushed"},  // 1420
               {430, "turnin_card"},     // his friendship card
@@ -98,7 +54,7 @@ TEST(ZanduniaStoryboard, TheWalkBackToPlestroAndHisCard) {
 }
 
 TEST(ZanduniaStoryboard, TheRaid) {
-    play({"raid", 1600,
+    play({"raid", 1600, kStill,
           {
               {200, "mamacuda_raid_bounced"},      // the goons bouncing the hero on their way through
               {1000, "mamacuda_raid_loot"},        // the goons tumbling back with the loot
@@ -110,7 +66,7 @@ TEST(ZanduniaStoryboard, TheRaid) {
 }
 
 TEST(ZanduniaStoryboard, ARetrysTaunt) {
-    play({"retry", 400,
+    play({"retry", 400, kStill,
           {
               {345, "mamacuda_retry_taunt"},  // 1450 after 1449
           },
@@ -118,7 +74,7 @@ TEST(ZanduniaStoryboard, ARetrysTaunt) {
 }
 
 TEST(ZanduniaStoryboard, HerEndScene) {
-    play({"end", 1560,
+    play({"end", 1560, kStill,
           {
               {930, "mamacuda_end_tougher"},       // 1456 beside the hero
               {1200, "mamacuda_end_regroup"},      // the goons tumbling in from both sides

@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "actors/mamacuda/mamacuda.h"
 #include "actors/obsidian/obsidian.h"
 #include "korri/platform.h"
 #include "savedata.h"
@@ -29,10 +28,10 @@
 #include "scriptstarters.h"
 #include "systems/actors.h"
 #include "tests/actors/probe/fixture_probe.h"
+#include "tests/scripts/probe/mamacuda_on_time.h"
 
 namespace {
 
-namespace mama = actors::mamacuda;
 
 constexpr int kTopTerrace = 451, kRachaelsAlcove = 433, kSurbansGardenWest = 455, kPitRim = 442,
               kBeforeTheDoor = 437, kInFromThePit = 461;
@@ -65,15 +64,6 @@ void breakRachaelsBlocks() {
     if (told) actors::obsidian::crumbleAndDestroy(told, {256, -256});
 }
 
-// Beaten by the clock: her health gone a while into the fight.
-void beatHerOnTime() {
-    systems::actors::Actor* b = scripts::steps::firstOfKind(&mama::MamacudaImpl);
-    if (!b) return;
-    if (fightFrame < 0 && mama::bossOf(b).state == mama::bsFighting) fightFrame = frameCount;
-    if (fightFrame < 0 || frameCount != fightFrame + kBeatenAfter) return;
-    mama::bossOf(b).health = 0;
-    mama::setBossState(b, mama::bsDefeated);
-}
 
 }  // namespace
 
@@ -110,7 +100,7 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && s == "rachael") starters::runTalkToRachael();
             if (frameCount == kBlocksFrame && s == "rachael") breakRachaelsBlocks();
             if (frameCount == kTalkFrame && s == "surban") starters::runTalkToSurban();
-            if (s == "end") beatHerOnTime();
+            if (s == "end") probe::beatMamacudaAfter(frameCount, fightFrame, kBeatenAfter);
         },
     .chooseLevelPoint =
         [] {

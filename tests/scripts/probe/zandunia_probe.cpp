@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "actors/mamacuda/mamacuda.h"
 #include "korri/platform.h"
 #include "savedata.h"
 #include "scripts/steps.h"
@@ -29,11 +28,11 @@
 #include "systems/player.h"
 #include "systems/warehousecounting.h"
 #include "tests/actors/probe/fixture_probe.h"
+#include "tests/scripts/probe/mamacuda_on_time.h"
 
 namespace {
 
 namespace zs = scripts::zanduniascripts;
-namespace mama = actors::mamacuda;
 
 constexpr int kOutsideFrontDoor = 545, kInsideStartDoor = 564, kBeforeArena = 558;
 constexpr int kTalkFrame = 40;
@@ -55,17 +54,6 @@ void placeCentre(int32_t x, int32_t y) {
     systems::player::state.vel = {};
 }
 
-// Beaten by the clock: her health gone a while into the fight.
-void beatHerOnTime() {
-    systems::actors::Actor* b = scripts::steps::firstOfKind(&mama::MamacudaImpl);
-    if (!b) return;
-    const mama::Mamacuda& m = mama::bossOf(b);
-    if (fightFrame < 0 && m.state == mama::bsFighting) fightFrame = frameCount;
-    if (fightFrame < 0 || frameCount != fightFrame + kBeatenAfter) return;
-    mama::bossOf(b).health = 0;
-    mama::setBossState(b, mama::bsDefeated);
-    mama::bossOf(b).actionTimer = 120;
-}
 
 }  // namespace
 
@@ -112,7 +100,7 @@ const probe::Fixture probe::fixture = {
             }
             if (frameCount == kTalkFrame && s == "raid") placeCentre(1164, 928);
             if (frameCount == kTalkFrame && (s == "retry" || s == "end")) placeCentre(888, 960);
-            if (s == "end") beatHerOnTime();
+            if (s == "end") probe::beatMamacudaAfter(frameCount, fightFrame, kBeatenAfter, 120);
         },
     .chooseLevelPoint =
         [] {

@@ -1,0 +1,63 @@
+// What the regions' storyboards share: a board is one place of the game a
+// probe boots into by name (WENDLE_STORY_SCENE, in English), played for a
+// number of frames with the handheld's keys held as scripted, the lines
+// confirmed with the keyboard's confirm key (Z) at chosen frames, and golden
+// pictures compared at named frames. When the variable the test names holds
+// a folder, every frame is written there as <scene>_<frame>.png to choose
+// the shots by.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game_folder.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
+
+namespace regionboard {
+
+struct Board {
+    const char* scene;
+    int frames;
+    std::vector<harness::KeyStep> keys;
+    std::vector<storyboard::Shot> shots;
+    std::vector<int> confirms;  // frames at which Z is pressed
+};
+
+inline void play(const Board& b, const char* dumpVariable) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    setenv("WENDLE_STORY_SCENE", b.scene, 1);
+    setenv("WENDLE_STORY_LANGUAGE", "0", 1);
+    harness::Session session(PROBE_MODULE);
+    session.useRunnerInput();
+    int compared = 0;
+    const std::string prefix = std::string(b.scene) + "_";
+    for (int f = 0; f < b.frames; ++f) {
+        for (const int c : b.confirms) {
+            if (f == c) session.key(SDLK_z, true);
+            if (f == c + 2) session.key(SDLK_z, false);
+        }
+        session.run(1, b.keys, [&](int frame) {
+            compared += storyboard::takeShots(session.picture(), frame, b.shots, dumpVariable, prefix.c_str());
+        });
+    }
+    EXPECT_EQ(compared, static_cast<int>(b.shots.size()));
+    unsetenv("WENDLE_STORY_SCENE");
+    unsetenv("WENDLE_STORY_LANGUAGE");
+}
+
+// Confirm presses every `every` frames from `first` to `last`.
+inline std::vector<int> pressesEvery(int first, int last, int every) {
+    std::vector<int> at;
+    for (int f = first; f <= last; f += every) at.push_back(f);
+    return at;
+}
+
+inline const std::vector<harness::KeyStep> kStill = {{0, 0}};
+
+}  // namespace regionboard
