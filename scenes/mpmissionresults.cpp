@@ -175,10 +175,10 @@ constexpr uint16_t kAll = 0x3F, kNoObj = 0x2F;
 // The layers: the backdrop on BG3 (and BG0 until the panel comes), the hero
 // on BG2, the robot on BG1, the panel on BG0. Each picture has a character
 // block of its own; the panel's is the one the text layers write into.
-constexpr uint16_t kWide = 1 << 14, kTall = 2 << 14;
+constexpr uint16_t kWide = 1 << 14, kLarge = 3 << 14;
 constexpr uint16_t kBackdropCnt = kWide | 0 << 2 | 28 << 8;
-constexpr uint16_t kHeroCnt = kTall | 1 << 2 | 16 << 8;
-constexpr uint16_t kRobotCnt = kTall | 3 << 2 | 20 << 8;
+constexpr uint16_t kHeroCnt = kLarge | 1 << 2 | 16 << 8;
+constexpr uint16_t kRobotCnt = kLarge | 3 << 2 | 20 << 8;
 constexpr uint16_t kPanelCnt = 2 << 2 | 24 << 8;
 constexpr int kHeroBank = 2, kRobotBank = 4;
 
@@ -191,9 +191,11 @@ constexpr int kTimeInk = 11, kTimeShadow = 1, kSmallInk = 13, kSmallShadow = 1;
 
 // Sprite attributes.
 constexpr uint32_t kSemiTransparent = 0x400, kFlipH = 1u << 12, kFlipV = 1u << 13;
-// Banner labels: eight 32 x 16 sprites; the route's label four 32 x 8 ones.
-constexpr uint16_t kBannerLabelCode = 6, kBarLabelCode = 5;
-constexpr int kBannerLabelSprites = 8, kBarLabelSprites = 4;
+// Banner labels: 32 sprites of 8 x 16 (the text layer writes a label's
+// tiles column by column, as one-tile-wide sprites read them); the route's
+// label four 32 x 8 ones.
+constexpr uint16_t kBannerLabelCode = 8, kBarLabelCode = 5;
+constexpr int kBannerLabelSprites = 32, kBarLabelSprites = 4;
 constexpr unsigned kLabelInk = 10, kLabelShadow = 1;  // the badges' white over their outline
 
 // Frames in tiles.
@@ -627,11 +629,12 @@ void setState(uint8_t s) {
         case rsBackdropIn:
             backdrop::state.backdropLeftXPos = backdrop::state.backdropLeftXTarget = backdrop::kLeftOpen;
             backdrop::state.backdropRightXPos = backdrop::state.backdropRightXTarget = backdrop::kRightOpen;
-            drune::scenes::display |= kBg0 | kBg3 | kWin0 | kWin1 | kObj1D;
+            drune::scenes::display = kBg0 | kBg3 | kWin0 | kWin1 | kObj1D;
             break;
         case rsDogsIn:
             showFigures();
-            drune::scenes::display |= kBg1 | kBg2 | kBg3 | kWin0;
+            // The backdrop on BG3 alone; window 1 stays for the right-hand banner.
+            drune::scenes::display = kBg1 | kBg2 | kBg3 | kWin0 | kWin1 | kObj1D;
             break;
         case rsAccoladesShow1:
             if (arabic()) {
@@ -648,7 +651,7 @@ void setState(uint8_t s) {
             break;
         case rsResultsIn:
             showPanel();
-            drune::scenes::display |= kBg0 | kBg1 | kBg2 | kBg3 | kObj | kWin0 | kWin1;
+            drune::scenes::display = kBg0 | kBg1 | kBg2 | kBg3 | kObj | kWin0 | kWin1 | kObj1D;
             break;
         case rsFadeOut:
             drune::systems::transition::closingFade(kFadeSpeed, handOffCurrent);

@@ -132,8 +132,9 @@ def idle_frame(rig_file, palette):
 
 def figure(rig_file, palette, face_left, outline):
     """The standing frame five times its size, its feet at the picture's row
-    176 and its left at column 4: 256 x 512 with the rest clear, so that the
-    figure sliding in from above or below never shows a wrapped copy. The
+    176 and its left at column 4: 512 x 512 with the rest clear, so that the
+    figure sliding in from above or below or standing far right never shows
+    a wrapped copy. The
     outline is thinned to two pixels round the enlarged shape."""
     src = idle_frame(rig_file, palette)
     if face_left:
@@ -142,7 +143,7 @@ def figure(rig_file, palette, face_left, outline):
     ys = [y for y in range(src.h) for x in range(src.w) if src.px[y][x] != "."]
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
     s = 5
-    g = Grid(256, 512)
+    g = Grid(512, 512)
     ox, oy = 4 - x0 * s, 176 - (y1 + 1) * s
     for y in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
