@@ -2,6 +2,7 @@
 
 #include "actors/multiplayer/mplayer.h"
 #include "korri/modules.h"
+#include "systems/resultstransition.h"
 
 namespace actors::prop::links {
 
@@ -23,7 +24,7 @@ void mpStopRunning(int player) { mp::stopRunning(rec(player)); }
 void mpBeginEnteringDoor(int player) { mp::beginEnteringDoor(rec(player)); }
 void mpPlayEnterDoor(int player, int64_t extraHeight) { mp::playEnterDoor(rec(player), extraHeight); }
 void giveMpItemsBackIfOneTaken() { ++calls.itemsGivenBack; }
-void openResultsTransitionSys() { ++calls.resultsTransitions; }
+void openResultsTransitionSys() { systems::resultstransition::openResultsTransitionSys(); }
 
 void moduleInit() { calls = {}; }
 WENDLE_MODULE(561, actors_prop_links_standin, moduleInit)

@@ -1,5 +1,5 @@
 // What the props need of other parts of the game: the two players' own door
-// and interaction operations, and (not built yet) the mission results.
+// and interaction operations, and the end of a mission.
 // Each stand-in does the least that keeps a prop whole and records what it
 // was asked, for tests; the part that lands replaces the body here.
 #pragma once
@@ -25,7 +25,6 @@ void openResultsTransitionSys();
 namespace standin {
 struct Calls {
     int itemsGivenBack = 0;
-    int resultsTransitions = 0;
     bool operator==(const Calls&) const = default;
 };
 extern Calls calls;

@@ -8,12 +8,14 @@
 
 #include "actors/prop_links.h"
 #include "drune/audio/songs.h"
+#include "drune/systems.h"
 #include "drune/systems/transition.h"
 #include "korri/graphics/gfxdata.h"
 #include "prop_fixture.h"
 #include "savedata.h"
 #include "systems/cutscene_links.h"
 #include "systems/player/scripted.h"
+#include "systems/resultstransition.h"
 #include "tests/support/two_players.h"
 namespace tp = testsupport::two_players;
 
@@ -341,14 +343,18 @@ TEST_F(DoorTest, TheGoalDoorStopsTheClockAloneAndEndsTheMissionInTwoPlayerPlay) 
     a = actorOf(0);
     frames(7);
     interact(a, 0);
-    int results = -1;
+    int results = -1, opened = 0;
     for (int i = 1; i <= 200; ++i) {
         frame();
-        if (results < 0 && actors::prop::links::standin::calls.resultsTransitions) results = i;
+        if (systems::resultstransition::state.resultsTransitionSys && results < 0) {
+            results = i;
+            for (drune::systems::System* s = drune::systems::head; s; s = s->next)
+                opened += s == systems::resultstransition::state.resultsTransitionSys;
+        }
         EXPECT_NE(drune::scenes::deferredFn, door::goToTargetDoorDest);
     }
     EXPECT_EQ(results, 3 + 80);
-    EXPECT_EQ(actors::prop::links::standin::calls.resultsTransitions, 1);
+    EXPECT_EQ(opened, 1) << "the backdrop's transition among the open systems";
     EXPECT_EQ(d(a).enterStep[0], door::esGoingIn);
 }
 

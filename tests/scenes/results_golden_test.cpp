@@ -1,7 +1,9 @@
 // Rudodir's mission results and the repair scene as the runner shows them,
 // through the headless harness: the picture sliding in, the panel opening
 // and open (with and without the dancing frog apple, in English, German and
-// Arabic), the panel closing, and the repair's puffs over black.
+// Arabic), the panel closing, and the repair's puffs over black. Then the
+// two-player mission results: each state, the panel in three languages, and
+// the backdrop's halves closing before them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,6 +93,67 @@ TEST_F(ResultsScreens, RepairPuffsOverBlack) {
     golden("repair_puffs");
     run(60);
     golden("repair_sparks");
+}
+
+// The two-player mission results, mission 1 (seven pawstars), through the
+// game's frame: every state in turn, straight in, with the other route; the
+// panel in Arabic and German without it.
+class MissionResultsScreens : public ResultsScreens {
+protected:
+    static constexpr uint16_t kStraight = 4;
+    static constexpr uint32_t kOtherRoute = 0x308;
+    void openMission(uint16_t screen, bool otherRoute, uint16_t language = 0) {
+        open(screen, language);
+        session->block().reg16(kOtherRoute) = otherRoute ? 1 : 0;
+    }
+    // Frames until the results are in `state` (the first frame in it).
+    void until(uint16_t state, int limit = 600) {
+        for (int i = 0; i < limit && word(kStep) != state; ++i) run(1);
+        ASSERT_EQ(word(kStep), state);
+    }
+};
+
+TEST_F(MissionResultsScreens, EveryStateStraightInWithTheOtherRoute) {
+    struct Shot {
+        uint16_t state;
+        int after;  // frames into it
+        const char* name;
+    };
+    const Shot shots[] = {
+        {0, 45, "mp_results_backdrop_closing"},  // both halves on their way in, in the players' colours
+        {1, 20, "mp_results_figures_in"},        // the hero coming down, the robot coming up
+        {2, 20, "mp_results_robot_award"},       // the robot's award unrolling at the bottom left
+        {3, 40, "mp_results_both_awards"},       // the hero's award at the right too
+        {5, 12, "mp_results_panel_in"},          // the panel sliding in, the figures making room
+        {6, 30, "mp_results_panel_en"},          // the panel: MISSION 02 CLEAR, the times, the route, the pawstars
+    };
+    openMission(kStraight, true);
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        until(s.state);
+        run(s.after);
+        golden(s.name);
+    }
+    press(kConfirm);
+    EXPECT_EQ(word(kStep), 8);
+    run(8);
+    golden("mp_results_fading");
+}
+
+TEST_F(MissionResultsScreens, ThePanelInOtherLanguagesWithoutTheOtherRoute) {
+    struct Case {
+        const char* name;
+        uint16_t language;
+    };
+    const Case cases[] = {{"mp_results_panel_ar", 6}, {"mp_results_panel_de", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMission(kStraight, false, c.language);
+        until(6);
+        run(30);
+        golden(c.name);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -126,6 +126,7 @@
 #include "scenes/burger_game.h"
 #include "minigames/burgergame/burger_food.h"
 #include "scenes/rudodirresults.h"
+#include "scenes/mpmissionresults.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
@@ -330,6 +331,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::test_bg8::state.vars.pushX = 512;
     scenes::fixingsparks::state.frame = 12;
     scenes::rudodirresults::state.record = std::make_unique<scenes::rudodirresults::Results>();  // the initialiser frees it
+    scenes::mpmissionresults::state.record = std::make_unique<scenes::mpmissionresults::Results>();  // the initialiser frees it
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::prop::links::mpPlayEnterDoor(1, 4);
