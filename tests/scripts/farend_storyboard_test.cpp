@@ -52,6 +52,8 @@ TEST(FarEndStoryboard, TheDavoSwallowsTheCreatureThenTheFightBegins) {
           {
               {200, "davofight_drips"},  // acid dripping from the ceiling
               {345, "davofight_aim"},    // the hero turned back, aiming up, the view raised
+              {380, "davofight_drop"},   // the giant ensis dropping into the gullet
+              {460, "davofight_on"},     // the fight on, the creature facing the hero
           },
           {}});
 }
