@@ -19,7 +19,7 @@ void play(const Board& b) { regionboard::play(b, "FAREND_STORYBOARD_DUMP"); }
 TEST(FarEndStoryboard, WilboStopsTheHeroAtHisPost) {
     play({"wilbo", 500, {{0, 0}, {20, hw::keyLeft}, {80, 0}},
           {
-              {130, "wilbo_stop"},     // "Woah, hold up there, dog!" by his post
+              {110, "wilbo_stop"},     // "Woah, hold up there, dog!" by his post
               {460, "wilbo_warning"},  // the end of his first warning, the hero beside him
           },
           pressesEvery(90, 480, 30)});
@@ -73,7 +73,8 @@ TEST(FarEndStoryboard, ThePetriasLampAndTheFoodTour) {
     play({"lamp", 1100, {{0, 0}, {20, hw::keyLeft}, {22, 0}, {30, hw::keyB}, {34, 0}},
           {
               {60, "lamp_lit"},         // the lamps by him lit
-              {600, "lamp_friendly"},   // "Hmm... Yes. You are friendly."
+              {385, "lamp_friendly"},   // "Hmm... Yes. You are friendly."
+              {440, "lamp_card"},       // his friendship card
               {800, "lamp_food_tour"},  // the view on the rock food, "Mmm... Delicious."
           },
           pressesEvery(100, 1080, 30)});
