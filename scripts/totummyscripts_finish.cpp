@@ -55,14 +55,8 @@ constexpr int32_t pA = 676, pB = 701, pC = 756, pD = 786, pE = 851, pF = 876;
 constexpr int kDanceOrder[12] = {5, 1, 0, 2, 3, 4, 0, 4, 2, 5, 3, 1};
 constexpr int kLeaveOrder[6] = {3, 0, 4, 1, 5, 2};
 
-Vec2f bodyCentre() {
-    const auto& b = systems::player::state.body;
-    return {b.x + b.w * 128, b.y + b.h * 128};
-}
 Vec2f centreOf(const Actor* a) { return {a->body.x + a->body.w * 128, a->body.y + a->body.h * 128}; }
 Vec2f midpoint(Vec2f a, Vec2f b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-void glideTo(Vec2f at, int32_t speed) { cam::lookAtWithSpeed(at, speed, true); }
-
 // Yields until she has finished what she does, a bounded number of frames.
 void idleWait(const ActorRef& boss) { mama::fightsteps::waitUntilIdle(boss.get()); }
 

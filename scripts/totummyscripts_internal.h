@@ -67,5 +67,9 @@ bool questActive(unsigned q);
 bool hasFriend(unsigned id);
 bool trialFlag(unsigned bit);
 void setTrialFlag(unsigned bit);
+// The player's body centre (24.8).
+drune::types::Vec2f bodyCentre();
+// An eased camera look at a 24.8 point, at speed × 4 a frame.
+void glideTo(drune::types::Vec2f at, int32_t speed);
 
 }  // namespace scripts::totummyscripts::detail

@@ -33,14 +33,6 @@ constexpr uint32_t kRecallPoint = 451;  // the ride's top, beside the leaf
 constexpr int32_t kBeforeKarlAtTheTop = -40, kBeforeKarlAtTheBottom = 32, kKarlReviews = 40;
 constexpr int kDefaultPlayers = -1;
 
-// The player's body centre, 24.8.
-Vec2f bodyCentre() {
-    const auto& b = systems::player::state.body;
-    return {b.x + b.w * 128, b.y + b.h * 128};
-}
-
-void glideTo(Vec2f at, int32_t speed) { cam::lookAtWithSpeed(at, speed, true); }
-
 // ---- Karl
 
 void Karl_FirstTime() {

@@ -54,13 +54,8 @@ constexpr int32_t kMaxBossWait = 60;  // frames the fight start waits for the de
 bool flag(unsigned bit) { return trialFlag(bit); }
 bool zanduniaFlag(unsigned bit) { return (savedata::sav.zanduniaFlags >> bit & 1u) != 0; }
 
-Vec2f bodyCentre() {
-    const auto& b = systems::player::state.body;
-    return {b.x + b.w * 128, b.y + b.h * 128};
-}
 bool playerFacesLeft() { return systems::player::state.hflip; }
 
-void glideTo(Vec2f at, int32_t speed) { cam::lookAtWithSpeed(at, speed, true); }
 // The view raised 16 pixels at once (the door and the room's counter show).
 void raiseView() {
     systems::player::state.camCenterDisplacement = {0, -16 * 256};
