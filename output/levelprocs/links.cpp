@@ -7,6 +7,7 @@
 #include "actors/npcs/roster.h"
 #include "actors/npcs/vorore.h"
 #include "korri/modules.h"
+#include "scripts/multiplayerscripts.h"
 
 namespace levelprocs::links {
 
@@ -14,7 +15,7 @@ constinit State state = {};
 
 bool inTentacoreChaserFight() { return state.tentacoreChaserFight; }
 bool gatheringForTheBomb() { return state.gatheringForTheBomb; }
-bool checkSpecialBlockHasMoved() { return state.specialBlockHasMoved; }
+bool checkSpecialBlockHasMoved() { return scripts::multiplayerscripts::checkSpecialBlockHasMoved(); }
 uint16_t daBombState() { return state.daBombState; }
 uint8_t biggiePhase() { return actors::biggie::state.biggiePhase; }
 bool hasCompanion() { return actors::npcs::curVorore() != nullptr; }

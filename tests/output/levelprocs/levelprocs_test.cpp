@@ -15,6 +15,7 @@
 #include "levelprocs_gen.h"
 #include "output/levelprocs/levelprocs.h"
 #include "output/levelprocs/links.h"
+#include "scripts/multiplayerscripts.h"
 #include "output/levelprocs/terms.h"
 #include "scriptstarters.h"
 #include "scripts/rumblyjunglescripts.h"
@@ -114,7 +115,7 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
          [] { scripts::rumblyjunglescripts::state.RumblyJungleLeafRideStarted = true; }, false},
         {"slide block not moved", lp::MP_Wytchberg_Slideblock_Guard1090, [] {}, true},
         {"slide block moved", lp::MP_Wytchberg_Slideblock_Guard1090,
-         [] { lp::links::state.specialBlockHasMoved = true; }, false},
+         [] { scripts::multiplayerscripts::state.specialBlockHasMoved = true; }, false},
         {"ability set 2", lp::Wytchberg_Yaomo_Guard494, [] { systems::player::setState(2); }, true},
         {"ability set 3", lp::Wytchberg_Yaomo_Guard494, [] { systems::player::setState(3); }, false},
         {"ability set 2 or 3: 3", lp::Wytchberg_Ensis_Guard996, [] { systems::player::setState(3); }, true},
