@@ -161,10 +161,12 @@ TEST_F(Alby, AfterTheLastVisitHeHasThreeShortTalks) {
 class BollyBrain : public StoryTest {};
 
 TEST_F(BollyBrain, TheFirstTalkClosesTheQuestsAndGivesTheCardALaterOneOnlyGreets) {
-    enterLevel(kBollyZone);
+    enterLevel(kBollyZone, [] { setQuestDone({40, 54, 55}); });
     EXPECT_EQ(run("runTalkToBollybrain"), range(2609, 2613));
     EXPECT_TRUE(friendMade(66));
     for (unsigned q : {41u, 50u, 51u, 52u, 53u}) EXPECT_TRUE(questDone(q)) << q;
+    for (unsigned q : {40u, 54u, 55u}) EXPECT_TRUE(questDone(q)) << q << ": the bits around them are kept";
+    for (unsigned q : {42u, 49u}) EXPECT_FALSE(questDone(q)) << q;
     EXPECT_TRUE(savedata::sav.wytchbergFlags & 1u << 14);
     const savedata::SaveRecord before = savedata::sav;
     EXPECT_EQ(run("runTalkToBollybrain"), (Ids{2609, 2610, 2613}));

@@ -1,0 +1,74 @@
+// The storyboard probe of Alby and Bolly Brain: the game booted into one of
+// these places, chosen by WENDLE_STORY_SCENE:
+//   albyfirst  the outpost's garden after the repair, Alby's first visit: the
+//              hero put 48 px in front of him, his talk at frame 40 (the
+//              lines, the flash, Alby and his ship gone, the hero's remark)
+//   albylast   the residential street, the eighth visit: his talk at frame
+//              40 (the turns, the shock, the bananas, his card, the flash)
+//   albyfinal  the outpost's garden after the last visit: a final talk
+//   bolly      the bolly zone's planks beside Bolly Brain: his talk at frame 40
+// A line is confirmed with the keyboard's confirm key.
+#include <string>
+
+#include "actors/npcs/alby.h"
+#include "korri/platform.h"
+#include "savedata.h"
+#include "scripts/steps.h"
+#include "scriptstarters.h"
+#include "tests/actors/probe/fixture_probe.h"
+
+namespace {
+
+namespace steps = scripts::steps;
+
+constexpr int kOutpostGarden = 339, kResidentialStreet = 155, kBollyRoof = 6;
+constexpr int kTalkFrame = 40;
+
+std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
+int frameCount = 0;
+
+// The hero put beside a character, in front of it, standing on its floor.
+void besides(const systems::actors::ActorImpl* kind, int32_t d) {
+    if (systems::actors::Actor* a = steps::firstOfKind(kind))
+        steps::placePlayer(steps::centreOf(a).x + d, (a->body.y >> 8) + a->body.h);
+}
+
+void atTalk(const std::string& s) {
+    if (s == "albyfirst" || s == "albylast" || s == "albyfinal") starters::runTalkToAlby();
+    if (s == "bolly") starters::runTalkToBollybrain();
+}
+
+}  // namespace
+
+const probe::Fixture probe::fixture = {
+    .level = 0,
+    .beforeLevel =
+        [] {
+            frameCount = 0;
+            const std::string s = scene();
+            savedata::sav.outpostStage = 14;
+            if (s == "albyfirst") savedata::sav.albyVisits = 0;
+            if (s == "albylast") savedata::sav.albyVisits = 7;
+            if (s == "albyfinal") savedata::sav.albyVisits = 8;
+        },
+    .afterFrame =
+        [] {
+            ++frameCount;
+            const std::string s = scene();
+            if (frameCount == 20) {
+                if (s.starts_with("alby")) {
+                    const auto* alby = steps::firstOfKind(&actors::npcs::AlbyImpl);
+                    besides(&actors::npcs::AlbyImpl, alby && actors::npcs::alby::facingLeft(alby) ? -48 : 48);
+                }
+                if (s == "bolly") steps::placePlayer(1208, 464);  // the planks right of him as he floats
+            }
+            if (frameCount == kTalkFrame) atTalk(s);
+        },
+    .chooseLevelPoint =
+        [] {
+            const std::string s = scene();
+            if (s == "albylast") return kResidentialStreet;
+            if (s == "bolly") return kBollyRoof;
+            return kOutpostGarden;
+        },
+};
