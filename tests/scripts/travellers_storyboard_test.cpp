@@ -1,8 +1,9 @@
 // Alby, Bolly Brain and the two-player missions' small scripts through the
 // headless harness, as a player sees them: Alby's first visit at the
 // outpost through the leaving flash, the eighth with the bananas and his
-// card, a talk after the last; Bolly Brain's first talk in the bolly zone.
-// Golden pictures at chosen frames.
+// card, a talk after the last; Bolly Brain's first talk in the bolly zone;
+// in a mission the straggler called up and a leaf race's end with the
+// partner revived and the confetti. Golden pictures at chosen frames.
 #include "tests/scripts/region_storyboard.h"
 
 namespace {
@@ -50,6 +51,24 @@ TEST(TravellersStoryboard, BollyBrainsThanks) {
               {350, "bolly_gently"},   // "Go gently."
           },
           pressesEvery(60, 390, 30)});
+}
+
+TEST(TravellersStoryboard, AStragglerIsCalledUpInAMission) {
+    play({"mpcall", 60, {{0, 0}},
+          {
+              {29, "mpcall_below"},  // the robot left in the shaft below the ledge (its marker)
+              {56, "mpcall_up"},     // called up beside the hero
+          },
+          {}});
+}
+
+TEST(TravellersStoryboard, TheLeafRacesEndRevivesThePartner) {
+    play({"mprace", 100, {{0, 0}},
+          {
+              {25, "mprace_apart"},    // the hero at the finish, the robot far back at the start (its marker)
+              {94, "mprace_revived"},  // the robot revived at the finish by the end door, the confetti falling
+          },
+          {}});
 }
 
 }  // namespace
