@@ -27,25 +27,12 @@
 #include "tests/actors/two_pads.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/support/two_player_file.h"
 #include "tests/harness/storyboard.h"
-#include "wendle/savedata_record.h"
 
 namespace {
 
 constexpr uint32_t kPlace = 0x300, kMissionUp = 0x304, kResults = 0x306, kTitleUp = 0x308;
-
-// The two-player file: missions 0, 1 and 3 cleared, 9 pawstars found.
-std::string twoPlayerFile() {
-    savedata::SaveRecord r{};
-    r.playTime = 20 * 60 * 60;
-    r.player2Palette = 1;
-    for (uint32_t& t : r.missionBestTimes) t = 0xFFFFFFFFu;
-    r.missionBestTimes[0] = r.missionBestTimes[1] = r.missionBestTimes[3] = 90000;
-    r.missionPawstars[0] = 0x1F;  // 5
-    r.missionPawstars[1] = 0x07;  // 3
-    r.missionPawstars[3] = 0x01;  // 1
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
 
 // Player 0's keys on the runner's keyboard (default bindings).
 constexpr int32_t kStart = SDLK_RETURN, kRight = SDLK_RIGHT, kConfirm = SDLK_z, kLeft = SDLK_LEFT, kUp = SDLK_UP;
@@ -64,7 +51,7 @@ public:
     explicit Mission(bool onPads) : onPads_(onPads) {
         folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
         folder_->writeSavedOptions(0, 100, 0);
-        folder_->writeSaveFile(4, twoPlayerFile());
+        folder_->writeSaveFile(4, test::twoPlayerFile());
         session_ = std::make_unique<harness::Session>(PROBE_MODULE);
         session_->reloadOnSoftReset();
         session_->useRunnerInput();

@@ -11,6 +11,7 @@
 #include "game_folder.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
+#include "tests/support/two_player_file.h"
 #include "wendle/savedata_record.h"
 
 namespace {
@@ -29,19 +30,6 @@ std::string storyFile() {
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-// The two-player file: three missions cleared, 9 pawstars found.
-std::string twoPlayerFile() {
-    SaveRecord r{};
-    r.playTime = 20 * 60 * 60;
-    r.player2Palette = 1;
-    for (uint32_t& t : r.missionBestTimes) t = 0xFFFFFFFFu;
-    r.missionBestTimes[0] = r.missionBestTimes[1] = r.missionBestTimes[3] = 9000;
-    r.missionPawstars[0] = 0x1F;  // 5
-    r.missionPawstars[1] = 0x07;  // 3
-    r.missionPawstars[3] = 0x01;  // 1
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
 class Title : public testing::Test {
 protected:
     // Saved options (language, flashing) and the two used files; a first
@@ -52,7 +40,7 @@ protected:
             folder_->writeSavedOptions(0, 100, language);
             if (!flashing) folder_->setOptionsByte(14, 0);
             folder_->writeSaveFile(1, storyFile());
-            folder_->writeSaveFile(4, twoPlayerFile());
+            folder_->writeSaveFile(4, test::twoPlayerFile());
         }
         session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
         session_->useRunnerInput();
