@@ -113,16 +113,15 @@ public:
     }
 
 private:
+    // Asked of the module loaded now: a soft reset loads it again elsewhere.
     uint32_t padButtons(uint32_t keys) {
-        if (!padButtons_) {
-            void* handle = dlopen(PROBE_MODULE, RTLD_NOW | RTLD_NOLOAD);
-            if (handle) {
-                padButtons_ = reinterpret_cast<uint32_t (*)(uint32_t)>(dlsym(handle, "missionPadButtons"));
-                dlclose(handle);
-            }
+        uint32_t (*fn)(uint32_t) = nullptr;
+        if (void* handle = dlopen(PROBE_MODULE, RTLD_NOW | RTLD_NOLOAD)) {
+            fn = reinterpret_cast<uint32_t (*)(uint32_t)>(dlsym(handle, "missionPadButtons"));
+            dlclose(handle);
         }
-        EXPECT_NE(padButtons_, nullptr);
-        return padButtons_ ? padButtons_(keys) : 0;
+        EXPECT_NE(fn, nullptr);
+        return fn ? fn(keys) : 0;
     }
 
     bool onPads_;
@@ -131,7 +130,6 @@ private:
     harness::VirtualPad* robotPad_ = nullptr;
     std::set<int32_t> held0_;
     uint32_t keys1_ = 0;
-    uint32_t (*padButtons_)(uint32_t) = nullptr;
 };
 
 void playMissionZero(bool onPads) {

@@ -10,6 +10,8 @@
 #include "drune/lib/lcoro.h"
 #include "game_test.h"
 #include "systems/cutscene.h"
+#include "scripts/echelonresidentialscripts.h"
+#include "systems/cutscene.h"
 #include "systems/mallcounting.h"
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
@@ -53,10 +55,9 @@ protected:
         for (int i = 0; i < 5; ++i) out.push_back(sp::spawners[i].disabledCount);
         return out;
     }
-    bool completionStarted() const {
-        return std::any_of(host.logs.begin(), host.logs.end(), [](const std::string& l) {
-            return l.find("KilledEverythingInTheMall") != std::string::npos;
-        });
+    // The completion's script was started (the last one the cutscene ran).
+    static bool completionStarted() {
+        return systems::cutscene::currentScript.proc == &scripts::echelonresidentialscripts::KilledEverythingInTheMall;
     }
 };
 

@@ -34,6 +34,8 @@
 #include "scenes/langselect.h"
 #include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
+#include "scripts/echelonresidentialscripts.h"
+#include "scripts/multiplayerscripts.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
@@ -453,6 +455,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::npcs::goon::state.goonBlockRange = 45;
     openGroundFlameSys({});
     actors::mamacuda::state.mamacudaCombatStyle = 1;
+    scripts::multiplayerscripts::state.specialBlockHasMoved = true;
+    scripts::echelonresidentialscripts::state.mallRecalled = true;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

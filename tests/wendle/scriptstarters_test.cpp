@@ -83,7 +83,7 @@ TEST_F(ScriptStarters, ASecondStarterAbandonsASuspendedScript) {
     gUnwound = gLaterSteps = 0;
     cs::startScript(holdsAGuard);
     ASSERT_TRUE(cs::scriptInProgress());
-    starters::runTalkToAlby();
+    starters::runKilledEverythingInTheMall();  // ends at once: no mall job is known
     EXPECT_EQ(gUnwound, 1);
     EXPECT_FALSE(cs::scriptInProgress());
     EXPECT_EQ(gLaterSteps, 0);

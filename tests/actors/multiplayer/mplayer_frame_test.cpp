@@ -15,6 +15,8 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/rumbler.h"
 #include "game_test.h"
+#include "scripts/multiplayerscripts.h"
+#include "systems/cutscene.h"
 #include "gameinput.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "systems/actors.h"
@@ -255,13 +257,13 @@ TEST_F(MPlayerFrameTest, HoldingWeaponSwitchSendsThatPlayerBack) {
     EXPECT_EQ(rec(1).returnToShipTimer, 0);
     EXPECT_EQ(rec(1).fadeTarget, 0);
     EXPECT_EQ(rec(1).fadeSpeed, 16);
-    EXPECT_FALSE(host.loggedContaining("MpTeleportToShip"));
+    EXPECT_FALSE(systems::cutscene::scriptInProgress());
 
     frames(40);
     frames(119, 0, kSwitch);
-    EXPECT_FALSE(host.loggedContaining("MpTeleportToShip"));
+    EXPECT_FALSE(systems::cutscene::scriptInProgress());
     frame(0, kSwitch);
-    EXPECT_TRUE(host.loggedContaining("MpTeleportToShip"));
+    EXPECT_EQ(systems::cutscene::currentScript.proc, &scripts::multiplayerscripts::MpTeleportToShip);
     EXPECT_EQ(mp::state.teleportToShipPlayerId, 1);
     EXPECT_EQ(rec(1).returnToShipTimer, 0);
     EXPECT_EQ(rec(0).returnToShipTimer, 0);

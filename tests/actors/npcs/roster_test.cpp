@@ -156,8 +156,8 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {118, 0, solo, "says 1406"},  // TalkToBrannoc
         {118, 4, solo, nullptr},      // TalkToBrannocInside: busy cooking, he says nothing
         {118, 8, solo, nullptr},
-        {118, 4, pair, "MpBrannoc"},
-        {118, 8, pair, "MpBrannoc"},
+        {118, 4, pair, "says 226"},
+        {118, 8, pair, "says 226"},
         {172, 0, solo, "TalkToInfoPoint1"},
         {172, 4, solo, "TalkToInfoPoint2"},
         {172, 8, solo, "TalkToInfoPoint3"},
@@ -165,11 +165,11 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {172, 16, solo, "TalkToInfoPoint1"},  // only bits 2-3 count
         {177, 0, solo, "TalkToTuvek"},
         {177, 0, mission, "RudodirTalkToTuvek"},
-        {177, 0, pair, "MpTuvek"},
+        {177, 0, pair, "says 236"},
         {19, 0, solo, "says 1215"},  // TalkToJeeko
-        {19, 0, pair, "MpJeeko"},
-        {212, 0, pair, "MpLandlord"},
-        {132, 0, pair, "MpSurban"},
+        {19, 0, pair, "says 232"},
+        {212, 0, pair, "says 238"},
+        {132, 0, pair, "says 230"},
         {132, 0, solo, "says 1779"},  // TalkToSurban
         {133, 0, solo, "says 1658"},  // TalkToMamacudaOutside
         {133, 0, upperEchelon, "UpperEchelon_TalkToMamacuda"},

@@ -99,7 +99,7 @@ TEST_F(NpcTest, CroxAndTheMechanicTalkTheirTwoPlayerTalksInTwoPlayerPlay) {
         const char* script;
     };
     // One player: Crox's own talk, whose first line is his greeting.
-    for (const Case c : {Case{18, false, "says 1083"}, Case{18, true, "MpCrox"}, Case{81, true, "MpMechanic"}}) {
+    for (const Case c : {Case{18, false, "says 1083"}, Case{18, true, "says 224"}, Case{81, true, "says 234"}}) {
         SCOPED_TRACE(c.script);
         restartModules();
         entities.clear();
