@@ -120,7 +120,7 @@ TEST_F(Entities, TheFogBankFollowsTheScale) {
     struct Case {
         int32_t scale;
         int index;
-    } cases[] = {{0, 15}, {72, 15}, {73, 14}, {100, 11}, {200, 2}, {221, 1}, {222, 0}, {256, 0}, {1000, 0}};
+    } cases[] = {{0, 15}, {72, 15}, {73, 14}, {100, 12}, {200, 3}, {221, 1}, {222, 0}, {256, 0}, {1000, 0}};
     for (const Case& c : cases) EXPECT_EQ(ent::fogIndex(c.scale), c.index) << c.scale;
 }
 
@@ -132,14 +132,21 @@ TEST_F(Entities, TheSixteenBanksBlendTheBaseColoursTowardTheFog) {
     // The base colours are the shooter palette's first eleven.
     const korri::graphics::GfxData& post = korri::graphics::staticGfxData[korri::graphics::gfxShooterPost];
     for (int i = 1; i < ent::kBaseColours; ++i) EXPECT_EQ(base[i], korriGfxPalData[post.paletteOffset / 2 + i]) << i;
-    // Bank i of the list: each channel moved 2i / 32 of the way to the fog colour.
+    // The last bank of the list (the most fogged) is each channel moved 30 / 32
+    // of the way to the fog colour; bank i of the list moves 2i / 32 of the way
+    // to that one.
     auto channel = [](uint16_t c, int k) { return (c >> (5 * k)) & 31; };
+    auto blended = [&](uint16_t a, uint16_t b, int alpha, int k) {
+        return channel(a, k) + (channel(b, k) - channel(a, k)) * alpha / 32;
+    };
+    const uint16_t* fog = all + 16 * ent::vars.fogBanks[ent::kFogBanks - 2];
     for (int i = 1; i < ent::kFogBanks; ++i) {
         const uint16_t* bank = all + 16 * ent::vars.fogBanks[i - 1];
         for (int colour = 1; colour < ent::kBaseColours; ++colour)
             for (int k = 0; k < 3; ++k) {
-                const int a = channel(base[colour], k), b = channel(ent::kFogColour, k);
-                EXPECT_EQ(channel(bank[colour], k), a + (b - a) * 2 * i / 32) << i << " " << colour << " " << k;
+                const int want = i == ent::kFogBanks - 1 ? blended(base[colour], ent::kFogColour, 30, k)
+                                                         : blended(base[colour], fog[colour], 2 * i, k);
+                EXPECT_EQ(channel(bank[colour], k), want) << i << " " << colour << " " << k;
             }
     }
     int used = 0;

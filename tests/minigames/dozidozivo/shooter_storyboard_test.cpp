@@ -6,6 +6,9 @@
 // pictures along the way.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -23,13 +26,20 @@ class ShooterStoryboard : public ::testing::Test {
 protected:
     void SetUp() override {
         session = std::make_unique<harness::Session>(PROBE_MODULE);
+        session->useRunnerInput();
         session->block().reg16(kScene) = 1;
         set(kPitch, 2560);
         run(2);
     }
     void set(uint32_t at, int value) { session->block().reg16(at) = static_cast<uint16_t>(value); }
     int word(uint32_t at) { return static_cast<int16_t>(session->block().reg16(at)); }
-    void run(int frames, uint16_t keys = 0) { session->run(frames, {{0, keys}}); }
+    void run(int frames) { session->run(frames); }
+    // The keys held (the runner's keyboard, its default bindings) for some frames.
+    void hold(std::initializer_list<int32_t> keys, int frames) {
+        for (int32_t k : keys) session->key(k, true);
+        run(frames);
+        for (int32_t k : keys) session->key(k, false);
+    }
     void command(uint16_t c) {
         set(kCommand, c);
         run(1);
@@ -78,11 +88,11 @@ TEST_F(ShooterStoryboard, RowsComeOutOfTheFogAsTheShipFliesAtThem) {
 }
 
 TEST_F(ShooterStoryboard, TheShipBanksClimbsRollsBlinksAndExplodes) {
-    run(30, hw::keyLeft | hw::keyUp);
+    hold({SDLK_LEFT, SDLK_UP}, 30);
     EXPECT_EQ(word(kBank), 3);
     EXPECT_EQ(word(kPitchPose), 6);
     golden("shooter_ship_banking_left_climbing");
-    run(30, hw::keyRight | hw::keyDown);
+    hold({SDLK_RIGHT, SDLK_DOWN}, 30);
     EXPECT_EQ(word(kBank), 3);
     EXPECT_EQ(word(kPitchPose), 0);
     EXPECT_EQ(word(kHeight), 0);  // dived to the floor and held there
