@@ -115,7 +115,7 @@ void createEntity(Vec3i position, uint8_t kind, LilacEntity* out);
 void createObstacle(Vec3i position, LilacEntity* out);
 void createGem(Vec3i position, LilacEntity* out);
 void createTarget(Vec3i position, LilacEntity* out);
-// A debris piece of a graphic: its own tiles for one frame and one more user
+// A debris part of a graphic: its own tiles for one frame and one more user
 // of the graphic's palette; the animation from its first entry.
 void createDebris(Vec3i position, Velocity v, uint16_t graphic, Anchor anchor, uint16_t animation, LilacEntity* out);
 void createCockpitDebris(Vec3i position, Velocity v, LilacEntity* out);

@@ -27,7 +27,7 @@ using gameinput::GameKey;
 using math3d::toward;
 
 constexpr int kPriority = 2;
-constexpr uint16_t kPiecePalette = 319;
+constexpr uint16_t kCastOffPalette = 319;
 
 int64_t stepToward(int64_t v, int64_t goal) { return v < goal ? v + 1 : v > goal ? v - 1 : v; }
 
@@ -60,11 +60,11 @@ void init(LilacShip* s, mode7::Vec3i position, uint16_t graphic) {
     s->speed = kStartSpeed;
     s->roll = 0;
     s->pitch = 4;
-    ThrownPiece& p = s->piece;
+    CastOff& p = s->castOff;
     const kg::GfxData& pg = kg::staticGfxData[gfx::gfxShooterThrownPiece];
     p.tile = sw::takeTiles(static_cast<int>(pg.frameSize / 8));
     sw::copyFrames(p.tile, gfx::gfxShooterThrownPiece, graphic == gfx::gfxShooterShipHidden ? 1 : 0);
-    p.bank = sw::takePalette(kg::palUsages[kPiecePalette], kStandardColoursOffset, 16);
+    p.bank = sw::takePalette(kg::palUsages[kCastOffPalette], kStandardColoursOffset, 16);
     p.attr0 = sw::shapeWord(pg.sizeCode, sw::kAffine);
     p.attr1 = sw::sizeWord(pg.sizeCode);
     p.attr2 = sw::tileWord(std::max(p.tile, 0), kPriority, std::max(p.bank, 0));
@@ -75,10 +75,10 @@ void destroy(LilacShip* s) {
     s->tile = -1;
     if (s->bank >= 0) kg::releaseObjPal(&kg::palUsages[kg::staticGfxData[s->graphic].paletteId]);
     s->bank = -1;
-    sw::giveTiles(s->piece.tile);
-    s->piece.tile = -1;
-    if (s->piece.bank >= 0) kg::releaseObjPal(&kg::palUsages[kPiecePalette]);
-    s->piece.bank = -1;
+    sw::giveTiles(s->castOff.tile);
+    s->castOff.tile = -1;
+    if (s->castOff.bank >= 0) kg::releaseObjPal(&kg::palUsages[kCastOffPalette]);
+    s->castOff.bank = -1;
 }
 
 void setState(LilacShip* s, uint8_t state) {
@@ -106,7 +106,7 @@ void roll(LilacShip* s) {
     s->state = ssRolling;
     s->roll = 0;
     s->pitch = 4;
-    ThrownPiece& p = s->piece;
+    CastOff& p = s->castOff;
     p.active = true;
     p.growth = 51;
     p.growthRate = 0;
@@ -224,7 +224,7 @@ void update(LilacShip* s) {
         const int16_t k = o.scale == 0 ? int16_t{32767} : inverse(o.scale);
         o.affine = {static_cast<int16_t>(flipped(s) ? -k : k), 0, 0, k};
     }
-    ThrownPiece& p = s->piece;
+    CastOff& p = s->castOff;
     if (p.active) {
         p.angle += static_cast<int32_t>(p.angularSpeed);
         p.angularSpeed -= 50;
@@ -262,7 +262,7 @@ void draw(LilacShip* s) {
         sw::setMatrix(m, o.affine.pa, o.affine.pb, o.affine.pc, o.affine.pd);
         sw::setEntry(n, s->attr0, s->attr1, s->attr2, m, o.screenX, o.screenY);
     }
-    ThrownPiece& p = s->piece;
+    CastOff& p = s->castOff;
     if (!p.active || p.scale <= 0) return;
     const bool twice = (p.attr0 & sw::kDoubleSize) == sw::kDoubleSize;
     const int32_t x = o.screenX + (twice ? 0 : 16);

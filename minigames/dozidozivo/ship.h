@@ -1,7 +1,7 @@
 // The player's ship in the shooter: a 64 x 64 perspective sprite steered
 // with the direction keys while it flies forward at the speed of its level.
 // It shows one of 28 poses (bank and pitch) from its velocities, can roll
-// (throwing off a piece that tumbles away and falls), blinks after a graze
+// (throwing off a booster pair or collar that tumbles away and falls), blinks after a graze
 // and explodes at a crash.
 #pragma once
 
@@ -15,8 +15,8 @@ namespace minigames::dozidozivo::ship {
 
 enum ShipState : uint8_t { ssFlying = 0, ssRolling = 1, ssExploded = 2 };
 
-// The piece thrown off by a roll.
-struct ThrownPiece {
+// What is thrown off by a roll.
+struct CastOff {
     bool active;
     uint32_t attr0, attr1, attr2;
     int32_t growth, growthRate;
@@ -45,7 +45,7 @@ struct LilacShip {
     int64_t roll;         // 0..3
     int64_t pitch;        // 0..6
     uint16_t graphic;     // 879, or 886 in the hidden mode
-    ThrownPiece piece;
+    CastOff castOff;
     bool hiddenNow;       // blinked out this frame
     int tile;             // -1: no tiles were free
     int bank;             // -1: no palette bank was free
@@ -63,7 +63,7 @@ void init(LilacShip* ship, mode7::Vec3i position, uint16_t graphic);
 void destroy(LilacShip* ship);
 void setState(LilacShip* ship, uint8_t state);
 void setLevel(LilacShip* ship, int64_t level);
-// The roll: both halves of the roll animation, then flight again; the piece flies off.
+// The roll: both halves of the roll animation, then flight again; the cast-off flies off.
 void roll(LilacShip* ship);
 // The crash: the explosion in the standard colours, the controls off for good.
 void die(LilacShip* ship);

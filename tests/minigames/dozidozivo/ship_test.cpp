@@ -1,6 +1,6 @@
 // The shooter's ship on the fake host: the drift to a stop, the speed
 // limits of the direction keys, the height and sideways limits, the pose
-// from the velocities, the roll with its thrown-off piece, the blink, the
+// from the velocities, the roll with its cast-off, the blink, the
 // explosion after which nothing is drawn, and a ship that finds no tiles or
 // palette bank going without.
 #include <gtest/gtest.h>
@@ -176,17 +176,17 @@ TEST_F(Ship, FullSpeedsGiveTheExtremePoses) {
     EXPECT_EQ(s.roll, 1);
 }
 
-TEST_F(Ship, ARollThrowsOffThePieceAndEndsInFlight) {
+TEST_F(Ship, ARollThrowsOffTheBoostersAndEndsInFlight) {
     s.vz = -s.speed;
     ship::roll(&s);
     EXPECT_EQ(s.state, ship::ssRolling);
-    EXPECT_TRUE(s.piece.active);
+    EXPECT_TRUE(s.castOff.active);
     int frames = 0;
     bool flipped = false;
-    bool pieceDrawn = false;
+    bool castOffDrawn = false;
     while (s.state == ship::ssRolling && frames < 100) {
         frame();
-        pieceDrawn |= entriesUsed() == 3;
+        castOffDrawn |= entriesUsed() == 3;
         flipped |= (s.attr1 & 0x1000) != 0;
         ++frames;
         EXPECT_GE(s.vz, -((s.speed * 384) >> 8));
@@ -194,9 +194,9 @@ TEST_F(Ship, ARollThrowsOffThePieceAndEndsInFlight) {
     EXPECT_EQ(s.state, ship::ssFlying);
     EXPECT_TRUE(flipped);     // the second half is the first mirrored
     EXPECT_GT(frames, 20);
-    EXPECT_TRUE(pieceDrawn);  // the ship and the pair of pieces
-    for (int i = 0; i < 120 && s.piece.active; ++i) frame();
-    EXPECT_FALSE(s.piece.active);  // fallen off the bottom of the screen
+    EXPECT_TRUE(castOffDrawn);  // the ship and the pair of parts
+    for (int i = 0; i < 120 && s.castOff.active; ++i) frame();
+    EXPECT_FALSE(s.castOff.active);  // fallen off the bottom of the screen
 }
 
 TEST_F(Ship, ABlinkShowsTwoFramesOnAndTwoOffAndEndsShown) {
@@ -240,7 +240,7 @@ TEST_F(Ship, AShipWithoutABankOrTilesIsNotDrawnAndFreesNothing) {
     for (uint8_t& b : pm::objPals) b = 1;
     ship::init(&s, {0, 0x2000, -px(256)}, korri::graphics::gfxShooterShipHidden);
     EXPECT_EQ(s.bank, -1);
-    EXPECT_EQ(s.piece.bank, -1);
+    EXPECT_EQ(s.castOff.bank, -1);
     ship::roll(&s);
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(entriesUsed(), 0);

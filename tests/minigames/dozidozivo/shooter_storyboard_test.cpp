@@ -2,7 +2,7 @@
 // from a probe scene: the floor and the sky from still cameras turned and
 // pitched, the rows of posts, gems and rings coming out of the fog as the
 // ship flies at them, the ship banking under the direction keys, rolling
-// with its thrown-off piece, blinking and exploding into pieces. Golden
+// with its cast-off, blinking and exploding into parts. Golden
 // pictures along the way.
 #include <gtest/gtest.h>
 
