@@ -122,6 +122,10 @@
 #include "minigames/fishinggame/fishing_music.h"
 #include "minigames/fishinggame/fishing_progress_label.h"
 #include "minigames/fishinggame/fishing_tooltips.h"
+#include "minigames/dozidozivo/borders.h"
+#include "minigames/dozidozivo/dozidozivo_entities.h"
+#include "minigames/dozidozivo/mode7.h"
+#include "minigames/dozidozivo/sky.h"
 #include "minigames/rhythmgame/note.h"
 #include "scenes/rhythm_game.h"
 #include "systems/visuals/vis_fishing.h"
@@ -457,6 +461,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::mamacuda::state.mamacudaCombatStyle = 1;
     scripts::multiplayerscripts::state.specialBlockHasMoved = true;
     scripts::echelonresidentialscripts::state.mallRecalled = true;
+    minigames::dozidozivo::mode7::camera3d.horizon = 40;
+    minigames::dozidozivo::sky::state.made = true;
+    minigames::dozidozivo::borders::hwinTables[0][3] = 7;
+    minigames::dozidozivo::dozidozivo_entities::state.made = true;
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

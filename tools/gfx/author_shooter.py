@@ -7,9 +7,9 @@ content/gfx/sprites, all in one palette (319, shooter):
   diving .. 3 level .. 6 climbing, bank 0 level .. 3 steep, leaning left);
 - its hidden-mode twin (886), the same frames in dark violet and gold with
   two dorsal fins;
-- the piece thrown off at a roll (883, 32 x 32): frame 0 the twin boosters of
+- what the ship throws off at a roll (883, 32 x 32): frame 0 the twin boosters of
   the standard ship (drawn twice side by side), frame 1 the twin's collar;
-- the break-up pieces (880 cockpit, 881 wing, 882 engine, 32 x 32, eight
+- the parts it breaks into (880 cockpit, 881 wing, 882 engine, 32 x 32, eight
   tumbling frames each) and the gem shards (894, 8 x 8, eight frames);
 - the post in three sizes (887 32 x 64; 888 the close-up 64 x 128 as two
   64 x 64 halves; 889 the far 16 x 32), the gem in three sizes (890 32 x 32,
@@ -57,7 +57,7 @@ ANIMS = {  # id: (kind, entries, what)
     258: ("once", [(0, 3), (1, 3), (2, 3), (3, 4)], "Shooter ship: first half of the roll"),
     260: ("once", [(3, 3), (2, 3), (1, 3), (0, 4)], "Shooter ship: second half of the roll (mirrored)"),
     262: ("once", [(4, 3), (5, 3), (6, 4), (7, 4), (8, 5), (9, 6)], "Shooter ship: the explosion"),
-    264: ("loop", [(k, 3) for k in range(8)], "Shooter entities: a break-up piece tumbling"),
+    264: ("loop", [(k, 3) for k in range(8)], "Shooter entities: a part of the broken ship tumbling"),
     269: ("loop", [(k, 2) for k in range(8)], "Shooter entities: a gem shard glinting"),
     270: ("loop", [(k, 3) for k in range(16)], "Shooter entities: the gem turning"),
     273: ("loop", [(k, 3) for k in range(16)], "Shooter entities: the target ring's lights running"),
@@ -239,10 +239,10 @@ def ship_frames(hidden):
     return frames
 
 
-# ---------------------------------------------------------------- pieces
+# ---------------------------------------------------------------- parts of the broken ship
 
-def piece(kind, k):
-    """A break-up piece turned by k eighths of a turn, drawn flat."""
+def fragment(kind, k):
+    """A part of the broken ship turned by k eighths of a turn, drawn flat."""
     g = Grid(32, 32)
     a = k * math.pi / 4
     if kind == "cockpit":
@@ -284,7 +284,7 @@ def shard(k):
     return g
 
 
-def thrown_piece(k):
+def castoff(k):
     g = Grid(32, 32)
     if k == 0:
         # one booster of the pair: a short canister with a fin and its glowing end
@@ -403,10 +403,10 @@ def main():
                   "The shooter's ship: 0-3 the roll, 4-9 the explosion, 10-37 the flight poses.\n" + note)
     write_graphic("shooter_ship_hidden", 886, "64x64", "shooter", ship_frames(True),
                   "The shooter's ship in the hidden mode, frames as graphic 879.\n" + note)
-    write_graphic("shooter_thrown_piece", 883, "32x32", "shooter", strip(thrown_piece, 2),
-                  "The piece a rolling ship throws off: 0 a booster (the standard ship's pair), 1 the collar.\n" + note)
+    write_graphic("shooter_castoff", 883, "32x32", "shooter", strip(castoff, 2),
+                  "What a rolling ship throws off: 0 a booster (the standard ship's pair), 1 the collar.\n" + note)
     for gid, kind in ((880, "cockpit"), (881, "wing"), (882, "engine")):
-        write_graphic(f"shooter_{kind}", gid, "32x32", "shooter", strip(lambda k, kind=kind: piece(kind, k), 8),
+        write_graphic(f"shooter_{kind}", gid, "32x32", "shooter", strip(lambda k, kind=kind: fragment(kind, k), 8),
                       f"The ship's {kind} breaking off at a crash, tumbling.\n" + note)
     write_graphic("shooter_shard", 894, "8x8", "shooter", strip(shard, 8),
                   "A shard of a collected gem, glinting.\n" + note)
