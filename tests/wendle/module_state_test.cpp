@@ -393,6 +393,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     scripts::totummyscripts::TotummyLeafRideStart();
+    levelprocs::links::state.tentacoreChaserFight = true;
     scripts::lunarpenscripts::state.spokenToHarpon = true;
     scenes::prison_day::state.hasShownDay = true;
     openBeamburstSys();
