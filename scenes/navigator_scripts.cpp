@@ -8,7 +8,7 @@
 #include "savedata.h"
 #include "scenes/fishing_game.h"
 #include "scenes/navigator_internal.h"
-#include "scenes/standins.h"
+#include "scenes/prison_day.h"
 #include "scripts/steps.h"
 #include "systems/cutscene.h"
 
@@ -56,7 +56,7 @@ void DeduverGetsArrested(lcoro::Coro&) {
     drune::systems::fader::fadeOut(4, 0, false);
     cs::wait(64);
     cs::wait(64);
-    if (vars) vars->nextScene = &scenes::standins::PrisonDay;
+    if (vars) vars->nextScene = &scenes::prison_day::PrisonDay;
 }
 
 }  // namespace scenes::navigator

@@ -21,8 +21,6 @@ void draw() { plainscreen::draw(); }
 
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
-STANDIN_SCENE(PrisonDay)
-WENDLE_SCENE(PrisonDay)
 STANDIN_SCENE(DozidOzivoTitle)
 WENDLE_SCENE(DozidOzivoTitle)
 STANDIN_SCENE(DozidOzivoGame)

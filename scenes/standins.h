@@ -9,7 +9,6 @@
 namespace scenes::standins {
 
 extern const drune::scenes::SceneObj StringCheck;
-extern const drune::scenes::SceneObj PrisonDay;
 extern const drune::scenes::SceneObj DozidOzivoTitle;
 extern const drune::scenes::SceneObj DozidOzivoGame;
 

@@ -304,6 +304,8 @@ void OpenTrapdoor(Coro& coro) {
     }
 }
 
+uint8_t switchGroupOf(Actor* t) { return dataOf<Trapdoor>(t).group; }
+
 void openSingleTrapdoorInScript(Coro& coro, Actor* t) {
     state.currentTrapdoor = ActorRef(t);
     OpenTrapdoor(coro);

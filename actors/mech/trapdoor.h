@@ -49,6 +49,8 @@ extern State state;
 void OpenTrapdoor(drune::lib::lcoro::Coro& coro);
 // Makes t the chain and runs the sequence inside the calling script.
 void openSingleTrapdoorInScript(drune::lib::lcoro::Coro& coro, Actor* t);
+// The switch group the trapdoor follows.
+uint8_t switchGroupOf(Actor* t);
 // Appends t to the end of the chain (t becomes the chain when there is none).
 void queueTrapdoor(Actor* t);
 

@@ -6,7 +6,9 @@
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/roster.h"
 #include "actors/npcs/vorore.h"
+#include "actors/dabomb.h"
 #include "korri/modules.h"
+#include "scripts/lunarpenscripts.h"
 #include "scripts/multiplayerscripts.h"
 
 namespace levelprocs::links {
@@ -14,9 +16,9 @@ namespace levelprocs::links {
 constinit State state = {};
 
 bool inTentacoreChaserFight() { return state.tentacoreChaserFight; }
-bool gatheringForTheBomb() { return state.gatheringForTheBomb; }
+bool gatheringForTheBomb() { return scripts::lunarpenscripts::gatheringForTheBomb(); }
 bool checkSpecialBlockHasMoved() { return scripts::multiplayerscripts::checkSpecialBlockHasMoved(); }
-uint16_t daBombState() { return state.daBombState; }
+uint16_t daBombState() { return static_cast<uint16_t>(actors::dabomb::daBombState); }
 uint8_t biggiePhase() { return actors::biggie::state.biggiePhase; }
 bool hasCompanion() { return actors::npcs::curVorore() != nullptr; }
 bool albyOnCurrentPlanet() { return actors::npcs::alby::onCurrentPlanet(); }

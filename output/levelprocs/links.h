@@ -15,8 +15,6 @@ namespace levelprocs::links {
 
 struct State {
     bool tentacoreChaserFight = false;   // scripts.rudodirscripts.inTentacoreChaserFight
-    bool gatheringForTheBomb = false;    // scripts.lunarpenscripts.gatheringForTheBomb
-    uint16_t daBombState = 0;            // the lunar bomb display's state
     bool operator==(const State&) const = default;
 };
 extern State state;

@@ -12,6 +12,7 @@
 #include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "scripts/croxcoscripts.h"
+#include "scripts/lunarpenscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scripts/totummyscripts.h"
@@ -81,7 +82,7 @@ void arcadeResetHats() {
     count(standin::hcArcadeResetHats);
     actors::npcs::arcadeResetHats();
 }
-void onLunarPenLevelOpen() { count(standin::hcLunarPenLevelOpen); }
+void onLunarPenLevelOpen() { scripts::lunarpenscripts::onLunarPenLevelOpen(); }
 void exitSpookyCave() { scripts::croxcoscripts::exitSpookyCave(); }
 void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
 void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }

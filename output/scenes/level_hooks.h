@@ -69,7 +69,6 @@ enum Call : uint8_t {
     hcCratePriority,
     hcMaxCliff,
     hcArcadeResetHats,
-    hcLunarPenLevelOpen,
     hcMissedXenoAchievement,
     hcTrainStationCustomOpen,
     hcDoorPalCycle,

@@ -152,7 +152,7 @@ TEST(NavigatorGolden, TheArrestOverTheLowerCity) {
         {362, "nav_arrest_police_pop"},  // the first cruiser springs in, thin, tall and white
         {440, "nav_arrest_police"},      // three cruisers around the lower city
         {530, "nav_arrest_second_line"},
-        {739, "nav_arrest_prison_day"},  // the prison day's stand-in
+        {739, "nav_arrest_prison_day"},  // the first prison day's card
     };
     int compared = 0;
     r.session.run(700, keys, [&](int frame) {

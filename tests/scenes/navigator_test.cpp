@@ -30,6 +30,7 @@
 #include "scenes/navigator.h"
 #include "scenes/navprisonescape.h"
 #include "systems/playerinput.h"
+#include "scenes/prison_day.h"
 #include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "systems/overlay/navpanel.h"
@@ -215,7 +216,7 @@ TEST_F(Navigator, TheLowerCityBeforeThePrisonStoryEndsInAnArrest) {
         policeSeen |= nav::vars->policeActive;
         cloakWentOff |= nav::vars->ship.cloakOff;
     }
-    EXPECT_EQ(current(), &scenes::standins::PrisonDay);
+    EXPECT_EQ(current(), &scenes::prison_day::PrisonDay);
     EXPECT_TRUE(policeSeen);
     EXPECT_TRUE(cloakWentOff);
     EXPECT_TRUE(sav.pickupUsed[2] & 0x20);

@@ -11,6 +11,7 @@
 
 #include "tests/actors/prop_fixture.h"
 #include "savedata.h"
+#include "systems/cutscene.h"
 #include "systems/spawnkinds.h"
 
 namespace proptest {
@@ -21,10 +22,9 @@ namespace lm = systems::lunarmine;
 class Mine : public PropTest {
 protected:
     static lm::LunarMineSys* sys() { return lm::state.lunarMineSys; }
-    int quotaScripts() const {
-        return static_cast<int>(std::count(host.logs.begin(), host.logs.end(),
-                                           std::string("Script LunarPen_FilledQuota is not written yet.")));
-    }
+    // The quota's script runs (it waits for the player on the floor and
+    // then for its line, so it is still running a few frames on).
+    static int quotaScripts() { return systems::cutscene::scriptInProgress() ? 1 : 0; }
     void openMine(int64_t playerX) {
         open(playerX);
         frames(3);

@@ -39,7 +39,9 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
+#include "scenes/prison_day.h"
 #include "scripts/croxcoscripts.h"
+#include "scripts/lunarpenscripts.h"
 #include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/totummyscripts.h"
@@ -397,7 +399,9 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     scripts::totummyscripts::TotummyLeafRideStart();
-    levelprocs::links::state.gatheringForTheBomb = true;
+    levelprocs::links::state.tentacoreChaserFight = true;
+    scripts::lunarpenscripts::state.spokenToHarpon = true;
+    scenes::prison_day::state.hasShownDay = true;
     openBeamburstSys();
     openBossHealthbarSys();
     openDazeFxSys();

@@ -174,7 +174,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {133, 0, solo, "says 1658"},  // TalkToMamacudaOutside
         {133, 0, upperEchelon, "UpperEchelon_TalkToMamacuda"},
         {47, 0, solo, nullptr},
-        {47, 0, lunarPen, "LunarPen_TalkToXex"},
+        {47, 0, lunarPen, "says 2197"},  // LunarPen_TalkToXex
         {29, 0, solo, "says 1475"},  // ReadWhippySignpost
         {103, 0, solo, "says 1635"},  // ReadWurmsign
         {25, 0, solo, "says 1479"},  // TalkToLumsey

@@ -306,7 +306,7 @@ TEST_F(Movers, InmatesTalkOnlyInThePenAndTheUpperCity) {
         uint8_t planet;
         const char* klik;
     };
-    const Case cases[] = {{10, "LunarPen_TalkToKlik"}, {15, "UpperEchelon_TalkToKlik"}, {4, nullptr}};
+    const Case cases[] = {{10, "says 2175"}, {15, "UpperEchelon_TalkToKlik"}, {4, nullptr}};
     Actor* k = make(&KlikImpl, 200, kFloorY - 16);
     for (const Case c : cases) {
         systems::world::state.currentPlanet = c.planet;

@@ -1,7 +1,8 @@
 // The prison machines' fixture level (the test build's level 24), played on
 // the easy difficulty with the prison bots docile: the warden by the start
-// talks. Select lets the bots loose (no longer docile, shooting on sight)
-// and travels to point 273, the second hall between its two sentry guns.
+// talks. Select lets the bots loose (the break's stage, whose halls open
+// with the bots shooting on sight) and travels to point 273, the second
+// hall between its two sentry guns.
 #include "actors/robots/prisonbot.h"
 #include "savedata.h"
 #include "tests/actors/probe/fixture_probe.h"
@@ -17,6 +18,7 @@ const probe::Fixture probe::fixture = {
         [] {
             actors::prisonbot::setPrisonBotsDocile(false);
             actors::prisonbot::setPrisonBotsShootOnSight(true);
+            savedata::sav.lunarPenStage = 4;
             goToLevelPoint(273);
         },
 };

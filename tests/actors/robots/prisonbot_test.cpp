@@ -22,6 +22,7 @@
 #include "drune/systems.h"
 #include "output/scenes/level_hooks.h"
 #include "systems/capture.h"
+#include "systems/cutscene.h"
 #include "systems/debris.h"
 #include "systems/explosions.h"
 #include "wendle/accolades.h"
@@ -412,10 +413,10 @@ TEST_F(PrisonBots, DocileWardensTalkByTheirRole) {
         EXPECT_EQ(pb::canInteract(a), talks);
         host.clearLog();
         if (talks) {
+            // The written script starts (it says its first line once the
+            // dialogue box is up).
             PrisonBotImpl.interact(a);
-            bool found = false;
-            for (const std::string& line : host.logs) found |= line.find(c.script) != std::string::npos;
-            EXPECT_TRUE(found) << c.script;
+            EXPECT_TRUE(systems::cutscene::scriptInProgress()) << c.script;
         }
     }
     // Out of the zone the slot is given back; destroyed, it is let go.

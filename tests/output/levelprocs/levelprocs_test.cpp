@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actors/biggie/biggie.h"
+#include "actors/dabomb.h"
 #include "actors/door.h"
 #include "actors/pickup.h"
 #include "game_test.h"
@@ -97,11 +98,11 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
         {"bomb carrier while the companion lives", lp::LunarPen_Vorore_Guard179,
          [] { sav.lunarPenStage = 3; spawn(kVorore); }, false},
         {"bomb carrier at stage 4", lp::LunarPen_Vorore_Guard179, [] { sav.lunarPenStage = 4; }, false},
-        {"cell B after the bomb (5)", lp::LunarPen_Cell_B_Vorore_Guard257, [] { lp::links::state.daBombState = 5; }, true},
-        {"cell B twin after the bomb (5)", lp::LunarPen_Cell_B_Vorore_Guard249, [] { lp::links::state.daBombState = 5; }, false},
-        {"cell B twin before it (4)", lp::LunarPen_Cell_B_Vorore_Guard249, [] { lp::links::state.daBombState = 4; }, true},
+        {"cell B after the bomb (5)", lp::LunarPen_Cell_B_Vorore_Guard257, [] { actors::dabomb::daBombState = 5; }, true},
+        {"cell B twin after the bomb (5)", lp::LunarPen_Cell_B_Vorore_Guard249, [] { actors::dabomb::daBombState = 5; }, false},
+        {"cell B twin before it (4)", lp::LunarPen_Cell_B_Vorore_Guard249, [] { actors::dabomb::daBombState = 4; }, true},
         {"Klik while gathering for the bomb", lp::LunarPen_Klik_Guard171,
-         [] { lp::links::state.gatheringForTheBomb = true; }, true},
+         [] { sav.lunarPenStage = 3; }, true},
         {"Klik otherwise", lp::LunarPen_Klik_Guard171, [] {}, false},
         {"shards during the chaser fight", lp::RudodirLevel13_Shard_Guard545,
          [] { lp::links::state.tentacoreChaserFight = true; }, true},
@@ -245,7 +246,7 @@ TEST_F(LevelProcsTest, DoorsAndShipsWriteTheirFlagAndPoint) {
         {"warehouse: both bits", lp::Zandunia_warehouse_DoorAtStartOfWarehouse_Fn31, true,
          [] { sav.zanduniaFlags = 3; }, {true, 0}},
         {"cell A while gathering", lp::LunarPen_DoorFromLunarPenToCellA_Fn129, true,
-         [] { lp::links::state.gatheringForTheBomb = true; }, {true, 0}},
+         [] { sav.lunarPenStage = 2; }, {true, 0}},
         {"cell A otherwise", lp::LunarPen_DoorFromLunarPenToCellA_Fn129, true, [] {}, {true, 275}},
         {"cell B at stage 2", lp::LunarPen_DoorFromLunarPenToCellB_Fn126, true, [] { sav.lunarPenStage = 2; }, {true, 277}},
         {"cell B after stage 2", lp::LunarPen_DoorFromLunarPenToCellB_Fn126, true, [] { sav.lunarPenStage = 3; },

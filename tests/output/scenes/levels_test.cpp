@@ -830,7 +830,7 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
     };
     const Hook hookCases[] = {
         {10, sc::hcMaxCliff, false},
-        {13, sc::hcArcadeResetHats, false},        {24, sc::hcLunarPenLevelOpen, false},
+        {13, sc::hcArcadeResetHats, false},
         {49, sc::hcMissedXenoAchievement, true},
     };
     for (const Hook& h : hookCases) {

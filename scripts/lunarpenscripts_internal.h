@@ -1,0 +1,47 @@
+// What the penitentiary's script files share: the speakers, the levels, the
+// day's save bits and the tables of lines said in turn.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "scripts/lunarpenscripts.h"
+
+namespace scripts::lunarpenscripts::detail {
+
+// Avatars of the speakers.
+inline constexpr uint8_t kDeduver = 1;
+inline constexpr uint8_t kDeduverAngry = 3;
+inline constexpr uint8_t kKlik = 12;
+inline constexpr uint8_t kSpatchi = 16;
+inline constexpr uint8_t kXex = 32;
+inline constexpr uint8_t kWarden = 76;
+inline constexpr uint8_t kHarpon = 94;
+
+// Levels.
+inline constexpr int32_t kPrisonHalls = 24;
+inline constexpr int32_t kEscapeVents = 29;
+
+// lunarPenStage
+inline constexpr uint8_t kBombRevealed = 2;
+inline constexpr uint8_t kGathering = 3;
+inline constexpr uint8_t kEscaped = 10;
+
+// Lines one speaker says in a row, first..last.
+struct Lines {
+    uint8_t avatar;
+    uint16_t first, last;
+};
+// An entry of a table: up to three runs of lines.
+struct Entry {
+    Lines runs[3];
+};
+void sayEntry(const Entry& entry);
+// The entry the counter points at (wrapping), said; the table's flag set so
+// that the counter moves at the end of the day.
+void sayCounted(std::span<const Entry> table, Counter counter, bool& said);
+
+uint8_t stage();
+void recordResult(uint8_t result);
+
+}  // namespace scripts::lunarpenscripts::detail

@@ -1,0 +1,45 @@
+// The penitentiary through the headless harness, as a player sees it: the
+// first day's card (in English and in Arabic) and the morning in cell B;
+// the first shift: the drill, the quota and the trapdoor, the quota filled
+// in the mine, the lift up, the warden's comment and the shards he takes;
+// the bed and the next day's card; the inmates' first talks. Golden
+// pictures at chosen frames.
+#include "tests/scripts/region_storyboard.h"
+
+namespace {
+
+using regionboard::Board;
+using regionboard::kStill;
+using regionboard::pressesEvery;
+
+void play(const Board& b) { regionboard::play(b, "LUNARPEN_STORYBOARD_DUMP"); }
+
+TEST(LunarPenStoryboard, TheFirstCardAndTheMorning) {
+    play({"card", 600, kStill, {}, pressesEvery(60, 590, 30)});
+}
+
+TEST(LunarPenStoryboard, TheFirstCardInArabic) {
+    play({"card_ar", 200, kStill, {}, {}});
+}
+
+TEST(LunarPenStoryboard, TheFirstShift) {
+    play({"shift", 1500, kStill, {}, pressesEvery(60, 1490, 30)});
+}
+
+TEST(LunarPenStoryboard, TheBedAndTheNextDay) {
+    play({"bed", 600, kStill, {}, pressesEvery(60, 590, 30)});
+}
+
+TEST(LunarPenStoryboard, XexAndKlikInTheirCell) {
+    play({"cell", 560, kStill, {}, pressesEvery(60, 550, 30)});
+}
+
+TEST(LunarPenStoryboard, HarponOnTheGallery) {
+    play({"gallery", 300, kStill, {}, pressesEvery(60, 290, 30)});
+}
+
+TEST(LunarPenStoryboard, SpatchiInTheHalls) {
+    play({"mess", 400, kStill, {}, pressesEvery(60, 390, 30)});
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The mine shift: the entrance warden's lines by the day and the drill, the
+// trapdoor, the results recorded once a day, the return scripts, the warden's
+// comments by the streak and the shards he takes, and the wardens' rounds.
+#include "actors/mech/trapdoor.h"
+#include "actors/robots/prisonbot.h"
+#include "lunarpen_fixture.h"
+#include "systems/player.h"
+#include "systems/playerinput.h"
+#include "systems/world.h"
+
+namespace {
+
+namespace lp = scripts::lunarpenscripts;
+namespace mine = systems::lunarmine;
+using test::LunarPen;
+
+class MineShift : public LunarPen {
+protected:
+    // The lift's lock, which the return script gives back.
+    static void comeUpOnTheLift() { ++systems::playerinput::inputLock; }
+    Ids comeBack(uint8_t result) {
+        mine::state.miningDayResult = result;
+        comeUpOnTheLift();
+        return run("runLunarPen_AfterLeavingMineshaft");
+    }
+};
+
+TEST_F(MineShift, TheEntranceWardenSaysTheDaysQuotaAndOpensTheTrapdoor) {
+    struct Case {
+        const char* name;
+        uint16_t day;
+        bool drillOwned;
+        Ids lines;
+        const char* quotaLine;
+    };
+    const Case cases[] = {
+        {"the first shift", 1, false, {2127, 2129, 2128}, "Today's quota: 100 shards.\nFill it in the mine below.\n"},
+        {"day 1 again with the drill", 1, true, {2127, 2129, 2128}, nullptr},
+        {"day 2", 2, true, {2130, 2131, 2132}, "Quota for today: 115 shards.\nSame mine. Same rules.\n"},
+        {"day 4", 4, true, {2135, 2131, 2136}, "Quota: 140 shards. Hard\nwork builds character.\n"},
+        {"day 5", 5, true, {2137, 2131, 2138}, "Quota: 100 shards. Digging\ncheerfully is required.\n"},
+        {"day 7", 7, true, {2139}, "Quota: 125 shards.\nYou know the procedure.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterAt(kMineEntrance, c.day, [&] { savedata::sav.upgradeBits = c.drillOwned ? 1u << 3 : 0; });
+        bool trapdoorOpened = false;
+        EXPECT_EQ(run("runLunarPen_TalkToMineshaftEntranceWarden",
+                      [&] { trapdoorOpened |= systems::world::switchIsOn(4); }),
+                  c.lines);
+        EXPECT_TRUE(trapdoorOpened) << "the mine trapdoor's group";
+        if (c.quotaLine) {
+            bool found = false;
+            for (const Line& l : said) found |= l.formatted == c.quotaLine;
+            EXPECT_TRUE(found) << c.quotaLine;
+        }
+        EXPECT_TRUE(savedata::sav.upgradeBits & 1u << 3);
+        if (!c.drillOwned) {
+            EXPECT_TRUE(savedata::testBit(savedata::sav.pickupHave, 3));
+        }
+    }
+}
+
+TEST_F(MineShift, OneResultADay) {
+    enterAt(kAfterShift, 3);
+    mine::setLunarPenPlayerDied();
+    EXPECT_EQ(mine::state.miningDayResult, mine::mrDied);
+    EXPECT_EQ(flags() & (lp::kResultRecorded | lp::kVororeTalkDone), lp::kResultRecorded);
+    // The teleport out of the mine afterwards keeps the death.
+    savedata::sav.prisonDayFlags |= lp::kVororeTalkDone;
+    mine::setLunarPenPlayerMissedQuota();
+    EXPECT_EQ(mine::state.miningDayResult, mine::mrDied);
+    EXPECT_TRUE(flags() & lp::kVororeTalkDone);
+}
+
+TEST_F(MineShift, TheQuotaFilledAndTheShaftsBottomTakeThePlayerBack) {
+    struct Case {
+        const char* starter;
+        uint8_t result;
+        Ids lines;
+    };
+    const Case cases[] = {{"runLunarPen_FilledQuota", mine::mrQuotaMet, {2140}},
+                          {"runLunarPen_ReachedBottomOfMineshaft", mine::mrMissed, {2142, 2143}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starter);
+        enterAt(kAfterShift, 2, [] {
+            savedata::sav.shards = 117;
+            savedata::sav.prisonDayFlags |= lp::kVororeTalkDone | lp::kResultRecorded;
+        });
+        mine::state.miningDayResult = mine::mrDied;
+        EXPECT_EQ(run(c.starter), c.lines);
+        if (c.result == mine::mrQuotaMet) {
+            EXPECT_EQ(said[0].formatted, "Quota met: 117 shards.\nReturn to the surface.\n");
+        }
+        EXPECT_EQ(mine::state.miningDayResult, c.result);
+        EXPECT_EQ(flags() & (lp::kResultRecorded | lp::kVororeTalkDone), lp::kResultRecorded);
+        settle();
+        EXPECT_EQ(systems::world::state.currentLevelId, 24);
+        EXPECT_EQ(systems::player::state.center.x, 784);
+    }
+}
+
+TEST_F(MineShift, TheWardenCommentsByTheStreak) {
+    enterAt(kAfterShift, 8);
+    struct Shift {
+        uint8_t result;
+        Ids lines;
+    };
+    const Shift shifts[] = {
+        {mine::mrQuotaMet, {2160, 2164}},
+        {mine::mrQuotaMet, {2161, 2164}},
+        {mine::mrQuotaMet, {2162, 2163, 2164}},
+        {mine::mrQuotaMet, {2162, 2163, 2164}},
+        {mine::mrMissed, {2151, 2159}},
+        {mine::mrMissed, {2152, 2159}},
+        {mine::mrMissed, {2153, 2154, 2155, 2159}},
+        {mine::mrMissed, {2156, 2159}},
+        {mine::mrMissed, {2158, 2159}},
+        {mine::mrMissed, {2158, 2159}},
+        {mine::mrQuotaMet, {2160, 2164}},
+        {mine::mrDied, {2144, 2145, 2159}},
+        {mine::mrDied, {2146, 2147, 2159}},
+        {mine::mrDied, {2148, 2149, 2159}},
+        {mine::mrDied, {2158, 2159}},
+        {mine::mrDied, {2158, 2159}},
+    };
+    int n = 0;
+    for (const Shift& s : shifts) {
+        SCOPED_TRACE(++n);
+        EXPECT_EQ(comeBack(s.result), s.lines);
+        EXPECT_EQ(said.back().avatar, kWarden);
+        for (const Line& l : said)
+            if (l.text == 2163) {
+                EXPECT_EQ(l.formatted.substr(0, 6), "Day 8.");
+            }
+    }
+    EXPECT_EQ(savedata::sav.savePoint, 266);
+}
+
+TEST_F(MineShift, WithoutTheLiftsLockTheReturnScriptDoesNothing) {
+    enterAt(kAfterShift, 2, [] { savedata::sav.savePoint = 12; });
+    mine::state.miningDayResult = mine::mrQuotaMet;
+    EXPECT_EQ(run("runLunarPen_AfterLeavingMineshaft"), Ids{});
+    EXPECT_EQ(savedata::sav.savePoint, 12);
+    EXPECT_EQ(lp::state.drill_results_index, 0);
+}
+
+TEST_F(MineShift, TheWardenTakesTheShardsHeldSixAPiece) {
+    struct Case {
+        uint32_t shards;
+        int pieces;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {6, 1}, {7, 2}, {13, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shards);
+        enterAt(kAfterShift, 2, [&] { savedata::sav.shards = c.shards; });
+        int made = 0, before = 0;
+        mine::state.miningDayResult = mine::mrQuotaMet;
+        comeUpOnTheLift();
+        said.clear();
+        start("runLunarPen_AfterLeavingMineshaft");
+        confirmLines(3000, [&] {
+            const int now = count(&actors::shard::DepositedShardImpl);
+            if (now > before) made += now - before;
+            before = now;
+        });
+        EXPECT_EQ(made, c.pieces);
+        ASSERT_GE(framesUntil([] { return count(&actors::shard::DepositedShardImpl) == 0; }, 300), 0);
+        EXPECT_EQ(savedata::sav.shards, 0u);
+    }
+}
+
+TEST_F(MineShift, ShardsPickedUpWhileThePiecesFlyStayWithThePlayer) {
+    enterAt(kAfterShift, 2, [] { savedata::sav.shards = 13; });
+    mine::state.miningDayResult = mine::mrQuotaMet;
+    comeUpOnTheLift();
+    start("runLunarPen_AfterLeavingMineshaft");
+    bool pickedUp = false;
+    confirmLines(3000, [&] {
+        if (pickedUp || count(&actors::shard::DepositedShardImpl) == 0) return;
+        savedata::sav.shards += 4;
+        pickedUp = true;
+    });
+    EXPECT_TRUE(pickedUp);
+    ASSERT_GE(framesUntil([] { return count(&actors::shard::DepositedShardImpl) == 0; }, 300), 0);
+    EXPECT_EQ(savedata::sav.shards, 4u);
+}
+
+TEST_F(MineShift, TheBarrierAndRudodirsWardensKeepTheirRounds) {
+    struct Case {
+        const char* starter;
+        std::vector<Ids> rounds;
+    };
+    const Case cases[] = {
+        {"runLunarPen_TalkToPrisonBarrierWarden",
+         {{2169, 2170}, {2171}, {2172, 2173, 2174}, {2169, 2170}, {2171}}},
+        {"runLunarPen_TalkToRudodirWarden", {{2166, 2167}, {2168}, {2166, 2167}}},
+    };
+    enterAt(kHallsByCellB, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starter);
+        for (const Ids& round : c.rounds) {
+            EXPECT_EQ(run(c.starter), round);
+            lp::finishDay();  // the rounds go on whatever the day
+        }
+    }
+    EXPECT_EQ(run("runLunarPen_TalkToMineshaftExitWarden"), Ids{2165});
+}
+
+}  // namespace
