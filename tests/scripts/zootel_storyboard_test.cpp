@@ -1,0 +1,38 @@
+// The Zootel through the headless harness, as a player sees it: the
+// bellhop's sale of the chip and the start of the lesson; the lesson again
+// and the practice creature caught; a payout at the desk with the shards
+// flying over; a walk through the first floor's exhibits with the zookeeper
+// following and talking about each room's guests; the empty aquarium and
+// the world map showing the fishing basin. Golden pictures at chosen frames.
+#include "tests/scripts/region_storyboard.h"
+
+namespace {
+
+using regionboard::Board;
+using regionboard::kStill;
+using regionboard::pressesEvery;
+
+void play(const Board& b) { regionboard::play(b, "ZOOTEL_STORYBOARD_DUMP"); }
+
+TEST(ZootelStoryboard, TheBellhopSellsTheChip) {
+    play({"sale", 700, kStill, {}, pressesEvery(90, 690, 30)});
+}
+
+TEST(ZootelStoryboard, TheLessonsCapture) {
+    play({"lesson", 500, kStill, {}, pressesEvery(90, 490, 30)});
+}
+
+TEST(ZootelStoryboard, APayoutAtTheDesk) {
+    play({"payout", 400, kStill, {}, pressesEvery(90, 390, 30)});
+}
+
+TEST(ZootelStoryboard, AWalkThroughTheExhibits) {
+    play({"walk", 700, {{0, 0}, {180, hw::keyRight}, {260, 0}, {420, hw::keyRight}, {500, 0}}, {},
+          pressesEvery(90, 690, 30)});
+}
+
+TEST(ZootelStoryboard, TheEmptyAquariumShowsTheFishingBasin) {
+    play({"aquarium", 700, kStill, {}, pressesEvery(70, 690, 30)});
+}
+
+}  // namespace
