@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "actors/creatures/fakeensis.h"
@@ -33,7 +34,9 @@ protected:
         actors::npcs::zookeeper::state = {};
     }
     // The hotel's lobby with the story as `prepare` leaves it.
+    // The module's run-long notes start afresh with each case.
     void enterLobby(const std::function<void()>& prepare = {}, int32_t point = kLobby) {
+        scripts::zootelscripts::state = {};
         enterLevelPoint(point, prepare);
         said.clear();
     }
@@ -62,6 +65,12 @@ protected:
         return n;
     }
     static uint8_t flags() { return savedata::sav.zootelFlags; }
+    // The text of the line of that id as said (none: "(not said)").
+    static std::string saidText(int32_t id) {
+        for (const Line& l : said)
+            if (l.text == id) return l.formatted;
+        return "(not said)";
+    }
 };
 
 }  // namespace test

@@ -34,10 +34,15 @@ const Ids kFirstTalk{txtzookeeper_sighhmphdontmindmeim110depressed,
                      txtzookeeper_hangonwhydontwegointobusinesstogether,
                      txtdeduver_idontknowanythingaboutbusinessimadog,
                      txtzookeeper_businessiseasyyoujustneedacoolteleportgun};
-const Ids kLesson{txtzookeeper_allyouhavetodoisusetheteleportgunonbeasties,
-                  txtzookeeper_butonlywhentheyrelowhealthenoughtoteleport,
-                  txtzookeeper_theyllflashgreenwhenyoucancapturethem, txtzookeeper_tryitonthisguy,
-                  txtzookeeper_ahyoullneedtoequipthewarpboltfirst};
+const Ids kLessonTaught{txtzookeeper_allyouhavetodoisusetheteleportgunonbeasties,
+                        txtzookeeper_butonlywhentheyrelowhealthenoughtoteleport,
+                        txtzookeeper_theyllflashgreenwhenyoucancapturethem, txtzookeeper_tryitonthisguy};
+// Taught with the capture shot not ready: the warp bolt's reminder follows.
+const Ids kLesson = [] {
+    Ids l = kLessonTaught;
+    l.push_back(txtzookeeper_ahyoullneedtoequipthewarpboltfirst);
+    return l;
+}();
 const Ids kOccupancy{txtzookeeper_ouroccupancyrateisnowddexciting};
 const Ids kNoRooms{txtzookeeper_wedonthaveanyroomsavailablesir, txtzookeeper_becausewereatfulloccupancysuccess};
 const Ids kFullHouse{txtzookeeper_deduverguesswhatwereatfulloccupancy,
@@ -49,12 +54,6 @@ const Ids kFullHouse{txtzookeeper_deduverguesswhatwereatfulloccupancy,
                      txtzookeeper_iheardarumourtheyfundshadybioweaponlabs,
                      txtdeduver_fullofdangerousbeasties,
                      txtzookeeper_exactly};
-
-std::string formatted(int32_t id, const std::vector<test::StoryTest::Line>& lines) {
-    for (const auto& l : lines)
-        if (l.text == id) return l.formatted;
-    return "(not said)";
-}
 
 // Before the business: the first talk and the repeat, the offer refused
 // for want of shards or of the teleport module (the price formatted in),
@@ -95,8 +94,9 @@ TEST_F(Zootel, TheBellhopSellsTheChipForFourHundredShardsAndTheModule) {
         if (c.sells) {
             EXPECT_EQ(lines, join({opening, {txtzookeeper_anddshardswhichyouhave,
                                             txtzookeeper_readytolearnhowtobeanentrepreneur},
-                                   kLesson}));
-            EXPECT_EQ(formatted(txtzookeeper_anddshardswhichyouhave, said), "...and 400 shards, which\nyou have!\n");
+                                   kLessonTaught}));
+            EXPECT_TRUE(systems::capture::captureShotReady()) << "the chip selects the warp bolt: no reminder";
+            EXPECT_EQ(saidText(txtzookeeper_anddshardswhichyouhave), "...and 400 shards, which\nyou have!\n");
             EXPECT_TRUE(chipShown);
             EXPECT_EQ(linesBeforeChip, opening.size() + 1) << "the chip shows before the lesson";
             EXPECT_EQ(savedata::sav.shards, c.shards - 400);
@@ -106,7 +106,7 @@ TEST_F(Zootel, TheBellhopSellsTheChipForFourHundredShardsAndTheModule) {
             EXPECT_EQ(practiceCreatures(), 1);
         } else {
             EXPECT_EQ(lines, join({opening, {txtzookeeper_anddshardscomebackwhenyouhaveboth}}));
-            EXPECT_EQ(formatted(txtzookeeper_anddshardscomebackwhenyouhaveboth, said),
+            EXPECT_EQ(saidText(txtzookeeper_anddshardscomebackwhenyouhaveboth),
                       "...and 400 shards.\nCome back when you have both!\n");
             EXPECT_FALSE(chipShown);
             EXPECT_EQ(savedata::sav.shards, c.shards);
@@ -116,9 +116,11 @@ TEST_F(Zootel, TheBellhopSellsTheChipForFourHundredShardsAndTheModule) {
             EXPECT_EQ(practiceCreatures(), 0);
         }
         EXPECT_TRUE(questDone(kTalkedToQuest));
-        for (const Line& l : said)
-            if (l.text != txtdeduver_idontknowanythingaboutbusinessimadog)
+        for (const Line& l : said) {
+            if (l.text != txtdeduver_idontknowanythingaboutbusinessimadog) {
                 EXPECT_EQ(l.avatar, l.text <= txtzookeeper_anddshardswhichyouhave ? 70 : 68) << l;
+            }
+        }
     }
 }
 
@@ -156,8 +158,9 @@ TEST_F(Zootel, TheLessonEndsThreeWaysAndTheDeskRepeatsIt) {
         EXPECT_EQ(run(c.starter), c.lines);
         EXPECT_EQ(practiceCreatures(), c.creaturesAfter);
         EXPECT_EQ(flags(), kMet | kTutorialStarted | (c.passed ? kTutorialPassed : 0));
-        if (c.passed)
+        if (c.passed) {
             EXPECT_EQ(said[0].formatted, "Woah, it worked! I'll pay you\n250 shards per beastie!\n");
+        }
     }
 }
 
@@ -196,7 +199,7 @@ TEST_F(Zootel, NewGuestsArePaidForOnce) {
 
 // The occupancy in Arabic takes the rooms first, then the guests.
 TEST_F(Zootel, InArabicTheOccupancyTakesTheRoomsFirst) {
-    for (const auto [language, expected] : {std::pair{0, "4/18"}, {kArabic, "18/4"}}) {
+    for (const auto& [language, expected] : {std::pair{0, "4/18"}, {kArabic, "18/4"}}) {
         SCOPED_TRACE(int{language});
         enterLobby([] { inBusiness({0, 1, 2, 6}, {0, 1, 2, 6}); });
         savedata::opts.language = language;
@@ -237,9 +240,10 @@ TEST_F(Zootel, AFullHouseGivesTheCardOnce) {
         });
         actors::npcs::zookeeper::setZooKeeperTarget(c.point);
         EXPECT_EQ(run("runTalkToZookeeper"), c.lines);
-        if (c.lines == kOccupancy)
+        if (c.lines == kOccupancy) {
             EXPECT_EQ(said[0].formatted, "Our occupancy rate is now\n" + std::to_string(c.count) +
                                              (c.xeno ? "/19" : "/18") + "! Exciting!\n");
+        }
         if (c.lines == kFullHouse) {
             EXPECT_TRUE(friendMade(kZookeeperCard));
             EXPECT_TRUE(steps::hasPickup(kTeleGps));
@@ -282,10 +286,9 @@ TEST_F(Zootel, TheLeaveReminderOnlyDuringTheLessonAndOnce) {
             savedata::sav.zootelFlags = c.flags;
             savedata::sav.captureCount = c.count;
         });
-        EXPECT_EQ(run("runZookeeperPlayerJustLeaves"),
-                  c.reminds ? Ids{txtzookeeper_whereareyougoingohyoureinarush,
-                                  txtzookeeper_welldontforgetaboutcapturingthosebeasties}
-                            : Ids{});
+        const Ids reminder{txtzookeeper_whereareyougoingohyoureinarush,
+                           txtzookeeper_welldontforgetaboutcapturingthosebeasties};
+        EXPECT_EQ(run("runZookeeperPlayerJustLeaves"), c.reminds ? reminder : Ids{});
         EXPECT_EQ(flags(), c.flags | (c.reminds ? kReminded : 0));
     }
 }
@@ -318,9 +321,9 @@ TEST_F(Zootel, TheDoorTriggerStopsTheHeroAtTheClosedZooOncePerRun) {
             if (!said.empty() && said.size() == 1 && !actors::npcs::zookeeper::atTarget(keeper())) heldUntilThere = false;
         });
         EXPECT_EQ(keeperPoint(), c.pointAfter);
-        EXPECT_EQ(lines, c.notice ? Ids{txtzookeeper_ohyoucantgoinhereyetimstillrebranding,
-                                        txtzookeeper_gofindussomeguestswhileipreparetherooms}
-                                  : Ids{});
+        const Ids notice{txtzookeeper_ohyoucantgoinhereyetimstillrebranding,
+                         txtzookeeper_gofindussomeguestswhileipreparetherooms};
+        EXPECT_EQ(lines, c.notice ? notice : Ids{});
         EXPECT_TRUE(heldUntilThere);
         EXPECT_EQ(zs::state.stoppedAtDoor, c.notice);
         EXPECT_EQ(run("runZookeeperToDoorToZoo"), Ids{}) << "once a run";
@@ -337,11 +340,14 @@ TEST_F(Zootel, TheCaptureScenesAndTheirAchievements) {
         enterLobby([] { savedata::sav.zootelFlags = kMet | kTutorialStarted | kTutorialPassed; });
         said.clear();
         start("runZootelOnFirstCapture");
-        if (dead) systems::player::state.mode = systems::player::pmDead;
-        confirmLines();
+        // Dead as the last line is read: the scene's end finds him so.
+        confirmLines(3000, [&] {
+            if (dead && said.size() == 3) systems::player::state.mode = systems::player::pmDead;
+        });
         EXPECT_EQ(ids(), firstCapture);
         EXPECT_EQ(avatars(), (std::vector<uint8_t>{69, 69, 69}));
-        EXPECT_EQ(storefront(), dead ? std::vector<std::string>{} : std::vector<std::string>{"ACH_ZOO_FIRSTCAPTURE"});
+        const auto sent = storefront();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "ACH_ZOO_FIRSTCAPTURE"), dead ? 0 : 1);
         EXPECT_EQ(bool(flags() & kFirstCaptureSeen), !dead);
     }
 

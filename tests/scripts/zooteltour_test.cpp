@@ -138,7 +138,7 @@ TEST_F(Zootel, AtEachExhibitHeTalksAboutItsGuests) {
 TEST_F(Zootel, TheAquariumCountsItsFishKinds) {
     const Ids intro{txtzookeeper_inhereisourdeepseaaquariumillstayoutside,
                     txtzookeeper_someoftheseonesgivemethecreepypeepers};
-    for (const auto [fish, line, text] :
+    for (const auto& [fish, line, text] :
          {std::tuple{0x0013u, txtzookeeper_wehavedvarietiesstraightoutofsaltsoupbasin,
                      "We have 3 varieties, straight\nout of #{ci:12;cs:13}Saltsoup Basin#{ci:1;cs:2}!\n"},
           {0x041Fu, txtzookeeper_wehavedvarietiesstraightoutofsaltsoupbasin,
