@@ -19,7 +19,7 @@ TEST(ZootelStoryboard, TheBellhopSellsTheChip) {
 }
 
 TEST(ZootelStoryboard, TheLessonsCapture) {
-    play({"lesson", 500, kStill, {}, pressesEvery(90, 490, 30)});
+    play({"lesson", 620, kStill, {}, pressesEvery(90, 610, 30)});
 }
 
 TEST(ZootelStoryboard, APayoutAtTheDesk) {
@@ -32,7 +32,7 @@ TEST(ZootelStoryboard, AWalkThroughTheExhibits) {
 }
 
 TEST(ZootelStoryboard, TheEmptyAquariumShowsTheFishingBasin) {
-    play({"aquarium", 700, kStill, {}, pressesEvery(70, 690, 30)});
+    play({"aquarium", 760, kStill, {}, pressesEvery(120, 750, 30)});
 }
 
 }  // namespace

@@ -5,16 +5,16 @@
 //             first talk at frame 60 (the sale, the chip, the lesson)
 //   lesson    the lobby during the lesson: the desk's talk at frame 60 (the
 //             lesson again, a practice creature made), the creature caught
-//             at frame 320 as the warp bolt would catch it
+//             at frame 450 as the warp bolt would catch it
 //   payout    the lobby, four species caught and one paid for: the desk's
 //             talk at frame 60 (the payout's shards, the occupancy)
 //   walk      the yaomos' room, both kinds of yaomo, bawa and ensis in: his
 //             talk at frame 60, then the storyboard's keys walk the hero
 //             right into the bawas' room and on to the ensis room; his
 //             talks at frames 300 and 540
-//   aquarium  the top floor by the aquarium's door, no fish yet and the
-//             fishing basin not on the map: his talk at frame 40 (the map's
-//             reveal)
+//   aquarium  the top floor, no fish yet and the fishing basin not on the
+//             map: the hero put down by the aquarium's door at frame 10,
+//             his talk at frame 90 (the map's reveal)
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
 
@@ -62,9 +62,9 @@ struct Cue {
 };
 constexpr Cue kCues[] = {
     {"sale", 60, starters::runTalkToZookeeper},     {"lesson", 60, starters::runTalkToZookeeper},
-    {"lesson", 320, catchThePracticeCreature},      {"payout", 60, starters::runTalkToZookeeper},
+    {"lesson", 450, catchThePracticeCreature},      {"payout", 60, starters::runTalkToZookeeper},
     {"walk", 60, starters::runTalkToZookeeper},     {"walk", 300, starters::runTalkToZookeeper},
-    {"walk", 540, starters::runTalkToZookeeper},    {"aquarium", 40, starters::runTalkToZookeeper},
+    {"walk", 540, starters::runTalkToZookeeper},    {"aquarium", 90, starters::runTalkToZookeeper},
 };
 
 }  // namespace
@@ -103,6 +103,8 @@ const probe::Fixture probe::fixture = {
         [] {
             ++frameCount;
             const std::string s = scene();
+            // Into the aquarium door's trigger, out of the penthouse's.
+            if (s == "aquarium" && frameCount == 10) scripts::steps::placePlayer(944, 144);
             for (const Cue& c : kCues)
                 if (c.frame == frameCount && s == c.scene) c.run();
         },
