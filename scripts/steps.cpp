@@ -200,7 +200,7 @@ void fadeIn(int32_t speed) { drune::systems::fader::fadeIn(speed, false); }
 void darken(int32_t amount, int32_t speed) { drune::systems::fader::darkenBgs(amount, speed); }
 void undarken(int32_t speed) { drune::systems::fader::undarkenBgs(speed); }
 
-void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal) {
+void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal, std::optional<int32_t> lookAtX) {
     namespace nav = scenes::navigator;
     constexpr int32_t kMusicLow = 25, kMusicFull = 256, kMusicSpeed = 5;
     constexpr uint8_t kUnlockJingle = 145;
@@ -209,6 +209,7 @@ void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal) {
     nav::navSetCaption(locations::getLocationName(at));
     wait(30);
     nav::navSetCursor(at);
+    if (lookAtX) nav::navCamLookAtX(*lookAtX);
     musicFade(kMusicLow, kMusicSpeed);
     wait(16);
     jingle(kUnlockJingle);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 
 #include "drune/scenes.h"
@@ -243,8 +244,9 @@ void undarken(int32_t speed);
 // begins with the caption and the cursor on `at`, the unlock jingle plays,
 // then `reveal`'s locations appear with their pathways glowing and become
 // known and unlocked in the save. The map stays up (lines may follow) until
-// closeMap, which fades it out and ends the subscene.
-void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal);
+// closeMap, which fades it out and ends the subscene. With `lookAtX` (24.8)
+// the map's camera turns to that x once the cursor is placed.
+void openMapReveal(uint8_t at, std::initializer_list<uint8_t> reveal, std::optional<int32_t> lookAtX = {});
 void closeMap();
 // The saving toast for 100 frames, the save point and a save of the file.
 void saveAtLevelPoint(int32_t point);

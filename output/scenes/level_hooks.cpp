@@ -17,6 +17,7 @@
 #include "scripts/wytchbergscripts.h"
 #include "scripts/totummyscripts.h"
 #include "scripts/zanduniascripts.h"
+#include "scripts/zootelscripts.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
 #include "systems/visuals/vis_trainstation.h"
@@ -85,7 +86,11 @@ void arcadeResetHats() {
 void onLunarPenLevelOpen() { scripts::lunarpenscripts::onLunarPenLevelOpen(); }
 void exitSpookyCave() { scripts::croxcoscripts::exitSpookyCave(); }
 void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
-void tryGiveMissedXenoAchievement() { count(standin::hcMissedXenoAchievement); }
+// The penthouse achievement for a xeno caught without its scene (still counted).
+void tryGiveMissedXenoAchievement() {
+    count(standin::hcMissedXenoAchievement);
+    scripts::zootelscripts::tryGiveMissedXenoAchievement();
+}
 void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }
 void clearBoatRaceFlags() { scripts::zanduniascripts::clearBoatRaceFlags(); }
 // The leaf rides' leave procedures close a leftover recall.

@@ -48,6 +48,7 @@
 #include "scripts/zanduniascripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scripts/xenolithscripts.h"
+#include "scripts/zootelscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -427,6 +428,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::xenolithscripts::state.alreadySpokenToPetrias = true;
+    scripts::zootelscripts::state.stoppedAtDoor = true;
     scripts::totummyscripts::state.littleDingAttempts = 3;
     scripts::zanduniascripts::state.mamacudaRepeat = 3;
     scripts::croxcoscripts::state.alreadyWarnedToGoToHill = true;
