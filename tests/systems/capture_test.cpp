@@ -12,6 +12,7 @@
 #include "drune/translations/translations.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
+#include "scripts/zootelscripts.h"
 #include "systems/cutscene.h"
 #include "tests/actors/rides_fixture.h"
 #include "wendle/savedata.h"
@@ -223,6 +224,7 @@ TEST_F(CaptureSystem, ACaptureIsRecordedToastedAndReported) {
         if (c.scene) c.scene();
         host.clearLog();
         host.storefront.clear();
+        systems::cutscene::currentScript.proc = nullptr;
 
         capture::doCapture(c.species);
 
@@ -232,10 +234,15 @@ TEST_F(CaptureSystem, ACaptureIsRecordedToastedAndReported) {
         EXPECT_EQ(savedata::testBit(sav.questActive, capture::kCaptureQuestBit), isNew);
         EXPECT_EQ(lastToast(), c.toast);
         EXPECT_EQ(host.storefront, c.storefront);
-        for (const char* script : {"ZootelOnFirstCapture", "ZootelOnXenoCapture"}) {
-            const bool started = c.script && std::string(c.script) == script;
-            EXPECT_EQ(host.loggedContaining(std::string("Script ") + script + " is not written yet."), started)
-                << script;
+        // The scene's script, the last one started.
+        const struct {
+            const char* name;
+            drune::lib::lcoro::CoroProc proc;
+        } scenes[] = {{"ZootelOnFirstCapture", scripts::zootelscripts::ZootelOnFirstCapture},
+                      {"ZootelOnXenoCapture", scripts::zootelscripts::ZootelOnXenoCapture}};
+        for (const auto& scene : scenes) {
+            const bool started = c.script && std::string(c.script) == scene.name;
+            EXPECT_EQ(systems::cutscene::currentScript.proc == scene.proc, started) << scene.name;
         }
     }
 }

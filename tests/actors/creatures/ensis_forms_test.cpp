@@ -18,6 +18,7 @@
 #include "systems/cutscene.h"
 #include "systems/debris.h"
 #include "systems/dustfx.h"
+#include "scripts/zootelscripts.h"
 #include "systems/splatfx.h"
 #include "wendle/accolades.h"
 #include "wendle/savedata.h"
@@ -51,9 +52,23 @@ protected:
     static HitInfo hit(uint8_t kind, int64_t damage, Actor* source = nullptr) {
         return {.kind = kind, .source = source, .damage = damage, .player = 0};
     }
-    bool started(const char* script) const {
-        return host.loggedContaining(std::string("Script ") + script + " is not written yet.");
+    // The lesson's script of that name is the last one started (forgetScript
+    // before the hit).
+    static bool started(const char* script) {
+        namespace zs = scripts::zootelscripts;
+        struct Row {
+            const char* name;
+            drune::lib::lcoro::CoroProc proc;
+        };
+        static const Row kRows[] = {{"Zookeeper_remindAboutWarpBolt", zs::Zookeeper_remindAboutWarpBolt},
+                                    {"ZootelTutorialFailTooMuchHP", zs::ZootelTutorialFailTooMuchHP},
+                                    {"ZootelTutorialFailDestroyed", zs::ZootelTutorialFailDestroyed},
+                                    {"ZootelTutorialSuccess", zs::ZootelTutorialSuccess}};
+        for (const Row& r : kRows)
+            if (std::string(script) == r.name) return systems::cutscene::currentScript.proc == r.proc;
+        return false;
     }
+    static void forgetScript() { systems::cutscene::currentScript.proc = nullptr; }
 };
 
 // ---- the small forms
@@ -189,7 +204,7 @@ TEST_F(EnsisForms, TheDummyStartsTheLessonsScripts) {
         if (c.warpBolt) { ASSERT_TRUE(systems::capture::captureShotReady()); }
         if (c.scripted) systems::cutscene::startScript(waitForever);
         Actor* shot = c.chargeShot ? make(&actors::chargeshot::ChargeShotImpl, 150, kFeetY) : nullptr;
-        host.clearLog();
+        forgetScript();
         const HitInfo h = hit(0, c.damage, shot);
         actors::fake_ensis::FakeEnsisImpl.hit(dummy, &h);
         for (const char* s : {"Zookeeper_remindAboutWarpBolt", "ZootelTutorialFailTooMuchHP",
@@ -211,7 +226,7 @@ TEST_F(EnsisForms, TheDummyCaughtPassesTheLesson) {
     EXPECT_EQ(systems::capture::curCapturable(), dummy);
     systems::cutscene::startScript(waitForever);
     const uint32_t species = savedata::sav.capturedSpecies;
-    host.clearLog();
+    forgetScript();
     actors::fake_ensis::FakeEnsisImpl.capture(dummy);
     EXPECT_EQ(dummy->impl, nullptr);
     EXPECT_TRUE(started("ZootelTutorialSuccess"));

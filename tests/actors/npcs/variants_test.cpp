@@ -226,7 +226,7 @@ TEST_F(Placeholder, AsksItsEntityForItsScriptOnceAndRunsItAtEachTalk) {
     talks();
     a->impl->interact(a);
     a->impl->interact(a);
-    EXPECT_EQ(talks(), (std::vector<std::string>{"TalkToZookeeper", "TalkToZookeeper"}));
+    EXPECT_EQ(talks(), (std::vector<std::string>{"says 1888"})) << "the talk, begun again at the second";
     EXPECT_EQ(gGetterCalls, 1) << "at create, not at each talk";
 }
 

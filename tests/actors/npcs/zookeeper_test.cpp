@@ -10,6 +10,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/oam.h"
 #include "npc_fixture.h"
+#include "scripts/zootelscripts.h"
 #include "systems/cutscene.h"
 #include "tests/support/two_players.h"
 namespace tp = testsupport::two_players;
@@ -243,9 +244,9 @@ TEST_F(Zookeeper, TwoSpritesAndTheLastEntry) {
 TEST_F(Zookeeper, TalkAndTheScriptsCalls) {
     openZoo();
     Actor* a = keeperAt(688);
-    host.logs.clear();
+    systems::cutscene::currentScript.proc = nullptr;
     a->impl->interact(a);
-    EXPECT_EQ(talks(), std::vector<std::string>{"TalkToZookeeper"});
+    EXPECT_EQ(systems::cutscene::currentScript.proc, &scripts::zootelscripts::TalkToZookeeper);
     zk::setZooKeeperTarget(20);
     EXPECT_EQ(zk::state.currentZooKeeperPosition, 20);
     zk::setZooKeeperTarget(21);
