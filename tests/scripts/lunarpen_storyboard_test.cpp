@@ -15,23 +15,30 @@ using regionboard::pressesEvery;
 void play(const Board& b) { regionboard::play(b, "LUNARPEN_STORYBOARD_DUMP"); }
 
 TEST(LunarPenStoryboard, TheFirstCardAndTheMorning) {
-    play({"card", 600, kStill, {}, pressesEvery(60, 590, 30)});
+    play({"card", 600, kStill,
+          {{50, "lunarpen_card"}, {330, "lunarpen_morning"}},  // the day card; woken in cell B by the warden
+          pressesEvery(60, 590, 30)});
 }
 
 TEST(LunarPenStoryboard, TheFirstCardInArabic) {
-    play({"card_ar", 200, kStill, {}, {}});
+    play({"card_ar", 200, kStill, {{50, "lunarpen_card_arabic"}}, {}});
 }
 
 TEST(LunarPenStoryboard, TheFirstShift) {
-    play({"shift", 1500, kStill, {}, pressesEvery(60, 1490, 30)});
+    play({"shift", 1500, kStill, {{340, "lunarpen_trapdoor"}},  // dropped through the trapdoor into the shaft
+          pressesEvery(60, 1490, 30)});
 }
 
 TEST(LunarPenStoryboard, TheBedAndTheNextDay) {
-    play({"bed", 600, kStill, {}, pressesEvery(60, 590, 30)});
+    play({"bed", 600, kStill,
+          {{20, "lunarpen_bed"}, {212, "lunarpen_day2_card"}, {404, "lunarpen_day2_morning"}},
+          pressesEvery(60, 590, 30)});
 }
 
 TEST(LunarPenStoryboard, XexAndKlikInTheirCell) {
-    play({"cell", 560, kStill, {}, pressesEvery(60, 550, 30)});
+    play({"cell", 560, kStill,
+          {{200, "lunarpen_xex_card"}, {380, "lunarpen_klik_card"}},  // each gives his card with a line
+          pressesEvery(60, 550, 30)});
 }
 
 TEST(LunarPenStoryboard, HarponOnTheGallery) {
@@ -39,7 +46,7 @@ TEST(LunarPenStoryboard, HarponOnTheGallery) {
 }
 
 TEST(LunarPenStoryboard, SpatchiInTheHalls) {
-    play({"mess", 400, kStill, {}, pressesEvery(60, 390, 30)});
+    play({"mess", 400, kStill, {{146, "lunarpen_spatchi_card"}}, pressesEvery(60, 390, 30)});
 }
 
 }  // namespace
