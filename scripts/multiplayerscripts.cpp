@@ -10,19 +10,17 @@
 #include "actors/multiplayer/mplayer_frame.h"
 #include "actors/switches/floorswitch.h"
 #include "actors/trigger.h"
-#include "drune/anims.h"
-#include "drune/scenes.h"
 #include "drune/systems/camera.h"
-#include "drune/systems/transition.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
-#include "output/scenes/levelscenes.h"
+#include "missions.h"
+#include "scripts/playerscripts.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/confetti.h"
 #include "systems/leafriderecall.h"
 #include "systems/leafriderecall_links.h"
-#include "missions.h"
+#include "systems/player.h"
 #include "systems/player/anyplayer.h"
 #include "systems/world.h"
 
@@ -238,18 +236,13 @@ void MpTeleportToShip(Coro&) {
     steps::teleportBurst(centre(p));
     steps::sound(kShipSound);
     const Vec2i c = centre(p);
-    const uint16_t frame = p.anim.anim ? drune::anims::frameNumber(drune::anims::currentEntry(p.anim)) : 0;
-    actors::captureeffect::createCaptureEffect(mp::frame::sheetOf(p), {c.x * 256, c.y * 256}, frame, p.hflip);
+    actors::captureeffect::createCaptureEffect(mp::frame::sheetOf(p), {c.x * 256, c.y * 256},
+                                               systems::player::animGraphicFrame(p), p.hflip);
     p.flags = static_cast<uint8_t>(p.flags | systems::player::pfHidden);
     steps::wait(15);
     steps::fadeOut(0, 8);
     steps::wait(32);
-    const int32_t level = p.spawnLevel;
-    if (level >= 0 && level < output::scenes::kLevelScenes)
-        drune::scenes::setScene(output::scenes::scenesByLevelId[level]);
-    drune::scenes::cancelSfxOnSceneChange = true;
-    drune::systems::transition::transitionKind = drune::systems::transition::tkFade;
-    steps::unlockInput();
+    playerscripts::restartLevel(static_cast<int32_t>(p.spawnLevel));
 }
 
 void forceMPlayersToRollLeft() { roll(true); }

@@ -34,6 +34,11 @@ void leave() {
 
 }  // namespace
 
+void restartLevel(int32_t level) {
+    if (level >= 0 && level < output::scenes::kLevelScenes) drune::scenes::setScene(output::scenes::scenesByLevelId[level]);
+    leave();
+}
+
 void TeleportToShip(drune::lib::lcoro::Coro&) {
     const auto mode = static_cast<uint8_t>(player::state.returnToShipMode);
     steps::lockInput();
@@ -50,10 +55,7 @@ void TeleportToShip(drune::lib::lcoro::Coro&) {
     systems::altars::itemTaken = false;
     if (mode == kLunarMine) {
         systems::lunarmine::setLunarPenPlayerMissedQuota();
-        const int32_t level = player::state.spawnLevel;
-        if (level >= 0 && level < output::scenes::kLevelScenes)
-            drune::scenes::setScene(output::scenes::scenesByLevelId[level]);
-        leave();
+        restartLevel(player::state.spawnLevel);
         return;
     }
     player::setStateAll();

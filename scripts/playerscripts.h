@@ -4,10 +4,17 @@
 // counts as missed and the mine starts again.
 #pragma once
 
+#include <cstdint>
+
 #include "drune/lib/lcoro.h"
 
 namespace scripts::playerscripts {
 
 void TeleportToShip(drune::lib::lcoro::Coro&);
+
+// The end of a way back that starts a level again: that level's scene
+// (when the table holds it), the player free again, the sounds cut at the
+// scene change, a plain fade into it.
+void restartLevel(int32_t level);
 
 }  // namespace scripts::playerscripts

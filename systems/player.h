@@ -298,8 +298,10 @@ void setAnimSet(uint8_t set);
 // Frame 0, timer = its duration + 1.
 void restartAnim(uint8_t kind);
 bool animEnded();
-// Graphic frame of the current animation entry.
+// Graphic frame of the current animation entry (of the player, or of a
+// player record such as a two-player player); 0 without an animation.
 uint16_t animGraphicFrame();
+uint16_t animGraphicFrame(const State& p);
 void land();
 void tumble();
 

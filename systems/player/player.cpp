@@ -369,10 +369,12 @@ void setAnimSet(uint8_t set) { setAnimSet(state, set); }
 void restartAnim(uint8_t kind) { restartAnim(state, kind); }
 bool animEnded() { return animEnded(state); }
 
-uint16_t animGraphicFrame() {
-    if (!state.anim.anim) return 0;
-    return drune::anims::frameNumber(drune::anims::currentEntry(state.anim));
+uint16_t animGraphicFrame(const State& p) {
+    if (!p.anim.anim) return 0;
+    return drune::anims::frameNumber(drune::anims::currentEntry(p.anim));
 }
+
+uint16_t animGraphicFrame() { return animGraphicFrame(state); }
 
 void land() { restartAnim(akLand); }
 void tumble() { restartAnim(akTumble); }

@@ -14,21 +14,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
-#include <set>
-#include <functional>
 #include <memory>
-#include <string>
+#include <set>
 
 #include "game_folder.h"
 #include "gameinput.h"
 #include "tests/actors/two_pads.h"
-#include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
-#include "tests/support/two_player_file.h"
 #include "tests/harness/storyboard.h"
+#include "tests/support/two_player_file.h"
 
 namespace {
 
@@ -101,15 +96,12 @@ public:
         }
         return word(at) == value;
     }
-    void shot(const std::string& name) {
-        const harness::Picture picture = session_->picture();
-        if (const char* dump = std::getenv("MISSIONS_STORYBOARD_DUMP")) {
-            std::filesystem::create_directories(dump);
-            harness::writePng(std::string(dump) + "/" + name + (onPads_ ? "_pads" : "") + ".png", picture);
-        }
-        const auto r = harness::compareWithGolden(picture, std::string(GOLDEN_DIR) + "/" + name + ".png",
-                                                  GOLDEN_FAILURE_DIR, name);
-        EXPECT_TRUE(r.ok) << name << (onPads_ ? " (pads)" : "") << ": " << r.message;
+    // The golden picture of this frame; MISSIONS_STORYBOARD_DUMP names a
+    // folder to write it to as well.
+    void shot(const char* name) {
+        const storyboard::Shot shots[] = {{session_->framesRun(), name}};
+        storyboard::takeShots(session_->picture(), session_->framesRun(), shots, "MISSIONS_STORYBOARD_DUMP",
+                              onPads_ ? "pads_f" : "f");
     }
 
 private:

@@ -40,8 +40,6 @@ protected:
         systems::world::state.godMode = false;
         StoryTest::TearDown();
     }
-    // The shards flying from Bug Hero settled.
-    void settlePay() { framesUntil([] { return false; }, 200); }
 };
 
 TEST_F(Mall, KitpanWishesThenThanksByTheStoryState) {
@@ -89,8 +87,7 @@ TEST_F(Mall, AMallClearedBeforeAnyTalkIsPaidAtOnce) {
     atTheStage(0);
     const uint32_t before = savedata::sav.shards;
     EXPECT_EQ(run("runTalkToBughero"), join({range(2409, 2411), {2413, 2419, 2416, 2417, 2418}}));
-    settlePay();
-    EXPECT_EQ(savedata::sav.shards, before + 1000);
+    EXPECT_GE(framesUntil([before] { return savedata::sav.shards == before + 1000; }, 300), 0) << "the pay settled";
     EXPECT_TRUE(questDone(89));
     EXPECT_TRUE(questActive(90));
     EXPECT_FALSE(questActive(89));

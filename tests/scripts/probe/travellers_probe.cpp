@@ -34,17 +34,18 @@ namespace {
 namespace mp = actors::multiplayer::mplayer;
 namespace steps = scripts::steps;
 
-constexpr int kOutpostGarden = 339, kResidentialStreet = 155, kBollyRoof = 6;
+constexpr int kOutpostGarden = 339, kResidentialStreet = 155, kBollyZoneEast = 6;
 constexpr int kLedge[2] = {673, 674}, kRaceEnd = 682, kRaceStart = 681;
 constexpr int kTalkFrame = 40;
 
 std::string scene() { return korri::platform::env("WENDLE_STORY_SCENE"); }
 int frameCount = 0;
 
-// The hero put beside a character, in front of it, standing on its floor.
-void besides(const systems::actors::ActorImpl* kind, int32_t d) {
-    if (systems::actors::Actor* a = steps::firstOfKind(kind))
-        steps::placePlayer(steps::centreOf(a).x + d, (a->body.y >> 8) + a->body.h);
+// The hero put 48 px in front of Alby, on his floor.
+void inFrontOfAlby() {
+    if (const systems::actors::Actor* a = steps::firstOfKind(&actors::npcs::AlbyImpl))
+        steps::placePlayer(steps::centreOf(a).x + (actors::npcs::alby::facingLeft(a) ? -48 : 48),
+                           (a->body.y >> 8) + a->body.h);
 }
 
 void atTalk(const std::string& s) {
@@ -79,10 +80,7 @@ const probe::Fixture probe::fixture = {
             if (frameCount == 1 && s == "mpcall") mpGoToLevelPoint(kLedge[0], kLedge[1]);
             if (frameCount == 1 && s == "mprace") mpGoToLevelPoint(kRaceEnd, kRaceStart);
             if (frameCount == 20) {
-                if (s.starts_with("alby")) {
-                    const auto* alby = steps::firstOfKind(&actors::npcs::AlbyImpl);
-                    besides(&actors::npcs::AlbyImpl, alby && actors::npcs::alby::facingLeft(alby) ? -48 : 48);
-                }
+                if (s.starts_with("alby")) inFrontOfAlby();
                 if (s == "bolly") steps::placePlayer(1208, 464);  // the planks right of him as he floats
                 if (s == "mpcall") mp::setPos(mp::mplayers[1], {mp::mplayers[1].body.x, mp::mplayers[1].body.y + 224 * 256});
                 if (s == "mprace") systems::leafriderecall::links::MpRumblyJungleLeafRideStart();
@@ -93,7 +91,7 @@ const probe::Fixture probe::fixture = {
         [] {
             const std::string s = scene();
             if (s == "albylast") return kResidentialStreet;
-            if (s == "bolly") return kBollyRoof;
+            if (s == "bolly") return kBollyZoneEast;
             if (s == "mpcall") return kLedge[0];
             if (s == "mprace") return kRaceEnd;
             return kOutpostGarden;
