@@ -13,7 +13,8 @@ struct BgTextRegion {
 
 // One background picture.
 struct BgData {
-    std::uint8_t kind;             // 0: 4-bit tiles; 1: 8-bit tiles (twice the room)
+    std::uint8_t kind;             // 0: 4-bit tiles; 1: 8-bit tiles (twice the room); 2: 8-bit tiles
+                                   // and a byte a map cell, for the rotating layers
     std::uint8_t tileCompression;  // 0 raw, 1 run-length (BIOS format)
     std::uint8_t mapCompression;   // 0 raw, 1 run-length
     std::uint8_t regionCount;

@@ -45,11 +45,14 @@ std::vector<std::uint8_t> tileBytes(std::size_t id) {
     return {p, p + b.tileLength * 4u};
 }
 
-std::vector<std::uint16_t> mapEntries(std::size_t id) {
+std::vector<std::uint8_t> mapBytes(std::size_t id) {
     const BgData& b = staticBgData[id];
     const auto* p = reinterpret_cast<const std::uint8_t*>(korriBgMapData[id]);
-    std::vector<std::uint8_t> bytes = b.mapCompression ? unpack(p, b.mapLength * 4u)
-                                                       : std::vector<std::uint8_t>(p, p + b.mapLength * 4u);
+    return b.mapCompression ? unpack(p, b.mapLength * 4u) : std::vector<std::uint8_t>(p, p + b.mapLength * 4u);
+}
+
+std::vector<std::uint16_t> mapEntries(std::size_t id) {
+    const std::vector<std::uint8_t> bytes = mapBytes(id);
     std::vector<std::uint16_t> out(bytes.size() / 2);
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
@@ -69,14 +72,28 @@ TEST(BgTables, EveryPictureDecodesToWholeTilesAndAFullMap) {
     for (std::size_t id = 0; id < staticBgCount; ++id) {
         const BgData& b = staticBgData[id];
         if (b.tileLength == 0 && b.paletteLength == 0) continue;
-        ++pictures;
         SCOPED_TRACE("background " + std::to_string(id));
-        ASSERT_LE(b.kind, 1);
+        ASSERT_LE(b.kind, 2);
         ASSERT_TRUE(b.width == 32 || b.width == 64);
         const std::size_t tileSize = b.kind == 0 ? 32 : 64;
         const auto tiles = tileBytes(id);
         ASSERT_EQ(tiles.size() % tileSize, 0u);
         const std::size_t tileCount = tiles.size() / tileSize;
+        if (b.kind == 2) {  // a rotating layer's picture: a byte a cell, pixels in the picture's bank
+            EXPECT_LE(b.firstTile + tileCount, 256u);
+            const auto cells = mapBytes(id);
+            ASSERT_GE(cells.size(), std::size_t(b.width) * b.height);
+            for (std::size_t i = 0; i < std::size_t(b.width) * b.height; ++i) {
+                ASSERT_GE(cells[i], b.firstTile) << "cell " << i;
+                ASSERT_LT(std::size_t(cells[i]), b.firstTile + tileCount) << "cell " << i;
+            }
+            for (const std::uint8_t px : tiles) {
+                ASSERT_GE(px, b.paletteBank * 16u);
+                ASSERT_LT(px, b.paletteBank * 16u + b.paletteLength);
+            }
+            ++pictures;
+            continue;
+        }
         EXPECT_LE(b.firstTile + tileCount, 1024u);
         const auto map = mapEntries(id);
         ASSERT_GE(map.size(), std::size_t(b.width) * b.height);
@@ -92,6 +109,7 @@ TEST(BgTables, EveryPictureDecodesToWholeTilesAndAFullMap) {
         }
         EXPECT_GE(b.paletteLength, 1);
         EXPECT_LE(b.paletteBank * 16u + b.paletteLength, 256u);
+        ++pictures;
     }
     EXPECT_GT(pictures, 100);
 }

@@ -32,6 +32,28 @@ def _two_bank_picture(mixed):
     return recipe
 
 
+def _floor_picture(tiles, colours=16):
+    """An 8-bit picture of one bank: colour 1 on the top left tile, colour 2
+    on the tile to its right, colour 0 elsewhere (no pixel is clear)."""
+    def recipe(fams):
+        class Pic:
+            bpp = 8
+            w = h = tiles * 8
+
+            def palette(self):
+                return [(8 * i, 0, 0) for i in range(colours)]
+
+            def resolve(self):
+                px = bytearray(self.w * self.h)
+                for y in range(8):
+                    for x in range(16):
+                        px[y * self.w + x] = 1 if x < 8 else 2
+                return bytes(px)
+        return Pic()
+    return recipe
+
+
+scenery.RECIPES["test_floor"] = _floor_picture(16)
 scenery.RECIPES["test_two_banks"] = _two_bank_picture(False)
 scenery.RECIPES["test_mixed_banks"] = _two_bank_picture(True)
 
@@ -133,6 +155,18 @@ class Refusals(unittest.TestCase):
             ("palette data overlapping other palette data",
              {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=16 -- a\npaldata 120 placeholder -- b\n"},
              "manifest.txt", 7, "paldata 120 overlaps the 16 colours at 100"),
+            ("palette data both placing and copying a palette id",
+             {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=2 palette=7 copy=7 -- a\n"},
+             "manifest.txt", 6, "paldata 100: give palette or copy, not both"),
+            ("palette data copying an id that has no colours",
+             {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=2 copy=9 -- a\n"},
+             "manifest.txt", 6, "paldata 100: palette id 9 to copy has no colours"),
+            ("an affine picture that is not square",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=32x16 bank=4 affine=1 drawn=test_floor -- floor\n"},
+             "manifest.txt", 6, "bg 2: recipe test_floor draws 16x16 tiles, the manifest says 32x16"),
+            ("an affine picture of more tiles than a byte map reaches",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=16x16 bank=4 affine=1 first=254 drawn=test_floor -- floor\n"},
+             "manifest.txt", 6, "bg 2: 3 tiles from tile 254 pass tile index 255"),
             ("palette data at an odd offset",
              {"manifest.txt": MANIFEST + "paldata 101 placeholder -- a\n"},
              "manifest.txt", 6, "paldata 101: colours start at even byte offsets"),
@@ -332,6 +366,26 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.gfx[5].colour_count, 3)           # no more colours than the pinned block
         self.assertEqual(t.palettes[100 + 2], 0x7FFF)        # white, colour 2 of palette 7
         self.assertGreaterEqual(len(t.palettes), 103)
+
+    def test_copied_palette_data_repeats_an_id_placed_elsewhere(self):
+        t = Content(self, **{"manifest.txt": MANIFEST + "paldata 200 placeholder colours=3 palette=7 -- a\n"
+                                                        "paldata 40 placeholder colours=2 copy=7 -- b\n"}).load()
+        self.assertEqual(t.gfx[3].palette_offset, 200)       # the id stays where it is placed
+        self.assertEqual(t.palettes[20:22], t.palettes[100:102])
+        self.assertEqual(t.palettes[21], 0)                  # black, colour 1 of palette 7
+        self.assertEqual(t.palettes[102], 0x7FFF)
+
+    def test_affine_pictures_take_a_byte_a_cell_and_their_bank_in_the_pixels(self):
+        b = Content(self, **{"manifest.txt": MANIFEST + "bg 2 art tiles=16x16 bank=4 colours=16 affine=1 "
+                                                        "drawn=test_floor -- floor\n"}).load().bgs[2]
+        self.assertEqual(b.kind, 2)
+        # No blank tile first: tile 0 is the top left (colour 1), tile 1 its
+        # neighbour (colour 2), tile 2 the rest (colour 0), each pixel + 64.
+        self.assertEqual(b.raw_tiles, bytes([65] * 64 + [66] * 64 + [64] * 64))
+        self.assertEqual(len(b.map), 16 * 16)                # one byte a cell, rows in order
+        self.assertEqual(list(b.map[:3]), [0, 1, 2])
+        self.assertEqual(b.map[16], 2)
+        self.assertEqual(b.palette_bank, 4)
 
     def test_placed_graphics_sit_at_their_offsets(self):
         t = Content(self, **{"manifest.txt": MANIFEST.replace("frames=3 palette=7", "frames=3 palette=7 offset=64")

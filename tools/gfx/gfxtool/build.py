@@ -197,8 +197,9 @@ def build(content, manifest, palettes, anim_sources, families=None):
     # file when one gives that id (no graphic needs to use it).
     files_by_id = {pal.id: pal for pal in palettes.values()}
     for pin in pins:
-        if pin.pid is not None and pin.pid not in pal_colours and pin.pid in files_by_id:
-            pal_colours[pin.pid] = files_by_id[pin.pid].colours
+        for pid in (pin.pid, pin.copy):
+            if pid is not None and pid not in pal_colours and pid in files_by_id:
+                pal_colours[pid] = files_by_id[pid].colours
     for pid in wanted:
         if pid not in pal_colours:
             pal_colours[pid] = placeholder.palette(256 if wanted[pid] > 16 else 16, pid)
@@ -342,6 +343,7 @@ class Pin:
     pid: object            # palette id stored there, or None
     path: str
     line: int
+    copy: object = None    # palette id whose colours are repeated there (the id stays where it is placed)
 
 
 def _pins(entries):
@@ -351,15 +353,19 @@ def _pins(entries):
         try:
             colours = int(e.attrs.get("colours", 16))
             pid = int(e.attrs["palette"]) if "palette" in e.attrs else None
+            copy = int(e.attrs["copy"]) if "copy" in e.attrs else None
         except ValueError:
-            raise SourceError(e.path, e.line, f"paldata {offset}: colours and palette must be numbers")
+            raise SourceError(e.path, e.line, f"paldata {offset}: colours, palette and copy must be numbers")
+        if pid is not None and copy is not None:
+            raise SourceError(e.path, e.line, f"paldata {offset}: give palette or copy, not both")
         if offset % 2:
             raise SourceError(e.path, e.line, f"paldata {offset}: colours start at even byte offsets")
         if not 1 <= colours <= 256:
             raise SourceError(e.path, e.line, f"paldata {offset}: {colours} colours is outside 1..256")
-        if pid is not None and pid >= sources.PALETTE_IDS:
-            raise SourceError(e.path, e.line, f"paldata {offset}: palette id {pid} is not below {sources.PALETTE_IDS}")
-        pins.append(Pin(offset, colours, pid, e.path, e.line))
+        for v in (pid, copy):
+            if v is not None and v >= sources.PALETTE_IDS:
+                raise SourceError(e.path, e.line, f"paldata {offset}: palette id {v} is not below {sources.PALETTE_IDS}")
+        pins.append(Pin(offset, colours, pid, e.path, e.line, copy))
     for a, b in zip(pins, pins[1:]):
         if a.offset + 2 * a.colours > b.offset:
             raise SourceError(b.path, b.line, f"paldata {b.offset} overlaps the {a.colours} colours at {a.offset}")
@@ -379,7 +385,10 @@ def _lay_out_palettes(pins, pal_colours):
     blob = {}
     offset_of, limit = {}, {}
     for p in pins:
-        colours = pal_colours[p.pid][:p.colours] if p.pid is not None else placeholder.palette(p.colours, p.offset)
+        if p.copy is not None and p.copy not in pal_colours:
+            raise SourceError(p.path, p.line, f"paldata {p.offset}: palette id {p.copy} to copy has no colours")
+        source = p.pid if p.pid is not None else p.copy
+        colours = pal_colours[source][:p.colours] if source is not None else placeholder.palette(p.colours, p.offset)
         for i, c in enumerate(colours):
             blob[p.offset // 2 + i] = c
         if p.pid is not None:
@@ -439,15 +448,22 @@ def _tile_bank(indices, bpp, bid, x, y, path, line):
 
 
 def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprle, regions, palette,
-              tile_at, path, line, blank_first=False):
+              tile_at, path, line, blank_first=False, affine=False):
     """Tile set and map of a picture whose tile at (x, y) is tile_at(x, y) (64 indices;
     4-bit pictures of more than 16 colours give bank * 16 + colour, one bank a tile).
     Text-region cells get tiles of their own, numbered first; other cells share equal
     tiles. A picture whose tiles start at 0 begins with a blank tile, so that map
     entries 0 of its character block show nothing; so does one that asks for it
-    (blank_first), whose first tile fills the map around it."""
+    (blank_first), whose first tile fills the map around it. An affine picture
+    (8-bit) stores bank * 16 + colour in its pixels and one byte a map cell."""
     tiles, index_of, cell_tile, cell_bank = [], {}, {}, {}
-    if (first == 0 and not regions) or blank_first:
+
+    def cells():
+        return ((x, y) for y in range(height) for x in range(width)) if affine else _map_order(width, height)
+    if affine:
+        plain = tile_at
+        tile_at = lambda x, y: [16 * bank + v for v in plain(x, y)]  # noqa: E731
+    if (first == 0 and not regions and not affine) or blank_first:
         blank = bytes(4 * TILE if bpp == 4 else 8 * TILE)
         index_of[blank] = 0
         tiles.append(blank)
@@ -455,7 +471,7 @@ def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprl
         cell_bank[c], px = _tile_bank(tile_at(*c), bpp, bid, c[0], c[1], path, line)
         cell_tile[c] = len(tiles)
         tiles.append(pack_tile(px, 0, 0, 8, bpp))
-    for x, y in _map_order(width, height):
+    for x, y in cells():
         if (x, y) in cell_tile:
             continue
         cell_bank[(x, y)], px = _tile_bank(tile_at(x, y), bpp, bid, x, y, path, line)
@@ -464,20 +480,21 @@ def _assemble(bid, name, status, width, height, bpp, bank, first, tilerle, maprl
             index_of[data] = len(tiles)
             tiles.append(data)
         cell_tile[(x, y)] = index_of[data]
-    if first + len(tiles) > 1024:
-        raise SourceError(path, line, f"bg {bid}: {len(tiles)} tiles from tile {first} pass tile index 1023")
+    if first + len(tiles) > (256 if affine else 1024):
+        raise SourceError(path, line, f"bg {bid}: {len(tiles)} tiles from tile {first} pass tile index "
+                                      f"{255 if affine else 1023}")
     if bpp == 4 and bank + (len(palette) + 15) // 16 > 16:
         raise SourceError(path, line, f"bg {bid}: {len(palette)} colours from bank {bank} pass bank 15")
     entries = []
-    for c in _map_order(width, height):
+    for c in cells():
         entries.append((first + cell_tile[c]) | (((bank + cell_bank[c]) << 12) if bpp == 4 else 0))
     raw_tiles = b"".join(tiles)
-    raw_map = b"".join(v.to_bytes(2, "little") for v in entries)
+    raw_map = bytes(entries) if affine else b"".join(v.to_bytes(2, "little") for v in entries)
     stored_tiles = rl_compress(raw_tiles) if tilerle else raw_tiles
     stored_map = rl_compress(raw_map) if maprle else raw_map
     if len(stored_tiles) // 4 > 0xFFFF or (len(stored_map) + 3) // 4 > 0xFFFF:
         raise SourceError(path, line, f"bg {bid}: data longer than 65535 words")
-    return BgRecord(bid, name, 0 if bpp == 4 else 1, width, height, first, bank, tilerle, maprle,
+    return BgRecord(bid, name, 2 if affine else 0 if bpp == 4 else 1, width, height, first, bank, tilerle, maprle,
                     stored_tiles, stored_map, palette, regions, status, raw_tiles, entries)
 
 
@@ -512,9 +529,12 @@ def _drawn(content, e, bid, name, families):
     def tile_at(x, y, px=pixels, pw=pic.w):
         return [px[(y * 8 + r) * pw + x * 8 + c] for r in range(8) for c in range(8)]
     bpp = getattr(pic, "bpp", 4)
-    return _assemble(bid, name, "art", w, h, bpp, bank if bpp == 4 else 0, first, tilerle, maprle,
+    affine = e.attrs.get("affine") == "1"
+    if affine and (bpp != 8 or w != h or w not in (16, 32, 64, 128)):
+        raise SourceError(e.path, e.line, f"bg {bid}: an affine picture is 8-bit and square, 16 to 128 tiles a side")
+    return _assemble(bid, name, "art", w, h, bpp, bank if bpp == 4 or affine else 0, first, tilerle, maprle,
                      _parse_regions(e), palette, tile_at, e.path, e.line,
-                     blank_first=e.attrs.get("blankfirst") == "1")
+                     blank_first=e.attrs.get("blankfirst") == "1", affine=affine)
 
 
 def _enlarged(content, e, bid, name, palettes):

@@ -81,8 +81,8 @@ def background_image(b):
     bpp = 4 if b.kind == 0 else 8
     tile_bytes = 8 * bpp
     img = Image.new("RGB", (b.width * 8, b.height * 8))
-    cells = []
-    for by in range(0, b.height, 32):
+    cells = [(x, y) for y in range(b.height) for x in range(b.width)] if b.kind == 2 else []
+    for by in range(0, b.height if b.kind != 2 else 0, 32):
         for bx in range(0, b.width, 32):
             for y in range(by, min(by + 32, b.height)):
                 for x in range(bx, bx + 32):
@@ -92,7 +92,7 @@ def background_image(b):
         bank = (entry >> 12) if bpp == 4 else 0
         px = _tile_pixels(tiles, tile * tile_bytes, bpp)
         for i, v in enumerate(px):
-            k = (bank - b.palette_bank) * 16 + v if bpp == 4 else v
+            k = (bank - b.palette_bank) * 16 + v if bpp == 4 else v - 16 * b.palette_bank if b.kind == 2 else v
             colour = _rgb(b.palette[k]) if 0 <= k < len(b.palette) else (255, 255, 0)
             img.putpixel((x * 8 + i % 8, y * 8 + i // 8), colour)
     return img

@@ -52,8 +52,8 @@ KEYS = {
     "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source", "bgbank"},
     "anim": {"name", "source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn", "sprite",
-           "scale", "backing", "blankfirst"},
-    "paldata": {"colours", "palette"},
+           "scale", "backing", "blankfirst", "affine"},
+    "paldata": {"colours", "palette", "copy"},
 }
 
 
