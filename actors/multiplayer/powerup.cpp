@@ -265,7 +265,7 @@ void takePawstar(Actor* actor, Pawstar& s, int) {
     const int64_t total = mission >= 0 && mission < missions::kMissionCount ? missions::missionData[mission].pawstarCount : 0;
     if (char* text = static_cast<char*>(std::calloc(kToastBytes, 1))) {
         pawstar::formatCount(text, kToastBytes, missions::countPawstarsFound(mission), total,
-                             savedata::getLanguage() == kArabic);
+                             ::getLanguage() == kArabic);
         toasts::showToast(kPawstarToastFrames, text, true, toasts::kTagOneOff, kPawstarIcon);
     }
     markCollected(actor);

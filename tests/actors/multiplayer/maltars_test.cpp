@@ -41,6 +41,12 @@ constexpr uint32_t param(uint32_t item0, uint32_t item1, uint32_t power0 = 0, ui
 }
 constexpr uint32_t kGunAndShield = param(mal::ikGun, mal::ikShield, 2, 0);
 
+void gameFrame() {
+    drune::systems::updateSystems();
+    drune::systems::drawSystems();
+    drune::objs::oamUpdate();
+}
+
 class MAltars : public test::GameTest {
 protected:
     void SetUp() override {
@@ -48,14 +54,7 @@ protected:
         testsupport::two_players::reset();
         for (int i = 0; i < 2; ++i) standAt(i, 100 + 20 * i);
     }
-    static void frame() {
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        drune::objs::oamUpdate();
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
+    static void frame() { gameFrame(); }
     static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
     // Player i standing on the floor with its centre at x.
     static void standAt(int i, int32_t x) { rec(i).body = {px(x - 7), px(kFloor - 27), 14, 27}; }
@@ -104,7 +103,7 @@ struct Mission : TestLevel {
     }
     void openAll() const {
         open(300, 300, true, true);
-        frames(3);  // past the first frames, when every entry counts as from the entry side
+        for (int i = 0; i < 3; ++i) gameFrame();  // past the first frames, when every entry counts as from the entry side
     }
 };
 
