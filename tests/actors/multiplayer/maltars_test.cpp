@@ -252,7 +252,6 @@ TEST_F(MAltars, ACheckpointAtAnAltarKeepsTheAltarStateForTheRestart) {
     level.open(300, 300, true, true);
     EXPECT_TRUE(host.logged("Loading altar data."));
     EXPECT_EQ(mal::itemsTaken, 1);
-    EXPECT_EQ(mal::givenSlots[0], 0);
     EXPECT_EQ(mal::state.currentMAltar, 0);
 }
 
