@@ -16,7 +16,8 @@ double gPerfSeconds = 0.0;
 double steppedPerfTimer() { return gPerfSeconds; }
 }  // namespace
 
-Session::Session(const std::string& modulePath) : block_(std::make_unique<hw::SharedHardwareBlock>()) {
+Session::Session(const std::string& modulePath)
+    : block_(std::make_unique<hw::SharedHardwareBlock>()), modulePath_(modulePath) {
     velmo::loader::loadKorriGame(modulePath);
     const auto& entry = velmo::loader::entryPoints();
     velmo::fillServiceTable(*block_);
@@ -56,9 +57,19 @@ VirtualPad& Session::attachPad(const char* name) {
     return *pads_.back();
 }
 
+void Session::reload() {
+    block_->softResetRequest = 0;
+    velmo::loader::unloadKorriGame();
+    velmo::loader::loadKorriGame(modulePath_);
+    if (runnerInput_) velmo::input::unpinAllControllers();
+    velmo::loader::entryPoints().init(block_.get());
+    ++reloads_;
+}
+
 void Session::run(int frames, const std::vector<KeyStep>& keys, const std::function<void(int)>& afterFrame) {
-    const auto& entry = velmo::loader::entryPoints();
     for (int i = 0; i < frames; ++i, ++frame_) {
+        if (reloadOnSoftReset_ && block_->softResetRequest != 0) reload();
+        const auto& entry = velmo::loader::entryPoints();
         uint16_t held = 0;
         for (const KeyStep& step : keys) {
             if (step.frame <= frame_) held = step.keys;

@@ -53,13 +53,25 @@ public:
     }
     void key(int32_t sdlKey, bool down) { pushKeyEvent(sdlKey, down); }
 
+    // From now on a frame that begins with the game's soft reset request set
+    // first reloads the module as the runner does: the request cleared, the
+    // module unloaded and loaded again from the same path, the pads
+    // unpinned, and its init run on the same block.
+    void reloadOnSoftReset() { reloadOnSoftReset_ = true; }
+    int reloads() const { return reloads_; }
+
 private:
+    void reload();
+
     std::unique_ptr<hw::SharedHardwareBlock> block_;
     std::vector<uint32_t> output_;
     int width_ = 0;
     int height_ = 0;
     int frame_ = 0;
     bool runnerInput_ = false;
+    bool reloadOnSoftReset_ = false;
+    int reloads_ = 0;
+    std::string modulePath_;
     velmo::App app_{};
     std::vector<std::unique_ptr<VirtualPad>> pads_;
 };

@@ -788,7 +788,7 @@ C = [
     dict(name="Crox", skin="#68a848", accent="#8c8c98", head="snout", eyes="dots", mouthkind="teeth",
          faces=[NEUTRAL, NEUTRAL, SAD, ANGRY], variants={1: CROX_JACKET, 2: CROX_JACKET, 3: dict(shout=True)}),
     dict(name="Jeeko", skin="#f0c848", accent="#d05030", head="round", ears="round", eyes="big", extras=["blush"]),
-    dict(name="Klik", skin="#9880c8", accent="#404858", head="tall", ears="pointy", eyes="dots", hat="bandana",
+    dict(name="Klik", skin="#58a0c8", accent="#404858", head="tall", ears="pointy", eyes="dots", hat="bandana",
          mouthkind="teeth"),
     dict(name="Planck", skin="#9c6c44", accent="#e8e8f0", head="round", ears="round", eyes="dots",
          extras=["bignose"], mouthkind="line"),
@@ -870,8 +870,10 @@ C = [
          extras=["wings", "halo", "blush"]),
     dict(name="CherubGuy", skin="#d8c8b0", accent="#d0d8e8", head="round", hat="tuft", eyes="dots",
          extras=["wings", "halo"], mouthkind="line"),
-    dict(name="Warden", skin="#a05048", accent="#404048", head="robot", ears="horns", eyes="visor",
-         mouthkind="none", extras=["grille"]),
+    # The prison bot's steel dome with its antenna and red eye slit, the
+    # yellow rivets of its chest plate below.
+    dict(name="Warden", skin="#56627a", accent="#343c4c", head="round", ears="antenna", eyes="visor",
+         mouthkind="none", extras=["lights"], eye="#d03030", extra="#f0c040"),
     dict(name="Petrias", skin="#a8b8c8", accent="#486080", head="tall", hat="crown", eyes="dots",
          extras=["beard"]),
     dict(name="Banban", skin="#f8d848", accent="#905820", head="round", ears="long", eyes="big", extras=["blush"]),

@@ -179,6 +179,8 @@ class Refusals(unittest.TestCase):
         cases = [
             ("door to a point no level defines", [ROOM.replace('dest="1"', 'dest="7"'), other, trio], 16,
              "leads to level point 7, which no level defines"),
+            ("a goal door that leads nowhere", [ROOM.replace('dest="1"', 'type=6 dest="0"'), other, trio], 16,
+             "a goal door that leads nowhere stays shut"),
             ("checkpoint to a point no level defines",
              [ROOM + "Checkpoint 48,80 point=9 index=3\n", other, trio], 17, "level point 9"),
             ("a checkpoint index twice",

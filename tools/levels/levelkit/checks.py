@@ -189,6 +189,9 @@ def check_point(lv, p):
                                            f"below the feet (y {b})")
 
 
+GOAL_DOOR = 6  # the Door type that ends a level (or a two-player mission)
+
+
 def destinations(e):
     """(role, level points) an entity may send the player to or record."""
     out = []
@@ -215,6 +218,9 @@ def check_game(levels, tables):
         for e in lv.entities:
             for role, pts in destinations(e):
                 for pid in pts:
+                    if pid == 0 and role == "dest" and e.kind.name == "Door" and e.field("type") == GOAL_DOOR:
+                        raise SourceError(lv.path, e.line, "a goal door that leads nowhere stays shut: the level "
+                                                           "could never be finished through it")
                     if pid == 0 and role in ("dest", "altarexit", "ship"):
                         continue  # leads nowhere for now
                     if not 0 < pid < POINT_COUNT or pid not in defined:

@@ -1,4 +1,5 @@
-"""Pictures of the prison moon and its mines."""
+"""Pictures of the prison moon and its mines, and the card that opens each
+prison day."""
 import random
 
 from .canvas import Picture, mix, wave_profile
@@ -92,4 +93,68 @@ def lunar_mine(fams):
     return pic
 
 
-RECIPES = {"lunar_outside": lunar_outside, "lunar_mine": lunar_mine}
+def prison_day(fams):
+    """The card of a prison day, 256 x 256 and seamless both ways (the screen
+    shows it from (-40, -10), so its left and top edges show on both sides):
+    the cell wall of riveted steel plates, a dark plaque with a lamp-lit rim
+    behind the day's label (screen (159, 79): picture (119, 69)), a caged
+    lamp over it and the days scratched into the wall as tallies. Colours 1
+    and 2 are the label's ink and shadow (the scene hands the first sixteen
+    colours to the label)."""
+    f = fams["lunar"]
+    ground, accent, lamp, sky = f.ramp("ground"), f.ramp("accent"), f.ramp("lamp"), f.ramp("sky")
+    plate, plate_lit, seam = mix(ground[1], sky[2], 0.25), mix(ground[2], sky[2], 0.2), mix(ground[0], sky[0], 0.4)
+    rivet, scratch = mix(ground[2], sky[3], 0.2), mix(ground[3], sky[3], 0.3)
+    plaque, plaque_lit = sky[1], sky[2]
+    ink_text, shadow = mix(lamp[2], (255, 255, 255), 0.55), sky[0]
+    pic = Picture(32, 32, 16, seam)
+    pic.set_bank(0, [ink_text, shadow, plate, plate_lit, seam, rivet, scratch, plaque, plaque_lit,
+                     lamp[0], lamp[1], lamp[2], accent[1], accent[2]])
+    ink = pic.ink
+    v = pic.view(0, 256, wrap_y=True)
+    # The wall: plates of 64 x 32 in courses, each one lit along its top and
+    # left edge, riveted in its corners; every other course set half a plate
+    # over so that no seam runs the whole height.
+    for row, y in enumerate(range(0, 256, 32)):
+        shift = 32 if row % 2 else 0
+        for x in range(shift, 256 + shift, 64):
+            v.rect(x + 1, y + 1, 63, 31, ink(plate))
+            v.rect(x + 1, y + 1, 63, 1, ink(plate_lit))
+            v.rect(x + 1, y + 1, 1, 31, ink(plate_lit))
+            for rx, ry in ((4, 4), (59, 4), (4, 27), (59, 27)):
+                v.rect(x + rx, y + ry, 2, 2, ink(rivet))
+    # The plaque behind the label: a dark panel with a lamp-lit frame, two
+    # bolts each side.
+    x0, y0, x1, y1 = 36, 56, 204, 98
+    v.rect(x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, ink(seam))
+    v.rect(x0, y0, x1 - x0, y1 - y0, ink(lamp[0]))
+    v.rect(x0, y0, x1 - x0, 1, ink(lamp[1]))
+    v.rect(x0, y0, 1, y1 - y0, ink(lamp[1]))
+    v.rect(x0 + 3, y0 + 3, x1 - x0 - 6, y1 - y0 - 6, ink(plaque))
+    v.rect(x0 + 3, y0 + 3, x1 - x0 - 6, 2, ink(plaque_lit))
+    for bx in (x0 + 6, x1 - 8):
+        for by in (y0 + 8, y1 - 10):
+            v.rect(bx, by, 2, 2, ink(lamp[1]))
+    # The caged lamp over the plaque, its light falling on the frame.
+    cx = (x0 + x1) // 2
+    v.rect(cx - 1, 34, 2, 8, ink(seam))
+    v.rect(cx - 6, 42, 12, 3, ink(seam))
+    v.ellipse(cx, 48, 5, 4, ink(lamp[2]))
+    for bx in (cx - 5, cx - 1, cx + 3):
+        v.rect(bx, 44, 1, 8, ink(seam))
+    v.rect(cx - 6, 51, 12, 2, ink(seam))
+    # A status light on the frame, the wardens' cyan.
+    v.rect(x1 - 14, y1 - 1, 6, 2, ink(accent[1]))
+    v.rect(x1 - 13, y1 - 1, 2, 1, ink(accent[2]))
+    # The days scratched into the wall below: tallies of five, the last
+    # group still open.
+    for g, gx in enumerate(range(70, 190, 20)):
+        for k in range(4):
+            v.rect(gx + k * 4, 120, 1, 14, ink(scratch))
+        if g < 5:
+            for i in range(19):
+                v.put(gx - 3 + i, 130 - i * 7 // 18, ink(scratch))
+    return pic
+
+
+RECIPES = {"lunar_outside": lunar_outside, "lunar_mine": lunar_mine, "prison_day": prison_day}
