@@ -140,10 +140,7 @@ void openingStep(Actor* actor, Dropdoor& d) {
 void update(Actor* actor) {
     Dropdoor& d = of(actor);
     d.playersStanding = countPlayersStanding(actor);
-    Vec2f pos = {actor->body.x, actor->body.y};
-    world::moveToCorrectUniverse(pos, {systems::player::state.body.x, systems::player::state.body.y});
-    actor->body.x = pos.x;
-    actor->body.y = pos.y;
+    prop::intoPlayersUniverse(actor);
     switch (d.state) {
         case dsClosed: closedStep(d); break;
         case dsOpening: openingStep(actor, d); break;

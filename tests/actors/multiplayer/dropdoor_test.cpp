@@ -44,7 +44,7 @@ protected:
     void openOn(int64_t x0, int64_t x1) {
         open(x0, x1, 192);
         door = systems::actors::createImpl(&dd::DropdoorImpl, {px(160), px(207)}, 0);
-        settle();
+        frame();  // the players' ride check finds the door; the door counts them next frame
         audio->takeEffects();
     }
     dd::Dropdoor& d() const { return dataOf<dd::Dropdoor>(door); }
@@ -113,7 +113,7 @@ TEST_F(DropdoorTest, OneSteppingOffBeforeItGivesWayClosesItAndFreesTheInput) {
     rec(1).ride = {};
     frames(10);
     EXPECT_EQ(d().state, dd::dsClosed);
-    EXPECT_EQ(anim(), ids::animDropdoorIdle);
+    EXPECT_EQ(anim(), ids::animDropdoorWobble);  // the one still on it
     EXPECT_EQ(systems::playerinput::inputLock, 0);
     EXPECT_TRUE(door->flags & systems::actors::afRideable);
     EXPECT_EQ(feet(0), 192);

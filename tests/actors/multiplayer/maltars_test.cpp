@@ -14,10 +14,12 @@
 #include "drune/objs.h"
 #include "drune/systems.h"
 #include "drune/systems/animtiles.h"
+#include "drune/systems/camera.h"
 #include "game_test.h"
 #include "pickup_level.h"
 #include "systems/actors.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
 #include "systems/world.h"
 #include "tests/support/two_players.h"
 
@@ -100,6 +102,13 @@ struct Mission : TestLevel {
                                                      entity(800, kFloor, kExit)};
         l.insert(l.end(), more.begin(), more.end());
         return l;
+    }
+    // The camera (which this fixture never moves) put at (cx, cy), and the spawner's pass there.
+    static void look(int32_t cx, int32_t cy) {
+        drune::systems::camera::cameraCenter = {cx, cy};
+        drune::systems::camera::cameraOffset = {cx - 160, cy - 90};
+        systems::spawners::fullUpdate();
+        gameFrame();
     }
     void openAll() const {
         open(300, 300, true, true);
@@ -266,7 +275,9 @@ TEST_F(MAltars, TheExitGivesTheItemBackWithACheckpointBesideIt) {
     level.openAll();
     walk(0, 340);
     ASSERT_EQ(mal::itemsTaken, 1);
-    walk(0, 780);
+    standAt(0, 780);  // both past the second altar without going through it
+    standAt(1, 760);
+    level.look(780, 300);
     walk(0, 800);
     EXPECT_EQ(mal::itemsTaken, 0);
     EXPECT_EQ(mp::mplayer_getState(rec(0)), player::psAll);

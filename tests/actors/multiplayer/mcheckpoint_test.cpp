@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "actors/checkpoint.h"
 #include "actors/multiplayer/mplayer.h"
 #include "actors/multiplayer/pchelper.h"
+#include "drune/audio/sounds.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
 #include "fake_audio.h"
@@ -62,10 +64,12 @@ protected:
     }
     static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
     static void standAt(int i, int32_t x) { rec(i).body = {px(x - 7), px(kFloor - 27), 14, 27}; }
+    // The live actors of a kind, left to right.
     static std::vector<Actor*> live(const systems::actors::ActorImpl* impl) {
         std::vector<Actor*> found;
         for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
             if (a->impl == impl) found.push_back(a);
+        std::ranges::sort(found, {}, [](const Actor* a) { return a->body.x; });
         return found;
     }
     static bool lit(Actor* a) { return systems::actors::dataOf<mc::MCheckpoint>(a).activated; }
@@ -91,6 +95,7 @@ TEST_F(MPadsTest, OnlyThePadThatHoldsTheCheckpointShowsLitAgain) {
     EXPECT_EQ(sounds36(), 0);  // standing on it, lit: nothing more
     EXPECT_EQ(actors::prop::animId(systems::actors::dataOf<mc::MCheckpoint>(live(&mc::MCheckpointImpl)[0]).anim),
               cp::caLit);
+    drune::audio::soundState.soundCooldown = 0;  // this fixture runs no audio system to count it down
     standAt(0, 400);
     frame();
     EXPECT_EQ(sounds36(), 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,11 +61,12 @@ protected:
     }
     static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
     static void standAt(int i, int32_t x) { rec(i).body = {px(x - 7), px(kFloor - 27), 14, 27}; }
-    // The live actors of a kind.
+    // The live actors of a kind, left to right.
     static std::vector<Actor*> live(const systems::actors::ActorImpl* impl) {
         std::vector<Actor*> found;
         for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
             if (a->impl == impl) found.push_back(a);
+        std::ranges::sort(found, {}, [](const Actor* a) { return a->body.x; });
         return found;
     }
     // The toasts waiting, oldest first.
@@ -153,7 +155,10 @@ TEST_F(Floaters, WhoTakesAPowerUp) {
             EXPECT_EQ(rec(i).chargeKindsOwned == 1u << mp::ckDrill, i == c.taker) << "player " << i;
         if (c.taker >= 0) {
             EXPECT_TRUE(host.logged("Giving powerup pwDrill to player " + std::to_string(c.taker)));
-            EXPECT_STREQ(waitingToasts().back().text, "Drill Mode");
+            // Announced: the counter has taken the weapon mode's toast, or it still waits.
+            const auto waiting = waitingToasts();
+            EXPECT_TRUE(toasts::currentToastTag == toasts::kTagWeaponMode ||
+                        (!waiting.empty() && waiting.back().tag == toasts::kTagWeaponMode));
         }
     }
 }
@@ -203,8 +208,12 @@ TEST_F(Floaters, ThePawstarsToastCountsTheMissionsFoundOfItsTotal) {
     for (int k : {0, 1, 5, 6}) missions::markPawstarFound(1, k);  // four found in earlier runs
     missions::beginMission(1);
     TestLevel level(4, {entity(300, kFloor - 8, kPawstar, 4u << 2 | kResting)});
-    standAt(1, 300);
     level.open(300, 300, false, true);
+    // The counter busy with another notice, so the pawstar's toast waits where it can be read.
+    toasts::showToast(600, "busy", false, toasts::kTagOneOff, 0);
+    frame();
+    ASSERT_TRUE(waitingToasts().empty());
+    standAt(1, 300);
     frame();
     const auto t = waitingToasts();
     ASSERT_EQ(t.size(), 1u);

@@ -11,6 +11,7 @@
 
 #include "actors/multiplayer/mplayer.h"
 #include "actors/multiplayer/propgfx.h"
+#include "drune/audio/sounds.h"
 #include "fake_audio.h"
 #include "systems/actors.h"
 #include "systems/player.h"
@@ -72,9 +73,11 @@ TEST_F(SwitchMonitorTest, WithoutAHoldTimeTheThirdGroupStaysOn) {
     EXPECT_EQ(lamp(m, 1), ids::animMonitorLampOn);
 }
 
-// Hold field 10: 80 frames. After a release (seen by the monitor one frame
-// later, when the switches turn over) the tick sounds as the timer reads 64
-// and 32, and the third group is switched off 81 frames after the release.
+// Hold field 10: 80 frames. A release reaches the switches' current bits when
+// the world turns them over, after the actors: the monitor sees it on the
+// second frame, its timer reading 80. The tick sounds as the timer reads 64
+// and 32 (frames 18 and 50), and the third group is switched off 81 frames
+// after the monitor saw the release (frame 82).
 TEST_F(SwitchMonitorTest, AHoldTimeTicksAndDropsTheThirdGroupAfterARelease) {
     monitor(10);
     hold(kA, true);
@@ -86,13 +89,14 @@ TEST_F(SwitchMonitorTest, AHoldTimeTicksAndDropsTheThirdGroupAfterARelease) {
     std::vector<int> ticks;
     int off = -1;
     for (int f = 1; f <= 120 && off < 0; ++f) {
+        drune::audio::soundState.soundCooldown = 0;  // this fixture runs no audio system to count it down
         frame();
         for (int e : audio->takeEffects())
             if (e == 32) ticks.push_back(f);
         if (!(world::state.switchNext >> kC & 1)) off = f;
     }
-    EXPECT_EQ(ticks, (std::vector<int>{17, 49}));
-    EXPECT_EQ(off, 81);
+    EXPECT_EQ(ticks, (std::vector<int>{18, 50}));
+    EXPECT_EQ(off, 82);
 }
 
 TEST_F(SwitchMonitorTest, AMonitorThatGoesClearsItsThreeGroups) {
@@ -129,8 +133,8 @@ TEST_F(SwitchMonitorTest, ATriggerBringsTheWaitingPartnerToTheGeyser) {
     frame();
     EXPECT_FALSE(rec(1).polyWait);
     EXPECT_EQ(rec(1).mode, player::pmInGeyser);
-    EXPECT_EQ((rec(1).body.x >> 8) + rec(1).body.w / 2, 420);
-    EXPECT_EQ((rec(1).body.y >> 8) + rec(1).body.h / 2, 80);
+    EXPECT_EQ((rec(1).body.x + rec(1).body.w * 128) >> 8, 420);  // its centre on the last point
+    EXPECT_EQ((rec(1).body.y + rec(1).body.h * 128) >> 8, 80);
     EXPECT_TRUE(rec(1).flags & player::pfHidden);
     EXPECT_EQ(rec(0).mode, player::pmNormal);
 }
