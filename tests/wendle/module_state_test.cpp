@@ -348,6 +348,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::offscreenindicators::state.countdownTimer = 5;
     systems::resultstransition::state.backdropYScroll = -256;
     actors::multiplayer::maltars::state.shouldAlternate = true;
+    actors::multiplayer::mplayer::links::standin::calls.deaths[0] = 1;
     actors::multiplayer::dropdoor::state.rumbleDropdoor = drune::systems::rumbler::createRumble(-1);
     actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
