@@ -37,10 +37,7 @@ const char* getName() { return "Checkpoint"; }
 
 void create(Actor* actor, uint32_t param) {
     Checkpoint& c = actorsys::startData<Checkpoint>(actor);
-    actor->body.x -= 7 * 256;
-    actor->body.y += 11 * 256;
-    actor->body.w = 14;
-    actor->body.h = 5;
+    placePadBody(actor);
     actor->flags = 0;
     c.graphic = static_cast<uint16_t>(gfx::gfxCheckpoint + (savedata::sav.modeFlags & 1));
     c.levelPoint = param >> 2 & 0xFFFF;
@@ -49,8 +46,7 @@ void create(Actor* actor, uint32_t param) {
     c.active = c.levelPoint == savedata::getSavePoint();
     prop::startAnim(c.anim, c.active ? caLit : caUnlit);
     c.sprite = prop::spriteWords(c.graphic, 2, param & 1);
-    prop::takeGraphics(c.sprite, c.graphic, alignShiftOf(c.graphic));
-    prop::copyFrame(c.sprite, c.graphic, prop::graphicFrame(c.anim));  // drawn before its first tick
+    takePadGraphics(c.sprite, c.graphic, c.anim);  // drawn before its first tick
 }
 
 void destroy(Actor* actor) {
@@ -67,20 +63,14 @@ void update(Actor* actor) {
 
 void draw(Actor* actor) {
     Checkpoint& c = of(actor);
-    const auto& camera = drune::systems::camera::cameraOffset;
-    const int32_t x = ((actor->body.x + actor->body.w * 128) >> 8) - camera.x - kPictureSize / 2;
-    const int32_t y = ((actor->body.y + actor->body.h * 256) >> 8) - camera.y - kPictureSize;
-    prop::copyFrameWhenStarted(c.sprite, c.graphic, c.anim);
-    if (prop::offScreen(x, y, kPictureSize, kPictureSize)) return;
-    prop::putSprite(c.sprite, x, y);
+    drawPad(actor, c.sprite, c.graphic, c.anim);
 }
 
 void suspend(Actor* actor) { destroy(actor); }
 
 void resume(Actor* actor) {
     Checkpoint& c = of(actor);
-    prop::takeGraphics(c.sprite, c.graphic, alignShiftOf(c.graphic));
-    prop::copyFrame(c.sprite, c.graphic, prop::graphicFrame(c.anim));
+    takePadGraphics(c.sprite, c.graphic, c.anim);
 }
 
 }  // namespace
@@ -114,5 +104,26 @@ void activate(Actor* actor) {
 }
 
 bool isActive(Actor* actor) { return of(actor).active != 0; }
+
+void placePadBody(Actor* actor) {
+    actor->body.x -= 7 * 256;
+    actor->body.y += 11 * 256;
+    actor->body.w = 14;
+    actor->body.h = 5;
+}
+
+void takePadGraphics(prop::SpriteWords& w, uint16_t graphic, const prop::AnimState& a) {
+    prop::takeGraphics(w, graphic, alignShiftOf(graphic));
+    prop::copyFrame(w, graphic, prop::graphicFrame(a));
+}
+
+void drawPad(const Actor* actor, const prop::SpriteWords& w, uint16_t graphic, const prop::AnimState& a) {
+    const auto& camera = drune::systems::camera::cameraOffset;
+    const int32_t x = ((actor->body.x + actor->body.w * 128) >> 8) - camera.x - kPictureSize / 2;
+    const int32_t y = ((actor->body.y + actor->body.h * 256) >> 8) - camera.y - kPictureSize;
+    prop::copyFrameWhenStarted(w, graphic, a);
+    if (prop::offScreen(x, y, kPictureSize, kPictureSize)) return;
+    prop::putSprite(w, x, y);
+}
 
 }  // namespace actors::checkpoint

@@ -42,4 +42,14 @@ struct Checkpoint {
 void activate(Actor* checkpoint);
 bool isActive(Actor* checkpoint);
 
+// ---- the pad, shared with the two-player checkpoints
+
+// The body: 14 x 5 pixels, 7 left of and 11 below the entity's point.
+void placePadBody(Actor* actor);
+// The graphic's tiles (aligned to their count) and palette, and the
+// animation's current frame copied.
+void takePadGraphics(prop::SpriteWords& w, uint16_t graphic, const prop::AnimState& a);
+// One 32 x 32 sprite standing on the body's bottom, centred on it.
+void drawPad(const Actor* actor, const prop::SpriteWords& w, uint16_t graphic, const prop::AnimState& a);
+
 }  // namespace actors::checkpoint

@@ -73,14 +73,6 @@ void placeBody(Actor* actor, uint16_t id) {
     actor->body.y += (6 - g.height) / 2 * 256;
 }
 
-// A bank of its own, all white (the flash of a taken item).
-int takeWhiteBank() {
-    const int bank = pm::allocObjPal();
-    std::fill(pm::colorBuf + pm::kObjPalBase + bank * 16, pm::colorBuf + pm::kObjPalBase + bank * 16 + 16,
-              static_cast<uint16_t>(kWhite));
-    return bank;
-}
-
 uint64_t exclusionOf(int bank) { return uint64_t{1} << (16 + (bank & 31)); }
 
 // The collect animation's matrix of stretching step p (0..5): the picture
@@ -89,35 +81,6 @@ void stretch(int32_t (&m)[4], int64_t p) {
     m[0] = (256 << p) / 2 + 256;
     m[1] = m[2] = 0;
     m[3] = 256 - static_cast<int32_t>((p + 1) * 256 / 8);
-}
-
-// Draws one or two sprites of the picture at (x, y), scaled from the first
-// stretching step on and doubled apart from the second.
-void drawPicture(const gfx::GfxData& g, uint32_t attr0, uint32_t attr1, uint32_t attr2, int32_t x, int32_t y,
-                 int64_t phase, const int32_t (&m)[4]) {
-    if (prop::offScreen(x, y, g.width, g.height)) return;
-    if (phase >= 1 && drune::objs::objAffCount < kAffineCount) {
-        const int64_t index = drune::objs::objAffAlloc();
-        OBJ_AFFINE& a = korri::kit::affineMem()[index];
-        a.pa = m[0];
-        a.pb = m[1];
-        a.pc = m[2];
-        a.pd = m[3];
-        attr0 |= 0x300;
-        attr1 |= static_cast<uint32_t>(index & 63) << 8;
-        x -= g.width / 2;
-        y -= g.height / 2;
-    }
-    const int32_t d = phase >= 2 ? static_cast<int32_t>(g.height / 4 * (phase - 1)) : 0;
-    const int count = phase >= 2 ? 2 : 1;
-    for (int i = 0; i < count; ++i) {
-        const int32_t sy = y - d / 2 + i * d;
-        if (drune::objs::objNum <= 0) return;
-        OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
-        e.attr0 = attr0 | static_cast<uint32_t>(static_cast<uint16_t>(sy)) << 16;
-        e.attr1 = attr1 | static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16;
-        e.attr2 = attr2;
-    }
 }
 
 // ---------------------------------------------------------------- the item
@@ -241,52 +204,18 @@ void itemUpdate(Actor* actor) {
         actorsys::destroyActor(actor);
         return;
     }
-    if (p.phase >= 0) {
-        stretch(p.matrix, p.phase);
-        ++p.phase;
-        p.bobVel -= 43;
-        p.bobOffset += p.bobVel;
-        return;
-    }
     if (p.phase >= -3) {
-        ++p.phase;
-        p.bobVel -= 43;
-        p.bobOffset += p.bobVel;
+        collectStep(p.phase, p.bobVel, p.bobOffset, p.matrix);
         return;
     }
-    switch (p.mode) {
-        case pmDropped: {
-            p.velocity.y = std::min(p.velocity.y + 32, 1536);
-            const auto met = systems::world::moveY(actor->body, p.velocity.y, 3);
-            drune::anims::update(p.anim);
-            if ((met & 3) && p.velocity.y > 0) {
-                p.mode = pmBouncing;
-                p.velocity.y = -832;
-                drune::audio::playSound(kBounceSound, 2048, 256, 128);
-            }
-            break;
+    if (!fallStep(actor, p.mode, p.velocity.y, p.bobVel, p.bobOffset)) {
+        hoverStep(p.bobVel, p.bobOffset);
+        if (touched(actor)) {
+            take(p);
+            return;
         }
-        case pmBouncing:
-            p.velocity.y += 64;
-            actor->body.y += p.velocity.y;
-            drune::anims::update(p.anim);
-            if (p.velocity.y >= 320) {
-                actor->body.y += 512;
-                p.mode = pmResting;
-                p.bobVel = 0;
-                p.bobOffset = -512;
-                p.velocity.y = 0;
-            }
-            break;
-        default:
-            p.bobVel += p.bobOffset > 0 ? -14 : 14;
-            p.bobOffset += p.bobVel;
-            if (touched(actor))
-                take(p);
-            else
-                drune::anims::update(p.anim);
-            break;
     }
+    drune::anims::update(p.anim);
 }
 
 void itemDraw(Actor* actor) {
@@ -446,6 +375,74 @@ constexpr ActorImpl DepositedPickupImpl = {
     .suspend = depositedSuspend,
     .resume = depositedResume,
 };
+
+int takeWhiteBank() {
+    const int bank = pm::allocObjPal();
+    std::fill(pm::colorBuf + pm::kObjPalBase + bank * 16, pm::colorBuf + pm::kObjPalBase + bank * 16 + 16,
+              static_cast<uint16_t>(kWhite));
+    return bank;
+}
+
+void collectStep(int64_t& phase, int32_t& bobVel, int32_t& bobOffset, int32_t (&matrix)[4]) {
+    if (phase >= 0) stretch(matrix, phase);
+    ++phase;
+    bobVel -= 43;
+    bobOffset += bobVel;
+}
+
+bool fallStep(Actor* actor, uint8_t& mode, int32_t& velocityY, int32_t& bobVel, int32_t& bobOffset) {
+    switch (mode) {
+        case pmDropped: {
+            velocityY = std::min(velocityY + 32, 1536);
+            const auto met = systems::world::moveY(actor->body, velocityY, 3);
+            if ((met & 3) && velocityY > 0) {
+                mode = pmBouncing;
+                velocityY = -832;
+                drune::audio::playSound(kBounceSound, 2048, 256, 128);
+            }
+            return true;
+        }
+        case pmBouncing:
+            velocityY += 64;
+            actor->body.y += velocityY;
+            if (velocityY >= 320) {
+                actor->body.y += 512;
+                mode = pmResting;
+                bobVel = 0;
+                bobOffset = -512;
+                velocityY = 0;
+            }
+            return true;
+        default: return false;
+    }
+}
+
+void drawPicture(const gfx::GfxData& g, uint32_t attr0, uint32_t attr1, uint32_t attr2, int32_t x, int32_t y,
+                 int64_t phase, const int32_t (&m)[4]) {
+    if (prop::offScreen(x, y, g.width, g.height)) return;
+    if (phase >= 1 && drune::objs::objAffCount < kAffineCount) {
+        const int64_t index = drune::objs::objAffAlloc();
+        OBJ_AFFINE& a = korri::kit::affineMem()[index];
+        a.pa = m[0];
+        a.pb = m[1];
+        a.pc = m[2];
+        a.pd = m[3];
+        attr0 |= 0x300;
+        attr1 |= static_cast<uint32_t>(index & 63) << 8;
+        x -= g.width / 2;
+        y -= g.height / 2;
+    }
+    const int32_t d = phase >= 2 ? static_cast<int32_t>(g.height / 4 * (phase - 1)) : 0;
+    const int count = phase >= 2 ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        const int32_t sy = y - d / 2 + i * d;
+        if (drune::objs::objNum <= 0) return;
+        OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::objAlloc()];
+        e.attr0 = attr0 | static_cast<uint32_t>(static_cast<uint16_t>(sy)) << 16;
+        e.attr1 = attr1 | static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16;
+        e.attr2 = attr2;
+    }
+}
 
 void setMode(Actor* a, uint8_t mode) {
     PickupItem& p = item(a);

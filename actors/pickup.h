@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "actors/prop.h"
+#include "korri/graphics/gfxdata.h"
 #include "systems/actors.h"
 
 namespace actors::pickup {
@@ -78,6 +79,27 @@ bool isDeposited(Actor* deposited);
 // The item popup's completion: the player is free again and the kind's
 // collect procedure runs.
 void onItemPopupComplete();
+
+// ---- what the floating pickups of two-player levels share with the item
+
+// A bank of its own, all white (the flash of a taken pickup).
+int takeWhiteBank();
+// One frame after the taking: the rise (phases -3..-1), then the stretch
+// (0..5, the matrix narrowing the picture to a sliver and stretching it up);
+// the phase goes up by one.
+void collectStep(int64_t& phase, int32_t& bobVel, int32_t& bobOffset, int32_t (&matrix)[4]);
+// One frame of falling (mode 2: down with the world, a bounce on landing)
+// or bouncing (mode 3: back to hovering when it has settled); false in mode 0.
+bool fallStep(Actor* actor, uint8_t& mode, int32_t& velocityY, int32_t& bobVel, int32_t& bobOffset);
+// One frame of the hover's spring.
+inline void hoverStep(int32_t& bobVel, int32_t& bobOffset) {
+    bobVel += bobOffset > 0 ? -14 : 14;
+    bobOffset += bobVel;
+}
+// One or two sprites of the picture at (x, y), affine and doubled from the
+// first stretching step on.
+void drawPicture(const korri::graphics::GfxData& g, uint32_t attr0, uint32_t attr1, uint32_t attr2, int32_t x,
+                 int32_t y, int64_t phase, const int32_t (&m)[4]);
 
 void moduleInit();
 

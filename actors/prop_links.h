@@ -1,7 +1,5 @@
 // What the props need of other parts of the game: the two players' own door
 // and interaction operations, and the end of a mission.
-// Each stand-in does the least that keeps a prop whole and records what it
-// was asked, for tests; the part that lands replaces the body here.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +19,5 @@ void mpPlayEnterDoor(int player, int64_t extraHeight);
 void giveMpItemsBackIfOneTaken();
 // Ends the mission: the two-player results transition.
 void openResultsTransitionSys();
-
-namespace standin {
-struct Calls {
-    int itemsGivenBack = 0;
-    bool operator==(const Calls&) const = default;
-};
-extern Calls calls;
-}  // namespace standin
-
-void moduleInit();
 
 }  // namespace actors::prop::links

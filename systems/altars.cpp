@@ -83,11 +83,6 @@ int kindOfAbilitySet(uint8_t set) {
     }
 }
 
-void setAltarTiles(int frame) {
-    auto* tiles = drune::systems::animtiles::state.altarAnimTiles;
-    if (tiles) drune::systems::animtiles::forceFrame(tiles, frame);
-}
-
 bool strictOverlap(const Body& a, const Body& b) {
     const int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
     return ax < bx + int64_t{b.w} * kPx && bx < ax + int64_t{a.w} * kPx && ay < by + int64_t{b.h} * kPx &&
@@ -98,39 +93,15 @@ void placeZone(Altar& a) { a.zone = {(a.x - 15) * kPx, (a.y - 64) * kPx, kZoneWi
 
 // ---- beams
 
-void takeBeamGraphics() {
-    if (state.beamCount++ > 0) return;
-    acquire(gfx::gfxAltarBeam);
-    state.beamTid = static_cast<uint16_t>(tiles::allocObjTiles(kBeamTiles, 5));
-    drune::anims::restart(state.beamAnim, &zudoAnimData[gfx::animAltarBeam]);
-    state.beamShownFrame = -1;
-}
-
-void dropBeamGraphics() {
-    if (state.beamCount == 0) return;
-    if (--state.beamCount > 0) return;
-    release(gfx::gfxAltarBeam);
-    tiles::freeObjTiles(state.beamTid);
-    state.beamTid = 0xFFFF;
-}
-
-// The 2 x 4 cells a beam fills.
-void writeBeamCells(const Altar& a, world::CellKind kind) {
-    const int64_t c0 = (a.x - 12) >> 4, r0 = (a.y - 64) >> 4;
-    for (int64_t r = r0; r < r0 + 4; ++r)
-        for (int64_t c = c0; c < c0 + 2; ++c) world::cellRef(c, r) = kind;
-}
-
 void setBeam(Altar& a, bool on) {
     if (on == static_cast<bool>(a.beamEnabled)) return;
     a.beamEnabled = on;
+    writeBeamCells((a.x - 12) >> 4, (a.y - 64) >> 4, 4, on ? 1 : 0);
     if (on) {
-        takeBeamGraphics();
-        writeBeamCells(a, 1);
+        takeBeams(state.beams);
     } else {
-        writeBeamCells(a, 0);
         a.beamOnScreen = 0;
-        dropBeamGraphics();
+        dropBeams(state.beams);
     }
 }
 
@@ -140,8 +111,6 @@ uint64_t exclusionBits() {
     return 0xFF | fadeBitOf(gfx::gfxPlayerItems) | fadeBitOf(gfx::gfxAltarBeam) | fadeBitOf(gfx::gfxAltarEmblem) |
            ::actors::shard::shardFadeBit();
 }
-void excludeFromFade() { sys::fader::fadeExclusions |= exclusionBits(); }
-void includeInFade() { sys::fader::fadeExclusions &= ~exclusionBits(); }
 
 // ---- emblems
 
@@ -184,18 +153,6 @@ void shuffleWildcard(Altar& a) {
 
 // ---- taking the ability
 
-void pushObstructiveActors(const Altar& a) {
-    const int64_t zoneCentre = int64_t{a.zone.x} + a.zone.w * kPx / 2;
-    for (actors::Actor* actor = actors::firstActor(); actor; actor = actors::nextActor(actor)) {
-        if (!actor->impl || !(actor->flags & actors::afObstructive) || !strictOverlap(actor->body, a.zone)) continue;
-        const int64_t centre = int64_t{actor->body.x} + actor->body.w * kPx / 2;
-        if (centre < zoneCentre)
-            actor->body.x = a.zone.x - (actor->body.w + 1) * kPx;
-        else
-            actor->body.x = a.zone.x + a.zone.w * kPx;
-    }
-}
-
 void takeAbility(Altar& a, int side) {
     if (state.itemTaken) return;
     state.itemTaken = true;
@@ -214,7 +171,7 @@ void takeAbility(Altar& a, int side) {
     player::state.spawnMode = player::smAltar;
     player::state.altarSpawnPos = {(a.x - 8 + (side == -1 ? 2 : 0)) * kPx, (a.y - 28) * kPx};
     player::state.altarSpawnHFlip = side == -1;
-    pushObstructiveActors(a);
+    pushObstructiveActors(a.zone);
     drune::audio::chooseSong();
 }
 
@@ -242,8 +199,7 @@ void update(sys::System*) {
                          a.beamScreenY <= 179;
         state.anyBeamOnscreen |= static_cast<bool>(a.beamOnScreen);
     }
-    if (state.beamAnim.anim) drune::anims::update(state.beamAnim);
-    if (state.anyBeamOnscreen && !wereOnScreen) state.beamsCameOnScreen = true;
+    advanceBeams(state.beams, state.anyBeamOnscreen && !wereOnScreen);
 
     if (state.darkTimer >= -24) {
         --state.darkTimer;
@@ -288,16 +244,7 @@ void update(sys::System*) {
 
 void draw(sys::System*) {
     const auto& camera = drune::systems::camera::cameraOffset;
-    if (state.beamCount > 0 && state.beamAnim.anim) {
-        const int32_t frame = drune::anims::frameNumber(drune::anims::currentEntry(state.beamAnim));
-        if (state.anyBeamOnscreen && (frame != state.beamShownFrame || state.beamsCameOnScreen)) {
-            const gfx::GfxData& g = graphic(gfx::gfxAltarBeam);
-            if (frame < g.frameCount)
-                korri::utils::memcpy32(tiles::objTileMem(state.beamTid), gfx::frameWords(g, frame), g.frameSize);
-            state.beamShownFrame = frame;
-            state.beamsCameOnScreen = false;
-        }
-    }
+    showBeamFrame(state.beams, state.anyBeamOnscreen);
     const gfx::GfxData& emblems = graphic(gfx::gfxAltarEmblem);
     for (int64_t i = 0; i < state.count; ++i) {
         Altar& a = state.altars[i];
@@ -311,8 +258,7 @@ void draw(sys::System*) {
         const int32_t y = a.y + 18 - camera.y;
         if (x >= -16 && x <= 319 && y >= -8 && y <= 179)
             sprites::put(sprites::k16x8, x, y, tile, 2, bankOf(gfx::gfxAltarEmblem));
-        if (a.beamOnScreen && state.beamTid != 0xFFFF)
-            sprites::put(sprites::k32x64, a.beamScreenX, a.beamScreenY, state.beamTid, 2, bankOf(gfx::gfxAltarBeam));
+        if (a.beamOnScreen) drawBeam(state.beams, a.beamScreenX, a.beamScreenY);
     }
 }
 
@@ -320,22 +266,13 @@ void suspend(sys::System*) {
     includeInFade();
     release(gfx::gfxAltarEmblem);
     state.darkTimer = -20;
-    if (state.beamCount > 0) {
-        release(gfx::gfxAltarBeam);
-        tiles::freeObjTiles(state.beamTid);
-        state.beamTid = 0xFFFF;
-    }
+    suspendBeams(state.beams);
     for (int64_t i = 0; i < state.count; ++i) freeEmblemTiles(state.altars[i]);
 }
 
 void resume(sys::System*) {
     acquire(gfx::gfxAltarEmblem);
-    if (state.beamCount > 0) {
-        acquire(gfx::gfxAltarBeam);
-        state.beamTid = static_cast<uint16_t>(tiles::allocObjTiles(kBeamTiles, 5));
-        state.beamShownFrame = -1;
-        state.beamsCameOnScreen = true;
-    }
+    resumeBeams(state.beams);
     for (int64_t i = 0; i < state.count; ++i) takeEmblemTiles(state.altars[i]);
 }
 
@@ -365,9 +302,7 @@ void open() {
     state.altarSys = s;
     state.count = 0;
     state.currentAltar = -1;
-    state.beamAnim = {};
-    state.beamCount = 0;
-    state.beamTid = 0xFFFF;
+    state.beams = {};
     state.anyBeamOnscreen = false;
     acquire(gfx::gfxAltarEmblem);
     if (player::state.spawnMode == player::smAltar) state.itemTaken = false;
@@ -385,6 +320,81 @@ void open() {
 void moduleInit() { state = State{}; }
 WENDLE_MODULE(565, systems_altars, moduleInit)
 WENDLE_MODULE_STATE(systems_altars, state)
+
+void takeBeams(Beams& b) {
+    if (b.count++ > 0) return;
+    acquire(gfx::gfxAltarBeam);
+    b.tid = static_cast<uint16_t>(tiles::allocObjTiles(kBeamTiles, 5));
+    drune::anims::restart(b.anim, &zudoAnimData[gfx::animAltarBeam]);
+    b.shownFrame = -1;
+}
+
+void dropBeams(Beams& b) {
+    if (b.count == 0) return;
+    if (--b.count > 0) return;
+    release(gfx::gfxAltarBeam);
+    tiles::freeObjTiles(b.tid);
+    b.tid = 0xFFFF;
+}
+
+void suspendBeams(Beams& b) {
+    if (b.count == 0) return;
+    release(gfx::gfxAltarBeam);
+    tiles::freeObjTiles(b.tid);
+    b.tid = 0xFFFF;
+}
+
+void resumeBeams(Beams& b) {
+    if (b.count == 0) return;
+    acquire(gfx::gfxAltarBeam);
+    b.tid = static_cast<uint16_t>(tiles::allocObjTiles(kBeamTiles, 5));
+    b.shownFrame = -1;
+    b.cameOnScreen = true;
+}
+
+void advanceBeams(Beams& b, bool cameOnScreen) {
+    if (b.anim.anim) drune::anims::update(b.anim);
+    if (cameOnScreen) b.cameOnScreen = true;
+}
+
+void showBeamFrame(Beams& b, bool anyOnScreen) {
+    if (b.count == 0 || !b.anim.anim || b.tid == 0xFFFF) return;
+    const int32_t frame = drune::anims::frameNumber(drune::anims::currentEntry(b.anim));
+    if (!anyOnScreen || (frame == b.shownFrame && !b.cameOnScreen)) return;
+    const gfx::GfxData& g = graphic(gfx::gfxAltarBeam);
+    if (frame < g.frameCount) korri::utils::memcpy32(tiles::objTileMem(b.tid), gfx::frameWords(g, frame), g.frameSize);
+    b.shownFrame = frame;
+    b.cameOnScreen = false;
+}
+
+void drawBeam(const Beams& b, int32_t x, int32_t y) {
+    if (b.tid != 0xFFFF) sprites::put(sprites::k32x64, x, y, b.tid, 2, bankOf(gfx::gfxAltarBeam));
+}
+
+void writeBeamCells(int64_t c0, int64_t r0, int rows, uint8_t kind) {
+    for (int64_t r = r0; r < r0 + rows; ++r)
+        for (int64_t c = c0; c < c0 + 2; ++c) world::cellRef(c, r) = kind;
+}
+
+void setAltarTiles(int frame) {
+    auto* tiles = drune::systems::animtiles::state.altarAnimTiles;
+    if (tiles) drune::systems::animtiles::forceFrame(tiles, frame);
+}
+
+void excludeFromFade() { sys::fader::fadeExclusions |= exclusionBits(); }
+void includeInFade() { sys::fader::fadeExclusions &= ~exclusionBits(); }
+
+void pushObstructiveActors(const Body& zone) {
+    const int64_t zoneCentre = int64_t{zone.x} + zone.w * kPx / 2;
+    for (actors::Actor* actor = actors::firstActor(); actor; actor = actors::nextActor(actor)) {
+        if (!actor->impl || !(actor->flags & actors::afObstructive) || !strictOverlap(actor->body, zone)) continue;
+        const int64_t centre = int64_t{actor->body.x} + actor->body.w * kPx / 2;
+        if (centre < zoneCentre)
+            actor->body.x = zone.x - (actor->body.w + 1) * kPx;
+        else
+            actor->body.x = zone.x + zone.w * kPx;
+    }
+}
 
 bool pathLocked(uint8_t kind) {
     if (state.itemTaken) return true;

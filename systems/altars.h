@@ -43,6 +43,17 @@ struct Altar {
     bool operator==(const Altar&) const = default;
 };
 
+// The beams' shared graphics (32 tiles and the beam palette), held while
+// any beam of the level's altars is on; the two-player altars keep their own.
+struct Beams {
+    uint16_t count = 0;    // references: beams on
+    uint16_t tid = 0xFFFF;  // first of the 32 tiles, 0xFFFF none
+    drune::anims::AnimState anim = {};
+    int32_t shownFrame = -1;
+    bool cameOnScreen = false;  // upload the frame at the next draw
+    bool operator==(const Beams&) const = default;
+};
+
 struct State {
     drune::systems::System* altarSys = nullptr;
     Altar altars[kMaxAltars] = {};
@@ -53,11 +64,7 @@ struct State {
     uint8_t wildcardTimer = 0;
     int64_t darkTimer = 0;
     bool anyBeamOnscreen = false;
-    bool beamsCameOnScreen = false;  // upload the beam frame at the next draw
-    uint16_t beamCount = 0;          // references on the shared beam graphics
-    uint16_t beamTid = 0xFFFF;       // first of their 32 tiles, 0xFFFF none
-    drune::anims::AnimState beamAnim = {};
-    int32_t beamShownFrame = -1;
+    Beams beams = {};
     drune::systems::rumbler::Rumble* altarRumble = nullptr;
     bool operator==(const State&) const = default;
 };
@@ -82,6 +89,32 @@ void chooseAnim(Altar& altar, bool current);
 bool currentAltarIsKind(uint8_t kind);
 // The altar of a current altar, -1 none.
 const Altar* current();
+
+// ---- what the two-player altars share
+
+// A reference on the beam graphics (the first takes them) and its release
+// (the last frees them); a suspend gives them back, a resume takes them again.
+void takeBeams(Beams& b);
+void dropBeams(Beams& b);
+void suspendBeams(Beams& b);
+void resumeBeams(Beams& b);
+// The beam animation's frame; a beam that came on screen has it uploaded.
+void advanceBeams(Beams& b, bool cameOnScreen);
+// Uploads the current frame when it changed (or a beam came on screen).
+void showBeamFrame(Beams& b, bool anyOnScreen);
+// One beam sprite (32 x 64) at a screen position.
+void drawBeam(const Beams& b, int32_t x, int32_t y);
+// rows x 2 cells from (c0, r0) set to the kind (1 solid, 0 open).
+void writeBeamCells(int64_t c0, int64_t r0, int rows, uint8_t kind);
+// The level's altar set (animated tiles of kind 1) at rest (0) or lit (1).
+void setAltarTiles(int frame);
+// The altars' palettes (and the backgrounds' first banks) out of the fades
+// and back in.
+void excludeFromFade();
+void includeInFade();
+// Live obstructive actors in the zone are put beside it, on the side of
+// their centre.
+void pushObstructiveActors(const drune::types::Body& zone);
 
 // Quests that become active once every path of planets 3, 4 and 5 (139,
 // 140), or of planets 6 and 7 (141), is used.

@@ -1,9 +1,9 @@
 #include "systems/spawner_links.h"
 
-#include "korri/modules.h"
 #include "actors/bolly/bolly.h"
 #include "actors/deathray.h"
 #include "actors/mech/breakable.h"
+#include "actors/multiplayer/maltars.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/shardrock/shardrock.h"
 #include "actors/slideblock/slideblock.h"
@@ -11,21 +11,6 @@
 #include "systems/altars.h"
 
 namespace systems::spawners::links {
-
-namespace standin {
-constinit State state;
-
-void record(Hook hook, Call call) {
-    ++state.calls[hook];
-    state.last[hook] = call;
-}
-
-void moduleInit() { state = {}; }
-WENDLE_MODULE(391, systems_spawners_links_standin, moduleInit)
-WENDLE_MODULE_STATE(systems_spawners_links_standin, state)
-}  // namespace standin
-
-using standin::record;
 
 void prepareBreakableSpawn(const SpawnInfo* info, Spawner*) { ::actors::breakable::prepareBreakableSpawn(info); }
 void prepareDeathRaySpawn(const SpawnInfo* info, Spawner*) { ::actors::deathray::prepareDeathRaySpawn(info); }
@@ -40,6 +25,6 @@ void prepareTotummyDoor(const SpawnInfo* info) { ::actors::totummydoor::prepareT
 void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard) {
     altars::spawnAltar(info, static_cast<uint32_t>(altarKind), wildcard);
 }
-void spawnMAltar(const SpawnInfo* info) { record(standin::hkMAltar, {.info = info}); }
+void spawnMAltar(const SpawnInfo* info) { ::actors::multiplayer::maltars::spawnMAltar(info); }
 
 }  // namespace systems::spawners::links

@@ -3,9 +3,7 @@
 // entity before any of the level's actors exist, and the altar systems that
 // take the altar entities.
 //
-// Stand-ins until those land: each hook only records that it was asked. The
-// issue that builds a hook or an altar system replaces the body of its
-// procedure here with a call to its own (the altars' is the real one).
+// Each procedure calls the kind's or the system's own.
 #pragma once
 
 #include <cstdint>
@@ -44,27 +42,6 @@ void spawnAltar(const SpawnInfo* info, int altarKind, bool wildcard);
 // A two-player altar.
 void spawnMAltar(const SpawnInfo* info);
 
-namespace standin {
-enum Hook : uint8_t {
-    hkMAltar,
-    kHookCount,
-};
-// The last call of a hook.
-struct Call {
-    const SpawnInfo* info = nullptr;
-    const Spawner* spawner = nullptr;
-    int altarKind = -1;
-    bool wildcard = false;
-    bool operator==(const Call&) const = default;
-};
-struct State {
-    int calls[kHookCount] = {};
-    Call last[kHookCount] = {};
-    bool operator==(const State&) const = default;
-};
-extern State state;
-void moduleInit();
-}  // namespace standin
 
 }  // namespace links
 }  // namespace systems::spawners

@@ -194,6 +194,9 @@ void updateTeleport(MPlayer& p);
 // then waiting in the geyser (mode 13).
 void beginSubmerged(MPlayer& p);
 void updateSubmerged(MPlayer& p);
+// At the polyline's end (camPos): curled up, hidden behind the background,
+// waiting in the geyser (mode 13) for it to launch the player.
+void arriveInGeyser(MPlayer& p);
 void beginPatpat(MPlayer& p);
 
 // ---- shrinking (actors/multiplayer/mdodarov.h is the shrunk form)

@@ -1,5 +1,6 @@
 #include "actors/multiplayer/mplayer_links.h"
 
+#include "actors/multiplayer/maltars.h"
 #include "korri/modules.h"
 
 namespace actors::multiplayer::mplayer::links {
@@ -10,8 +11,8 @@ constinit Calls calls;
 
 using standin::calls;
 
-void saveMAltarData() { ++calls.altarSaves; }
-void saveMAltarDataAllItems() { ++calls.altarSavesAllItems; }
+void saveMAltarData() { maltars::saveMAltarData(); }
+void saveMAltarDataAllItems() { maltars::saveMAltarDataAllItems(); }
 
 void moduleInit() { calls = {}; }
 WENDLE_MODULE(562, actors_multiplayer_mplayer_links_standin, moduleInit)

@@ -1,8 +1,6 @@
 // What the two players need of the two-player parts built around them: the
-// altars, whose state goes with a checkpoint.
-//
-// Stand-ins until the altars land: they count what they were asked, for
-// tests. The players' hurts and deaths are counted here too.
+// altars, whose state goes with a checkpoint. The players' hurts and deaths
+// are counted here, for tests.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +18,6 @@ struct Calls {
     int hurts[kPlayers] = {};
     uint8_t lastHurtKind[kPlayers] = {};
     int deaths[kPlayers] = {};
-    int altarSaves = 0;
-    int altarSavesAllItems = 0;
     bool operator==(const Calls&) const = default;
 };
 extern Calls calls;

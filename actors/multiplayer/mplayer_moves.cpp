@@ -148,6 +148,11 @@ void updateSubmerged(MPlayer& p) {
     if (p.polyWait) return;
     cameraFollowPolyline(p);
     if (!finishedFollowingPolyline(p)) return;
+    arriveInGeyser(p);
+}
+
+void arriveInGeyser(MPlayer& p) {
+    drune::types::Body& b = p.body;
     p.mode = player::pmInGeyser;
     p.vel = p.knockbackVel = p.polyVel = {};
     p.ride = {};

@@ -3,6 +3,7 @@
 #include "actors/biggie/biggie.h"
 #include "actors/crates.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/multiplayer/maltars.h"
 #include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
 #include "actors/ostrovanboss/coordinator.h"
@@ -104,7 +105,7 @@ bool inBearsFight() { return actors::ostrovanboss::inBearsFight(); }
 bool inMamacudaFight() { return actors::mamacuda::inMamacudaFight(); }
 bool inTentacoreFight() { return actors::tentacore::inTentacoreFight(); }
 
-int32_t getMAltarMusicNumber() { return state.mAltarMusicNumber; }
+int32_t getMAltarMusicNumber() { return actors::multiplayer::maltars::getMAltarMusicNumber(); }
 
 void trainStationCustomOpen() {
     count(standin::hcTrainStationCustomOpen);

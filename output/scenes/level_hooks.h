@@ -85,8 +85,6 @@ struct State {
     int32_t totummyPuzzleNumber = 0;
     const systems::actors::Actor* crate = nullptr;
     int cratePriority = -1;
-    // The answers of the questions.
-    int32_t mAltarMusicNumber = -1;
     bool operator==(const State&) const = default;
 };
 extern State state;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "actors/multiplayer/maltars.h"
 #include "actors/prop_links.h"
 #include "drune/audio/songs.h"
 #include "drune/systems.h"
@@ -314,8 +315,12 @@ TEST_F(DoorTest, TwoPlayersAtOneDoorTravelWhenTheLastHasGoneIn) {
     EXPECT_EQ(tp::rec(1).mode, systems::player::pmEnteringDoor);
     EXPECT_EQ(tp::rec(1).animKind, systems::player::akEnterDoor) << "player 1 walks in";
     EXPECT_EQ(tp::rec(1).doorExtraHeightTarget, 0) << "a plain door lifts nobody";
+    // Player 1 had given its item at an altar: the door gives it back.
+    actors::multiplayer::maltars::state.itemsTaken = 2;
+    actors::multiplayer::mplayer::setStateNoGun(tp::rec(1));
     door::goToTargetDoorDest();
-    EXPECT_EQ(actors::prop::links::standin::calls.itemsGivenBack, 1);
+    EXPECT_EQ(actors::multiplayer::maltars::itemsTaken, 0);
+    EXPECT_EQ(actors::multiplayer::mplayer::mplayer_getState(tp::rec(1)), systems::player::psAll);
     EXPECT_TRUE(drune::scenes::cancelSfxOnSceneChange);
 }
 

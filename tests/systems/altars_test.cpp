@@ -360,7 +360,7 @@ TEST_F(Altars, SuspendResumeAndCloseGiveBackEveryTileAndPalette) {
     level.open(300, 300, true);
     walk(340, 270);
     ASSERT_TRUE(al::itemTaken);
-    ASSERT_GT(al::state.beamCount, 0);
+    ASSERT_GT(al::state.beams.count, 0);
     for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
         if (a->impl) actors::shard::flashWhite(a);
     const int tilesOpen = usedTiles(), palettesOpen = paletteUsers();

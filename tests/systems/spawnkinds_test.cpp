@@ -11,6 +11,7 @@
 #include "actors/biggie/lasers.h"
 #include "actors/liftplatform.h"
 #include "actors/mech/bridge.h"
+#include "actors/multiplayer/maltars.h"
 #include "actors/npcs/zookeeper.h"
 #include "actors/standins/standin.h"
 #include "drune/objs.h"
@@ -30,7 +31,6 @@ namespace {
 using namespace spawntest;
 namespace actors = systems::actors;
 namespace kinds = systems::spawnkinds;
-namespace hooks = systems::spawners::links::standin;
 namespace standins = ::actors::standins;
 
 class SpawnKinds : public test::GameTest {
@@ -60,7 +60,6 @@ TEST_F(SpawnKinds, ThePlayerStartTheGapsAndKindsPast228MakeNothing) {
     systems::spawners::fullUpdate();
     EXPECT_EQ(systems::spawners::state.count, 0);
     EXPECT_EQ(liveActors(), 0);
-    EXPECT_EQ(hooks::state, hooks::State{});
 }
 
 TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord) {
@@ -196,8 +195,9 @@ TEST_F(SpawnKinds, AltarsGoToTheAltarSystemsWithoutARecord) {
     level.entities = {entity(100, 100, 221)};
     level.open(true);
     EXPECT_EQ(systems::spawners::state.count, 0);
-    EXPECT_EQ(hooks::state.calls[hooks::hkMAltar], 1);
-    EXPECT_EQ(hooks::state.last[hooks::hkMAltar].info, &level.entities[0]);
+    ASSERT_EQ(::actors::multiplayer::maltars::state.count, 1);
+    EXPECT_EQ(::actors::multiplayer::maltars::maltars[0].x, 100);
+    EXPECT_EQ(systems::altars::state.count, 0);
 }
 
 TEST_F(SpawnKinds, TheAltarExitIsChosenByThePlayerCountWhenTheLevelOpens) {
@@ -237,17 +237,26 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
     EXPECT_EQ(liveActors(), 9);
 }
 
-// A kind that is not built yet (the helper of the computer version).
+// A kind not built yet gets a table of the stand-ins' shared procedures,
+// told its kind number (every kind of the table is built now; this one
+// stands for kind 228 as the generated ones did).
 constexpr uint16_t kStandinKind = 228;
+const char* standinName() { return "StandinOf228"; }
+void standinCreate(Actor* a, uint32_t param) { standins::create(a, param, kStandinKind); }
+constexpr ActorImpl kStandinImpl = {.getName = standinName,
+                                    .create = standinCreate,
+                                    .destroy = standins::destroy,
+                                    .update = standins::update,
+                                    .draw = standins::draw,
+                                    .suspend = standins::suspend,
+                                    .resume = standins::resume};
 
 TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
-    level.add(entity(200, 120, kStandinKind));
     level.open();
     cameraAt(160, 90);
     drune::systems::camera::cameraOffset = {0, 0};
-    systems::spawners::fullUpdate();
+    Actor* a = actors::createImpl(&kStandinImpl, {200 * 256, 120 * 256}, 0);
     EXPECT_EQ(standins::live(kStandinKind), 1);
-    Actor* a = record(0).actor;
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(standins::isStandin(a));
     EXPECT_EQ(standins::markerOf(a).kind, kStandinKind);
@@ -262,8 +271,8 @@ TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
                           korri::graphics::frameWords(g, kStandinKind), g.frameSize * 4u),
               0);
 
-    cameraAt(900, 900);
-    systems::spawners::fullUpdate();
+    actors::destroyActor(a);
+    drune::systems::updateSystems();
     EXPECT_EQ(standins::live(kStandinKind), 0);
     EXPECT_EQ(standins::state.created[kStandinKind], 1u);
 }

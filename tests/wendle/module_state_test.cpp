@@ -168,6 +168,8 @@
 #include "scenes/pda/app_tasks.h"
 #include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
+#include "actors/multiplayer/dropdoor.h"
+#include "actors/multiplayer/maltars.h"
 #include "actors/multiplayer/mplayer_links.h"
 #include "actors/prop_links.h"
 #include "systems/offscreenindicators.h"
@@ -278,7 +280,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openConfettiSys(1);
     openSpriteGlitcherSys();
     systems::spawners::state.startAt = 3;
-    systems::spawners::links::standin::state.calls[0] = 1;
     actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
@@ -344,10 +345,11 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::player::runLeft();
     actors::prop::links::mpRunRight(1);
     actors::prop::links::mpPlayEnterDoor(1, 4);
-    actors::prop::links::giveMpItemsBackIfOneTaken();
     systems::offscreenindicators::state.countdownTimer = 5;
     systems::resultstransition::state.backdropYScroll = -256;
-    actors::multiplayer::mplayer::links::saveMAltarData();
+    actors::multiplayer::maltars::state.shouldAlternate = true;
+    actors::multiplayer::mplayer::links::standin::calls.deaths[0] = 1;
+    actors::multiplayer::dropdoor::state.rumbleDropdoor = drune::systems::rumbler::createRumble(-1);
     actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();

@@ -2,6 +2,7 @@
 // ability sets and equipment, the per-player accessors in both modes, the
 // enemy bullets, and the two-player checkpoint.
 #include "actors/multiplayer/mplayer.h"
+#include "actors/multiplayer/maltars.h"
 #include "actors/multiplayer/mchargeshot.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 namespace {
 
 namespace mp = actors::multiplayer::mplayer;
+namespace mal = actors::multiplayer::maltars;
 namespace mchargeshot = actors::multiplayer::mchargeshot;
 namespace cs = actors::chargeshot;
 namespace player = systems::player;
@@ -458,7 +460,9 @@ TEST_F(MPlayerTest, ACheckpointOfLevelPointsRoundTripsSwitchesAbilitiesAndCharge
     EXPECT_EQ(rec(0).spawnMode, player::smSavePoint);
     EXPECT_EQ(rec(1).spawnMode, player::smSavePoint);
     EXPECT_EQ(player::state.spawnMode, player::smSavePoint);
-    EXPECT_EQ(tp::calls().altarSaves, 1);
+    // The altars' state goes with it.
+    EXPECT_EQ(mal::state.savedItemsTaken, 0);
+    EXPECT_EQ(mal::state.savedCurrentMAltar, -1);
 
     // The switches changed after the checkpoint come back with the level.
     savedata::sav.switchFlags = 0xFFFF;
@@ -468,14 +472,23 @@ TEST_F(MPlayerTest, ACheckpointOfLevelPointsRoundTripsSwitchesAbilitiesAndCharge
     EXPECT_EQ(mp::mplayer_getState(rec(1)), player::psNoGun);
     EXPECT_EQ(rec(0).powerFlags, mp::pwSword | mp::pwAutoFire);
     EXPECT_EQ(rec(1).chargeKindsOwned, 8);
-    EXPECT_EQ(tp::calls().altarSaves, 0);  // coming back saves nothing
 
     // A checkpoint of positions never names a level point.
+    mal::state.itemsTaken = 1;
+    mal::state.currentMAltar = 0;
+    mal::state.givenSlots[0] = 1;
     mp::saveMCheckpointData(Vec2i{17, 17}, Vec2i{23, 23}, 1, 0);
     EXPECT_FALSE(mp::pointInMCheckpointData(17));
     EXPECT_FALSE(mp::pointInMCheckpointData(23));
     EXPECT_EQ(mp::checkpointData.states[0], player::psAll);
-    EXPECT_EQ(tp::calls().altarSavesAllItems, 1);
+    // It gives every item back: none taken, no altar, the slots kept.
+    EXPECT_EQ(mal::state.savedItemsTaken, 0);
+    EXPECT_EQ(mal::state.savedCurrentMAltar, -1);
+    EXPECT_EQ(mal::state.savedGivenSlots[0], 1);
+    // One of level points keeps them as they are.
+    mp::saveMCheckpointData(17, 23);
+    EXPECT_EQ(mal::state.savedItemsTaken, 1);
+    EXPECT_EQ(mal::state.savedCurrentMAltar, 0);
 }
 
 }  // namespace

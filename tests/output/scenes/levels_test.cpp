@@ -16,6 +16,7 @@
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/counter.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/multiplayer/maltars.h"
 #include "actors/tentacore/tentacore.h"
 #include "drune/audio/music.h"
 #include "drune/audio/songs.h"
@@ -312,7 +313,13 @@ struct SongCase {
 
 TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
     const auto ability = [](uint8_t set) { return [set] { player::setState(set); }; };
-    const auto altar = [](int32_t n) { return [n] { hooks::standin::state.mAltarMusicNumber = n; }; };
+    // Both items given at two-player altar n (-1: none given).
+    const auto altar = [](int32_t n) {
+        return [n] {
+            actors::multiplayer::maltars::state.itemsTaken = n >= 0 ? 3 : 0;
+            actors::multiplayer::maltars::state.currentMAltar = n;
+        };
+    };
     const auto none = [] {};
     const auto penStage = [](uint8_t s) { return [s] { sav.lunarPenStage = s; }; };
     const auto tentacore = [](bool fighting) {
@@ -397,7 +404,7 @@ TEST_F(GameLevels, EveryLevelsChooserPicksItsSongFromTheState) {
         {66, none, "bgmWooferLooped"},
         // The two-player rule ignores the ability set, the one-player rule the altar.
         {55, [] { player::setState(1); }, "bgmCroxcoHub"},
-        {6, [] { hooks::standin::state.mAltarMusicNumber = 0; }, "bgmCroxcoHub"},
+        {6, altar(0), "bgmCroxcoHub"},
     };
     std::vector<bool> covered(systems::levels::kLevelCount);
     for (const SongCase& c : cases) {

@@ -1,5 +1,5 @@
 // A small level for level-scene tests: 32 x 16 cells with a floor, a blank
-// map, a player start and one creature near it, and one static animated tile
+// map, a player start and one prop near it, and one static animated tile
 // set (kind 2, two frames), installed under a level id in place of the
 // game's level (given back when it goes).
 #pragma once
@@ -13,9 +13,8 @@ namespace scenetest {
 
 namespace levels = systems::levels;
 
-// The creature kind of the level: one that is not built yet (the helper of
-// the computer version), so a stand-in marker.
-inline constexpr uint16_t kStandinKind = 228;
+// The prop of the level: a help point, which stands where it is put.
+inline constexpr uint16_t kPropKind = 228;
 
 struct SceneLevel {
     static constexpr int64_t kWidth = 32;
@@ -41,10 +40,10 @@ struct SceneLevel {
         return {.x = x, .y = y, .nearRect = around(x, y, 220, 180), .farRect = around(x, y, 272, 232), .kind = kind};
     }
 
-    // The player start and the creature, then the extra entities.
+    // The player start and the prop, then the extra entities.
     explicit SceneLevel(int32_t levelId, std::vector<levels::SpawnInfo> extra = {}) : id(levelId) {
         for (int64_t x = 0; x < kWidth; ++x) cells[static_cast<size_t>(12 * kWidth + x)] = 1;
-        entities = {entity(100, 178, 0), entity(150, 176, kStandinKind)};
+        entities = {entity(100, 178, 0), entity(150, 176, kPropKind)};
         entities.insert(entities.end(), extra.begin(), extra.end());
         animSet.frames = animFrames.data();
         level.width = kWidth;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/standins/standin.h"
+#include "actors/multiplayer/pchelper.h"
 #include "drune/audio/songs.h"
 #include "drune/scenes.h"
 #include "drune/systems.h"
@@ -18,6 +18,7 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/template.h"
+#include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
@@ -36,8 +37,21 @@ namespace {
 namespace tmpl = output::scenes::tmpl;
 namespace audio = drune::audio;
 namespace player = systems::player;
-using scenetest::kStandinKind;
+using scenetest::kPropKind;
 using scenetest::SceneLevel;
+
+// The level's prop (a help point), while one lives.
+systems::actors::Actor* propActor() {
+    for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        if (a->impl == &actors::multiplayer::pchelper::PcHelperImpl) return a;
+    return nullptr;
+}
+int liveProps() {
+    int n = 0;
+    for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        n += a->impl == &actors::multiplayer::pchelper::PcHelperImpl;
+    return n;
+}
 
 // The name of a traced step: its procedure or the variable it sets.
 std::string stepName(const char* text) {
@@ -114,8 +128,8 @@ TEST_F(LevelScene, TheShowRunsItsStepsInTheTemplatesOrder) {
     EXPECT_EQ(drune::systems::camera::cameraBounds, (drune::systems::camera::Bounds{0, 0, 0, 512}));
     ASSERT_NE(drune::systems::transition::transitionSys, nullptr);
     EXPECT_FALSE(drune::systems::transition::transitionSys->closing);
-    // The full pass made the creature beside the player before the first frame.
-    EXPECT_EQ(actors::standins::live(kStandinKind), 1);
+    // The full pass made the prop beside the player before the first frame.
+    EXPECT_EQ(liveProps(), 1);
     EXPECT_EQ(systems::spawners::state.count, 1);
     // The level's update and hide lines.
     output::scenes::Fixture_Full.update();
@@ -192,6 +206,8 @@ TEST_F(LevelScene, ALevelThatOpensItsOwnCircleGetsNoSecondTransition) {
 TEST_F(LevelScene, ReenteringALevelFreesAndOpensEverythingAgain) {
     SceneLevel level(5);
     enter(output::scenes::Fixture_Full);
+    const systems::actors::ActorRef firstProp(propActor());
+    ASSERT_TRUE(firstProp.get());
     const int steps = tmpl::state.traceCount;
     const int tiles = usedObjTiles();
     for (int frame = 0; frame < 5; ++frame) drune::scenes::updateScene();
@@ -203,8 +219,9 @@ TEST_F(LevelScene, ReenteringALevelFreesAndOpensEverythingAgain) {
     EXPECT_EQ(usedObjTiles(), tiles);
     for (const char* name : {"worldSys", "actorSys", "spawnerSys", "playerSys", "cameraSys", "animtileSys"})
         EXPECT_EQ(openSystemsNamed(name), 1) << name;
-    EXPECT_EQ(actors::standins::live(kStandinKind), 1);
-    EXPECT_EQ(actors::standins::state.created[kStandinKind], 2u);
+    // The first visit's prop went with the level; the second made its own.
+    EXPECT_EQ(liveProps(), 1);
+    EXPECT_FALSE(firstProp.get());
 }
 
 TEST_F(LevelScene, ASecondSwitchInOneFrameIsLoggedAndIgnored) {

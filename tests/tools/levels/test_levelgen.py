@@ -87,6 +87,10 @@ class Refusals(unittest.TestCase):
         self.assertEqual(lv.entities[1].procs["dest"].points, [1])
         self.assertEqual(self.level(ALTAR_ROOM).decos[0].piece, "shrine")
         self.level(ALTAR_ROOM.replace("GunAltar 48,80", "GunAltar 56,80").replace("deco shrine 2", "deco shrine8 2"))
+        # A two-player altar (32 px tall) stands in a low gate, on the grid or half a cell on.
+        low = ALTAR_ROOM.replace("deco shrine 2 1", "deco lowgate 2 3").replace("GunAltar 48,80", "MAltar 48,80")
+        self.assertEqual(self.level(low).decos[0].piece, "lowgate")
+        self.level(low.replace("MAltar 48,80", "MAltar 56,80").replace("deco lowgate 2", "deco lowgate8 2"))
         # A point the player arrives at in free fall needs no floor under it.
         falling = self.level(ROOM.replace("point 1 48,80 right", "point 1 48,40 right falling"))
         self.assertTrue(falling.points[1].falling)
@@ -137,6 +141,10 @@ class Refusals(unittest.TestCase):
              "lists the animated set 'altar'"),
             ("an altar beside its gate", ALTAR_ROOM.replace("deco shrine 2 1", "deco shrine 3 1"), 18,
              "stands in no gate"),
+            ("a two-player altar in a tall gate", ALTAR_ROOM.replace("GunAltar 48,80", "MAltar 48,80"), 18,
+             "'deco lowgate'"),
+            ("an altar in a low gate", ALTAR_ROOM.replace("deco shrine 2 1", "deco lowgate 2 3"), 18,
+             "'deco shrine'"),
             ("a temple hand on a polyline the level lacks", ROOM + "TotummyHand 48,64 polyline=1\n", 17,
              "polyline 1, which the level lacks"),
             ("a worm nest on a polyline the level lacks", ROOM + "BollyNest 48,64 polyline=1 reach=250\n", 17,

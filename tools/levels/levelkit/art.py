@@ -27,7 +27,8 @@ ANIMS = {"water": (0, 4), "belt": (8, 4), "lamps": (6, 2), "dome": (2, 2), "scre
          "shopglass": (2, 11), "dancefloor": (3, 13), "face": (2, 8), "altar": (1, 2)}
 # Sets that move a picture of another name: the consoles' screens, the lamps
 # on the back walls (art character l).
-ANIM_OF = {"console": "screens", "lamp": "lamps", "shrine": "altar", "shrine8": "altar"}
+ANIM_OF = {"console": "screens", "lamp": "lamps", "shrine": "altar", "shrine8": "altar", "lowgate": "altar",
+           "lowgate8": "altar"}
 
 
 # Pebbles of the ground material per variant: top-left corners.

@@ -106,8 +106,11 @@ def check_static_sprites(lv):
                                                    f"a level shows at most {MAX_STATIC_GRAPHICS}")
 
 
-ALTAR_KINDS = ("GunAltar", "JetpackAltar", "ShieldAltar", "WildcardAltar")
-GATES = {"shrine": 0, "shrine8": 8}  # gate deco -> its left edge in pixels from the deco's column
+ALTAR_KINDS = ("GunAltar", "JetpackAltar", "ShieldAltar", "WildcardAltar", "MAltar")
+# gate deco -> its left edge in pixels from the deco's column; the two-player
+# altars (32 px tall) stand in the low gates, the others in the tall ones
+GATES = {"shrine": 0, "shrine8": 8}
+LOW_GATES = {"lowgate": 0, "lowgate8": 8}
 
 
 def check_altar_gates(lv):
@@ -118,12 +121,14 @@ def check_altar_gates(lv):
         return
     if "altar" not in [name for name, _ in lv.anims]:
         raise SourceError(lv.path, altars[0].line, "a level with altars lists the animated set 'altar'")
-    gates = [(d.c * 16 + GATES[d.piece], d.r * 16) for d in lv.decos if d.piece in GATES]
     for e in altars:
-        # the gate's 32 x 64 over the altar's way through (x - 15 .. x + 16, y - 64 .. y), within 4 px
-        if not any(abs(gx - (e.x - 16)) <= 4 and gy == e.y - 64 for gx, gy in gates):
+        low = e.kind.name == "MAltar"
+        table, height, name = (LOW_GATES, 32, "lowgate") if low else (GATES, 64, "shrine")
+        gates = [(d.c * 16 + table[d.piece], d.r * 16) for d in lv.decos if d.piece in table]
+        # the gate's 32 px over the altar's way through (x - 15 .. x + 16, up from y), within 4 px
+        if not any(abs(gx - (e.x - 16)) <= 4 and gy == e.y - height for gx, gy in gates):
             raise SourceError(lv.path, e.line, f"{e.kind.name} at ({e.x}, {e.y}) stands in no gate: "
-                                               f"'deco shrine' (or 'shrine8' half a cell on) over its box")
+                                               f"'deco {name}' (or '{name}8' half a cell on) over its box")
 
 
 def point_body(p):

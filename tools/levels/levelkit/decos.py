@@ -12,7 +12,7 @@ DECOS = {
     "hole": (6, 6), "eye": (4, 4), "hatch": (2, 1), "shopsign": (4, 2), "gate": (4, 6),
     "table": (3, 1), "bulkhead": (4, 4), "bunk": (2, 1),
     "shopglass": (4, 3), "dancefloor": (4, 1), "face": (4, 4), "altar": (2, 2),
-    "shrine": (2, 4), "shrine8": (3, 4),
+    "shrine": (2, 4), "shrine8": (3, 4), "lowgate": (2, 2), "lowgate8": (3, 2),
 }
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
@@ -530,6 +530,44 @@ class Decorations:
     def _deco_shrine8(self, img, w, h, frame):
         """The altar gate for an altar standing half a cell off the grid."""
         self._deco_shrine(img, w, h, frame, ox=8)
+
+    def _deco_lowgate(self, img, w, h, frame, ox=0):
+        """The low gate a two-player altar stands in, 32 x 32 from column ox:
+        two squat posts under a lintel with a gem in its middle and a dark
+        way through. Frame 1 (both gifts taken, or someone standing in it)
+        lights the gem, the runes, the way's edges and the threshold."""
+        st, dark, lit = self.p["structure"], self.p["structdark"][0], self.p["glow"]
+        lit_now = frame == 1
+        for y in range(h):
+            for x in range(32):
+                post = x < 5 or x >= 27
+                if y < 6:  # the lintel
+                    c = st[3] if y == 0 else (st[0] if y == 5 else st[2])
+                    if y > 0 and y < 5 and x in (0, 31):
+                        c = st[0]
+                elif post:
+                    c = st[3] if x in (0, 27) else (st[0] if x in (4, 31) else st[1])
+                    if y == h - 1:
+                        c = st[0]
+                else:  # the way through
+                    c = (lit[0] if lit_now else st[0]) if x in (5, 26) or y == 6 else dark
+                    if y >= h - 2:
+                        c = lit[1] if lit_now else st[0]
+                img[y][ox + x] = c
+        # the gem in the lintel
+        for y in range(0, 6):
+            for x in range(11, 21):
+                d = abs(x + 0.5 - 16) / 1.6 + abs(y + 0.5 - 3)
+                if d <= 2.6:
+                    img[y][ox + x] = (lit[2] if d < 1.2 else lit[1]) if lit_now else (st[0] if d > 1.8 else dark)
+        # a rune on each post
+        for px in (1, 28):
+            for (dx, dy) in ((1, 0), (0, 1), (1, 1), (2, 1), (1, 2), (1, 3), (0, 4), (2, 4)):
+                img[14 + dy][ox + px + dx] = lit[1] if lit_now else dark
+
+    def _deco_lowgate8(self, img, w, h, frame):
+        """The low gate for a two-player altar standing half a cell off the grid."""
+        self._deco_lowgate(img, w, h, frame, ox=8)
 
     def _deco_banner(self, img, w, h, frame):
         ac = self.p["accent2"]
