@@ -202,7 +202,7 @@ enum Line : uint16_t {
     // The ghost hunter's word for a puppy, which Velsa says to a small hero.
     lnGirlPuppy = 1198,
     // Deduver's count of the herbs, among the lines of his own.
-    lnDdFiveHerbs = 2615,
+    lnDdFiveHerbs = 1886,
 };
 
 static_assert(lnChFriendOfChipotle == 1657);

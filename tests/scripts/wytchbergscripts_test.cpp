@@ -169,7 +169,7 @@ TEST_F(Wytchberg, FoundHerbsAreBookedAndTheFifthTellsOfTheWitchOnceSheIsMet) {
         // The fifth: the Witch's quest, Deduver's count once she is known,
         // and the herbs' path hint cleared.
         findHerbs({2});
-        EXPECT_EQ(run("runGotAHerb"), met ? Ids{2615} : Ids{});
+        EXPECT_EQ(run("runGotAHerb"), met ? Ids{1886} : Ids{});
         if (met) {
             EXPECT_EQ(said[0].avatar, 1);
         }
