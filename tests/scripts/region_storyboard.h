@@ -4,7 +4,7 @@
 // confirmed with the keyboard's confirm key (Z) at chosen frames, and golden
 // pictures compared at named frames. When the variable the test names holds
 // a folder, every frame is written there as <scene>_<frame>.png to choose
-// the shots by.
+// the shots by, and the game's log is echoed with its frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@ inline void play(const Board& b, const char* dumpVariable) {
     test::GameFolder folder(WENDLE_DIST_DIR);
     setenv("WENDLE_STORY_SCENE", b.scene, 1);
     setenv("WENDLE_STORY_LANGUAGE", "0", 1);
+    storyboard::Log log(dumpVariable);  // the game's log echoed with its frames while dumping
     harness::Session session(PROBE_MODULE);
     session.useRunnerInput();
     int compared = 0;
@@ -43,6 +44,7 @@ inline void play(const Board& b, const char* dumpVariable) {
             if (f == c + 2) session.key(SDLK_z, false);
         }
         session.run(1, b.keys, [&](int frame) {
+            log.frame = frame;
             compared += storyboard::takeShots(session.picture(), frame, b.shots, dumpVariable, prefix.c_str());
         });
     }
