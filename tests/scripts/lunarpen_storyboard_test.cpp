@@ -25,8 +25,17 @@ TEST(LunarPenStoryboard, TheFirstCardInArabic) {
 }
 
 TEST(LunarPenStoryboard, TheFirstShift) {
-    play({"shift", 1500, kStill, {{340, "lunarpen_trapdoor"}},  // dropped through the trapdoor into the shaft
-          pressesEvery(60, 1490, 30)});
+    std::vector<int> confirms = pressesEvery(60, 420, 30);  // the warden's lines
+    for (int f : pressesEvery(540, 1290, 30)) confirms.push_back(f);  // the mine's
+    play({"shift", 1300, kStill,
+          {{340, "lunarpen_trapdoor"},            // dropped through the trapdoor into the shaft
+           {520, "lunarpen_into_the_cage"},       // into the cage at the shaft's foot
+           {684, "lunarpen_quota_met"},           // the quota filled in the mine: the warden's call
+           {940, "lunarpen_lift_up"},             // the lift bringing the player up
+           {1060, "lunarpen_warden_comment"},     // the warden's comment on the day
+           {1120, "lunarpen_shards_taken"},       // the shards flying to him
+           {1240, "lunarpen_shards_confiscated"}},
+          confirms, {{430, 480, SDLK_UP}}});
 }
 
 TEST(LunarPenStoryboard, TheBedAndTheNextDay) {

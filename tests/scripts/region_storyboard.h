@@ -21,12 +21,19 @@
 
 namespace regionboard {
 
+// A keyboard key held over frames [from, to).
+struct Hold {
+    int from, to;
+    SDL_Keycode key;
+};
+
 struct Board {
     const char* scene;
     int frames;
     std::vector<harness::KeyStep> keys;
     std::vector<storyboard::Shot> shots;
     std::vector<int> confirms;  // frames at which Z is pressed
+    std::vector<Hold> holds = {};
 };
 
 inline void play(const Board& b, const char* dumpVariable) {
@@ -42,6 +49,10 @@ inline void play(const Board& b, const char* dumpVariable) {
         for (const int c : b.confirms) {
             if (f == c) session.key(SDLK_z, true);
             if (f == c + 2) session.key(SDLK_z, false);
+        }
+        for (const Hold& h : b.holds) {
+            if (f == h.from) session.key(h.key, true);
+            if (f == h.to) session.key(h.key, false);
         }
         session.run(1, b.keys, [&](int frame) {
             log.frame = frame;
