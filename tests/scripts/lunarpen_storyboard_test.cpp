@@ -2,7 +2,8 @@
 // first day's card (in English and in Arabic) and the morning in cell B;
 // the first shift: the drill, the quota and the trapdoor, the quota filled
 // in the mine, the lift up, the warden's comment and the shards he takes;
-// the bed and the next day's card; the inmates' first talks. Golden
+// the bed and the next day's card; the inmates' first talks (Harpon's on
+// the gallery, once the player has walked up to him). Golden
 // pictures at chosen frames.
 #include "tests/scripts/region_storyboard.h"
 
@@ -51,7 +52,10 @@ TEST(LunarPenStoryboard, XexAndKlikInTheirCell) {
 }
 
 TEST(LunarPenStoryboard, HarponOnTheGallery) {
-    play({"gallery", 300, kStill, {}, pressesEvery(60, 290, 30)});
+    play({"gallery", 500, kStill,
+          {{195, "lunarpen_harpon_height"},    // Harpon's first words, touchy about his height
+           {315, "lunarpen_harpon_looks_down"}},
+          pressesEvery(180, 490, 30), {{20, 110, SDLK_RIGHT}}});  // along the gallery to him
 }
 
 TEST(LunarPenStoryboard, SpatchiInTheHalls) {

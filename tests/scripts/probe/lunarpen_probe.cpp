@@ -10,7 +10,8 @@
 //   bed       cell B in the evening of day 1: the bed at frame 40, the card
 //             of day 2 and its morning
 //   cell      cell A: Xex's first talk at frame 40, Klik's at frame 300
-//   gallery   the mess hall's gallery: Harpon's first talk at frame 40
+//   gallery   the mess hall's gallery: Harpon's first talk at frame 150, once
+//             the player has walked up to him
 //   mess      the halls outside cell B: Spatchi's first talk at frame 40
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
@@ -47,7 +48,7 @@ constexpr Cue kCues[] = {
     {"bed", 40, starters::runUsePrisonBed},
     {"cell", 40, starters::runLunarPen_TalkToXex},
     {"cell", 300, starters::runLunarPen_TalkToKlik},
-    {"gallery", 40, starters::runLunarPen_TalkToHarpon},
+    {"gallery", 150, starters::runLunarPen_TalkToHarpon},
     {"mess", 40, starters::runLunarPen_TalkToSpatchi},
 };
 
