@@ -24,6 +24,9 @@ inline constexpr int64_t kInputBackAt = 80;  // the open timer's value when inpu
 
 struct Dropdoor {
     static constexpr const systems::actors::ActorImpl* kind = &DropdoorImpl;
+    // A ride's velocity, the first two words of every rideable kind's fields
+    // (the players and the camera read its vertical speed): the door never moves.
+    drune::types::Vec2i still{};
     prop::SpriteWords sprite{};  // both halves' words; the right one is drawn flipped
     prop::AnimState anim{};
     uint8_t state = dsClosed;

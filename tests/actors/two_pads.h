@@ -17,9 +17,19 @@
 namespace test {
 
 // Holds the game's pad buttons (bits of hw::GamepadButton) on a virtual pad:
-// face, shoulder and d-pad buttons as they are, stick directions as full
-// tilts, changing only what changed since the last frame.
+// face, shoulder and d-pad buttons as they are (the UI buttons as the face
+// buttons they name), stick directions as full tilts, changing only what
+// changed since the last frame.
 inline void holdButtons(harness::VirtualPad& pad, uint32_t before, uint32_t now) {
+    // The UI buttons (confirm, cancel) are the face buttons their labels name
+    // on a pad of the common layout, which the virtual pads have.
+    const auto faces = [](uint32_t b) {
+        for (int i = 0; i < 4; ++i)
+            if (b & 1u << (hw::btnUiA + i)) b = (b & ~(1u << (hw::btnUiA + i))) | 1u << (hw::btnA + i);
+        return b;
+    };
+    before = faces(before);
+    now = faces(now);
     const uint32_t changed = before ^ now;
     for (int b = hw::btnA; b <= hw::btnMisc1; ++b)
         if (changed & 1u << b)

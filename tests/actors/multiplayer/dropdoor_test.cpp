@@ -55,6 +55,7 @@ protected:
 TEST_F(DropdoorTest, OnePlayerAloneOnlyMakesItWobble) {
     openOn(150, 40);
     ASSERT_EQ(rec(0).ride.get(), door);
+    EXPECT_EQ(systems::actors::ownVelocityY(door), 0);  // a ride that stands still: the rider's camera stays
     frames(200);
     EXPECT_EQ(d().state, dd::dsClosed);
     EXPECT_EQ(anim(), ids::animDropdoorWobble);

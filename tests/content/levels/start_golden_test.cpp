@@ -6,8 +6,7 @@
 // Levels 0 and 1 leave the player small, so level 1 opens in the mini form in
 // this order; levels 2 and 3 start in the companion's form (which drops the
 // small start level 1 leaves); the level after opens it full-size again.
-// Two-player levels are not held: the tour plays one player, who has no place
-// in them.
+// A two-player level opens for both players, each at its start.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +26,7 @@ using harness::KeyStep;
 
 constexpr int kFramesPerLevel = 40;  // the level's show, its opening fade, the player down on its floor
 
-// The one-player levels, whose start is held as a golden picture.
+// The levels whose start is held as a golden picture.
 struct Shot {
     int level;
     const char* name;
@@ -63,6 +62,7 @@ const Shot kShots[] = {
     {27, "27_lunar_pen_cell_c"},
     {28, "28_lunar_pen_cell_d"},
     {29, "29_lunar_pen_escape"},
+    {30, "30_multiplayer1"},
     {31, "31_orange_island_2"},
     {32, "32_outpost_basement"},
     {33, "33_outpost_observatory"},
@@ -87,6 +87,18 @@ const Shot kShots[] = {
     {52, "52_zandunia_warehouse"},
     {53, "53_zootel"},
     {54, "54_zootel_aquarium"},
+    {55, "55_mp_croxco_junkyard"},
+    {56, "56_mp_echelon_industrial"},
+    {57, "57_mp_echelon_residential"},
+    {58, "58_mp_outpost_basement"},
+    {59, "59_mp_rumbly_jungle"},
+    {60, "60_mp_totummy_puzzle_1"},
+    {61, "61_mp_totummy_puzzle_2"},
+    {62, "62_mp_totummy_puzzle_3"},
+    {63, "63_mp_totummy_temple"},
+    {64, "64_mp_wytchberg"},
+    {65, "65_mp_zandunia"},
+    {66, "66_mp_zandunia_lumseymansion"},
 };
 
 std::vector<std::string> gErrors;
