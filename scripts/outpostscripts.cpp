@@ -106,12 +106,6 @@ uint16_t flashColour() {
     return savedata::opts.flashing ? kWhite : kSoftWhite;
 }
 
-void setSuspendable(drune::systems::System* sys, bool on) {
-    if (!sys) return;
-    sys->flags = static_cast<uint8_t>(on ? sys->flags | drune::systems::sfSuspendable
-                                         : sys->flags & ~drune::systems::sfSuspendable);
-}
-
 uint8_t& stage() { return savedata::sav.outpostStage; }
 bool flag(uint16_t bit) { return (savedata::sav.outpostFlags & bit) != 0; }
 void setFlag(uint16_t bit) { savedata::sav.outpostFlags = static_cast<uint16_t>(savedata::sav.outpostFlags | bit); }
@@ -265,11 +259,11 @@ void OutpostIntro(Coro&) {
     audio::setMusicFade(1, 0);
     fader::fadeOut(8, 0, false);
     steps::wait(32);
-    setSuspendable(sprites::spriteSys, false);
+    steps::setSuspendable(sprites::spriteSys, false);
     steps::jingle(audio::bgmWhitenoise);
     steps::playSubscene(&scenes::cutscene_ie_crashing::Cutscene_IE_Crashing);
     steps::wait(1);
-    setSuspendable(sprites::spriteSys, true);
+    steps::setSuspendable(sprites::spriteSys, true);
     fader::fadeIn(25, false);
     cam::instantLookAt(1326, 537);
     drune::systems::tileengine::redraw();

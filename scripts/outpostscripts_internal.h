@@ -55,10 +55,6 @@ void fadeInAstronomer();
 void lookAtEachother(Actor* astronomer);
 // The white of the flashes, softer where the options forbid flashing.
 uint16_t flashColour();
-// A system marked to be suspended during subscenes, or to run on (none:
-// nothing).
-void setSuspendable(drune::systems::System* sys, bool on);
-
 // The tentacle core's seven chunks around its centre (24.8), each flying by
 // the next value of the noise sequence.
 void throwTentacoreChunks(drune::types::Vec2f centre);

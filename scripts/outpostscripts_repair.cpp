@@ -54,9 +54,9 @@ void OutpostBackInside(Coro&) {
 
     // The repair: sparks in the dark (the debris runs on under the scene),
     // then the film.
-    setSuspendable(systems::debris::debrisSys, false);
+    steps::setSuspendable(systems::debris::debrisSys, false);
     steps::playSubscene(&scenes::fixingsparks::FixingStuffSparks);
-    setSuspendable(systems::debris::debrisSys, true);
+    steps::setSuspendable(systems::debris::debrisSys, true);
     steps::wait(5);
     steps::fadeIn(25);
     steps::playVideo(&scenes::cutscene_fmv::Cutscene_FMV_IntroMechanic);

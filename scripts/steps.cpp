@@ -195,6 +195,11 @@ void runSubscene(const drune::scenes::SceneObj* scene, bool video) {
 
 void playSubscene(const drune::scenes::SceneObj* scene) { runSubscene(scene, false); }
 void playVideo(const drune::scenes::SceneObj* scene) { runSubscene(scene, true); }
+void setSuspendable(drune::systems::System* sys, bool on) {
+    if (!sys) return;
+    sys->flags = static_cast<uint8_t>(on ? sys->flags | drune::systems::sfSuspendable
+                                         : sys->flags & ~drune::systems::sfSuspendable);
+}
 void fadeOut(uint16_t colour, int32_t speed) { drune::systems::fader::fadeOut(speed, colour, false); }
 void fadeIn(int32_t speed) { drune::systems::fader::fadeIn(speed, false); }
 void darken(int32_t amount, int32_t speed) { drune::systems::fader::darkenBgs(amount, speed); }

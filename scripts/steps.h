@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "drune/scenes.h"
+#include "drune/systems.h"
 #include "drune/types.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
@@ -235,6 +236,9 @@ inline void waitForSceneChange() { systems::cutscene::waitForSceneChange(); }
 // the level is back. A film ends itself when it has played (its end
 // callback), and the overlay keeps still while it runs.
 void playSubscene(const drune::scenes::SceneObj* scene);
+// A system marked to be set aside during subscenes, or to run on under them
+// (none: nothing).
+void setSuspendable(drune::systems::System* sys, bool on);
 void playVideo(const drune::scenes::SceneObj* scene);
 void fadeOut(uint16_t colour, int32_t speed);
 void fadeIn(int32_t speed);
