@@ -161,6 +161,16 @@ class Refusals(unittest.TestCase):
             ("palette data copying an id that has no colours",
              {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=2 copy=9 -- a\n"},
              "manifest.txt", 6, "paldata 100: palette id 9 to copy has no colours"),
+            ("palette data from a picture that is not drawn",
+             {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=2 bgbank=1:0 -- a\n"},
+             "manifest.txt", 6, "paldata 100: picture 1 is not drawn"),
+            ("palette data from a picture's bank and a palette id",
+             {"manifest.txt": MANIFEST + "paldata 100 placeholder colours=2 palette=7 bgbank=1:0 -- a\n"},
+             "manifest.txt", 6, "paldata 100: bgbank is <picture>:<bank>, without palette or copy"),
+            ("palette data lightened past white",
+             {"manifest.txt": MANIFEST + "bg 2 art tiles=16x16 bank=4 colours=16 affine=1 drawn=test_floor -- f\n"
+                                         "paldata 100 placeholder colours=2 bgbank=2:0 lighten=33 -- a\n"},
+             "manifest.txt", 7, "paldata 100: lighten is 0..32, not '33'"),
             ("an affine picture that is not square",
              {"manifest.txt": MANIFEST + "bg 2 art tiles=32x16 bank=4 affine=1 drawn=test_floor -- floor\n"},
              "manifest.txt", 6, "bg 2: recipe test_floor draws 16x16 tiles, the manifest says 32x16"),
@@ -374,6 +384,20 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(t.palettes[20:22], t.palettes[100:102])
         self.assertEqual(t.palettes[21], 0)                  # black, colour 1 of palette 7
         self.assertEqual(t.palettes[102], 0x7FFF)
+
+    def test_palette_data_repeats_a_drawn_pictures_colours_plain_or_lightened(self):
+        t = Content(self, **{"manifest.txt": MANIFEST + "bg 2 art tiles=16x16 bank=4 colours=16 affine=1 "
+                                                        "drawn=test_floor -- floor\n"
+                                                        "paldata 40 placeholder colours=3 bgbank=2:0 -- a\n"
+                                                        "paldata 60 placeholder colours=3 bgbank=2:0 lighten=16 -- b\n"
+                                                        "paldata 80 placeholder colours=1 bgbank=2:0 lighten=32 -- c\n"
+                                                        }).load()
+        # The picture's colours are (8i, 0, 0): red 0, 1, 2 of 31.
+        self.assertEqual(t.palettes[20:23], [0, 1, 2])
+        # Half way to white: each channel v + (31 - v) * 16 // 32.
+        self.assertEqual(t.palettes[30:33], [15 | 15 << 5 | 15 << 10, 16 | 15 << 5 | 15 << 10,
+                                             16 | 15 << 5 | 15 << 10])
+        self.assertEqual(t.palettes[40], 0x7FFF)
 
     def test_affine_pictures_take_a_byte_a_cell_and_their_bank_in_the_pixels(self):
         b = Content(self, **{"manifest.txt": MANIFEST + "bg 2 art tiles=16x16 bank=4 colours=16 affine=1 "

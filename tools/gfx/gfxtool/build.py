@@ -193,6 +193,7 @@ def build(content, manifest, palettes, anim_sources, families=None):
                 raise SourceError(e.path, e.line, f"gfx {gid}: {colours} colours is outside 1..256")
             wanted[pid] = max(wanted.get(pid, 0), max(colours, 16))
     pins = _pins(manifest["paldata"])
+    bank_colours = {pin.offset: _pin_bank_colours(pin, bgs) for pin in pins if pin.bgbank is not None}
     # Palette data read at a fixed offset takes the colours of its palette
     # file when one gives that id (no graphic needs to use it).
     files_by_id = {pal.id: pal for pal in palettes.values()}
@@ -207,7 +208,7 @@ def build(content, manifest, palettes, anim_sources, families=None):
         if pin.pid is not None and pin.pid not in pal_colours:
             pal_colours[pin.pid] = placeholder.palette(max(16, pin.colours), pin.pid)
     pal_colours.setdefault(STANDIN_PALETTE_ID, placeholder.palette(16, STANDIN_PALETTE_ID))
-    pal_blob, pal_offset, pal_limit = _lay_out_palettes(pins, pal_colours)
+    pal_blob, pal_offset, pal_limit = _lay_out_palettes(pins, pal_colours, bank_colours)
 
     # Image blob: graphics that code reads at fixed byte offsets sit there,
     # then one blank tile that unlisted ids show, then the rest in id order.
@@ -344,6 +345,8 @@ class Pin:
     path: str
     line: int
     copy: object = None    # palette id whose colours are repeated there (the id stays where it is placed)
+    bgbank: object = None  # (picture, bank): a drawn picture's colours repeated there, for code that blends them
+    lighten: int = 0       # 32nds of the way to white
 
 
 def _pins(entries):
@@ -358,6 +361,15 @@ def _pins(entries):
             raise SourceError(e.path, e.line, f"paldata {offset}: colours, palette and copy must be numbers")
         if pid is not None and copy is not None:
             raise SourceError(e.path, e.line, f"paldata {offset}: give palette or copy, not both")
+        bgbank = None
+        if "bgbank" in e.attrs:
+            m = re.fullmatch(r"(\d+):(\d+)", e.attrs["bgbank"])
+            if not m or pid is not None or copy is not None:
+                raise SourceError(e.path, e.line, f"paldata {offset}: bgbank is <picture>:<bank>, without palette or copy")
+            bgbank = (int(m[1]), int(m[2]))
+        lighten = e.attrs.get("lighten", "0")
+        if not lighten.isdigit() or not int(lighten) <= 32:
+            raise SourceError(e.path, e.line, f"paldata {offset}: lighten is 0..32, not '{lighten}'")
         if offset % 2:
             raise SourceError(e.path, e.line, f"paldata {offset}: colours start at even byte offsets")
         if not 1 <= colours <= 256:
@@ -365,7 +377,7 @@ def _pins(entries):
         for v in (pid, copy):
             if v is not None and v >= sources.PALETTE_IDS:
                 raise SourceError(e.path, e.line, f"paldata {offset}: palette id {v} is not below {sources.PALETTE_IDS}")
-        pins.append(Pin(offset, colours, pid, e.path, e.line, copy))
+        pins.append(Pin(offset, colours, pid, e.path, e.line, copy, bgbank, int(lighten)))
     for a, b in zip(pins, pins[1:]):
         if a.offset + 2 * a.colours > b.offset:
             raise SourceError(b.path, b.line, f"paldata {b.offset} overlaps the {a.colours} colours at {a.offset}")
@@ -378,7 +390,27 @@ def _pins(entries):
     return pins
 
 
-def _lay_out_palettes(pins, pal_colours):
+def _pin_bank_colours(pin, bgs):
+    """The colours of a drawn picture's bank for palette data at a fixed
+    offset, lightened by pin.lighten 32nds toward white."""
+    bid, bank = pin.bgbank
+    pic = next((b for b in bgs if b.id == bid), None)
+    if pic is None or pic.status != "art" or pic.palette is None:
+        raise SourceError(pin.path, pin.line, f"paldata {pin.offset}: picture {bid} is not drawn")
+    colours = pic.palette[16 * bank:16 * bank + pin.colours]
+    if len(colours) < pin.colours:
+        raise SourceError(pin.path, pin.line, f"paldata {pin.offset}: picture {bid} has no {pin.colours} colours "
+                                              f"in bank {bank}")
+
+    def light(c):
+        chans = [(c >> s_) & 31 for s_ in (0, 5, 10)]
+        chans = [v + ((31 - v) * pin.lighten) // 32 for v in chans]
+        return chans[0] | chans[1] << 5 | chans[2] << 10
+
+    return [light(c) for c in colours]
+
+
+def _lay_out_palettes(pins, pal_colours, bank_colours=None):
     """The palette blob: pinned blocks at their offsets, every other palette id
     after them. Returns (colours, byte offset by palette id, colours a graphic
     of that palette id may use)."""
@@ -388,7 +420,12 @@ def _lay_out_palettes(pins, pal_colours):
         if p.copy is not None and p.copy not in pal_colours:
             raise SourceError(p.path, p.line, f"paldata {p.offset}: palette id {p.copy} to copy has no colours")
         source = p.pid if p.pid is not None else p.copy
-        colours = pal_colours[source][:p.colours] if source is not None else placeholder.palette(p.colours, p.offset)
+        if p.bgbank is not None:
+            colours = bank_colours[p.offset]
+        elif source is not None:
+            colours = pal_colours[source][:p.colours]
+        else:
+            colours = placeholder.palette(p.colours, p.offset)
         for i, c in enumerate(colours):
             blob[p.offset // 2 + i] = c
         if p.pid is not None:

@@ -53,7 +53,7 @@ KEYS = {
     "anim": {"name", "source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn", "sprite",
            "scale", "backing", "blankfirst", "affine"},
-    "paldata": {"colours", "palette", "copy"},
+    "paldata": {"colours", "palette", "copy", "bgbank", "lighten"},
 }
 
 
