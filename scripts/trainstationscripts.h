@@ -35,6 +35,26 @@ void TalkToTuvek(Coro&);
 // takes the others, the price (and the payment at once when it can be made).
 void TrainstationIntro(Coro&);
 
+// ---- the repair, the trains and the professor
+
+// The three connector switches: each realigns its connector (switch groups
+// 1, 2 and 3); the third brings the trains back.
+void FixTrainStation1(Coro&);
+void FixTrainStation2(Coro&);
+void FixTrainStation3(Coro&);
+// The platform triggers: a train stops there, or leaves.
+void TrainStopGreen(Coro&);
+void TrainLeaveGreen(Coro&);
+void TrainStopPurple(Coro&);
+void TrainLeavePurple(Coro&);
+// The level's switch bits behind the machine room, called by their triggers
+// even while a script runs: group 4 off, group 5 on, group 5 off.
+void trainstationFailsafe1();
+void trainstationFailsafe2();
+void trainstationFailsafe3();
+// Once per save, the professor's projection beside connector room C.
+void MeetAstronomerInTrainstation(Coro&);
+
 // ---- what the module keeps while the game runs (not saved)
 
 struct State {

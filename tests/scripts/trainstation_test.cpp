@@ -5,7 +5,6 @@
 // the price, and the payment at once for a hero who has the shards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "actors/mamacuda/mamacuda.h"
@@ -44,11 +43,6 @@ const Ids kPayment{txtsbooch_youactuallycollected10000shardsjeezykid,
 const Ids kAfterPayment{txtsbooch_imabitlazysurebutimnotascammer, txtsbooch_takethetraintotheindustrialsector,
                         txtsbooch_thentheserviceelevatortoechelonupper,
                         txtsbooch_youneedtofindawaytogenerateahyperbeam};
-
-Ids operator+(Ids a, const Ids& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Sbooch by the shards the talk starts with and what came before: exactly
 // 10,000 pays and leaves none, more leaves the rest, 9,999 explains the first
@@ -255,9 +249,9 @@ TEST_F(Arrival, ThePriceAndThePaymentByThePurse) {
         Ids ids;
     };
     const Case cases[] = {
-        {9999, false, kArrivalLines + kShort},
-        {10000, true, kArrivalLines + Ids{txtdeduver_sigh} + kPayment},
-        {30000, false, kArrivalLines + Ids{txtdeduver_sigh} + kPayment},
+        {9999, false, join({kArrivalLines, kShort})},
+        {10000, true, join({kArrivalLines, {txtdeduver_sigh}, kPayment})},
+        {30000, false, join({kArrivalLines, {txtdeduver_sigh}, kPayment})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shards);
