@@ -1,15 +1,11 @@
 #include "actors/ship_links.h"
 
 #include "actors/npcs/astronomer.h"
-#include "korri/modules.h"
+#include "scripts/trainstationscripts.h"
 
 namespace actors::ship::links {
 
-namespace standin {
-constinit Calls calls;
-}  // namespace standin
-
-void updateMoneyQuests() { ++standin::calls.moneyQuestUpdates; }
+void updateMoneyQuests() { scripts::trainstationscripts::updateMoneyQuests(); }
 
 systems::actors::Actor* findAstronomer() {
     namespace actorsys = systems::actors;
@@ -19,11 +15,5 @@ systems::actors::Actor* findAstronomer() {
 }
 
 void astronomerWatchesTakeoff(systems::actors::Actor* astronomer) { actors::npcs::astronomer::watchTakeoff(astronomer); }
-
-namespace {
-void moduleInit() { standin::calls = {}; }
-}  // namespace
-WENDLE_MODULE(564, actors_ship_links_standin, moduleInit)
-WENDLE_MODULE_STATE(actors_ship_links_standin, standin::calls)
 
 }  // namespace actors::ship::links

@@ -1,6 +1,5 @@
 // What the ship needs of other parts of the game: the shard-money quests of
-// the story scripts (not built yet: a stand-in that counts its calls, for
-// tests, until they land) and the astronomer's reaction to the take-off.
+// the train station's scripts and the astronomer's reaction to the take-off.
 #pragma once
 
 #include "systems/actors.h"
@@ -13,13 +12,5 @@ void updateMoneyQuests();
 systems::actors::Actor* findAstronomer();
 // The astronomer reacts to the take-off: its mode 2, with its animation 415.
 void astronomerWatchesTakeoff(systems::actors::Actor* astronomer);
-
-namespace standin {
-struct Calls {
-    int moneyQuestUpdates = 0;
-    bool operator==(const Calls&) const = default;
-};
-extern Calls calls;
-}  // namespace standin
 
 }  // namespace actors::ship::links

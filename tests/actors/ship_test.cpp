@@ -136,11 +136,13 @@ TEST_F(Ship, BoardingRunsFromTheDoorToTheWorldMap) {
     ASSERT_NE(a, nullptr);
     frames(10);
     ASSERT_EQ(player::state.interactor.get(), a);
+    savedata::sav.echelonFlags |= 1u << 2;  // the hyperdrive's price is known
+    savedata::sav.shards = 10000;
     a->impl->interact(a);
     EXPECT_FALSE(ship::shipOf(a).interactable);
     EXPECT_EQ(player::state.interactor.get(), nullptr);
     EXPECT_EQ(savedata::getSavePoint(), kDestination);
-    EXPECT_EQ(actors::ship::links::standin::calls.moneyQuestUpdates, 1);
+    EXPECT_TRUE(savedata::testBit(savedata::sav.questActive, 80)) << "the shard-money quests were updated";
     bool boardingParts = false, bounced = false, dust = false, tookOff = false;
     int frame = 0;
     for (; frame < 400 && drune::scenes::nextScene != &scenes::navigator::Navigator; ++frame) {

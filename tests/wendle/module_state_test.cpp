@@ -49,6 +49,7 @@
 #include "scripts/wytchbergscripts.h"
 #include "scripts/xenolithscripts.h"
 #include "scripts/zootelscripts.h"
+#include "scripts/trainstationscripts.h"
 #include "scenes/newtitle.h"
 #include "actors/air/updraught.h"
 #include "actors/crates.h"
@@ -421,7 +422,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::actors::createImpl(&actors::npcs::CaspenCactusStackImpl, {300 * 256, 100 * 256}, 0);  // curCactusStack
     systems::actors::createImpl(&actors::npcs::RudodirImpl, {240 * 256, 100 * 256}, 0);  // curRudodir
     actors::npcs::astronomer::AstronomerKeepRunningPastPlayer();
-    actors::ship::links::updateMoneyQuests();
+    scripts::trainstationscripts::state.alreadySpokenToSbooch = true;
     openCameraPreUpdateSys(goToDebug);
     openBubblefxSys();
     actors::dabomb::daBombState = 3;

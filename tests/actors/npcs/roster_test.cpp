@@ -9,6 +9,8 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/utils.h"
 #include "npc_fixture.h"
+#include "scripts/trainstationscripts.h"
+#include "systems/cutscene.h"
 #include "wendle/savedata.h"
 #include "systems/spawnkinds.h"
 
@@ -163,7 +165,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {172, 8, solo, "TalkToInfoPoint3"},
         {172, 12, solo, nullptr},
         {172, 16, solo, "TalkToInfoPoint1"},  // only bits 2-3 count
-        {177, 0, solo, "TalkToTuvek"},
+        {177, 0, solo, "says 2277"},  // TalkToTuvek
         {177, 0, mission, "RudodirTalkToTuvek"},
         {177, 0, pair, "says 236"},
         {19, 0, solo, "says 1215"},  // TalkToJeeko
@@ -179,7 +181,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {103, 0, solo, "says 1635"},  // ReadWurmsign
         {25, 0, solo, "says 1479"},  // TalkToLumsey
         {135, 0, solo, "says 1565"},  // TalkToWitch
-        {175, 0, pair, "TalkToSbooch"},
+        {175, 0, pair, "says 2257"},  // TalkToSbooch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " param " << c.param << " mode " << c.mode);
@@ -205,31 +207,38 @@ TEST_F(Roster, TuvekFollowsTheMissionBitWithoutBeingMadeAgain) {
     for (bool mission : {true, false, true}) {
         savedata::sav.modeFlags = mission ? 1 : 0;
         a->impl->interact(a);
-        EXPECT_EQ(talks(), std::vector<std::string>{mission ? "RudodirTalkToTuvek" : "TalkToTuvek"});
+        EXPECT_EQ(talks(), std::vector<std::string>{mission ? "RudodirTalkToTuvek" : "says 2277"});
     }
 }
 
 // Sbooch sees a live hyperbeam once he has asked for one (quest 80), while
 // no other script runs, once in his life.
 TEST_F(Roster, SboochRemarksOnTheHyperbeamOnce) {
+    namespace cs = systems::cutscene;
+    const auto remarkStarted = [] {
+        const bool started = cs::currentScript.proc == &scripts::trainstationscripts::SboochDidNotSeeTheHyperbeam;
+        cs::currentScript.proc = nullptr;
+        return started;
+    };
     add(175, 200, 100);
     open(60);
     Actor* sbooch = actorOf(0);
-    talks();
+    remarkStarted();
     update(sbooch);  // no beam yet, no quest
     Actor* beam = systems::actors::createImpl(&ApoImpl, {px(600), px(100)}, 0);  // any live actor stands for it
     actors::chargeshot::state.currBeam = systems::actors::ActorRef(beam);
     update(sbooch);
-    EXPECT_TRUE(talks().empty()) << "he has not asked for one yet";
+    EXPECT_FALSE(remarkStarted()) << "he has not asked for one yet";
     savedata::sav.questDone[80 / 8] |= 1 << (80 % 8);
-    systems::cutscene::bools |= systems::cutscene::cbDialogueOpen;
+    cs::bools |= cs::cbDialogueOpen;
     update(sbooch);
-    EXPECT_TRUE(talks().empty()) << "another script is running";
-    systems::cutscene::bools &= ~systems::cutscene::cbDialogueOpen;
+    EXPECT_FALSE(remarkStarted()) << "another script is running";
+    cs::bools &= ~cs::cbDialogueOpen;
     update(sbooch);
-    EXPECT_EQ(talks(), std::vector<std::string>{"SboochDidNotSeeTheHyperbeam"});
+    EXPECT_TRUE(remarkStarted());
+    cs::startScript([](drune::lib::lcoro::Coro&) {});  // the remark ended
     update(sbooch);
-    EXPECT_TRUE(talks().empty()) << "once in his life";
+    EXPECT_FALSE(remarkStarted()) << "once in his life";
 }
 
 // Rezid of the tower's foot turns right while the script of his find runs,
