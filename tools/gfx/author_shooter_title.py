@@ -501,7 +501,7 @@ def main():
                   "The score bar: 0 its end cap, 1 its body.\n" + NOTE)
     for bid, hidden, name in ((82, False, "shooter_title_ship"), (85, True, "shooter_title_ship_max")):
         write_background(name, bid, "The ship on the attract screen, banking (BG2, colours 32-47).\n" + NOTE,
-                         ship_picture(hidden), "shooter", 2, 64, tilerle=1, blankfirst=True)
+                         ship_picture(hidden), "shooter", 2, 192, tilerle=1, blankfirst=True)
     write_background("shooter_title_pilot", 83, "The pilot on the attract screen (BG1, colours 48-62).\n" + NOTE,
                      pilot(), "shooter_title", 3, 512, tilerle=1, blankfirst=True)
 
