@@ -326,9 +326,9 @@ def bar_frames():
 # ---------------------------------------------------------------- the pictures
 
 def _shooter():
-    spec = importlib.util.spec_from_file_location("author_shooter", HERE / "author_shooter.py")
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location("author_shooter", HERE / "author_shooter.py")
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 
