@@ -21,9 +21,5 @@ void draw() { plainscreen::draw(); }
 
 STANDIN_SCENE(StringCheck)
 WENDLE_SCENE(StringCheck)
-STANDIN_SCENE(DozidOzivoTitle)
-WENDLE_SCENE(DozidOzivoTitle)
-STANDIN_SCENE(DozidOzivoGame)
-WENDLE_SCENE(DozidOzivoGame)
 
 }  // namespace scenes::standins

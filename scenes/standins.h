@@ -9,7 +9,5 @@
 namespace scenes::standins {
 
 extern const drune::scenes::SceneObj StringCheck;
-extern const drune::scenes::SceneObj DozidOzivoTitle;
-extern const drune::scenes::SceneObj DozidOzivoGame;
 
 }  // namespace scenes::standins

@@ -266,7 +266,7 @@ void showNavPanel(uint8_t location) {
     navpanel::show(location);
 }
 
-void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int32_t customScore,
+void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int64_t customScore,
                         bool isHighScore) {
     setOverlayImpl(okScorecard);
     sys::pause();

@@ -59,7 +59,7 @@ void showItemPopup(uint8_t pickupKind, Proc completion);
 // completion still runs once and the systems stay unpaused.
 void showFriendPopup(uint8_t friendOrdinal, bool newFriend, Proc completion);
 void showNavPanel(uint8_t location);
-void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int32_t customScore,
+void showScorecardPopup(uint8_t minigame, Proc completion, bool customScoreMode, int64_t customScore,
                         bool isHighScore);
 // Not pausing: the picker runs the completion itself when it ends.
 void showPalettePickerPopup(Proc completion);

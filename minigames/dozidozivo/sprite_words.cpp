@@ -70,4 +70,13 @@ void setEntry(int64_t entry, uint32_t attr0, uint32_t attr1, uint32_t attr2, int
     o.attr2 = attr2;
 }
 
+bool putPlain(uint32_t attr0, uint32_t attr1, uint32_t attr2, int32_t x, int32_t y) {
+    if (drune::objs::objNum <= 0) return false;
+    OBJ_ATTR& o = korri::kit::oamMem()[drune::objs::objAlloc()];
+    o.attr0 = (attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+    o.attr1 = (attr1 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16;
+    o.attr2 = attr2;
+    return true;
+}
+
 }  // namespace minigames::dozidozivo::sprite_words

@@ -50,5 +50,8 @@ bool takeMatrixAndEntries(int n, int64_t& matrix, int64_t& entry);
 void setMatrix(int64_t matrix, int32_t pa, int32_t pb, int32_t pc, int32_t pd);
 // Writes an entry: attribute words with the matrix, x and y.
 void setEntry(int64_t entry, uint32_t attr0, uint32_t attr1, uint32_t attr2, int64_t matrix, int32_t x, int32_t y);
+// A plain (not affine) sprite at (x, y) in the next free entry for this
+// frame: false when none is left.
+bool putPlain(uint32_t attr0, uint32_t attr1, uint32_t attr2, int32_t x, int32_t y);
 
 }  // namespace minigames::dozidozivo::sprite_words

@@ -16,6 +16,8 @@
 #include "scenes/fishing_game.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
+#include "scenes/lilac_force_game.h"
+#include "scenes/lilac_force_title.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/rudodirresults.h"
@@ -152,8 +154,8 @@ void goToFerret() { setScene(&scenes::test_bg8::TestBg8); }
 void goToLicenses() { setScene(&scenes::licenses::Licenses); }
 void goToStringCheck() { setScene(&standin::StringCheck); }
 void goToFishingGame() { setScene(&scenes::fishing_game::FishingGame); }
-void goToDozidOzivoTitle() { setScene(&standin::DozidOzivoTitle); }
-void goToDozidOzivoGame() { setScene(&standin::DozidOzivoGame); }
+void goToDozidOzivoTitle() { setScene(&scenes::lilac_force_title::DozidOzivoTitle); }
+void goToDozidOzivoGame() { setScene(&scenes::lilac_force_game::DozidOzivoGame); }
 void goToRudodirMissionResults() { setScene(&scenes::rudodirresults::RudodirMissionResults); }
 void goToDavoEatEnsis() { setScene(&scenes::levelview::DavoEatEnsis); }
 void goToCouncilMeeting() { setScene(&scenes::levelview::CouncilMeeting); }

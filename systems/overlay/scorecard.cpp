@@ -107,11 +107,11 @@ void setDisplay(uint16_t bits, bool on) {
 }
 
 // The score that ranks and shows for kinds 2..7 (in 256ths) and 8 (points).
-int32_t scoreOf(uint8_t minigame, bool customScoreMode, int32_t customScore) {
+int32_t scoreOf(uint8_t minigame, bool customScoreMode, int64_t customScore) {
     const savedata::SaveRecord& s = savedata::sav;
     if (minigame == 8)
-        return customScoreMode ? customScore >> 8 : static_cast<int32_t>(s.dozidOzivoBestScore);
-    if (customScoreMode) return customScore;
+        return customScoreMode ? static_cast<int32_t>(customScore >> 8) : static_cast<int32_t>(s.dozidOzivoBestScore);
+    if (customScoreMode) return static_cast<int32_t>(customScore);
     if (minigame >= 2 && minigame <= 5) return static_cast<int32_t>(s.rhythmBestScores[kRhythmSong[minigame - 2]]);
     if (minigame == 6 || minigame == 7) return static_cast<int32_t>(s.burgerBestScores[kBurgerLevel[minigame - 6]]);
     return 0;
@@ -366,7 +366,7 @@ bool within(int v, int low, int high) { return v >= low && v <= high; }
 
 }  // namespace
 
-int rankOf(uint8_t minigame, bool customScoreMode, int32_t customScore) {
+int rankOf(uint8_t minigame, bool customScoreMode, int64_t customScore) {
     const int32_t score = scoreOf(minigame, customScoreMode, customScore);
     switch (minigame) {
         case 0: return ranks::poopsweeperRankIndex(savedata::sav.minesweeperBestTime);
@@ -378,7 +378,7 @@ int rankOf(uint8_t minigame, bool customScoreMode, int32_t customScore) {
     }
 }
 
-void formatScore(char* out, std::size_t capacity, uint8_t minigame, bool customScoreMode, int32_t customScore) {
+void formatScore(char* out, std::size_t capacity, uint8_t minigame, bool customScoreMode, int64_t customScore) {
     namespace pp = korri::posprintf;
     const bool arabic = rtl();
     if (minigame == 0) {
@@ -432,7 +432,7 @@ void open(bool pdaMode) {
     state.held = true;
 }
 
-void show(uint8_t minigame, uint8_t direction, Proc callback, bool customScoreMode, int32_t customScore,
+void show(uint8_t minigame, uint8_t direction, Proc callback, bool customScoreMode, int64_t customScore,
           bool isHighScore) {
     state.popupState = psBuilding;
     state.popupPosTarget = centeredPos;

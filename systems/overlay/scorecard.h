@@ -54,7 +54,7 @@ struct State {
     drune::types::Vec2i popupPosTarget = {};
     uint8_t popupMinigame = 0;
     bool customScoreMode = false;
-    int32_t customScore = 0;
+    int64_t customScore = 0;  // the shooter's 256ths pass 32 bits
     bool isHighScore = false;
     bool pdaMode = false;
     Proc onComplete = nullptr;
@@ -73,7 +73,7 @@ struct State {
 extern State state;
 
 void open(bool pdaMode);
-void show(uint8_t minigame, uint8_t direction, Proc callback, bool customScoreMode, int32_t customScore,
+void show(uint8_t minigame, uint8_t direction, Proc callback, bool customScoreMode, int64_t customScore,
           bool isHighScore);
 void hide(uint8_t direction);
 void setCallback(Proc callback);
@@ -86,9 +86,9 @@ void close();
 
 // The rank 0..13 of a minigame kind as the card shows it (a kind above 8: 0),
 // from the custom score or the save record.
-int rankOf(uint8_t minigame, bool customScoreMode, int32_t customScore);
+int rankOf(uint8_t minigame, bool customScoreMode, int64_t customScore);
 // The score line of a kind in the current language.
-void formatScore(char* out, std::size_t capacity, uint8_t minigame, bool customScoreMode, int32_t customScore);
+void formatScore(char* out, std::size_t capacity, uint8_t minigame, bool customScoreMode, int64_t customScore);
 // The storefront achievement of a kind's top ranks, null for kinds 0 and 1.
 const char* achievementOf(uint8_t minigame);
 

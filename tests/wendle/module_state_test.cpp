@@ -128,12 +128,15 @@
 #include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/dozidozivo/borders.h"
 #include "minigames/dozidozivo/dozidozivo_entities.h"
+#include "minigames/dozidozivo/dozidozivo_shards.h"
 #include "minigames/dozidozivo/mode7.h"
 #include "minigames/dozidozivo/sky.h"
 #include "minigames/rhythmgame/note.h"
 #include "scenes/rhythm_game.h"
 #include "systems/visuals/vis_fishing.h"
 #include "scenes/burger_game.h"
+#include "scenes/lilac_force_game.h"
+#include "scenes/lilac_force_title.h"
 #include "minigames/burgergame/burger_food.h"
 #include "scenes/rudodirresults.h"
 #include "scenes/mpmissionresults.h"
@@ -474,6 +477,10 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     minigames::dozidozivo::sky::state.made = true;
     minigames::dozidozivo::borders::hwinTables[0][3] = 7;
     minigames::dozidozivo::dozidozivo_entities::state.made = true;
+    static minigames::dozidozivo::dozidozivo_shards::DozidOzivoPayoutSys payoutSys;
+    minigames::dozidozivo::dozidozivo_shards::dozidOzivoPayoutSys = &payoutSys;
+    scenes::lilac_force_game::maxModeActive = true;
+    scenes::lilac_force_title::dozidOzivoExitCallback = [] {};
 
     int checked = 0;
     for (const modules::ModuleEntry& m : modules::modules()) {

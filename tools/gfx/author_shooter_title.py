@@ -326,9 +326,9 @@ def bar_frames():
 # ---------------------------------------------------------------- the pictures
 
 def _shooter():
-    spec = importlib.util.spec_from_file_location("author_shooter", HERE / "author_shooter.py")
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location("author_shooter", HERE / "author_shooter.py")
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 
@@ -501,7 +501,7 @@ def main():
                   "The score bar: 0 its end cap, 1 its body.\n" + NOTE)
     for bid, hidden, name in ((82, False, "shooter_title_ship"), (85, True, "shooter_title_ship_max")):
         write_background(name, bid, "The ship on the attract screen, banking (BG2, colours 32-47).\n" + NOTE,
-                         ship_picture(hidden), "shooter", 2, 64, tilerle=1, blankfirst=True)
+                         ship_picture(hidden), "shooter", 2, 192, tilerle=1, blankfirst=True)
     write_background("shooter_title_pilot", 83, "The pilot on the attract screen (BG1, colours 48-62).\n" + NOTE,
                      pilot(), "shooter_title", 3, 512, tilerle=1, blankfirst=True)
 

@@ -22,6 +22,8 @@
 #include "scenes/debug.h"
 #include "scenes/levelview.h"
 #include "scenes/licenses.h"
+#include "scenes/lilac_force_game.h"
+#include "scenes/lilac_force_title.h"
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/rudodirresults.h"
@@ -139,8 +141,8 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToLicenses, &scenes::licenses::Licenses},
         {goToStringCheck, &standins::StringCheck},
         {goToFishingGame, &scenes::fishing_game::FishingGame},
-        {goToDozidOzivoTitle, &standins::DozidOzivoTitle},
-        {goToDozidOzivoGame, &standins::DozidOzivoGame},
+        {goToDozidOzivoTitle, &scenes::lilac_force_title::DozidOzivoTitle},
+        {goToDozidOzivoGame, &scenes::lilac_force_game::DozidOzivoGame},
         {goToRudodirMissionResults, &scenes::rudodirresults::RudodirMissionResults},
         {goToDavoEatEnsis, &scenes::levelview::DavoEatEnsis},
         {goToCouncilMeeting, &scenes::levelview::CouncilMeeting},
