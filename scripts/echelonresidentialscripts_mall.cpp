@@ -9,6 +9,7 @@
 #include "drune/systems/camera.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
+#include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/echelonresidentialscripts.h"
 #include "scripts/steps.h"
@@ -43,6 +44,7 @@ constexpr unsigned kPaid = 90;  // of questActive
 constexpr uint32_t kBugHeroMet = 1u << 15;  // of echelonFlags
 constexpr int32_t kRecallPoint = 173;
 constexpr uint64_t kPay = 1000;
+constexpr int32_t kLongestWait = 300;  // frames a step waits for an actor or an effect before going on
 
 bool friendOf(uint8_t card) { return savedata::testBit(savedata::sav.friendBits, card); }
 Actor* bugHero() { return steps::firstOfKind(&actors::npcs::BugheroImpl); }
@@ -85,7 +87,8 @@ void BugHero_Pose() {
     vis::state.spotLightScaleTarget = 0;
     vis::state.darknessAlphaTarget = 0;
     steps::yieldFrame();
-    steps::waitUntil([] { return vis::state.spotLightScale == 0 && vis::state.darknessAlpha == 0; });
+    if (!steps::waitUntil([] { return vis::state.spotLightScale == 0 && vis::state.darknessAlpha == 0; }, kLongestWait))
+        korri::logf("BugHero_Pose: the spotlight did not close within %d frames; the pose ends.", kLongestWait);
     vis::vis_mall_deactivateSpotlight();
     steps::cameraGlideBackToPlayer(10);
 }
@@ -230,7 +233,8 @@ void MallKilledEverythingRecalled(Coro& coro) {
     if (!state.mallRecalled) return;
     steps::lockInput();
     steps::yieldFrame();
-    steps::waitUntil([] { return bugHero() != nullptr; });
+    if (!steps::waitUntil([] { return bugHero() != nullptr; }, kLongestWait))
+        korri::logf("MallKilledEverythingRecalled: Bug Hero did not appear within %d frames; the recall goes on.", kLongestWait);
     systems::altars::exitAltar(recallPoint);
     state.mallRecalled = false;
     steps::wait(30);

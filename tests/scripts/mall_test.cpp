@@ -140,4 +140,18 @@ TEST_F(Mall, ClearingTheMallRecallsTheHeroToBeSavedAndPaid) {
     EXPECT_EQ(savedata::sav.savePoint, static_cast<uint32_t>(kRecallPoint));
 }
 
+// A recall where Bug Hero never appears waits 300 frames for him, says so in
+// the log and goes on: to the recall point and his talk, the input given back.
+TEST_F(Mall, ARecallWithoutBugHeroGoesOnAfterItsWait) {
+    enterLevelPoint(kBesideKitpan);  // the roofs: no Bug Hero there
+    er::state.mallRecalled = true;
+    start("runMallKilledEverythingRecalled");
+    const int waited = framesUntil([this] { return host.loggedContaining("Bug Hero did not appear within 300 frames"); }, 400);
+    EXPECT_GE(waited, 299);
+    EXPECT_LE(waited, 303);
+    // Then the hero is brought to the mall's recall point, where Bug Hero stands, and talks to him.
+    EXPECT_TRUE(holdKeys(-1, [] { return !scriptRunning() && inputLock() == 0; }, 4000));
+    EXPECT_FALSE(er::state.mallRecalled);
+}
+
 }  // namespace
