@@ -88,28 +88,8 @@ void stretch(int32_t (&m)[4], int64_t p) {
 PickupItem& item(Actor* a) { return actorsys::dataOf<PickupItem>(a); }
 bool collecting(const PickupItem& p) { return p.phase >= -3; }
 
-void takeGraphics(PickupItem& p) {
-    const gfx::GfxData& g = graphic(p.graphic);
-    prop::setTile(p.sprite, tiles::allocObjTiles(g.frameSize / 8, 0));
-    if (collecting(p)) {
-        const int bank = takeWhiteBank();
-        prop::setBank(p.sprite, bank);
-        fader::fadeExclusions |= exclusionOf(bank);
-    } else {
-        prop::setBank(p.sprite, gfx::acquireObjPal(&gfx::palUsages[g.paletteId], gfx::paletteColours(g),
-                                                   gfx::colourCountOf(g)));
-    }
-}
-
-void giveGraphics(PickupItem& p) {
-    tiles::freeObjTiles(prop::tileOf(p.sprite));
-    if (collecting(p)) {
-        fader::fadeExclusions &= ~exclusionOf(prop::bankOf(p.sprite));
-        pm::freeObjPal(prop::bankOf(p.sprite));
-    } else {
-        gfx::releaseObjPal(&gfx::palUsages[graphic(p.graphic).paletteId]);
-    }
-}
+void takeGraphics(PickupItem& p) { takePictureGraphics(p.sprite, p.graphic, collecting(p)); }
+void giveGraphics(PickupItem& p) { givePictureGraphics(p.sprite, p.graphic, collecting(p)); }
 
 const char* itemName() { return "PickupItem"; }
 
@@ -381,6 +361,29 @@ int takeWhiteBank() {
     std::fill(pm::colorBuf + pm::kObjPalBase + bank * 16, pm::colorBuf + pm::kObjPalBase + bank * 16 + 16,
               static_cast<uint16_t>(kWhite));
     return bank;
+}
+
+void takePictureGraphics(prop::SpriteWords& sprite, uint16_t graphicId, bool collecting) {
+    const gfx::GfxData& g = graphic(graphicId);
+    prop::setTile(sprite, tiles::allocObjTiles(g.frameSize / 8, 0));
+    if (collecting) {
+        const int bank = takeWhiteBank();
+        prop::setBank(sprite, bank);
+        fader::fadeExclusions |= exclusionOf(bank);
+    } else {
+        prop::setBank(sprite, gfx::acquireObjPal(&gfx::palUsages[g.paletteId], gfx::paletteColours(g),
+                                                 gfx::colourCountOf(g)));
+    }
+}
+
+void givePictureGraphics(const prop::SpriteWords& sprite, uint16_t graphicId, bool collecting) {
+    tiles::freeObjTiles(prop::tileOf(sprite));
+    if (collecting) {
+        fader::fadeExclusions &= ~exclusionOf(prop::bankOf(sprite));
+        pm::freeObjPal(prop::bankOf(sprite));
+    } else {
+        gfx::releaseObjPal(&gfx::palUsages[graphic(graphicId).paletteId]);
+    }
 }
 
 void collectStep(int64_t& phase, int32_t& bobVel, int32_t& bobOffset, int32_t (&matrix)[4]) {

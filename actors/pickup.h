@@ -84,6 +84,11 @@ void onItemPopupComplete();
 
 // A bank of its own, all white (the flash of a taken pickup).
 int takeWhiteBank();
+// The picture's tiles, and its graphic's palette while it waits or, once it
+// is being taken, a white bank of its own kept out of the fades; and their
+// release.
+void takePictureGraphics(prop::SpriteWords& sprite, uint16_t graphic, bool collecting);
+void givePictureGraphics(const prop::SpriteWords& sprite, uint16_t graphic, bool collecting);
 // One frame after the taking: the rise (phases -3..-1), then the stretch
 // (0..5, the matrix narrowing the picture to a sliver and stretching it up);
 // the phase goes up by one.

@@ -112,19 +112,6 @@ uint64_t exclusionBits() {
            ::actors::shard::shardFadeBit();
 }
 
-// ---- emblems
-
-void takeEmblemTiles(Altar& a) {
-    const int tile = tiles::allocObjTiles(kEmblemTiles, 1);
-    a.emblem = {sprites::attr0For(sprites::k16x8, 0), sprites::attr1For(sprites::k16x8, 0),
-                sprites::attr2For(tile, 2, bankOf(gfx::gfxAltarEmblem)), 0};
-    a.shownFrame = -1;
-}
-void freeEmblemTiles(Altar& a) {
-    tiles::freeObjTiles(static_cast<int>(a.emblem.attr2 & 0x7FF));
-    a.emblem.attr2 &= ~0x7FFu;
-}
-
 // ---- the wildcard's shuffle sound
 
 void shuffleSound(const Altar& a, uint32_t r) {
@@ -245,44 +232,34 @@ void update(sys::System*) {
 void draw(sys::System*) {
     const auto& camera = drune::systems::camera::cameraOffset;
     showBeamFrame(state.beams, state.anyBeamOnscreen);
-    const gfx::GfxData& emblems = graphic(gfx::gfxAltarEmblem);
     for (int64_t i = 0; i < state.count; ++i) {
         Altar& a = state.altars[i];
-        const int tile = static_cast<int>(a.emblem.attr2 & 0x7FF);
-        const int32_t frame = a.emblemAnim.anim ? drune::anims::frameNumber(drune::anims::currentEntry(a.emblemAnim)) : 0;
-        if (frame != a.shownFrame && frame < emblems.frameCount) {
-            korri::utils::memcpy32(tiles::objTileMem(tile), gfx::frameWords(emblems, frame), emblems.frameSize);
-            a.shownFrame = frame;
-        }
-        const int32_t x = a.x - 8 - camera.x;
-        const int32_t y = a.y + 18 - camera.y;
-        if (x >= -16 && x <= 319 && y >= -8 && y <= 179)
-            sprites::put(sprites::k16x8, x, y, tile, 2, bankOf(gfx::gfxAltarEmblem));
+        drawEmblem(a.emblem, a.emblemAnim, a.shownFrame, a.x - 8 - camera.x, a.y + 18 - camera.y);
         if (a.beamOnScreen) drawBeam(state.beams, a.beamScreenX, a.beamScreenY);
     }
 }
 
 void suspend(sys::System*) {
     includeInFade();
-    release(gfx::gfxAltarEmblem);
+    releaseEmblemPalette();
     state.darkTimer = -20;
     suspendBeams(state.beams);
-    for (int64_t i = 0; i < state.count; ++i) freeEmblemTiles(state.altars[i]);
+    for (int64_t i = 0; i < state.count; ++i) freeEmblemTiles(state.altars[i].emblem);
 }
 
 void resume(sys::System*) {
-    acquire(gfx::gfxAltarEmblem);
+    acquireEmblemPalette();
     resumeBeams(state.beams);
-    for (int64_t i = 0; i < state.count; ++i) takeEmblemTiles(state.altars[i]);
+    for (int64_t i = 0; i < state.count; ++i) takeEmblemTiles(state.altars[i].emblem, state.altars[i].shownFrame);
 }
 
 void close(sys::System* s) {
     state.currentAltar = -1;
     includeInFade();
-    release(gfx::gfxAltarEmblem);
+    releaseEmblemPalette();
     for (int64_t i = 0; i < state.count; ++i) {
         setBeam(state.altars[i], false);
-        freeEmblemTiles(state.altars[i]);
+        freeEmblemTiles(state.altars[i].emblem);
     }
     drune::systems::rumbler::destroyRumble(state.altarRumble);
     state.count = 0;
@@ -304,7 +281,7 @@ void open() {
     state.currentAltar = -1;
     state.beams = {};
     state.anyBeamOnscreen = false;
-    acquire(gfx::gfxAltarEmblem);
+    acquireEmblemPalette();
     if (player::state.spawnMode == player::smAltar) state.itemTaken = false;
     setAltarTiles(state.itemTaken ? 1 : 0);
     if (state.itemTaken) {
@@ -320,6 +297,34 @@ void open() {
 void moduleInit() { state = State{}; }
 WENDLE_MODULE(565, systems_altars, moduleInit)
 WENDLE_MODULE_STATE(systems_altars, state)
+
+void acquireEmblemPalette() { acquire(gfx::gfxAltarEmblem); }
+void releaseEmblemPalette() { release(gfx::gfxAltarEmblem); }
+
+void takeEmblemTiles(OBJ_ATTR& emblem, int32_t& shownFrame) {
+    const int tile = tiles::allocObjTiles(kEmblemTiles, 1);
+    emblem = {sprites::attr0For(sprites::k16x8, 0), sprites::attr1For(sprites::k16x8, 0),
+              sprites::attr2For(tile, 2, bankOf(gfx::gfxAltarEmblem)), 0};
+    shownFrame = -1;
+}
+
+void freeEmblemTiles(OBJ_ATTR& emblem) {
+    tiles::freeObjTiles(static_cast<int>(emblem.attr2 & 0x7FF));
+    emblem.attr2 &= ~0x7FFu;
+}
+
+void drawEmblem(const OBJ_ATTR& emblem, const drune::anims::AnimState& anim, int32_t& shownFrame, int32_t x,
+                int32_t y) {
+    const gfx::GfxData& g = graphic(gfx::gfxAltarEmblem);
+    const int tile = static_cast<int>(emblem.attr2 & 0x7FF);
+    const int32_t frame = anim.anim ? drune::anims::frameNumber(drune::anims::currentEntry(anim)) : 0;
+    if (frame != shownFrame && frame < g.frameCount) {
+        korri::utils::memcpy32(tiles::objTileMem(tile), gfx::frameWords(g, frame), g.frameSize);
+        shownFrame = frame;
+    }
+    if (x >= -16 && x <= 319 && y >= -8 && y <= 179)
+        sprites::put(sprites::k16x8, x, y, tile, 2, bankOf(gfx::gfxAltarEmblem));
+}
 
 void takeBeams(Beams& b) {
     if (b.count++ > 0) return;
@@ -438,7 +443,7 @@ void spawnAltar(const levels::SpawnInfo* info, uint32_t kind, uint8_t wildcard) 
     a.x = static_cast<int32_t>(info->x);
     a.y = static_cast<int32_t>(info->y);
     placeZone(a);
-    takeEmblemTiles(a);
+    takeEmblemTiles(a.emblem, a.shownFrame);
     if (state.itemTaken) {
         const bool matches = static_cast<int>(kind) == kindOfAbilitySet(player_getState());
         if (matches || (wildcard && state.currentAltar < 0)) state.currentAltar = static_cast<int8_t>(indexOf(a));

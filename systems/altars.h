@@ -92,6 +92,15 @@ const Altar* current();
 
 // ---- what the two-player altars share
 
+// An altar's item emblem: 16 x 8 under it, two tiles of its own, in the
+// emblem palette (taken once by each altar system while it is open). Its
+// frame is copied into its tiles when the animation's frame changes; it is
+// put at a screen position when that is on the screen.
+void acquireEmblemPalette();
+void releaseEmblemPalette();
+void takeEmblemTiles(OBJ_ATTR& emblem, int32_t& shownFrame);
+void freeEmblemTiles(OBJ_ATTR& emblem);
+void drawEmblem(const OBJ_ATTR& emblem, const drune::anims::AnimState& anim, int32_t& shownFrame, int32_t x, int32_t y);
 // A reference on the beam graphics (the first takes them) and its release
 // (the last frees them); a suspend gives them back, a resume takes them again.
 void takeBeams(Beams& b);

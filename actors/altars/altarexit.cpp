@@ -1,6 +1,7 @@
 #include "actors/altars/altarexit.h"
 
 #include "actors/multiplayer/maltars.h"
+#include "actors/prop.h"
 #include "actors/shard/sprites.h"
 #include "drune/anims.h"
 #include "drune/systems/camera.h"
@@ -89,13 +90,7 @@ void create(Actor* actor, uint32_t) {
 
 void destroy(Actor* actor) { give(dataOf<AltarExit>(actor)); }
 
-bool overlapsBody(const drune::types::Body& a, const drune::types::Body& b) {
-    const int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
-    return ax < bx + int64_t{b.w} * kPx && bx < ax + int64_t{a.w} * kPx && ay < by + int64_t{b.h} * kPx &&
-           by < ay + int64_t{a.h} * kPx;
-}
-
-bool overlapsPlayer(const Actor* actor) { return overlapsBody(actor->body, systems::player::state.body); }
+bool overlapsPlayer(const Actor* actor) { return prop::overlapsExactly(actor->body, systems::player::state.body); }
 
 // The item of a path turning; path 3 (none) leaves it as it is.
 void show(ExitPicture& e, int64_t path) {
@@ -189,7 +184,7 @@ void mUpdate(Actor* actor) {
     if (p < 0) return;
     const mal::MAltar* current = mal::current();
     show(e, current ? current->items[0] : missingItem(p));
-    if (!overlapsBody(actor->body, mps::mplayerBody(p))) return;
+    if (!prop::overlapsExactly(actor->body, mps::mplayerBody(p))) return;
     auto& player = ::actors::multiplayer::mplayer::mplayers[p];
     mal::exitMAltar(player);
     // Both come back either side of the exit, standing on its floor (the

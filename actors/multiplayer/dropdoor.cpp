@@ -24,7 +24,6 @@ namespace camera = drune::systems::camera;
 namespace mps = systems::multiplayer;
 namespace world = systems::world;
 using drune::types::Body;
-using drune::types::Vec2f;
 
 constexpr int32_t kWidth = 64, kHeight = 15;
 constexpr uint8_t kLayer = 99;

@@ -32,7 +32,6 @@ struct Dropdoor {
     uint8_t state = dsClosed;
     int64_t playersStanding = 0;
     int64_t openTimer = 0;
-    int32_t shownFrame = -1;
 };
 
 struct State {

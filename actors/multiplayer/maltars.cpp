@@ -3,15 +3,12 @@
 #include <utility>
 
 #include "actors/multiplayer/powerup.h"
-#include "actors/shard/sprites.h"
+#include "actors/prop.h"
 #include "drune/audio.h"
 #include "drune/audio/songs.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
-#include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
-#include "korri/graphics/palusage.h"
-#include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/utils.h"
@@ -27,8 +24,6 @@ namespace {
 
 namespace sys = drune::systems;
 namespace gfx = korri::graphics;
-namespace tiles = korri::kit::obj_tile_manager;
-namespace sprites = ::actors::shard::sprites;
 namespace al = systems::altars;
 namespace mps = systems::multiplayer;
 namespace world = systems::world;
@@ -37,38 +32,22 @@ using drune::types::Vec2f;
 using drune::types::Vec2i;
 
 constexpr int32_t kPx = 256;
-constexpr int kEmblemTiles = 2;
 constexpr int32_t kTriggerW = 31, kTriggerH = 32;
 constexpr drune::audio::Sfx kTakeSound = 64, kReturnSound = 39;
 // The emblem of an item kind (the gun, the shield, the jet, then their calling forms).
 constexpr uint16_t kEmblemAnims[6] = {gfx::animEmblemGun,      gfx::animEmblemShield,      gfx::animEmblemJetpack,
                                       gfx::animEmblemGunAlert, gfx::animEmblemShieldAlert, gfx::animEmblemJetpackAlert};
 
-const gfx::GfxData& emblemGraphic() { return gfx::staticGfxData[gfx::gfxAltarEmblem]; }
-gfx::PalUsage* emblemUsage() { return &gfx::palUsages[emblemGraphic().paletteId]; }
-void acquireEmblemPal() {
-    gfx::acquireObjPal(emblemUsage(), gfx::paletteColours(emblemGraphic()), gfx::colourCountOf(emblemGraphic()));
-}
-void releaseEmblemPal() { gfx::releaseObjPal(emblemUsage()); }
-
 mplayer::MPlayer& rec(int p) { return mplayer::mplayers[p & 1]; }
 bool taken(int p) { return (state.itemsTaken >> p & 1) != 0; }
 bool anyPlayerDead() { return mps::mplayerIsDead(0) || mps::mplayerIsDead(1); }
 
 void takeEmblemTiles(MAltar& a) {
-    for (int s = 0; s < 2; ++s) {
-        const int tile = tiles::allocObjTiles(kEmblemTiles, 1);
-        a.emblems[s] = {sprites::attr0For(sprites::k16x8, 0), sprites::attr1For(sprites::k16x8, 0),
-                        sprites::attr2For(tile, 2, gfx::palBank(*emblemUsage())), 0};
-        a.shownFrames[s] = -1;
-    }
+    for (int s = 0; s < 2; ++s) al::takeEmblemTiles(a.emblems[s], a.shownFrames[s]);
 }
 
 void freeEmblemTiles(MAltar& a) {
-    for (OBJ_ATTR& e : a.emblems) {
-        tiles::freeObjTiles(static_cast<int>(e.attr2 & 0x7FF));
-        e.attr2 &= ~0x7FFu;
-    }
+    for (OBJ_ATTR& e : a.emblems) al::freeEmblemTiles(e);
 }
 
 // The 2 x 2 cells a closed altar fills.
@@ -174,19 +153,13 @@ Body playerBodyNear(int p, const MAltar& a) {
     return b;
 }
 
-bool overlaps(const Body& a, const Body& b) {
-    const int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
-    return ax < bx + int64_t{b.w} * kPx && bx < ax + int64_t{a.w} * kPx && ay < by + int64_t{b.h} * kPx &&
-           by < ay + int64_t{a.h} * kPx;
-}
-
 void updateAltar(MAltar& a) {
     const uint8_t before = a.playersInside;
     uint8_t now = 0;
     Body bodies[2];
     for (int p = 0; p < 2; ++p) {
         bodies[p] = playerBodyNear(p, a);
-        if (overlaps(bodies[p], a.trigger)) now |= static_cast<uint8_t>(1u << p);
+        if (prop::overlapsExactly(bodies[p], a.trigger)) now |= static_cast<uint8_t>(1u << p);
     }
     a.playersInside = now;
     if (state.itemsTaken == 3) return;
@@ -276,36 +249,25 @@ void update(sys::System*) {
 void draw(sys::System*) {
     const auto& camera = sys::camera::cameraOffset;
     al::showBeamFrame(state.beams, state.anyBeamOnscreen);
-    const gfx::GfxData& g = emblemGraphic();
-    const int bank = gfx::palBank(*emblemUsage());
     for (int64_t i = 0; i < state.count; ++i) {
         MAltar& a = maltars[i];
-        for (int s = 0; s < 2; ++s) {
-            const int tile = static_cast<int>(a.emblems[s].attr2 & 0x7FF);
-            const auto& anim = a.emblemAnims[s];
-            const int32_t frame = anim.anim ? drune::anims::frameNumber(drune::anims::currentEntry(anim)) : 0;
-            if (frame != a.shownFrames[s] && frame < g.frameCount) {
-                korri::utils::memcpy32(tiles::objTileMem(tile), gfx::frameWords(g, frame), g.frameSize);
-                a.shownFrames[s] = frame;
-            }
-            const int32_t x = a.x - 15 + 14 * s - camera.x;
-            const int32_t y = a.y + 17 - camera.y;
-            if (x >= -16 && x <= 319 && y >= -8 && y <= 179) sprites::put(sprites::k16x8, x, y, tile, 2, bank);
-        }
+        for (int s = 0; s < 2; ++s)
+            al::drawEmblem(a.emblems[s], a.emblemAnims[s], a.shownFrames[s], a.x - 15 + 14 * s - camera.x,
+                           a.y + 17 - camera.y);
         if (a.beamOnScreen) al::drawBeam(state.beams, a.screenX, a.screenY + 32);
     }
 }
 
 void suspend(sys::System*) {
     al::includeInFade();
-    releaseEmblemPal();
+    al::releaseEmblemPalette();
     state.darkTimer = -20;
     al::suspendBeams(state.beams);
     for (int64_t i = 0; i < state.count; ++i) freeEmblemTiles(maltars[i]);
 }
 
 void resume(sys::System*) {
-    acquireEmblemPal();
+    al::acquireEmblemPalette();
     al::resumeBeams(state.beams);
     for (int64_t i = 0; i < state.count; ++i) takeEmblemTiles(maltars[i]);
 }
@@ -313,7 +275,7 @@ void resume(sys::System*) {
 void close(sys::System* s) {
     state.currentMAltar = -1;
     al::includeInFade();
-    releaseEmblemPal();
+    al::releaseEmblemPalette();
     for (int64_t i = 0; i < state.count; ++i) {
         setBeam(maltars[i], false);
         freeEmblemTiles(maltars[i]);
@@ -338,7 +300,7 @@ void open() {
     state.count = 0;
     state.beams = {};
     state.anyBeamOnscreen = false;
-    acquireEmblemPal();
+    al::acquireEmblemPalette();
     state.alwaysEnterTimer = 2;
     if (systems::player::state.spawnMode == systems::player::smAltar) {
         state.itemsTaken = 0;

@@ -4,7 +4,6 @@
 #include "actors/multiplayer/mplayer.h"
 #include "drune/audio.h"
 #include "korri/graphics/gfxnames.h"
-#include "systems/multiplayer.h"
 #include "systems/world.h"
 
 namespace actors::multiplayer::mcheckpoint {
@@ -42,14 +41,7 @@ void resume(Actor* actor) {
 
 void update(Actor* actor) {
     MCheckpoint& c = of(actor);
-    if (!c.activated && systems::world::state.mpMode) {
-        for (int i = 0; i < 2; ++i) {
-            if (prop::overlaps(systems::multiplayer::mplayerBody(i), actor->body)) {
-                activate(actor);
-                break;
-            }
-        }
-    }
+    if (!c.activated && systems::world::state.mpMode && prop::playerInPlace(actor)) activate(actor);
     if (c.activated && prop::animId(c.anim) == cp::caLighting && prop::animFinished(c.anim))
         prop::startAnim(c.anim, cp::caLit);
     drune::anims::update(c.anim);

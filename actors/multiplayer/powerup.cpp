@@ -14,9 +14,6 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
-#include "korri/kit/obj_pal_banks.h"
-#include "korri/kit/obj_tile_manager.h"
-#include "korri/kit/pal_manager.h"
 #include "korri/platform.h"
 #include "korri/posprintf.h"
 #include "missions.h"
@@ -34,8 +31,6 @@ namespace {
 namespace actorsys = systems::actors;
 namespace gfx = korri::graphics;
 namespace ids = ::actors::multiplayer::propgfx;
-namespace tiles = korri::kit::obj_tile_manager;
-namespace pm = korri::kit::pal_manager;
 namespace fader = drune::systems::fader;
 namespace mps = systems::multiplayer;
 
@@ -58,27 +53,12 @@ bool collecting(const Floater& f) { return f.phase >= -3; }
 
 void takeGraphics(Floater& f) {
     if (f.graphic == 0) return;
-    const gfx::GfxData& g = graphic(f.graphic);
-    prop::setTile(f.sprite, tiles::allocObjTiles(g.frameSize / 8, 0));
-    if (collecting(f)) {
-        const int bank = pickup::takeWhiteBank();
-        prop::setBank(f.sprite, bank);
-        fader::fadeExclusions |= exclusionOf(bank);
-    } else {
-        prop::setBank(f.sprite, gfx::acquireObjPal(usageOf(f.graphic), gfx::paletteColours(g), gfx::colourCountOf(g)));
-    }
+    pickup::takePictureGraphics(f.sprite, f.graphic, collecting(f));
     prop::copyFrame(f.sprite, f.graphic, prop::graphicFrame(f.anim));
 }
 
 void giveGraphics(Floater& f) {
-    if (f.graphic == 0) return;
-    tiles::freeObjTiles(prop::tileOf(f.sprite));
-    if (collecting(f)) {
-        fader::fadeExclusions &= ~exclusionOf(prop::bankOf(f.sprite));
-        pm::freeObjPal(prop::bankOf(f.sprite));
-    } else {
-        gfx::releaseObjPal(usageOf(f.graphic));
-    }
+    if (f.graphic != 0) pickup::givePictureGraphics(f.sprite, f.graphic, collecting(f));
 }
 
 // The body inset by 3 pixels on each side of the picture and centred on the

@@ -17,7 +17,6 @@ namespace actorsys = systems::actors;
 namespace gfx = korri::graphics;
 namespace ids = ::actors::multiplayer::propgfx;
 namespace world = systems::world;
-namespace mps = systems::multiplayer;
 using switchmonitor::DoubleSwitchMonitor;
 using switchmonitor::MpGeyserTrigger;
 
@@ -133,9 +132,7 @@ void triggerUpdate(Actor* actor) {
     if (!level || index >= level->polylineCount || level->polylines[index].count <= 0) return;
     const systems::levels::Polyline& line = level->polylines[index];
     const systems::levels::Polypoint end = line.points[line.count - 1];
-    bool entered = false;
-    for (int i = 0; i < 2; ++i) entered |= prop::overlaps(mps::mplayerBody(i), actor->body);
-    if (!entered) return;
+    if (!prop::playerInPlace(actor)) return;
     for (auto& p : mplayer::mplayers) {
         if (!p.polyWait || p.camWeight != 0) continue;
         p.polyWait = false;

@@ -21,6 +21,7 @@
 #include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
+#include "tests/actors/multiplayer/floor_players.h"
 #include "tests/support/two_players.h"
 
 namespace {
@@ -34,7 +35,7 @@ using pickuptest::px;
 using pickuptest::TestLevel;
 
 constexpr uint16_t kMAltar = 221, kExit = 14;
-constexpr int32_t kFloor = 320;  // the levels' floor top (row 20)
+using floorplayers::kFloor;
 
 // Slot 0 takes the gun for the shrink ray, slot 1 the shield; entered from the left.
 constexpr uint32_t param(uint32_t item0, uint32_t item1, uint32_t power0 = 0, uint32_t power1 = 0,
@@ -43,23 +44,14 @@ constexpr uint32_t param(uint32_t item0, uint32_t item1, uint32_t power0 = 0, ui
 }
 constexpr uint32_t kGunAndShield = param(mal::ikGun, mal::ikShield, 2, 0);
 
-void gameFrame() {
-    drune::systems::updateSystems();
-    drune::systems::drawSystems();
-    drune::objs::oamUpdate();
-}
+using floorplayers::gameFrame;
 
-class MAltars : public test::GameTest {
+class MAltars : public floorplayers::FloorPlayersTest {
 protected:
     void SetUp() override {
-        test::GameTest::SetUp();
-        testsupport::two_players::reset();
+        FloorPlayersTest::SetUp();
         for (int i = 0; i < 2; ++i) standAt(i, 100 + 20 * i);
     }
-    static void frame() { gameFrame(); }
-    static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
-    // Player i standing on the floor with its centre at x.
-    static void standAt(int i, int32_t x) { rec(i).body = {px(x - 7), px(kFloor - 27), 14, 27}; }
     static int32_t centreOf(int i) { return (rec(i).body.x >> 8) + 7; }
     // Walks player i to x, two pixels a frame (the other stays where it is).
     static void walk(int i, int32_t x) {

@@ -22,6 +22,7 @@
 #include "pickup_level.h"
 #include "systems/actors.h"
 #include "systems/player.h"
+#include "tests/actors/multiplayer/floor_players.h"
 #include "tests/support/two_players.h"
 
 namespace {
@@ -37,40 +38,21 @@ using pickuptest::TestLevel;
 using systems::actors::Actor;
 
 constexpr uint16_t kPad = 222, kHelpPoint = 228;
-constexpr int32_t kFloor = 320;
+using floorplayers::kFloor;
 constexpr uint32_t pad(uint32_t p0, uint32_t p1) { return p0 << 2 | p1 << 13; }
 
-class MPadsTest : public test::GameTest {
+class MPadsTest : public floorplayers::FloorPlayersTest {
 protected:
     std::unique_ptr<sfxtest::FakeAudio> audio;
     void SetUp() override {
         audio = std::make_unique<sfxtest::FakeAudio>(host);
-        test::GameTest::SetUp();
-        testsupport::two_players::reset();
+        FloorPlayersTest::SetUp();
         standAt(0, 60);
         standAt(1, 80);
     }
     void TearDown() override {
         test::GameTest::TearDown();
         audio.reset();
-    }
-    static void frame() {
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        drune::objs::oamUpdate();
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
-    static void standAt(int i, int32_t x) { rec(i).body = {px(x - 7), px(kFloor - 27), 14, 27}; }
-    // The live actors of a kind, left to right.
-    static std::vector<Actor*> live(const systems::actors::ActorImpl* impl) {
-        std::vector<Actor*> found;
-        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-            if (a->impl == impl) found.push_back(a);
-        std::ranges::sort(found, {}, [](const Actor* a) { return a->body.x; });
-        return found;
     }
     static bool lit(Actor* a) { return systems::actors::dataOf<mc::MCheckpoint>(a).activated; }
     int sounds36() {

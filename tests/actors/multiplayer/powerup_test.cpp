@@ -23,6 +23,7 @@
 #include "systems/actors.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
+#include "tests/actors/multiplayer/floor_players.h"
 #include "tests/support/two_players.h"
 #include "toasts.h"
 
@@ -39,35 +40,16 @@ using pickuptest::TestLevel;
 using systems::actors::Actor;
 
 constexpr uint16_t kPowerup = 225, kPawstar = 226;
-constexpr int32_t kFloor = 320;
+using floorplayers::kFloor;
 constexpr uint32_t kResting = 1u << 10;
 constexpr uint32_t power(uint32_t kind) { return kind << 2 | kResting; }
 
-class Floaters : public test::GameTest {
+class Floaters : public floorplayers::FloorPlayersTest {
 protected:
     void SetUp() override {
-        test::GameTest::SetUp();
-        testsupport::two_players::reset();
+        FloorPlayersTest::SetUp();
         standAt(0, 100);
         standAt(1, 120);
-    }
-    static void frame() {
-        drune::systems::updateSystems();
-        drune::systems::drawSystems();
-        drune::objs::oamUpdate();
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    static mp::MPlayer& rec(int i) { return mp::mplayers[i]; }
-    static void standAt(int i, int32_t x) { rec(i).body = {px(x - 7), px(kFloor - 27), 14, 27}; }
-    // The live actors of a kind, left to right.
-    static std::vector<Actor*> live(const systems::actors::ActorImpl* impl) {
-        std::vector<Actor*> found;
-        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-            if (a->impl == impl) found.push_back(a);
-        std::ranges::sort(found, {}, [](const Actor* a) { return a->body.x; });
-        return found;
     }
     // The toasts waiting, oldest first.
     static std::vector<toasts::Toast> waitingToasts() {
