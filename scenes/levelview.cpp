@@ -10,6 +10,7 @@
 #include "korri/modules.h"
 #include "output/scenes/openers.h"
 #include "output/scenes/template.h"
+#include "scripts/councilscripts.h"
 #include "scripts/outpostscripts.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
@@ -107,6 +108,7 @@ void introBeforeTransition() {
 void introBeforeScript() { LEVEL_STEP(tmpl::setReturnToShipMode(2)); }
 
 void outpostIntro(lcoro::Coro& coro) { ::scripts::outpostscripts::OutpostIntro(coro); }
+void outpostFinal(lcoro::Coro& coro) { ::scripts::councilscripts::OutpostFinal_1(coro); }
 
 constexpr Stage kIntro = {
     .level = kLevelOutpostOutside,
@@ -118,6 +120,18 @@ constexpr Stage kIntro = {
     .transition = Transition::always,
     .beforeScript = introBeforeScript,
     .script = outpostIntro,
+};
+// The final chapter's crash landing at the same picnic, staged as the opening is.
+constexpr Stage kOutpostFinal = {
+    .level = kLevelOutpostOutside,
+    .visual = openVis_outpost_sys,
+    .visualAfterSpawner = false,
+    .systems = introSystems,
+    .hasTarget = false,
+    .beforeTransition = introBeforeTransition,
+    .transition = Transition::always,
+    .beforeScript = introBeforeScript,
+    .script = outpostFinal,
 };
 constexpr Stage kDrill = {
     .level = 8,
@@ -190,11 +204,13 @@ constexpr drune::scenes::SceneObj viewScene() {
 }  // namespace
 
 constexpr drune::scenes::SceneObj Cutscene_IG_Introducing_PP = viewScene<kIntro>();
+constexpr drune::scenes::SceneObj Cutscene_IG_Outpost_Final = viewScene<kOutpostFinal>();
 constexpr drune::scenes::SceneObj BiggieDrillAppear = viewScene<kDrill>();
 constexpr drune::scenes::SceneObj CouncilMeeting = viewScene<kCouncil>();
 constexpr drune::scenes::SceneObj SentryGunWakesUp = viewScene<kSentry>();
 constexpr drune::scenes::SceneObj DavoEatEnsis = viewScene<kDavo>();
 WENDLE_SCENE(Cutscene_IG_Introducing_PP)
+WENDLE_SCENE(Cutscene_IG_Outpost_Final)
 WENDLE_SCENE(BiggieDrillAppear)
 WENDLE_SCENE(CouncilMeeting)
 WENDLE_SCENE(SentryGunWakesUp)

@@ -1,4 +1,4 @@
-// The level-view cutscenes: five scenes that stage a moment of the story
+// The level-view cutscenes: six scenes that stage a moment of the story
 // inside a level without the player. Each show opens the level's world, map,
 // area visual and actors as a level does, leaves the player out, and starts
 // the scene's script on the script coroutine; the script moves the camera,
@@ -19,6 +19,7 @@
 namespace scenes::levelview {
 
 extern const drune::scenes::SceneObj Cutscene_IG_Introducing_PP;
+extern const drune::scenes::SceneObj Cutscene_IG_Outpost_Final;
 extern const drune::scenes::SceneObj BiggieDrillAppear;
 extern const drune::scenes::SceneObj CouncilMeeting;
 extern const drune::scenes::SceneObj SentryGunWakesUp;

@@ -452,6 +452,7 @@ void OutpostIntro(Coro&) {
 }
 
 void OutpostEnterObservatory(Coro&) {
+    if (finalChapter()) return;
     if (savedata::sav.outpostStage > 1) return;
     savedata::sav.outpostStage = 2;
     audio::setMusicFade(1, 76);
@@ -502,6 +503,7 @@ void OutpostEnterObservatory(Coro&) {
 }
 
 void OutpostAstronomerEnterBasement(Coro&) {
+    if (finalChapter()) return;
     if (savedata::sav.outpostStage > 2) return;
     savedata::sav.outpostStage = 3;
     const ActorRef prof(firstAstronomer());

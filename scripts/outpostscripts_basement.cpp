@@ -157,6 +157,7 @@ void removeEnsis() {
 // ---------------------------------------------------------------- the jet trick
 
 void OutpostBasementJet(Coro&) {
+    if (finalChapter()) return;
     if (stage() >= 4) return;
     stage() = 4;
     steps::lockInput();
@@ -169,6 +170,7 @@ void OutpostBasementJet(Coro&) {
 }
 
 void OutpostBasementJetStuck(Coro&) {
+    if (finalChapter()) return;
     if (stage() != 4) return;
     steps::lockInput();
     const int32_t attempt = ++state.jetTrickAttempts;
@@ -204,6 +206,7 @@ void OutpostBasementJetStuck(Coro&) {
 }
 
 void OutpostBasementJetComplete(Coro&) {
+    if (finalChapter()) return;
     if (stage() != 4) return;
     constexpr int32_t kFellBack = 528;
     while (!player::state.onFloor) {
@@ -253,6 +256,7 @@ void AstronomerFollowPlayer(Coro&) {
 // ---------------------------------------------------------------- the button and the creatures
 
 void outpostBasementButtonCallback() {
+    if (finalChapter()) return;
     if (stage() > 5) return;
     stage() = 6;
     auto& trapdoors = actors::trapdoor::state;
@@ -262,9 +266,12 @@ void outpostBasementButtonCallback() {
 
 void OutpostPressedBasementButton1(Coro&) { steps::say(kProfessor, 1004); }
 
-void OutpostPressedBasementButton2(Coro&) { stage() = 7; }
+void OutpostPressedBasementButton2(Coro&) {
+    if (!finalChapter()) stage() = 7;
+}
 
 void OutpostSeeEnsis(Coro&) {
+    if (finalChapter()) return;
     if (stage() > 7) return;
     steps::lockInput();
     steps::runLeft();
@@ -291,6 +298,7 @@ void OutpostSeeEnsis(Coro&) {
 }
 
 void OutpostPlaceAstronomer(Coro&) {
+    if (finalChapter()) return;
     if (stage() > 8) return;
     Actor* a = firstAstronomer();
     if (!a) return;
@@ -312,6 +320,7 @@ void OutpostWowNoJetpack(Coro&) {
 // ---------------------------------------------------------------- the gates
 
 void OutpostLostJetpack(Coro&) {
+    if (finalChapter()) return;
     if (stage() > 8) return;
     stage() = 9;
     steps::lockInput();
@@ -341,6 +350,7 @@ void OutpostLostJetpack(Coro&) {
 }
 
 void OutpostRetreivedJetpack(Coro&) {
+    if (finalChapter()) return;
     if (stage() > 9) return;
     stage() = 10;
     steps::say(kDeduver, 1012);
@@ -353,6 +363,7 @@ void OutpostShieldGateLocked(Coro&) { gateLockedFor(1u << 1); }
 void OutpostBlasterGateLocked(Coro&) { gateLockedFor(1u << 0); }
 
 void OutpostAltarExit(Coro&) {
+    if (finalChapter()) return;
     const int n = partsHeld();
     if (!planetComplete()) return;
     if (stage() > 10) {
@@ -406,7 +417,7 @@ void OutpostAltarExit(Coro&) {
 void GotSparePart(Coro&) {
     const int n = partsHeld();
     if (n > 2) setFlag(kMostParts);
-    if (stage() > 11) return;
+    if (stage() > 11 || finalChapter()) return;
 
     constexpr int64_t kNear = 30 * 30, kFar = 90 * 90;
     constexpr int32_t kAhead = 46, kUp = 20;

@@ -22,6 +22,7 @@ inline constexpr uint16_t kExitTrailShown = 1u << 5;
 inline constexpr uint16_t kNoJetpackRemark = 1u << 6;
 inline constexpr uint16_t kRivevMet = 1u << 7;
 inline constexpr uint16_t kUpperJetDone = 1u << 8;
+inline constexpr uint16_t kFinalChapter = 1u << 9;  // the core has fallen: the closing talk is due
 
 // The spare parts' pickup kinds.
 inline constexpr unsigned kFirstSparePart = 114, kLastSparePart = 117;
@@ -30,6 +31,9 @@ inline constexpr unsigned kFirstSparePart = 114, kLastSparePart = 117;
 uint8_t& stage();
 bool flag(uint16_t bit);
 void setFlag(uint16_t bit);
+// While the final chapter is under way the stage is 0 again, and the
+// opening's stage-guarded triggers keep still so that it does not replay.
+inline bool finalChapter() { return flag(kFinalChapter); }
 // Spare parts held.
 int partsHeld();
 

@@ -29,6 +29,7 @@ constexpr uint8_t kOutpostLocation = 1;
 }  // namespace
 
 void OutpostBackInside(Coro&) {
+    if (finalChapter()) return;
     if (stage() > 11 || !flag(kMostParts)) return;
     stage() = kRepairedStage;
     steps::lockInput();

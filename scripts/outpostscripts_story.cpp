@@ -16,7 +16,7 @@ namespace op = scripts::outpostscripts::detail;
 
 // The final chapter's marks in outpostFlags: under way (set as the core
 // falls), and the campaign done.
-constexpr uint32_t kFinalChapter = 1u << 9, kCampaignDone = 1u << 10;
+constexpr uint32_t kFinalChapter = op::kFinalChapter, kCampaignDone = 1u << 10;
 
 constexpr Step kOutpost[] = {
     // Play begins by the wreck in the garden (34).

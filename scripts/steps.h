@@ -201,6 +201,8 @@ void teleportFlash(Vec2i at, uint16_t sound = 157, uint32_t layers = 10);
 void teleportFlashAt(const Actor* who, uint16_t sound = 157, uint32_t layers = 10, Vec2i nudge = {});
 // The ship dust's systems open (unless they are) and its graphics loaded.
 void openShipDust();
+// The ship dust's update and draw systems closed (those that are open).
+void closeShipDust();
 // Planck drawn a sixth as wide and double-sized, as he teleports away.
 void squeezePlanck(Actor* planck);
 

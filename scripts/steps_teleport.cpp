@@ -32,6 +32,12 @@ void openShipDust() {
     systems::shipdustfx::loadShipDust();
 }
 
+void closeShipDust() {
+    namespace dust = systems::shipdustfx;
+    if (dust::state.shipDustFxSys) dust::shipDustFxSys_Procs_close(dust::state.shipDustFxSys);
+    if (dust::state.shipDustFxDrawSys) dust::shipDustFxDrawSys_Procs_close(dust::state.shipDustFxDrawSys);
+}
+
 void squeezePlanck(Actor* planck) {
     if (!planck) return;
     auto& f = actors::npcs::planckOf(planck);

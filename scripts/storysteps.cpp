@@ -70,7 +70,8 @@ constexpr FieldInfo kFields[kFieldCount] = {
 };
 
 constexpr Region kRegions[] = {
-    {"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}, {"Zandunia", zanduniaSteps}};
+    {"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}, {"Zandunia", zanduniaSteps},
+    {"the council", councilSteps}};
 
 }  // namespace
 

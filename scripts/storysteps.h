@@ -104,6 +104,7 @@ struct Step {
 std::span<const Step> outpostSteps();
 std::span<const Step> rumblyJungleSteps();
 std::span<const Step> zanduniaSteps();
+std::span<const Step> councilSteps();
 
 struct Region {
     const char* name;

@@ -18,7 +18,6 @@
 #include "systems/leveldata.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
-#include "systems/shipdustfx.h"
 #include "systems/spawners.h"
 #include "systems/visuals/vis_xenolith.h"
 #include "systems/world.h"
@@ -147,9 +146,7 @@ void warpArrival(bool xenolith) {
     steps::yieldFrame();
     steps::waitUntil([] { return player::state.onFloor; });
     p.vel.y = -640;
-    namespace dust = systems::shipdustfx;
-    if (dust::state.shipDustFxSys) dust::shipDustFxSys_Procs_close(dust::state.shipDustFxSys);
-    if (dust::state.shipDustFxDrawSys) dust::shipDustFxDrawSys_Procs_close(dust::state.shipDustFxDrawSys);
+    steps::closeShipDust();
 }
 
 // Every obsidian block of the variant by the acid comes back: its record's

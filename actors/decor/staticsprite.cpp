@@ -148,6 +148,7 @@ void releaseGraphic(uint16_t graphic) {
 }
 
 void setAnim(Actor* sprite, uint16_t animId) { prop::startAnim(spriteOf(sprite).anim, animId); }
+uint16_t animOf(Actor* sprite) { return prop::animId(spriteOf(sprite).anim); }
 
 uint16_t graphicOf(Actor* sprite) { return spriteOf(sprite).graphic; }
 

@@ -51,6 +51,7 @@ void releaseGraphic(uint16_t graphic);
 
 // A level procedure plays another animation of the sprite's graphic.
 void setAnim(Actor* sprite, uint16_t animId);
+uint16_t animOf(Actor* sprite);
 uint16_t graphicOf(Actor* sprite);
 
 void moduleInit();

@@ -3,7 +3,7 @@
 // script: the members entering one at a time and winding up, dashes across
 // the shaft past the falling player, the fragments drifting up and drawn to
 // the player, the charged hyper beam, the members falling one by one, and
-// the closing script's name in the log once the last is gone. The probe
+// the closing script's fade into the true core once the last is gone. The probe
 // plays the hero (tests/actors/probe/council_probe.cpp). Golden pictures at
 // chosen frames.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kChunk = 60;
 constexpr int kMostFrames = 12000;  // the fight with room to spare; it ends well before
-constexpr const char* kClosing = "Script CouncilFightFadeOut is not written yet.";
+constexpr const char* kClosing = "Council probe: the true core.";
 
 const storyboard::Shot kShots[] = {
     {60, "council_falling_into_the_shaft"},

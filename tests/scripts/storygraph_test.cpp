@@ -339,15 +339,81 @@ std::string levelsText(const std::set<int>& levels) {
     return o.str();
 }
 
+// Whether an effect can be what meets a guard on its field.
+bool couldMeet(const story::Guard& g, const story::Effect& e) {
+    using T = story::Test;
+    using C = story::Change;
+    const bool sets = e.change == C::set;
+    switch (g.test) {
+        case T::is: return sets && e.value == g.value;
+        case T::atLeast: return sets && e.value >= g.value;
+        case T::atMost: return sets && e.value <= g.value;
+        case T::bitsSet:
+        case T::bitsAtLeast: return (sets || e.change == C::setBits) && (e.value & g.value) != 0;
+        case T::bitsClear: return sets || (e.change == C::clearBits && (e.value & g.value) != 0);
+        case T::none: return false;
+    }
+    return false;
+}
+
+// The written steps the walk never took that lie behind the stand-ins: those
+// set off only on planets the walk never set foot on, and those with a guard
+// that only steps lying behind (or stand-ins) can meet. Until the credits
+// are reached they are reported, not faults.
+std::set<std::string> lyingBehind(const std::vector<story::Step>& steps, const Walk& w, const std::set<int>& planets) {
+    std::set<std::string> out;
+    auto unreachedPlanets = [&](const story::Step& s) {
+        std::set<int> levels;
+        if (s.level == story::kFromRecords)
+            for (const auto& [level, recs] : triggerOf(s)) levels.insert(level);
+        else if (s.level >= 0)
+            levels.insert(s.level);
+        if (levels.empty()) return false;
+        for (int level : levels)
+            if (planets.count(lv::levelPlanets[level])) return false;
+        return true;
+    };
+    for (const story::Step& s : steps)
+        if (!standIn(s) && !w.fired.count(s.script) && unreachedPlanets(s)) out.insert(s.script);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const story::Step& s : steps) {
+            if (standIn(s) || w.fired.count(s.script) || out.count(s.script)) continue;
+            for (const story::Guard& g : s.guard) {
+                if (g.test == story::Test::none) continue;
+                bool produced = false, allBehind = true;
+                for (const story::Step& p : steps)
+                    for (const story::Effect& e : p.effects)
+                        if (e.field == g.field && &p != &s && couldMeet(g, e)) {
+                            produced = true;
+                            allBehind = allBehind && (standIn(p) || out.count(p.script));
+                        }
+                if (produced && allBehind) {
+                    out.insert(s.script);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 // The walk's faults, one line each; the stand-ins each end waits for go to
 // `waits`.
 std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vector<std::string>* waits = nullptr) {
     const Walk w = walk(steps);
     std::vector<std::string> faults;
     std::vector<std::string> declaredStandIns;
+    std::set<int> planets;
+    for (int level : w.levelsSeen) planets.insert(lv::levelPlanets[level]);
+    std::set<std::string> behind;
+    const std::set<std::string> stepsBehind = w.credits ? std::set<std::string>{} : lyingBehind(steps, w, planets);
     for (const story::Step& s : steps)
         if (standIn(s)) {
             declaredStandIns.push_back(s.script);
+        } else if (stepsBehind.count(s.script)) {
+            behind.insert(std::string("the step ") + s.script);
         } else if (!w.fired.count(s.script)) {
             std::ostringstream o;
             o << describe(s) << " is never reached; the walk's last state is " << describe(w.deepest)
@@ -357,13 +423,10 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     // Every written starter in a level record lies where some path goes. A
     // level on a planet the walk has not set foot on may lie behind the
     // stand-ins: it is reported, and a fault once the credits are reached.
-    std::set<int> planets;
-    for (int level : w.levelsSeen) planets.insert(lv::levelPlanets[level]);
     // The two-player levels are played from the title's missions, not on the
     // story's way.
     std::set<int> missionLevels;
     for (const missions::MissionRecord& m : missions::missionData) missionLevels.insert(static_cast<int>(m.levelId));
-    std::set<std::string> behind;
     for (const starters::Starter& s : starters::starterTable) {
         if (!s.written) continue;
         for (int level : levelsWith(reinterpret_cast<const void*>(s.start))) {
@@ -400,7 +463,7 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     }
     if (waits && !behind.empty()) {
         std::ostringstream o;
-        o << behind.size() << " written triggers lie on planets behind them:";
+        o << behind.size() << " written triggers and steps lie behind them:";
         for (const auto& where : behind) o << " " << where << ";";
         waits->push_back(o.str());
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drune/systems/camera.h"
+#include "drune/systems/transition.h"
 #include "shaft_fixture.h"
 #include "systems/camerapreupdate.h"
 #include "systems/playerinput.h"
@@ -21,7 +22,6 @@ namespace {
 namespace cam = drune::systems::camera;
 using council::CouncilBossFightSys;
 
-const std::string kFadeOut = "Script CouncilFightFadeOut is not written yet.";
 
 void busyFor30Frames(drune::lib::lcoro::Coro&) { systems::cutscene::wait(30); }
 
@@ -52,6 +52,10 @@ protected:
     void allHidden() {
         for (int i = 0; i < 3; ++i)
             if (!council::isDead(mem(i))) council::setAction(mem(i), council::caHidden);
+    }
+    static bool closingFade() {
+        namespace tr = drune::systems::transition;
+        return tr::transitionSys && tr::transitionSys->closing;
     }
     int logged(const std::string& line) const { return static_cast<int>(std::count(host.logs.begin(), host.logs.end(), line)); }
 };
@@ -360,11 +364,15 @@ TEST_F(CouncilCoordinator, TheClosingScriptStartsAfterTheVictoryDelay) {
         for (int i = 0; i < 3; ++i) kill(i);
         if (busy) systems::cutscene::startScript(busyFor30Frames);
         for (int i = 0; i < 118; ++i) tick();
-        EXPECT_EQ(logged(kFadeOut), 0);
+        EXPECT_FALSE(closingFade());
         tick();
-        EXPECT_EQ(logged(kFadeOut), busy ? 0 : 1);
-        for (int i = 0; i < 40; ++i) held();
-        EXPECT_EQ(logged(kFadeOut), 1);
+        EXPECT_EQ(closingFade(), !busy);
+        bool faded = closingFade();
+        for (int i = 0; i < 40; ++i) {
+            held();
+            faded = faded || closingFade();
+        }
+        EXPECT_TRUE(faded) << "the closing script's fade to the true core";
     }
 }
 

@@ -6,8 +6,8 @@
 // fragment rain (the fragments charge the hyper beam), Up and Down slow or
 // speed the fall to get level with a member worth shooting, and Shoot fires
 // only at such a member it faces: a stunned one takes a bullet, and the
-// charged beam is kept until any member is level. The closing script's
-// stand-in logs its name.
+// charged beam is kept until any member is level. The probe marks the
+// closing script's arrival in the true core.
 #include "actors/chargeshot.h"
 #include "actors/council/council.h"
 #include "gameinput.h"
@@ -26,6 +26,7 @@ namespace player = systems::player;
 using systems::actors::Actor;
 
 constexpr int kFightLevel = 10;
+constexpr int kTrueCoreLevel = 16;  // where the closing script's fade leads
 constexpr int kArrival = 135;
 constexpr int32_t kLevel = 12 * 256;     // a member this close above or below is level with the gun
 constexpr int32_t kSteerDead = 4 * 256;  // closer than this to the fragment: no steering
@@ -75,6 +76,7 @@ Actor* target(int32_t py, bool charged) {
 }
 
 uint32_t gKeys = 0;  // the game keys of the next frame
+bool inTrueCore = false;
 int gShotWait = 0;
 bool announced = false, charged = false;
 int64_t gLiving = council::kMembers;
@@ -136,6 +138,10 @@ const probe::Fixture probe::fixture = {
         },
     .afterFrame =
         [] {
+            if (!inTrueCore && systems::world::state.currentLevelId == kTrueCoreLevel) {
+                inTrueCore = true;
+                mark("the true core");
+            }
             if (!systems::actors::actorSys || systems::world::state.currentLevelId != kFightLevel) {
                 gKeys = 0;
                 return;

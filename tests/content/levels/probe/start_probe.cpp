@@ -69,7 +69,13 @@ void travel() {
     // of that form asks again; the tour jumps instead of going through doors,
     // so each level is entered with the plain request.
     systems::player::state.spawnAsRudodir = false;
-    if (hasStart(level))
+    // The true core's start and arrival stand on the trigger of the core's
+    // collapse, which plays on into the final chapter: the tour stands a
+    // little further in.
+    constexpr int kTrueCore = 16, kInsideTheTrueCore = 214;
+    if (level == kTrueCore)
+        goToLevelPoint(kInsideTheTrueCore);
+    else if (hasStart(level))
         goToLevel(level);
     else
         goToLevelPoint(firstPoint(level));

@@ -1,0 +1,42 @@
+// The council and the final chapter through the headless harness, as a
+// player sees them: the meeting in the chamber to the fall through the
+// trapdoor; the true core's collapse with Planck, the fragment's beams and
+// the white-out, into the crash at the picnic; and the closing talk in the
+// observatory to the carnival. Golden pictures at chosen frames.
+#include "tests/scripts/region_storyboard.h"
+
+namespace {
+
+using regionboard::Board;
+using regionboard::pressesEvery;
+
+void play(const Board& b) { regionboard::play(b, "FINALE_STORYBOARD_DUMP"); }
+
+TEST(FinaleStoryboard, TheCouncilDropsTheHeroThroughTheTrapdoor) {
+    play({"chamber", 1100, regionboard::kStill, {
+              {400, "fin_chamber_punctual"},  // the council's first line
+              {610, "fin_chamber_planck"},  // Planck's report
+              {850, "fin_chamber_trapdoor"},  // the floor gone, the hero falling
+              {1060, "fin_chamber_core"},  // down in the artificial core
+          }, pressesEvery(60, 1000, 30)});
+}
+
+TEST(FinaleStoryboard, TheTrueCoreCollapsesIntoTheCrashAtThePicnic) {
+    play({"collapse", 3200, regionboard::kStill, {
+              {580, "fin_collapse_planck"},  // Planck raised, counting the friends
+              {1340, "fin_collapse_beams"},  // the fragment's four beams
+              {2340, "fin_collapse_white"},  // the white-out
+              {2950, "fin_collapse_crash"},  // the crash at the picnic, a chair flying
+              {3180, "fin_collapse_again"},  // the professor: you again
+          }, pressesEvery(60, 3100, 30)});
+}
+
+TEST(FinaleStoryboard, TheClosingTalkEndsInTheCarnival) {
+    play({"closing", 1500, regionboard::kStill, {
+              {280, "fin_closing_stars"},  // the professor at the telescope
+              {1200, "fin_closing_rudodir"},  // Rudodir runs in
+              {1480, "fin_closing_leaving"},  // all off to the carnival
+          }, pressesEvery(60, 1400, 30)});
+}
+
+}  // namespace
