@@ -149,6 +149,13 @@ void releaseGraphic(uint16_t graphic) {
 
 void setAnim(Actor* sprite, uint16_t animId) { prop::startAnim(spriteOf(sprite).anim, animId); }
 uint16_t animOf(Actor* sprite) { return prop::animId(spriteOf(sprite).anim); }
+void setAnimInStep(Actor* sprite, uint16_t animId, int64_t frame, int64_t timer) {
+    prop::AnimState& a = spriteOf(sprite).anim;
+    prop::startAnim(a, animId);
+    if (a.anim && a.anim->count > 0) a.frame = frame % a.anim->count;
+    a.timer = timer;
+    drune::anims::update(a);
+}
 
 uint16_t graphicOf(Actor* sprite) { return spriteOf(sprite).graphic; }
 

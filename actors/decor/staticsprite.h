@@ -52,6 +52,9 @@ void releaseGraphic(uint16_t graphic);
 // A level procedure plays another animation of the sprite's graphic.
 void setAnim(Actor* sprite, uint16_t animId);
 uint16_t animOf(Actor* sprite);
+// Another animation at a picture and frame timer of the caller's choosing,
+// then advanced once (to keep in step with something else that animates).
+void setAnimInStep(Actor* sprite, uint16_t animId, int64_t frame, int64_t timer);
 uint16_t graphicOf(Actor* sprite);
 
 void moduleInit();

@@ -517,6 +517,8 @@ void prepareBossHardrockSpawn(const SpawnInfo* info) { prepareHardrockSpawn(info
 
 int64_t getRideTop(Actor* rock) { return rock->body.y >> 8; }
 
+bool bossRockStruck(Actor* a) { return systems::actors::dataOf<BossHardrock>(a).hitChaser; }
+
 HardView hardViewOf(Actor* a) {
     const Motion& m = motionOf(a);
     const bool isHard = a->impl == &HardrockImpl;

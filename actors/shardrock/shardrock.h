@@ -138,6 +138,8 @@ struct HardView {
     uint32_t tileWord;
 };
 HardView hardViewOf(Actor* rock);
+// A boss rock has struck the chaser (the moment it starts to give way).
+bool bossRockStruck(Actor* rock);
 
 }  // namespace actors::shardrock
 

@@ -488,6 +488,13 @@ void startFight(Actor* a) {
     tc::openTentacoreFx();
 }
 
+void setGuideTarget(Actor* a, Vec2i pixels) { chaserOf(a).target = {pixels.x * 256, pixels.y * 256}; }
+
+void faceLeft(Actor* a) {
+    Chaser& c = chaserOf(a);
+    if (facingRight(c)) flip(c);
+}
+
 void setState(Actor* a, uint8_t s) {
     Chaser& c = chaserOf(a);
     c.state = s;

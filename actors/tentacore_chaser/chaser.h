@@ -60,6 +60,10 @@ extern State state;
 
 // Starts the chase: hovering, the beams' picture and the effect opened.
 void startFight(Actor* chaser);
+// What scripts set before a chase: the point it steers towards (pixels) and
+// which way it faces (both sprites).
+void setGuideTarget(Actor* chaser, Vec2i pixels);
+void faceLeft(Actor* chaser);
 // Stores a state and applies its entry (timer, animation, sound, stun).
 void setState(Actor* chaser, uint8_t state);
 // The level's triggers: keep the chaser to the player's left, or not.

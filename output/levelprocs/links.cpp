@@ -7,15 +7,13 @@
 #include "actors/npcs/roster.h"
 #include "actors/npcs/vorore.h"
 #include "actors/dabomb.h"
-#include "korri/modules.h"
 #include "scripts/lunarpenscripts.h"
 #include "scripts/multiplayerscripts.h"
+#include "scripts/rudodirscripts.h"
 
 namespace levelprocs::links {
 
-constinit State state = {};
-
-bool inTentacoreChaserFight() { return state.tentacoreChaserFight; }
+bool inTentacoreChaserFight() { return scripts::rudodirscripts::inTentacoreChaserFight(); }
 bool gatheringForTheBomb() { return scripts::lunarpenscripts::gatheringForTheBomb(); }
 bool checkSpecialBlockHasMoved() { return scripts::multiplayerscripts::checkSpecialBlockHasMoved(); }
 uint16_t daBombState() { return static_cast<uint16_t>(actors::dabomb::daBombState); }
@@ -31,8 +29,5 @@ int64_t placeOf(const systems::actors::Actor* actor) {
     return -1;
 }
 
-void moduleInit() { state = {}; }
-WENDLE_MODULE(542, levelprocs_links, moduleInit)
-WENDLE_MODULE_STATE(levelprocs_links, state)
 
 }  // namespace levelprocs::links

@@ -2,7 +2,9 @@
 // player sees them: the meeting in the chamber to the fall through the
 // trapdoor; the true core's collapse with Planck, the fragment's beams and
 // the white-out, into the crash at the picnic; and the closing talk in the
-// observatory to the carnival. Golden pictures at chosen frames.
+// observatory to the carnival; Rudodir's spying on the council, the
+// tentacle core's chase and his jump out of the laboratory. Golden pictures
+// at chosen frames.
 #include "tests/scripts/region_storyboard.h"
 
 namespace {
@@ -37,6 +39,33 @@ TEST(FinaleStoryboard, TheClosingTalkEndsInTheCarnival) {
               {1200, "fin_closing_rudodir"},  // Rudodir runs in
               {1480, "fin_closing_leaving"},  // all off to the carnival
           }, pressesEvery(60, 1400, 30)});
+}
+
+TEST(FinaleStoryboard, RudodirSpiesOnTheCouncil) {
+    play({"spying", 1400, regionboard::kStill, {
+              {540, "fin_spying_meeting"},  // the bears, Planck and the council
+              {1040, "fin_spying_planck"},  // Planck's answer
+              {1240, "fin_spying_beam"},  // a bear beamed away
+              {1340, "fin_spying_not_sealed"},  // Rudodir's resolve
+          }, pressesEvery(60, 1380, 30)});
+}
+
+TEST(FinaleStoryboard, TheTentacleCoreChasesRudodir) {
+    play({"chase", 900, regionboard::kStill, {
+              {220, "fin_chase_glass"},  // the window bursts, the goons
+              {460, "fin_chase_block"},  // the block on the last goon
+              {700, "fin_chase_tentacles"},  // the tentacle core, Rudodir's line
+              {880, "fin_chase_run"},  // the chase on
+          }, pressesEvery(60, 890, 30)});
+}
+
+TEST(FinaleStoryboard, RudodirJumpsOutOfTheLaboratory) {
+    play({"jumpout", 900, regionboard::kStill, {
+              {280, "fin_jumpout_debris"},  // the laboratory comes apart
+              {460, "fin_jumpout_jump"},  // the jump off the edge
+              {520, "fin_jumpout_parachute"},  // the parachute open
+              {880, "fin_jumpout_results"},  // his results
+          }, pressesEvery(60, 890, 30)});
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "scenes/langselect.h"
 #include "scenes/levelview_links.h"
 #include "scenes/navigator.h"
+#include "scripts/rudodirscripts.h"
 #include "scripts/echelonresidentialscripts.h"
 #include "scripts/multiplayerscripts.h"
 #include "scripts/outpostscripts.h"
@@ -406,7 +407,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::xraymachine::acquireXrayMachine();
     openLeafRideRecallSys(367, 0);
     scripts::totummyscripts::TotummyLeafRideStart();
-    levelprocs::links::state.tentacoreChaserFight = true;
+    scripts::rudodirscripts::state.startedFightBefore = true;
     scripts::lunarpenscripts::state.spokenToHarpon = true;
     scenes::prison_day::state.hasShownDay = true;
     openBeamburstSys();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "actors/tentacore_chaser/chaser.h"
 #include "actors/biggie/biggie.h"
 #include "actors/dabomb.h"
 #include "actors/door.h"
@@ -105,7 +106,8 @@ TEST_F(LevelProcsTest, TellingGuardsAnswerAsTheStoryStands) {
          [] { sav.lunarPenStage = 3; }, true},
         {"Klik otherwise", lp::LunarPen_Klik_Guard171, [] {}, false},
         {"shards during the chaser fight", lp::RudodirLevel13_Shard_Guard545,
-         [] { lp::links::state.tentacoreChaserFight = true; }, true},
+         [] { systems::actors::createImpl(&actors::tentacore_chaser::TentacoreChaserImpl, {0, 0}, 0); }, true},
+        {"shards with no chaser", lp::RudodirLevel13_Shard_Guard545, [] {}, false},
         {"core sprite in boss phase 3", lp::Echelon_ArtificialCore_StaticSprite_Guard497,
          [] { actors::biggie::state.biggiePhase = 3; }, true},
         {"core sprite in boss phase 2", lp::Echelon_ArtificialCore_StaticSprite_Guard497,
