@@ -41,6 +41,8 @@ void sayCounted(std::span<const Entry> table, Counter counter, bool& said) {
     said = true;
 }
 
+uint8_t counterOf(Counter counter) { return savedata::sav.inmateLineCounters[counter]; }
+
 uint8_t stage() { return savedata::sav.lunarPenStage; }
 
 void recordResult(uint8_t result) {
@@ -60,7 +62,6 @@ namespace player = systems::player;
 namespace bs = actors::brokenship;
 
 constexpr uint16_t kLastDay = 999;
-constexpr uint8_t kBombParts = 15, kBombPartCount = 5;  // pickup kinds 15..19
 constexpr uint32_t kWholeBomb = 7;
 
 // The morning: the player lies on the cell floor where the bed stands and

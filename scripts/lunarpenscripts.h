@@ -6,8 +6,12 @@
 // barrier and at Rudodir's cell) and the inmates' talks (Xex, Klik,
 // Spatchi and Harpon: first talks with their cards, one line a day in the
 // cells and another in the dining hall, their words at the gathering and
-// in the escape, Harpon's shoes). Also the penitentiary's level procedures:
-// its opening, the airlock reset, the exit lift and the gathering guard.
+// in the escape, Harpon's shoes); Vorore, the cellmate (his days in cell B,
+// the parts of his bomb, its reveal), the break (the gathering and the
+// blast, the vents, the lockdown) and the escape (the things given back,
+// Rudodir freed, the ship boarded). Also the penitentiary's level
+// procedures: its opening, the airlock reset, the exit lift and the
+// gathering guard.
 #pragma once
 
 #include <cstdint>
@@ -107,5 +111,42 @@ void LunarPen_TalkToXex(Coro&);
 void LunarPen_TalkToKlik(Coro&);
 void LunarPen_TalkToSpatchi(Coro&);
 void LunarPen_TalkToHarpon(Coro&);
+
+// ---- Vorore, the cellmate
+
+// Cell B's trigger: the first morning, every evening with the parts found
+// in the mine handed over, and once all five are in, the bomb.
+void LunarPen_AutoTalkToVorore(Coro&);
+// Talking to him: his lines of the morning and the evening in the cell, and
+// his words in the halls and the vents as the escape goes on.
+void LunarPen_TalkToVorore(Coro&);
+
+// ---- the break
+
+// The gathering in the hall: the speech, the cards, the duds and the blast.
+void LunarPen_GatheringForTheBomb(Coro&);
+// Walking away from the hole: Vorore calls the player back.
+void LunarPen_DontGoAwayFromBlast(Coro&);
+// The vent: the others catch up and the gun wakes; back from it, the alert
+// and the lockdown.
+void LunarPen_BeforeEscapeVent(Coro&);
+// After the lockdown's trapdoors: the escape's song and the others' words.
+void LunarPen_Escape_AfterTrapdoorsClosed(Coro&);
+// The override found: the vent is open again.
+void LunarPen_EscapeVentReopened(Coro&);
+// The lockdown wing: the nearest trapdoor shuts.
+void LunarPen_LockdownCell();
+
+// ---- the escape
+
+// The storage's shard box: the things taken at the arrest come back, and by
+// the box the talk of the hangar gate's password.
+void LunarPen_ShardBoxGivesYourStuffBack(Coro&);
+// Cell D: Rudodir breaks out, and at the hangar gate he opens it and gives
+// the new cloaking device.
+void LunarPen_MeetRudodir(Coro&);
+void LunarPen_TalkToRudodir(Coro&);
+// The ship: the jailbreak film, then the flight across the map.
+void LunarPen_BoardingShip(Coro&);
 
 }  // namespace scripts::lunarpenscripts

@@ -19,6 +19,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
+#include "systems/cutscene.h"
 #include "systems/playerpalettes.h"
 #include "wendle/savedata.h"
 
@@ -176,7 +177,7 @@ TEST_F(ShardBoxes, BrokenInTheSaveAndTheBoxThatHandsThingsBack) {
     ShardBoxImpl.hit(a, &h);
     EXPECT_FALSE(logged("LunarPen_ShardBoxGivesYourStuffBack"));
     untilOpen(a);
-    EXPECT_TRUE(logged("Script LunarPen_ShardBoxGivesYourStuffBack is not written yet."));
+    EXPECT_TRUE(systems::cutscene::scriptInProgress()) << "the box's script runs";
 }
 
 // A ceiling box hangs upside down: it falls upward, hops down when hit and

@@ -21,6 +21,8 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "savedata.h"
 #include "scenes/navigator.h"
+#include "scripts/lunarpenscripts.h"
+#include "systems/cutscene.h"
 #include "systems/levelpoints.h"
 #include "systems/shipdustfx.h"
 #include "tests/actors/prop_fixture.h"
@@ -228,11 +230,9 @@ TEST_F(Ship, TheLunarPenEscapeAtStageNineBoardsByThePrisonsScript) {
         levelId = c.level;
         savedata::sav.lunarPenStage = c.stage;
         Actor* a = openWithShip(300, 100);
-        host.logs.clear();
         a->impl->interact(a);
-        bool prisonScript = false;
-        for (const std::string& l : host.logs) prisonScript |= l.find("LunarPen_BoardingShip") != std::string::npos;
-        EXPECT_EQ(prisonScript, c.prison);
+        // The prison's own boarding script runs, or the plain boarding.
+        EXPECT_EQ(systems::cutscene::currentScript.proc == &scripts::lunarpenscripts::LunarPen_BoardingShip, c.prison);
     }
 }
 

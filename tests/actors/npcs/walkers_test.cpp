@@ -12,6 +12,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "npc_fixture.h"
 #include "output/levelprocs/links.h"
+#include "systems/cutscene.h"
 #include "systems/dustfx.h"
 #include "systems/world.h"
 
@@ -237,9 +238,11 @@ TEST_F(Vorore, AHopThatEndsInTheAirLandsWhenHeTouchesGround) {
 TEST_F(Vorore, TalksByPlanetAndShowsHisArrowEverywhere) {
     struct Case {
         uint8_t planet;
-        const char* script;
+        const char* script;  // a stand-in's name
+        bool written;        // a written script: it runs (his walk-up comes before his line)
     };
-    for (const Case c : {Case{10, "LunarPen_TalkToVorore"}, Case{15, "UpperEchelon_TalkToVorore"}, Case{3, nullptr}}) {
+    for (const Case c :
+         {Case{10, nullptr, true}, Case{15, "UpperEchelon_TalkToVorore", false}, Case{3, nullptr, false}}) {
         SCOPED_TRACE(c.planet);
         Actor* v = make();
         putPlayer(200, kPlayerTop);
@@ -249,6 +252,7 @@ TEST_F(Vorore, TalksByPlanetAndShowsHisArrowEverywhere) {
         talks();
         v->impl->interact(v);
         EXPECT_EQ(talks(), c.script ? std::vector<std::string>{c.script} : std::vector<std::string>{});
+        EXPECT_EQ(systems::cutscene::scriptInProgress(), c.written);
         systems::actors::destroyActor(v);
     }
 }

@@ -13,10 +13,24 @@
 //   gallery   the mess hall's gallery: Harpon's first talk at frame 150, once
 //             the player has walked up to him
 //   mess      the halls outside cell B: Spatchi's first talk at frame 40
+//   morning   cell B on the first morning, Vorore not yet met: the player
+//             walks right into his corner
+//   evening   cell B on the evening of day 3 with a part found and one
+//             handed over before
+//   reveal    cell B with all five parts handed over
+//   gathering the gathering hall at the blast spot on the day of the bomb
+//   vent      the vents from the torn bulkhead on the day of the blast
+//   reopened  the upper vent with the lockdown's override found
+//   shardbox  the storage: the box opens at frame 40
+//   rudodir   cell D before the crates
+//   boarding  by the ship with the gate open: the boarding at frame 40
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
 
+#include "actors/dabomb.h"
+#include "actors/shardbox.h"
 #include "korri/platform.h"
+#include "scripts/steps.h"
 #include "savedata.h"
 #include "scenes/prison_day.h"
 #include "scripts/lunarpenscripts.h"
@@ -29,6 +43,8 @@ namespace {
 namespace lp = scripts::lunarpenscripts;
 
 constexpr int kCellBFloor = 276, kMineEntrance = 271, kCellA = 275, kGallery = 273, kOutsideCellB = 267;
+constexpr int kBlastSpot = 274, kFromTheHalls = 296, kUpperVent = 290, kStorage = 291, kBeforeTheCrates = 282,
+              kByTheShip = 289;
 constexpr int32_t kFirstMine = 20, kLastMine = 23;
 constexpr int kQuotaDelay = 60;
 
@@ -50,7 +66,37 @@ constexpr Cue kCues[] = {
     {"cell", 300, starters::runLunarPen_TalkToKlik},
     {"gallery", 150, starters::runLunarPen_TalkToHarpon},
     {"mess", 40, starters::runLunarPen_TalkToSpatchi},
+    {"boarding", 40, starters::runLunarPen_BoardingShip},
 };
+
+// The storage's box bursts open as if shot.
+void openTheBox() {
+    if (systems::actors::Actor* box = scripts::steps::firstOfKind(&actors::shardbox::ShardBoxImpl))
+        actors::shardbox::open(box);
+}
+
+void partsInHand(std::initializer_list<uint8_t> had, std::initializer_list<uint8_t> used) {
+    for (uint8_t k : had) savedata::setBit(savedata::sav.pickupHave, k);
+    for (uint8_t k : used) {
+        savedata::setBit(savedata::sav.pickupHave, k);
+        savedata::setBit(savedata::sav.pickupUsed, k);
+    }
+}
+
+struct Stage {
+    const char* scene;
+    uint8_t stage;
+    int point;
+};
+constexpr Stage kEscape[] = {
+    {"gathering", 2, kBlastSpot}, {"vent", 3, kFromTheHalls}, {"reopened", 5, kUpperVent},
+    {"shardbox", 6, kStorage},    {"rudodir", 7, kBeforeTheCrates}, {"boarding", 9, kByTheShip},
+};
+const Stage* escapeScene() {
+    for (const Stage& e : kEscape)
+        if (scene() == e.scene) return &e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -73,6 +119,23 @@ const probe::Fixture probe::fixture = {
             sav.prisonDayFlags = lp::kThingsConfiscated | lp::kDayBegun | lp::kMorningOver;
             scenes::prison_day::state.hasShownDay = true;
             if (s == "bed") sav.prisonDayFlags |= lp::kResultRecorded;
+            if (s == "morning") sav.prisonDayFlags = lp::kThingsConfiscated | lp::kDayBegun;
+            if (s == "evening") {
+                sav.prisonDay = 3;
+                sav.prisonDayFlags |= lp::kResultRecorded;
+                partsInHand({17}, {15});
+            }
+            if (s == "reveal") {
+                sav.prisonDay = 6;
+                partsInHand({}, {15, 16, 17, 18, 19});
+                actors::dabomb::daBombState = 5;
+            }
+            if (const Stage* e = escapeScene()) {
+                sav.prisonDay = 9;
+                sav.lunarPenStage = e->stage;
+                sav.playerPalette = 0;
+                if (e->stage >= 7) sav.prisonDayFlags &= static_cast<uint8_t>(~lp::kThingsConfiscated);
+            }
         },
     .afterFrame =
         [] {
@@ -80,6 +143,7 @@ const probe::Fixture probe::fixture = {
             const std::string s = scene();
             for (const Cue& c : kCues)
                 if (c.frame == frameCount && s == c.scene) c.run();
+            if (s == "shardbox" && frameCount == 40) openTheBox();
             if (s != "shift") return;
             const int32_t level = systems::world::state.currentLevelId;
             if (level < kFirstMine || level > kLastMine) return;
@@ -93,6 +157,7 @@ const probe::Fixture probe::fixture = {
             if (s == "cell") return kCellA;
             if (s == "gallery") return kGallery;
             if (s == "mess") return kOutsideCellB;
+            if (const Stage* e = escapeScene()) return e->point;
             return kCellBFloor;
         },
 };
