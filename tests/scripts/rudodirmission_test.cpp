@@ -9,6 +9,7 @@
 
 #include "actors/decor/staticsprite.h"
 #include "actors/mech/trapdoor.h"
+#include "actors/shardrock/shardrock.h"
 #include "actors/tentacore/tentacore.h"
 #include "actors/tentacore_chaser/chaser.h"
 #include "scenes/rudodirresults.h"
@@ -137,6 +138,22 @@ TEST_F(RudodirMission, TheChasersDeathEndsTheChase) {
     confirmLines();
     EXPECT_EQ(liveChaser(), nullptr);
     EXPECT_FALSE(rs::inTentacoreChaserFight());
+}
+
+// With no hard rock about, the chaser's end throws no rock pieces.
+TEST_F(RudodirMission, WithoutARockTheDefeatThrowsNoDebris) {
+    enterAs(true, kLaboratory, kSpied);
+    rs::state.startedFightBefore = true;
+    run("runRudodirTentacoreStart");
+    while (Actor* r = scripts::steps::firstOfKind(&actors::shardrock::BossHardrockImpl)) actorsys::destroyActor(r);
+    for (systems::debris::Debris& d : systems::debris::debris) d.life = 0;
+    rs::rudodirMissionOnTentacoreDeath();
+    int pieces = 0;
+    confirmLines(3000, [&] {
+        for (const systems::debris::Debris& d : systems::debris::debris) pieces += d.life && d.graphic == 345 ? 1 : 0;
+    });
+    EXPECT_EQ(pieces, 0);
+    EXPECT_EQ(liveChaser(), nullptr);
 }
 
 // The end of the escape: the flags of the chase cleared, the campaign's

@@ -166,7 +166,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {172, 12, solo, nullptr},
         {172, 16, solo, "TalkToInfoPoint1"},  // only bits 2-3 count
         {177, 0, solo, "says 2277"},  // TalkToTuvek
-        {177, 0, mission, "RudodirTalkToTuvek"},
+        {177, 0, mission, "says 2663"},
         {177, 0, pair, "says 236"},
         {19, 0, solo, "says 1215"},  // TalkToJeeko
         {19, 0, pair, "says 232"},
@@ -207,7 +207,7 @@ TEST_F(Roster, TuvekFollowsTheMissionBitWithoutBeingMadeAgain) {
     for (bool mission : {true, false, true}) {
         savedata::sav.modeFlags = mission ? 1 : 0;
         a->impl->interact(a);
-        EXPECT_EQ(talks(), std::vector<std::string>{mission ? "RudodirTalkToTuvek" : "says 2277"});
+        EXPECT_EQ(talks(), std::vector<std::string>{mission ? "says 2663" : "says 2277"});
     }
 }
 

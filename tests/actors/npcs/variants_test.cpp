@@ -82,7 +82,7 @@ TEST_F(Reader, ItsZoneIsItsBodyAndItsTalkFollowsTheMissionBit) {
     r->impl->interact(r);
     sav.modeFlags = 1;
     r->impl->interact(r);
-    EXPECT_EQ(talks(), (std::vector<std::string>{"TalkToAccessReader", "RudodirTalkToAccessReader"}));
+    EXPECT_EQ(talks(), (std::vector<std::string>{"TalkToAccessReader", "says 2113"}));
 }
 
 TEST_F(Reader, BlinksEverySevenUpdatesWithTheFirstFrameInPlaceAtTheFirstDraw) {

@@ -170,7 +170,7 @@ TEST_F(LevelsInTheRunner, EveryLevelOpensAndRunsASecondWithNoFailureInTheLog) {
 TEST_F(LevelsInTheRunner, EnteringALevelPlaysItsSong) {
     constexpr int kJungle = 37;  // the jungle hub's song (8) with every ability
     constexpr uint8_t kJungleHub = 8;
-    constexpr int kTrueCore = 16;  // no song
+    constexpr int kDavosDen = 48;  // no song (the true core has none either, but its start sets off the ending)
     const auto settle = [&](uint8_t song) {
         for (int n = 1; n <= kFadeSteps + 10; ++n) {
             frame();
@@ -188,7 +188,7 @@ TEST_F(LevelsInTheRunner, EnteringALevelPlaysItsSong) {
     EXPECT_GT(peak_, 0.01f) << "the jungle is silent";
 
     // A level without a song fades the music out.
-    game_.goToLevel(kTrueCore);
+    game_.goToLevel(kDavosDen);
     for (int i = 0; i <= kFadeSteps + 2; ++i) frame();
     EXPECT_FALSE(game_.playing());
     EXPECT_EQ(soundingFiles(), 0);
