@@ -20,10 +20,11 @@ using drune::types::Vec2f;
 
 constexpr uint16_t kVeins = 161, kSpike = 162, kBigShard = 163, kSmallShard = 164, kTail = 166;
 // The story script a hit started (the scream, Planck's hint): whether one
-// runs; it is ended, the tests look at the hit.
+// runs; it is ended with its line, the tests look at the hit.
 bool endStartedScript() {
     const bool running = systems::cutscene::scriptInProgress();
     if (running) drune::lib::lcoro::release(systems::cutscene::currentScript);
+    systems::cutscene::bools &= static_cast<uint16_t>(~systems::cutscene::cbDialogueOpen);  // the hint's line
     return running;
 }
 
