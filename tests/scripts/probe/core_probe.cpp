@@ -3,16 +3,16 @@
 //   fall     the council met: the fall through the trapdoor onto the shelf
 //   face     the face's ledge, the beast strong and firing: the face meeting
 //            at frame 40
-//   scream   the core floor east of the shard, the beast strong: a hit on
-//            the cold shard at frame 40 (the throw and the roll)
+//   scream   west of the shard, the beast strong: a hit on the cold shard at
+//            frame 40 (the blast upward)
 //   jetpack  the face's ledge, the beast worn down and Planck sent in: the
 //            jetpack's theft at frame 40; once it is over the player is put
 //            on the altar exit, which gives the jetpack back
 //   drill    on the altar exit in the thefts' phase after two recoveries:
 //            the third at frame 40, the drill scene, the drill's film and the
 //            plan back in the arena
-//   blow     the core floor, the drill phase, the shard held hot: a charged
-//            hit at frame 40, the final blow, on to the cliff
+//   blow     east of the shard, the drill phase, the shard held hot: a hit
+//            at frame 40, the final blow, on to the cliff
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
 
@@ -81,7 +81,7 @@ void atStart(const std::string& s) {
         starters::runBiggieStartNoJet();
     }
     if (s == "scream") {
-        putPlayer(1100, 600);
+        putPlayer(900, 600);
         starters::runBiggieScream();
     }
     if (s == "drill") starters::runBiggieItemRecovered();
