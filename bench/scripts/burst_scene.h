@@ -5,6 +5,8 @@
 // as in the game.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -48,5 +50,23 @@ struct Scene {
         cam::shakeAmount = 0;
     }
 };
+
+// Times the frames of a burst: the burst made, the systems' update and
+// draw; the pieces it left counted and the scene cleared untimed.
+template <class Burst>
+void timeBursts(benchmark::State& st, Burst burst) {
+    int64_t made = 0;
+    for (auto _ : st) {
+        burst();
+        drune::systems::updateSystems();
+        drune::systems::drawSystems();
+        st.PauseTiming();
+        made = Scene::pieces();
+        Scene::clear();
+        st.ResumeTiming();
+    }
+    st.counters["pieces"] = static_cast<double>(made);
+    st.SetLabel("per frame of the burst");
+}
 
 }  // namespace burstbench

@@ -13,7 +13,6 @@
 
 namespace {
 
-namespace sys = drune::systems;
 namespace cam = drune::systems::camera;
 namespace core = scripts::biggiescripts::detail;
 
@@ -24,20 +23,11 @@ void BM_CoreShardBurstFrame(benchmark::State& st) {
     host.install();
     korri::modules::runAll();
     Scene scene;
-    int64_t made = 0;
-    for (auto _ : st) {
+    burstbench::timeBursts(st, [] {
         core::shake(1280, 32, 0);
         cam::bgFlash(0x63DF, 0, 3, 8);
         core::burstTheShard({256, 120});
-        sys::updateSystems();
-        sys::drawSystems();
-        st.PauseTiming();
-        made = Scene::pieces();
-        Scene::clear();
-        st.ResumeTiming();
-    }
-    st.counters["pieces"] = static_cast<double>(made);
-    st.SetLabel("per frame of the burst");
+    });
     korri::modules::runAll();
 }
 BENCHMARK(BM_CoreShardBurstFrame)->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,6 @@
 
 namespace {
 
-namespace sys = drune::systems;
-
 using burstbench::Scene;
 
 void BM_TentacoreBurstFrame(benchmark::State& st) {
@@ -24,18 +22,7 @@ void BM_TentacoreBurstFrame(benchmark::State& st) {
     korri::modules::runAll();
     Scene scene;
     const drune::types::Vec2f centre{256 * 256, 120 * 256};
-    int64_t made = 0;
-    for (auto _ : st) {
-        scripts::outpostscripts::detail::burstTentacore(centre);
-        sys::updateSystems();
-        sys::drawSystems();
-        st.PauseTiming();
-        made = Scene::pieces();
-        Scene::clear();
-        st.ResumeTiming();
-    }
-    st.counters["pieces"] = static_cast<double>(made);
-    st.SetLabel("per frame of the burst");
+    burstbench::timeBursts(st, [&] { scripts::outpostscripts::detail::burstTentacore(centre); });
     korri::modules::runAll();
 }
 BENCHMARK(BM_TentacoreBurstFrame)->Unit(benchmark::kMicrosecond);
