@@ -5,6 +5,7 @@
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
+#include "scripts/biggiescripts.h"
 
 namespace scenes::levelview::links {
 
@@ -56,6 +57,6 @@ void davoBite(Actor* davo, int32_t mouthRaise) {
     d.riseLimit = d.pos.y - mouthRaise;
 }
 
-void showTheDrillCont() { korri::logf("Script showTheDrillCont is not written yet."); }
+void showTheDrillCont() { scripts::biggiescripts::showTheDrillCont(); }
 
 }  // namespace scenes::levelview::links

@@ -1,6 +1,6 @@
 // What the level-view scripts ask of actor kinds and story scripts: the
-// laser drill's puppet, the sentry guns, Davo, and (not in the game yet)
-// the story's continuation after the drill breaks in. Until a kind lands
+// laser drill's puppet, the sentry guns, Davo, and the story's
+// continuation after the drill breaks in (the core's scripts). Until a kind lands
 // its table in `kinds` is none, so the scripts find no such actor and go on
 // to their endings; the issue that builds the kind starts its entry with its
 // table and fills in the procedures below (each is only ever called with an

@@ -14,6 +14,7 @@
 #include "korri/utils.h"
 #include "korri/video.h"
 #include "savedata.h"
+#include "scripts/biggiescripts.h"
 #include "systems/bosshealthbar.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -92,12 +93,10 @@ void enterState() {
         player::setStateAll();
 }
 
-void spawnBiggieLaserDrillHull() { korri::logf("spawnBiggieLaserDrillHull is not written yet."); }
-
 void opened(BiggieSys* s) {
     s->order = kOpenedOrder;
     enterState();
-    if (state.globalBiggieFlags & bfDrillHull) spawnBiggieLaserDrillHull();
+    if (state.globalBiggieFlags & bfDrillHull) scripts::biggiescripts::spawnBiggieLaserDrillHull();
     setupBiggieBlockades();
     takePalettes(s);
     state.globalBiggieFlags &= static_cast<uint16_t>(~bfFire);

@@ -19,6 +19,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/utils.h"
+#include "scripts/biggiescripts.h"
 #include "scriptstarters.h"
 #include "systems/cutscene.h"
 #include "systems/debris.h"
@@ -106,7 +107,7 @@ void updateBig(Actor* a) {
     if (sys() && sys()->drillContact) {
         if (playing != gfx::animBiggieShardDrilled) {
             prop::startAnim(s.anim, gfx::animBiggieShardDrilled);
-            biggieMakeDebrisWhenTheDrillHits(a);
+            scripts::biggiescripts::biggieMakeDebrisWhenTheDrillHits();
         }
     } else if (((systems::world::state.globalTimer * 3) & 127) == 0) {
         prop::startAnim(s.anim, gfx::animBiggieShardShimmer);
@@ -378,10 +379,6 @@ void unretractBiggieShards() {
         prop::startAnim(s.anim, gfx::animBiggieSmallStill);
         a->flags |= systems::actors::afShootable;
     });
-}
-
-void biggieMakeDebrisWhenTheDrillHits(Actor* bigShard) {
-    debrisAround({(bigShard->body.x >> 8) + bigShard->body.w / 2, bigShard->body.y >> 8});
 }
 
 SmallShardView smallShardView(Actor* shard) {

@@ -268,6 +268,14 @@ int64_t missingItem(uint8_t abilitySet) {
     }
 }
 
+void squeezeStolenItem(Actor* stolen) {
+    StolenItem& s = dataOf<StolenItem>(stolen);
+    s.picture.words.attr0 |= prop::kAffineDoubleSize;
+    s.matrix[0] = 3072;
+    s.matrix[2] = 0;
+    s.matrix[3] = 192;
+}
+
 int64_t itemOf(Actor* a) {
     return a->impl == &StolenPlayerItemImpl ? dataOf<StolenItem>(a).picture.item : dataOf<AltarExit>(a).picture.item;
 }

@@ -25,6 +25,9 @@ extern const ActorImpl BiggieBridgeImpl;  // parameter bit 0: flip
 // The item shown for the player's ability set: 0 the blaster, 1 the shield,
 // 2 the jetpack; -1 for a set with none (all abilities, or two missing).
 int64_t missingItem(uint8_t abilitySet);
+// The stolen item drawn double-sized and squeezed (a matrix of 3072, 0, 0,
+// 192), as it teleports away with its thief.
+void squeezeStolenItem(Actor* stolen);
 // What tests read.
 int64_t itemOf(Actor* stolenOrAltar);
 uint16_t bridgePicture(Actor* bridge);

@@ -71,9 +71,6 @@ SpikeView spikeView(Actor* spike);
 bool wasHit(Actor* bigShard, drune::types::Vec2f shotCentre, int32_t shotVelX);
 void retractBiggieShards();
 void unretractBiggieShards();
-// Six pieces of core-shard debris from the big shard, when the drill's
-// picture starts.
-void biggieMakeDebrisWhenTheDrillHits(Actor* bigShard);
 
 enum SmallShardState : uint8_t { ssStanding = 0, ssKnockedOff = 1, ssRetracted = 2 };
 struct SmallShardView {

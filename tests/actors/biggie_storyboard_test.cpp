@@ -1,8 +1,8 @@
 // The core boss's fight by the headless harness in its own level, from the
 // landing to health 0 under the drill, the probe doing what the fight's
 // scripts will do: the laser at full strength over the face's ledge, the
-// tail spikes on the last lap, a forced hit on the big shard with the
-// scream's stand-in in the log, a ride on the tail thrown by its flip (in
+// tail spikes on the last lap, a forced hit on the big shard and the
+// beast's scream, a ride on the tail thrown by its flip (in
 // the log: the view stays in the gallery's room under it), the
 // bears teleporting in for the obsidian set piece, and the drill hull
 // drilling the core until the bar is empty. Golden pictures at chosen frames.
@@ -32,7 +32,7 @@ const storyboard::Shot kShots[] = {
     {830, "biggie_health_zero"},
 };
 constexpr int kFrames = 900;
-constexpr std::string_view kScream = "Script BiggieScream is not written yet.";
+constexpr std::string_view kScream = "Core fight: the scream";
 constexpr std::string_view kEnd = "Core fight: health 0 under the drill";
 
 TEST(BiggieStoryboard, TheCoreFightFromTheLandingToHealthZeroUnderTheDrill) {

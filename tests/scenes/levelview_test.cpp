@@ -11,6 +11,7 @@
 
 #include "actors/davo/davo.h"
 #include "actors/emote.h"
+#include "actors/npcs/planck.h"
 #include "drune/audio/songs.h"
 #include "drune/scenes.h"
 #include "drune/translations/translations.h"
@@ -303,7 +304,7 @@ TEST_F(LevelView, WithTheirActorsTheScriptsPlayInFull) {
         EXPECT_EQ(runToSceneChange(200), 65 + 1);
         EXPECT_FALSE(host.loggedContaining("skipping"));
         frame();
-        EXPECT_TRUE(host.logged("Script showTheDrillCont is not written yet."));
+        EXPECT_EQ(count(&actors::npcs::PlanckImpl), 1) << "back in the arena, Planck lays out the plan";
     }
 
     restartModules();

@@ -49,6 +49,7 @@
 #include "scripts/zanduniascripts.h"
 #include "scripts/wytchbergscripts.h"
 #include "scripts/xenolithscripts.h"
+#include "scripts/biggiescripts.h"
 #include "scripts/zootelscripts.h"
 #include "scripts/trainstationscripts.h"
 #include "scenes/newtitle.h"
@@ -435,6 +436,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::xenolithscripts::state.alreadySpokenToPetrias = true;
+    scripts::biggiescripts::state.trapDoorHasBeenOpened = true;
     scripts::zootelscripts::state.stoppedAtDoor = true;
     scripts::totummyscripts::state.littleDingAttempts = 3;
     scripts::zanduniascripts::state.mamacudaRepeat = 3;

@@ -19,8 +19,14 @@ namespace gfx = korri::graphics;
 using drune::types::Vec2f;
 
 constexpr uint16_t kVeins = 161, kSpike = 162, kBigShard = 163, kSmallShard = 164, kTail = 166;
-const std::string kScream = "Script BiggieScream is not written yet.";
-const std::string kHint = "Script Biggie_Phase3_ShotWithRegularShot is not written yet.";
+// The story script a hit started (the scream, Planck's hint): whether one
+// runs; it is ended with its line, the tests look at the hit.
+bool endStartedScript() {
+    const bool running = systems::cutscene::scriptInProgress();
+    if (running) drune::lib::lcoro::release(systems::cutscene::currentScript);
+    systems::cutscene::bools &= static_cast<uint16_t>(~systems::cutscene::cbDialogueOpen);  // the hint's line
+    return running;
+}
 
 // ---- tail spikes
 
@@ -296,10 +302,11 @@ TEST_F(ShardTest, OnlyAChargeShotOrAForcedHitWoundsTheBigShardAndAHeatedOneGives
     EXPECT_EQ(bg::state.biggieHealth, 20);
     sys().heat = 64;
     hitBy(big, shotAt(false, big, 60, 40, -768));
-    EXPECT_FALSE(host.logged(kHint));
+    EXPECT_FALSE(endStartedScript());
     sys().heat = 65;
     hitBy(big, shotAt(false, big, 60, 40, -768));
-    EXPECT_TRUE(host.logged(kHint));
+    EXPECT_TRUE(endStartedScript()) << "the hint";
+    sys().heat = 0;
     EXPECT_EQ(bg::state.biggieHealth, 20);
     EXPECT_EQ(hitBy(big, shotAt(true, big, 60, 100, -768)), 1u);  // missed the faces: through
 
@@ -309,7 +316,7 @@ TEST_F(ShardTest, OnlyAChargeShotOrAForcedHitWoundsTheBigShardAndAHeatedOneGives
     EXPECT_EQ(barValue(), 18);
     EXPECT_FALSE(bg::state.globalBiggieFlags & bg::bfFire);
     EXPECT_EQ(sys().hurtFlash, bg::kHurtFlashFrames);
-    EXPECT_TRUE(host.logged(kScream));
+    EXPECT_TRUE(endStartedScript()) << "the scream";
     EXPECT_GE(drune::systems::camera::freezeTimer, 10);
 
     const systems::actors::HitInfo forced{.kind = bg::hkForced, .source = nullptr, .damage = 0};

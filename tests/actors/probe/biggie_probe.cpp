@@ -4,12 +4,15 @@
 // time, leaving the player where each piece shows:
 // - on the face's ledge, under the laser: fire on, the round to full strength;
 // - over the tail, the spikes on the last lap's timetable;
-// - by the big shard, a hit forced on it (the scream's stand-in logs it);
+// - by the big shard, a hit forced on it: the beast screams (the scream's
+//   start is logged);
 // - riding the tail's far side as the flip comes up: thrown high;
 // - in the bears' arena: the bears' start and the obsidian set piece;
 // - by the core, the drill hull made and switch group 3 on: the beam
 //   reaches the core, the health drains to 1, and a last forced hit under
-//   the strong beam takes it to 0.
+//   the strong beam takes it to 0 (the shard held cold for that hit, so the
+//   beast screams: the final blow is the story's, not this board's).
+// The council has been met, so the landing only looks around the core.
 // Each piece's start is printed (and logged) with its frame.
 #include <cstdio>
 
@@ -18,7 +21,9 @@
 #include "actors/biggie/parts.h"
 #include "drune/systems/camera.h"
 #include "korri/platform.h"
+#include "savedata.h"
 #include "scriptstarters.h"
+#include "systems/cutscene.h"
 #include "systems/actors.h"
 #include "systems/hitinfo.h"
 #include "systems/player.h"
@@ -58,14 +63,15 @@ Actor* first(const systems::actors::ActorImpl* kind) {
     return nullptr;
 }
 
+void mark(const char* piece) { korri::logf("Core fight: %s at frame %d, health %d.", piece, sinceOpen, bg::state.biggieHealth); }
+
 void forceHitOnTheBigShard() {
     if (Actor* shard = first(&bg::BiggieCoreshardBigImpl)) {
         const systems::actors::HitInfo hit{.kind = bg::hkForced};
         shard->impl->hit(shard, &hit);
+        if (systems::cutscene::scriptInProgress()) mark("the scream");
     }
 }
-
-void mark(const char* piece) { korri::logf("Core fight: %s at frame %d, health %d.", piece, sinceOpen, bg::state.biggieHealth); }
 
 void everyFrame() {
     ++sinceOpen;
@@ -111,6 +117,7 @@ void everyFrame() {
     }
     if (t >= kDrill) putPlayer(950, 600);
     if (t > kDrill && !finished && bg::state.biggieHealth == 1 && bg::sys() && bg::sys()->drilling) {
+        bg::sys()->heat = 0;
         forceHitOnTheBigShard();
         finished = true;
         mark("health 0 under the drill");
@@ -127,6 +134,7 @@ void everyFrame() {
 const probe::Fixture probe::fixture = {
     .level = kCoreLevel,
     .levelPoint = kLanding,
+    .beforeLevel = [] { savedata::sav.coreStage = 2; },
     .afterFrame =
         [] {
             if (!systems::actors::actorSys || systems::world::state.currentLevelId != kCoreLevel) return;
