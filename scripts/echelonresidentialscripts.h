@@ -1,6 +1,8 @@
-// Echelon's residential district: the derelict mall that Bug Hero is paid to
-// clear and hands over to the hero, and the baker Kitpan who lost her bakery
-// to its beasties. The mall's counting system reports the beasties left and
+// Echelon's residential district: its three info terminals, the mall's two
+// music switches and the rapper Plug, the twins' birthday party in the arcade
+// (Tootie hides under one of nine party hats); the derelict mall that Bug
+// Hero is paid to clear and hands over to the hero, and the baker Kitpan who
+// lost her bakery to its beasties. The mall's counting system reports the beasties left and
 // starts the recall when the last counted one falls. Down the bottom street,
 // the Landlord lets his old Burgerdog to the hero for half his shards; the
 // hero cooks in its kitchen (the burger game), the Landlord judges each game
@@ -21,9 +23,54 @@ struct State {
     bool mallRecalled = false;           // the hero is on the way back to Bug Hero
     bool justPlayedBurgerMinigame = false;      // went into the kitchen; cleared once judged
     bool alreadyPlayedBurgerGameToday = false;  // the kitchen's instructions were given
+    bool alreadySpokenToInfoPoint = false;      // a terminal has introduced itself
+    bool alreadySpokenToPlug = false;           // Plug's first talk was said
+    int64_t correctHatIndex = 0;                // the hat Tootie hides under, drawn at the second hat
+    bool alreadySpokenToFennor = false;         // his first talk was said (not his word at the cabinet)
+    bool returningFromDozidOzivo = false;       // left the shooter through the cabinet, not yet greeted
     bool operator==(const State&) const = default;
 };
 extern State state;
+
+// ---- the terminals, the mall's music, Plug and the party
+
+// Each terminal introduces itself once a run, then tells its floor; the
+// bottom one also advertises the Burgerdog once it is open.
+void TalkToInfoPoint1(Coro&);
+void TalkToInfoPoint2(Coro&);
+void TalkToInfoPoint3(Coro&);
+// The mall's music switches (switch group 3): the remix, or the mall's own song.
+void mallMusicChange2Callback();
+void mallMusicChangeCallback();
+// Plug befriends the hero only while his remix plays.
+void TalkToPlug(Coro&);
+void TalkToBanban(Coro&);
+void TalkToTootie(Coro&);
+// The hat just searched: a decoy flies off, or Tootie is found.
+void CheckPartyHat(Coro&);
+// Tootie's hat, drawn when the second hat is searched: one of the nine
+// (indexes 0..8) not in the searched set; -1 when all nine are.
+int64_t drawCorrectHatIndex(uint16_t searched);
+
+// ---- the arcade's challenge, NuYu, Perchi, the shoes and Tamsk
+
+// Fennor's challenge: his card for rank S in the shooter beside him.
+void TalkToFennor(Coro&);
+// The cabinet: the party hats kept over the trip, the closing circle into
+// the shooter's attract screen, whose way out leads back to the cabinet.
+void StartDozidOzivo(Coro&);
+// The trigger at the cabinet: after a game, Fennor's card for a saved best
+// of rank S.
+void ReturnFromDozidOzivo(Coro&);
+// NuYu asks for a power gem; given one it blows up, blasting away the rocks
+// of the shoe shop. Afterwards it changes the hero's colours.
+void TalkToNuyu(Coro&);
+void TalkToPerchi(Coro&);
+// The platform shoes' collect.
+void FoundTheShoes(Coro&);
+void TalkToTamsk(Coro&);
+
+// ---- the mall
 
 void TalkToKitpan(Coro&);
 

@@ -13,15 +13,6 @@ WENDLE_MODULE(511, pickups_links_standin, moduleInit)
 WENDLE_MODULE_STATE(pickups_links_standin, state)
 }  // namespace standin
 
-namespace {
-void ran(const char* name) {
-    ++standin::state.scriptsRun;
-    standin::state.lastScript = name;
-}
-}  // namespace
-
-void FoundTheShoes(Coro&) { ran("FoundTheShoes"); }
-
 void gainCloakIfPlayerRudodir() {
     ++standin::state.cloaks;
     if (systems::actors::Actor* f = ::actors::playerrudodir::current()) ::actors::playerrudodir::gainCloak(f);

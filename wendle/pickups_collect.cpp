@@ -3,6 +3,7 @@
 #include "pickups.h"
 #include "savedata.h"
 #include "scripts/croxcoscripts.h"
+#include "scripts/echelonresidentialscripts.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/resonarionscripts.h"
 #include "scripts/rumblyjunglescripts.h"
@@ -91,7 +92,7 @@ constexpr Filling makeProcs() {
     p.set(pkPooki1 + 2, starts<scripts::rumblyjunglescripts::CollectRumblyJungleLeafRidePooki>);
     p.set(pkPooki1 + 5, starts<scripts::rumblyjunglescripts::CollectCavePooki>);
     p.set(pkWurmsign, collect_pkWurmsign);
-    p.set(pkShoes, starts<links::FoundTheShoes>);
+    p.set(pkShoes, starts<scripts::echelonresidentialscripts::FoundTheShoes>);
     p.set(pkRockfood, starts<scripts::xenolithscripts::GotRockfood>);
     p.set(pkSpare1, sparePart<0>);
     p.set(pkSpare2, sparePart<1>);

@@ -22,6 +22,8 @@
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "prop_fixture.h"
+#include "scripts/echelonresidentialscripts.h"
+#include "systems/cutscene.h"
 
 namespace proptest {
 namespace {
@@ -218,7 +220,7 @@ TEST_F(Decor, TheCabinetTakesTheArrowFromAFartherInteractorGivesItToANearerAndSt
     EXPECT_EQ(actors::prop::interactorOf(0), nullptr);
     host.clearLog();
     actors::dozidozivocab::DozidOzivocabImpl.interact(cabinet);
-    EXPECT_EQ(std::count(host.logs.begin(), host.logs.end(), "Script StartDozidOzivo is not written yet."), 1);
+    EXPECT_EQ(systems::cutscene::currentScript.proc, &scripts::echelonresidentialscripts::StartDozidOzivo);
 }
 
 }  // namespace

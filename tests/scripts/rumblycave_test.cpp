@@ -24,7 +24,6 @@
 #include "systems/overlay.h"
 #include "systems/player.h"
 #include "systems/spawners.h"
-#include "wendle/pickup_links.h"
 
 namespace {
 
@@ -58,11 +57,8 @@ protected:
         RumblyJungle::SetUp();
         fresh();
     }
-    // The stand-ins' records and the module's state, before each case.
-    static void fresh() {
-        scripts::rumblyjunglescripts::state = {};
-        pickups::links::standin::state = {};
-    }
+    // The module's state, before each case.
+    static void fresh() { scripts::rumblyjunglescripts::state = {}; }
     // The Precise nearest the player and his state.
     static Actor* precise() { return steps::nearestOfKind(&npcs::PreciseImpl, steps::playerCentre()); }
     static uint8_t preciseState() {
@@ -210,7 +206,6 @@ TEST_F(RumblyCave, PrecisePopsUpToKeepThePookiAndTheBoulderChaseBegins) {
     EXPECT_EQ(actors::earthquakes::state.boulderChaseActive, 1);
     EXPECT_NE(actors::earthquakes::state.earthquakeSys, nullptr);
     EXPECT_EQ(player::state.spawnLevel, 38);
-    EXPECT_EQ(pickups::links::standin::state.scriptsRun, 0);
 }
 
 TEST_F(RumblyCave, ThePookiTakenInTheDarkHasNoLineAndWithoutPreciseIsBookedAsHisAllTheSame) {

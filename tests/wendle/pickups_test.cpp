@@ -87,8 +87,6 @@ struct Progress {
     uint16_t upgradeBits;
     uint8_t extraBullets;
     int64_t maxBullets;
-    int scriptsRun;
-    std::string lastScript;
     int cloaks;
     bool operator==(const Progress&) const = default;
 };
@@ -100,8 +98,6 @@ Progress progress() {
             sav.upgradeBits,
             sav.extraBullets,
             systems::player::state.maxBullets,
-            s.scriptsRun,
-            s.lastScript ? s.lastScript : "",
             s.cloaks};
 }
 
@@ -110,52 +106,50 @@ TEST_F(Pickups, CollectProceduresByKind) {
         uint8_t kind;
         std::vector<uint8_t> held;  // kinds held before (the collected one is always held)
         std::vector<unsigned> done, active;  // quest bits set afterwards
-        const char* script;  // the region script started, or none
         int cloaks;
     };
     const Case cases[] = {
         // No procedure: nothing changes.
-        {0, {}, {}, {}, nullptr, 0},
-        {9, {}, {}, {}, nullptr, 0},
-        {21, {}, {}, {}, nullptr, 0},
-        {121, {}, {}, {}, nullptr, 0},
+        {0, {}, {}, {}, 0},
+        {9, {}, {}, {}, 0},
+        {21, {}, {}, {}, 0},
+        {121, {}, {}, {}, 0},
         // The keycards: their own quest, and all four held opens quest 82.
-        {10, {}, {78}, {}, nullptr, 0},
-        {11, {10, 12}, {79}, {}, nullptr, 0},
-        {13, {10, 11, 12}, {81}, {82}, nullptr, 0},
-        {12, {10, 11, 13}, {}, {82}, nullptr, 0},  // yellow: no quest of its own
-        {12, {10, 13}, {}, {}, nullptr, 0},
+        {10, {}, {78}, {}, 0},
+        {11, {10, 12}, {79}, {}, 0},
+        {13, {10, 11, 12}, {81}, {82}, 0},
+        {12, {10, 11, 13}, {}, {82}, 0},  // yellow: no quest of its own
+        {12, {10, 13}, {}, {}, 0},
         // Scripts and quest bits.
-        {22, {}, {}, {}, nullptr, 1},
+        {22, {}, {}, {}, 1},
         // The herbs: each held herb's quest done; the fifth opens the
         // Witch's quest, the eighth the one of all eight.
-        {24, {}, {54}, {}, nullptr, 0},
-        {29, {24, 26, 27, 31}, {54, 56, 57, 59, 61}, {62}, nullptr, 0},
-        {25, {24, 26, 27, 28, 29, 30, 31}, {54, 55, 56, 57, 58, 59, 60, 61}, {63}, nullptr, 0},
+        {24, {}, {54}, {}, 0},
+        {29, {24, 26, 27, 31}, {54, 56, 57, 59, 61}, {62}, 0},
+        {25, {24, 26, 27, 28, 29, 30, 31}, {54, 55, 56, 57, 58, 59, 60, 61}, {63}, 0},
         // Rivev's task list: an entry per cartridge held, and one more with
         // all three; an entry per orange held (59 and 65 two each), and the
         // orange goal's entry while 22 or more are held.
-        {37, {36}, {104, 105}, {}, nullptr, 0},
-        {35, {36, 37}, {103, 104, 105}, {106}, nullptr, 0},
-        {50, {}, {119}, {}, nullptr, 0},
-        {59, {}, {128, 129}, {}, nullptr, 0},
-        {65, {67}, {135, 136, 138}, {}, nullptr, 0},
+        {37, {36}, {104, 105}, {}, 0},
+        {35, {36, 37}, {103, 104, 105}, {106}, 0},
+        {50, {}, {119}, {}, 0},
+        {59, {}, {128, 129}, {}, 0},
+        {65, {67}, {135, 136, 138}, {}, 0},
         {60, {38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58},
          {107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 130},
-         {102}, nullptr, 0},
+         {102}, 0},
         // A pooki pack closes the finding quest of each flavour held; the
         // fifth opens the delivery to Lumsey (silently before she is met).
-        {100, {}, {7}, {}, nullptr, 0},
-        {102, {}, {9}, {}, nullptr, 0},  // pooki 3 received
-        {109, {}, {16}, {}, nullptr, 0},
-        {106, {100, 101, 103, 107}, {7, 8, 10, 13, 14}, {17}, nullptr, 0},
-        {110, {}, {75}, {76}, nullptr, 0},
-        {112, {}, {}, {}, "FoundTheShoes", 0},
+        {100, {}, {7}, {}, 0},
+        {102, {}, {9}, {}, 0},  // pooki 3 received
+        {109, {}, {16}, {}, 0},
+        {106, {100, 101, 103, 107}, {7, 8, 10, 13, 14}, {17}, 0},
+        {110, {}, {75}, {76}, 0},
         // A spare part after the ship's repair: the outpost's script has
         // nothing to say (stage 12, below).
-        {114, {115}, {0}, {}, nullptr, 0},
-        {117, {116}, {3}, {}, nullptr, 0},
-        {123, {}, {34}, {}, nullptr, 0},  // the melon found (Juicy has not asked for it)
+        {114, {115}, {0}, {}, 0},
+        {117, {116}, {3}, {}, 0},
+        {123, {}, {34}, {}, 0},  // the melon found (Juicy has not asked for it)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
@@ -166,14 +160,10 @@ TEST_F(Pickups, CollectProceduresByKind) {
         Progress want = progress();
         for (unsigned q : c.done) want.done[q / 8] |= static_cast<uint8_t>(1u << (q % 8));
         for (unsigned q : c.active) want.active[q / 8] |= static_cast<uint8_t>(1u << (q % 8));
-        if (c.script) {
-            ++want.scriptsRun;
-            want.lastScript = c.script;
-        }
         want.cloaks += c.cloaks;
         pickups::collect(c.kind);
         EXPECT_EQ(progress(), want);
-        EXPECT_FALSE(systems::cutscene::scriptInProgress());  // the stand-in scripts end at once
+        EXPECT_FALSE(systems::cutscene::scriptInProgress());
     }
 }
 

@@ -405,6 +405,12 @@ def hat(p, ch, expr):
         p.poly("acc", [(16, 6), (10, 0), (17, 1)]), p.poly("acc", [(16, 6), (24, 1), (19, 7)])
     elif kind == "spikes":
         p.poly("acc", [(6, 10), (8, 1), (12, 7), (16, 0), (20, 7), (24, 1), (26, 10)])
+    elif kind == "party":
+        # A striped party cone tipped to one side, a pompom on its point.
+        p.poly("acc", [(9, 8), (19, -1), (22, 8)])
+        for x, y in ((13, 6), (14, 6), (15, 5), (16, 3), (17, 2), (18, 5), (19, 5), (20, 4)):
+            p.put(x, y, "x")
+        p.put(19, 0, "h"), p.put(20, 0, "h"), p.put(19, 1, "h")
     elif kind == "cowboy":
         # A high crown with a dent, over a brim wider than the head.
         p.poly("acc", [(9, 8), (10, 2), (15, 2), (16, 3), (17, 2), (22, 2), (23, 8)])
@@ -777,6 +783,38 @@ def draw_bell(kind, blink):
     return g
 
 
+# NuYu as its sprite stands: the oval mirror in its blue frame, the little
+# screen face on the glass. Its second portrait (the speaker on low power) is
+# the same mirror gone dim: the glass grey, the frame dull, the eye drooping.
+NUYU_TONES = {"frame": ("O", "A", "a", "c"), "glass": ("A", "T", "W", "W"), "skin": ("o", "S", "s", "k"),
+              "acc": ("O", "A", "a", "c")}
+NUYU_DIM = {"W": "S", "T": "S", "k": "S", "s": "S", "c": "A", "a": "A", "A": "O", "h": "S"}
+
+
+def draw_nuyu(ch, expr, blink):
+    low = expr == 1
+    p = Portrait()
+    p.tones = NUYU_TONES
+    p.box("frame", 14, 28, 17, 31)                        # the stand
+    p.ellipse("frame", 16, 15.5, 13, 15)                  # the frame
+    p.ellipse("glass", 16, 15.5, 10, 12)                  # the glass
+    p.box("skin", 11, 9, 20, 20, 1)                       # the screen face on it
+    p.box("acc", 15, 5, 16, 8)                            # its antenna
+    face = SAD if low else HAPPY
+    eyes(p, dict(eyes="one"), face, blink, cx=16, cy=13)
+    if low:
+        p.line(14, 12, 17, 12, "o")                       # the lid half down
+        p.line(14, 18, 17, 18, "m")
+    else:
+        mouth(p, dict(mouthkind="line"), HAPPY, cx=16, y=18)
+        for x, y in ((9, 7), (10, 8), (22, 22)):
+            p.put(x, y, "h")                              # the shine on the glass
+    g = p.render()
+    if low:
+        g.replace(NUYU_DIM)
+    return g
+
+
 # The characters in graphic order after the empty portrait: expressions in
 # speaker order (e: 0 neutral, 1 happy, 2 sad, 3 angry, 4 shocked unless a
 # character says otherwise with "faces").
@@ -856,7 +894,7 @@ C = [
     dict(name="Tuvek", skin="#d8d0c0", accent="#7058a0", head="tall", hat="hood", eyes="dots",
          extras=["beard"]),
     dict(name="NuYu", skin="#e0e8f0", accent="#40c0f0", head="robot", ears="antenna", eyes="one",
-         mouthkind="none", extras=["lights"], faces=[NEUTRAL, SPECIAL1]),
+         mouthkind="none", extras=["lights"], faces=[NEUTRAL, SPECIAL1], draw=draw_nuyu),
     dict(name="Zookeeper", skin="#e8b888", accent="#508838", head="round", hat="cap", eyes="dots",
          extras=["nose"], faces=[NEUTRAL, HAPPY, SPECIAL1],
          variants={2: dict(accent="#b02830", hat="tophat", face=NEUTRAL)}),
@@ -877,7 +915,9 @@ C = [
     dict(name="Petrias", skin="#a8b8c8", accent="#486080", head="tall", hat="crown", eyes="dots",
          extras=["beard"]),
     dict(name="Banban", skin="#f8d848", accent="#905820", head="round", ears="long", eyes="big", extras=["blush"]),
-    dict(name="Tootie", skin="#f8c0e0", accent="#70d0c0", head="drop", eyes="big"),
+    # Banban's twin, his double but for the party hat and the shirt.
+    dict(name="Tootie", skin="#f8d848", accent="#30a8a0", head="round", ears="long", eyes="big", hat="party",
+         extras=["blush"]),
     dict(name="Fennor", skin="#e09050", accent="#406070", head="snout", ears="pointy", eyes="dots",
          extras=["whiskers"]),
     dict(name="Intercom", skin="#384850", accent="#909aa8", head="screen", eyes="none", mouthkind="none",

@@ -9,6 +9,7 @@
 #include "korri/graphics/gfxnames.h"
 #include "korri/utils.h"
 #include "npc_fixture.h"
+#include "scripts/echelonresidentialscripts.h"
 #include "scripts/trainstationscripts.h"
 #include "systems/cutscene.h"
 #include "wendle/savedata.h"
@@ -160,11 +161,11 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {118, 8, solo, nullptr},
         {118, 4, pair, "says 226"},
         {118, 8, pair, "says 226"},
-        {172, 0, solo, "TalkToInfoPoint1"},
-        {172, 4, solo, "TalkToInfoPoint2"},
-        {172, 8, solo, "TalkToInfoPoint3"},
+        {172, 0, solo, "says 2294"},  // TalkToInfoPoint1 (the terminals' introduction said before)
+        {172, 4, solo, "says 2295"},  // TalkToInfoPoint2
+        {172, 8, solo, "says 2296"},  // TalkToInfoPoint3
         {172, 12, solo, nullptr},
-        {172, 16, solo, "TalkToInfoPoint1"},  // only bits 2-3 count
+        {172, 16, solo, "says 2294"},  // TalkToInfoPoint1: only bits 2-3 count
         {177, 0, solo, "says 2277"},  // TalkToTuvek
         {177, 0, mission, "says 2663"},
         {177, 0, pair, "says 236"},
@@ -186,6 +187,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " param " << c.param << " mode " << c.mode);
         restartModules();
+        scripts::echelonresidentialscripts::state.alreadySpokenToInfoPoint = true;
         entities.clear();
         add(c.kind, 200, 100, c.param);
         open(60, c.mode == pair);

@@ -16,6 +16,7 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "npc_fixture.h"
 #include "scriptstarters.h"
+#include "systems/cutscene.h"
 #include "wendle/savedata.h"
 #include "tests/support/two_players.h"
 namespace tp = testsupport::two_players;
@@ -176,7 +177,8 @@ TEST_F(Hats, ASearchedHatIsRememberedUntilTheArcadeResetsWithoutSkipping) {
     EXPECT_FALSE(rightSideFree(a));
     talks();
     a->impl->interact(a);
-    EXPECT_EQ(talks(), std::vector<std::string>{"CheckPartyHat"});
+    EXPECT_TRUE(systems::cutscene::scriptInProgress()) << "the hat's search runs";
+    EXPECT_EQ(talks(), std::vector<std::string>{}) << "its own script, no stand-in";
     EXPECT_EQ(currentInteractedHat(), a);
     EXPECT_EQ(interactedHats, 1 << 4);
 

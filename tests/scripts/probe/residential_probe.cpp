@@ -17,24 +17,51 @@
 //   pellow    the kitchen door, the place open, the normal level's best of
 //             rank S: Pellow's talk at frame 40 (the first review, the
 //             rating, his card and the hint)
+//   terminal  the middle street out of the arcade: the terminal's talk at
+//             frame 40 (the walk-up, its introduction and its floor)
+//   remix     the mall's music shop: the hero walks onto the remix switch
+//   plug      by Plug with the remix on (its switch's saved state): his
+//             first talk at frame 40 (his card)
+//   party     the arcade's party corner: Banban's first talk at frame 40;
+//             from frame 560 a hat is put beside the hero and searched, three
+//             times: two decoys, then the hat the second one drew (Tootie)
+//   fennor    the cabinet, a best of rank S in the save: the cabinet used at
+//             frame 40 (Fennor's challenge, the closing circle into the
+//             shooter's attract screen, left with the pause key, back at
+//             the cabinet for his card)
+//   nuyu      the mall's third storey with a power gem: NuYu's talk at
+//             frame 40 (the overheat, the blast, the card, the new colours)
+//   perchi    the same after the blast: Perchi's talk at frame 40
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
 
+#include "actors/npcs/partyhat.h"
 #include "korri/platform.h"
 #include "minigames/general/minigame_rank_tools.h"
 #include "savedata.h"
 #include "scenes/burger_game.h"
+#include "scripts/echelonresidentialscripts.h"
 #include "scriptstarters.h"
+#include "systems/actors.h"
 #include "systems/mallcounting.h"
+#include "systems/player.h"
 #include "systems/world.h"
 #include "tests/actors/probe/fixture_probe.h"
 
 namespace {
 
+using systems::actors::Actor;
 namespace bg = scenes::burger_game;
 namespace mall = systems::mallcounting;
 
 constexpr int kRoofs = 163, kBugHerosStage = 177, kKitchenDoor = 154;
+constexpr int kOutOfTheArcade = 155, kMusicShop = 184, kByPlug = 183, kPartyCorner = 167, kCabinet = 168,
+              kThirdStorey = 175;
+constexpr int kRemixFlag = 22;  // the saved state of the mall's music switches
+constexpr uint8_t kPowerGem = 111, kNuyuCard = 55;
+constexpr uint32_t kRankSBest = 100000;
+// The party: when a hat is put beside the hero and searched.
+constexpr int kHatFrames[] = {560, 760, 960};
 constexpr int kTalkFrame = 40, kKitchenGameFrames = 200;
 constexpr int kRankA = 9, kRankS = 11;
 
@@ -70,7 +97,24 @@ void handInAGame() {
     if (bg::burgerMinigameCallback) bg::burgerMinigameCallback();
 }
 
+// A hat on the floor a little right of the hero, searched at once: the
+// first two any index but Tootie's, the third the one the second drew.
+void searchAHat(int turn) {
+    namespace npcs = actors::npcs;
+    const int64_t index = turn == 2 ? scripts::echelonresidentialscripts::state.correctHatIndex : turn + 2;
+    const auto& body = systems::player::state.body;
+    const int32_t x = body.x + body.w * 128 + 60 * 256, y = body.y + body.h * 256 - 8 * 256;
+    if (Actor* hat = systems::actors::createImpl(&npcs::PartyHatImpl, {x, y}, static_cast<uint32_t>(index) << 2 | 3u << 10))
+        hat->impl->interact(hat);
+}
+
 void atTalk(const std::string& s) {
+    if (s == "terminal") starters::runTalkToInfoPoint1();
+    if (s == "plug") starters::runTalkToPlug();
+    if (s == "party") starters::runTalkToBanban();
+    if (s == "fennor") starters::runStartDozidOzivo();
+    if (s == "nuyu") starters::runTalkToNuyu();
+    if (s == "perchi") starters::runTalkToPerchi();
     if (s == "kitpan") starters::runTalkToKitpan();
     if (s == "bughero") starters::runTalkToBughero();
     if (s == "mallclear") starters::runKilledEverythingInTheMall();
@@ -98,6 +142,15 @@ const probe::Fixture probe::fixture = {
                 savedata::sav.shards = 1000;
                 savedata::sav.landlordFee = 1000;
             }
+            if (s == "remix" || s == "plug" || s == "nuyu" || s == "perchi")
+                savedata::sav.echelonFlags |= 1u << mall::kClearedBit;  // no beasties about
+            if (s == "plug") savedata::sav.switchFlags |= 1u << kRemixFlag;
+            if (s == "fennor") savedata::sav.dozidOzivoBestScore = kRankSBest;
+            if (s == "nuyu") savedata::setBit(savedata::sav.pickupHave, kPowerGem);
+            if (s == "perchi") {
+                savedata::setBit(savedata::sav.questDone, 77);
+                savedata::setBit(savedata::sav.friendBits, kNuyuCard);
+            }
             if (s == "pellow") {
                 openTheRestaurant();
                 savedata::sav.echelonFlags |= 1u << 11;
@@ -115,6 +168,8 @@ const probe::Fixture probe::fixture = {
                 if (s == "mallclear") mall::mallcounting_quickfinish();
             }
             if (frameCount == kTalkFrame) atTalk(s);
+            for (int turn = 0; turn < 3; ++turn)
+                if (s == "party" && frameCount == kHatFrames[turn]) searchAHat(turn);
             if (s == "kitchen" && drune::scenes::currentScene == &bg::BurgerGame && ++inTheKitchen == kKitchenGameFrames)
                 handInAGame();
         },
@@ -122,6 +177,12 @@ const probe::Fixture probe::fixture = {
         [] {
             const std::string s = scene();
             if (s == "kitpan") return kRoofs;
+            if (s == "terminal") return kOutOfTheArcade;
+            if (s == "remix") return kMusicShop;
+            if (s == "plug") return kByPlug;
+            if (s == "party") return kPartyCorner;
+            if (s == "fennor") return kCabinet;
+            if (s == "nuyu" || s == "perchi") return kThirdStorey;
             if (s == "bughero" || s == "mallclear") return kBugHerosStage;
             return kKitchenDoor;
         },

@@ -1,7 +1,8 @@
 // A scripted visit to the twins' party in the arcade while the hide-and-seek
 // runs, through the headless harness: a party hat stands on its shelf, the
 // player walks up to Banban, the talk arrow appears over him and holding Up
-// starts his talk. Golden pictures at chosen frames.
+// starts his talk (his own script: no stand-in runs). Golden pictures at
+// chosen frames.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,7 +30,7 @@ const storyboard::Shot kShots[] = {
 constexpr int kFrames = 180;
 
 TEST(ArcadeStoryboard, TheArrowShowsAndTalkingStartsTheScript) {
-    npcstory::run(kFrames, kScript, kShots, "arcade", {"TalkToBanban"});
+    npcstory::run(kFrames, kScript, kShots, "arcade", {});
 }
 
 }  // namespace
