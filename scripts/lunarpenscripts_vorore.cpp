@@ -265,18 +265,25 @@ void vororeRevealsTheBomb() {
     if (stage() < kBombRevealed) sav().lunarPenStage = kBombRevealed;
 }
 
+// The walk-up to the first Vorore, who turns to the player. Without him the
+// script gives its lock back and says nothing (false).
+bool turnToTalk(const char* script, int32_t d) {
+    Actor* v = firstVorore();
+    if (!v) {
+        korri::logf("%s: Vorore is not here; his talk is left out.", script);
+        steps::unlockInput();
+        return false;
+    }
+    walkUpTo(v, d);
+    if (Actor* a = firstVorore()) vorore::faceLeft(a);
+    steps::wait(20);
+    return true;
+}
+
 // The daily talk in the cell.
 void talkInTheCell() {
     steps::lockInput();
-    Actor* v = firstVorore();
-    if (!v) {
-        korri::logf("LunarPen_TalkToVorore: Vorore is not here; his talk is left out.");
-        steps::unlockInput();
-        return;
-    }
-    walkUpTo(v, -34);
-    if (Actor* a = firstVorore()) vorore::faceLeft(a);
-    steps::wait(20);
+    if (!turnToTalk("LunarPen_TalkToVorore", -34)) return;
     uint8_t& flags = sav().prisonDayFlags;
     if (evening()) {
         if (allPartsUsed())
@@ -320,15 +327,7 @@ void LunarPen_AutoTalkToVorore(Coro&) {
         flags = static_cast<uint8_t>(flags & ~kMorningOver);
         doorsReRead();
     }
-    Actor* v = firstVorore();
-    if (!v) {
-        korri::logf("LunarPen_AutoTalkToVorore: Vorore is not here; his talk is left out.");
-        steps::unlockInput();
-        return;
-    }
-    walkUpTo(v, -42);
-    if (Actor* a = firstVorore()) vorore::faceLeft(a);
-    steps::wait(20);
+    if (!turnToTalk("LunarPen_AutoTalkToVorore", -42)) return;
     if (sav().prisonDay == 1) {
         if (evening())
             vororeDay1Evening();

@@ -3,8 +3,10 @@
 // the first shift: the drill, the quota and the trapdoor, the quota filled
 // in the mine, the lift up, the warden's comment and the shards he takes;
 // the bed and the next day's card; the inmates' first talks (Harpon's on
-// the gallery, once the player has walked up to him). Golden
-// pictures at chosen frames.
+// the gallery, once the player has walked up to him); Vorore's first
+// morning, an evening delivery and the bomb's reveal; the gathering to the
+// blast; the shard box; Rudodir's cell to the gate; the boarding, its film
+// and the map. Golden pictures at chosen frames.
 #include "tests/scripts/region_storyboard.h"
 
 namespace {
@@ -60,6 +62,36 @@ TEST(LunarPenStoryboard, HarponOnTheGallery) {
 
 TEST(LunarPenStoryboard, SpatchiInTheHalls) {
     play({"mess", 400, kStill, {{146, "lunarpen_spatchi_card"}}, pressesEvery(60, 390, 30)});
+}
+
+TEST(LunarPenStoryboard, VororeTheFirstMorning) {
+    play({"morning", 700, kStill, {{205, "lunarpen_vorore_welcome"}, {645, "lunarpen_intercom_morning"}}, pressesEvery(60, 690, 30), {{10, 60, SDLK_RIGHT}}});
+}
+
+TEST(LunarPenStoryboard, AnEveningDelivery) {
+    play({"evening", 500, kStill, {{160, "lunarpen_part_flies"}, {280, "lunarpen_keep_digging"}}, pressesEvery(60, 490, 30), {{10, 60, SDLK_RIGHT}}});
+}
+
+TEST(LunarPenStoryboard, TheBombRevealed) {
+    play({"reveal", 700, kStill, {{315, "lunarpen_bomb_cloth"}, {425, "lunarpen_the_bomb"}}, pressesEvery(60, 690, 30), {{10, 60, SDLK_RIGHT}}});
+}
+
+TEST(LunarPenStoryboard, TheGatheringAndTheBlast) {
+    play({"gathering", 1900, kStill,
+          {{475, "lunarpen_speech"}, {625, "lunarpen_gathering_card"}, {1675, "lunarpen_blast"}, {1825, "lunarpen_hole"}}, pressesEvery(30, 1890, 30)});
+}
+
+TEST(LunarPenStoryboard, TheShardBox) {
+    play({"shardbox", 900, kStill, {{80, "lunarpen_things_fly_home"}, {530, "lunarpen_cell_d_hint"}}, pressesEvery(60, 890, 30)});
+}
+
+TEST(LunarPenStoryboard, RudodirToTheGate) {
+    play({"rudodir", 1600, kStill, {{1025, "lunarpen_gate_opens"}, {1220, "lunarpen_new_cloak"}}, pressesEvery(60, 1590, 30), {{10, 50, SDLK_RIGHT}}});
+}
+
+TEST(LunarPenStoryboard, BoardingTheFilmAndTheMap) {
+    play({"boarding", 1200, kStill,
+          {{160, "lunarpen_boarding"}, {355, "lunarpen_jailbreak_film"}, {680, "lunarpen_escape_map"}}, pressesEvery(60, 1190, 30)});
 }
 
 }  // namespace
