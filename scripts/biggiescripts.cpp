@@ -55,27 +55,26 @@ constexpr int kFloorRow = 30, kFloorFirst = 53, kFloorLast = 63;
 int32_t feetY() { return player::state.body.y + player::state.body.h * 256; }
 int32_t centreX() { return player::state.body.x + player::state.body.w * 128; }
 
-void shake(int32_t amount, int32_t decay, uint8_t repeats) {
-    cam::shake(amount, decay);
-    cam::shakeRepeats = repeats;
-}
-
 void bigQuake(uint8_t flags) {
     if (flags & qfSound) {
         steps::sound(kQuakeSound, kQuakeRate);
         steps::duckSong(128, 30, 4);
     }
-    shake(1024, 8, 1);
+    steps::screenShake(1024, 8, 1);
     rumbler::quickRumble(166, 12, 60, 0, kDefaultPlayers);
+    rainCoreChunks(flags & qfSmallChunks, flags & qfLargeChunks);
+}
+
+void rainCoreChunks(bool small, bool large) {
     const Vec2i c = cam::cameraCenter;
     for (int32_t x = c.x - 148; x <= c.x + 152; x += 20) {
         const int32_t vx = korri::utils::randomBelow(1025) - 512;
         const int32_t vy = korri::utils::randomBelow(1025) - 768;
         const bool odd = korri::utils::prngStep() & 1;
         const drune::types::Vec2f at{x * 256, (c.y - 120) * 256};
-        if (odd && (flags & qfLargeChunks))
+        if (odd && large)
             systems::debris::createTrueCoreDebris(at, {vx, vy});
-        else if (!odd && (flags & qfSmallChunks))
+        else if (!odd && small)
             systems::debris::createSmallTrueCoreDebris(at, {vx, vy});
     }
 }

@@ -39,6 +39,11 @@ void Biggie_Phase3_ShotWithRegularShot(Coro&);
 // boss system opens in the drill phase), and the chips that fly off the
 // big shard when the drill's beam reaches it.
 void spawnBiggieLaserDrillHull();
+// Chunks of the core raining from a row of 16 places along the top of the
+// view, three numbers drawn from the shared random state at each place
+// (the third's low bit picks a large or a small chunk) whether it falls or
+// not; the kinds not asked for are left out.
+void rainCoreChunks(bool small, bool large);
 void biggieMakeDebrisWhenTheDrillHits();
 
 // ---- the thefts

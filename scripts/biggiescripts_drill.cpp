@@ -60,7 +60,7 @@ constexpr int32_t kScreamSide = 0x41800;  // 1048 px: the blast upward west of i
 void blastUpward(rumbler::Rumble* r) {
     auto& p = player::state;
     rumbler::setRumble(r, 204, 0, 0, 0);
-    shake(1024, 0, 2);
+    steps::screenShake(1024, 0, 2);
     steps::wait(20);
     steps::lockInput();
     const int32_t c = centreX();
@@ -79,7 +79,7 @@ void blastUpward(rumbler::Rumble* r) {
     steps::wait(35);
     rumbler::setRumble(r, 153, 7, 0, 0);
     steps::wait(20);
-    shake(768, 16, 2);
+    steps::screenShake(768, 16, 2);
     if (systems::world::state.quickBossFights) biggie::state.biggieLaps += 2;
 }
 
@@ -112,12 +112,12 @@ void thrownAndRolling(rumbler::Rumble* r) {
     player::beginRolling();
     steps::wait(12);
     rumbler::setRumble(r, 204, 0, 0, 0);
-    shake(1024, 0, 2);
+    steps::screenShake(1024, 0, 2);
     steps::wait(15);
     steps::unlockInput();
     steps::wait(85);
     rumbler::setRumble(r, 153, 7, 0, 0);
-    shake(768, 16, 2);
+    steps::screenShake(768, 16, 2);
 
     if (b.biggiePhase <= kPhaseFire) {
         if (b.biggieHealth <= kWornDown && !(b.globalBiggieFlags & kPlanckSentIn)) {
@@ -204,7 +204,7 @@ void coreShardFinalBlow() {
     const systems::actors::ActorRef ref(shard);
     shard->flags |= systems::actors::afNeverDespawn;
     const Vec2i centre = steps::centreOf(shard);
-    shake(1024, 64, 1);
+    steps::screenShake(1024, 64, 1);
     freeze(5);
     steps::screenFlash(kShardFlash, 1, 3, 8);
 
@@ -219,7 +219,7 @@ void coreShardFinalBlow() {
     systems::bosshealthbar::hide();
     steps::wait(20);
 
-    shake(1280, 32, 0);
+    steps::screenShake(1280, 32, 0);
     if (Actor* s = ref.get()) {
         if (systems::spawners::Spawner* record = systems::spawners::spawnerOf(s)) ++record->disabledCount;
         systems::actors::destroyActor(s);

@@ -79,9 +79,6 @@ int32_t feetY();
 // His body's centre x (24.8).
 int32_t centreX();
 
-// A camera shake with its repeats (the timer and the target at 0).
-void shake(int32_t amount, int32_t decay, uint8_t repeats);
-
 // The quake of the whole core: flag 1 its sound and the song ducked, 2 and
 // 4 small and large chunks raining along the top of the screen (a row of 16
 // places, three random numbers drawn at each whether a chunk falls or not).

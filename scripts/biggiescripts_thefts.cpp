@@ -49,7 +49,7 @@ ActorRef theft(const ActorRef& planck, int16_t frames) {
     if (const Actor* p = planck.get())
         item = ActorRef(systems::actors::createImpl(
             &biggie::StolenPlayerItemImpl, {p->body.x + p->body.w * 128, p->body.y + p->body.h * 128 - 8448}, 0));
-    shake(896, 64, 0);
+    steps::screenShake(896, 64, 0);
     rumbler::Rumble* r = rumbler::createRumble(kDefaultPlayers);
     rumbler::setRumble(r, 256, 25, 15, 0);
     steps::wait(frames);
@@ -82,7 +82,7 @@ void deduverMeetsBiggieFace() {
     steps::cameraGlideTo(1080, 628, 5);
     steps::wait(50);
     rumbler::quickRumble(204, 7, 60, 0, kDefaultPlayers);
-    shake(1024, 8, 1);
+    steps::screenShake(1024, 8, 1);
     steps::sound(kRoar);
     steps::duckSong(128, 30, 4);
     steps::wait(40);

@@ -21,6 +21,7 @@
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "scenes/levelview.h"
+#include "scripts/biggiescripts.h"
 #include "scripts/outpostscripts_links.h"
 #include "scripts/steps.h"
 #include "systems/beamburst.h"
@@ -69,12 +70,6 @@ int32_t px(int32_t pixels) { return pixels * 256; }
 
 void rumble(int32_t strength, int32_t decay, int64_t hold, int32_t floor) {
     drune::systems::rumbler::quickRumble(strength, decay, hold, floor, kDefaultPlayers);
-}
-
-// A shake whose offsets each last two frames.
-void shakeRepeated(int32_t amount, int32_t decay) {
-    cam::shake(amount, decay);
-    cam::shakeRepeats = 1;
 }
 
 void restartBounce(int32_t x, int32_t y) {
@@ -168,21 +163,9 @@ void bigBoom(bool sound, bool debris) {
         steps::sound(59, 768);
         steps::duckSong(128, 30, 4);
     }
-    shakeRepeated(1024, 8);
+    steps::screenShake(1024, 8, 1);
     rumble(179, 25, 60, 0);
-    if (!debris) return;
-    const Vec2i centre = cam::cameraCenter;
-    for (int k = 0; k < 16; ++k) {
-        const int32_t r1 = static_cast<int32_t>(korri::utils::prngStep() & 0x7fff);
-        const int32_t r2 = static_cast<int32_t>(korri::utils::prngStep() & 0x7fff);
-        const uint32_t r3 = korri::utils::prngStep();
-        const drune::types::Vec2f at = {px(centre.x - 148 + 20 * k), px(centre.y - 120)};
-        const drune::types::Vec2f v = {((r1 * 1025) >> 15) - 512, ((r2 * 1025) >> 15) - 768};
-        if (r3 & 1)
-            systems::debris::createTrueCoreDebris(at, v);
-        else
-            systems::debris::createSmallTrueCoreDebris(at, v);
-    }
+    if (debris) biggiescripts::rainCoreChunks(true, true);
 }
 
 void flash() {
@@ -261,7 +244,7 @@ void DeduverMeetsCouncil(Coro&) {
     player::tumble();
     steps::wait(5);
     steps::sound(82);
-    shakeRepeated(896, 64);
+    steps::screenShake(896, 64, 1);
     player::state.forceCamUpdate = true;
     steps::wait(30);
     steps::wait(10);

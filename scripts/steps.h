@@ -159,6 +159,8 @@ void cameraGlideBackToPlayer(int32_t speed, bool eased = false);
 // The backdrop flash (only where the options allow flashing) and a shake.
 void screenFlash(uint16_t colour, int64_t delay, int64_t duration, uint32_t layers);
 void screenShake(int32_t amount, int32_t decay);
+// The same with each offset held for repeats + 1 frames.
+void screenShake(int32_t amount, int32_t decay, uint8_t repeats);
 
 // ---------------------------------------------------------------- story state
 

@@ -120,6 +120,10 @@ void screenFlash(uint16_t colour, int64_t delay, int64_t duration, uint32_t laye
     cam::bgFlash(colour, delay, duration, layers);
 }
 void screenShake(int32_t amount, int32_t decay) { cam::shake(amount, decay); }
+void screenShake(int32_t amount, int32_t decay, uint8_t repeats) {
+    cam::shake(amount, decay);
+    cam::shakeRepeats = repeats;
+}
 
 // ---------------------------------------------------------------- hand-over and sparkles
 
