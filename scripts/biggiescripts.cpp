@@ -65,19 +65,6 @@ void bigQuake(uint8_t flags) {
     rainCoreChunks(flags & qfSmallChunks, flags & qfLargeChunks);
 }
 
-void rainCoreChunks(bool small, bool large) {
-    const Vec2i c = cam::cameraCenter;
-    for (int32_t x = c.x - 148; x <= c.x + 152; x += 20) {
-        const int32_t vx = korri::utils::randomBelow(1025) - 512;
-        const int32_t vy = korri::utils::randomBelow(1025) - 768;
-        const bool odd = korri::utils::prngStep() & 1;
-        const drune::types::Vec2f at{x * 256, (c.y - 120) * 256};
-        if (odd && large)
-            systems::debris::createTrueCoreDebris(at, {vx, vy});
-        else if (!odd && small)
-            systems::debris::createSmallTrueCoreDebris(at, {vx, vy});
-    }
-}
 
 void setBiggieCoreFloor(uint8_t kind) {
     for (int cx = kFloorFirst; cx <= kFloorLast; ++cx) systems::world::cellRef(cx, kFloorRow) = kind;
@@ -124,6 +111,20 @@ void keepPlayerForTheScene() {
 }
 
 }  // namespace detail
+
+void rainCoreChunks(bool small, bool large) {
+    const drune::types::Vec2i c = drune::systems::camera::cameraCenter;
+    for (int32_t x = c.x - 148; x <= c.x + 152; x += 20) {
+        const int32_t vx = korri::utils::randomBelow(1025) - 512;
+        const int32_t vy = korri::utils::randomBelow(1025) - 768;
+        const bool odd = korri::utils::prngStep() & 1;
+        const drune::types::Vec2f at{x * 256, (c.y - 120) * 256};
+        if (odd && large)
+            systems::debris::createTrueCoreDebris(at, {vx, vy});
+        else if (!odd && small)
+            systems::debris::createSmallTrueCoreDebris(at, {vx, vy});
+    }
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "fake_host.h"
 #include "korri/modules.h"
 #include "scripts/biggiescripts_internal.h"
+#include "scripts/steps.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void BM_CoreShardBurstFrame(benchmark::State& st) {
     korri::modules::runAll();
     Scene scene;
     burstbench::timeBursts(st, [] {
-        core::shake(1280, 32, 0);
+        scripts::steps::screenShake(1280, 32, 0);
         cam::bgFlash(0x63DF, 0, 3, 8);
         core::burstTheShard({256, 120});
     });
