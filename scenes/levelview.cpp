@@ -122,17 +122,11 @@ constexpr Stage kIntro = {
     .script = outpostIntro,
 };
 // The final chapter's crash landing at the same picnic, staged as the opening is.
-constexpr Stage kOutpostFinal = {
-    .level = kLevelOutpostOutside,
-    .visual = openVis_outpost_sys,
-    .visualAfterSpawner = false,
-    .systems = introSystems,
-    .hasTarget = false,
-    .beforeTransition = introBeforeTransition,
-    .transition = Transition::always,
-    .beforeScript = introBeforeScript,
-    .script = outpostFinal,
-};
+constexpr Stage kOutpostFinal = [] {
+    Stage s = kIntro;
+    s.script = outpostFinal;
+    return s;
+}();
 constexpr Stage kDrill = {
     .level = 8,
     .visual = openVis_artificialcore_laserdrill_sys,
