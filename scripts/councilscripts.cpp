@@ -31,7 +31,6 @@
 #include "systems/player.h"
 #include "systems/player/scripted.h"
 #include "systems/playerinput.h"
-#include "systems/shipdustfx.h"
 #include "systems/world.h"
 #include "wendle/main.h"
 
@@ -63,7 +62,6 @@ constexpr int32_t kTrueCorePoint = 213, kObservatoryPoint = 331, kFinalSavePoint
 constexpr int32_t kOutpostOutside = 34;
 constexpr uint8_t kPickupEndOfCampaign = 121;
 constexpr uint16_t kWhite = 0x7FFF, kSoftWhite = 0x7FFB;  // the last fade, flashing on and off
-constexpr uint16_t kTeleportFlash = 32351;
 constexpr int32_t kPlanckGravity = 32;  // the thrown Planck falls as the second form does
 
 int32_t px(int32_t pixels) { return pixels * 256; }
@@ -109,20 +107,6 @@ void raiseStageAndGoToTrueCore() {
     steps::goToLevelPoint(kTrueCorePoint);
 }
 void deferTrueCore() { drune::scenes::deferFn(raiseStageAndGoToTrueCore); }
-
-// The crash's dust: the teleport flash, then tall bursts at the points
-// (whole pixels) together.
-void crashFlash(const Vec2i* points, int n) {
-    steps::screenFlash(kTeleportFlash, 2, 2, 8);
-    steps::wait(3);
-    steps::sound(157);
-    steps::screenShake(512, 64);
-    uint64_t packed[2] = {};
-    for (int k = 0; k < n && k < 2; ++k)
-        packed[k] = systems::shipdustfx::packPosition(static_cast<uint32_t>(points[k].x),
-                                                      static_cast<uint32_t>(points[k].y));
-    systems::shipdustfx::createShipDustTallBursts(packed, n, 1);
-}
 
 // Rudodir's walk: his speed changed by dv a frame for the frames given.
 void slowRudodir(const ActorRef& ref, int32_t dv, int frames) {
@@ -456,10 +440,10 @@ void OutpostFinal_1(Coro&) {
         f.gravity = kPlanckGravity;
     }
     {
+        // The landing's flash, with dust over both at once.
         const Vec2i planckAt = planck.get() ? steps::centreOf(planck.get()) : Vec2i{1290, 494};
         const Vec2i playerAt = steps::playerCentre();
-        const Vec2i points[2] = {{planckAt.x - 16, planckAt.y - 16}, {playerAt.x - 16, playerAt.y - 16}};
-        crashFlash(points, 2);
+        steps::teleportFlash({{planckAt.x - 16, planckAt.y - 16}, {playerAt.x - 16, playerAt.y - 16}}, 157, 8);
     }
     steps::wait(4);
     steps::screenShake(3072, 51);
@@ -471,8 +455,14 @@ void OutpostFinal_1(Coro&) {
     if (Actor* c = chair1.get()) gf::startAnimAt(c, gfx::animChairTurnA, 5);
     if (Actor* c = chair2.get()) gf::startAnimAt(c, gfx::animChairTurnB, 0);
     steps::wait(2);
-    if (Actor* c = chair1.get()) gf::chairOf(c).vx = -742, gf::chairOf(c).vy = -768;
-    if (Actor* c = chair2.get()) gf::chairOf(c).vx = 768, gf::chairOf(c).vy = -640;
+    auto fling = [](const ActorRef& chair, int32_t vx, int32_t vy) {
+        if (Actor* c = chair.get()) {
+            gf::chairOf(c).vx = vx;
+            gf::chairOf(c).vy = vy;
+        }
+    };
+    fling(chair1, -742, -768);
+    fling(chair2, 768, -640);
     restartBounce(0, 3);
     steps::yieldFrame();
 

@@ -35,7 +35,6 @@
 #include "systems/debris.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
-#include "systems/shipdustfx.h"
 #include "systems/spawners.h"
 #include "systems/visuals/parallax.h"
 #include "systems/world.h"
@@ -141,11 +140,6 @@ void beamBearAway(const ActorRef& ref) {
 
 // The hard rock nearest to the player.
 Actor* nearestRock() { return steps::nearestOfKind(&actors::shardrock::BossHardrockImpl, steps::playerCentre()); }
-
-void disableSpawnerOf(Actor* a) {
-    for (int64_t i = 0; i < systems::spawners::spawnerCount(); ++i)
-        if (systems::spawners::spawners[i].actor == a) ++systems::spawners::spawners[i].disabledCount;
-}
 
 // The palettes kept bright while the backgrounds darken: five taken for the
 // scene, three more when something uses them.
@@ -330,8 +324,7 @@ void RudodirMissionSnoopOnCouncil(Coro&) {
     beamBearAway(bearRight);
 
     steps::wait(10);
-    systems::shipdustfx::unloadShipDust();
-    steps::closeShipDust();
+    steps::closeShipDust();  // its close unloads the dust
     steps::cameraGlideTo(1152, 336, 3, true);
     steps::wait(70);
     steps::say(kRudodir, 2656);
@@ -512,7 +505,7 @@ void RudodirTentacoreDefeated(Coro&) {
     steps::screenShake(1280, 128);
 
     if (Actor* r = rock.get()) {
-        disableSpawnerOf(r);
+        if (systems::spawners::Spawner* sp = actors::prop::spawnerOf(r)) ++sp->disabledCount;
         actorsys::destroyActor(r);
     }
     if (Actor* c = chaser::state.curTentacoreChaser) actorsys::destroyActor(c);

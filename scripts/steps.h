@@ -199,6 +199,8 @@ void teleportBurst(const Vec2i& centre);
 // options allow) on the layers, 3 frames later the sound plays, the screen
 // shakes and tall ship dust bursts at the point (whole pixels).
 void teleportFlash(Vec2i at, uint16_t sound = 157, uint32_t layers = 10);
+// The same with the dust at several points at once (at most four).
+void teleportFlash(std::initializer_list<Vec2i> at, uint16_t sound = 157, uint32_t layers = 10);
 // The same at an actor's body top-left, nudged (none: nothing).
 void teleportFlashAt(const Actor* who, uint16_t sound = 157, uint32_t layers = 10, Vec2i nudge = {});
 // The ship dust's systems open (unless they are) and its graphics loaded.

@@ -12,14 +12,19 @@ namespace {
 constexpr uint16_t kTeleportFlashColour = 32351;
 }  // namespace
 
-void teleportFlash(Vec2i at, uint16_t sound, uint32_t layers) {
+void teleportFlash(std::initializer_list<Vec2i> at, uint16_t sound, uint32_t layers) {
     screenFlash(kTeleportFlashColour, 2, 2, layers);
     wait(3);
     steps::sound(sound);
     screenShake(512, 64);
-    systems::shipdustfx::createShipDustTallBurst(
-        systems::shipdustfx::packPosition(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)), 1);
+    uint64_t packed[4] = {};
+    int n = 0;
+    for (const Vec2i& p : at)
+        if (n < 4) packed[n++] = systems::shipdustfx::packPosition(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));
+    systems::shipdustfx::createShipDustTallBursts(packed, n, 1);
 }
+
+void teleportFlash(Vec2i at, uint16_t sound, uint32_t layers) { teleportFlash({at}, sound, layers); }
 
 void teleportFlashAt(const Actor* who, uint16_t sound, uint32_t layers, Vec2i nudge) {
     if (!who) return;
