@@ -1,0 +1,57 @@
+// Echelon above the residential district: the industrial district, whose
+// coloured gates open once their access cards are handed in at the reader
+// (Rudodir waits once in the factory with the Core Fragment); heaven's gate
+// in the upper city, where the cherubs ask for proof that the hero is liked;
+// the upper city's arrival, the fall back into it and its talks; and the
+// huntdown arena on the rising lift, where three bounty hunters wait.
+// Each group lives in its own file: echelonindustrialscripts_<group>.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "drune/lib/lcoro.h"
+
+namespace scripts::echelonindustrialscripts {
+
+using drune::lib::lcoro::Coro;
+
+// ---- the industrial district (echelonindustrialscripts_cards.cpp)
+
+// Hands in the cards held, hints at the first missing one, opens the gates
+// whose cards are in.
+void TalkToAccessReader(Coro&);
+// Once: Rudodir's lines, the Core Fragment, and his teleport away.
+void MeetRudodirInIndustrial(Coro&);
+// The beams bit follows the jetpack: on without it, off with it; the unset
+// trigger does the reverse.
+void industrialSetBeamsForNoJet(Coro&);
+void industrialUnsetBeamsForNoJet(Coro&);
+
+// ---- heaven's gate (echelonindustrialscripts_gate.cpp)
+
+// First visit, or the revisit and the entry check, or nothing.
+void ApproachHeavensGate(Coro&);
+void TalkToCherubsweet(Coro&);
+void TalkToCherubsour(Coro&);
+void EnterHeavensGate(Coro&);
+
+// ---- the upper city (echelonindustrialscripts_upper.cpp)
+
+void EchelonUpperFirstArrival(Coro&);
+// The hero's return: the fall out of the sky into a spotlight.
+void AllDogsGoToHeaven(Coro&);
+void UpperEchelon_TalkToVorore(Coro&);
+void UpperEchelon_TalkToKlik(Coro&);
+void UpperEchelon_TalkToSpatchi(Coro&);
+void UpperEchelon_TalkToRudodir(Coro&);
+void UpperEchelon_TalkToMamacuda(Coro&);
+
+// ---- the huntdown arena (echelonindustrialscripts_huntdown.cpp)
+
+void HuntdownStart(Coro&);
+void HuntdownFirst(Coro&);
+void HuntdownRepeat(Coro&);
+void HuntdownMiddle(Coro&);
+void HuntdownEnd(Coro&);
+
+}  // namespace scripts::echelonindustrialscripts
