@@ -25,6 +25,7 @@ using test::LunarPen;
 
 constexpr uint8_t kXexCard = 39, kSpatchiCard = 40, kKlikCard = 41;
 constexpr int32_t kBlastSpot = 274, kBackFromTheGun = 283, kLockdownCell = 272;
+constexpr int32_t kOverrideX = 104, kLockdownCellFloorY = 1152;
 
 class PrisonBreak : public LunarPen {
 protected:
@@ -187,6 +188,34 @@ TEST_F(PrisonBreak, TheVentReopensOnlyOnceTheLockdownIsOff) {
         systems::spawners::fullUpdate();
         EXPECT_EQ(count(&actors::npcs::XexImpl), 0);
     }
+}
+
+// The lockdown is kept in the save: the vents find it again on every visit
+// until the override in the lockdown cell lifts it.
+TEST_F(PrisonBreak, TheLockdownHoldsAcrossVisitsUntilTheOverrideInTheLockdownCellLiftsIt) {
+    const auto lockedDown = [] { return (savedata::sav.switchFlags & 1u << 17) != 0; };
+    enterAt(kVents, 12, [] {
+        savedata::sav.lunarPenStage = 5;
+        savedata::sav.switchFlags |= 1u << 17;
+    });
+    EXPECT_TRUE(systems::world::switchIsOn(2));
+
+    enterAt(kLockdownCell, 12, [] {
+        savedata::sav.lunarPenStage = 5;
+        savedata::sav.switchFlags |= 1u << 17;
+    });
+    ASSERT_TRUE(lockedDown());
+    scripts::steps::placePlayer(kOverrideX, kLockdownCellFloorY);
+    EXPECT_GE(framesUntil([&] { return !lockedDown(); }, 120), 0);
+
+    const uint32_t flags = savedata::sav.switchFlags;
+    enterAt(kVents, 12, [&] {
+        savedata::sav.lunarPenStage = 5;
+        savedata::sav.switchFlags = flags;
+    });
+    EXPECT_FALSE(systems::world::switchIsOn(2));
+    EXPECT_EQ(run("runLunarPen_EscapeVentReopened"), (Ids{2087}));
+    EXPECT_EQ(savedata::sav.lunarPenStage, 6);
 }
 
 TEST_F(PrisonBreak, TheLockdownWingShutsItsTrapdoorFromTheLockdownOn) {
