@@ -34,4 +34,20 @@ TEST(IndustrialStoryboard, RudodirsFarewell) {
           }, pressesEvery(60, 930, 30)});
 }
 
+TEST(IndustrialStoryboard, TheFallIntoTheUpperCity) {
+    play({"heaven", 480, {{0, 0}}, {
+              {100, "ind_heaven_gate"},  // the camera turned to the gate
+              {150, "ind_heaven_dark"},  // the dark, Rudodir's spotlight opening
+              {300, "ind_heaven_tumble"},  // the hero tumbling out of the sky
+              {430, "ind_heaven_back"},  // daylight, the hero before the gate
+          }, {}});
+}
+
+TEST(IndustrialStoryboard, AFriendsChat) {
+    play({"friend", 150, {{0, 0}}, {
+              {42, "ind_friend_walkup"},  // the hero steps round to Vorore's side
+              {85, "ind_friend_chat"},  // one of the friends' lines
+          }, pressesEvery(60, 90, 30)});
+}
+
 }  // namespace
