@@ -22,10 +22,10 @@ using drune::lib::lcoro::Coro;
 void TalkToAccessReader(Coro&);
 // Once: Rudodir's lines, the Core Fragment, and his teleport away.
 void MeetRudodirInIndustrial(Coro&);
-// The beams bit follows the jetpack: on without it, off with it; the unset
-// trigger does the reverse.
-void industrialSetBeamsForNoJet(Coro&);
-void industrialUnsetBeamsForNoJet(Coro&);
+// The beams' switch group follows the jetpack: on without it, off with it;
+// the unset trigger does the reverse. They run inside the trigger's call.
+void industrialSetBeamsForNoJet();
+void industrialUnsetBeamsForNoJet();
 
 // ---- heaven's gate (echelonindustrialscripts_gate.cpp)
 
@@ -37,6 +37,9 @@ void EnterHeavensGate(Coro&);
 
 // ---- the upper city (echelonindustrialscripts_upper.cpp)
 
+// The lines the freed friends pick from at random.
+inline constexpr uint16_t friendMiscLines[4] = {2492, 2493, 2494, 2495};
+
 void EchelonUpperFirstArrival(Coro&);
 // The hero's return: the fall out of the sky into a spotlight.
 void AllDogsGoToHeaven(Coro&);
@@ -45,6 +48,12 @@ void UpperEchelon_TalkToKlik(Coro&);
 void UpperEchelon_TalkToSpatchi(Coro&);
 void UpperEchelon_TalkToRudodir(Coro&);
 void UpperEchelon_TalkToMamacuda(Coro&);
+
+namespace detail {
+// A friend's line for a value of the shared random generator: its bits 13
+// and 14 pick the entry.
+uint16_t friendMiscLine(uint32_t r);
+}  // namespace detail
 
 // ---- the huntdown arena (echelonindustrialscripts_huntdown.cpp)
 

@@ -175,7 +175,7 @@ TEST_F(Roster, EachTalkStartsTheScriptItsRuleNamesAtTheTimeOfTheTalk) {
         {132, 0, pair, "says 230"},
         {132, 0, solo, "says 1779"},  // TalkToSurban
         {133, 0, solo, "says 1658"},  // TalkToMamacudaOutside
-        {133, 0, upperEchelon, "UpperEchelon_TalkToMamacuda"},
+        {133, 0, upperEchelon, "says 2496"},  // UpperEchelon_TalkToMamacuda
         {47, 0, solo, nullptr},
         {47, 0, lunarPen, "says 2197"},  // LunarPen_TalkToXex
         {29, 0, solo, "says 1475"},  // ReadWhippySignpost

@@ -16,6 +16,8 @@
 #include "output/levelprocs/links.h"
 #include "systems/dustfx.h"
 #include "wendle/savedata.h"
+#include "korri/utils.h"
+#include "scripts/echelonindustrialscripts.h"
 
 namespace npctest {
 namespace {
@@ -306,10 +308,14 @@ TEST_F(Movers, InmatesTalkOnlyInThePenAndTheUpperCity) {
         uint8_t planet;
         const char* klik;
     };
-    const Case cases[] = {{10, "says 2175"}, {15, "UpperEchelon_TalkToKlik"}, {4, nullptr}};
+    // In the upper city he says the friends' line the shared generator draws next.
+    korri::utils::prngState = 1;
+    const std::string upperLine = "says " + std::to_string(scripts::echelonindustrialscripts::detail::friendMiscLine(korri::utils::prngStep()));
+    const Case cases[] = {{10, "says 2175"}, {15, upperLine.c_str()}, {4, nullptr}};
     Actor* k = make(&KlikImpl, 200, kFloorY - 16);
     for (const Case c : cases) {
         systems::world::state.currentPlanet = c.planet;
+        korri::utils::prngState = 1;
         talks();
         k->impl->interact(k);
         EXPECT_EQ(talks(), c.klik ? std::vector<std::string>{c.klik} : std::vector<std::string>{}) << int{c.planet};

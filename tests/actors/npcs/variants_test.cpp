@@ -81,9 +81,10 @@ TEST_F(Reader, ItsZoneIsItsBodyAndItsTalkFollowsTheMissionBit) {
     EXPECT_EQ(arrowOnScreen(), (Vec2i{s.x + 12, s.y - 8}));
     talks();
     r->impl->interact(r);
+    EXPECT_EQ(talks(), (std::vector<std::string>{"says 2441"})) << "the reader's talk: no card held";
     sav.modeFlags = 1;
     r->impl->interact(r);
-    EXPECT_EQ(talks(), (std::vector<std::string>{"TalkToAccessReader", "says 2113"}));
+    EXPECT_EQ(talks(), (std::vector<std::string>{"says 2113"}));
 }
 
 TEST_F(Reader, BlinksEverySevenUpdatesWithTheFirstFrameInPlaceAtTheFirstDraw) {

@@ -15,6 +15,8 @@
 #include "systems/cutscene.h"
 #include "systems/dustfx.h"
 #include "systems/world.h"
+#include "korri/utils.h"
+#include "scripts/echelonindustrialscripts.h"
 
 namespace npctest {
 namespace {
@@ -238,20 +240,24 @@ TEST_F(Vorore, AHopThatEndsInTheAirLandsWhenHeTouchesGround) {
 TEST_F(Vorore, TalksByPlanetAndShowsHisArrowEverywhere) {
     struct Case {
         uint8_t planet;
-        const char* script;  // a stand-in's name
-        bool written;        // a written script: it runs (his walk-up comes before his line)
+        const char* said;  // the line said at once (the pen's walk-up comes before his line)
+        bool written;      // a written script: it runs
     };
+    // In the upper city he says the friends' line the shared generator draws next.
+    korri::utils::prngState = 1;
+    const std::string upperLine = "says " + std::to_string(scripts::echelonindustrialscripts::detail::friendMiscLine(korri::utils::prngStep()));
     for (const Case c :
-         {Case{10, nullptr, true}, Case{15, "UpperEchelon_TalkToVorore", false}, Case{3, nullptr, false}}) {
+         {Case{3, nullptr, false}, Case{10, nullptr, true}, Case{15, upperLine.c_str(), true}}) {
         SCOPED_TRACE(c.planet);
         Actor* v = make();
         putPlayer(200, kPlayerTop);
         update(v);
         EXPECT_EQ(interactorOf(0), v);
         systems::world::state.currentPlanet = c.planet;
+        korri::utils::prngState = 1;
         talks();
         v->impl->interact(v);
-        EXPECT_EQ(talks(), c.script ? std::vector<std::string>{c.script} : std::vector<std::string>{});
+        EXPECT_EQ(talks(), c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
         EXPECT_EQ(systems::cutscene::scriptInProgress(), c.written);
         systems::actors::destroyActor(v);
     }
