@@ -3,7 +3,8 @@
 // player stands), the throw on the east side with the council's call once
 // the beast is worn down and the hatch hint in the drill phase; the third
 // recovery's drill scene in its full and short forms and the card once;
-// the plan back in the arena; the blow on the heated shard (45 pieces, the
+// the plan back in the arena; the hatch's switch setting the drill on the
+// shard for its time; the blow on the heated shard (45 pieces, the
 // save and the shard copy, the cliff next) and its clean end without a shard.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ namespace lv = scenes::levelview;
 
 class CoreDrill : public CoreTest {
 protected:
+    static constexpr int32_t kHatchSwitchPoint = 103, kHatchSwitchX = 1888, kHatchSwitchFeetY = 751;
+    static constexpr int kDrillGroup = 3;
     void inPhase(int32_t point, uint8_t phase, int16_t health = 20, uint16_t flags = 0) {
         enterCore(point, [&] {
             boss().biggiePhase = phase;
@@ -180,6 +183,24 @@ TEST_F(CoreDrill, BackInTheArenaPlanckLaysOutThePlan) {
     EXPECT_EQ(boss().biggieMusic, 74);
     EXPECT_EQ(all(&actors::npcs::PlanckImpl).size(), 1u);
     EXPECT_TRUE(player::state.hasShield);
+}
+
+// In play the heat comes from the hatch's switch: stepped on, it opens the
+// hatch and sets the drill beaming for its time, then both wind down.
+TEST_F(CoreDrill, TheHatchSwitchOpensTheHatchAndTheDrillHeatsTheShardForItsTime) {
+    inPhase(kHatchSwitchPoint, core::kPhaseDrill, 2, core::kPlanckSentIn | core::kDrillShown);
+    scripts::biggiescripts::spawnBiggieLaserDrillHull();
+    frame();
+    ASSERT_FALSE(biggie::biggieCoreShardVulnerable());
+    putPlayer(kHatchSwitchX, kHatchSwitchFeetY);
+    ASSERT_GE(framesUntil([] { return systems::world::switchIsOn(kDrillGroup); }, 60), 0);
+    putPlayer(kHatchSwitchX + 48, kHatchSwitchFeetY);  // off the plate: the timer runs
+    EXPECT_GE(framesUntil([] { return biggie::biggieCoreShardVulnerable(); }, 200), 0);
+    confirmLines();  // Planck's word on the open hatch
+    EXPECT_EQ(ids(), (Ids{2570}));
+    const int glowing = framesUntil([] { return !biggie::biggieCoreShardVulnerable(); }, 1200);
+    EXPECT_GE(glowing, 800);  // time enough to run to the shard
+    EXPECT_FALSE(systems::world::switchIsOn(kDrillGroup));
 }
 
 TEST_F(CoreDrill, TheBlowOnTheHeatedShardBurstsItSavesAndGoesOnToTheCliff) {

@@ -5,8 +5,9 @@
 // the bed and the next day's card; the inmates' first talks (Harpon's on
 // the gallery, once the player has walked up to him); Vorore's first
 // morning, an evening delivery and the bomb's reveal; the gathering to the
-// blast; the shard box; Rudodir's cell to the gate; the boarding, its film
-// and the map. Golden pictures at chosen frames.
+// blast; the vent, the sentry gun and the lockdown; the vent reopened; the
+// shard box; Rudodir's cell to the gate; the boarding, its film and the map.
+// Golden pictures at chosen frames.
 #include "tests/scripts/region_storyboard.h"
 
 namespace {
@@ -79,6 +80,21 @@ TEST(LunarPenStoryboard, TheBombRevealed) {
 TEST(LunarPenStoryboard, TheGatheringAndTheBlast) {
     play({"gathering", 1900, kStill,
           {{475, "lunarpen_speech"}, {625, "lunarpen_gathering_card"}, {1675, "lunarpen_blast"}, {1825, "lunarpen_hole"}}, pressesEvery(30, 1890, 30)});
+}
+
+TEST(LunarPenStoryboard, TheVentTheSentryGunAndTheLockdown) {
+    play({"vent", 1620, kStill,
+          {{500, "lunarpen_vent_catch_up"},  // the others catch up in the vent
+           {625, "lunarpen_gun_fires"},      // the cut to the sentry gun waking below
+           {760, "lunarpen_gun_aims"},       // its barrel sweeping the vent
+           {1250, "lunarpen_wall_missing"},  // back in the vent: the intercom's calm
+           {1320, "lunarpen_lockdown"},      // the breach called, the trapdoors shutting
+           {1610, "lunarpen_more_bots"}},    // Xex hurries the hero on
+          pressesEvery(60, 1610, 30), {{10, 600, SDLK_RIGHT}, {1060, 1400, SDLK_RIGHT}}});
+}
+
+TEST(LunarPenStoryboard, TheVentReopened) {
+    play({"reopened", 120, kStill, {{88, "lunarpen_vent_reopened"}}, pressesEvery(60, 110, 30)});
 }
 
 TEST(LunarPenStoryboard, TheShardBox) {

@@ -31,7 +31,8 @@
 //             the cabinet for his card)
 //   nuyu      the mall's third storey with a power gem: NuYu's talk at
 //             frame 40 (the overheat, the blast, the card, the new colours)
-//   perchi    the same after the blast: Perchi's talk at frame 40
+//   perchi    the same after the blast, moved into the shoe shop: Perchi's
+//             talk at frame 40
 // A line is confirmed with the keyboard's confirm key.
 #include <string>
 
@@ -41,6 +42,7 @@
 #include "savedata.h"
 #include "scenes/burger_game.h"
 #include "scripts/echelonresidentialscripts.h"
+#include "scripts/steps.h"
 #include "scriptstarters.h"
 #include "systems/actors.h"
 #include "systems/mallcounting.h"
@@ -57,7 +59,8 @@ namespace mall = systems::mallcounting;
 constexpr int kRoofs = 163, kBugHerosStage = 177, kKitchenDoor = 154;
 constexpr int kOutOfTheArcade = 155, kMusicShop = 184, kByPlug = 183, kPartyCorner = 167, kCabinet = 168,
               kThirdStorey = 175;
-constexpr int kRemixFlag = 22;  // the saved state of the mall's music switches
+constexpr int32_t kInTheShoeShopX = 260, kThirdStoreyFloorY = 1072;
+constexpr int kRemixFlag = 21;  // the saved state of the mall's music switches (their index 22)
 constexpr uint8_t kPowerGem = 111, kNuyuCard = 55;
 constexpr uint32_t kRankSBest = 100000;
 // The party: when a hat is put beside the hero and searched.
@@ -163,6 +166,10 @@ const probe::Fixture probe::fixture = {
             ++frameCount;
             const std::string s = scene();
             if (frameCount == 1 && (s == "bughero" || s == "mallclear")) systems::world::state.godMode = true;
+            if (frameCount == 1 && s == "perchi") {  // in the freed shoe shop, Perchi in sight
+                scripts::steps::placePlayer(kInTheShoeShopX, kThirdStoreyFloorY);
+                systems::player::resetCamera();
+            }
             if (frameCount == 20 && mall::mallCountingSys) {
                 if (s == "bughero") mall::mallCountingSys->killed = mall::mallCountingSys->total - 5;
                 if (s == "mallclear") mall::mallcounting_quickfinish();
