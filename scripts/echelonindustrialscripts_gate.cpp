@@ -390,8 +390,12 @@ void EchelonUpper_Gate_FirstRevisit() {
 
 // ---- the entry check
 
+// She flies in over the houses: her collisions stay off until the blast.
 void spawnTheSubmarine() {
-    if (!create(&mama::MamacudaImpl, 800, 720)) korri::logf("Cherubs_Ask_To_Enter: no room for Mamacuda's submarine.");
+    if (Actor* m = create(&mama::MamacudaImpl, 800, 720))
+        mama::disableCollisions(m);
+    else
+        korri::logf("Cherubs_Ask_To_Enter: no room for Mamacuda's submarine.");
 }
 
 // A bomb over the gate, `spread` (24.8) either side of its middle, still.
