@@ -328,6 +328,12 @@ void ride(Actor* rudodir, Actor* ridden, drune::types::Vec2f offset) {
     P::of(rudodir).ride = rideOn(ridden, offset);
 }
 
+void setParachuteSpeed(Actor* parachute, int32_t vx, int32_t vy) {
+    Parachute& p = Para::of(parachute);
+    p.vx = vx;
+    p.vy = vy;
+}
+
 }  // namespace rudodir
 
 WENDLE_MODULE(574, actors_npcs_rudodir, moduleInit)

@@ -61,6 +61,8 @@ namespace rudodir {
 void setMode(Actor* rudodir, uint8_t mode);
 // Mode 6 on `ridden`, at `offset` (24.8) from its position.
 void ride(Actor* rudodir, Actor* ridden, drune::types::Vec2f offset);
+// The falling parachute's speed (24.8 per frame; it starts at (0, 128)).
+void setParachuteSpeed(Actor* parachute, int32_t vx, int32_t vy);
 }  // namespace rudodir
 
 }  // namespace actors::npcs
