@@ -3,8 +3,9 @@
 // lift's trigger, the fight starts (one member in, the other two teleporting
 // away), the lift climbs while the player turns and shoots left and right,
 // the members come in one at a time and fall, a robot comes at a stop, the
-// middle script's pause and the heal-up, and the end script's name in the
-// log once the last member has fallen. Golden pictures at chosen frames.
+// middle script's pause with the two left's banter and the heal-up, and the
+// end script's card once the last member has fallen (the probe logs it).
+// Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
