@@ -57,10 +57,19 @@ uint16_t friendMiscLine(uint32_t r);
 
 // ---- the huntdown arena (echelonindustrialscripts_huntdown.cpp)
 
+// The ride up and the gang's arrival with the first or the repeat taunts
+// (the second ride twice as fast), then the fight.
 void HuntdownStart(Coro&);
 void HuntdownFirst(Coro&);
 void HuntdownRepeat(Coro&);
+// The first member fallen: the fight paused, the survivors' banter.
 void HuntdownMiddle(Coro&);
+// The last fallen: the surrender, the card, the lift out of the shaft.
 void HuntdownEnd(Coro&);
+
+namespace detail {
+// Empties columns 22 to 41 of every row, a frame after each sixteenth.
+void makeArenaSafe();
+}  // namespace detail
 
 }  // namespace scripts::echelonindustrialscripts

@@ -3,8 +3,9 @@
 // lift's trigger, the fight starts (one member in, the other two teleporting
 // away), the lift climbs while the player turns and shoots left and right,
 // the members come in one at a time and fall, a robot comes at a stop, the
-// middle script's pause and the heal-up, and the end script's name in the
-// log once the last member has fallen. Golden pictures at chosen frames.
+// middle script's pause with the two left's banter and the heal-up, and the
+// end script's card once the last member has fallen (the probe logs it).
+// Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ constexpr uint16_t kB = hw::keyB;
 constexpr uint16_t kLeft = hw::keyLeft;
 constexpr uint16_t kRight = hw::keyRight;
 
-constexpr int kFrames = 1500;
+constexpr int kFrames = 2700;
 constexpr int kWalkTo = 150;  // frames of walking right from the save point onto the trigger
 
 // Walks onto the lift, then turns and fires every 30 frames, left and right by turns.
@@ -46,17 +47,16 @@ std::vector<KeyStep> keyScript() {
 }
 
 const storyboard::Shot kShots[] = {
-    {140, "gang_vuvirevur_comes_in"},          // on the lift's left end, the teleport's dust behind the player
-    {170, "gang_axe_wound_up"},
-    {880, "gang_riveze_comes_in"},             // at the right end, a scan bot on the left
-    {940, "gang_scan_bot_at_a_stop"},
-    {1040, "gang_rarevu_and_the_hunting_bot"},  // the maintenance bot's warning over its drill
-    {1150, "gang_boomerang_out"},
-    {1180, "gang_rarevu_falls"},               // tumbling, exploding, through the lift
-    {1400, "gang_fight_over"},
+    {140, "gang_first_comes_in"},  // the first member in beside the player, the teleport's dust
+    {170, "gang_first_at_work"},  // the member behind the player, the lift rising
+    {880, "gang_pause_banter"},  // one member down: the two left lined up, the banter
+    {940, "gang_pause_anna"},  // Anna Conda's answer
+    {1040, "gang_pause_rarevu"},  // Rarevu's last word before the fight goes on
+    {1150, "gang_back_in"},  // a member teleporting back in
+    {1180, "gang_shots"},  // the player's shots along the lift
+    {1400, "gang_robot_at_a_stop"},  // a robot at a stop
 };
-constexpr std::string_view kEndScript = "Script HuntdownEnd is not written yet.";
-constexpr std::string_view kMiddleScript = "Script HuntdownMiddle is not written yet.";
+constexpr std::string_view kEndScript = "The bounty hunters' card is given.";  // by the end script, as the probe logs it
 
 TEST(GangStoryboard, TheFightOnTheRisingLiftFromTheTriggerToTheEndScript) {
     test::GameFolder folder(WENDLE_DIST_DIR);
@@ -69,7 +69,6 @@ TEST(GangStoryboard, TheFightOnTheRisingLiftFromTheTriggerToTheEndScript) {
         compared += storyboard::takeShots(session.picture(), frame, kShots, "GANG_STORYBOARD_DUMP_ALL", "f");
     });
     EXPECT_EQ(compared, static_cast<int>(std::size(kShots)));
-    EXPECT_EQ(log.count(kMiddleScript), 1);
     EXPECT_EQ(log.count(kEndScript), 1);
     const int endFrame = log.firstFrame(kEndScript);
     EXPECT_GT(endFrame, 1000);

@@ -14,6 +14,7 @@
 #include "actors/robots/maintenancebot.h"
 #include "actors/robots/scanbot.h"
 #include "lift_fixture.h"
+#include "systems/playerinput.h"
 
 namespace gangtest {
 namespace {
@@ -293,9 +294,10 @@ TEST_F(Coordinator, TheMiddleAndEndScriptsStartAtAStopAfterARunningScript) {
     struct Case {
         const char* name;
         int kills;
-        const std::string* script;
     };
-    const Case cases[] = {{"the first falls", 1, &kMiddle}, {"the last falls", 3, &kEnd}};
+    // Both scripts take the input at once and keep it while their lines wait.
+    auto scriptsLock = [] { return systems::playerinput::inputLock > 0; };
+    const Case cases[] = {{"the first falls", 1}, {"the last falls", 3}};
     for (const Case& k : cases) {
         for (bool busy : {false, true}) {
             SCOPED_TRACE(std::string(k.name) + (busy ? ", a script running" : ""));
@@ -308,9 +310,10 @@ TEST_F(Coordinator, TheMiddleAndEndScriptsStartAtAStopAfterARunningScript) {
             for (int i = 0; i < k.kills; ++i) kill(fall[i]);
             waitOutTheFreeze();
             frames(3);
-            EXPECT_EQ(logged(*k.script), busy ? 0 : 1);
+            EXPECT_EQ(scriptsLock(), !busy);
             frames(40);
-            EXPECT_EQ(logged(*k.script), 1);
+            EXPECT_TRUE(scriptsLock());
+            EXPECT_EQ(logged(k.kills == 3 ? kEnd : kMiddle), 0) << "written, not a stand-in";
         }
     }
 }

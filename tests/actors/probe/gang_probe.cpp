@@ -1,22 +1,24 @@
 // The gang fight on the rising lift in the game's own lift level (level 18,
 // from the arena's save point), on the middle difficulty with quick boss
-// fights (a member falls to one shot), the player unable to die. The probe
-// does what the fight's scripts will do: once the player stands on the
-// lift's trigger, the start script's steps (the three members made on the
-// lift and assigned, the player kept on it, the camera drawn halfway to the
-// fight's focus across, the fight started); when the
-// first member has fallen and the middle script's stand-in has run, its
-// steps (the robots blown up, the fight paused, and resumed 90 frames
-// later); when the last has fallen, the end script's (the fight ended). The
-// end script's stand-in logs its name.
+// fights (a member falls to one shot), the player unable to die. Just before
+// the player reaches the lift's trigger the probe starts the fight the way
+// the start script ends it (the three members made on the lift and
+// assigned, the player kept on it, the camera drawn halfway to the fight's
+// focus across), so the trigger's start script finds the fight running and
+// only saves; the middle and end scripts run as the coordinator starts
+// them, their lines and the card confirmed by the probe's own confirm key.
 #include <cstdio>
 #include <cstdlib>
 
 #include "actors/huntdowngang/gang.h"
 #include "actors/liftplatform.h"
 #include "drune/systems/camera.h"
+#include "korri/platform.h"
 #include "savedata.h"
+#include "gameinput.h"
 #include "systems/actors.h"
+#include "systems/cutscene.h"
+#include "systems/overlay/dialogue.h"
 #include "systems/player.h"
 #include "systems/world.h"
 #include "tests/actors/probe/fixture_probe.h"
@@ -30,11 +32,11 @@ using systems::actors::Actor;
 constexpr int kLiftLevel = 18;
 constexpr int kArenaSavePoint = 258;
 constexpr int32_t kTriggerLeft = 504, kTriggerRight = 568;  // the start trigger on the lift, pixels
-constexpr int kResumeAfter = 90;
+constexpr int32_t kBeforeTheTrigger = 40;  // pixels short of it the fight starts
 
-enum Step { stWaiting, stFighting, stPaused, stResumed, stEnded };
-Step step = stWaiting;
-int pausedFor = 0;
+bool started = false;
+bool cardSeen = false;
+int confirmTick = 0;
 
 Actor* firstLift() {
     for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
@@ -57,7 +59,7 @@ void startTheFight() {
     Actor* lift = firstLift();
     if (!lift) return;
     const int32_t px = player::bodyCenter(player::state.body).x;
-    if (px < kTriggerLeft || px >= kTriggerRight) return;
+    if (px < kTriggerLeft - kBeforeTheTrigger || px >= kTriggerRight) return;
     Actor* v = memberOnLift(&hg::VuviRevurImpl, lift, 420);
     Actor* r = memberOnLift(&hg::RarevuImpl, lift, 600);
     Actor* z = memberOnLift(&hg::RivezeImpl, lift, 640);
@@ -66,7 +68,7 @@ void startTheFight() {
     // The camera follows the fight's focus halfway across, the player's up and down.
     drune::systems::camera::customMix = {128, 0};
     hg::startFight();
-    step = stFighting;
+    started = true;
     trace("the fight starts");
 }
 
@@ -74,37 +76,22 @@ void everyFrame() {
     player::state.invincibilityLock = 1;
     systems::world::state.quickBossFights = true;
     if (!hg::state.huntdownGangBossCoordinator) return;
-    const hg::Counters& k = hg::state.counters;
-    switch (step) {
-    case stWaiting: startTheFight(); break;
-    case stFighting:
-        if (k.lastStopAliveCount == 2) {
-            hg::killAllRobots();
-            hg::pauseFight();
-            step = stPaused;
-            pausedFor = 0;
-            trace("the middle script's steps");
-        } else if (k.lastStopAliveCount == 0) {
-            hg::endFight();
-            step = stEnded;
-        }
-        break;
-    case stPaused:
-        if (++pausedFor >= kResumeAfter) {
-            hg::resumeFight();
-            step = stResumed;
-            trace("the fight resumes");
-        }
-        break;
-    case stResumed:
-        if (k.lastStopAliveCount == 0) {
-            hg::endFight();
-            step = stEnded;
-            trace("the end script's steps");
-        }
-        break;
-    case stEnded: break;
+    if (!started) startTheFight();
+    if (!cardSeen && savedata::testBit(savedata::sav.friendBits, 58)) {
+        cardSeen = true;
+        korri::log("The bounty hunters' card is given.");
     }
+    // A line revealed is taken as confirmed.
+    namespace cs = systems::cutscene;
+    if (cs::bools & cs::cbWaitingForAdvance && !systems::overlay::dialogue::state.isRevealing)
+        cs::bools = static_cast<uint16_t>(cs::bools & ~cs::cbWaitingForAdvance);
+}
+
+// The confirm key pressed every other frame while a script waits for it.
+uint32_t confirmKey(uint16_t) {
+    namespace cs = systems::cutscene;
+    if (!cs::scriptInProgress() || !(cs::bools & cs::kPopupMask)) return 0;
+    return (++confirmTick & 1) ? 1u << gameinput::gkConfirm : 0;
 }
 
 }  // namespace
@@ -118,4 +105,5 @@ const probe::Fixture probe::fixture = {
             if (!systems::actors::actorSys || systems::world::state.currentLevelId != kLiftLevel) return;
             everyFrame();
         },
+    .moreKeys = confirmKey,
 };
