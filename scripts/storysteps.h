@@ -46,6 +46,14 @@ enum Field : uint8_t {
     fRumblyFlags,        // rumblyFlags
     fQuestDoneLow,       // questDone bits 0..31
     fZanduniaFlags,      // zanduniaFlags
+    fCroxGoods,          // Crox's goods: gloves 23, jacket 33, beam unit 118, grip 119 held as bits 0..3, handed over 4..7
+    fPooki,              // pooki packs 100..109 held (pickupHave), as bits 0..9
+    fLaserDrillStage,    // laserDrillStage
+    fQuestDone64,        // questDone bits 64..95, as bits 0..31
+    fQuestActive64,      // questActive bits 64..95, as bits 0..31
+    fTotummyFlags,       // totummyFlags
+    fTreasureKey,        // the treasure key (pickup 32) held
+    fCroxcoFlags,        // croxcoFlags
     kFieldCount
 };
 
@@ -104,6 +112,10 @@ struct Step {
 std::span<const Step> outpostSteps();
 std::span<const Step> rumblyJungleSteps();
 std::span<const Step> zanduniaSteps();
+std::span<const Step> croxcoSteps();
+std::span<const Step> resonarionSteps();
+std::span<const Step> wytchbergSteps();
+std::span<const Step> totummySteps();
 std::span<const Step> councilSteps();
 
 struct Region {
