@@ -21,6 +21,10 @@
 // change; a step that needs a new kind of test or change adds it to `Test`
 // or `Change` and to the walk's holds()/apply().
 //
+// A step that only adds marks no other step sets, clears or asks to be
+// clear (a pickup, a side talk) is taken by the walk as soon as it can be,
+// in one order only.
+//
 // A step may be declared before its script is written (its starter still a
 // stand-in): the walk does not take it, and reports that the story waits
 // for it. The last step, which sets `fCredits`, is such a step until the
@@ -98,7 +102,8 @@ struct PickupKinds {
 };
 
 struct Step {
-    const char* script;  // the starter's name without "run", or what starts it
+    const char* script;  // the starter's name without "run" (a script declared twice, a talk that
+                         // moves the story again, says so after a space), or what starts it
     int level;           // kFromRecords, kNewGame or the level where it is started
     Guard guard[3];
     Effect effects[4];
