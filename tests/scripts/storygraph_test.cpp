@@ -560,6 +560,23 @@ TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
     }
 }
 
+// A pickup whose mark another step asks to be clear is tried in every
+// order, not taken as soon as it can be: the talk before it (in the garden,
+// once the outpost is left) still comes, though the pickup (on the garden's
+// jet ledge) is within reach long before.
+TEST_F(StoryGraph, APickupAnotherStepMustComeBeforeIsTriedInEveryOrder) {
+    constexpr uint32_t kPickedUp = 1u << 31, kTalked = 1u << 2;
+    std::vector<story::Step> steps = allSteps();
+    steps.push_back({"the jet ledge's pickup", story::kFromRecords, {}, {{story::fQuestDoneLow, story::Change::setBits, kPickedUp}},
+                     -1, nullptr, {38, 1}});
+    steps.push_back({"the talk before the pickup", 34,
+                     {{story::fOutpostStage, story::Test::is, 14}, {story::fQuestDoneLow, story::Test::bitsClear, kPickedUp}},
+                     {{story::fQuestDoneLow, story::Change::setBits, kTalked}}});
+    const Walk w = walk(steps);
+    EXPECT_EQ(w.fired.count("the jet ledge's pickup"), 1u);
+    EXPECT_EQ(w.fired.count("the talk before the pickup"), 1u);
+}
+
 // The walk ends at the credits: once the last step is taken, every written
 // trigger the walk never came near is a fault, planets behind the stand-ins
 // or not. Here the outpost's story ends at the ship with the credits.
