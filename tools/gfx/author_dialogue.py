@@ -815,6 +815,143 @@ def draw_nuyu(ch, expr, blink):
     return g
 
 
+# ---- the bounty hunters, as their sprites (author_gang.py) draw them, turned
+# to face us. Their colours keep the portraits' layout (1-4 the skin, 5-8
+# the accent, which the gang's friend card reads from Anna Conda's).
+
+# Mow Man: the slate helmet with its steel visor over the eyes, the brown
+# face and thick dark moustache, grass-green hair sticking out under the
+# helmet, the slate coat and the bandolier of knives across it.
+MOWMAN_COLOURS = [
+    (".", "#ff00ff"), ("o", "#4a2418"), ("S", "#8a5040"), ("s", "#c8805a"), ("k", "#f0b890"),
+    ("O", "#161a22"), ("A", "#2a2e48"), ("a", "#444a70"), ("c", "#6c74a0"), ("W", "#f8fcff"),
+    ("e", "#1c1420"), ("m", "#6a2820"), ("T", "#b4c0cc"), ("h", "#5c6470"), ("x", "#58a838"),
+    ("B", "#2a6a28"),
+]
+MOWMAN_TONES = {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c"), "hair": ("B", "B", "x", "x"),
+                "visor": ("O", "h", "T", "W"), "strap": ("o", "o", "S", "S")}
+
+
+def draw_mowman(blink):
+    p = Portrait()
+    p.tones = MOWMAN_TONES
+    p.ellipse("acc", 16, 33, 14.5, 8)                                  # the coat's shoulders
+    p.poly("hair", [(3, 20), (7, 12), (10, 15), (9, 21)])              # tufts under the helmet
+    p.poly("hair", [(29, 20), (25, 12), (22, 15), (23, 21)])
+    p.poly("hair", [(1, 15), (7, 13), (6, 17)])
+    p.poly("hair", [(31, 15), (25, 13), (26, 17)])
+    p.box("skin", 7, 8, 24, 26, 4)                                     # the face
+    p.ellipse("acc", 16, 10, 11.5, 8.5)                                # the helmet's dome
+    p.box("acc", 4, 11, 27, 13, 1)                                     # its rim
+    p.box("visor", 7, 13, 24, 17, 1)                                   # the visor over the eyes
+    p.shape("strap", lambda x, y: inside_ellipse(x, y, 16, 33, 14.5, 8) and abs((x - 7) - (y - 26) * 2.3) <= 1.6)
+    g = p.render()
+    for x in range(9, 23):
+        g.put(x, 14, "W" if x in (9, 10, 11) else "T")                # the visor's shine
+    for ex in (11, 20):                                                # the eyes behind the steel
+        c = "h" if blink else "O"
+        g.put(ex, 15, c), g.put(ex + 1, 15, c)
+    g.put(15, 19, "S"), g.put(16, 19, "S"), g.put(15, 18, "k")         # the nose
+    for x in range(11, 21):                                            # the moustache, drooping
+        g.put(x, 21, "O")
+        if 12 <= x <= 19:
+            g.put(x, 20, "O")
+    g.put(10, 22, "O"), g.put(21, 22, "O"), g.put(10, 23, "O"), g.put(21, 23, "O")
+    g.line(14, 23, 17, 23, "m")                                        # the mouth under it
+    for x, y in ((10, 28), (14, 30)):                                  # knife handles in the bandolier
+        g.put(x, y, "T"), g.put(x, y - 1, "W")
+    return g
+
+
+# Anna Conda: the green snake's head with its crest, yellow eyes slit down
+# the middle, the pale jaw, a forked tongue out, the gold stud on the side
+# her face sprite hides; her violet wrap and the axe on her shoulder.
+ANNACONDA_COLOURS = [
+    (".", "#ff00ff"), ("o", "#1a1828"), ("S", "#1e5638"), ("s", "#2e8848"), ("k", "#70c064"),
+    ("O", "#24102e"), ("A", "#3a1e52"), ("a", "#6a3a8c"), ("c", "#a46cc2"), ("W", "#e2e0a2"),
+    ("e", "#10101c"), ("m", "#d03040"), ("T", "#b4c0d0"), ("h", "#f8fcff"), ("x", "#f8e048"),
+    ("B", "#9c6438"),
+]
+ANNACONDA_TONES = {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c"), "belly": ("o", "k", "W", "W"),
+                   "steel": ("o", "T", "T", "h"), "wood": ("o", "B", "B", "B")}
+
+
+def draw_annaconda(blink):
+    p = Portrait()
+    p.tones = ANNACONDA_TONES
+    p.shape("wood", lambda x, y: abs((x - 4) - (31 - y) * 0.2) <= 0.9 and y >= 4)   # the axe's haft
+    p.poly("steel", [(0, 2), (6, 4), (9, 9), (3, 12), (0, 10)])                      # its blade
+    p.ellipse("acc", 16, 33, 13.5, 8)                                  # the violet wrap
+    p.box("skin", 11, 19, 21, 29, 2)                                   # the neck
+    p.poly("skin", [(13, 7), (16, 0), (19, 7)])                        # the crest
+    p.ellipse("skin", 16, 12.5, 9.5, 7)                                # the head
+    p.ellipse("skin", 16, 17.5, 7, 4)                                  # the snout
+    g = p.render()
+    for y in range(22, 30):                                            # the pale belly down the neck
+        for x in range(14, 19):
+            if g.get(x, y) != "o":
+                g.put(x, y, "W" if x < 18 else "k")
+    for x in range(12, 21):                                            # the pale jaw under the grin
+        g.put(x, 21, "W" if 13 <= x <= 19 else "k")
+    for ex, side in ((11, -1), (21, 1)):
+        if blink:
+            g.line(ex - 1, 12, ex + 1, 12, "S")
+        else:
+            for dx in (-1, 0, 1):
+                for dy in (0, 1):
+                    g.put(ex + dx, 11 + dy, "x")
+            g.put(ex, 11, "e"), g.put(ex, 12, "e")                    # slit pupils
+        g.line(ex - 2 * side, 9, ex + side, 10, "o")                   # a sly brow
+    g.put(14, 16, "o"), g.put(18, 16, "o")                             # the nostrils
+    g.line(12, 20, 20, 20, "o"), g.put(11, 19, "o"), g.put(21, 19, "o")  # the grin
+    g.put(16, 21, "m"), g.put(16, 22, "m"), g.put(15, 23, "m"), g.put(17, 23, "m")   # the forked tongue
+    g.put(25, 14, "x"), g.put(25, 13, "h")                             # the gold stud
+    for x, y in ((8, 28), (12, 30), (20, 30), (24, 28)):               # folds of the wrap
+        g.put(x, y, "c")
+    return g
+
+
+# Rarevu: the fox's tall ears, his orange fur and pale cheeks, yellow eyes,
+# the red war paint scarring one of them, his teal vest and the orange
+# knot of his neckerchief.
+RAREVU_COLOURS = [
+    (".", "#ff00ff"), ("o", "#3a1c10"), ("S", "#7a4824"), ("s", "#b8783a"), ("k", "#e8b070"),
+    ("O", "#0c2830"), ("A", "#123c48"), ("a", "#1e6a78"), ("c", "#48a8b0"), ("W", "#f8e8c8"),
+    ("e", "#24161a"), ("m", "#6a1828"), ("T", "#f8d030"), ("h", "#fff8f0"), ("x", "#b83020"),
+    ("B", "#f06a44"),
+]
+RAREVU_TONES = {"skin": ("o", "S", "s", "k"), "acc": ("O", "A", "a", "c"), "cream": ("o", "k", "W", "W"),
+                "knot": ("o", "x", "B", "B")}
+
+
+def draw_rarevu(blink):
+    p = Portrait()
+    p.tones = RAREVU_TONES
+    p.ellipse("acc", 16, 33, 14, 8)                                    # the teal vest
+    p.poly("cream", [(12, 24), (20, 24), (16, 31)])                    # the pale chest
+    p.poly("skin", [(4, 0), (13, 7), (6, 14)])                         # the tall ears
+    p.poly("skin", [(28, 0), (19, 7), (26, 14)])
+    p.ellipse("skin", 16, 14.5, 10.5, 9)                               # the head
+    p.poly("cream", [(6, 17), (12, 15), (16, 17), (20, 15), (26, 17), (21, 24), (16, 26), (11, 24)])
+    p.ellipse("knot", 16, 26.5, 2.5, 2)                                # the neckerchief's knot
+    g = p.render()
+    for ex, ey in ((6, 5), (7, 6), (7, 7), (25, 5), (24, 6), (24, 7)):
+        g.put(ex, ey, "o")                                             # the ears' dark insides
+    for ex in (11, 20):
+        if blink:
+            g.line(ex - 1, 13, ex + 1, 13, "o")
+        else:
+            g.put(ex - 1, 12, "T"), g.put(ex, 12, "T"), g.put(ex + 1, 12, "e")
+            g.put(ex - 1, 13, "T"), g.put(ex, 13, "e"), g.put(ex + 1, 13, "e")
+            g.put(ex - 1, 11, "o"), g.put(ex + 1, 11, "o")
+    for x, y in ((8, 8), (9, 9), (10, 10), (12, 15), (13, 16)):        # the red war paint over his left eye
+        g.put(x, y, "x")
+    g.put(15, 18, "e"), g.put(16, 18, "e"), g.put(15, 17, "o"), g.put(16, 17, "o")   # the nose
+    g.line(13, 20, 18, 20, "m"), g.put(12, 19, "m"), g.put(19, 19, "m")  # the grin
+    g.put(14, 21, "h"), g.put(17, 21, "h")                             # two fangs
+    return g
+
+
 # The characters in graphic order after the empty portrait: expressions in
 # speaker order (e: 0 neutral, 1 happy, 2 sad, 3 angry, 4 shocked unless a
 # character says otherwise with "faces").
@@ -898,12 +1035,9 @@ C = [
     dict(name="Zookeeper", skin="#e8b888", accent="#508838", head="round", hat="cap", eyes="dots",
          extras=["nose"], faces=[NEUTRAL, HAPPY, SPECIAL1],
          variants={2: dict(accent="#b02830", hat="tophat", face=NEUTRAL)}),
-    dict(name="MowMan", skin="#a0a070", accent="#4060a0", head="square", hat="helmet", eyes="visor",
-         mouthkind="teeth"),
-    dict(name="AnnaConda", skin="#58b068", accent="#c8b040", head="drop", eyes="dots", mouthkind="line",
-         extras=["earring"]),
-    dict(name="Rarevu", skin="#d86850", accent="#282830", head="wide", ears="pointy", eyes="dots",
-         extras=["scar"], mouthkind="teeth"),
+    dict(name="MowMan", colours=MOWMAN_COLOURS, draw=lambda ch, e, blink: draw_mowman(blink)),
+    dict(name="AnnaConda", colours=ANNACONDA_COLOURS, draw=lambda ch, e, blink: draw_annaconda(blink)),
+    dict(name="Rarevu", colours=RAREVU_COLOURS, draw=lambda ch, e, blink: draw_rarevu(blink)),
     dict(name="CherubGal", skin="#f8d0d8", accent="#f8f8ff", head="round", hat="hair", eyes="big",
          extras=["wings", "halo", "blush"]),
     dict(name="CherubGuy", skin="#d8c8b0", accent="#d0d8e8", head="round", hat="tuft", eyes="dots",
