@@ -43,8 +43,10 @@ constexpr Step kOutpost[] = {
     {"OutpostRetreivedJetpack", kBasement, {{fOutpostStage, T::is, 9}}, {{fOutpostStage, C::set, 10}}},
     // The gates and altars below the basement: every altar path left.
     {"the outpost altars", kBasement, {{fOutpostStage, T::atLeast, 9}}, {{fOutpostAltarPaths, C::set, 1}}},
+    // With three parts or more held (the walk picks the parts up as soon as
+    // it can), the professor shows the trail of shards to the way out.
     {"OutpostAltarExit", kFromRecords, {{fOutpostStage, T::atMost, 10}, {fOutpostAltarPaths, T::is, 1}},
-     {{fOutpostStage, C::set, 11}}},
+     {{fOutpostStage, C::set, 11}, {fOutpostFlags, C::setBits, op::kExitTrailShown}}},
     // The creatures carry the four spare parts off; each lies where its
     // pickup item's record puts it, and the third brings the repair.
     {"spare part 114", kFromRecords, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 1}}, -1, nullptr,

@@ -21,6 +21,10 @@
 // change; a step that needs a new kind of test or change adds it to `Test`
 // or `Change` and to the walk's holds()/apply().
 //
+// A step that only adds marks no other step sets, clears or asks to be
+// clear (a pickup, a side talk) is taken by the walk as soon as it can be,
+// in one order only.
+//
 // A step may be declared before its script is written (its starter still a
 // stand-in): the walk does not take it, and reports that the story waits
 // for it. The last step, which sets `fCredits`, is such a step until the
@@ -46,6 +50,14 @@ enum Field : uint8_t {
     fRumblyFlags,        // rumblyFlags
     fQuestDoneLow,       // questDone bits 0..31
     fZanduniaFlags,      // zanduniaFlags
+    fCroxGoods,          // Crox's goods: gloves 23, jacket 33, beam unit 118, grip 119 held as bits 0..3, handed over 4..7
+    fPooki,              // pooki packs 100..109 held (pickupHave), as bits 0..9
+    fLaserDrillStage,    // laserDrillStage
+    fQuestDone64,        // questDone bits 64..95, as bits 0..31
+    fQuestActive64,      // questActive bits 64..95, as bits 0..31
+    fTotummyFlags,       // totummyFlags
+    fTreasureKey,        // the treasure key (pickup 32) held
+    fCroxcoFlags,        // croxcoFlags
     kFieldCount
 };
 
@@ -90,7 +102,8 @@ struct PickupKinds {
 };
 
 struct Step {
-    const char* script;  // the starter's name without "run", or what starts it
+    const char* script;  // the starter's name without "run" (a script declared twice, a talk that
+                         // moves the story again, says so after a space), or what starts it
     int level;           // kFromRecords, kNewGame or the level where it is started
     Guard guard[3];
     Effect effects[4];
@@ -104,6 +117,10 @@ struct Step {
 std::span<const Step> outpostSteps();
 std::span<const Step> rumblyJungleSteps();
 std::span<const Step> zanduniaSteps();
+std::span<const Step> croxcoSteps();
+std::span<const Step> resonarionSteps();
+std::span<const Step> wytchbergSteps();
+std::span<const Step> totummySteps();
 std::span<const Step> councilSteps();
 
 struct Region {

@@ -134,6 +134,13 @@ std::set<int> levelsWith(const void* proc) {
     return out;
 }
 
+// A step's starter: its script's name up to the first space (a script
+// declared twice, a talk that moves the story again, says so after it).
+std::string starterName(const story::Step& s) {
+    const std::string script = s.script;
+    return "run" + script.substr(0, script.find(' '));
+}
+
 // The records that set off a step declared from the records: the
 // character's, the pickup items' or the starter's.
 std::map<int, std::vector<const lv::SpawnInfo*>> triggerOf(const story::Step& s) {
@@ -146,7 +153,7 @@ std::map<int, std::vector<const lv::SpawnInfo*>> triggerOf(const story::Step& s)
             const unsigned kind = r.spawnParam >> 2 & 0xFF;
             return r.kind == kPickupItemKind && kind >= s.pickups.first && kind < s.pickups.first + s.pickups.count;
         });
-    const auto start = starters::findStarter(("run" + std::string(s.script)).c_str());
+    const auto start = starters::findStarter(starterName(s).c_str());
     EXPECT_NE(start, nullptr) << s.script << ": no starter of that name";
     return start ? recordsWith(reinterpret_cast<const void*>(start)) : std::map<int, std::vector<const lv::SpawnInfo*>>{};
 }
@@ -257,7 +264,7 @@ std::set<int> openLevels(int from, const State& st) {
 // A step declared before its script is written: its starter is a stand-in.
 bool standIn(const story::Step& s) {
     for (const starters::Starter& st : starters::starterTable)
-        if (("run" + std::string(s.script)) == st.name) return !st.written;
+        if (starterName(s) == st.name) return !st.written;
     return false;
 }
 
@@ -280,7 +287,37 @@ struct Trigger {
     }
 };
 
+// The steps that only add marks no other step sets, clears or asks to be
+// clear (a pickup, a side talk): taken as soon as they can be, they take
+// nothing from the rest of the story, so the walk takes the first of them
+// that it can and tries no other order (every order of the pickups and side
+// talks would make the walk too long to run).
+std::vector<bool> addsOnly(const std::vector<story::Step>& steps) {
+    std::vector<bool> out;
+    for (const story::Step& s : steps) {
+        bool only = true;
+        for (const story::Effect& e : s.effects) {
+            if (e.change == story::Change::none) continue;
+            if (e.change != story::Change::setBits) only = false;
+            for (const story::Step& other : steps) {
+                if (&other == &s) continue;
+                for (const story::Guard& g : other.guard)
+                    if (g.field == e.field &&
+                        (g.test == story::Test::is || g.test == story::Test::atMost ||
+                         (g.test == story::Test::bitsClear && (g.value & e.value) != 0)))
+                        only = false;
+                for (const story::Effect& o : other.effects)
+                    if (o.field == e.field && o.change != story::Change::none && o.change != story::Change::setBits)
+                        only = false;
+            }
+        }
+        out.push_back(only);
+    }
+    return out;
+}
+
 Walk walk(const std::vector<story::Step>& steps) {
+    const std::vector<bool> eager = addsOnly(steps);
     std::vector<Trigger> triggers;
     triggerRecords.clear();
     for (const story::Step& s : steps) {
@@ -306,19 +343,25 @@ Walk walk(const std::vector<story::Step>& steps) {
         const std::set<int> open = at < 0 ? std::set<int>{} : openLevels(at, st);
         w.levelsSeen.insert(open.begin(), open.end());
         w.credits = w.credits || st[story::fCredits] != 0;
-        bool moved = false;
-        for (const Trigger& t : triggers) {
-            if (standIn(*t.step)) continue;  // the story waits for it
+        // Whether the step is taken here; its new state goes to the walk.
+        auto take = [&](const Trigger& t) {
+            if (standIn(*t.step)) return false;  // the story waits for it
             const int trigger = at < 0 ? (t.step->level == story::kNewGame ? at : -2) : t.where(open, st);
-            if (trigger == -2 || (at >= 0 && trigger < 0) || !holds(*t.step, st)) continue;
+            if (trigger == -2 || (at >= 0 && trigger < 0) || !holds(*t.step, st)) return false;
             const State after = apply(*t.step, st);
-            if (after == st) continue;
-            moved = true;
+            if (after == st) return false;
             w.fired.insert({t.step->script, {st, trigger}});
             int to = t.step->arrival;
             if (to < 0) to = trigger;
             if (seen.insert({after, to}).second) todo.push_back({after, to});
-        }
+            return true;
+        };
+        // The first step that only adds marks, or else every other.
+        bool moved = false;
+        for (size_t k = 0; k < triggers.size() && !moved; ++k) moved = eager[k] && take(triggers[k]);
+        if (!moved)
+            for (size_t k = 0; k < triggers.size(); ++k)
+                if (!eager[k]) moved = take(triggers[k]) || moved;
         if (!moved) w.ends.push_back({st, open});
         w.deepest = st;
         w.deepestLevels = open;
@@ -517,6 +560,23 @@ TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
     }
 }
 
+// A pickup whose mark another step asks to be clear is tried in every
+// order, not taken as soon as it can be: the talk before it (in the garden,
+// once the outpost is left) still comes, though the pickup (on the garden's
+// jet ledge) is within reach long before.
+TEST_F(StoryGraph, APickupAnotherStepMustComeBeforeIsTriedInEveryOrder) {
+    constexpr uint32_t kPickedUp = 1u << 31, kTalked = 1u << 2;
+    std::vector<story::Step> steps = allSteps();
+    steps.push_back({"the jet ledge's pickup", story::kFromRecords, {}, {{story::fQuestDoneLow, story::Change::setBits, kPickedUp}},
+                     -1, nullptr, {38, 1}});
+    steps.push_back({"the talk before the pickup", 34,
+                     {{story::fOutpostStage, story::Test::is, 14}, {story::fQuestDoneLow, story::Test::bitsClear, kPickedUp}},
+                     {{story::fQuestDoneLow, story::Change::setBits, kTalked}}});
+    const Walk w = walk(steps);
+    EXPECT_EQ(w.fired.count("the jet ledge's pickup"), 1u);
+    EXPECT_EQ(w.fired.count("the talk before the pickup"), 1u);
+}
+
 // The walk ends at the credits: once the last step is taken, every written
 // trigger the walk never came near is a fault, planets behind the stand-ins
 // or not. Here the outpost's story ends at the ship with the credits.
@@ -542,7 +602,7 @@ TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
     const Walk w = walk(steps);
     std::vector<std::string> checked;
     for (const story::Step& step : steps) {
-        const auto start = starters::findStarter(("run" + std::string(step.script)).c_str());
+        const auto start = starters::findStarter(starterName(step).c_str());
         const auto fired = w.fired.find(step.script);
         if (!start || step.level == story::kNewGame || fired == w.fired.end()) continue;
         SCOPED_TRACE(step.script);

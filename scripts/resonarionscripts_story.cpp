@@ -1,0 +1,30 @@
+// Resonarion's story steps (see scripts/storysteps.h): the third toot caught
+// brings Rezid's show, which opens the tower's door. The toots mark
+// themselves caught as the hero catches them in the valley (35).
+#include "scripts/resonarionscripts_internal.h"
+#include "scripts/storysteps.h"
+
+namespace scripts::story {
+
+namespace {
+
+using T = Test;
+using C = Change;
+namespace rs = scripts::resonarionscripts::detail;
+
+constexpr int kValley = 35;
+// Quest bits 64..95 as the fields keep them.
+constexpr uint32_t quest(unsigned n) { return 1u << (n - 64); }
+constexpr uint32_t kToots = quest(rs::kFirstToot) | quest(rs::kFirstToot + 1) | quest(rs::kFirstToot + 2);
+
+constexpr Step kResonarion[] = {
+    {"the three toots caught", kValley, {{fQuestDone64, T::bitsClear, kToots}}, {{fQuestDone64, C::setBits, kToots}}},
+    {"NewTootArrives", kValley, {{fQuestDone64, T::bitsSet, kToots}, {fQuestDone64, T::bitsClear, quest(rs::kTowerOpened)}},
+     {{fQuestDone64, C::setBits, quest(rs::kTowerOpened)}, {fQuestActive64, C::setBits, kToots | quest(rs::kTowerQuest)}}},
+};
+
+}  // namespace
+
+std::span<const Step> resonarionSteps() { return kResonarion; }
+
+}  // namespace scripts::story

@@ -1,0 +1,32 @@
+// Totummy's story steps (see scripts/storysteps.h): the three bells rung
+// with the charge shot open the temple's door to the trials; the treasure
+// key opens the treasure room's door (43, the temple).
+#include "scripts/storysteps.h"
+#include "scripts/totummyscripts_internal.h"
+
+namespace scripts::story {
+
+namespace {
+
+using T = Test;
+using C = Change;
+namespace ts = scripts::totummyscripts::detail;
+
+constexpr int kTemple = 43;
+// Quest bits 64..95 as the fields keep them.
+constexpr uint32_t quest(unsigned n) { return 1u << (n - 64); }
+constexpr uint32_t kBells = quest(ts::kDubnbelleQuest) | quest(ts::kBigDongQuest) | quest(ts::kLittleDingQuest);
+constexpr uint32_t kKeyUsed = 1u << ts::kKeyUsed;
+
+constexpr Step kTotummy[] = {
+    {"the three bells rung", kTemple, {{fQuestActive64, T::bitsClear, quest(ts::kTempleOpen)}},
+     {{fQuestDone64, C::setBits, kBells}, {fQuestActive64, C::setBits, quest(ts::kTempleOpen)}}},
+    {"OutsideTreasureRoom", kFromRecords, {{fTreasureKey, T::is, 1}, {fTotummyFlags, T::bitsClear, kKeyUsed}},
+     {{fTotummyFlags, C::setBits, kKeyUsed}}},
+};
+
+}  // namespace
+
+std::span<const Step> totummySteps() { return kTotummy; }
+
+}  // namespace scripts::story
