@@ -14,6 +14,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/echelonindustrialscripts.h"
+#include "scripts/echelonindustrialscripts_gate_internal.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/player.h"
@@ -42,27 +43,6 @@ constexpr int32_t kSavePoint = 233;
 constexpr int32_t kPx = 256;
 constexpr uint8_t kChoir = 148;
 constexpr int32_t kBeside = 32;  // a talk's distance from the character's centre
-constexpr int32_t kGateTopX = 1024, kGateTopY = 704;  // the camera's point over the gate
-
-// The city goes dark around Rudodir's spotlight (closed for now): the
-// sound, the song paused, the dark blended in from full, a shake.
-void darkness() {
-    vis::state.spotLightScale = vis::state.spotLightScaleTarget = 0;
-    vis::vis_setToDarkness();
-    vis::setupRudodirSpotlight();
-    steps::sound(48);
-    steps::pauseSong(32);
-    vis::state.darknessAlphaTarget = 160;
-    vis::state.darknessAlpha = 256;
-    steps::screenShake(512, 51);
-}
-
-// Yields until the lifted dark is gone, then puts the backdrop back; the
-// dark fades only while the city's visual runs.
-void daylight() {
-    steps::waitUntil([] { return vis::state.darknessAlpha == 0 || !vis::state.vis_echelonupper_sys; });
-    vis::vis_setToBackdrop();
-}
 
 // The side the hero takes by a character, by the way its picture is turned.
 enum class Side { byFlip, byFlipReversed, alwaysRight };
@@ -98,7 +78,7 @@ void EchelonUpperFirstArrival(Coro&) {
 
 void AllDogsGoToHeaven(Coro&) {
     steps::lockInput();
-    steps::cameraGlideAtDistanceSpeed(kGateTopX, kGateTopY, 4, true);
+    steps::cameraGlideAtDistanceSpeed(detail::kGateTopX, detail::kGateTopY, 4, true);
 
     // Held where he arrived while the camera turns to the gate.
     auto& hero = player::state;
@@ -112,7 +92,7 @@ void AllDogsGoToHeaven(Coro&) {
 
     hero.body.x = 1120 * kPx;
     hero.body.y = 368 * kPx;
-    darkness();
+    detail::darknessSetUp(vis::setupRudodirSpotlight);  // around his spotlight, closed for now
     steps::wait(32);
     vis::state.spotLightScaleTarget = 4096;
     steps::jingle(kChoir);
@@ -133,7 +113,7 @@ void AllDogsGoToHeaven(Coro&) {
 
     steps::cameraGlideBackToPlayer(4, true);
     vis::state.darknessAlphaTarget = 0;
-    daylight();
+    detail::awaitDaylight();
     steps::resumeSong(32);
     steps::unlockInput();
 }
