@@ -22,11 +22,11 @@ TEST(HeavensGateStoryboard, TheFirstVisitEndsInXenolith) {
 }
 
 TEST(HeavensGateStoryboard, TheRevisitWithFortyEightFriendsEndsInTheBlast) {
-    play({"revisit", 2460, regionboard::kStill, {
-              {1000, "gate_revisit_count"},  // only the truly likeable
-              {1400, "gate_revisit_card"},  // the Cherub Guy's own card
-              {2450, "gate_revisit_open"},  // the gate blown open
-          }, pressesEvery(300, 2450, 30), {{20, 200, SDLK_RIGHT}}});
+    play({"revisit", 2490, regionboard::kStill, {
+              {1250, "gate_revisit_count"},  // only the truly likeable
+              {1450, "gate_revisit_card"},  // the Cherub Guy's own card
+              {2480, "gate_revisit_open"},  // the gate blown open
+          }, pressesEvery(300, 2480, 30), {{20, 200, SDLK_RIGHT}}});
 }
 
 }  // namespace

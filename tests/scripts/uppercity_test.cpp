@@ -119,6 +119,9 @@ TEST_F(UpperCity, EachFriendSaysTheLineTheGeneratorDraws) {
     }
 }
 
+// Rudodir stands in the street once he has parachuted in at the gate.
+void afterTheRevisit() { savedata::sav.echelonFlags |= 1u << 9; }
+
 // The side the hero walks to: the friends' by their facing, Rudodir's the
 // other way round, Mamacuda's always her right; he ends facing them.
 TEST_F(UpperCity, EachTalkWalksTheHeroToItsSide) {
@@ -138,7 +141,7 @@ TEST_F(UpperCity, EachTalkWalksTheHeroToItsSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.starter << " flipped " << c.flipped);
-        enterLevelPoint(c.point);
+        enterLevelPoint(c.point, afterTheRevisit);
         Actor* a = nullptr;
         for (int i = 0; i < 3 && !a; ++i) {
             // The character stands where the camera has not been yet: bring it near.
@@ -181,7 +184,7 @@ TEST_F(UpperCity, AHeroWithinReachOnlyTurns) {
 
 // A talk whose character is not there: no walk-up, the lines all the same.
 TEST_F(UpperCity, ATalkWithoutItsCharacterStillSaysItsLines) {
-    enterLevelPoint(kStreet);
+    enterLevelPoint(kStreet, afterTheRevisit);
     steps::placePlayer(600, 864);
     ASSERT_GE(framesUntil([] { return steps::firstOfKind(&npcs::RudodirImpl) != nullptr; }, 120), 0);
     Actor* r = steps::firstOfKind(&npcs::RudodirImpl);
