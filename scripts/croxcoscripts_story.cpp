@@ -16,7 +16,6 @@ using C = Change;
 namespace cx = scripts::croxcoscripts::detail;
 
 constexpr int kJunkyard = 6;
-constexpr uint32_t bit(unsigned n) { return 1u << n; }
 // Crox's goods: held, and handed over.
 constexpr uint32_t kGloves = bit(0), kRestOfTheGoods = bit(1) | bit(2) | bit(3);
 constexpr uint32_t kGlovesTaken = kGloves << 4, kRestTaken = kRestOfTheGoods << 4;

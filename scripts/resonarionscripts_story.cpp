@@ -13,14 +13,12 @@ using C = Change;
 namespace rs = scripts::resonarionscripts::detail;
 
 constexpr int kValley = 35;
-// Quest bits 64..95 as the fields keep them.
-constexpr uint32_t quest(unsigned n) { return 1u << (n - 64); }
-constexpr uint32_t kToots = quest(rs::kFirstToot) | quest(rs::kFirstToot + 1) | quest(rs::kFirstToot + 2);
+constexpr uint32_t kToots = quest64(rs::kFirstToot) | quest64(rs::kFirstToot + 1) | quest64(rs::kFirstToot + 2);
 
 constexpr Step kResonarion[] = {
     {"the three toots caught", kValley, {{fQuestDone64, T::bitsClear, kToots}}, {{fQuestDone64, C::setBits, kToots}}},
-    {"NewTootArrives", kValley, {{fQuestDone64, T::bitsSet, kToots}, {fQuestDone64, T::bitsClear, quest(rs::kTowerOpened)}},
-     {{fQuestDone64, C::setBits, quest(rs::kTowerOpened)}, {fQuestActive64, C::setBits, kToots | quest(rs::kTowerQuest)}}},
+    {"NewTootArrives", kValley, {{fQuestDone64, T::bitsSet, kToots}, {fQuestDone64, T::bitsClear, quest64(rs::kTowerOpened)}},
+     {{fQuestDone64, C::setBits, quest64(rs::kTowerOpened)}, {fQuestActive64, C::setBits, kToots | quest64(rs::kTowerQuest)}}},
 };
 
 }  // namespace

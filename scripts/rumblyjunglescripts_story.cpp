@@ -20,7 +20,6 @@ using T = Test;
 using C = Change;
 namespace rj = scripts::rumblyjunglescripts::detail;
 
-constexpr uint32_t bit(unsigned n) { return 1u << n; }
 constexpr int kJungle = 37, kJungleCore = 38;
 constexpr uint32_t kGloves = 1u << 0, kJacket = 1u << 1, kGrip = 1u << 3;  // Crox's goods
 constexpr uint32_t kAnyGloves = bit(rj::kGlovesFromMordecai) | bit(rj::kGlovesFromSquirm) | bit(rj::kGlovesFromBrannoc);

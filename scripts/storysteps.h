@@ -70,6 +70,11 @@ struct FieldInfo {
 };
 const FieldInfo& fieldInfo(Field f);
 
+// A field's bit n; `quest64` the bit of quest n (64..95) in the fields that
+// keep quests 64..95 as bits 0..31.
+constexpr uint32_t bit(unsigned n) { return 1u << n; }
+constexpr uint32_t quest64(unsigned n) { return 1u << (n - 64); }
+
 enum class Test : uint8_t {
     none,
     is,

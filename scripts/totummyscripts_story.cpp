@@ -13,14 +13,12 @@ using C = Change;
 namespace ts = scripts::totummyscripts::detail;
 
 constexpr int kTemple = 43;
-// Quest bits 64..95 as the fields keep them.
-constexpr uint32_t quest(unsigned n) { return 1u << (n - 64); }
-constexpr uint32_t kBells = quest(ts::kDubnbelleQuest) | quest(ts::kBigDongQuest) | quest(ts::kLittleDingQuest);
+constexpr uint32_t kBells = quest64(ts::kDubnbelleQuest) | quest64(ts::kBigDongQuest) | quest64(ts::kLittleDingQuest);
 constexpr uint32_t kKeyUsed = 1u << ts::kKeyUsed;
 
 constexpr Step kTotummy[] = {
-    {"the three bells rung", kTemple, {{fQuestActive64, T::bitsClear, quest(ts::kTempleOpen)}},
-     {{fQuestDone64, C::setBits, kBells}, {fQuestActive64, C::setBits, quest(ts::kTempleOpen)}}},
+    {"the three bells rung", kTemple, {{fQuestActive64, T::bitsClear, quest64(ts::kTempleOpen)}},
+     {{fQuestDone64, C::setBits, kBells}, {fQuestActive64, C::setBits, quest64(ts::kTempleOpen)}}},
     {"OutsideTreasureRoom", kFromRecords, {{fTreasureKey, T::is, 1}, {fTotummyFlags, T::bitsClear, kKeyUsed}},
      {{fTotummyFlags, C::setBits, kKeyUsed}}},
 };

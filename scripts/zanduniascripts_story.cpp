@@ -18,7 +18,6 @@ using C = Change;
 namespace zs = scripts::zanduniascripts;
 
 constexpr int kWarehouse = 52;
-constexpr uint32_t bit(unsigned n) { return 1u << n; }
 constexpr uint32_t kPlestroMet = bit(zs::kPlestroMet), kMamacudaBeaten = bit(zs::kMamacudaBeaten);
 constexpr uint32_t kLumseyMet = bit(zs::kLumseyMet), kBeamUnitGiven = bit(zs::kBeamUnitGiven);
 constexpr uint32_t kBeamUnit = 1u << 2;        // Crox's goods
