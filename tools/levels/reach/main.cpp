@@ -1,6 +1,9 @@
 // level_reach <folder> [level id...]: runs the traversal over levels and
 // writes, per level, the standing places found and which targets it reached,
-// for the map viewer (tools/levels/levelview.py --reach <folder>).
+// for the map viewer (tools/levels/levelview.py --reach <folder>), and for
+// every target the verdict leaves unreached, whether the jetpack reaches it
+// ("U <target> <0|1> <what>"), for the designer marking what is kept for it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +32,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (size_t i = 0; i < res.reached.size(); ++i) std::fprintf(f, "T %zu %d\n", i, res.reached[i] ? 1 : 0);
+        if (std::find(res.reached.begin(), res.reached.end(), false) != res.reached.end()) {
+            const auto withJet = levelreach::explore(*systems::levels::levelList[id], check, true).reached;
+            for (size_t i = 0; i < res.reached.size(); ++i)
+                if (!res.reached[i]) std::fprintf(f, "U %zu %d %s\n", i, withJet[i] ? 1 : 0, check.targets[i].what);
+        }
         for (const auto& s : res.stands) std::fprintf(f, "S %d %d\n", s.x, s.feet);
         for (const auto& s : res.jetStands) std::fprintf(f, "J %d %d\n", s.x, s.feet);
         std::fclose(f);
