@@ -290,6 +290,7 @@ bool standIn(const story::Step& s) {
 struct Trigger {
     const story::Step* step;
     std::map<int, std::vector<const lv::SpawnInfo*>> records;
+    bool standIn = false;  // its starter is not written yet
 
     // The first level open here where the player gets to the trigger with
     // the state's abilities, or -1.
@@ -344,7 +345,7 @@ Walk walk(const std::vector<story::Step>& steps) {
     std::vector<Trigger> triggers;
     triggerRecords.clear();
     for (const story::Step& s : steps) {
-        Trigger t{&s, {}};
+        Trigger t{&s, {}, standIn(s)};
         if (s.level == story::kFromRecords) {
             t.records = triggerOf(s);
             EXPECT_FALSE(t.records.empty()) << s.script << ": no level record starts it";
@@ -369,7 +370,7 @@ Walk walk(const std::vector<story::Step>& steps) {
         w.credits = w.credits || st[story::fCredits] != 0;
         // Whether the step is taken here; its new state goes to the walk.
         auto take = [&](const Trigger& t) {
-            if (standIn(*t.step)) return false;  // the story waits for it
+            if (t.standIn) return false;  // the story waits for it
             const int trigger = at < 0 ? (t.step->level == story::kNewGame ? at : -2) : t.where(open, st);
             if (trigger == -2 || (at >= 0 && trigger < 0) || !holds(*t.step, st)) return false;
             const State after = apply(*t.step, st);
@@ -544,10 +545,6 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
 
 class StoryGraph : public test::StoryTest {};
 
-// The outpost's steps alone: enough for the cases played out in the garden,
-// without walking the rest of the story.
-std::vector<story::Step> outpostOnly() { return {story::outpostSteps().begin(), story::outpostSteps().end()}; }
-
 TEST_F(StoryGraph, FromANewGameTheStoryGoesOnOrWaitsOnlyForStandIns) {
     std::vector<std::string> waits;
     const std::vector<std::string> faults = verdict(allSteps(), &waits);
@@ -580,7 +577,7 @@ TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
     };
     for (const Case& c : {Case{kNoJetOrShield, false}, Case{3, true}}) {
         SCOPED_TRACE(c.abilitySet);
-        std::vector<story::Step> steps = outpostOnly();
+        std::vector<story::Step> steps = allSteps();
         steps.push_back({"the jet ledge's pickup", story::kFromRecords,
                          {{story::fOutpostStage, story::Test::is, 1}, {story::fAbilitySet, story::Test::is, c.abilitySet}},
                          {{story::fQuestDoneLow, story::Change::setBits, 1u << 31}}, -1, nullptr, {38, 1}});
@@ -599,7 +596,7 @@ TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
 // jet ledge) is within reach long before.
 TEST_F(StoryGraph, APickupAnotherStepMustComeBeforeIsTriedInEveryOrder) {
     constexpr uint32_t kPickedUp = 1u << 31, kTalked = 1u << 2;
-    std::vector<story::Step> steps = outpostOnly();
+    std::vector<story::Step> steps = allSteps();
     steps.push_back({"the jet ledge's pickup", story::kFromRecords, {}, {{story::fQuestDoneLow, story::Change::setBits, kPickedUp}},
                      -1, nullptr, {38, 1}});
     steps.push_back({"the talk before the pickup", 34,
@@ -614,7 +611,7 @@ TEST_F(StoryGraph, APickupAnotherStepMustComeBeforeIsTriedInEveryOrder) {
 // trigger the walk never came near is a fault, planets behind the stand-ins
 // or not. Here the outpost's story ends at the ship with the credits.
 TEST_F(StoryGraph, AtTheCreditsEveryTriggerLeftBehindIsAFault) {
-    std::vector<story::Step> steps = outpostOnly();
+    std::vector<story::Step> steps(story::outpostSteps().begin(), story::outpostSteps().end());
     auto last = std::find_if(steps.begin(), steps.end(),
                              [](const story::Step& s) { return std::string(s.script) == "OutpostFinal_Inside"; });
     ASSERT_NE(last, steps.end());
