@@ -3,16 +3,16 @@
 above them, what already stands there, and how many entity records are live
 at once when the camera stands at the busiest place.
 
-    spots.py --content content/levels --level 46 [--room 3] [--min 4]
-             [--reach build/level-maps/reach] [--density]
+    placecheck.py --content content/levels --level 46 [--room 3] [--min 4]
+             [--density] [--check]
 
 A floor run is a row of cells with a floor under them and room for the
 player's body (two cells) above; its entry gives the run's cells, its floor
 top in pixels (an entity stands on it when the bottom of its kind's box
 lies there: Ensis y = top - 13, Yaomo - 11, Chiggy - 17, Flower - 18), and
-the ceiling over its middle (a moss bat hangs at ceiling + 8). With
---reach, each run says how many of its cells the traversal stands on.
---density prints the camera places where most records are live (the spawner
+the ceiling over its middle (a moss bat hangs at ceiling + 8).
+--check names the creatures that stand in a wall, off their floor or (bats)
+away from a ceiling. --density prints the camera places where most records are live (the spawner
 keeps a record's actor while the camera lies within its far bounds)."""
 import argparse
 import re
@@ -62,18 +62,6 @@ def floor_runs(lv, min_len):
                     air += 1
                 runs.append((r, c0, c - 1, air + 1))
     return runs
-
-
-def read_reach(path, lv):
-    f = Path(path) / f"{lv.id:02d}.txt"
-    if not f.exists():
-        return None
-    stand = set()
-    for line in f.read_text().splitlines():
-        w = line.split()
-        if len(w) >= 3 and w[0] in ("stand", "s"):
-            stand.add((int(w[1]), int(w[2])))
-    return stand
 
 
 def live_counts(lv, step=32):
@@ -131,7 +119,6 @@ def main():
     ap.add_argument("--level", type=int, required=True)
     ap.add_argument("--room", type=int)
     ap.add_argument("--min", type=int, default=4, help="shortest run listed, cells")
-    ap.add_argument("--reach")
     ap.add_argument("--density", action="store_true")
     ap.add_argument("--check", action="store_true", help="creatures in walls, off their floor or ceiling")
     a = ap.parse_args()
@@ -139,7 +126,6 @@ def main():
     path = next(p for p in sorted(Path(a.content).glob("planet*/*.level"))
                 if re.search(rf"^level {a.level}\b", p.read_text(), re.M))
     lv = parse_level(path, tables)
-    stand = read_reach(a.reach, lv) if a.reach else None
     print(f"{lv.scene}: {lv.width} x {lv.height} cells, {len(lv.entities)} entities")
     if a.check:
         for line in check(lv):
@@ -166,11 +152,8 @@ def main():
             x0, x1, top = c0 * 16, c1 * 16 + 15, (r + 1) * 16
             here = [e for e in lv.entities if x0 - 8 <= e.x <= x1 + 8 and top - air * 16 <= e.y <= top]
             names = ", ".join(sorted({e.kind.name for e in here}))
-            reach = ""
-            if stand is not None:
-                reach = f" reach {sum((c, r) in stand for c in range(c0, c1 + 1))}/{c1 - c0 + 1}"
             ceil = top - air * 16
-            print(f"  floor y {top:5d}  x {x0:5d}..{x1:5d} ({c1 - c0 + 1:3d} cells) ceiling y {ceil:5d}{reach}  {names}")
+            print(f"  floor y {top:5d}  x {x0:5d}..{x1:5d} ({c1 - c0 + 1:3d} cells) ceiling y {ceil:5d}  {names}")
 
 
 if __name__ == "__main__":
