@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Level generator: checks the level descriptions under content/levels and
 writes the game's level data (levelList, entity records, level points, tiles,
-maps) as C++ sources and one binary blob into the build folder.
+maps) as C++ sources and one binary blob into the build folder, with the
+levels' census (census.txt: what every level holds, levelkit/census.py).
 
     levelgen.py --content content/levels --families content/gfx/families --out build/generated/levels
 
@@ -24,7 +25,7 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "gfx"))
 
 from gfxtool.errors import SourceError  # noqa: E402
-from levelkit import build, emit  # noqa: E402
+from levelkit import build, census, emit  # noqa: E402
 
 
 def starter_names(table):
@@ -64,6 +65,7 @@ def main(argv=None):
         emit.write_all(args.out, game.tables, game.levels, game.pictures, game.tilesets, game.palettes,
                        calls=game.fixtures if args.calls else (), starters=starter_names(args.starters),
                        fixtures=game.fixtures)
+        emit.write_if_changed(Path(args.out) / "census.txt", census.text(game.levels))
     except SourceError as e:
         print(f"{e.path}:{e.line}: error: {e.reason}", file=sys.stderr)
         return 1

@@ -11,7 +11,7 @@ sys.path.insert(0, str(ROOT / "tools" / "levels"))
 sys.path.insert(0, str(ROOT / "tools" / "gfx"))
 
 from gfxtool.errors import SourceError  # noqa: E402
-from levelkit import build, checks, emit, tables  # noqa: E402
+from levelkit import build, census, checks, emit, tables  # noqa: E402
 from levelkit.source import parse_level  # noqa: E402
 import levelgen  # noqa: E402
 
@@ -161,6 +161,14 @@ class Refusals(unittest.TestCase):
              "segments = 17 is out of range 0..16"),
             ("a ninth static-sprite graphic", ROOM + "".join(f"StaticSprite 48,{16 + 8 * g} graphic={900 + g}\n"
                                                              for g in range(9)), 25, "a ninth static-sprite graphic"),
+            ("a floor of a figure the census lacks", ROOM.replace("size 8 8", "size 8 8\nfloor bats=3"), 3,
+             "a floor names entities, creatures, shards, pickups"),
+            ("a floor without a number", ROOM.replace("size 8 8", "size 8 8\nfloor shards=many"), 3,
+             "floor of shards must be a whole number"),
+            ("a floor below 0", ROOM.replace("size 8 8", "size 8 8\nfloor entities=-1"), 3, "a floor is 0 or more"),
+            ("a figure's floor twice", ROOM.replace("size 8 8", "size 8 8\nfloor shards=2 shards=3"), 3,
+             "the floor of shards is given twice"),
+            ("a sparse level without its reason", ROOM.replace("size 8 8", "size 8 8\nsparse"), 3, "expected 'sparse <reason>'"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
                 "Door 96,80", "Door 96,80 #4"), 16, "object number 4 is given twice"),
         ]
@@ -196,6 +204,72 @@ class Refusals(unittest.TestCase):
     def test_more_than_384_records(self):
         text = ROOM + filler(383)
         self.refused(lambda: self.level(text), 16 + 383, "a level holds at most 384")
+
+
+class Census(unittest.TestCase):
+    """What census.txt says of a level, and which levels the census test names."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.tables = make_tables()
+
+    def levels(self, *texts):
+        out = {}
+        for i, text in enumerate(texts):
+            path = Path(self.dir.name) / f"l{i}.level"
+            path.write_text(text)
+            lv = parse_level(path, self.tables)
+            checks.check_level(lv, self.tables)
+            out[lv.id] = lv
+        return out
+
+    # ROOM with 24 more entities: 2 creatures, 3 shards, a shard box, a checkpoint, a character and filler.
+    FULL = ROOM + ("Ensis 40,80\nMossbat 64,40\n" + "Shard 40,40\n" * 3 + "ShardBox 80,64 box=5\n"
+                   "Checkpoint 64,80 point=1 index=3\nAstronomer 72,80\n" + filler(16))
+
+    def test_the_row_counts_every_class_and_kind(self):
+        lv = self.levels(self.FULL.replace("size 8 8", "size 8 8\nfloor creatures=2 shards=3\nsparse a cutscene"))[0]
+        row = census.count(lv)
+        self.assertEqual((row.entities, row.creatures, row.shards, row.pickups, row.checkpoints, row.npcs),
+                         (26, 2, 3, 1, 1, 1))
+        self.assertEqual((row.kinds["Trigger"], row.kinds["Door"]), (16, 1))
+        self.assertEqual((lv.floor, lv.sparse), ({"creatures": 2, "shards": 3}, "a cutscene"))
+        text = census.text({0: lv})
+        self.assertIn("0\tTestRoom\t3\t1\t26\t2\t3\t1\t1\t1\tAstronomer:1 Checkpoint:1 Door:1 Ensis:1 Mossbat:1 "
+                      "PlayerStart:1 Shard:3 ShardBox:1 Trigger:16\tsparse(a cutscene) floor(creatures=2 shards=3)",
+                      text)
+        self.assertIn("total\tentities=26\tcreatures=2\tshards=3\tpickups=1\tcheckpoints=1\tnpcs=1\n", text)
+
+    def test_a_level_below_its_floor_or_thin_without_a_reason_is_named(self):
+        duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace(
+            "point 0 0,0 keep\npoint 1 48,80 right", "point 2 48,80 right").replace(
+            "PlayerStart 32,82", "PlayerStart 32,82\nPlayerStart 48,82")
+        cases = [
+            ("full and above its floors", [self.FULL.replace("size 8 8", "size 8 8\nfloor creatures=2 entities=26")], []),
+            ("under its creature floor", [self.FULL.replace("size 8 8", "size 8 8\nfloor creatures=3 shards=3")],
+             ["TestRoom (level 0) holds 2 creatures, below its floor of 3"]),
+            ("one entity short of the floor a floor line sets",
+             [self.FULL.replace("size 8 8", "size 8 8\nfloor entities=27 pickups=2")],
+             ["TestRoom (level 0) holds 26 entities, below its floor of 27",
+              "TestRoom (level 0) holds 1 pickups, below its floor of 2"]),
+            ("thin one-player level", [ROOM + filler(22)],
+             ["TestRoom (level 0) holds 24 entities, under 25, and has no 'sparse' line"]),
+            ("thin but sparse", [ROOM.replace("size 8 8", "size 8 8\nsparse the ending plays here")], []),
+            ("a sparse level still keeps its floor",
+             [ROOM.replace("size 8 8", "size 8 8\nsparse a boss room\nfloor shards=1")],
+             ["TestRoom (level 0) holds 0 shards, below its floor of 1"]),
+            ("thin two-player level", [self.FULL, duo], []),
+        ]
+        for name, texts, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(census.shortfalls(self.levels(*texts)), expected)
+
+    def test_the_classes_name_kinds_the_game_has(self):
+        names = set(self.tables.kinds_by_name)
+        for cls, kinds in census.CLASSES:
+            with self.subTest(cls):
+                self.assertEqual(sorted(kinds - names), [])
 
 
 class Procedures(unittest.TestCase):

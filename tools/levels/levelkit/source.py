@@ -9,6 +9,7 @@ from dataclasses import dataclass, field
 
 from gfxtool.errors import SourceError
 
+from . import census
 from .tables import parse_int
 
 FACINGS = {"right": 1, "left": -1, "keep": 0}
@@ -120,6 +121,8 @@ class Level:
     cells_line: int = 0
     players: int = 1
     art_lines: list = field(default_factory=list)
+    floor: dict = field(default_factory=dict)     # census figure -> the least the level may hold
+    sparse: str = ""                              # why the level may hold few entities
 
     @property
     def pixel_w(self):
@@ -288,6 +291,26 @@ def _check_death_ray_times(path, line, e):
                                           f"the 8-bit time to {count * 6 & 255}; at most 42 (252 frames)")
 
 
+def _floor(path, line, words, floor):
+    """floor entities=N creatures=N shards=N pickups=N: any of the census
+    figures, each once, whole numbers from 0."""
+    if not words:
+        raise SourceError(path, line, "expected 'floor <figure>=<N> ...' with figures of "
+                                      + ", ".join(census.FLOOR_FIGURES))
+    floor = dict(floor)
+    for w in words:
+        name, eq, value = w.partition("=")
+        if not eq or name not in census.FLOOR_FIGURES:
+            raise SourceError(path, line, f"'{w}': a floor names {', '.join(census.FLOOR_FIGURES)} as <figure>=<N>")
+        if name in floor:
+            raise SourceError(path, line, f"the floor of {name} is given twice")
+        least = parse_int(path, line, value, f"floor of {name}")
+        if least < 0:
+            raise SourceError(path, line, f"the floor of {name} is {least}; a floor is 0 or more")
+        floor[name] = least
+    return floor
+
+
 def _grid(path, lines, i, width, height, what):
     """Reads height rows of width characters after the line holding the block's
     name, up to the 'end' line; returns (rows, next index)."""
@@ -397,6 +420,12 @@ def parse_level(path, tables):
             if len(words) != 3 or len(words[1]) != 1:
                 raise SourceError(path, n, "expected 'legend <char> <cell kind>'")
             lv.legend[words[1]] = parse_int(path, n, words[2], "cell kind")
+        elif key == "floor":
+            lv.floor = _floor(path, n, words[1:], lv.floor)
+        elif key == "sparse":
+            if len(words) < 2:
+                raise SourceError(path, n, "expected 'sparse <reason>': why the level may hold few entities")
+            lv.sparse = " ".join(words[1:])
         elif key == "deco":
             if len(words) not in (4, 5) or (len(words) == 5 and words[4] != "flip"):
                 raise SourceError(path, n, "expected 'deco <piece> <column> <row> [flip]'")
