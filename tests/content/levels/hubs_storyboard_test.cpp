@@ -44,8 +44,8 @@ std::vector<regionboard::Hold> rightAndJumps() {
 
 TEST(HubsStoryboard, ResonarionsPlain) {
     play({"resonarion", kTwentySeconds, kStill,
-          {{500, "hubs_resonarion_bawa"},         // a bawa over the toots' road
-           {800, "hubs_resonarion_groves"}},      // the groves' toots asleep, a bawa above
+          {{500, "hubs_resonarion_road"},         // past the tower's speakers, a toot on the road ahead
+           {800, "hubs_resonarion_groves"}},      // the groves' toots asleep (the bawas keep to the sky)
           {}, rightAndJumps()});
 }
 
