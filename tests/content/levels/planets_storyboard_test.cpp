@@ -57,15 +57,16 @@ void walk(const Walk& w) {
 
 constexpr SDL_Keycode kLeft = SDLK_LEFT, kRight = SDLK_RIGHT, kJump = SDLK_z;
 
-// The outpost on a new game: from the crash west into the garden, where a
-// tame ensis grazes by Rivev; the jetpack the wreck threw homes in on the
-// player there; then east past the crater and the observatory to the foot of
-// the east hill and its trail of shards.
+// The outpost on a new game: from the crash west into the garden, where the
+// jetpack the wreck threw homes in on the player; then on west down the
+// meadow's trail of shards to the tame ensis by the Orange Island door, and
+// back up towards the garden.
 TEST(PlanetsStoryboard, TheOutpostsGarden) {
     walk({34,
-          {{60, 300, kLeft}, {150, 160, kJump}, {500, 1150, kRight}, {560, 570, kJump}, {1000, 1010, kJump}, {1040, 1090, kJump}},
-          {{250, "outpost_garden_tame_ensis"}, {340, "outpost_garden_jetpack"}, {800, "outpost_east_hill_shards"},
-           {1180, "outpost_east_hill_top"}}});
+          {{60, 300, kLeft}, {150, 160, kJump}, {500, 950, kLeft}, {530, 540, kJump}, {600, 610, kJump},
+           {980, 1200, kRight}, {1040, 1050, kJump}},
+          {{340, "outpost_garden_jetpack"}, {800, "outpost_meadow_shards"}, {950, "outpost_meadow_door"},
+           {1150, "outpost_meadow_tame_ensis"}}});
 }
 
 }  // namespace
