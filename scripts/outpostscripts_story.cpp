@@ -1,7 +1,7 @@
 // The outpost's story steps: what each of its scripts reads and moves, in
 // story order (see scripts/storysteps.h). Steps started by an actor, a
 // pickup, a boss or a level mechanism name the level where that happens:
-// 32 the basement, 34 the garden.
+// 32 the basement, 33 the observatory, 34 the garden.
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/storysteps.h"
 
@@ -9,7 +9,7 @@ namespace scripts::story {
 
 namespace {
 
-constexpr int kBasement = 32, kGarden = 34;
+constexpr int kBasement = 32, kObservatory = 33, kGarden = 34;
 using T = Test;
 using C = Change;
 namespace op = scripts::outpostscripts::detail;
@@ -25,7 +25,7 @@ constexpr Step kOutpost[] = {
     // The jetpack thrown from the wreck homes in on the hero: no shield yet.
     {"the jetpack by the wreck", kGarden, {{fOutpostStage, T::is, 1}, {fAbilitySet, T::is, 4}},
      {{fAbilitySet, C::set, 3}}},
-    {"OutpostEnterObservatory", kFromRecords, {{fOutpostStage, T::atMost, 1}},
+    {"OutpostEnterObservatory", kFromRecords, {{fOutpostStage, T::atMost, 1}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 2}, {fAbilitySet, C::set, 0}}},
     // The observatory's triggers span its hall one after the other between
     // the door in and the basement's door, and the basement's rooms follow
@@ -45,7 +45,8 @@ constexpr Step kOutpost[] = {
     {"the outpost altars", kBasement, {{fOutpostStage, T::atLeast, 9}}, {{fOutpostAltarPaths, C::set, 1}}},
     // With three parts or more held (the walk picks the parts up as soon as
     // it can), the professor shows the trail of shards to the way out.
-    {"OutpostAltarExit", kFromRecords, {{fOutpostStage, T::atMost, 10}, {fOutpostAltarPaths, T::is, 1}},
+    {"OutpostAltarExit", kFromRecords,
+     {{fOutpostStage, T::atMost, 10}, {fOutpostAltarPaths, T::is, 1}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 11}, {fOutpostFlags, C::setBits, op::kExitTrailShown}}},
     // The creatures carry the four spare parts off; each lies where its
     // pickup item's record puts it, and the third brings the repair.
@@ -61,7 +62,8 @@ constexpr Step kOutpost[] = {
      -1, nullptr, {114, 4}},
     {"OutpostTentacoreEnd", kBasement, {{fOutpostFlags, T::bitsClear, op::kTentacoreBeaten}},
      {{fOutpostFlags, C::setBits, op::kTentacoreBeaten}}},
-    {"OutpostBackInside", kFromRecords, {{fOutpostStage, T::atMost, 11}, {fOutpostFlags, T::bitsSet, op::kMostParts}},
+    {"OutpostBackInside", kFromRecords,
+     {{fOutpostStage, T::atMost, 11}, {fOutpostFlags, T::bitsSet, op::kMostParts}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 12}}},
     {"OutpostReturnToShip", kFromRecords, {{fOutpostStage, T::is, 12}},
      {{fOutpostStage, C::set, 13}, {fUnlockedLocations, C::setBits, 1u << 2 | 1u << 3 | 1u << 4}}},
@@ -70,12 +72,15 @@ constexpr Step kOutpost[] = {
     // out of the observatory: it has always run.
     {"PlayerEnterShip", kGarden, {{fOutpostStage, T::is, 13}}, {{fOutpostStage, C::set, 14}, {fAbilitySet, C::set, 0}}},
     // The final chapter comes back to the observatory once the core has
-    // fallen, and ends in the credits.
-    {"OutpostFinal_Inside", kFromRecords, {{fOutpostFlags, T::bitsSet, kFinalChapter}},
+    // fallen, and ends in the credits. Its first scene sets the hero down on
+    // the upper floor beside this trigger (point 331), which the jetless walk
+    // does not climb to from the level's starts: declared in its level.
+    {"OutpostFinal_Inside", kObservatory, {{fOutpostFlags, T::bitsSet, kFinalChapter}},
      {{fCredits, C::set, 1},
       {fOutpostStage, C::set, 14},
       {fOutpostFlags, C::clearBits, kFinalChapter},
-      {fOutpostFlags, C::setBits, kCampaignDone}}},
+      {fOutpostFlags, C::setBits, kCampaignDone},
+      {fAbilitySet, C::set, 0}}},
 };
 
 }  // namespace

@@ -42,6 +42,56 @@ void writeCroxGoods(uint32_t bits) {
     writeHeld<kCroxGoods, 4, kUsed>(bits >> 4);
 }
 constexpr uint8_t kPookiPacks[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+constexpr uint8_t kBombParts[] = {15, 16, 17, 18, 19};
+constexpr uint8_t kAccessCards[] = {10, 11, 12, 13};  // red, blue, yellow, green
+uint32_t readAccessCards() { return readHeld<kAccessCards, 4>() | readHeld<kAccessCards, 4, kUsed>() << 4; }
+void writeAccessCards(uint32_t bits) {
+    writeHeld<kAccessCards, 4>(bits);
+    writeHeld<kAccessCards, 4, kUsed>(bits >> 4);
+}
+constexpr uint8_t kRockFood[] = {113};
+uint32_t readRockFood() { return readHeld<kRockFood, 1>() | readHeld<kRockFood, 1, kUsed>() << 1; }
+void writeRockFood(uint32_t bits) {
+    writeHeld<kRockFood, 1>(bits);
+    writeHeld<kRockFood, 1, kUsed>(bits >> 1);
+}
+
+// The mine of the day: the cage's door picks mine (prisonDay - 1) & 3, so
+// day 0 (before the first day's card) reads 3. Written, a day of that mine
+// is set unless the day already has it.
+uint32_t readMineOfTheDay() { return (sav().prisonDay + 3u) & 3u; }
+void writeMineOfTheDay(uint32_t mine) {
+    if (readMineOfTheDay() != (mine & 3u)) sav().prisonDay = static_cast<uint16_t>((mine & 3u) + 1);
+}
+constexpr uint16_t kDrillBit = 1u << 3;      // upgradeBits
+constexpr uint32_t kLockdownBit = 1u << 17;  // switchFlags
+
+// Friends. Making one goes through savedata::addFriend (the count, and the
+// gate's quest at fifty); unmaking clears the bit and lowers the count.
+void setFriend(uint8_t id, bool made) {
+    if (savedata::testBit(sav().friendBits, id) == made) return;
+    if (made) {
+        savedata::addFriend(id);
+        return;
+    }
+    sav().friendBits[id / 8] = static_cast<uint8_t>(sav().friendBits[id / 8] & ~(1u << id % 8));
+    sav().friendCount = static_cast<uint8_t>(sav().friendCount - 1);
+}
+constexpr uint8_t kPetriasCard = 59;
+// The cherubs open heaven's gate for this many friends (their own two cards
+// make fifty). Written, the friends below the story's own cards (58..62)
+// are made up to the count, or unmade: never fifty, so the gate's quest
+// stays as it is.
+constexpr uint8_t kFriendsTheCherubsAsk = 48, kFirstStoryCard = 58;
+uint32_t readCherubFriends() { return sav().friendCount >= kFriendsTheCherubsAsk; }
+void writeCherubFriends(uint32_t bits) {
+    const bool enough = bits & 1;
+    if (enough == (readCherubFriends() != 0)) return;
+    for (uint8_t id = 0; id < kFirstStoryCard; ++id) {
+        if (enough && sav().friendCount >= kFriendsTheCherubsAsk) break;
+        setFriend(id, enough);
+    }
+}
 
 // Whether every altar path of the outpost's planet has been left.
 uint32_t readAltarPaths() {
@@ -94,12 +144,37 @@ constexpr FieldInfo kFields[kFieldCount] = {
     {"treasure key", readHeld<kTreasureKey, 1>, writeHeld<kTreasureKey, 1>},
     {"croxcoFlags", [] { return uint32_t{sav().croxcoFlags}; },
      [](uint32_t v) { sav().croxcoFlags = static_cast<uint16_t>(v); }},
+    {"echelonFlags", [] { return sav().echelonFlags; }, [](uint32_t v) { sav().echelonFlags = v; }},
+    {"lunarPenStage", [] { return uint32_t{sav().lunarPenStage}; },
+     [](uint32_t v) { sav().lunarPenStage = static_cast<uint8_t>(v); }},
+    {"prisonDayFlags", [] { return uint32_t{sav().prisonDayFlags}; },
+     [](uint32_t v) { sav().prisonDayFlags = static_cast<uint8_t>(v); }},
+    {"mine of the day", readMineOfTheDay, writeMineOfTheDay},
+    {"drill", [] { return uint32_t{(sav().upgradeBits & kDrillBit) != 0}; },
+     [](uint32_t v) {
+         sav().upgradeBits = static_cast<uint16_t>(v ? sav().upgradeBits | kDrillBit : sav().upgradeBits & ~kDrillBit);
+     }},
+    {"bomb parts held", readHeld<kBombParts, 5>, writeHeld<kBombParts, 5>},
+    {"bomb parts used", readHeld<kBombParts, 5, kUsed>, writeHeld<kBombParts, 5, kUsed>},
+    {"lockdown", [] { return uint32_t{(sav().switchFlags & kLockdownBit) != 0}; },
+     [](uint32_t v) { sav().switchFlags = v ? sav().switchFlags | kLockdownBit : sav().switchFlags & ~kLockdownBit; }},
+    {"access cards", readAccessCards, writeAccessCards},
+    {"xenolithStage", [] { return uint32_t{sav().xenolithStage}; },
+     [](uint32_t v) { sav().xenolithStage = static_cast<uint8_t>(v); }},
+    {"rock food", readRockFood, writeRockFood},
+    {"Petrias befriended", [] { return uint32_t{savedata::testBit(sav().friendBits, kPetriasCard)}; },
+     [](uint32_t v) { setFriend(kPetriasCard, v & 1); }},
+    {"the cherubs' friends", readCherubFriends, writeCherubFriends},
+    {"coreStage", [] { return uint32_t{sav().coreStage}; },
+     [](uint32_t v) { sav().coreStage = static_cast<uint8_t>(v); }},
 };
 
 constexpr Region kRegions[] = {
     {"the outpost", outpostSteps}, {"Rumbly Jungle", rumblyJungleSteps}, {"Zandunia", zanduniaSteps},
     {"Croxco", croxcoSteps}, {"Resonarion", resonarionSteps}, {"Wytchberg", wytchbergSteps},
-    {"Totummy", totummySteps}, {"the council", councilSteps}};
+    {"Totummy", totummySteps}, {"the moon prison", lunarPenSteps}, {"the train station", trainStationSteps},
+    {"Echelon", echelonSteps}, {"Xenolith", xenolithSteps}, {"the artificial core", artificialCoreSteps},
+    {"the council", councilSteps}};
 
 }  // namespace
 

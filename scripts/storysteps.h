@@ -27,8 +27,8 @@
 //
 // A step may be declared before its script is written (its starter still a
 // stand-in): the walk does not take it, and reports that the story waits
-// for it. The last step, which sets `fCredits`, is such a step until the
-// final chapter's scripts land.
+// for it. A step with no effect but its arrival is a passage a script opens
+// (heaven's gate): the walk takes it when it moves the player.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,20 @@ enum Field : uint8_t {
     fTotummyFlags,       // totummyFlags
     fTreasureKey,        // the treasure key (pickup 32) held
     fCroxcoFlags,        // croxcoFlags
+    fEchelonFlags,       // echelonFlags
+    fLunarPenStage,      // lunarPenStage
+    fPrisonDayFlags,     // prisonDayFlags: 0 things taken, 1 cell door open, 2 day begun, 3 Vorore's talk given, 4 the shift's result recorded
+    fMineOfTheDay,       // the mine the cage goes down, (prisonDay - 1) & 3 (3 before the first day)
+    fDrill,              // the drill owned (upgradeBits bit 3)
+    fBombPartsHeld,      // the bomb's parts 15..19 held (pickupHave), as bits 0..4
+    fBombPartsUsed,      // the bomb's parts 15..19 handed to Vorore (pickupUsed), as bits 0..4
+    fLockdown,           // the prison's lockdown as the save keeps it (switchFlags bit 17)
+    fAccessCards,        // access cards 10..13 (red, blue, yellow, green) held as bits 0..3, handed in 4..7
+    fXenolithStage,      // xenolithStage
+    fRockFood,           // the rock food (pickup 113): bit 0 held, bit 1 handed over
+    fPetriasFriend,      // Petrias (friend 59) befriended
+    fCherubFriends,      // bit 0: as many friends as the cherubs ask for (48)
+    fCoreStage,          // coreStage
     kFieldCount
 };
 
@@ -111,11 +125,15 @@ struct Step {
                          // moves the story again, says so after a space), or what starts it
     int level;           // kFromRecords, kNewGame or the level where it is started
     Guard guard[3];
-    Effect effects[4];
+    Effect effects[5];
     int arrival = -1;  // the level the player stands in after it; -1: where it was started
     // With kFromRecords, the trigger when it is not the starter's records:
     const systems::actors::ActorImpl* by = nullptr;  // the character talked to
     PickupKinds pickups{};                           // the pickup items collected
+    // Where the check in the game enters the level to start its script: a
+    // level point (a boss's end where the fight was, away from a trigger
+    // that would start on entry), or -1 for the level's own start.
+    int point = -1;
 };
 
 // The declared steps of each region whose scripts are written, in story order.
@@ -126,6 +144,11 @@ std::span<const Step> croxcoSteps();
 std::span<const Step> resonarionSteps();
 std::span<const Step> wytchbergSteps();
 std::span<const Step> totummySteps();
+std::span<const Step> lunarPenSteps();
+std::span<const Step> trainStationSteps();
+std::span<const Step> echelonSteps();
+std::span<const Step> xenolithSteps();
+std::span<const Step> artificialCoreSteps();
 std::span<const Step> councilSteps();
 
 struct Region {

@@ -10,6 +10,7 @@
 #include "drune/scenes.h"
 #include "lunarpen_fixture.h"
 #include "scenes/navprisonescape.h"
+#include "systems/leveldata.h"
 #include "systems/playerpalettes.h"
 #include "systems/world.h"
 
@@ -102,6 +103,30 @@ TEST_F(Escape, RudodirBurstsOutAndOpensTheGateTheStagesOnTheWay) {
         EXPECT_EQ(run("runLunarPen_MeetRudodir"), Ids{});
     }
     EXPECT_EQ(run("runLunarPen_TalkToRudodir"), (Ids{2120, 2121}));
+}
+
+// Rudodir's cell opens to the airlock walk only once the gear is back:
+// reached on the first day, his break-out ran into hostile guards with the
+// hero unshielded, and a death at the gate left a stage from which neither
+// the break-out nor the gate came back.
+TEST_F(Escape, RudodirsCellOpensOnlyOnceTheGearIsBack) {
+    constexpr int kHalls = 24;
+    constexpr uint32_t kRudodirsCell = 281;
+    const systems::levels::LevelData& halls = *systems::levels::levelList[kHalls];
+    const systems::levels::SpawnInfo* door = nullptr;
+    for (int64_t i = 0; i < halls.spawnCount; ++i)
+        if (halls.spawns[i].spawnProc && halls.spawns[i].kind == 16 && halls.spawns[i].x == 1856 && halls.spawns[i].y == 608)
+            door = &halls.spawns[i];
+    ASSERT_NE(door, nullptr);
+    for (uint8_t stage = 0; stage <= 10; ++stage) {
+        SCOPED_TRACE(int{stage});
+        savedata::sav.lunarPenStage = stage;
+        bool open = true;
+        uint32_t point = 0;
+        door->procAs<systems::levels::DestinationProc>()(&open, &point);
+        EXPECT_EQ(open, stage >= 7);
+        EXPECT_EQ(point, kRudodirsCell);
+    }
 }
 
 TEST_F(Escape, BoardingPlaysTheFilmBackToTheHangarThenTheMap) {

@@ -19,6 +19,9 @@
 //   soft lock.
 // - "the trigger of <starter> in <level> lies where no path goes": a written
 //   script the player can never start.
+// - To follow the walk, set STORYGRAPH_TRACE=1: every step it takes is
+//   printed with the level it is taken in, the level the player ends in and
+//   the state it leaves.
 // While regions are stand-ins, the walk ends at their triggers and prints
 // the stand-ins it waits for; that is not a failure. A step declared before
 // its script is written (the credits' step, until the final chapter lands)
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <set>
@@ -38,6 +42,8 @@
 #include "locations.h"
 #include "missions.h"
 #include "savedata.h"
+#include "scenes/prison_day.h"
+#include "scripts/lunarpenscripts.h"
 #include "scripts/storysteps.h"
 #include "scriptstarters.h"
 #include "story_test.h"
@@ -56,6 +62,10 @@ constexpr lv::SpawnKind kShipKind = 1, kPickupItemKind = 33, kTriggerKind = 40;
 constexpr lv::SpawnKind kDoorKinds[] = {16, 71, 98, 191};  // doors and passages: a destination procedure
 
 constexpr uint32_t kNoJet = 2, kNoJetOrShield = 4;  // ability sets without the jetpack
+// The levels only Rudodir's mission goes to, played from the title once the
+// campaign is done: the old laboratory (2) and the works behind the
+// industrial district's "when mission" door (3).
+constexpr int kRudodirMissionLevels[] = {2, 3};
 
 using State = std::array<uint32_t, story::kFieldCount>;
 
@@ -161,6 +171,7 @@ std::map<int, std::vector<const lv::SpawnInfo*>> triggerOf(const story::Step& s)
 struct Walk {
     std::map<std::string, std::pair<State, int>> fired;  // steps that fired, with the first state and level
     std::set<int> levelsSeen;                     // levels open in some state
+    State start{};  // a new game's
     bool credits = false;
     std::vector<std::pair<State, std::set<int>>> ends;  // states where no step moves the story, with their levels
     State deepest{};                                     // the last new state the walk found
@@ -242,6 +253,12 @@ std::set<int> openLevels(int from, const State& st) {
             const lv::SpawnInfo& rec = level->spawns[i];
             std::vector<int> to;
             if (rec.kind == kShipKind) {
+                // A ship stands only while its condition holds (Xenolith's
+                // from Petrias' warp on).
+                bool ok = true;
+                uint32_t point = 0;
+                if (rec.spawnProc) rec.procAs<lv::DestinationProc>()(&ok, &point);
+                if (!ok) continue;
                 for (int l = 1; l < locations::kLocationCount; ++l)
                     if (st[story::fUnlockedLocations] >> l & 1)
                         if (auto lid = locations::getLevelId(static_cast<uint8_t>(l))) to.push_back(static_cast<int>(*lid));
@@ -287,6 +304,12 @@ struct Trigger {
     }
 };
 
+// A step with no effect but its arrival: a passage a script opens.
+bool movesOnly(const story::Step& s) {
+    return std::none_of(std::begin(s.effects), std::end(s.effects),
+                        [](const story::Effect& e) { return e.change != story::Change::none; });
+}
+
 // The steps that only add marks no other step sets, clears or asks to be
 // clear (a pickup, a side talk): taken as soon as they can be, they take
 // nothing from the rest of the story, so the walk takes the first of them
@@ -295,7 +318,7 @@ struct Trigger {
 std::vector<bool> addsOnly(const std::vector<story::Step>& steps) {
     std::vector<bool> out;
     for (const story::Step& s : steps) {
-        bool only = true;
+        bool only = !movesOnly(s);
         for (const story::Effect& e : s.effects) {
             if (e.change == story::Change::none) continue;
             if (e.change != story::Change::setBits) only = false;
@@ -335,6 +358,7 @@ Walk walk(const std::vector<story::Step>& steps) {
 
     savedata::reset(false);
     Walk w;
+    w.start = fromSave();
     using Node = std::pair<State, int>;  // the story state and the level the player stands in (-1: a new game)
     std::set<Node> seen{{fromSave(), -1}};
     std::vector<Node> todo{{fromSave(), -1}};
@@ -349,10 +373,14 @@ Walk walk(const std::vector<story::Step>& steps) {
             const int trigger = at < 0 ? (t.step->level == story::kNewGame ? at : -2) : t.where(open, st);
             if (trigger == -2 || (at >= 0 && trigger < 0) || !holds(*t.step, st)) return false;
             const State after = apply(*t.step, st);
-            if (after == st) return false;
-            w.fired.insert({t.step->script, {st, trigger}});
             int to = t.step->arrival;
             if (to < 0) to = trigger;
+            // A step that changes nothing but where the player stands is
+            // taken when it moves him; any other only when it moves the story.
+            if (after == st && (!movesOnly(*t.step) || to == at)) return false;
+            w.fired.insert({t.step->script, {st, trigger}});
+            if (std::getenv("STORYGRAPH_TRACE"))
+                std::cout << "[ trace    ] " << t.step->script << " in " << trigger << " to " << to << ": " << describe(after) << "\n";
             if (seen.insert({after, to}).second) todo.push_back({after, to});
             return true;
         };
@@ -423,7 +451,8 @@ std::set<std::string> lyingBehind(const std::vector<story::Step>& steps, const W
         for (const story::Step& s : steps) {
             if (standIn(s) || w.fired.count(s.script) || out.count(s.script)) continue;
             for (const story::Guard& g : s.guard) {
-                if (g.test == story::Test::none) continue;
+                // A guard a new game meets already waits for no step.
+                if (g.test == story::Test::none || holds(g, w.start)) continue;
                 bool produced = false, allBehind = true;
                 for (const story::Step& p : steps)
                     for (const story::Effect& e : p.effects)
@@ -466,9 +495,9 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     // Every written starter in a level record lies where some path goes. A
     // level on a planet the walk has not set foot on may lie behind the
     // stand-ins: it is reported, and a fault once the credits are reached.
-    // The two-player levels are played from the title's missions, not on the
-    // story's way.
-    std::set<int> missionLevels;
+    // The two-player levels and Rudodir's are played from the title's missions,
+    // not on the story's way.
+    std::set<int> missionLevels(std::begin(kRudodirMissionLevels), std::end(kRudodirMissionLevels));
     for (const missions::MissionRecord& m : missions::missionData) missionLevels.insert(static_cast<int>(m.levelId));
     for (const starters::Starter& s : starters::starterTable) {
         if (!s.written) continue;
@@ -515,6 +544,10 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
 
 class StoryGraph : public test::StoryTest {};
 
+// The outpost's steps alone: enough for the cases played out in the garden,
+// without walking the rest of the story.
+std::vector<story::Step> outpostOnly() { return {story::outpostSteps().begin(), story::outpostSteps().end()}; }
+
 TEST_F(StoryGraph, FromANewGameTheStoryGoesOnOrWaitsOnlyForStandIns) {
     std::vector<std::string> waits;
     const std::vector<std::string> faults = verdict(allSteps(), &waits);
@@ -547,7 +580,7 @@ TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
     };
     for (const Case& c : {Case{kNoJetOrShield, false}, Case{3, true}}) {
         SCOPED_TRACE(c.abilitySet);
-        std::vector<story::Step> steps = allSteps();
+        std::vector<story::Step> steps = outpostOnly();
         steps.push_back({"the jet ledge's pickup", story::kFromRecords,
                          {{story::fOutpostStage, story::Test::is, 1}, {story::fAbilitySet, story::Test::is, c.abilitySet}},
                          {{story::fQuestDoneLow, story::Change::setBits, 1u << 31}}, -1, nullptr, {38, 1}});
@@ -566,7 +599,7 @@ TEST_F(StoryGraph, ATriggerBehindTheJetpackWaitsForIt) {
 // jet ledge) is within reach long before.
 TEST_F(StoryGraph, APickupAnotherStepMustComeBeforeIsTriedInEveryOrder) {
     constexpr uint32_t kPickedUp = 1u << 31, kTalked = 1u << 2;
-    std::vector<story::Step> steps = allSteps();
+    std::vector<story::Step> steps = outpostOnly();
     steps.push_back({"the jet ledge's pickup", story::kFromRecords, {}, {{story::fQuestDoneLow, story::Change::setBits, kPickedUp}},
                      -1, nullptr, {38, 1}});
     steps.push_back({"the talk before the pickup", 34,
@@ -581,7 +614,7 @@ TEST_F(StoryGraph, APickupAnotherStepMustComeBeforeIsTriedInEveryOrder) {
 // trigger the walk never came near is a fault, planets behind the stand-ins
 // or not. Here the outpost's story ends at the ship with the credits.
 TEST_F(StoryGraph, AtTheCreditsEveryTriggerLeftBehindIsAFault) {
-    std::vector<story::Step> steps(story::outpostSteps().begin(), story::outpostSteps().end());
+    std::vector<story::Step> steps = outpostOnly();
     auto last = std::find_if(steps.begin(), steps.end(),
                              [](const story::Step& s) { return std::string(s.script) == "OutpostFinal_Inside"; });
     ASSERT_NE(last, steps.end());
@@ -607,7 +640,18 @@ TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
         if (!start || step.level == story::kNewGame || fired == w.fired.end()) continue;
         SCOPED_TRACE(step.script);
         const auto& [before, level] = fired->second;
-        enterLevel(level, [&] { toSave(before); });
+        // In the game the prison's cell is entered after the day's card,
+        // which marks itself shown and works out the bomb's state: the check
+        // does the same.
+        auto prepare = [&] {
+            toSave(before);
+            scenes::prison_day::state.hasShownDay = true;
+            scripts::lunarpenscripts::updateDaBombState();
+        };
+        if (step.point >= 0)
+            enterLevelPoint(step.point, prepare);
+        else
+            enterLevel(level, prepare);
         systems::player::setState(static_cast<uint8_t>(before[story::fAbilitySet]));
         State now = fromSave();
         now[story::fAbilitySet] = systems::player::getState();
@@ -617,7 +661,11 @@ TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
         EXPECT_FALSE(scriptRunning());
         State after = fromSave();
         after[story::fAbilitySet] = systems::player::getState();
-        EXPECT_EQ(describe(after), describe(apply(step, before)));
+        // The walk's own fields (the credits) are not in the save: taken as declared.
+        const State expected = apply(step, before);
+        for (int f = 0; f < story::kFieldCount; ++f)
+            if (!story::fieldInfo(static_cast<Field>(f)).read) after[f] = expected[f];
+        EXPECT_EQ(describe(after), describe(expected));
         checked.push_back(step.script);
         // A script that ends in another scene (the ship's take-off to the
         // world map) has it shown before the next level is entered.
