@@ -1,0 +1,72 @@
+// A planet's hub as a player sees it once its creatures, shards and secrets
+// are in: the level tour's probe boots into the hub (LEVEL_STARTS_FIRST, its
+// player start on a new game) and the player walks it for twenty seconds
+// with the handheld's keys as scripted; golden pictures with the creatures
+// on screen at chosen frames. PLANETS_STORYBOARD_DUMP=<folder> writes every
+// frame there to choose the shots by.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/storyboard.h"
+
+namespace {
+
+using harness::KeyStep;
+
+constexpr int kTwentySeconds = 20 * 60;
+
+// A keyboard key held over frames [from, to).
+struct Hold {
+    int from, to;
+    SDL_Keycode key;
+};
+
+struct Walk {
+    int level;
+    std::vector<Hold> holds;
+    std::vector<storyboard::Shot> shots;
+};
+
+void walk(const Walk& w) {
+    test::GameFolder folder(WENDLE_DIST_DIR);
+    setenv("LEVEL_STARTS_FIRST", std::to_string(w.level).c_str(), 1);
+    harness::Session session(PROBE_MODULE);
+    session.useRunnerInput();
+    int compared = 0;
+    const std::string prefix = "level" + std::to_string(w.level) + "_";
+    const std::vector<KeyStep> none = {{0, 0}};
+    for (int f = 0; f < kTwentySeconds; ++f) {
+        for (const Hold& h : w.holds) {
+            if (f == h.from) session.key(h.key, true);
+            if (f == h.to) session.key(h.key, false);
+        }
+        session.run(1, none, [&](int frame) {
+            compared +=
+                storyboard::takeShots(session.picture(), frame, w.shots, "PLANETS_STORYBOARD_DUMP", prefix.c_str());
+        });
+    }
+    EXPECT_EQ(compared, static_cast<int>(w.shots.size()));
+    unsetenv("LEVEL_STARTS_FIRST");
+}
+
+constexpr SDL_Keycode kLeft = SDLK_LEFT, kRight = SDLK_RIGHT, kJump = SDLK_z;
+
+// The outpost on a new game: from the crash west into the garden, where the
+// jetpack the wreck threw homes in on the player; then on west down the
+// meadow's trail of shards to the tame ensis by the Orange Island door, and
+// back up towards the garden.
+TEST(PlanetsStoryboard, TheOutpostsGarden) {
+    walk({34,
+          {{60, 300, kLeft}, {150, 160, kJump}, {500, 950, kLeft}, {530, 540, kJump}, {600, 610, kJump},
+           {980, 1200, kRight}, {1040, 1050, kJump}},
+          {{340, "outpost_garden_jetpack"}, {800, "outpost_meadow_shards"}, {950, "outpost_meadow_door"},
+           {1150, "outpost_meadow_tame_ensis"}}});
+}
+
+}  // namespace
