@@ -33,28 +33,24 @@ void writeHeld(uint32_t bits) {
         byte = static_cast<uint8_t>(bits >> k & 1 ? byte | mask : byte & ~mask);
     }
 }
+constexpr auto kUsed = &savedata::SaveRecord::pickupUsed;
+// Pickup kinds held as bits 0..count-1, and handed over or used up as the
+// bits above them.
+template <const uint8_t* kinds, unsigned count>
+uint32_t readHeldAndUsed() {
+    return readHeld<kinds, count>() | readHeld<kinds, count, kUsed>() << count;
+}
+template <const uint8_t* kinds, unsigned count>
+void writeHeldAndUsed(uint32_t bits) {
+    writeHeld<kinds, count>(bits);
+    writeHeld<kinds, count, kUsed>(bits >> count);
+}
 constexpr uint8_t kSpareParts[] = {114, 115, 116, 117};
 constexpr uint8_t kCroxGoods[] = {23, 33, 118, 119};
-constexpr auto kUsed = &savedata::SaveRecord::pickupUsed;
-uint32_t readCroxGoods() { return readHeld<kCroxGoods, 4>() | readHeld<kCroxGoods, 4, kUsed>() << 4; }
-void writeCroxGoods(uint32_t bits) {
-    writeHeld<kCroxGoods, 4>(bits);
-    writeHeld<kCroxGoods, 4, kUsed>(bits >> 4);
-}
 constexpr uint8_t kPookiPacks[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
 constexpr uint8_t kBombParts[] = {15, 16, 17, 18, 19};
 constexpr uint8_t kAccessCards[] = {10, 11, 12, 13};  // red, blue, yellow, green
-uint32_t readAccessCards() { return readHeld<kAccessCards, 4>() | readHeld<kAccessCards, 4, kUsed>() << 4; }
-void writeAccessCards(uint32_t bits) {
-    writeHeld<kAccessCards, 4>(bits);
-    writeHeld<kAccessCards, 4, kUsed>(bits >> 4);
-}
 constexpr uint8_t kRockFood[] = {113};
-uint32_t readRockFood() { return readHeld<kRockFood, 1>() | readHeld<kRockFood, 1, kUsed>() << 1; }
-void writeRockFood(uint32_t bits) {
-    writeHeld<kRockFood, 1>(bits);
-    writeHeld<kRockFood, 1, kUsed>(bits >> 1);
-}
 
 // The mine of the day: the cage's door picks mine (prisonDay - 1) & 3, so
 // day 0 (before the first day's card) reads 3. Written, a day of that mine
@@ -134,7 +130,7 @@ constexpr FieldInfo kFields[kFieldCount] = {
     {"questDone 0-31", readQuests<kDone, 0>, writeQuests<kDone, 0>},
     {"zanduniaFlags", [] { return uint32_t{sav().zanduniaFlags}; },
      [](uint32_t v) { sav().zanduniaFlags = static_cast<uint16_t>(v); }},
-    {"Crox's goods", readCroxGoods, writeCroxGoods},
+    {"Crox's goods", readHeldAndUsed<kCroxGoods, 4>, writeHeldAndUsed<kCroxGoods, 4>},
     {"pooki packs", readHeld<kPookiPacks, 10>, writeHeld<kPookiPacks, 10>},
     {"laserDrillStage", [] { return uint32_t{sav().laserDrillStage}; },
      [](uint32_t v) { sav().laserDrillStage = static_cast<uint8_t>(v); }},
@@ -158,10 +154,10 @@ constexpr FieldInfo kFields[kFieldCount] = {
     {"bomb parts used", readHeld<kBombParts, 5, kUsed>, writeHeld<kBombParts, 5, kUsed>},
     {"lockdown", [] { return uint32_t{(sav().switchFlags & kLockdownBit) != 0}; },
      [](uint32_t v) { sav().switchFlags = v ? sav().switchFlags | kLockdownBit : sav().switchFlags & ~kLockdownBit; }},
-    {"access cards", readAccessCards, writeAccessCards},
+    {"access cards", readHeldAndUsed<kAccessCards, 4>, writeHeldAndUsed<kAccessCards, 4>},
     {"xenolithStage", [] { return uint32_t{sav().xenolithStage}; },
      [](uint32_t v) { sav().xenolithStage = static_cast<uint8_t>(v); }},
-    {"rock food", readRockFood, writeRockFood},
+    {"rock food", readHeldAndUsed<kRockFood, 1>, writeHeldAndUsed<kRockFood, 1>},
     {"Petrias befriended", [] { return uint32_t{savedata::testBit(sav().friendBits, kPetriasCard)}; },
      [](uint32_t v) { setFriend(kPetriasCard, v & 1); }},
     {"the cherubs' friends", readCherubFriends, writeCherubFriends},

@@ -357,6 +357,7 @@ Walk walk(const std::vector<story::Step>& steps) {
         triggers.push_back(t);
     }
 
+    static const bool trace = std::getenv("STORYGRAPH_TRACE") != nullptr;
     savedata::reset(false);
     Walk w;
     w.start = fromSave();
@@ -380,7 +381,7 @@ Walk walk(const std::vector<story::Step>& steps) {
             // taken when it moves him; any other only when it moves the story.
             if (after == st && (!movesOnly(*t.step) || to == at)) return false;
             w.fired.insert({t.step->script, {st, trigger}});
-            if (std::getenv("STORYGRAPH_TRACE"))
+            if (trace)
                 std::cout << "[ trace    ] " << t.step->script << " in " << trigger << " to " << to << ": " << describe(after) << "\n";
             if (seen.insert({after, to}).second) todo.push_back({after, to});
             return true;
