@@ -1,12 +1,13 @@
 // Every authored level can be crossed by the player: from its start, walks,
 // falls and jumps (the level's jump, no jetpack where it says so) reach every
-// door and exit, checkpoint, level point and required entity, except those
-// the level says are reached some other way (a lift, a script) and, in a
-// level built for the plain jump, those it keeps for the jetpack, which a
-// second search with the jetpack must reach.
+// door and exit, checkpoint, level point, shard, pickup and required entity,
+// except those the level says are reached some other way (a lift, a script)
+// and, in a level built for the plain jump, those it keeps for the jetpack,
+// which a second search with the jetpack must reach.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "systems/leveldata.h"
 #include "tools/levels/reach/traversal.h"
@@ -18,6 +19,59 @@ class Traversal : public testing::TestWithParam<int> {};
 // Levels played in free fall down a wrapping shaft: the player never stands
 // in them, and a level point is reached by falling through it.
 constexpr int kFreeFallLevels[] = {10};
+
+// Levels whose shards and pickups are still being walked over: their
+// collectibles are not held to the rule yet. The list only shrinks.
+constexpr std::string_view kCollectiblesPending[] = {
+    "Bolly_Zone",
+    "Croxco_Cave",
+    "Croxco_Junkyard",
+    "Echelon_Council_Room",
+    "Echelon_Industrial",
+    "Echelon_Residential",
+    "Echelon_Residential_Arcade",
+    "Echelon_Residential_Mall",
+    "Echelon_Trainstation",
+    "Echelon_Upper",
+    "LunarMine1",
+    "LunarMine2",
+    "LunarMine3",
+    "LunarMine4",
+    "LunarPen",
+    "MP_Echelon_Industrial",
+    "MP_Echelon_Residential",
+    "MP_Rumbly_Jungle",
+    "MP_Totummy_Temple",
+    "MP_Wytchberg",
+    "MP_Zandunia",
+    "MP_Zandunia_Lumseymansion",
+    "Multiplayer1",
+    "Outpost_Basement",
+    "Outpost_Observatory",
+    "Outpost_Outside",
+    "Resonarion",
+    "RudodirLevel15",
+    "Rumbly_Jungle_Core",
+    "Totummy_Puzzle_2",
+    "Totummy_Puzzle_hard",
+    "Totummy_Temple",
+    "Totummy_Treasure_Room",
+    "Wytchberg",
+    "Wytchberg_Davo",
+    "Zandunia",
+    "Zandunia_lumseymansion",
+    "Zandunia_warehouse",
+    "Zootel",
+};
+
+bool collectiblePending(std::string_view scene, std::string_view what) {
+    bool pending = false;
+    for (auto s : kCollectiblesPending) pending = pending || s == scene;
+    if (!pending) return false;
+    for (std::string_view kind : {"Shard #", "BigShard #", "PickupItem #", "Powerup #"})
+        if (what.starts_with(kind)) return true;
+    return false;
+}
 
 bool fallenThrough(int id) {
     for (int l : kFreeFallLevels)
@@ -37,7 +91,7 @@ TEST_P(Traversal, ReachesEveryTarget) {
         EXPECT_FALSE(res.stands.empty()) << check.file << ": the player never stands anywhere";
     for (int32_t i = 0; i < check.targetCount; ++i) {
         const auto& t = check.targets[i];
-        if (t.separate[0]) continue;
+        if (t.separate[0] || collectiblePending(check.scene, t.what)) continue;
         EXPECT_TRUE(res.reached[static_cast<size_t>(i)])
             << check.file << ": the player cannot reach " << t.what << (t.jet ? " with the jetpack" : "") << " at (" << t.left << ", " << t.top << ")-("
             << t.right << ", " << t.bottom << ")";

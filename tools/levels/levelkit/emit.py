@@ -398,12 +398,17 @@ def _write_points(out, tables, levels):
     write_if_changed(out / "levelpoints.cpp", "\n".join(rows))
 
 
+# Kinds the player collects by touching them.
+COLLECTED = ("Shard", "BigShard", "PickupItem", "Powerup")
+
+
 def traversal_targets(lv):
     """What the traversal test must reach: doors and other exits, checkpoints,
-    level points and the entities marked required; (box, what, separate, jet)."""
+    level points, the shards and pickups the player collects by touch and the
+    entities marked required; (box, what, separate, jet)."""
     out = []
     for e in lv.entities:
-        if e.kind.exit or e.kind.name in ("Checkpoint", "MCheckpoint", "AltarExit") or e.required:
+        if e.kind.exit or e.kind.name in ("Checkpoint", "MCheckpoint", "AltarExit") + COLLECTED or e.required:
             what = f"{e.kind.name} #{e.obj} (line {e.line})"
             out.append((e.box(), what, e.separate, e.jet))
     from .checks import point_body
