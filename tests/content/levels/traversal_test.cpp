@@ -23,9 +23,6 @@ constexpr int kFreeFallLevels[] = {10};
 // Levels whose shards and pickups are still being walked over: their
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
-    "Bolly_Zone",
-    "Croxco_Cave",
-    "Croxco_Junkyard",
     "Echelon_Council_Room",
     "Echelon_Industrial",
     "Echelon_Residential",
@@ -46,9 +43,6 @@ constexpr std::string_view kCollectiblesPending[] = {
     "MP_Zandunia",
     "MP_Zandunia_Lumseymansion",
     "Multiplayer1",
-    "Outpost_Basement",
-    "Outpost_Observatory",
-    "Outpost_Outside",
     "Resonarion",
     "RudodirLevel15",
     "Rumbly_Jungle_Core",
