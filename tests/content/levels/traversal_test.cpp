@@ -25,10 +25,6 @@ constexpr int kFreeFallLevels[] = {10};
 constexpr std::string_view kCollectiblesPending[] = {
     "Echelon_Council_Room",
     "Echelon_Industrial",
-    "Echelon_Residential",
-    "Echelon_Residential_Arcade",
-    "Echelon_Residential_Mall",
-    "Echelon_Trainstation",
     "Echelon_Upper",
     "LunarMine1",
     "LunarMine2",
@@ -36,7 +32,6 @@ constexpr std::string_view kCollectiblesPending[] = {
     "LunarMine4",
     "LunarPen",
     "MP_Echelon_Industrial",
-    "MP_Echelon_Residential",
     "MP_Rumbly_Jungle",
     "MP_Totummy_Temple",
     "MP_Wytchberg",
