@@ -23,9 +23,6 @@ constexpr int kFreeFallLevels[] = {10};
 // Levels whose shards and pickups are still being walked over: their
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
-    "Bolly_Zone",
-    "Croxco_Cave",
-    "Croxco_Junkyard",
     "Echelon_Industrial",
     "Echelon_Residential",
     "Echelon_Residential_Arcade",
@@ -38,9 +35,6 @@ constexpr std::string_view kCollectiblesPending[] = {
     "MP_Zandunia",
     "MP_Zandunia_Lumseymansion",
     "Multiplayer1",
-    "Outpost_Basement",
-    "Outpost_Observatory",
-    "Outpost_Outside",
     "RudodirLevel15",
     "Totummy_Puzzle_2",
     "Totummy_Puzzle_hard",
