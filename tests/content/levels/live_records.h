@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "drune/scenes.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "drune/systems/camera.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
@@ -36,6 +38,10 @@ struct Place {
     int64_t records = 0;     // the level's spawner records
     int64_t live = 0;        // records whose actor lives
     int64_t poolInUse = 0;   // actor slots taken (records' actors, immediate ones and the rest)
+    int spriteTiles = 0;     // sprite tiles handed out (of 2,048)
+    int spriteBanks = 0;     // sprite palette banks handed out (of 32)
+    int sharedTiles = 0;     // tile runs given out shared for want of room
+    int sharedBanks = 0;     // palettes given bank 0 for want of a bank
 };
 
 // Sends the game to the level as the level tour does: its player start when
@@ -103,6 +109,13 @@ inline Place count(Place p) {
     for (int64_t i = 0; i < p.records; ++i)
         if (sp::state.spawners[i].actor) ++p.live;
     p.poolInUse = systems::actors::pool.count;
+    namespace tiles = korri::kit::obj_tile_manager;
+    namespace banks = korri::kit::pal_manager;
+    p.spriteTiles = static_cast<int>(std::count_if(std::begin(tiles::objTiles), std::end(tiles::objTiles),
+                                                   [](uint8_t t) { return t != tiles::tileFree; }));
+    for (uint16_t n : tiles::state.sharedRuns) p.sharedTiles += n;
+    p.spriteBanks = static_cast<int>(std::count(std::begin(banks::objPals), std::end(banks::objPals), 1));
+    p.sharedBanks = banks::banksState.sharedBankUsers;
     return p;
 }
 

@@ -17,7 +17,7 @@ CONTENT = ROOT / "content" / "levels"
 
 # Levels whose population pass is under way, by id: not held to the rule yet.
 # The set only shrinks.
-BEING_FILLED = {0, 1, 4, 5, 6, 31, 37, 38, 45, 50, 51, 52, 55, 59, 65, 66}
+BEING_FILLED = {0, 1, 4, 5, 6, 31, 45, 50, 51, 52, 55, 65, 66}
 
 # Collectibles are the traversal's business (it must reach each of them).
 COLLECTED = ("Shard ", "PickupItem ")
