@@ -42,9 +42,6 @@ constexpr std::string_view kCollectiblesPending[] = {
     "MP_Echelon_Residential",
     "MP_Rumbly_Jungle",
     "MP_Totummy_Temple",
-    "MP_Wytchberg",
-    "MP_Zandunia",
-    "MP_Zandunia_Lumseymansion",
     "Multiplayer1",
     "Outpost_Basement",
     "Outpost_Observatory",
@@ -56,11 +53,6 @@ constexpr std::string_view kCollectiblesPending[] = {
     "Totummy_Puzzle_hard",
     "Totummy_Temple",
     "Totummy_Treasure_Room",
-    "Wytchberg",
-    "Wytchberg_Davo",
-    "Zandunia",
-    "Zandunia_lumseymansion",
-    "Zandunia_warehouse",
     "Zootel",
 };
 
