@@ -18,6 +18,8 @@
 
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
+#include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
 #include "systems/actors.h"
@@ -36,6 +38,9 @@ struct Place {
     int64_t records = 0;     // the level's spawner records
     int64_t live = 0;        // records whose actor lives
     int64_t poolInUse = 0;   // actor slots taken (records' actors, immediate ones and the rest)
+    int64_t spriteTiles = 0; // sprite tiles the live actors hold (of 2,048)
+    int64_t spriteBanks = 0; // sprite palette banks in use (of 32)
+    bool spritesShort = false;  // a tile run or a bank was shared for want of room
 };
 
 // Sends the game to the level as the level tour does: its player start when
@@ -103,6 +108,14 @@ inline Place count(Place p) {
     for (int64_t i = 0; i < p.records; ++i)
         if (sp::state.spawners[i].actor) ++p.live;
     p.poolInUse = systems::actors::pool.count;
+    namespace tiles = korri::kit::obj_tile_manager;
+    namespace banks = korri::kit::pal_manager;
+    p.spriteTiles = std::count_if(std::begin(tiles::objTiles), std::end(tiles::objTiles), [](uint8_t t) { return t != 0; });
+    p.spriteBanks = std::count_if(std::begin(banks::banksState.objPals), std::end(banks::banksState.objPals),
+                                  [](uint8_t b) { return b != 0; });
+    p.spritesShort = std::any_of(std::begin(tiles::state.sharedRuns), std::end(tiles::state.sharedRuns),
+                                  [](uint16_t n) { return n != 0; }) ||
+                      banks::banksState.sharedBankUsers > 0;
     return p;
 }
 

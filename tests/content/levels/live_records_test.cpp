@@ -61,17 +61,25 @@ TEST_F(LiveRecords, EveryCameraPlaceOfEveryLevelStaysWithinTheRecordsAndLeavesAc
     lr::Place worst;
     for (int level = 0; level < systems::levels::kLevelCount; ++level) {
         ASSERT_TRUE(enter(level)) << "level " << level << " did not open";
-        lr::Place mostSlots{level};
+        lr::Place mostSlots{level}, mostTiles{level}, mostBanks{level};
         const lr::Place densest = lr::walk(level, [&](const lr::Place& p) {
             EXPECT_LE(p.records, systems::spawners::kMaxSpawners) << "level " << level;
             EXPECT_LE(p.live, systems::spawners::kMaxSpawners) << "level " << level << " at " << p.x << "," << p.y;
             EXPECT_LE(p.poolInUse, systems::actors::kActorCount - kFreeSlots)
                 << "level " << level << " fills the actor pool with the camera at " << p.x << "," << p.y;
             if (p.poolInUse > mostSlots.poolInUse) mostSlots = p;
+            if (p.spriteTiles > mostTiles.spriteTiles) mostTiles = p;
+            if (p.spriteBanks > mostBanks.spriteBanks) mostBanks = p;
+            EXPECT_FALSE(p.spritesShort) << "level " << level << " runs out of sprite tiles or palette banks with the camera at "
+                                         << p.x << "," << p.y << " (" << p.spriteTiles << " tiles, " << p.spriteBanks
+                                         << " banks)";
         });
         std::printf("level %2d: %3lld records, densest %3lld live at %5d,%5d; most slots %2lld at %5d,%5d\n", level,
                     static_cast<long long>(densest.records), static_cast<long long>(densest.live), densest.x,
                     densest.y, static_cast<long long>(mostSlots.poolInUse), mostSlots.x, mostSlots.y);
+        std::printf("          sprites: most tiles %4lld at %5d,%5d; most palette banks %2lld at %5d,%5d\n",
+                    static_cast<long long>(mostTiles.spriteTiles), mostTiles.x, mostTiles.y,
+                    static_cast<long long>(mostBanks.spriteBanks), mostBanks.x, mostBanks.y);
         if (densest.live > worst.live) worst = densest;
     }
     std::printf("worst: level %d, %lld live records with the camera at %d,%d\n", worst.level,
