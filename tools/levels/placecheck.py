@@ -2,8 +2,9 @@
 """A check of a level's creatures as placed, beside spots.py (which lists
 where there is room): every creature that stands in a wall, a walker whose
 box does not stand on a floor, a moss bat that does not hang from a ceiling;
-the ceiling over each floor run (where a bat hangs: ceiling y + 8); and the
-camera places where most entity records are live at once.
+the ceiling over each floor run (where a bat hangs: ceiling y + 8 for the
+small bat, + 16 for the medium and large ones); and the camera places where
+most entity records are live at once.
 
     placecheck.py --content content/levels --level 46 [--ceilings] [--density]
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "drune/scenes.h"
-#include "drune/systems/camera.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "drune/systems/camera.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
 #include "systems/actors.h"
@@ -38,9 +38,10 @@ struct Place {
     int64_t records = 0;     // the level's spawner records
     int64_t live = 0;        // records whose actor lives
     int64_t poolInUse = 0;   // actor slots taken (records' actors, immediate ones and the rest)
-    int64_t spriteTiles = 0; // sprite tiles the live actors hold (of 2,048)
-    int64_t spriteBanks = 0; // sprite palette banks in use (of 32)
-    bool spritesShort = false;  // a tile run or a bank was shared for want of room
+    int spriteTiles = 0;     // sprite tiles handed out (of 2,048)
+    int spriteBanks = 0;     // sprite palette banks handed out (of 32)
+    int sharedTiles = 0;     // tile runs given out shared for want of room
+    int sharedBanks = 0;     // palettes given bank 0 for want of a bank
 };
 
 // Sends the game to the level as the level tour does: its player start when
@@ -110,12 +111,11 @@ inline Place count(Place p) {
     p.poolInUse = systems::actors::pool.count;
     namespace tiles = korri::kit::obj_tile_manager;
     namespace banks = korri::kit::pal_manager;
-    p.spriteTiles = std::count_if(std::begin(tiles::objTiles), std::end(tiles::objTiles), [](uint8_t t) { return t != 0; });
-    p.spriteBanks = std::count_if(std::begin(banks::banksState.objPals), std::end(banks::banksState.objPals),
-                                  [](uint8_t b) { return b != 0; });
-    p.spritesShort = std::any_of(std::begin(tiles::state.sharedRuns), std::end(tiles::state.sharedRuns),
-                                  [](uint16_t n) { return n != 0; }) ||
-                      banks::banksState.sharedBankUsers > 0;
+    p.spriteTiles = static_cast<int>(std::count_if(std::begin(tiles::objTiles), std::end(tiles::objTiles),
+                                                   [](uint8_t t) { return t != tiles::tileFree; }));
+    for (uint16_t n : tiles::state.sharedRuns) p.sharedTiles += n;
+    p.spriteBanks = static_cast<int>(std::count(std::begin(banks::objPals), std::end(banks::objPals), 1));
+    p.sharedBanks = banks::banksState.sharedBankUsers;
     return p;
 }
 

@@ -1,8 +1,11 @@
 // The camera walked over every level of the booted game (live_records.h):
 // at no place does the spawner hold more than its 384 records, and the actors
 // the records near the camera make leave free slots in the actor pool for
-// what the play adds (shots, drops, a snapper's brood, effects). Prints each
-// level's densest place and the world's worst.
+// what the play adds (shots, drops, a snapper's brood, effects), and their
+// pictures fit the sprite memory: no tile run and no palette is handed out
+// shared for want of room (the mix of kinds a level shows at once is what
+// fills the palette banks). Prints each level's densest place and the world's
+// worst.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,25 +64,26 @@ TEST_F(LiveRecords, EveryCameraPlaceOfEveryLevelStaysWithinTheRecordsAndLeavesAc
     lr::Place worst;
     for (int level = 0; level < systems::levels::kLevelCount; ++level) {
         ASSERT_TRUE(enter(level)) << "level " << level << " did not open";
-        lr::Place mostSlots{level}, mostTiles{level}, mostBanks{level};
+        lr::Place mostSlots{level};
+        int mostTiles = 0, mostBanks = 0;
         const lr::Place densest = lr::walk(level, [&](const lr::Place& p) {
             EXPECT_LE(p.records, systems::spawners::kMaxSpawners) << "level " << level;
             EXPECT_LE(p.live, systems::spawners::kMaxSpawners) << "level " << level << " at " << p.x << "," << p.y;
             EXPECT_LE(p.poolInUse, systems::actors::kActorCount - kFreeSlots)
                 << "level " << level << " fills the actor pool with the camera at " << p.x << "," << p.y;
+            EXPECT_EQ(p.sharedTiles, 0) << "level " << level << " runs out of sprite tiles with the camera at " << p.x
+                                        << "," << p.y << " (" << p.spriteTiles << " in use)";
+            EXPECT_EQ(p.sharedBanks, 0) << "level " << level << " runs out of sprite palette banks with the camera at "
+                                        << p.x << "," << p.y;
             if (p.poolInUse > mostSlots.poolInUse) mostSlots = p;
-            if (p.spriteTiles > mostTiles.spriteTiles) mostTiles = p;
-            if (p.spriteBanks > mostBanks.spriteBanks) mostBanks = p;
-            EXPECT_FALSE(p.spritesShort) << "level " << level << " runs out of sprite tiles or palette banks with the camera at "
-                                         << p.x << "," << p.y << " (" << p.spriteTiles << " tiles, " << p.spriteBanks
-                                         << " banks)";
+            mostTiles = std::max(mostTiles, p.spriteTiles);
+            mostBanks = std::max(mostBanks, p.spriteBanks);
         });
-        std::printf("level %2d: %3lld records, densest %3lld live at %5d,%5d; most slots %2lld at %5d,%5d\n", level,
-                    static_cast<long long>(densest.records), static_cast<long long>(densest.live), densest.x,
-                    densest.y, static_cast<long long>(mostSlots.poolInUse), mostSlots.x, mostSlots.y);
-        std::printf("          sprites: most tiles %4lld at %5d,%5d; most palette banks %2lld at %5d,%5d\n",
-                    static_cast<long long>(mostTiles.spriteTiles), mostTiles.x, mostTiles.y,
-                    static_cast<long long>(mostBanks.spriteBanks), mostBanks.x, mostBanks.y);
+        std::printf(
+            "level %2d: %3lld records, densest %3lld live at %5d,%5d; most slots %2lld at %5d,%5d; "
+            "sprite tiles %4d, palette banks %2d\n",
+            level, static_cast<long long>(densest.records), static_cast<long long>(densest.live), densest.x, densest.y,
+            static_cast<long long>(mostSlots.poolInUse), mostSlots.x, mostSlots.y, mostTiles, mostBanks);
         if (densest.live > worst.live) worst = densest;
     }
     std::printf("worst: level %d, %lld live records with the camera at %d,%d\n", worst.level,

@@ -23,27 +23,11 @@ constexpr int kFreeFallLevels[] = {10};
 // Levels whose shards and pickups are still being walked over: their
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
-    "Bolly_Zone",
-    "Croxco_Cave",
-    "Croxco_Junkyard",
-    "Echelon_Council_Room",
     "Echelon_Residential",
     "Echelon_Residential_Arcade",
     "Echelon_Residential_Mall",
     "Echelon_Trainstation",
-    "Echelon_Upper",
-    "LunarMine1",
-    "LunarMine2",
-    "LunarMine3",
-    "LunarMine4",
-    "LunarPen",
     "MP_Echelon_Residential",
-    "MP_Rumbly_Jungle",
-    "Outpost_Basement",
-    "Outpost_Observatory",
-    "Outpost_Outside",
-    "Resonarion",
-    "Rumbly_Jungle_Core",
     "Totummy_Temple",
 };
 

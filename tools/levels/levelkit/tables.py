@@ -100,6 +100,8 @@ class Kind:
         w, h, dx, dy = self.box
         if self.name == "Door" and (param >> 2) & 31 == 3:  # the tall door stands 32 px higher
             h, dy = 64, dy - 32
+        if self.name in ("Mossbat", "ZooMossbat") and (param >> 2) & 15:  # the medium and large bats hang 32 px long
+            h, dy = 32, -16
         return (x + dx, y + dy, x + dx + w, y + dy + h)
 
 
