@@ -15,9 +15,10 @@ import placecheck  # noqa: E402
 
 CONTENT = ROOT / "content" / "levels"
 
-# Levels whose population pass is under way, by id: not held to the rule yet.
+# Levels whose population pass is under way, by id: not held to the rule yet
+# (Zandunia's ramp frog and the warehouse's yaomos stand in rock).
 # The set only shrinks.
-BEING_FILLED = {0, 1, 4, 5, 6, 31, 45, 50, 51, 52, 55, 65, 66}
+BEING_FILLED = {50, 52}
 
 # Collectibles are the traversal's business (it must reach each of them).
 COLLECTED = ("Shard ", "PickupItem ")

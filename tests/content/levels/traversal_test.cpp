@@ -23,24 +23,8 @@ constexpr int kFreeFallLevels[] = {10};
 // Levels whose shards and pickups are still being walked over: their
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
-    "Echelon_Industrial",
-    "MP_Echelon_Industrial",
-    "MP_Totummy_Temple",
-    "MP_Wytchberg",
-    "MP_Zandunia",
-    "MP_Zandunia_Lumseymansion",
-    "Multiplayer1",
-    "RudodirLevel15",
-    "Totummy_Puzzle_2",
-    "Totummy_Puzzle_hard",
     "Totummy_Temple",
-    "Totummy_Treasure_Room",
-    "Wytchberg",
-    "Wytchberg_Davo",
     "Zandunia",
-    "Zandunia_lumseymansion",
-    "Zandunia_warehouse",
-    "Zootel",
 };
 
 bool collectiblePending(std::string_view scene, std::string_view what) {
