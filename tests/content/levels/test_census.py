@@ -17,13 +17,13 @@ CONTENT = ROOT / "content" / "levels"
 
 # The least the whole world holds. Raised as the planets fill; the world is
 # meant to reach 6,000.
-WORLD_FLOOR = 4698
+WORLD_FLOOR = 4794
 
 # One-player levels the population pass has not reached yet, by id: held to
 # their floors but not yet to the 25 entities. A pass takes its levels out of
 # this set as it fills them (or gives them a 'sparse' line); the set only
 # shrinks.
-STILL_THIN = {31, 45, 51}
+STILL_THIN = {51}
 
 
 class Census(unittest.TestCase):

@@ -24,12 +24,7 @@ constexpr int kFreeFallLevels[] = {10};
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
     "Echelon_Industrial",
-    "Echelon_Residential",
-    "Echelon_Residential_Arcade",
-    "Echelon_Residential_Mall",
-    "Echelon_Trainstation",
     "MP_Echelon_Industrial",
-    "MP_Echelon_Residential",
     "MP_Totummy_Temple",
     "MP_Wytchberg",
     "MP_Zandunia",
