@@ -69,4 +69,12 @@ TEST(PlanetsStoryboard, TheOutpostsGarden) {
            {1150, "outpost_meadow_tame_ensis"}}});
 }
 
+// The bolly zone: from the middle steps west down into the hollow, where
+// two flowers guard its shards, and back east.
+TEST(PlanetsStoryboard, TheBollyZonesHollow) {
+    walk({1,
+          {{60, 420, kLeft}, {200, 212, kJump}, {600, 900, kRight}, {640, 652, kJump}},
+          {{350, "bolly_hollow_flowers"}, {750, "bolly_hollow_flower_rises"}}});
+}
+
 }  // namespace
