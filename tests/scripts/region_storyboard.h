@@ -71,6 +71,13 @@ inline std::vector<int> pressesEvery(int first, int last, int every) {
     return at;
 }
 
+// The holds given, and a full jump (the jump key held 24 frames) every
+// `every` frames from `first` up to `last`.
+inline std::vector<Hold> withJumps(std::vector<Hold> holds, int first, int last, int every) {
+    for (int f = first; f < last; f += every) holds.push_back({f, f + 24, SDLK_z});
+    return holds;
+}
+
 inline const std::vector<harness::KeyStep> kStill = {{0, 0}};
 
 }  // namespace regionboard

@@ -36,17 +36,11 @@ TEST(HubsStoryboard, TheZootelsOldCorridor) {
 
 // Right all the way, with a long jump every second (up the basin's steps,
 // over the road's gap).
-std::vector<regionboard::Hold> rightAndJumps() {
-    std::vector<regionboard::Hold> holds = {{10, 1100, SDLK_RIGHT}};
-    for (int f = 40; f < 1100; f += 60) holds.push_back({f, f + 24, SDLK_z});
-    return holds;
-}
-
 TEST(HubsStoryboard, ResonarionsPlain) {
     play({"resonarion", kTwentySeconds, kStill,
           {{500, "hubs_resonarion_road"},         // past the tower's speakers, a toot on the road ahead
            {800, "hubs_resonarion_groves"}},      // the groves' toots asleep (the bawas keep to the sky)
-          {}, rightAndJumps()});
+          {}, regionboard::withJumps({{10, 1100, SDLK_RIGHT}}, 40, 1100, 60)});
 }
 
 TEST(HubsStoryboard, ThePrisonsRoofDuct) {

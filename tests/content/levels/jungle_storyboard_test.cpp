@@ -30,8 +30,7 @@ TEST(JungleStoryboard, FromTheClearingDownIntoTheLowerJungle) {
 // Up from the hall's west end onto Precise's dais, then east over the hall's
 // planks with a jump every second to Wolfin's window.
 TEST(JungleStoryboard, TheCoresHall) {
-    std::vector<Hold> holds = {{10, 30, SDLK_z}, {60, 1100, SDLK_RIGHT}};
-    for (int f = 64; f < 1100; f += 60) holds.push_back({f, f + 24, SDLK_z});
+    const std::vector<Hold> holds = regionboard::withJumps({{10, 30, SDLK_z}, {60, 1100, SDLK_RIGHT}}, 64, 1100, 60);
     play({"corehall", kTwentySeconds, kStill,
           {{160, "jungle_core_dais"},             // Precise on his dais
            {420, "jungle_core_hall_floor"},       // the yaomo and an ensis on the floor below

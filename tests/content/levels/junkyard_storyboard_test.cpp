@@ -14,9 +14,7 @@ void play(const Board& b) { regionboard::play(b, "LEVEL_JUNKYARD_DUMP"); }
 
 // Right until `turn`, then back left, with a long jump every `every` frames.
 std::vector<regionboard::Hold> thereAndBack(int turn, int every) {
-    std::vector<regionboard::Hold> holds = {{10, turn, SDLK_RIGHT}, {turn + 30, 1100, SDLK_LEFT}};
-    for (int f = 40; f < 1100; f += every) holds.push_back({f, f + 24, SDLK_z});
-    return holds;
+    return regionboard::withJumps({{10, turn, SDLK_RIGHT}, {turn + 30, 1100, SDLK_LEFT}}, 40, 1100, every);
 }
 
 TEST(JunkyardStoryboard, TheHeapsCrest) {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "drune/scenes.h"
+#include "drune/systems/camera.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
-#include "drune/systems/camera.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
 #include "systems/actors.h"

@@ -2,9 +2,8 @@
 // the place WENDLE_STORY_SCENE names, on a visit in the middle of the story
 // (the outpost's chapter done, the bulb handed over in the core, so that its
 // caves are lit):
-//   clearing     the jungle's hub, at the player start by the ship
-//   lowerjungle  the lower jungle's east end, under the ledges
-//   corehall     the core's hall, at its west end
+//   clearing  the jungle's hub, at the player start by the ship
+//   corehall  the core's hall, at its west end
 #include <string>
 
 #include "korri/platform.h"
@@ -13,7 +12,7 @@
 
 namespace {
 
-constexpr int kJungle = 37, kLowerJungleEast = 394, kHallWest = 401;
+constexpr int kJungle = 37, kHallWest = 401;
 constexpr uint8_t kBulb = 20;
 constexpr uint16_t kCaveLit = 1u << 6;  // rumblyFlags
 
@@ -31,9 +30,6 @@ const probe::Fixture probe::fixture = {
         },
     .chooseLevelPoint =
         [] {
-            const std::string s = scene();
-            if (s == "lowerjungle") return kLowerJungleEast;
-            if (s == "corehall") return kHallWest;
-            return -1;
+            return scene() == "corehall" ? kHallWest : -1;
         },
 };
