@@ -23,7 +23,6 @@ constexpr int kFreeFallLevels[] = {10};
 // Levels whose shards and pickups are still being walked over: their
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
-    "Totummy_Temple",
     "Zandunia",
 };
 
