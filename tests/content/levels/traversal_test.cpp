@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 
 #include "systems/leveldata.h"
 #include "tools/levels/reach/traversal.h"
@@ -19,21 +18,6 @@ class Traversal : public testing::TestWithParam<int> {};
 // Levels played in free fall down a wrapping shaft: the player never stands
 // in them, and a level point is reached by falling through it.
 constexpr int kFreeFallLevels[] = {10};
-
-// Levels whose shards and pickups are still being walked over: their
-// collectibles are not held to the rule yet. The list only shrinks.
-constexpr std::string_view kCollectiblesPending[] = {
-    "Zandunia",
-};
-
-bool collectiblePending(std::string_view scene, std::string_view what) {
-    bool pending = false;
-    for (auto s : kCollectiblesPending) pending = pending || s == scene;
-    if (!pending) return false;
-    for (std::string_view kind : {"Shard #", "BigShard #", "PickupItem #", "Powerup #"})
-        if (what.starts_with(kind)) return true;
-    return false;
-}
 
 bool fallenThrough(int id) {
     for (int l : kFreeFallLevels)
@@ -53,7 +37,7 @@ TEST_P(Traversal, ReachesEveryTarget) {
         EXPECT_FALSE(res.stands.empty()) << check.file << ": the player never stands anywhere";
     for (int32_t i = 0; i < check.targetCount; ++i) {
         const auto& t = check.targets[i];
-        if (t.separate[0] || collectiblePending(check.scene, t.what)) continue;
+        if (t.separate[0]) continue;
         EXPECT_TRUE(res.reached[static_cast<size_t>(i)])
             << check.file << ": the player cannot reach " << t.what << (t.jet ? " with the jetpack" : "") << " at (" << t.left << ", " << t.top << ")-("
             << t.right << ", " << t.bottom << ")";
