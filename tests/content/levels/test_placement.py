@@ -18,7 +18,7 @@ CONTENT = ROOT / "content" / "levels"
 # Levels whose population pass is under way, by id: not held to the rule yet
 # (Zandunia's ramp frog and the warehouse's yaomos stand in rock).
 # The set only shrinks.
-BEING_FILLED = {50, 52}
+BEING_FILLED = {52}
 
 # Collectibles are the traversal's business (it must reach each of them).
 COLLECTED = ("Shard ", "PickupItem ")
