@@ -75,11 +75,17 @@ TEST(PlanetsStoryboard, TheBollyZonesHollow) {
 }
 
 // Orange Island from the west beach: the frog on its plank over the sea, up
-// the hill's three steps (each a full jet jump) past the flower in the west
-// step's grass to the tame ensis and the old tree on the summit, and down the
-// east steps where the bawa hovers and the snapper lies as a flower.
+// the hill's three steps (each a full jet jump: a short hop does not climb
+// them) past the flower in the west step's grass to the tame ensis and the old
+// tree on the summit, over its branches towards the east sea, where a bawa
+// hovers; back west over the summit, where the flower bites.
 TEST(PlanetsStoryboard, OrangeIslandsHill) {
-    walk({31, regionboard::withJumps({{60, 1100, kRight}}, 80, 1100, 50), {}});
+    walk({31,
+          regionboard::withJumps({{60, 430, kRight}, {470, 700, kLeft}, {730, 1100, kRight}}, 80, 1100, 50),
+          {{100, "orange_island_frog"},               // the frog on its plank over the west sea
+           {200, "orange_island_west_step"},          // the tame ensis on the summit, the flower's bud
+           {390, "orange_island_east_bawa"},          // off the east branches: the bawa, the ensis below
+           {600, "orange_island_flower_bites"}}});    // back on the summit the flower bursts up
 }
 
 }  // namespace
