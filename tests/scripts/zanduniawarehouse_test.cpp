@@ -254,7 +254,9 @@ TEST_F(Zandunia, AfterTheRaidPlestroHearsTheNewsOnceARun) {
 TEST_F(Zandunia, TheWalkBackToPlestroWaitsForTheFrontDoorOnly) {
     // The trigger starts the talk once the outcome is decided and Plestro is
     // not yet a friend; from the front door 25 frames after the hero stands
-    // there, from anywhere else in it at once.
+    // there, from anywhere else in it at once. Counted from the frame the
+    // trigger takes the controls (when its record is visited depends on the
+    // level's other records) to the first line.
     auto framesToTalk = [&](int32_t x) {
         fresh();
         enterAt(kShipPoint, [] {
@@ -262,6 +264,7 @@ TEST_F(Zandunia, TheWalkBackToPlestroWaitsForTheFrontDoorOnly) {
             setQuestDone({kEscapedUnarmed});
         });
         placeCentre(x, 1248);
+        EXPECT_GE(framesUntil([] { return inputLock() != 0; }, 120), 0) << "the trigger takes the controls";
         const int n = framesUntil([] { return !said.empty(); }, 120);
         EXPECT_EQ(drune::audio::musicFadeTarget(), 128) << "the music down while he talks";
         confirmLines();

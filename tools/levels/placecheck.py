@@ -3,8 +3,8 @@
 where there is room): every creature that stands in a wall, a walker whose
 box does not stand on a floor, a moss bat that does not hang from a ceiling;
 the ceiling over each floor run (where a bat hangs: ceiling y + 8 for the
-small bat, + 16 for the medium and large ones); and the camera places where
-most entity records are live at once.
+small bat, + 16 for the medium and large ones); two of a kind on one point;
+and the camera places where most entity records are live at once.
 
     placecheck.py --content content/levels --level 46 [--ceilings] [--density]
 
@@ -59,6 +59,22 @@ def check(lv):
     return out
 
 
+def stacked(lv):
+    """Creatures and collectibles of one kind placed on one point: the second
+    hides behind the first (a shard there counts twice for one pick-up)."""
+    first, out = {}, []
+    for e in lv.entities:
+        name = e.kind.name
+        if name not in WALKERS | HANGERS | FLOATING:
+            continue
+        key = (name, e.x, e.y)
+        if key in first:
+            out.append(f"line {e.line}: {name} {e.x},{e.y} stands on the one of line {first[key]}")
+        else:
+            first[key] = e.line
+    return out
+
+
 def live_counts(lv, step=32):
     """(records live, camera x, camera y) on a grid of camera centres, busiest first."""
     records = [e for e in lv.entities if e.kind.name != "PlayerStart"]
@@ -85,7 +101,7 @@ def main(argv=None):
     root = Path(args.content)
     lv = build.load(root, root.parent / "gfx" / "families", draw=False).levels[args.level]
     print(f"# {lv.scene}: {len(lv.entities)} entities")
-    for line in check(lv):
+    for line in check(lv) + stacked(lv):
         print(line)
     if args.ceilings:
         for r, c0, c1 in floor_runs(lv, 2):

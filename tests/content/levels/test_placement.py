@@ -1,6 +1,6 @@
-"""Creatures as placed: none stands in a wall, a walker stands on a floor and
-a moss bat hangs from a ceiling (the checks of tools/levels/placecheck.py,
-which names the line to mend)."""
+"""Creatures as placed: none stands in a wall, a walker stands on a floor, a
+moss bat hangs from a ceiling and no two of a kind share a point (the checks
+of tools/levels/placecheck.py, which names the line to mend)."""
 import os
 import sys
 import unittest
@@ -18,7 +18,7 @@ CONTENT = ROOT / "content" / "levels"
 # Levels whose population pass is under way, by id: not held to the rule yet
 # (Zandunia's ramp frog and the warehouse's yaomos stand in rock).
 # The set only shrinks.
-BEING_FILLED = {50, 52}
+BEING_FILLED = {52}
 
 # Collectibles are the traversal's business (it must reach each of them).
 COLLECTED = ("Shard ", "PickupItem ")
@@ -40,6 +40,17 @@ class Placement(unittest.TestCase):
                 continue
             faults += [f"{lv.path}: {f}" for f in creature_faults(lv)]
         self.assertEqual(faults, [], "\n".join(faults))
+
+    def test_no_two_of_a_kind_share_a_point(self):
+        faults = []
+        for lid, lv in sorted(dict(load()).items()):
+            faults += [f"{lv.path}: {f}" for f in placecheck.stacked(lv)]
+        self.assertEqual(faults, [], "\n".join(faults))
+        # the check itself: a shard laid twice on the meadow
+        lv = load()[34]
+        shard = next(e for e in lv.entities if e.kind.name == "Shard")
+        lv.entities.append(shard)
+        self.assertEqual(len(placecheck.stacked(lv)), 1)
 
     def test_the_check_sees_a_bat_in_the_rock_and_a_walker_in_the_air(self):
         # the outpost's meadow: a medium bat under the rock, an Ensis on the grass

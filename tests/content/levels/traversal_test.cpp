@@ -24,7 +24,6 @@ constexpr int kFreeFallLevels[] = {10};
 // collectibles are not held to the rule yet. The list only shrinks.
 constexpr std::string_view kCollectiblesPending[] = {
     "Totummy_Temple",
-    "Zandunia",
 };
 
 bool collectiblePending(std::string_view scene, std::string_view what) {
