@@ -32,9 +32,10 @@ constexpr int64_t kFreeSlots = 24;
 
 class LiveRecords : public test::BootedGameTest {
 protected:
-    bool enter(int level) {
+    bool enter(int level, void (*prepare)() = nullptr) {
         savedata::activeSavFileIndex = 0;
         savedata::reset(false);
+        if (prepare) prepare();
         // As the level tour enters them: the council level and the prison's
         // cells open as on a second arrival, without their cutscene or card.
         scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
@@ -58,6 +59,18 @@ protected:
         }
         return false;
     }
+
+    // What every camera place must hold to.
+    static void holds(int level, const lr::Place& p) {
+        EXPECT_LE(p.records, systems::spawners::kMaxSpawners) << "level " << level;
+        EXPECT_LE(p.live, systems::spawners::kMaxSpawners) << "level " << level << " at " << p.x << "," << p.y;
+        EXPECT_LE(p.poolInUse, systems::actors::kActorCount - kFreeSlots)
+            << "level " << level << " fills the actor pool with the camera at " << p.x << "," << p.y;
+        EXPECT_EQ(p.sharedTiles, 0) << "level " << level << " runs out of sprite tiles with the camera at " << p.x << ","
+                                    << p.y << " (" << p.spriteTiles << " in use)";
+        EXPECT_EQ(p.sharedBanks, 0) << "level " << level << " runs out of sprite palette banks with the camera at " << p.x
+                                    << "," << p.y;
+    }
 };
 
 TEST_F(LiveRecords, EveryCameraPlaceOfEveryLevelStaysWithinTheRecordsAndLeavesActorSlots) {
@@ -67,14 +80,7 @@ TEST_F(LiveRecords, EveryCameraPlaceOfEveryLevelStaysWithinTheRecordsAndLeavesAc
         lr::Place mostSlots{level};
         int mostTiles = 0, mostBanks = 0;
         const lr::Place densest = lr::walk(level, [&](const lr::Place& p) {
-            EXPECT_LE(p.records, systems::spawners::kMaxSpawners) << "level " << level;
-            EXPECT_LE(p.live, systems::spawners::kMaxSpawners) << "level " << level << " at " << p.x << "," << p.y;
-            EXPECT_LE(p.poolInUse, systems::actors::kActorCount - kFreeSlots)
-                << "level " << level << " fills the actor pool with the camera at " << p.x << "," << p.y;
-            EXPECT_EQ(p.sharedTiles, 0) << "level " << level << " runs out of sprite tiles with the camera at " << p.x
-                                        << "," << p.y << " (" << p.spriteTiles << " in use)";
-            EXPECT_EQ(p.sharedBanks, 0) << "level " << level << " runs out of sprite palette banks with the camera at "
-                                        << p.x << "," << p.y;
+            holds(level, p);
             if (p.poolInUse > mostSlots.poolInUse) mostSlots = p;
             mostTiles = std::max(mostTiles, p.spriteTiles);
             mostBanks = std::max(mostBanks, p.spriteBanks);
@@ -88,6 +94,23 @@ TEST_F(LiveRecords, EveryCameraPlaceOfEveryLevelStaysWithinTheRecordsAndLeavesAc
     }
     std::printf("worst: level %d, %lld live records with the camera at %d,%d\n", worst.level,
                 static_cast<long long>(worst.live), worst.x, worst.y);
+}
+
+// The hill's cave is peopled only once the drill fight is won: walked again
+// with that quest done, its creatures, drips and shards live where the chase
+// had none.
+TEST_F(LiveRecords, TheHillAfterTheChaseStaysWithinTheRecordsAndLeavesActorSlots) {
+    constexpr int kHill = 5;
+    ASSERT_TRUE(enter(kHill, [] { savedata::setBit(savedata::sav.questDone, 29); }));
+    int64_t mostLive = 0;
+    lr::walk(kHill, [&](const lr::Place& p) {
+        holds(kHill, p);
+        mostLive = std::max(mostLive, p.live);
+    });
+    int64_t chaseLive = 0;
+    ASSERT_TRUE(enter(kHill));
+    lr::walk(kHill, [&](const lr::Place& p) { chaseLive = std::max(chaseLive, p.live); });
+    EXPECT_GT(mostLive, chaseLive) << "the cave's entities stand only after the fight";
 }
 
 // The walk itself: it covers the level to its far edges, one screen a step.

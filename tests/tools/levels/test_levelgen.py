@@ -137,6 +137,8 @@ class Refusals(unittest.TestCase):
             ("a bad destination", ROOM.replace('dest="1"', 'dest="to the left"'), 16, "expected 'LP'"),
             ("a procedure its kind has not", ROOM.replace('dest="1"', 'dest="1" guard="true"'), 16,
              "has no guard="),
+            ("a guard on a kind that never asks it", ROOM.replace('Door 96,80 dest="1"', 'RoboEnsis 96,80 guard="true"'),
+             16, "has no guard="),
             ("an altar in a level without the altar set", ROOM.replace('Door 96,80 dest="1"', "GunAltar 48,80"), 16,
              "lists the animated set 'altar'"),
             ("an altar beside its gate", ALTAR_ROOM.replace("deco shrine 2 1", "deco shrine 3 1"), 18,
