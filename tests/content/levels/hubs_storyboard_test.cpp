@@ -51,4 +51,13 @@ TEST(HubsStoryboard, ThePrisonsRoofDuct) {
           regionboard::pressesEvery(240, 1100, 30), {{10, 1100, SDLK_RIGHT}}});
 }
 
+// Off the cage's east end and on east (the mine wraps), down the drops
+// gallery by gallery, a jump every second.
+TEST(HubsStoryboard, TheFirstMinesGalleries) {
+    play({"mine", kTwentySeconds, kStill,
+          {{894, "hubs_mine_warder"},             // over a warder on his round (calm through the shift)
+           {1158, "hubs_mine_shelf_ore"}},        // down by a shelf with its ore boulder
+          {}, regionboard::withJumps({{10, 1100, SDLK_RIGHT}}, 40, 1100, 60)});
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game_folder.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/storyboard.h"
+#include "tests/scripts/region_storyboard.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ using harness::KeyStep;
 
 constexpr int kTwentySeconds = 20 * 60;
 
-// A keyboard key held over frames [from, to).
-struct Hold {
-    int from, to;
-    SDL_Keycode key;
-};
+using regionboard::Hold;
 
 struct Walk {
     int level;
@@ -75,6 +72,20 @@ TEST(PlanetsStoryboard, TheBollyZonesHollow) {
     walk({1,
           {{60, 420, kLeft}, {200, 212, kJump}, {600, 900, kRight}, {640, 652, kJump}},
           {{350, "bolly_hollow_flowers"}, {750, "bolly_hollow_flower_rises"}}});
+}
+
+// Orange Island from the west beach: the frog on its plank over the sea, up
+// the hill's three steps (each a full jet jump: a short hop does not climb
+// them) past the flower in the west step's grass to the tame ensis and the old
+// tree on the summit, over its branches towards the east sea, where a bawa
+// hovers; back west over the summit, where the flower bites.
+TEST(PlanetsStoryboard, OrangeIslandsHill) {
+    walk({31,
+          regionboard::withJumps({{60, 430, kRight}, {470, 700, kLeft}, {730, 1100, kRight}}, 80, 1100, 50),
+          {{100, "orange_island_frog"},               // the frog on its plank over the west sea
+           {200, "orange_island_west_step"},          // the tame ensis on the summit, the flower's bud
+           {390, "orange_island_east_bawa"},          // off the east branches: the bawa, the ensis below
+           {600, "orange_island_flower_bites"}}});    // back on the summit the flower bursts up
 }
 
 }  // namespace

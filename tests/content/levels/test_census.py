@@ -17,7 +17,7 @@ CONTENT = ROOT / "content" / "levels"
 
 # The least the whole world holds. Raised as the planets fill; the world is
 # meant to reach 6,000.
-WORLD_FLOOR = 5864
+WORLD_FLOOR = 6012
 
 # One-player levels the population pass has not reached yet, by id: held to
 # their floors but not yet to the 25 entities. A pass takes its levels out of

@@ -8,8 +8,12 @@
 //   resonarion  the landing, at the player start
 //   lunarpen    the prison's roof duct, west of its patrol (put there on
 //               the first frame), on a day already begun
+//   mine        the first mine's cage, the shift begun (the warders calm,
+//               as the halls leave them before the day's shift)
 #include <string>
 
+#include "actors/robots/prisonbot.h"
+#include "actors/robots/sentrygun.h"
 #include "korri/platform.h"
 #include "savedata.h"
 #include "scenes/prison_day.h"
@@ -19,7 +23,8 @@
 
 namespace {
 
-constexpr int kTunnelUnderTheMarket = 475, kSurbansGarden = 455, kFirstExhibitFloor = 598, kPrisonMainFloor = 266;
+constexpr int kTunnelUnderTheMarket = 475, kSurbansGarden = 455, kFirstExhibitFloor = 598, kPrisonMainFloor = 266,
+              kFirstMineCage = 260;
 constexpr int kResonarion = 35;
 constexpr uint32_t kEverySpecies = (1u << 19) - 1;
 
@@ -38,6 +43,10 @@ const probe::Fixture probe::fixture = {
             scenes::prison_day::state.hasShownDay = true;
             savedata::sav.prisonDayFlags =
                 static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+            if (scene() == "mine") {
+                actors::prisonbot::setPrisonBotsDocile(true);
+                actors::sentrygun::setSentryGunsDocile(true);
+            }
         },
     .afterFrame =
         [] {
@@ -53,6 +62,7 @@ const probe::Fixture probe::fixture = {
             if (s == "temple") return kSurbansGarden;
             if (s == "zootel") return kFirstExhibitFloor;
             if (s == "lunarpen") return kPrisonMainFloor;
+            if (s == "mine") return kFirstMineCage;
             return -1;
         },
 };
