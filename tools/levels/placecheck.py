@@ -31,6 +31,7 @@ WALKERS = {"Ensis", "EnsisAlpha", "Yaomo", "YaomoAlpha", "Chiggy", "Flower", "Sn
            "PrisonBot", "ScanBot", "Xeno", "Toot"}
 HANGERS = {"Mossbat"}
 FLOATING = {"Bawa", "BawaAlpha", "Shard", "PickupItem"}
+CHECKED = WALKERS | HANGERS | FLOATING
 
 
 def ceiling_over(lv, c, r):
@@ -45,7 +46,7 @@ def check(lv):
     out = []
     for e in lv.entities:
         name = e.kind.name
-        if name not in WALKERS | HANGERS | FLOATING:
+        if name not in CHECKED:
             continue
         left, top, right, bottom = e.box()
         cols = range(left // 16, (right - 1) // 16 + 1)
@@ -65,7 +66,7 @@ def stacked(lv):
     first, out = {}, []
     for e in lv.entities:
         name = e.kind.name
-        if name not in WALKERS | HANGERS | FLOATING:
+        if name not in CHECKED:
             continue
         key = (name, e.x, e.y)
         if key in first:
