@@ -1,4 +1,4 @@
-// The recorded playthrough's probe: the real game, booted to the title as a
+// The chained playthrough's probe (tests/scripts/chain): the real game, booted to the title as a
 // player meets it (the runner's keyboard drives it), with what a player sees
 // of the story written into spare I/O words after every frame for the
 // harness to steer by and check:
@@ -9,11 +9,14 @@
 //         locked, 32 a wall on the right, 64 a wall on the left, 128 a
 //         scene change or transition is under way, 256 the world map is
 //         the scene (not a subscene over a level) and waits for the
-//         player's choice
+//         player's choice, 512 something to talk to or use is in reach
+//         (its prompt shows over it)
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
 //   0x312 unlockedLocations (bits 0..15)
+//   0x314 the world map's cursor location while the map is up (0 otherwise)
+//   0x316 the player's mode (2 dead; 0 with no player)
 #include <cstdint>
 
 #include "drune/scenes.h"
@@ -55,6 +58,7 @@ uint16_t bits() {
     if (drune::scenes::currentScene == &nav::Navigator && !drune::scenes::parentScene && nav::vars &&
         nav::vars->state == nav::nsNavigating)
         b |= 256;
+    if (p.interactor.get()) b |= 512;
     return b;
 }
 
@@ -75,6 +79,9 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x30E) = parts;
     mem->reg16(0x310) = static_cast<uint16_t>(in ? p.vel.x : 0);
     mem->reg16(0x312) = static_cast<uint16_t>(s.unlockedLocations);
+    namespace nav = scenes::navigator;
+    mem->reg16(0x314) = drune::scenes::currentScene == &nav::Navigator && nav::vars ? nav::vars->cursorLocation : 0;
+    mem->reg16(0x316) = in ? static_cast<uint16_t>(p.mode) : 0;
 }
 
 void start(hw::SharedHardwareBlock*) {}
