@@ -74,6 +74,22 @@ std::string Seen::text() const {
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut) {
     return {Do::reach, 0, {x - w / 2, y - h / 2, x + w / 2, y + h / 2}, std::move(shut)};
 }
+Move Move::shutting(std::vector<levelchecks::Rect> rects) const {
+    Move m = *this;
+    m.shut.insert(m.shut.end(), rects.begin(), rects.end());
+    return m;
+}
+Move Move::opening(std::vector<levelchecks::Rect> rects) const {
+    Move m = *this;
+    m.open.insert(m.open.end(), rects.begin(), rects.end());
+    return m;
+}
+Move Move::firing() const {
+    Move m = *this;
+    m.fire = true;
+    return m;
+}
+Move charge(Keys aim) { return {Do::charge, 0, {}, {}, {}, aim}; }
 
 const char* name(Do what) {
     switch (what) {
@@ -87,6 +103,8 @@ const char* name(Do what) {
         case Do::board: return "board";
         case Do::fly: return "fly";
         case Do::talk: return "talk";
+        case Do::charge: return "charge";
+        case Do::level: return "level";
     }
     return "?";
 }
@@ -116,11 +134,38 @@ uint32_t crc32(const void* data, size_t size) {
 
 // ---------------------------------------------------------------- facts
 
+Fact story(scripts::story::Field field, scripts::story::Test test, uint32_t value) {
+    return {scripts::story::fieldInfo(field).name,
+            [field](const savedata::SaveRecord& r) {
+                // The story fields read the game's record: this process's copy holds the one asked about.
+                savedata::sav = r;
+                const auto read = scripts::story::fieldInfo(field).read;
+                return read ? read() : 0u;
+            },
+            test, value};
+}
+
+namespace {
+template <size_t N>
+Fact bitOf(const char* what, uint8_t (savedata::SaveRecord::*bits)[N], unsigned n, bool set) {
+    return {std::string(what) + " " + std::to_string(n),
+            [bits, n](const savedata::SaveRecord& r) { return uint32_t{(r.*bits)[n / 8] >> n % 8 & 1u}; },
+            scripts::story::Test::is, set ? 1u : 0u};
+}
+}  // namespace
+
+Fact questDone(unsigned quest, bool set) { return bitOf("questDone", &savedata::SaveRecord::questDone, quest, set); }
+Fact questActive(unsigned quest, bool set) {
+    return bitOf("questActive", &savedata::SaveRecord::questActive, quest, set);
+}
+Fact holding(unsigned pickup, bool set) { return bitOf("pickupHave", &savedata::SaveRecord::pickupHave, pickup, set); }
+Fact handedOver(unsigned pickup, bool set) {
+    return bitOf("pickupUsed", &savedata::SaveRecord::pickupUsed, pickup, set);
+}
+Fact friendMade(unsigned id, bool set) { return bitOf("friendBits", &savedata::SaveRecord::friendBits, id, set); }
+
 bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value) {
-    // The story fields read the game's record: this process's copy holds the one asked about.
-    savedata::sav = r;
-    const auto read = scripts::story::fieldInfo(f.field).read;
-    const uint32_t v = read ? read() : 0;
+    const uint32_t v = f.read(r);
     if (value) *value = v;
     using scripts::story::Test;
     switch (f.test) {
@@ -138,7 +183,7 @@ bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value) {
 std::string describe(const Fact& f) {
     static const char* const kTests[] = {"any", "is", "at most", "at least", "has bits", "lacks bits", "bits at least"};
     std::ostringstream o;
-    o << scripts::story::fieldInfo(f.field).name << " " << kTests[static_cast<int>(f.test)] << " " << f.value;
+    o << f.name << " " << kTests[static_cast<int>(f.test)] << " " << f.value;
     return o.str();
 }
 
@@ -208,6 +253,8 @@ Player::Player(const char* from) {
         reinterpret_cast<const void*>(velmo::loader::entryPoints().update), "_ZN8savedata5stateE"));
     dump_ = std::getenv("CHAIN_DUMP");
     traceHops_ = std::getenv("CHAIN_HOPS") != nullptr;
+    if (const char* every = std::getenv("CHAIN_DUMP_EVERY")) dumpEvery_ = std::max(1, std::atoi(every));
+    if (const char* first = std::getenv("CHAIN_DUMP_FROM")) dumpFrom_ = std::atoi(first);
     if (dump_) fs::create_directories(dump_);
 }
 
@@ -268,7 +315,7 @@ void Player::frame(Keys keys, bool confirmLines) {
     log_.add(keys);
     session_->run(1);
     ++frames_;
-    if (dump_ && frames_ % 10 == 0)
+    if (dump_ && frames_ % dumpEvery_ == 0 && frames_ >= dumpFrom_)
         harness::writePng(std::string(dump_) + "/frame-" + std::to_string(frames_) + ".png", session_->picture());
 }
 
@@ -316,7 +363,7 @@ bool Player::play(const Move& m) {
         case Do::stage:
             return until(3000, none, [&](const Seen& s) { return s.stage == m.x; }) && play({Do::settle});
         case Do::reach:
-            return reachGoal(m.goal, m.shut);
+            return reachGoal(m);
         case Do::board:
             return until(1200, [](const Seen&) -> Keys { return kUp; },
                          [](const Seen& s) { return s.has(Seen::bWorldMap) && !s.has(Seen::bChanging); });
@@ -325,6 +372,14 @@ bool Player::play(const Move& m) {
         case Do::talk:
             return until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
                    play({Do::settle});
+        case Do::charge: {
+            for (int n = 0; n < 50; ++n) frame(kCharge);
+            for (int n = 0; n < 12; ++n) frame(kCharge | m.keys | (n == 6 ? kShoot : 0));
+            for (int n = 0; n < 40; ++n) frame(0);  // the shot's flight
+            return play({Do::settle});
+        }
+        case Do::level:
+            return until(3000, none, [&](const Seen& s) { return s.level == m.x; }) && play({Do::settle});
         case Do::door: {
             const int from = seen().level;
             return until(600, [](const Seen&) -> Keys { return kUp; },
@@ -367,6 +422,7 @@ bool Player::fly(int location) {
         }
         constexpr Keys kDirections[] = {kUp, kRight, kDown, kLeft};
         const int from = s.cursor;
+        frame(0);  // a key still held from the boarding is no press
         frame(kDirections[d]);
         frame(0);
         if (!until(60, none, [&](const Seen& n) { return n.cursor != from; })) return false;
@@ -382,16 +438,21 @@ bool Player::fly(int location) {
 // Hop by hop to the goal: from where the player stands at rest, the level's
 // traversal finds the way (with the jetpack while he has it); the first
 // hop's keys are played, and the way is found again from where he comes to
-// rest (or where a script that started on the way leaves him).
-bool Player::reachGoal(const levelchecks::Rect& goal, const std::vector<levelchecks::Rect>& shut) {
+// rest (or where a script that started on the way leaves him). A goal that
+// leads into another level ends the reach there.
+bool Player::reachGoal(const Move& m) {
+    const levelchecks::Rect& goal = m.goal;
+    const int level = seen().level;
     for (int hop = 0; hop < 80; ++hop) {
-        if (!until(3000, none, still)) return false;
+        // A goal that is a passage takes him elsewhere: the moves after it say where.
+        if (!until(3000, none, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0); }))
+            return false;
         const Seen s = seen();
-        if (touches(s, goal)) return true;
+        if (s.level != level || touches(s, goal)) return true;
         const bool jet = s.ability != kNoJet && s.ability != kNeitherJetNorShield;
         const levelreach::Stand from{s.x - kBodyW / 2, s.y - kBodyH / 2 + kBodyH};
         const auto hops = levelreach::route(*systems::levels::levelList[s.level], levelchecks::levelChecks[s.level], from,
-                                            goal, jet, shut);
+                                            goal, jet, m.shut, m.open);
         if (hops.empty()) {
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();
@@ -402,11 +463,14 @@ bool Player::reachGoal(const levelchecks::Rect& goal, const std::vector<levelche
                       << hops.front().plan.jump << ", jet blast at air frame " << hops.front().plan.jetAfterFall << ", "
                       << hops.front().keys.size() << " frames to land with the body's left at " << hops.front().to.x
                       << ", feet at " << hops.front().to.feet << "; " << hops.size() << " hops to go\n";
+        int shot = 0;
         for (uint8_t k : hops.front().keys) {
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
             if (k & levelreach::kKeyRight) keys |= kRight;
             if (k & levelreach::kKeyJump) keys |= kJump;
+            // A shot every 8 frames, the way he runs.
+            if (m.fire && (keys & (kLeft | kRight)) && ++shot % 8 == 1) keys |= kShoot;
             frame(keys);
             if (seen().has(Seen::bScript) || touches(seen(), goal)) break;
         }

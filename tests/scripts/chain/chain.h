@@ -21,7 +21,8 @@
 // or an ability gone); a fact that does not hold after a leg names the story
 // field, what it holds and what the leg expected: a script on the way did not
 // run or did not move the story. With CHAIN_DUMP set to a folder every 10th
-// frame is written there as a picture; with CHAIN_HOPS set every hop is
+// frame is written there as a picture (every CHAIN_DUMP_EVERY-th from frame
+// CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
 // printed with where the traversal expects it to land.
 #pragma once
 
@@ -87,13 +88,29 @@ struct Seen {
 
 constexpr int kNoLevel = -1;  // a scene without the player: the world map
 
-// A story fact: a field of the story as the story graph names it
-// (scripts/storysteps.h), tested as a step's guard is.
+// A story fact: a value of the save record, named, tested as a story step's
+// guard is (scripts/storysteps.h).
 struct Fact {
-    scripts::story::Field field;
+    std::string name;
+    std::function<uint32_t(const savedata::SaveRecord&)> read;
     scripts::story::Test test;
     uint32_t value;
 };
+// A field of the story as the story graph names it.
+Fact story(scripts::story::Field field, scripts::story::Test test, uint32_t value);
+// A bit of the record's bit sets, set (or clear when `set` is false).
+Fact questDone(unsigned quest, bool set = true);
+Fact questActive(unsigned quest, bool set = true);
+Fact holding(unsigned pickup, bool set = true);
+Fact handedOver(unsigned pickup, bool set = true);
+Fact friendMade(unsigned id, bool set = true);
+// A bit of a flag word of the record (zanduniaFlags, upgradeBits, ...).
+template <typename Word>
+Fact flag(const char* name, Word savedata::SaveRecord::*word, unsigned bit, bool set = true) {
+    return {std::string(name) + " bit " + std::to_string(bit),
+            [word, bit](const savedata::SaveRecord& r) { return uint32_t{(r.*word >> bit & 1u) != 0}; },
+            scripts::story::Test::is, set ? 1u : 0u};
+}
 
 enum class Do : uint8_t {
     newGame,   // the title's NEW GAME on the first file, then the opening until the player is in
@@ -106,6 +123,8 @@ enum class Do : uint8_t {
     board,     // Up held at the ship until the world map waits for a choice
     fly,       // on the world map, the cursor moved to location x and confirmed; until the player stands there
     talk,      // Up held until a script runs, then settle
+    charge,    // the gun charged full with Charge held, then fired with `keys` held too (an aim); then settle
+    level,     // until the player is in level x (a passage, a script that moves him), then settle
 };
 
 struct Move {
@@ -113,9 +132,17 @@ struct Move {
     int x = 0;
     levelchecks::Rect goal{};
     std::vector<levelchecks::Rect> shut{};  // what actors hold shut on the way (the way is found around it)
+    std::vector<levelchecks::Rect> open{};  // what the player has broken open (the way may go through)
+    Keys keys = 0;
+    bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
+
+    Move shutting(std::vector<levelchecks::Rect> rects) const;
+    Move opening(std::vector<levelchecks::Rect> rects) const;
+    Move firing() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
+Move charge(Keys aim = 0);
 const char* name(Do what);
 
 // A leg of a chapter and what holds at its end: the level, the player's
@@ -206,7 +233,7 @@ public:
     void golden(const char* name);
 
 private:
-    bool reachGoal(const levelchecks::Rect& goal, const std::vector<levelchecks::Rect>& shut);
+    bool reachGoal(const Move& m);
     bool fly(int location);
 
     std::unique_ptr<test::GameFolder> folder_;
@@ -219,11 +246,12 @@ private:
     int linesSaid_ = 0;
     const Leg* shotAtLine_ = nullptr;
     const char* dump_ = nullptr;
+    int dumpEvery_ = 10, dumpFrom_ = 0;
     bool traceHops_ = false;
     KeyLog log_;
 };
 
-// Whether a fact holds on a save record.
+// Whether a fact holds on a save record; `value` is what it reads there.
 bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value = nullptr);
 std::string describe(const Fact& f);
 uint32_t crc32(const void* data, size_t size);

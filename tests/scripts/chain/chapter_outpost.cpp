@@ -22,11 +22,11 @@ constexpr uint32_t kNewPlanets = 1 << 2 | 1 << 3 | 1 << 4;  // the locations the
 
 // The story stage and the spare parts held (bit k: part 114 + k).
 std::vector<Fact> at(uint32_t stage, uint32_t parts = 0, uint32_t unlocked = 0) {
-    std::vector<Fact> out{{F::fOutpostStage, T::is, stage}, {F::fOutpostParts, T::is, parts}};
-    if (unlocked) out.push_back({F::fUnlockedLocations, T::bitsSet, unlocked});
+    std::vector<Fact> out{story(F::fOutpostStage, T::is, stage), story(F::fOutpostParts, T::is, parts)};
+    if (unlocked) out.push_back(story(F::fUnlockedLocations, T::bitsSet, unlocked));
     return out;
 }
-std::vector<Fact> savedAt(uint32_t stage) { return {{F::fOutpostStage, T::is, stage}}; }
+std::vector<Fact> savedAt(uint32_t stage) { return {story(F::fOutpostStage, T::is, stage)}; }
 
 // clang-format off
 const Leg kLegs[] = {

@@ -3,7 +3,7 @@
 namespace chain {
 
 namespace {
-const Chapter* const kChapters[] = {&kOutpost};
+const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid};
 }  // namespace
 
 std::span<const Chapter* const> chapters() { return kChapters; }

@@ -10,5 +10,7 @@ namespace chain {
 constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNeitherJetNorShield = 4;
 
 extern const Chapter kOutpost;
+extern const Chapter kCroxcoTrades;
+extern const Chapter kZanduniaRaid;
 
 }  // namespace chain

@@ -245,12 +245,17 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 }
 
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-                       const levelchecks::Rect& goal, bool jetAllowed, std::span<const levelchecks::Rect> shut) {
+                       const levelchecks::Rect& goal, bool jetAllowed, std::span<const levelchecks::Rect> shut,
+                       std::span<const levelchecks::Rect> open) {
     world::loadCells(&level);
     applyHooks(level, check);
-    for (const levelchecks::Rect& r : shut)
-        for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
-            for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = 1;
+    auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
+        for (const levelchecks::Rect& r : rects)
+            for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
+                for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = kind;
+    };
+    fill(shut, 1);
+    fill(open, 0);
     const levelchecks::Target target{goal.left, goal.top, goal.right, goal.bottom, "goal", "", false};
     levelchecks::LevelCheck only = check;
     only.targets = &target;

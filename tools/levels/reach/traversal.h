@@ -61,13 +61,14 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 
 // The fewest hops from a standing place until the player's body touches the
 // goal (pixels), searched as explore() does, with the cells under `shut`
-// solid (what actors close, such as shut trapdoors); empty when no way is
-// found. The last hop touches the goal on its way (or stands in it, with no
+// solid (what actors close, such as shut trapdoors) and those under `open`
+// empty (blocks the player has broken); empty when no way is found. The last hop touches the goal on its way (or stands in it, with no
 // keys). The hops are flown as the game plays keys: each starts and ends at
 // rest (its keys end with the frames of slowing down), and with the jetpack
 // every jump from the floor is the jet's.
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-                       const levelchecks::Rect& goal, bool jet, std::span<const levelchecks::Rect> shut = {});
+                       const levelchecks::Rect& goal, bool jet, std::span<const levelchecks::Rect> shut = {},
+                       std::span<const levelchecks::Rect> open = {});
 
 // The level's verdict: a level built for the plain jump is searched with it
 // for every target not marked jet, and again with the jetpack for those that
