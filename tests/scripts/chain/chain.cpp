@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 // The probe's words (tests/scripts/probe/playthrough_probe.cpp).
 constexpr uint32_t kLevelWord = 0x300, kXWord = 0x302, kYWord = 0x304, kBitsWord = 0x306, kStageWord = 0x308,
                    kFlagsWord = 0x30A, kAbilityWord = 0x30C, kPartsWord = 0x30E, kSpeedWord = 0x310,
-                   kLocationsWord = 0x312, kCursorWord = 0x314, kModeWord = 0x316;
+                   kLocationsWord = 0x312, kCursorWord = 0x314, kModeWord = 0x316, kBossBarWord = 0x318, kThingCountWord = 0x31E,
+                   kFirstThing = 0x320, kThingSize = 10;
 
 constexpr int kNoJet = 2, kNeitherJetNorShield = 4;  // ability sets without the jetpack
 constexpr int kBodyW = 14, kBodyH = 27;              // the player's body
@@ -67,13 +68,30 @@ std::string Seen::text() const {
     o << "level " << level << " at (" << x << ", " << y << ") bits " << bits << ", stage " << stage << ", flags "
       << flags << ", abilities " << ability << ", parts " << parts << ", locations " << locations << ", mode "
       << mode;
+    if (bossBar) o << ", the boss's bar at " << bossBar;
     if (has(bWorldMap)) o << ", the world map's cursor on " << cursor;
+    for (int i = 0; i < thingCount; ++i) {
+        const Thing& t = things[static_cast<size_t>(i)];
+        o << (i ? "; " : "; things: ") << t.what << " at (" << t.x << ", " << t.y << ") shows " << t.shows;
+    }
     return o.str();
 }
 
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut) {
     return {Do::reach, 0, {x - w / 2, y - h / 2, x + w / 2, y + h / 2}, std::move(shut)};
 }
+const Seen::Thing* Seen::find(uint16_t what) const {
+    for (int i = 0; i < thingCount; ++i)
+        if (things[static_cast<size_t>(i)].what == what) return &things[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+Move fight(Boss boss, Fact won) {
+    Move m{Do::fight, static_cast<int>(boss)};
+    m.until.push_back(std::move(won));
+    return m;
+}
+
 Move Move::shutting(std::vector<levelchecks::Rect> rects) const {
     Move m = *this;
     m.shut.insert(m.shut.end(), rects.begin(), rects.end());
@@ -90,6 +108,7 @@ Move Move::firing() const {
     return m;
 }
 Move charge(Keys aim) { return {Do::charge, 0, {}, {}, {}, aim}; }
+Move shoot(Keys aim) { return {Do::shoot, 0, {}, {}, {}, aim}; }
 
 const char* name(Do what) {
     switch (what) {
@@ -105,6 +124,10 @@ const char* name(Do what) {
         case Do::talk: return "talk";
         case Do::charge: return "charge";
         case Do::level: return "level";
+        case Do::fight: return "fight";
+        case Do::home: return "home";
+        case Do::shoot: return "shoot";
+        case Do::collect: return "collect";
     }
     return "?";
 }
@@ -254,6 +277,7 @@ Player::Player(const char* from) {
     dump_ = std::getenv("CHAIN_DUMP");
     traceHops_ = std::getenv("CHAIN_HOPS") != nullptr;
     if (const char* every = std::getenv("CHAIN_DUMP_EVERY")) dumpEvery_ = std::max(1, std::atoi(every));
+    if (const char* every = std::getenv("CHAIN_TRACE")) traceEvery_ = std::max(1, std::atoi(every));
     if (const char* first = std::getenv("CHAIN_DUMP_FROM")) dumpFrom_ = std::atoi(first);
     if (dump_) fs::create_directories(dump_);
 }
@@ -278,6 +302,18 @@ Seen Player::seen() const {
     s.locations = word(kLocationsWord);
     s.cursor = word(kCursorWord);
     s.mode = word(kModeWord);
+    s.bossBar = word(kBossBarWord);
+    s.thingCount = std::min<int>(word(kThingCountWord), static_cast<int>(s.things.size()));
+    for (int i = 0; i < s.thingCount; ++i) {
+        const uint32_t at = kFirstThing + static_cast<uint32_t>(i) * kThingSize;
+        Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        t.what = word(at);
+        t.x = static_cast<int16_t>(word(at + 2));
+        t.y = static_cast<int16_t>(word(at + 4));
+        t.w = session_->block().ioRegisters[at + 6];
+        t.h = session_->block().ioRegisters[at + 7];
+        t.shows = word(at + 8);
+    }
     return s;
 }
 
@@ -315,6 +351,8 @@ void Player::frame(Keys keys, bool confirmLines) {
     log_.add(keys);
     session_->run(1);
     ++frames_;
+    if (traceEvery_ && frames_ % traceEvery_ == 0 && frames_ >= dumpFrom_)
+        std::cout << "[ frame    ] " << frames_ << " keys " << keys << ": " << seen().text() << "\n";
     if (dump_ && frames_ % dumpEvery_ == 0 && frames_ >= dumpFrom_)
         harness::writePng(std::string(dump_) + "/frame-" + std::to_string(frames_) + ".png", session_->picture());
 }
@@ -378,8 +416,46 @@ bool Player::play(const Move& m) {
             for (int n = 0; n < 40; ++n) frame(0);  // the shot's flight
             return play({Do::settle});
         }
+        case Do::shoot:
+            frame(m.keys);
+            frame(m.keys | kShoot);
+            for (int n = 0; n < 40; ++n) frame(0);  // the shot's flight
+            return play({Do::settle});
+        case Do::collect: {
+            // The item nearest the player, once it has come to rest (a dropped one falls first).
+            auto nearestItem = [](const Seen& s) -> const Seen::Thing* {
+                const Seen::Thing* item = nullptr;
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    if (t.what == Seen::Thing::item && (!item || std::abs(t.x - s.x) + std::abs(t.y - s.y) <
+                                                                     std::abs(item->x - s.x) + std::abs(item->y - s.y)))
+                        item = &t;
+                }
+                return item;
+            };
+            if (!play({Do::settle})) return false;
+            Seen::Thing last{};
+            int resting = 0;
+            if (!until(600, none, [&](const Seen& s) {
+                    const Seen::Thing* item = nearestItem(s);
+                    resting = item && item->x == last.x && item->y == last.y ? resting + 1 : 0;
+                    if (item) last = *item;
+                    return resting >= 10;
+                })) {
+                ADD_FAILURE() << "no item at rest on screen; " << seen().text();
+                return false;
+            }
+            return play(reach(last.x, last.y, 4, 4)) && play({Do::settle});
+        }
         case Do::level:
             return until(3000, none, [&](const Seen& s) { return s.level == m.x; }) && play({Do::settle});
+        case Do::fight:
+            return fightBoss(m);
+        case Do::home:
+            return until(600, [](const Seen&) -> Keys { return kSelect; },
+                         [](const Seen& s) { return s.has(Seen::bChanging) || s.level < 0; }) &&
+                   until(600, none, [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bChanging); }) &&
+                   play({Do::settle});
         case Do::door: {
             const int from = seen().level;
             return until(600, [](const Seen&) -> Keys { return kUp; },
@@ -519,7 +595,8 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
     if (leg.shot && !leg.shotAtLine) golden(leg.shot);
     EXPECT_GE(linesSaid_, leg.shotAtLine) << chapter.name << ", " << leg.name << ": the leg's shot was never taken";
     log_.marks.push_back({static_cast<uint32_t>(frames_), leg.name, crc32(&now, sizeof now), s.level, s.x, s.y});
-    std::cout << "[ leg      ] " << chapter.name << ", " << leg.name << ": " << frames_ - before << " frames; " << s.text()
+    std::cout << "[ leg      ] " << chapter.name << ", " << leg.name << ": " << frames_ - before << " frames (to frame "
+              << frames_ << "); " << s.text()
               << "\n";
     return true;
 }

@@ -23,9 +23,11 @@
 // run or did not move the story. With CHAIN_DUMP set to a folder every 10th
 // frame is written there as a picture (every CHAIN_DUMP_EVERY-th from frame
 // CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
-// printed with where the traversal expects it to land.
+// printed with where the traversal expects it to land, and with CHAIN_TRACE
+// set to n what the probe shows every n-th frame (from CHAIN_DUMP_FROM).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +75,8 @@ struct Seen {
         bWallLeft = 64,
         bChanging = 128,
         bWorldMap = 256,
+        bInteract = 512,
+        bFacesLeft = 1024,
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;
@@ -82,6 +86,18 @@ struct Seen {
     int locations = 0;
     int cursor = 0;  // the world map's cursor location
     int mode = 0;    // the player's mode (2: dead)
+    int bossBar = 0;  // the boss health bar's value while it shows
+    // The things of a fight on screen (the probe's list).
+    struct Thing {
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item };
+        uint16_t what = 0;
+        int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
+        uint16_t shows = 0;              // what it shows of itself (the probe says)
+        bool facesLeft() const { return (shows & 0x8000) != 0; }
+    };
+    std::array<Thing, 22> things{};
+    int thingCount = 0;
+    const Thing* find(uint16_t what) const;
     bool has(uint16_t b) const { return (bits & b) != 0; }
     std::string text() const;
 };
@@ -125,6 +141,15 @@ enum class Do : uint8_t {
     talk,      // Up held until a script runs, then settle
     charge,    // the gun charged full with Charge held, then fired with `keys` held too (an aim); then settle
     level,     // until the player is in level x (a passage, a script that moves him), then settle
+    fight,     // the boss x fought (Boss) until the move's fact holds, again after every defeat
+    home,      // the return to the ship held (the weapon switch key) until he stands at the ship
+    shoot,     // one shot with `keys` held too (an aim), then settle
+    collect,   // a reach to the item on screen nearest the player (one a script dropped), then settle
+};
+
+// The bosses the fight drivers know.
+enum class Boss : uint8_t {
+    submarine,  // Mamacuda's, in the warehouse
 };
 
 struct Move {
@@ -135,6 +160,7 @@ struct Move {
     std::vector<levelchecks::Rect> open{};  // what the player has broken open (the way may go through)
     Keys keys = 0;
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
+    std::vector<Fact> until{};  // a fight: what holds once it is won
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -143,6 +169,8 @@ struct Move {
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
 Move charge(Keys aim = 0);
+Move shoot(Keys aim = 0);
+Move fight(Boss boss, Fact won);
 const char* name(Do what);
 
 // A leg of a chapter and what holds at its end: the level, the player's
@@ -235,6 +263,7 @@ public:
 private:
     bool reachGoal(const Move& m);
     bool fly(int location);
+    bool fightBoss(const Move& m);
 
     std::unique_ptr<test::GameFolder> folder_;
     std::unique_ptr<harness::Session> session_;
@@ -246,7 +275,7 @@ private:
     int linesSaid_ = 0;
     const Leg* shotAtLine_ = nullptr;
     const char* dump_ = nullptr;
-    int dumpEvery_ = 10, dumpFrom_ = 0;
+    int dumpEvery_ = 10, dumpFrom_ = 0, traceEvery_ = 0;
     bool traceHops_ = false;
     KeyLog log_;
 };

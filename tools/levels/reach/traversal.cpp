@@ -273,7 +273,7 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             if (p.startVx == 0 && !(jet && p.jump == 1)) out.push_back(p);
         for (int32_t d : {-1, 1})
             for (int32_t jump = jet ? 2 : 1; jump <= (jet ? 2 : 1); ++jump)
-                for (int32_t run : {6, 12})
+                for (int32_t run : {6, 12, 18, 24})
                     for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .walkFrames = run, .jump = jump, .release = rel});
         return out;
     };
