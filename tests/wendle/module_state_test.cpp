@@ -25,7 +25,6 @@
 #include "drune/systems/tileengine.h"
 #include "drune/systems/transition.h"
 #include "game_test.h"
-#include "pickup_links.h"
 #include "korri/modules.h"
 #include "missions.h"
 #include "output/scenes/switches.h"
@@ -339,7 +338,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::cutscene_ie_following::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
-    pickups::links::gainCloakIfPlayerRudodir();
     actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
@@ -354,9 +352,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::offscreenindicators::state.countdownTimer = 5;
     systems::resultstransition::state.backdropYScroll = -256;
     actors::multiplayer::maltars::state.shouldAlternate = true;
-    actors::multiplayer::mplayer::links::standin::calls.deaths[0] = 1;
+    actors::multiplayer::mplayer::links::tally::counts.deaths[0] = 1;
     actors::multiplayer::dropdoor::state.rumbleDropdoor = drune::systems::rumbler::createRumble(-1);
-    actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
     actors::shadebeam::openShadeBeams();
