@@ -87,7 +87,6 @@
 #include "actors/spintrap.h"
 #include "systems/biggiebossbearcoordinator.h"
 #include "systems/overlay/missionspopup.h"
-#include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
 #include "scripts/totummyscripts.h"
@@ -171,7 +170,6 @@
 #include "scenes/pda/app_mediaplayer.h"
 #include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_tasks.h"
-#include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/multiplayer/dropdoor.h"
 #include "actors/multiplayer/maltars.h"
@@ -285,7 +283,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openConfettiSys(1);
     openSpriteGlitcherSys();
     systems::spawners::state.startAt = 3;
-    actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
     output::scenes::links::setShowPlayerStatsAtEndOfCredits(true);
@@ -362,9 +359,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::pickup::gift = 14;
     systems::overlay::itempopup::setApp(3);
     systems::overlay::itempopup::links::showInInventory(14);
-    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    scenes::pda::Pda.show();  // the handheld menu, its widgets and desktop visual
     scenes::pda::app_tasks::scrollOffset = 2;
-    scenes::pda::app_stub::show(scenes::pda::pakFriendCards, 0);
     scenes::pda::app_roommap::show(0);
     scenes::pda::app_minesweeper::board.cursorX = 1;
     systems::playerpalettes::openPlayerFaderSys();
