@@ -5,9 +5,11 @@
 
 Writes textids.h (the TextId enumeration, the counted lines' forms and the
 box's test line), texttable.cpp (names, categories and translationTable),
-fonts.cpp (DialogueFont and SmallFont with their width tables) and
-glyphs.txt (what the fonts hold). Refuses bad input with the file, line, text
-id and language, and dialogue lines that do not fit the box (linefit.py).
+fonts.cpp (DialogueFont and SmallFont with their width tables), textglyphs.h
+(the glyph code of every character the texts use, for tests that spell out
+what a text shows) and glyphs.txt (what the fonts hold). Refuses bad input
+with the file, line, text id and language, and dialogue lines that do not fit
+the box (linefit.py).
 """
 import os
 import sys
@@ -132,6 +134,19 @@ def emit_ids(entries, codes, test_line):
     return "\n".join(lines)
 
 
+def emit_glyph_codes(codes):
+    used = sorted(codes.used)
+    lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
+             "#pragma once", "", "#include <cstdint>", "",
+             "// Every character above ASCII that the texts use, by code point, and the",
+             "// fonts' glyph code that the translation table stores for it.",
+             "struct TextGlyph {", "    char32_t ch;", "    uint16_t code;", "};",
+             f"inline constexpr TextGlyph kTextGlyphs[{max(len(used), 1)}] = {{"]
+    lines += [f"    {{{ord(ch):#x}, {codes.code[ch]:#x}}}," for ch in used]
+    lines += ["};", f"inline constexpr int kTextGlyphCount = {len(used)};", ""]
+    return "\n".join(lines)
+
+
 def emit_table(entries, categories, encoded):
     lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
              '#include "drune/translations/translations.h"', "",
@@ -249,6 +264,7 @@ def main():
     write_if_changed(os.path.join(out_dir, "textids.h"), ids)
     write_if_changed(os.path.join(out_dir, "texttable.cpp"), emit_table(entries, categories, encoded))
     write_if_changed(os.path.join(out_dir, "fonts.cpp"), emit_fonts(fonts))
+    write_if_changed(os.path.join(out_dir, "textglyphs.h"), emit_glyph_codes(codes))
     report = summary(entries, encoded, codes, fonts)
     write_if_changed(os.path.join(out_dir, "glyphs.txt"), report)
     print(report[report.index("fonts:"):], end="")
