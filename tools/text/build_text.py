@@ -8,8 +8,9 @@ box's test line), texttable.cpp (names, categories and translationTable),
 fonts.cpp (DialogueFont and SmallFont with their width tables), textglyphs.h
 (the glyph code of every character the texts use, for tests that spell out
 what a text shows) and glyphs.txt (what the fonts hold). Refuses bad input
-with the file, line, text id and language, and dialogue lines that do not fit
-the box (linefit.py).
+with the file, line, text id and language, and texts that do not fit where
+they are shown (linefit.py, with the widest values of formatted texts from
+widest.txt).
 """
 import os
 import sys
@@ -257,7 +258,10 @@ def main():
         sys.exit(f"error: {err}")
     os.makedirs(out_dir, exist_ok=True)
     try:
-        linefit.check(entries, categories, encoded, dialogue_widths(fonts))
+        widest = linefit.load_widest(content_dir)
+        linefit.check_values(entries, encoded, widest)
+        linefit.check(entries, categories, encoded, dialogue_widths(fonts), widest,
+                      lambda c: codes.char.get(ord(c), c))
         ids = emit_ids(entries, codes, test_line)
     except textsrc.TextError as err:
         sys.exit(f"error: {err}")

@@ -243,49 +243,135 @@ class GeneratorChecks(unittest.TestCase):
         self.assertFalse(any(glyphs.group_of(ch) in ("latin", "ascii") for g in held.values() for ch in g))
 
 class LineFit(unittest.TestCase):
-    """Lines measured with every glyph 6 pixels wide (or of no width, to count bytes alone)."""
+    """Texts laid out with every glyph 6 pixels wide (or of no width, to count bytes alone)."""
 
-    def problems(self, en=None, ar=None, width=6):
+    def problems(self, text, lang="en", width=6, widest=None, speaker="hero"):
         categories = [(0, 0)] * 6 + [(1, 2)]  # category 6: the location names filling a "%s"
-        texts = {"en": [en or "x", "Outpost", "Saltsoup Basin"], "ar": [ar or "x", "A", "B"]}
-        entry = textsrc.Entry(0, "txthero_x", 1, True, "hero")
-        return [reason for _, _, reason in linefit.problems([entry], categories, texts, lambda ch: width)]
+        encoded = {other: ["x", "Outpost", "Saltsoup Basin"] for other in textsrc.LANGUAGES}
+        encoded[lang] = [text, "Outpost", "Saltsoup Basin"]
+        entry = textsrc.Entry(0, "txthero_x", 1, True, speaker)
+        return [reason for _, _, reason in linefit.problems([entry], categories, encoded, lambda ch: width,
+                                                            widest or {})]
 
-    def test_the_buffer_holds_191_bytes_at_the_widest_arguments(self):
-        cases = [
-            ("a" * 191, None),
-            ("a" * 192, "192 bytes"),
-            ("a" * 180 + "%d", None),         # the widest number has 11 characters
-            ("a" * 181 + "%l", "192 bytes"),
-            ("a" * 177 + "%s", None),         # the longest location name has 14
-            ("a" * 178 + "%s", "192 bytes"),
-            ("a" * 189 + "%%", None),         # a per cent sign is one byte
-            ("\u00e9" * 96, "192 bytes"),     # two bytes a letter
-        ]
-        for text, reason in cases:
-            with self.subTest(text=text[-4:], length=len(text)):
-                found = self.problems(en=text, width=0)
-                self.assertEqual(found, [] if reason is None else found[:1])
-                if reason:
-                    self.assertIn(reason, found[0])
-
-    def test_the_box_holds_three_rows(self):
-        cases = [
-            ("en", "one\ntwo\nthree\n", None),
-            ("en", "one\ntwo\nthree\nfour\n", "4 rows"),
-            ("en", "x" * 39 + "\ny\nz\n", None),        # 39 glyphs fill a row of 237 px
-            ("en", "x" * 40 + "\ny\nz\n", "4 rows"),    # the 40th wraps
-            ("en", "#{ci:6;cs:2}" + "x" * 39 + "#{ci:1;cs:2}\ny\nz\n", None),  # groups take no room
-            ("en", "x" * 34 + "%d\ny\nz\n", "4 rows"),  # 34 + 11 digits
-            ("ar", "x" * 32 + "\ny\nz\n", None),        # Arabic rows are 194 px
-            ("ar", "x" * 33 + "\ny\nz\n", "4 rows"),
-        ]
-        for lang, text, reason in cases:
-            with self.subTest(lang=lang, text=text):
-                found = self.problems(**{lang: text})
+    def assertFits(self, cases, width=6):
+        for lang, text, widest, reason in cases:
+            with self.subTest(lang=lang, text=text[-24:], length=len(text)):
+                found = self.problems(text, lang, width, widest)
                 self.assertEqual(len(found), 0 if reason is None else 1, found)
                 if reason:
                     self.assertIn(reason, found[0])
+
+    def test_the_buffer_holds_191_bytes_at_the_widest_values(self):
+        self.assertFits([
+            ("en", "a" * 191, None, None),
+            ("en", "a" * 192, None, "192 bytes"),
+            ("en", "a" * 186 + "%d", {0: [99999]}, None),       # the widest value has 5 digits
+            ("en", "a" * 187 + "%d", {0: [99999]}, "192 bytes"),
+            ("en", "a" * 177 + "%s", {0: ["locations"]}, None),   # the longest location name has 14
+            ("en", "a" * 178 + "%s", {0: ["locations"]}, "192 bytes"),
+            ("en", "a" * 188 + "%s", {0: ["MAX"]}, None),
+            ("en", "a" * 189 + "%s", {0: ["MAX"]}, "192 bytes"),
+            ("en", "a" * 189 + "%%", None, None),                 # a per cent sign is one byte
+            ("en", "\u00e9" * 96, None, "192 bytes"),            # two bytes a letter
+        ], width=0)
+
+    def test_the_box_shows_two_rows_of_189_pixels(self):
+        self.assertFits([
+            ("en", "one\ntwo\n", None, None),
+            ("en", "one\ntwo\nthree\n", None, "3 rows"),
+            ("en", "x" * 31 + "\ny\n", None, None),                # 31 glyphs fill a row of 189 px
+            ("en", "x" * 31 + "\n" + "y" * 32 + "\n", None, "3 rows"),
+            ("en", "#{ci:6;cs:2}" + "x" * 31 + "#{ci:1;cs:2}\ny\n", None, None),  # groups take no room
+            ("en", "x" * 27 + "gkJump\n", None, None),           # a key token is revealed as two spaces
+            ("en", "x" * 26 + "%d\n", {0: [99999]}, None),
+            ("en", "x" * 27 + "%d\n", {0: [10000]}, "writer breaks"),  # 10000 is no narrower
+            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 194
+            ("ar", "one\ntwo\nthree\n", None, "3 rows"),          # its third row would be half drawn
+        ])
+
+    def test_the_writer_breaks_only_where_the_script_allows(self):
+        self.assertFits([
+            ("en", "x" * 32 + "\n", None, "breaks it at \"xxxxxxxxxxxx|x\""),   # a cut word
+            ("de", "Wort " * 7 + "\n", None, "writer breaks"),    # a cut at a space leaves a row's lead
+            ("ar", "x" * 32 + "\n", None, "writer breaks"),
+            ("ja", "\u3042" * 62, None, None),                      # Japanese rows may break anywhere...
+            ("ja", "\u3042" * 63, None, "3 rows"),
+            ("ja", "\u3042" * 31 + "\u3002", None, "breaks it at"),  # ...but a row never starts with a stop
+            ("zh", "\u4e00" * 30 + "\u300c\u4e00", None, "breaks it at"),  # nor ends with an opening mark
+            ("zh", "\u4e00" * 31 + "\u4e00\uff0c", None, None),
+        ])
+
+    def test_texts_the_box_never_shows_are_not_held_to_it(self):
+        self.assertEqual(self.problems("x" * 100, speaker="title"), [])
+        self.assertEqual(len(self.problems("x" * 100)), 1)
+
+    def test_every_formatted_text_has_its_widest_values(self):
+        entries = [textsrc.Entry(0, "txtA", 0, False), textsrc.Entry(1, "txtB", 0, False),
+                   textsrc.Entry(2, "txtB_1", 0, True, "hero", form_of=1)]
+        table = {"en": ["Got %d of %s", "Has %d", "Has %d"]}
+        linefit.check_values(entries, table, {0: [5, "abc"], 1: [9]})
+        refused = [
+            ({1: [9]}, "txtA (id 0) is formatted"),
+            ({0: [5], 1: [9]}, "text id 0 has 2 values, 1 given"),
+            ({0: [5, 6], 1: [9]}, "6 for %s"),
+            ({0: [5, "abc"], 1: [9], 2: [1]}, "text id 2 is a counted form"),
+            ({0: [5, "abc"], 1: [9], 3: [1]}, "text id 3 is not a formatted text"),
+        ]
+        for widest, words in refused:
+            with self.subTest(widest=widest):
+                with self.assertRaises(textsrc.TextError) as ctx:
+                    linefit.check_values(entries, table, widest)
+                self.assertIn(words, str(ctx.exception))
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "widest.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write('# comment\n13 5 "88:88" locations  # trailing comment\n')
+            self.assertEqual(linefit.read_widest(path), {13: [5, "88:88", "locations"]})
+            for bad in ("x 5\n", "13 five\n", "13 5\n13 6\n"):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(bad)
+                with self.assertRaises(textsrc.TextError):
+                    linefit.read_widest(path)
+
+    def test_the_widest_number_is_measured_not_the_largest(self):
+        widths = {"1": 4, "0": 5, "8": 7}
+        self.assertEqual(linefit.widest_number(19, lambda c: widths.get(c, 6)), "18")
+        self.assertEqual(linefit.widest_number(9, lambda c: widths.get(c, 6)), "8")
+        self.assertEqual(linefit.widest_number(12345, lambda c: 0), "10000")  # of no width: the longest
+
+
+class RealTexts(unittest.TestCase):
+    """The game's own texts with the real fonts."""
+
+    def test_a_copy_with_lines_too_long_for_the_box_is_refused(self):
+        long_lines = {
+            # the quest item's name cut by the writer and its last row off the box
+            "de": ("txtcrox_nowitneedstheglowinghalffindmeabeamunit",
+                   '"Jetzt fehlt die leuchtende\\nHälfte. Bring mir eine #{ci:6;cs:2}Strahleinheit#{ci:1;cs:2}!\\n"'),
+            # sixteen full-width glyphs: the stop wraps onto a row of its own
+            "ja": ("txtrarevu_simpleilikeitletsgo", "シンプルだ。気に入った。行くぞ！"),
+        }
+        with tempfile.TemporaryDirectory() as d:
+            for name in os.listdir(CONTENT):
+                if name.endswith(".txt"):
+                    with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
+                        text = f.read()
+                    if name[:-4] in long_lines:
+                        key, line = long_lines[name[:-4]]
+                        text = "\n".join(f"{key} = {line}" if row.startswith(key + " ") else row
+                                         for row in text.split("\n"))
+                    with open(os.path.join(d, name), "w", encoding="utf-8") as f:
+                        f.write(text)
+            entries, categories, encoded, codes, _ = build_text.load(d)
+            fonts = fontbuild.build(codes)
+            widest = linefit.load_widest(d)
+            with self.assertRaises(textsrc.TextError) as ctx:
+                linefit.check(entries, categories, encoded, build_text.dialogue_widths(fonts), widest,
+                              lambda c: codes.char.get(ord(c), c))
+        message = str(ctx.exception)
+        self.assertIn("2 texts do not fit", message)
+        self.assertIn("txtcrox_nowitneedstheglowinghalffindmeabeamunit (id 1112, de): 3 rows", message)
+        self.assertIn("txtrarevu_simpleilikeitletsgo (id 2473, ja): the writer breaks it at", message)
 
 
 if __name__ == "__main__":
