@@ -8,9 +8,9 @@ box's test line), texttable.cpp (names, categories and translationTable),
 fonts.cpp (DialogueFont and SmallFont with their width tables), textglyphs.h
 (the glyph code of every character the texts use, for tests that spell out
 what a text shows) and glyphs.txt (what the fonts hold). Refuses bad input
-with the file, line, text id and language, and texts that do not fit where
-they are shown (linefit.py, with the widest values of formatted texts from
-widest.txt).
+with the file, line, text id and language, cast names written otherwise than
+their name tags (names.py), and texts that do not fit where they are shown
+(linefit.py, with the widest values of formatted texts from widest.txt).
 """
 import os
 import sys
@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
 import linefit  # noqa: E402
+import names  # noqa: E402
 import textsrc  # noqa: E402
 
 LANG_FILES = {lang: lang + ".txt" for lang in textsrc.LANGUAGES}
@@ -72,6 +73,7 @@ def load(content_dir, font_sources=None):
     for lang in textsrc.LANGUAGES:
         sources[lang] = textsrc.parse(os.path.join(content_dir, LANG_FILES[lang]), lang)
     entries, categories, table = textsrc.translations(sources)
+    names.check(entries, table)
     visual = {lang: [glyphs.visual(lang, t) for t in table[lang]] for lang in textsrc.LANGUAGES}
     font_sources = font_sources or fontbuild.Sources()
     test_line = read_test_line(content_dir)

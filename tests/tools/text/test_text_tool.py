@@ -11,6 +11,7 @@ import build_text  # noqa: E402
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
 import linefit  # noqa: E402
+import names  # noqa: E402
 import textsrc  # noqa: E402
 
 CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.path.dirname(__file__), "..", "..",
@@ -340,8 +341,91 @@ class LineFit(unittest.TestCase):
         self.assertEqual(linefit.widest_number(12345, lambda c: 0), "10000")  # of no width: the longest
 
 
+class Names(unittest.TestCase):
+    """Cast names: tags of names (the same in every Latin-script language), a
+    role whose tag is translated, and lines that write them."""
+
+    TAGS = {  # language -> (Rudodir, Crox, Vorore, Professor)
+        "en": ("Rudodir", "Crox", "Vorore", "Professor"), "fr": ("Rudodir", "Crox", "Vorore", "Professeur"),
+        "es": ("Rudodir", "Crox", "Vorore", "Profesor"), "pt-br": ("Rudodir", "Crox", "Vorore", "Professor"),
+        "de": ("Rudodir", "Crox", "Vorore", "Professor"), "ja": ("ルドディール", "クロックス", "ヴォロア", "博士"),
+        "zh": ("鲁多迪", "克罗克斯", "沃罗尔", "教授"), "ar": ("رودودير", "كروكس", "فورور", "البروفيسور"),
+    }
+
+    def problems(self, lines, interface=("Croxco",)):
+        """lines: (English, {language: text}); other languages repeat the English."""
+        entries = [textsrc.Entry(k, name, 0, False) for k, name in
+                   enumerate(("txtFrRudodirShortName", "txtFrCroxShortName", "txtFrVororeShortName",
+                              "txtFrAstronomerShortName"))]
+        entries.append(textsrc.Entry(4, "txtLocJunkyard", 0, False))
+        table = {lang: list(tags) + [interface[0]] for lang, tags in self.TAGS.items()}
+        for k, (english, texts) in enumerate(lines, 5):
+            entries.append(textsrc.Entry(k, f"txthero_{k}", 1, True, "hero"))
+            for lang in textsrc.LANGUAGES:
+                table[lang].append(texts.get(lang, english))
+        return [(e.id, lang, wrong, right) for e, lang, wrong, right in names.problems(entries, table)]
+
+    def test_a_name_is_written_only_as_its_tag(self):
+        cases = [
+            # (English, translations, what is refused)
+            ("Rudodir! You came!", {"ja": "ルドディル！来てくれた！"}, [("ja", "ルドディル", "ルドディール")]),
+            ("Rudodir! You came!", {"ja": "ルドディール！来てくれた！"}, []),
+            ("Rudodir! You came!", {"ja": "来てくれた！"}, []),                 # the name left out
+            ("Rudodir! You came!", {"zh": "鲁多迪尔！你来了！"}, [("zh", "鲁多迪尔", "鲁多迪")]),
+            ("Rudodir! You came!", {"zh": "鲁多迪！你来了！"}, []),
+            ("Rudodir! You came!", {"zh": "鲁多弟！你来了！"}, []),              # 弟 spells no name
+            ("Crox is here.", {"zh": "克罗克尔在这里。"}, [("zh", "克罗克尔", "克罗克斯")]),
+            ("Rudodir is here.", {"de": "Rudodier ist hier."}, [("de", "Rudodier", "Rudodir")]),
+            ("Rudodir's ship.", {"de": "Rudodirs Schiff."}, []),                 # a possessive
+            ("Rudodir is here.", {"fr": "Rudodirix est là."}, [("fr", "Rudodirix", "Rudodir")]),
+            ("Rudodir is here.", {"ar": "ورودودير هنا."}, []),                   # a joined "and"
+            ("Rudodir is here.", {"ar": "رودودر هنا."}, [("ar", "رودودر", "رودودير")]),
+            ("Welcome to Croxco.", {"ja": "クロックスコへようこそ。"}, []),      # a place the interface names
+            ("Rudodirian pie.", {"fr": "Tarte rudodirienne.", "de": "Rudodirkuchen."}, []),  # the English runs on too
+            ("The Professor.", {"de": "Der Profesor."}, []),                    # a role: translated, not checked
+        ]
+        for english, texts, refused in cases:
+            with self.subTest(english=english, texts=texts):
+                found = [(lang, wrong, right) for _, lang, wrong, right in self.problems([(english, texts)])]
+                self.assertEqual(found, refused)
+
+
+def copy_texts(folder, changes):
+    """The game's text sources copied into folder, with changes: language ->
+    (text name, new source text)."""
+    for name in os.listdir(CONTENT):
+        if not name.endswith(".txt"):
+            continue
+        with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
+            text = f.read()
+        if name[:-4] in changes:
+            key, line = changes[name[:-4]]
+            rows = text.split("\n")
+            hit = [k for k, row in enumerate(rows) if row.startswith(key + " ")]
+            assert len(hit) == 1, key
+            rows[hit[0]] = f"{key} = {line}"
+            text = "\n".join(rows)
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
 class RealTexts(unittest.TestCase):
-    """The game's own texts with the real fonts."""
+    """Copies of the game's own texts, each with a fault, are refused."""
+
+    def test_a_copy_with_misspelt_names_is_refused(self):
+        misspelt = {"ja": ("txtdeduver_rudodiryoumadeithowdidyouevenfindus",
+                           '"ルドディル！来てくれたんだ！\\nどうやって見つけたの？\\n"'),
+                    "zh": ("txtastronomer_deduveryouagainandyoubroughtabear",
+                           '"德杜夫？又是你！\\n还带了……一只熊？\\n"')}
+        with tempfile.TemporaryDirectory() as d:
+            copy_texts(d, misspelt)
+            with self.assertRaises(textsrc.TextError) as ctx:
+                build_text.load(d)
+        message = str(ctx.exception)
+        self.assertIn("2 cast names are not written as their name tags", message)
+        self.assertIn("txtdeduver_rudodiryoumadeithowdidyouevenfindus (id 2604, ja) writes 'ルドディル' for 'ルドディール'",
+                      message)
+        self.assertIn("(id 2587, zh) writes '德杜夫' for '德杜弗'", message)
 
     def test_a_copy_with_lines_too_long_for_the_box_is_refused(self):
         long_lines = {
@@ -352,16 +436,7 @@ class RealTexts(unittest.TestCase):
             "ja": ("txtrarevu_simpleilikeitletsgo", "シンプルだ。気に入った。行くぞ！"),
         }
         with tempfile.TemporaryDirectory() as d:
-            for name in os.listdir(CONTENT):
-                if name.endswith(".txt"):
-                    with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
-                        text = f.read()
-                    if name[:-4] in long_lines:
-                        key, line = long_lines[name[:-4]]
-                        text = "\n".join(f"{key} = {line}" if row.startswith(key + " ") else row
-                                         for row in text.split("\n"))
-                    with open(os.path.join(d, name), "w", encoding="utf-8") as f:
-                        f.write(text)
+            copy_texts(d, long_lines)
             entries, categories, encoded, codes, _ = build_text.load(d)
             fonts = fontbuild.build(codes)
             widest = linefit.load_widest(d)
