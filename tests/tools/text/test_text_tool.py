@@ -410,7 +410,14 @@ def copy_texts(folder, changes):
 
 
 class RealTexts(unittest.TestCase):
-    """Copies of the game's own texts, each with a fault, are refused."""
+    """The game's own texts, and copies of them with a fault, which are refused."""
+
+    def test_no_line_the_game_can_show_is_a_stand_in(self):
+        en = textsrc.parse(os.path.join(CONTENT, "en.txt"), "en")
+        entries, _, written = textsrc.layout(en)
+        stand_ins = [(e.id, e.name) for e in entries
+                     if e.dialogue and e.form_of is None and e.name not in written]
+        self.assertEqual(stand_ins, [])
 
     def test_a_copy_with_misspelt_names_is_refused(self):
         misspelt = {"ja": ("txtdeduver_rudodiryoumadeithowdidyouevenfindus",
