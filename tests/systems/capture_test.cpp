@@ -273,8 +273,11 @@ TEST_F(CaptureSystem, TheToastIsInThePlayersLanguage) {
             ASSERT_NE(at, std::string::npos);
             expected.replace(at, 2, number);
         }
-        EXPECT_EQ(lastToast(), expected);
-        if (c.language == 4) EXPECT_EQ(lastToast(), test::glyphText("已发现12种生物（共18种）"));
+        const std::string shown = lastToast();
+        EXPECT_EQ(shown, expected);
+        if (c.language == 4) {
+            EXPECT_EQ(shown, test::glyphText("已发现12种生物（共18种）"));
+        }
     }
     EXPECT_STREQ(drune::translations::getText(txtCreatureCaptured, 0), "%d of %d critters discovered");
 }
