@@ -35,6 +35,7 @@ KEY_TOKENS = ("\u0124dU", "\u0124dD", "\u0124dL", "\u0124dR", "gkJump", "gkShoot
               "START", "TRATS", "SELECT", "TCELES", "\u0122", "\u0123", "\u0124LHL", "\u0124LHR",
               "\u0124RHL", "\u0124RHR", "\u0124rsU", "\u0124rsL", "\u0124rsD", "\u0124rsR")
 
+ADJACENT_GROUPS = re.compile(r"#\{[^}]*\}#\{")
 WIDEST_FILE = "widest.txt"
 LOCATIONS = "locations"
 LOCATION_CATEGORY = 6       # the location names filling a dialogue line's "%s"
@@ -87,29 +88,37 @@ DIALOGUE_BOX = Area("the dialogue box", {
 NOT_IN_THE_BOX = {"title", "suffix"}
 
 
-def glyphs(text, key_tokens):
-    """What the writer draws, glyph by glyph ("\\n" for a line break)."""
+def glyphs(text, revealed):
+    """What the writer draws, glyph by glyph ("\\n" for a line break).
+
+    A revealed text (the dialogue box) goes to the writer a piece at a time:
+    a markup group with the character after it, a key token as two spaces,
+    and a backtick after a piece is skipped (it restarts the talk sound). A
+    group right after another one is therefore drawn as the characters it is
+    written with, and so is the number sign of "\\#"."""
     out = []
     i = 0
     while i < len(text):
         if text.startswith("#{", i):
             end = text.find("}", i)
             i = len(text) if end < 0 else end + 1
-            continue
-        if text.startswith("\\#", i):
+            if i >= len(text):
+                break
+            if not revealed:
+                continue
+        elif text.startswith("\\#", i) and not revealed:
             out.append("#")
             i += 2
             continue
-        if text[i] == "`":      # a talk-sound restart, never drawn
-            i += 1
-            continue
-        token = key_tokens and next((t for t in KEY_TOKENS if text.startswith(t, i)), None)
+        token = revealed and next((t for t in KEY_TOKENS if text.startswith(t, i)), None)
         if token:
             out += [" ", " "]
             i += len(token)
-            continue
-        out.append(text[i])
-        i += 1
+        else:
+            out.append(text[i])
+            i += 1
+        if revealed and i < len(text) and text[i] == "`":
+            i += 1
     return out
 
 
@@ -163,6 +172,10 @@ def fit(text, area, lang, width_of, decode=lambda c: c):
     size = len(text.encode("utf-8"))
     if size >= area.buffer_bytes:
         return f"{size} bytes formatted, {area.name} holds {area.buffer_bytes - 1}"
+    if area.key_tokens and ADJACENT_GROUPS.search(text):
+        return "a markup group right after another one is revealed as text: put a character between them"
+    if area.key_tokens and "\\#" in text:
+        return "the box reveals \"\\#\" with its backslash"
     layer = area.layer(lang)
     rows = layout(text, layer, width_of, area.key_tokens)
     used = [y for y, row, _ in rows if row]
@@ -283,7 +296,7 @@ def problems(entries, categories, encoded, width_of, widest, decode=lambda c: c)
     out = []
     for lang in LANGUAGES:
         texts = encoded[lang]
-        places = texts[first:last + 1]
+        places = [p for p in texts[first:last + 1] if p]   # a place without a name is never shown
         for e in entries:
             area = areas.get(e.id)
             if area is None:

@@ -302,6 +302,17 @@ class LineFit(unittest.TestCase):
             ("zh", "\u4e00" * 31 + "\u4e00\uff0c", None, None),
         ])
 
+    def test_the_box_reveals_a_piece_at_a_time(self):
+        self.assertFits([
+            ("en", "#{ci:6;cs:2}a#{ci:1;cs:2} #{ci:14;cs:15}b#{ci:1;cs:2}", None, None),
+            ("en", "#{ci:6;cs:2}a#{ci:1;cs:2}#{ci:14;cs:15}b#{ci:1;cs:2}", None, "group right after another"),
+            ("en", "x" * 30 + "`y\n", None, None),               # a backtick after a piece is skipped
+            ("en", "1 \\# 2", None, "with its backslash"),
+        ])
+        self.assertEqual(linefit.glyphs("#{ci:6;cs:2}a#{ci:1;cs:2}#{ci:14;cs:15}b", True),
+                         list("a#{ci:14;cs:15}b"))
+        self.assertEqual(linefit.glyphs("#{ci:6;cs:2}a#{ci:1;cs:2}#{ci:14;cs:15}b \\#", False), list("ab #"))
+
     def test_texts_the_box_never_shows_are_not_held_to_it(self):
         self.assertEqual(self.problems("x" * 100, speaker="title"), [])
         self.assertEqual(len(self.problems("x" * 100)), 1)
