@@ -317,8 +317,8 @@ def check(entries, categories, encoded, width_of, widest, decode=lambda c: c, sh
         lines = [f"text {e.name} (id {e.id}, {lang}): {reason}" for e, lang, reason in found[:shown]]
         more = f"\n  ... and {len(found) - shown} more" if len(found) > shown else ""
         per = ", ".join(f"{lang} {n}" for lang, n in counts.items() if n)
-        raise TextError(f"{len(found)} texts do not fit where they are shown ({per}):\n  " + "\n  ".join(lines)
-                        + more)
+        what = "1 text does" if len(found) == 1 else f"{len(found)} texts do"
+        raise TextError(f"{what} not fit where shown ({per}):\n  " + "\n  ".join(lines) + more)
 
 
 def load_widest(content_dir):

@@ -169,5 +169,5 @@ def check(entries, table, shown=12):
         lines = [f"text {e.name} (id {e.id}, {lang}) writes {wrong!r} for {right!r}"
                  for e, lang, wrong, right in found[:shown]]
         more = f"\n  ... and {len(found) - shown} more" if len(found) > shown else ""
-        raise TextError(f"{len(found)} cast names are not written as their name tags:\n  " + "\n  ".join(lines)
-                        + more)
+        what = "1 cast name is" if len(found) == 1 else f"{len(found)} cast names are"
+        raise TextError(f"{what} not written as their name tags:\n  " + "\n  ".join(lines) + more)

@@ -12,6 +12,7 @@
 #include "apps_fixture.h"
 #include "drune/audio/songs.h"
 #include "drune/translations/translations.h"
+#include "korri/tte/chr4c.h"
 #include "korri/backgrounds/bgnames.h"
 #include "pickups.h"
 #include "savedata.h"
@@ -192,6 +193,31 @@ TEST_F(Inventory, AKindNotListedSelectsTheLastEntryAndAnEmptyListDrawsNoCursor) 
     EXPECT_EQ(selected(), 0);
     const auto sprites = drawn([] { pda::apps[pda::pakInventory].draw(); });
     EXPECT_TRUE(sprites.empty());
+}
+
+// Every item's name and description, as the cursor walks the whole list,
+// show whole in every language: no pixel of them falls off their regions.
+TEST_F(Inventory, EveryItemsNameAndDescriptionShowWholeInEveryLanguage) {
+    giveMany(pickups::kKindCount);
+    const int64_t items = sav.inventoryLength;
+    ASSERT_GT(items, 50);
+    for (uint8_t language = 0; language < 8; ++language) {
+        SCOPED_TRACE(int{language});
+        setLanguage(language);
+        chr4c_lost_pixels = 0;
+        open(pda::pakInventory);
+        for (int64_t i = 0; i < items; ++i) {
+            if (i) tap(hw::keyRight);
+            const uint16_t description = pickups::pickupDatas[sav.inventory[selected()]].description;
+            EXPECT_EQ(chr4c_lost_pixels, 0u) << drune::translations::name(description);
+            chr4c_lost_pixels = 0;
+        }
+        EXPECT_EQ(selected(), items - 1);
+        tapGame(gameinput::gkPause);
+        idle(40);
+        ASSERT_EQ(drune::scenes::currentScene, &appstest::kLevel);
+    }
+    setLanguage(0);
 }
 
 TEST_F(Inventory, AnEntrysCountIsItsPlaceInItsGroupsRun) {
@@ -377,6 +403,25 @@ TEST_F(MediaPlayer, TheTrackPlaysOnAfterTheMenuHasClosed) {
     EXPECT_EQ(drune::scenes::currentScene, &appstest::kLevel);
     EXPECT_TRUE(media::mediaPlayerIsPlaying());
     EXPECT_EQ(drune::audio::getCurrentMusic(), songOf(2));
+}
+
+// Every track's name, as the list scrolls to its end, shows whole in every
+// language: no pixel of it falls off its row.
+TEST_F(MediaPlayer, EveryTracksNameShowsWholeInEveryLanguage) {
+    for (int t = 0; t < media::kTrackCount; ++t) find(t);
+    for (uint8_t language = 0; language < 8; ++language) {
+        SCOPED_TRACE(int{language});
+        setLanguage(language);
+        chr4c_lost_pixels = 0;
+        open(pda::pakMediaPlayer);
+        for (int t = 1; t < media::kTrackCount; ++t) tap(hw::keyDown);
+        EXPECT_EQ(media::scrollOffset + media::cursorIndex, media::kTrackCount - 1);
+        EXPECT_EQ(chr4c_lost_pixels, 0u);
+        tapGame(gameinput::gkPause);
+        idle(40);
+        ASSERT_EQ(drune::scenes::currentScene, &appstest::kLevel);
+    }
+    setLanguage(0);
 }
 
 TEST_F(MediaPlayer, ANewlyPickedUpTrackIsUnderTheCursor) {

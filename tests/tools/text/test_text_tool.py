@@ -462,7 +462,7 @@ class RealTexts(unittest.TestCase):
                 linefit.check(entries, categories, encoded, build_text.dialogue_widths(fonts), widest,
                               lambda c: codes.char.get(ord(c), c))
         message = str(ctx.exception)
-        self.assertIn("2 texts do not fit", message)
+        self.assertIn("2 texts do not fit where shown", message)
         self.assertIn("txtcrox_nowitneedstheglowinghalffindmeabeamunit (id 1112, de): 3 rows", message)
         self.assertIn("txtrarevu_simpleilikeitletsgo (id 2473, ja): the writer breaks it at", message)
 
