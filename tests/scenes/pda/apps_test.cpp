@@ -53,6 +53,30 @@ protected:
     int64_t selected() { return v().page + v().cursorSlot; }
 };
 
+// Every app as it opens, with all its tasks, tracks and items there to list,
+// in every language: no pixel of its heading, captions or rows falls off
+// where it is written.
+TEST_F(AppsTest, EveryAppOpensWithItsWordsWholeInEveryLanguage) {
+    for (int k = 0; k < pickups::kKindCount; ++k) savedata::addPickup(static_cast<uint8_t>(k));
+    sav.tracksUnlocked = ~uint64_t{0};
+    for (uint8_t language = 0; language < 8; ++language) {
+        setLanguage(language);
+        for (uint8_t app : {pda::pakFriendCards, pda::pakInventory, pda::pakTasks, pda::pakMinesweeper,
+                            pda::pakMediaPlayer, pda::pakRoomMap, pda::pakScorecards, pda::pakSettings}) {
+            SCOPED_TRACE(testing::Message() << "language " << int{language} << " app " << int{app});
+            sav.appsGranted |= 1 << app;
+            sav.appsInstalled |= 1 << app;
+            chr4c_lost_pixels = 0;
+            open(app);
+            EXPECT_EQ(chr4c_lost_pixels, 0u);
+            tapGame(gameinput::gkPause);
+            idle(40);
+            ASSERT_EQ(drune::scenes::currentScene, &appstest::kLevel);
+        }
+    }
+    setLanguage(0);
+}
+
 TEST(InventoryTable, EachDirectionFollowsTheNavigationTable) {
     enum { L, R, U, D };
     struct Case {
