@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "game_folder.h"
@@ -50,7 +51,7 @@ constexpr KeyRow kKeyboard[] = {
 };
 
 bool still(const Seen& s) {
-    return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
+    return s.level >= 0 && s.mode == 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
            s.has(Seen::bFloor) && s.vx == 0;
 }
 
@@ -102,6 +103,21 @@ Move Move::opening(std::vector<levelchecks::Rect> rects) const {
     m.open.insert(m.open.end(), rects.begin(), rects.end());
     return m;
 }
+Move Move::firmly() const {
+    Move m = *this;
+    m.firm = true;
+    return m;
+}
+Move Move::standing() const {
+    Move m = *this;
+    m.standIn = true;
+    return m;
+}
+Move talk(int x, int y) {
+    Move m = reach(x, y, 32, 64).standing();
+    m.what = Do::talk;
+    return m;
+}
 Move Move::firing() const {
     Move m = *this;
     m.fire = true;
@@ -109,6 +125,11 @@ Move Move::firing() const {
 }
 Move charge(Keys aim) { return {Do::charge, 0, {}, {}, {}, aim}; }
 Move shoot(Keys aim) { return {Do::shoot, 0, {}, {}, {}, aim}; }
+Move press(std::vector<Press> presses) {
+    Move m{Do::press};
+    m.presses = std::move(presses);
+    return m;
+}
 
 const char* name(Do what) {
     switch (what) {
@@ -128,6 +149,7 @@ const char* name(Do what) {
         case Do::home: return "home";
         case Do::shoot: return "shoot";
         case Do::collect: return "collect";
+        case Do::press: return "press";
     }
     return "?";
 }
@@ -408,14 +430,21 @@ bool Player::play(const Move& m) {
         case Do::fly:
             return fly(m.x);
         case Do::talk:
+            if (m.goal.right > m.goal.left && !reachGoal(m)) return false;
             return until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
                    play({Do::settle});
         case Do::charge: {
+            // The gun reloads for 100 frames after a shot before it charges again.
+            for (int n = 0; n < 100; ++n) frame(0);
             for (int n = 0; n < 50; ++n) frame(kCharge);
             for (int n = 0; n < 12; ++n) frame(kCharge | m.keys | (n == 6 ? kShoot : 0));
             for (int n = 0; n < 40; ++n) frame(0);  // the shot's flight
             return play({Do::settle});
         }
+        case Do::press:
+            for (const Press& p : m.presses)
+                for (int n = 0; n < p.frames; ++n) frame(p.keys);
+            return play({Do::settle});
         case Do::shoot:
             frame(m.keys);
             frame(m.keys | kShoot);
@@ -519,6 +548,8 @@ bool Player::fly(int location) {
 bool Player::reachGoal(const Move& m) {
     const levelchecks::Rect& goal = m.goal;
     const int level = seen().level;
+    std::map<std::pair<int, int>, int> visits;  // where he stood at rest, and how often
+    bool firm = m.firm;
     for (int hop = 0; hop < 80; ++hop) {
         // A goal that is a passage takes him elsewhere: the moves after it say where.
         if (!until(3000, none, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0); }))
@@ -527,8 +558,23 @@ bool Player::reachGoal(const Move& m) {
         if (s.level != level || touches(s, goal)) return true;
         const bool jet = s.ability != kNoJet && s.ability != kNeitherJetNorShield;
         const levelreach::Stand from{s.x - kBodyW / 2, s.y - kBodyH / 2 + kBodyH};
-        const auto hops = levelreach::route(*systems::levels::levelList[s.level], levelchecks::levelChecks[s.level], from,
-                                            goal, jet, m.shut, m.open);
+        // Going round in circles between two places a pixel or two apart: the
+        // firm landings ask for more precision than the keys give.
+        if (++visits[{s.x, s.y}] > 2) firm = false;
+        // Firm landings first; the ledges' edges only where there is no other way.
+        const auto& cells = *systems::levels::levelList[s.level];
+        const auto& check = levelchecks::levelChecks[s.level];
+        levelreach::RouteOptions way{.shut = m.shut, .open = m.open, .standIn = m.standIn, .firmLandings = firm};
+        auto hops = levelreach::route(cells, check, from, goal, jet, way);
+        if (hops.empty() && firm) {
+            way.firmLandings = false;
+            hops = levelreach::route(cells, check, from, goal, jet, way);
+        }
+        // A step of a few pixels into place that the keys keep missing: the next hop from here.
+        const levelreach::Hop& first = hops.empty() ? levelreach::Hop{} : hops.front();
+        if (hops.size() > 1 && visits[{s.x, s.y}] > 1 && first.plan.jump == 0 && first.plan.jetAfterFall < 0 &&
+            std::abs(first.to.x - first.from.x) <= 8 && first.to.feet == first.from.feet)
+            hops.erase(hops.begin());
         if (hops.empty()) {
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();
@@ -548,10 +594,10 @@ bool Player::reachGoal(const Move& m) {
             // A shot every 8 frames, the way he runs.
             if (m.fire && (keys & (kLeft | kRight)) && ++shot % 8 == 1) keys |= kShoot;
             frame(keys);
-            if (seen().has(Seen::bScript) || touches(seen(), goal)) break;
+            if (seen().has(Seen::bScript) || (!m.standIn && touches(seen(), goal))) break;
         }
         frame(0);
-        if (touches(seen(), goal)) return true;
+        if (touches(seen(), goal) && (!m.standIn || still(seen()))) return true;
     }
     return false;
 }

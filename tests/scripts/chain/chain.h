@@ -138,13 +138,20 @@ enum class Do : uint8_t {
     stage,     // until outpostStage is x (lines confirmed), then settle
     board,     // Up held at the ship until the world map waits for a choice
     fly,       // on the world map, the cursor moved to location x and confirmed; until the player stands there
-    talk,      // Up held until a script runs, then settle
+    talk,      // Up held until a script runs, then settle (a goal given: first a reach that stands in it)
     charge,    // the gun charged full with Charge held, then fired with `keys` held too (an aim); then settle
     level,     // until the player is in level x (a passage, a script that moves him), then settle
     fight,     // the boss x fought (Boss) until the move's fact holds, again after every defeat
     home,      // the return to the ship held (the weapon switch key) until he stands at the ship
     shoot,     // one shot with `keys` held too (an aim), then settle
     collect,   // a reach to the item on screen nearest the player (one a script dropped), then settle
+    press,     // the move's presses, as they are (a knack the traversal does not know), then settle
+};
+
+// Keys held for a number of frames.
+struct Press {
+    Keys keys;
+    int frames;
 };
 
 // The bosses the fight drivers know.
@@ -160,16 +167,25 @@ struct Move {
     std::vector<levelchecks::Rect> open{};  // what the player has broken open (the way may go through)
     Keys keys = 0;
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
+    bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
+    bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
     std::vector<Fact> until{};  // a fight: what holds once it is won
+    std::vector<Press> presses{};
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
     Move firing() const;
+    Move standing() const;
+    Move firmly() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
+// A talk with the character whose feet stand at (x, y): a reach that ends
+// standing beside him, then Up until he talks, and settle.
+Move talk(int x, int y);
 Move charge(Keys aim = 0);
 Move shoot(Keys aim = 0);
+Move press(std::vector<Press> presses);
 Move fight(Boss boss, Fact won);
 const char* name(Do what);
 

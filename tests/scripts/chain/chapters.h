@@ -12,5 +12,6 @@ constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNei
 extern const Chapter kOutpost;
 extern const Chapter kCroxcoTrades;
 extern const Chapter kZanduniaRaid;
+extern const Chapter kRumblyJacket;
 
 }  // namespace chain

@@ -245,8 +245,7 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 }
 
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-                       const levelchecks::Rect& goal, bool jetAllowed, std::span<const levelchecks::Rect> shut,
-                       std::span<const levelchecks::Rect> open) {
+                       const levelchecks::Rect& goal, bool jetAllowed, const RouteOptions& options) {
     world::loadCells(&level);
     applyHooks(level, check);
     auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
@@ -254,8 +253,8 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
                 for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = kind;
     };
-    fill(shut, 1);
-    fill(open, 0);
+    fill(options.shut, 1);
+    fill(options.open, 0);
     const levelchecks::Target target{goal.left, goal.top, goal.right, goal.bottom, "goal", "", false};
     levelchecks::LevelCheck only = check;
     only.targets = &target;
@@ -307,7 +306,8 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             reached[0] = false;
             if (!fly(start, p, grid, reached, w, h, end, &keys, true)) continue;
             Hop hop{st, p, end, std::move(keys)};
-            if (reached[0]) return path(st, std::move(hop));
+            if (reached[0] && !options.standIn) return path(st, std::move(hop));
+            if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;
             if (cameBy.emplace(key(end), hop).second) todo.push_back(end);
         }
     }
