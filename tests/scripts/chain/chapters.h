@@ -13,5 +13,7 @@ extern const Chapter kOutpost;
 extern const Chapter kCroxcoTrades;
 extern const Chapter kZanduniaRaid;
 extern const Chapter kRumblyJacket;
+extern const Chapter kCroxcoBulb;
+extern const Chapter kRumblyCore;
 
 }  // namespace chain
