@@ -20,8 +20,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,17 +47,6 @@ struct TempWorkingFolder {
     TempWorkingFolder() { fs::current_path(dir.path); }
     ~TempWorkingFolder() { fs::current_path(previous); }
 };
-
-std::string runnerLog() {
-    for (const auto& e : fs::directory_iterator(fs::current_path())) {
-        if (e.path().filename().string().rfind("log-", 0) != 0) continue;
-        std::ifstream in(e.path());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    return {};
-}
 
 // The failure every write of the run meets at one step, as the system gives it.
 struct Injected {
@@ -127,8 +114,8 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         std::memset(&velmo::sharedBlock(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
         velmo::storefront::bind(STOREFRONT_STAND_IN);  // no storefront: no language to fall back on
         velmo::runner::startUp({"file", WENDLE_DIST_DIR "/libwendle.so"});
-        EXPECT_TRUE(runnertest::runUntil([] { return runnerLog().find("Normal title screen.") != std::string::npos; }))
-            << runnerLog();
+        EXPECT_TRUE(runnertest::runUntil([] { return runnertest::log().find("Normal title screen.") != std::string::npos; }))
+            << runnertest::log();
         const auto* state = static_cast<const savedata::SavedataState*>(test::findModuleSymbol(
             reinterpret_cast<const void*>(velmo::loader::entryPoints().init), "_ZN8savedata5stateE"));
         ASSERT_NE(state, nullptr);
@@ -136,7 +123,7 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[0].load(), 0.09f) << "music at 30";
         EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[1].load(), 0.16f) << "sounds at 40";
         if (c.writeError) runnertest::tap(SDLK_F11, 3);
-        for (const std::string& line : c.logged) EXPECT_NE(runnerLog().find(line + "\n"), std::string::npos) << line;
+        for (const std::string& line : c.logged) EXPECT_NE(runnertest::log().find(line + "\n"), std::string::npos) << line;
         EXPECT_EQ(test::folderState("saves/default"), before);
 
         velmo::runner::shutDown();
@@ -166,7 +153,7 @@ VelmoRun runVelmo() {
     // The title's log line, or the runner's end; the bound only keeps a
     // runner that hangs from holding the suite for ever.
     for (int look = 0; look < 18000 && !run.title; ++look) {
-        run.title = runnerLog().find("Normal title screen.") != std::string::npos;
+        run.title = runnertest::log().find("Normal title screen.") != std::string::npos;
         if (!run.title && ::waitpid(child, &run.status, WNOHANG) == child) return run;
         if (!run.title) ::usleep(10000);
     }
@@ -196,7 +183,7 @@ TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
         for (const std::string& name : c.huge) huge("saves/default/" + name);
         const auto before = test::folderState("saves/default");
         const VelmoRun run = runVelmo();
-        EXPECT_TRUE(run.title) << runnerLog();
+        EXPECT_TRUE(run.title) << runnertest::log();
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_GT(run.peakMiB, 0);
         EXPECT_LT(run.peakMiB, 200);
