@@ -55,7 +55,7 @@ const Leg kCoreLegs[] = {
     {"into the cave", {reach(56, 1056, 16, 16), {Do::door}}, kCore, kAllAbilities, {}},
     {"Precise's light", {talk(944, 908)}, kCore, kAllAbilities,
      {questDone(kBulbToPrecise), handedOver(kSalvageBulb), friendMade(kPrecise), flag("rumblyFlags", kRumbly, kCaveLit)}},
-    {"the cave's pooki pack", {reach(111, 143, 8, 16)}, kCore, kAllAbilities,
+    {"the cave's pooki pack", {reach(111, 143, 8, 16), {Do::settle}}, kCore, kAllAbilities,
      {flag("rumblyFlags", kRumbly, kPreciseHoldsThePooki)}},
     {"on the way out", {reach(1188, 80, 32, 64)}, kCore, kAllAbilities, {flag("rumblyFlags", kRumbly, kOnTheWayOut)}},
     {"the floor gives way", {reach(420, 352, 32, 96), {Do::settle}}, kCore, kAllAbilities,
