@@ -62,9 +62,18 @@ const Leg kCoreLegs[] = {
      {questDone(kCavePookiReceived), holding(kCavePooki), questActive(kBearsBeaten)}},
 };
 
+// The bears, from the core's save: the fight won with charged shots, then
+// out by the dark core's door to Teeko's last talk and the Laserblade Grip.
+const Leg kBearLegs[] = {
+    {"the landing", {{Do::carryOn}}, kCore, kAllAbilities, {}},
+    {"the bears beaten", {reach(338, 680, 32, 64), fight(Boss::bears, questDone(kBearsBeaten))}, kCore, kAllAbilities,
+     {questDone(kBearsBeaten)}},
+};
+
 }  // namespace
 
 const Chapter kRumblyJacket{"rumbly_jacket", "zandunia_raid", kLegs};
 const Chapter kRumblyCore{"rumbly_core", "croxco_bulb", kCoreLegs};
+const Chapter kRumblyBears{"rumbly_bears", "rumbly_core", kBearLegs};
 
 }  // namespace chain

@@ -15,5 +15,6 @@ extern const Chapter kZanduniaRaid;
 extern const Chapter kRumblyJacket;
 extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
+extern const Chapter kRumblyBears;
 
 }  // namespace chain

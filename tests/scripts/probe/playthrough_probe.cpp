@@ -26,11 +26,17 @@
 //         an item to pick up), its body's centre x and y (i16, pixels), its width and
 //         height (u8 each) and what it shows of itself (u16: bit 15 it
 //         faces left; for the submarine bits 0-7 its action and 8-9 its
-//         state, for the pilot bit 0 whether it can be hurt)
+//         state, for the pilot bit 0 whether it can be hurt; 9 a guard
+//         bear of the duo's fight, showing its state in bits 0-4, which bear
+//         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
+//         homing missile)
 #include <cstdint>
 
 #include "actors/goonzbomb.h"
+#include "actors/homingmissile.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/ostrovanboss/bear.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/npcs/goon.h"
 #include "actors/pickup.h"
 #include "actors/prop.h"
@@ -104,6 +110,14 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             what = 5;
         } else if (a->impl == &::actors::shadebeam::ShadeBeamImpl) {
             what = 6;
+        } else if (a->impl == &::actors::ostrovanboss::BossBearImpl) {
+            namespace ob = ::actors::ostrovanboss;
+            const ob::View v = ob::view(a);
+            what = 9;
+            shows = static_cast<uint16_t>((v.state & 31) | (v.bearIndex & 1) << 8 | (ob::state.fight.phase & 7) << 9 |
+                                          (v.facingRight ? 0 : 0x8000));
+        } else if (a->impl == &::actors::homingmissile::HomingMissileImpl) {
+            what = 10;
         } else if (a->impl == &::actors::pickup::PickupItemImpl) {
             what = 8;
         } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
