@@ -29,12 +29,13 @@
 //         state, for the pilot bit 0 whether it can be hurt; 9 a guard
 //         bear of the duo's fight, showing its state in bits 0-4, which bear
 //         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
-//         homing missile)
+//         homing missile; 11 a falling platform, showing its state)
 #include <cstdint>
 
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/mech/fallingplatform.h"
 #include "actors/ostrovanboss/bear.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/npcs/goon.h"
@@ -118,6 +119,9 @@ void publishFight(hw::SharedHardwareBlock* mem) {
                                           (v.facingRight ? 0 : 0x8000));
         } else if (a->impl == &::actors::homingmissile::HomingMissileImpl) {
             what = 10;
+        } else if (a->impl == &::actors::fallingplatform::FallingPlatformImpl) {
+            what = 11;
+            shows = ::actors::fallingplatform::viewOf(a).state;
         } else if (a->impl == &::actors::pickup::PickupItemImpl) {
             what = 8;
         } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
