@@ -129,6 +129,7 @@ struct Bears {
     static constexpr int kPitTop = 930;    // a centre below this: in one of the pits
     static constexpr int kPillarY = 898;   // his centre standing on the pillar
     static constexpr int kBeside = 36;     // how far from the bear's centre a charged shot is fired
+    static constexpr int kUnderKick = 40;  // how far from it the jump for the platform shot starts (its kick reaches 30)
     static constexpr int kWest = 20, kEast = 376;
     static constexpr int kReload = 100, kCharged = 56, kPlatforms = 7;
 
@@ -160,11 +161,12 @@ struct Bears {
         Keys aim = 0;
         bool ready = false;
         if (target && over) {
-            // Up and across at the platform: as far from it across as below it.
+            // Straight up beside the bear, out of its kick's reach, and at the jump's top a shot
+            // up and across into the platform over it.
             const int side = target->x >= kWaitX ? -1 : 1;
-            want = over->x + side * (kPillarY - over->y);
+            want = target->x + side * kUnderKick;
             aim = kUp | (side < 0 ? kRight : kLeft);
-            ready = standing == kPlatforms && !reeling && sinceShot > 30;
+            ready = standing == kPlatforms && !reeling && sinceShot > 60;
         } else if (target) {
             want = std::clamp(target->x + (target->x > kWaitX ? -kBeside : kBeside), kWest, kEast);
             aim = target->x < want ? kLeft : kRight;
@@ -173,6 +175,18 @@ struct Bears {
         const bool charging = target && !over && sinceShot > kReload;
         const Keys hold = charging ? kCharge : 0;
         const bool onFloor = s.has(Seen::bFloor);
+        if (rising) {
+            // The platform shot: Jump held on the way up, the shot at the top.
+            const bool top = !onFloor && s.y >= lastY;
+            lastY = s.y;
+            if (top) {
+                rising = false;
+                sinceShot = 0;
+                return aim | kShoot;
+            }
+            if (onFloor && ++risingFrames > 4) rising = false;
+            return kJump;
+        }
         if (!onFloor) {
             Keys k = jumping > 0 ? kJump : 0;
             if (jumping > 0) --jumping;
@@ -184,6 +198,12 @@ struct Bears {
             // In place: aim, and fire when the shot counts.
             Keys k = kLook | aim | hold;
             const bool facing = s.has(Seen::bFacesLeft) == ((aim & kLeft) != 0);
+            if (ready && facing && over) {
+                rising = true;
+                risingFrames = 0;
+                lastY = s.y;
+                return kJump;
+            }
             if (ready && facing) {
                 k |= kShoot;
                 sinceShot = 0;
@@ -203,8 +223,8 @@ struct Bears {
         jumpHeld = (k & kJump) != 0;
         return k | hold;
     }
-    int sinceShot = 1000, jumping = 0, creep = 0;
-    bool jumpHeld = false;
+    int sinceShot = 1000, jumping = 0, creep = 0, lastY = 0, risingFrames = 0;
+    bool jumpHeld = false, rising = false;
 };
 
 }  // namespace
