@@ -20,6 +20,7 @@ void rendererCreate(ScanlineRenderer* r) {
         rendererWriteVram, rendererWritePalette, rendererWriteOam, rendererDrawScanline,
         rendererFinishFrame, rendererGetPixels, rendererPutPixels,
     };
+    r->objWindowByPixel = false;
     r->vectorLevel = __builtin_cpu_supports("avx2")    ? VectorLevel::avx2
                      : __builtin_cpu_supports("ssse3") ? VectorLevel::ssse3
                                                        : VectorLevel::sse2;
@@ -169,6 +170,7 @@ void rendererDrawScanline(ScanlineRenderer* r, int y) {
     const unsigned spriteMask = drawSpritesOfLine(r, y);
 
     const bool objWindow = r->displayControl & 0x8000;
+    if (objWindow) maskObjWindow(r);
     int start = 0;
     for (int k = 0; k < r->spanCount; ++k) {
         const int end = r->spans[k].endX;

@@ -160,6 +160,14 @@ struct ScanlineRenderer {
     // The widest vector instructions the drawing loops use on this
     // processor; set by rendererCreate.
     VectorLevel vectorLevel;
+    // With the sprite window on, bit x of the line being drawn: pixel x lies
+    // inside it (bit 24 of lineWords once the sprites are drawn). The layers
+    // are drawn run by run, each run wholly inside or outside.
+    uint64_t objWindowMask[GBA_VIDEO_HORIZONTAL_MAX_PIXELS / 64];
+    // Decide inside or outside the sprite window pixel by pixel instead, in
+    // the drawers' general loops: the reference the runs are checked against
+    // (false after rendererCreate).
+    bool objWindowByPixel;
 };
 
 // Fills the operation table; the display state is set up by init.

@@ -88,11 +88,11 @@ void fetchTileIndices(const ScanlineRenderer* r, const BackgroundState& bg, int 
 // shuffles (SSSE3) in the planar palette instead of eight loads.
 template <bool kBlend>
 __attribute__((target("ssse3"))) void shuffledWholeTiles(const BackgroundState& bg, const uint8_t (*planes)[768],
-                                                         const uint8_t* vram, int fy, uint32_t wA, uint32_t wB,
-                                                         uint32_t* line, int& i, int n, int& mx) {
+                                                         uint32_t flags, const uint8_t* vram, int fy, uint32_t wA,
+                                                         uint32_t wB, uint32_t* line, int& i, int n, int& mx) {
     const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(wA));
     const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(wB));
-    const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24));
+    const __m128i flagBytes = _mm_set1_epi8(static_cast<char>(flags >> 24));
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const __m128i zero = _mm_setzero_si128();
     const uint16_t* __restrict mapRow = bg.mapRow;
@@ -196,8 +196,9 @@ inline uint32_t tileRowBits(const BackgroundState& bg, const uint8_t* vram, int 
 // pixel at a time.
 template <bool kBlend>
 __attribute__((target("avx2"), always_inline)) inline void eightLaneTilePart(
-    const BackgroundState& bg, const uint8_t (*planes)[768], const uint32_t* pal, const uint8_t* vram, int fy,
-    uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int i, int count, int mx, const EightLaneConstants& k) {
+    const BackgroundState& bg, const uint8_t (*planes)[768], const uint32_t* pal, uint32_t flags, const uint8_t* vram,
+    int fy, uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int i, int count, int mx,
+    const EightLaneConstants& k) {
     const int slot = mx >> 3;
     if (!((bg.mapRowInside >> slot) & 1)) return;
     const uint32_t entry = bg.mapRow[slot];
@@ -211,7 +212,7 @@ __attribute__((target("avx2"), always_inline)) inline void eightLaneTilePart(
     }
     for (int j = 0; j < count; ++j, bits >>= 4) {
         uint32_t& w = line[i + j];
-        if ((bits & 0xF) && (w & kWritableMask)) w = mergedWord(w, pal[bank | (bits & 0xF)] | bg.pixelFlags, wA, wB);
+        if ((bits & 0xF) && (w & kWritableMask)) w = mergedWord(w, pal[bank | (bits & 0xF)] | flags, wA, wB);
     }
 }
 
@@ -219,8 +220,9 @@ __attribute__((target("avx2"), always_inline)) inline void eightLaneTilePart(
 // second-pass choices, on AVX2 processors.
 template <bool kBlend>
 __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, const uint8_t (*planes)[768],
-                                                   const uint32_t* pal, const uint8_t* vram, int fy, uint32_t wA,
-                                                   uint32_t wB, uint32_t* line, int lineRoom, int n, int mx) {
+                                                   const uint32_t* pal, uint32_t flags, const uint8_t* vram, int fy,
+                                                   uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int n,
+                                                   int mx) {
     const EightLaneConstants k{_mm256_set1_epi16(static_cast<int16_t>(wA)),
                                _mm256_set1_epi16(static_cast<int16_t>(wB)),
                                _mm256_setzero_si256(),
@@ -229,14 +231,14 @@ __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, co
                                _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
                                _mm256_set1_epi32(0x05FFFFFF),
                                _mm256_set1_epi32(0x00FFFFFF),
-                               _mm_set1_epi8(static_cast<char>(bg.pixelFlags >> 24)),
+                               _mm_set1_epi8(static_cast<char>(flags >> 24)),
                                _mm_set1_epi8(0x0F)};
     const uint16_t* __restrict mapRow = bg.mapRow;
     const uint64_t mapRowInside = bg.mapRowInside;
     int i = 0;
     if (mx & 7) {
         const int count = (8 - (mx & 7)) < n ? 8 - (mx & 7) : n;
-        eightLaneTilePart<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, count, mx, k);
+        eightLaneTilePart<kBlend>(bg, planes, pal, flags, vram, fy, wA, wB, line, lineRoom, i, count, mx, k);
         i += count;
         mx = (mx + count) & 0x1FF;
     }
@@ -248,27 +250,40 @@ __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, co
         if (!bits) continue;
         mergeEightLanes<kBlend>(line + i, bits, planes, (entry >> 12) << 4, k);
     }
-    if (i < n) eightLaneTilePart<kBlend>(bg, planes, pal, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
+    if (i < n) eightLaneTilePart<kBlend>(bg, planes, pal, flags, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
 }
 
-// One span without mosaic: tile rows are decoded and merged straight into
+// Pixels [start, end) of a line drawn from one palette with one set of flag
+// bits: a whole span, or the part of one that lies inside or outside the
+// sprite window.
+struct TextRun {
+    int start, end;
+    const uint32_t* palette;
+    const uint8_t (*planes)[768];  // the same palette split into channels
+    uint32_t flags;
+};
+
+// One run without mosaic: tile rows are decoded and merged straight into
 // the line, and clear tile rows are passed over whole.
+// kObjWindow: the pixels' sprite window is told pixel by pixel (the run is
+// the whole span, its palette and flags those outside the window);
 // kSecondPass: a sprite pixel of this line waits for the second pass;
 // kBlend: this layer's pixels are second targets and may be mixed.
 template <bool kEightBit, bool kObjWindow, bool kSecondPass, bool kBlend>
-void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy) {
-    const uint32_t* __restrict pal = bg.useEffectPalette ? r->effectPalette : r->basePalette;
+void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, const TextRun& run, int fy) {
+    const uint32_t* __restrict pal = run.palette;
     const bool objEffect = bg.firstTarget && (r->objWindowRule.enables & kRuleBlend) && effectIsBrightness(r);
     const uint32_t* __restrict objPal = objEffect ? r->effectPalette : r->basePalette;
     const uint32_t* __restrict base = r->basePalette;
     const uint32_t bit = 1u << bg.index;
     const bool outsideShows = r->currentRule.enables & bit;
     const bool insideShows = r->objWindowRule.enables & bit;
-    const uint32_t pixelFlags = bg.pixelFlags, objFlags = bg.objWindowPixelFlags;
+    const uint32_t pixelFlags = run.flags, objFlags = bg.objWindowPixelFlags;
     const uint32_t wA = r->blendWeightA, wB = r->blendWeightB;
     const uint8_t* vram = r->videoMemory;
-    uint32_t* __restrict line = r->lineWords + r->spanStart;
-    const int n = r->spanEnd - r->spanStart;
+    uint32_t* __restrict line = r->lineWords + run.start;
+    const int n = run.end - run.start;
+    const int x0 = (run.start + bg.scrollX) & 0x1FF;
 
     // Merges colour index idx (of an opaque pixel) into *wp.
     auto plot = [&](uint32_t* wp, uint32_t idx) {
@@ -323,8 +338,8 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mergedBackgroundFour<kBlend>(w0, c0, keep0, weightA, weightB));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), mergedBackgroundFour<kBlend>(w1, c1, keep1, weightA, weightB));
     };
-    // Words from the span's start to the end of the line buffer.
-    const int lineRoom = GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart;
+    // Words from the run's start to the end of the line buffer.
+    const int lineRoom = GBA_VIDEO_HORIZONTAL_MAX_PIXELS - run.start;
 
     // count pixels of one tile from its pixel column mx & 7, one by one (or,
     // where eight words from the part's first lie inside the line, through
@@ -375,8 +390,7 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
 
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
         if (r->vectorLevel == VectorLevel::avx2) {
-            eightLaneSpan<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, pal, vram, fy, wA, wB, line,
-                                  GBA_VIDEO_HORIZONTAL_MAX_PIXELS - r->spanStart, n, mx);
+            eightLaneSpan<kBlend>(bg, run.planes, pal, pixelFlags, vram, fy, wA, wB, line, lineRoom, n, mx);
             return;
         }
     }
@@ -385,8 +399,7 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, int x0, int fy
     // choices, eight pixels go through the four-lane merge at once.
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
         if (r->vectorLevel != VectorLevel::sse2) {
-            shuffledWholeTiles<kBlend>(bg, bg.useEffectPalette ? r->effectPlanes : r->basePlanes, vram, fy, wA, wB, line,
-                                       i, n, mx);
+            shuffledWholeTiles<kBlend>(bg, run.planes, pixelFlags, vram, fy, wA, wB, line, i, n, mx);
         }
     }
     if constexpr (!kObjWindow && !kSecondPass) {
@@ -467,8 +480,8 @@ void drawTextBackground(ScanlineRenderer* r, BackgroundState& bg, int y) {
 
     const int mosaicWidth = bg.mosaic && (r->mosaicControl & 0xF) ? (r->mosaicControl & 0xF) + 1 : 1;
     if (mosaicWidth == 1) {
-        using SpanDrawer = void (*)(ScanlineRenderer*, const BackgroundState&, int, int);
-        static constexpr SpanDrawer kDrawers[16] = {
+        using RunDrawer = void (*)(ScanlineRenderer*, const BackgroundState&, const TextRun&, int);
+        static constexpr RunDrawer kDrawers[16] = {
             drawTextSpan<false, false, false, false>, drawTextSpan<false, false, false, true>,
             drawTextSpan<false, false, true, false>,  drawTextSpan<false, false, true, true>,
             drawTextSpan<false, true, false, false>,  drawTextSpan<false, true, false, true>,
@@ -478,13 +491,22 @@ void drawTextBackground(ScanlineRenderer* r, BackgroundState& bg, int y) {
             drawTextSpan<true, true, false, false>,   drawTextSpan<true, true, false, true>,
             drawTextSpan<true, true, true, false>,    drawTextSpan<true, true, true, true>,
         };
-        const bool objWindow = r->displayControl & 0x8000;
-        const bool blend = (bg.pixelFlags | (objWindow ? bg.objWindowPixelFlags : 0)) & kSecondTargetBit;
-        // A second-pass sprite pixel takes its colour from the base palette,
-        // which matters only where the layer draws from another palette.
-        const bool secondPass = r->secondPassNeeded && (objWindow || bg.useEffectPalette);
-        kDrawers[(bg.eightBit ? 8 : 0) | (objWindow ? 4 : 0) | (secondPass ? 2 : 0) | (blend ? 1 : 0)](
-            r, bg, x0, fy);
+        const int depth = bg.eightBit ? 8 : 0;
+        if (objWindowByPixel(r)) {
+            const bool blend = (bg.pixelFlags | bg.objWindowPixelFlags) & kSecondTargetBit;
+            const TextRun span{start, end, bg.useEffectPalette ? r->effectPalette : r->basePalette,
+                               bg.useEffectPalette ? r->effectPlanes : r->basePlanes, bg.pixelFlags};
+            kDrawers[depth | 4 | (r->secondPassNeeded ? 2 : 0) | (blend ? 1 : 0)](r, bg, span, fy);
+            return;
+        }
+        forEachShownRun(r, bg, [&](int runStart, int runEnd, const LayerLook& look) {
+            const bool blend = look.flags & kSecondTargetBit;
+            // A second-pass sprite pixel takes its colour from the base
+            // palette, which matters only where the layer draws from another.
+            const bool secondPass = r->secondPassNeeded && look.palette != r->basePalette;
+            kDrawers[depth | (secondPass ? 2 : 0) | (blend ? 1 : 0)](
+                r, bg, TextRun{runStart, runEnd, look.palette, look.planes, look.flags}, fy);
+        });
         return;
     }
     // A span starting inside a mosaic run fetches from the run's first pixel.
