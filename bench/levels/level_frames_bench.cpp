@@ -1,0 +1,391 @@
+// Whole frames of the game as the runner makes them: the game module loaded
+// through the runner's loader with the runner's service table, and each frame
+// the game's update, then the runner's emulated display frame (the vertical
+// blank, the palette hand-over, 180 lines of register hand-over, drawing,
+// horizontal-blank DMA and interrupts). The module is the whole game with a
+// few exports of its own (level_frames_probe.cpp) that move it between
+// frames: into each level, the camera to each of the level's camera places.
+//
+// EveryLevel sweeps every level at every camera place and prints, per level,
+// the median and 99th percentile of its frames, and the costliest place
+// measured (the place with the highest median). The other cases stand at
+// that place: as the sweep found it, with its sprite window drawn pixel by
+// pixel (the drawing the run-wise one replaced), and with the actor pool
+// full of creatures round the player while the camera scrolls.
+//
+// Times are per frame, in milliseconds of the thread's processor time, so
+// that the frames the system hands the core to another program while they
+// run do not count that program's time (on a quiet machine the two are the
+// same). Still, a shared machine disturbs frames: pin the run to one core
+// (taskset -c N) and compare runs.
+// LEVEL_FRAMES_LEVELS=<id>,<id>,... sweeps only those levels.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "renderer/scanline_renderer.h"
+#include "tests/harness/harness.h"
+#include "velmo/audio/mixer_core.h"
+#include "velmo/loader.h"
+#include "velmo/video/video.h"
+
+namespace {
+
+namespace mix = velmo::audio;
+
+constexpr int kZandunia = 50, kXenolith = 49;
+// The goals of a frame on one core: its median and its 99th percentile.
+constexpr double kMedianGoalMs = 0.5, kP99GoalMs = 1.0;
+constexpr int kOpeningFrames = 60;   // a level's opening transition
+constexpr int kSettleFrames = 8;     // the spawner's visits and the actors' first frames at a place
+constexpr int kFramesPerPlace = 24;  // timed at each place
+constexpr int kCandidates = 6;       // the sweep's costliest places, measured again
+constexpr int kConfirmFrames = 240;  // at each of them
+constexpr int kKindCount = 229;
+
+// The probe's exports.
+struct Controls {
+    int32_t (*levelCount)() = nullptr;
+    void (*enterLevel)(int32_t) = nullptr;
+    int32_t (*standsIn)(int32_t) = nullptr;
+    int32_t (*places)(int32_t, int32_t*, int32_t) = nullptr;
+    void (*lookAt)(int32_t, int32_t) = nullptr;
+    void (*scrollTo)(int32_t, int32_t) = nullptr;
+    int32_t (*liveActors)() = nullptr;
+    void (*keepPlayer)() = nullptr;
+    int32_t (*crowd)(const uint8_t*, int32_t, int32_t, int32_t) = nullptr;
+};
+
+// "level <id> <Name>" lines of the level table.
+std::map<int, std::string> levelNames() {
+    std::map<int, std::string> names;
+    std::ifstream in(WENDLE_SOURCE_DIR "/content/scenes/levels.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word, name;
+        int id = -1;
+        if (words >> word && word == "level" && words >> id >> name) names[id] = name;
+    }
+    return names;
+}
+
+// By entity kind: 1 for the kinds the spawn kind table makes from the
+// creatures' folder.
+std::array<uint8_t, kKindCount> creatureKinds() {
+    std::array<uint8_t, kKindCount> creature{};
+    std::ifstream in(WENDLE_SOURCE_DIR "/systems/spawnkinds.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int kind = -1;
+        std::string name, header;
+        if (!(words >> kind >> name >> header) || kind < 0 || kind >= kKindCount) continue;
+        if (header.starts_with("actors/creatures/")) creature[kind] = 1;
+    }
+    return creature;
+}
+
+// The processor time this thread has used, in milliseconds.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The value that 99 % of the samples do not exceed.
+double percentile99(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+class Game {
+public:
+    static Game& get() {
+        static Game game;
+        return game;
+    }
+
+    // One frame as the runner makes it; answers its time in milliseconds.
+    // Untimed after it: the runner's mixer housekeeping and its mixing of
+    // the frame's sound (the audio thread's work), and the player kept from harm.
+    double frame() {
+        const double start = threadMs();
+        session_->run(1);
+        const double end = threadMs();
+        mix::updateMixer(mix::theMixer());
+        mix::fillAudio(mix::theMixer(), audio_.data(), static_cast<int>(audio_.size() * sizeof(float)));
+        controls_.keepPlayer();
+        return end - start;
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+    }
+
+    // Into the level as the level tour goes, through its opening; false when
+    // it does not stand in it.
+    bool enter(int level) {
+        for (int i = 0; i < 900; ++i) {
+            if (controls_.standsIn(level)) {
+                run(kOpeningFrames);
+                return controls_.standsIn(level);
+            }
+            if (i % 120 == 0) controls_.enterLevel(level);
+            frame();
+        }
+        return false;
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> places(int level) {
+        std::vector<int32_t> xy(2 * 4096);
+        const int n = std::min(controls_.places(level, xy.data(), 4096), 4096);
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int i = 0; i < n; ++i) out.emplace_back(xy[2 * i], xy[2 * i + 1]);
+        return out;
+    }
+
+    const Controls& controls() const { return controls_; }
+    const std::array<uint8_t, kKindCount>& creatures() const { return creatures_; }
+    const std::string& name(int level) { return names_[level]; }
+
+private:
+    Game() : folder_(WENDLE_DIST_DIR), creatures_(creatureKinds()), names_(levelNames()) {
+        folder_.writeSavedOptions(0);
+        mix::resetMixer(mix::theMixer());
+        session_ = std::make_unique<harness::Session>(LEVEL_FRAMES_PROBE);
+        // The module the runner's loader holds, for its exports.
+        void* module = dlopen(LEVEL_FRAMES_PROBE, RTLD_LAZY | RTLD_NOLOAD);
+        auto bind = [module](auto& to, const char* name) {
+            to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(module ? dlsym(module, name) : nullptr);
+            if (!to) {
+                std::fprintf(stderr, "the probe module has no %s\n", name);
+                std::abort();
+            }
+        };
+        bind(controls_.levelCount, "benchLevelCount");
+        bind(controls_.enterLevel, "benchEnterLevel");
+        bind(controls_.standsIn, "benchStandsIn");
+        bind(controls_.places, "benchPlaces");
+        bind(controls_.lookAt, "benchLookAt");
+        bind(controls_.scrollTo, "benchScrollTo");
+        bind(controls_.liveActors, "benchLiveActors");
+        bind(controls_.keepPlayer, "benchKeepPlayer");
+        bind(controls_.crowd, "benchCrowd");
+        dlclose(module);
+        run(10);  // the title
+    }
+
+    test::GameFolder folder_;
+    std::unique_ptr<harness::Session> session_;
+    Controls controls_;
+    std::array<uint8_t, kKindCount> creatures_;
+    std::map<int, std::string> names_;
+    std::array<float, mix::kChunkFrames * mix::kChannels> audio_{};
+};
+
+struct Place {
+    int level = -1;
+    int32_t x = 0, y = 0;
+    double median = 0, p99 = 0;
+};
+
+struct LevelResult {
+    int level = -1;
+    bool stood = false;
+    std::vector<Place> places;
+    std::vector<double> frames;
+    Place costliest;
+};
+
+struct Sweep {
+    std::vector<LevelResult> levels;
+    // The places whose sweep medians were highest, measured again at length
+    // (a place's few frames in the sweep may have met a busy moment).
+    std::vector<Place> candidates;
+    Place costliest;
+};
+
+// The levels to sweep: every level, or those LEVEL_FRAMES_LEVELS lists.
+std::vector<int> levelsToSweep(int count) {
+    std::vector<int> levels;
+    if (const char* list = std::getenv("LEVEL_FRAMES_LEVELS")) {
+        std::istringstream in(list);
+        std::string id;
+        while (std::getline(in, id, ','))
+            if (!id.empty() && std::stoi(id) >= 0 && std::stoi(id) < count) levels.push_back(std::stoi(id));
+        return levels;
+    }
+    for (int level = 0; level < count; ++level) levels.push_back(level);
+    return levels;
+}
+
+// Every level at each of its camera places: settled, then timed.
+Sweep sweepEveryLevel() {
+    Game& game = Game::get();
+    Sweep sweep;
+    for (int level : levelsToSweep(game.controls().levelCount())) {
+        LevelResult result;
+        result.level = level;
+        result.stood = game.enter(level);
+        if (result.stood) {
+            for (const auto& [x, y] : game.places(level)) {
+                if (!game.controls().standsIn(level)) {
+                    result.stood = false;  // it handed over to another scene
+                    break;
+                }
+                game.controls().lookAt(x, y);
+                game.run(kSettleFrames);
+                std::vector<double> frames;
+                for (int i = 0; i < kFramesPerPlace; ++i) frames.push_back(game.frame());
+                const Place place{level, x, y, median(frames), percentile99(frames)};
+                if (place.median > result.costliest.median) result.costliest = place;
+                result.frames.insert(result.frames.end(), frames.begin(), frames.end());
+                result.places.push_back(place);
+            }
+        }
+        sweep.levels.push_back(std::move(result));
+    }
+    // The costliest places of the sweep, measured again.
+    std::vector<Place> all;
+    for (const LevelResult& l : sweep.levels) all.insert(all.end(), l.places.begin(), l.places.end());
+    std::sort(all.begin(), all.end(), [](const Place& a, const Place& b) {
+        return a.median > b.median;
+    });
+    all.resize(std::min<size_t>(all.size(), kCandidates));
+    std::stable_sort(all.begin(), all.end(), [](const Place& a, const Place& b) { return a.level < b.level; });
+    for (const Place& p : all) {
+        if (!game.enter(p.level)) continue;
+        game.controls().lookAt(p.x, p.y);
+        game.run(kSettleFrames);
+        std::vector<double> frames;
+        for (int i = 0; i < kConfirmFrames; ++i) frames.push_back(game.frame());
+        const Place again{p.level, p.x, p.y, median(frames), percentile99(frames)};
+        sweep.candidates.push_back(again);
+        if (again.median > sweep.costliest.median) sweep.costliest = again;
+    }
+    return sweep;
+}
+
+const Sweep& sweep() {
+    static const Sweep s = sweepEveryLevel();
+    return s;
+}
+
+std::string placeLabel(const Place& p) {
+    return "level " + std::to_string(p.level) + " " + Game::get().name(p.level) + ", camera at " +
+           std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+void EveryLevel(benchmark::State& state) {
+    const Sweep& s = sweep();
+    for (auto _ : state) benchmark::DoNotOptimize(s.costliest.median);
+    Game& game = Game::get();
+    std::printf("%-46s %6s %8s %8s %9s  %s\n", "level", "places", "median", "p99", "costliest", "at");
+    auto over = [](double med, double p99) { return med >= kMedianGoalMs || p99 >= kP99GoalMs; };
+    double xenolith = 0, zandunia = 0;
+    int places = 0;
+    for (const LevelResult& l : s.levels) {
+        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (l.stood ? "" : " (left)");
+        const double med = median(l.frames);
+        const double p99 = percentile99(l.frames);
+        std::printf("%-46s %6zu %8.3f %8.3f %9.3f  %d,%d%s\n", name.c_str(), l.places.size(), med, p99,
+                    l.costliest.median, l.costliest.x, l.costliest.y, over(med, p99) ? "  over the goal" : "");
+        if (l.level == kXenolith) xenolith = med;
+        if (l.level == kZandunia) zandunia = med;
+        places += static_cast<int>(l.places.size());
+    }
+    std::printf("the sweep's costliest places, %d frames each:\n", kConfirmFrames);
+    for (const Place& p : s.candidates)
+        std::printf("  %s: median %.3f ms, p99 %.3f ms\n", placeLabel(p).c_str(), p.median, p.p99);
+    std::printf("costliest place: %s: median %.3f ms, p99 %.3f ms\n", placeLabel(s.costliest).c_str(),
+                s.costliest.median, s.costliest.p99);
+    if (zandunia > 0) std::printf("Xenolith / Zandunia (medians): %.2f (goal: within 1.5)\n", xenolith / zandunia);
+    state.counters["places"] = places;
+    if (over(s.costliest.median, s.costliest.p99)) {
+        char goal[64];
+        std::snprintf(goal, sizeof goal, " over the goal (median %.2f ms, p99 %.2f ms)", kMedianGoalMs, kP99GoalMs);
+        state.SkipWithError(("the costliest place, " + placeLabel(s.costliest) + "," + goal).c_str());
+        return;
+    }
+    state.counters["costliest_median_ms"] = s.costliest.median;
+    state.counters["costliest_p99_ms"] = s.costliest.p99;
+    state.SetLabel("costliest: " + placeLabel(s.costliest));
+}
+
+// Stands at the costliest place and times frames; each frame may first move
+// the game on (untimed).
+template <class Step>
+void atCostliestPlace(benchmark::State& state, Step step) {
+    const Place place = sweep().costliest;
+    Game& game = Game::get();
+    if (place.level < 0 || !game.enter(place.level)) {
+        state.SkipWithError("no costliest place");
+        return;
+    }
+    game.controls().lookAt(place.x, place.y);
+    game.run(kSettleFrames);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        step(static_cast<int>(frames.size()));
+        const double ms = game.frame();
+        frames.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["median_ms"] = median(frames);
+    state.counters["p99_ms"] = percentile99(frames);
+    state.SetLabel(placeLabel(place));
+}
+
+void CostliestPlace(benchmark::State& state) {
+    atCostliestPlace(state, [](int) {});
+}
+
+// The same with the sprite window told pixel by pixel in every layer.
+void CostliestPlaceSpriteWindowByPixel(benchmark::State& state) {
+    velmo::video::renderer().objWindowByPixel = true;
+    atCostliestPlace(state, [](int) {});
+    velmo::video::renderer().objWindowByPixel = false;
+}
+
+// The actor pool full (99 actors: the place's own and creatures round the
+// player, kept topped up), the camera scrolling 120 pixels either way of the
+// place and back, two pixels a frame.
+void CostliestPlaceFullPool(benchmark::State& state) {
+    Game& game = Game::get();
+    const Place place = sweep().costliest;
+    int64_t live = 0, frames = 0;
+    atCostliestPlace(state, [&](int frame) {
+        const int phase = frame % 240;
+        const int offset = phase < 60 ? 2 * phase : phase < 180 ? 240 - 2 * phase : 2 * phase - 480;
+        if (frame > 0) game.controls().scrollTo(place.x + offset, place.y);
+        live += game.controls().crowd(game.creatures().data(), place.x, place.y, 99);
+        ++frames;
+    });
+    if (frames) state.counters["live_actors"] = static_cast<double>(live) / static_cast<double>(frames);
+}
+
+}  // namespace
+
+BENCHMARK(EveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CostliestPlace)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CostliestPlaceSpriteWindowByPixel)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CostliestPlaceFullPool)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
