@@ -98,6 +98,12 @@ namespace {
 // address / 2): green swap, scroll offsets, the affine matrices, WININ,
 // WINOUT, MOSAIC, BLDCNT, BLDALPHA and BLDY.
 constexpr uint64_t kValueOnlySlots = (1ull << 1) | (0xFFull << 8) | (0xFull << 16) | (0xFull << 24) | (0x3Full << 40);
+// BG0CNT..BG3CNT: the same value again leaves the decoded fields as they
+// are, but the map row is read afresh.
+constexpr uint64_t kControlSlots = 0xFull << 4;
+// The reference point halves of BG2 and BG3: the same value again leaves
+// the point as it is, but the current point starts from it again.
+constexpr uint64_t kReferenceSlots = (0xFull << 20) | (0xFull << 28);
 
 // The common tail: the register file and the line's history.
 uint32_t recordRegister(ScanlineRenderer* r, uint32_t slot, uint16_t stored) {
@@ -119,8 +125,17 @@ uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint3
     const uint16_t v = static_cast<uint16_t>(value);
     const uint32_t slot = address >> 1;
     // The host hands every register over before every line, mostly with the
-    // value of the line before: decoding such a value again changes nothing.
-    if (address < 0x60 && !(address & 1) && ((kValueOnlySlots >> slot) & 1) && r->lastRegisterValue[slot] == v) {
+    // value of the line before: decoding such a value again changes nothing
+    // but what the same value does again.
+    if (address < 0x60 && !(address & 1) && r->lastRegisterValue[slot] == v) {
+        if ((kControlSlots >> slot) & 1) {
+            r->backgrounds[slot - 4].mapRowCached = -1;
+        } else if ((kReferenceSlots >> slot) & 1) {
+            BackgroundState& bg = r->backgrounds[slot < 24 ? 2 : 3];
+            const int which = (slot >> 1) & 1;
+            const int32_t cur = which == 0 ? (bg.curX = bg.refX) : (bg.curY = bg.refY);
+            if (cur != r->lineHistory[r->nextLine].affinePoints[(slot < 24 ? 0 : 2) + which]) markLineDirty(r, r->nextLine);
+        }
         return recordRegister(r, slot, r->registerFile[slot]);
     }
     return decodeRegister(r, address, v);
@@ -221,7 +236,7 @@ uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
         return recordRegister(r, address >> 1, stored);
     }
     const uint32_t slot = address >> 1;
-    if ((kValueOnlySlots >> slot) & 1) r->lastRegisterValue[slot] = v;
+    if (((kValueOnlySlots | kControlSlots | kReferenceSlots) >> slot) & 1) r->lastRegisterValue[slot] = v;
     return recordRegister(r, slot, stored);
 }
 

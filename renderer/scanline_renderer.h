@@ -29,9 +29,10 @@ inline constexpr uint8_t kRuleSprites = 1u << 4;
 inline constexpr uint8_t kRuleBlend = 1u << 5;
 
 // Instruction sets beyond the x86-64 baseline (SSE2) that drawing loops use
-// where the processor has them: byte shuffles (SSSE3), and eight-lane
-// vectors (AVX2). Every level draws the same picture.
-enum class VectorLevel : uint8_t { sse2, ssse3, avx2 };
+// where the processor has them: byte shuffles (SSSE3), eight-lane vectors
+// (AVX2), and sixteen-lane vectors with lane masks (AVX-512 F, BW and VL,
+// with AVX2). Every level draws the same picture.
+enum class VectorLevel : uint8_t { sse2, ssse3, avx2, avx512 };
 
 struct WindowRule {
     uint8_t enables;
@@ -168,6 +169,10 @@ struct ScanlineRenderer {
     // the drawers' general loops: the reference the runs are checked against
     // (false after rendererCreate).
     bool objWindowByPixel;
+    // Draw every window span on its own, all layers of one span before the
+    // next: the reference for drawing a background once over neighbouring
+    // spans that treat it alike (false after rendererCreate).
+    bool spanBySpan;
 };
 
 // Fills the operation table; the display state is set up by init.

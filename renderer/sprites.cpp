@@ -322,7 +322,7 @@ int drawSpriteSpan(ScanlineRenderer* r, const SpriteLine& sl, bool anySecond) {
         const uint32_t valueMask = eightBit ? 0xFF : 0xF;
         const bool wide = mode != 2 && !perPixelPalette;
         const uint32_t* palette = outsidePal + paletteBase;
-        const bool eightLanes = !eightBit && r->vectorLevel == VectorLevel::avx2;
+        const bool eightLanes = !eightBit && r->vectorLevel >= VectorLevel::avx2;
         const uint8_t (*planes)[768] = outsidePal == r->effectPalette ? r->effectPlanes : r->basePlanes;
         for (int k = (first - x) >> 3; k <= (last - 1 - x) >> 3; ++k) {
             const int sx0 = x + 8 * k;

@@ -183,11 +183,12 @@ __attribute__((target("avx2"), always_inline)) inline void mergeEightLanes(uint3
 
 // The eight pixels of the 4-bit tile row that a map entry shows on tile row fy, flips applied.
 inline uint32_t tileRowBits(const BackgroundState& bg, const uint8_t* vram, int fy, uint32_t entry) {
-    const uint32_t row = static_cast<uint32_t>(fy) ^ ((entry & 0x800) ? 7u : 0u);
+    const uint32_t row = static_cast<uint32_t>(fy) ^ (((entry >> 11) & 1) * 7u);
     uint32_t bits;
     std::memcpy(&bits, vram + bg.tileBase + (entry & 0x3FF) * 32u + row * 4u, 4);
-    const uint32_t flipped = reverseNibbles(bits);
-    return (entry & 0x400) ? flipped : bits;
+    // The flipped row chosen by a mask: a branch on the flip bit would be
+    // guessed wrong on maps that mix flips.
+    return bits ^ ((bits ^ reverseNibbles(bits)) & (0u - ((entry >> 10) & 1)));
 }
 
 // count pixels of one tile from map position mx at line word i: through the
@@ -251,6 +252,140 @@ __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, co
         mergeEightLanes<kBlend>(line + i, bits, planes, (entry >> 12) << 4, k);
     }
     if (i < n) eightLaneTilePart<kBlend>(bg, planes, pal, flags, vram, fy, wA, wB, line, lineRoom, i, n - i, mx, k);
+}
+
+// The same on AVX-512 processors, with the sixteen pixels of two tiles
+// merged as one vector under lane masks.
+struct SixteenLaneConstants {
+    __m512i weights;     // the byte pair wA, wB in every 16-bit lane
+    __m512i secondBank;  // 16 in the lanes of the second tile
+    __m512i flags, mark, behindBits, colourBits, writableFrom;
+    __m128i nibble;
+};
+
+// Merges the pixels of two tile rows (pixel k of the first in nibble k,
+// of the second in nibble 8 + k; clear nibbles leave their word as it is),
+// of palette banks bank0 and bank1 (entries of pal), into the words at out
+// of the lanes set in `lanes` (the others are neither read nor written).
+template <bool kBlend>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx2"), always_inline)) inline void mergeSixteenLanes(
+    uint32_t* out, uint64_t bits, const uint32_t* pal, uint32_t bank0, uint32_t bank1, __mmask16 lanes,
+    const SixteenLaneConstants& k) {
+    const __m128i packed = _mm_cvtsi64_si128(static_cast<long long>(bits));
+    const __m128i values =
+        _mm_unpacklo_epi8(_mm_and_si128(packed, k.nibble), _mm_and_si128(_mm_srli_epi16(packed, 4), k.nibble));
+    const __m512i w = _mm512_maskz_loadu_epi32(lanes, out);
+    const __mmask16 take = _mm_mask_test_epi8_mask(lanes, values, values) & _mm512_cmpge_epu32_mask(w, k.writableFrom);
+    // The colours: the first tile's pixel values pick from the sixteen
+    // entries of its bank, the second's (16 added) from the next sixteen,
+    // its own bank's. (The zero-masking form: the plain one starts from an
+    // undefined vector, which GCC 12 reports as maybe uninitialised.)
+    const __m512i index = _mm512_or_si512(_mm512_maskz_cvtepu8_epi32(0xFFFF, values), k.secondBank);
+    const __m512i c = _mm512_or_si512(
+        _mm512_permutex2var_epi32(_mm512_loadu_si512(pal + bank0), index, _mm512_loadu_si512(pal + bank1)), k.flags);
+    // The layer pixel rule, as in mergedBackgroundFour.
+    const __mmask16 inFront = _mm512_cmplt_epu32_mask(c, w);
+    const __m512i front = _mm512_ternarylogic_epi32(k.mark, w, c, 0xCA);  // the window mark of w, the rest of c
+    __m512i behind = _mm512_and_si512(w, k.behindBits);
+    if constexpr (kBlend) {
+        // Worked out in every lane and kept where w is a first target: a
+        // branch on whether any lane mixes would be guessed wrong often.
+        const __mmask16 mixes = _mm512_test_epi32_mask(w, _mm512_set1_epi32(static_cast<int>(kFirstTargetBit)));
+        const __m512i lo = _mm512_srli_epi16(_mm512_maddubs_epi16(_mm512_unpacklo_epi8(w, c), k.weights), 4);
+        const __m512i hi = _mm512_srli_epi16(_mm512_maddubs_epi16(_mm512_unpackhi_epi8(w, c), k.weights), 4);
+        behind = _mm512_mask_and_epi32(behind, mixes, _mm512_packus_epi16(lo, hi), k.colourBits);
+    }
+    _mm512_mask_storeu_epi32(out, take, _mm512_mask_mov_epi32(behind, inFront, front));
+}
+
+// The rows of up to sixteen tiles of a map row, from map slot `slot` on
+// (wrapping after 64), for tile row fy: rows[t] holds tile t's eight pixels
+// (pixel k in nibble k, flips applied; none for a tile beyond `tiles` or
+// beyond video memory), banks[t] its palette bank's first entry. The map
+// entries, row addresses and flips go sixteen at a time, the rows come in
+// one gather.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx2"), always_inline)) inline void sixteenTileRows(
+    const BackgroundState& bg, const uint8_t* vram, int fy, int slot, int tiles, uint32_t* rows, uint32_t* banks) {
+    const __m512i step = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                                          12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i slots = _mm512_and_si512(_mm512_add_epi16(step, _mm512_set1_epi16(static_cast<int16_t>(slot))),
+                                           _mm512_set1_epi16(63));
+    const __m512i entries16 = _mm512_permutex2var_epi16(_mm512_loadu_si512(bg.mapRow), slots,
+                                                        _mm512_loadu_si512(bg.mapRow + 32));
+    // (The zero-masking forms: the plain ones start from an undefined
+    // vector, which GCC 12 reports as maybe uninitialised.)
+    const __m512i entries = _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm512_maskz_extracti64x4_epi64(0xF, entries16, 0));
+    const uint64_t inside = (bg.mapRowInside >> slot) | (slot ? bg.mapRowInside << (64 - slot) : 0);
+    const __mmask16 fetched = static_cast<__mmask16>(inside & ((1u << tiles) - 1));
+    const __m512i fys = _mm512_set1_epi32(fy);
+    const __m512i row = _mm512_mask_xor_epi32(
+        fys, _mm512_test_epi32_mask(entries, _mm512_set1_epi32(0x800)), fys, _mm512_set1_epi32(7));
+    const __m512i offset = _mm512_add_epi32(
+        _mm512_set1_epi32(static_cast<int>(bg.tileBase)),
+        _mm512_add_epi32(_mm512_maskz_slli_epi32(0xFFFF, _mm512_and_si512(entries, _mm512_set1_epi32(0x3FF)), 5),
+                         _mm512_maskz_slli_epi32(0xFFFF, row, 2)));
+    __m512i bits = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), fetched, offset, vram, 1);
+    // A horizontal flip reverses the eight nibbles: the bytes, then the
+    // nibbles of each byte.
+    const __m512i bytes = _mm512_shuffle_epi8(
+        bits, _mm512_set4_epi32(0x0C0D0E0F, 0x08090A0B, 0x04050607, 0x00010203));
+    const __m512i reversed = _mm512_ternarylogic_epi32(_mm512_set1_epi32(0x0F0F0F0F),
+                                                       _mm512_maskz_srli_epi32(0xFFFF, bytes, 4),
+                                                       _mm512_maskz_slli_epi32(0xFFFF, bytes, 4), 0xCA);
+    bits = _mm512_mask_mov_epi32(bits, _mm512_test_epi32_mask(entries, _mm512_set1_epi32(0x400)), reversed);
+    _mm512_storeu_si512(rows, bits);
+    _mm512_storeu_si512(banks, _mm512_maskz_slli_epi32(0xFFFF, _mm512_maskz_srli_epi32(0xFFFF, entries, 12), 4));
+}
+
+// A whole span of 4-bit tiles as eightLaneSpan on AVX-512 processors: after
+// a first part of a tile, sixteen tiles' rows at a time, merged two tiles
+// (sixteen pixels) at a time under lane masks, the last part of a tile
+// among them.
+template <bool kBlend>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx2"))) void sixteenLaneSpan(
+    const BackgroundState& bg, const uint8_t (*planes)[768], const uint32_t* pal, uint32_t flags, const uint8_t* vram,
+    int fy, uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int n, int mx) {
+    const SixteenLaneConstants k16{_mm512_set1_epi16(static_cast<int16_t>(wA | wB << 8)),
+                                   _mm512_set_epi32(16, 16, 16, 16, 16, 16, 16, 16, 0, 0, 0, 0, 0, 0, 0, 0),
+                                   _mm512_set1_epi32(static_cast<int>(flags & 0xFF000000u)),
+                                   _mm512_set1_epi32(static_cast<int>(kSecondTargetBit)),
+                                   _mm512_set1_epi32(0x05FFFFFF),
+                                   _mm512_set1_epi32(0x00FFFFFF),
+                                   _mm512_set1_epi32(static_cast<int>(kFirstTargetBit)),
+                                   _mm_set1_epi8(0x0F)};
+    int i = 0;
+    if (mx & 7) {
+        const EightLaneConstants k8{_mm256_set1_epi16(static_cast<int16_t>(wA)),
+                                    _mm256_set1_epi16(static_cast<int16_t>(wB)),
+                                    _mm256_setzero_si256(),
+                                    _mm256_set1_epi32(static_cast<int>(0x80000000u)),
+                                    _mm256_set1_epi32(static_cast<int>(kSecondTargetBit)),
+                                    _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
+                                    _mm256_set1_epi32(0x05FFFFFF),
+                                    _mm256_set1_epi32(0x00FFFFFF),
+                                    _mm_set1_epi8(static_cast<char>(flags >> 24)),
+                                    _mm_set1_epi8(0x0F)};
+        const int count = (8 - (mx & 7)) < n ? 8 - (mx & 7) : n;
+        eightLaneTilePart<kBlend>(bg, planes, pal, flags, vram, fy, wA, wB, line, lineRoom, i, count, mx, k8);
+        i += count;
+        mx = (mx + count) & 0x1FF;
+    }
+    if (i >= n) return;
+    // Every tile row first (their reads overlap), then the merging.
+    const int tiles = (n - i + 7) / 8;
+    alignas(64) uint32_t rows[GBA_VIDEO_HORIZONTAL_MAX_PIXELS / 8 + 16];
+    alignas(64) uint32_t banks[GBA_VIDEO_HORIZONTAL_MAX_PIXELS / 8 + 16];
+    for (int t = 0; t < tiles; t += 16)
+        sixteenTileRows(bg, vram, fy, ((mx >> 3) + t) & 63, tiles - t < 16 ? tiles - t : 16, rows + t, banks + t);
+    // Without branches on the tiles' contents, which the processor would
+    // often guess wrong: clear rows merge nothing under their lane masks.
+    for (int t = 0; t < tiles; t += 2) {
+        const int pixels = n - i - 8 * t;
+        const __mmask16 lanes = pixels >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << pixels) - 1);
+        uint64_t bits;
+        std::memcpy(&bits, rows + t, 8);
+        mergeSixteenLanes<kBlend>(line + i + 8 * t, bits, pal, banks[t], banks[t + 1], lanes, k16);
+    }
 }
 
 // Pixels [start, end) of a line drawn from one palette with one set of flag
@@ -389,6 +524,10 @@ void drawTextSpan(ScanlineRenderer* r, const BackgroundState& bg, const TextRun&
     };
 
     if constexpr (!kObjWindow && !kSecondPass && !kEightBit) {
+        if (r->vectorLevel == VectorLevel::avx512) {
+            sixteenLaneSpan<kBlend>(bg, run.planes, pal, pixelFlags, vram, fy, wA, wB, line, lineRoom, n, mx);
+            return;
+        }
         if (r->vectorLevel == VectorLevel::avx2) {
             eightLaneSpan<kBlend>(bg, run.planes, pal, pixelFlags, vram, fy, wA, wB, line, lineRoom, n, mx);
             return;

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "renderer/scanline_renderer.h"
@@ -115,6 +117,10 @@ struct Scene {
     }
 };
 
+// RENDERER_VECTOR_LEVEL=<name> in the environment draws every case with at
+// most that level's instructions.
+constexpr const char* kLevelNames[] = {"sse2", "ssse3", "avx2", "avx512"};
+
 // Set by the baseline runs: draw with SSE2 alone, as on a processor without
 // the wider vector instructions.
 bool gBaselineVectors = false;
@@ -145,6 +151,11 @@ struct HotCopy {
 void runFrames(benchmark::State& state, Scene& scene) {
     scene.start();
     ruvo::ScanlineRenderer& r = velmo::video::renderer();
+    if (const char* level = std::getenv("RENDERER_VECTOR_LEVEL")) {
+        const std::string name = level;
+        for (const auto l : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2})
+            if (name == kLevelNames[static_cast<int>(l)] && l < r.vectorLevel) r.vectorLevel = l;
+    }
     if (gBaselineVectors) r.vectorLevel = ruvo::VectorLevel::sse2;
     r.objWindowByPixel = gObjWindowByPixel;
     HotCopy copy;

@@ -1,7 +1,9 @@
 // The layers are drawn run by run across the sprite window (each run wholly
-// inside or wholly outside it): the picture is the one the window's rule
-// gives pixel by pixel, over every kind of layer, with every blending
-// effect, beside the other windows, at every vector level.
+// inside or wholly outside it), and a background once over neighbouring
+// window spans that treat it alike: the picture is the one the rules give
+// span by span and, for the sprite window, pixel by pixel, over every kind
+// of layer, with every blending effect, beside the other windows, at every
+// vector level.
 #include <vector>
 
 #include "tests/renderer/renderer_fixture.h"
@@ -83,7 +85,7 @@ Registers withWindows(uint16_t winin, uint16_t winout, uint16_t bldcnt, uint16_t
     return regs;
 }
 
-TEST_F(SpriteWindowRuns, DrawWhatTheWindowRuleGivesPixelByPixel) {
+TEST_F(SpriteWindowRuns, DrawWhatTheRulesGiveSpanBySpanAndPixelByPixel) {
     paint();
     constexpr uint16_t kAllLayers = 0x0F00 | kSpritesOn | kOneD;
     // Text backgrounds: 4-bit and 8-bit, scrolled, one with mosaic; the
@@ -128,6 +130,20 @@ TEST_F(SpriteWindowRuns, DrawWhatTheWindowRuleGivesPixelByPixel) {
                      3 | 0x0400 | kSpritesOn | kOneD | kObjWindowOn | kWin0On)},
         {"bitmap mode 4, brighten outside the sprite window",
          withWindows(0x3F3F, 0x1424, 0x00A4, 0, 10, bitmap, 4 | 0x10 | 0x0400 | kSpritesOn | kOneD | kObjWindowOn)},
+        {"text, alpha, windows 0 and 1 alone",
+         withWindows(0x1B3F, 0x3F37, 0x3F41, 9 | (7 << 8), 0, text, kAllLayers | kWin0On | kWin1On)},
+        {"text and affine (mode 1), brighten in window 1, windows 0 and 1 alone",
+         withWindows(0x3F1F, 0x1F1F, 0x00BF, 0, 8, {text[0], text[1], affine[0], affine[2], affine[3],
+                                                     affine[4], affine[5], affine[6]},
+                     1 | 0x0700 | kSpritesOn | kOneD | kWin0On | kWin1On)},
+        {"two affine (mode 2), one with mosaic, alpha, windows 0 and 1 alone",
+         withWindows(0x3D3B, 0x3F3F, 0x3F4C, 11 | (5 << 8), 0, affine, 2 | 0x0C00 | kSpritesOn | kOneD | kWin0On | kWin1On)},
+        // Pixel 42 is the map's first; the mosaic block [40, 48) holds it from
+        // 42 on, and window 0's span starting at 45 samples its block afresh.
+        {"affine with mosaic, the map's edge and a window's edge in one block",
+         {{0x54, 7}, {0x0C, 0x40 | (24 << 8)}, {0x20, 256}, {0x26, 256}, {0x28, 0xD600}, {0x2A, 0xFFFF},
+          {0x40, 45}, {0x42, 200}, {0x48, 0}, {0x4A, 100}, {0x44, 60}, {0x46, 160}, {0x4C, 100}, {0x4E, 180},
+          {0x50, 0x003F}, {0x52, 0x003F}, {0x00, 2 | 0x0400 | kWin0On | kWin1On}}},
         {"bitmap mode 5 with mosaic, darken",
          withWindows(0x3F3F, 0x2434, 0x00E4, 0, 6, bitmap, 5 | 0x0400 | kSpritesOn | kOneD | kObjWindowOn | kWin1On)},
     };
@@ -136,18 +152,21 @@ TEST_F(SpriteWindowRuns, DrawWhatTheWindowRuleGivesPixelByPixel) {
         SCOPED_TRACE(scene.what);
         r->vectorLevel = ruvo::VectorLevel::sse2;
         r->objWindowByPixel = true;
+        r->spanBySpan = true;
         const std::vector<uint32_t> expected = picture(scene.regs);
-        // The scene draws something in the sprite window that it does not
-        // draw without: the window matters.
+        // The scene draws something in its windows that it does not draw
+        // without: the windows matter.
         Registers without = scene.regs;
-        without.back().second = static_cast<uint16_t>(without.back().second & ~kObjWindowOn);
+        without.back().second = static_cast<uint16_t>(without.back().second & ~(kObjWindowOn | kWin0On | kWin1On));
         const std::vector<uint32_t> plain = picture(without);
         int differ = 0;
         for (int y = 0; y < 180; ++y)
             for (int x = 0; x < 320; ++x) differ += expected[y * 512 + x] != plain[y * 512 + x];
-        EXPECT_GT(differ, 2000);
+        EXPECT_GT(differ, 200);
         r->objWindowByPixel = false;
-        for (const auto level : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
+        r->spanBySpan = false;
+        for (const auto level : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2,
+                                 ruvo::VectorLevel::avx512}) {
             if (level > detected) continue;  // not on this processor
             r->vectorLevel = level;
             const std::vector<uint32_t> runs = picture(scene.regs);
