@@ -138,6 +138,18 @@ uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint3
         }
         return recordRegister(r, slot, r->registerFile[slot]);
     }
+    // The window edges, handed over on every line, decoded here too.
+    if (address >= 0x40 && address <= 0x4E && !(address & 1)) {
+        WindowRegion& w = (address & 4) ? r->window1 : r->window0;
+        const int W = videoHorizontalPixels, H = videoVerticalPixels;
+        switch (address & ~4u) {
+        case 0x40: writeLeftEdge(w, v, W); break;
+        case 0x42: writeRightEdge(w, v, W); break;
+        case 0x48: writeTopEdge(w, v, H); break;
+        default: writeBottomEdge(w, v, H); break;
+        }
+        return recordRegister(r, slot, v);
+    }
     return decodeRegister(r, address, v);
 }
 
@@ -145,8 +157,6 @@ namespace {
 
 uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     uint16_t stored = v;
-    const int W = videoHorizontalPixels;
-    const int H = videoVerticalPixels;
     switch (address) {
     case 0x00:
         stored = v & ~0x0008;
@@ -191,14 +201,6 @@ uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     case 0x3A: writeReferencePoint(r, 3, 0, true, v); break;
     case 0x3C: writeReferencePoint(r, 3, 1, false, v); break;
     case 0x3E: writeReferencePoint(r, 3, 1, true, v); break;
-    case 0x40: writeLeftEdge(r->window0, v, W); break;
-    case 0x42: writeRightEdge(r->window0, v, W); break;
-    case 0x44: writeLeftEdge(r->window1, v, W); break;
-    case 0x46: writeRightEdge(r->window1, v, W); break;
-    case 0x48: writeTopEdge(r->window0, v, H); break;
-    case 0x4A: writeBottomEdge(r->window0, v, H); break;
-    case 0x4C: writeTopEdge(r->window1, v, H); break;
-    case 0x4E: writeBottomEdge(r->window1, v, H); break;
     case 0x50:
         stored = v & 0x3F3F;
         r->window0.rule.enables = stored & 0xFF;

@@ -121,12 +121,13 @@ struct Scene {
 // most that level's instructions.
 constexpr const char* kLevelNames[] = {"sse2", "ssse3", "avx2", "avx512"};
 
-// Set by the baseline runs: draw with SSE2 alone, as on a processor without
-// the wider vector instructions.
-bool gBaselineVectors = false;
-// Set by the pixel-by-pixel runs: the sprite window told pixel by pixel in
-// every layer, as the drawing did before it went run by run.
-bool gObjWindowByPixel = false;
+// Set by the baseline runs: draw with the instructions of this level at
+// most, as on a processor without the wider ones.
+ruvo::VectorLevel gVectorCap = ruvo::VectorLevel::avx512;
+// Set by the step-gain runs (StepGains below).
+bool gStepGains = false;
+struct Drawing;
+void runStepGains(benchmark::State& state, Scene& scene);
 
 using Clock = std::chrono::steady_clock;
 
@@ -156,8 +157,11 @@ void runFrames(benchmark::State& state, Scene& scene) {
         for (const auto l : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2})
             if (name == kLevelNames[static_cast<int>(l)] && l < r.vectorLevel) r.vectorLevel = l;
     }
-    if (gBaselineVectors) r.vectorLevel = ruvo::VectorLevel::sse2;
-    r.objWindowByPixel = gObjWindowByPixel;
+    if (gVectorCap < r.vectorLevel) r.vectorLevel = gVectorCap;
+    if (gStepGains) {
+        runStepGains(state, scene);
+        return;
+    }
     HotCopy copy;
     std::vector<double> frames, copies;
     for (auto _ : state) {
@@ -173,7 +177,6 @@ void runFrames(benchmark::State& state, Scene& scene) {
             for (int i = 0; i < 8; ++i) copies.push_back(copy.timed());
         }
     }
-    r.objWindowByPixel = false;
     state.counters["median_us"] = median(frames) * 1e6;
     state.counters["x_copy"] = median(frames) / median(copies);
 }
@@ -312,6 +315,57 @@ void BrightnessWindowsFrame(benchmark::State& state) {
     runFrames(state, s);
 }
 
+// How the renderer draws: as it does, or with one or all of its faster
+// ways of drawing turned back (to time what each one gains).
+struct Drawing {
+    const char* name;
+    bool objWindowByPixel, spanBySpan;
+    ruvo::VectorLevel cap;  // the widest vector instructions drawn with
+};
+constexpr Drawing kAsIs{"as_is", false, false, ruvo::VectorLevel::avx512};
+constexpr Drawing kDrawingsBefore[] = {
+    {"sprite_window_by_pixel", true, false, ruvo::VectorLevel::avx512},
+    {"span_by_span", false, true, ruvo::VectorLevel::avx512},
+    {"avx2", false, false, ruvo::VectorLevel::avx2},
+    {"all_three", true, true, ruvo::VectorLevel::avx2},
+};
+
+// A scene's frames drawn in turn as the renderer draws and in each way of
+// kDrawingsBefore, so that a busy machine disturbs them all alike; counters:
+// each way's median frame over the median frame as is (what the faster way
+// gains), and the median frame as is in microseconds.
+void StepGains(benchmark::State& state, void (*scene)(benchmark::State&)) {
+    gStepGains = true;
+    scene(state);
+    gStepGains = false;
+}
+
+void runStepGains(benchmark::State& state, Scene& scene) {
+    ruvo::ScanlineRenderer& r = velmo::video::renderer();
+    const ruvo::VectorLevel detected = r.vectorLevel;
+    auto timed = [&](const Drawing& d) {
+        r.objWindowByPixel = d.objWindowByPixel;
+        r.spanBySpan = d.spanBySpan;
+        r.vectorLevel = std::min(detected, d.cap);
+        const auto start = Clock::now();
+        velmo::video::vidDraw(*scene.block, noInterrupts);
+        benchmark::DoNotOptimize(scene.output.data());
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> asIs;
+    std::vector<std::vector<double>> before(std::size(kDrawingsBefore));
+    for (auto _ : state) {
+        const double seconds = timed(kAsIs);
+        state.SetIterationTime(seconds);
+        asIs.push_back(seconds);
+        for (size_t i = 0; i < std::size(kDrawingsBefore); ++i) before[i].push_back(timed(kDrawingsBefore[i]));
+    }
+    timed(kAsIs);
+    state.counters["median_us"] = median(asIs) * 1e6;
+    for (size_t i = 0; i < std::size(kDrawingsBefore); ++i)
+        state.counters[kDrawingsBefore[i].name] = median(before[i]) / median(asIs);
+}
+
 // The hot copy the frames are counted in.
 void HotFrameCopy(benchmark::State& state) {
     HotCopy copy;
@@ -327,18 +381,11 @@ BENCHMARK(WorstCaseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SpriteWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BrightnessWindowsFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-namespace {
-// The sprite-window scenes with the window told pixel by pixel.
-void SpriteWindowByPixel(benchmark::State& state, void (*scene)(benchmark::State&)) {
-    gObjWindowByPixel = true;
-    scene(state);
-    gObjWindowByPixel = false;
-}
-}  // namespace
-BENCHMARK_CAPTURE(SpriteWindowByPixel, SpriteWindowFrame, SpriteWindowFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SpriteWindowByPixel, BrightnessWindowsFrame, BrightnessWindowsFrame)
+BENCHMARK_CAPTURE(StepGains, BusyTextFrame, BusyTextFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StepGains, TypicalGameFrame, TypicalGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StepGains, WorstCaseFrame, WorstCaseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StepGains, SpriteWindowFrame, SpriteWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StepGains, BrightnessWindowsFrame, BrightnessWindowsFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -356,9 +403,9 @@ BENCHMARK(EmptyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 namespace {
 // The scenes again on the SSE2 baseline of every x86-64 processor.
 void OnBaselineVectors(benchmark::State& state, void (*scene)(benchmark::State&)) {
-    gBaselineVectors = true;
+    gVectorCap = ruvo::VectorLevel::sse2;
     scene(state);
-    gBaselineVectors = false;
+    gVectorCap = ruvo::VectorLevel::avx512;
 }
 }  // namespace
 BENCHMARK_CAPTURE(OnBaselineVectors, BusyTextFrame, BusyTextFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -50,14 +50,16 @@ void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq) {
     dispstat |= 1;
     irq(hw::irqVBlank);
     const uint16_t* palette = block.palette();
-    for (uint32_t i = 0; i < 768; ++i) r.ops.writePalette(&r, 2 * i, palette[i]);
+    const auto writePalette = r.ops.writePalette;
+    const auto writeVideoRegister = r.ops.writeVideoRegister;
+    for (uint32_t i = 0; i < 768; ++i) writePalette(&r, 2 * i, palette[i]);
     const int h = ruvo::videoVerticalPixels;
     for (int y = 0; y < h; ++y) {
         block.reg16(hw::reg::VCOUNT) = static_cast<uint16_t>(y);
         const uint16_t status = block.reg16(hw::reg::DISPSTAT);
         r.spriteListDirty = true;
         if ((status >> 8) == y) irq(hw::irqVCount);
-        for (uint16_t offset : kHandOver) r.ops.writeVideoRegister(&r, offset, block.reg16(offset));
+        for (uint16_t offset : kHandOver) writeVideoRegister(&r, offset, block.reg16(offset));
         r.ops.drawScanline(&r, y);
         dmaTransfer(block);
         irq(hw::irqHBlank);
