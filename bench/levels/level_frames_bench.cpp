@@ -9,9 +9,9 @@
 // EveryLevel sweeps every level at every camera place and prints, per level,
 // the median and 99th percentile of its frames, and the costliest place
 // measured (the place with the highest median). The other cases stand at
-// that place: as the sweep found it, with its sprite window drawn pixel by
-// pixel (the drawing the run-wise one replaced), and with the actor pool
-// full of creatures round the player while the camera scrolls.
+// that place: as the sweep found it, drawn in turn as the renderer draws and
+// with its faster ways of drawing turned back (what each gains), and with
+// the actor pool full of creatures round the player while the camera scrolls.
 //
 // Times are per frame, in milliseconds of the thread's processor time, so
 // that the frames the system hands the core to another program while they
@@ -332,9 +332,10 @@ void EveryLevel(benchmark::State& state) {
 }
 
 // Stands at the costliest place and times frames; each frame may first move
-// the game on (untimed).
-template <class Step>
-void atCostliestPlace(benchmark::State& state, Step step) {
+// the game on (untimed). `timedFrame` runs the timed frame (or frames) and
+// answers the time that counts.
+template <class Step, class Frame>
+void atCostliestPlace(benchmark::State& state, Step step, Frame timedFrame) {
     const Place place = sweep().costliest;
     Game& game = Game::get();
     if (place.level < 0 || !game.enter(place.level)) {
@@ -346,7 +347,7 @@ void atCostliestPlace(benchmark::State& state, Step step) {
     std::vector<double> frames;
     for (auto _ : state) {
         step(static_cast<int>(frames.size()));
-        const double ms = game.frame();
+        const double ms = timedFrame();
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
@@ -355,15 +356,51 @@ void atCostliestPlace(benchmark::State& state, Step step) {
     state.SetLabel(placeLabel(place));
 }
 
+template <class Step>
+void atCostliestPlace(benchmark::State& state, Step step) {
+    atCostliestPlace(state, step, [] { return Game::get().frame(); });
+}
+
 void CostliestPlace(benchmark::State& state) {
     atCostliestPlace(state, [](int) {});
 }
 
-// The same with the sprite window told pixel by pixel in every layer.
-void CostliestPlaceSpriteWindowByPixel(benchmark::State& state) {
-    velmo::video::renderer().objWindowByPixel = true;
-    atCostliestPlace(state, [](int) {});
-    velmo::video::renderer().objWindowByPixel = false;
+// The same place with the renderer drawing in turn as it does and with
+// each of its faster ways of drawing turned back: the sprite window told
+// pixel by pixel, every window span on its own, AVX2 instead of AVX-512, all
+// three. Counters: each way's median frame over the median frame as is.
+void CostliestPlaceStepGains(benchmark::State& state) {
+    struct Drawing {
+        const char* name;
+        bool objWindowByPixel, spanBySpan;
+        ruvo::VectorLevel cap;
+    };
+    constexpr Drawing kDrawings[] = {
+        {"as_is", false, false, ruvo::VectorLevel::avx512},
+        {"sprite_window_by_pixel", true, false, ruvo::VectorLevel::avx512},
+        {"span_by_span", false, true, ruvo::VectorLevel::avx512},
+        {"avx2", false, false, ruvo::VectorLevel::avx2},
+        {"all_three", true, true, ruvo::VectorLevel::avx2},
+    };
+    ruvo::ScanlineRenderer& r = velmo::video::renderer();
+    const ruvo::VectorLevel detected = r.vectorLevel;
+    Game& game = Game::get();
+    std::vector<std::vector<double>> frames(std::size(kDrawings));
+    atCostliestPlace(state, [](int) {}, [&] {
+        double asIs = 0;
+        for (size_t i = 0; i < std::size(kDrawings); ++i) {
+            r.objWindowByPixel = kDrawings[i].objWindowByPixel;
+            r.spanBySpan = kDrawings[i].spanBySpan;
+            r.vectorLevel = std::min(detected, kDrawings[i].cap);
+            frames[i].push_back(game.frame());
+            if (i == 0) asIs = frames[i].back();
+        }
+        r.objWindowByPixel = r.spanBySpan = false;
+        r.vectorLevel = detected;
+        return asIs;
+    });
+    for (size_t i = 1; i < std::size(kDrawings); ++i)
+        state.counters[kDrawings[i].name] = median(frames[i]) / median(frames[0]);
 }
 
 // The actor pool full (99 actors: the place's own and creatures round the
@@ -387,5 +424,5 @@ void CostliestPlaceFullPool(benchmark::State& state) {
 
 BENCHMARK(EveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CostliestPlace)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CostliestPlaceSpriteWindowByPixel)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CostliestPlaceStepGains)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CostliestPlaceFullPool)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
