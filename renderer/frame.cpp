@@ -22,6 +22,7 @@ void rendererCreate(ScanlineRenderer* r) {
         rendererFinishFrame, rendererGetPixels, rendererPutPixels,
     };
     r->objWindowByPixel = false;
+    r->spanBySpan = false;
     const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
     r->vectorLevel = avx512                            ? VectorLevel::avx512
