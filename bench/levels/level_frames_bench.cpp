@@ -48,6 +48,8 @@ namespace mix = velmo::audio;
 constexpr int kZandunia = 50, kXenolith = 49;
 // The goals of a frame on one core: its median and its 99th percentile.
 constexpr double kMedianGoalMs = 0.5, kP99GoalMs = 1.0;
+// The dark level lit through the sprite window against a level alike without it.
+constexpr double kDarkLevelGoal = 1.5;
 constexpr int kOpeningFrames = 60;   // a level's opening transition
 constexpr int kSettleFrames = 8;     // the spawner's visits and the actors' first frames at a place
 constexpr int kFramesPerPlace = 24;  // timed at each place
@@ -318,12 +320,17 @@ void EveryLevel(benchmark::State& state) {
         std::printf("  %s: median %.3f ms, p99 %.3f ms\n", placeLabel(p).c_str(), p.median, p.p99);
     std::printf("costliest place: %s: median %.3f ms, p99 %.3f ms\n", placeLabel(s.costliest).c_str(),
                 s.costliest.median, s.costliest.p99);
-    if (zandunia > 0) std::printf("Xenolith / Zandunia (medians): %.2f (goal: within 1.5)\n", xenolith / zandunia);
+    const double dark = zandunia > 0 ? xenolith / zandunia : 0;
+    if (zandunia > 0) std::printf("Xenolith / Zandunia (medians): %.2f (goal: within %.1f)\n", dark, kDarkLevelGoal);
     state.counters["places"] = places;
     if (over(s.costliest.median, s.costliest.p99)) {
         char goal[64];
         std::snprintf(goal, sizeof goal, " over the goal (median %.2f ms, p99 %.2f ms)", kMedianGoalMs, kP99GoalMs);
         state.SkipWithError(("the costliest place, " + placeLabel(s.costliest) + "," + goal).c_str());
+        return;
+    }
+    if (dark > kDarkLevelGoal) {
+        state.SkipWithError("Xenolith's frames cost more than 1.5 times Zandunia's");
         return;
     }
     state.counters["costliest_median_ms"] = s.costliest.median;
