@@ -213,14 +213,14 @@ void runFinalPasses(ScanlineRenderer* r) {
     if (r->backdropSecondTarget && (r->secondPassNeeded || anyFirstTarget)) {
         forEachSpan(r, [r](int start, int end, WindowRule rule) {
             const uint32_t backdrop = backdropColour(r, rule);
-            const __m128i backdrops = _mm_set1_epi32(static_cast<int>(backdrop));
-            const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightA));
-            const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
-            const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
             if (r->vectorLevel == VectorLevel::avx512) {
                 backdropBlendSixteen(r->lineWords + start, end - start, backdrop, r->blendWeightA, r->blendWeightB);
                 return;
             }
+            const __m128i backdrops = _mm_set1_epi32(static_cast<int>(backdrop));
+            const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightA));
+            const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
+            const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
             int x = start;
             if (r->vectorLevel >= VectorLevel::avx2) {
                 x += backdropBlendEight(r->lineWords + start, end - start, backdrop, r->blendWeightA, r->blendWeightB);

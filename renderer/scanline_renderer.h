@@ -155,8 +155,9 @@ struct ScanlineRenderer {
     // of 16 colours is one 16-byte row per channel, for byte shuffles.
     alignas(16) uint8_t basePlanes[3][768];
     alignas(16) uint8_t effectPlanes[3][768];
-    // The value last written to each register address (index = address / 2),
-    // or a value out of the 16-bit range for none since the reset.
+    // The value last written to each register address (index = address / 2)
+    // whose repeated value is not decoded again, or a value out of the 16-bit
+    // range for none since the reset (and for the other registers).
     uint32_t lastRegisterValue[48];
     // The widest vector instructions the drawing loops use on this
     // processor; set by rendererCreate.

@@ -301,15 +301,15 @@ void EveryLevel(benchmark::State& state) {
     const Sweep& s = sweep();
     for (auto _ : state) benchmark::DoNotOptimize(s.costliest.median);
     Game& game = Game::get();
-    std::printf("%-46s %6s %8s %8s %9s  %s\n", "level", "places", "median", "p99", "costliest", "at");
+    std::printf("%-60s %6s %8s %8s %9s  %s\n", "level", "places", "median", "p99", "costliest", "at");
     auto over = [](double med, double p99) { return med >= kMedianGoalMs || p99 >= kP99GoalMs; };
     double xenolith = 0, zandunia = 0;
     int places = 0;
     for (const LevelResult& l : s.levels) {
-        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (l.stood ? "" : " (left)");
+        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (l.stood ? "" : " (hands over to another scene)");
         const double med = median(l.frames);
         const double p99 = percentile99(l.frames);
-        std::printf("%-46s %6zu %8.3f %8.3f %9.3f  %d,%d%s\n", name.c_str(), l.places.size(), med, p99,
+        std::printf("%-60s %6zu %8.3f %8.3f %9.3f  %d,%d%s\n", name.c_str(), l.places.size(), med, p99,
                     l.costliest.median, l.costliest.x, l.costliest.y, over(med, p99) ? "  over the goal" : "");
         if (l.level == kXenolith) xenolith = med;
         if (l.level == kZandunia) zandunia = med;
