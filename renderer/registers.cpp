@@ -94,50 +94,16 @@ void writeBlendControl(ScanlineRenderer* r, uint16_t v) {
 
 namespace {
 
-// Registers whose decoding depends on nothing but the value written (slot =
-// address / 2): green swap, scroll offsets, the affine matrices, WININ,
-// WINOUT, MOSAIC, BLDCNT, BLDALPHA and BLDY.
-constexpr uint64_t kValueOnlySlots = (1ull << 1) | (0xFFull << 8) | (0xFull << 16) | (0xFull << 24) | (0x3Full << 40);
-// BG0CNT..BG3CNT: the same value again leaves the decoded fields as they
-// are, but the map row is read afresh.
-constexpr uint64_t kControlSlots = 0xFull << 4;
-// The reference point halves of BG2 and BG3: the same value again leaves
-// the point as it is, but the current point starts from it again.
-constexpr uint64_t kReferenceSlots = (0xFull << 20) | (0xFull << 28);
-
-// The common tail: the register file and the line's history.
-uint32_t recordRegister(ScanlineRenderer* r, uint32_t slot, uint16_t stored) {
-    r->registerFile[slot] = stored;
-    uint16_t& history = r->lineHistory[r->nextLine].registers[slot];
-    if (history != stored) {
-        history = stored;
-        markLineDirty(r, r->nextLine);
-    }
-    return stored;
-}
-
-// Kept out of line so that the common path above stays small.
+// Kept out of line so that the common path (registers.h) stays small.
 __attribute__((noinline)) uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v);
 
 }  // namespace
 
 uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint32_t value) {
-    const uint16_t v = static_cast<uint16_t>(value);
-    const uint32_t slot = address >> 1;
-    // The host hands every register over before every line, mostly with the
-    // value of the line before: decoding such a value again changes nothing
-    // but what the same value does again.
-    if (address < 0x60 && !(address & 1) && r->lastRegisterValue[slot] == v) {
-        if ((kControlSlots >> slot) & 1) {
-            r->backgrounds[slot - 4].mapRowCached = -1;
-        } else if ((kReferenceSlots >> slot) & 1) {
-            BackgroundState& bg = r->backgrounds[slot < 24 ? 2 : 3];
-            const int which = (slot >> 1) & 1;
-            const int32_t cur = which == 0 ? (bg.curX = bg.refX) : (bg.curY = bg.refY);
-            if (cur != r->lineHistory[r->nextLine].affinePoints[(slot < 24 ? 0 : 2) + which]) markLineDirty(r, r->nextLine);
-        }
-        return recordRegister(r, slot, r->registerFile[slot]);
-    }
+    return writeVideoRegister(r, address, value);
+}
+
+uint32_t writeChangedVideoRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     // The window edges, handed over on every line, decoded here too.
     if (address >= 0x40 && address <= 0x4E && !(address & 1)) {
         WindowRegion& w = (address & 4) ? r->window1 : r->window0;
@@ -148,7 +114,7 @@ uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint3
         case 0x48: writeTopEdge(w, v, H); break;
         default: writeBottomEdge(w, v, H); break;
         }
-        return recordRegister(r, slot, v);
+        return recordRegister(r, address >> 1, v);
     }
     return decodeRegister(r, address, v);
 }
@@ -238,7 +204,7 @@ uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
         return recordRegister(r, address >> 1, stored);
     }
     const uint32_t slot = address >> 1;
-    if (((kValueOnlySlots | kControlSlots | kReferenceSlots) >> slot) & 1) r->lastRegisterValue[slot] = v;
+    if ((kRememberedSlots >> slot) & 1) r->lastRegisterValue[slot] = v;
     return recordRegister(r, slot, stored);
 }
 
