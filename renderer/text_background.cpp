@@ -143,6 +143,21 @@ struct EightLaneConstants {
     __m128i flagBytes, nibble;
 };
 
+// The constants for blend weights wA and wB and a layer's flag bits.
+__attribute__((target("avx2"), always_inline)) inline EightLaneConstants eightLaneConstants(uint32_t wA, uint32_t wB,
+                                                                                           uint32_t flags) {
+    return {_mm256_set1_epi16(static_cast<int16_t>(wA)),
+            _mm256_set1_epi16(static_cast<int16_t>(wB)),
+            _mm256_setzero_si256(),
+            _mm256_set1_epi32(static_cast<int>(0x80000000u)),
+            _mm256_set1_epi32(static_cast<int>(kSecondTargetBit)),
+            _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
+            _mm256_set1_epi32(0x05FFFFFF),
+            _mm256_set1_epi32(0x00FFFFFF),
+            _mm_set1_epi8(static_cast<char>(flags >> 24)),
+            _mm_set1_epi8(0x0F)};
+}
+
 // Merges the pixels of a tile row (pixel k in nibble k; clear nibbles leave
 // their word as it is) of palette bank `bank` into the eight words at out.
 template <bool kBlend>
@@ -224,16 +239,7 @@ __attribute__((target("avx2"))) void eightLaneSpan(const BackgroundState& bg, co
                                                    const uint32_t* pal, uint32_t flags, const uint8_t* vram, int fy,
                                                    uint32_t wA, uint32_t wB, uint32_t* line, int lineRoom, int n,
                                                    int mx) {
-    const EightLaneConstants k{_mm256_set1_epi16(static_cast<int16_t>(wA)),
-                               _mm256_set1_epi16(static_cast<int16_t>(wB)),
-                               _mm256_setzero_si256(),
-                               _mm256_set1_epi32(static_cast<int>(0x80000000u)),
-                               _mm256_set1_epi32(static_cast<int>(kSecondTargetBit)),
-                               _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
-                               _mm256_set1_epi32(0x05FFFFFF),
-                               _mm256_set1_epi32(0x00FFFFFF),
-                               _mm_set1_epi8(static_cast<char>(flags >> 24)),
-                               _mm_set1_epi8(0x0F)};
+    const EightLaneConstants k = eightLaneConstants(wA, wB, flags);
     const uint16_t* __restrict mapRow = bg.mapRow;
     const uint64_t mapRowInside = bg.mapRowInside;
     int i = 0;
@@ -355,16 +361,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx2"))) void sixteenLaneSpan(
                                    _mm_set1_epi8(0x0F)};
     int i = 0;
     if (mx & 7) {
-        const EightLaneConstants k8{_mm256_set1_epi16(static_cast<int16_t>(wA)),
-                                    _mm256_set1_epi16(static_cast<int16_t>(wB)),
-                                    _mm256_setzero_si256(),
-                                    _mm256_set1_epi32(static_cast<int>(0x80000000u)),
-                                    _mm256_set1_epi32(static_cast<int>(kSecondTargetBit)),
-                                    _mm256_set1_epi32(static_cast<int>(kFirstTargetBit)),
-                                    _mm256_set1_epi32(0x05FFFFFF),
-                                    _mm256_set1_epi32(0x00FFFFFF),
-                                    _mm_set1_epi8(static_cast<char>(flags >> 24)),
-                                    _mm_set1_epi8(0x0F)};
+        const EightLaneConstants k8 = eightLaneConstants(wA, wB, flags);
         const int count = (8 - (mx & 7)) < n ? 8 - (mx & 7) : n;
         eightLaneTilePart<kBlend>(bg, planes, pal, flags, vram, fy, wA, wB, line, lineRoom, i, count, mx, k8);
         i += count;
