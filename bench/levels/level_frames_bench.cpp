@@ -18,7 +18,8 @@
 // run do not count that program's time (on a quiet machine the two are the
 // same). Still, a shared machine disturbs frames: pin the run to one core
 // (taskset -c N) and compare runs.
-// LEVEL_FRAMES_LEVELS=<id>,<id>,... sweeps only those levels.
+// LEVEL_FRAMES_LEVELS=<id>,<id>,... sweeps only those levels. The run exits
+// with status 1 when a level or the costliest place misses the goals.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -297,6 +298,14 @@ std::string placeLabel(const Place& p) {
            std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
+// Set when a frame goal is missed: the run's exit status is then 1.
+bool gGoalMissed = false;
+
+void missGoal(benchmark::State& state, const std::string& what) {
+    gGoalMissed = true;
+    state.SkipWithError(what.c_str());
+}
+
 void EveryLevel(benchmark::State& state) {
     const Sweep& s = sweep();
     for (auto _ : state) benchmark::DoNotOptimize(s.costliest.median);
@@ -305,12 +314,14 @@ void EveryLevel(benchmark::State& state) {
     auto over = [](double med, double p99) { return med >= kMedianGoalMs || p99 >= kP99GoalMs; };
     double xenolith = 0, zandunia = 0;
     int places = 0;
+    std::string overLevels;
     for (const LevelResult& l : s.levels) {
         const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (l.stood ? "" : " (hands over to another scene)");
         const double med = median(l.frames);
         const double p99 = percentile99(l.frames);
         std::printf("%-60s %6zu %8.3f %8.3f %9.3f  %d,%d%s\n", name.c_str(), l.places.size(), med, p99,
                     l.costliest.median, l.costliest.x, l.costliest.y, over(med, p99) ? "  over the goal" : "");
+        if (over(med, p99)) overLevels += (overLevels.empty() ? "" : ", ") + std::to_string(l.level) + " " + game.name(l.level);
         if (l.level == kXenolith) xenolith = med;
         if (l.level == kZandunia) zandunia = med;
         places += static_cast<int>(l.places.size());
@@ -323,14 +334,18 @@ void EveryLevel(benchmark::State& state) {
     const double dark = zandunia > 0 ? xenolith / zandunia : 0;
     if (zandunia > 0) std::printf("Xenolith / Zandunia (medians): %.2f (goal: within %.1f)\n", dark, kDarkLevelGoal);
     state.counters["places"] = places;
+    char goal[64];
+    std::snprintf(goal, sizeof goal, " over the goal (median %.2f ms, p99 %.2f ms)", kMedianGoalMs, kP99GoalMs);
     if (over(s.costliest.median, s.costliest.p99)) {
-        char goal[64];
-        std::snprintf(goal, sizeof goal, " over the goal (median %.2f ms, p99 %.2f ms)", kMedianGoalMs, kP99GoalMs);
-        state.SkipWithError(("the costliest place, " + placeLabel(s.costliest) + "," + goal).c_str());
+        missGoal(state, "the costliest place, " + placeLabel(s.costliest) + "," + goal);
+        return;
+    }
+    if (!overLevels.empty()) {
+        missGoal(state, "levels" + std::string(goal) + ": " + overLevels);
         return;
     }
     if (dark > kDarkLevelGoal) {
-        state.SkipWithError("Xenolith's frames cost more than 1.5 times Zandunia's");
+        missGoal(state, "Xenolith's frames cost more than 1.5 times Zandunia's");
         return;
     }
     state.counters["costliest_median_ms"] = s.costliest.median;
@@ -370,6 +385,8 @@ void atCostliestPlace(benchmark::State& state, Step step) {
 
 void CostliestPlace(benchmark::State& state) {
     atCostliestPlace(state, [](int) {});
+    if (state.counters["median_ms"].value >= kMedianGoalMs || state.counters["p99_ms"].value >= kP99GoalMs)
+        missGoal(state, "the costliest place's frames over the goal");
 }
 
 // The same place with the renderer drawing in turn as it does and with
@@ -433,3 +450,12 @@ BENCHMARK(EveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CostliestPlace)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CostliestPlaceStepGains)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CostliestPlaceFullPool)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The benchmarks, then exit status 1 when a frame goal was missed.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gGoalMissed ? 1 : 0;
+}
