@@ -53,29 +53,6 @@ void writeReferencePoint(ScanlineRenderer* r, int bgIndex, int which, bool high,
     if (cur != r->lineHistory[r->nextLine].affinePoints[point]) markLineDirty(r, r->nextLine);
 }
 
-void writeLeftEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.xStart = v;
-    if (v > limit && w.xEnd < v) w.xStart = 0;
-}
-void writeRightEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.xEnd = v;
-    if (v > limit) {
-        w.xEnd = static_cast<uint16_t>(limit);
-        if (limit < w.xStart) w.xStart = static_cast<uint16_t>(limit);
-    }
-}
-void writeTopEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.yStart = v;
-    if (v > limit && w.yEnd < v) w.yStart = 0;
-}
-void writeBottomEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.yEnd = v;
-    if (v > limit) {
-        w.yEnd = static_cast<uint16_t>(limit);
-        if (limit < w.yStart) w.yStart = static_cast<uint16_t>(limit);
-    }
-}
-
 void writeBlendControl(ScanlineRenderer* r, uint16_t v) {
     for (int b = 0; b < 4; ++b) {
         r->backgrounds[b].firstTarget = (v >> b) & 1;
@@ -92,36 +69,11 @@ void writeBlendControl(ScanlineRenderer* r, uint16_t v) {
 
 }  // namespace
 
-namespace {
-
-// Kept out of line so that the common path (registers.h) stays small.
-__attribute__((noinline)) uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v);
-
-}  // namespace
-
 uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint32_t value) {
     return writeVideoRegister(r, address, value);
 }
 
 uint32_t writeChangedVideoRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
-    // The window edges, handed over on every line, decoded here too.
-    if (address >= 0x40 && address <= 0x4E && !(address & 1)) {
-        WindowRegion& w = (address & 4) ? r->window1 : r->window0;
-        const int W = videoHorizontalPixels, H = videoVerticalPixels;
-        switch (address & ~4u) {
-        case 0x40: writeLeftEdge(w, v, W); break;
-        case 0x42: writeRightEdge(w, v, W); break;
-        case 0x48: writeTopEdge(w, v, H); break;
-        default: writeBottomEdge(w, v, H); break;
-        }
-        return recordRegister(r, address >> 1, v);
-    }
-    return decodeRegister(r, address, v);
-}
-
-namespace {
-
-uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     uint16_t stored = v;
     switch (address) {
     case 0x00:
@@ -208,5 +160,4 @@ uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     return recordRegister(r, slot, stored);
 }
 
-}  // namespace
 }  // namespace ruvo

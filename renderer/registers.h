@@ -37,8 +37,33 @@ inline uint32_t recordRegister(ScanlineRenderer* r, uint32_t slot, uint16_t stor
     return stored;
 }
 
+// The window edges: a left or top edge past the screen (and past the other
+// edge) starts at 0, a right or bottom one past the screen ends at it.
+inline void writeLeftEdge(WindowRegion& w, uint16_t v, int limit) {
+    w.xStart = v;
+    if (v > limit && w.xEnd < v) w.xStart = 0;
+}
+inline void writeRightEdge(WindowRegion& w, uint16_t v, int limit) {
+    w.xEnd = v;
+    if (v > limit) {
+        w.xEnd = static_cast<uint16_t>(limit);
+        if (limit < w.xStart) w.xStart = static_cast<uint16_t>(limit);
+    }
+}
+inline void writeTopEdge(WindowRegion& w, uint16_t v, int limit) {
+    w.yStart = v;
+    if (v > limit && w.yEnd < v) w.yStart = 0;
+}
+inline void writeBottomEdge(WindowRegion& w, uint16_t v, int limit) {
+    w.yEnd = v;
+    if (v > limit) {
+        w.yEnd = static_cast<uint16_t>(limit);
+        if (limit < w.yStart) w.yStart = static_cast<uint16_t>(limit);
+    }
+}
+
 // A register write whose value is not the remembered one (or of a register
-// without one): decoded.
+// without one) and not a window edge: decoded.
 uint32_t writeChangedVideoRegister(ScanlineRenderer* r, uint32_t address, uint16_t v);
 
 // rendererWriteVideoRegister itself. The host hands every register over
@@ -57,6 +82,18 @@ inline uint32_t writeVideoRegister(ScanlineRenderer* r, uint32_t address, uint32
             if (cur != r->lineHistory[r->nextLine].affinePoints[(slot < 24 ? 0 : 2) + which]) markLineDirty(r, r->nextLine);
         }
         return recordRegister(r, slot, r->registerFile[slot]);
+    }
+    // The window edges, handed over on every line, decoded here too.
+    if (address >= 0x40 && address <= 0x4E && !(address & 1)) {
+        WindowRegion& w = (address & 4) ? r->window1 : r->window0;
+        const int W = videoHorizontalPixels, H = videoVerticalPixels;
+        switch (address & ~4u) {
+        case 0x40: writeLeftEdge(w, v, W); break;
+        case 0x42: writeRightEdge(w, v, W); break;
+        case 0x48: writeTopEdge(w, v, H); break;
+        default: writeBottomEdge(w, v, H); break;
+        }
+        return recordRegister(r, slot, v);
     }
     return writeChangedVideoRegister(r, address, v);
 }

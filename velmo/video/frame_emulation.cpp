@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "renderer/palette.h"
 #include "renderer/registers.h"
 #include "renderer/scanline_renderer.h"
 #include "velmo/video/video.h"
@@ -62,8 +63,7 @@ void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq) {
     dispstat |= 1;
     irq(hw::irqVBlank);
     const uint16_t* palette = block.palette();
-    const auto writePalette = r.ops.writePalette;
-    for (uint32_t i = 0; i < 768; ++i) writePalette(&r, 2 * i, palette[i]);
+    for (uint32_t i = 0; i < 768; ++i) ruvo::writePalette(&r, 2 * i, palette[i]);
     const int h = ruvo::videoVerticalPixels;
     for (int y = 0; y < h; ++y) {
         block.reg16(hw::reg::VCOUNT) = static_cast<uint16_t>(y);
