@@ -18,7 +18,9 @@
 // run do not count that program's time (on a quiet machine the two are the
 // same). Still, a shared machine disturbs frames: pin the run to one core
 // (taskset -c N) and compare runs.
-// LEVEL_FRAMES_LEVELS=<id>,<id>,... sweeps only those levels. The run exits
+// LEVEL_FRAMES_LEVELS=<id>,<id>,... sweeps only those levels;
+// LEVEL_FRAMES_PICTURES=<folder> writes the last frame of each case at the
+// costliest place there as a PNG picture. The run exits
 // with status 1 when a level or the costliest place misses the goals.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -38,6 +40,7 @@
 #include "game_folder.h"
 #include "renderer/scanline_renderer.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/picture.h"
 #include "velmo/audio/mixer_core.h"
 #include "velmo/loader.h"
 #include "velmo/video/video.h"
@@ -166,6 +169,7 @@ public:
         return out;
     }
 
+    harness::Picture picture() const { return session_->picture(); }
     const Controls& controls() const { return controls_; }
     const std::array<uint8_t, kKindCount>& creatures() const { return creatures_; }
     const std::string& name(int level) { return names_[level]; }
@@ -357,7 +361,7 @@ void EveryLevel(benchmark::State& state) {
 // the game on (untimed). `timedFrame` runs the timed frame (or frames) and
 // answers the time that counts.
 template <class Step, class Frame>
-void atCostliestPlace(benchmark::State& state, Step step, Frame timedFrame) {
+void atCostliestPlace(benchmark::State& state, const char* pictureName, Step step, Frame timedFrame) {
     const Place place = sweep().costliest;
     Game& game = Game::get();
     if (place.level < 0 || !game.enter(place.level)) {
@@ -376,15 +380,19 @@ void atCostliestPlace(benchmark::State& state, Step step, Frame timedFrame) {
     state.counters["median_ms"] = median(frames);
     state.counters["p99_ms"] = percentile99(frames);
     state.SetLabel(placeLabel(place));
+    // The last frame, to see what was measured.
+    if (const char* dir = std::getenv("LEVEL_FRAMES_PICTURES")) {
+        harness::writePng(std::string(dir) + "/" + pictureName + ".png", game.picture());
+    }
 }
 
 template <class Step>
-void atCostliestPlace(benchmark::State& state, Step step) {
-    atCostliestPlace(state, step, [] { return Game::get().frame(); });
+void atCostliestPlace(benchmark::State& state, const char* pictureName, Step step) {
+    atCostliestPlace(state, pictureName, step, [] { return Game::get().frame(); });
 }
 
 void CostliestPlace(benchmark::State& state) {
-    atCostliestPlace(state, [](int) {});
+    atCostliestPlace(state, "costliest_place", [](int) {});
     if (state.counters["median_ms"].value >= kMedianGoalMs || state.counters["p99_ms"].value >= kP99GoalMs)
         missGoal(state, "the costliest place's frames over the goal");
 }
@@ -410,7 +418,7 @@ void CostliestPlaceStepGains(benchmark::State& state) {
     const ruvo::VectorLevel detected = r.vectorLevel;
     Game& game = Game::get();
     std::vector<std::vector<double>> frames(std::size(kDrawings));
-    atCostliestPlace(state, [](int) {}, [&] {
+    atCostliestPlace(state, "costliest_place_step_gains", [](int) {}, [&] {
         double asIs = 0;
         for (size_t i = 0; i < std::size(kDrawings); ++i) {
             r.objWindowByPixel = kDrawings[i].objWindowByPixel;
@@ -434,7 +442,7 @@ void CostliestPlaceFullPool(benchmark::State& state) {
     Game& game = Game::get();
     const Place place = sweep().costliest;
     int64_t live = 0, frames = 0;
-    atCostliestPlace(state, [&](int frame) {
+    atCostliestPlace(state, "costliest_place_full_pool", [&](int frame) {
         const int phase = frame % 240;
         const int offset = phase < 60 ? 2 * phase : phase < 180 ? 240 - 2 * phase : 2 * phase - 480;
         if (frame > 0) game.controls().scrollTo(place.x + offset, place.y);
