@@ -28,8 +28,9 @@
 // - "after <step> the story goes neither on nor to the credits from": a dead
 //   end, anywhere in the graph (also off the shortest way to the credits):
 //   every state the step leads to from a state that still had a way to the
-//   credits, where none is left, with the number of states that lie behind
-//   and the shortest way to the first of them.
+//   credits, where none is left, with the number of states that lie behind,
+//   those where the story stops (no step goes on) and the shortest way to
+//   the first of them.
 // - "the trigger of <starter> in <level> lies where no path goes": a written
 //   script the player can never start.
 // - "<run...> in level <n>, for <step> ..., moved the story": the script,
@@ -692,28 +693,33 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
         return v;
     }
     // The dead ends: by the step that leads into one, every state it leads
-    // to from a state with a way to the credits, where none is left; and how
-    // many states lie behind them.
+    // to from a state with a way to the credits, where none is left; how
+    // many states lie behind them, and those among them where the story
+    // stops (no step goes on).
     const std::vector<bool> live = toCredits(w);
     std::vector<std::vector<size_t>> from(w.nodes.size());
     for (const Walk::Edge& e : w.edges) from[e.from].push_back(e.to);
     std::map<std::string, std::set<size_t>> into;
     for (const Walk::Edge& e : w.edges)
         if (live[e.from] && !live[e.to]) into[e.step->script].insert(e.to);
-    for (const auto& [script, ends] : into) {
-        std::set<size_t> lost(ends.begin(), ends.end());
-        for (std::vector<size_t> todo(ends.begin(), ends.end()); !todo.empty();) {
+    const auto state = [&](size_t i) { return describe(w.nodes[i].first) + " in level " + std::to_string(w.nodes[i].second); };
+    for (const auto& [script, entries] : into) {
+        std::set<size_t> lost(entries.begin(), entries.end());
+        for (std::vector<size_t> todo(entries.begin(), entries.end()); !todo.empty();) {
             const size_t i = todo.back();
             todo.pop_back();
             for (size_t to : from[i])
                 if (lost.insert(to).second) todo.push_back(to);
         }
         std::ostringstream o;
-        o << "after " << script << " the story goes neither on nor to the credits from " << ends.size() << " states ("
+        o << "after " << script << " the story goes neither on nor to the credits from " << entries.size() << " states ("
           << lost.size() << " with those behind them):";
-        for (size_t i : ends) o << "\n    " << describe(w.nodes[i].first) << " in level " << w.nodes[i].second;
+        for (size_t i : entries) o << "\n    " << state(i);
+        o << "\n  the story stops at:";
+        for (size_t i : lost)
+            if (from[i].empty()) o << "\n    " << state(i);
         o << "\n  the way to the first of them:";
-        for (const std::string& step : wayTo(w, *ends.begin())) o << " " << step << ";";
+        for (const std::string& step : wayTo(w, *entries.begin())) o << " " << step << ";";
         faults.push_back(o.str());
     }
     return v;
@@ -834,7 +840,9 @@ TEST_F(StoryGraph, EachWayToBreakTheStoryFailsTheMainTest) {
          [](std::vector<story::Step>& steps) {
              steps.push_back({"a wrong turn in Zandunia", kZandunia, {{story::fCoreStage, T::is, 0}}, {{story::fCoreStage, C::set, 9}}});
          },
-         {"after a wrong turn in Zandunia the story goes neither on nor to the credits from"}, true},
+         {"after a wrong turn in Zandunia the story goes neither on nor to the credits from", "coreStage 9,",
+          "the story stops at:\n    {"},
+         true},
     };
     for (const Mutation& m : mutations) {
         SCOPED_TRACE(m.what);
@@ -944,9 +952,9 @@ TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
 // alone: from states the walk gets to with the script's trigger in reach
 // (and what the way to it ensures holding) where no step of the script has
 // its own guard met, it changes no story field. For each term of a step's
-// own guard, the first such state where that term alone is false (the side
-// of the guard that matters); and the state the step itself leaves (the
-// trigger met again).
+// own guard, the first and the last such state the walk finds where that
+// term alone is false (the side of the guard that matters); and the state
+// the step itself leaves (the trigger met again).
 TEST_F(StoryGraph, AScriptWhoseStepsAreNotDueLeavesTheStoryAlone) {
     const std::vector<story::Step> steps = allSteps();
     const Walk w = walk(steps);
@@ -985,13 +993,18 @@ TEST_F(StoryGraph, AScriptWhoseStepsAreNotDueLeavesTheStoryAlone) {
             const story::Step& s = steps[k];
             for (const story::Guard& g : s.guard) {
                 if (g.test == story::Test::none || g.reach) continue;
-                for (size_t i = 0; i < w.nodes.size(); ++i) {
+                auto sharp = [&](size_t i) {
                     const State& st = w.nodes[i].first;
-                    bool sharp = !holds(g, st);
-                    for (const story::Guard& h : s.guard) sharp = sharp && (&h == &g || h.reach || holds(h, st));
-                    if (sharp && consider(k, i, describe(s) + " with only its guard's term " + nameOf(g.field) + " false"))
-                        break;
-                }
+                    bool only = !holds(g, st);
+                    for (const story::Guard& h : s.guard) only = only && (&h == &g || h.reach || holds(h, st));
+                    return only && consider(k, i, describe(s) + " with only its guard's term " + nameOf(g.field) + " false");
+                };
+                // The first such state the walk finds, and the last (the
+                // story furthest on).
+                for (size_t i = 0; i < w.nodes.size(); ++i)
+                    if (sharp(i)) break;
+                for (size_t i = w.nodes.size(); i-- > 0;)
+                    if (sharp(i)) break;
             }
             const auto fired = w.fired.find(s.script);
             if (fired == w.fired.end()) continue;
