@@ -18,6 +18,18 @@ namespace op = scripts::outpostscripts::detail;
 // falls), and the campaign done.
 constexpr uint32_t kFinalChapter = op::kFinalChapter, kCampaignDone = 1u << 10;
 
+// The observatory's triggers span its hall one after the other between the
+// door in and the basement's door, and the basement's rooms follow one
+// another: such a script takes any stage up to `stage`, and the way to its
+// trigger passes the one before it, which leaves `stage` (the walk knows
+// levels, not the order of the triggers in them). The final chapter comes
+// back to these halls with the stage at 0: the scripts pass it by.
+constexpr Step nextInTheHalls(const char* script, int level, uint32_t stage) {
+    return {script, level,
+            {{fOutpostStage, T::atMost, stage}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, stage, kReach}},
+            {{fOutpostStage, C::set, stage + 1}}};
+}
+
 constexpr Step kOutpost[] = {
     // Play begins by the wreck in the garden (34).
     {"OutpostIntro", kNewGame, {{fOutpostStage, T::is, 0}},
@@ -27,35 +39,18 @@ constexpr Step kOutpost[] = {
      {{fAbilitySet, C::set, 3}}},
     {"OutpostEnterObservatory", kFromRecords, {{fOutpostStage, T::atMost, 1}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 2}, {fAbilitySet, C::set, 0}}},
-    // The observatory's triggers span its hall one after the other between
-    // the door in and the basement's door, and the basement's rooms follow
-    // one another: the scripts take any earlier stage, and the way to each
-    // trigger passes the one before it, which leaves the stage it asks for
-    // (the walk knows levels, not the order of the triggers in them). The
-    // final chapter comes back to these halls with the stage at 0: the
-    // scripts pass it by.
-    {"OutpostAstronomerEnterBasement", kFromRecords,
-     {{fOutpostStage, T::atMost, 2}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, 2, kReach}},
-     {{fOutpostStage, C::set, 3}}},
-    {"OutpostBasementJet", kFromRecords,
-     {{fOutpostStage, T::atMost, 3}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, 3, kReach}},
-     {{fOutpostStage, C::set, 4}}},
+    nextInTheHalls("OutpostAstronomerEnterBasement", kFromRecords, 2),
+    nextInTheHalls("OutpostBasementJet", kFromRecords, 3),
     {"OutpostBasementJetComplete", kFromRecords, {{fOutpostStage, T::is, 4}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 5}}},
     // The button's procedure, then the trapdoor chain's last script.
     {"the basement button", kBasement, {{fOutpostStage, T::is, 5}}, {{fOutpostStage, C::set, 6}}},
     {"OutpostPressedBasementButton2", kBasement, {{fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::is, 6, kReach}},
      {{fOutpostStage, C::set, 7}}},
-    {"OutpostSeeEnsis", kFromRecords,
-     {{fOutpostStage, T::atMost, 7}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, 7, kReach}},
-     {{fOutpostStage, C::set, 8}}},
-    {"OutpostLostJetpack", kFromRecords,
-     {{fOutpostStage, T::atMost, 8}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, 8, kReach}},
-     {{fOutpostStage, C::set, 9}}},
+    nextInTheHalls("OutpostSeeEnsis", kFromRecords, 7),
+    nextInTheHalls("OutpostLostJetpack", kFromRecords, 8),
     // The jetpack's altar exit: the gates after the one that takes it.
-    {"OutpostRetreivedJetpack", kBasement,
-     {{fOutpostStage, T::atMost, 9}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, 9, kReach}},
-     {{fOutpostStage, C::set, 10}}},
+    nextInTheHalls("OutpostRetreivedJetpack", kBasement, 9),
     // The gates and altars below the basement: every altar path left.
     {"the outpost altars", kBasement, {{fOutpostStage, T::atLeast, 9}}, {{fOutpostAltarPaths, C::set, 1}}},
     // With three parts or more held (the walk picks the parts up as soon as
