@@ -77,7 +77,6 @@ bool known(uint8_t location) { return bitSet(savedata::sav.knownLocations, locat
 bool unlocked(uint8_t location) { return bitSet(savedata::sav.unlockedLocations, location); }
 bool prisonPassedOver() { return savedata::sav.lunarPenStage == 0; }
 
-
 uint16_t* screenBlock(int n) { return korriGetSeMem() + n * kScreenBlockEntries; }
 
 int32_t stepToward(int32_t value, int32_t target, int32_t step) {

@@ -25,15 +25,11 @@
 // clear (a pickup, a side talk) is taken by the walk as soon as it can be,
 // in one order only.
 //
-// A guard's terms are the script's own tests, or (marked kReach) what the
-// way to its trigger ensures; the check in the game starts each script
-// where the way's terms hold and its own do not, and holds it to leave the
-// story alone there.
-//
-// A step may be declared before its script is written (its starter still a
-// stand-in): the walk does not take it, and reports that the story waits
-// for it. A step with no effect but its arrival is a passage a script opens
-// (heaven's gate): the walk takes it when it moves the player.
+// A step whose script is a stand-in is not taken: met on the way, it is a
+// fault (the story would wait there for good). A step with no effect but
+// its arrival is a passage a script opens (heaven's gate): the walk takes it
+// when it moves the player. A guard's terms are the script's own tests or
+// what the way to its trigger ensures (kReach, at Guard).
 #pragma once
 
 #include <cstdint>
