@@ -1,7 +1,7 @@
 // The story can be finished: a walk from a new game's save to the credits
 // over the story graph, built from the game's own tables: the regions'
-// declared story steps (scripts/storysteps.h), the script starters (written
-// or stand-ins), the levels' entity records (where each starter sits, and the
+// declared story steps (scripts/storysteps.h), the script starters, the
+// levels' entity records (where each starter sits, and the
 // doors, whose destinations are asked under each story state) and the world
 // map (from any level with the ship, along the unlocked locations as the map
 // moves its cursor, to their levels or the scripts some of them run). The
@@ -365,24 +365,20 @@ std::set<int> openLevels(int from, const State& st) {
     return seen;
 }
 
-// Starters the walk takes for stand-ins besides those the starter table
-// says are not written (the mutations turn a written script back into one).
+// Starters the walk takes for stand-ins: scripts that would not run (the
+// starter table holds every script now; the mutations turn one back into a
+// stand-in, to show the walk stops there).
 std::set<std::string> extraStandIns;
 
-// A step declared before its script is written: its starter is a stand-in.
-bool standIn(const story::Step& s) {
-    if (extraStandIns.count(starterName(s))) return true;
-    for (const starters::Starter& st : starters::starterTable)
-        if (starterName(s) == st.name) return !st.written;
-    return false;
-}
+// A step whose starter is a stand-in.
+bool standIn(const story::Step& s) { return extraStandIns.count(starterName(s)) != 0; }
 
 // A step's trigger: by level, the records that set it off (none for a step
 // that names its level: anywhere in it).
 struct Trigger {
     const story::Step* step;
     std::map<int, std::vector<const lv::SpawnInfo*>> records;
-    bool standIn = false;  // its starter is not written yet
+    bool standIn = false;  // its starter is a stand-in
 
     // The first level open here where the player gets to the trigger with
     // the state's abilities, or -1.
@@ -663,7 +659,7 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
           << levelsText(w.open.back()) << " open";
         faults.push_back(o.str());
     }
-    // Every written starter in a level record lies where some path goes. A
+    // Every starter in a level record lies where some path goes. A
     // level on a planet the walk has not set foot on may lie behind the
     // first step missing: it is named with the credits' fault.
     // The two-player levels and Rudodir's are played from the title's missions,
@@ -671,7 +667,6 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
     std::set<int> missionLevels(std::begin(kRudodirMissionLevels), std::end(kRudodirMissionLevels));
     for (const missions::MissionRecord& m : missions::missionData) missionLevels.insert(static_cast<int>(m.levelId));
     for (const starters::Starter& s : starters::starterTable) {
-        if (!s.written) continue;
         for (int level : levelsWith(reinterpret_cast<const void*>(s.start))) {
             if (w.levelsSeen.count(level) || missionLevels.count(level)) continue;
             const std::string where = std::string(s.name) + " in level " + std::to_string(level);
