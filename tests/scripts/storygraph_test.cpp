@@ -1,13 +1,13 @@
 // The story can be finished: a walk from a new game's save to the credits
 // over the story graph, built from the game's own tables: the regions'
 // declared story steps (scripts/storysteps.h), the script starters, the
-// levels' entity records (where each starter sits, and the
-// doors, whose destinations are asked under each story state) and the world
-// map (from any level with the ship, along the unlocked locations as the map
-// moves its cursor, to their levels or the scripts some of them run). The
-// walk keeps the whole graph: every story state it gets to (with the level
-// the player stands in) and the steps between them, so that it can tell, for
-// each state, whether some path from it still reaches the credits.
+// levels' entity records (where each starter sits, and the doors, whose
+// destinations are asked under each story state) and the world map (from
+// any level with the ship, along the unlocked locations as the map moves its
+// cursor, to their levels or the scripts some of them run). The walk keeps
+// the whole graph: every story state it gets to (with the level the player
+// stands in) and the steps between them, so that it can tell, for each
+// state, whether some path from it still reaches the credits.
 //
 // Reading a failure:
 // - "no path from a new game reaches the credits": the walk names the last
