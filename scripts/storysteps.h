@@ -25,8 +25,9 @@
 // clear (a pickup, a side talk) is taken by the walk as soon as it can be,
 // in one order only.
 //
-// A step whose script is a stand-in is not taken: met on the way, it is a
-// fault (the story would wait there for good). A step with no effect but
+// A step whose starter, run in the game where the step is due, leaves the
+// story alone is a stand-in's: the walk does not take it, and meets it on
+// the way as a fault (the story would wait there for good). A step with no effect but
 // its arrival is a passage a script opens (heaven's gate): the walk takes it
 // when it moves the player. A guard's terms are the script's own tests or
 // what the way to its trigger ensures (kReach, at Guard).

@@ -22,9 +22,10 @@
 //   records of the character whose talk starts it or the pickup items whose
 //   collection does.
 // - "<step> lies on the way, but its starter <run...> is a stand-in": the
-//   walk gets to the step's trigger with its guard met, and the script that
-//   would move the story on is not written: the story would wait there for
-//   good.
+//   starter, run in the game where the walk first took the step (its guard
+//   met, its trigger in reach), left the story alone, as a script not
+//   written would; the walk, taken again without its steps, names the state
+//   where it meets the trigger: the story would wait there for good.
 // - "after <step> the story goes neither on nor to the credits from": a dead
 //   end, anywhere in the graph (also off the shortest way to the credits):
 //   every state the step leads to from a state that still had a way to the
@@ -51,6 +52,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "locations.h"
@@ -62,6 +64,7 @@
 #include "scripts/storysteps.h"
 #include "scriptstarters.h"
 #include "story_test.h"
+#include "systems/cutscene.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/spawnkinds.h"
@@ -365,13 +368,11 @@ std::set<int> openLevels(int from, const State& st) {
     return seen;
 }
 
-// Starters the walk takes for stand-ins: scripts that would not run (the
-// starter table holds every script now; the mutations turn one back into a
-// stand-in, to show the walk stops there).
-std::set<std::string> extraStandIns;
-
-// A step whose starter is a stand-in.
-bool standIn(const story::Step& s) { return extraStandIns.count(starterName(s)) != 0; }
+// The starters found to be stand-ins (by name): run in the game where
+// their step is due, they leave the story alone. The walk does not take
+// their steps.
+using StandIns = std::set<std::string>;
+bool standIn(const story::Step& s, const StandIns& standIns) { return standIns.count(starterName(s)) != 0; }
 
 // A step's trigger: by level, the records that set it off (none for a step
 // that names its level: anywhere in it).
@@ -434,11 +435,11 @@ std::vector<bool> addsOnly(const std::vector<story::Step>& steps) {
 
 // The steps' triggers, and each level's records that set off a step by
 // their own box (`triggerRecords`, for the traversal without the jetpack).
-std::vector<Trigger> triggersOf(const std::vector<story::Step>& steps) {
+std::vector<Trigger> triggersOf(const std::vector<story::Step>& steps, const StandIns& standIns = {}) {
     std::vector<Trigger> triggers;
     triggerRecords.clear();
     for (const story::Step& s : steps) {
-        Trigger t{&s, {}, standIn(s)};
+        Trigger t{&s, {}, standIn(s, standIns)};
         if (s.level == story::kFromRecords) {
             t.records = triggerOf(s);
             EXPECT_FALSE(t.records.empty()) << s.script << ": no level record starts it";
@@ -452,9 +453,9 @@ std::vector<Trigger> triggersOf(const std::vector<story::Step>& steps) {
     return triggers;
 }
 
-Walk walk(const std::vector<story::Step>& steps) {
+Walk walk(const std::vector<story::Step>& steps, const StandIns& standIns = {}) {
     const std::vector<bool> eager = addsOnly(steps);
-    const std::vector<Trigger> triggers = triggersOf(steps);
+    const std::vector<Trigger> triggers = triggersOf(steps, standIns);
 
     static const bool trace = std::getenv("STORYGRAPH_TRACE") != nullptr;
     savedata::reset(false);
@@ -581,7 +582,9 @@ bool couldMeet(const story::Guard& g, const story::Effect& e) {
 // set off only on planets the walk never set foot on, and those with a guard
 // that only steps lying behind (or stand-ins) can meet. Until the credits
 // are reached they are reported, not faults.
-std::set<std::string> lyingBehind(const std::vector<story::Step>& steps, const Walk& w, const std::set<int>& planets) {
+std::set<std::string> lyingBehind(const std::vector<story::Step>& steps, const Walk& w, const std::set<int>& planets,
+                                  const StandIns& standIns) {
+    const auto isStandIn = [&](const story::Step& s) { return standIn(s, standIns); };
     std::set<std::string> out;
     auto unreachedPlanets = [&](const story::Step& s) {
         std::set<int> levels;
@@ -595,11 +598,11 @@ std::set<std::string> lyingBehind(const std::vector<story::Step>& steps, const W
         return true;
     };
     for (const story::Step& s : steps)
-        if (!standIn(s) && !w.fired.count(s.script) && unreachedPlanets(s)) out.insert(s.script);
+        if (!isStandIn(s) && !w.fired.count(s.script) && unreachedPlanets(s)) out.insert(s.script);
     for (bool grew = true; grew;) {
         grew = false;
         for (const story::Step& s : steps) {
-            if (standIn(s) || w.fired.count(s.script) || out.count(s.script)) continue;
+            if (isStandIn(s) || w.fired.count(s.script) || out.count(s.script)) continue;
             for (const story::Guard& g : s.guard) {
                 // A guard a new game meets already waits for no step.
                 if (g.test == story::Test::none || holds(g, w.start)) continue;
@@ -608,7 +611,7 @@ std::set<std::string> lyingBehind(const std::vector<story::Step>& steps, const W
                     for (const story::Effect& e : p.effects)
                         if (e.field == g.field && &p != &s && couldMeet(g, e)) {
                             produced = true;
-                            allBehind = allBehind && (standIn(p) || out.count(p.script));
+                            allBehind = allBehind && (isStandIn(p) || out.count(p.script));
                         }
                 if (produced && allBehind) {
                     out.insert(s.script);
@@ -630,7 +633,7 @@ struct Verdict {
     std::vector<std::string> way;  // the steps' names
 };
 
-Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
+Verdict verdict(const std::vector<story::Step>& steps, const Walk& w, const StandIns& standIns = {}) {
     Verdict v{{}, w.credits, w.nodes.size(), w.edges.size(), wayToTheCredits(w)};
     std::vector<std::string>& faults = v.faults;
     // A step met on the way whose script is a stand-in: the story would stop
@@ -639,7 +642,7 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
         const auto s = std::find_if(steps.begin(), steps.end(), [&](const story::Step& x) { return script == x.script; });
         std::ostringstream o;
         o << describe(*s) << " lies on the way, but its starter " << starterName(*s)
-          << " is a stand-in: its guard holds at " << describe(at.first) << " with its trigger in level " << at.second
+          << " is a stand-in (run in the game where its step is due, it leaves the story alone): its guard holds at " << describe(at.first) << " with its trigger in level " << at.second
           << " in reach";
         faults.push_back(o.str());
     }
@@ -647,7 +650,7 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
     std::set<int> planets;
     for (int level : w.levelsSeen) planets.insert(lv::levelPlanets[level]);
     std::set<std::string> behind;
-    const std::set<std::string> stepsBehind = w.credits ? std::set<std::string>{} : lyingBehind(steps, w, planets);
+    const std::set<std::string> stepsBehind = w.credits ? std::set<std::string>{} : lyingBehind(steps, w, planets, standIns);
     for (const story::Step& s : steps) {
         if (w.fired.count(s.script) || w.standInsOnTheWay.count(s.script)) continue;
         if (stepsBehind.count(s.script)) {
@@ -719,7 +722,14 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w) {
     }
     return v;
 }
-Verdict verdict(const std::vector<story::Step>& steps) { return verdict(steps, walk(steps)); }
+
+// The starters the check in the game runs, by name: the game's own, but for
+// those `swapped` puts another procedure in place of.
+using Starts = std::map<std::string, starters::StartProc>;
+starters::StartProc startOf(const std::string& name, const Starts& swapped) {
+    const auto s = swapped.find(name);
+    return s != swapped.end() ? s->second : starters::findStarter(name.c_str());
+}
 
 class StoryGraph : public test::StoryTest {
 protected:
@@ -769,7 +779,43 @@ protected:
             frame();
         return after;
     }
+
+    // The main test's verdict. The walk's steps that a starter runs are run
+    // in the game, each where the walk first took it: a starter that leaves
+    // the story alone there, where its step is due and declares a change, is
+    // a stand-in (the story would wait at its trigger for good), and the walk
+    // is taken again without the steps it starts. The game's starters, but
+    // for those `swapped` replaces.
+    Verdict judge(const std::vector<story::Step>& steps, const Starts& swapped = {}) {
+        const Walk w = walk(steps);
+        StandIns standIns;
+        for (const story::Step& s : steps) {
+            const std::string name = starterName(s);
+            const auto fired = w.fired.find(s.script);
+            const starters::StartProc start = startOf(name, swapped);
+            if (!start || s.level == story::kNewGame || fired == w.fired.end() || standIns.count(name)) continue;
+            const auto& [before, level] = fired->second;
+            // A passage (its script moves only the player) and a change the
+            // save does not keep cannot be told from the story bytes.
+            if (withOwnFields(apply(s, before), before) == before) continue;
+            // The game gives the same answer each time: the mutations ask
+            // once for the starters they leave as they are.
+            static std::map<std::tuple<starters::StartProc, State, int, int>, bool> leavesAlone;
+            const auto [known, fresh] = leavesAlone.insert({{start, before, level, s.point}, false});
+            if (fresh) {
+                const State entered = enterWith(before, level, s.point);
+                known->second = runScript(start, entered) == entered;
+            }
+            if (known->second) standIns.insert(name);
+        }
+        return standIns.empty() ? verdict(steps, w) : verdict(steps, walk(steps, standIns), standIns);
+    }
 };
+
+// What the starter of a script not written would start: a script that ends
+// at once, leaving everything as it was.
+void standInScript(drune::lib::lcoro::Coro&) {}
+void standInStarter() { systems::cutscene::startScript(standInScript); }
 
 story::Step* stepNamed(std::vector<story::Step>& steps, const std::string& script) {
     const auto s = std::find_if(steps.begin(), steps.end(), [&](const story::Step& x) { return script == x.script; });
@@ -778,11 +824,12 @@ story::Step* stepNamed(std::vector<story::Step>& steps, const std::string& scrip
 }
 
 // From a new game every path the story can take can still reach the
-// credits, and one does: no step on the way waits for a stand-in, no state
+// credits, and one does: no starter on the way, run in the game where its
+// step is due, leaves the story alone (a stand-in), no state
 // the player can get to is a dead end, no declared step and no written
 // trigger lies where no path goes.
 TEST_F(StoryGraph, FromANewGameTheStoryReachesTheCreditsAndNoStateIsADeadEnd) {
-    const Verdict v = verdict(allSteps());
+    const Verdict v = judge(allSteps());
     for (const std::string& f : v.faults) ADD_FAILURE() << f;
     EXPECT_TRUE(v.credits);
     std::cout << "[ story    ] " << v.states << " story states, " << v.moves << " steps between them; the shortest way to the credits takes "
@@ -792,7 +839,8 @@ TEST_F(StoryGraph, FromANewGameTheStoryReachesTheCreditsAndNoStateIsADeadEnd) {
 }
 
 // Each way to break the story fails the main test with a fault that names
-// it: a script on the way turned back into a stand-in, a guard on an ability
+// it: a starter on the way replaced by a stand-in (one that starts a script
+// that ends at once), which the check in the game finds, a guard on an ability
 // not owned by then (the first talk asking for the jetpack, which the crash
 // took), a guard on a flag no script sets (Crox found again, behind a mark
 // of his yard nothing sets), and a dead end off the way to the credits (a
@@ -804,18 +852,18 @@ TEST_F(StoryGraph, EachWayToBreakTheStoryFailsTheMainTest) {
     constexpr int kZandunia = 50;
     struct Mutation {
         const char* what;
-        std::set<std::string> standIns;
+        Starts swapped;  // starters replaced by a stand-in
         std::function<void(std::vector<story::Step>&)> change;
         std::vector<std::string> named;  // what the faults say
         bool credits;
     };
     const Mutation mutations[] = {
-        {"the script back inside the outpost a stand-in", {"runOutpostBackInside"}, {},
+        {"the script back inside the outpost a stand-in", {{"runOutpostBackInside", standInStarter}}, {},
          {"OutpostBackInside (guard", "but its starter runOutpostBackInside is a stand-in", "no path from a new game reaches the credits"},
          false},
-        {"the laser drill's end a stand-in", {"runCompletedLaserDrill"}, {},
+        {"the laser drill's end a stand-in", {{"runCompletedLaserDrill", standInStarter}}, {},
          {"but its starter runCompletedLaserDrill is a stand-in", "no path from a new game reaches the credits"}, false},
-        {"the council's end a stand-in", {"runCouncilEnding"}, {},
+        {"the council's end a stand-in", {{"runCouncilEnding", standInStarter}}, {},
          {"but its starter runCouncilEnding is a stand-in", "no path from a new game reaches the credits"}, false},
         {"a guard on an ability not owned yet", {},
          [](std::vector<story::Step>& steps) {
@@ -843,9 +891,7 @@ TEST_F(StoryGraph, EachWayToBreakTheStoryFailsTheMainTest) {
         SCOPED_TRACE(m.what);
         std::vector<story::Step> steps = allSteps();
         if (m.change) m.change(steps);
-        extraStandIns = m.standIns;
-        const Verdict v = verdict(steps);
-        extraStandIns.clear();
+        const Verdict v = judge(steps, m.swapped);
         EXPECT_FALSE(v.faults.empty());
         EXPECT_EQ(v.credits, m.credits);
         for (const std::string& piece : m.named)
