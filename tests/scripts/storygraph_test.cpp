@@ -642,8 +642,8 @@ Verdict verdict(const std::vector<story::Step>& steps, const Walk& w, const Stan
         const auto s = std::find_if(steps.begin(), steps.end(), [&](const story::Step& x) { return script == x.script; });
         std::ostringstream o;
         o << describe(*s) << " lies on the way, but its starter " << starterName(*s)
-          << " is a stand-in (run in the game where its step is due, it leaves the story alone): its guard holds at " << describe(at.first) << " with its trigger in level " << at.second
-          << " in reach";
+          << " is a stand-in (run in the game where its step is due, it leaves the story alone): its guard holds at "
+          << describe(at.first) << " with its trigger in level " << at.second << " in reach";
         faults.push_back(o.str());
     }
     const Walk::Node& last = w.nodes.back();
