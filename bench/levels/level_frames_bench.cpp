@@ -229,8 +229,9 @@ struct LevelResult {
 
 struct Sweep {
     std::vector<LevelResult> levels;
-    // The places whose sweep medians were highest, measured again at length
-    // (a place's few frames in the sweep may have met a busy moment).
+    // The places whose sweep medians were highest, each of another level,
+    // measured again at length (a place's few frames in the sweep may have
+    // met a busy moment).
     std::vector<Place> candidates;
     Place costliest;
 };
@@ -304,8 +305,11 @@ Sweep sweepEveryLevel() {
         }
         sweep.levels.push_back(std::move(result));
     }
+    // The costliest place of each level; a busy moment of the machine during
+    // one level's sweep then leaves the other levels among the candidates.
     std::vector<Place> all;
-    for (const LevelResult& l : sweep.levels) all.insert(all.end(), l.places.begin(), l.places.end());
+    for (const LevelResult& l : sweep.levels)
+        if (!l.places.empty()) all.push_back(l.costliest);
     std::sort(all.begin(), all.end(), [](const Place& a, const Place& b) {
         return a.median > b.median;
     });
