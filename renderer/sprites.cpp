@@ -388,6 +388,31 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     return drawSpriteSpan(r, prepareSprite(r, s, ly), anySecondTarget(r));
 }
 
+namespace {
+
+// Whether the sprite table holds the snapshot's bytes, on AVX-512
+// processors: the table is read whole on every line with sprites, where an
+// early way out saves nothing (the table rarely changes within a frame).
+__attribute__((target("avx512f,avx512bw"))) bool sameSpriteTableWide(const uint8_t* a, const uint8_t* b) {
+    __m512i differ = _mm512_setzero_si512();
+    for (size_t i = 0; i < sizeof ScanlineRenderer::spriteSnapshot; i += 256) {
+        const __m512i d0 = _mm512_xor_si512(_mm512_loadu_si512(a + i), _mm512_loadu_si512(b + i));
+        const __m512i d1 = _mm512_xor_si512(_mm512_loadu_si512(a + i + 64), _mm512_loadu_si512(b + i + 64));
+        const __m512i d2 = _mm512_xor_si512(_mm512_loadu_si512(a + i + 128), _mm512_loadu_si512(b + i + 128));
+        const __m512i d3 = _mm512_xor_si512(_mm512_loadu_si512(a + i + 192), _mm512_loadu_si512(b + i + 192));
+        differ = _mm512_ternarylogic_epi64(differ, d0, _mm512_or_si512(d1, _mm512_or_si512(d2, d3)), 0xFE);
+    }
+    return _mm512_test_epi64_mask(differ, differ) == 0;
+}
+
+bool sameSpriteTable(const ScanlineRenderer* r) {
+    const auto* table = static_cast<const uint8_t*>(r->spriteMemory);
+    if (r->vectorLevel == VectorLevel::avx512) return sameSpriteTableWide(r->spriteSnapshot, table);
+    return std::memcmp(r->spriteSnapshot, table, sizeof r->spriteSnapshot) == 0;
+}
+
+}  // namespace
+
 unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     for (int p = 0; p < 4; ++p) {
         r->spriteFirstX[p] = GBA_VIDEO_HORIZONTAL_MAX_PIXELS;
@@ -396,7 +421,7 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     r->spriteCycleBudget = (r->displayControl & 0x20) ? 954 : 1210;
     if (!(r->displayControl & 0x1000)) return 0;
     if (r->spriteListDirty) {
-        if (!r->spriteSnapshotValid || std::memcmp(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot) != 0) {
+        if (!r->spriteSnapshotValid || !sameSpriteTable(r)) {
             r->spriteCount = buildSpriteList(r->spriteMemory, r->spriteList);
             indexSpritesByLine(r);
             std::memcpy(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot);
