@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
@@ -447,10 +448,15 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
         if (!direct && ly < s.top) ly += 256;
         const int priority = (s.attrC >> 11) & 3;
         const SpriteLine sprite = prepareSprite(r, s, ly);
+        // The screen columns the sprite may draw (all of them with mosaic,
+        // which stretches its right edge): spans beside them are passed over.
+        const bool doubleSize = (s.attrA & 0x300) == 0x300;
+        const int left = sprite.mosaic ? std::numeric_limits<int>::min() : sprite.x;
+        const int right = sprite.mosaic ? std::numeric_limits<int>::max() : sprite.x + (sprite.w << (doubleSize ? 1 : 0));
         int start = 0;
         for (int k = 0; k < r->spanCount; ++k) {
             const int end = r->spans[k].endX;
-            if (end > start) {
+            if (end > start && end > left && start < right) {
                 r->spanStart = start;
                 r->spanEnd = end;
                 r->currentRule = r->spans[k].rule;
