@@ -37,28 +37,18 @@ inline uint32_t recordRegister(ScanlineRenderer* r, uint32_t slot, uint16_t stor
     return stored;
 }
 
-// The window edges: a left or top edge past the screen (and past the other
-// edge) starts at 0, a right or bottom one past the screen ends at it.
-inline void writeLeftEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.xStart = v;
-    if (v > limit && w.xEnd < v) w.xStart = 0;
+// The window edges, along x or y: a start edge past the screen (and past
+// the end edge) starts at 0, an end edge past the screen ends at it (and
+// brings the start edge there when that lies beyond).
+inline void writeStartEdge(uint16_t& start, uint16_t end, uint16_t v, int limit) {
+    start = v;
+    if (v > limit && end < v) start = 0;
 }
-inline void writeRightEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.xEnd = v;
+inline void writeEndEdge(uint16_t& end, uint16_t& start, uint16_t v, int limit) {
+    end = v;
     if (v > limit) {
-        w.xEnd = static_cast<uint16_t>(limit);
-        if (limit < w.xStart) w.xStart = static_cast<uint16_t>(limit);
-    }
-}
-inline void writeTopEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.yStart = v;
-    if (v > limit && w.yEnd < v) w.yStart = 0;
-}
-inline void writeBottomEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.yEnd = v;
-    if (v > limit) {
-        w.yEnd = static_cast<uint16_t>(limit);
-        if (limit < w.yStart) w.yStart = static_cast<uint16_t>(limit);
+        end = static_cast<uint16_t>(limit);
+        if (limit < start) start = static_cast<uint16_t>(limit);
     }
 }
 
@@ -88,10 +78,10 @@ inline uint32_t writeVideoRegister(ScanlineRenderer* r, uint32_t address, uint32
         WindowRegion& w = (address & 4) ? r->window1 : r->window0;
         const int W = videoHorizontalPixels, H = videoVerticalPixels;
         switch (address & ~4u) {
-        case 0x40: writeLeftEdge(w, v, W); break;
-        case 0x42: writeRightEdge(w, v, W); break;
-        case 0x48: writeTopEdge(w, v, H); break;
-        default: writeBottomEdge(w, v, H); break;
+        case 0x40: writeStartEdge(w.xStart, w.xEnd, v, W); break;
+        case 0x42: writeEndEdge(w.xEnd, w.xStart, v, W); break;
+        case 0x48: writeStartEdge(w.yStart, w.yEnd, v, H); break;
+        default: writeEndEdge(w.yEnd, w.yStart, v, H); break;
         }
         return recordRegister(r, slot, v);
     }
