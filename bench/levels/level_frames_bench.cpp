@@ -11,7 +11,9 @@
 // measured (the place with the highest median). The other cases stand at
 // that place: as the sweep found it, drawn in turn as the renderer draws and
 // with its faster ways of drawing turned back (what each gains), and with
-// the actor pool full of creatures round the player while the camera scrolls.
+// the actor pool full of creatures round the player while the camera scrolls
+// (when the place's level has no creatures, at the costliest place of a
+// level that has).
 //
 // Times are per frame, in milliseconds of the thread's processor time, so
 // that the frames the system hands the core to another program while they
@@ -74,6 +76,7 @@ struct Controls {
     int32_t (*liveActors)() = nullptr;
     void (*keepPlayer)() = nullptr;
     int32_t (*crowd)(const uint8_t*, int32_t, int32_t, int32_t) = nullptr;
+    int32_t (*creatureRecords)(const uint8_t*, int32_t) = nullptr;
 };
 
 // "level <id> <Name>" lines of the level table.
@@ -199,6 +202,7 @@ private:
         bind(controls_.liveActors, "benchLiveActors");
         bind(controls_.keepPlayer, "benchKeepPlayer");
         bind(controls_.crowd, "benchCrowd");
+        bind(controls_.creatureRecords, "benchCreatureRecords");
         dlclose(module);
         run(10);  // the title
     }
@@ -234,6 +238,9 @@ struct Sweep {
     // met a busy moment).
     std::vector<Place> candidates;
     Place costliest;
+    // The costliest place of a level with creatures, for the crowd: the
+    // costliest place when its level has them.
+    Place crowdPlace;
 };
 
 // The levels to sweep: every level, or those LEVEL_FRAMES_LEVELS lists.
@@ -327,6 +334,21 @@ Sweep sweepEveryLevel() {
         sweep.candidates.push_back(*again);
         if (again->median > sweep.costliest.median) sweep.costliest = *again;
     }
+    auto hasCreatures = [&game](const Place& p) {
+        return game.controls().creatureRecords(game.creatures().data(), p.level) > 0;
+    };
+    std::vector<Place> crowdable = sweep.candidates;
+    std::sort(crowdable.begin(), crowdable.end(), [](const Place& a, const Place& b) { return a.median > b.median; });
+    std::vector<Place> levelPlaces;
+    for (const LevelResult& l : sweep.levels)
+        if (!l.places.empty()) levelPlaces.push_back(l.costliest);
+    std::sort(levelPlaces.begin(), levelPlaces.end(), [](const Place& a, const Place& b) { return a.median > b.median; });
+    crowdable.insert(crowdable.end(), levelPlaces.begin(), levelPlaces.end());
+    for (const Place& p : crowdable)
+        if (hasCreatures(p)) {
+            sweep.crowdPlace = p;
+            break;
+        }
     return sweep;
 }
 
@@ -400,15 +422,14 @@ void EveryLevel(benchmark::State& state) {
     state.SetLabel("costliest: " + placeLabel(s.costliest));
 }
 
-// Stands at the costliest place and times frames; each frame may first move
+// Stands at the place and times frames; each frame may first move
 // the game on (untimed). `timedFrame` runs the timed frame (or frames) and
 // answers the time that counts.
 template <class Step, class Frame>
-void atCostliestPlace(benchmark::State& state, const char* pictureName, Step step, Frame timedFrame) {
-    const Place place = sweep().costliest;
+void atPlace(benchmark::State& state, const Place& place, const char* pictureName, Step step, Frame timedFrame) {
     Game& game = Game::get();
     if (place.level < 0 || !game.enter(place.level)) {
-        state.SkipWithError("no costliest place");
+        state.SkipWithError("no such place");
         return;
     }
     game.controls().lookAt(place.x, place.y);
@@ -430,12 +451,12 @@ void atCostliestPlace(benchmark::State& state, const char* pictureName, Step ste
 }
 
 template <class Step>
-void atCostliestPlace(benchmark::State& state, const char* pictureName, Step step) {
-    atCostliestPlace(state, pictureName, step, [] { return Game::get().frame(); });
+void atPlace(benchmark::State& state, const Place& place, const char* pictureName, Step step) {
+    atPlace(state, place, pictureName, step, [] { return Game::get().frame(); });
 }
 
 void CostliestPlace(benchmark::State& state) {
-    atCostliestPlace(state, "costliest_place", [](int) {});
+    atPlace(state, sweep().costliest, "costliest_place", [](int) {});
     if (state.counters["median_ms"].value >= kMedianGoalMs || state.counters["p99_ms"].value >= kP99GoalMs)
         missGoal(state, "the costliest place's frames over the goal");
 }
@@ -461,7 +482,7 @@ void CostliestPlaceStepGains(benchmark::State& state) {
     const ruvo::VectorLevel detected = r.vectorLevel;
     Game& game = Game::get();
     std::vector<std::vector<double>> frames(std::size(kDrawings));
-    atCostliestPlace(state, "costliest_place_step_gains", [](int) {}, [&] {
+    atPlace(state, sweep().costliest, "costliest_place_step_gains", [](int) {}, [&] {
         double asIs = 0;
         for (size_t i = 0; i < std::size(kDrawings); ++i) {
             r.objWindowByPixel = kDrawings[i].objWindowByPixel;
@@ -480,12 +501,14 @@ void CostliestPlaceStepGains(benchmark::State& state) {
 
 // The actor pool full (99 actors: the place's own and creatures round the
 // player, kept topped up), the camera scrolling 120 pixels either way of the
-// place and back, two pixels a frame.
+// place and back, two pixels a frame; at the costliest place, or when its
+// level has no creatures to crowd with, at the costliest place of a level
+// that has.
 void CostliestPlaceFullPool(benchmark::State& state) {
     Game& game = Game::get();
-    const Place place = sweep().costliest;
+    const Place place = sweep().crowdPlace;
     int64_t live = 0, frames = 0;
-    atCostliestPlace(state, "costliest_place_full_pool", [&](int frame) {
+    atPlace(state, place, "costliest_place_full_pool", [&](int frame) {
         const int phase = frame % 240;
         const int offset = phase < 60 ? 2 * phase : phase < 180 ? 240 - 2 * phase : 2 * phase - 480;
         if (frame > 0) game.controls().scrollTo(place.x + offset, place.y);

@@ -94,6 +94,19 @@ PROBE_EXPORT void benchKeepPlayer() {
     p.invincibilityLock = 10;
 }
 
+// The level's spawn records of creatures (isCreature[kind] set for a
+// creature's entity kind).
+PROBE_EXPORT int32_t benchCreatureRecords(const uint8_t* isCreature, int32_t level) {
+    if (level < 0 || level >= systems::levels::kLevelCount) return 0;
+    const auto* data = systems::levels::levelList[level];
+    int32_t n = 0;
+    for (int64_t i = 0; i < data->spawnCount; ++i) {
+        const auto kind = data->spawns[i].kind;
+        n += kind < systems::spawnkinds::kKindCount && isCreature[kind];
+    }
+    return n;
+}
+
 // The player stands on the floor at the place (x, y), and creatures crowd
 // round: copies of the level's creatures nearest the place (isCreature[kind]
 // set for a creature's entity kind), spread over the screen either side of
