@@ -473,6 +473,43 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
     EXPECT_EQ(firstOfKind(links::tentacoreKind()), nullptr);
 }
 
+// The core's start lies across the arena floor and fires again whenever the
+// hero steps back onto it. Played with the keys: into the den, the intro,
+// then in the fight left off the trigger (x 1415) and back over it, which
+// starts nothing: no second intro with the keys taken, no second core.
+TEST_F(Outpost, WalkingBackOverTheCoresStartInTheFightStartsNothing) {
+    enterAt(kBasement, 13);
+    scripts::steps::placePlayer(1420, 176);
+    auto x = [] { return player::state.center.x; };
+    auto cores = [] {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            n += a->impl == links::tentacoreKind() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return scriptRunning(); }, 120)) << "no start at " << x();
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(ids(), std::vector<int32_t>{1074});
+    ASSERT_TRUE(actors::tentacore::inTentacoreFight());
+    said.clear();
+
+    ASSERT_TRUE(holdKeys(gameinput::gkLeft, [&] { return x() <= 1415; }, 300)) << "stuck at " << x();
+    int locked = 0;
+    const bool crossed = holdKeys(gameinput::gkRight, [&] {
+        locked += inputLock() > 0 ? 1 : 0;
+        return x() >= 1520;
+    }, 300);
+    for (int n = 0; n < 120; ++n) {
+        locked += inputLock() > 0 ? 1 : 0;
+        frame();
+    }
+    EXPECT_TRUE(crossed) << "held at " << x();
+    EXPECT_EQ(locked, 0) << "the intro again, the keys taken";
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(cores(), 1);
+    EXPECT_TRUE(actors::tentacore::inTentacoreFight());
+}
+
 // Its death: the burst with the whites softer and no flash where the
 // options forbid flashing; the boss is gone, the dry ground crumbles, the
 // bar goes; beaten only at the very end, so leaving the level before that
