@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/decor/tutorialcircle.h"
 #include "actors/mech/dryground.h"
 #include "actors/shard/shard.h"
 #include "actors/mech/trapdoor.h"
@@ -19,10 +20,14 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/utils.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "planets.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/outpostscripts_links.h"
+#include "renderer/colour.h"
+#include "shown_frames.h"
 #include "story_test.h"
 #include "systems/bosshealthbar.h"
 #include "systems/debris.h"
@@ -35,6 +40,7 @@ namespace {
 namespace op = scripts::outpostscripts;
 namespace links = scripts::outpostscripts::links;
 namespace player = systems::player;
+namespace gfx = korri::graphics;
 using scripts::steps::firstOfKind;
 using systems::actors::Actor;
 
@@ -188,15 +194,61 @@ TEST_F(Outpost, TheIntrosWhiteFadesAreSofterWithFlashingOff) {
     savedata::opts.flashing = true;
 }
 
+// The jet trick's hint as a player meets it: walked off ledge A without a
+// blast, he lands in the ditch before ledge B; on the hint's turn the
+// tutorial ring shows at A's edge in its own gold while the rest darkens,
+// and goes with the line.
+class ShownOutpost : public test::Shown<Outpost> {
+protected:
+    // Pixels of the ring's own colours inside the tutorial circle's box.
+    int ringPixels() const {
+        const Actor* ring = firstOfKind(&actors::tutorialcircle::TutorialCircleImpl);
+        if (!ring) return -1;
+        const gfx::GfxData& g = gfx::staticGfxData[gfx::gfxTutorialCircle];
+        std::set<uint32_t> gold;
+        for (int c = 1; c < gfx::colourCountOf(g); ++c)
+            gold.insert(ruvo::convertColour(gfx::paletteColours(g)[c]) & 0x00FFFFFF);
+        const auto& cam = drune::systems::camera::cameraOffset;
+        const harness::Picture p = screen();
+        int n = 0;
+        for (int y = (ring->body.y >> 8) - cam.y; y < (ring->body.y >> 8) - cam.y + ring->body.h; ++y)
+            for (int x = (ring->body.x >> 8) - cam.x; x < (ring->body.x >> 8) - cam.x + ring->body.w; ++x)
+                if (x >= 0 && y >= 0 && x < p.width && y < p.height) n += gold.count(p.at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ShownOutpost, TheJetHintShowsItsRingAtTheLedge) {
+    enterAt(kBasement, 4);
+    op::state.jetTrickAttempts = 3;  // the next failure brings the ring
+    scripts::steps::placePlayer(940, 480);
+    for (int n = 0; n < 10; ++n) frame();
+    EXPECT_EQ(ringPixels(), 0) << "hidden before the hint";
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return !said.empty(); }, 600))
+        << "no hint: the hero stands at " << player::state.center.x << ", " << player::state.center.y;
+    EXPECT_EQ(said[0].text, 1001);
+    keep("jet_hint_ring");
+    EXPECT_GT(ringPixels(), 100);
+    ASSERT_TRUE(settleScripts());
+    frame();
+    EXPECT_EQ(ringPixels(), 0) << "gone with the line";
+}
+
 TEST_F(Outpost, HintsComeAtTheirEntriesOnly) {
     // The jet trick: failed attempts 1 to 6.
     enterAt(kBasement, 4);
-    std::vector<int32_t> hints;
-    for (int attempt = 1; attempt <= 6; ++attempt)
-        for (int32_t id : run("runOutpostBasementJetStuck")) hints.push_back(id * 10 + attempt);
+    std::vector<int32_t> hints, rings;
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        said.clear();
+        bool ring = false;
+        start("runOutpostBasementJetStuck");
+        confirmLines(3000, [&] { ring = ring || actors::tutorialcircle::isShown; });
+        for (const Line& l : said) hints.push_back(l.text * 10 + attempt);
+        if (ring) rings.push_back(attempt);
+    }
     EXPECT_EQ(hints, (std::vector<int32_t>{10001, 10014, 10016}));
-    EXPECT_EQ(links::standin::calls.rings, 2);
-    EXPECT_FALSE(links::standin::calls.ringShown);
+    EXPECT_EQ(rings, (std::vector<int32_t>{4, 6}));
+    EXPECT_FALSE(actors::tutorialcircle::isShown);
     EXPECT_EQ(inputLock(), 0);
 
     // The second climb: lower, upper, lower, upper gives the hint (and the
@@ -431,7 +483,6 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
         SCOPED_TRACE(int{difficulty});
         enterAt(kBasement, 13);
         savedata::opts.difficulty = difficulty;
-        links::standin::calls = {};
         const uint64_t exclusionsBefore = fader::fadeExclusions;
         start("runOutpostTentacoreStart");
         int n = 0, excludedFrames = 0;
@@ -467,7 +518,6 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
     savedata::opts.difficulty = 1;
 
     enterAt(kBasement, 13, 1u << 4);
-    links::standin::calls = {};
     start("runOutpostTentacoreStart");
     EXPECT_FALSE(scriptRunning());
     EXPECT_EQ(firstOfKind(links::tentacoreKind()), nullptr);
@@ -554,7 +604,6 @@ TEST_F(Outpost, TheTentacoreBurstsAndCountsAsBeatenOnlyAtTheEnd) {
     ASSERT_TRUE(scriptRunning());
     enterAt(kBasement, 13);
     EXPECT_FALSE(bossBeaten());
-    links::standin::calls = {};
     start("runOutpostTentacoreStart");
     EXPECT_TRUE(scriptRunning());
 }

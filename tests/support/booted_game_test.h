@@ -44,8 +44,11 @@ protected:
         if (gameKey >= 0) keyboard::now.insert(gameinput::getKeycode(static_cast<gameinput::GameKey>(gameKey), 0));
         host.holdKeys(keys);
         korriAppUpdate();
-        korriAppHandleIrq(0);
+        endFrame();
     }
+    // The frame's end: the game's vertical blank (shown_frames.h runs the
+    // runner's whole display frame here instead).
+    virtual void endFrame() { korriAppHandleIrq(0); }
     void confirm() {
         frame(0, true);
         frame();
