@@ -125,7 +125,7 @@ constexpr int kNoLevel = -1;  // a scene without the player: the world map
 constexpr int kGarden = 34, kObservatory = 33, kBasement = 32;
 constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNeitherJetNorShield = 4;
 constexpr int kBodyW = 14, kBodyH = 27;  // the player's body
-constexpr int kObservatoryDoor = 1472, kFirstTalk = 300, kProfessorsDoor = 716, kBasementDoor = 832,
+constexpr int kObservatoryDoor = 1472, kFirstTalk = 500, kProfessorsDoor = 716, kBasementDoor = 832,
               kFirstCheckpoint = 808, kOutsideDoor = 160, kShip = 1270;
 constexpr levelchecks::Rect kTrapdoors = {1312, 544, 1456, 560};
 constexpr int kNewPlanets = 1 << 2 | 1 << 3 | 1 << 4;  // the locations the farewell unlocks

@@ -234,6 +234,42 @@ TEST_F(ShownOutpost, TheJetHintShowsItsRingAtTheLedge) {
     EXPECT_EQ(ringPixels(), 0) << "gone with the line";
 }
 
+// The first talk in the observatory as the player comes to it: in from the
+// garden door, walking right into the hall until the Professor comes. Every
+// line of his talk with the hero (not Clunkee's, spoken upstairs) waits with
+// both of them wholly on screen.
+TEST_F(ShownOutpost, TheFirstTalkShowsTheHeroBesideTheProfessor) {
+    namespace cs = systems::cutscene;
+    enterAt(kObservatory, 1);
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return scriptRunning(); }, 600))
+        << "no talk: the hero stands at " << player::state.center.x;
+    auto onScreen = [](const drune::types::Body& b) {
+        const auto& cam = drune::systems::camera::cameraOffset;
+        const int x = (b.x >> 8) - cam.x, y = (b.y >> 8) - cam.y;
+        return x >= 0 && y >= 0 && x + b.w <= 320 && y + b.h <= 180;
+    };
+    std::vector<int32_t> talked, heroShown, professorShown;
+    for (int n = 0; n < 6000 && scriptRunning(); ++n) {
+        if (!(cs::bools & cs::cbWaitingForAdvance) || revealing()) {
+            frame();
+            continue;
+        }
+        const Line& line = said.back();
+        if (line.avatar != op::detail::kClunkee && (line.text < 993 || line.text > 995)) {
+            talked.push_back(line.text);
+            keep("first_talk_" + std::to_string(line.text));
+            if (onScreen(player::state.body)) heroShown.push_back(line.text);
+            const Actor* prof = firstOfKind(&actors::npcs::AstronomerImpl);
+            if (prof && onScreen(prof->body)) professorShown.push_back(line.text);
+        }
+        confirm();
+    }
+    ASSERT_FALSE(scriptRunning());
+    EXPECT_EQ(talked, (std::vector<int32_t>{986, 987, 988, 989, 990, 991, 992, 996, 997}));
+    EXPECT_EQ(heroShown, talked);
+    EXPECT_EQ(professorShown, talked);
+}
+
 TEST_F(Outpost, HintsComeAtTheirEntriesOnly) {
     // The jet trick: failed attempts 1 to 6.
     enterAt(kBasement, 4);
