@@ -270,6 +270,33 @@ TEST_F(ShownOutpost, TheFirstTalkShowsTheHeroBesideTheProfessor) {
     EXPECT_EQ(professorShown, talked);
 }
 
+// The trick done well, with the keys: a run off ledge A past the step below
+// its edge, and the blast on the way down, which carries him across the
+// ditch onto ledge B. His arc passes close above the ditch's floor without
+// touching it, so the hint keeps quiet; he is praised and the stage moves on.
+TEST_F(Outpost, AJetTrickDoneWellBringsNoHint) {
+    enterAt(kBasement, 4);
+    scripts::steps::placePlayer(900, 480);
+    for (int n = 0; n < 10; ++n) frame();
+    auto feet = [] { return (player::state.body.y >> 8) + player::state.body.h; };
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [&] { return feet() >= 520; }, 120));
+    ASSERT_FALSE(player::state.onFloor) << "on the step at " << player::state.center.x;
+    for (int n = 0; n < 12; ++n) frameHolding({gameinput::gkRight, gameinput::gkJump});
+    int lowest = 0;
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [&] {
+        lowest = std::max(lowest, feet());
+        return player::state.onFloor;
+    }, 180));
+    EXPECT_GE(player::state.center.x, 1104) << "landed short of ledge B";
+    EXPECT_EQ(feet(), 544) << "on ledge B";
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return scriptRunning(); }, 60)) << "not praised";
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(op::state.jetTrickAttempts, 0) << "the hint's trigger touched, his feet down to " << lowest;
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said[0].text, 1002);
+    EXPECT_EQ(savedata::sav.outpostStage, 5);
+}
+
 TEST_F(Outpost, HintsComeAtTheirEntriesOnly) {
     // The jet trick: failed attempts 1 to 6.
     enterAt(kBasement, 4);
