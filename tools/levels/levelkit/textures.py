@@ -501,8 +501,11 @@ class Textures:
         shaft = (wx + wy) % 64
         if d < WATER_MID:
             return w[2] if shaft < 4 else w[1]
-        # slanting shafts of light from the surface, broken where it ripples
-        if shaft < 3 and ((wx - wy) // 8) % 4:
+        # slanting shafts of light from the surface, one bright and one faint
+        # in every period, and slow swells of lighter water between them
+        if shaft < 3 or 30 <= shaft < 32:
+            return w[1]
+        if (wy + round(wave(wx, 2, 5))) % 32 == 0 and shaft % 3:
             return w[1]
         if _h(wx, wy, 7) % 509 == 0:
             return w[2]  # a drifting mote
