@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kThumb = 4;  // a thumbnail is a quarter of the screen each way
 constexpr int kGap = 4;
-constexpr double kFlatLimit = 0.5;
 constexpr uint32_t kRed = 0x0000E0, kOrange = 0x0090F0, kSheetGround = 0x202020;
 
 struct Shot {
@@ -93,7 +92,37 @@ int main(int argc, char** argv) {
         const std::string scene = levelchecks::levelChecks[level].scene;
         const auto excuses = screens::excuses(levelchecks::levelChecks[level].file);
         const screens::StandsOn standsOn = screens::standingPlaces(level);
-        const screens::Entry entry = screens::enterLevel(session, probe, level);
+        const int32_t width = static_cast<int32_t>(data->width * 16), height = static_cast<int32_t>(data->height * 16);
+        const auto layout = screens::grid(level, width, height);
+        const int columns = static_cast<int>(
+            std::count_if(layout.begin(), layout.end(), [&](const screens::Place& q) { return q.y == layout[0].y; }));
+        const int rows = static_cast<int>((layout.size() + columns - 1) / columns);
+        const int tw = screens::kScreenW / kThumb, th = screens::kScreenH / kThumb;
+        harness::Picture sheet;
+        sheet.width = kGap + columns * (tw + kGap);
+        sheet.height = kGap + rows * (th + kGap);
+        sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kSheetGround);
+        size_t first = all.size();
+        std::vector<std::pair<int, int>> at;
+        const screens::Entry entry = screens::walkLevel(
+            session, probe, level, width, height, standsOn, [&](screens::Place& p, harness::Picture& pic) {
+                const int col = p.index % columns, row = p.index / columns;
+                const int x = kGap + col * (tw + kGap), y = kGap + row * (th + kGap);
+                const harness::Picture small = screens::shrink(pic, kThumb);
+                screens::paste(sheet, p.seen ? small : dim(small), x, y);
+                at.emplace_back(x, y);
+                if (!p.seen) return;
+                if (every) {
+                    char dir[160];
+                    std::snprintf(dir, sizeof dir, "%02d-%s", level, scene.c_str());
+                    fs::create_directories(out / "every" / dir);
+                    harness::writePng((out / "every" / dir / (std::to_string(p.index) + ".png")).string(), pic);
+                }
+                Shot s{p, scene, "", {}};
+                if (const auto* e = screens::excused(excuses, p)) s.excuse = e->why;
+                s.picture = std::move(pic);
+                all.push_back(std::move(s));
+            });
         if (entry == screens::Entry::handsOver) {
             std::printf("level %2d %-42s hands over to a scene of its own\n", level, scene.c_str());
             continue;
@@ -103,43 +132,12 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        auto places = screens::grid(level, static_cast<int32_t>(data->width * 16), static_cast<int32_t>(data->height * 16));
-        const int columns = static_cast<int>(
-            std::count_if(places.begin(), places.end(), [&](const screens::Place& q) { return q.y == places[0].y; }));
-        const int rows = static_cast<int>((places.size() + columns - 1) / columns);
-        const int tw = screens::kScreenW / kThumb, th = screens::kScreenH / kThumb;
-        harness::Picture sheet;
-        sheet.width = kGap + columns * (tw + kGap);
-        sheet.height = kGap + rows * (th + kGap);
-        sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kSheetGround);
-        size_t first = all.size();
-        std::vector<std::pair<int, int>> at;
-        for (auto& p : places) {
-            harness::Picture pic = screens::shoot(session, probe, p);
-            p.seen = standsOn(p.left, p.top);
-            const int col = p.index % columns, row = p.index / columns;
-            const int x = kGap + col * (tw + kGap), y = kGap + row * (th + kGap);
-            const harness::Picture small = screens::shrink(pic, kThumb);
-            screens::paste(sheet, p.seen ? small : dim(small), x, y);
-            at.emplace_back(x, y);
-            if (!p.seen) continue;
-            if (every) {
-                char dir[160];
-                std::snprintf(dir, sizeof dir, "%02d-%s", level, scene.c_str());
-                fs::create_directories(out / "every" / dir);
-                harness::writePng((out / "every" / dir / (std::to_string(p.index) + ".png")).string(), pic);
-            }
-            Shot s{p, scene, "", {}};
-            if (const auto* e = screens::excused(excuses, p)) s.excuse = e->why;
-            s.picture = std::move(pic);
-            all.push_back(std::move(s));
-        }
         // The level's worst screen and those over the limit, framed.
         size_t worst = first;
         for (size_t i = first; i < all.size(); ++i) {
             const auto& p = all[i].place;
             if (all[i].place.score.flat > all[worst].place.score.flat) worst = i;
-            if (p.score.flat > kFlatLimit) screens::frame(sheet, at[p.index].first, at[p.index].second, tw, th, 1, kOrange);
+            if (p.score.flat > screens::kFlatLimit) screens::frame(sheet, at[p.index].first, at[p.index].second, tw, th, 1, kOrange);
         }
         if (worst < all.size()) {
             const auto& p = all[worst].place;
@@ -149,9 +147,9 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "%02d-%s.png", level, scene.c_str());
         harness::writePng((out / "sheets" / name).string(), sheet);
         int over = 0;
-        for (size_t i = first; i < all.size(); ++i) over += all[i].place.score.flat > kFlatLimit;
+        for (size_t i = first; i < all.size(); ++i) over += all[i].place.score.flat > screens::kFlatLimit;
         std::printf("level %2d %-42s %3zu places, %3zu seen, %3d over half flat, worst %s%%\n", level, scene.c_str(),
-                    places.size(), all.size() - first, over, worst < all.size() ? pct(all[worst].place.score.flat).c_str() : "-");
+                    layout.size(), all.size() - first, over, worst < all.size() ? pct(all[worst].place.score.flat).c_str() : "-");
         std::fflush(stdout);
         // Only the worst hundred keep their pictures.
         std::stable_sort(all.begin(), all.end(), [](const Shot& a, const Shot& b) { return a.place.score.flat > b.place.score.flat; });
@@ -194,7 +192,7 @@ int main(int argc, char** argv) {
             << pct(p.score.wall) << '\t' << p.score.kinds << '\t' << p.score.things << '\t' << s->excuse << '\t' << names
             << '\n';
         sum += p.score.flat;
-        if (p.score.flat > kFlatLimit) (s->excuse.empty() ? over : overExcused) += 1;
+        if (p.score.flat > screens::kFlatLimit) (s->excuse.empty() ? over : overExcused) += 1;
     }
     std::ofstream summary(out / "summary.txt");
     summary << "screens seen: " << all.size() << "\n"

@@ -182,6 +182,18 @@ harness::Picture shoot(harness::Session& session, const Probe& probe, Place& pla
     return pic;
 }
 
+Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_t widthPx, int32_t heightPx,
+                const StandsOn& standsOn, const OnPlace& onPlace) {
+    const Entry entry = enterLevel(session, probe, level);
+    if (entry != Entry::stands) return entry;
+    for (Place& p : grid(level, widthPx, heightPx)) {
+        harness::Picture pic = shoot(session, probe, p);
+        p.seen = standsOn(p.left, p.top);
+        onPlace(p, pic);
+    }
+    return entry;
+}
+
 std::vector<Excuse> excuses(const std::string& levelFile) {
     std::vector<Excuse> out;
     std::ifstream in(levelFile);

@@ -26,6 +26,8 @@
 namespace screens {
 
 inline constexpr int kScreenW = 320, kScreenH = 180;
+// A screen is flat when more than this share of it is one region of one colour.
+inline constexpr double kFlatLimit = 0.5;
 
 struct Score {
     double flat = 0;          // 0..1
@@ -75,6 +77,13 @@ harness::Picture shoot(harness::Session& session, const Probe& probe, Place& pla
 
 // The standing places' test: whether a standing place lies on the screen.
 using StandsOn = std::function<bool(int32_t left, int32_t top)>;
+
+// Walks a level: enters it, shows every place of its grid in turn and hands
+// each (with its picture, `seen` filled in from standsOn) to onPlace. The
+// level's entry is returned; the places are walked only when it stands.
+using OnPlace = std::function<void(Place& place, harness::Picture& picture)>;
+Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_t widthPx, int32_t heightPx,
+                const StandsOn& standsOn, const OnPlace& onPlace);
 
 // A level description's own word on screens meant to be flat: "flat c0 r0 c1
 // r1 <why>" lines of its .level file (cells). A place is excused when its
