@@ -1,4 +1,4 @@
-// The recorded playthrough's probe: the real game, booted to the title as a
+// The chained playthrough's probe (tests/scripts/chain): the real game, booted to the title as a
 // player meets it (the runner's keyboard drives it), with what a player sees
 // of the story written into spare I/O words after every frame for the
 // harness to steer by and check:
@@ -9,13 +9,39 @@
 //         locked, 32 a wall on the right, 64 a wall on the left, 128 a
 //         scene change or transition is under way, 256 the world map is
 //         the scene (not a subscene over a level) and waits for the
-//         player's choice
+//         player's choice, 512 something to talk to or use is in reach
+//         (its prompt shows over it), 1024 the player faces left
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
 //   0x312 unlockedLocations (bits 0..15)
+//   0x314 the world map's cursor location while the map is up (0 otherwise)
+//   0x316 the player's mode (2 dead; 0 with no player)
+//   0x318 the boss health bar's value while it is shown (the first bar's;
+//         0 otherwise)
+//   0x31E the number of things of a fight on screen listed from 0x320 on
+//         (at most 22), 10 bytes each: what it is (u16: 1 the submarine,
+//         2 its nose, 3 its pilot, 4 a goon, 5 a bomb, 6 a bomb's light
+//         shaft, 7 a creature or anything else the player's shots hit, 8
+//         an item to pick up), its body's centre x and y (i16, pixels), its width and
+//         height (u8 each) and what it shows of itself (u16: bit 15 it
+//         faces left; for the submarine bits 0-7 its action and 8-9 its
+//         state, for the pilot bit 0 whether it can be hurt; 9 a guard
+//         bear of the duo's fight, showing its state in bits 0-4, which bear
+//         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
+//         homing missile; 11 a falling platform, showing its state)
 #include <cstdint>
 
+#include "actors/goonzbomb.h"
+#include "actors/homingmissile.h"
+#include "actors/mamacuda/mamacuda.h"
+#include "actors/mech/fallingplatform.h"
+#include "actors/ostrovanboss/bear.h"
+#include "actors/ostrovanboss/coordinator.h"
+#include "actors/npcs/goon.h"
+#include "actors/pickup.h"
+#include "actors/prop.h"
+#include "actors/shadebeam.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "scenes/navigator.h"
@@ -27,6 +53,8 @@
 #include "systems/overlay/itempopup.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
+#include "systems/actors.h"
+#include "systems/bosshealthbar.h"
 #include "systems/world.h"
 #include "tests/support/scene_probe.h"
 
@@ -55,7 +83,61 @@ uint16_t bits() {
     if (drune::scenes::currentScene == &nav::Navigator && !drune::scenes::parentScene && nav::vars &&
         nav::vars->state == nav::nsNavigating)
         b |= 256;
+    if (p.interactor.get()) b |= 512;
+    if (p.hflip) b |= 1024;
     return b;
+}
+
+// The things of a fight the screen shows, with what they show of themselves.
+void publishFight(hw::SharedHardwareBlock* mem) {
+    namespace actors = systems::actors;
+    namespace mc = ::actors::mamacuda;
+    constexpr uint32_t kCountWord = 0x31E, kFirst = 0x320, kSize = 10, kMax = 22;
+    uint32_t n = 0;
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        uint16_t what = 0, shows = 0;
+        if (a->impl == &mc::MamacudaImpl) {
+            const mc::Mamacuda& m = mc::bossOf(a);
+            what = 1;
+            shows = static_cast<uint16_t>(m.action | (m.state & 3) << 8 | (mc::facingLeftBoss(a) ? 0x8000 : 0));
+        } else if (a->impl == &mc::MamacudaNoseImpl) {
+            what = 2;
+        } else if (a->impl == &mc::MamacudaPilotImpl) {
+            what = 3;
+            shows = mc::pilotOf(a).active ? 1 : 0;
+        } else if (a->impl == &::actors::npcs::goon::GoonImpl) {
+            what = 4;
+        } else if (a->impl == &::actors::goonzbomb::GoonzBombImpl) {
+            what = 5;
+        } else if (a->impl == &::actors::shadebeam::ShadeBeamImpl) {
+            what = 6;
+        } else if (a->impl == &::actors::ostrovanboss::BossBearImpl) {
+            namespace ob = ::actors::ostrovanboss;
+            const ob::View v = ob::view(a);
+            what = 9;
+            shows = static_cast<uint16_t>((v.state & 31) | (v.bearIndex & 1) << 8 | (ob::state.fight.phase & 7) << 9 |
+                                          (v.facingRight ? 0 : 0x8000));
+        } else if (a->impl == &::actors::homingmissile::HomingMissileImpl) {
+            what = 10;
+        } else if (a->impl == &::actors::fallingplatform::FallingPlatformImpl) {
+            what = 11;
+            shows = ::actors::fallingplatform::viewOf(a).state;
+        } else if (a->impl == &::actors::pickup::PickupItemImpl) {
+            what = 8;
+        } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
+            what = 7;
+        }
+        if (!what) continue;
+        const uint32_t at = kFirst + n * kSize;
+        mem->reg16(at) = what;
+        mem->reg16(at + 2) = static_cast<uint16_t>((a->body.x >> 8) + a->body.w / 2);
+        mem->reg16(at + 4) = static_cast<uint16_t>((a->body.y >> 8) + a->body.h / 2);
+        mem->ioRegisters[at + 6] = static_cast<uint8_t>(a->body.w);
+        mem->ioRegisters[at + 7] = static_cast<uint8_t>(a->body.h);
+        mem->reg16(at + 8) = shows;
+        ++n;
+    }
+    mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
 
 void publish(hw::SharedHardwareBlock* mem) {
@@ -75,6 +157,13 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x30E) = parts;
     mem->reg16(0x310) = static_cast<uint16_t>(in ? p.vel.x : 0);
     mem->reg16(0x312) = static_cast<uint16_t>(s.unlockedLocations);
+    namespace nav = scenes::navigator;
+    mem->reg16(0x314) = drune::scenes::currentScene == &nav::Navigator && nav::vars ? nav::vars->cursorLocation : 0;
+    mem->reg16(0x316) = in ? static_cast<uint16_t>(p.mode) : 0;
+    publishFight(mem);
+    namespace bar = systems::bosshealthbar;
+    const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;
+    mem->reg16(0x318) = hb && hb->targetY == bar::kShownY && hb->barCount > 0 ? hb->bars[0].value : 0;
 }
 
 void start(hw::SharedHardwareBlock*) {}

@@ -245,12 +245,16 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 }
 
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-                       const levelchecks::Rect& goal, bool jetAllowed, std::span<const levelchecks::Rect> shut) {
+                       const levelchecks::Rect& goal, bool jetAllowed, const RouteOptions& options) {
     world::loadCells(&level);
     applyHooks(level, check);
-    for (const levelchecks::Rect& r : shut)
-        for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
-            for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = 1;
+    auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
+        for (const levelchecks::Rect& r : rects)
+            for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
+                for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = kind;
+    };
+    fill(options.shut, 1);
+    fill(options.open, 0);
     const levelchecks::Target target{goal.left, goal.top, goal.right, goal.bottom, "goal", "", false};
     levelchecks::LevelCheck only = check;
     only.targets = &target;
@@ -268,7 +272,7 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             if (p.startVx == 0 && !(jet && p.jump == 1)) out.push_back(p);
         for (int32_t d : {-1, 1})
             for (int32_t jump = jet ? 2 : 1; jump <= (jet ? 2 : 1); ++jump)
-                for (int32_t run : {6, 12})
+                for (int32_t run : {6, 12, 18, 24})
                     for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .walkFrames = run, .jump = jump, .release = rel});
         return out;
     };
@@ -302,7 +306,8 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             reached[0] = false;
             if (!fly(start, p, grid, reached, w, h, end, &keys, true)) continue;
             Hop hop{st, p, end, std::move(keys)};
-            if (reached[0]) return path(st, std::move(hop));
+            if (reached[0] && !options.standIn) return path(st, std::move(hop));
+            if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;
             if (cameBy.emplace(key(end), hop).second) todo.push_back(end);
         }
     }

@@ -1,0 +1,305 @@
+// The chained playthrough: the game played from NEW GAME, chapter by chapter,
+// through the headless harness with the handheld's keys only. A chapter
+// starts from the save file the chapter before it ended with (the first from
+// a new game), plays its legs and leaves its save file and the keys it
+// pressed, frame by frame, in the chain's folder for the next chapter and for
+// the replay. A leg is a table of moves a player makes (walk to a place, go
+// through a door, reach a trigger, talk, board the ship, fly to a location,
+// shoot, fight), each until its goal holds; every line a script says and
+// every item or card shown is confirmed as it waits. After each leg the
+// facts the leg names are checked on the story bytes as the game holds them.
+//
+// The drivers steer by what a player sees: the probe's words (where the
+// player stands, what the screen shows, the world map's cursor) and the
+// levels' own maps, which the traversal searches hop by hop
+// (tools/levels/reach). The save record is read only to check a leg's facts
+// and to mark the replay.
+//
+// Reading a failure: "<chapter>, <leg>: move <n> (<what>) did not get
+// there" names the move that ran out of frames or hops and where the player
+// stood ("no way to ..." when the traversal found none: a wall, a shut door
+// or an ability gone); a fact that does not hold after a leg names the story
+// field, what it holds and what the leg expected: a script on the way did not
+// run or did not move the story. With CHAIN_DUMP set to a folder every 10th
+// frame is written there as a picture (every CHAIN_DUMP_EVERY-th from frame
+// CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
+// printed with where the traversal expects it to land, and with CHAIN_TRACE
+// set to n what the probe shows every n-th frame (from CHAIN_DUMP_FROM).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "scripts/storysteps.h"
+#include "tools/levels/reach/level_checks.h"
+#include "wendle/savedata_record.h"
+
+namespace test {
+class GameFolder;
+}
+namespace harness {
+class Session;
+}
+
+namespace chain {
+
+// The handheld keys a driver holds, as the runner's keyboard gives them.
+enum Key : uint16_t {
+    kUp = 1 << 0,
+    kDown = 1 << 1,
+    kLeft = 1 << 2,
+    kRight = 1 << 3,
+    kJump = 1 << 4,   // also confirm
+    kShoot = 1 << 5,  // also cancel
+    kLook = 1 << 6,
+    kCharge = 1 << 7,
+    kStart = 1 << 8,
+    kSelect = 1 << 9,
+};
+using Keys = uint16_t;
+
+// What the probe publishes after every frame (tests/scripts/probe/playthrough_probe.cpp).
+struct Seen {
+    enum : uint16_t {
+        bFloor = 1,
+        bScript = 2,
+        bLine = 4,
+        bPopup = 8,
+        bLocked = 16,
+        bWallRight = 32,
+        bWallLeft = 64,
+        bChanging = 128,
+        bWorldMap = 256,
+        bInteract = 512,
+        bFacesLeft = 1024,
+    };
+    int level = -1;  // -1: no player
+    int x = 0, y = 0;
+    uint16_t bits = 0;
+    int stage = 0, flags = 0, ability = 0, parts = 0;
+    int vx = 0;  // the speed across, 24.8
+    int locations = 0;
+    int cursor = 0;  // the world map's cursor location
+    int mode = 0;    // the player's mode (2: dead)
+    int bossBar = 0;  // the boss health bar's value while it shows
+    // The things of a fight on screen (the probe's list).
+    struct Thing {
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform };
+        uint16_t what = 0;
+        int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
+        uint16_t shows = 0;              // what it shows of itself (the probe says)
+        bool facesLeft() const { return (shows & 0x8000) != 0; }
+    };
+    std::array<Thing, 22> things{};
+    int thingCount = 0;
+    const Thing* find(uint16_t what) const;
+    bool has(uint16_t b) const { return (bits & b) != 0; }
+    std::string text() const;
+};
+
+constexpr int kNoLevel = -1;  // a scene without the player: the world map
+
+// A story fact: a value of the save record, named, tested as a story step's
+// guard is (scripts/storysteps.h).
+struct Fact {
+    std::string name;
+    std::function<uint32_t(const savedata::SaveRecord&)> read;
+    scripts::story::Test test;
+    uint32_t value;
+};
+// A field of the story as the story graph names it.
+Fact story(scripts::story::Field field, scripts::story::Test test, uint32_t value);
+// A bit of the record's bit sets, set (or clear when `set` is false).
+Fact questDone(unsigned quest, bool set = true);
+Fact questActive(unsigned quest, bool set = true);
+Fact holding(unsigned pickup, bool set = true);
+Fact handedOver(unsigned pickup, bool set = true);
+Fact friendMade(unsigned id, bool set = true);
+// A bit of a flag word of the record (zanduniaFlags, upgradeBits, ...).
+template <typename Word>
+Fact flag(const char* name, Word savedata::SaveRecord::*word, unsigned bit, bool set = true) {
+    return {std::string(name) + " bit " + std::to_string(bit),
+            [word, bit](const savedata::SaveRecord& r) { return uint32_t{(r.*word >> bit & 1u) != 0}; },
+            scripts::story::Test::is, set ? 1u : 0u};
+}
+
+enum class Do : uint8_t {
+    newGame,   // the title's NEW GAME on the first file, then the opening until the player is in
+    carryOn,   // the title's CONTINUE on the first file, until the player stands at the save point
+    settle,    // until no script runs, the input is free, the scene is still and the player stands at rest
+    walk,      // towards x until there, jumping where a wall stands in the way
+    door,      // Up held at a door until another level is up, then settle
+    reach,     // until the player touches the goal, hop by hop as the level's traversal finds the way
+    stage,     // until outpostStage is x (lines confirmed), then settle
+    board,     // Up held at the ship until the world map waits for a choice
+    fly,       // on the world map, the cursor moved to location x and confirmed; until the player stands there
+    talk,      // Up held until a script runs, then settle (a goal given: first a reach that stands in it)
+    charge,    // the gun charged full with Charge held, then fired with `keys` held too (an aim); then settle
+    level,     // until the player is in level x (a passage, a script that moves him), then settle
+    fight,     // the boss x fought (Boss) until the move's fact holds, again after every defeat
+    home,      // the return to the ship held (the weapon switch key) until he stands at the ship
+    shoot,     // one shot with `keys` held too (an aim), then settle
+    collect,   // a reach to the item on screen nearest the player (one a script dropped), then settle
+    press,     // the move's presses, as they are (a knack the traversal does not know), then settle
+};
+
+// Keys held for a number of frames.
+struct Press {
+    Keys keys;
+    int frames;
+};
+
+// The bosses the fight drivers know.
+enum class Boss : uint8_t {
+    submarine,  // Mamacuda's, in the warehouse
+    bears,      // Dravik and Kestrin, over the jungle core's acid pit
+};
+
+struct Move {
+    Do what;
+    int x = 0;
+    levelchecks::Rect goal{};
+    std::vector<levelchecks::Rect> shut{};  // what actors hold shut on the way (the way is found around it)
+    std::vector<levelchecks::Rect> open{};  // what the player has broken open (the way may go through)
+    Keys keys = 0;
+    bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
+    bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
+    bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
+    std::vector<Fact> until{};  // a fight: what holds once it is won
+    std::vector<Press> presses{};
+
+    Move shutting(std::vector<levelchecks::Rect> rects) const;
+    Move opening(std::vector<levelchecks::Rect> rects) const;
+    Move firing() const;
+    Move standing() const;
+    Move firmly() const;
+};
+// A trigger's box (pixels, centred on its point) as the goal of a reach.
+Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
+// A talk with the character whose feet stand at (x, y): a reach that ends
+// standing beside him, then Up until he talks, and settle.
+Move talk(int x, int y);
+Move charge(Keys aim = 0);
+Move shoot(Keys aim = 0);
+Move press(std::vector<Press> presses);
+Move fight(Boss boss, Fact won);
+const char* name(Do what);
+
+// A leg of a chapter and what holds at its end: the level, the player's
+// ability set, the story facts as the game holds them and, for a leg that
+// ends having saved, as the save file holds them. The golden picture `shot` is
+// taken at the end, or as the leg's `shotAtLine`-th line (1 the first) waits
+// for its confirm.
+struct Leg {
+    const char* name;
+    std::vector<Move> moves;
+    int level;
+    int ability;
+    std::vector<Fact> facts;
+    std::vector<Fact> savedFacts = {};  // not empty: the leg saves
+    const char* shot = nullptr;
+    int shotAtLine = 0;
+};
+
+struct Chapter {
+    const char* name;  // also the name of its files in the chain's folder
+    const char* from;  // the chapter whose save it starts from; null: a new game
+    std::span<const Leg> legs;
+};
+
+// The chapters in story order (chapters.cpp and the chapter files).
+std::span<const Chapter* const> chapters();
+const Chapter* findChapter(const std::string& name);
+
+// The chain's folder: CHAIN_DIR, or the build's.
+std::string folder();
+// "<folder>/<chapter>.sav" and "<folder>/<chapter>.keys".
+std::string savePath(const std::string& chapter);
+std::string keysPath(const std::string& chapter);
+
+// The keys of a chapter, frame by frame as runs of one key set, and a mark
+// at each leg's end: the frame, the leg's name, the CRC of the story record
+// as the game held it then and where the player stood.
+struct KeyLog {
+    struct Run {
+        Keys keys;
+        uint32_t frames;
+    };
+    struct Mark {
+        uint32_t frame;
+        std::string leg;
+        uint32_t record;  // CRC-32 of the save record in memory
+        int level, x, y;
+    };
+    std::vector<Run> runs;
+    std::vector<Mark> marks;
+
+    void add(Keys keys);
+    uint32_t frames() const;
+    bool write(const std::string& path) const;
+    static bool read(const std::string& path, KeyLog& out);
+};
+
+// A player at the handheld: the booted game in a folder of its own, the keys
+// it holds frame by frame (recorded), and the drivers that play moves.
+class Player {
+public:
+    // A new game's folder, or the save file of chapter `from`.
+    explicit Player(const char* from);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    Seen seen() const;
+    // The save record as the game holds it now, and as the save file holds it.
+    savedata::SaveRecord record() const;
+    savedata::SaveRecord saved() const;
+    // The whole save file as the game last wrote it.
+    std::string saveFile() const;
+
+    // One frame with these keys held (the runner's keyboard: key events for
+    // each change). A waiting line or popup is confirmed on the side.
+    void frame(Keys keys, bool confirmLines = true);
+    // Frames until `done` holds, at most `limit`; false when it never did.
+    bool until(int limit, const std::function<Keys(const Seen&)>& keys, const std::function<bool(const Seen&)>& done,
+               bool confirmLines = true);
+    bool play(const Move& m);
+
+    // A leg played with its checks; false (with the failures reported) when a move did not get there.
+    bool playLeg(const Chapter& chapter, const Leg& leg);
+
+    int frames() const { return frames_; }
+    KeyLog& log() { return log_; }
+    void golden(const char* name);
+
+private:
+    bool reachGoal(const Move& m);
+    bool fly(int location);
+    bool fightBoss(const Move& m);
+
+    std::unique_ptr<test::GameFolder> folder_;
+    std::unique_ptr<harness::Session> session_;
+    savedata::SaveRecord* record_ = nullptr;  // the game's working record
+    Keys held_ = 0;
+    bool confirmDown_ = false;
+    bool jumpHeld_ = false;
+    int frames_ = 0;
+    int linesSaid_ = 0;
+    const Leg* shotAtLine_ = nullptr;
+    const char* dump_ = nullptr;
+    int dumpEvery_ = 10, dumpFrom_ = 0, traceEvery_ = 0;
+    bool traceHops_ = false;
+    KeyLog log_;
+};
+
+// Whether a fact holds on a save record; `value` is what it reads there.
+bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value = nullptr);
+std::string describe(const Fact& f);
+uint32_t crc32(const void* data, size_t size);
+
+}  // namespace chain

@@ -1,0 +1,88 @@
+// The chained playthrough's tests (see chain.h). Chain/Play.Chapter/<name>
+// plays one chapter from the save file of the chapter before it and leaves
+// its own save file and keys in the chain's folder; CTest runs the chapters
+// in story order, each after the one it starts from (the fixtures in
+// CMakeLists.txt), so that the game is played from NEW GAME on with the keys
+// alone. Chain/Replay.Chapter/<name> plays a recorded chapter's keys again,
+// frame by frame, from the same save file: the story record holds the same
+// bytes at every leg's end and the save file comes out the same, byte for
+// byte, so the game is shown to follow from its inputs alone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "tests/scripts/chain/chain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using chain::Chapter;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string testName(const testing::TestParamInfo<const Chapter*>& info) { return info.param->name; }
+
+class Play : public testing::TestWithParam<const Chapter*> {};
+class Replay : public testing::TestWithParam<const Chapter*> {};
+
+TEST_P(Play, Chapter) {
+    const Chapter& c = *GetParam();
+    if (c.from) {
+        ASSERT_TRUE(fs::exists(chain::savePath(c.from))) << c.from << " left no save file: play it first";
+    }
+    fs::create_directories(chain::folder());
+    fs::remove(chain::savePath(c.name));
+    fs::remove(chain::keysPath(c.name));
+    const auto began = std::chrono::steady_clock::now();
+    chain::Player player(c.from);
+    for (const chain::Leg& leg : c.legs) {
+        SCOPED_TRACE(leg.name);
+        ASSERT_TRUE(player.playLeg(c, leg));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "[ chapter  ] " << c.name << ": " << player.frames() << " frames in " << seconds << " s\n";
+    if (HasFailure()) return;
+    // The next chapter starts from the save file as the game left it.
+    std::ofstream(chain::savePath(c.name), std::ios::binary) << player.saveFile();
+    ASSERT_TRUE(player.log().write(chain::keysPath(c.name)));
+}
+
+TEST_P(Replay, Chapter) {
+    const Chapter& c = *GetParam();
+    chain::KeyLog log;
+    ASSERT_TRUE(chain::KeyLog::read(chain::keysPath(c.name), log)) << c.name << " has no keys: play it first";
+    const std::string expected = readFile(chain::savePath(c.name));
+    ASSERT_FALSE(expected.empty());
+    chain::Player player(c.from);
+    size_t mark = 0;
+    uint32_t frame = 0;
+    for (const chain::KeyLog::Run& run : log.runs)
+        for (uint32_t n = 0; n < run.frames; ++n) {
+            player.frame(run.keys, false);
+            ++frame;
+            for (; mark < log.marks.size() && log.marks[mark].frame == frame; ++mark) {
+                const chain::KeyLog::Mark& m = log.marks[mark];
+                const savedata::SaveRecord r = player.record();
+                const chain::Seen s = player.seen();
+                EXPECT_EQ(chain::crc32(&r, sizeof r), m.record) << "the story record after " << m.leg << " differs";
+                EXPECT_TRUE(s.level == m.level && s.x == m.x && s.y == m.y)
+                    << "after " << m.leg << " the player stands elsewhere: " << s.text() << ", recorded level "
+                    << m.level << " at (" << m.x << ", " << m.y << ")";
+            }
+        }
+    EXPECT_EQ(mark, log.marks.size());
+    EXPECT_TRUE(player.saveFile() == expected) << "the save file after the replay differs from the recorded one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Chain, Play, testing::ValuesIn(chain::chapters()), testName);
+INSTANTIATE_TEST_SUITE_P(Chain, Replay, testing::ValuesIn(chain::chapters()), testName);
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears};
+}  // namespace
+
+std::span<const Chapter* const> chapters() { return kChapters; }
+
+}  // namespace chain

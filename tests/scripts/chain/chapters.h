@@ -1,0 +1,20 @@
+// The chapters of the chained playthrough, each in a file of its own, and
+// what their tables share.
+#pragma once
+
+#include "tests/scripts/chain/chain.h"
+
+namespace chain {
+
+// The player's ability sets.
+constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNeitherJetNorShield = 4;
+
+extern const Chapter kOutpost;
+extern const Chapter kCroxcoTrades;
+extern const Chapter kZanduniaRaid;
+extern const Chapter kRumblyJacket;
+extern const Chapter kCroxcoBulb;
+extern const Chapter kRumblyCore;
+extern const Chapter kRumblyBears;
+
+}  // namespace chain
