@@ -75,7 +75,7 @@ TEST(ScreenScore, TellsFillsFromGradientsPatternsAndTiles) {
     EXPECT_GT(s.wall, 0.95);
 }
 
-TEST(Screens, NoScreenOfAnyLevelIsOverHalfFlat) {
+TEST(LevelScreens, NoScreenOfAnyLevelIsOverHalfFlat) {
     namespace fs = std::filesystem;
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
