@@ -82,6 +82,8 @@ struct Seen {
     int locations = 0;
     int cursor = 0;  // the world map's cursor location
     int mode = 0;    // the player's mode (2: dead)
+    uint32_t shards = 0;  // the shard counter
+    int friends = 0;      // the friends made
     bool has(uint16_t b) const { return (bits & b) != 0; }
     std::string text() const;
 };
@@ -125,6 +127,7 @@ enum class Do : uint8_t {
     talk,      // Up held until a script runs, then settle
     charge,    // the gun charged full with Charge held, then fired with `keys` held too (an aim); then settle
     level,     // until the player is in level x (a passage, a script that moves him), then settle
+    custom,    // a chapter's own driver (Move::run): a minigame, a fight, a tool; false when it did not get there
 };
 
 struct Move {
@@ -135,6 +138,8 @@ struct Move {
     std::vector<levelchecks::Rect> open{};  // what the player has broken open (the way may go through)
     Keys keys = 0;
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
+    std::function<bool(class Player&)> run{};  // Do::custom's driver
+    const char* label = nullptr;                // Do::custom: what it does, for the failure message
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -143,7 +148,9 @@ struct Move {
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
 Move charge(Keys aim = 0);
+Move custom(const char* label, std::function<bool(class Player&)> run);
 const char* name(Do what);
+const char* name(const Move& m);
 
 // A leg of a chapter and what holds at its end: the level, the player's
 // ability set, the story facts as the game holds them and, for a leg that
@@ -165,6 +172,10 @@ struct Chapter {
     const char* name;  // also the name of its files in the chain's folder
     const char* from;  // the chapter whose save it starts from; null: a new game
     std::span<const Leg> legs;
+    // For development only: the debug menu's story preset the chapter
+    // starts from instead while the chapter before it leaves no save yet
+    // and CHAIN_DEV_START is set (see devStart()).
+    const char* devPreset = nullptr;
 };
 
 // The chapters in story order (chapters.cpp and the chapter files).
@@ -176,6 +187,16 @@ std::string folder();
 // "<folder>/<chapter>.sav" and "<folder>/<chapter>.keys".
 std::string savePath(const std::string& chapter);
 std::string keysPath(const std::string& chapter);
+
+// The development start (CHAIN_DEV_START set): a chapter whose previous
+// chapter has left no save starts from its `devPreset`, the debug menu's
+// story position written into a new save by the game itself and marked as
+// the debug menu marks it ("<folder>/<chapter>.dev.sav", made once). Never
+// part of the chain CI plays: the switch is off there.
+bool devStart();
+// The save file the chapter starts from: the previous chapter's, the
+// development start's, or empty for a new game (or when neither exists).
+std::string startSave(const Chapter& c);
 
 // The keys of a chapter, frame by frame as runs of one key set, and a mark
 // at each leg's end: the frame, the leg's name, the CRC of the story record
@@ -204,8 +225,8 @@ struct KeyLog {
 // it holds frame by frame (recorded), and the drivers that play moves.
 class Player {
 public:
-    // A new game's folder, or the save file of chapter `from`.
-    explicit Player(const char* from);
+    // A new game's folder (`save` empty), or one holding that save file.
+    explicit Player(const std::string& save);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -216,6 +237,9 @@ public:
     savedata::SaveRecord saved() const;
     // The whole save file as the game last wrote it.
     std::string saveFile() const;
+    // The robots in view that push him back (prison and scan bots), as the
+    // screen shows them: their bodies in the level's pixels.
+    std::vector<levelchecks::Rect> blockers() const;
 
     // One frame with these keys held (the runner's keyboard: key events for
     // each change). A waiting line or popup is confirmed on the side.

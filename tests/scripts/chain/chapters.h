@@ -13,4 +13,9 @@ extern const Chapter kOutpost;
 extern const Chapter kCroxcoTrades;
 extern const Chapter kZanduniaRaid;
 
+// The chapter the second half of the chain starts from: the last of chapter
+// three (Mamacuda beaten, the cloaking device in hand).
+inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
+extern const Chapter kPrisonDays;
+
 }  // namespace chain

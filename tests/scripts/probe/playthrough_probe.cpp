@@ -17,8 +17,15 @@
 //   0x312 unlockedLocations (bits 0..15)
 //   0x314 the world map's cursor location while the map is up (0 otherwise)
 //   0x316 the player's mode (2 dead; 0 with no player)
+//   0x318, 0x31A the shards held (the counter's number), low and high half
+//   0x31C the friends made (the friends app's count)
+//   0x320.. the robots in view that push the player back (prison and scan
+//         bots): their count, then up to 4 bodies as left, top, width,
+//         height (pixels, signed)
 #include <cstdint>
 
+#include "actors/robots/prisonbot.h"
+#include "actors/robots/scanbot.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "scenes/navigator.h"
@@ -28,6 +35,7 @@
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/friendpopup.h"
 #include "systems/overlay/itempopup.h"
+#include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/world.h"
@@ -82,6 +90,23 @@ void publish(hw::SharedHardwareBlock* mem) {
     namespace nav = scenes::navigator;
     mem->reg16(0x314) = drune::scenes::currentScene == &nav::Navigator && nav::vars ? nav::vars->cursorLocation : 0;
     mem->reg16(0x316) = in ? static_cast<uint16_t>(p.mode) : 0;
+    mem->reg16(0x318) = static_cast<uint16_t>(s.shards);
+    mem->reg16(0x31A) = static_cast<uint16_t>(s.shards >> 16);
+    mem->reg16(0x31C) = s.friendCount;
+    uint16_t robots = 0;
+    if (in)
+        for (systems::actors::Actor* a = systems::actors::firstActor(); a && robots < 4; a = systems::actors::nextActor(a)) {
+            if (a->impl != &actors::prisonbot::PrisonBotImpl && a->impl != &actors::robots::ScanBotImpl) continue;
+            const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
+            if (dx < -400 || dx > 400 || dy < -300 || dy > 300) continue;
+            const uint32_t at = 0x322 + robots * 8u;
+            mem->reg16(at) = static_cast<uint16_t>(a->body.x >> 8);
+            mem->reg16(at + 2) = static_cast<uint16_t>(a->body.y >> 8);
+            mem->reg16(at + 4) = static_cast<uint16_t>(a->body.w);
+            mem->reg16(at + 6) = static_cast<uint16_t>(a->body.h);
+            ++robots;
+        }
+    mem->reg16(0x320) = robots;
 }
 
 void start(hw::SharedHardwareBlock*) {}

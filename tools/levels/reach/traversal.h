@@ -70,6 +70,18 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
                        const levelchecks::Rect& goal, bool jet, std::span<const levelchecks::Rect> shut = {},
                        std::span<const levelchecks::Rect> open = {});
 
+// The same search towards several goals at once: the fewest hops until the
+// body touches any of them, and which (`goal` -1 and no hops when none is
+// reached). The nearest of a set of places (the shards of a gallery, the
+// ore to drill) in one search.
+struct Way {
+    int goal = -1;
+    std::vector<Hop> hops;
+};
+Way routeToAny(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
+               std::span<const levelchecks::Rect> goals, bool jet, std::span<const levelchecks::Rect> shut = {},
+               std::span<const levelchecks::Rect> open = {});
+
 // The level's verdict: a level built for the plain jump is searched with it
 // for every target not marked jet, and again with the jetpack for those that
 // are. `reached` is per target, from the pass that counts for it;

@@ -1,0 +1,397 @@
+#include "tests/scripts/chain/mine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "systems/leveldata.h"
+#include "tools/levels/reach/traversal.h"
+
+namespace chain {
+
+namespace {
+
+namespace lv = systems::levels;
+using levelchecks::Rect;
+
+constexpr int kBodyW = 14, kBodyH = 27;
+constexpr int kHalls = 24;
+constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57;
+constexpr unsigned kFirstPart = 15, kLastPart = 19;
+// The mines' galleries: the first floor's top row, then one every 16 rows.
+constexpr int kFirstFloorRow = 12, kGalleryRows = 16;
+constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+Rect bodyOf(const Seen& s) {
+    const int left = s.x - kBodyW / 2, top = s.y - kBodyH / 2;
+    return {left, top, left + kBodyW, top + kBodyH};
+}
+int feetOf(const Seen& s) { return s.y - kBodyH / 2 + kBodyH; }
+// The gallery a place belongs to, by its bottom (a standing body's feet): a
+// gallery reaches from just under one floor down to the top of its own.
+int galleryOf(int bottom) { return (bottom / 16 - kFirstFloorRow + kGalleryRows - 2) / kGalleryRows; }
+int floorRow(int gallery) { return kFirstFloorRow + gallery * kGalleryRows; }
+
+bool still(const Seen& s) {
+    return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
+           s.has(Seen::bFloor) && s.vx == 0;
+}
+
+// A piece of ore: a marker of the mine's cells (a rock standing on a floor)
+// or a shard rock on a shelf; a den's plug is drilled from the side.
+struct Ore {
+    Rect block;
+    bool drilled = false;
+    int den = -1;  // the part (index into the things) whose den it plugs
+    bool fromLeft = true;  // a plug: the side the player drills it from
+    bool skip = false;     // out of the drill's reach: left standing
+    int tries = 0;
+};
+// A loose shard or a bomb part, taken once touched.
+struct Thing {
+    Rect box;
+    bool taken = false;
+    bool part = false;
+    bool skip = false;  // never found where it lies: left for the next gallery
+    int tries = 0;
+};
+
+class Shift {
+public:
+    Shift(Player& p, int mine, uint32_t quota)
+        : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
+          width_(static_cast<int>(level_.width) * 16) {
+        read();
+    }
+
+    bool run();
+
+private:
+    void read();
+    bool settle();
+    bool follow(const std::vector<levelreach::Hop>& hops);
+    void touch(const Seen& s);
+    bool drillDown(Ore& ore);
+    bool drillPlug(Ore& ore);
+    bool stepOnto(const Ore& ore);
+    levelreach::Way way(const std::vector<Rect>& goals);
+
+    Player& p_;
+    int mine_;
+    uint32_t quota_;
+    const lv::LevelData& level_;
+    const levelchecks::LevelCheck& check_;
+    int width_;
+    std::vector<Ore> ores_;
+    std::vector<Thing> things_;
+    bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
+};
+
+void Shift::read() {
+    auto cell = [&](int64_t c, int64_t r) {
+        return level_.cells[((r & (level_.height - 1)) * level_.width) + (c & (level_.width - 1))];
+    };
+    for (int64_t r = 1; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c) {
+            const uint8_t k = cell(c, r);
+            if (k < kFirstMarker || k > kLastDrawnMarker) continue;
+            const Rect block{static_cast<int>(c * 16), static_cast<int>(r * 16), static_cast<int>(c * 16 + 32),
+                             static_cast<int>(r * 16 + 32)};
+            ores_.push_back({block});
+        }
+    for (int64_t i = 0; i < level_.spawnCount; ++i) {
+        const lv::SpawnInfo& s = level_.spawns[i];
+        const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        if (s.kind == kShardKind) {
+            things_.push_back({{x - 6, y - 6, x + 6, y + 6}});
+        } else if (s.kind == kPickupKind) {
+            const unsigned pickup = s.spawnParam >> 2 & 0xFF;
+            if (pickup >= kFirstPart && pickup <= kLastPart) things_.push_back({{x - 8, y - 8, x + 8, y + 8}, false, true});
+        } else if (s.kind == kShardrockKind) {
+            ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
+        }
+    }
+    // Each part's den: the ore level with it, nearest along the row (the
+    // mine wraps), plugs its mouth.
+    for (size_t t = 0; t < things_.size(); ++t) {
+        if (!things_[t].part) continue;
+        const int px = (things_[t].box.left + things_[t].box.right) / 2, py = (things_[t].box.top + things_[t].box.bottom) / 2;
+        int best = -1, bestDistance = width_;
+        for (size_t o = 0; o < ores_.size(); ++o) {
+            const Rect& b = ores_[o].block;
+            if (py < b.top || py >= b.bottom) continue;
+            const int ox = (b.left + b.right) / 2;
+            const int d = ((px - ox) % width_ + width_ + width_ / 2) % width_ - width_ / 2;
+            if (std::abs(d) < std::abs(bestDistance)) {
+                best = static_cast<int>(o);
+                bestDistance = d;
+            }
+        }
+        if (best >= 0) {
+            ores_[static_cast<size_t>(best)].den = static_cast<int>(t);
+            ores_[static_cast<size_t>(best)].fromLeft = bestDistance > 0;
+        }
+    }
+}
+
+bool Shift::settle() {
+    return p_.until(
+        3000, [](const Seen&) -> Keys { return 0; },
+        [&](const Seen& s) { return still(s) || (s.level >= 0 && s.level != mine_); });
+}
+
+void Shift::touch(const Seen& s) {
+    Rect b = bodyOf(s);
+    b.left -= 2;
+    b.right += 2;
+    b.top -= 2;
+    b.bottom += 2;
+    for (Thing& t : things_)
+        if (!t.taken && overlaps(b, t.box)) t.taken = true;
+}
+
+levelreach::Way Shift::way(const std::vector<Rect>& goals) {
+    const Seen s = p_.seen();
+    std::vector<Rect> shut, open;
+    for (const Ore& o : ores_) (o.drilled ? open : shut).push_back(o.block);
+    // A warder on his round stands in the way like a wall (he pushes the
+    // player back); he walks on, so the way is planned again hop by hop.
+    for (Rect r : p_.blockers()) {
+        r.left -= 6;
+        r.right += 6;
+        shut.push_back(r);
+    }
+    const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
+    return levelreach::routeToAny(level_, check_, from, goals, false, shut, open);
+}
+
+// The hops as planned, frame by frame; false when the player lands
+// elsewhere than planned (a bat's shove, a belt) or a script takes over.
+bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
+    const levelreach::Hop* last = nullptr;
+    const bool robots = !p_.blockers().empty();
+    for (const levelreach::Hop& hop : hops) {
+        // With a warder about, a few hops at a time: he moves.
+        if (robots && last && &hop - hops.data() >= 2) return false;
+        if (!settle()) return false;
+        const Seen s = p_.seen();
+        if (s.level != mine_) return false;
+        // The drill he holds stops him a few pixels short of a wall he faces,
+        // which the traversal does not know: a hop is played from there.
+        if (std::abs(s.x - kBodyW / 2 - hop.from.x) > 8 || feetOf(s) != hop.from.feet) {
+            if (trace_)
+                std::cout << "[ shift    ] off the way: at " << s.x - kBodyW / 2 << ", " << feetOf(s) << " for a hop from "
+                          << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", " << hop.to.feet;
+            if (trace_ && last)
+                std::cout << " after a hop from " << last->from.x << ", " << last->from.feet << " (run " << last->plan.dir
+                          << " for " << last->plan.walkFrames << ", jump " << last->plan.jump << ", "
+                          << last->keys.size() << " frames)";
+            if (trace_) std::cout << "\n";
+            return false;
+        }
+        for (uint8_t k : hop.keys) {
+            Keys keys = 0;
+            if (k & levelreach::kKeyLeft) keys |= kLeft;
+            if (k & levelreach::kKeyRight) keys |= kRight;
+            if (k & levelreach::kKeyJump) keys |= kJump;
+            p_.frame(keys);
+            const Seen now = p_.seen();
+            if (now.level != mine_ || now.has(Seen::bScript)) return false;
+            touch(now);
+        }
+        p_.frame(0);
+        touch(p_.seen());
+        last = &hop;
+    }
+    return true;
+}
+
+// Standing on the ore, its middle under the drill.
+bool Shift::stepOnto(const Ore& ore) {
+    const int mid = (ore.block.left + ore.block.right) / 2;
+    for (int tries = 0; tries < 4; ++tries) {
+        if (!settle()) return false;
+        const Seen s = p_.seen();
+        if (s.level != mine_) return false;
+        if (feetOf(s) == ore.block.top && std::abs(s.x - mid) <= 6) return true;
+        if (feetOf(s) != ore.block.top) return false;
+        const Keys dir = s.x < mid ? kRight : kLeft;
+        p_.frame(dir);
+        p_.frame(0);
+    }
+    return false;
+}
+
+bool Shift::drillDown(Ore& ore) {
+    if (!stepOnto(ore)) return false;
+    const int before = feetOf(p_.seen());
+    for (int n = 0; n < 150 && feetOf(p_.seen()) < before + 10; ++n) p_.frame(kDown | kShoot);
+    p_.frame(0);
+    ore.drilled = feetOf(p_.seen()) >= before + 10;
+    // The ore's shards bounce about, then fly to the driller.
+    for (int n = 0; n < 40; ++n) p_.frame(0);
+    return ore.drilled;
+}
+
+bool Shift::drillPlug(Ore& ore) {
+    if (!settle()) return false;
+    const Keys toward = ore.fromLeft ? kRight : kLeft;
+    const int before = p_.seen().x;
+    for (int n = 0; n < 150 && std::abs(p_.seen().x - before) < 24; ++n) p_.frame(toward | kShoot);
+    p_.frame(0);
+    ore.drilled = std::abs(p_.seen().x - before) >= 24;
+    return ore.drilled;
+}
+
+bool Shift::run() {
+    int downTries = 0, waits = 0;
+    bool metQuota = false;
+    uint32_t lastShards = 0;
+    for (int step = 0; step < 1200; ++step) {
+        if (!settle()) break;
+        const Seen s = p_.seen();
+        if (s.level != mine_) {
+            // The quota met: the warden's script takes him up to the halls.
+            // Back there short of it, he died or fell to the shaft's bottom.
+            if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
+            ADD_FAILURE() << "the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
+                          << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
+                          << s.text();
+            return false;
+        }
+        lastShards = s.shards;
+        if (s.shards >= quota_) {
+            metQuota = true;
+            if (!p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level == kHalls; }))
+                break;
+            continue;
+        }
+        const int gallery = galleryOf(feetOf(s));
+        // What this gallery still holds: its shards and parts, the ore to
+        // drill from above, the plugs of dens whose part is still inside.
+        enum Kind { kThing, kOre, kPlug };
+        struct Goal {
+            Kind kind;
+            size_t index;
+        };
+        std::vector<Rect> rects;
+        std::vector<Goal> goals;
+        for (size_t i = 0; i < things_.size(); ++i)
+            if (!things_[i].taken && !things_[i].skip && galleryOf(things_[i].box.bottom) == gallery) {
+                rects.push_back(things_[i].box);
+                goals.push_back({kThing, i});
+            }
+        for (size_t i = 0; i < ores_.size(); ++i) {
+            const Ore& o = ores_[i];
+            if (o.drilled || o.skip || galleryOf(o.block.bottom) != gallery) continue;
+            if (o.den >= 0) {
+                if (things_[static_cast<size_t>(o.den)].taken) continue;
+                const int side = o.fromLeft ? o.block.left - 12 : o.block.right;
+                rects.push_back({side, o.block.top + 4, side + 12, o.block.bottom - 4});
+                goals.push_back({kPlug, i});
+            } else {
+                rects.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
+                goals.push_back({kOre, i});
+            }
+        }
+        // The day's bomb part comes first: its den's plug, then the part.
+        std::vector<Rect> partRects;
+        std::vector<Goal> partGoals;
+        for (size_t i = 0; i < goals.size(); ++i) {
+            const bool plug = goals[i].kind == kPlug;
+            const bool part = goals[i].kind == kThing && things_[goals[i].index].part;
+            if (plug || part) {
+                partRects.push_back(rects[i]);
+                partGoals.push_back(goals[i]);
+            }
+        }
+        if (!partRects.empty()) {
+            levelreach::Way first = way(partRects);
+            if (first.goal >= 0) {
+                rects = partRects;
+                goals = partGoals;
+            }
+        }
+        levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects);
+        const bool robots = !p_.blockers().empty();
+        if (w.goal < 0 && robots && ++waits < 40) {
+            // A warder in the way: he walks on.
+            for (int n = 0; n < 30; ++n) p_.frame(0);
+            continue;
+        }
+        if (w.goal < 0) {
+            // Nothing more up here: down to the next gallery.
+            for (Thing& t : things_)
+                if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
+            const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
+            w = way({below});
+            if (w.goal < 0 && robots && ++waits < 80) {
+                for (int n = 0; n < 30; ++n) p_.frame(0);
+                continue;
+            }
+            if (w.goal < 0) {
+                ADD_FAILURE() << "the shift in mine " << mine_ << ": no way down from gallery " << gallery << ", "
+                              << s.text();
+                return false;
+            }
+            if (trace_) std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards\n";
+            if (!follow(w.hops)) {
+                if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) p_.frame(0);
+                if (downTries > 60) break;
+            }
+            continue;
+        }
+        const Goal g = goals[static_cast<size_t>(w.goal)];
+        if (trace_)
+            std::cout << "[ shift    ] gallery " << gallery << ": " << (g.kind == kThing ? "thing" : g.kind == kOre ? "ore" : "plug")
+                      << " at " << rects[static_cast<size_t>(w.goal)].left << ", " << rects[static_cast<size_t>(w.goal)].top
+                      << " in " << w.hops.size() << " hops, " << s.shards << " shards, frame " << p_.frames() << "\n";
+        if (!follow(w.hops)) {
+            // Thrown off the way (or a warder about): planned again, but not for ever.
+            if (!p_.blockers().empty()) {
+                for (int n = 0; n < 20; ++n) p_.frame(0);
+                continue;
+            }
+            int& tries = g.kind == kThing ? things_[g.index].tries : ores_[g.index].tries;
+            if (++tries >= 4) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            continue;
+        }
+        if (!settle()) break;
+        switch (g.kind) {
+            case kThing: {
+                // Taken on the way, or already gone (the shards taken on an
+                // earlier shift stay taken).
+                Thing& t = things_[g.index];
+                if (!t.taken && overlaps(bodyOf(p_.seen()), t.box)) t.taken = true;
+                if (!t.taken) t.skip = true;
+                break;
+            }
+            case kOre:
+                if (!drillDown(ores_[g.index]) && ++ores_[g.index].tries >= 4) ores_[g.index].skip = true;
+                break;
+            case kPlug:
+                if (!drillPlug(ores_[g.index])) {
+                    ADD_FAILURE() << "the shift in mine " << mine_ << ": the den's plug did not give; " << p_.seen().text();
+                    return false;
+                }
+                break;
+        }
+    }
+    ADD_FAILURE() << "the shift in mine " << mine_ << " did not end; " << p_.seen().text();
+    return false;
+}
+
+}  // namespace
+
+Move shift(int mine, uint32_t quota) {
+    return custom("the mine shift", [mine, quota](Player& p) { return Shift(p, mine, quota).run(); });
+}
+
+}  // namespace chain
