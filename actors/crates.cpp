@@ -593,6 +593,9 @@ uint8_t crateTilt(Actor* crate) { return dataOf<Crate>(crate).tilt; }
 bool crateXrayed(Actor* crate) { return dataOf<Crate>(crate).xrayed; }
 uint8_t crateContents(Actor* crate) { return dataOf<Crate>(crate).contents; }
 const drune::anims::AnimState& crateAnim(Actor* crate) { return dataOf<Crate>(crate).anim; }
+int crateSpritePriority(Actor* crate) {
+    return static_cast<int>((dataOf<Crate>(crate).words.attr2 & prop::kPriorityMask) >> 11);
+}
 Actor* crateCarrier(Actor* crate) { return dataOf<Crate>(crate).carrier.get(); }
 int32_t spawnerId(Actor* crate) { return dataOf<Crate>(crate).spawnerId; }
 

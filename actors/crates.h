@@ -75,6 +75,8 @@ uint8_t crateTilt(Actor* crate);
 bool crateXrayed(Actor* crate);
 uint8_t crateContents(Actor* crate);
 const drune::anims::AnimState& crateAnim(Actor* crate);
+// Its sprite's priority (0..3).
+int crateSpritePriority(Actor* crate);
 Actor* crateCarrier(Actor* crate);
 int32_t spawnerId(Actor* crate);
 

@@ -173,7 +173,7 @@ int nearestPlayer(const Actor* a);
 // while its nearest player is full-size.
 void rideableByNearest(Actor* a);
 
-// The single player's shield (the two-player stand-in has none): carried,
+// The single player's shield (a two-player player has none): carried,
 // and up (carried and not regrowing).
 bool hasShield(int p);
 bool shieldUp(int p);

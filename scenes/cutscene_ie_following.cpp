@@ -55,7 +55,9 @@ void copyShips() {
     for (const HeroPiece& p : kHeroPieces) ie::copyFrame(s.deduverTiles + p.tileOffset, p.graphic, ie::frameOf(s.deduverAnim));
 }
 
-void script(drune::lib::lcoro::Coro&) {
+}  // namespace
+
+void Script_IE_following(drune::lib::lcoro::Coro&) {
     camera::instantLookAt(0, 0);
     ie::fadeIn(8);
     ie::wait(35);
@@ -71,6 +73,8 @@ void script(drune::lib::lcoro::Coro&) {
     ie::wait(32);
     nextSceneAfterIeFollowing();
 }
+
+namespace {
 
 void show() {
     state = {};
@@ -98,7 +102,7 @@ void show() {
     s.deduverBank = ie::takePalette(kHeroBody);
     s.burnerBank = ie::takePalette(kBurner);
 
-    ie::startScript(script);
+    ie::startScript(Script_IE_following);
 }
 
 void hide() {

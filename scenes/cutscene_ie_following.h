@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "drune/anims.h"
+#include "drune/lib/lcoro.h"
 #include "drune/scenes.h"
 #include "drune/types.h"
 
@@ -55,5 +56,8 @@ struct Layers {
 Layers layersFor(const State& s, Vec2i view);
 
 void moduleInit();
+
+// The scene's script: the chase, then the next scene of the opening.
+void Script_IE_following(drune::lib::lcoro::Coro& coro);
 
 }  // namespace scenes::cutscene_ie_following

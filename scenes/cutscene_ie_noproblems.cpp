@@ -88,7 +88,9 @@ void burner(Vec2i shipTopLeft, Vec2i offset, int frame) {
                   shipTopLeft.x + offset.x - camera::cameraOffset.x, shipTopLeft.y + offset.y - camera::cameraOffset.y);
 }
 
-void script(drune::lib::lcoro::Coro&) {
+}  // namespace
+
+void Script_Ie_No_Problems(drune::lib::lcoro::Coro&) {
     drune::audio::setMusicFade(1, 0);
     state.rudodir.pos.x += cropDisplacement.x * 256;
     state.rudodir.pos.y += cropDisplacement.y * 256;
@@ -117,6 +119,8 @@ void script(drune::lib::lcoro::Coro&) {
     nextSceneAfterIeNoProblems();
 }
 
+namespace {
+
 void show() {
     state = {};
     ie::loadLayer(3, ie::bgControl(28, 1, 3), korri::backgrounds::bgSpeedlines);
@@ -138,7 +142,7 @@ void show() {
     state.deduverBank = ie::takePalette(520);
     state.burnerBank = ie::takePalette(kBurner);
 
-    ie::startScript(script);
+    ie::startScript(Script_Ie_No_Problems);
 }
 
 void hide() {

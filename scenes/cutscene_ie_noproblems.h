@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "drune/anims.h"
+#include "drune/lib/lcoro.h"
 #include "drune/scenes.h"
 #include "drune/types.h"
 
@@ -47,5 +48,8 @@ struct State {
 extern State state;
 
 void moduleInit();
+
+// The scene's script: the flight from the core chamber, then the next scene of the opening.
+void Script_Ie_No_Problems(drune::lib::lcoro::Coro& coro);
 
 }  // namespace scenes::cutscene_ie_noproblems

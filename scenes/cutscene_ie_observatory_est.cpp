@@ -58,7 +58,9 @@ void setMatchLine(int line) {
 // Below the match line the middle layer's hills hold still.
 void stillBelow() { korri::reg16(hw::reg::BG2HOFS) = 0; }
 
-void script(drune::lib::lcoro::Coro&) {
+}  // namespace
+
+void ObservatoryEstScript(drune::lib::lcoro::Coro&) {
     Vars& t = v();
     cam::instantLookAt(kCameraStart.x, kCameraStart.y);
     fader::fadeIn(4, false);
@@ -97,6 +99,8 @@ void script(drune::lib::lcoro::Coro&) {
     nextSceneAfterIeObservatoryEst();
 }
 
+namespace {
+
 void show() {
     Vars& t = ie::freshShot(vars);
     ie::openShot({{3, kFarControl, korri::backgrounds::bgOutpostFromAfar},
@@ -113,7 +117,7 @@ void show() {
 
     setMatchLine(kScreenH);
     korri::irq::put(korri::irq::iiVCount, stillBelow);
-    ie::rollShot(script);
+    ie::rollShot(ObservatoryEstScript);
 }
 
 void hide() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "drune/lib/lcoro.h"
 #include "drune/scenes.h"
 #include "drune/systems/sprites.h"
 #include "drune/types.h"
@@ -58,5 +59,8 @@ Layout layout(int32_t cx, int32_t cy, const Vars& t);
 int32_t tiltHeight(int t);
 
 extern const drune::scenes::SceneObj Cutscene_IE_observatory_est;
+
+// The scene's script: the view of the observatory, then the first level-view scene.
+void ObservatoryEstScript(drune::lib::lcoro::Coro& coro);
 
 }  // namespace scenes::cutscene_ie_observatory_est

@@ -70,7 +70,9 @@ void pass(Vec2i from, int32_t rate) {
     placeShip();
 }
 
-void script(drune::lib::lcoro::Coro&) {
+}  // namespace
+
+void IntroSpaceScript(drune::lib::lcoro::Coro&) {
     Vars& t = v();
     t.point = px(kCameraStart);
     t.velocity = kStartVelocity;
@@ -94,6 +96,8 @@ void script(drune::lib::lcoro::Coro&) {
     nextSceneAfterIePlanetEst();
 }
 
+namespace {
+
 void show() {
     Vars& t = ie::freshShot(vars);
     ie::openShot({{3, kSpaceControl, korri::backgrounds::bgSpace}, {2, kPlanetControl, korri::backgrounds::bgOutpostPlanet}},
@@ -108,7 +112,7 @@ void show() {
     t.shipTail = sprites::newSprite(korri::graphics::gfxArrivalShipTail, t.shipPos, 0, 0);
     t.shipNose = sprites::newSprite(korri::graphics::gfxArrivalShipNose, t.shipPos, 0, 0);
     placeShip();
-    ie::rollShot(script, &t.point);
+    ie::rollShot(IntroSpaceScript, &t.point);
 }
 
 void hide() {

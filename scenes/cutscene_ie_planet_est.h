@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "drune/lib/lcoro.h"
 #include "drune/scenes.h"
 #include "drune/systems/sprites.h"
 #include "drune/types.h"
@@ -58,5 +59,8 @@ drune::types::Vec2i spaceOffset(int32_t cx, int32_t cy);
 drune::types::Vec2i planetOffset(int32_t cx, int32_t cy);
 
 extern const drune::scenes::SceneObj Cutscene_IE_planet_est;
+
+// The scene's script: the arrival at the planet, then the next scene of the opening.
+void IntroSpaceScript(drune::lib::lcoro::Coro& coro);
 
 }  // namespace scenes::cutscene_ie_planet_est

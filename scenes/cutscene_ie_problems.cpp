@@ -29,7 +29,9 @@ constexpr int32_t kRumbleDecay = 25;
 // the backdrop.
 constexpr uint16_t kBlend = 0x0040 | 0x0004 | 0x0200 | 0x2000;
 
-void script(drune::lib::lcoro::Coro&) {
+}  // namespace
+
+void Script_IE_Problems(drune::lib::lcoro::Coro&) {
     camera::instantLookAt(-74, -22);
     camera::lookAt(-12, -22, 1, true);
     ie::fadeIn(5);
@@ -42,6 +44,8 @@ void script(drune::lib::lcoro::Coro&) {
     nextSceneAfterIeProblems();
 }
 
+namespace {
+
 void show() {
     state = {};
     // The alert picture is 64 x 64 tiles: its upper half on BG3, its lower
@@ -51,7 +55,7 @@ void show() {
     ie::loadLayer(1, ie::bgControl(27, 2, 3), korri::backgrounds::bgIntroAlertStars);
     ie::setDisplay(ie::kShowBg1 | ie::kShowBg2 | ie::kShowBg3);
     drune::audio::playSound(kAlarm);
-    ie::startScript(script);
+    ie::startScript(Script_IE_Problems);
 }
 
 void hide() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "drune/lib/lcoro.h"
 #include "drune/scenes.h"
 #include "drune/types.h"
 
@@ -27,5 +28,8 @@ struct State {
 extern State state;
 
 void moduleInit();
+
+// The scene's script: the alarm on board, then the next scene of the opening.
+void Script_IE_Problems(drune::lib::lcoro::Coro& coro);
 
 }  // namespace scenes::cutscene_ie_problems

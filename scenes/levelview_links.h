@@ -1,10 +1,9 @@
 // What the level-view scripts ask of actor kinds and story scripts: the
 // laser drill's puppet, the sentry guns, Davo, and the story's
-// continuation after the drill breaks in (the core's scripts). Until a kind lands
-// its table in `kinds` is none, so the scripts find no such actor and go on
-// to their endings; the issue that builds the kind starts its entry with its
-// table and fills in the procedures below (each is only ever called with an
-// actor of that kind).
+// continuation after the drill breaks in (the core's scripts). The kinds the
+// scripts look for are in `kinds` (a test may take one away to see a script
+// go on to its ending without that actor); each procedure below is only ever
+// called with an actor of its kind.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +19,7 @@ namespace scenes::levelview::links {
 using systems::actors::Actor;
 using systems::actors::ActorImpl;
 
-// The kinds the scripts look for (none: not in the game yet).
+// The kinds the scripts look for (none: the script finds no such actor).
 struct Kinds {
     const ActorImpl* drillPuppet = &actors::laserdrillboss::LaserDrillPuppetImpl;
     const ActorImpl* sentryGun = &actors::sentrygun::SentryGunImpl;

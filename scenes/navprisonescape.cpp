@@ -40,7 +40,9 @@ void mapOpened() {
 
 void arrive() { goToLevel(kArrivalLevel); }
 
-void escape(drune::lib::lcoro::Coro&) {
+}  // namespace
+
+void NavPrisonEscapeScript(drune::lib::lcoro::Coro&) {
     drune::systems::fader::setFade(256);
     ++cs::links::inputLock();
     systems::world::state.currentPlanet = kPrisonPlanet;
@@ -64,6 +66,8 @@ void escape(drune::lib::lcoro::Coro&) {
     --cs::links::inputLock();
 }
 
+namespace {
+
 void show() {
     drune::scenes::display = kDisplay;
     korri::reg16(hw::reg::BLDCNT) = 0;
@@ -71,7 +75,7 @@ void show() {
     openOverlaySys();
     openCutsceneSys();
     drune::audio::playSong(drune::audio::bgmNavPrisonEscape, 5, 256);
-    cs::startScript(escape);
+    cs::startScript(NavPrisonEscapeScript);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "drune/audio/songs.h"
@@ -125,6 +126,36 @@ void sayFixed(uint8_t avatar, const char* text) {
     if (formatLine(utils::commonTextBuffer, utils::kCommonTextBufferSize, text))
         korri::logf("A fixed line is longer than the dialogue buffer; it was cut.");
     reveal(avatar, -1);
+}
+
+std::string withSamples(const char* format) {
+    std::string fixed = format ? format : "";
+    korri::posprintf::fixFmtString(fixed);
+    std::string out;
+    for (size_t i = 0; i < fixed.size() && fixed[i]; ++i) {
+        if (fixed[i] != '%') {
+            out += fixed[i];
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < fixed.size() && fixed[j] && std::strchr("-+ #0123456789.hlzjt", fixed[j])) ++j;
+        if (j >= fixed.size() || !fixed[j] || fixed[j] == '%') {
+            out += "%%";  // "%%", or a lone sign at the end: a percent sign either way
+            i = j < fixed.size() && fixed[j] == '%' ? j : i;
+            continue;
+        }
+        out += fixed[j] == 's' ? "ABC" : fixed[j] == 'c' ? "A" : "10";
+        i = j;
+    }
+    return out;
+}
+
+void sayWithSamples(uint8_t avatar, uint16_t text) {
+    cs::preSay(avatar);
+    const std::string format = withSamples(drune::translations::getText(text, getLanguage()));
+    if (formatLine(utils::commonTextBuffer, utils::kCommonTextBufferSize, format.c_str()))
+        korri::logf("Line %d is longer than the dialogue buffer; it was cut.", static_cast<int>(text));
+    reveal(avatar, text);
 }
 
 void observeLines(LineObserver observer) { state.observer = observer; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include "drune/scenes.h"
@@ -94,6 +95,11 @@ void sayCounted(uint8_t avatar, uint16_t plain, int32_t count, uint8_t forms = c
 // A fixed text, the same in every language (it is still formatted, without
 // arguments).
 void sayFixed(uint8_t avatar, const char* text);
+// The line with a sample value in place of each value it takes (10 for a
+// number, ABC for a text, A for a character), as the string check shows it.
+void sayWithSamples(uint8_t avatar, uint16_t text);
+// That line's format with the samples in place ("%%" kept).
+std::string withSamples(const char* format);
 
 // Formats into the buffer; a result that does not fit is cut at a whole
 // character (and before an unfinished colour group) and true is returned.

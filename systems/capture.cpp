@@ -50,7 +50,6 @@ namespace pals = korri::kit::pal_manager;
 using systems::actors::afCapturable;
 
 constexpr uint8_t kEnglish = 0;
-constexpr uint8_t kSimplifiedChinese = 4;
 constexpr uint8_t kArabic = 6;
 constexpr unsigned kWarpBoltPickup = 9;  // pickupHave: the warp bolt
 
@@ -175,7 +174,6 @@ void formatCaptureToast(char* out, const char* text, uint8_t language, int count
         format = drune::translations::getText(txtCreatureCaptured, kEnglish);
         language = kEnglish;
     }
-    if (language == kSimplifiedChinese) std::swap(count, total);
     korri::posprintf::format(out, kToastBytes, format.c_str(), count, total);
     if (language == kArabic) drune::tte_rtl::reverseNums(out, kToastBytes);
 }

@@ -70,8 +70,9 @@ void doCapture(int species);
 bool captureShotReady();
 
 // The toast of a capture from the language's text of it ("%d of %d critters
-// discovered"), in at most kToastBytes bytes including the terminator; the
-// numbers go in the language's order and in its digits' direction. A text
+// discovered"), in at most kToastBytes bytes including the terminator: the
+// count then the total, which a translation places by numbering them in its
+// text, with Arabic's digit runs turned for its writer. A text
 // that does not take exactly two integers gives the English one (logged).
 void formatCaptureToast(char* out, const char* text, uint8_t language, int count, int total);
 

@@ -20,7 +20,6 @@
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
 #include "savedata.h"
-#include "scenes/plainscreen.h"
 #include "systems/cutscene.h"
 #include "systems/fmv.h"
 #include "systems/overlay.h"
@@ -419,21 +418,6 @@ void replay(bool video) {
     if (state.creditsSys) state.creditsSys->replaying = 0;
 }
 
-// ---- a card for a replayed scene that is not built yet: its name on a
-// plain screen for two seconds, then the subscene ends, as the in-engine
-// replays end theirs.
-constexpr int kCardFrames = 120;
-void cardShow() {
-    state.cardFrames = 0;
-    ::scenes::plainscreen::show({0x2108, 0x4E73, 0x6318, 10}, state.cardName);
-}
-void cardHide() {}
-void cardUpdate() {
-    if (++state.cardFrames == kCardFrames) scenes::endSubscene();
-}
-void cardDraw() { ::scenes::plainscreen::draw(); }
-constexpr scenes::SceneObj kMissingReplay = {.show = cardShow, .hide = cardHide, .update = cardUpdate, .draw = cardDraw};
-
 const scenes::SceneObj* registered(const char* name) {
     char key[scenes::kMaxSceneName], other[scenes::kMaxSceneName];
     if (!scenes::normaliseName(name, key, sizeof key)) return nullptr;
@@ -466,10 +450,7 @@ void beginReplay(CreditsSys& s, const CreditRecord& r, int64_t index) {
 
 const scenes::SceneObj* replaySceneFor(int64_t index) {
     if (index < 0 || index >= kReplayCount) return nullptr;
-    if (const scenes::SceneObj* scene = registered(replayScenes[index])) return scene;
-    korri::logf("Credits: %s is not built yet; a card stands in for its replay.", replayScenes[index]);
-    state.cardName = replayScenes[index];
-    return &kMissingReplay;
+    return registered(replayScenes[index]);
 }
 
 constexpr sys::SystemProcs creditsSys_Procs = {

@@ -106,9 +106,6 @@ struct State {
     TTC text{};  // the credits' own renderer state
     bool showPlayerStatsAtEndOfCredits = false;
     drune::types::Vec2i versionHidePos = {4, 180};
-    // The card that stands in for a replayed scene not built yet.
-    const char* cardName = "";
-    int cardFrames = 0;
     bool operator==(const State&) const = default;
 };
 extern State state;
@@ -121,9 +118,8 @@ bool creditsFinished();
 void playFMV(drune::lib::lcoro::Coro&);
 void playIE(drune::lib::lcoro::Coro&);
 
-// The scene a replay index stands for: the registered scene of that name,
-// or a plain card that ends its subscene by itself while the scene is not
-// built; none for an index outside the table.
+// The scene a replay index stands for: the registered scene of that name;
+// none for an index outside the table.
 const drune::scenes::SceneObj* replaySceneFor(int64_t index);
 
 // A replay record met by the writer: the replay script starts on the

@@ -1,8 +1,5 @@
-// What the cutscene system needs of the player input, the two-player mode,
-// the game keys and the pickups.
-//
-// The interacting player is a stand-in until the two-player module lands:
-// the player index is kept here.
+// What the cutscene system needs of the player input, the two-player mode
+// (whose record keeps the interacting player), the game keys and the pickups.
 #pragma once
 
 #include <cstdint>

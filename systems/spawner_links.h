@@ -1,7 +1,6 @@
-// What the spawner needs, when a level opens, of actor kinds and systems
-// that are not built yet: the spawn hooks that prepare the world under an
-// entity before any of the level's actors exist, and the altar systems that
-// take the altar entities.
+// What the spawner needs, when a level opens, of actor kinds and systems:
+// the spawn hooks that prepare the world under an entity before any of the
+// level's actors exist, and the altar systems that take the altar entities.
 //
 // Each procedure calls the kind's or the system's own.
 #pragma once

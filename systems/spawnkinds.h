@@ -4,8 +4,7 @@
 // an actor created at once for the whole visit, an altar handed to the altar
 // systems, or nothing.
 //
-// The kinds' names come from systems/spawnkinds.txt; kinds not built yet are
-// stand-ins that draw a marker with their kind number (actors/standins/).
+// The kinds' names come from systems/spawnkinds.txt.
 #pragma once
 
 #include <cstdint>

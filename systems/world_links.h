@@ -1,8 +1,7 @@
-// What the world system needs of subsystems that are not built yet: the
-// area achievement checks, the two-player mission checkpoint, the toasts,
-// the player's save point and the spawner's despawn bounds.
-//
-// Each is the real one, reached through here.
+// What the world system needs of the rest of the game: the area achievement
+// checks, the two-player mission checkpoint, the toasts, the player's save
+// point and the spawner's despawn bounds. Each is the part's own, reached
+// through here.
 #pragma once
 
 #include <cstdint>

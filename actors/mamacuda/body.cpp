@@ -280,7 +280,10 @@ void contact(Actor* a, Mamacuda& m) {
             world::moveY(p, std::min(bb - p.y, 3072), world::cfSolid | world::cfOneWay);
         }
     }
-    // The landing of a jump on a player standing on the floor.
+    // The landing of a jump on a player standing on the floor; only in the
+    // fight: a scripted jump (her entrance through the roof) lands while the
+    // player's input is locked, and he cannot step aside.
+    if (m.state != bsFighting && m.state != bsHurt) return;
     if ((m.action != 12 && m.action != 13) || m.vy <= 256 || !ps.onFloor || rising(m)) return;
     const int32_t pt = p.y, pb = p.y + p.h * kPx, pl = p.x, pr = p.x + p.w * kPx;
     if (bb >= pt && bb <= pb && br - kPx >= pl && bl + kPx <= pr) player::die(player::dkFlattened, a);

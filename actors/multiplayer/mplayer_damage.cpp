@@ -30,8 +30,8 @@ void cameraStep(player::State& s) { positionCamera(static_cast<MPlayer&>(s)); }
 }  // namespace
 
 void hurtMid(MPlayer& p, Actor* source, uint8_t hitKind) {
-    ++links::standin::calls.hurts[slot(p)];
-    links::standin::calls.lastHurtKind[slot(p)] = hitKind;
+    ++links::tally::counts.hurts[slot(p)];
+    links::tally::counts.lastHurtKind[slot(p)] = hitKind;
     if (player::shieldTakesHurt(p, small(p))) return;
     die(p, hitKind == systems::actors::hkHurtsAndThrows ? player::dkThrown : player::dkPlain, source);
 }
@@ -40,7 +40,7 @@ void hurtMid(MPlayer& p, Actor* source, uint8_t hitKind) {
 // restart (the single player's death is the same).
 void die(MPlayer& p, uint8_t deathKind, Actor* source) {
     if (p.mode == player::pmDead) return;
-    ++links::standin::calls.deaths[slot(p)];
+    ++links::tally::counts.deaths[slot(p)];
     korri::logf("%s%lld%s", "Player ", static_cast<long long>(p.id), " died.");
     accolades::incDeathsStat(slot(p));
     uint8_t kind = deathKind < player::kDeathKinds ? deathKind : uint8_t{player::dkPlain};

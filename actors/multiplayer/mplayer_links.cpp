@@ -5,17 +5,15 @@
 
 namespace actors::multiplayer::mplayer::links {
 
-namespace standin {
-constinit Calls calls;
-}  // namespace standin
-
-using standin::calls;
+namespace tally {
+constinit Counts counts;
+}  // namespace tally
 
 void saveMAltarData() { maltars::saveMAltarData(); }
 void saveMAltarDataAllItems() { maltars::saveMAltarDataAllItems(); }
 
-void moduleInit() { calls = {}; }
-WENDLE_MODULE(562, actors_multiplayer_mplayer_links_standin, moduleInit)
-WENDLE_MODULE_STATE(actors_multiplayer_mplayer_links_standin, calls)
+void moduleInit() { tally::counts = {}; }
+WENDLE_MODULE(562, actors_multiplayer_mplayer_links_tally, moduleInit)
+WENDLE_MODULE_STATE(actors_multiplayer_mplayer_links_tally, tally::counts)
 
 }  // namespace actors::multiplayer::mplayer::links

@@ -1,6 +1,6 @@
 // What the two players need of the two-player parts built around them: the
 // altars, whose state goes with a checkpoint. The players' hurts and deaths
-// are counted here, for tests.
+// are tallied here for the tests that put creatures against them.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +13,16 @@ namespace actors::multiplayer::mplayer::links {
 void saveMAltarData();
 void saveMAltarDataAllItems();
 
-namespace standin {
-struct Calls {
+// ---- the tally of hurts and deaths, by player
+namespace tally {
+struct Counts {
     int hurts[kPlayers] = {};
     uint8_t lastHurtKind[kPlayers] = {};
     int deaths[kPlayers] = {};
-    bool operator==(const Calls&) const = default;
+    bool operator==(const Counts&) const = default;
 };
-extern Calls calls;
-}  // namespace standin
+extern Counts counts;
+}  // namespace tally
 
 void moduleInit();
 

@@ -161,7 +161,7 @@ void kickPlayer(Actor* a, const PrisonBot& b, int p) {
     const Body body = mp::mplayerBody(p);
     const int d = creature::sign(creature::centreX(body) - creature::centreX(a->body));
     mp::mplayerFields(p).knockbackVel = b.docile ? Vec2f{d * 512, -512} : Vec2f{d * 1024, -768};
-    // The single player curls up and rolls away; the two-player stand-in has no roll.
+    // The single player curls up and rolls away; a two-player player has no roll.
     if (!twoPlayer() && !mp::mplayerIsDead(p)) systems::player::beginRolling();
 }
 
@@ -459,7 +459,7 @@ bool playerInRange(Actor* a, int64_t player, int64_t range) {
     const int p = player < 0 ? (twoPlayer() ? creature::nearestPlayer(a) : 0) : static_cast<int>(player);
     if (twoPlayer()) {
         if (mp::mplayerFlags(p) & systems::player::pfHidden) return false;
-    } else if (systems::player::isInvisible() || robots::links::playerCloaked()) {
+    } else if (systems::player::isInvisible()) {
         return false;
     }
     if (mp::mplayerIsDead(p)) return false;

@@ -173,7 +173,7 @@ bool playerShotVelocityX(Actor* source, int32_t& vx) {
 bool twoPlayer() { return systems::world::isMultiplayerMode(); }
 
 bool playerVisible(int player) {
-    if (!twoPlayer()) return systems::player::isAffectable() && !links::playerCloaked();
+    if (!twoPlayer()) return systems::player::isAffectable() && !systems::player::isInvisible();
     return systems::multiplayer::mplayerIsAffectable(player);
 }
 

@@ -4,8 +4,7 @@
 // the rule that makes a weakened robot capturable, the capture of a robot
 // (through the capture system the creatures use), the kill of a robot (kill
 // stat, shard drop once per record, respawn delay), and the slots of their
-// procedure tables that every robot fills the same way. The second form's
-// cloak is a stand-in until it lands (robots_links.cpp).
+// procedure tables that every robot fills the same way.
 #pragma once
 
 #include <cstdint>
@@ -181,18 +180,5 @@ constexpr systems::actors::ActorImpl robotImpl(const RobotProcs& own) {
         },
     };
 }
-
-namespace links {
-// The second playable form's cloak is on.
-bool playerCloaked();
-
-namespace standin {
-struct Calls {
-    bool cloaked = false;
-    bool operator==(const Calls&) const = default;
-};
-extern Calls calls;
-}  // namespace standin
-}  // namespace links
 
 }  // namespace actors::robots

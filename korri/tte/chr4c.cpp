@@ -5,6 +5,25 @@
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
 
+uint32_t chr4c_lost_pixels = 0;
+
+namespace {
+
+// The glyph's ink and shadow pixels that lie off the surface.
+uint32_t lostPixels(const TSurface& dst, const uint8_t* cell, int rowBytes, int x0, int y0, int w, int h) {
+    if (x0 >= 0 && y0 >= 0 && x0 + w <= dst.width && y0 + h <= dst.height) return 0;
+    uint32_t lost = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t pair = cell[y * rowBytes + (x >> 1)];
+            const int sx = x0 + x, sy = y0 + y;
+            lost += ((x & 1) ? (pair >> 4) : (pair & 15)) != 0 && (sx < 0 || sy < 0 || sx >= dst.width || sy >= dst.height);
+        }
+    return lost;
+}
+
+}  // namespace
+
 void chr4c_drawg_b4cts(unsigned gid) {
     const TTC* tc = gp_tte_context;
     const TFont* font = tc->font;
@@ -16,6 +35,7 @@ void chr4c_drawg_b4cts(unsigned gid) {
     const int rowBytes = font->cellW / 2;
     const int x0 = tc->cursorX;
     const int y0 = tc->cursorY;
+    chr4c_lost_pixels += lostPixels(dst, cell, rowBytes, x0, y0, w, h);
     // Clip the cell to the surface once.
     const int xBegin = std::max(0, -x0), xEnd = std::min(w, dst.width - x0);
     const int yBegin = std::max(0, -y0), yEnd = std::min(h, dst.height - y0);

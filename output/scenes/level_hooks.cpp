@@ -2,6 +2,7 @@
 
 #include "actors/biggie/biggie.h"
 #include "actors/crates.h"
+#include "actors/elevators.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/multiplayer/maltars.h"
 #include "actors/npcs/partyhat.h"
@@ -10,7 +11,6 @@
 #include "actors/robots/prisonbot.h"
 #include "actors/robots/sentrygun.h"
 #include "actors/tentacore/tentacore.h"
-#include "korri/modules.h"
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/lunarpenscripts.h"
@@ -19,79 +19,34 @@
 #include "scripts/totummyscripts.h"
 #include "scripts/zanduniascripts.h"
 #include "scripts/zootelscripts.h"
+#include "systems/player/scripted.h"
 #include "systems/totummy.h"
 #include "systems/visuals/vis_echelonupper.h"
 #include "systems/visuals/vis_trainstation.h"
 
 namespace output::scenes::hooks {
 
-namespace standin {
-constinit State state;
-void moduleInit() { state = {}; }
-WENDLE_MODULE(692, output_scenes_hooks_standin, moduleInit)
-WENDLE_MODULE_STATE(output_scenes_hooks_standin, state)
-
-namespace {
-void count(Call c) { ++state.calls[c]; }
-}  // namespace
-}  // namespace standin
-
-using standin::count;
-using standin::state;
-
-void setElevatorsDisabled(bool disabled) {
-    count(standin::hcElevatorsDisabled);
-    state.elevatorsDisabled = disabled;
-}
-// The prison bots (still recorded).
-void setPrisonBotsShootOnSight(bool on) {
-    count(standin::hcPrisonBotsShootOnSight);
-    state.prisonBotsShootOnSight = on;
-    actors::prisonbot::setPrisonBotsShootOnSight(on);
-}
-void setPrisonBotsDocile(bool on) {
-    count(standin::hcPrisonBotsDocile);
-    state.prisonBotsDocile = on;
-    actors::prisonbot::setPrisonBotsDocile(on);
-}
-// The guns (still recorded).
-void setSentryGunsDocile(bool on) {
-    count(standin::hcSentryGunsDocile);
-    state.sentryGunsDocile = on;
-    actors::sentrygun::setSentryGunsDocile(on);
-}
-void setTotummyPuzzleNumber(int32_t n) {
-    count(standin::hcTotummyPuzzleNumber);
-    state.totummyPuzzleNumber = n;
-    systems::totummy::setTotummyPuzzleNumber(n);
-}
+// The lifts of the industrial district wait while this is set.
+void setElevatorsDisabled(bool disabled) { actors::elevators::elevatorsDisabled = disabled ? 1 : 0; }
+void setPrisonBotsShootOnSight(bool on) { actors::prisonbot::setPrisonBotsShootOnSight(on); }
+void setPrisonBotsDocile(bool on) { actors::prisonbot::setPrisonBotsDocile(on); }
+void setSentryGunsDocile(bool on) { actors::sentrygun::setSentryGunsDocile(on); }
+void setTotummyPuzzleNumber(int32_t n) { systems::totummy::setTotummyPuzzleNumber(n); }
 void useSeparateAltObsidianPal() { actors::obsidian::useSeparateAltObsidianPal(); }
-// The crate's own sprite priority (still recorded).
+// The crate's own sprite priority.
 void setCrateSpritePriority(systems::actors::Actor* crate, int priority) {
-    count(standin::hcCratePriority);
-    state.crate = crate;
-    state.cratePriority = priority;
     actors::crates::setSpritePriority(crate, priority);
 }
 
-// The view over the cliff, once per run (still counted).
-void tryToPlayMaxCliff() {
-    count(standin::hcMaxCliff);
-    ::scenes::cutscene_ie_maxcliff::tryToPlayMaxCliff();
-}
-// The arcade's party hats start afresh (still counted).
-void arcadeResetHats() {
-    count(standin::hcArcadeResetHats);
-    actors::npcs::arcadeResetHats();
-}
+// The view over the cliff, once per run.
+void tryToPlayMaxCliff() { ::scenes::cutscene_ie_maxcliff::tryToPlayMaxCliff(); }
+// The arcade's party hats start afresh.
+void arcadeResetHats() { actors::npcs::arcadeResetHats(); }
 void onLunarPenLevelOpen() { scripts::lunarpenscripts::onLunarPenLevelOpen(); }
 void exitSpookyCave() { scripts::croxcoscripts::exitSpookyCave(); }
 void eraseLaserHoleCells() { scripts::croxcoscripts::eraseLaserHoleCells(); }
-// The penthouse achievement for a xeno caught without its scene (still counted).
-void tryGiveMissedXenoAchievement() {
-    count(standin::hcMissedXenoAchievement);
-    scripts::zootelscripts::tryGiveMissedXenoAchievement();
-}
+// The penthouse achievement for a xeno caught without its scene.
+void tryGiveMissedXenoAchievement() { scripts::zootelscripts::tryGiveMissedXenoAchievement(); }
 void tryToStartBollyQuests() { scripts::wytchbergscripts::tryToStartBollyQuests(); }
 void clearBoatRaceFlags() { scripts::zanduniascripts::clearBoatRaceFlags(); }
 // The leaf rides' leave procedures close a leftover recall.
@@ -107,15 +62,9 @@ bool inTentacoreFight() { return actors::tentacore::inTentacoreFight(); }
 
 int32_t getMAltarMusicNumber() { return actors::multiplayer::maltars::getMAltarMusicNumber(); }
 
-void trainStationCustomOpen() {
-    count(standin::hcTrainStationCustomOpen);
-    systems::visuals::vis_trainstation::trainStationCustomOpen();
-}
-void vis_activateDoorPalCycle() {
-    count(standin::hcDoorPalCycle);
-    systems::visuals::vis_echelonupper::vis_activateDoorPalCycle();
-}
+void trainStationCustomOpen() { systems::visuals::vis_trainstation::trainStationCustomOpen(); }
+void vis_activateDoorPalCycle() { systems::visuals::vis_echelonupper::vis_activateDoorPalCycle(); }
 
-void playerFaceLeft() { count(standin::hcFaceLeft); }
+void playerFaceLeft() { systems::player::faceLeft(); }
 
 }  // namespace output::scenes::hooks

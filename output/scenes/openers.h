@@ -1,9 +1,7 @@
 // The open procedures a level scene's show calls, by their own names: the
 // systems of the world, the player, the effects, props and bosses, the late
-// systems that need the spawner's records, and the area visuals. Those built
-// so far are defined by their systems; the others are stand-ins
-// (output/scenes/standin_openers.cpp) until their system lands, which then
-// deletes the stand-in's line (two definitions do not link).
+// systems that need the spawner's records, and the area visuals. Each is
+// defined by its own system.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/rudodirresults.h"
-#include "scenes/standins.h"
+#include "scenes/stringcheck.h"
 #include "scenes/test_bg8.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -32,7 +32,6 @@ namespace {
 
 namespace levels = systems::levels;
 namespace player = systems::player;
-namespace standin = scenes::standins;
 using drune::scenes::setScene;
 using drune::types::Vec2i;
 
@@ -152,7 +151,7 @@ void goToTitleScreen() { setScene(&scenes::newtitle::NewTitle); }
 void goToDebug() { setScene(&scenes::debug::Debug); }
 void goToFerret() { setScene(&scenes::test_bg8::TestBg8); }
 void goToLicenses() { setScene(&scenes::licenses::Licenses); }
-void goToStringCheck() { setScene(&standin::StringCheck); }
+void goToStringCheck() { setScene(&scenes::stringcheck::StringCheck); }
 void goToFishingGame() { setScene(&scenes::fishing_game::FishingGame); }
 void goToDozidOzivoTitle() { setScene(&scenes::lilac_force_title::DozidOzivoTitle); }
 void goToDozidOzivoGame() { setScene(&scenes::lilac_force_game::DozidOzivoGame); }

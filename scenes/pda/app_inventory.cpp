@@ -128,13 +128,15 @@ void writeItemTexts() {
     tc = tte_get_context();
     tte_set_ink(4);
     tte_set_shadow(5);
+    // Arabic starts 3 pixels in from the right: its lines are that much shorter.
+    const int inset = rtl ? 3 : 0;
     if (rtl) {
         drune::tte_rtl::reverseNums(line, static_cast<int>(sizeof line));
-        tte_set_pos(tc->marginRight - 3, tc->marginTop);
+        tte_set_pos(tc->marginRight - inset, tc->marginTop);
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop);
     }
-    aw::writeWrapped(line, tc->marginRight - tc->marginLeft, kKeySpacer);
+    aw::writeWrapped(line, tc->marginRight - tc->marginLeft - inset, kKeySpacer);
     // The recorded places are in the region's cells: from its first cell.
     InventoryVars& a = v();
     const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[a.window].regions[kDescRegion];

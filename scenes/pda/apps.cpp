@@ -9,7 +9,6 @@
 #include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
-#include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_tasks.h"
 
 namespace scenes::pda {
@@ -17,12 +16,9 @@ namespace scenes::pda {
 namespace {
 void noStyle(uint8_t) {}
 void nothing() {}
-
-namespace stub = app_stub;
 }  // namespace
 
-// An app not built yet runs as the stand-in window (app_stub); its row then
-// takes the app module's own five procedures.
+// Each app's row takes its module's own five procedures.
 constexpr PdaApp apps[kAppCount] = {
     {.label = txtNone, .icon = 0, .selectedXNudge = 0, .selectedYNudge = 0,
      .show = noStyle, .hide = noStyle, .close = nothing, .update = nothing, .draw = nothing},

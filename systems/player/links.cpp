@@ -8,6 +8,7 @@
 #include "actors/chargeshot.h"
 #include "korri/graphics/gfxnames.h"
 #include "savedata.h"
+#include "scene_glue.h"
 #include "systems/debris.h"
 #include "systems/dustfx.h"
 #include "systems/explosions.h"
@@ -25,30 +26,29 @@
 
 namespace systems::player::links {
 
-namespace standin {
+namespace tally {
 Effects effects = {};
 void reset() { effects = {}; }
-}  // namespace standin
+}  // namespace tally
 
-// ---- around damage and death: the equipment, the drill and the splash are the real debris
-// (still counted).
+// ---- around damage and death: the equipment, the drill and the splash are debris.
 namespace {
 constexpr uint16_t kSplashColours = 280;  // the big splash in its own water colours
 }
 void beginSubmerged() {
-    ++standin::effects.submerged;
+    ++tally::effects.submerged;
     player::beginSubmerged();
 }
 void dropEquipment(Vec2f position, Vec2f velocity, bool jet, uint32_t gravity) {
-    ++standin::effects.equipment[jet ? 1 : 0];
+    ++tally::effects.equipment[jet ? 1 : 0];
     debris::createPlayerItemDebris(position, velocity, jet ? 1 : 0, gravity, korri::graphics::gfxPlayerItems);
 }
 void dropDrill(Vec2f position, Vec2f velocity, uint32_t gravity, bool mirrored) {
-    ++standin::effects.drills;
+    ++tally::effects.drills;
     debris::createPlayerDrillDebris(position, velocity, gravity, mirrored ? 1 : 0);
 }
 void bigSplash(Vec2f position) {
-    ++standin::effects.splashes;
+    ++tally::effects.splashes;
     debris::createBigSplash(position, kSplashColours);
 }
 
@@ -102,28 +102,27 @@ void runTeleportToShip() { starters::runTeleportToShip(); }
 
 namespace systems::player::links {
 
-// ---- effects: counted; the dust and the rings' wrap are the real ones.
+// ---- effects
 void dust(int kind, Vec2f position) {
-    if (kind >= 0 && kind < 3) ++standin::effects.dust[kind];
-    standin::effects.lastDust = position;
+    if (kind >= 0 && kind < 3) ++tally::effects.dust[kind];
+    tally::effects.lastDust = position;
     dustfx::create({position.x >> 8, position.y >> 8}, kind);
 }
-// The jet flame, mud and the debris wrap are the real effects (still counted).
 void jetPuff(Vec2i pixel, bool) {
-    ++standin::effects.jetPuffs;
+    ++tally::effects.jetPuffs;
     gunfx::jet(pixel);
 }
 void mudParticle(Vec2f position, Vec2i velocity, bool tiny) {
-    ++standin::effects.mudParticles;
+    ++tally::effects.mudParticles;
     if (tiny)
         debris::createTinyMudParticle(position, velocity);
     else
         debris::createMudParticle(position, velocity);
 }
 void wrapEffects(int64_t dx, int64_t dy) {
-    ++standin::effects.wraps;
-    standin::effects.wrapDx += dx;
-    standin::effects.wrapDy += dy;
+    ++tally::effects.wraps;
+    tally::effects.wrapDx += dx;
+    tally::effects.wrapDy += dy;
     if (dx) debris::debrisWrapX(static_cast<int32_t>(dx));
     if (dy) debris::debrisWrapY(static_cast<int32_t>(dy));
     const auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
@@ -139,13 +138,8 @@ void wrapEffects(int64_t dx, int64_t dy) {
 
 // ---- progress and level points
 int64_t maxBulletsOfSave() { return 2 + savedata::sav.extraBullets; }
-void setRoomDiscovered(int32_t level, int64_t cell) {
-    if (level < 0 || level >= levels::kLevelCount) return;
-    const levels::LevelData* data = levels::levelList[level];
-    if (!data || !data->rooms || cell < 0 || cell >= data->width * data->height) return;
-    savedata::sav.roomsDiscovered[level] |= 1u << (data->rooms[cell] & 31);
-}
-void checkMappingAchievements() {}
+void setRoomDiscovered(int32_t level, int64_t cell) { savedata::setRoomDiscovered(level, cell); }
+void checkMappingAchievements() { ::checkMappingAchievements(); }
 LevelPoint levelPoint(int32_t point) {
     if (point < 0 || point >= levels::kLevelPointCount) return {};
     const levels::LevelPoint& p = levels::levelPoints[point];

@@ -1,12 +1,13 @@
 // What the player's frame needs of the parts of the game built around it:
 // weapons, shield and damage, rides, scripted control and the two other
 // forms, the effects it throws, the charge shot and its menu, palettes,
-// progress, level points and the two-player records.
+// progress, level points and the two-player records. Each reaches the part's
+// own procedure.
 //
-// Stand-ins until those parts land: each does the least that keeps the
-// player's own behaviour whole (no weapon fires, no damage is taken, no
-// ride is found, no script steers); effects are counted so that tests can
-// see them (the debris, jet flame and debris wrap also reach their systems).
+// The effects the player throws (dust, jet flame, mud, the equipment and
+// drill of a death, the big splash, the dive into a geyser and the wrap of
+// every effect) are also tallied, so that the player's own tests see what it
+// asked for without opening every effect system.
 #pragma once
 
 #include <cstdint>
@@ -106,8 +107,8 @@ struct CameraPoint {
 };
 CameraPoint mplayerCameraPoint(int player);
 
-// What the stand-ins were asked, for tests.
-namespace standin {
+// What the player asked for, by effect.
+namespace tally {
 struct Effects {
     int dust[3] = {};
     int jetPuffs = 0;
@@ -123,6 +124,6 @@ struct Effects {
 };
 extern Effects effects;
 void reset();
-}  // namespace standin
+}  // namespace tally
 
 }  // namespace systems::player::links

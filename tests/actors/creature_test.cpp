@@ -495,15 +495,15 @@ TEST_F(Creatures, ContactHurtsEveryPlayerItTouches) {
     tp::rec(0).body = {px(108), px(kFloorY - 27), 14, 27};  // centre 115: to the left
     tp::rec(1).body = {px(120), px(kFloorY - 27), 14, 27};  // centre 127: to the right
     creature::hurtPlayers(a, a->body);
-    EXPECT_EQ(tp::calls().hurts[0], 1);
-    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[1], 1);
     EXPECT_EQ(tp::rec(0).knockbackVel, (Vec2f{-512, -768}));
     EXPECT_EQ(tp::rec(1).knockbackVel, (Vec2f{512, -768}));
     tp::rec(1).body.x = px(128);  // touching edges do not overlap
     tp::rec(0).invulnTimer = tp::rec(1).invulnTimer = 0;  // the first hurt's invulnerability over
     creature::hurtPlayers(a, a->body);
-    EXPECT_EQ(tp::calls().hurts[0], 2);
-    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 2);
+    EXPECT_EQ(tp::tally().hurts[1], 1);
 }
 
 TEST_F(Creatures, ContactHurtsTheSinglePlayerWhenDamageable) {

@@ -36,14 +36,14 @@ inline void waitForever(drune::lib::lcoro::Coro&) {
 
 class RideTest : public PropTest {
 protected:
-    // The player's stand-ins (its other forms among them) start afresh too.
+    // The tally of the player's effects starts afresh too.
     void SetUp() override {
-        player::links::standin::reset();
+        player::links::tally::reset();
         PropTest::SetUp();
     }
     void TearDown() override {
         PropTest::TearDown();
-        player::links::standin::reset();
+        player::links::tally::reset();
     }
     // Starts the next case of a table afresh: modules, map and entities.
     void nextCase() {

@@ -23,7 +23,6 @@
 #include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/cutscene_ie_problems.h"
 #include "drune/systems/rumbler.h"
-#include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
 #include "systems/overlay/dialogue.h"

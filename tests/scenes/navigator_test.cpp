@@ -31,7 +31,6 @@
 #include "scenes/navprisonescape.h"
 #include "systems/playerinput.h"
 #include "scenes/prison_day.h"
-#include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "systems/overlay/navpanel.h"
 #include "systems/overlay/overlaycommon.h"
@@ -40,6 +39,9 @@
 #include "wendle/main.h"
 
 namespace {
+
+// A scene that does nothing, for the map to open over as a subscene.
+constexpr drune::scenes::SceneObj kBeneath = {.show = [] {}, .hide = [] {}, .update = [] {}, .draw = [] {}};
 
 namespace nav = scenes::navigator;
 namespace panel = systems::overlay::navpanel;
@@ -384,7 +386,7 @@ void showcaseScript(drune::lib::lcoro::Coro&) {
 }
 
 TEST_F(Navigator, AsASubsceneItShowsNoPanelCaptionOrCursorUntilAskedAndNeverLeavesByItself) {
-    drune::scenes::setScene(&scenes::standins::StringCheck);
+    drune::scenes::setScene(&kBeneath);
     frame();
     openCutsceneSys();
     sav.knownLocations = kAll;
@@ -404,7 +406,7 @@ TEST_F(Navigator, AsASubsceneItShowsNoPanelCaptionOrCursorUntilAskedAndNeverLeav
     frames(40);
     EXPECT_EQ(at(), 8);
     for (int i = 0; i < 200 && current() == &nav::Navigator; ++i) frame();
-    EXPECT_EQ(current(), &scenes::standins::StringCheck);
+    EXPECT_EQ(current(), &kBeneath);
     EXPECT_EQ(drune::scenes::status, drune::scenes::ssIdle);
 }
 

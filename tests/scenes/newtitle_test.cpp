@@ -29,7 +29,6 @@
 #include "scenes/frontend_links.h"
 #include "scenes/newtitle_parts.h"
 #include "scenes/licenses.h"
-#include "scenes/standins.h"
 #include "scenes/test_bg8.h"
 #include "systems/overlay.h"
 #include "systems/overlay/missionspopup.h"

@@ -18,6 +18,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/steps.h"
+#include "rewards.h"
 #include "story_test.h"
 #include "systems/actors.h"
 #include "systems/player.h"
@@ -130,7 +131,8 @@ TEST_F(Alby, TheEighthVisitFindsTheBananasAndGivesHisCard) {
     EXPECT_EQ(avatars(), (std::vector<uint8_t>{1, 88, 2, 88, 88, 88, 88, 2, 88, 88}));
     EXPECT_TRUE(friendMade(62));
     EXPECT_EQ(savedata::sav.albyVisits, 8);
-    EXPECT_EQ(storefront(), (std::vector<std::string>{"STA_FRIENDS=1", "ACH_FRIENDS_ALBY", "STA_ALBY_VISITED=8"}));
+    EXPECT_EQ(test::rewardsOf(storefront()),
+              (std::vector<std::string>{"STA_FRIENDS=1", "ACH_FRIENDS_ALBY", "STA_ALBY_VISITED=8"}));
     EXPECT_FALSE(present(&actors::npcs::AlbyImpl));
     EXPECT_FALSE(present(&actors::npcs::AlbyShipImpl));
 }

@@ -16,6 +16,7 @@
 #include "drune/systems/camera.h"
 #include "scripts/echelonindustrialscripts.h"
 #include "scripts/steps.h"
+#include "rewards.h"
 #include "story_test.h"
 #include "systems/actors.h"
 #include "systems/cutscene.h"
@@ -227,7 +228,7 @@ TEST_F(Huntdown, TheGangSurrendersInARowAndTheLiftLeavesForTheUpperCity) {
     confirmLines();
     EXPECT_EQ(ids(), range(2474, 2479));
     EXPECT_EQ(avatars(), (std::vector<uint8_t>{kRarevu, kAnnaConda, kAnnaConda, kMowMan, kRarevu, kAnnaConda}));
-    EXPECT_EQ(storefront(), (std::vector<std::string>{"ACH_BOSS_HUNTDOWN", "STA_FRIENDS=1"}));
+    EXPECT_EQ(test::rewardsOf(storefront()), (std::vector<std::string>{"ACH_BOSS_HUNTDOWN", "STA_FRIENDS=1"}));
     EXPECT_TRUE(friendMade(58));
     EXPECT_EQ(inputLock(), 0);
     for (int64_t y : {0, 100, 255})
@@ -282,7 +283,7 @@ TEST_F(Huntdown, AwayFromTheArenaTheScriptsEndCleanlyAndTheSurrenderStillRewards
     EXPECT_TRUE(host.loggedContaining("HuntdownEnd: the arena has no lift"));
     EXPECT_TRUE(friendMade(58));
     EXPECT_TRUE(savedata::sav.echelonFlags & kGangBeaten);
-    EXPECT_EQ(storefront(), (std::vector<std::string>{"ACH_BOSS_HUNTDOWN", "STA_FRIENDS=1"}));
+    EXPECT_EQ(test::rewardsOf(storefront()), (std::vector<std::string>{"ACH_BOSS_HUNTDOWN", "STA_FRIENDS=1"}));
 }
 
 // The floor cleared over a world 64 cells high: columns 22 to 41 emptied in

@@ -185,9 +185,36 @@ protected:
         steps::placePlayer(1222, 832);
         ASSERT_GE(framesUntil([] { return steps::firstOfKind(&npcs::RudodirImpl) != nullptr; }, 120), 0);
         ASSERT_GE(framesUntil([] { return player::state.onFloor; }, 60), 0);
-        actors::elevators::elevatorsDisabled = 1;
+    }
+    // The cars the lift by the floor has on its shaft now.
+    static int cars() {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            n += a->impl == &actors::elevators::ElevatorImpl;
+        return n;
+    }
+    // Beside the lift's foot (656, 824), where it sends a car every 80
+    // frames while it runs: frames until a car rises, -1 for none in 200.
+    int firstCarBesideTheLift() {
+        steps::placePlayer(600, 832);
+        return framesUntil([] { return cars() > 0; }, 200);
     }
 };
+
+// Until Rudodir has been met the lift to the gates' corridor waits; the
+// meeting sets it going, and it runs on every visit after.
+TEST_F(RudodirInTheFactory, TheLiftWaitsForTheMeeting) {
+    underTheGantry();
+    EXPECT_EQ(firstCarBesideTheLift(), -1) << "no car before the meeting";
+    steps::placePlayer(1222, 832);
+    ASSERT_GE(framesUntil([] { return player::state.onFloor; }, 120), 0);
+    run("runMeetRudodirInIndustrial");
+    EXPECT_GE(firstCarBesideTheLift(), 0) << "the lift runs after it";
+
+    enterLevelPoint(kFactoryFloor, [] { savedata::sav.echelonFlags |= kRudodirMet; });
+    systems::world::state.godMode = true;
+    EXPECT_GE(firstCarBesideTheLift(), 0) << "met before: the lift runs";
+}
 
 TEST_F(RudodirInTheFactory, HeGivesTheFragmentOnceAndTeleportsAway) {
     underTheGantry();
@@ -203,7 +230,6 @@ TEST_F(RudodirInTheFactory, HeGivesTheFragmentOnceAndTeleportsAway) {
     EXPECT_EQ(avatars(), std::vector<uint8_t>(8, kRudodir));
     EXPECT_TRUE(steps::hasPickup(121)) << "the Core Fragment";
     EXPECT_TRUE(savedata::sav.echelonFlags & kRudodirMet);
-    EXPECT_EQ(actors::elevators::elevatorsDisabled, 0) << "the lifts work again";
     EXPECT_EQ(cloaks, (std::vector<int32_t>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0})) << "he fades out";
     EXPECT_EQ(steps::firstOfKind(&npcs::RudodirImpl), nullptr) << "he is gone";
     EXPECT_FALSE(host.loggedContaining("did not reach his mark")) << "he comes down off the gantry to his mark";

@@ -279,11 +279,9 @@ std::set<int> openLevels(int from, const State& st) {
 }
 
 // A step declared before its script is written: its starter is a stand-in.
-bool standIn(const story::Step& s) {
-    for (const starters::Starter& st : starters::starterTable)
-        if (starterName(s) == st.name) return !st.written;
-    return false;
-}
+// Every starter runs its script now (the script starter table refuses a row
+// without one).
+bool standIn(const story::Step&) { return false; }
 
 // A step's trigger: by level, the records that set it off (none for a step
 // that names its level: anywhere in it).
@@ -502,7 +500,6 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     std::set<int> missionLevels(std::begin(kRudodirMissionLevels), std::end(kRudodirMissionLevels));
     for (const missions::MissionRecord& m : missions::missionData) missionLevels.insert(static_cast<int>(m.levelId));
     for (const starters::Starter& s : starters::starterTable) {
-        if (!s.written) continue;
         for (int level : levelsWith(reinterpret_cast<const void*>(s.start))) {
             if (w.levelsSeen.count(level) || missionLevels.count(level)) continue;
             const std::string where = std::string(s.name) + " in level " + std::to_string(level);
@@ -515,11 +512,7 @@ std::vector<std::string> verdict(const std::vector<story::Step>& steps, std::vec
     if (w.credits) return faults;
     std::set<std::set<std::string>> told;
     for (const auto& [st, open] : w.ends) {
-        std::set<std::string> waiting;
-        for (const starters::Starter& s : starters::starterTable)
-            if (!s.written)
-                for (int level : levelsWith(reinterpret_cast<const void*>(s.start)))
-                    if (open.count(level)) waiting.insert(s.name);
+        const std::set<std::string> waiting;  // every starter runs its script: none waits for one
         if (waiting.empty())
             faults.push_back("the walk stops short of the credits at " + describe(st) +
                              " and nothing on the way is waiting for a stand-in");

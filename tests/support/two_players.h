@@ -1,5 +1,5 @@
 // The two-player records for tests that put players where they want them:
-// fresh records and stand-ins, and a shrunk form to mark a player shrunk.
+// fresh records and the tally of hurts, and a shrunk form to mark a player shrunk.
 #pragma once
 
 #include "actors/multiplayer/mdodarov.h"
@@ -13,9 +13,9 @@ namespace testsupport::two_players {
 namespace mp = actors::multiplayer::mplayer;
 
 inline mp::MPlayer& rec(int i) { return mp::mplayers[i & 1]; }
-inline auto& calls() { return mp::links::standin::calls; }
+inline auto& tally() { return mp::links::tally::counts; }
 
-// Both records as the module starts them, and the stand-ins' counters at 0.
+// Both records as the module starts them, and the tally at 0.
 inline void reset() {
     mp::moduleInit();
     mp::links::moduleInit();

@@ -7,7 +7,7 @@
 #include "progress_fixture.h"
 #include "scene_glue.h"
 #include "systems/leveldata.h"
-#include "systems/player_rooms.h"
+#include "systems/player.h"
 #include "systems/world.h"
 
 namespace {
@@ -122,13 +122,21 @@ TEST(AreaMapping, PlanetAverageOfTheLevelsWithRoomMaps) {
 TEST(AreaMapping, OnlyANewRoomUnderThePlayerRunsTheCheck) {
     Progress p;
     p.roomMap(31, 2);  // cells alternate rooms 0 and 1 along each row
-    systems::world::state.currentLevelId = 31;
-    systems::world::state.currentPlanet = 19;
-    systems::player::updateRoomDiscovery(8, 8);  // cell 0: room 0
+    auto& world = systems::world::state;
+    world.currentLevelId = 31;
+    world.currentPlanet = 19;
+    world.width = 4;
+    world.xMask = world.yMask = 3;
+    // The player's centre update, with its centre at a pixel point.
+    const auto centreAt = [](int32_t x, int32_t y) {
+        systems::player::state.body = {x * 256, y * 256, 0, 0};
+        systems::player::updateCenterAndRoomDiscovery();
+    };
+    centreAt(8, 8);  // cell 0: room 0
     EXPECT_EQ(p.sent(), Sent{"STA_MAPTOTAL_ORANGEISLAND=50"});
-    systems::player::updateRoomDiscovery(40, 24);  // cell (2, 1) = 6: room 0 again
+    centreAt(40, 24);  // cell (2, 1) = 6: room 0 again
     EXPECT_TRUE(p.sent().empty());
-    systems::player::updateRoomDiscovery(-8, 8);  // wraps to the last column: cell 3, room 1
+    centreAt(-8, 8);  // wraps to the last column: cell 3, room 1
     EXPECT_EQ(p.sent(), (Sent{"ACH_MAP_ORANGEISLAND", "STA_MAPTOTAL_ORANGEISLAND=100"}));
     EXPECT_EQ(savedata::sav.roomsDiscovered[31], 3u);
 }

@@ -15,6 +15,7 @@
 #include "scripts/zootelscripts.h"
 #include "systems/cutscene.h"
 #include "tests/actors/rides_fixture.h"
+#include "tests/support/glyph_text.h"
 #include "wendle/savedata.h"
 #include "wendle/toasts.h"
 
@@ -249,7 +250,7 @@ TEST_F(CaptureSystem, ACaptureIsRecordedToastedAndReported) {
 
 // The toast in every language (the table's own text with its two numbers
 // put in), with numbers of two digits so that the Arabic digit runs show
-// their reversal; Simplified Chinese names the total first.
+// their reversal. Chinese reads the count first and the total in brackets.
 TEST_F(CaptureSystem, TheToastIsInThePlayersLanguage) {
     struct Case {
         uint8_t language;
@@ -257,7 +258,7 @@ TEST_F(CaptureSystem, TheToastIsInThePlayersLanguage) {
         const char* second;
     };
     const Case cases[] = {{0, "12", "18"}, {1, "12", "18"}, {2, "12", "18"}, {3, "12", "18"},
-                          {4, "18", "12"}, {5, "12", "18"}, {6, "21", "81"}, {7, "12", "18"}};
+                          {4, "12", "18"}, {5, "12", "18"}, {6, "21", "81"}, {7, "12", "18"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
         nextCase();
@@ -272,7 +273,11 @@ TEST_F(CaptureSystem, TheToastIsInThePlayersLanguage) {
             ASSERT_NE(at, std::string::npos);
             expected.replace(at, 2, number);
         }
-        EXPECT_EQ(lastToast(), expected);
+        const std::string shown = lastToast();
+        EXPECT_EQ(shown, expected);
+        if (c.language == 4) {
+            EXPECT_EQ(shown, test::glyphText("已发现12种生物（共18种）"));
+        }
     }
     EXPECT_STREQ(drune::translations::getText(txtCreatureCaptured, 0), "%d of %d critters discovered");
 }

@@ -13,7 +13,6 @@
 #include "actors/mech/bridge.h"
 #include "actors/multiplayer/maltars.h"
 #include "actors/npcs/zookeeper.h"
-#include "actors/standins/standin.h"
 #include "drune/objs.h"
 #include "drune/systems.h"
 #include "game_test.h"
@@ -31,7 +30,6 @@ namespace {
 using namespace spawntest;
 namespace actors = systems::actors;
 namespace kinds = systems::spawnkinds;
-namespace standins = ::actors::standins;
 
 class SpawnKinds : public test::GameTest {
 protected:
@@ -74,11 +72,6 @@ TEST_F(SpawnKinds, KindsThatExistForTheWholeVisitAreCreatedAtOnceWithoutARecord)
     cameraAt(900, 900);
     for (int i = 0; i < 3; ++i) drune::systems::updateSystems();
     EXPECT_EQ(liveActors(), 5);
-    for (uint16_t kind : immediate) {
-        // the real bridge, hand, lift platform, face and keeper
-        if (kind == 39 || kind == 99 || kind == 112 || kind == 165 || kind == 178) continue;
-        EXPECT_EQ(standins::live(kind), 1) << kind;
-    }
     int lifts = 0, bridges = 0, faces = 0, keepers = 0;
     for (Actor* a = actors::firstActor(); a; a = actors::nextActor(a)) {
         keepers += a->impl == &::actors::npcs::ZookeeperImpl;
@@ -235,46 +228,6 @@ TEST_F(SpawnKinds, EveryOtherKindMakesOneRecordOfItsNamedKind) {
     EXPECT_EQ(plain, 229 - 3 - 5);
     EXPECT_EQ(systems::spawners::state.count, plain - 9);
     EXPECT_EQ(liveActors(), 9);
-}
-
-// A kind not built yet gets a table of the stand-ins' shared procedures,
-// told its kind number (every kind of the table is built now; this one
-// stands for kind 228 as the generated ones did).
-constexpr uint16_t kStandinKind = 228;
-const char* standinName() { return "StandinOf228"; }
-void standinCreate(Actor* a, uint32_t param) { standins::create(a, param, kStandinKind); }
-constexpr ActorImpl kStandinImpl = {.getName = standinName,
-                                    .create = standinCreate,
-                                    .destroy = standins::destroy,
-                                    .update = standins::update,
-                                    .draw = standins::draw,
-                                    .suspend = standins::suspend,
-                                    .resume = standins::resume};
-
-TEST_F(SpawnKinds, StandInsAreCountedAndDrawTheirKindNumberAtTheEntity) {
-    level.open();
-    cameraAt(160, 90);
-    drune::systems::camera::cameraOffset = {0, 0};
-    Actor* a = actors::createImpl(&kStandinImpl, {200 * 256, 120 * 256}, 0);
-    EXPECT_EQ(standins::live(kStandinKind), 1);
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(standins::isStandin(a));
-    EXPECT_EQ(standins::markerOf(a).kind, kStandinKind);
-
-    drune::objs::objNum = drune::objs::kObjCount;
-    drune::systems::drawSystems();
-    const OBJ_ATTR& e = korri::kit::oamMem()[drune::objs::kObjCount - 1];
-    EXPECT_EQ(static_cast<int16_t>(e.attr1 >> 16), 200 - 16);  // centred on the entity
-    EXPECT_EQ(static_cast<int16_t>(e.attr0 >> 16), 120 - 4);
-    const auto& g = korri::graphics::staticGfxData[korri::graphics::gfxStandinMarker];
-    EXPECT_EQ(std::memcmp(korri::kit::obj_tile_manager::objTileMem(static_cast<int>(e.attr2 & 0x7FF)),
-                          korri::graphics::frameWords(g, kStandinKind), g.frameSize * 4u),
-              0);
-
-    actors::destroyActor(a);
-    drune::systems::updateSystems();
-    EXPECT_EQ(standins::live(kStandinKind), 0);
-    EXPECT_EQ(standins::state.created[kStandinKind], 1u);
 }
 
 TEST_F(SpawnKinds, ALevelNeeding385RecordsStopsTheGame) {

@@ -25,7 +25,6 @@
 #include "drune/systems/tileengine.h"
 #include "drune/systems/transition.h"
 #include "game_test.h"
-#include "pickup_links.h"
 #include "korri/modules.h"
 #include "missions.h"
 #include "output/scenes/switches.h"
@@ -88,7 +87,6 @@
 #include "actors/spintrap.h"
 #include "systems/biggiebossbearcoordinator.h"
 #include "systems/overlay/missionspopup.h"
-#include "actors/standins/standin.h"
 #include "actors/xraymachine.h"
 #include "systems/leafriderecall.h"
 #include "scripts/totummyscripts.h"
@@ -172,7 +170,6 @@
 #include "scenes/pda/app_mediaplayer.h"
 #include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_tasks.h"
-#include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_minesweeper.h"
 #include "actors/multiplayer/dropdoor.h"
 #include "actors/multiplayer/maltars.h"
@@ -286,7 +283,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openConfettiSys(1);
     openSpriteGlitcherSys();
     systems::spawners::state.startAt = 3;
-    actors::standins::state.created[1] = 1;
     output::scenes::tmpl::traceStep("a step");
     output::scenes::links::setAltarItemTaken(true);
     output::scenes::links::setShowPlayerStatsAtEndOfCredits(true);
@@ -339,7 +335,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     scenes::cutscene_ie_following::state.frames = 4;
     scenes::links::forgetShards();
     actors::shard::setShardIndexCollected(3);
-    pickups::links::gainCloakIfPlayerRudodir();
     actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
     scenes::debug::state.vars.position = 5;
@@ -354,9 +349,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     systems::offscreenindicators::state.countdownTimer = 5;
     systems::resultstransition::state.backdropYScroll = -256;
     actors::multiplayer::maltars::state.shouldAlternate = true;
-    actors::multiplayer::mplayer::links::standin::calls.deaths[0] = 1;
+    actors::multiplayer::mplayer::links::tally::counts.deaths[0] = 1;
     actors::multiplayer::dropdoor::state.rumbleDropdoor = drune::systems::rumbler::createRumble(-1);
-    actors::robots::links::standin::calls.cloaked = true;
     openCaptureSys();
     actors::deathraytools::initDeathRayImpactHorizontal();
     actors::shadebeam::openShadeBeams();
@@ -365,9 +359,8 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::pickup::gift = 14;
     systems::overlay::itempopup::setApp(3);
     systems::overlay::itempopup::links::showInInventory(14);
-    scenes::pda::Pda.show();  // the handheld menu, its widgets, stand-in app and desktop visual
+    scenes::pda::Pda.show();  // the handheld menu, its widgets and desktop visual
     scenes::pda::app_tasks::scrollOffset = 2;
-    scenes::pda::app_stub::show(scenes::pda::pakFriendCards, 0);
     scenes::pda::app_roommap::show(0);
     scenes::pda::app_minesweeper::board.cursorX = 1;
     systems::playerpalettes::openPlayerFaderSys();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/playerrudodir.h"
 #include "drune/translations/translations.h"
 #include "game_test.h"
 #include "korri/backgrounds/bgnames.h"
@@ -15,13 +16,14 @@
 #include "pickup_links.h"
 #include "savedata.h"
 #include "systems/cutscene.h"
+#include "systems/actors.h"
 #include "systems/player.h"
+#include "systems/player/links.h"
 
 namespace {
 
 using savedata::sav;
 using savedata::testBit;
-namespace links = pickups::links;
 
 class Pickups : public test::GameTest {};
 
@@ -87,18 +89,18 @@ struct Progress {
     uint16_t upgradeBits;
     uint8_t extraBullets;
     int64_t maxBullets;
-    int cloaks;
+    bool cloak;  // the second form may cloak
     bool operator==(const Progress&) const = default;
 };
 
 Progress progress() {
-    const auto& s = links::standin::state;
+    const systems::actors::Actor* form = actors::playerrudodir::current();
     return {std::vector<uint8_t>(std::begin(sav.questActive), std::end(sav.questActive)),
             std::vector<uint8_t>(std::begin(sav.questDone), std::end(sav.questDone)),
             sav.upgradeBits,
             sav.extraBullets,
             systems::player::state.maxBullets,
-            s.cloaks};
+            form && actors::playerrudodir::cloakAvailable(form)};
 }
 
 TEST_F(Pickups, CollectProceduresByKind) {
@@ -106,7 +108,7 @@ TEST_F(Pickups, CollectProceduresByKind) {
         uint8_t kind;
         std::vector<uint8_t> held;  // kinds held before (the collected one is always held)
         std::vector<unsigned> done, active;  // quest bits set afterwards
-        int cloaks;
+        bool cloak;  // given to the second form
     };
     const Case cases[] = {
         // No procedure: nothing changes.
@@ -155,12 +157,15 @@ TEST_F(Pickups, CollectProceduresByKind) {
         SCOPED_TRACE(int(c.kind));
         restartModules();
         sav.outpostStage = 12;
+        openActorSys();
+        systems::player::links::rudodirise();  // the second form, without its cloak
+        ASSERT_NE(actors::playerrudodir::current(), nullptr);
         for (uint8_t k : c.held) savedata::setBit(sav.pickupHave, k);
         savedata::setBit(sav.pickupHave, c.kind);
         Progress want = progress();
         for (unsigned q : c.done) want.done[q / 8] |= static_cast<uint8_t>(1u << (q % 8));
         for (unsigned q : c.active) want.active[q / 8] |= static_cast<uint8_t>(1u << (q % 8));
-        want.cloaks += c.cloaks;
+        want.cloak = want.cloak || c.cloak;
         pickups::collect(c.kind);
         EXPECT_EQ(progress(), want);
         EXPECT_FALSE(systems::cutscene::scriptInProgress());

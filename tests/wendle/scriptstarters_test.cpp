@@ -1,6 +1,5 @@
-// The script starters: the whole family by name, each stand-in ending inside
-// its call with its name in the log, a written script running to its first
-// wait inside the call, and a starter abandoning a suspended script (which
+// The script starters: the whole family by name, a script running to its
+// first wait inside the call, and a starter abandoning a suspended script (which
 // is unwound: its locals are destroyed and its later steps never run).
 #include <gtest/gtest.h>
 
@@ -29,29 +28,16 @@ bool isIdentifier(const char* s) {
     return true;
 }
 
-TEST_F(ScriptStarters, EveryStarterIsFoundByItsNameAndEveryStandInEndsInsideItsCall) {
+TEST_F(ScriptStarters, EveryStarterIsFoundByItsName) {
     std::set<std::string> names;
-    int written = 0;
     for (const starters::Starter& s : starters::starterTable) {
         SCOPED_TRACE(s.name);
         ASSERT_EQ(std::strncmp(s.name, "run", 3), 0);
         EXPECT_TRUE(isIdentifier(s.name + 3));
         EXPECT_TRUE(names.insert(s.name).second) << "given twice";
         EXPECT_EQ(starters::findStarter(s.name), s.start);
-        if (s.written) {
-            ++written;
-            continue;
-        }
-        host.clearLog();
-        s.start();
-        EXPECT_FALSE(cs::scriptInProgress()) << "ended inside the call";
-        EXPECT_EQ(cs::currentScript.state, lcoro::csEnded);
-        const std::string line = std::string("Script ") + (s.name + 3) + " is not written yet.";
-        ASSERT_FALSE(host.logs.empty());
-        EXPECT_NE(host.logs.back().find(line), std::string::npos) << host.logs.back();
     }
     EXPECT_EQ(names.size(), 528u);
-    EXPECT_GT(written, 0);
     EXPECT_EQ(starters::findStarter("runNoSuchScript"), nullptr);
     EXPECT_EQ(starters::findStarter("TalkToAlby"), nullptr) << "the starter's name, not the script's";
     EXPECT_EQ(starters::findStarter(nullptr), nullptr);

@@ -30,8 +30,8 @@ A statement `rts <expr>` stores the return-to-ship mode. Expressions and
 statements are C++, as written, inside namespace output::scenes, where the
 level lines' procedures (output/scenes/levellines.h) are in scope and
 `audio`, `world`, `player`, `animtiles` and `hooks` name the song numbers, the
-world, the player, the animated tiles and the stand-in hooks; `sav` is the
-save record.
+world, the player, the animated tiles and the level hooks
+(output/scenes/level_hooks.h); `sav` is the save record.
 
 Refuses, with the file, line and reason: a malformed block, an unknown key or
 letter, a level id outside 0..66 or given twice, a missing level, two scene

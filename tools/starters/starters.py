@@ -7,16 +7,15 @@ Writes scriptstarters.h and scriptstarters.cpp into the output folder:
   a plain procedure ("in place": a camera script, a switch-group setter, a
   level procedure) is called by its starter directly, never touching the
   coroutine or a script that runs there;
-- for every script not written yet, a stand-in script that logs
-  "Script <Script> is not written yet." and ends;
 - `starters::starterTable`, every starter by name in table order, and
   `starters::findStarter(name)`;
 - `starters::scripts::<Script>`, every script as a procedure of the script
-  coroutine, written or not (what an interactable hands over to be run).
+  coroutine (what an interactable hands over to be run).
 
 Refuses, with the file, line and reason: a script outside a module, a
-malformed row, a name that is not an identifier, a script or module given
-twice, and a written script whose header does not declare it.
+malformed row, a row that names no procedure, a name that is not an
+identifier, a script or module given twice, and a header that does not
+declare the procedure.
 
 usage: starters.py --table TABLE --out DIR --source-dir DIR
 """
@@ -40,10 +39,6 @@ class Script:
     def __init__(self, name, module, header, qualified, line, in_place=False):
         self.name, self.module, self.header, self.qualified, self.line = name, module, header, qualified, line
         self.in_place = in_place
-
-    @property
-    def written(self):
-        return self.header is not None
 
 
 def read_table(path, source_dir):
@@ -74,19 +69,19 @@ def read_table(path, source_dir):
             in_place = words[1:3] == ["in", "place"]
             if in_place:
                 words = words[:1] + words[3:]
-            header = qualified = None
-            if len(words) > 1:
-                if len(words) != 4 or words[1] != "=" or not QUALIFIED.match(words[3]):
-                    raise TableError(path, n, "expected '<Script> [in place]' or "
-                                              "'<Script> [in place] = <header> <namespace>::<Script>'")
-                header, qualified = words[2], words[3]
-                hpath = os.path.join(source_dir, header)
-                if not os.path.isfile(hpath):
-                    raise TableError(path, n, f"header {header} does not exist")
-                leaf = qualified.rsplit("::", 1)[-1]
-                with open(hpath, encoding="utf-8") as h:
-                    if not re.search(r"\bvoid\s+" + re.escape(leaf) + r"\s*\(", h.read()):
-                        raise TableError(path, n, f"{header} declares no procedure {leaf}")
+            if len(words) == 1:
+                raise TableError(path, n, f"script {name} names no procedure: "
+                                          f"'{name} [in place] = <header> <namespace>::<Procedure>'")
+            if len(words) != 4 or words[1] != "=" or not QUALIFIED.match(words[3]):
+                raise TableError(path, n, "expected '<Script> [in place] = <header> <namespace>::<Procedure>'")
+            header, qualified = words[2], words[3]
+            hpath = os.path.join(source_dir, header)
+            if not os.path.isfile(hpath):
+                raise TableError(path, n, f"header {header} does not exist")
+            leaf = qualified.rsplit("::", 1)[-1]
+            with open(hpath, encoding="utf-8") as h:
+                if not re.search(r"\bvoid\s+" + re.escape(leaf) + r"\s*\(", h.read()):
+                    raise TableError(path, n, f"{header} declares no procedure {leaf}")
             scripts.append(Script(name, module, header, qualified, n, in_place))
     return scripts
 
@@ -106,7 +101,7 @@ def write_header(scripts):
             lines.append(f"// {module}")
         lines.append(f"void run{s.name}();")
     lines += ["", "struct Starter {", "    const char* name;  // run<Script>", "    void (*start)();",
-              "    bool written;      // false: a stand-in that logs its name and ends", "};",
+              "};",
               f"inline constexpr int kStarterCount = {len(scripts)};",
               "extern const Starter starterTable[kStarterCount];", "",
               "// The starter of that name (\"runTalkToAlby\"), or nullptr.",
@@ -118,35 +113,25 @@ def write_header(scripts):
 
 
 def write_source(scripts):
-    headers = sorted({s.header for s in scripts if s.written})
+    headers = sorted({s.header for s in scripts})
     lines = [HEADER_NOTE, '#include "scriptstarters.h"', "", "#include <cstring>", "",
-             '#include "drune/lib/lcoro.h"', '#include "korri/platform.h"', '#include "systems/cutscene.h"']
+             '#include "drune/lib/lcoro.h"', '#include "systems/cutscene.h"']
     lines += [f'#include "{h}"' for h in headers]
-    lines += ["", "namespace starters {", "", "namespace {", "", "using drune::lib::lcoro::Coro;", "",
-              "void notWritten(const char* name) { korri::logf(\"Script %s is not written yet.\", name); }", "",
-              "// The scripts not written yet."]
-    for s in scripts:
-        if not s.written and not s.in_place:
-            lines.append(f'void {s.name}(Coro&) {{ notWritten("{s.name}"); }}')
-    lines += ["", "}  // namespace", "", "namespace scripts {", ""]
+    lines += ["", "namespace starters {", "", "using drune::lib::lcoro::Coro;", "", "namespace scripts {", ""]
     for s in scripts:
         if s.in_place:
-            body = f"::{s.qualified}()" if s.written else f'notWritten("{s.name}")'
-            lines.append(f"void {s.name}(Coro&) {{ {body}; }}")
+            lines.append(f"void {s.name}(Coro&) {{ ::{s.qualified}(); }}")
         else:
-            body = f"::{s.qualified}(coro)" if s.written else f"starters::{s.name}(coro)"
-            lines.append(f"void {s.name}(Coro& coro) {{ {body}; }}")
+            lines.append(f"void {s.name}(Coro& coro) {{ ::{s.qualified}(coro); }}")
     lines += ["", "}  // namespace scripts", ""]
     for s in scripts:
         if s.in_place:
-            body = f"::{s.qualified}();" if s.written else f'notWritten("{s.name}");'
-            lines.append(f"void run{s.name}() {{ {body} }}")
+            lines.append(f"void run{s.name}() {{ ::{s.qualified}(); }}")
         else:
-            proc = f"::{s.qualified}" if s.written else s.name
-            lines.append(f"void run{s.name}() {{ systems::cutscene::startScript({proc}); }}")
+            lines.append(f"void run{s.name}() {{ systems::cutscene::startScript(::{s.qualified}); }}")
     lines += ["", "const Starter starterTable[kStarterCount] = {"]
     for s in scripts:
-        lines.append(f'    {{"run{s.name}", run{s.name}, {"true" if s.written else "false"}}},')
+        lines.append(f'    {{"run{s.name}", run{s.name}}},')
     lines += ["};", "", "StartProc findStarter(const char* name) {",
               "    if (!name) return nullptr;",
               "    for (const Starter& s : starterTable)",

@@ -5,9 +5,12 @@
 
 Writes textids.h (the TextId enumeration, the counted lines' forms and the
 box's test line), texttable.cpp (names, categories and translationTable),
-fonts.cpp (DialogueFont and SmallFont with their width tables) and
-glyphs.txt (what the fonts hold). Refuses bad input with the file, line, text
-id and language, and dialogue lines that do not fit the box (linefit.py).
+fonts.cpp (DialogueFont and SmallFont with their width tables), textglyphs.h
+(the glyph code of every character the texts use, for tests that spell out
+what a text shows) and glyphs.txt (what the fonts hold). Refuses bad input
+with the file, line, text id and language, cast names written otherwise than
+their name tags (names.py), and texts that do not fit where they are shown
+(linefit.py, with the widest values of formatted texts from widest.txt).
 """
 import os
 import sys
@@ -17,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
 import linefit  # noqa: E402
+import names  # noqa: E402
 import textsrc  # noqa: E402
 
 LANG_FILES = {lang: lang + ".txt" for lang in textsrc.LANGUAGES}
@@ -69,6 +73,7 @@ def load(content_dir, font_sources=None):
     for lang in textsrc.LANGUAGES:
         sources[lang] = textsrc.parse(os.path.join(content_dir, LANG_FILES[lang]), lang)
     entries, categories, table = textsrc.translations(sources)
+    names.check(entries, table)
     visual = {lang: [glyphs.visual(lang, t) for t in table[lang]] for lang in textsrc.LANGUAGES}
     font_sources = font_sources or fontbuild.Sources()
     test_line = read_test_line(content_dir)
@@ -129,6 +134,19 @@ def emit_ids(entries, codes, test_line):
               "// The dialogue box's test line, the same in every language: one row of",
               "// letters and one of the fonts' own glyph codes.",
               f"inline constexpr char kDialogueTestLine[] = {test_line_literal(test_line)};", ""]
+    return "\n".join(lines)
+
+
+def emit_glyph_codes(codes):
+    used = sorted(codes.used)
+    lines = ["// Generated from content/text by tools/text/build_text.py. Do not edit.",
+             "#pragma once", "", "#include <cstdint>", "",
+             "// Every character above ASCII that the texts use, by code point, and the",
+             "// fonts' glyph code that the translation table stores for it.",
+             "struct TextGlyph {", "    char32_t ch;", "    uint16_t code;", "};",
+             f"inline constexpr TextGlyph kTextGlyphs[{max(len(used), 1)}] = {{"]
+    lines += [f"    {{{ord(ch):#x}, {codes.code[ch]:#x}}}," for ch in used]
+    lines += ["};", f"inline constexpr int kTextGlyphCount = {len(used)};", ""]
     return "\n".join(lines)
 
 
@@ -242,13 +260,17 @@ def main():
         sys.exit(f"error: {err}")
     os.makedirs(out_dir, exist_ok=True)
     try:
-        linefit.check(entries, categories, encoded, dialogue_widths(fonts))
+        widest = linefit.load_widest(content_dir)
+        linefit.check_values(entries, encoded, widest)
+        linefit.check(entries, categories, encoded, dialogue_widths(fonts), widest,
+                      lambda c: codes.char.get(ord(c), c))
         ids = emit_ids(entries, codes, test_line)
     except textsrc.TextError as err:
         sys.exit(f"error: {err}")
     write_if_changed(os.path.join(out_dir, "textids.h"), ids)
     write_if_changed(os.path.join(out_dir, "texttable.cpp"), emit_table(entries, categories, encoded))
     write_if_changed(os.path.join(out_dir, "fonts.cpp"), emit_fonts(fonts))
+    write_if_changed(os.path.join(out_dir, "textglyphs.h"), emit_glyph_codes(codes))
     report = summary(entries, encoded, codes, fonts)
     write_if_changed(os.path.join(out_dir, "glyphs.txt"), report)
     print(report[report.index("fonts:"):], end="")

@@ -110,7 +110,7 @@ TEST_F(BawaTest, TheAttackCycle) {
         const uint8_t s = of(a).state;
         trace.push_back(s);
         if (s == bawa::bsDrop) {
-            hits = std::max(hits, tp::calls().hurts[0]);
+            hits = std::max(hits, tp::tally().hurts[0]);
             EXPECT_FALSE(a->flags & af::afRideable);
             EXPECT_TRUE(a->flags & af::afArmoured) << "falling";
         }
@@ -373,7 +373,7 @@ TEST_F(BawaTest, ContactShieldAndGrace) {
     for (int f = 0; f < 40 && firstHit < 0; ++f) {
         standAt(0, (a->body.x >> 8) + 8, top(a) + a->body.h);
         frame();
-        if (tp::calls().hurts[0] > 0) firstHit = f;
+        if (tp::tally().hurts[0] > 0) firstHit = f;
     }
     EXPECT_EQ(firstHit, bawa::kContactCooldown - 1) << "the 20th frame after it lay dazed";
 }
@@ -454,13 +454,13 @@ TEST_F(BawaTest, AlphasAndSmallForms) {
         tp::setShrunk(0, shrunk);
         standAt(0, 160, kFloorY);
         of(m).state = bawa::bsDrop;
-        for (int f = 0; f < 40 && of(m).state == bawa::bsDrop && tp::calls().hurts[0] == 0; ++f) frame();
+        for (int f = 0; f < 40 && of(m).state == bawa::bsDrop && tp::tally().hurts[0] == 0; ++f) frame();
         if (shrunk) {
-            EXPECT_EQ(tp::calls().hurts[0], 1);
+            EXPECT_EQ(tp::tally().hurts[0], 1);
             EXPECT_EQ(tp::rec(0).knockbackVel.y, -768);
             continue;
         }
-        EXPECT_EQ(tp::calls().hurts[0], 0);
+        EXPECT_EQ(tp::tally().hurts[0], 0);
         ASSERT_EQ(of(m).state, bawa::bsStunned);
         EXPECT_EQ(of(m).vel.y, -384) << "bounced up";
         frame();

@@ -149,7 +149,7 @@ TEST_F(EnsisForms, OnlyAShrunkPlayerIsHurtBySmallForms) {
             tp::rec(0).body = {m->body.x + px(8), px(kFloorY - 10), 8, 10};
             tp::rec(1).body = {px(420), px(kFloorY - 27), 14, 27};
             frame();
-            EXPECT_EQ(tp::calls().hurts[0], shrunk ? 1 : 0);
+            EXPECT_EQ(tp::tally().hurts[0], shrunk ? 1 : 0);
             if (shrunk) { EXPECT_EQ(tp::rec(0).knockbackVel.x, 384) << "1.5 px a frame away"; }
         }
     }

@@ -244,7 +244,7 @@ TEST_F(Ensis, RidersStopItOrAreCarried) {
     EXPECT_EQ(of(a).state, ensis::esIdle);
     EXPECT_EQ(of(a).contactCooldown, 19);
     int hurtAfter = 0;
-    for (int f = 0; f < 30 && tp::calls().hurts[0] == 0; ++f) {
+    for (int f = 0; f < 30 && tp::tally().hurts[0] == 0; ++f) {
         tp::rec(0).body = {a->body.x, a->body.y, 14, 27};
         frame();
         ++hurtAfter;
@@ -268,7 +268,7 @@ TEST_F(Ensis, RidersStopItOrAreCarried) {
     EXPECT_EQ(of(a).state, ensis::esWalk) << "a shrunk rider does not stop it";
     EXPECT_LT(left(a), ensisLeft) << "walking left";
     EXPECT_EQ((tp::rec(0).body.x >> 8) - riderLeft, left(a) - ensisLeft) << "carried along";
-    EXPECT_EQ(tp::calls().hurts[0], 0);
+    EXPECT_EQ(tp::tally().hurts[0], 0);
 }
 
 // Deaths: liquid counts a kill for player 0 and drops shards; a crush

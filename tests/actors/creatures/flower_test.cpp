@@ -108,7 +108,7 @@ TEST_F(Flowers, ItWarnsBurstsBitesAndWithdraws) {
             tp::rec(i).mode = player::pmNormal;
         }
         frame();
-        seen.push_back({of(a).state, a->flags, before, tp::calls().hurts[0], tp::calls().hurts[1]});
+        seen.push_back({of(a).state, a->flags, before, tp::tally().hurts[0], tp::tally().hurts[1]});
         for (int e : effects())
             if (e >= 61 && e <= 63) sounds.push_back(e);
     }
@@ -164,11 +164,11 @@ TEST_F(Flowers, ItBurstsAnywayAndBitesWhoeverIsBackOnIt) {
     standBoth(kX + 60, 40);
     EXPECT_EQ(until(a, flower::fsUp), 30);
     frames(20);
-    EXPECT_EQ(tp::calls().hurts[0], 0);
+    EXPECT_EQ(tp::tally().hurts[0], 0);
     standBoth(kX, 40);
     frame();
-    EXPECT_EQ(tp::calls().hurts[0], 1);
-    EXPECT_EQ(tp::calls().hurts[1], 0);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[1], 0);
 }
 
 TEST_F(Flowers, TheSinglePlayerIsBittenAndThrownBack) {

@@ -149,7 +149,7 @@ TEST_F(Mossbat, OnlyTheLargeOneHurts) {
         frame();
         EXPECT_EQ(tp::rec(0).knockbackVel.x, c.pushX);
         EXPECT_EQ(tp::rec(0).knockbackVel.y, c.pushY);
-        EXPECT_EQ(tp::calls().hurts[0], c.hits);
+        EXPECT_EQ(tp::tally().hurts[0], c.hits);
         EXPECT_EQ(of(a).timer, 30);
         EXPECT_EQ(of(a).knock.x, (static_cast<int32_t>(c.variant) - 3) * 256) << "bounced away";
     }

@@ -163,7 +163,7 @@ TEST_F(Piranha, ItBitesInTheAir) {
     frames(6);
     tp::rec(0).body = {a->body.x + px(a->body.w - 6), a->body.y, 14, 27};  // 1 px inside the bite box
     frame();
-    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
 }
 
 // Shrunk, the mini piranha falls in where the shrink left it and leaps on in

@@ -243,7 +243,7 @@ TEST_F(Snappers, AStompBouncesThePlayerAndAngersTheChain) {
         EXPECT_TRUE(chain.angry);
         EXPECT_EQ(chain.angerTimer, c.anger);
         EXPECT_EQ(chain.stompCooldown, 5);
-        EXPECT_EQ(tp::calls().hurts[0], 0) << "a stomp does no harm";
+        EXPECT_EQ(tp::tally().hurts[0], 0) << "a stomp does no harm";
         EXPECT_TRUE(played(snap::kSfxStomp));
         gameinput::controls[0].playKeysNow = 0;
         nextCase();
@@ -409,10 +409,10 @@ TEST_F(Snappers, AMiniChainIsSlowerAndHurtsOnlyAShrunkPlayer) {
         tp::rec(0).body = {mini->body.x, mini->body.y - px(10), 14, 14};
         tp::rec(0).vel = {0, -200};
         tp::setShrunk(0, shrunk);
-        tp::calls().hurts[0] = 0;
+        tp::tally().hurts[0] = 0;
         chainOf(mini).stompCooldown = 0;
         mini->impl->update(mini);
-        EXPECT_EQ(tp::calls().hurts[0], shrunk ? 1 : 0);
+        EXPECT_EQ(tp::tally().hurts[0], shrunk ? 1 : 0);
     }
 
     HitInfo kill = shot(99);

@@ -164,8 +164,8 @@ TEST_F(SpikyBalls, EachPlayerItMeetsIsHurtOnHisOwnSide) {
     tp::rec(0).knockbackVel = tp::rec(1).knockbackVel = {};
     tp::rec(0).mode = tp::rec(1).mode = player::pmNormal;
     a->impl->update(a);
-    EXPECT_EQ(tp::calls().hurts[0], 1);
-    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[1], 1);
     EXPECT_EQ(tp::rec(0).knockbackVel.x, -512);
     EXPECT_EQ(tp::rec(1).knockbackVel.x, 512);
     EXPECT_EQ(tp::rec(0).knockbackVel.y, 0);
@@ -174,8 +174,8 @@ TEST_F(SpikyBalls, EachPlayerItMeetsIsHurtOnHisOwnSide) {
     tp::rec(1).mode = player::pmDead;
     tp::rec(0).invulnTimer = 0;  // the first hurt's invulnerability over
     a->impl->update(a);
-    EXPECT_EQ(tp::calls().hurts[0], 2);
-    EXPECT_EQ(tp::calls().hurts[1], 1) << "a player who cannot be hurt is left alone";
+    EXPECT_EQ(tp::tally().hurts[0], 2);
+    EXPECT_EQ(tp::tally().hurts[1], 1) << "a player who cannot be hurt is left alone";
 }
 
 }  // namespace

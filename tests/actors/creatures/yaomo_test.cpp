@@ -366,11 +366,11 @@ TEST_F(Yaomo, RidersStopItOrSetItBucking) {
         frames(60);
         EXPECT_EQ(anim(a), korri::graphics::animYaomoRiddenWalk) << "walks on with him";
         EXPECT_NE(tp::rec(0).body.y, riderTop - 1000);
-        EXPECT_EQ(tp::calls().hurts[0], 0);
+        EXPECT_EQ(tp::tally().hurts[0], 0);
         // He steps off beside its head: 20 frames of grace.
         tp::rec(0).ride = {};
         int hurtAfter = 0;
-        for (int f = 0; f < 40 && tp::calls().hurts[0] == 0; ++f) {
+        for (int f = 0; f < 40 && tp::tally().hurts[0] == 0; ++f) {
             stand(0, (a->body.x >> 8) + 18, top(a) + 4);
             frame();
             ++hurtAfter;
@@ -413,7 +413,7 @@ TEST_F(Yaomo, TheAlphaHurtsItsRiderAndShedsHimInLiquid) {
     tp::rec(0).ride = sa::ActorRef(a);
     stand(0, 160, top(a) + 1);
     frame();
-    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
     EXPECT_EQ(tp::rec(0).knockbackVel.y, -768);
 
     // Touching it while it lies dazed hurts too.
@@ -425,7 +425,7 @@ TEST_F(Yaomo, TheAlphaHurtsItsRiderAndShedsHimInLiquid) {
     frames(30);
     stand(0, (actors::creature::centreX(a->body) >> 8), top(a) + 4);
     frame();
-    EXPECT_EQ(tp::calls().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
 
     // Into the pool: the rider is let go and its ride box is gone.
     nextCase();
@@ -573,7 +573,7 @@ TEST_F(Yaomo, TheSmallForms) {
         const int64_t at = c.charging ? 146 : c.shrunk ? 153 : 152;
         stand(0, at, kFloorY, c.shrunk ? 8 : 14, c.shrunk ? 10 : 27);
         frame();
-        EXPECT_EQ(tp::calls().hurts[0], c.hits);
+        EXPECT_EQ(tp::tally().hurts[0], c.hits);
         EXPECT_EQ(tp::rec(0).knockbackVel.x, -384);
         EXPECT_EQ(tp::rec(0).knockbackVel.y, -512);
         EXPECT_EQ(d.state, c.after);

@@ -283,19 +283,24 @@ struct CrushCase {
     int16_t timer;  // the jump's frames so far
     bool grounded;
     bool dies;
+    bool scripted = false;  // a script's jump (her entrance), outside the fight
 };
 
-TEST_F(Boss, TheLandingCrushesAGroundedPlayerButNotWhileRising) {
+// Only in the fight: her scripted entrance through the roof lands while the
+// player's input is locked.
+TEST_F(Boss, TheLandingCrushesAGroundedPlayerButNotWhileRisingNorOutsideTheFight) {
     const CrushCase cases[] = {
         {13, 0, 48, true, false}, {13, 0, 49, true, true}, {13, 1, 28, true, false}, {13, 1, 29, true, true},
-        {12, 0, 0, true, true},   {12, 0, 0, false, false}, {0, 0, 0, true, false},
+        {12, 0, 0, true, true},   {12, 0, 0, false, false}, {0, 0, 0, true, false}, {12, 0, 0, true, false, true},
     };
     for (const CrushCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "action " << int(c.action) << ", style " << int(c.style) << ", timer " << c.timer);
+        SCOPED_TRACE(testing::Message() << "action " << int(c.action) << ", style " << int(c.style) << ", timer " << c.timer
+                                        << (c.scripted ? ", scripted" : ""));
         nextCase();
         openLevel(200);
         frames(5);
         makeBoss(200, 100, c.style);
+        if (!c.scripted) mamacuda::setState(boss, mamacuda::bsFighting);
         mamacuda::runAction(boss, c.action);
         m().actionTimer = c.timer;
         m().vy = 1024;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         TwoPlayerTest::SetUp();
         testsupport::two_players::reset();
-        player::links::standin::reset();
+        player::links::tally::reset();
     }
     // Both standing, the shield up and nobody invulnerable.
     void stand() {
@@ -186,9 +186,9 @@ TEST_F(MDamageTest, TheDrillFallsFromAPlainDeath) {
         stand();
         rec(0).gun.drill.active = drill;
         mp::die(rec(0), player::dkPlain, nullptr);
-        EXPECT_EQ(player::links::standin::effects.drills, drill ? 1 : 0);
+        EXPECT_EQ(player::links::tally::effects.drills, drill ? 1 : 0);
         EXPECT_FALSE(rec(0).gun.drill.active);
-        player::links::standin::reset();
+        player::links::tally::reset();
         nextCase();
     }
 }

@@ -374,11 +374,11 @@ TEST_F(MPlayerTest, HitsOfKindsSixAndSevenHurtAndEightKills) {
         tp::reset();
         rec(1).mode = player::pmNormal;
         systems::multiplayer::mplayerHit(1, {c.kind, nullptr, 6, 1});
-        EXPECT_EQ(tp::calls().hurts[1], c.hurts) << int(c.kind);
-        EXPECT_EQ(tp::calls().deaths[1], c.deaths) << int(c.kind);
-        EXPECT_EQ(tp::calls().hurts[0] + tp::calls().deaths[0], 0);
+        EXPECT_EQ(tp::tally().hurts[1], c.hurts) << int(c.kind);
+        EXPECT_EQ(tp::tally().deaths[1], c.deaths) << int(c.kind);
+        EXPECT_EQ(tp::tally().hurts[0] + tp::tally().deaths[0], 0);
         if (c.hurts) {
-            EXPECT_EQ(tp::calls().lastHurtKind[1], c.kind);
+            EXPECT_EQ(tp::tally().lastHurtKind[1], c.kind);
         }
         if (c.deaths) {
             EXPECT_EQ(rec(1).deathKind, player::dkPlain);
@@ -396,8 +396,8 @@ TEST_F(MPlayerTest, AnEnemyBulletHurtsEveryPlayerItTouchesAndReportsTheLastSepar
     bullet.body = {px(110), px(112), 4, 4};
     Vec2i separation = {1, 1};
     EXPECT_TRUE(systems::multiplayer::mplayerBulletCheck(&bullet, &separation));
-    EXPECT_EQ(tp::calls().hurts[0], 1);
-    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 1);
+    EXPECT_EQ(tp::tally().hurts[1], 1);
     EXPECT_EQ(separation, drune::types::getSeparation(bullet.body, rec(1).body));
     EXPECT_NE(separation, drune::types::getSeparation(bullet.body, rec(0).body));
 
@@ -406,8 +406,8 @@ TEST_F(MPlayerTest, AnEnemyBulletHurtsEveryPlayerItTouchesAndReportsTheLastSepar
     rec(1).invulnTimer = 10;
     rec(0).invulnTimer = rec(0).shieldRegenTimer = 0;
     EXPECT_TRUE(systems::multiplayer::mplayerBulletCheck(&bullet, &separation));
-    EXPECT_EQ(tp::calls().hurts[0], 2);
-    EXPECT_EQ(tp::calls().hurts[1], 1);
+    EXPECT_EQ(tp::tally().hurts[0], 2);
+    EXPECT_EQ(tp::tally().hurts[1], 1);
     EXPECT_EQ(separation, drune::types::getSeparation(bullet.body, rec(0).body));
 
     // Touching edges do not overlap; out of reach is out of reach.

@@ -16,6 +16,7 @@
 #include "actors/bullet.h"
 #include "actors/captureeffect.h"
 #include "actors/chargeshot.h"
+#include "actors/playerrudodir.h"
 #include "actors/robots/robots.h"
 #include "actors/shard/shard.h"
 #include "drune/audio/sounds.h"
@@ -152,7 +153,11 @@ TEST_F(PrisonBots, WhatItSees) {
         Actor* a = bot();
         face(a, c.left);
         standPlayer(c.playerCentreX, c.playerFeet);
-        robots::links::standin::calls.cloaked = c.cloaked;
+        if (c.cloaked) {
+            player::links::rudodirise();
+            systems::actors::dataOf<actors::playerrudodir::PlayerRudodir>(actors::playerrudodir::current()).visibility = 0;
+            ASSERT_TRUE(player::isInvisible());
+        }
         EXPECT_EQ(pb::playerInRange(a, 0, 70), c.seen);
         EXPECT_EQ(pb::anyPlayerInRange(a, 70), c.seen);
     }

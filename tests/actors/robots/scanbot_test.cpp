@@ -8,6 +8,7 @@
 #include "../rides_fixture.h"
 #include "actors/bullet.h"
 #include "actors/chargeshot.h"
+#include "actors/playerrudodir.h"
 #include "actors/robots/robots.h"
 #include "actors/shard/shard.h"
 #include "systems/capture.h"
@@ -89,6 +90,30 @@ TEST_F(ScanBots, AnEncounterRunsAlertDrawHoldAimAndBursts) {
     // The next aim follows the burst at once: the hold lasts one frame.
     EXPECT_EQ(lengths[5], 1);
     EXPECT_EQ(sb::view(bot).facingRight, false);
+}
+
+// The second form's cloak hides the player from a bot: cloaked (the
+// weapon-switch key held with the cloak picked up) he stands in front of it
+// unnoticed; uncloaked, it notices him at once.
+TEST_F(ScanBots, TheCloakedSecondFormIsNotNoticed) {
+    for (bool cloaked : {false, true}) {
+        SCOPED_TRACE(cloaked ? "cloaked" : "not cloaked");
+        nextCase();
+        openLevel(40);
+        placePlayer(230);
+        player::links::rudodirise();
+        actors::playerrudodir::gainCloak(actors::playerrudodir::current());
+        const uint32_t keys = cloaked ? key(gameinput::gkWeaponSwitch) : 0;
+        for (int f = 0; f < 20; ++f) frame(keys);
+        ASSERT_EQ(player::isInvisible(), cloaked);
+        Actor* bot = botAt(300, false);
+        bool noticed = false;
+        for (int f = 0; f < 60; ++f) {
+            frame(keys);
+            noticed = noticed || sb::view(bot).state == robots::sbAlert;
+        }
+        EXPECT_EQ(noticed, !cloaked);
+    }
 }
 
 // With the player out of sight, a patrolling bot stops as soon as the ledge

@@ -92,7 +92,7 @@ TEST_F(ZooMossbats, TouchKnocksByVariant) {
         frame();
         EXPECT_EQ(of(a).timer, zm::kTouchCooldown);
         EXPECT_EQ(of(a).knock.x, c.knock);
-        EXPECT_EQ(tp::calls().hurts[0], 0) << "nobody is hurt";
+        EXPECT_EQ(tp::tally().hurts[0], 0) << "nobody is hurt";
         standAt(0, 460, kFloorY);
         const int32_t vx = of(a).vel.x;
         frame();

@@ -14,13 +14,13 @@ constexpr int kTwentySeconds = 1200;
 
 void play(const Board& b) { regionboard::play(b, "JUNGLE_STORYBOARD_DUMP"); }
 
-// From the ship east through the clearing and down the hole by Squirm's
-// stump, through the root run into the lower jungle; east past the yaomo,
+// From the ship east through the clearing and down the hole beside Squirm,
+// through the root run into the lower jungle; east past the yaomo,
 // over the exit hall's shaft onto the east floor, where the flower and the
 // ensis wait; back west and down into the shaft before the chiggy comes.
 TEST(JungleStoryboard, FromTheClearingDownIntoTheLowerJungle) {
     play({"clearing", kTwentySeconds, kStill,
-          {{90, "jungle_clearing_squirm"},        // past Squirm's stump, the tame ensis by the big tree
+          {{90, "jungle_clearing_squirm"},        // by the hole, Squirm beyond it, the tame ensis by the big tree
            {250, "jungle_lower_yaomo"},           // the yaomo on the lower jungle's floor
            {530, "jungle_lower_flower_bites"},    // the flower bursts up, the ensis leaps
            {620, "jungle_lower_back_to_shaft"}},  // the ensis follows, the yaomo turns

@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "actors/crates.h"
+#include "actors/elevators.h"
+#include "actors/npcs/partyhat.h"
 #include "actors/obsidian/obsidian.h"
+#include "actors/robots/prisonbot.h"
+#include "actors/robots/sentrygun.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/shard/counter.h"
 #include "actors/mamacuda/mamacuda.h"
@@ -32,10 +37,12 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/template.h"
 #include "scenes/fishing_game.h"
-#include "scenes/standins.h"
+#include "scenes/cutscene_ie_maxcliff.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/totummyscripts.h"
 #include "scripts/zanduniascripts.h"
+#include "systems/totummy.h"
+#include "systems/visuals/vis_echelonupper.h"
 #include "systems/leveldata.h"
 #include "systems/multiplayer.h"
 #include "systems/player.h"
@@ -89,9 +96,11 @@ protected:
         drune::scenes::setScene(output::scenes::scenesByLevelId[id]);
         drune::scenes::updateScene();
     }
-    // The level's hide, as the next switch runs it (to a plain screen).
+    // The level's hide, as the next switch runs it (to a scene that does nothing).
     static void leave() {
-        drune::scenes::setScene(&scenes::standins::StringCheck);
+        static constexpr drune::scenes::SceneObj kElsewhere = {
+            .show = [] {}, .hide = [] {}, .update = [] {}, .draw = [] {}};
+        drune::scenes::setScene(&kElsewhere);
         drune::scenes::updateScene();
     }
     static Vec2i playerCenter() { return player::bodyCenter(player::state.body); }
@@ -618,7 +627,7 @@ TEST_F(GameLevels, ForcedTileFramesFollowTheStory) {
             }
             EXPECT_EQ(open, c.hookCalls == 1);
         } else {
-            EXPECT_EQ(hooks::standin::state.calls[hooks::standin::hcDoorPalCycle], c.hookCalls);
+            EXPECT_EQ(systems::visuals::vis_echelonupper::state.doorPalCycleOn, c.hookCalls);
         }
         // The upper city marks quest 142 done with its doors.
         if (c.level == 17) { EXPECT_EQ(lines::questDone(142), c.hookCalls == 1); }
@@ -655,17 +664,22 @@ TEST_F(GameLevels, TheCouncilRoomAndTheElevatorSaveOnceAtTheirPoints) {
 
     // The council room in a mission: no save; the player turns left and a
     // circle of radius 50 follows it, so no default transition opens.
-    restartModules();
-    host.writes.clear();
-    sav.modeFlags = 1;
-    sav.savePoint = 1;
-    enter(9);
-    EXPECT_EQ(sav.savePoint, 1);
-    EXPECT_TRUE(host.writes.empty());
-    EXPECT_EQ(hooks::standin::state.calls[hooks::standin::hcFaceLeft], 1);
-    ASSERT_NE(transition::transitionSys, nullptr);
-    EXPECT_EQ(transition::transitionKind, transition::tkLimitedCircle);
-    EXPECT_EQ(transition::transitionSys->limit, 50 * 256);
+    // Outside a mission he keeps facing the way he came in (right).
+    for (bool mission : {false, true}) {
+        SCOPED_TRACE(mission ? "in a mission" : "outside a mission");
+        restartModules();
+        host.writes.clear();
+        sav.modeFlags = mission ? 1 : 0;
+        sav.savePoint = 123;
+        enter(9);
+        for (int i = 0; i < 8; ++i) drune::scenes::updateScene();
+        EXPECT_EQ(player::state.hflip, mission) << "facing left";
+        if (!mission) continue;
+        EXPECT_TRUE(host.writes.empty());
+        ASSERT_NE(transition::transitionSys, nullptr);
+        EXPECT_EQ(transition::transitionKind, transition::tkLimitedCircle);
+        EXPECT_EQ(transition::transitionSys->limit, 50 * 256);
+    }
 }
 
 TEST_F(GameLevels, PuzzleRoomsClearTheirSolvedBitBeforeSettingThePuzzle) {
@@ -681,8 +695,9 @@ TEST_F(GameLevels, PuzzleRoomsClearTheirSolvedBitBeforeSettingThePuzzle) {
         sav.totummyFlags = 0xFFFFFFFF;
         enter(c.level);
         EXPECT_EQ(sav.totummyFlags, c.clearedBit ? ~(1u << c.clearedBit) : 0xFFFFFFFFu);
-        EXPECT_EQ(hooks::standin::state.calls[hooks::standin::hcTotummyPuzzleNumber], c.puzzle ? 1 : 0);
-        EXPECT_EQ(hooks::standin::state.totummyPuzzleNumber, c.puzzle);
+        const systems::totummy::TotummySys* totems = systems::totummy::state.totummySys;
+        if (c.puzzle) { ASSERT_NE(totems, nullptr); }
+        EXPECT_EQ(totems ? totems->puzzleNumber : 0, c.puzzle);
         if (c.clearedBit) {
             const auto t = traceTexts();
             const auto clear = std::find_if(t.begin(), t.end(), [](const std::string& s) { return s.starts_with("sav.totummyFlags"); });
@@ -783,7 +798,6 @@ TEST_F(GameLevels, FishingHandsOverToTheFishingGameOnTheNextFrame) {
 }
 
 TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
-    namespace sc = hooks::standin;
     // Bolly zone: its flag and quest, the bolly quests read every frame
     // (a switch pressed since shows as done at the next), mini on leaving.
     enter(1);
@@ -808,12 +822,13 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
                    Bots{11, 0, 0, false}}) {
         SCOPED_TRACE("level " + std::to_string(b.level));
         restartModules();
-        sc::state.prisonBotsShootOnSight = !b.shootOnSight;
-        sc::state.prisonBotsDocile = true;
+        actors::prisonbot::setPrisonBotsShootOnSight(!b.shootOnSight);
+        actors::prisonbot::setPrisonBotsDocile(true);
+        actors::sentrygun::setSentryGunsDocile(true);
         enter(b.level);
-        EXPECT_EQ(sc::state.prisonBotsShootOnSight, b.shootOnSight == 1);
-        EXPECT_FALSE(sc::state.prisonBotsDocile);
-        EXPECT_EQ(sc::state.calls[sc::hcSentryGunsDocile], b.sentriesDocile < 0 ? 0 : 1);
+        EXPECT_EQ(actors::prisonbot::prisonBotsShootOnSight(), b.shootOnSight == 1);
+        EXPECT_FALSE(actors::prisonbot::prisonBotsDocile());
+        EXPECT_EQ(actors::sentrygun::sentryGunsDocile(), b.sentriesDocile < 0);
         EXPECT_EQ(actors::obsidian::state.altPalId != actors::obsidian::kNoPalette, b.altObsidian);
     }
 
@@ -824,30 +839,37 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         sav.modeFlags = mission ? 1 : 0;
         sav.echelonFlags = flag ? 1u << 17 : ~(1u << 17);
         enter(11);
-        EXPECT_EQ(sc::state.elevatorsDisabled, disabled) << mission << flag;
+        EXPECT_EQ(actors::elevators::elevatorsDisabled, disabled ? 1 : 0) << mission << flag;
         leave();
-        EXPECT_FALSE(sc::state.elevatorsDisabled);
+        EXPECT_EQ(actors::elevators::elevatorsDisabled, 0);
     }
 
-    // The hooks other levels call, once each on entry or leaving.
-    struct Hook {
-        int level;
-        sc::Call call;
-        bool onLeaving;
-    };
-    const Hook hookCases[] = {
-        {10, sc::hcMaxCliff, false},
-        {13, sc::hcArcadeResetHats, false},
-        {49, sc::hcMissedXenoAchievement, true},
-    };
-    for (const Hook& h : hookCases) {
-        SCOPED_TRACE("level " + std::to_string(h.level));
+    // The council fight plays the view over the cliff first, once a run.
+    for (bool played : {false, true}) {
         restartModules();
-        enter(h.level);
-        EXPECT_EQ(sc::state.calls[h.call], h.onLeaving ? 0 : 1);
-        leave();
-        EXPECT_EQ(sc::state.calls[h.call], 1);
+        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = played;
+        enter(10);
+        drune::scenes::updateScene();  // the switch the show deferred
+        EXPECT_EQ(drune::scenes::nextScene == &scenes::cutscene_ie_maxcliff::Cutscene_IE_Maxcliff, !played);
     }
+    // The arcade's hats are all to be found again, unless a script said to keep them.
+    for (bool keep : {false, true}) {
+        restartModules();
+        actors::npcs::interactedHats = 0b101;
+        actors::npcs::skipHatReset = keep;
+        enter(13);
+        EXPECT_EQ(actors::npcs::interactedHats, keep ? 0b101 : 0);
+        EXPECT_FALSE(actors::npcs::skipHatReset);
+    }
+    // Leaving Xenolith with a xeno caught: the penthouse's achievement, once.
+    restartModules();
+    sav.capturedSpecies = 1u << 18;
+    enter(49);
+    host.storefront.clear();
+    leave();
+    enter(49);
+    leave();
+    EXPECT_EQ(host.storefront, std::vector<std::string>{"ACH_ZOO_PENTHOUSE"});
     // Leaving the island ends a raft race; it stays failed only when the rules
     // were heard and the save point is on a raft landing.
     for (auto [offered, savePoint, after] : {std::tuple{false, 549, 0}, {true, 549, 8}, {true, 550, 8}, {true, 541, 0}}) {
@@ -899,14 +921,10 @@ TEST_F(GameLevels, OtherShowHideAndUpdateLines) {
         enter(28);
         const auto& records = systems::spawners::state;
         ASSERT_EQ(records.count, 2);
-        const systems::actors::Actor* crate = records.spawners[1].actor;
+        systems::actors::Actor* crate = records.spawners[1].actor;
         ASSERT_NE(crate, nullptr);
         ASSERT_EQ(records.spawners[1].spawnInfo->kind, 60);
-        EXPECT_EQ(sc::state.calls[sc::hcCratePriority], stage < 10 ? 1 : 0);
-        if (stage < 10) {
-            EXPECT_EQ(sc::state.crate, crate);
-            EXPECT_EQ(sc::state.cratePriority, 1);
-        }
+        EXPECT_EQ(actors::crates::crateSpritePriority(crate), stage < 10 ? 1 : 2);
     }
 }
 

@@ -27,7 +27,7 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/rudodirresults.h"
-#include "scenes/standins.h"
+#include "scenes/stringcheck.h"
 #include "scenes/test_bg8.h"
 #include "systems/credits.h"
 #include "systems/player.h"
@@ -37,7 +37,6 @@
 namespace {
 
 namespace player = systems::player;
-namespace standins = scenes::standins;
 namespace links = output::scenes::links;
 using drune::types::Vec2f;
 using drune::types::Vec2i;
@@ -139,7 +138,7 @@ TEST_F(Switches, SceneSwitchesRequestTheirScenes) {
         {goToDebug, &scenes::debug::Debug},
         {goToFerret, &scenes::test_bg8::TestBg8},
         {goToLicenses, &scenes::licenses::Licenses},
-        {goToStringCheck, &standins::StringCheck},
+        {goToStringCheck, &scenes::stringcheck::StringCheck},
         {goToFishingGame, &scenes::fishing_game::FishingGame},
         {goToDozidOzivoTitle, &scenes::lilac_force_title::DozidOzivoTitle},
         {goToDozidOzivoGame, &scenes::lilac_force_game::DozidOzivoGame},

@@ -12,6 +12,7 @@
 #include "apps_fixture.h"
 #include "drune/audio/songs.h"
 #include "drune/translations/translations.h"
+#include "korri/tte/chr4c.h"
 #include "korri/backgrounds/bgnames.h"
 #include "pickups.h"
 #include "savedata.h"
@@ -51,6 +52,30 @@ protected:
     inv::InventoryVars& v() { return *inv::vars; }
     int64_t selected() { return v().page + v().cursorSlot; }
 };
+
+// Every app as it opens, with all its tasks, tracks and items there to list,
+// in every language: no pixel of its heading, captions or rows falls off
+// where it is written.
+TEST_F(AppsTest, EveryAppOpensWithItsWordsWholeInEveryLanguage) {
+    for (int k = 0; k < pickups::kKindCount; ++k) savedata::addPickup(static_cast<uint8_t>(k));
+    sav.tracksUnlocked = ~uint64_t{0};
+    for (uint8_t language = 0; language < 8; ++language) {
+        setLanguage(language);
+        for (uint8_t app : {pda::pakFriendCards, pda::pakInventory, pda::pakTasks, pda::pakMinesweeper,
+                            pda::pakMediaPlayer, pda::pakRoomMap, pda::pakScorecards, pda::pakSettings}) {
+            SCOPED_TRACE(testing::Message() << "language " << int{language} << " app " << int{app});
+            sav.appsGranted |= 1 << app;
+            sav.appsInstalled |= 1 << app;
+            chr4c_lost_pixels = 0;
+            open(app);
+            EXPECT_EQ(chr4c_lost_pixels, 0u);
+            tapGame(gameinput::gkPause);
+            idle(40);
+            ASSERT_EQ(drune::scenes::currentScene, &appstest::kLevel);
+        }
+    }
+    setLanguage(0);
+}
 
 TEST(InventoryTable, EachDirectionFollowsTheNavigationTable) {
     enum { L, R, U, D };
@@ -192,6 +217,31 @@ TEST_F(Inventory, AKindNotListedSelectsTheLastEntryAndAnEmptyListDrawsNoCursor) 
     EXPECT_EQ(selected(), 0);
     const auto sprites = drawn([] { pda::apps[pda::pakInventory].draw(); });
     EXPECT_TRUE(sprites.empty());
+}
+
+// Every item's name and description, as the cursor walks the whole list,
+// show whole in every language: no pixel of them falls off their regions.
+TEST_F(Inventory, EveryItemsNameAndDescriptionShowWholeInEveryLanguage) {
+    giveMany(pickups::kKindCount);
+    const int64_t items = sav.inventoryLength;
+    ASSERT_GT(items, 50);
+    for (uint8_t language = 0; language < 8; ++language) {
+        SCOPED_TRACE(int{language});
+        setLanguage(language);
+        chr4c_lost_pixels = 0;
+        open(pda::pakInventory);
+        for (int64_t i = 0; i < items; ++i) {
+            if (i) tap(hw::keyRight);
+            const uint16_t description = pickups::pickupDatas[sav.inventory[selected()]].description;
+            EXPECT_EQ(chr4c_lost_pixels, 0u) << drune::translations::name(description);
+            chr4c_lost_pixels = 0;
+        }
+        EXPECT_EQ(selected(), items - 1);
+        tapGame(gameinput::gkPause);
+        idle(40);
+        ASSERT_EQ(drune::scenes::currentScene, &appstest::kLevel);
+    }
+    setLanguage(0);
 }
 
 TEST_F(Inventory, AnEntrysCountIsItsPlaceInItsGroupsRun) {
@@ -377,6 +427,25 @@ TEST_F(MediaPlayer, TheTrackPlaysOnAfterTheMenuHasClosed) {
     EXPECT_EQ(drune::scenes::currentScene, &appstest::kLevel);
     EXPECT_TRUE(media::mediaPlayerIsPlaying());
     EXPECT_EQ(drune::audio::getCurrentMusic(), songOf(2));
+}
+
+// Every track's name, as the list scrolls to its end, shows whole in every
+// language: no pixel of it falls off its row.
+TEST_F(MediaPlayer, EveryTracksNameShowsWholeInEveryLanguage) {
+    for (int t = 0; t < media::kTrackCount; ++t) find(t);
+    for (uint8_t language = 0; language < 8; ++language) {
+        SCOPED_TRACE(int{language});
+        setLanguage(language);
+        chr4c_lost_pixels = 0;
+        open(pda::pakMediaPlayer);
+        for (int t = 1; t < media::kTrackCount; ++t) tap(hw::keyDown);
+        EXPECT_EQ(media::scrollOffset + media::cursorIndex, media::kTrackCount - 1);
+        EXPECT_EQ(chr4c_lost_pixels, 0u);
+        tapGame(gameinput::gkPause);
+        idle(40);
+        ASSERT_EQ(drune::scenes::currentScene, &appstest::kLevel);
+    }
+    setLanguage(0);
 }
 
 TEST_F(MediaPlayer, ANewlyPickedUpTrackIsUnderTheCursor) {

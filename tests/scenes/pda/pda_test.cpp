@@ -23,7 +23,6 @@
 #include "scenes/pda/app_mediaplayer.h"
 #include "scenes/pda/app_roommap.h"
 #include "scenes/pda/app_settings.h"
-#include "scenes/pda/app_stub.h"
 #include "scenes/pda/app_tasks.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
@@ -34,7 +33,6 @@ namespace {
 
 namespace pda = scenes::pda;
 namespace common = scenes::pda::pdacommon;
-namespace stub = scenes::pda::app_stub;
 namespace vis = systems::visuals::vis_pda;
 namespace sys = drune::systems;
 using pdatest::PdaTest;
@@ -150,16 +148,21 @@ protected:
         return n;
     }
     int selected() const { return static_cast<int>(pda::vars->picker.selected); }
-    // Where the shown app's window stands (pixels). The built apps spend
-    // their first frames on their window's picture before it moves.
-    static stub::WindowPos windowPos() {
+    // Where the shown app's window stands (pixels): the inventory's, the
+    // tasks' or the media player's (another app's reads far off screen).
+    // The apps spend their first frames on their window's picture before it
+    // moves.
+    struct WindowPos {
+        int32_t x, y;
+    };
+    static WindowPos windowPos() {
         const common::PdaSlide* s = nullptr;
         if (pda::appKind == pda::pakInventory && scenes::pda::app_inventory::vars)
             s = &scenes::pda::app_inventory::vars->slide;
         if (pda::appKind == pda::pakTasks && scenes::pda::app_tasks::vars) s = &scenes::pda::app_tasks::vars->slide;
         if (pda::appKind == pda::pakMediaPlayer && scenes::pda::app_mediaplayer::vars)
             s = &scenes::pda::app_mediaplayer::vars->slide;
-        return s ? stub::WindowPos{s->x >> 8, s->y >> 8} : stub::windowPos();
+        return s ? WindowPos{s->x >> 8, s->y >> 8} : WindowPos{-10000, -10000};
     }
 };
 
@@ -323,7 +326,7 @@ TEST_F(Pda, LeavingFadesOutEndsTheSubsceneFadesTheLevelInAndRunsTheExitProcedure
         ++frames;
     }
     EXPECT_LE(frames, 9);  // the closing fade at 32, then the subscene ends
-    EXPECT_FALSE(stub::isOpen());  // the app was closed first
+    EXPECT_EQ(scenes::pda::app_tasks::vars, nullptr);  // the app was closed first
     EXPECT_EQ(pda::vars, nullptr);
     EXPECT_EQ(gLevelResumes, 1);
     EXPECT_EQ(gExitRuns, 0);

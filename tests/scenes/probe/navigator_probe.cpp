@@ -27,7 +27,6 @@
 #include "scenes/fishing_game.h"
 #include "scenes/navigator.h"
 #include "scenes/navprisonescape.h"
-#include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "systems/world.h"
 #include "tests/support/probe_boot.h"
@@ -35,6 +34,9 @@
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+
+// A scene that does nothing, for the map to open over as a subscene.
+constexpr drune::scenes::SceneObj kBeneath = {.show = [] {}, .hide = [] {}, .update = [] {}, .draw = [] {}};
 
 namespace nav = scenes::navigator;
 namespace cs = systems::cutscene;
@@ -113,7 +115,7 @@ void start(uint16_t held) {
         drune::scenes::setScene(&scenes::navprisonescape::NavPrisonEscape);
     } else if (held & hw::keySelect) {
         systems::world::state.currentPlanet = locations::getPlanet(2);
-        drune::scenes::setScene(&scenes::standins::StringCheck);
+        drune::scenes::setScene(&kBeneath);
         gShowcasePending = true;
     } else if (held & hw::keyB) {
         savedata::sav.unlockedLocations |= 1u << 10;

@@ -15,7 +15,6 @@
 #include "scenes/cutscene_ie_noproblems.h"
 #include "scenes/cutscene_ie_planet_est.h"
 #include "scenes/cutscene_ie_problems.h"
-#include "scenes/standins.h"
 #include "systems/cutscene.h"
 #include "tests/support/scene_probe.h"
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "debugpresets.h"
@@ -34,8 +35,9 @@ namespace fs = std::filesystem;
 // The probe's words (tests/scripts/probe/playthrough_probe.cpp).
 constexpr uint32_t kLevelWord = 0x300, kXWord = 0x302, kYWord = 0x304, kBitsWord = 0x306, kStageWord = 0x308,
                    kFlagsWord = 0x30A, kAbilityWord = 0x30C, kPartsWord = 0x30E, kSpeedWord = 0x310,
-                   kLocationsWord = 0x312, kCursorWord = 0x314, kModeWord = 0x316, kShardsWord = 0x318,
-                   kFriendsWord = 0x31C, kRobotsWord = 0x320;
+                   kLocationsWord = 0x312, kCursorWord = 0x314, kModeWord = 0x316, kBossBarWord = 0x318, kThingCountWord = 0x31E,
+                   kFirstThing = 0x320, kThingSize = 10,
+                   kShardsWord = 0x31A, kFriendsWord = 0x3FC;
 
 constexpr int kNoJet = 2, kNeitherJetNorShield = 4;  // ability sets without the jetpack
 constexpr int kBodyW = 14, kBodyH = 27;              // the player's body
@@ -51,7 +53,7 @@ constexpr KeyRow kKeyboard[] = {
 };
 
 bool still(const Seen& s) {
-    return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
+    return s.level >= 0 && s.mode == 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
            s.has(Seen::bFloor) && s.vx == 0;
 }
 
@@ -69,13 +71,30 @@ std::string Seen::text() const {
     o << "level " << level << " at (" << x << ", " << y << ") bits " << bits << ", stage " << stage << ", flags "
       << flags << ", abilities " << ability << ", parts " << parts << ", locations " << locations << ", mode "
       << mode << ", shards " << shards << ", friends " << friends;
+    if (bossBar) o << ", the boss's bar at " << bossBar;
     if (has(bWorldMap)) o << ", the world map's cursor on " << cursor;
+    for (int i = 0; i < thingCount; ++i) {
+        const Thing& t = things[static_cast<size_t>(i)];
+        o << (i ? "; " : "; things: ") << t.what << " at (" << t.x << ", " << t.y << ") shows " << t.shows;
+    }
     return o.str();
 }
 
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut) {
     return {Do::reach, 0, {x - w / 2, y - h / 2, x + w / 2, y + h / 2}, std::move(shut)};
 }
+const Seen::Thing* Seen::find(uint16_t what) const {
+    for (int i = 0; i < thingCount; ++i)
+        if (things[static_cast<size_t>(i)].what == what) return &things[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+Move fight(Boss boss, Fact won) {
+    Move m{Do::fight, static_cast<int>(boss)};
+    m.until.push_back(std::move(won));
+    return m;
+}
+
 Move Move::shutting(std::vector<levelchecks::Rect> rects) const {
     Move m = *this;
     m.shut.insert(m.shut.end(), rects.begin(), rects.end());
@@ -86,12 +105,33 @@ Move Move::opening(std::vector<levelchecks::Rect> rects) const {
     m.open.insert(m.open.end(), rects.begin(), rects.end());
     return m;
 }
+Move Move::firmly() const {
+    Move m = *this;
+    m.firm = true;
+    return m;
+}
+Move Move::standing() const {
+    Move m = *this;
+    m.standIn = true;
+    return m;
+}
+Move talk(int x, int y) {
+    Move m = reach(x, y, 32, 64).standing();
+    m.what = Do::talk;
+    return m;
+}
 Move Move::firing() const {
     Move m = *this;
     m.fire = true;
     return m;
 }
 Move charge(Keys aim) { return {Do::charge, 0, {}, {}, {}, aim}; }
+Move shoot(Keys aim) { return {Do::shoot, 0, {}, {}, {}, aim}; }
+Move press(std::vector<Press> presses) {
+    Move m{Do::press};
+    m.presses = std::move(presses);
+    return m;
+}
 Move custom(const char* label, std::function<bool(Player&)> run) {
     Move m{Do::custom};
     m.run = std::move(run);
@@ -113,6 +153,11 @@ const char* name(Do what) {
         case Do::talk: return "talk";
         case Do::charge: return "charge";
         case Do::level: return "level";
+        case Do::fight: return "fight";
+        case Do::home: return "home";
+        case Do::shoot: return "shoot";
+        case Do::collect: return "collect";
+        case Do::press: return "press";
         case Do::custom: return "custom";
     }
     return "?";
@@ -319,6 +364,7 @@ Player::Player(const std::string& save) {
     dump_ = std::getenv("CHAIN_DUMP");
     traceHops_ = std::getenv("CHAIN_HOPS") != nullptr;
     if (const char* every = std::getenv("CHAIN_DUMP_EVERY")) dumpEvery_ = std::max(1, std::atoi(every));
+    if (const char* every = std::getenv("CHAIN_TRACE")) traceEvery_ = std::max(1, std::atoi(every));
     if (const char* first = std::getenv("CHAIN_DUMP_FROM")) dumpFrom_ = std::atoi(first);
     if (dump_) fs::create_directories(dump_);
 }
@@ -345,16 +391,27 @@ Seen Player::seen() const {
     s.mode = word(kModeWord);
     s.shards = word(kShardsWord) | static_cast<uint32_t>(word(kShardsWord + 2)) << 16;
     s.friends = word(kFriendsWord);
+    s.bossBar = word(kBossBarWord);
+    s.thingCount = std::min<int>(word(kThingCountWord), static_cast<int>(s.things.size()));
+    for (int i = 0; i < s.thingCount; ++i) {
+        const uint32_t at = kFirstThing + static_cast<uint32_t>(i) * kThingSize;
+        Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        t.what = word(at);
+        t.x = static_cast<int16_t>(word(at + 2));
+        t.y = static_cast<int16_t>(word(at + 4));
+        t.w = session_->block().ioRegisters[at + 6];
+        t.h = session_->block().ioRegisters[at + 7];
+        t.shows = word(at + 8);
+    }
     return s;
 }
 
 std::vector<levelchecks::Rect> Player::blockers() const {
-    auto word = [&](uint32_t at) { return static_cast<int16_t>(session_->block().reg16(at)); };
     std::vector<levelchecks::Rect> out;
-    for (int i = 0; i < std::min<int>(word(kRobotsWord), 4); ++i) {
-        const uint32_t at = kRobotsWord + 2 + static_cast<uint32_t>(i) * 8;
-        const int x = word(at), y = word(at + 2);
-        out.push_back({x, y, x + word(at + 4), y + word(at + 6)});
+    const Seen s = seen();
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::robot) out.push_back({t.x - t.w / 2, t.y - t.h / 2, t.x + t.w - t.w / 2, t.y + t.h - t.h / 2});
     }
     return out;
 }
@@ -393,6 +450,8 @@ void Player::frame(Keys keys, bool confirmLines) {
     log_.add(keys);
     session_->run(1);
     ++frames_;
+    if (traceEvery_ && frames_ % traceEvery_ == 0 && frames_ >= dumpFrom_)
+        std::cout << "[ frame    ] " << frames_ << " keys " << keys << ": " << seen().text() << "\n";
     if (dump_ && frames_ % dumpEvery_ == 0 && frames_ >= dumpFrom_)
         harness::writePng(std::string(dump_) + "/frame-" + std::to_string(frames_) + ".png", session_->picture());
 }
@@ -448,16 +507,61 @@ bool Player::play(const Move& m) {
         case Do::fly:
             return fly(m.x);
         case Do::talk:
+            if (m.goal.right > m.goal.left && !reachGoal(m)) return false;
             return until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
                    play({Do::settle});
         case Do::charge: {
+            // The gun reloads for 100 frames after a shot before it charges again.
+            for (int n = 0; n < 100; ++n) frame(0);
             for (int n = 0; n < 50; ++n) frame(kCharge);
             for (int n = 0; n < 12; ++n) frame(kCharge | m.keys | (n == 6 ? kShoot : 0));
             for (int n = 0; n < 40; ++n) frame(0);  // the shot's flight
             return play({Do::settle});
         }
+        case Do::press:
+            for (const Press& p : m.presses)
+                for (int n = 0; n < p.frames; ++n) frame(p.keys);
+            return play({Do::settle});
+        case Do::shoot:
+            frame(m.keys);
+            frame(m.keys | kShoot);
+            for (int n = 0; n < 40; ++n) frame(0);  // the shot's flight
+            return play({Do::settle});
+        case Do::collect: {
+            // The item nearest the player, once it has come to rest (a dropped one falls first).
+            auto nearestItem = [](const Seen& s) -> const Seen::Thing* {
+                const Seen::Thing* item = nullptr;
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    if (t.what == Seen::Thing::item && (!item || std::abs(t.x - s.x) + std::abs(t.y - s.y) <
+                                                                     std::abs(item->x - s.x) + std::abs(item->y - s.y)))
+                        item = &t;
+                }
+                return item;
+            };
+            if (!play({Do::settle})) return false;
+            Seen::Thing last{};
+            int resting = 0;
+            if (!until(600, none, [&](const Seen& s) {
+                    const Seen::Thing* item = nearestItem(s);
+                    resting = item && item->x == last.x && item->y == last.y ? resting + 1 : 0;
+                    if (item) last = *item;
+                    return resting >= 10;
+                })) {
+                ADD_FAILURE() << "no item at rest on screen; " << seen().text();
+                return false;
+            }
+            return play(reach(last.x, last.y, 4, 4)) && play({Do::settle});
+        }
         case Do::level:
             return until(3000, none, [&](const Seen& s) { return s.level == m.x; }) && play({Do::settle});
+        case Do::fight:
+            return fightBoss(m);
+        case Do::home:
+            return until(600, [](const Seen&) -> Keys { return kSelect; },
+                         [](const Seen& s) { return s.has(Seen::bChanging) || s.level < 0; }) &&
+                   until(600, none, [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bChanging); }) &&
+                   play({Do::settle});
         case Do::custom:
             return m.run && m.run(*this);
         case Do::door: {
@@ -524,6 +628,8 @@ bool Player::fly(int location) {
 bool Player::reachGoal(const Move& m) {
     const levelchecks::Rect& goal = m.goal;
     const int level = seen().level;
+    std::map<std::pair<int, int>, int> visits;  // where he stood at rest, and how often
+    bool firm = m.firm;
     for (int hop = 0; hop < 80; ++hop) {
         // A goal that is a passage takes him elsewhere: the moves after it say where.
         if (!until(3000, none, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0); }))
@@ -532,8 +638,23 @@ bool Player::reachGoal(const Move& m) {
         if (s.level != level || touches(s, goal)) return true;
         const bool jet = s.ability != kNoJet && s.ability != kNeitherJetNorShield;
         const levelreach::Stand from{s.x - kBodyW / 2, s.y - kBodyH / 2 + kBodyH};
-        const auto hops = levelreach::route(*systems::levels::levelList[s.level], levelchecks::levelChecks[s.level], from,
-                                            goal, jet, m.shut, m.open);
+        // Going round in circles between two places a pixel or two apart: the
+        // firm landings ask for more precision than the keys give.
+        if (++visits[{s.x, s.y}] > 2) firm = false;
+        // Firm landings first; the ledges' edges only where there is no other way.
+        const auto& cells = *systems::levels::levelList[s.level];
+        const auto& check = levelchecks::levelChecks[s.level];
+        levelreach::RouteOptions way{.shut = m.shut, .open = m.open, .standIn = m.standIn, .firmLandings = firm};
+        auto hops = levelreach::route(cells, check, from, goal, jet, way);
+        if (hops.empty() && firm) {
+            way.firmLandings = false;
+            hops = levelreach::route(cells, check, from, goal, jet, way);
+        }
+        // A step of a few pixels into place that the keys keep missing: the next hop from here.
+        const levelreach::Hop& first = hops.empty() ? levelreach::Hop{} : hops.front();
+        if (hops.size() > 1 && visits[{s.x, s.y}] > 1 && first.plan.jump == 0 && first.plan.jetAfterFall < 0 &&
+            std::abs(first.to.x - first.from.x) <= 8 && first.to.feet == first.from.feet)
+            hops.erase(hops.begin());
         if (hops.empty()) {
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();
@@ -553,10 +674,10 @@ bool Player::reachGoal(const Move& m) {
             // A shot every 8 frames, the way he runs.
             if (m.fire && (keys & (kLeft | kRight)) && ++shot % 8 == 1) keys |= kShoot;
             frame(keys);
-            if (seen().has(Seen::bScript) || touches(seen(), goal)) break;
+            if (seen().has(Seen::bScript) || (!m.standIn && touches(seen(), goal))) break;
         }
         frame(0);
-        if (touches(seen(), goal)) return true;
+        if (touches(seen(), goal) && (!m.standIn || still(seen()))) return true;
     }
     return false;
 }
@@ -600,7 +721,8 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
     if (leg.shot && !leg.shotAtLine) golden(leg.shot);
     EXPECT_GE(linesSaid_, leg.shotAtLine) << chapter.name << ", " << leg.name << ": the leg's shot was never taken";
     log_.marks.push_back({static_cast<uint32_t>(frames_), leg.name, crc32(&now, sizeof now), s.level, s.x, s.y});
-    std::cout << "[ leg      ] " << chapter.name << ", " << leg.name << ": " << frames_ - before << " frames; " << s.text()
+    std::cout << "[ leg      ] " << chapter.name << ", " << leg.name << ": " << frames_ - before << " frames (to frame "
+              << frames_ << "); " << s.text()
               << "\n";
     return true;
 }

@@ -23,9 +23,11 @@
 // run or did not move the story. With CHAIN_DUMP set to a folder every 10th
 // frame is written there as a picture (every CHAIN_DUMP_EVERY-th from frame
 // CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
-// printed with where the traversal expects it to land.
+// printed with where the traversal expects it to land, and with CHAIN_TRACE
+// set to n what the probe shows every n-th frame (from CHAIN_DUMP_FROM).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +75,8 @@ struct Seen {
         bWallLeft = 64,
         bChanging = 128,
         bWorldMap = 256,
+        bInteract = 512,
+        bFacesLeft = 1024,
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;
@@ -84,6 +88,18 @@ struct Seen {
     int mode = 0;    // the player's mode (2: dead)
     uint32_t shards = 0;  // the shard counter
     int friends = 0;      // the friends made
+    int bossBar = 0;  // the boss health bar's value while it shows
+    // The things of a fight on screen (the probe's list).
+    struct Thing {
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, robot };
+        uint16_t what = 0;
+        int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
+        uint16_t shows = 0;              // what it shows of itself (the probe says)
+        bool facesLeft() const { return (shows & 0x8000) != 0; }
+    };
+    std::array<Thing, 22> things{};
+    int thingCount = 0;
+    const Thing* find(uint16_t what) const;
     bool has(uint16_t b) const { return (bits & b) != 0; }
     std::string text() const;
 };
@@ -124,10 +140,26 @@ enum class Do : uint8_t {
     stage,     // until outpostStage is x (lines confirmed), then settle
     board,     // Up held at the ship until the world map waits for a choice
     fly,       // on the world map, the cursor moved to location x and confirmed; until the player stands there
-    talk,      // Up held until a script runs, then settle
+    talk,      // Up held until a script runs, then settle (a goal given: first a reach that stands in it)
     charge,    // the gun charged full with Charge held, then fired with `keys` held too (an aim); then settle
     level,     // until the player is in level x (a passage, a script that moves him), then settle
+    fight,     // the boss x fought (Boss) until the move's fact holds, again after every defeat
+    home,      // the return to the ship held (the weapon switch key) until he stands at the ship
+    shoot,     // one shot with `keys` held too (an aim), then settle
+    collect,   // a reach to the item on screen nearest the player (one a script dropped), then settle
+    press,     // the move's presses, as they are (a knack the traversal does not know), then settle
     custom,    // a chapter's own driver (Move::run): a minigame, a fight, a tool; false when it did not get there
+};
+
+// Keys held for a number of frames.
+struct Press {
+    Keys keys;
+    int frames;
+};
+
+// The bosses the fight drivers know.
+enum class Boss : uint8_t {
+    submarine,  // Mamacuda's, in the warehouse
 };
 
 struct Move {
@@ -138,17 +170,29 @@ struct Move {
     std::vector<levelchecks::Rect> open{};  // what the player has broken open (the way may go through)
     Keys keys = 0;
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
+    bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
+    bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
+    std::vector<Fact> until{};  // a fight: what holds once it is won
+    std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
     Move firing() const;
+    Move standing() const;
+    Move firmly() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
+// A talk with the character whose feet stand at (x, y): a reach that ends
+// standing beside him, then Up until he talks, and settle.
+Move talk(int x, int y);
 Move charge(Keys aim = 0);
 Move custom(const char* label, std::function<bool(class Player&)> run);
+Move shoot(Keys aim = 0);
+Move press(std::vector<Press> presses);
+Move fight(Boss boss, Fact won);
 const char* name(Do what);
 const char* name(const Move& m);
 
@@ -259,6 +303,7 @@ public:
 private:
     bool reachGoal(const Move& m);
     bool fly(int location);
+    bool fightBoss(const Move& m);
 
     std::unique_ptr<test::GameFolder> folder_;
     std::unique_ptr<harness::Session> session_;
@@ -270,7 +315,7 @@ private:
     int linesSaid_ = 0;
     const Leg* shotAtLine_ = nullptr;
     const char* dump_ = nullptr;
-    int dumpEvery_ = 10, dumpFrom_ = 0;
+    int dumpEvery_ = 10, dumpFrom_ = 0, traceEvery_ = 0;
     bool traceHops_ = false;
     KeyLog log_;
 };

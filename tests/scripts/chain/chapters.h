@@ -12,6 +12,7 @@ constexpr int kAllAbilities = 0, kNoBlaster = 1, kNoJet = 2, kNoShield = 3, kNei
 extern const Chapter kOutpost;
 extern const Chapter kCroxcoTrades;
 extern const Chapter kZanduniaRaid;
+extern const Chapter kRumblyJacket;
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).

@@ -168,7 +168,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals) {
         shut.push_back(r);
     }
     const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
-    return levelreach::routeToAny(level_, check_, from, goals, false, shut, open);
+    return levelreach::routeToAny(level_, check_, from, goals, false, {.shut = shut, .open = open});
 }
 
 // The hops as planned, frame by frame; false when the player lands

@@ -10,22 +10,36 @@
 //         scene change or transition is under way, 256 the world map is
 //         the scene (not a subscene over a level) and waits for the
 //         player's choice, 512 something to talk to or use is in reach
-//         (its prompt shows over it)
+//         (its prompt shows over it), 1024 the player faces left
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
 //   0x312 unlockedLocations (bits 0..15)
 //   0x314 the world map's cursor location while the map is up (0 otherwise)
 //   0x316 the player's mode (2 dead; 0 with no player)
-//   0x318, 0x31A the shards held (the counter's number), low and high half
-//   0x31C the friends made (the friends app's count)
-//   0x320.. the robots in view that push the player back (prison and scan
-//         bots): their count, then up to 4 bodies as left, top, width,
-//         height (pixels, signed)
+//   0x318 the boss health bar's value while it is shown (the first bar's;
+//         0 otherwise)
+//   0x31E the number of things of a fight on screen listed from 0x320 on
+//         (at most 22), 10 bytes each: what it is (u16: 1 the submarine,
+//         2 its nose, 3 its pilot, 4 a goon, 5 a bomb, 6 a bomb's light
+//         shaft, 7 a creature or anything else the player's shots hit, 8
+//         an item to pick up, 9 a robot that pushes the player back (prison
+//         and scan bots; those near the player come first)), its body's centre x and y (i16, pixels), its width and
+//         height (u8 each) and what it shows of itself (u16: bit 15 it
+//         faces left; for the submarine bits 0-7 its action and 8-9 its
+//         state, for the pilot bit 0 whether it can be hurt)
+//   0x31A, 0x31C the shards held (the counter's number), low and high half
+//   0x3FC the friends made (the friends app's count)
 #include <cstdint>
 
+#include "actors/goonzbomb.h"
+#include "actors/mamacuda/mamacuda.h"
+#include "actors/npcs/goon.h"
+#include "actors/pickup.h"
+#include "actors/prop.h"
 #include "actors/robots/prisonbot.h"
 #include "actors/robots/scanbot.h"
+#include "actors/shadebeam.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "scenes/navigator.h"
@@ -38,6 +52,7 @@
 #include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
+#include "systems/bosshealthbar.h"
 #include "systems/world.h"
 #include "tests/support/scene_probe.h"
 
@@ -67,7 +82,63 @@ uint16_t bits() {
         nav::vars->state == nav::nsNavigating)
         b |= 256;
     if (p.interactor.get()) b |= 512;
+    if (p.hflip) b |= 1024;
     return b;
+}
+
+// The things of a fight the screen shows, with what they show of themselves.
+void publishFight(hw::SharedHardwareBlock* mem) {
+    namespace actors = systems::actors;
+    namespace mc = ::actors::mamacuda;
+    constexpr uint32_t kCountWord = 0x31E, kFirst = 0x320, kSize = 10, kMax = 22;
+    uint32_t n = 0;
+    auto put = [&](const actors::Actor* a, uint16_t what, uint16_t shows) {
+        const uint32_t at = kFirst + n * kSize;
+        mem->reg16(at) = what;
+        mem->reg16(at + 2) = static_cast<uint16_t>((a->body.x >> 8) + a->body.w / 2);
+        mem->reg16(at + 4) = static_cast<uint16_t>((a->body.y >> 8) + a->body.h / 2);
+        mem->ioRegisters[at + 6] = static_cast<uint8_t>(a->body.w);
+        mem->ioRegisters[at + 7] = static_cast<uint8_t>(a->body.h);
+        mem->reg16(at + 8) = shows;
+        ++n;
+    };
+    auto robot = [](const actors::Actor* a) {
+        return a->impl == &::actors::prisonbot::PrisonBotImpl || a->impl == &::actors::robots::ScanBotImpl;
+    };
+    // The robots near the player first (the list may fill up with bats).
+    const auto& p = systems::player::state;
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        if (!robot(a) || !p.playerSys) continue;
+        const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
+        if (dx >= -400 && dx <= 400 && dy >= -300 && dy <= 300) put(a, 9, 0);
+    }
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        uint16_t what = 0, shows = 0;
+        if (robot(a)) continue;
+        if (a->impl == &mc::MamacudaImpl) {
+            const mc::Mamacuda& m = mc::bossOf(a);
+            what = 1;
+            shows = static_cast<uint16_t>(m.action | (m.state & 3) << 8 | (mc::facingLeftBoss(a) ? 0x8000 : 0));
+        } else if (a->impl == &mc::MamacudaNoseImpl) {
+            what = 2;
+        } else if (a->impl == &mc::MamacudaPilotImpl) {
+            what = 3;
+            shows = mc::pilotOf(a).active ? 1 : 0;
+        } else if (a->impl == &::actors::npcs::goon::GoonImpl) {
+            what = 4;
+        } else if (a->impl == &::actors::goonzbomb::GoonzBombImpl) {
+            what = 5;
+        } else if (a->impl == &::actors::shadebeam::ShadeBeamImpl) {
+            what = 6;
+        } else if (a->impl == &::actors::pickup::PickupItemImpl) {
+            what = 8;
+        } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
+            what = 7;
+        }
+        if (!what) continue;
+        put(a, what, shows);
+    }
+    mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
 
 void publish(hw::SharedHardwareBlock* mem) {
@@ -90,23 +161,13 @@ void publish(hw::SharedHardwareBlock* mem) {
     namespace nav = scenes::navigator;
     mem->reg16(0x314) = drune::scenes::currentScene == &nav::Navigator && nav::vars ? nav::vars->cursorLocation : 0;
     mem->reg16(0x316) = in ? static_cast<uint16_t>(p.mode) : 0;
-    mem->reg16(0x318) = static_cast<uint16_t>(s.shards);
-    mem->reg16(0x31A) = static_cast<uint16_t>(s.shards >> 16);
-    mem->reg16(0x31C) = s.friendCount;
-    uint16_t robots = 0;
-    if (in)
-        for (systems::actors::Actor* a = systems::actors::firstActor(); a && robots < 4; a = systems::actors::nextActor(a)) {
-            if (a->impl != &actors::prisonbot::PrisonBotImpl && a->impl != &actors::robots::ScanBotImpl) continue;
-            const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
-            if (dx < -400 || dx > 400 || dy < -300 || dy > 300) continue;
-            const uint32_t at = 0x322 + robots * 8u;
-            mem->reg16(at) = static_cast<uint16_t>(a->body.x >> 8);
-            mem->reg16(at + 2) = static_cast<uint16_t>(a->body.y >> 8);
-            mem->reg16(at + 4) = static_cast<uint16_t>(a->body.w);
-            mem->reg16(at + 6) = static_cast<uint16_t>(a->body.h);
-            ++robots;
-        }
-    mem->reg16(0x320) = robots;
+    mem->reg16(0x31A) = static_cast<uint16_t>(s.shards);
+    mem->reg16(0x31C) = static_cast<uint16_t>(s.shards >> 16);
+    mem->reg16(0x3FC) = s.friendCount;
+    publishFight(mem);
+    namespace bar = systems::bosshealthbar;
+    const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;
+    mem->reg16(0x318) = hb && hb->targetY == bar::kShownY && hb->barCount > 0 ? hb->bars[0].value : 0;
 }
 
 void start(hw::SharedHardwareBlock*) {}

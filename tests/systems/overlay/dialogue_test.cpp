@@ -1,6 +1,7 @@
 // The dialogue box: its build and slides, the letter-by-letter reveal per
 // language, talk sounds, skips, markup, key tokens, the rebuild on resume and
 // the speakers' data.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "drune/scenes.h"
 #include "drune/translations/translations.h"
 #include "korri/graphics/gfxdata.h"
+#include "korri/tte/chr4c.h"
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
 #include "overlay_fixture.h"
@@ -356,6 +358,45 @@ TEST_F(Box, ArabicReversesDigitRunsAndMirrorsTheLayout) {
     revealSteps();
     EXPECT_EQ(oc::buttonObj.attr1 >> 16, 46u);
     EXPECT_LT(oc::tcMain.cursorX, 194);  // written leftwards from the right margin
+}
+
+// Every line of the dialogue categories, in every language, written by the
+// box itself: no pixel of it falls off the text area (a third row would).
+// Formatted lines are left to the build's fit check, which fills their
+// values at their widest.
+TEST_F(Box, EveryLineShowsWholeInEveryLanguage) {
+    std::vector<uint16_t> lines;
+    const auto& categories = drune::translations::textCategories;
+    for (int c = 22; c < drune::translations::kCategoryCount; ++c) {
+        if (c > 22 && c < 36) continue;  // interface categories and the arcade title
+        for (int id = categories[c].first; id <= categories[c].last; ++id) {
+            const std::string name = drune::translations::name(static_cast<uint16_t>(id));
+            if (name.rfind("txtsuffix_", 0) != 0) lines.push_back(static_cast<uint16_t>(id));
+        }
+    }
+    ASSERT_GT(lines.size(), 1700u);
+    for (uint8_t language = 0; language < 8; ++language) {
+        setLanguage(language);
+        ov::setOverlayImpl(ov::okNone);  // built again in the language's layout
+        say("x");
+        revealSteps();
+        int shown = 0;
+        for (uint16_t id : lines) {
+            const char* text = drune::translations::getText(id, language);
+            if (std::strchr(text, '%')) continue;
+            box::clear();
+            std::memset(utils::commonTextBuffer, 0, utils::kCommonTextBufferSize);
+            std::strncpy(utils::commonTextBuffer, text, utils::kCommonTextBufferSize - 1);
+            chr4c_lost_pixels = 0;
+            box::doReveal();
+            box::skip();
+            for (int n = 0; n < 3 && box::state.isRevealing; ++n) frame();
+            ASSERT_FALSE(box::state.isRevealing) << id;
+            EXPECT_EQ(chr4c_lost_pixels, 0u) << "language " << int{language} << ": " << drune::translations::name(id);
+            ++shown;
+        }
+        EXPECT_GT(shown, 1650) << int{language};
+    }
 }
 
 TEST_F(Box, ResumeRebuildsABoxThatWasUpWithinTheFrame) {

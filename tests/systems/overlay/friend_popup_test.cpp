@@ -14,6 +14,7 @@
 #include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/irq.h"
+#include "korri/tte/chr4c.h"
 #include "overlay_fixture.h"
 #include "systems/overlay/friendpopup.h"
 #include "systems/overlay/split_layout.h"
@@ -253,10 +254,12 @@ TEST_F(FriendPopup, EveryCardWritesItsTextsWithinItsRegions) {
             savedata::sav = {};
             makeFriends({id});
             host.clearLog();  // each card answers for itself
+            chr4c_lost_pixels = 0;
             ov::setOverlayImpl(ov::okNone);
             ov::showFriendPopup(static_cast<uint8_t>(id), false, nullptr);
             until(fp::psArriving, 10);
             EXPECT_FALSE(host.loggedContaining("runs past its region"));
+            EXPECT_EQ(chr4c_lost_pixels, 0u) << "no pixel of the card's words falls off its regions";
         }
     }
     setLanguage(0);

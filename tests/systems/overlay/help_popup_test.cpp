@@ -13,6 +13,7 @@
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "korri/tte/chr4c.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/sprite_parts.h"
 #include "systems/overlay/helppopup.h"
@@ -117,6 +118,23 @@ TEST_F(HelpPopup, KeyIconsFollowTheHelpPlayersBindingsAndHoldItsLanguage) {
         EXPECT_TRUE(sameTiles(scenes::pda::parts::tileOf(help::state.holdObj),
                               systems::world::holdTextGraphics[language], 0));
     }
+}
+
+// The title, every module's name and description and the OK show whole in
+// every language: no pixel of them falls off their regions.
+TEST_F(HelpPopup, EveryRecordsWordsShowWholeInEveryLanguage) {
+    for (uint8_t language = 0; language < 8; ++language) {
+        setLanguage(language);
+        for (int64_t record = 0; record < help::kRecordCount; ++record) {
+            SCOPED_TRACE(testing::Message() << "language " << int{language} << " record " << record);
+            ov::setOverlayImpl(ov::okNone);
+            chr4c_lost_pixels = 0;
+            ov::showHelpPopup(record, 0, completed);
+            untilWaiting();
+            EXPECT_EQ(chr4c_lost_pixels, 0u);
+        }
+    }
+    setLanguage(0);
 }
 
 TEST_F(HelpPopup, TheHelperEasesInAndBobsInEveryState) {

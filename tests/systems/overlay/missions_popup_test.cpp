@@ -12,6 +12,7 @@
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/kit/oam.h"
+#include "korri/tte/chr4c.h"
 #include "missions.h"
 #include "overlay_fixture.h"
 #include "scenes/pda/sprite_parts.h"
@@ -115,6 +116,26 @@ TEST_F(MissionsPopup, ItSpringsUpPastItsPlaceAndSettlesThenThePanelsComeOut) {
     EXPECT_EQ(mp::state.sidepanelX, -33 * 256);
     EXPECT_EQ(mp::state.confirmPanelY, 146 * 256);
     EXPECT_EQ(drune::scenes::display & 0x4100, 0x4100);
+}
+
+// Every mission's row, the list opened at its top and at its end, and the
+// popup's words show whole in every language: no pixel falls off its place.
+// (Arabic writes the names 3 pixels lower, which gives the glyph cells' last
+// row to the row below: that is the layout's, not a text's.)
+TEST_F(MissionsPopup, EveryMissionsWordsShowWholeInEveryLanguage) {
+    for (uint8_t language : {0, 1, 2, 3, 4, 5, 7}) {
+        setLanguage(language);
+        for (int64_t mission : {int64_t{0}, int64_t{missions::kMissionCount - 1}}) {
+            SCOPED_TRACE(testing::Message() << "language " << int{language} << " mission " << mission);
+            ov::setOverlayImpl(ov::okNone);
+            missions::currentMissionId = mission;
+            chr4c_lost_pixels = 0;
+            showList();
+            ASSERT_GT(untilActive(), 0);
+            EXPECT_EQ(chr4c_lost_pixels, 0u);
+        }
+    }
+    setLanguage(0);
 }
 
 TEST_F(MissionsPopup, TheCursorWalksTheRowsThenScrollsTheListAndStopsAtBothEnds) {

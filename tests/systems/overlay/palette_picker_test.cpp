@@ -8,6 +8,7 @@
 
 #include "drune/audio/sounds.h"
 #include "drune/scenes.h"
+#include "korri/tte/chr4c.h"
 #include "overlay_fixture.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/playerpalettes.h"
@@ -100,6 +101,25 @@ TEST_F(PalettePicker, TheCursorPreviewsEachPaletteAndStopsAtTheGridsEdges) {
     frame(6);
     EXPECT_EQ(picker::state.cursorPos, picker::state.cursorTarget);
     EXPECT_EQ(savedata::sav.playerPalette, 4) << "the save waits for the choice";
+}
+
+// The title and the name of every palette, as the cursor walks the grid,
+// show whole in every language: no pixel of them falls off their regions.
+TEST_F(PalettePicker, TheTitleAndEveryPalettesNameShowWholeInEveryLanguage) {
+    for (uint8_t language = 0; language < 8; ++language) {
+        SCOPED_TRACE(int{language});
+        setLanguage(language);
+        palettes::state.playerPaletteIndex = 0;
+        savedata::sav.playerPalette = 0;
+        ov::setOverlayImpl(ov::okNone);
+        chr4c_lost_pixels = 0;
+        ov::showPalettePickerPopup(completed);
+        untilActive();
+        for (int i = 1; i < palettes::kPlayerPaletteCount; ++i) menu(korri::input::kiRight);
+        EXPECT_EQ(picker::palIndexSelected, palettes::kPlayerPaletteCount - 1);
+        EXPECT_EQ(chr4c_lost_pixels, 0u);
+    }
+    setLanguage(0);
 }
 
 TEST_F(PalettePicker, ConfirmAndCancelKeepTheChoiceThePauseKeyPutsTheOldOneBack) {

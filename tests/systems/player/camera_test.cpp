@@ -216,8 +216,8 @@ TEST_F(PlayerCamera, WrapMovesEverythingByTheWidth) {
         EXPECT_EQ(gMarker.calls, 1);
         EXPECT_EQ(gMarker.dx, c.shift);
         EXPECT_EQ(gMarker.dy, 0);
-        EXPECT_EQ(links::standin::effects.wraps, 1);
-        EXPECT_EQ(links::standin::effects.wrapDx, c.shift);
+        EXPECT_EQ(links::tally::effects.wraps, 1);
+        EXPECT_EQ(links::tally::effects.wrapDx, c.shift);
         EXPECT_EQ(drune::systems::tileengine::oldTileScroll.x - scroll.x, c.shift / 8);
         EXPECT_EQ(cam::cameraAccumulatedWrap.x, -c.shift);
         nextCase();

@@ -241,7 +241,7 @@ TEST_F(PlayerDamage, LiquidUnderBothFeet) {
             // sprite settles where the body was.
             EXPECT_EQ(p().deadTargetPos.y, p().body.y + p().body.h * 128);
         }
-        EXPECT_EQ(links::standin::effects.submerged, c.geyser >= 0 ? 1 : 0);
+        EXPECT_EQ(links::tally::effects.submerged, c.geyser >= 0 ? 1 : 0);
         if (c.geyser >= 0) {
             EXPECT_EQ(p().storedGeyserPolyline, c.geyser);
             EXPECT_EQ(p().mode, player::pmSubmerged);
@@ -324,8 +324,8 @@ TEST_F(PlayerDamage, ThePlainDeathThrowsOffTheEquipmentItCarries) {
         EXPECT_EQ(cam::freezeTimer, 16);
         for (int f = 0; f < 30 && p().deadTimer == 0; ++f) frame();  // the hit-stop holds the player
         EXPECT_EQ(p().deadTimer, 1);
-        EXPECT_EQ(links::standin::effects.equipment[0], c.guns);
-        EXPECT_EQ(links::standin::effects.equipment[1], c.jets);
+        EXPECT_EQ(links::tally::effects.equipment[0], c.guns);
+        EXPECT_EQ(links::tally::effects.equipment[1], c.jets);
         EXPECT_EQ(p().animKind, player::akTumble);
         nextCase();
     }

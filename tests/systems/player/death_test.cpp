@@ -32,10 +32,10 @@ class PlayerDeath : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        links::standin::reset();
+        links::tally::reset();
     }
     void TearDown() override {
-        links::standin::reset();
+        links::tally::reset();
         GameTest::TearDown();
     }
     // The level through its scene (the palette fader running, as the game
@@ -83,7 +83,7 @@ TEST_F(PlayerDeath, EachDeathFadesOnItsFrameAndTheLevelComesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         korri::modules::runAll();
-        links::standin::reset();
+        links::tally::reset();
         host.storefront.clear();
         enter();
         const drune::types::Vec2f spawn = player::state.scriptedSpawnPos;

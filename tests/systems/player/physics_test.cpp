@@ -129,13 +129,13 @@ TEST_F(PlayerPhysics, OneJetJumpInMidAir) {
     frames(5);
     frame(kJump);
     EXPECT_EQ(p().vel.y, -1203 + 51);
-    EXPECT_EQ(links::standin::effects.jetPuffs, 1);
+    EXPECT_EQ(links::tally::effects.jetPuffs, 1);
     frames(30);
     ASSERT_GT(p().vel.y, 0);
     const int32_t falling = p().vel.y;
     frame(kJump);
     EXPECT_EQ(p().vel.y, std::min(falling + 51, 1792));
-    EXPECT_EQ(links::standin::effects.jetPuffs, 1);
+    EXPECT_EQ(links::tally::effects.jetPuffs, 1);
 }
 
 // Holding Jump keeps the rise; each frame Jump is let go while rising halves
@@ -175,7 +175,7 @@ TEST_F(PlayerPhysics, LandingEffectsByFallSpeed) {
             frame();
         }
         ASSERT_TRUE(p().onFloor);
-        const links::standin::Effects& e = links::standin::effects;
+        const links::tally::Effects& e = links::tally::effects;
         const int dusts = e.dust[0] + e.dust[1] + e.dust[2];
         if (c.dustKind < 0) {
             EXPECT_LE(landingSpeed, 512);

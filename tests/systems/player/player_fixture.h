@@ -47,16 +47,16 @@ protected:
 
     void SetUp() override {
         test::GameTest::SetUp();
-        links::standin::reset();
+        links::tally::reset();
         map.fill(0, 0, 31, 15, 0).fill(0, 12, 31, 15, 1);
     }
-    // Starts the case of a table afresh: modules, stand-ins and the map.
+    // Starts the case of a table afresh: modules, the tally of effects and the map.
     void nextCase() {
         TearDown();
         SetUp();
     }
     void TearDown() override {
-        links::standin::reset();
+        links::tally::reset();
         gameinput::controls[0].keysNow = 0;
         test::GameTest::TearDown();
     }

@@ -157,7 +157,7 @@ TEST_F(Rides, SinkingIntoAGeyserLeavesThePlayerHiddenWhereItsLineEnds) {
     player::state.geyserPolylines[0] = 0;
     frame();
     ASSERT_EQ(p().mode, player::pmSubmerged);
-    EXPECT_EQ(links::standin::effects.splashes, 1);
+    EXPECT_EQ(links::tally::effects.splashes, 1);
     EXPECT_EQ(p().storedGeyserPolyline, 0);
     for (int i = 0; i < 600 && p().mode == player::pmSubmerged; ++i) frame();
     ASSERT_EQ(p().mode, player::pmInGeyser);

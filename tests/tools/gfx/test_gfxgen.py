@@ -177,6 +177,12 @@ class Refusals(unittest.TestCase):
             ("an affine picture of more tiles than a byte map reaches",
              {"manifest.txt": MANIFEST + "bg 2 art tiles=16x16 bank=4 affine=1 first=254 drawn=test_floor -- floor\n"},
              "manifest.txt", 6, "bg 2: 3 tiles from tile 254 pass tile index 255"),
+            ("art palette data naming no colours",
+             {"manifest.txt": MANIFEST + "paldata 100 art colours=2 -- a\n"},
+             "manifest.txt", 6, "paldata 100 is marked art but names no palette, copy or bgbank"),
+            ("art palette data naming a palette id without a palette",
+             {"manifest.txt": MANIFEST + "paldata 100 art colours=2 palette=9 -- a\n"},
+             "manifest.txt", 6, "paldata 100 is marked art but palette id 9 has no palette file or drawn graphic"),
             ("palette data at an odd offset",
              {"manifest.txt": MANIFEST + "paldata 101 placeholder -- a\n"},
              "manifest.txt", 6, "paldata 101: colours start at even byte offsets"),
@@ -378,8 +384,8 @@ class GoodInput(unittest.TestCase):
         self.assertGreaterEqual(len(t.palettes), 103)
 
     def test_copied_palette_data_repeats_an_id_placed_elsewhere(self):
-        t = Content(self, **{"manifest.txt": MANIFEST + "paldata 200 placeholder colours=3 palette=7 -- a\n"
-                                                        "paldata 40 placeholder colours=2 copy=7 -- b\n"}).load()
+        t = Content(self, **{"manifest.txt": MANIFEST + "paldata 200 art colours=3 palette=7 -- a\n"
+                                                        "paldata 40 art colours=2 copy=7 -- b\n"}).load()
         self.assertEqual(t.gfx[3].palette_offset, 200)       # the id stays where it is placed
         self.assertEqual(t.palettes[20:22], t.palettes[100:102])
         self.assertEqual(t.palettes[21], 0)                  # black, colour 1 of palette 7

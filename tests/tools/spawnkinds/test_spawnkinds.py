@@ -1,4 +1,4 @@
-"""The spawn kind table's generator: stand-ins, built kinds and the refusals."""
+"""The spawn kind table's generator: the kinds' tables and the refusals."""
 import os
 import subprocess
 import sys
@@ -29,41 +29,41 @@ class SpawnKindsTool(unittest.TestCase):
             with open(tpath, "w") as f:
                 f.write(table)
             src = source or d
-            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src,
-                                "--scan", os.path.join(src, "actors")], capture_output=True, text=True)
+            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src],
+                               capture_output=True, text=True)
             cpp = None
             if r.returncode == 0:
                 with open(out) as f:
                     cpp = f.read()
             return r.returncode, r.stderr, cpp
 
-    def test_standins_and_built_kinds_fill_the_table(self):
+    def test_the_kinds_fill_the_table(self):
         code, err, cpp = self.run_tool(
-            full_table({1: "Ship", 3: "Lantern actors/example/lantern.h actors::example", 14: "AltarExit",
-                        "extra": "14 MAltarExit two-player\n"}),
-            {"actors/example/lantern.h": "extern const ActorImpl LanternImpl;\n"})
+            full_table({3: "Lantern actors/example/lantern.h actors::example",
+                        14: "AltarExit actors/example/lantern.h actors::example",
+                        "extra": "14 MAltarExit two-player actors/example/lantern.h actors::example\n"}),
+            {"actors/example/lantern.h": "extern const ActorImpl LanternImpl;\nextern const ActorImpl AltarExitImpl;\n"
+                                         "extern const ActorImpl MAltarExitImpl;\n"})
         self.assertEqual(code, 0, err)
-        self.assertIn("constexpr ActorImpl ShipImpl", cpp)
-        self.assertIn("create(a, p, 1);", cpp)
-        self.assertIn("create(a, p, 14);", cpp)  # the two-player stand-in shows its kind's number
-        self.assertNotIn("constexpr ActorImpl LanternImpl", cpp)
+        self.assertNotIn("constexpr ActorImpl", cpp)
         self.assertIn('#include "actors/example/lantern.h"', cpp)
         self.assertIn("&::actors::example::LanternImpl,  // 3", cpp)
-        self.assertIn("&::actors::standins::ShipImpl,  // 1", cpp)
-        self.assertIn("&::actors::standins::MAltarExitImpl,  // 14", cpp.split("twoPlayerKindImpls")[1])
+        self.assertIn("&::actors::example::AltarExitImpl,  // 14", cpp.split("twoPlayerKindImpls")[0])
+        self.assertIn("&::actors::example::MAltarExitImpl,  // 14", cpp.split("twoPlayerKindImpls")[1])
         self.assertIn("nullptr,  // 2", cpp)
 
     def test_refusals_name_the_row_and_reason(self):
         cases = [
             ("0 none\n", "kinds without a row: 1, 2"),
             (full_table({}) + "229 Ship\n", "kind 229 is outside 0..228"),
-            (full_table({}) + "5 Ship\n", "kind 5 is already given"),
-            (full_table({1: "Ship", 2: "Ship"}), "Ship is already the kind of row"),
+            (full_table({}) + "5 none\n", "kind 5 is already given"),
+            (full_table({1: "Ship actors/ship.h actors::ship", 2: "Ship actors/ship.h actors::ship"}),
+             "Ship is already the kind of row"),
             (full_table({1: "ship"}), "'ship' is not a kind name"),
-            (full_table({1: "Ship actors/ship.h"}), "gives its header and its namespace, both"),
+            (full_table({1: "Ship actors/ship.h"}), "Ship gives its header and its namespace, both"),
+            (full_table({1: "Ship"}), "Ship gives its header and its namespace, both"),
             (full_table({1: "Ship actors/none.h actors::ship"}), "header actors/none.h does not exist"),
             (full_table({1: "Ship actors/example/lantern.h actors::example"}), "does not declare"),
-            (full_table({3: "Lantern"}), "LanternImpl is built"),
             (full_table({11: "altar two-player"}), "takes nothing after it"),
             ("x Ship\n", "starts with its kind number"),
         ]

@@ -1,4 +1,4 @@
-"""The script starters' generator: stand-ins, written scripts and the refusals."""
+"""The script starters' generator: scripts, procedures in place and the refusals."""
 import os
 import subprocess
 import sys
@@ -29,46 +29,44 @@ class StartersTool(unittest.TestCase):
                     cpp = f.read()
             return r.returncode, r.stderr, h, cpp
 
-    def test_stand_ins_and_written_scripts(self):
+    def test_scripts_are_started_on_the_coroutine(self):
         code, err, h, cpp = self.run_tool(
             "module actors.door\nEnterPassage = actors/door.h actors::door::EnterPassage\n"
-            "module scripts.talk\nTalkToAlby\nplayFMV\n",
-            {"actors/door.h": "namespace actors::door { void EnterPassage(Coro& script); }\n"})
+            "module scripts.talk\nTalkToAlby = talk.h talk::TalkToAlby\n",
+            {"actors/door.h": "namespace actors::door { void EnterPassage(Coro& script); }\n",
+             "talk.h": "namespace talk { void TalkToAlby(Coro&); }\n"})
         self.assertEqual(code, 0, err)
-        for name in ("EnterPassage", "TalkToAlby", "playFMV"):
+        for name in ("EnterPassage", "TalkToAlby"):
             self.assertIn(f"void run{name}();", h)
-        self.assertIn("kStarterCount = 3;", h)
+        self.assertIn("kStarterCount = 2;", h)
         self.assertIn('#include "actors/door.h"', cpp)
         self.assertIn("void runEnterPassage() { systems::cutscene::startScript(::actors::door::EnterPassage); }", cpp)
-        self.assertIn('void TalkToAlby(Coro&) { notWritten("TalkToAlby"); }', cpp)
-        self.assertNotIn("void EnterPassage(Coro&)", cpp)
-        self.assertIn('{"runplayFMV", runplayFMV, false},', cpp)
-        self.assertIn('{"runEnterPassage", runEnterPassage, true},', cpp)
+        self.assertIn("void TalkToAlby(Coro& coro) { ::talk::TalkToAlby(coro); }", cpp)  # handed over as a script
+        self.assertIn('{"runEnterPassage", runEnterPassage},', cpp)
         # In table order.
         self.assertLess(cpp.index('"runEnterPassage"'), cpp.index('"runTalkToAlby"'))
 
     def test_procedures_in_place_are_called_by_their_starters(self):
         code, err, h, cpp = self.run_tool(
-            "module scripts.camerascripts\nCamN1 in place = scripts/cam.h scripts::cam::CamN1\n"
-            "module scripts.levels\nyaomoTriggerL in place\n",
+            "module scripts.camerascripts\nCamN1 in place = scripts/cam.h scripts::cam::CamN1\n",
             {"scripts/cam.h": "namespace scripts::cam { void CamN1(); }\n"})
         self.assertEqual(code, 0, err)
         self.assertIn("void runCamN1() { ::scripts::cam::CamN1(); }", cpp)
-        self.assertIn('void runyaomoTriggerL() { notWritten("yaomoTriggerL"); }', cpp)
-        self.assertNotIn("startScript(yaomoTriggerL)", cpp)
+        self.assertNotIn("startScript(::scripts::cam::CamN1)", cpp)
         self.assertIn("void CamN1(Coro&) { ::scripts::cam::CamN1(); }", cpp)  # handed over as a script
-        self.assertIn('{"runyaomoTriggerL", runyaomoTriggerL, false},', cpp)
         code, err, _, _ = self.run_tool("module a\nX in place = h.h\n")
-        self.assertIn("expected '<Script> [in place]'", err)
+        self.assertIn("expected '<Script> [in place] = <header>", err)
 
     def test_refusals(self):
         cases = [
             ("Orphan\n", "1", "comes before any 'module' line"),
-            ("module a\nX\nX\n", "3", "also given on line 2"),
+            ("module a\nX = h.h ns::Y\nX = h.h ns::Y\n", "3", "also given on line 2"),
+            ("module a\nTalkToAlby\n", "2", "script TalkToAlby names no procedure"),
+            ("module a\nyaomoTriggerL in place\n", "2", "script yaomoTriggerL names no procedure"),
             ("module a\nmodule a\n", "2", "module a is given twice"),
             ("module A.b\n", "1", "expected 'module <dotted.name>'"),
             ("module a\n9lives\n", "2", "is not a script name"),
-            ("module a\nX = only/header.h\n", "2", "expected '<Script> [in place]'"),
+            ("module a\nX = only/header.h\n", "2", "expected '<Script> [in place] = <header>"),
             ("module a\nX = missing.h ns::X\n", "2", "header missing.h does not exist"),
             ("module a\nX = h.h ns::X\n", "2", "h.h declares no procedure X"),
         ]

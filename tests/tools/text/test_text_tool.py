@@ -11,6 +11,7 @@ import build_text  # noqa: E402
 import fontbuild  # noqa: E402
 import glyphs  # noqa: E402
 import linefit  # noqa: E402
+import names  # noqa: E402
 import textsrc  # noqa: E402
 
 CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.path.dirname(__file__), "..", "..",
@@ -243,49 +244,227 @@ class GeneratorChecks(unittest.TestCase):
         self.assertFalse(any(glyphs.group_of(ch) in ("latin", "ascii") for g in held.values() for ch in g))
 
 class LineFit(unittest.TestCase):
-    """Lines measured with every glyph 6 pixels wide (or of no width, to count bytes alone)."""
+    """Texts laid out with every glyph 6 pixels wide (or of no width, to count bytes alone)."""
 
-    def problems(self, en=None, ar=None, width=6):
+    def problems(self, text, lang="en", width=6, widest=None, speaker="hero"):
         categories = [(0, 0)] * 6 + [(1, 2)]  # category 6: the location names filling a "%s"
-        texts = {"en": [en or "x", "Outpost", "Saltsoup Basin"], "ar": [ar or "x", "A", "B"]}
-        entry = textsrc.Entry(0, "txthero_x", 1, True, "hero")
-        return [reason for _, _, reason in linefit.problems([entry], categories, texts, lambda ch: width)]
+        encoded = {other: ["x", "Outpost", "Saltsoup Basin"] for other in textsrc.LANGUAGES}
+        encoded[lang] = [text, "Outpost", "Saltsoup Basin"]
+        entry = textsrc.Entry(0, "txthero_x", 1, True, speaker)
+        return [reason for _, _, reason in linefit.problems([entry], categories, encoded, lambda ch: width,
+                                                            widest or {})]
 
-    def test_the_buffer_holds_191_bytes_at_the_widest_arguments(self):
-        cases = [
-            ("a" * 191, None),
-            ("a" * 192, "192 bytes"),
-            ("a" * 180 + "%d", None),         # the widest number has 11 characters
-            ("a" * 181 + "%l", "192 bytes"),
-            ("a" * 177 + "%s", None),         # the longest location name has 14
-            ("a" * 178 + "%s", "192 bytes"),
-            ("a" * 189 + "%%", None),         # a per cent sign is one byte
-            ("\u00e9" * 96, "192 bytes"),     # two bytes a letter
-        ]
-        for text, reason in cases:
-            with self.subTest(text=text[-4:], length=len(text)):
-                found = self.problems(en=text, width=0)
-                self.assertEqual(found, [] if reason is None else found[:1])
-                if reason:
-                    self.assertIn(reason, found[0])
-
-    def test_the_box_holds_three_rows(self):
-        cases = [
-            ("en", "one\ntwo\nthree\n", None),
-            ("en", "one\ntwo\nthree\nfour\n", "4 rows"),
-            ("en", "x" * 39 + "\ny\nz\n", None),        # 39 glyphs fill a row of 237 px
-            ("en", "x" * 40 + "\ny\nz\n", "4 rows"),    # the 40th wraps
-            ("en", "#{ci:6;cs:2}" + "x" * 39 + "#{ci:1;cs:2}\ny\nz\n", None),  # groups take no room
-            ("en", "x" * 34 + "%d\ny\nz\n", "4 rows"),  # 34 + 11 digits
-            ("ar", "x" * 32 + "\ny\nz\n", None),        # Arabic rows are 194 px
-            ("ar", "x" * 33 + "\ny\nz\n", "4 rows"),
-        ]
-        for lang, text, reason in cases:
-            with self.subTest(lang=lang, text=text):
-                found = self.problems(**{lang: text})
+    def assertFits(self, cases, width=6):
+        for lang, text, widest, reason in cases:
+            with self.subTest(lang=lang, text=text[-24:], length=len(text)):
+                found = self.problems(text, lang, width, widest)
                 self.assertEqual(len(found), 0 if reason is None else 1, found)
                 if reason:
                     self.assertIn(reason, found[0])
+
+    def test_the_buffer_holds_191_bytes_at_the_widest_values(self):
+        self.assertFits([
+            ("en", "a" * 191, None, None),
+            ("en", "a" * 192, None, "192 bytes"),
+            ("en", "a" * 186 + "%d", {0: [99999]}, None),       # the widest value has 5 digits
+            ("en", "a" * 187 + "%d", {0: [99999]}, "192 bytes"),
+            ("en", "a" * 177 + "%s", {0: ["locations"]}, None),   # the longest location name has 14
+            ("en", "a" * 178 + "%s", {0: ["locations"]}, "192 bytes"),
+            ("en", "a" * 188 + "%s", {0: ["MAX"]}, None),
+            ("en", "a" * 189 + "%s", {0: ["MAX"]}, "192 bytes"),
+            ("en", "a" * 189 + "%%", None, None),                 # a per cent sign is one byte
+            ("en", "\u00e9" * 96, None, "192 bytes"),            # two bytes a letter
+        ], width=0)
+
+    def test_the_box_shows_two_rows_of_189_pixels(self):
+        self.assertFits([
+            ("en", "one\ntwo\n", None, None),
+            ("en", "one\ntwo\nthree\n", None, "3 rows"),
+            ("en", "x" * 31 + "\ny\n", None, None),                # 31 glyphs fill a row of 189 px
+            ("en", "x" * 31 + "\n" + "y" * 32 + "\n", None, "3 rows"),
+            ("en", "#{ci:6;cs:2}" + "x" * 31 + "#{ci:1;cs:2}\ny\n", None, None),  # groups take no room
+            ("en", "x" * 27 + "gkJump\n", None, None),           # a key token is revealed as two spaces
+            ("en", "x" * 26 + "%d\n", {0: [99999]}, None),
+            ("en", "x" * 27 + "%d\n", {0: [10000]}, "writer breaks"),  # 10000 is no narrower
+            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 194
+            ("ar", "one\ntwo\nthree\n", None, "3 rows"),          # its third row would be half drawn
+        ])
+
+    def test_the_writer_breaks_only_where_the_script_allows(self):
+        self.assertFits([
+            ("en", "x" * 32 + "\n", None, "breaks it at \"xxxxxxxxxxxx|x\""),   # a cut word
+            ("de", "Wort " * 7 + "\n", None, "writer breaks"),    # a cut at a space leaves a row's lead
+            ("ar", "x" * 32 + "\n", None, "writer breaks"),
+            ("ja", "\u3042" * 62, None, None),                      # Japanese rows may break anywhere...
+            ("ja", "\u3042" * 63, None, "3 rows"),
+            ("ja", "\u3042" * 31 + "\u3002", None, "breaks it at"),  # ...but a row never starts with a stop
+            ("zh", "\u4e00" * 30 + "\u300c\u4e00", None, "breaks it at"),  # nor ends with an opening mark
+            ("zh", "\u4e00" * 31 + "\u4e00\uff0c", None, None),
+        ])
+
+    def test_the_box_reveals_a_piece_at_a_time(self):
+        self.assertFits([
+            ("en", "#{ci:6;cs:2}a#{ci:1;cs:2} #{ci:14;cs:15}b#{ci:1;cs:2}", None, None),
+            ("en", "#{ci:6;cs:2}a#{ci:1;cs:2}#{ci:14;cs:15}b#{ci:1;cs:2}", None, "group right after another"),
+            ("en", "x" * 30 + "`y\n", None, None),               # a backtick after a piece is skipped
+            ("en", "1 \\# 2", None, "with its backslash"),
+        ])
+        self.assertEqual(linefit.glyphs("#{ci:6;cs:2}a#{ci:1;cs:2}#{ci:14;cs:15}b", True),
+                         list("a#{ci:14;cs:15}b"))
+        self.assertEqual(linefit.glyphs("#{ci:6;cs:2}a#{ci:1;cs:2}#{ci:14;cs:15}b \\#", False), list("ab #"))
+
+    def test_texts_the_box_never_shows_are_not_held_to_it(self):
+        self.assertEqual(self.problems("x" * 100, speaker="title"), [])
+        self.assertEqual(len(self.problems("x" * 100)), 1)
+
+    def test_every_formatted_text_has_its_widest_values(self):
+        entries = [textsrc.Entry(0, "txtA", 0, False), textsrc.Entry(1, "txtB", 0, False),
+                   textsrc.Entry(2, "txtB_1", 0, True, "hero", form_of=1)]
+        table = {"en": ["Got %d of %s", "Has %d", "Has %d"]}
+        linefit.check_values(entries, table, {0: [5, "abc"], 1: [9]})
+        refused = [
+            ({1: [9]}, "txtA (id 0) is formatted"),
+            ({0: [5], 1: [9]}, "text id 0 has 2 values, 1 given"),
+            ({0: [5, 6], 1: [9]}, "6 for %s"),
+            ({0: [5, "abc"], 1: [9], 2: [1]}, "text id 2 is a counted form"),
+            ({0: [5, "abc"], 1: [9], 3: [1]}, "text id 3 is not a formatted text"),
+        ]
+        for widest, words in refused:
+            with self.subTest(widest=widest):
+                with self.assertRaises(textsrc.TextError) as ctx:
+                    linefit.check_values(entries, table, widest)
+                self.assertIn(words, str(ctx.exception))
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "widest.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write('# comment\n13 5 "88:88" locations  # trailing comment\n')
+            self.assertEqual(linefit.read_widest(path), {13: [5, "88:88", "locations"]})
+            for bad in ("x 5\n", "13 five\n", "13 5\n13 6\n"):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(bad)
+                with self.assertRaises(textsrc.TextError):
+                    linefit.read_widest(path)
+
+    def test_the_widest_number_is_measured_not_the_largest(self):
+        widths = {"1": 4, "0": 5, "8": 7}
+        self.assertEqual(linefit.widest_number(19, lambda c: widths.get(c, 6)), "18")
+        self.assertEqual(linefit.widest_number(9, lambda c: widths.get(c, 6)), "8")
+        self.assertEqual(linefit.widest_number(12345, lambda c: 0), "10000")  # of no width: the longest
+
+
+class Names(unittest.TestCase):
+    """Cast names: tags of names (the same in every Latin-script language), a
+    role whose tag is translated, and lines that write them."""
+
+    TAGS = {  # language -> (Rudodir, Crox, Vorore, Professor)
+        "en": ("Rudodir", "Crox", "Vorore", "Professor"), "fr": ("Rudodir", "Crox", "Vorore", "Professeur"),
+        "es": ("Rudodir", "Crox", "Vorore", "Profesor"), "pt-br": ("Rudodir", "Crox", "Vorore", "Professor"),
+        "de": ("Rudodir", "Crox", "Vorore", "Professor"), "ja": ("ルドディール", "クロックス", "ヴォロア", "博士"),
+        "zh": ("鲁多迪", "克罗克斯", "沃罗尔", "教授"), "ar": ("رودودير", "كروكس", "فورور", "البروفيسور"),
+    }
+
+    def problems(self, lines, interface=("Croxco",)):
+        """lines: (English, {language: text}); other languages repeat the English."""
+        entries = [textsrc.Entry(k, name, 0, False) for k, name in
+                   enumerate(("txtFrRudodirShortName", "txtFrCroxShortName", "txtFrVororeShortName",
+                              "txtFrAstronomerShortName"))]
+        entries.append(textsrc.Entry(4, "txtLocJunkyard", 0, False))
+        table = {lang: list(tags) + [interface[0]] for lang, tags in self.TAGS.items()}
+        for k, (english, texts) in enumerate(lines, 5):
+            entries.append(textsrc.Entry(k, f"txthero_{k}", 1, True, "hero"))
+            for lang in textsrc.LANGUAGES:
+                table[lang].append(texts.get(lang, english))
+        return [(e.id, lang, wrong, right) for e, lang, wrong, right in names.problems(entries, table)]
+
+    def test_a_name_is_written_only_as_its_tag(self):
+        cases = [
+            # (English, translations, what is refused)
+            ("Rudodir! You came!", {"ja": "ルドディル！来てくれた！"}, [("ja", "ルドディル", "ルドディール")]),
+            ("Rudodir! You came!", {"ja": "ルドディール！来てくれた！"}, []),
+            ("Rudodir! You came!", {"ja": "来てくれた！"}, []),                 # the name left out
+            ("Rudodir! You came!", {"zh": "鲁多迪尔！你来了！"}, [("zh", "鲁多迪尔", "鲁多迪")]),
+            ("Rudodir! You came!", {"zh": "鲁多迪！你来了！"}, []),
+            ("Rudodir! You came!", {"zh": "鲁多弟！你来了！"}, []),              # 弟 spells no name
+            ("Crox is here.", {"zh": "克罗克尔在这里。"}, [("zh", "克罗克尔", "克罗克斯")]),
+            ("Rudodir is here.", {"de": "Rudodier ist hier."}, [("de", "Rudodier", "Rudodir")]),
+            ("Rudodir's ship.", {"de": "Rudodirs Schiff."}, []),                 # a possessive
+            ("Rudodir is here.", {"fr": "Rudodirix est là."}, [("fr", "Rudodirix", "Rudodir")]),
+            ("Rudodir is here.", {"ar": "ورودودير هنا."}, []),                   # a joined "and"
+            ("Rudodir is here.", {"ar": "رودودر هنا."}, [("ar", "رودودر", "رودودير")]),
+            ("Welcome to Croxco.", {"ja": "クロックスコへようこそ。"}, []),      # a place the interface names
+            ("Rudodirian pie.", {"fr": "Tarte rudodirienne.", "de": "Rudodirkuchen."}, []),  # the English runs on too
+            ("The Professor.", {"de": "Der Profesor."}, []),                    # a role: translated, not checked
+        ]
+        for english, texts, refused in cases:
+            with self.subTest(english=english, texts=texts):
+                found = [(lang, wrong, right) for _, lang, wrong, right in self.problems([(english, texts)])]
+                self.assertEqual(found, refused)
+
+
+def copy_texts(folder, changes):
+    """The game's text sources copied into folder, with changes: language ->
+    (text name, new source text)."""
+    for name in os.listdir(CONTENT):
+        if not name.endswith(".txt"):
+            continue
+        with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
+            text = f.read()
+        if name[:-4] in changes:
+            key, line = changes[name[:-4]]
+            rows = text.split("\n")
+            hit = [k for k, row in enumerate(rows) if row.startswith(key + " ")]
+            assert len(hit) == 1, key
+            rows[hit[0]] = f"{key} = {line}"
+            text = "\n".join(rows)
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+class RealTexts(unittest.TestCase):
+    """The game's own texts, and copies of them with a fault, which are refused."""
+
+    def test_no_line_the_game_can_show_is_a_stand_in(self):
+        en = textsrc.parse(os.path.join(CONTENT, "en.txt"), "en")
+        entries, _, written = textsrc.layout(en)
+        stand_ins = [(e.id, e.name) for e in entries
+                     if e.dialogue and e.form_of is None and e.name not in written]
+        self.assertEqual(stand_ins, [])
+
+    def test_a_copy_with_misspelt_names_is_refused(self):
+        misspelt = {"ja": ("txtdeduver_rudodiryoumadeithowdidyouevenfindus",
+                           '"ルドディル！来てくれたんだ！\\nどうやって見つけたの？\\n"'),
+                    "zh": ("txtastronomer_deduveryouagainandyoubroughtabear",
+                           '"德杜夫？又是你！\\n还带了……一只熊？\\n"')}
+        with tempfile.TemporaryDirectory() as d:
+            copy_texts(d, misspelt)
+            with self.assertRaises(textsrc.TextError) as ctx:
+                build_text.load(d)
+        message = str(ctx.exception)
+        self.assertIn("2 cast names are not written as their name tags", message)
+        self.assertIn("txtdeduver_rudodiryoumadeithowdidyouevenfindus (id 2604, ja) writes 'ルドディル' for 'ルドディール'",
+                      message)
+        self.assertIn("(id 2587, zh) writes '德杜夫' for '德杜弗'", message)
+
+    def test_a_copy_with_lines_too_long_for_the_box_is_refused(self):
+        long_lines = {
+            # the quest item's name cut by the writer and its last row off the box
+            "de": ("txtcrox_nowitneedstheglowinghalffindmeabeamunit",
+                   '"Jetzt fehlt die leuchtende\\nHälfte. Bring mir eine #{ci:6;cs:2}Strahleinheit#{ci:1;cs:2}!\\n"'),
+            # sixteen full-width glyphs: the stop wraps onto a row of its own
+            "ja": ("txtrarevu_simpleilikeitletsgo", "シンプルだ。気に入った。行くぞ！"),
+        }
+        with tempfile.TemporaryDirectory() as d:
+            copy_texts(d, long_lines)
+            entries, categories, encoded, codes, _ = build_text.load(d)
+            fonts = fontbuild.build(codes)
+            widest = linefit.load_widest(d)
+            with self.assertRaises(textsrc.TextError) as ctx:
+                linefit.check(entries, categories, encoded, build_text.dialogue_widths(fonts), widest,
+                              lambda c: codes.char.get(ord(c), c))
+        message = str(ctx.exception)
+        self.assertIn("2 texts do not fit where shown", message)
+        self.assertIn("txtcrox_nowitneedstheglowinghalffindmeabeamunit (id 1112, de): 3 rows", message)
+        self.assertIn("txtrarevu_simpleilikeitletsgo (id 2473, ja): the writer breaks it at", message)
 
 
 if __name__ == "__main__":

@@ -201,6 +201,11 @@ def build(content, manifest, palettes, anim_sources, families=None):
         for pid in (pin.pid, pin.copy):
             if pid is not None and pid not in pal_colours and pid in files_by_id:
                 pal_colours[pid] = files_by_id[pid].colours
+    for pin in pins:
+        for pid in (pin.pid, pin.copy):
+            if pin.art and pid is not None and pid not in pal_colours:
+                raise SourceError(pin.path, pin.line, f"paldata {pin.offset} is marked art but palette id {pid} "
+                                                      "has no palette file or drawn graphic")
     for pid in wanted:
         if pid not in pal_colours:
             pal_colours[pid] = placeholder.palette(256 if wanted[pid] > 16 else 16, pid)
@@ -347,6 +352,7 @@ class Pin:
     copy: object = None    # palette id whose colours are repeated there (the id stays where it is placed)
     bgbank: object = None  # (picture, bank): a drawn picture's colours repeated there, for code that blends them
     lighten: int = 0       # 32nds of the way to white
+    art: bool = False      # its colours must come from a palette file, a drawn graphic or picture
 
 
 def _pins(entries):
@@ -377,7 +383,9 @@ def _pins(entries):
         for v in (pid, copy):
             if v is not None and v >= sources.PALETTE_IDS:
                 raise SourceError(e.path, e.line, f"paldata {offset}: palette id {v} is not below {sources.PALETTE_IDS}")
-        pins.append(Pin(offset, colours, pid, e.path, e.line, copy, bgbank, int(lighten)))
+        if e.status == "art" and pid is None and copy is None and bgbank is None:
+            raise SourceError(e.path, e.line, f"paldata {offset} is marked art but names no palette, copy or bgbank")
+        pins.append(Pin(offset, colours, pid, e.path, e.line, copy, bgbank, int(lighten), e.status == "art"))
     for a, b in zip(pins, pins[1:]):
         if a.offset + 2 * a.colours > b.offset:
             raise SourceError(b.path, b.line, f"paldata {b.offset} overlaps the {a.colours} colours at {a.offset}")

@@ -75,10 +75,9 @@ def read_manifest(path):
             if not eq or k not in KEYS[kind]:
                 raise SourceError(path, n, f"unknown {kind} attribute '{w}'")
             attrs[k] = v
-        if kind == "paldata" and status != "placeholder":
-            raise SourceError(path, n, f"paldata {ident}: colours come from the palette it names; mark it placeholder")
         palette_only = kind == "gfx" and attrs.get("frames") == "0" and ("palette" in attrs or "bgbank" in attrs)
-        if status == "art" and not {"source", "drawn", "sprite"} & attrs.keys() and kind != "anim" and not palette_only:
+        if status == "art" and not {"source", "drawn", "sprite"} & attrs.keys() and kind not in ("anim", "paldata") \
+                and not palette_only:
             raise SourceError(path, n, f"{kind} {ident} is marked art but names no source")
         if ident in entries[kind]:
             raise SourceError(path, n, f"{kind} {ident} is listed twice (first on line {entries[kind][ident].line})")

@@ -245,14 +245,12 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 }
 
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-                       const levelchecks::Rect& goal, bool jetAllowed, std::span<const levelchecks::Rect> shut,
-                       std::span<const levelchecks::Rect> open) {
-    return routeToAny(level, check, from, std::span(&goal, 1), jetAllowed, shut, open).hops;
+                       const levelchecks::Rect& goal, bool jetAllowed, const RouteOptions& options) {
+    return routeToAny(level, check, from, std::span(&goal, 1), jetAllowed, options).hops;
 }
 
 Way routeToAny(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-               std::span<const levelchecks::Rect> goals, bool jetAllowed, std::span<const levelchecks::Rect> shut,
-               std::span<const levelchecks::Rect> open) {
+               std::span<const levelchecks::Rect> goals, bool jetAllowed, const RouteOptions& options) {
     world::loadCells(&level);
     applyHooks(level, check);
     auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
@@ -260,8 +258,8 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
             for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
                 for (int32_t x = r.left >> 4; x <= (r.right - 1) >> 4; ++x) world::cellRef(x, y) = kind;
     };
-    fill(shut, 1);
-    fill(open, 0);
+    fill(options.shut, 1);
+    fill(options.open, 0);
     std::vector<levelchecks::Target> targets;
     for (const levelchecks::Rect& g : goals) targets.push_back({g.left, g.top, g.right, g.bottom, "goal", "", false});
     levelchecks::LevelCheck only = check;
@@ -280,7 +278,7 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
             if (p.startVx == 0 && !(jet && p.jump == 1)) out.push_back(p);
         for (int32_t d : {-1, 1})
             for (int32_t jump = jet ? 2 : 1; jump <= (jet ? 2 : 1); ++jump)
-                for (int32_t run : {6, 12})
+                for (int32_t run : {6, 12, 18, 24})
                     for (int32_t rel : {-1, 5}) out.push_back({.dir = d, .walkFrames = run, .jump = jump, .release = rel});
         return out;
     };
@@ -290,7 +288,9 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
     std::unordered_map<uint64_t, Hop> cameBy;  // each stand found, with the hop that found it first
     std::deque<Stand> todo{from};
     cameBy[key(from)] = Hop{from, {}, from, {}};
-    auto path = [&](Stand end, Hop last, const std::vector<bool>& reached) {
+    std::vector<bool> reached(targets.size(), false);
+    auto any = [&] { return std::find(reached.begin(), reached.end(), true) != reached.end(); };
+    auto path = [&](Stand end, Hop last) {
         std::vector<Hop> out{std::move(last)};
         for (Stand at = end; !(at == from);) {
             const Hop& back = cameBy.at(key(at));
@@ -301,15 +301,13 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
         const int goal = static_cast<int>(std::find(reached.begin(), reached.end(), true) - reached.begin());
         return Way{goal, std::vector<Hop>(out.rbegin(), out.rend())};
     };
-    std::vector<bool> reached(targets.size(), false);
-    auto any = [&] { return std::find(reached.begin(), reached.end(), true) != reached.end(); };
     while (!todo.empty()) {
         const Stand st = todo.front();
         todo.pop_front();
         const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
         std::fill(reached.begin(), reached.end(), false);
         grid.touch(start, reached);
-        if (any()) return path(st, Hop{st, {}, st, {}}, reached);
+        if (any()) return path(st, Hop{st, {}, st, {}});
         const bool jet = jetAllowed && !inNoJet(check, start);
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
@@ -317,7 +315,8 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
             std::fill(reached.begin(), reached.end(), false);
             if (!fly(start, p, grid, reached, w, h, end, &keys, true)) continue;
             Hop hop{st, p, end, std::move(keys)};
-            if (any()) return path(st, std::move(hop), reached);
+            if (any() && !options.standIn) return path(st, std::move(hop));
+            if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;
             if (cameBy.emplace(key(end), hop).second) todo.push_back(end);
         }
     }

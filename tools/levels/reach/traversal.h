@@ -59,16 +59,27 @@ struct Result {
 // cells) and searches it with the given jump (jet false: the plain jump).
 Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet);
 
+// How route() may go: the cells under `shut` solid (what actors close, such
+// as shut trapdoors) and those under `open` empty (blocks the player has
+// broken); with `standIn` the way ends standing in the goal (where a player
+// must stand to talk), not only touching it on the way; with `firmLandings`
+// every hop lands with the ground under the body's middle (on the very edge
+// of a ledge the game's landing may come out a pixel or two off, and over).
+struct RouteOptions {
+    std::span<const levelchecks::Rect> shut = {};
+    std::span<const levelchecks::Rect> open = {};
+    bool standIn = false;
+    bool firmLandings = false;
+};
+
 // The fewest hops from a standing place until the player's body touches the
-// goal (pixels), searched as explore() does, with the cells under `shut`
-// solid (what actors close, such as shut trapdoors) and those under `open`
-// empty (blocks the player has broken); empty when no way is found. The last hop touches the goal on its way (or stands in it, with no
-// keys). The hops are flown as the game plays keys: each starts and ends at
-// rest (its keys end with the frames of slowing down), and with the jetpack
-// every jump from the floor is the jet's.
+// goal (pixels), searched as explore() does, the way `options` say; empty
+// when no way is found. The last hop touches the goal on its way (or stands
+// in it, with no keys). The hops are flown as the game plays keys: each
+// starts and ends at rest (its keys end with the frames of slowing down),
+// and with the jetpack every jump from the floor is the jet's.
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-                       const levelchecks::Rect& goal, bool jet, std::span<const levelchecks::Rect> shut = {},
-                       std::span<const levelchecks::Rect> open = {});
+                       const levelchecks::Rect& goal, bool jet, const RouteOptions& options = {});
 
 // The same search towards several goals at once: the fewest hops until the
 // body touches any of them, and which (`goal` -1 and no hops when none is
@@ -79,8 +90,7 @@ struct Way {
     std::vector<Hop> hops;
 };
 Way routeToAny(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
-               std::span<const levelchecks::Rect> goals, bool jet, std::span<const levelchecks::Rect> shut = {},
-               std::span<const levelchecks::Rect> open = {});
+               std::span<const levelchecks::Rect> goals, bool jet, const RouteOptions& options = {});
 
 // The level's verdict: a level built for the plain jump is searched with it
 // for every target not marked jet, and again with the jetpack for those that

@@ -51,7 +51,6 @@
 #include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_tasks.h"
-#include "scenes/pda/app_stub.h"
 #include "systems/overlay/controlspopup.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
@@ -159,8 +158,8 @@ void publish() {
     put(11, pda::pdaIsExiting);
     put(12, v ? v->ready : 0);
     const auto* roomMap = pda::app_roommap::vars.get();
-    put(13, (roomMap ? roomMap->slide.x >> 8 : scenes::pda::app_stub::windowPos().x) + 256);
-    put(14, (roomMap ? roomMap->slide.y >> 8 : scenes::pda::app_stub::windowPos().y) + 256);
+    put(13, (roomMap ? roomMap->slide.x >> 8 : 0) + 256);
+    put(14, (roomMap ? roomMap->slide.y >> 8 : 0) + 256);
     int kinds = 0;
     for (int i = 0; v && i < v->picker.count && i < 4; ++i) kinds |= v->picker.icons[i].kind << (4 * i);
     put(15, kinds);

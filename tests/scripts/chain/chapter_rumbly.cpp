@@ -1,0 +1,45 @@
+// Rumbly Jungle's first visit, from its landing: Squirm, whose gloves went
+// to another giver, befriends the player; the two obsidian blocks that cut
+// Jeeko's camp off from Teeko's home broken with charged shots, and the
+// couple reunited, their cards and the Tough-Jacket; pooki pack 102 on the
+// leaf ride's slope; then the ship to Croxco, whose landing saves.
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+constexpr int kJungle = 37, kJunkyard = 6;
+constexpr int kShip = 696, kJunkyardLocation = 2;
+constexpr unsigned kReunited = 22;                // quests
+constexpr unsigned kJacket = 33, kLeafPooki = 102;  // pickups
+constexpr unsigned kJeeko = 2, kTeeko = 3, kSquirm = 4;  // friends
+constexpr unsigned kFirstBlock = 9, kSecondBlock = 10;   // rumblyFlags
+constexpr auto kRumbly = &savedata::SaveRecord::rumblyFlags;
+constexpr levelchecks::Rect kFirstBlockCells = {1440, 1072, 1472, 1104}, kSecondBlockCells = {1472, 1072, 1504, 1104};
+
+// clang-format off
+const Leg kLegs[] = {
+    {"the landing", {{Do::carryOn}}, kJungle, kAllAbilities, {}},
+    {"Squirm", {talk(1008, 1088).firmly()}, kJungle, kAllAbilities, {friendMade(kSquirm)}},
+    // On the step west of the blocks, facing them: a charged shot each.
+    {"the first block", {reach(1430, 1090, 8, 16).standing(), charge(kLook | kRight)}, kJungle, kAllAbilities,
+     {flag("rumblyFlags", kRumbly, kFirstBlock)}},
+    {"the reunion", {reach(1438, 1090, 8, 16).opening({kFirstBlockCells}).standing(), charge(kLook | kRight)}, kJungle,
+     kAllAbilities,
+     {flag("rumblyFlags", kRumbly, kSecondBlock), questDone(kReunited), holding(kJacket), friendMade(kJeeko),
+      friendMade(kTeeko)}},
+    {"up to the lookout", {reach(1900, 180, 8, 16).opening({kFirstBlockCells, kSecondBlockCells}).standing(), {Do::walk, 1902},
+                           press({{kLeft, 8}, {kLeft | kJump, 30}, {kLeft, 20}})}, kJungle, kAllAbilities, {}},
+    {"the leaf ride's pooki pack", {reach(1160, 276, 8, 16).opening({kFirstBlockCells, kSecondBlockCells}), {Do::settle}},
+     kJungle, kAllAbilities, {holding(kLeafPooki)}},
+    {"to the junkyard", {{Do::home}, {Do::walk, kShip}, {Do::board}, {Do::fly, kJunkyardLocation}}, kJunkyard,
+     kAllAbilities, {}, {holding(kJacket), holding(kLeafPooki), questDone(kReunited)}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kRumblyJacket{"rumbly_jacket", "zandunia_raid", kLegs};
+
+}  // namespace chain
