@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace hw {
 
@@ -28,9 +29,28 @@ struct SharedString {
 
 struct FileResult {
     uint8_t ok;
-    uint8_t pad_[7];
+    uint8_t pad_[3];
+    // When ok is 0: the system's reason for the failure (an errno value), 0
+    // when there is none (a refusal of the runner's own) or it is not known.
+    int32_t error;
     SharedString text;  // the file's bytes, or the error text; owned by the caller
 };
+
+// The most bytes the read service hands over for a file, by its name (what
+// follows the last '/'): the save image's stored part, exactly; the text
+// files of the save folder, a few hundred KiB; anything else, a general
+// ceiling. A larger file is refused without being read.
+inline constexpr int64_t kSaveImageSize = 17968;
+inline constexpr int64_t kSaveFolderTextLimit = 256 * 1024;
+inline constexpr int64_t kOtherFileLimit = 16 * 1024 * 1024;
+
+constexpr int64_t readLimit(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name == "wendle.sav") return kSaveImageSize;
+    if (name == "options.ini" || name == "gameinput.ini") return kSaveFolderTextLimit;
+    return kOtherFileLimit;
+}
 
 // ---------------------------------------------------------------------------
 // Video settings the game writes and the runner applies.
@@ -332,6 +352,7 @@ static_assert(sizeof(SharedString) == 16);
 static_assert(offsetof(SharedString, payload) == 8);
 static_assert(offsetof(SharedStringPayload, data) == 8);
 static_assert(sizeof(FileResult) == 24);
+static_assert(offsetof(FileResult, error) == 4);
 static_assert(offsetof(FileResult, text) == 8);
 static_assert(sizeof(VideoSettings) == 24);
 static_assert(offsetof(VideoSettings, pixelScale) == 8);

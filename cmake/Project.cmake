@@ -40,3 +40,14 @@ check_linker_flag(CXX "LINKER:--compress-debug-sections=zlib" WENDLE_LINKER_COMP
 if(WENDLE_LINKER_COMPRESSES_DEBUG)
   add_link_options("LINKER:--compress-debug-sections=zlib")
 endif()
+
+# Hundreds of test executables each carry a copy of the whole game: with its
+# debugging information a test build needs over ten gigabytes of disk. Tests
+# and their probes are linked without it (their symbols stay, so backtraces
+# still name functions); WENDLE_TEST_DEBUG_INFO keeps it for a debugging session.
+option(WENDLE_TEST_DEBUG_INFO "Keep debugging information in test executables and probes" OFF)
+function(wendle_test_link_flags target)
+  if(NOT WENDLE_TEST_DEBUG_INFO)
+    target_link_options(${target} PRIVATE "LINKER:--strip-debug")
+  endif()
+endfunction()

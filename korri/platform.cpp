@@ -13,7 +13,7 @@ namespace {
 hw::SharedHardwareBlock* gMem = nullptr;
 
 korri::platform::FileText takeResult(hw::FileResult r) {
-    return {r.ok != 0, korri::platform::takeString(r.text)};
+    return {r.ok != 0, korri::platform::takeString(r.text), r.ok ? 0 : r.error};
 }
 }  // namespace
 
@@ -55,7 +55,22 @@ void logf(const char* format, ...) {
 
 namespace korri::platform {
 
-FileText readFile(const char* path) { return takeResult(gMem->services.readFile(path)); }
+std::string FileText::failure() const {
+    return error ? text + " (" + std::strerror(error) + ")" : text;
+}
+
+FileText readFile(const char* path) {
+    // The runner refuses a larger file before reading it; one that serves
+    // files without that limit is held to it here.
+    FileText read = takeResult(gMem->services.readFile(path));
+    const std::string_view name = path ? path : "";
+    const int64_t limit = hw::readLimit(name);
+    if (read.ok && read.text.size() > static_cast<size_t>(limit))
+        return {false,
+                "IOError: too large to read: " + std::string(name) + " (more than " + std::to_string(limit) + " bytes)",
+                0};
+    return read;
+}
 
 FileText writeFile(const char* path, std::string_view data) {
     // The runner only reads the record; the payload lives in our own buffer.

@@ -30,8 +30,15 @@ namespace korri::platform {
 struct FileText {
     bool ok = false;
     std::string text;  // the file's bytes, or the runner's error message
+    int error = 0;     // after a failure: the system's reason (errno), 0 when none is known
+
+    // What went wrong, for a log line: the error message, and the system's
+    // reason in brackets when there is one ("... (No space left on device)").
+    std::string failure() const;
 };
 
+// The whole file; a file larger than hw::readLimit of its name is refused as
+// the runner refuses it.
 FileText readFile(const char* path);
 FileText writeFile(const char* path, std::string_view data);
 bool fileExists(const char* path);

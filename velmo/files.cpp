@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -18,10 +19,13 @@ namespace velmo::files {
 namespace {
 
 WriteHook gWriteHook = nullptr;
+FailureHook gFailureHook = nullptr;
 
-hw::FileResult ioError(const std::string& message) {
+// error: the system's reason (an errno value), 0 for a refusal of our own.
+hw::FileResult ioError(const std::string& message, int error) {
     hw::FileResult r{};
     r.ok = 0;
+    r.error = error;
     r.text = makeSharedString("IOError: " + message);
     return r;
 }
@@ -33,8 +37,19 @@ hw::FileResult success(std::string_view bytes) {
     return r;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
+// Whether a step of a write may make its system call; when the failure hook
+// fails it instead, errno holds the reason, as after a failed call.
+bool stepRuns(WriteStep step, const std::string& path) {
+    if (!gFailureHook) return true;
+    const int error = gFailureHook(step, path.c_str());
+    if (error == 0) return true;
+    errno = error;
+    return false;
+}
+
+bool writeAll(int fd, const char* data, size_t size, const std::string& path) {
     while (size > 0) {
+        if (!stepRuns(WriteStep::write, path)) return false;
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -80,8 +95,10 @@ int openLockedTemporary(const std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
+            const int error = errno;
             // A leftover we may not write (say, from another user): replace it.
-            if (attempt == 0 && (errno == EACCES || errno == ELOOP) && ::unlink(temp.c_str()) == 0) continue;
+            if (attempt == 0 && (error == EACCES || error == ELOOP) && ::unlink(temp.c_str()) == 0) continue;
+            errno = error;
             return -1;
         }
         int locked;
@@ -91,11 +108,14 @@ int openLockedTemporary(const std::string& temp) {
         if (locked == 0 && ::fstat(fd, &held) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
             sameFile(held, named) && S_ISREG(held.st_mode)) {
             if (::ftruncate(fd, 0) == 0) return fd;
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return -1;
         }
         ::close(fd);
     }
+    errno = EAGAIN;  // the name kept changing under us
     return -1;
 }
 
@@ -155,6 +175,7 @@ Timestamp lastModified(const char* path) {
 }
 
 void setWriteHook(WriteHook hook) { gWriteHook = hook; }
+void setFailureHook(FailureHook hook) { gFailureHook = hook; }
 
 }  // namespace velmo::files
 
@@ -163,24 +184,35 @@ using velmo::files::success;
 
 extern "C" hw::FileResult velmoReadFile(const char* path) {
     const std::string p = path ? path : "";
-    struct stat st {};
+    const int64_t limit = hw::readLimit(p);
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ioError("cannot open: " + p);
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fd < 0) return ioError("cannot open: " + p, errno);
+    struct stat st {};
+    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const auto fail = [&](const std::string& message, int reason) {
         ::close(fd);
-        return ioError("cannot open: " + p);
-    }
+        return ioError(message, reason);
+    };
+    if (error) return fail("cannot open: " + p, error);
+    // Judged by its size where it has one, and in any case by what it gives:
+    // a file that grows, or never ends, is cut off one byte past the limit.
+    const auto tooLarge = [&] {
+        return fail("too large to read: " + p + " (more than " + std::to_string(limit) + " bytes)", 0);
+    };
+    if (S_ISREG(st.st_mode) && st.st_size > limit) return tooLarge();
     std::string bytes;
+    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const size_t room = static_cast<size_t>(limit) + 1 - bytes.size();
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return ioError("cannot read from file");
+            return fail("cannot read from file", errno);
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > static_cast<size_t>(limit)) return tooLarge();
     }
     ::close(fd);
     return success(bytes);
@@ -190,33 +222,37 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     using namespace velmo::files;
     const std::string p = path ? path : "";
     const std::string_view bytes = data ? velmo::view(*data) : std::string_view{};
+    const std::string cannotOpen = "cannot open: " + p;
 
     // Refuse what a plain create-and-truncate would refuse: folders and
     // existing files we may not write.
+    if (p.empty()) return ioError(cannotOpen, ENOENT);
     struct stat st {};
     const bool exists = ::stat(p.c_str(), &st) == 0;
-    if (p.empty() || (exists && (S_ISDIR(st.st_mode) || ::access(p.c_str(), W_OK) != 0)))
-        return ioError("cannot open: " + p);
+    if (exists && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
+    if (exists && ::access(p.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
 
     // One fixed temporary name per file: a write cut short by a kill leaves
     // at most that one file, which the next write reuses and the start-up
     // sweep removes.
     const std::string temp = temporaryPath(p);
-    int fd = openLockedTemporary(temp);
-    if (fd < 0) return ioError("cannot open: " + p);
+    int fd = stepRuns(WriteStep::create, p) ? openLockedTemporary(temp) : -1;
+    if (fd < 0) return ioError(cannotOpen, errno);
     ::fchmod(fd, exists ? (st.st_mode & 07777) : creationMode());
 
     // The lock goes with the descriptor, which stays open until the file is
-    // in place (or removed).
+    // in place (or removed). The reason is taken before the clean-up can
+    // change errno.
     const auto fail = [&](const std::string& message) {
+        const int error = errno;
         ::unlink(temp.c_str());
         ::close(fd);
-        return ioError(message);
+        return ioError(message, error);
     };
-    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes.data(), bytes.size(), p) || ::fsync(fd) != 0)
         return fail("cannot write string to file");
     if (gWriteHook) gWriteHook(temp.c_str());
-    if (::rename(temp.c_str(), p.c_str()) != 0) return fail("cannot open: " + p);
+    if (!stepRuns(WriteStep::rename, p) || ::rename(temp.c_str(), p.c_str()) != 0) return fail(cannotOpen);
     ::close(fd);
     syncFolder(folderOf(p));
     return success({});

@@ -24,6 +24,13 @@ Timestamp lastModified(const char* path);
 using WriteHook = void (*)(const char* tempPath);
 void setWriteHook(WriteHook hook);
 
+// Tests make one step of a write fail as the system would: the hook is asked
+// before the step's system call and answers 0 to let it run, or the errno
+// value the call then fails with.
+enum class WriteStep { create, write, rename };
+using FailureHook = int (*)(WriteStep step, const char* path);
+void setFailureHook(FailureHook hook);
+
 // A write goes to path + this suffix first and is renamed into place.
 inline constexpr std::string_view kTemporarySuffix = ".tmp";
 std::string temporaryPath(const std::string& path);
@@ -39,7 +46,12 @@ int removeStaleTemporaries(const std::string& folder);
 
 }  // namespace velmo::files
 
+// A failed read or write returns the text the file services have always
+// given ("IOError: cannot open: <path>", "IOError: cannot write string to
+// file") and the system's reason in the result's error field.
 extern "C" {
+// Refuses a file larger than hw::readLimit of its name without reading more
+// than that many bytes of it.
 hw::FileResult velmoReadFile(const char* path);
 // Replaces the file atomically: the old contents stay whole until the new
 // ones are complete on disk.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "filebackup.h"
 #include "gameinput.h"
 #include "gameinput_icons.h"
 #include "korri/inifile.h"
@@ -16,7 +17,20 @@ namespace gameinput {
 
 std::string filePath;
 
-void initFilePath() { filePath = korri::platform::saveDir() + "/gameinput.ini"; }
+namespace {
+filebackup::KeptFile gFile;
+
+// The file at filePath, with the backup it is due.
+filebackup::KeptFile& keptFile() {
+    if (gFile.path != filePath) filebackup::reset(gFile, filePath);
+    return gFile;
+}
+}  // namespace
+
+void initFilePath() {
+    filePath = korri::platform::saveDir() + "/gameinput.ini";
+    filebackup::reset(gFile, filePath);
+}
 
 namespace {
 
@@ -142,9 +156,9 @@ void applyGameInputConfig(std::string_view text) {
 
 void loadGameInputConfig() {
     korri::log("loading " + filePath);
-    const korri::platform::FileText file = korri::platform::readFile(filePath.c_str());
+    const korri::platform::FileText file = filebackup::read(keptFile());
     if (!file.ok) {
-        korri::log("Failed to load gameinput.ini: " + file.text);
+        korri::log("Failed to load gameinput.ini: " + file.failure());
         return;
     }
     applyGameInputConfig(file.text);
@@ -173,11 +187,12 @@ std::string gameInputConfigText() {
 }
 
 void saveGameInputConfig() {
+    if (!filebackup::mayOverwrite(keptFile())) return;
     const korri::platform::FileText result = korri::platform::writeFile(filePath.c_str(), gameInputConfigText());
     if (result.ok)
         korri::log("Wrote " + filePath);
     else
-        korri::log("Failed to save " + filePath + ": " + result.text);
+        korri::log("Failed to save " + filePath + ": " + result.failure());
 }
 
 }  // namespace gameinput

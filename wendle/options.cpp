@@ -140,8 +140,11 @@ bool validateOptions() {
 // cleanly and gives every option a value the game writes; false otherwise.
 bool takeOptionsFile() {
     resetOptions();
-    auto read = korri::platform::readFile(optionsFilePath().c_str());
-    if (!read.ok) return false;
+    auto read = filebackup::read(detail::optionsFile());
+    if (!read.ok) {
+        korri::log("Failed to load " + optionsFilePath() + ": " + read.failure());
+        return false;
+    }
     const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
     return doc.errorLine == 0 && readFieldsFromTable(doc.topLevel);
 }
@@ -150,27 +153,37 @@ void loadOptions() {
     std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
     if (!validateOptions()) {
         // Without a save file, or with a record never written (all zero, as
-        // an empty bank), there are no options yet; anything else is damage.
-        // The player's settings then survive in "options.ini" when it is
-        // whole; the record is written again from it.
+        // an empty bank), there are no options yet. A damaged record, or a
+        // save file that is there but could not be read, is no sign of that:
+        // the player's settings then survive in "options.ini" when it is
+        // whole.
         const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
         const bool neverWritten = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
-        if (!detail::imageRead() || neverWritten) return;
+        const detail::ImageState image = detail::imageState();
+        if (image == detail::ImageState::missing || (image == detail::ImageState::read && neverWritten)) return;
+        const std::string cause = image == detail::ImageState::read ? "is damaged" : "could not be read";
         if (takeOptionsFile()) {
-            korri::log("The options record in " + filePath() + " is damaged; the options are taken from " +
+            korri::log("The options record in " + filePath() + " " + cause + "; the options are taken from " +
                        optionsFilePath() + ".");
-            saveOptions();
+            if (image == detail::ImageState::read) {
+                saveOptions();  // the record is written again from the file
+            } else {
+                // The image is left alone until it can be backed up: the
+                // record goes into it with the next save that may write it.
+                opts.crc = optionsChecksum(opts);
+                std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
+            }
             return;
         }
-        korri::log("The options record in " + filePath() + " is damaged; the options are reset to defaults.");
+        korri::log("The options record in " + filePath() + " " + cause + "; the options are reset to defaults.");
         std::memset(&opts, 0, sizeof opts);  // no options: the boot chooses them afresh
         return;
     }
 
     const std::string& path = optionsFilePath();
-    auto read = korri::platform::readFile(path.c_str());
+    auto read = filebackup::read(detail::optionsFile());
     if (!read.ok) {
-        korri::log("Failed to load " + path + ": " + read.text);
+        korri::log("Failed to load " + path + ": " + read.failure());
     } else {
         const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
         readFieldsFromTable(doc.topLevel);
@@ -189,13 +202,14 @@ bool saveOptions() {
     const bool imageWritten = writeSaveFile();
 
     const std::string& path = optionsFilePath();
+    if (!filebackup::mayOverwrite(detail::optionsFile())) return false;
     korri::inifile::Document doc;
     doc.topLevel = writeFieldsToTable();
     auto written = korri::platform::writeFile(path.c_str(), korri::inifile::write(doc));
     if (written.ok)
         korri::log("Wrote " + path);
     else
-        korri::log("Failed to save " + path + ": " + written.text);
+        korri::log("Failed to save " + path + ": " + written.failure());
     return imageWritten && written.ok;
 }
 

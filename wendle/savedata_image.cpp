@@ -1,15 +1,16 @@
 // Reading and writing the stored part of the save image.
 //
 // A file that exists but could not be read whole, has the wrong size or holds
-// a damaged bank is copied to "wendle.sav.bak" (one generation) before the
-// game first writes over it; when that copy cannot be made the file is left
-// alone and the write is refused. The game never writes a damaged bank
-// itself, so a backup is only ever made of a file the game did not write.
+// a damaged bank is copied to "wendle.sav.bak" before the game first writes
+// over it (filebackup.h). The game never writes a damaged bank itself, so a
+// backup is only ever made of a file the game did not write.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
+#include "filebackup.h"
 #include "korri/platform.h"
 #include "savedata.h"
 #include "savedata_crc.h"
@@ -18,26 +19,22 @@
 namespace {
 
 std::array<uint8_t, savedata::kSramSize> gSram{};
-std::string gFilePath;
 std::string gOptionsFilePath;
-
-enum class Backup { none, fromBytes, reread };
-Backup gBackup = Backup::none;
-std::string gBackupBytes;  // the file as read, for Backup::fromBytes
-bool gImageRead = false;   // the image holds the bytes of an existing file
+filebackup::KeptFile gImageFile;
+filebackup::KeptFile gOptionsFile;
+savedata::detail::ImageState gImageState = savedata::detail::ImageState::missing;
 
 void buildPaths() {
-    gFilePath = korri::platform::saveDir() + "/wendle.sav";
+    filebackup::reset(gImageFile, korri::platform::saveDir() + "/wendle.sav");
     gOptionsFilePath = korri::platform::saveDir() + "/options.ini";
+    filebackup::reset(gOptionsFile, gOptionsFilePath);
 }
 
 // The paths come from the module initialiser; a file operation that runs
 // before it builds them itself rather than write to a folder-less path.
 void ensurePaths() {
-    if (gFilePath.empty()) buildPaths();
+    if (gImageFile.path.empty()) buildPaths();
 }
-
-std::string backupPath() { return gFilePath + ".bak"; }
 
 // Neither a valid record, nor an erased one, nor never written.
 bool isDamaged(const uint8_t* bank) {
@@ -50,35 +47,6 @@ bool isDamaged(const uint8_t* bank) {
     return !(magicOk && record.crc == computed + 1);
 }
 
-bool makeBackup() {
-    std::string bytes;
-    if (gBackup == Backup::reread) {
-        if (!korri::platform::fileExists(gFilePath.c_str())) {
-            gBackup = Backup::none;
-            return true;
-        }
-        auto read = korri::platform::readFile(gFilePath.c_str());
-        if (!read.ok) {
-            korri::log("Failed to back up " + gFilePath + ": " + read.text);
-            return false;
-        }
-        bytes = std::move(read.text);
-    } else {
-        bytes = gBackupBytes;
-    }
-    const std::string target = backupPath();
-    auto written = korri::platform::writeFile(target.c_str(), bytes);
-    if (!written.ok) {
-        korri::log("Failed to back up " + gFilePath + " to " + target + ": " + written.text);
-        return false;
-    }
-    korri::log("Backed up " + gFilePath + " to " + target);
-    gBackup = Backup::none;
-    gBackupBytes.clear();
-    gBackupBytes.shrink_to_fit();
-    return true;
-}
-
 }  // namespace
 
 namespace savedata {
@@ -86,7 +54,7 @@ namespace savedata {
 uint8_t* sram() { return gSram.data(); }
 const std::string& filePath() {
     ensurePaths();
-    return gFilePath;
+    return gImageFile.path;
 }
 const std::string& optionsFilePath() {
     ensurePaths();
@@ -98,34 +66,47 @@ namespace detail {
 void resetImage() {
     gSram.fill(0);
     buildPaths();
-    gBackup = Backup::none;
-    gBackupBytes.clear();
-    gImageRead = false;
+    gImageState = ImageState::missing;
 }
 
-bool imageRead() { return gImageRead; }
+ImageState imageState() { return gImageState; }
+
+filebackup::KeptFile& optionsFile() {
+    ensurePaths();
+    return gOptionsFile;
+}
 
 }  // namespace detail
 
 void readSaveFile() {
     ensurePaths();
-    if (!korri::platform::fileExists(gFilePath.c_str())) {
-        korri::log("No save file exists.");
+    const std::string& path = gImageFile.path;
+    if (!korri::platform::fileExists(path.c_str())) {
+        // The runner answers no for a folder as well; only a read tells a
+        // folder in the file's place from no file at all.
+        const korri::platform::FileText read = korri::platform::readFile(path.c_str());
+        if (read.ok || read.error != EISDIR) {
+            korri::log("No save file exists.");
+            return;
+        }
+        korri::log("Failed to read " + path + ": " + read.failure());
+        gImageState = detail::ImageState::unreadable;
         return;
     }
-    auto read = korri::platform::readFile(gFilePath.c_str());
+    auto read = filebackup::read(gImageFile);
     if (!read.ok) {
         // Nothing is copied: every file reads as empty, and the file itself
         // is kept until it can be backed up.
-        korri::log("Failed to read " + gFilePath + ": " + read.text);
-        gBackup = Backup::reread;
+        korri::log("Failed to read " + path + ": " + read.failure());
+        gImageState = detail::ImageState::unreadable;
         return;
     }
     const std::string& bytes = read.text;
+    bool keep = false;
     if (bytes.size() != kFileSize) {
         korri::log("Size mismatch: sram = " + std::to_string(kFileSize) +
                    ", res = " + std::to_string(bytes.size()));
-        gBackup = Backup::fromBytes;
+        keep = true;
     }
     std::memcpy(gSram.data(), bytes.data(), std::min(kFileSize, bytes.size()));
 
@@ -140,23 +121,20 @@ void readSaveFile() {
             if (!isDamaged(bank)) continue;
             korri::log("Save file " + std::to_string(f) + " bank " + std::to_string(b) + " is damaged.");
             std::memset(bank, 0, sizeof(SaveRecord));
-            gBackup = Backup::fromBytes;
+            keep = true;
         }
     }
-    if (gBackup == Backup::fromBytes) gBackupBytes = std::move(read.text);
-    gImageRead = true;
+    if (keep) filebackup::keepBytes(gImageFile, std::move(read.text));
+    gImageState = detail::ImageState::read;
 }
 
 bool writeSaveFile() {
     ensurePaths();
-    if (gBackup != Backup::none && !makeBackup()) {
-        korri::log("Not overwriting " + gFilePath + ": it could not be backed up.");
-        return false;
-    }
+    if (!filebackup::mayOverwrite(gImageFile)) return false;
     auto written = korri::platform::writeFile(
-        gFilePath.c_str(), std::string_view(reinterpret_cast<const char*>(gSram.data()), kFileSize));
+        gImageFile.path.c_str(), std::string_view(reinterpret_cast<const char*>(gSram.data()), kFileSize));
     if (!written.ok) {
-        korri::log("Failed to write " + gFilePath + ": " + written.text);
+        korri::log("Failed to write " + gImageFile.path + ": " + written.failure());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // services keep everything in memory.
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,14 +23,14 @@ hw::SharedString folderName() {
     return folder.get();
 }
 
-hw::FileResult ok() { return {1, {}, {0, nullptr}}; }
+hw::FileResult ok() { return {1, {}, 0, {0, nullptr}}; }
 
 void noLog(const char*, ...) {}
 hw::FileResult writeFile(const char*, const hw::SharedString* data) {
     gStored.assign(data->payload->data, static_cast<size_t>(data->length));
     return ok();
 }
-hw::FileResult readFile(const char*) { return {0, {}, {0, nullptr}}; }
+hw::FileResult readFile(const char*) { return {0, {}, ENOENT, {0, nullptr}}; }
 bool fileExists(const char*) { return false; }
 hw::SharedString saveDir() { return folderName(); }
 void storeStats() {}

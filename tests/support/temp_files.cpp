@@ -1,5 +1,6 @@
 #include "temp_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +44,26 @@ std::string readWholeFile(const std::string& path) {
 void writeWholeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+std::map<std::string, std::string> folderState(const std::string& folder) {
+    std::map<std::string, std::string> state;
+    for (const std::string& name : namesIn(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        std::string& what = state[name];
+        if (S_ISLNK(st.st_mode))
+            what = "link to " + std::filesystem::read_symlink(path).string();
+        else if (S_ISDIR(st.st_mode))
+            what = "folder";
+        else if (st.st_size <= 1024 * 1024)
+            what = readWholeFile(path);
+        else
+            what = std::to_string(st.st_size) + " bytes, inode " + std::to_string(st.st_ino) + ", modified " +
+                   std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    }
+    return state;
 }
 
 }  // namespace test

@@ -1,6 +1,7 @@
 // Temporary folders and whole files, for tests that work on disk.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -22,5 +23,11 @@ std::set<std::string> namesIn(const std::string& folder);
 // The file's bytes; empty when it cannot be read.
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
+
+// What each entry directly inside a folder is, by name, to tell whether
+// anything in it changed: a small file's bytes; a large file's size, inode
+// and modification time (a file written again, in place or by a rename,
+// changes one of them); a link's target; a folder's mark.
+std::map<std::string, std::string> folderState(const std::string& folder);
 
 }  // namespace test

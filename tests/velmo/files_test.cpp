@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -29,9 +30,10 @@ namespace {
 struct Outcome {
     bool ok;
     std::string text;
+    int error = 0;  // the system's reason for a failure
 };
 Outcome take(hw::FileResult r) {
-    Outcome o{r.ok != 0, std::string(velmo::view(r.text))};
+    Outcome o{r.ok != 0, std::string(velmo::view(r.text)), r.error};
     EXPECT_NE(r.text.payload, nullptr);
     EXPECT_EQ(r.text.payload->data[r.text.length], '\0');
     velmo::freeSharedString(r.text);
@@ -51,20 +53,76 @@ TEST(FileServices, ReadResults) {
     writeWholeFile(dir.path + "/data.bin", bytes);
     writeWholeFile(dir.path + "/empty", "");
     fs::create_directory(dir.path + "/folder");
+    fs::create_symlink(dir.path + "/loop", dir.path + "/loop");
     struct Case {
         std::string path;
         Outcome expected;
     } cases[] = {
         {dir.path + "/data.bin", {true, bytes}},
         {dir.path + "/empty", {true, ""}},
-        {dir.path + "/missing", {false, "IOError: cannot open: " + dir.path + "/missing"}},
-        {dir.path + "/folder", {false, "IOError: cannot open: " + dir.path + "/folder"}},
+        {dir.path + "/missing", {false, "IOError: cannot open: " + dir.path + "/missing", ENOENT}},
+        {dir.path + "/folder", {false, "IOError: cannot open: " + dir.path + "/folder", EISDIR}},
+        {dir.path + "/loop", {false, "IOError: cannot open: " + dir.path + "/loop", ELOOP}},
     };
     for (const auto& c : cases) {
         Outcome o = take(velmoReadFile(c.path.c_str()));
         EXPECT_EQ(o.ok, c.expected.ok) << c.path;
         EXPECT_EQ(o.text, c.expected.text) << c.path;
+        EXPECT_EQ(o.error, c.expected.error) << c.path;
     }
+}
+
+// A file of the save folder is refused when it is larger than a file of its
+// kind may be, without being read: its bytes would otherwise all land in
+// memory. The limit goes by the name, wherever the file is.
+TEST(FileServices, ReadsAreRefusedPastTheLimitOfTheFilesKind) {
+    TempDir dir;
+    const auto sized = [&](const std::string& name, int64_t size) {
+        const std::string path = dir.path + "/" + name;
+        writeWholeFile(path, "");
+        fs::resize_file(path, static_cast<uintmax_t>(size));  // sparse: no disk taken
+        return path;
+    };
+    const int64_t kib = 1024, gib = kib * kib * kib;
+    struct Case {
+        std::string name;
+        int64_t size;
+        int64_t limit;  // 0: read whole
+    } cases[] = {
+        {"wendle.sav", 17968, 0},
+        {"wendle.sav", 17000, 0},  // short: read, the game says what is missing
+        {"wendle.sav", 17969, 17968},
+        {"wendle.sav", gib, 17968},
+        {"options.ini", 256 * kib, 0},
+        {"options.ini", 256 * kib + 1, 256 * kib},
+        {"options.ini", gib, 256 * kib},
+        {"gameinput.ini", 256 * kib, 0},
+        {"gameinput.ini", gib, 256 * kib},
+        {"wendle.sav.bak", 20000, 0},  // not the save image: the general ceiling
+        {"notes.txt", 16 * kib * kib, 0},
+        {"notes.txt", gib, 16 * kib * kib},
+    };
+    for (const Case& c : cases) {
+        const std::string path = sized(c.name, c.size);
+        const Outcome o = take(velmoReadFile(path.c_str()));
+        SCOPED_TRACE(c.name + " of " + std::to_string(c.size) + " bytes");
+        if (c.limit == 0) {
+            EXPECT_TRUE(o.ok);
+            EXPECT_EQ(o.text.size(), static_cast<size_t>(c.size));
+        } else {
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.text, "IOError: too large to read: " + path + " (more than " + std::to_string(c.limit) + " bytes)");
+            EXPECT_EQ(o.error, 0) << "the runner's own refusal, not the system's";
+        }
+        EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(c.size)) << "a read leaves the file alone";
+        fs::remove(path);
+    }
+
+    // A file without a size that never ends is cut off one byte past its limit.
+    fs::create_symlink("/dev/zero", dir.path + "/options.ini");
+    const Outcome endless = take(velmoReadFile((dir.path + "/options.ini").c_str()));
+    EXPECT_FALSE(endless.ok);
+    EXPECT_EQ(endless.text, "IOError: too large to read: " + dir.path + "/options.ini (more than 262144 bytes)");
 }
 
 TEST(FileServices, WriteResults) {
@@ -128,6 +186,76 @@ TEST(FileServices, UnwritablePlacesAreRefusedAndLeftAlone) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.text, "IOError: cannot open: " + locked + "/x.txt");
     EXPECT_TRUE(fs::is_empty(locked));
+}
+
+// A failed write gives the texts the game has always had and the system's
+// reason beside them; the file it was to replace stays as it was and nothing
+// is left behind. The read-only folder and the full disk are made at the
+// lowest layer, the system calls, with the errno a real one gives (the
+// superuser, who runs some of these tests, writes past permissions and no
+// small full disk can be mounted without privileges).
+struct InjectedFailure {
+    static inline velmo::files::WriteStep step;
+    static inline int error;
+    static int hook(velmo::files::WriteStep s, const char*) { return s == step ? error : 0; }
+};
+
+TEST(FileServices, FailedWritesSayTheSystemsReason) {
+    using velmo::files::WriteStep;
+    TempDir dir;
+    const std::string path = dir.path + "/options.ini";
+    const std::string cannotOpen = "IOError: cannot open: " + path;
+    const struct {
+        const char* what;
+        WriteStep step;
+        int error;
+        std::string text;
+    } cases[] = {
+        {"read-only file system", WriteStep::create, EROFS, cannotOpen},
+        {"permission denied", WriteStep::create, EACCES, cannotOpen},
+        {"disk full while writing", WriteStep::write, ENOSPC, "IOError: cannot write string to file"},
+        {"quota reached while writing", WriteStep::write, EDQUOT, "IOError: cannot write string to file"},
+        {"read-only when put in place", WriteStep::rename, EROFS, cannotOpen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool existed : {true, false}) {
+            if (existed) writeWholeFile(path, "language=en\n");
+            InjectedFailure::step = c.step;
+            InjectedFailure::error = c.error;
+            velmo::files::setFailureHook(InjectedFailure::hook);
+            const Outcome o = write(path, std::string(100000, 'n'));
+            velmo::files::setFailureHook(nullptr);
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.text, c.text);
+            EXPECT_EQ(o.error, c.error);
+            if (existed) {
+                EXPECT_EQ(readWholeFile(path), "language=en\n");
+                EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"options.ini"}));
+                fs::remove(path);
+            } else {
+                EXPECT_TRUE(fs::is_empty(dir.path));
+            }
+        }
+    }
+
+    // Failures the system makes itself carry their reason as well.
+    writeWholeFile(dir.path + "/plain", "x");
+    fs::create_directory(dir.path + "/folder");
+    const struct {
+        std::string path;
+        int error;
+    } real[] = {
+        {dir.path + "/missing/options.ini", ENOENT},
+        {dir.path + "/plain/options.ini", ENOTDIR},
+        {dir.path + "/folder", EISDIR},
+    };
+    for (const auto& c : real) {
+        const Outcome o = write(c.path, "x");
+        EXPECT_EQ(o.text, "IOError: cannot open: " + c.path);
+        EXPECT_EQ(o.error, c.error) << c.path;
+    }
+    EXPECT_EQ(take(velmoReadFile((dir.path + "/plain").c_str())).error, 0) << "no reason after a success";
 }
 
 void killSelf(const char*) { ::raise(SIGKILL); }

@@ -92,20 +92,30 @@ TEST(SaveFaults, BackupOfACutFileOutlivesTheStartsAfterIt) {
     }
 }
 
-TEST(SaveFaults, OversizedFileIsUsedAndBackedUpWhole) {
+// A file longer than the image is no image the game wrote: it is refused
+// whole, the options come from "options.ini", and the file is kept as it is,
+// since it cannot be read to be backed up.
+TEST(SaveFaults, OversizedFileIsRefusedAndKept) {
     savetest::Host host;
     const std::string original = playedImage(host) + std::string(500, 'z');
     host.write("wendle.sav", original);
+    const std::string optionsText = host.read("options.ini");
     host.clearLog();
     savetest::bootOptions();
     savedata::check();
-    EXPECT_TRUE(host.logged(sizeMismatch(18468)));
-    for (int f = 0; f < 5; ++f) EXPECT_EQ(markerOf(f), 10u * f + 1) << f;
+    const std::string sav = host.path("wendle.sav").string();
+    EXPECT_TRUE(host.logged("Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 17968 bytes)"));
+    EXPECT_FALSE(host.loggedContaining("Size mismatch"));
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF) << f;
+    EXPECT_TRUE(savedata::validateOptions());
+    EXPECT_EQ(host.read("options.ini"), optionsText) << "the start writes nothing";
 
     savedata::opts.musicVolume = 5;
-    ASSERT_TRUE(savedata::saveOptions());
-    EXPECT_EQ(host.read("wendle.sav.bak"), original);
-    EXPECT_EQ(host.read("wendle.sav").size(), 17968u);
+    EXPECT_FALSE(savedata::saveOptions());
+    EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
+    EXPECT_EQ(host.read("wendle.sav"), original);
+    EXPECT_FALSE(host.exists("wendle.sav.bak"));
+    EXPECT_NE(host.read("options.ini").find("musicVolume=5\n"), std::string::npos);
 }
 
 TEST(SaveFaults, UnreadableFileIsNeverOverwrittenUntilItIsBackedUp) {
@@ -116,18 +126,22 @@ TEST(SaveFaults, UnreadableFileIsNeverOverwrittenUntilItIsBackedUp) {
     host.failRead = {"wendle.sav"};
     const std::string sav = host.path("wendle.sav").string();
 
-    savetest::bootOptions();  // options read as invalid: reset and saved
+    const std::string optionsText = host.read("options.ini");
+    savetest::bootOptions();  // the options come from "options.ini"; nothing is written
     savedata::check();
     EXPECT_TRUE(host.logged("Failed to read " + sav + ": read refused"));
+    EXPECT_TRUE(host.logged("The options record in " + sav + " could not be read; the options are taken from " +
+                            host.path("options.ini").string() + "."));
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF);
-    EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
+    EXPECT_TRUE(savedata::validateOptions());
     EXPECT_EQ(host.read("wendle.sav"), original);
-    EXPECT_TRUE(host.exists("options.ini"));
+    EXPECT_EQ(host.read("options.ini"), optionsText);
 
     // Still unreadable: a save is refused and reported as not done.
     savedata::activeSavFileIndex = 0;
     savedata::reset(false);
     EXPECT_FALSE(savedata::save());
+    EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
     EXPECT_EQ(host.read("wendle.sav"), original);
 
     // Readable again, but the backup cannot be written: still refused.

@@ -5,6 +5,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "velmo/block.h"
 #include "velmo/runner.h"
@@ -26,6 +30,19 @@ bool runUntil(Condition done, int frames = 600) {
         SDL_Delay(5);
     }
     return done();
+}
+
+// The runner's log so far: the one log file in the working folder (the log
+// mode "file"), written line by line.
+inline std::string log() {
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+        if (e.path().filename().string().rfind("log-", 0) != 0) continue;
+        std::ifstream in(e.path());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    return {};
 }
 
 // `n` frames of the game.

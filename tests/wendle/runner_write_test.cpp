@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "fake_host.h"
+#include "gameinput.h"
+#include "gameinput_file.h"
 #include "save_support.h"
 #include "savedata.h"
 #include "velmo/files.h"
@@ -143,6 +146,84 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
         savedata::activeSavFileIndex = f;
         savedata::load();
         EXPECT_EQ(savedata::sav.shards, f == 4 ? 40u : 10u * f + 1) << f;
+    }
+}
+
+// A file of the save folder that the game cannot read, each as a player's
+// machine can have it: a folder or a loop of links in the image's place, or a
+// file far larger than its kind may be (sparse: no disk is taken). The start
+// keeps the player's settings and writes nothing; the game's writes after it
+// leave that file as it was, since no backup of it can be made, and the log
+// names the cause.
+TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver) {
+    namespace fs = std::filesystem;
+    const auto huge = [](const std::string& path) {
+        test::writeWholeFile(path, "");
+        fs::resize_file(path, uintmax_t{1} << 30);
+    };
+    const struct {
+        const char* what;
+        const char* name;  // the file at fault
+        void (*make)(const std::string& path);
+        std::string logged;  // what the start logs, after the file's path
+    } cases[] = {
+        {"a folder as the image", "wendle.sav", [](const std::string& p) { fs::create_directory(p); },
+         ": IOError: cannot open: {} (Is a directory)"},
+        {"a loop of links as the image", "wendle.sav", [](const std::string& p) { fs::create_symlink(p, p); },
+         ": IOError: cannot open: {} (Too many levels of symbolic links)"},
+        {"an image of 1 GiB", "wendle.sav", huge, ": IOError: too large to read: {} (more than 17968 bytes)"},
+        {"an options file of 1 GiB", "options.ini", huge, ": IOError: too large to read: {} (more than 262144 bytes)"},
+        {"a bindings file of 1 GiB", "gameinput.ini", huge,
+         ": IOError: too large to read: {} (more than 262144 bytes)"},
+    };
+    const std::string prefix[] = {"Failed to read ", "Failed to load ", "Failed to load gameinput.ini"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        files.write("wendle.sav", savetest::playersImage());
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        files.write("gameinput.ini", "[Player 1]\nJump=kX btnB btnNone\n");
+        const std::string path = files.path(c.name).string();
+        fs::remove(path);
+        c.make(path);
+        const auto before = test::folderState(files.dir.string());
+
+        savetest::bootOptions();
+        gameinput::moduleInit();
+        gameinput::loadGameInputConfig();
+        EXPECT_EQ(savedata::opts.flashing, 0);
+        EXPECT_EQ(savedata::opts.musicVolume, 30);
+        EXPECT_EQ(savedata::opts.soundVolume, 40);
+        const std::string name = c.name;
+        const std::string& lead = name == "wendle.sav" ? prefix[0] : name == "options.ini" ? prefix[1] : prefix[2];
+        std::string line = c.logged;
+        line.replace(line.find("{}"), 2, path);
+        EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
+            << testing::PrintToString(files.logs);
+        EXPECT_EQ(test::folderState(files.dir.string()), before) << "the start wrote nothing";
+
+        // The player plays on: a save, a change of options, of bindings.
+        savedata::check();
+        savedata::activeSavFileIndex = 0;
+        savedata::load();
+        EXPECT_EQ(savedata::sav.shards, name == "wendle.sav" ? 0u : 77u);
+        savedata::save();
+        savedata::opts.musicVolume = 55;
+        savedata::saveOptions();
+        gameinput::saveGameInputConfig();
+        const auto after = test::folderState(files.dir.string());
+        EXPECT_EQ(after.at(name), before.at(name)) << "the file at fault stays as it was";
+        std::error_code unreadable;
+        const std::string refusal = fs::is_directory(path, unreadable)
+                                        ? "Failed to write " + path + ": IOError: cannot open: " + path + " (Is a directory)"
+                                        : "Not overwriting " + path + ": it could not be backed up.";
+        EXPECT_TRUE(files.logged(refusal)) << testing::PrintToString(files.logs);
+        for (const std::string other : {"wendle.sav", "options.ini", "gameinput.ini"}) {
+            if (other == name) continue;
+            EXPECT_NE(after.at(other), before.at(other)) << other << " is written as always";
+        }
+        EXPECT_FALSE(after.count(name + ".bak"));
+        EXPECT_EQ(after.size(), before.size()) << "nothing else is left in the folder";
     }
 }
 

@@ -47,6 +47,26 @@ inline void putBank(std::string& image, int file, int bank, const std::string& r
     image.replace(bankAt(file, bank), record.size(), record);
 }
 
+// A player's settings away from the defaults: flashing off, music at 30,
+// sounds at 40. The image that holds them (and save file 0, with 77 shards
+// in bank 0), and the options file the game writes for them.
+inline std::string playersImage() {
+    std::string image(17968, '\0');
+    auto* o = reinterpret_cast<uint8_t*>(image.data()) + 128;
+    std::memcpy(o + 4, "WdStore1", 8);
+    put32(o + 16, 3);   // pixel scale
+    put32(o + 20, 1);   // recorded music
+    put32(o + 24, 30);  // music volume
+    put32(o + 28, 40);  // sound volume
+    o[34] = 1;          // difficulty
+    put32(o, referenceCrc(o + 4, 544));
+    putBank(image, 0, 0, validBank(1, 77));
+    return image;
+}
+inline constexpr const char* kPlayersOptionsText =
+    "language=en\ndifficulty=1\nflashing=false\nfullscreen=false\npixelScale=3\nmusicStyle=1\n"
+    "musicVolume=30\nsoundVolume=40\n";
+
 // The start-up sequence of boot, as far as the save module goes.
 inline void bootOptions(uint8_t storefrontLanguage = 0) {
     savedata::moduleInit();

@@ -67,16 +67,7 @@ protected:
     }
     static hw::SharedHardwareBlock& block() { return velmo::sharedBlock(); }
     // The log so far (one file in the working folder, written line by line).
-    std::string log() const {
-        for (const auto& e : fs::directory_iterator(fs::current_path())) {
-            if (e.path().filename().string().rfind("log-", 0) != 0) continue;
-            std::ifstream in(e.path());
-            std::stringstream s;
-            s << in.rdbuf();
-            return s.str();
-        }
-        return {};
-    }
+    std::string log() const { return runnertest::log(); }
     static size_t count(const std::string& text, const std::string& line) {
         size_t n = 0;
         for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;

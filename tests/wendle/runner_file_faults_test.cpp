@@ -1,0 +1,194 @@
+// The real game module in the real runner, with a save folder the player's
+// machine has spoiled: a folder or a loop of links in the save image's
+// place, a file of 1 GiB of any of the three kinds, a read-only folder, a
+// full disk. The game reaches the title with the player's settings, the log
+// names the cause, and no file of the folder is changed; none of the large
+// files comes into the runner's memory.
+//
+// The read-only folder and the full disk are made at the runner's lowest file
+// layer, with the errno the system gives: the superuser, who runs these tests
+// on some machines, writes past permissions, and no small full disk can be
+// mounted without privileges.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "module_symbol.h"
+#include "runner_passes.h"
+#include "save_support.h"
+#include "savedata.h"
+#include "temp_files.h"
+#include "velmo/audio/mixer_core.h"
+#include "velmo/block.h"
+#include "velmo/files.h"
+#include "velmo/loader.h"
+#include "velmo/runner.h"
+#include "velmo/storefront.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmo::files::WriteStep;
+
+// A fresh working folder for the runner's log and "saves", removed afterwards.
+struct TempWorkingFolder {
+    fs::path previous = fs::current_path();
+    test::TempDir dir;
+    TempWorkingFolder() { fs::current_path(dir.path); }
+    ~TempWorkingFolder() { fs::current_path(previous); }
+};
+
+// The failure every write of the run meets at one step, as the system gives it.
+struct Injected {
+    static inline WriteStep step;
+    static inline int error;
+    static int hook(WriteStep s, const char*) { return s == step ? error : 0; }
+};
+
+void huge(const std::string& path) {
+    test::writeWholeFile(path, "");
+    fs::resize_file(path, uintmax_t{1} << 30);  // sparse: no disk taken
+}
+
+TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
+    const std::string sav = "saves/default/wendle.sav";
+    const std::string ini = "saves/default/options.ini";
+    const std::string bindings = "saves/default/gameinput.ini";
+    const struct {
+        const char* what;
+        std::string name;  // the file at fault, if any
+        void (*make)(const std::string& path);
+        int writeError;  // the failure every write meets, if any
+        WriteStep step;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"a folder as the image", sav, [](const std::string& p) { fs::create_directory(p); }, 0, {},
+         {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (Is a directory)",
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+        {"a loop of links as the image", sav, [](const std::string& p) { fs::create_symlink("wendle.sav", p); }, 0, {},
+         {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (Too many levels of symbolic links)",
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+        {"an image of 1 GiB", sav, huge, 0, {},
+         {"Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 17968 bytes)",
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+        {"an options file of 1 GiB", ini, huge, 0, {},
+         {"Failed to load " + ini + ": IOError: too large to read: " + ini + " (more than 262144 bytes)"}},
+        {"a bindings file of 1 GiB", bindings, huge, 0, {},
+         {"Failed to load gameinput.ini: IOError: too large to read: " + bindings + " (more than 262144 bytes)"}},
+        // The fullscreen key saves the options: both files are to be written.
+        {"a read-only folder", "", nullptr, EROFS, WriteStep::create,
+         {"Failed to write " + sav + ": IOError: cannot open: " + sav + " (Read-only file system)",
+          "Failed to save " + ini + ": IOError: cannot open: " + ini + " (Read-only file system)"}},
+        {"a full disk", "", nullptr, ENOSPC, WriteStep::write,
+         {"Failed to write " + sav + ": IOError: cannot write string to file (No space left on device)",
+          "Failed to save " + ini + ": IOError: cannot write string to file (No space left on device)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempWorkingFolder folder;
+        fs::create_directories("saves/default");
+        test::writeWholeFile(sav, savetest::playersImage());
+        test::writeWholeFile(ini, savetest::kPlayersOptionsText);
+        test::writeWholeFile(bindings, "[Player 1]\nJump=kX btnB btnNone\n");
+        if (c.make) {
+            fs::remove(c.name);
+            c.make(c.name);
+        }
+        const auto before = test::folderState("saves/default");
+        if (c.writeError) {
+            Injected::step = c.step;
+            Injected::error = c.writeError;
+            velmo::files::setFailureHook(Injected::hook);
+        }
+
+        std::memset(&velmo::sharedBlock(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
+        velmo::storefront::bind(STOREFRONT_STAND_IN);  // no storefront: no language to fall back on
+        velmo::runner::startUp({"file", WENDLE_DIST_DIR "/libwendle.so"});
+        EXPECT_TRUE(runnertest::runUntil([] { return runnertest::log().find("Normal title screen.") != std::string::npos; }))
+            << runnertest::log();
+        const auto* state = static_cast<const savedata::SavedataState*>(test::findModuleSymbol(
+            reinterpret_cast<const void*>(velmo::loader::entryPoints().init), "_ZN8savedata5stateE"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->opts.flashing, 0);
+        EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[0].load(), 0.09f) << "music at 30";
+        EXPECT_FLOAT_EQ(velmo::audio::theMixer().groupVolumes[1].load(), 0.16f) << "sounds at 40";
+        if (c.writeError) runnertest::tap(SDLK_F11, 3);
+        for (const std::string& line : c.logged) EXPECT_NE(runnertest::log().find(line + "\n"), std::string::npos) << line;
+        EXPECT_EQ(test::folderState("saves/default"), before);
+
+        velmo::runner::shutDown();
+        velmo::storefront::unbind();
+        velmo::files::setFailureHook(nullptr);
+    }
+}
+
+// The runner as a player starts it, on SDL's dummy video driver, until the
+// title; then ended as the system ends it. Its peak memory in MiB.
+struct VelmoRun {
+    bool title = false;
+    int status = -1;
+    long peakMiB = -1;
+};
+
+VelmoRun runVelmo() {
+    VelmoRun run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("VELMO_LOG_MODE", "file", 1);
+        ::execl(WENDLE_DIST_DIR "/velmo", "velmo", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The title's log line, or the runner's end; the bound only keeps a
+    // runner that hangs from holding the suite for ever.
+    for (int look = 0; look < 18000 && !run.title; ++look) {
+        run.title = runnertest::log().find("Normal title screen.") != std::string::npos;
+        if (!run.title && ::waitpid(child, &run.status, WNOHANG) == child) return run;
+        if (!run.title) ::usleep(10000);
+    }
+    ::kill(child, SIGTERM);
+    struct rusage usage {};
+    ::wait4(child, &run.status, 0, &usage);
+    run.peakMiB = usage.ru_maxrss / 1024;
+    return run;
+}
+
+// Files of 1 GiB of each kind beside the game: none comes into memory, the
+// title comes, and the runner ends when asked to.
+TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
+    const struct {
+        const char* what;
+        std::vector<std::string> huge;
+    } cases[] = {
+        {"the image and the bindings file", {"wendle.sav", "gameinput.ini"}},
+        {"the options file", {"options.ini"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempWorkingFolder folder;
+        fs::create_directories("saves/default");
+        test::writeWholeFile("saves/default/wendle.sav", savetest::playersImage());
+        test::writeWholeFile("saves/default/options.ini", savetest::kPlayersOptionsText);
+        for (const std::string& name : c.huge) huge("saves/default/" + name);
+        const auto before = test::folderState("saves/default");
+        const VelmoRun run = runVelmo();
+        EXPECT_TRUE(run.title) << runnertest::log();
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_GT(run.peakMiB, 0);
+        EXPECT_LT(run.peakMiB, 200);
+        EXPECT_EQ(test::folderState("saves/default"), before);
+    }
+}
+
+}  // namespace

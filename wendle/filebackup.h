@@ -1,0 +1,45 @@
+// Files of the save folder that the game rewrites whole ("wendle.sav",
+// "options.ini", "gameinput.ini").
+//
+// A file that is there but that the game could not take as it found it (it
+// could not be read, it is larger than a file of its kind may be, or it holds
+// damage the game drops) is copied to its path + ".bak" (one generation)
+// before the game first writes over it. When that copy cannot be made, the
+// file is left alone and the write is refused: the game never destroys bytes
+// it could not keep.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "korri/platform.h"
+
+namespace filebackup {
+
+struct KeptFile {
+    enum class Due : uint8_t {
+        none,
+        fromBytes,  // back up `bytes`, the file as it was read
+        reread,     // the file could not be read: read it again to back it up
+    };
+    std::string path;
+    Due due = Due::none;
+    std::string bytes;
+};
+
+// Starts over on a path: no backup due.
+void reset(KeptFile& file, std::string path);
+
+// Reads the file. When it is there but cannot be read (too large among the
+// reasons), a backup becomes due.
+korri::platform::FileText read(KeptFile& file);
+
+// The file as read is not what the game will write back: back up these bytes.
+void keepBytes(KeptFile& file, std::string bytes);
+
+// Makes the backup that is due, if any. False when it cannot be made; then
+// "Not overwriting <path>: it could not be backed up." is logged and the
+// caller leaves the file alone.
+bool mayOverwrite(KeptFile& file);
+
+}  // namespace filebackup
