@@ -80,6 +80,7 @@ private:
     bool drillDown(Ore& ore);
     bool drillPlug(Ore& ore);
     bool stepOnto(const Ore& ore);
+    void waitForDrops(const levelreach::Hop& hop);
     levelreach::Way way(const std::vector<Rect>& goals);
 
     Player& p_;
@@ -195,6 +196,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (trace_) std::cout << "\n";
             return false;
         }
+        waitForDrops(hop);
         for (uint8_t k : hop.keys) {
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
@@ -210,6 +212,34 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         last = &hop;
     }
     return true;
+}
+
+// Acid drips from some roofs: a drop over the hop's way (forming, hanging or
+// falling) is waited out before the hop, as a player waits for it to burst;
+// a new one takes longer to form than a hop takes.
+void Shift::waitForDrops(const levelreach::Hop& hop) {
+    const int left = std::min(hop.from.x, hop.to.x) - 24, right = std::max(hop.from.x, hop.to.x) + kBodyW + 24;
+    auto over = [&](const Seen& s) {
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::drop || t.y > hop.from.feet + 8 || t.y < hop.from.feet - 240) continue;
+            // The mine wraps: the drop's x taken into the hop's span.
+            for (int x : {t.x, t.x - width_, t.x + width_})
+                if (x >= left && x <= right) return true;
+        }
+        return false;
+    };
+    // Under a drop himself, or on a belt that carries him off while he
+    // waits, he goes at once.
+    auto under = [&](const Seen& s) {
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what == Seen::Thing::drop && t.y <= s.y && std::abs(t.x - s.x) < kBodyW) return true;
+        }
+        return false;
+    };
+    const int x = p_.seen().x;
+    for (int n = 0; n < 240 && over(p_.seen()) && !under(p_.seen()) && p_.seen().x == x; ++n) p_.frame(0);
 }
 
 // Standing on the ore, its middle under the drill.

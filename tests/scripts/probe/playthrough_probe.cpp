@@ -24,7 +24,8 @@
 //         2 its nose, 3 its pilot, 4 a goon, 5 a bomb, 6 a bomb's light
 //         shaft, 7 a creature or anything else the player's shots hit, 8
 //         an item to pick up, 9 a robot that pushes the player back (prison
-//         and scan bots; those near the player come first)), its body's centre x and y (i16, pixels), its width and
+//         and scan bots), 10 a drop of acid; robots and drops near the
+//         player come first), its body's centre x and y (i16, pixels), its width and
 //         height (u8 each) and what it shows of itself (u16: bit 15 it
 //         faces left; for the submarine bits 0-7 its action and 8-9 its
 //         state, for the pilot bit 0 whether it can be hurt)
@@ -33,6 +34,7 @@
 #include <cstdint>
 
 #include "actors/goonzbomb.h"
+#include "actors/industrial/aciddrip.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/npcs/goon.h"
 #include "actors/pickup.h"
@@ -105,16 +107,18 @@ void publishFight(hw::SharedHardwareBlock* mem) {
     auto robot = [](const actors::Actor* a) {
         return a->impl == &::actors::prisonbot::PrisonBotImpl || a->impl == &::actors::robots::ScanBotImpl;
     };
-    // The robots near the player first (the list may fill up with bats).
+    auto drop = [](const actors::Actor* a) { return a->impl == &::actors::acid_drip::AcidDripImpl; };
+    // The robots and drops near the player first (the list may fill up
+    // with bats).
     const auto& p = systems::player::state;
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
-        if (!robot(a) || !p.playerSys) continue;
+        if (!(robot(a) || drop(a)) || !p.playerSys) continue;
         const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
-        if (dx >= -400 && dx <= 400 && dy >= -300 && dy <= 300) put(a, 9, 0);
+        if (dx >= -400 && dx <= 400 && dy >= -300 && dy <= 300) put(a, robot(a) ? 9 : 10, 0);
     }
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
-        if (robot(a)) continue;
+        if (robot(a) || drop(a)) continue;
         if (a->impl == &mc::MamacudaImpl) {
             const mc::Mamacuda& m = mc::bossOf(a);
             what = 1;
