@@ -2,7 +2,8 @@
 // to the ship and over the world map to the junkyard; Mordecai's parcel, the
 // Tough-Gloves; Crox met, who takes the gloves for the Solar Battery; up the
 // lift to Bones, whose new battery punches the rock away and costs him the
-// Tibia; back to the ship and on to Zandunia, whose landing saves.
+// Tibia; back to the ship and on to Zandunia, whose landing saves. The
+// second visit brings the jacket.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -12,12 +13,14 @@ namespace {
 using F = scripts::story::Field;
 using T = scripts::story::Test;
 
-constexpr int kGarden = 34, kJunkyard = 6, kIsland = 50;
+constexpr int kGarden = 34, kJunkyard = 6, kIsland = 50, kJungle = 37;
+constexpr int kJunkyardShip = 232, kJungleLocation = 4;
 constexpr int kOutpostShip = 1270;
 constexpr int kJunkyardLocation = 2, kZanduniaLocation = 3;
 constexpr levelchecks::Rect kChuteTrapdoor = {472, 1440, 504, 1456};  // Crox's switch holds it shut
 constexpr unsigned kGlovesFromMordecai = 4, kGlovesDelivered = 19, kBatteryDelivered = 20;  // quests
-constexpr unsigned kSolarBattery = 14, kTibia = 120;  // pickups
+constexpr unsigned kJacketDelivered = 24;           // quests
+constexpr unsigned kSolarBattery = 14, kSalvageBulb = 20, kJacket = 33, kTibia = 120;  // pickups
 
 // clang-format off
 const Leg kLegs[] = {
@@ -34,10 +37,21 @@ const Leg kLegs[] = {
     {"to Zandunia", {{Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities, {},
      {questDone(kBatteryDelivered), holding(kTibia)}},
 };
+
+// The second visit, for the jacket: Crox takes the Tough-Jacket for the
+// Salvage Bulb, the light Precise's cave waits for; back to the jungle.
+const Leg kBulbLegs[] = {
+    {"the landing", {{Do::carryOn}}, kJunkyard, kAllAbilities, {}},
+    {"Crox takes the jacket", {talk(392, 1424).shutting({kChuteTrapdoor})}, kJunkyard, kAllAbilities,
+     {questDone(kJacketDelivered), handedOver(kJacket), holding(kSalvageBulb)}},
+    {"to the jungle", {{Do::walk, kJunkyardShip}, {Do::board}, {Do::fly, kJungleLocation}}, kJungle, kAllAbilities, {},
+     {holding(kSalvageBulb)}},
+};
 // clang-format on
 
 }  // namespace
 
 const Chapter kCroxcoTrades{"croxco_trades", "outpost", kLegs};
+const Chapter kCroxcoBulb{"croxco_bulb", "rumbly_jacket", kBulbLegs};
 
 }  // namespace chain

@@ -38,8 +38,33 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// The core, with the bulb: Precise lights the cave for it; the pooki pack in
+// the boulder gallery, which he keeps, and the run back out under the
+// quakes; the floor of the entry gallery gives way on the way out, and the
+// bears fall on the player in the core. Won, out by the dark core's door to
+// Teeko's last talk and the Laserblade Grip; then the ship to Zandunia.
+constexpr int kCore = 38;
+constexpr unsigned kCavePookiReceived = 12, kBulbToPrecise = 25, kBearsBeaten = 26, kTeekoFinal = 27;  // quests
+constexpr unsigned kSalvageBulb = 20, kGrip = 119, kCavePooki = 105;                                // pickups
+constexpr unsigned kPrecise = 5;                                                                     // friends
+constexpr unsigned kCaveLit = 6, kOnTheWayOut = 7, kPreciseHoldsThePooki = 8;                        // rumblyFlags
+constexpr int kZanduniaLocation = 3, kIsland = 50;
+
+const Leg kCoreLegs[] = {
+    {"the landing", {{Do::carryOn}}, kJungle, kAllAbilities, {}},
+    {"into the cave", {reach(56, 1056, 16, 16), {Do::door}}, kCore, kAllAbilities, {}},
+    {"Precise's light", {talk(944, 908)}, kCore, kAllAbilities,
+     {questDone(kBulbToPrecise), handedOver(kSalvageBulb), friendMade(kPrecise), flag("rumblyFlags", kRumbly, kCaveLit)}},
+    {"the cave's pooki pack", {reach(111, 143, 8, 16)}, kCore, kAllAbilities,
+     {flag("rumblyFlags", kRumbly, kPreciseHoldsThePooki)}},
+    {"on the way out", {reach(1188, 80, 32, 64)}, kCore, kAllAbilities, {flag("rumblyFlags", kRumbly, kOnTheWayOut)}},
+    {"the floor gives way", {reach(420, 352, 32, 96), {Do::settle}}, kCore, kAllAbilities,
+     {questDone(kCavePookiReceived), holding(kCavePooki), questActive(kBearsBeaten)}},
+};
+
 }  // namespace
 
 const Chapter kRumblyJacket{"rumbly_jacket", "zandunia_raid", kLegs};
+const Chapter kRumblyCore{"rumbly_core", "croxco_bulb", kCoreLegs};
 
 }  // namespace chain

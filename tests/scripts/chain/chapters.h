@@ -13,6 +13,8 @@ extern const Chapter kOutpost;
 extern const Chapter kCroxcoTrades;
 extern const Chapter kZanduniaRaid;
 extern const Chapter kRumblyJacket;
+extern const Chapter kCroxcoBulb;
+extern const Chapter kRumblyCore;
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
