@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "systems/leveldata.h"
@@ -80,8 +81,11 @@ private:
     bool drillDown(Ore& ore);
     bool drillPlug(Ore& ore);
     bool stepOnto(const Ore& ore);
-    void waitForDrops(const levelreach::Hop& hop);
-    levelreach::Way way(const std::vector<Rect>& goals);
+    bool waitForDrops(const levelreach::Hop& hop);
+    void stay();
+    std::string tally() const;
+    levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
+    levelreach::Way way(const std::vector<Rect>& goals, const std::vector<bool>& standIn);
 
     Player& p_;
     int mine_;
@@ -92,6 +96,7 @@ private:
     std::vector<Ore> ores_;
     std::vector<Thing> things_;
     bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
+    int stayX_ = -1;  // where the last frame of waiting began
 };
 
 void Shift::read() {
@@ -157,7 +162,7 @@ void Shift::touch(const Seen& s) {
         if (!t.taken && overlaps(b, t.box)) t.taken = true;
 }
 
-levelreach::Way Shift::way(const std::vector<Rect>& goals) {
+levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     const Seen s = p_.seen();
     std::vector<Rect> shut, open;
     for (const Ore& o : ores_) (o.drilled ? open : shut).push_back(o.block);
@@ -169,7 +174,27 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals) {
         shut.push_back(r);
     }
     const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
-    return levelreach::routeToAny(level_, check_, from, goals, false, {.shut = shut, .open = open});
+    return levelreach::routeToAny(level_, check_, from, goals, false, {.shut = shut, .open = open, .standIn = standIn});
+}
+
+// The nearest of goals some of which are to be touched on the way (a shard)
+// and some stood in (the top of ore to drill, the side of a plug).
+levelreach::Way Shift::way(const std::vector<Rect>& goals, const std::vector<bool>& standIn) {
+    std::vector<Rect> parts[2];
+    std::vector<int> index[2];
+    for (size_t i = 0; i < goals.size(); ++i) {
+        parts[standIn[i]].push_back(goals[i]);
+        index[standIn[i]].push_back(static_cast<int>(i));
+    }
+    levelreach::Way best;
+    for (int k = 0; k < 2; ++k) {
+        if (parts[k].empty()) continue;
+        levelreach::Way w = way(parts[k], k == 1);
+        if (w.goal < 0 || (best.goal >= 0 && w.hops.size() >= best.hops.size())) continue;
+        w.goal = index[k][static_cast<size_t>(w.goal)];
+        best = std::move(w);
+    }
+    return best;
 }
 
 // The hops as planned, frame by frame; false when the player lands
@@ -196,7 +221,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (trace_) std::cout << "\n";
             return false;
         }
-        waitForDrops(hop);
+        if (!waitForDrops(hop)) return false;
         for (uint8_t k : hop.keys) {
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
@@ -214,43 +239,98 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
     return true;
 }
 
-// Acid drips from some roofs: a drop over the hop's way (forming, hanging or
-// falling) is waited out before the hop, as a player waits for it to burst;
-// a new one takes longer to form than a hop takes.
-void Shift::waitForDrops(const levelreach::Hop& hop) {
+// A frame of waiting where he stands. A belt carries a player who stands
+// still (towards its drops, mostly): on one he walks against it, as far as
+// it carried him the frame before.
+void Shift::stay() {
+    const Seen s = p_.seen();
+    Keys keys = 0;
+    if (s.has(Seen::bFloor) && stayX_ >= 0 && s.vx == 0 && s.x != stayX_) keys = s.x > stayX_ ? kLeft : kRight;
+    stayX_ = s.x;
+    p_.frame(keys);
+    if (keys) p_.frame(0);
+    stayX_ = keys ? -1 : stayX_;
+}
+
+// What the shift took and left, for a failure's message.
+std::string Shift::tally() const {
+    int drilled = 0, oreLeft = 0, taken = 0, thingsLeft = 0;
+    for (const Ore& o : ores_) (o.drilled ? drilled : oreLeft) += 1;
+    for (const Thing& t : things_) (t.taken ? taken : thingsLeft) += 1;
+    return "ore drilled " + std::to_string(drilled) + ", left " + std::to_string(oreLeft) + "; shards and parts taken " +
+           std::to_string(taken) + ", left " + std::to_string(thingsLeft);
+}
+
+// Acid drips from some roofs. A drop takes longer to form, hang and fall
+// to a floor than a hop takes, so only a falling one is in the way: one over
+// the hop's way is waited out before the hop, as a player waits for it to
+// burst, and from under one he steps aside first (the other way when a wall
+// or a belt holds him). False when he has moved: the hop is planned again
+// from where he stands.
+bool Shift::waitForDrops(const levelreach::Hop& hop) {
     const int left = std::min(hop.from.x, hop.to.x) - 24, right = std::max(hop.from.x, hop.to.x) + kBodyW + 24;
-    auto over = [&](const Seen& s) {
+    // The mine wraps: a drop's x taken nearest to `x`.
+    auto near = [&](int dropX, int x) {
+        int best = dropX;
+        for (int c : {dropX - width_, dropX + width_})
+            if (std::abs(c - x) < std::abs(best - x)) best = c;
+        return best;
+    };
+    auto falling = [&](const Seen& s, auto&& in) {
         for (int i = 0; i < s.thingCount; ++i) {
             const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-            if (t.what != Seen::Thing::drop || t.y > hop.from.feet + 8 || t.y < hop.from.feet - 240) continue;
-            // The mine wraps: the drop's x taken into the hop's span.
-            for (int x : {t.x, t.x - width_, t.x + width_})
-                if (x >= left && x <= right) return true;
+            if (t.what == Seen::Thing::drop && t.shows == 2 && t.y <= feetOf(s) + 8 && t.y >= feetOf(s) - 260 && in(t))
+                return true;
         }
         return false;
     };
-    // Under a drop himself, or on a belt that carries him off while he
-    // waits, he goes at once.
-    auto under = [&](const Seen& s) {
-        for (int i = 0; i < s.thingCount; ++i) {
-            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-            if (t.what == Seen::Thing::drop && t.y <= s.y && std::abs(t.x - s.x) < kBodyW) return true;
+    bool moved = false, flipped = false;
+    int steps = 0, startX = p_.seen().x;
+    for (int n = 0; n < 300; ++n) {
+        const Seen s = p_.seen();
+        int dropX = 0;
+        const bool under = falling(s, [&](const Seen::Thing& t) {
+            dropX = near(t.x, s.x);
+            return std::abs(dropX - s.x) < kBodyW + 6;
+        });
+        if (under) {
+            // Away from the drop, the way the hop goes if it leaves it.
+            const int hopMid = hop.to.x + kBodyW / 2;
+            bool toRight = hopMid != s.x ? hopMid > dropX : s.x >= dropX;
+            if (flipped) toRight = !toRight;
+            p_.frame(toRight ? kRight : kLeft);
+            moved = true;
+            if (++steps % 8 == 0) {
+                if (std::abs(p_.seen().x - startX) < 4) flipped = !flipped;
+                startX = p_.seen().x;
+            }
+            continue;
         }
-        return false;
-    };
-    const int x = p_.seen().x;
-    for (int n = 0; n < 240 && over(p_.seen()) && !under(p_.seen()) && p_.seen().x == x; ++n) p_.frame(0);
+        const bool over = falling(s, [&](const Seen::Thing& t) {
+            const int x = near(t.x, (left + right) / 2);
+            return x >= left && x <= right;
+        });
+        if (!over) break;
+        stay();
+    }
+    if (moved) p_.frame(0);
+    return !moved;
 }
 
 // Standing on the ore, its middle under the drill.
 bool Shift::stepOnto(const Ore& ore) {
     const int mid = (ore.block.left + ore.block.right) / 2;
-    for (int tries = 0; tries < 4; ++tries) {
+    for (int tries = 0; tries < 24; ++tries) {
         if (!settle()) return false;
         const Seen s = p_.seen();
         if (s.level != mine_) return false;
         if (feetOf(s) == ore.block.top && std::abs(s.x - mid) <= 6) return true;
-        if (feetOf(s) != ore.block.top) return false;
+        if (feetOf(s) != ore.block.top) {
+            if (trace_)
+                std::cout << "[ shift    ] not on the ore at " << ore.block.left << ", " << ore.block.top << ": at "
+                          << s.x << ", feet " << feetOf(s) << "\n";
+            return false;
+        }
         const Keys dir = s.x < mid ? kRight : kLeft;
         p_.frame(dir);
         p_.frame(0);
@@ -264,8 +344,11 @@ bool Shift::drillDown(Ore& ore) {
     for (int n = 0; n < 150 && feetOf(p_.seen()) < before + 10; ++n) p_.frame(kDown | kShoot);
     p_.frame(0);
     ore.drilled = feetOf(p_.seen()) >= before + 10;
+    if (trace_ && !ore.drilled)
+        std::cout << "[ shift    ] the ore at " << ore.block.left << ", " << ore.block.top << " did not give: at "
+                  << p_.seen().x << ", feet " << feetOf(p_.seen()) << "\n";
     // The ore's shards bounce about, then fly to the driller.
-    for (int n = 0; n < 40; ++n) p_.frame(0);
+    for (int n = 0; n < 40; ++n) stay();
     return ore.drilled;
 }
 
@@ -280,7 +363,7 @@ bool Shift::drillPlug(Ore& ore) {
 }
 
 bool Shift::run() {
-    int downTries = 0, waits = 0;
+    int downTries = 0, waits = 0, lastGallery = -1;
     bool metQuota = false;
     uint32_t lastShards = 0;
     for (int step = 0; step < 1200; ++step) {
@@ -290,7 +373,7 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
-            ADD_FAILURE() << "the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
+            ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
                           << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
                           << s.text();
             return false;
@@ -304,6 +387,18 @@ bool Shift::run() {
             continue;
         }
         const int gallery = galleryOf(feetOf(s));
+        if (trace_ && gallery != lastGallery) {
+            std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:";
+            for (const Ore& o : ores_)
+                if (!o.drilled && galleryOf(o.block.bottom) == lastGallery)
+                    std::cout << " ore " << o.block.left << "," << o.block.top << (o.skip ? " (given up)" : "")
+                              << (o.den >= 0 ? " (plug)" : "");
+            for (const Thing& t : things_)
+                if (!t.taken && galleryOf(t.box.bottom) == lastGallery)
+                    std::cout << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
+            std::cout << "\n";
+        }
+        lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
         // drill from above, the plugs of dens whose part is still inside.
         enum Kind { kThing, kOre, kPlug };
@@ -342,18 +437,23 @@ bool Shift::run() {
                 partGoals.push_back(goals[i]);
             }
         }
+        auto standing = [&](const std::vector<Goal>& of) {
+            std::vector<bool> out;
+            for (const Goal& g : of) out.push_back(g.kind != kThing);
+            return out;
+        };
         if (!partRects.empty()) {
-            levelreach::Way first = way(partRects);
+            levelreach::Way first = way(partRects, standing(partGoals));
             if (first.goal >= 0) {
                 rects = partRects;
                 goals = partGoals;
             }
         }
-        levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects);
+        levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
         const bool robots = !p_.blockers().empty();
         if (w.goal < 0 && robots && ++waits < 40) {
             // A warder in the way: he walks on.
-            for (int n = 0; n < 30; ++n) p_.frame(0);
+            for (int n = 0; n < 30; ++n) stay();
             continue;
         }
         if (w.goal < 0) {
@@ -363,17 +463,27 @@ bool Shift::run() {
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
             w = way({below});
             if (w.goal < 0 && robots && ++waits < 80) {
-                for (int n = 0; n < 30; ++n) p_.frame(0);
+                for (int n = 0; n < 30; ++n) stay();
                 continue;
             }
             if (w.goal < 0) {
                 ADD_FAILURE() << "the shift in mine " << mine_ << ": no way down from gallery " << gallery << ", "
-                              << s.text();
+                              << s.text() << "; " << tally();
                 return false;
             }
-            if (trace_) std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards\n";
+            if (trace_) {
+                std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:";
+                for (const Ore& o : ores_)
+                    if (!o.drilled && galleryOf(o.block.bottom) == gallery)
+                        std::cout << " ore " << o.block.left << "," << o.block.top << (o.skip ? " (given up)" : "")
+                                  << (o.den >= 0 ? " (plug)" : "");
+                for (const Thing& t : things_)
+                    if (!t.taken && galleryOf(t.box.bottom) == gallery)
+                        std::cout << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
+                std::cout << "\n";
+            }
             if (!follow(w.hops)) {
-                if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) p_.frame(0);
+                if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) stay();
                 if (downTries > 60) break;
             }
             continue;
@@ -386,7 +496,7 @@ bool Shift::run() {
         if (!follow(w.hops)) {
             // Thrown off the way (or a warder about): planned again, but not for ever.
             if (!p_.blockers().empty()) {
-                for (int n = 0; n < 20; ++n) p_.frame(0);
+                for (int n = 0; n < 20; ++n) stay();
                 continue;
             }
             int& tries = g.kind == kThing ? things_[g.index].tries : ores_[g.index].tries;

@@ -28,7 +28,8 @@
 //         player come first), its body's centre x and y (i16, pixels), its width and
 //         height (u8 each) and what it shows of itself (u16: bit 15 it
 //         faces left; for the submarine bits 0-7 its action and 8-9 its
-//         state, for the pilot bit 0 whether it can be hurt)
+//         state, for the pilot bit 0 whether it can be hurt, for a drop its
+//         state: 0 forming, 1 hanging, 2 falling)
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -114,7 +115,7 @@ void publishFight(hw::SharedHardwareBlock* mem) {
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         if (!(robot(a) || drop(a)) || !p.playerSys) continue;
         const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
-        if (dx >= -400 && dx <= 400 && dy >= -300 && dy <= 300) put(a, robot(a) ? 9 : 10, 0);
+        if (dx >= -400 && dx <= 400 && dy >= -300 && dy <= 300) put(a, robot(a) ? 9 : 10, robot(a) ? 0 : ::actors::acid_drip::dropOf(a).state);
     }
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
