@@ -83,6 +83,8 @@ private:
     bool stepOnto(const Ore& ore);
     bool waitForDrops(const levelreach::Hop& hop);
     void stay();
+    bool alignTo(const levelreach::Stand& at);
+    bool dropFalling(const Seen& s, int left, int right) const;
     std::string tally() const;
     levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
     levelreach::Way way(const std::vector<Rect>& goals, const std::vector<bool>& standIn);
@@ -168,10 +170,16 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     for (const Ore& o : ores_) (o.drilled ? open : shut).push_back(o.block);
     // A warder on his round stands in the way like a wall (he pushes the
     // player back); he walks on, so the way is planned again hop by hop.
+    // Never over the cells of his own body (the way would start in a wall).
+    const Rect body = bodyOf(s);
     for (Rect r : p_.blockers()) {
         r.left -= 6;
         r.right += 6;
-        shut.push_back(r);
+        if (r.left + r.right >= body.left + body.right)
+            r.left = std::max(r.left, ((body.right - 1) / 16 + 1) * 16);
+        else
+            r.right = std::min(r.right, body.left / 16 * 16);
+        if (r.left < r.right) shut.push_back(r);
     }
     const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
     return levelreach::routeToAny(level_, check_, from, goals, false, {.shut = shut, .open = open, .standIn = standIn});
@@ -206,6 +214,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         // With a warder about, a few hops at a time: he moves.
         if (robots && last && &hop - hops.data() >= 2) return false;
         if (!settle()) return false;
+        if (!waitForDrops(hop) || !alignTo(hop.from)) return false;
         const Seen s = p_.seen();
         if (s.level != mine_) return false;
         // The drill he holds stops him a few pixels short of a wall he faces,
@@ -252,6 +261,34 @@ void Shift::stay() {
     stayX_ = keys ? -1 : stayX_;
 }
 
+// A falling drop above his feet over [left, right] (the mine wraps).
+bool Shift::dropFalling(const Seen& s, int left, int right) const {
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what != Seen::Thing::drop || t.shows != 2 || t.y > feetOf(s) + 8 || t.y < feetOf(s) - 260) continue;
+        for (int x : {t.x, t.x - width_, t.x + width_})
+            if (x >= left && x <= right) return true;
+    }
+    return false;
+}
+
+// Onto the hop's very start with taps of the direction (a jump over spikes
+// or a gap wants it to the pixel), as far as a wall lets him.
+bool Shift::alignTo(const levelreach::Stand& at) {
+    for (int tries = 0; tries < 24; ++tries) {
+        const Seen s = p_.seen();
+        if (s.level != mine_) return false;
+        const int dx = at.x - (s.x - kBodyW / 2);
+        if (std::abs(dx) <= 1 || feetOf(s) != at.feet || std::abs(dx) > 24) return true;
+        // A drop falling on him: the drops' wait steps aside first.
+        if (dropFalling(s, s.x - kBodyW, s.x + kBodyW)) return true;
+        p_.frame(dx > 0 ? kRight : kLeft);
+        p_.frame(0);
+        if (!settle()) return false;
+    }
+    return true;
+}
+
 // What the shift took and left, for a failure's message.
 std::string Shift::tally() const {
     int drilled = 0, oreLeft = 0, taken = 0, thingsLeft = 0;
@@ -276,10 +313,14 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (std::abs(c - x) < std::abs(best - x)) best = c;
         return best;
     };
+    // A long hop (a fall down a shaft) lasts until a hanging drop has fallen.
+    bool hanging = false;
     auto falling = [&](const Seen& s, auto&& in) {
         for (int i = 0; i < s.thingCount; ++i) {
             const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-            if (t.what == Seen::Thing::drop && t.shows == 2 && t.y <= feetOf(s) + 8 && t.y >= feetOf(s) - 260 && in(t))
+            // Down to where the hop lands (a fall meets the drops of the shaft).
+            if (t.what == Seen::Thing::drop && (t.shows == 2 || (t.shows == 1 && hanging)) &&
+                t.y <= std::max(feetOf(s), hop.to.feet) + 8 && t.y >= feetOf(s) - 260 && in(t))
                 return true;
         }
         return false;
@@ -306,6 +347,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             }
             continue;
         }
+        hanging = hop.keys.size() > 45;
         const bool over = falling(s, [&](const Seen::Thing& t) {
             const int x = near(t.x, (left + right) / 2);
             return x >= left && x <= right;
@@ -398,6 +440,7 @@ bool Shift::run() {
                     std::cout << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
             std::cout << "\n";
         }
+        if (gallery != lastGallery) waits = 0;
         lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
         // drill from above, the plugs of dens whose part is still inside.
@@ -489,6 +532,7 @@ bool Shift::run() {
             continue;
         }
         const Goal g = goals[static_cast<size_t>(w.goal)];
+        waits = 0;
         if (trace_)
             std::cout << "[ shift    ] gallery " << gallery << ": " << (g.kind == kThing ? "thing" : g.kind == kOre ? "ore" : "plug")
                       << " at " << rects[static_cast<size_t>(w.goal)].left << ", " << rects[static_cast<size_t>(w.goal)].top
