@@ -142,7 +142,7 @@ void setUpIcons() {
         icon.graphic = graphic;
         icon.obj = parts::makeObj(static_cast<uint32_t>(g.sizeCode >> 2) << 14, g.sizeCode & 3, tile, bank, 1);
         drune::anims::restart(icon.anim, &zudoAnimData[kIconAnim]);
-        icon.hidden = !known(loc) || (loc == kPrison && prisonPassedOver());
+        icon.hidden = !known(loc) || passedOver(loc);
     }
 }
 
@@ -183,10 +183,7 @@ void select() {
     drune::audio::playJingle(drune::audio::bgmNavigatorSelect, 1);
     drune::audio::setMusicFade(4, 0);
     const uint8_t loc = t.cursorLocation;
-    drune::lib::lcoro::CoroProc script = nullptr;
-    if (loc == kFishing) script = FishingPlanet;
-    if (loc == kLowerCity && prisonPassedOver()) script = DeduverGetsArrested;
-    if (script) {
+    if (const drune::lib::lcoro::CoroProc script = specialScript(loc)) {
         t.state = nsInSpecialScript;
         t.stateTimer = 0;
         if (!systems::cutscene::cutsceneSys) openCutsceneSys();
@@ -315,7 +312,7 @@ void drawIcons() {
         if (!icon.graphic) continue;
         bool shown = !icon.hidden;
         for (int64_t q = 0; q < t.revealCount; ++q)
-            if (t.revealQueue[q] == loc && !(loc == kPrison && prisonPassedOver())) shown = cursorShown;
+            if (t.revealQueue[q] == loc && !passedOver(loc)) shown = cursorShown;
         if (!shown) continue;
         const auto& g = korri::graphics::staticGfxData[icon.graphic];
         const auto& r = locations::locationData[loc];
@@ -499,7 +496,7 @@ void moveCursor(int d, bool sound) {
     panel::setLoc(next);
     // The prison is passed over until it is part of the story; a move down
     // onto it goes on to the left.
-    if (next == kPrison && prisonPassedOver()) moveCursor(d == 2 ? 3 : d, true);
+    if (passedOver(next)) moveCursor(d == 2 ? 3 : d, true);
 }
 
 void fadeOutNow() {
@@ -513,6 +510,13 @@ void fadeOutNow() {
 }  // namespace detail
 
 using namespace detail;
+
+bool passedOver(uint8_t location) { return location == kPrison && prisonPassedOver(); }
+drune::lib::lcoro::CoroProc specialScript(uint8_t location) {
+    if (location == kFishing) return FishingPlanet;
+    if (location == kLowerCity && prisonPassedOver()) return DeduverGetsArrested;
+    return nullptr;
+}
 
 constexpr drune::scenes::SceneObj Navigator = {.show = show, .hide = hide, .update = update, .draw = draw};
 WENDLE_SCENE(Navigator)

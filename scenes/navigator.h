@@ -132,6 +132,13 @@ void navFadeOut();
 void FishingPlanet(drune::lib::lcoro::Coro&);
 void DeduverGetsArrested(drune::lib::lcoro::Coro&);
 
+// Under the save's story: whether a cursor move onto the location goes on
+// past it (the prison, until it is part of the story; a move down onto it
+// goes on to the left), and the script that choosing the location runs in
+// place of its level (nil: its level starts).
+bool passedOver(uint8_t location);
+drune::lib::lcoro::CoroProc specialScript(uint8_t location);
+
 // 2 when both ends are unlocked, else 1 when both are known, else 0.
 int pathwayStatus(uint8_t from, uint8_t to);
 // The cursor's screen visibility this frame (blink, state).

@@ -18,6 +18,18 @@ namespace op = scripts::outpostscripts::detail;
 // falls), and the campaign done.
 constexpr uint32_t kFinalChapter = op::kFinalChapter, kCampaignDone = 1u << 10;
 
+// The observatory's triggers span its hall one after the other between the
+// door in and the basement's door, and the basement's rooms follow one
+// another: such a script takes any stage up to `stage`, and the way to its
+// trigger passes the one before it, which leaves `stage` (the walk knows
+// levels, not the order of the triggers in them). The final chapter comes
+// back to these halls with the stage at 0: the scripts pass it by.
+constexpr Step nextInTheHalls(const char* script, int level, uint32_t stage) {
+    return {script, level,
+            {{fOutpostStage, T::atMost, stage}, {fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::atLeast, stage, kReach}},
+            {{fOutpostStage, C::set, stage + 1}}};
+}
+
 constexpr Step kOutpost[] = {
     // Play begins by the wreck in the garden (34).
     {"OutpostIntro", kNewGame, {{fOutpostStage, T::is, 0}},
@@ -27,20 +39,18 @@ constexpr Step kOutpost[] = {
      {{fAbilitySet, C::set, 3}}},
     {"OutpostEnterObservatory", kFromRecords, {{fOutpostStage, T::atMost, 1}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 2}, {fAbilitySet, C::set, 0}}},
-    // The observatory's triggers span its hall one after the other between
-    // the door in and the basement's door, and the basement's rooms follow
-    // one another: each step there is declared at the stage the one before
-    // it leaves, where the scripts themselves take any earlier stage (the
-    // walk knows levels, not the order of the triggers in them).
-    {"OutpostAstronomerEnterBasement", kFromRecords, {{fOutpostStage, T::is, 2}}, {{fOutpostStage, C::set, 3}}},
-    {"OutpostBasementJet", kFromRecords, {{fOutpostStage, T::is, 3}}, {{fOutpostStage, C::set, 4}}},
-    {"OutpostBasementJetComplete", kFromRecords, {{fOutpostStage, T::is, 4}}, {{fOutpostStage, C::set, 5}}},
+    nextInTheHalls("OutpostAstronomerEnterBasement", kFromRecords, 2),
+    nextInTheHalls("OutpostBasementJet", kFromRecords, 3),
+    {"OutpostBasementJetComplete", kFromRecords, {{fOutpostStage, T::is, 4}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
+     {{fOutpostStage, C::set, 5}}},
     // The button's procedure, then the trapdoor chain's last script.
     {"the basement button", kBasement, {{fOutpostStage, T::is, 5}}, {{fOutpostStage, C::set, 6}}},
-    {"OutpostPressedBasementButton2", kBasement, {{fOutpostStage, T::is, 6}}, {{fOutpostStage, C::set, 7}}},
-    {"OutpostSeeEnsis", kFromRecords, {{fOutpostStage, T::is, 7}}, {{fOutpostStage, C::set, 8}}},
-    {"OutpostLostJetpack", kFromRecords, {{fOutpostStage, T::is, 8}}, {{fOutpostStage, C::set, 9}}},
-    {"OutpostRetreivedJetpack", kBasement, {{fOutpostStage, T::is, 9}}, {{fOutpostStage, C::set, 10}}},
+    {"OutpostPressedBasementButton2", kBasement, {{fOutpostFlags, T::bitsClear, kFinalChapter}, {fOutpostStage, T::is, 6, kReach}},
+     {{fOutpostStage, C::set, 7}}},
+    nextInTheHalls("OutpostSeeEnsis", kFromRecords, 7),
+    nextInTheHalls("OutpostLostJetpack", kFromRecords, 8),
+    // The jetpack's altar exit: the gates after the one that takes it.
+    nextInTheHalls("OutpostRetreivedJetpack", kBasement, 9),
     // The gates and altars below the basement: every altar path left.
     {"the outpost altars", kBasement, {{fOutpostStage, T::atLeast, 9}}, {{fOutpostAltarPaths, C::set, 1}}},
     // With three parts or more held (the walk picks the parts up as soon as
@@ -48,6 +58,14 @@ constexpr Step kOutpost[] = {
     {"OutpostAltarExit", kFromRecords,
      {{fOutpostStage, T::atMost, 10}, {fOutpostAltarPaths, T::is, 1}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
      {{fOutpostStage, C::set, 11}, {fOutpostFlags, C::setBits, op::kExitTrailShown}}},
+    // Come to the altar exit again later with three parts or more, the trail
+    // is shown once (when the stage went past it another way).
+    {"OutpostAltarExit again", kFromRecords,
+     {{fOutpostStage, T::atLeast, 11},
+      {fOutpostAltarPaths, T::is, 1},
+      {fOutpostFlags, T::bitsClear, kFinalChapter | op::kExitTrailShown},
+      {fOutpostParts, T::bitsAtLeast, 3}},
+     {{fOutpostFlags, C::setBits, op::kExitTrailShown}}},
     // The creatures carry the four spare parts off; each lies where its
     // pickup item's record puts it, and the third brings the repair.
     {"spare part 114", kFromRecords, {{fOutpostStage, T::atLeast, 8}}, {{fOutpostParts, C::setBits, 1}}, -1, nullptr,
@@ -60,7 +78,8 @@ constexpr Step kOutpost[] = {
      {117, 1}},
     {"GotSparePart", kFromRecords, {{fOutpostParts, T::bitsAtLeast, 3}}, {{fOutpostFlags, C::setBits, op::kMostParts}},
      -1, nullptr, {114, 4}},
-    {"OutpostTentacoreEnd", kBasement, {{fOutpostFlags, T::bitsClear, op::kTentacoreBeaten}},
+    // The boss's end: its fight starts only while it is not beaten.
+    {"OutpostTentacoreEnd", kBasement, {{fOutpostFlags, T::bitsClear, op::kTentacoreBeaten, kReach}},
      {{fOutpostFlags, C::setBits, op::kTentacoreBeaten}}},
     {"OutpostBackInside", kFromRecords,
      {{fOutpostStage, T::atMost, 11}, {fOutpostFlags, T::bitsSet, op::kMostParts}, {fOutpostFlags, T::bitsClear, kFinalChapter}},
@@ -70,7 +89,8 @@ constexpr Step kOutpost[] = {
     // Boarding the ship in the garden marks the outpost left. The ship is
     // there from the repair on, but the farewell's trigger lies at the door
     // out of the observatory: it has always run.
-    {"PlayerEnterShip", kGarden, {{fOutpostStage, T::is, 13}}, {{fOutpostStage, C::set, 14}, {fAbilitySet, C::set, 0}}},
+    {"PlayerEnterShip", kGarden, {{fOutpostStage, T::atLeast, 13, kReach}},
+     {{fOutpostStage, C::set, 14}, {fAbilitySet, C::set, 0}}},
     // The final chapter comes back to the observatory once the core has
     // fallen, and ends in the credits. Its first scene sets the hero down on
     // the upper floor beside this trigger (point 331), which the jetless walk

@@ -17,7 +17,10 @@ constexpr uint32_t kToots = quest64(rs::kFirstToot) | quest64(rs::kFirstToot + 1
 
 constexpr Step kResonarion[] = {
     {"the three toots caught", kValley, {{fQuestDone64, T::bitsClear, kToots}}, {{fQuestDone64, C::setBits, kToots}}},
-    {"NewTootArrives", kValley, {{fQuestDone64, T::bitsSet, kToots}, {fQuestDone64, T::bitsClear, quest64(rs::kTowerOpened)}},
+    // The third toot caught starts the show (each catch starts the script;
+    // the first two only mark the toots sought).
+    {"NewTootArrives", kValley,
+     {{fQuestDone64, T::bitsSet, kToots, kReach}, {fQuestDone64, T::bitsClear, quest64(rs::kTowerOpened), kReach}},
      {{fQuestDone64, C::setBits, quest64(rs::kTowerOpened)}, {fQuestActive64, C::setBits, kToots | quest64(rs::kTowerQuest)}}},
 };
 

@@ -28,13 +28,19 @@ constexpr Step kRumblyJungle[] = {
     {"TalkToSquirm", kFromRecords, {{fQuestDoneLow, T::bitsClear, kAnyGloves}},
      {{fQuestDoneLow, C::setBits, bit(rj::kGlovesFromSquirm)}, {fCroxGoods, C::setBits, kGloves}}, -1,
      &actors::npcs::SquirmImpl},
+    // Once the gloves are had (from him or another), his next talk is heard
+    // once.
+    {"TalkToSquirm after the gloves", kFromRecords,
+     {{fQuestDoneLow, T::anySet, kAnyGloves}, {fRumblyFlags, T::bitsClear, rj::kSquirmAfterHeard}},
+     {{fRumblyFlags, C::setBits, rj::kSquirmAfterHeard}}, -1, &actors::npcs::SquirmImpl},
     {"TalkToTeeko", kFromRecords, {{fRumblyFlags, T::bitsClear, rj::kTeekoTalkedTo}},
      {{fRumblyFlags, C::setBits, rj::kTeekoTalkedTo}}, -1, &actors::npcs::TeekoImpl},
     {"ReuniteJeekoTeeko", kJungle, {{fQuestDoneLow, T::bitsClear, bit(rj::kReunited)}},
      {{fQuestDoneLow, C::setBits, bit(rj::kReunited) | bit(rj::kReunitedToo)}, {fCroxGoods, C::setBits, kJacket}}},
     {"pooki pack 102", kFromRecords, {}, {{fPooki, C::setBits, bit(2)}}, -1, nullptr, {102, 1}},
     {"the cave's pooki pack", kFromRecords, {}, {{fPooki, C::setBits, bit(5)}}, -1, nullptr, {105, 1}},
-    {"RumblyCaveBattleOver", kJungleCore, {{fQuestDoneLow, T::bitsClear, bit(rj::kBearsBeaten)}},
+    // The bears' fight's end starts it; the fight comes once.
+    {"RumblyCaveBattleOver", kJungleCore, {{fQuestDoneLow, T::bitsClear, bit(rj::kBearsBeaten), kReach}},
      {{fQuestDoneLow, C::setBits, bit(rj::kBearsBeaten)}}},
     {"JeekoTeekoFinal", kFromRecords,
      {{fQuestDoneLow, T::bitsSet, bit(rj::kBearsBeaten)}, {fQuestDoneLow, T::bitsClear, bit(rj::kTeekoFinalHeard)}},

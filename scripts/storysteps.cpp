@@ -59,6 +59,15 @@ uint32_t readMineOfTheDay() { return (sav().prisonDay + 3u) & 3u; }
 void writeMineOfTheDay(uint32_t mine) {
     if (readMineOfTheDay() != (mine & 3u)) sav().prisonDay = static_cast<uint16_t>((mine & 3u) + 1);
 }
+// Whether the first prison day is not over yet (prisonDay 0 or 1; the
+// mine of the day is the same four days on). Written after the mine of the
+// day, it moves the day by four days where they differ.
+uint32_t readFirstPrisonDay() { return sav().prisonDay <= 1; }
+void writeFirstPrisonDay(uint32_t first) {
+    uint16_t& day = sav().prisonDay;
+    if (first && day > 1 && ((day - 1) & 3) == 0) day = 1;
+    if (!first && day <= 1) day = static_cast<uint16_t>(day + 4);
+}
 constexpr uint16_t kDrillBit = 1u << 3;      // upgradeBits
 constexpr uint32_t kLockdownBit = 1u << 17;  // switchFlags
 
@@ -163,6 +172,7 @@ constexpr FieldInfo kFields[kFieldCount] = {
     {"the cherubs' friends", readCherubFriends, writeCherubFriends},
     {"coreStage", [] { return uint32_t{sav().coreStage}; },
      [](uint32_t v) { sav().coreStage = static_cast<uint8_t>(v); }},
+    {"first prison day", readFirstPrisonDay, writeFirstPrisonDay},
 };
 
 constexpr Region kRegions[] = {

@@ -25,10 +25,12 @@
 // clear (a pickup, a side talk) is taken by the walk as soon as it can be,
 // in one order only.
 //
-// A step may be declared before its script is written (its starter still a
-// stand-in): the walk does not take it, and reports that the story waits
-// for it. A step with no effect but its arrival is a passage a script opens
-// (heaven's gate): the walk takes it when it moves the player.
+// A step whose starter, run in the game where the step is due, leaves the
+// story alone is a stand-in's: the walk does not take it, and meets it on
+// the way as a fault (the story would wait there for good). A step with no effect but
+// its arrival is a passage a script opens (heaven's gate): the walk takes it
+// when it moves the player. A guard's terms are the script's own tests or
+// what the way to its trigger ensures (kReach, at Guard).
 #pragma once
 
 #include <cstdint>
@@ -72,6 +74,7 @@ enum Field : uint8_t {
     fPetriasFriend,      // Petrias (friend 59) befriended
     fCherubFriends,      // bit 0: as many friends as the cherubs ask for (48)
     fCoreStage,          // coreStage
+    fFirstPrisonDay,     // prisonDay at most 1: before the first day's bed
     kFieldCount
 };
 
@@ -97,14 +100,27 @@ enum class Test : uint8_t {
     bitsSet,    // every bit of the value set
     bitsClear,  // every bit of the value clear
     bitsAtLeast,  // at least `value` bits set
+    anySet,       // some bit of the value set
+    bitsAtMost,   // at most `value` bits set
 };
+// A term of a step's guard is the script's own test, or (`reach`) a
+// condition the script does not test but the way to its trigger ensures:
+// a trigger further along a level than another one (the outpost's halls),
+// a fight whose end starts the script and whose door opens only then, a
+// record that stands only while the condition holds. The walk needs both;
+// the check in the game holds the script to its own terms: started where
+// the reach terms hold and its own do not, it leaves the story alone.
+inline constexpr bool kReach = true;
 struct Guard {
     Field field;
     Test test = Test::none;
     uint32_t value = 0;
+    bool reach = false;
 };
 
-enum class Change : uint8_t { none, set, setBits, clearBits };
+// `copy`: the field takes the value of the field numbered `value` (the parts
+// held become the parts handed over).
+enum class Change : uint8_t { none, set, setBits, clearBits, copy };
 struct Effect {
     Field field;
     Change change = Change::none;
@@ -113,6 +129,9 @@ struct Effect {
 
 inline constexpr int kNewGame = -1;  // `level` of the step a new game starts
 inline constexpr int kFromRecords = -2;  // `level`: where its trigger's records lie
+// `level` kWorldMap + n: location n chosen on the world map, where a script
+// runs in place of the location's level (the lower city's arrest).
+inline constexpr int kWorldMap = 1000;
 
 // Pickup kinds `first` .. `first + count - 1`.
 struct PickupKinds {
@@ -123,8 +142,8 @@ struct PickupKinds {
 struct Step {
     const char* script;  // the starter's name without "run" (a script declared twice, a talk that
                          // moves the story again, says so after a space), or what starts it
-    int level;           // kFromRecords, kNewGame or the level where it is started
-    Guard guard[3];
+    int level;           // kFromRecords, kNewGame, kWorldMap + a location or the level where it is started
+    Guard guard[4];
     Effect effects[5];
     int arrival = -1;  // the level the player stands in after it; -1: where it was started
     // With kFromRecords, the trigger when it is not the starter's records:
@@ -134,6 +153,11 @@ struct Step {
     // level point (a boss's end where the fight was, away from a trigger
     // that would start on entry), or -1 for the level's own start.
     int point = -1;
+    // A script whose outcome turns on more of the story than a guard can say
+    // (Crox's trades) declares it as a procedure over the story fields
+    // (indexed by Field), which it changes as the script does; `effects`
+    // then name what it may change. Its step is due where it changes them.
+    void (*rule)(uint32_t* fields) = nullptr;
 };
 
 // The declared steps of each region whose scripts are written, in story order.

@@ -33,7 +33,7 @@ constexpr Step kTotummy[] = {
     // Mamacuda's end (her body starts it when her health runs out); her
     // fight starts at the treasure room's door once the gift shop is seen.
     {"FinishMamacudaTotummyBossFight", kTemple,
-     {{fTotummyFlags, T::bitsSet, kGiftShopSeen}, {fTotummyFlags, T::bitsClear, kMamacudaBeaten}},
+     {{fTotummyFlags, T::bitsSet, kGiftShopSeen, kReach}, {fTotummyFlags, T::bitsClear, kMamacudaBeaten, kReach}},
      {{fQuestDone64, C::setBits, quest64(kMamacudaBeatenQuest)},
       {fTotummyFlags, C::setBits, kMamacudaBeaten},
       {fUnlockedLocations, C::setBits, bit(kPrison) | bit(kLowerCity)},

@@ -21,8 +21,9 @@ constexpr int kStation = 15;
 constexpr uint32_t kResidential = 11, kIndustrial = 12;  // locations
 constexpr unsigned kPaymentQuest = 80;    // questDone: Sbooch paid
 constexpr uint32_t kYellowCard = bit(2);  // access cards
-// Before the escape, the world map's lower city ends in the arrest.
-constexpr Guard kAfterTheEscape{fLunarPenStage, T::is, scripts::lunarpenscripts::detail::kEscaped};
+// Before the escape, the world map's lower city ends in the arrest, and the
+// prison holds the hero: the station's scripts do not ask.
+constexpr Guard kAfterTheEscape{fLunarPenStage, T::is, scripts::lunarpenscripts::detail::kEscaped, kReach};
 
 constexpr Step kTrainStation[] = {
     {"TrainstationIntro", kFromRecords, {{fEchelonFlags, T::bitsClear, tsd::efArrivalPlayed}, kAfterTheEscape},

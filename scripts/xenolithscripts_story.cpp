@@ -32,8 +32,12 @@ constexpr Step kXenolithSteps[] = {
     {"Petrias befriended under the lamps", kXenolith, {{fPetriasFriend, T::bitsClear, 1}}, {{fPetriasFriend, C::setBits, 1}}},
     // The glimpse (2) and the lightning (3) come between on the way; the
     // walk does not need them.
+    // The first visit's trigger lies where the warp lands.
     {"TalkToPetrias", kFromRecords,
-     {{fPetriasFriend, T::bitsSet, 1}, {fRockFood, T::bitsSet, kFoodHeld}, {fXenolithStage, T::is, xs::kArrived}},
+     {{fPetriasFriend, T::bitsSet, 1},
+      {fRockFood, T::bitsSet, kFoodHeld},
+      {fXenolithStage, T::atMost, xs::kWarpedBack},
+      {fXenolithStage, T::atLeast, xs::kArrived, kReach}},
      {{fRockFood, C::setBits, kFoodGiven},
       {fQuestDone64, C::setBits, quest64(xs::kFeedPetriasQuest)},
       {fXenolithStage, C::set, xs::kWarpedBack},

@@ -27,13 +27,21 @@ constexpr uint32_t kPacksForBeamUnit = 5;
 constexpr Step kZandunia[] = {
     {"TalkToPlestro", kFromRecords, {{fZanduniaFlags, T::bitsClear, kPlestroMet}},
      {{fZanduniaFlags, C::setBits, kPlestroMet}}, -1, &actors::npcs::PlestroImpl},
+    // Her fight's end starts it; the fight comes once, behind the warehouse
+    // door Plestro's first talk opens.
     {"MamacudaBossFightEnd", kWarehouse,
-     {{fZanduniaFlags, T::bitsSet, kPlestroMet}, {fZanduniaFlags, T::bitsClear, kMamacudaBeaten}},
+     {{fZanduniaFlags, T::bitsSet, kPlestroMet, kReach}, {fZanduniaFlags, T::bitsClear, kMamacudaBeaten, kReach}},
      {{fZanduniaFlags, C::setBits, kMamacudaBeaten}}},
     {"pooki pack 100", kFromRecords, {{fZanduniaFlags, T::bitsSet, kMamacudaBeaten}}, {{fPooki, C::setBits, bit(0)}}, -1,
      nullptr, {100, 1}},
     {"pooki pack 101", kFromRecords, {}, {{fPooki, C::setBits, bit(1)}}, -1, nullptr, {101, 1}},
     {"pooki pack 103", kFromRecords, {}, {{fPooki, C::setBits, bit(3)}}, -1, nullptr, {103, 1}},
+    // The first talk (before the Beam Unit): Lumsey is met.
+    {"TalkToLumsey first", kFromRecords,
+     {{fZanduniaFlags, T::bitsClear, kLumseyMet},
+      {fQuestDoneLow, T::bitsClear, bit(kDeliverForBeamUnit)},
+      {fPooki, T::bitsAtMost, kPacksForBeamUnit - 1}},
+     {{fZanduniaFlags, C::setBits, kLumseyMet}}, -1, &actors::npcs::LumseyImpl},
     {"TalkToLumsey", kFromRecords,
      {{fPooki, T::bitsAtLeast, kPacksForBeamUnit}, {fZanduniaFlags, T::bitsClear, kBeamUnitGiven}},
      {{fZanduniaFlags, C::setBits, kLumseyMet | kBeamUnitGiven},
