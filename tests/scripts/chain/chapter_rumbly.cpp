@@ -55,16 +55,25 @@ const Leg kCoreLegs[] = {
     {"into the cave", {reach(56, 1056, 16, 16), {Do::door}}, kCore, kAllAbilities, {}},
     {"Precise's light", {talk(944, 908)}, kCore, kAllAbilities,
      {questDone(kBulbToPrecise), handedOver(kSalvageBulb), friendMade(kPrecise), flag("rumblyFlags", kRumbly, kCaveLit)}},
-    {"the cave's pooki pack", {reach(111, 143, 8, 16)}, kCore, kAllAbilities,
+    {"the cave's pooki pack", {reach(111, 143, 8, 16), {Do::settle}}, kCore, kAllAbilities,
      {flag("rumblyFlags", kRumbly, kPreciseHoldsThePooki)}},
     {"on the way out", {reach(1188, 80, 32, 64)}, kCore, kAllAbilities, {flag("rumblyFlags", kRumbly, kOnTheWayOut)}},
     {"the floor gives way", {reach(420, 352, 32, 96), {Do::settle}}, kCore, kAllAbilities,
      {questDone(kCavePookiReceived), holding(kCavePooki), questActive(kBearsBeaten)}},
 };
 
+// The bears, from the core's save: the fight won with charged shots, then
+// out by the dark core's door to Teeko's last talk and the Laserblade Grip.
+const Leg kBearLegs[] = {
+    {"the landing", {{Do::carryOn}}, kCore, kAllAbilities, {}},
+    {"the bears beaten", {reach(338, 680, 32, 64), fight(Boss::bears, questDone(kBearsBeaten))}, kCore, kAllAbilities,
+     {questDone(kBearsBeaten)}},
+};
+
 }  // namespace
 
 const Chapter kRumblyJacket{"rumbly_jacket", "zandunia_raid", kLegs};
 const Chapter kRumblyCore{"rumbly_core", "croxco_bulb", kCoreLegs};
+const Chapter kRumblyBears{"rumbly_bears", "rumbly_core", kBearLegs};
 
 }  // namespace chain

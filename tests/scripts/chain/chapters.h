@@ -15,6 +15,7 @@ extern const Chapter kZanduniaRaid;
 extern const Chapter kRumblyJacket;
 extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
+extern const Chapter kRumblyBears;
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).

@@ -114,10 +114,81 @@ struct Submarine {
     bool jumpHeld = false, shootHeld = false;
 };
 
+// The guard bears over the acid pit: the bear the fight lets be beaten (the
+// shooter on the pillar in the first and third phases, either in the last)
+// is struck with a charged shot from beside it, on its own ground, facing
+// it; while the bears are away and the missiles fly, and while no bear can
+// be struck, he waits under the west ledge of the pit, where a missile
+// from above meets the rock before it can turn to him. A first cut: it
+// does not win yet (the shooter that should hold the pillar falls into the
+// east pit on its run there, and the driver loses its way out of the arena).
+struct Bears {
+    static constexpr int kHideX = 56;      // under the pit's west ledge
+    static constexpr int kBeside = 36;     // how far from the bear's centre he fires
+    static constexpr int kWest = 20, kEast = 376;
+    static constexpr int kReload = 100, kCharged = 56;
+
+    Keys step(const Seen& s) {
+        const Seen::Thing* target = nullptr;
+        int phase = 0;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::bear) continue;
+            phase = t.shows >> 9 & 7;
+            const int state = t.shows & 31, bear = t.shows >> 8 & 1;
+            const bool away = state == 17 || state == 13 || state == 14;
+            const bool wanted = (phase == 1 && bear == 1) || (phase == 3 && bear == 0) || phase == 5;
+            if (!wanted || away) continue;
+            if (!target || std::abs(t.x - s.x) < std::abs(target->x - s.x)) target = &t;
+        }
+        ++sinceShot;
+        Keys k = 0;
+        int want = kHideX;
+        if (target) {
+            // Beside it on the arena's side that has room, at its feet's height.
+            want = target->x + (target->x > 224 ? -kBeside : kBeside);
+            want = std::clamp(want, kWest, kEast);
+        }
+        const bool onFloor = s.has(Seen::bFloor);
+        if (!onFloor) {
+            k = jumping > 0 ? kJump : 0;
+            if (jumping > 0) --jumping;
+            if (std::abs(s.x - want) > 2) k |= s.x < want ? kRight : kLeft;
+            return k | (target ? kCharge : 0);
+        }
+        jumping = 0;
+        if (target && std::abs(s.x - want) <= 6 && std::abs(s.y - target->y) <= 24) {
+            // In place: face the bear, and fire once charged.
+            k = kLook | kCharge | (target->x < s.x ? kLeft : kRight);
+            const bool facing = s.has(Seen::bFacesLeft) == (target->x < s.x);
+            if (facing && sinceShot > kReload + kCharged) {
+                k |= kShoot;
+                sinceShot = 0;
+            }
+            return k;
+        }
+        if (std::abs(s.x - want) <= 3) return target ? kCharge : 0;
+        const bool right = want > s.x;
+        k = right ? kRight : kLeft;
+        // Up where a wall stands in the way, or where the bear stands higher.
+        const bool wall = s.has(right ? Seen::bWallRight : Seen::bWallLeft);
+        const bool climb = target && s.y > target->y + 24 && std::abs(s.x - want) < 48;
+        if ((wall || climb) && !jumpHeld) {
+            k |= kJump;
+            jumping = 24;
+        }
+        jumpHeld = (k & kJump) != 0;
+        return k | (target && sinceShot > kReload ? kCharge : 0);
+    }
+    int sinceShot = 1000, jumping = 0;
+    bool jumpHeld = false;
+};
+
 }  // namespace
 
 bool Player::fightBoss(const Move& m) {
     Submarine submarine;
+    Bears bears;
     int defeats = 0;
     bool down = false;
     Seen last;
@@ -141,6 +212,7 @@ bool Player::fightBoss(const Move& m) {
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
                 case Boss::submarine: k = submarine.step(s); break;
+                case Boss::bears: k = bears.step(s); break;
             }
         }
         frame(k);

@@ -23,20 +23,26 @@
 //         (at most 22), 10 bytes each: what it is (u16: 1 the submarine,
 //         2 its nose, 3 its pilot, 4 a goon, 5 a bomb, 6 a bomb's light
 //         shaft, 7 a creature or anything else the player's shots hit, 8
-//         an item to pick up, 9 a robot that pushes the player back (prison
-//         and scan bots), 10 a drop of acid; robots and drops near the
-//         player come first), its body's centre x and y (i16, pixels), its width and
+//         an item to pick up), its body's centre x and y (i16, pixels), its width and
 //         height (u8 each) and what it shows of itself (u16: bit 15 it
 //         faces left; for the submarine bits 0-7 its action and 8-9 its
-//         state, for the pilot bit 0 whether it can be hurt, for a drop its
-//         state: 0 forming, 1 hanging, 2 falling)
+//         state, for the pilot bit 0 whether it can be hurt; 9 a guard
+//         bear of the duo's fight, showing its state in bits 0-4, which bear
+//         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
+//         homing missile, 11 a robot that pushes the player back (prison
+//         and scan bots), 12 a drop of acid, showing its state (0 forming,
+//         1 hanging, 2 falling); robots and drops near the player come
+//         first)
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
 
 #include "actors/goonzbomb.h"
+#include "actors/homingmissile.h"
 #include "actors/industrial/aciddrip.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/ostrovanboss/bear.h"
+#include "actors/ostrovanboss/coordinator.h"
 #include "actors/npcs/goon.h"
 #include "actors/pickup.h"
 #include "actors/prop.h"
@@ -115,7 +121,11 @@ void publishFight(hw::SharedHardwareBlock* mem) {
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         if (!(robot(a) || drop(a)) || !p.playerSys) continue;
         const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
-        if (dx >= -400 && dx <= 400 && dy >= -300 && dy <= 300) put(a, robot(a) ? 9 : 10, robot(a) ? 0 : ::actors::acid_drip::dropOf(a).state);
+        if (dx < -400 || dx > 400 || dy < -300 || dy > 300) continue;
+        if (robot(a))
+            put(a, 11, 0);
+        else
+            put(a, 12, ::actors::acid_drip::dropOf(a).state);
     }
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
@@ -135,6 +145,14 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             what = 5;
         } else if (a->impl == &::actors::shadebeam::ShadeBeamImpl) {
             what = 6;
+        } else if (a->impl == &::actors::ostrovanboss::BossBearImpl) {
+            namespace ob = ::actors::ostrovanboss;
+            const ob::View v = ob::view(a);
+            what = 9;
+            shows = static_cast<uint16_t>((v.state & 31) | (v.bearIndex & 1) << 8 | (ob::state.fight.phase & 7) << 9 |
+                                          (v.facingRight ? 0 : 0x8000));
+        } else if (a->impl == &::actors::homingmissile::HomingMissileImpl) {
+            what = 10;
         } else if (a->impl == &::actors::pickup::PickupItemImpl) {
             what = 8;
         } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
