@@ -231,12 +231,15 @@ bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value) {
         case Test::bitsSet: return (v & f.value) == f.value;
         case Test::bitsClear: return (v & f.value) == 0;
         case Test::bitsAtLeast: return static_cast<uint32_t>(__builtin_popcount(v)) >= f.value;
+        case Test::anySet: return (v & f.value) != 0;
+        case Test::bitsAtMost: return static_cast<uint32_t>(__builtin_popcount(v)) <= f.value;
     }
     return false;
 }
 
 std::string describe(const Fact& f) {
-    static const char* const kTests[] = {"any", "is", "at most", "at least", "has bits", "lacks bits", "bits at least"};
+    static const char* const kTests[] = {"any",        "is",          "at most",   "at least", "has bits",
+                                         "lacks bits", "bits at least", "has any of", "bits at most"};
     std::ostringstream o;
     o << f.name << " " << kTests[static_cast<int>(f.test)] << " " << f.value;
     return o.str();
