@@ -182,7 +182,8 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         if (r.left < r.right) shut.push_back(r);
     }
     const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
-    return levelreach::routeToAny(level_, check_, from, goals, false, {.shut = shut, .open = open, .standIn = standIn});
+    return levelreach::routeToAny(level_, check_, from, goals, false,
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -231,6 +232,9 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             return false;
         }
         if (!waitForDrops(hop)) return false;
+        if (trace_)
+            std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
+                      << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames() << "\n";
         for (uint8_t k : hop.keys) {
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
@@ -281,7 +285,7 @@ bool Shift::alignTo(const levelreach::Stand& at) {
         const int dx = at.x - (s.x - kBodyW / 2);
         if (std::abs(dx) <= 1 || feetOf(s) != at.feet || std::abs(dx) > 24) return true;
         // A drop falling on him: the drops' wait steps aside first.
-        if (dropFalling(s, s.x - kBodyW, s.x + kBodyW)) return true;
+        if (dropFalling(s, s.x - 24, s.x + 24)) return true;
         p_.frame(dx > 0 ? kRight : kLeft);
         p_.frame(0);
         if (!settle()) return false;
@@ -332,7 +336,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
         int dropX = 0;
         const bool under = falling(s, [&](const Seen::Thing& t) {
             dropX = near(t.x, s.x);
-            return std::abs(dropX - s.x) < kBodyW + 6;
+            return std::abs(dropX - s.x) < 24;
         });
         if (under) {
             // Away from the drop, the way the hop goes if it leaves it.
@@ -341,10 +345,14 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (flipped) toRight = !toRight;
             p_.frame(toRight ? kRight : kLeft);
             moved = true;
-            if (++steps % 8 == 0) {
-                if (std::abs(p_.seen().x - startX) < 4) flipped = !flipped;
-                startX = p_.seen().x;
+            // A wall that way, or a belt as fast as his walk: the other way
+            // (a belt that only slows him keeps him going).
+            const int gained = (p_.seen().x - startX) * (toRight ? 1 : -1);
+            if (p_.seen().has(toRight ? Seen::bWallRight : Seen::bWallLeft) || (++steps % 8 == 0 && gained <= 1)) {
+                flipped = !flipped;
+                steps = 0;
             }
+            if (steps == 0) startX = p_.seen().x;
             continue;
         }
         hanging = hop.keys.size() > 45;
@@ -352,11 +360,15 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             return x >= left && x <= right;
         });
-        if (!over) break;
+        hanging = false;
+        if (!over) {
+            if (moved) p_.frame(0);
+            return !moved;
+        }
         stay();
     }
-    if (moved) p_.frame(0);
-    return !moved;
+    // Drops without end over the way: another way is planned.
+    return false;
 }
 
 // Standing on the ore, its middle under the drill.
@@ -493,6 +505,24 @@ bool Shift::run() {
             }
         }
         levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
+        // A way that ends down in the next gallery leaves the rest of this
+        // one behind for good (there is no way back up): such goals wait
+        // until nothing else up here is in reach.
+        std::vector<Rect> leavingRects;
+        std::vector<Goal> leavingGoals;
+        while (w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery && rects.size() > 1) {
+            const auto at = static_cast<size_t>(w.goal);
+            leavingRects.push_back(rects[at]);
+            leavingGoals.push_back(goals[at]);
+            rects.erase(rects.begin() + w.goal);
+            goals.erase(goals.begin() + w.goal);
+            w = way(rects, standing(goals));
+        }
+        if (w.goal < 0 && !leavingRects.empty()) {
+            rects = leavingRects;
+            goals = leavingGoals;
+            w = way(rects, standing(goals));
+        }
         const bool robots = !p_.blockers().empty();
         if (w.goal < 0 && robots && ++waits < 40) {
             // A warder in the way: he walks on.
