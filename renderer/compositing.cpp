@@ -29,7 +29,8 @@ void forEachSpan(ScanlineRenderer* r, Fn fn) {
 void fillBackdrop(ScanlineRenderer* r) {
     forEachSpan(r, [r](int start, int end, WindowRule rule) {
         const uint32_t word = kBackdropFlags | backdropColour(r, rule);
-        fillWords(r->lineWords + start, end - start, word);
+        if (r->vectorLevel == VectorLevel::avx512) fillWordsSixteen(r->lineWords + start, end - start, word);
+        else fillWords(r->lineWords + start, end - start, word);
     });
 }
 
@@ -116,7 +117,7 @@ void compositeSprites(ScanlineRenderer* r, int priority) {
     const int first = std::max(r->spanStart, r->spriteFirstX[priority]);
     const int end = std::min(r->spanEnd, r->spriteEndX[priority]);
     int x = first;
-    if (r->vectorLevel == VectorLevel::avx2 && end - first >= 8) {
+    if (r->vectorLevel >= VectorLevel::avx2 && end - first >= 8) {
         x = compositeSpritesEight(r, priority, x, end, second, objWindow, outsideShows, insideShows);
     }
     if (end - x >= 4) {
@@ -184,6 +185,26 @@ __attribute__((target("avx2"))) int backdropBlendEight(uint32_t* words, int coun
     }
     return x;
 }
+
+// The backdrop blend over count words, sixteen at a time under lane masks
+// on AVX-512 processors.
+__attribute__((target("avx512f,avx512bw"))) void backdropBlendSixteen(uint32_t* words, int count, uint32_t backdrop,
+                                                                     uint32_t wA, uint32_t wB) {
+    // Each word and the backdrop side by side in byte pairs, weighted wA and wB.
+    const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>(wA | wB << 8));
+    const __m512i backdrops = _mm512_set1_epi32(static_cast<int>(backdrop));
+    const __m512i first = _mm512_set1_epi32(static_cast<int>(kFirstTargetBit));
+    const __m512i colourBits = _mm512_set1_epi32(0x00FFFFFF);
+    for (int x = 0; x < count; x += 16) {
+        const __mmask16 lanes = count - x >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << (count - x)) - 1);
+        const __m512i w = _mm512_maskz_loadu_epi32(lanes, words + x);
+        // No branch on whether any word mixes: it would be guessed wrong often.
+        const __mmask16 mixes = _mm512_mask_test_epi32_mask(lanes, w, first);
+        const __m512i lo = _mm512_srli_epi16(_mm512_maddubs_epi16(_mm512_unpacklo_epi8(w, backdrops), weights), 4);
+        const __m512i hi = _mm512_srli_epi16(_mm512_maddubs_epi16(_mm512_unpackhi_epi8(w, backdrops), weights), 4);
+        _mm512_mask_storeu_epi32(words + x, mixes, _mm512_and_si512(_mm512_packus_epi16(lo, hi), colourBits));
+    }
+}
 }  // namespace
 
 void runFinalPasses(ScanlineRenderer* r) {
@@ -192,12 +213,16 @@ void runFinalPasses(ScanlineRenderer* r) {
     if (r->backdropSecondTarget && (r->secondPassNeeded || anyFirstTarget)) {
         forEachSpan(r, [r](int start, int end, WindowRule rule) {
             const uint32_t backdrop = backdropColour(r, rule);
+            if (r->vectorLevel == VectorLevel::avx512) {
+                backdropBlendSixteen(r->lineWords + start, end - start, backdrop, r->blendWeightA, r->blendWeightB);
+                return;
+            }
             const __m128i backdrops = _mm_set1_epi32(static_cast<int>(backdrop));
             const __m128i weightA = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightA));
             const __m128i weightB = _mm_set1_epi16(static_cast<int16_t>(r->blendWeightB));
             const __m128i first = _mm_set1_epi32(static_cast<int>(kFirstTargetBit));
             int x = start;
-            if (r->vectorLevel == VectorLevel::avx2) {
+            if (r->vectorLevel >= VectorLevel::avx2) {
                 x += backdropBlendEight(r->lineWords + start, end - start, backdrop, r->blendWeightA, r->blendWeightB);
             }
             for (; x + 4 <= end; x += 4) {

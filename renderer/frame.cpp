@@ -1,4 +1,5 @@
 // The renderer's frame cycle: power-on state, drawing one line, ending a frame.
+#include <algorithm>
 #include <cstring>
 
 #include "renderer/compositing.h"
@@ -20,7 +21,12 @@ void rendererCreate(ScanlineRenderer* r) {
         rendererWriteVram, rendererWritePalette, rendererWriteOam, rendererDrawScanline,
         rendererFinishFrame, rendererGetPixels, rendererPutPixels,
     };
-    r->vectorLevel = __builtin_cpu_supports("avx2")    ? VectorLevel::avx2
+    r->objWindowByPixel = false;
+    r->spanBySpan = false;
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
+    r->vectorLevel = avx512                            ? VectorLevel::avx512
+                     : __builtin_cpu_supports("avx2")  ? VectorLevel::avx2
                      : __builtin_cpu_supports("ssse3") ? VectorLevel::ssse3
                                                        : VectorLevel::sse2;
 }
@@ -46,6 +52,11 @@ void rendererReset(ScanlineRenderer* r) {
     r->objWindowRule = WindowRule{0, 2};
     r->spriteListDirty = true;
     r->spriteSnapshotValid = false;
+    fillWords(r->spriteWords, GBA_VIDEO_HORIZONTAL_MAX_PIXELS, kEmptySprite);
+    for (int p = 0; p < 4; ++p) {
+        r->spriteFirstX[p] = GBA_VIDEO_HORIZONTAL_MAX_PIXELS;
+        r->spriteEndX[p] = 0;
+    }
     r->spriteCount = 0;
     std::memset(r->lineSpriteStart, 0, sizeof r->lineSpriteStart);
     r->blendWeightA = r->blendWeightB = r->brightnessLevel = 0;
@@ -116,6 +127,72 @@ void drawBackground(ScanlineRenderer* r, Kind kind, BackgroundState& bg, int y) 
     }
 }
 
+bool shownInRule(const ScanlineRenderer* r, int b) {
+    return ((r->currentRule.enables >> b) & 1) || ((r->displayControl & 0x8000) && ((r->objWindowRule.enables >> b) & 1));
+}
+
+void setSpan(ScanlineRenderer* r, int k) {
+    r->spanStart = k == 0 ? 0 : r->spans[k - 1].endX;
+    r->spanEnd = r->spans[k].endX;
+    r->currentRule = r->spans[k].rule;
+}
+
+// The layers of the line span by span: in each span, priorities 0 to 3, at
+// each the sprites and then the backgrounds in index order.
+void drawSpanBySpan(ScanlineRenderer* r, int mode, unsigned spriteMask, int y) {
+    for (int k = 0; k < r->spanCount; ++k) {
+        setSpan(r, k);
+        if (r->spanEnd <= r->spanStart) continue;
+        for (const int* b = kFlagOrder[mode]; *b >= 0; ++b) {
+            if (r->backgrounds[*b].enableState == 4) updateBackgroundFlags(r, r->backgrounds[*b]);
+        }
+        for (int p = 0; p < 4; ++p) {
+            if (spriteMask & (1u << p)) compositeSprites(r, p);
+            for (int b = 0; b < 4; ++b) {
+                BackgroundState& bg = r->backgrounds[b];
+                if (bg.enableState != 4 || bg.priority != p || kLayerKinds[mode][b] == Kind::none) continue;
+                if (shownInRule(r, b)) drawBackground(r, kLayerKinds[mode][b], bg, y);
+            }
+        }
+    }
+}
+
+// The same pixels in the same order, layer by layer: spans touch no pixel of
+// one another, so each priority's sprites are merged span by span, and each
+// background is drawn once over every run of neighbouring spans whose rules
+// treat it alike (the same enable bit and blending bit). Affine and bitmap
+// backgrounds with mosaic go span by span, as their samples are held from
+// each span's start.
+void drawLayerByLayer(ScanlineRenderer* r, int mode, unsigned spriteMask, int y) {
+    for (int p = 0; p < 4; ++p) {
+        if (spriteMask & (1u << p)) {
+            for (int k = 0; k < r->spanCount; ++k) {
+                setSpan(r, k);
+                if (r->spanEnd > r->spanStart) compositeSprites(r, p);
+            }
+        }
+        for (int b = 0; b < 4; ++b) {
+            BackgroundState& bg = r->backgrounds[b];
+            const Kind kind = kLayerKinds[mode][b];
+            if (bg.enableState != 4 || bg.priority != p || kind == Kind::none) continue;
+            const uint8_t alike = static_cast<uint8_t>((1u << b) | kRuleBlend);
+            const bool joins = kind == Kind::text || !bg.mosaic;
+            for (int k = 0; k < r->spanCount;) {
+                setSpan(r, k);
+                int next = k + 1;
+                while (joins && next < r->spanCount &&
+                       ((r->spans[next].rule.enables ^ r->currentRule.enables) & alike) == 0)
+                    ++next;
+                r->spanEnd = r->spans[next - 1].endX;
+                k = next;
+                if (r->spanEnd <= r->spanStart || !shownInRule(r, b)) continue;
+                updateBackgroundFlags(r, bg);
+                drawBackground(r, kind, bg, y);
+            }
+        }
+    }
+}
+
 void copyToOutput(ScanlineRenderer* r, int y) {
     uint32_t* out = r->outputPixels + static_cast<int64_t>(y) * r->outputStride;
     const int width = videoHorizontalPixels;
@@ -156,8 +233,14 @@ void rendererDrawScanline(ScanlineRenderer* r, int y) {
         for (int x = 0; x < videoHorizontalPixels; ++x) out[x] = kWhite;
         return;
     }
-    const int width4 = (videoHorizontalPixels + 3) & ~3;
-    fillWords(r->spriteWords, width4, kEmptySprite);
+    // The sprites of the last drawn line wrote only inside their ranges: the
+    // rest of spriteWords still holds the empty value.
+    int from = GBA_VIDEO_HORIZONTAL_MAX_PIXELS, to = 0;
+    for (int p = 0; p < 4; ++p) {
+        from = std::min(from, r->spriteFirstX[p]);
+        to = std::max(to, r->spriteEndX[p]);
+    }
+    if (from < to) fillWords(r->spriteWords + from, to - from, kEmptySprite);
     cutWindowSpans(r, y);
     stepEnableStates(r);
     if (r->effectPalettesDirty) {
@@ -169,27 +252,9 @@ void rendererDrawScanline(ScanlineRenderer* r, int y) {
     const unsigned spriteMask = drawSpritesOfLine(r, y);
 
     const bool objWindow = r->displayControl & 0x8000;
-    int start = 0;
-    for (int k = 0; k < r->spanCount; ++k) {
-        const int end = r->spans[k].endX;
-        r->spanStart = start;
-        r->spanEnd = end;
-        r->currentRule = r->spans[k].rule;
-        start = end;
-        if (end <= r->spanStart) continue;
-        for (const int* b = kFlagOrder[mode]; *b >= 0; ++b) {
-            if (r->backgrounds[*b].enableState == 4) updateBackgroundFlags(r, r->backgrounds[*b]);
-        }
-        for (int p = 0; p < 4; ++p) {
-            if (spriteMask & (1u << p)) compositeSprites(r, p);
-            for (int b = 0; b < 4; ++b) {
-                BackgroundState& bg = r->backgrounds[b];
-                if (bg.enableState != 4 || bg.priority != p || kLayerKinds[mode][b] == Kind::none) continue;
-                const bool shown = (r->currentRule.enables >> b) & 1 || (objWindow && ((r->objWindowRule.enables >> b) & 1));
-                if (shown) drawBackground(r, kLayerKinds[mode][b], bg, y);
-            }
-        }
-    }
+    if (objWindow) maskObjWindow(r);
+    if (r->spanBySpan) drawSpanBySpan(r, mode, spriteMask, y);
+    else drawLayerByLayer(r, mode, spriteMask, y);
     runFinalPasses(r);
     if (mode != 0) advanceAffinePoints(r);
     for (int b = 0; b < 4; ++b) {

@@ -53,29 +53,6 @@ void writeReferencePoint(ScanlineRenderer* r, int bgIndex, int which, bool high,
     if (cur != r->lineHistory[r->nextLine].affinePoints[point]) markLineDirty(r, r->nextLine);
 }
 
-void writeLeftEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.xStart = v;
-    if (v > limit && w.xEnd < v) w.xStart = 0;
-}
-void writeRightEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.xEnd = v;
-    if (v > limit) {
-        w.xEnd = static_cast<uint16_t>(limit);
-        if (limit < w.xStart) w.xStart = static_cast<uint16_t>(limit);
-    }
-}
-void writeTopEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.yStart = v;
-    if (v > limit && w.yEnd < v) w.yStart = 0;
-}
-void writeBottomEdge(WindowRegion& w, uint16_t v, int limit) {
-    w.yEnd = v;
-    if (v > limit) {
-        w.yEnd = static_cast<uint16_t>(limit);
-        if (limit < w.yStart) w.yStart = static_cast<uint16_t>(limit);
-    }
-}
-
 void writeBlendControl(ScanlineRenderer* r, uint16_t v) {
     for (int b = 0; b < 4; ++b) {
         r->backgrounds[b].firstTarget = (v >> b) & 1;
@@ -92,46 +69,12 @@ void writeBlendControl(ScanlineRenderer* r, uint16_t v) {
 
 }  // namespace
 
-namespace {
-
-// Registers whose decoding depends on nothing but the value written (slot =
-// address / 2): green swap, scroll offsets, the affine matrices, WININ,
-// WINOUT, MOSAIC, BLDCNT, BLDALPHA and BLDY.
-constexpr uint64_t kValueOnlySlots = (1ull << 1) | (0xFFull << 8) | (0xFull << 16) | (0xFull << 24) | (0x3Full << 40);
-
-// The common tail: the register file and the line's history.
-uint32_t recordRegister(ScanlineRenderer* r, uint32_t slot, uint16_t stored) {
-    r->registerFile[slot] = stored;
-    uint16_t& history = r->lineHistory[r->nextLine].registers[slot];
-    if (history != stored) {
-        history = stored;
-        markLineDirty(r, r->nextLine);
-    }
-    return stored;
-}
-
-// Kept out of line so that the common path above stays small.
-__attribute__((noinline)) uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v);
-
-}  // namespace
-
 uint32_t rendererWriteVideoRegister(ScanlineRenderer* r, uint32_t address, uint32_t value) {
-    const uint16_t v = static_cast<uint16_t>(value);
-    const uint32_t slot = address >> 1;
-    // The host hands every register over before every line, mostly with the
-    // value of the line before: decoding such a value again changes nothing.
-    if (address < 0x60 && !(address & 1) && ((kValueOnlySlots >> slot) & 1) && r->lastRegisterValue[slot] == v) {
-        return recordRegister(r, slot, r->registerFile[slot]);
-    }
-    return decodeRegister(r, address, v);
+    return writeVideoRegister(r, address, value);
 }
 
-namespace {
-
-uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
+uint32_t writeChangedVideoRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     uint16_t stored = v;
-    const int W = videoHorizontalPixels;
-    const int H = videoVerticalPixels;
     switch (address) {
     case 0x00:
         stored = v & ~0x0008;
@@ -176,14 +119,6 @@ uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
     case 0x3A: writeReferencePoint(r, 3, 0, true, v); break;
     case 0x3C: writeReferencePoint(r, 3, 1, false, v); break;
     case 0x3E: writeReferencePoint(r, 3, 1, true, v); break;
-    case 0x40: writeLeftEdge(r->window0, v, W); break;
-    case 0x42: writeRightEdge(r->window0, v, W); break;
-    case 0x44: writeLeftEdge(r->window1, v, W); break;
-    case 0x46: writeRightEdge(r->window1, v, W); break;
-    case 0x48: writeTopEdge(r->window0, v, H); break;
-    case 0x4A: writeBottomEdge(r->window0, v, H); break;
-    case 0x4C: writeTopEdge(r->window1, v, H); break;
-    case 0x4E: writeBottomEdge(r->window1, v, H); break;
     case 0x50:
         stored = v & 0x3F3F;
         r->window0.rule.enables = stored & 0xFF;
@@ -221,9 +156,8 @@ uint32_t decodeRegister(ScanlineRenderer* r, uint32_t address, uint16_t v) {
         return recordRegister(r, address >> 1, stored);
     }
     const uint32_t slot = address >> 1;
-    if ((kValueOnlySlots >> slot) & 1) r->lastRegisterValue[slot] = v;
+    if ((kRememberedSlots >> slot) & 1) r->lastRegisterValue[slot] = v;
     return recordRegister(r, slot, stored);
 }
 
-}  // namespace
 }  // namespace ruvo

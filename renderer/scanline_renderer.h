@@ -29,9 +29,10 @@ inline constexpr uint8_t kRuleSprites = 1u << 4;
 inline constexpr uint8_t kRuleBlend = 1u << 5;
 
 // Instruction sets beyond the x86-64 baseline (SSE2) that drawing loops use
-// where the processor has them: byte shuffles (SSSE3), and eight-lane
-// vectors (AVX2). Every level draws the same picture.
-enum class VectorLevel : uint8_t { sse2, ssse3, avx2 };
+// where the processor has them: byte shuffles (SSSE3), eight-lane vectors
+// (AVX2), and sixteen-lane vectors with lane masks (AVX-512 F, BW and VL,
+// with AVX2). Every level draws the same picture.
+enum class VectorLevel : uint8_t { sse2, ssse3, avx2, avx512 };
 
 struct WindowRule {
     uint8_t enables;
@@ -154,12 +155,25 @@ struct ScanlineRenderer {
     // of 16 colours is one 16-byte row per channel, for byte shuffles.
     alignas(16) uint8_t basePlanes[3][768];
     alignas(16) uint8_t effectPlanes[3][768];
-    // The value last written to each register address (index = address / 2),
-    // or a value out of the 16-bit range for none since the reset.
+    // The value last written to each register address (index = address / 2)
+    // whose repeated value is not decoded again, or a value out of the 16-bit
+    // range for none since the reset (and for the other registers).
     uint32_t lastRegisterValue[48];
     // The widest vector instructions the drawing loops use on this
     // processor; set by rendererCreate.
     VectorLevel vectorLevel;
+    // With the sprite window on, bit x of the line being drawn: pixel x lies
+    // inside it (bit 24 of lineWords once the sprites are drawn). The layers
+    // are drawn run by run, each run wholly inside or outside.
+    uint64_t objWindowMask[GBA_VIDEO_HORIZONTAL_MAX_PIXELS / 64];
+    // Decide inside or outside the sprite window pixel by pixel instead, in
+    // the drawers' general loops: the reference the runs are checked against
+    // (false after rendererCreate).
+    bool objWindowByPixel;
+    // Draw every window span on its own, all layers of one span before the
+    // next: the reference for drawing a background once over neighbouring
+    // spans that treat it alike (false after rendererCreate).
+    bool spanBySpan;
 };
 
 // Fills the operation table; the display state is set up by init.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "renderer/compositing.h"
 #include "renderer/drawers.h"
@@ -322,7 +323,7 @@ int drawSpriteSpan(ScanlineRenderer* r, const SpriteLine& sl, bool anySecond) {
         const uint32_t valueMask = eightBit ? 0xFF : 0xF;
         const bool wide = mode != 2 && !perPixelPalette;
         const uint32_t* palette = outsidePal + paletteBase;
-        const bool eightLanes = !eightBit && r->vectorLevel == VectorLevel::avx2;
+        const bool eightLanes = !eightBit && r->vectorLevel >= VectorLevel::avx2;
         const uint8_t (*planes)[768] = outsidePal == r->effectPalette ? r->effectPlanes : r->basePlanes;
         for (int k = (first - x) >> 3; k <= (last - 1 - x) >> 3; ++k) {
             const int sx0 = x + 8 * k;
@@ -388,6 +389,31 @@ int drawSprite(ScanlineRenderer* r, const SpriteEntry& s, int ly) {
     return drawSpriteSpan(r, prepareSprite(r, s, ly), anySecondTarget(r));
 }
 
+namespace {
+
+// Whether the sprite table holds the snapshot's bytes, on AVX-512
+// processors: the table is read whole on every line with sprites, where an
+// early way out saves nothing (the table rarely changes within a frame).
+__attribute__((target("avx512f,avx512bw"))) bool sameSpriteTableWide(const uint8_t* a, const uint8_t* b) {
+    __m512i differ = _mm512_setzero_si512();
+    for (size_t i = 0; i < sizeof ScanlineRenderer::spriteSnapshot; i += 256) {
+        const __m512i d0 = _mm512_xor_si512(_mm512_loadu_si512(a + i), _mm512_loadu_si512(b + i));
+        const __m512i d1 = _mm512_xor_si512(_mm512_loadu_si512(a + i + 64), _mm512_loadu_si512(b + i + 64));
+        const __m512i d2 = _mm512_xor_si512(_mm512_loadu_si512(a + i + 128), _mm512_loadu_si512(b + i + 128));
+        const __m512i d3 = _mm512_xor_si512(_mm512_loadu_si512(a + i + 192), _mm512_loadu_si512(b + i + 192));
+        differ = _mm512_ternarylogic_epi64(differ, d0, _mm512_or_si512(d1, _mm512_or_si512(d2, d3)), 0xFE);
+    }
+    return _mm512_test_epi64_mask(differ, differ) == 0;
+}
+
+bool sameSpriteTable(const ScanlineRenderer* r) {
+    const auto* table = static_cast<const uint8_t*>(r->spriteMemory);
+    if (r->vectorLevel == VectorLevel::avx512) return sameSpriteTableWide(r->spriteSnapshot, table);
+    return std::memcmp(r->spriteSnapshot, table, sizeof r->spriteSnapshot) == 0;
+}
+
+}  // namespace
+
 unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     for (int p = 0; p < 4; ++p) {
         r->spriteFirstX[p] = GBA_VIDEO_HORIZONTAL_MAX_PIXELS;
@@ -396,7 +422,7 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
     r->spriteCycleBudget = (r->displayControl & 0x20) ? 954 : 1210;
     if (!(r->displayControl & 0x1000)) return 0;
     if (r->spriteListDirty) {
-        if (!r->spriteSnapshotValid || std::memcmp(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot) != 0) {
+        if (!r->spriteSnapshotValid || !sameSpriteTable(r)) {
             r->spriteCount = buildSpriteList(r->spriteMemory, r->spriteList);
             indexSpritesByLine(r);
             std::memcpy(r->spriteSnapshot, r->spriteMemory, sizeof r->spriteSnapshot);
@@ -422,10 +448,15 @@ unsigned drawSpritesOfLine(ScanlineRenderer* r, int y) {
         if (!direct && ly < s.top) ly += 256;
         const int priority = (s.attrC >> 11) & 3;
         const SpriteLine sprite = prepareSprite(r, s, ly);
+        // The screen columns the sprite may draw (all of them with mosaic,
+        // which stretches its right edge): spans beside them are passed over.
+        const bool doubleSize = (s.attrA & 0x300) == 0x300;
+        const int left = sprite.mosaic ? std::numeric_limits<int>::min() : sprite.x;
+        const int right = sprite.mosaic ? std::numeric_limits<int>::max() : sprite.x + (sprite.w << (doubleSize ? 1 : 0));
         int start = 0;
         for (int k = 0; k < r->spanCount; ++k) {
             const int end = r->spans[k].endX;
-            if (end > start) {
+            if (end > start && end > left && start < right) {
                 r->spanStart = start;
                 r->spanEnd = end;
                 r->currentRule = r->spans[k].rule;

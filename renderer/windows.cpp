@@ -1,5 +1,7 @@
 #include "renderer/windows.h"
 
+#include <emmintrin.h>
+
 #include "renderer/renderer_log.h"
 
 namespace ruvo {
@@ -68,6 +70,21 @@ void insertWindowSpan(ScanlineRenderer* r, int start, int end, WindowRule rule) 
             --r->spanCount;
         }
     }
+}
+
+void maskObjWindow(ScanlineRenderer* r) {
+    const int width = videoHorizontalPixels;
+    for (int word = 0; word * 64 < width; ++word) {
+        uint64_t bits = 0;
+        // Bit 24 of each word moved to its sign bit, four words at a time.
+        for (int q = 0; q < 16 && word * 64 + 4 * q < width; ++q) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->lineWords + word * 64 + 4 * q));
+            bits |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(w, 7)))) << (4 * q);
+        }
+        r->objWindowMask[word] = bits;
+    }
+    // Past the line's end: whatever is there, no run reaches it.
+    if (width % 64) r->objWindowMask[width / 64] &= (uint64_t{1} << (width % 64)) - 1;
 }
 
 }  // namespace ruvo

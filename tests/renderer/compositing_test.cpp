@@ -121,7 +121,8 @@ TEST_F(RendererTest, ALayerBehindASecondPassSpriteUsesItsBaseColour) {
     std::memcpy(mem->oam, &a, 4);
     std::memcpy(mem->oam + 4, &b, 4);
     std::memcpy(mem->oam + 8, &c, 4);
-    for (const auto level : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
+    for (const auto level : {ruvo::VectorLevel::sse2, ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2,
+                                 ruvo::VectorLevel::avx512}) {
         if (level > r->vectorLevel) continue;
         r->vectorLevel = level;
         ruvo::markAllLinesDirty(r.get());

@@ -142,7 +142,7 @@ TEST_F(RendererTest, EveryVectorLevelDrawsTheSamePicture) {
         int fromLayers = 0;
         for (int x = 0; x < width; ++x) fromLayers += pixel(x, 30) != r->basePalette[0];
         EXPECT_GT(fromLayers, width / 2);
-        for (const auto level : {ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2}) {
+        for (const auto level : {ruvo::VectorLevel::ssse3, ruvo::VectorLevel::avx2, ruvo::VectorLevel::avx512}) {
             if (level > detected) continue;  // not on this processor
             r->vectorLevel = level;
             std::fill(output.begin(), output.end(), 0);

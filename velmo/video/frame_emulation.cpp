@@ -1,6 +1,11 @@
 // One emulated display frame: vertical blank, palette hand-over, and per line
 // VCOUNT, the line-match interrupt, the register hand-over, the line itself,
 // horizontal-blank DMA and the horizontal-blank interrupt.
+#include <iterator>
+#include <utility>
+
+#include "renderer/palette.h"
+#include "renderer/registers.h"
 #include "renderer/scanline_renderer.h"
 #include "velmo/video/video.h"
 
@@ -15,6 +20,14 @@ constexpr uint16_t kHandOver[44] = {
     0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x2E, 0x30, 0x32, 0x34, 0x36, 0x38, 0x3A, 0x3C, 0x3E,
     0x40, 0x42, 0x48, 0x4A, 0x44, 0x46, 0x4C, 0x4E, 0x50, 0x52, 0x54, 0x56, 0x58, 0x5A,
 };
+
+// The hand-over of one line, rendererWriteVideoRegister at each address in
+// turn, with the addresses known here so that each write's checks fold to
+// its register's own.
+template <size_t... I>
+void handOverRegisters(ruvo::ScanlineRenderer& r, const hw::SharedHardwareBlock& block, std::index_sequence<I...>) {
+    (ruvo::writeVideoRegister(&r, kHandOver[I], block.reg16(kHandOver[I])), ...);
+}
 }  // namespace
 
 ruvo::ScanlineRenderer& renderer() { return gRenderer; }
@@ -50,14 +63,14 @@ void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq) {
     dispstat |= 1;
     irq(hw::irqVBlank);
     const uint16_t* palette = block.palette();
-    for (uint32_t i = 0; i < 768; ++i) r.ops.writePalette(&r, 2 * i, palette[i]);
+    for (uint32_t i = 0; i < 768; ++i) ruvo::writePalette(&r, 2 * i, palette[i]);
     const int h = ruvo::videoVerticalPixels;
     for (int y = 0; y < h; ++y) {
         block.reg16(hw::reg::VCOUNT) = static_cast<uint16_t>(y);
         const uint16_t status = block.reg16(hw::reg::DISPSTAT);
         r.spriteListDirty = true;
         if ((status >> 8) == y) irq(hw::irqVCount);
-        for (uint16_t offset : kHandOver) r.ops.writeVideoRegister(&r, offset, block.reg16(offset));
+        handOverRegisters(r, block, std::make_index_sequence<std::size(kHandOver)>());
         r.ops.drawScanline(&r, y);
         dmaTransfer(block);
         irq(hw::irqHBlank);

@@ -6,8 +6,8 @@
 // counted at each place: the level's records, the records with a live actor
 // and the actor pool's slots in use.
 //
-// The booted game must stand in the level (enterLevel, then frames until
-// standsIn holds). The level's scripts may halt the spawner; the walk counts
+// The booted game must stand in the level (prepareVisit and enterLevel, then
+// frames until standsIn holds). The level's scripts may halt the spawner; the walk counts
 // what the level's records make, so it runs the spawner regardless.
 #pragma once
 
@@ -18,13 +18,20 @@
 
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/transition.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/obj_tile_manager.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
+#include "savedata.h"
+#include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/prison_day.h"
+#include "scripts/lunarpenscripts.h"
 #include "systems/actors.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
+#include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
 
@@ -43,6 +50,27 @@ struct Place {
     int sharedTiles = 0;     // tile runs given out shared for want of room
     int sharedBanks = 0;     // palettes given bank 0 for want of a bank
 };
+
+// What a visit starts from, as the level tour's: a fresh save in file 0 (after
+// `prepare`, which may change it), the council level and the prison's cells
+// as on a second arrival (without their cutscene or card), the player in its
+// own form, and nothing left open that a door would shut on the way out
+// (the last level's transition and a limited circle).
+inline void prepareVisit(void (*prepare)() = nullptr) {
+    savedata::activeSavFileIndex = 0;
+    savedata::reset(false);
+    if (prepare) prepare();
+    scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
+    scenes::prison_day::state.hasShownDay = true;
+    savedata::sav.prisonDayFlags =
+        static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+    systems::player::state.spawnAsRudodir = false;
+    namespace cw = drune::systems::circularwindow;
+    namespace transition = drune::systems::transition;
+    if (transition::transitionSys) transition::transitionSys->procs->close(transition::transitionSys);
+    if (cw::circularWindowSys) cw::circularWindowSys->procs->close(cw::circularWindowSys);
+    transition::transitionKind = transition::tkFade;
+}
 
 // Sends the game to the level as the level tour does: its player start when
 // it has one, else its first level point (the true core a little further in,

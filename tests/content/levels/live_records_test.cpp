@@ -14,13 +14,7 @@
 #include <cstdlib>
 
 #include "booted_game_test.h"
-#include "drune/systems/circularwindow.h"
-#include "drune/systems/transition.h"
 #include "savedata.h"
-#include "scenes/cutscene_ie_maxcliff.h"
-#include "scenes/prison_day.h"
-#include "scripts/lunarpenscripts.h"
-#include "systems/player.h"
 #include "tests/content/levels/live_records.h"
 
 namespace {
@@ -33,23 +27,7 @@ constexpr int64_t kFreeSlots = 24;
 class LiveRecords : public test::BootedGameTest {
 protected:
     bool enter(int level, void (*prepare)() = nullptr) {
-        savedata::activeSavFileIndex = 0;
-        savedata::reset(false);
-        if (prepare) prepare();
-        // As the level tour enters them: the council level and the prison's
-        // cells open as on a second arrival, without their cutscene or card.
-        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
-        scenes::prison_day::state.hasShownDay = true;
-        savedata::sav.prisonDayFlags =
-            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
-        systems::player::state.spawnAsRudodir = false;
-        // What a level leaves open that a door would shut on the way out:
-        // its transition and a limited circle.
-        namespace cw = drune::systems::circularwindow;
-        namespace transition = drune::systems::transition;
-        if (transition::transitionSys) transition::transitionSys->procs->close(transition::transitionSys);
-        if (cw::circularWindowSys) cw::circularWindowSys->procs->close(cw::circularWindowSys);
-        transition::transitionKind = transition::tkFade;
+        lr::prepareVisit(prepare);
         // A level may ask for a scene of its own as it opens (the fishing
         // spot's game): the request is made again until the level stands.
         for (int i = 0; i < 900; ++i) {
