@@ -159,7 +159,8 @@ void run(Actor* a, Bear& b) {
         }
     }
     b.vel.y += kGravity;
-    if (world::moveX(a->body, b.vel.x, kWallMask) & world::cfSolid) b.vel.x = 0;
+    const bool walled = (world::moveX(a->body, b.vel.x, kWallMask) & world::cfSolid) != 0;
+    if (walled) b.vel.x = 0;
     const bool wasOnGround = b.onGround;
     const bool landed = (world::moveY(a->body, b.vel.y, kFeetMask) & kFeetMask) != 0;
     if (landed) {
@@ -167,6 +168,12 @@ void run(Actor* a, Bear& b) {
         b.onGround = true;
     } else {
         b.onGround = false;
+    }
+    // A wall between the bear on its feet and the point it runs to (a run
+    // that fell short into a pit): it jumps there on its arc instead.
+    if (walled && b.onGround && std::abs(dx) > kRunStopWithin) {
+        setState(a, bsJump);
+        return;
     }
     if (wasOnGround && !b.onGround && playing(b) != anTurn) play(b, anFalling);
     anims::update(b.anim);

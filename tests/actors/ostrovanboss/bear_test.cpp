@@ -178,6 +178,24 @@ TEST_F(BossBear, ARunEndsAtOnceGoingLeftAndAfterAGlideGoingRight) {
     }
 }
 
+// A run that meets a wall (a bear fallen short into a pit on its way) does
+// not press on against it: the bear jumps on its arc to the run's point.
+TEST_F(BossBear, ARunThatMeetsAWallJumpsToItsPoint) {
+    map.fill(4, 9, 4, 11, 1);  // a wall three cells high west of the bear
+    open(40);
+    Actor* a = bear(120);
+    ob::setPattern(a, ob::ptIdle);
+    ob::detail::runTo(a, {24, kFloorY});
+    bool jumped = false;
+    for (int frames = 0; frames < 300 && v(a).state != ob::bsIdle; ++frames) {
+        frame();
+        jumped = jumped || v(a).state == ob::bsJump;
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_EQ(centre(a), 24);
+    EXPECT_EQ(feetOf(a), kFloorY);
+}
+
 // The kick lands as its fourth picture begins: the player is knocked back
 // towards the bear's facing side; a raised shield breaks and the player
 // rolls away, stopped; without one the player dies.

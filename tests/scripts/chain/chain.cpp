@@ -238,8 +238,8 @@ bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value) {
 }
 
 std::string describe(const Fact& f) {
-    static const char* const kTests[] = {"any",        "is",          "at most",   "at least", "has bits",
-                                         "lacks bits", "bits at least", "has any of", "bits at most"};
+    static const char* const kTests[] = {"any", "is", "at most", "at least", "has bits", "lacks bits", "bits at least",
+                                         "has a bit of", "bits at most"};
     std::ostringstream o;
     o << f.name << " " << kTests[static_cast<int>(f.test)] << " " << f.value;
     return o.str();

@@ -66,7 +66,7 @@ const Leg kCoreLegs[] = {
 // out by the dark core's door to Teeko's last talk and the Laserblade Grip.
 const Leg kBearLegs[] = {
     {"the landing", {{Do::carryOn}}, kCore, kAllAbilities, {}},
-    {"the bears beaten", {reach(338, 680, 32, 64), fight(Boss::bears, questDone(kBearsBeaten))}, kCore, kAllAbilities,
+    {"the bears beaten", {fight(Boss::bears, questDone(kBearsBeaten))}, kCore, kAllAbilities,
      {questDone(kBearsBeaten)}},
 };
 

@@ -116,72 +116,115 @@ struct Submarine {
 
 // The guard bears over the acid pit: the bear the fight lets be beaten (the
 // shooter on the pillar in the first and third phases, either in the last)
-// is struck with a charged shot from beside it, on its own ground, facing
-// it; while the bears are away and the missiles fly, and while no bear can
-// be struck, he waits under the west ledge of the pit, where a missile
-// from above meets the rock before it can turn to him. A first cut: it
-// does not win yet (the shooter that should hold the pillar falls into the
-// east pit on its run there, and the driver loses its way out of the arena).
+// is beaten by the platform over it, shot down from beside it on the pillar
+// once every platform stands again (up and across, so the shot meets the
+// platform before the bear), or where no platform hangs over it, by a
+// charged shot from beside it. While no bear can be beaten he waits on
+// the pillar; fallen into a pit, he climbs out the way the traversal finds
+// (Player::fightBoss). Not winning yet: the platform over the shooter is
+// not met from a place on the pillar, and the player falls to the bears'
+// kicks and grenades.
 struct Bears {
-    static constexpr int kHideX = 56;      // under the pit's west ledge
-    static constexpr int kBeside = 36;     // how far from the bear's centre he fires
+    static constexpr int kWaitX = 224;     // the pillar's middle
+    static constexpr int kPitTop = 930;    // a centre below this: in one of the pits
+    static constexpr int kPillarY = 898;   // his centre standing on the pillar
+    static constexpr int kBeside = 36;     // how far from the bear's centre a charged shot is fired
+    static constexpr int kUnderKick = 40;  // how far from it the jump for the platform shot starts (its kick reaches 30)
     static constexpr int kWest = 20, kEast = 376;
-    static constexpr int kReload = 100, kCharged = 56;
+    static constexpr int kReload = 100, kCharged = 56, kPlatforms = 7;
 
     Keys step(const Seen& s) {
         const Seen::Thing* target = nullptr;
-        int phase = 0;
+        int standing = 0;
         for (int i = 0; i < s.thingCount; ++i) {
             const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what == Seen::Thing::platform && t.shows == 0) ++standing;
             if (t.what != Seen::Thing::bear) continue;
-            phase = t.shows >> 9 & 7;
-            const int state = t.shows & 31, bear = t.shows >> 8 & 1;
+            const int phase = t.shows >> 9 & 7, state = t.shows & 31, bear = t.shows >> 8 & 1;
             const bool away = state == 17 || state == 13 || state == 14;
             const bool wanted = (phase == 1 && bear == 1) || (phase == 3 && bear == 0) || phase == 5;
             if (!wanted || away) continue;
             if (!target || std::abs(t.x - s.x) < std::abs(target->x - s.x)) target = &t;
         }
-        ++sinceShot;
-        Keys k = 0;
-        int want = kHideX;
-        if (target) {
-            // Beside it on the arena's side that has room, at its feet's height.
-            want = target->x + (target->x > 224 ? -kBeside : kBeside);
-            want = std::clamp(want, kWest, kEast);
+        // The platform over the bear.
+        const Seen::Thing* over = nullptr;
+        for (int i = 0; target && i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what == Seen::Thing::platform && t.y < target->y && std::abs(t.x - target->x) <= t.w / 2 &&
+                (!over || std::abs(t.x - target->x) < std::abs(over->x - target->x)))
+                over = &t;
         }
+        ++sinceShot;
+        const int state = target ? target->shows & 31 : 0;
+        const bool reeling = state == 12 || state == 15 || state == 7;  // hurt, dazed, recovering
+        int want = kWaitX;
+        Keys aim = 0;
+        bool ready = false;
+        if (target && over) {
+            // Straight up beside the bear, out of its kick's reach, and at the jump's top a shot
+            // up and across into the platform over it.
+            const int side = target->x >= kWaitX ? -1 : 1;
+            want = target->x + side * kUnderKick;
+            aim = kUp | (side < 0 ? kRight : kLeft);
+            ready = standing == kPlatforms && !reeling && sinceShot > 60;
+        } else if (target) {
+            want = std::clamp(target->x + (target->x > kWaitX ? -kBeside : kBeside), kWest, kEast);
+            aim = target->x < want ? kLeft : kRight;
+            ready = !reeling && sinceShot > kReload + kCharged && std::abs(s.y - target->y) <= 24;
+        }
+        const bool charging = target && !over && sinceShot > kReload;
+        const Keys hold = charging ? kCharge : 0;
         const bool onFloor = s.has(Seen::bFloor);
+        if (rising) {
+            // The platform shot: Jump held on the way up, the shot at the top.
+            const bool top = !onFloor && s.y >= lastY;
+            lastY = s.y;
+            if (top) {
+                rising = false;
+                sinceShot = 0;
+                return aim | kShoot;
+            }
+            if (onFloor && ++risingFrames > 4) rising = false;
+            return kJump;
+        }
         if (!onFloor) {
-            k = jumping > 0 ? kJump : 0;
+            Keys k = jumping > 0 ? kJump : 0;
             if (jumping > 0) --jumping;
             if (std::abs(s.x - want) > 2) k |= s.x < want ? kRight : kLeft;
-            return k | (target ? kCharge : 0);
+            return k | hold;
         }
         jumping = 0;
-        if (target && std::abs(s.x - want) <= 6 && std::abs(s.y - target->y) <= 24) {
-            // In place: face the bear, and fire once charged.
-            k = kLook | kCharge | (target->x < s.x ? kLeft : kRight);
-            const bool facing = s.has(Seen::bFacesLeft) == (target->x < s.x);
-            if (facing && sinceShot > kReload + kCharged) {
+        if (target && std::abs(s.x - want) <= 2) {
+            // In place: aim, and fire when the shot counts.
+            Keys k = kLook | aim | hold;
+            const bool facing = s.has(Seen::bFacesLeft) == ((aim & kLeft) != 0);
+            if (ready && facing && over) {
+                rising = true;
+                risingFrames = 0;
+                lastY = s.y;
+                return kJump;
+            }
+            if (ready && facing) {
                 k |= kShoot;
                 sinceShot = 0;
             }
             return k;
         }
-        if (std::abs(s.x - want) <= 3) return target ? kCharge : 0;
+        if (std::abs(s.x - want) <= 2) return hold;
         const bool right = want > s.x;
-        k = right ? kRight : kLeft;
-        // Up where a wall stands in the way, or where the bear stands higher.
+        // Slowly over the last few pixels, so as not to run past the place.
+        if (std::abs(s.x - want) < 8 && (++creep & 1)) return hold;
+        Keys k = right ? kRight : kLeft;
         const bool wall = s.has(right ? Seen::bWallRight : Seen::bWallLeft);
-        const bool climb = target && s.y > target->y + 24 && std::abs(s.x - want) < 48;
-        if ((wall || climb) && !jumpHeld) {
+        if (wall && !jumpHeld) {
             k |= kJump;
             jumping = 24;
         }
         jumpHeld = (k & kJump) != 0;
-        return k | (target && sinceShot > kReload ? kCharge : 0);
+        return k | hold;
     }
-    int sinceShot = 1000, jumping = 0;
-    bool jumpHeld = false;
+    int sinceShot = 1000, jumping = 0, creep = 0, lastY = 0, risingFrames = 0;
+    bool jumpHeld = false, rising = false;
 };
 
 }  // namespace
@@ -212,7 +255,14 @@ bool Player::fightBoss(const Move& m) {
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
                 case Boss::submarine: k = submarine.step(s); break;
-                case Boss::bears: k = bears.step(s); break;
+                case Boss::bears:
+                    // Down in a pit: out onto the pillar the way the level's traversal finds.
+                    if (s.has(Seen::bFloor) && s.y > Bears::kPitTop) {
+                        play(reach(224, 898, 48, 28));
+                        continue;
+                    }
+                    k = bears.step(s);
+                    break;
             }
         }
         frame(k);

@@ -29,10 +29,10 @@
 //         state, for the pilot bit 0 whether it can be hurt; 9 a guard
 //         bear of the duo's fight, showing its state in bits 0-4, which bear
 //         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
-//         homing missile, 11 a robot that pushes the player back (prison
-//         and scan bots), 12 a drop of acid, showing its state (0 forming,
-//         1 hanging, 2 falling); robots and drops near the player come
-//         first)
+//         homing missile; 11 a falling platform, showing its state; 12 a
+//         robot that pushes the player back (prison and scan bots); 13 a
+//         drop of acid, showing its state (0 forming, 1 hanging, 2
+//         falling); robots and drops near the player come first)
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -41,6 +41,7 @@
 #include "actors/homingmissile.h"
 #include "actors/industrial/aciddrip.h"
 #include "actors/mamacuda/mamacuda.h"
+#include "actors/mech/fallingplatform.h"
 #include "actors/ostrovanboss/bear.h"
 #include "actors/ostrovanboss/coordinator.h"
 #include "actors/npcs/goon.h"
@@ -123,9 +124,9 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
         if (dx < -400 || dx > 400 || dy < -300 || dy > 300) continue;
         if (robot(a))
-            put(a, 11, 0);
+            put(a, 12, 0);
         else
-            put(a, 12, ::actors::acid_drip::dropOf(a).state);
+            put(a, 13, ::actors::acid_drip::dropOf(a).state);
     }
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
@@ -153,6 +154,9 @@ void publishFight(hw::SharedHardwareBlock* mem) {
                                           (v.facingRight ? 0 : 0x8000));
         } else if (a->impl == &::actors::homingmissile::HomingMissileImpl) {
             what = 10;
+        } else if (a->impl == &::actors::fallingplatform::FallingPlatformImpl) {
+            what = 11;
+            shows = ::actors::fallingplatform::viewOf(a).state;
         } else if (a->impl == &::actors::pickup::PickupItemImpl) {
             what = 8;
         } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
