@@ -102,6 +102,11 @@ const std::vector<Leg> kLegs = legs();
 
 }  // namespace
 
+// TEMPORARY: chapter three's last leg (zootel_cloak) is not played yet, so
+// this chapter is not among CTest's chapters: it is played by hand with
+// CHAIN_DEV_START=1, from the debug menu's "Zootel Empty" written by the game
+// itself. Once zootel_cloak leaves its save, it joins the chain from there
+// (CMakeLists.txt: chain_chapter(prison_days FROM zootel_cloak)).
 const Chapter kPrisonDays{"prison_days", kLastOfChapterThree, kLegs, "Zootel Empty"};
 
 }  // namespace chain
