@@ -20,7 +20,7 @@ using levelchecks::Rect;
 
 constexpr int kBodyW = 14, kBodyH = 27;
 constexpr int kHalls = 24;
-constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57;
+constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
 // The mines' galleries: the first floor's top row, then one every 16 rows.
 constexpr int kFirstFloorRow = 12, kGalleryRows = 16;
@@ -99,6 +99,7 @@ private:
     std::vector<Thing> things_;
     bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
     int stayX_ = -1;  // where the last frame of waiting began
+    std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
 };
 
 void Shift::read() {
@@ -121,6 +122,13 @@ void Shift::read() {
         } else if (s.kind == kPickupKind) {
             const unsigned pickup = s.spawnParam >> 2 & 0xFF;
             if (pickup >= kFirstPart && pickup <= kLastPart) things_.push_back({{x - 8, y - 8, x + 8, y + 8}, false, true});
+        } else if (s.kind == kDripperKind) {
+            // The strip's width, centred on its point; the drops fall from
+            // it to the first floor under its middle.
+            const int w = static_cast<int>(s.spawnParam & 0x7FF), left = x - w / 2;
+            int floor = y;
+            while (floor < static_cast<int>(level_.height) * 16 && cell(x >> 4, floor >> 4) == 0) floor += 16;
+            drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
@@ -172,16 +180,33 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // player back); he walks on, so the way is planned again hop by hop.
     // Never over the cells of his own body (the way would start in a wall).
     const Rect body = bodyOf(s);
-    for (Rect r : p_.blockers()) {
-        r.left -= 6;
-        r.right += 6;
+    auto clipped = [&](Rect r) {
         if (r.left + r.right >= body.left + body.right)
             r.left = std::max(r.left, ((body.right - 1) / 16 + 1) * 16);
         else
             r.right = std::min(r.right, body.left / 16 * 16);
+        return r;
+    };
+    for (Rect r : p_.blockers()) {
+        r.left -= 6;
+        r.right += 6;
+        r = clipped(r);
         if (r.left < r.right) shut.push_back(r);
     }
     const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
+    // Under a dripping roof one drop kills a prisoner: the way keeps out
+    // from under the drips where it can, and goes under them only where
+    // there is no other.
+    std::vector<Rect> dry = shut;
+    for (const Rect& d : drips_) {
+        // Never over his own body's cells, where he stands under one now.
+        const bool level = d.top < body.bottom && body.top < d.bottom;
+        const Rect r = level ? clipped(d) : d;
+        if (r.left < r.right) dry.push_back(r);
+    }
+    levelreach::Way w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true});
+    if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true});
 }
