@@ -593,13 +593,12 @@ bool Shift::run() {
                       << " at " << rects[static_cast<size_t>(w.goal)].left << ", " << rects[static_cast<size_t>(w.goal)].top
                       << " in " << w.hops.size() << " hops, " << s.shards << " shards, frame " << p_.frames() << "\n";
         if (!follow(w.hops)) {
-            // Thrown off the way (or a warder about): planned again, but not for ever.
-            if (!p_.blockers().empty()) {
-                for (int n = 0; n < 20; ++n) stay();
-                continue;
-            }
+            // Thrown off the way (or a warder about, when the way is
+            // followed a few hops at a time): planned again, but not for ever.
             int& tries = g.kind == kThing ? things_[g.index].tries : ores_[g.index].tries;
-            if (++tries >= 4) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            const bool warder = !p_.blockers().empty();
+            if (warder) for (int n = 0; n < 20; ++n) stay();
+            if (++tries >= (warder ? 16 : 4)) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
             continue;
         }
         if (!settle()) break;
