@@ -100,6 +100,7 @@ private:
     bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
     int stayX_ = -1;  // where the last frame of waiting began
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
+    std::vector<Rect> spikeSides_;  // the floor cells beside spikes
 };
 
 void Shift::read() {
@@ -113,6 +114,19 @@ void Shift::read() {
             const Rect block{static_cast<int>(c * 16), static_cast<int>(r * 16), static_cast<int>(c * 16 + 32),
                              static_cast<int>(r * 16 + 32)};
             ores_.push_back({block});
+        }
+    // A landing comes out a few pixels off the traversal's now and then:
+    // beside spikes, that is on them. The floor cells beside spikes count
+    // as spikes for the way (a cell's margin).
+    constexpr uint8_t kSpikes = 3, kSolid = 1;
+    for (int64_t r = 1; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c) {
+            if (cell(c, r) != kSpikes) continue;
+            for (int64_t side : {c - 1, c + 1})
+                if (cell(side, r) == kSolid) {
+                    const int x = static_cast<int>((side & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
+                    spikeSides_.push_back({x, y, x + 16, y + 16});
+                }
         }
     for (int64_t i = 0; i < level_.spawnCount; ++i) {
         const lv::SpawnInfo& s = level_.spawns[i];
@@ -204,11 +218,16 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         const Rect r = level ? clipped(d) : d;
         if (r.left < r.right) dry.push_back(r);
     }
-    levelreach::Way w = levelreach::routeToAny(level_, check_, from, goals, false,
-                                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true});
+    // The spikes' margin, but not under his feet.
+    std::vector<Rect> hurt;
+    for (const Rect& r : spikeSides_)
+        if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+    levelreach::Way w = levelreach::routeToAny(
+        level_, check_, from, goals, false,
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)

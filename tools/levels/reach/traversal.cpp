@@ -260,6 +260,7 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
     };
     fill(options.shut, 1);
     fill(options.open, 0);
+    fill(options.hurt, 3);
     std::vector<levelchecks::Target> targets;
     for (const levelchecks::Rect& g : goals) targets.push_back({g.left, g.top, g.right, g.bottom, "goal", "", false});
     levelchecks::LevelCheck only = check;

@@ -70,6 +70,7 @@ struct RouteOptions {
     std::span<const levelchecks::Rect> open = {};
     bool standIn = false;
     bool firmLandings = false;
+    std::span<const levelchecks::Rect> hurt = {};  // cells taken as spikes (a margin kept from the real ones)
 };
 
 // The fewest hops from a standing place until the player's body touches the
