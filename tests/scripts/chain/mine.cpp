@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
     std::string tally() const;
+    std::string leftIn(int gallery) const;
     levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
     levelreach::Way way(const std::vector<Rect>& goals, const std::vector<bool>& standIn);
 
@@ -296,6 +298,19 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
     return true;
 }
 
+// What a gallery still holds, for the trace.
+std::string Shift::leftIn(int gallery) const {
+    std::ostringstream o;
+    for (const Ore& ore : ores_)
+        if (!ore.drilled && galleryOf(ore.block.bottom) == gallery)
+            o << " ore " << ore.block.left << "," << ore.block.top << (ore.skip ? " (given up)" : "")
+              << (ore.den >= 0 ? " (plug)" : "");
+    for (const Thing& t : things_)
+        if (!t.taken && galleryOf(t.box.bottom) == gallery)
+            o << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
+    return o.str();
+}
+
 // A frame of waiting where he stands. A belt carries a player who stands
 // still (towards its drops, mostly): on one he walks against it, as far as
 // it carried him the frame before.
@@ -485,17 +500,9 @@ bool Shift::run() {
             continue;
         }
         const int gallery = galleryOf(feetOf(s));
-        if (trace_ && gallery != lastGallery) {
-            std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:";
-            for (const Ore& o : ores_)
-                if (!o.drilled && galleryOf(o.block.bottom) == lastGallery)
-                    std::cout << " ore " << o.block.left << "," << o.block.top << (o.skip ? " (given up)" : "")
-                              << (o.den >= 0 ? " (plug)" : "");
-            for (const Thing& t : things_)
-                if (!t.taken && galleryOf(t.box.bottom) == lastGallery)
-                    std::cout << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
-            std::cout << "\n";
-        }
+        if (trace_ && gallery != lastGallery)
+            std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
+                      << leftIn(lastGallery) << "\n";
         if (gallery != lastGallery) waits = 0;
         lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
@@ -588,17 +595,9 @@ bool Shift::run() {
                               << s.text() << "; " << tally();
                 return false;
             }
-            if (trace_) {
-                std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:";
-                for (const Ore& o : ores_)
-                    if (!o.drilled && galleryOf(o.block.bottom) == gallery)
-                        std::cout << " ore " << o.block.left << "," << o.block.top << (o.skip ? " (given up)" : "")
-                                  << (o.den >= 0 ? " (plug)" : "");
-                for (const Thing& t : things_)
-                    if (!t.taken && galleryOf(t.box.bottom) == gallery)
-                        std::cout << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
-                std::cout << "\n";
-            }
+            if (trace_)
+                std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:"
+                          << leftIn(gallery) << "\n";
             if (!follow(w.hops)) {
                 if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) stay();
                 if (downTries > 60) break;
