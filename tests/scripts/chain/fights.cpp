@@ -128,6 +128,7 @@ struct Bears {
     static constexpr int kWaitX = 224;     // the pillar's middle
     static constexpr int kPitTop = 930;    // a centre below this: in one of the pits
     static constexpr int kPillarY = 898;   // his centre standing on the pillar
+    static constexpr int kPitY = 978, kWestPit = 136, kEastPit = 312;  // in the pits, below the shooter's aim
     static constexpr int kBeside = 36;     // how far from the bear's centre a charged shot is fired
     static constexpr int kUnderKick = 40;  // how far from it the jump for the platform shot starts (its kick reaches 30)
     static constexpr int kWest = 20, kEast = 376;
@@ -157,16 +158,24 @@ struct Bears {
         ++sinceShot;
         const int state = target ? target->shows & 31 : 0;
         const bool reeling = state == 12 || state == 15 || state == 7;  // hurt, dazed, recovering
-        int want = kWaitX;
+        want = kWaitX;
+        wantY = kPillarY;
         Keys aim = 0;
         bool ready = false;
         if (target && over) {
             // Straight up beside the bear, out of its kick's reach, and at the jump's top a shot
             // up and across into the platform over it.
-            const int side = target->x >= kWaitX ? -1 : 1;
+            // Until the platforms all stand again he waits in the pit on his side, below the
+            // shooter's aim.
+            const int side = s.x < target->x ? -1 : 1;  // on his side of it
             want = target->x + side * kUnderKick;
             aim = kUp | (side < 0 ? kRight : kLeft);
             ready = standing == kPlatforms && !reeling && sinceShot > 60;
+            if (standing < kPlatforms) {
+                want = side < 0 ? kWestPit : kEastPit;
+                wantY = kPitY;
+                aim = 0;
+            }
         } else if (target) {
             want = std::clamp(target->x + (target->x > kWaitX ? -kBeside : kBeside), kWest, kEast);
             aim = target->x < want ? kLeft : kRight;
@@ -194,7 +203,7 @@ struct Bears {
             return k | hold;
         }
         jumping = 0;
-        if (target && std::abs(s.x - want) <= 2) {
+        if (target && aim && std::abs(s.x - want) <= 2) {
             // In place: aim, and fire when the shot counts.
             Keys k = kLook | aim | hold;
             const bool facing = s.has(Seen::bFacesLeft) == ((aim & kLeft) != 0);
@@ -223,6 +232,7 @@ struct Bears {
         jumpHeld = (k & kJump) != 0;
         return k | hold;
     }
+    int want = -1, wantY = kPillarY;  // where he means to stand (his centre), once a frame is planned
     int sinceShot = 1000, jumping = 0, creep = 0, lastY = 0, risingFrames = 0;
     bool jumpHeld = false, rising = false;
 };
@@ -256,10 +266,15 @@ bool Player::fightBoss(const Move& m) {
             switch (static_cast<Boss>(m.x)) {
                 case Boss::submarine: k = submarine.step(s); break;
                 case Boss::bears:
-                    // Down in a pit: out onto the pillar the way the level's traversal finds.
-                    if (s.has(Seen::bFloor) && s.y > Bears::kPitTop) {
-                        play(reach(224, 898, 48, 28));
-                        continue;
+                    // On his feet away from his place (down in a pit, too): there the way the
+                    // traversal finds; the last pixels step by step.
+                    if (s.has(Seen::bFloor) && !bears.rising && bears.want >= 0 &&
+                        ((s.y > Bears::kPitTop) != (bears.wantY > Bears::kPitTop) || std::abs(s.x - bears.want) > 10)) {
+                        const int before = frames_;
+                        if (play(reach(bears.want, bears.wantY, 4, 28).standing().firmly()) && frames_ > before) {
+                            n += frames_ - before;
+                            continue;
+                        }
                     }
                     k = bears.step(s);
                     break;
