@@ -388,7 +388,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
         }
         return false;
     };
-    bool moved = false, flipped = false;
+    bool moved = false, flipped = false, stopped = false;
     int steps = 0, startX = p_.seen().x;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
@@ -402,13 +402,23 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int hopMid = hop.to.x + kBodyW / 2;
             bool toRight = hopMid != s.x ? hopMid > dropX : s.x >= dropX;
             if (flipped) toRight = !toRight;
+            // Stopped where he is already clear of the drop (it is a few
+            // pixels wide): he waits there rather than turn back under it.
+            if (stopped && std::abs(dropX - s.x) >= kBodyW) {
+                p_.frame(0);
+                moved = true;
+                continue;
+            }
+            stopped = false;
             p_.frame(toRight ? kRight : kLeft);
             moved = true;
-            // A wall that way, or a belt as fast as his walk: the other way
+            // A wall that way (or the drill's stop short of it), or a belt as
+            // fast as his walk: the other way, unless he is clear of the drop
             // (a belt that only slows him keeps him going).
             const int gained = (p_.seen().x - startX) * (toRight ? 1 : -1);
             if (p_.seen().has(toRight ? Seen::bWallRight : Seen::bWallLeft) || (++steps % 8 == 0 && gained <= 1)) {
-                flipped = !flipped;
+                stopped = std::abs(dropX - p_.seen().x) >= kBodyW;
+                if (!stopped) flipped = !flipped;
                 steps = 0;
             }
             if (steps == 0) startX = p_.seen().x;
@@ -452,7 +462,19 @@ bool Shift::stepOnto(const Ore& ore) {
 }
 
 bool Shift::drillDown(Ore& ore) {
-    if (!stepOnto(ore)) return false;
+    // Ore under a dripping roof is drilled between two drops: a drop falling
+    // over it is waited out aside (the drill and the step out of the hole
+    // take less than a drop's fall from the roof).
+    for (int tries = 0;; ++tries) {
+        if (!stepOnto(ore)) return false;
+        const Seen s = p_.seen();
+        const levelreach::Stand here{s.x - kBodyW / 2, feetOf(s)};
+        if (waitForDrops({here, {}, here, {}})) break;
+        if (trace_)
+            std::cout << "[ shift    ] a drop over the ore at " << ore.block.left << ", " << ore.block.top << ": aside to "
+                      << p_.seen().x << ", feet " << feetOf(p_.seen()) << "\n";
+        if (tries >= 8) return false;
+    }
     const int before = feetOf(p_.seen());
     for (int n = 0; n < 150 && feetOf(p_.seen()) < before + 10; ++n) p_.frame(kDown | kShoot);
     p_.frame(0);
@@ -460,8 +482,24 @@ bool Shift::drillDown(Ore& ore) {
     if (trace_ && !ore.drilled)
         std::cout << "[ shift    ] the ore at " << ore.block.left << ", " << ore.block.top << " did not give: at "
                   << p_.seen().x << ", feet " << feetOf(p_.seen()) << "\n";
-    // The ore's shards bounce about, then fly to the driller.
-    for (int n = 0; n < 40; ++n) stay();
+    // The ore's shards bounce about, then fly to the driller, who keeps out
+    // from under the drops meanwhile (in the hole he drilled, to its far side).
+    for (int n = 0; n < 40; ++n) {
+        const Seen s = p_.seen();
+        int dropX = 0;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::drop || t.shows == 0 || t.y > feetOf(s)) continue;
+            for (int x : {t.x, t.x - width_, t.x + width_})
+                if (std::abs(x - s.x) < 16) dropX = x;
+        }
+        if (dropX) {
+            p_.frame(s.x >= dropX ? kRight : kLeft);
+            stayX_ = -1;
+        } else {
+            stay();
+        }
+    }
     return ore.drilled;
 }
 
