@@ -26,6 +26,7 @@ constexpr unsigned kFirstPart = 15, kLastPart = 19;
 // The mines' galleries: the first floor's top row, then one every 16 rows.
 constexpr int kFirstFloorRow = 12, kGalleryRows = 16;
 constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
+constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -86,6 +87,7 @@ private:
     void stay();
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
+    bool edgeAhead(const Seen& s, bool toRight) const;
     std::string tally() const;
     std::string leftIn(int gallery) const;
     levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
@@ -335,6 +337,15 @@ bool Shift::dropFalling(const Seen& s, int left, int right) const {
     return false;
 }
 
+// No floor a step ahead of his feet (a drop's mouth, spikes, drilled ore).
+bool Shift::edgeAhead(const Seen& s, bool toRight) const {
+    const int x = s.x + (toRight ? kBodyW / 2 + 4 : -kBodyW / 2 - 4), y = feetOf(s) + 4;
+    for (const Ore& o : ores_)
+        if (o.drilled && x >= o.block.left && x < o.block.right && y >= o.block.top && y < o.block.bottom) return true;
+    const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+    return k == kEmptyCell || k == kSpikeCell;
+}
+
 // Onto the hop's very start with taps of the direction (a jump over spikes
 // or a gap wants it to the pixel), as far as a wall lets him.
 bool Shift::alignTo(const levelreach::Stand& at) {
@@ -343,8 +354,10 @@ bool Shift::alignTo(const levelreach::Stand& at) {
         if (s.level != mine_) return false;
         const int dx = at.x - (s.x - kBodyW / 2);
         if (std::abs(dx) <= 1 || feetOf(s) != at.feet || std::abs(dx) > 24) return true;
-        // A drop falling on him: the drops' wait steps aside first.
-        if (dropFalling(s, s.x - 24, s.x + 24)) return true;
+        // A drop falling on him or where he goes: the drops' wait steps
+        // aside first (and the way is planned again from there).
+        const int to = at.x + kBodyW / 2;
+        if (dropFalling(s, std::min(s.x, to) - 24, std::max(s.x, to) + 24)) return true;
         p_.frame(dx > 0 ? kRight : kLeft);
         p_.frame(0);
         if (!settle()) return false;
@@ -388,20 +401,27 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
         }
         return false;
     };
-    bool moved = false, flipped = false, stopped = false;
-    int steps = 0, startX = p_.seen().x;
+    bool moved = false, stopped = false;
+    int steps = 0, startX = p_.seen().x, forced = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
         int dropX = 0;
+        // (Only a drop still above his feet falls on him; one under them
+        // matters to a fall down a shaft, not to where he stands.)
         const bool under = falling(s, [&](const Seen::Thing& t) {
+            if (t.y > feetOf(s)) return false;
             dropX = near(t.x, s.x);
             return std::abs(dropX - s.x) < 24;
         });
         if (under) {
-            // Away from the drop, the way the hop goes if it leaves it.
+            // Away from the drop: off the side he stands on, or (right under
+            // it) the way the hop goes.
             const int hopMid = hop.to.x + kBodyW / 2;
-            bool toRight = hopMid != s.x ? hopMid > dropX : s.x >= dropX;
-            if (flipped) toRight = !toRight;
+            bool toRight = std::abs(s.x - dropX) > 4 ? s.x > dropX : hopMid != s.x ? hopMid > dropX : s.x >= dropX;
+            // Turned back (a wall, a ledge, a belt): under the drop to its
+            // other side, and away on that side once there.
+            if (forced && std::abs(s.x - dropX) > 4 && (s.x > dropX) == (forced > 0)) forced = 0;
+            if (forced) toRight = forced > 0;
             // Stopped where he is already clear of the drop (it is a few
             // pixels wide): he waits there rather than turn back under it.
             if (stopped && std::abs(dropX - s.x) >= kBodyW) {
@@ -409,25 +429,49 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
                 moved = true;
                 continue;
             }
+            // Never off a ledge (down a drop's throat, onto spikes).
+            if (edgeAhead(s, toRight)) {
+                stopped = std::abs(dropX - s.x) >= kBodyW;
+                if (!stopped) forced = toRight ? -1 : 1;
+                p_.frame(0);
+                moved = true;
+                continue;
+            }
             stopped = false;
             p_.frame(toRight ? kRight : kLeft);
             moved = true;
+            stayX_ = -1;  // the wait after this holds him here, not where he stood before
             // A wall that way (or the drill's stop short of it), or a belt as
             // fast as his walk: the other way, unless he is clear of the drop
             // (a belt that only slows him keeps him going).
             const int gained = (p_.seen().x - startX) * (toRight ? 1 : -1);
             if (p_.seen().has(toRight ? Seen::bWallRight : Seen::bWallLeft) || (++steps % 8 == 0 && gained <= 1)) {
                 stopped = std::abs(dropX - p_.seen().x) >= kBodyW;
-                if (!stopped) flipped = !flipped;
+                if (!stopped) forced = toRight ? -1 : 1;
                 steps = 0;
             }
             if (steps == 0) startX = p_.seen().x;
             continue;
         }
         hanging = hop.keys.size() > 45;
+        // Where a drop meets his head height against where the hop has him
+        // then (he walks about 2 pixels a frame along it; a drop falls 3 to 4
+        // a frame): a drop elsewhere by then is no matter, so a roof that
+        // drips without a pause is passed between its drops. A long hop (a
+        // fall down a shaft) meets the drops hanging over where it lands.
+        const int landing = hop.to.x + kBodyW / 2, start = hop.from.x + kBodyW / 2;
         const bool over = falling(s, [&](const Seen::Thing& t) {
             const int x = near(t.x, (left + right) / 2);
-            return x >= left && x <= right;
+            if (x < left || x > right) return false;
+            if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
+            const int head = feetOf(s) - kBodyH;
+            const int soonest = std::max(0, (head - t.y) / 4 - 6), latest = std::max(0, (head - t.y) / 3 + 8);
+            for (int k = soonest; k <= latest; ++k) {
+                const int dx = landing - start;
+                const int at = start + (dx > 0 ? std::min(dx, 2 * k) : std::max(dx, -2 * k));
+                if (std::abs(near(t.x, at) - at) < kBodyW) return true;
+            }
+            return false;
         });
         hanging = false;
         if (!over) {
