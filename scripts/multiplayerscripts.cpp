@@ -7,10 +7,10 @@
 #include "actors/captureeffect.h"
 #include "actors/mech/trapdoor.h"
 #include "actors/multiplayer/mplayer.h"
-#include "actors/multiplayer/mplayer_frame.h"
 #include "actors/switches/floorswitch.h"
 #include "actors/trigger.h"
 #include "drune/systems/camera.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "missions.h"
@@ -236,8 +236,9 @@ void MpTeleportToShip(Coro&) {
     steps::teleportBurst(centre(p));
     steps::sound(kShipSound);
     const Vec2i c = centre(p);
-    actors::captureeffect::createCaptureEffect(mp::frame::sheetOf(p), {c.x * 256, c.y * 256},
-                                               systems::player::animGraphicFrame(p), p.hflip);
+    const uint16_t silhouette = p.id == 1 ? korri::graphics::gfxCaptureRobot : korri::graphics::gfxCaptureHero;
+    actors::captureeffect::createCaptureEffect(silhouette, {c.x * 256, c.y * 256}, systems::player::animGraphicFrame(p),
+                                               p.hflip);
     p.flags = static_cast<uint8_t>(p.flags | systems::player::pfHidden);
     steps::wait(15);
     steps::fadeOut(0, 8);

@@ -1,9 +1,11 @@
 #include "scripts/outpostscripts_links.h"
 
+#include "actors/decor/tutorialcircle.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/prop.h"
 #include "actors/tentacore/tentacore.h"
-#include "korri/modules.h"
+#include "korri/graphics/gfxnames.h"
+#include "korri/graphics/palusage.h"
 #include "systems/spawnkinds.h"
 
 namespace scripts::outpostscripts::links {
@@ -26,13 +28,6 @@ Actor* create(Vec2i point, uint8_t mode) {
 }
 
 }  // namespace
-
-namespace standin {
-constinit Calls calls;
-void moduleInit() { calls = {}; }
-}  // namespace standin
-
-using standin::calls;
 
 const ActorImpl* astronomerKind() { return &npcs::AstronomerImpl; }
 const ActorImpl* mechanicKind() { return systems::spawnkinds::kindImpls[kMechanicEntity]; }
@@ -66,12 +61,13 @@ void setPriority(Actor* astronomer, int priority) {
 void astralAppear(Actor* astronomer) { npcs::astronomer::astralAppear(astronomer); }
 void astralDisappear(Actor* astronomer) { npcs::astronomer::astralDisappear(astronomer); }
 
-void showTutorialRing() {
-    ++calls.rings;
-    calls.ringShown = true;
+void showTutorialRing() { actors::tutorialcircle::isShown = true; }
+void hideTutorialRing() { actors::tutorialcircle::isShown = false; }
+int tutorialRingBank() {
+    namespace gfx = korri::graphics;
+    const gfx::PalUsage ring = gfx::palUsages[gfx::palHintRing];
+    return gfx::palUsers(ring) > 0 ? 16 + gfx::palBank(ring) : -1;
 }
-void hideTutorialRing() { calls.ringShown = false; }
-int tutorialRingBank() { return -1; }
 
 const ActorImpl* tentacoreKind() { return &actors::tentacore::TentacoreImpl; }
 Actor* createTentacore(Vec2i point) {
@@ -83,8 +79,5 @@ void setTentacoreArenaBounds(Vec2i topLeft, Vec2i bottomRight) {
 void setTentacoreDeathCallback(void (*callback)()) { actors::tentacore::state.tentacoreOnDeathCallback = callback; }
 void startTentacoreFight(Actor* tentacore) { actors::tentacore::startFight(tentacore); }
 int64_t tentacoreMaxHealth() { return actors::tentacore::tentacoreMaxHealth(); }
-
-WENDLE_MODULE(821, scripts_outpostscripts_links_standin, standin::moduleInit)
-WENDLE_MODULE_STATE(scripts_outpostscripts_links_standin, standin::calls)
 
 }  // namespace scripts::outpostscripts::links

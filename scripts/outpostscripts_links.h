@@ -1,9 +1,8 @@
 // What the outpost's scripts ask of the characters and props they move: the
 // Professor (the astronomer) with his modes, facing, walks, sprite modes and
 // astral projection, Clunkee found by his kind, the jet trick's tutorial
-// ring and the tentacle core, the basement's boss. The ring is not built
-// yet: what the scripts ask of it is recorded here until its issue replaces
-// these bodies.
+// ring (the level's TutorialCircle) and the tentacle core, the basement's
+// boss.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +42,9 @@ void setPriority(Actor* astronomer, int priority);
 void astralAppear(Actor* astronomer);
 void astralDisappear(Actor* astronomer);
 
-// The jet trick's ring around the player and its sprite palette bank (-1
-// while it shows none).
+// The jet trick's ring, shown by the level's tutorial circle while the hint
+// lasts, and the palette bank its sprite takes as the fader counts banks
+// (16 + the sprite bank; -1 while no circle holds its colours).
 void showTutorialRing();
 void hideTutorialRing();
 int tutorialRingBank();
@@ -59,16 +59,5 @@ void setTentacoreArenaBounds(Vec2i topLeft, Vec2i bottomRight);
 void setTentacoreDeathCallback(void (*callback)());
 void startTentacoreFight(Actor* tentacore);
 int64_t tentacoreMaxHealth();
-
-namespace standin {
-// What the stand-in of the tutorial ring was asked, for tests.
-struct Calls {
-    int rings = 0;  // rings shown
-    bool ringShown = false;
-    bool operator==(const Calls&) const = default;
-};
-extern Calls calls;
-void moduleInit();
-}  // namespace standin
 
 }  // namespace scripts::outpostscripts::links

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actors/mech/dryground.h"
+#include "actors/tentacore/tentacore.h"
 #include "drune/systems.h"
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
@@ -101,6 +102,9 @@ void detail::burstTentacore(Vec2f centre) {
 
 void OutpostTentacoreStart(Coro&) {
     if (flag(kTentacoreBeaten)) return;
+    // The trigger lies across the arena floor: stepping back onto it while a
+    // core is there or the fight is on starts nothing.
+    if (steps::firstOfKind(links::tentacoreKind()) || actors::tentacore::inTentacoreFight()) return;
     links::setTentacoreArenaBounds({1408, 48}, {1680, 176});
     links::setTentacoreDeathCallback(outpostOnTentacoreDeath);
     cam::cameraBounds = {1346, 0, 1742, 0};

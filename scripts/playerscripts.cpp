@@ -1,11 +1,12 @@
 #include "scripts/playerscripts.h"
 
+#include "actors/captureeffect.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
+#include "korri/graphics/gfxnames.h"
 #include "output/scenes/levelscenes.h"
 #include "savedata.h"
-#include "scripts/playerscripts_links.h"
 #include "scripts/steps.h"
 #include "systems/altars.h"
 #include "systems/lunarmine.h"
@@ -34,6 +35,12 @@ void leave() {
 
 }  // namespace
 
+void heroCaptureEffect() {
+    const player::State& p = player::state;
+    actors::captureeffect::createCaptureEffect(korri::graphics::gfxCaptureHero, {p.center.x * 256, p.center.y * 256},
+                                               player::animGraphicFrame(), p.hflip);
+}
+
 void restartLevel(int32_t level) {
     if (level >= 0 && level < output::scenes::kLevelScenes) drune::scenes::setScene(output::scenes::scenesByLevelId[level]);
     leave();
@@ -46,8 +53,7 @@ void TeleportToShip(drune::lib::lcoro::Coro&) {
                       toasts::kTagOneOff, 0);
     steps::teleportBurst(player::state.center);
     steps::sound(kTeleportSound);
-    links::createCaptureEffect({player::state.center.x * 256, player::state.center.y * 256},
-                               player::animGraphicFrame(), player::state.hflip);
+    heroCaptureEffect();
     player::state.flags = static_cast<uint8_t>(player::state.flags | player::pfHidden);
     steps::wait(30);
     steps::fadeOut(0, kFadeSpeed);

@@ -8,7 +8,7 @@
 #include "drune/systems/circularwindow.h"
 #include "drune/systems/transition.h"
 #include "savedata.h"
-#include "scripts/playerscripts_links.h"
+#include "scripts/playerscripts.h"
 #include "scripts/steps.h"
 #include "scripts/xenolithscripts.h"
 #include "scripts/xenolithscripts_internal.h"
@@ -111,9 +111,8 @@ void Petrias_Warping() {
     pal::state.playerFadeSpeed = 8;
     steps::teleportBurst(player::state.center);
     steps::sound(157);
+    scripts::playerscripts::heroCaptureEffect();
     player::State& p = player::state;
-    scripts::playerscripts::links::createCaptureEffect({p.center.x * 256, p.center.y * 256}, player::animGraphicFrame(),
-                                                       p.hflip);
     p.flags = static_cast<uint8_t>(p.flags | player::pfHidden);
     steps::screenShake(1024, 64);
     steps::wait(40);

@@ -110,6 +110,9 @@ void startScript(lcoro::CoroProc body) {
                     static_cast<int>(std::max<int16_t>(state.scriptLocks, 0)), dialogue ? " and its dialogue" : "");
         links::inputLock() -= std::max<int16_t>(state.scriptLocks, 0);
         if (dialogue) dialogueEnd();
+        // The old script's wait and its wait for the advance key end with it.
+        waitTimer = 0;
+        clearBits(cbWaitingForAdvance);
     }
     state.scriptLocks = 0;
     lcoro::init(currentScript, body);

@@ -21,7 +21,7 @@ namespace {
 using storyboard::Shot;
 
 constexpr uint32_t kChoice = 0x300, kLanguage = 0x302, kOnScreen = 0x304, kInPlay = 0x306, kScript = 0x308,
-                   kLine = 0x30A, kLineShown = 0x30C;
+                   kLine = 0x30A, kLineShown = 0x30C, kPlayerX = 0x30E;
 // Frames of the opening's pictures, the player confirming every 45 frames.
 constexpr int kPicnicTalk = 360, kSoupTalk = 1650, kDome = 2150, kDomeTalk = 2280, kHeroLying = 2550,
               kHeroGettingUp = 2698;
@@ -173,11 +173,16 @@ TEST_F(LevelViewGolden, TheOutpostOpeningThroughTheFirstTalkToTheBasement) {
     shot("outpost_observatory_door");
     press(SDLK_UP, 90);
     session->run(100);
-    // A few steps in, the first talk: the gear given back, the mechanic.
-    press(SDLK_RIGHT, 30);
+    // Into the hall until the first talk: the gear given back, the mechanic.
+    session->key(SDLK_RIGHT, true);
+    for (int n = 0; n < 600 && !word(kScript); ++n) session->run(1);
+    session->key(SDLK_RIGHT, false);
     readLines({{986, "outpost_first_talk"}, {990, "outpost_gear_back"}, {993, "outpost_mechanic_talk"}});
     // Along the hall to the basement door, and down.
-    press(SDLK_RIGHT, 296);
+    constexpr int kBasementDoor = 832;
+    session->key(SDLK_RIGHT, true);
+    for (int n = 0; n < 600 && word(kPlayerX) < kBasementDoor - 4; ++n) session->run(1);
+    session->key(SDLK_RIGHT, false);
     session->run(10);
     press(SDLK_UP, 90);
     session->run(100);

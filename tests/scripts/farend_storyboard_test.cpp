@@ -85,7 +85,7 @@ TEST(FarEndStoryboard, PetriasWarpsTheHeroHome) {
           {
               {250, "petrias_goodbye"},   // "Goodbye, traveller."
               {420, "petrias_sparkles"},  // the hero turning white among the sparkles
-              {700, "petrias_home"},      // the upper city of Echelon, saving
+              {706, "petrias_home"},      // the upper city of Echelon, saving (after the silhouette's 6-frame freeze)
           },
           pressesEvery(60, 320, 30)});
 }

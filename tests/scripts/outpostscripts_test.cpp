@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/decor/tutorialcircle.h"
 #include "actors/mech/dryground.h"
 #include "actors/shard/shard.h"
 #include "actors/mech/trapdoor.h"
@@ -19,10 +20,14 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/utils.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
 #include "planets.h"
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/outpostscripts_links.h"
+#include "renderer/colour.h"
+#include "shown_frames.h"
 #include "story_test.h"
 #include "systems/bosshealthbar.h"
 #include "systems/debris.h"
@@ -35,6 +40,7 @@ namespace {
 namespace op = scripts::outpostscripts;
 namespace links = scripts::outpostscripts::links;
 namespace player = systems::player;
+namespace gfx = korri::graphics;
 using scripts::steps::firstOfKind;
 using systems::actors::Actor;
 
@@ -188,15 +194,124 @@ TEST_F(Outpost, TheIntrosWhiteFadesAreSofterWithFlashingOff) {
     savedata::opts.flashing = true;
 }
 
+// The jet trick's hint as a player meets it: walked off ledge A without a
+// blast, he lands in the ditch before ledge B; on the hint's turn the
+// tutorial ring shows at A's edge in its own gold while the rest darkens,
+// and goes with the line.
+class ShownOutpost : public test::Shown<Outpost> {
+protected:
+    // Pixels of the ring's own colours inside the tutorial circle's box.
+    int ringPixels() const {
+        const Actor* ring = firstOfKind(&actors::tutorialcircle::TutorialCircleImpl);
+        if (!ring) return -1;
+        const gfx::GfxData& g = gfx::staticGfxData[gfx::gfxTutorialCircle];
+        std::set<uint32_t> gold;
+        for (int c = 1; c < gfx::colourCountOf(g); ++c)
+            gold.insert(ruvo::convertColour(gfx::paletteColours(g)[c]) & 0x00FFFFFF);
+        const auto& cam = drune::systems::camera::cameraOffset;
+        const harness::Picture p = screen();
+        int n = 0;
+        for (int y = (ring->body.y >> 8) - cam.y; y < (ring->body.y >> 8) - cam.y + ring->body.h; ++y)
+            for (int x = (ring->body.x >> 8) - cam.x; x < (ring->body.x >> 8) - cam.x + ring->body.w; ++x)
+                if (x >= 0 && y >= 0 && x < p.width && y < p.height) n += gold.count(p.at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ShownOutpost, TheJetHintShowsItsRingAtTheLedge) {
+    enterAt(kBasement, 4);
+    op::state.jetTrickAttempts = 3;  // the next failure brings the ring
+    scripts::steps::placePlayer(940, 480);
+    for (int n = 0; n < 10; ++n) frame();
+    EXPECT_EQ(ringPixels(), 0) << "hidden before the hint";
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return !said.empty(); }, 600))
+        << "no hint: the hero stands at " << player::state.center.x << ", " << player::state.center.y;
+    EXPECT_EQ(said[0].text, 1001);
+    keep("jet_hint_ring");
+    EXPECT_GT(ringPixels(), 100);
+    ASSERT_TRUE(settleScripts());
+    frame();
+    EXPECT_EQ(ringPixels(), 0) << "gone with the line";
+}
+
+// The first talk in the observatory as the player comes to it: in from the
+// garden door, walking right into the hall until the Professor comes. Every
+// line of his talk with the hero (not Clunkee's, spoken upstairs) waits with
+// both of them wholly on screen.
+TEST_F(ShownOutpost, TheFirstTalkShowsTheHeroBesideTheProfessor) {
+    namespace cs = systems::cutscene;
+    enterAt(kObservatory, 1);
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return scriptRunning(); }, 600))
+        << "no talk: the hero stands at " << player::state.center.x;
+    auto onScreen = [](const drune::types::Body& b) {
+        const auto& cam = drune::systems::camera::cameraOffset;
+        const int x = (b.x >> 8) - cam.x, y = (b.y >> 8) - cam.y;
+        return x >= 0 && y >= 0 && x + b.w <= 320 && y + b.h <= 180;
+    };
+    std::vector<int32_t> talked, heroShown, professorShown;
+    for (int n = 0; n < 6000 && scriptRunning(); ++n) {
+        if (!(cs::bools & cs::cbWaitingForAdvance) || revealing()) {
+            frame();
+            continue;
+        }
+        const Line& line = said.back();
+        if (line.avatar != op::detail::kClunkee && (line.text < 993 || line.text > 995)) {
+            talked.push_back(line.text);
+            keep("first_talk_" + std::to_string(line.text));
+            if (onScreen(player::state.body)) heroShown.push_back(line.text);
+            const Actor* prof = firstOfKind(&actors::npcs::AstronomerImpl);
+            if (prof && onScreen(prof->body)) professorShown.push_back(line.text);
+        }
+        confirm();
+    }
+    ASSERT_FALSE(scriptRunning());
+    EXPECT_EQ(talked, (std::vector<int32_t>{986, 987, 988, 989, 990, 991, 992, 996, 997}));
+    EXPECT_EQ(heroShown, talked);
+    EXPECT_EQ(professorShown, talked);
+}
+
+// The trick done well, with the keys: a run off ledge A past the step below
+// its edge, and the blast on the way down, which carries him across the
+// ditch onto ledge B. His arc passes close above the ditch's floor without
+// touching it, so the hint keeps quiet; he is praised and the stage moves on.
+TEST_F(Outpost, AJetTrickDoneWellBringsNoHint) {
+    enterAt(kBasement, 4);
+    scripts::steps::placePlayer(900, 480);
+    for (int n = 0; n < 10; ++n) frame();
+    auto feet = [] { return (player::state.body.y >> 8) + player::state.body.h; };
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [&] { return feet() >= 520; }, 120));
+    ASSERT_FALSE(player::state.onFloor) << "on the step at " << player::state.center.x;
+    for (int n = 0; n < 12; ++n) frameHolding({gameinput::gkRight, gameinput::gkJump});
+    int lowest = 0;
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [&] {
+        lowest = std::max(lowest, feet());
+        return player::state.onFloor;
+    }, 180));
+    EXPECT_GE(player::state.center.x, 1104) << "landed short of ledge B";
+    EXPECT_EQ(feet(), 544) << "on ledge B";
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return scriptRunning(); }, 60)) << "not praised";
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(op::state.jetTrickAttempts, 0) << "the hint's trigger touched, his feet down to " << lowest;
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said[0].text, 1002);
+    EXPECT_EQ(savedata::sav.outpostStage, 5);
+}
+
 TEST_F(Outpost, HintsComeAtTheirEntriesOnly) {
     // The jet trick: failed attempts 1 to 6.
     enterAt(kBasement, 4);
-    std::vector<int32_t> hints;
-    for (int attempt = 1; attempt <= 6; ++attempt)
-        for (int32_t id : run("runOutpostBasementJetStuck")) hints.push_back(id * 10 + attempt);
+    std::vector<int32_t> hints, rings;
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        said.clear();
+        bool ring = false;
+        start("runOutpostBasementJetStuck");
+        confirmLines(3000, [&] { ring = ring || actors::tutorialcircle::isShown; });
+        for (const Line& l : said) hints.push_back(l.text * 10 + attempt);
+        if (ring) rings.push_back(attempt);
+    }
     EXPECT_EQ(hints, (std::vector<int32_t>{10001, 10014, 10016}));
-    EXPECT_EQ(links::standin::calls.rings, 2);
-    EXPECT_FALSE(links::standin::calls.ringShown);
+    EXPECT_EQ(rings, (std::vector<int32_t>{4, 6}));
+    EXPECT_FALSE(actors::tutorialcircle::isShown);
     EXPECT_EQ(inputLock(), 0);
 
     // The second climb: lower, upper, lower, upper gives the hint (and the
@@ -431,7 +546,6 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
         SCOPED_TRACE(int{difficulty});
         enterAt(kBasement, 13);
         savedata::opts.difficulty = difficulty;
-        links::standin::calls = {};
         const uint64_t exclusionsBefore = fader::fadeExclusions;
         start("runOutpostTentacoreStart");
         int n = 0, excludedFrames = 0;
@@ -467,10 +581,46 @@ TEST_F(Outpost, TheTentacoreFightStartsHalfwayUpTheMixWithItsBarByDifficulty) {
     savedata::opts.difficulty = 1;
 
     enterAt(kBasement, 13, 1u << 4);
-    links::standin::calls = {};
     start("runOutpostTentacoreStart");
     EXPECT_FALSE(scriptRunning());
     EXPECT_EQ(firstOfKind(links::tentacoreKind()), nullptr);
+}
+
+// The core's start lies across the arena floor and fires again whenever the
+// hero steps back onto it. Played with the keys: into the den, the intro,
+// then in the fight left off the trigger (x 1415) and back over it, which
+// starts nothing: no second intro with the keys taken, no second core.
+TEST_F(Outpost, WalkingBackOverTheCoresStartInTheFightStartsNothing) {
+    enterAt(kBasement, 13);
+    scripts::steps::placePlayer(1420, 176);
+    auto x = [] { return player::state.center.x; };
+    auto cores = [] {
+        int n = 0;
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            n += a->impl == links::tentacoreKind() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(holdKeys(gameinput::gkRight, [] { return scriptRunning(); }, 120)) << "no start at " << x();
+    ASSERT_TRUE(settleScripts());
+    EXPECT_EQ(ids(), std::vector<int32_t>{1074});
+    ASSERT_TRUE(actors::tentacore::inTentacoreFight());
+    said.clear();
+
+    ASSERT_TRUE(holdKeys(gameinput::gkLeft, [&] { return x() <= 1415; }, 300)) << "stuck at " << x();
+    int locked = 0;
+    const bool crossed = holdKeys(gameinput::gkRight, [&] {
+        locked += inputLock() > 0 ? 1 : 0;
+        return x() >= 1520;
+    }, 300);
+    for (int n = 0; n < 120; ++n) {
+        locked += inputLock() > 0 ? 1 : 0;
+        frame();
+    }
+    EXPECT_TRUE(crossed) << "held at " << x();
+    EXPECT_EQ(locked, 0) << "the intro again, the keys taken";
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(cores(), 1);
+    EXPECT_TRUE(actors::tentacore::inTentacoreFight());
 }
 
 // Its death: the burst with the whites softer and no flash where the
@@ -517,7 +667,6 @@ TEST_F(Outpost, TheTentacoreBurstsAndCountsAsBeatenOnlyAtTheEnd) {
     ASSERT_TRUE(scriptRunning());
     enterAt(kBasement, 13);
     EXPECT_FALSE(bossBeaten());
-    links::standin::calls = {};
     start("runOutpostTentacoreStart");
     EXPECT_TRUE(scriptRunning());
 }

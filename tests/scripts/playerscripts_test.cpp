@@ -1,6 +1,7 @@
 // The return to the ship, started as the player's hold starts it: the
 // toast, twelve sparkles five frames apart at their offsets, the player
-// hidden and the screen black 62 frames after the sound; then the ship's
+// turned into his white silhouette and hidden, and the screen black 62
+// frames after the sound (and the silhouette's freeze); then the ship's
 // level point with every ability back and no save, or, in the lunar mine,
 // the day's quota missed (once a day) and back to the prison.
 #include <gtest/gtest.h>
@@ -10,10 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
 #include "drune/utils.h"
 #include "output/scenes/levelscenes.h"
+#include "korri/graphics/gfxdata.h"
+#include "korri/graphics/gfxnames.h"
+#include "renderer/colour.h"
+#include "shown_frames.h"
 #include "story_test.h"
 #include "systems/altars.h"
 #include "systems/debris.h"
@@ -27,6 +33,7 @@ namespace {
 namespace player = systems::player;
 namespace debris = systems::debris;
 namespace lm = systems::lunarmine;
+namespace gfx = korri::graphics;
 
 constexpr int32_t kShipPoint = 341;    // the outpost, where a new game's ship is parked
 constexpr int32_t kCroxcoPoint = 64;   // a ship point on Croxco
@@ -64,6 +71,12 @@ protected:
         }
         ASSERT_FALSE(scriptRunning());
     }
+    // The script's own sparkles: those before the hero turns into his
+    // silhouette (which sparkles by itself from then on).
+    int burst() const {
+        return static_cast<int>(std::count_if(sparkles.begin(), sparkles.end(),
+                                              [this](const Sparkle& k) { return k.frame < hiddenAt; }));
+    }
     int saveWrites() const { return static_cast<int>(std::count(host.writes.begin(), host.writes.end(), "wendle.sav")); }
 
     toasts::Toast toast{};  // the last one queued when the script began
@@ -86,7 +99,8 @@ TEST_F(ReturnToShip, TwelveSparklesThenTheShipWithEveryAbilityAndNoSave) {
 
     EXPECT_STREQ(toast.text, drune::translations::getText(129));
     EXPECT_EQ(toast.duration, 100);
-    ASSERT_EQ(sparkles.size(), 12u);
+    ASSERT_EQ(burst(), 12);
+    EXPECT_GT(sparkles.size(), 12u) << "the silhouette sparkles as it rises";
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         const int n = drune::utils::noiseLut8[(noise + k) & 7];
@@ -97,8 +111,10 @@ TEST_F(ReturnToShip, TwelveSparklesThenTheShipWithEveryAbilityAndNoSave) {
     }
     EXPECT_EQ(hiddenAt, 60);  // the sound, the capture effect and the player gone
     // The fade starts when the 30-frame wait is over (the 31st update) and
-    // the fader, updated before the scripts, takes 32 frames more.
-    EXPECT_EQ(blackAt - hiddenAt, 63);
+    // the fader, updated before the scripts, takes 32 frames more; the
+    // silhouette's freeze holds the game, and the wait, for its 6 frames.
+    constexpr int kFreeze = 6;
+    EXPECT_EQ(blackAt - hiddenAt, 63 + kFreeze);
     EXPECT_FALSE(systems::altars::itemTaken);
 
     EXPECT_EQ(savedata::sav.savePoint, kCroxcoPoint);
@@ -136,7 +152,7 @@ TEST_F(ReturnToShip, InTheMineTheQuotaIsMissedOnceADayAndThePlayerLeavesTheShift
         sparkles.clear();
         teleport();
         EXPECT_STREQ(toast.text, drune::translations::getText(130));
-        EXPECT_EQ(sparkles.size(), 12u);
+        EXPECT_EQ(burst(), 12);
         EXPECT_EQ(lm::state.miningDayResult, c.resultAfter);
         EXPECT_TRUE(savedata::sav.prisonDayFlags & lm::kDayRecorded);
         EXPECT_EQ(savedata::sav.savePoint, savePoint);
@@ -149,6 +165,52 @@ TEST_F(ReturnToShip, InTheMineTheQuotaIsMissedOnceADayAndThePlayerLeavesTheShift
         EXPECT_EQ(systems::world::state.currentLevelId, kLunarPen);
         EXPECT_EQ(player::getState(), 4) << "abilities stay as they were";
     }
+}
+
+// What the player sees as he leaves: the frame he is hidden in shows, where
+// he stood, his own picture of that moment in white, a silhouette that then
+// rises and shrinks away; the game holds still for a moment as it begins.
+class ShownReturnToShip : public test::Shown<ReturnToShip> {};
+
+TEST_F(ShownReturnToShip, TheHeroLeavesAsAWhiteSilhouetteOfHisPicture) {
+    enterLevelPoint(kShipPoint, [] { savedata::sav.outpostStage = 13; });
+    start("runTeleportToShip");
+    drune::types::Vec2i centre{};
+    uint16_t picture = 0;
+    bool flip = false;
+    int f = 0;
+    for (; f < 120 && !(player::state.flags & player::pfHidden); ++f) {
+        centre = player::state.center;  // as he stands when the effect is made
+        picture = player::animGraphicFrame();
+        flip = player::state.hflip;
+        frame();
+    }
+    ASSERT_TRUE(player::state.flags & player::pfHidden);
+    keep("return_to_ship_silhouette");
+    EXPECT_GT(drune::systems::camera::freezeTimer, 0) << "play holds still";
+
+    // The hero's picture, drawn as the effect draws it (a 32 x 32 sprite
+    // about his centre, mirrored by its matrix), against the screen's white.
+    const gfx::GfxData& g = gfx::staticGfxData[gfx::gfxPlayer];
+    const auto* words = gfx::frameWords(g, picture);
+    auto opaque = [&](int x, int y) {
+        const int tile = (y / 8) * 4 + x / 8, in = (y % 8) * 8 + x % 8;
+        return (words[tile * 8 + in / 8] >> (4 * (in % 8)) & 0xF) != 0;
+    };
+    const uint32_t white = ruvo::convertColour(0x7FFF) & 0x00FFFFFF;
+    const auto& cam = drune::systems::camera::cameraOffset;
+    const harness::Picture shown = screen();
+    int drawn = 0, whites = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int tx = flip ? 32 - x : x;
+            if (tx > 31 || !opaque(tx, y)) continue;
+            ++drawn;
+            const int sx = centre.x - 16 + x - cam.x, sy = centre.y - 16 + y - cam.y;
+            if (sx >= 0 && sy >= 0 && sx < shown.width && sy < shown.height) whites += shown.at(sx, sy) == white ? 1 : 0;
+        }
+    EXPECT_GT(drawn, 150);
+    EXPECT_GE(whites * 10, drawn * 9) << whites << " of the picture's " << drawn << " pixels are white";
 }
 
 }  // namespace

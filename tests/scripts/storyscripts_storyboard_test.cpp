@@ -79,9 +79,9 @@ TEST(StoryScriptsStoryboard, ReturningToTheShipFromTheOutpostGarden) {
           {
               {120, "return_hold"},      // the key held: the hero glowing white, sparkles about him
               {175, "return_toast"},     // the script: "Return to ship", its sparkles rising
-              {230, "return_gone"},      // the hero gone, the last sparkles
-              {281, "return_black"},     // black
-              {390, "return_at_ship"},   // standing by the parked ship
+              {230, "return_gone"},      // the hero gone: his white silhouette rising, the last sparkles
+              {287, "return_black"},     // black (the silhouette's freeze held the game 6 frames)
+              {396, "return_at_ship"},   // standing by the parked ship
           }});
 }
 
@@ -90,8 +90,8 @@ TEST(StoryScriptsStoryboard, LeavingTheMineShift) {
     play({"mine", "0", 400, {{0, 0}, {40, kSelect}, {200, 0}},
           {
               {175, "mine_toast"},   // "Exit the mines"
-              {281, "mine_black"},
-              {390, "mine_prison"},  // back in the prison
+              {287, "mine_black"},
+              {396, "mine_prison"},  // back in the prison
           }});
 }
 

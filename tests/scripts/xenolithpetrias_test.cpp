@@ -6,9 +6,12 @@
 
 #include <vector>
 
+#include "actors/captureeffect.h"
+#include "korri/graphics/gfxnames.h"
 #include "savedata.h"
 #include "scripts/steps.h"
 #include "scripts/xenolithscripts.h"
+#include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/world.h"
 #include "xenolith_fixture.h"
@@ -18,6 +21,7 @@ namespace {
 using test::Xenolith;
 namespace steps = scripts::steps;
 using Ids = std::vector<int32_t>;
+using systems::actors::Actor;
 
 constexpr int32_t kUpperCity = 17;
 constexpr uint32_t kXenolithLocation = 1u << 15;
@@ -106,6 +110,26 @@ TEST_F(Petrias, AStrangerHearsTheFirstLinesOncePerRun) {
     EXPECT_EQ(run("runTalkToPetrias"), Ids{2620});
     scripts::xenolithscripts::moduleInit();  // a soft reset
     EXPECT_EQ(run("runTalkToPetrias"), join({kFirstLines, {2620}}));
+}
+
+// His warp takes the hero away as the return to the ship does: the hero's
+// own picture as a white silhouette where he stood, and the hero hidden.
+TEST_F(Petrias, TheWarpTakesTheHeroAwayAsHisSilhouette) {
+    namespace fx = actors::captureeffect;
+    meet({.isFriend = true, .food = true});
+    int silhouettes = 0;
+    uint16_t picture = 0;
+    run("runTalkToPetrias", [&] {
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a)) {
+            if (a->impl != &fx::CaptureEffectImpl || silhouettes) continue;
+            ++silhouettes;
+            picture = systems::actors::dataOf<fx::CaptureEffect>(a).graphic;
+            EXPECT_TRUE(systems::player::state.flags & systems::player::pfHidden);
+        }
+    });
+    EXPECT_EQ(silhouettes, 1);
+    EXPECT_EQ(picture, korri::graphics::gfxCaptureHero);
+    expectHome();
 }
 
 // The food he is handed is booked as his even when it was not in the bag

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "actors/door.h"
+#include "actors/interactable.h"
+#include "actors/minigames/vegetablesamuraiactors.h"
 #include "actors/npcs/roster.h"
 #include "gameinput.h"
+#include "systems/minigames/vegetablesamurai.h"
 #include "zandunia_fixture.h"
 
 namespace {
@@ -46,6 +49,40 @@ TEST_F(Zandunia, PlestroOpensTheWarehouseAndLocksTheHeroIn) {
     const int32_t x = steps::playerCentre().x;
     ASSERT_TRUE(holdKeys(gameinput::gkLeft, [&] { return steps::playerCentre().x < x - 32; }, 120));
     EXPECT_FALSE(scriptRunning());
+}
+
+// The slicing game as a player reaches it: from the island's market through
+// its door into the kitchen, left to the game's board (the console on the
+// dais) and Up held there: the arrow is the board's, the minute starts and
+// the cannons fire.
+TEST_F(Zandunia, TheSlicingGameOpensFromItsBoard) {
+    namespace vs = systems::minigames::vegetablesamurai;
+    constexpr int kKitchen = 45, kOutOfTheGame = 542;
+    enterAt(kOutOfTheGame);
+    ASSERT_EQ(level(), kIsland);
+    Actor* door = steps::nearestOfKind(&actors::door::DoorImpl, steps::playerCentre());
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(holdKeys(gameinput::gkLeft, [&] { return player::state.interactor.get() == door; }, 300));
+    ASSERT_TRUE(holdKeys(gameinput::gkUp, [] { return level() == kKitchen; }, 300));
+    settle();
+    ASSERT_NE(vs::vegetableSamuraiSys, nullptr);
+    EXPECT_FALSE(vs::vegetableSamuraiSys->running);
+
+    Actor* board = steps::nearestOfKind(&actors::interactable::InteractableImpl, steps::playerCentre());
+    ASSERT_NE(board, nullptr) << "no board in the kitchen";
+    const int32_t boardX = (board->body.x >> 8) + board->body.w / 2;
+    ASSERT_LT(boardX, steps::playerCentre().x) << "in by the door, the board to his left";
+    ASSERT_TRUE(holdKeys(gameinput::gkLeft, [&] { return steps::playerCentre().x <= boardX; }, 120));
+    ASSERT_TRUE(holdKeys(-1, [&] { return player::state.vel.x == 0; }, 60));
+    ASSERT_EQ(player::state.interactor.get(), board)
+        << "no arrow: the hero at " << steps::playerCentre().x << ", the board at " << boardX;
+    ASSERT_TRUE(holdKeys(gameinput::gkUp, [] { return vs::vegetableSamuraiSys->running; }, 60));
+    ASSERT_TRUE(holdKeys(-1, [] {
+        for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            if (a->impl == &actors::minigames::vegetablesamuraiactors::VegetableImpl) return true;
+        return false;
+    }, 120)) << "no vegetable flies";
+    EXPECT_TRUE(systems::world::state.switchNext & 1u) << "the game's switch group";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 
 #include "game_test.h"
@@ -38,14 +39,24 @@ protected:
     // A frame with these handheld keys held, and player one's confirm key
     // (and another game key, when given) down on the keyboard when asked.
     void frame(uint16_t keys = 0, bool confirmDown = false, int gameKey = -1) {
+        if (confirmDown && gameKey >= 0) frameHolding({gameinput::gkConfirm, gameKey}, keys);
+        else if (confirmDown) frameHolding({gameinput::gkConfirm}, keys);
+        else if (gameKey >= 0) frameHolding({gameKey}, keys);
+        else frameHolding({}, keys);
+    }
+    // A frame with these game keys of player one down on the keyboard
+    // together (and these handheld keys held).
+    void frameHolding(std::initializer_list<int> gameKeys, uint16_t keys = 0) {
         keyboard::before = keyboard::now;
         keyboard::now.clear();
-        if (confirmDown) keyboard::now.insert(gameinput::getKeycode(gameinput::gkConfirm, 0));
-        if (gameKey >= 0) keyboard::now.insert(gameinput::getKeycode(static_cast<gameinput::GameKey>(gameKey), 0));
+        for (int k : gameKeys) keyboard::now.insert(gameinput::getKeycode(static_cast<gameinput::GameKey>(k), 0));
         host.holdKeys(keys);
         korriAppUpdate();
-        korriAppHandleIrq(0);
+        endFrame();
     }
+    // The frame's end: the game's vertical blank (shown_frames.h runs the
+    // runner's whole display frame here instead).
+    virtual void endFrame() { korriAppHandleIrq(0); }
     void confirm() {
         frame(0, true);
         frame();

@@ -152,6 +152,45 @@ TEST_F(Cutscene, WaitsResumeOnTheRightUpdate) {
     EXPECT_FALSE(cs::scriptInProgress());
 }
 
+// A script started over a live one owes nothing to the old one's waits: a
+// yield goes on at the next update, whether the old script still had frames
+// of a wait to count or waited for the advance key under its line.
+TEST_F(Cutscene, AScriptStartedOverALiveOneStartsWithoutItsWaits) {
+    const lcoro::CoroProc replacement = [](lcoro::Coro&) {
+        mark("replacement");
+        cs::yieldSafe();
+        mark("replacement resumed");
+    };
+    const lcoro::CoroProc olds[] = {
+        [](lcoro::Coro&) {
+            cs::wait(200);
+            mark("never");
+        },
+        [](lcoro::Coro&) {
+            cs::preSay(1);
+            std::strcpy(utils::commonTextBuffer, "Cut off.");
+            box::doReveal();
+            cs::postSay();
+            mark("never");
+        },
+    };
+    for (const lcoro::CoroProc old : olds) {
+        SCOPED_TRACE(old == olds[0] ? "over a wait" : "over a line");
+        gTrace.clear();
+        cs::startScript(old);
+        updateSystems(9);
+        for (int n = 0; n < 100 && box::state.isRevealing; ++n) updateSystems();  // the line is all shown
+        cs::startScript(replacement);
+        EXPECT_EQ(gTrace, std::vector<std::string>{"replacement"});
+        EXPECT_EQ(cs::bools & cs::cbWaitingForAdvance, 0);
+        EXPECT_EQ(updatesUntilMark(300), 1) << "no press, no wait left over";
+        EXPECT_EQ(gTrace.back(), "replacement resumed");
+        updateSystems();
+        EXPECT_FALSE(cs::scriptInProgress());
+        EXPECT_EQ(links::inputLock(), 0);
+    }
+}
+
 TEST_F(Cutscene, ADialogueLineWaitsForTheAdvanceKeyAndTheFirstPressFinishesTheReveal) {
     links::interactorPlayerId() = 1;
     cs::startScript([](lcoro::Coro&) {

@@ -37,7 +37,6 @@
 #include "scripts/echelonresidentialscripts.h"
 #include "scripts/multiplayerscripts.h"
 #include "scripts/outpostscripts.h"
-#include "scripts/outpostscripts_links.h"
 #include "scripts/questlinks.h"
 #include "scenes/prison_day.h"
 #include "scripts/croxcoscripts.h"
@@ -425,7 +424,6 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openBubblefxSys();
     actors::dabomb::daBombState = 3;
     scripts::outpostscripts::state.jetTrickAttempts = 1;
-    scripts::outpostscripts::links::showTutorialRing();
     scripts::rumblyjunglescripts::state.teekoRepeats = 1;
     scripts::wytchbergscripts::state.witchWasDifferentLastTime = true;
     scripts::xenolithscripts::state.alreadySpokenToPetrias = true;

@@ -98,6 +98,8 @@ def main():
             out.append("palette second_player_00")
         elif words[0] == "far":
             out.append("far " + FAR)
+        elif words[0] == "split" and words[1] == "2":
+            out.append(" ".join(["split", "1013"] + words[2:]))  # the robot's silhouette picture
         elif words[0] == "part":
             w, h = (int(v) for v in words[2].split("x"))
             grid = lines[i + 1:i + 1 + h]

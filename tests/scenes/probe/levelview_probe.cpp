@@ -8,7 +8,7 @@
 // Words the harness reads: 0x304 the scene on screen (1..5 as above, 0 any
 // other), 0x306 1 once the player is in play, 0x308 1 while a story script
 // runs, 0x30A the text id of the last line said, 0x30C 1 while that line
-// waits, wholly shown, for the player's confirm.
+// waits, wholly shown, for the player's confirm, 0x30E the player's centre x.
 #include <cstdint>
 
 #include "drune/scenes.h"
@@ -38,6 +38,7 @@ void publish(hw::SharedHardwareBlock* mem) {
                                 !systems::overlay::dialogue::state.isRevealing
                             ? 1
                             : 0;
+    mem->reg16(0x30E) = static_cast<uint16_t>(systems::player::state.center.x);
 }
 
 void start(hw::SharedHardwareBlock* mem) {

@@ -83,6 +83,28 @@ TEST_P(Replay, Chapter) {
     EXPECT_TRUE(player.saveFile() == expected) << "the save file after the replay differs from the recorded one";
 }
 
+// The bears' arena can be left to the east mid-fight: up through the
+// galleries to the entry gallery, whose fallen floor drops the player over
+// the arena again. The fight goes on with the two bears it has.
+TEST(Bears, OnlyOnePairFightsWhenThePlayerFallsInAgain) {
+    ASSERT_TRUE(fs::exists(chain::savePath("rumbly_core"))) << "rumbly_core left no save file: play it first";
+    chain::Player player("rumbly_core");
+    ASSERT_TRUE(player.play({chain::Do::carryOn}));
+    auto bears = [&] {
+        int n = 0;
+        const chain::Seen s = player.seen();
+        for (int i = 0; i < s.thingCount; ++i) n += s.things[static_cast<size_t>(i)].what == chain::Seen::Thing::bear;
+        return n;
+    };
+    ASSERT_GT(player.seen().bossBar, 0) << "the fight is on: " << player.seen().text();
+    ASSERT_EQ(bears(), 2);
+    ASSERT_TRUE(player.play(chain::reach(420, 352, 32, 96))) << player.seen().text();
+    ASSERT_TRUE(player.play(chain::reach(338, 680, 32, 32))) << player.seen().text();
+    ASSERT_TRUE(player.play({chain::Do::settle})) << player.seen().text();
+    EXPECT_GT(player.seen().bossBar, 0) << player.seen().text();
+    EXPECT_EQ(bears(), 2) << player.seen().text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Chain, Play, testing::ValuesIn(chain::chapters()), testName);
 INSTANTIATE_TEST_SUITE_P(Chain, Replay, testing::ValuesIn(chain::chapters()), testName);
 

@@ -15,7 +15,7 @@ using F = scripts::story::Field;
 using T = scripts::story::Test;
 
 constexpr int kGarden = 34, kObservatory = 33, kBasement = 32;
-constexpr int kObservatoryDoor = 1472, kFirstTalk = 300, kProfessorsDoor = 716, kBasementDoor = 832,
+constexpr int kObservatoryDoor = 1472, kFirstTalk = 500, kProfessorsDoor = 716, kBasementDoor = 832,
               kFirstCheckpoint = 808, kOutsideDoor = 160, kShip = 1270;
 constexpr levelchecks::Rect kTrapdoors = {1312, 544, 1456, 560};
 constexpr uint32_t kNewPlanets = 1 << 2 | 1 << 3 | 1 << 4;  // the locations the farewell unlocks

@@ -534,6 +534,16 @@ class Rig(unittest.TestCase):
                     self.load(RIG + line + "\n")
                 self.assertEqual((caught.exception.line, caught.exception.reason), (21, reason))
 
+    def test_a_split_of_the_whole_sheet_is_the_same_frames_stored_once(self):
+        rig = RIG.replace("far KW\n", "far KW\nsplit 2 8x8 at 0,0\n")
+        t = Content(self, **{"manifest.txt": RIG_MANIFEST + "gfx 2 art size=8x8 frames=3 source=player/a.rig -- again\n",
+                             "player/a.rig": rig}).load()
+        one, two = t.gfx[1], t.gfx[2]
+        self.assertEqual(two.frame_count, 3)
+        self.assertEqual(two.image_offset, one.image_offset)
+        plain = Content(self, **{"manifest.txt": RIG_MANIFEST, "player/a.rig": RIG}).load()
+        self.assertEqual(len(t.image), len(plain.image))
+
     def test_bad_rigs(self):
         cases = [
             ("a part reaching outside the frame", RIG.replace("body  body @ 1,1", "body  body @ 7,1"),

@@ -320,11 +320,15 @@ def _lay_out_images(entries, packed, records):
     for (a, ga, _), (b, gb, eb) in zip(pinned, pinned[1:]):
         if a + len(packed[ga]) > b:
             raise SourceError(eb.path, eb.line, f"gfx {gb} at byte {b} overlaps gfx {ga} at byte {a}")
+    # A graphic whose frames are byte for byte those of one laid out before
+    # (a rig's split that copies the whole sheet) shares their bytes.
+    laid = {}
     for offset, gid, _ in pinned:
         if len(image) < offset:
             image += bytes(offset - len(image))
         image[offset:offset + len(packed[gid])] = packed[gid]
         records[gid].image_offset = offset
+        laid.setdefault(packed[gid], offset)
     blank = len(image)
     image += bytes(32)
     for r in records:
@@ -334,8 +338,11 @@ def _lay_out_images(entries, packed, records):
             r.image_offset = blank
         elif r.frame_count == 0:
             r.image_offset = 0
+        elif packed[r.id] in laid:
+            r.image_offset = laid[packed[r.id]]
         else:
             r.image_offset = len(image)
+            laid[packed[r.id]] = r.image_offset
             image += packed[r.id]
     return image
 

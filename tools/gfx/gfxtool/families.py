@@ -7,6 +7,9 @@ from pathlib import Path
 from .errors import SourceError
 
 REQUIRED_RAMPS = ("ground", "sky", "accent")
+# How a planet's built walls are made, for its level tiles: riveted metal
+# plates, dressed stone blocks, or glazed tiles.
+BUILDS = ("metal", "stone", "tile")
 
 
 @dataclass
@@ -16,6 +19,7 @@ class Family:
     levels: list
     ramps: dict = field(default_factory=dict)   # name -> [(r, g, b) 8-bit, dark to light]
     path: str = ""
+    build: str = "stone"                         # one of BUILDS
 
     def ramp(self, name):
         if name not in self.ramps:
@@ -56,6 +60,10 @@ def read_family(path):
                 raise SourceError(path, n, "planet ids must be whole numbers")
         elif key == "levels":
             fam.levels = words[1:]
+        elif key == "build":
+            if len(words) != 2 or words[1] not in BUILDS:
+                raise SourceError(path, n, f"expected 'build <{'|'.join(BUILDS)}>'")
+            fam.build = words[1]
         elif key == "ramp":
             if len(words) < 4:
                 raise SourceError(path, n, "expected 'ramp <name> #rrggbb #rrggbb ...' (two colours or more)")
@@ -70,7 +78,7 @@ def read_family(path):
                     raise SourceError(path, n, f"ramp {name} must go from dark to light")
             fam.ramps[name] = colours
         else:
-            raise SourceError(path, n, f"unknown key '{key}' (family, planets, levels, ramp)")
+            raise SourceError(path, n, f"unknown key '{key}' (family, planets, levels, build, ramp)")
     if not fam.name:
         raise SourceError(path, 1, "the file names no family")
     if fam.name != path.stem:

@@ -10,6 +10,7 @@ streaming budget holds."""
 from . import geometry as geo
 from .decos import DECOS, FRONT_DECOS, N, Decorations, _h  # noqa: F401
 from .palette import DANGER, FAR, GROUND, STRUCTURE
+from .textures import CELLS, Textures
 
 # Art characters: over a solid cell they choose its material, over an empty
 # cell what is drawn behind (or in front of) it.
@@ -31,8 +32,23 @@ ANIM_OF = {"console": "screens", "lamp": "lamps", "shrine": "altar", "shrine8": 
            "lowgate8": "altar"}
 
 
-# Pebbles of the ground material per variant: top-left corners.
-_PEBBLES = {0: [(3, 4)], 1: [(10, 3)], 2: [(6, 11), (12, 6)], 3: []}
+# The pictures behind empty cells cut from a texture larger than a cell (they
+# take the cell's place in the texture's period).
+TEXTURED_BACK = {"backwall", "lamp", "grille", "pipe", "vpipe", "crates", "girder", "cave", "dark"}
+# Pictures drawn over a far wall (of the level's backdrop when that is a cave's).
+ON_BASE = ("lamp", "grille", "pipe", "vpipe", "crates", "girder")
+# Deepest layer of earth a cell's picture tells apart (cells of covering ground above it).
+MAX_DEPTH = 4
+
+
+_TEXTURES = {}  # id(palette) -> (palette, its Textures): drawn once per family
+
+
+def _textures_of(palette):
+    hit = _TEXTURES.get(id(palette))
+    if hit is None or hit[0] is not palette:
+        hit = _TEXTURES[id(palette)] = (palette, Textures(palette))
+    return hit[1]
 
 
 def blank():
@@ -42,54 +58,24 @@ def blank():
 class Art(Decorations):
     """Every cell's picture; the decorations' pictures come from Decorations."""
 
-    def __init__(self, palette, liquid="water"):
+    def __init__(self, palette, liquid="water", built=False):
         self.p = palette
         self.liquid = liquid
+        self.built = built  # the level is a built place (its material is wall): its rock is cut stone
+        self.tex = _textures_of(palette)
         self._cache = {}
 
     # ---- materials -------------------------------------------------------
 
-    def _material_px(self, mat, x, y, variant):
-        """Colour of material pixel (x, y) of a cell (0..15)."""
-        p = self.p
+    def _material_px(self, mat, x, y, pos, depth):
+        """Colour of material pixel (x, y) of a cell (0..15) at place pos within
+        the textures' period, under depth cells of covering ground."""
+        wx, wy = pos[0] * 16 + x, pos[1] * 16 + y
         if mat == "wall":
-            s = p["structure"]
-            variant &= 3
-            if y == 0 or x == 0:
-                return s[3]
-            if y == 15 or x == 15:
-                return s[0]
-            if (x, y) in ((2, 2), (13, 2), (2, 13), (13, 13)):
-                return s[4] if variant & 1 else s[3]
-            if variant == 3 and 5 <= x <= 10 and 6 <= y <= 9:
-                return s[1] if (x + y) % 2 else s[2]
-            return s[2] if y < 8 or variant & 2 else s[1]
+            return self.tex.get("wall").get(wx, wy)
         if mat == "rock":
-            g = p["ground"]
-            # staggered stones: two rows of blocks, mortar in dark
-            row = y // 8
-            off = 4 if (row + variant) % 2 else 0
-            if y % 8 == 7 or (x + off) % 8 == 7:
-                return g[0]
-            if y % 8 == 0 or (x + off) % 8 == 0:
-                return g[2]
-            return g[1]
-        g = p["ground"]
-        deep = variant >= 4
-        base, dark, light = (g[1], g[0], g[2]) if deep else (g[2], g[1], g[3])
-        v = variant & 3
-        # a pebble or two: lit top-left, shaded bottom-right
-        for px_, py_ in _PEBBLES[v]:
-            if 0 <= x - px_ <= 2 and 0 <= y - py_ <= 1:
-                if (x - px_, y - py_) in ((0, 0), (1, 0)):
-                    return light
-                if (x - px_, y - py_) == (2, 1):
-                    return dark
-                return base if (x - px_, y - py_) == (2, 0) else dark
-        # a faint stratum across some cells
-        if v in (1, 3) and y == 10 + (x // 4) % 2 and x % 7 != 3:
-            return dark
-        return base
+            return self.tex.get("rock" if self.built else "boulders").get(wx, wy)
+        return self.tex.ground_px(wx, wy, depth * 16 + y)
 
     def _edge(self, mat, img, mask, exposed):
         """Shade the cell's exposed sides and give a lit top to exposed tops."""
@@ -140,13 +126,17 @@ class Art(Decorations):
 
     # ---- cell pictures ---------------------------------------------------
 
-    def cell(self, kind, mat, exposed, variant, frame=0):
-        key = ("cell", kind, mat, exposed, variant, frame)
+    def cell(self, kind, mat, exposed, variant, frame=0, pos=(0, 0), depth=0):
+        """A cell's picture: its kind, material, which sides are open (top,
+        bottom, left, right), a small variant, the animation frame, its place
+        within the textures' period and the cells of the same above it
+        (covering ground, or liquid)."""
+        key = ("cell", kind, mat, exposed, variant, frame, pos, depth)
         if key not in self._cache:
-            self._cache[key] = self._draw_cell(kind, mat, exposed, variant, frame)
+            self._cache[key] = self._draw_cell(kind, mat, exposed, variant, frame, pos, depth)
         return self._cache[key]
 
-    def _draw_cell(self, kind, mat, exposed, variant, frame):
+    def _draw_cell(self, kind, mat, exposed, variant, frame, pos, depth):
         f = geo.flags_of(kind)
         p = self.p
         img = blank()
@@ -159,7 +149,7 @@ class Art(Decorations):
         if kind == 10:
             return self._spike_block()
         if kind == 4:
-            return self._liquid(exposed[0], frame)
+            return self._liquid(exposed[0], frame, pos, depth)
         if f & geo.ONE_WAY:
             return self._platform(kind == 8, exposed)
         if f & (geo.CONVEYOR | geo.MUD) and not f & geo.SLOPE:
@@ -174,7 +164,7 @@ class Art(Decorations):
         for y in range(N):
             for x in range(N):
                 if mask[y][x]:
-                    img[y][x] = self._material_px(mat, x, y, variant)
+                    img[y][x] = self._material_px(mat, x, y, pos, depth)
         if f & geo.SLOPE and not f & geo.CEILING:
             # a slope's surface is always open above
             self._dress_top(mat, img, mask, variant)
@@ -241,9 +231,11 @@ class Art(Decorations):
         img[7][7] = img[8][8] = d[4]
         return img
 
-    def _liquid(self, surface, frame):
+    def _liquid(self, surface, frame, pos, depth):
+        """Liquid: a moving band of crests along its surface, then the body,
+        deepening down in wobbling layers with streaks and slanting light."""
         p = self.p
-        w = p["acid"] + [p["acid"][2]] * 2 if self.liquid == "acid" else p["water"]
+        w = p["acid"][:1] + p["acid"] + [p["acid"][2]] if self.liquid == "acid" else p["water"]
         img = blank()
         for y in range(N):
             for x in range(N):
@@ -256,8 +248,7 @@ class Art(Decorations):
                     else:
                         img[y][x] = w[2]
                 else:
-                    shimmer = _h(x // 4, y // 4, frame // 2) % 9 == 0
-                    img[y][x] = w[2] if shimmer else (w[1] if y < 10 or not surface else w[0])
+                    img[y][x] = self.tex.water_px(w, pos[0] * 16 + x, pos[1] * 16 + y, depth * 16 + y)
         return img
 
     def _platform(self, ice, exposed):
@@ -341,13 +332,22 @@ class Art(Decorations):
 
     # ---- behind and in front of empty cells ----------------------------
 
-    def back(self, name, mat, variant, frame=0, floor_below=False):
-        key = ("back", name, mat, variant, frame, floor_below)
+    def back(self, name, mat, variant, frame=0, floor_below=False, pos=(0, 0), base=None):
+        """What is drawn behind (or on the floor of) an empty cell; the lamps,
+        pipes, grilles, crates and girders stand on `base` (the far wall
+        unless the level's backdrop is a cave's)."""
+        key = ("back", name, mat, variant, frame, floor_below, pos, base)
         if key not in self._cache:
-            self._cache[key] = self._draw_back(name, mat, variant, frame, floor_below)
+            self._cache[key] = self._draw_back(name, mat, variant, frame, floor_below, pos, base)
         return self._cache[key]
 
-    def _draw_back(self, name, mat, variant, frame, floor_below):
+    def _texture_cell(self, img, name, pos):
+        t = self.tex.get(name)
+        for y in range(N):
+            for x in range(N):
+                img[y][x] = t.get(pos[0] * 16 + x, pos[1] * 16 + y)
+
+    def _draw_back(self, name, mat, variant, frame, floor_below, pos, base=None):
         p = self.p
         img = blank()
         if name == "none":
@@ -361,19 +361,21 @@ class Art(Decorations):
                 for x in range(N):
                     mortar = y % 4 == 3 or (x + off) % 8 == 7
                     img[y][x] = st[0] if mortar else (st[2] if y % 4 == 0 else st[1])
-        if name in ("backwall", "lamp", "grille", "pipe", "vpipe", "crates", "girder"):
-            # panels of the far structure colours
-            for y in range(N):
-                for x in range(N):
-                    if mat == "ground" or mat == "rock":
-                        img[y][x] = back[1] if (_h(variant, x // 4, y // 4) % 5) else back[0]
-                    else:
-                        img[y][x] = bs[0] if y == 15 or x == 15 else (bs[2] if y == 0 else bs[1])
-        if name == "cave" or name == "dark":
-            for y in range(N):
-                for x in range(N):
-                    k = _h(variant, x // 4 + (y // 4) * 7) % 7
-                    img[y][x] = back[0] if name == "dark" or k else back[1]
+        if name in ON_BASE and base in ("cave", "dark"):
+            name_base = base
+        elif name in ("backwall",) + ON_BASE:
+            name_base = "backwall"
+        else:
+            name_base = name
+        if name_base == "backwall":
+            # the far wall: earth-toned blocks behind a natural place, the
+            # planet's own build behind a built one
+            self._texture_cell(img, "earthwall" if mat in ("ground", "rock") else "backwall", pos)
+        if name_base == "cave":
+            self._texture_cell(img, "cave", pos)
+        if name_base == "dark":
+            # a built place's dark is a machine hall where the planet builds in metal
+            self._texture_cell(img, "machine_hall" if mat == "wall" and self.p.build == "metal" else "dark", pos)
         if name == "window":
             gl, st = p["glass"], p["structure"]
             for y in range(2, 15):

@@ -66,7 +66,7 @@ def draw_all(game, families_dir):
             game.palettes[lv.family] = pal
             game.tilesets[lv.family] = compose.Tileset(lv.family, pal)
         ts = game.tilesets[lv.family]
-        composer = compose.Composer(ts, Art(ts.palette, lv.liquid))
+        composer = compose.Composer(ts, Art(ts.palette, lv.liquid, lv.material == "wall"))
         pic = compose.picture(lv, composer)
         compose.check_stream_budget(lv, pic)
         if pic.anim_tiles > checks.MAX_ANIM_TILES:

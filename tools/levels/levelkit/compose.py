@@ -105,6 +105,14 @@ def _covers(kind):
         and not 126 <= kind <= 129
 
 
+def _depth(lv, c, r, same):
+    """Cells above (c, r), up to the art's deepest layer, for which same(kind) holds."""
+    d = 0
+    while d < A.MAX_DEPTH and same(lv.cell(c, r - d - 1)):
+        d += 1
+    return d
+
+
 def _art_char(lv, c, r):
     return lv.art[r % lv.height][c % lv.width]
 
@@ -123,8 +131,7 @@ class Composer:
         f = geo.flags_of(kind)
         material = A.SOLID_ART.get(ch, lv.material)
         variant = A._h(c, r, lv.id) % 4
-        if _covers(lv.cell(c, r - 1)) and _covers(lv.cell(c, r - 2)):
-            variant += 4  # deep inside the ground: darker
+        pos = (c % A.CELLS[0], r % A.CELLS[1])
         if ch in A.BACK_ART:
             back = A.BACK_ART[ch]
             if back == "none":
@@ -139,13 +146,17 @@ class Composer:
             above = lv.cell(c, r - 1)
             if kind == 4:
                 exposed = (above != 4, False, False, False)
+                depth = _depth(lv, c, r, lambda k: k == 4)
             else:
                 exposed = (not _covers(above), not _covers(lv.cell(c, r + 1)),
                            not _covers(lv.cell(c - 1, r)), not _covers(lv.cell(c + 1, r)))
-            fore = (kind, material, exposed, variant)
+                depth = _depth(lv, c, r, _covers)
+            fore = (kind, material, exposed, variant, pos, depth)
         if fore and _covers(kind):
             back = "none"  # hidden behind an opaque cell
-        return (back, material, variant), tuple(decos_at.get((c, r), ())), fore
+        back_pos = pos if back in A.TEXTURED_BACK else (0, 0)
+        base = A.BACK_ART.get(lv.backdrop) if back in A.ON_BASE else None
+        return (back, material, variant, back_pos, base), tuple(decos_at.get((c, r), ())), fore
 
     def composite(self, layers, frames):
         """16x16 picture of the layers; frames: name of the animated part -> frame."""
@@ -154,7 +165,8 @@ class Composer:
         if hit is not None:
             return hit
         back, decos, fore = layers
-        img = [row[:] for row in self.art.back(back[0], back[1], back[2], frames.get(A.ANIM_OF.get(back[0]), 0))]
+        img = [row[:] for row in self.art.back(back[0], back[1], back[2], frames.get(A.ANIM_OF.get(back[0]), 0),
+                                                pos=back[3], base=back[4])]
 
         def over(pic):
             for y in range(16):
@@ -167,9 +179,9 @@ class Composer:
             if name not in A.FRONT_DECOS:
                 over(self.art.deco_cell(name, dx, dy, frames.get(A.ANIM_OF.get(name, name), 0)))
         if fore:
-            kind, material, exposed, variant = fore
+            kind, material, exposed, variant, pos, depth = fore
             anim = "belt" if geo.flags_of(kind) & geo.CONVEYOR else "water"
-            over(self.art.cell(kind, material, exposed, variant, frames.get(anim, 0)))
+            over(self.art.cell(kind, material, exposed, variant, frames.get(anim, 0), pos, depth))
         for name, dx, dy in decos:
             if name in A.FRONT_DECOS:
                 over(self.art.deco_cell(name, dx, dy, frames.get(A.ANIM_OF.get(name, name), 0)))

@@ -60,6 +60,7 @@ def ramp_of(colours, n):
 @dataclass
 class Palette:
     family: str
+    build: str = "stone"                        # how the family's walls are made (families.BUILDS)
     colours: list = field(default_factory=lambda: [(0, 0, 0)] * (16 * BANKS))
     roles: dict = field(default_factory=dict)   # role name -> list of palette indexes, dark to light
 
@@ -99,7 +100,7 @@ def build(family):
     glow = ramp_of(glow_src, 3) if glow_src else [accent[1], accent[2], mix(accent[2], (255, 255, 255), 0.5)]
     water = ramp_of(R["water"], 5) if "water" in R else WATER_RAMP
 
-    p = Palette(family.name)
+    p = Palette(family.name, getattr(family, "build", "stone"))
     # bank 0: ground
     p.put(GROUND, 1, "ground", ground)
     p.put(GROUND, 6, "surface", surface)

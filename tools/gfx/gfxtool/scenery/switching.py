@@ -1,6 +1,7 @@
 """Pictures of the visuals that switch while the player walks: the outpost
 basement's storeroom, the jungle core's dark and lit caves, the zoo hotel's
 sky and room, and the train station's hall, light shafts and train."""
+import math
 import random
 from pathlib import Path
 
@@ -144,14 +145,23 @@ def rumbly_cave_light(fams):
 
 def zootel_sky(fams):
     """The sky over the zoo hotel, 256 pixels square and seamless every way:
-    a clear blue with soft clouds (the visual drifts it sideways)."""
+    a clear blue crossed by long thin wisps at three heights, with soft
+    clouds (the visual drifts it sideways)."""
     f = fams["zootel"]
     sky = f.ramp("sky")
     pic = Picture(32, 32, 16, sky[3])
     body, shade = mix(sky[5], (255, 255, 255), 0.5), mix(sky[4], sky[5], 0.5)
-    pic.set_bank(0, [body, shade])
+    wisp, haze = mix(sky[3], sky[4], 0.55), mix(sky[3], sky[4], 0.3)
+    pic.set_bank(0, [body, shade, wisp, haze])
     ink = pic.ink
     v = pic.view(0, 256, wrap_y=True)
+    for y0, thick, phase in ((66, 3, 0.0), (148, 2, 1.7), (214, 4, 3.1)):
+        for x in range(256):
+            t = 2 * math.pi * x / 256
+            mid = y0 + round(4 * math.sin(t + phase) + 2 * math.sin(3 * t + 2 * phase))
+            h = max(1, round(thick * (0.6 + 0.4 * math.sin(2 * t + phase))))
+            v.rect(x, mid - h - 2, 1, 2, ink(haze))
+            v.rect(x, mid - h, 1, 2 * h, ink(wisp))
     rng = random.Random(53)
     for cx, cy, size in ((40, 40, 26), (170, 110, 34), (90, 190, 22), (230, 230, 18)):
         cloud(v, cx, cy, size, ink(body), ink(shade), rng)

@@ -1,0 +1,171 @@
+// The screens probe: the game module booted as usual, then sent to a level
+// and its camera held on one place after another, for the screens' census
+// (tests/content/screens). The test drives it through the functions below,
+// between frames:
+//   screensEnter(level)      travel to the level as the level tour does (its
+//                            player start, else its first level point)
+//   screensStands(level)     the level's scene is current and its spawner open
+//   screensLook(x, y)        from the next frame on, the camera shows (x, y)
+//                            (its centre, pinned by the level's bounds) and the
+//                            player is hidden and kept from harm; the spawner
+//                            visits every record, so what lives there stands
+//   screensCamera(xy)        the camera's centre and top-left (4 values)
+//   screensThings(...)       the things on screen: actors by kind
+#include <cstdint>
+#include <cstring>
+
+#include "abi/velmo_abi.h"
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "drune/systems/circularwindow.h"
+#include "drune/systems/transition.h"
+#include "korri/block.h"
+#include "korri/irq.h"
+#include "korri/utils.h"
+#include "main.h"
+#include "output/scenes/levellines.h"
+#include "output/scenes/levelscenes.h"
+#include "output/scenes/switches.h"
+#include "savedata.h"
+#include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/prison_day.h"
+#include "scripts/lunarpenscripts.h"
+#include "systems/actors.h"
+#include "systems/leveldata.h"
+#include "systems/levelpoints.h"
+#include "systems/player.h"
+#include "systems/spawners.h"
+#include "systems/world.h"
+#include "tests/support/probe_boot.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+bool gLooking = false;
+int32_t gX = 0, gY = 0;
+
+int32_t firstPoint(int level) {
+    for (int p = 1; p < systems::levels::kLevelPointCount; ++p)
+        if (systems::levels::levelPointLevels[p] == level) return p;
+    return 0;
+}
+
+bool hasStart(int level) {
+    const auto* l = systems::levels::levelList[level];
+    for (int64_t i = 0; i < l->spawnCount; ++i)
+        if (l->spawns[i].kind == 0) return true;
+    return false;
+}
+
+// The camera on the place, the player out of the picture and out of harm,
+// and the spawner's records near the place made into actors.
+void hold() {
+    namespace cam = drune::systems::camera;
+    namespace pl = systems::player;
+    pl::state.flags = static_cast<uint8_t>(pl::state.flags | pl::pfHidden);
+    pl::state.invincibilityLock = 1;
+    cam::shakeAmount = 0;
+    cam::shakeTarget = 0;
+    cam::customMix = {};
+    cam::instantLookAt(gX, gY);
+    if (systems::spawners::spawnerSys) {
+        systems::spawners::spawnersHalted = false;
+        systems::spawners::fullUpdate();
+        systems::actors::pool.reclaim([](const systems::actors::Actor& a) { return a.impl == nullptr; });
+    }
+}
+
+}  // namespace
+
+PROBE_EXPORT void screensEnter(int32_t level) {
+    wendle::guarded([level] {
+        gLooking = false;
+        // What a level leaves open that a door would shut on the way out, and
+        // the random numbers afresh, as the level tour does.
+        namespace cw = drune::systems::circularwindow;
+        namespace transition = drune::systems::transition;
+        if (transition::transitionSys) transition::transitionSys->procs->close(transition::transitionSys);
+        if (cw::circularWindowSys) cw::circularWindowSys->procs->close(cw::circularWindowSys);
+        transition::transitionKind = transition::tkFade;
+        korri::utils::prngState = korri::utils::kPrngSeed;
+        systems::player::state.spawnAsRudodir = false;
+        constexpr int kTrueCore = 16, kInsideTheTrueCore = 214;
+        if (level == kTrueCore)
+            goToLevelPoint(kInsideTheTrueCore);
+        else if (hasStart(level))
+            goToLevel(level);
+        else
+            goToLevelPoint(firstPoint(level));
+    });
+}
+
+PROBE_EXPORT bool screensStands(int32_t level) {
+    return drune::scenes::currentScene == output::scenes::scenesByLevelId[level] &&
+           systems::world::state.currentLevelId == level && systems::spawners::spawnerSys;
+}
+
+PROBE_EXPORT void screensLook(int32_t x, int32_t y) {
+    gLooking = true;
+    gX = x;
+    gY = y;
+}
+
+PROBE_EXPORT void screensCamera(int32_t* out) {
+    namespace cam = drune::systems::camera;
+    out[0] = cam::cameraCenter.x;
+    out[1] = cam::cameraCenter.y;
+    out[2] = cam::cameraOffset.x;
+    out[3] = cam::cameraOffset.y;
+}
+
+// The actors drawn on screen now: up to `max` of them, each as the address of
+// its kind's name (`names`, one per actor, kinds repeated), and how many there
+// are in all.
+PROBE_EXPORT int32_t screensThings(const char** names, int32_t max) {
+    namespace cam = drune::systems::camera;
+    namespace ac = systems::actors;
+    const int32_t left = cam::cameraOffset.x, top = cam::cameraOffset.y;
+    int32_t n = 0;
+    auto& pool = ac::pool;
+    for (int8_t i = pool.next[ac::ActorPool::kActiveHead]; i != drune::lib::pools::kActiveEnd; i = pool.next[i]) {
+        const ac::Actor& a = pool.slots[i];
+        if (!a.impl || (a.flags & ac::afNoDraw)) continue;
+        const int32_t x = a.body.x >> 8, y = a.body.y >> 8;
+        if (x + a.body.w <= left || x >= left + 320 || y + a.body.h <= top || y >= top + 180) continue;
+        if (n < max) names[n] = a.impl->getName();
+        ++n;
+    }
+    return n;
+}
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    probe::bootGame(block, [] {
+        // Each level opens as on a second arrival (the council level's view
+        // over the cliff, the prison's day card are behind the player).
+        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
+        scenes::prison_day::state.hasShownDay = true;
+        savedata::sav.prisonDayFlags =
+            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        // The jungle core with its lights on (the bulb used and given):
+        // before that it is a dark cave meant to be dark, the player's circle
+        // of light all there is to see.
+        constexpr unsigned kBulb = 20, kBulbGiven = 6;
+        output::scenes::lines::setPickupUsed(kBulb);
+        savedata::sav.rumblyFlags = static_cast<uint16_t>(savedata::sav.rumblyFlags | 1u << kBulbGiven);
+        drune::scenes::status = drune::scenes::ssIdle;
+    });
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    wendle::guarded([] {
+        if (gLooking && screensStands(systems::world::state.currentLevelId)) hold();
+        korriUpdate();
+    });
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
+    wendle::guarded([irq] { korri::irq::dispatch(irq); });
+}
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
