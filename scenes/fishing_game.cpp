@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "actors/shard/counter.h"
 #include "actors/shard/shard.h"
@@ -94,7 +95,7 @@ void removeObstacle(FishingGameRecord* g, int64_t i) {
 }
 
 void respawnFish() {
-    FishingGameRecord* g = game;
+    FishingGameRecord* g = game.get();
     if (g->fishCount > 0) removeFish(g, korri::utils::randomBelow(static_cast<int32_t>(g->fishCount)));
     FishCensus c = getFishCensus();
     // The deep kind is always there; made now, it counts as one of the five
@@ -116,7 +117,7 @@ void resetFish() {
 }
 
 void resetObstacles() {
-    FishingGameRecord* g = game;
+    FishingGameRecord* g = game.get();
     for (int64_t i = 0; i < g->obstacleCount; ++i) fishing::fishing_obstacles::destroy(&g->obstacles[i]);
     g->obstacleCount = 0;
     for (int k = 1; k <= fishing::kMaxObstacles; ++k) {
@@ -227,7 +228,7 @@ void enterFinale() {
     r.stamina = 2560;
     r.tugPower = 1792;
     r.fishSide = korri::utils::prngStep() & 1;
-    const fishing::Fish* f = fishing::getHookedFish(game);
+    const fishing::Fish* f = fishing::getHookedFish(game.get());
     const int kind = f ? f->kind : 0;
     r.finaleStrength = fishing::fishKindFinaleStrength[kind] - (savedata::opts.difficulty == 0 ? 128 : 0);
     hook::setState(&r.hook, fishing::hkFinale);
@@ -244,7 +245,7 @@ void enterFailed() {
     tips::fishingToolTips_BtnAOverride(false);
     rod::activate(&r.failureRod, r.deduver.pos, {r.hook.pos.x < r.deduver.pos.x ? -768 : 768, -1024});
     if (r.hook.hasFish) {
-        if (fishing::Fish* f = fishing::getHookedFish(game)) ff::setState(f, fishing::fsFlee);
+        if (fishing::Fish* f = fishing::getHookedFish(game.get())) ff::setState(f, fishing::fsFlee);
         r.hook.hasFish = 0;
     }
     line::clear(&r.line);
@@ -268,7 +269,7 @@ void payOut() {
     tips::fishingToolTips_BtnAOverride(false);
     counter::show(&r.statBox);
     card::show(&r.card);
-    const fishing::Fish* f = fishing::getHookedFish(game);
+    const fishing::Fish* f = fishing::getHookedFish(game.get());
     if (!f) return;
     const fishing::FishKind kind = f->kind;
     const int32_t value = fishing::fishKindValue[kind];
@@ -339,7 +340,7 @@ void fishOnStep() {
 
 void finaleStep() {
     FishingGameRecord& r = g();
-    const fishing::Fish* f = fishing::getHookedFish(game);
+    const fishing::Fish* f = fishing::getHookedFish(game.get());
     const int32_t s = f ? fishing::fishKindStrength[f->kind] : 0;
     cameraSmoothMove(kFinaleHeight, kEase);
     if (tugPressed()) {
@@ -363,7 +364,7 @@ void finaleStep() {
         v += 13;
     v = v * 230 >> 8;
     r.deduver.pos.x += v;
-    if (fishing::Fish* hooked = fishing::getHookedFish(game))
+    if (fishing::Fish* hooked = fishing::getHookedFish(game.get()))
         hooked->target.x = r.deduver.pos.x + (r.fishSide ? r.stamina * 10 : -r.stamina * 10);
     // One outcome a frame: off the pier, the failure wins over a fish that
     // tired in the same frame.
@@ -413,7 +414,7 @@ void catchClosingStep() {
 // ---- the scene table
 
 void show() {
-    game = new FishingGameRecord();
+    game = std::make_unique<FishingGameRecord>();
     FishingGameRecord& r = g();
     drune::systems::fader::fadeIn(25, false);
     openOverlaySys();
@@ -475,8 +476,7 @@ void hide() {
     progress::destroyFishingProgressLabel();
     rumbler::destroyRumble(r.sceneRumble);
     rumbler::destroyRumble(r.biteRumble);
-    delete game;
-    game = nullptr;
+    game.reset();
 }
 
 void suspend() {

@@ -31,8 +31,8 @@ void frames(benchmark::State& state, int32_t top) {
     test::FakeHost host;
     host.install();
     korri::modules::runAll();
-    auto record = std::make_unique<fishing::FishingGameRecord>();
-    fishing::game = record.get();
+    fishing::game = std::make_unique<fishing::FishingGameRecord>();
+    fishing::FishingGameRecord* record = fishing::game.get();
     fishing::fishing_fish::setupFishModule();
     korri::utils::prngState = 4242;
     scenes::fishing_game::resetFish();
@@ -64,7 +64,7 @@ void frames(benchmark::State& state, int32_t top) {
     }
     state.counters["fish"] = benchmark::Counter(static_cast<double>(fish), benchmark::Counter::kAvgIterations);
     fishing::fishing_fish::destroyFishModule();
-    fishing::game = nullptr;
+    fishing::game.reset();
     korri::modules::runAll();
 }
 

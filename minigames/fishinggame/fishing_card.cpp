@@ -126,7 +126,7 @@ void init(FishCard* card) {
 void show(FishCard* card) {
     if (card->state == fcShown) return;
     if (card->state == fcHidden) takePalette(card);
-    const Fish* fish = getHookedFish(game);
+    const Fish* fish = getHookedFish(game.get());
     if (fish) {
         std::snprintf(card->prizeText, sizeof card->prizeText, "%d", static_cast<int>(fishKindValue[fish->kind]));
         std::snprintf(card->nameText, sizeof card->nameText, "%s", drune::translations::getText(fishKindName[fish->kind]));
@@ -197,7 +197,7 @@ void resume(FishCard* card) {
     labels::put(&card->name, card->nameText);
     if (card->state != fcHidden) {
         takePalette(card);
-        if (const Fish* fish = getHookedFish(game); fish && card->state == fcShown) takeFish(card, *fish);
+        if (const Fish* fish = getHookedFish(game.get()); fish && card->state == fcShown) takeFish(card, *fish);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "abi/velmo_abi.h"
 #include "drune/types.h"
@@ -71,7 +72,9 @@ inline constexpr SpawnLimits fishKindSpawnLimits[kFishKindCount] = {
 inline constexpr uint16_t fishKindPrey[kFishKindCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0xF, 0xF, 0xF, 0xF};
 
 struct ConstantsState {
-    FishingGameRecord* game = nullptr;  // the game of the scene that is showing (none outside it)
+    // The game of the scene that is showing (none outside it); a soft reset or
+    // the module's unload frees one a scene left behind.
+    std::unique_ptr<FishingGameRecord> game;
     bool operator==(const ConstantsState&) const = default;
 };
 extern ConstantsState constantsState;

@@ -202,12 +202,12 @@ void holdHook(Fish* f, int64_t index, bool predator) {
         if (predator) {
             drune::audio::playSound(124, 1024, 256, 128);
         } else {
-            if (Fish* before = getHookedFish(game); before && before != f) setState(before, fsFlee);
+            if (Fish* before = getHookedFish(game.get()); before && before != f) setState(before, fsFlee);
             drune::audio::playSound(39, 1024, 256, 128);
         }
         drune::systems::rumbler::setRumble(game->biteRumble, fishKindBiteRumble[f->kind], 25, 10, 0);
         if (predator)
-            if (Fish* prey = getHookedFish(game)) setState(prey, fsEaten);
+            if (Fish* prey = getHookedFish(game.get())) setState(prey, fsEaten);
         h.fishIndex = index;
         h.hasFish = 1;
         takeButton(f);
@@ -245,7 +245,7 @@ void predatorSwim(Fish* f) {
             wander(f);
             return;
         }
-        const Fish* prey = getHookedFish(game);
+        const Fish* prey = getHookedFish(game.get());
         if (prey && (fishKindPrey[f->kind] >> prey->kind & 1)) {
             const Vec2f stop = {h.pos.x + ahead(f, fishKindApproachDistance[f->kind] * kPx), h.pos.y};
             moveToward(f, stop, 256, 128);
@@ -267,7 +267,7 @@ void normalApproach(Fish* f) {
 }
 
 void predatorApproach(Fish* f) {
-    if (const Fish* prey = getHookedFish(game))
+    if (const Fish* prey = getHookedFish(game.get()))
         moveToward(f, {prey->pos.x + ahead(f, fishKindApproachDistance[f->kind] * kPx), prey->pos.y}, 512, 512);
     if (hook().state != hkFishOn) setState(f, fsSwim);
     setState(f, fsBite);

@@ -62,14 +62,13 @@ void release(FishingSplash& s) {
 
 void setupFishingFXModule() {
     destroyFishingFXModule();
-    splashes = new SplashPool();
+    splashes = std::make_unique<SplashPool>();
 }
 
 void destroyFishingFXModule() {
     if (!splashes) return;
     for (int64_t i = 0; i < splashes->count; ++i) release(splashes->splashes[i]);
-    delete splashes;
-    splashes = nullptr;
+    splashes.reset();
 }
 
 void createBigSplash(Vec2f point, int priority) { create(kBig, point, priority); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "minigames/fishinggame/fishing_types.h"
 
@@ -26,7 +27,7 @@ struct SplashPool {
 };
 
 struct FxState {
-    SplashPool* splashes = nullptr;
+    std::unique_ptr<SplashPool> splashes;  // held from the scene's show to its hide
     bool operator==(const FxState&) const = default;
 };
 extern FxState state;

@@ -36,14 +36,14 @@ int32_t percentOf(int32_t kinds) { return (kinds * 2133 + 255) >> 8; }
 
 void initFishingProgressLabel(drune::types::Vec2i position) {
     destroyFishingProgressLabel();
-    state.self = new FishingProgressLabel();
+    state.self = std::make_unique<FishingProgressLabel>();
     state.self->position = position;
-    take(state.self);
+    take(state.self.get());
     refreshFishingProgressLabel();
 }
 
 void refreshFishingProgressLabel() {
-    FishingProgressLabel* p = state.self;
+    FishingProgressLabel* p = state.self.get();
     if (!p) return;
     const int32_t percent = percentOf(std::popcount(static_cast<unsigned>(savedata::sav.fishKindsCaught & 0xFFF)));
     std::snprintf(p->text, sizeof p->text, getLanguage() == kArabic ? "%%%d" : "%d%%", static_cast<int>(percent));
@@ -53,7 +53,7 @@ void refreshFishingProgressLabel() {
 void updateFishingProgressLabel() {}
 
 void drawFishingProgressLabel() {
-    FishingProgressLabel* p = state.self;
+    FishingProgressLabel* p = state.self.get();
     if (!p || !p->holding) return;
     const auto& cam = drune::systems::camera::cameraOffset;
     const int32_t y = p->position.y - cam.y;
@@ -63,7 +63,7 @@ void drawFishingProgressLabel() {
 }
 
 void suspendFishingProgressLabel() {
-    FishingProgressLabel* p = state.self;
+    FishingProgressLabel* p = state.self.get();
     if (!p || !p->holding) return;
     labels::destroy(&p->label);
     gfx::releaseObjPal(usage());
@@ -71,7 +71,7 @@ void suspendFishingProgressLabel() {
 }
 
 void resumeFishingProgressLabel() {
-    FishingProgressLabel* p = state.self;
+    FishingProgressLabel* p = state.self.get();
     if (!p || p->holding) return;
     take(p);
     labels::put(&p->label, p->text);
@@ -80,8 +80,7 @@ void resumeFishingProgressLabel() {
 void destroyFishingProgressLabel() {
     if (!state.self) return;
     suspendFishingProgressLabel();
-    delete state.self;
-    state.self = nullptr;
+    state.self.reset();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/labels.h"
 #include "drune/types.h"
@@ -18,7 +19,7 @@ struct FishingProgressLabel {
 };
 
 struct ProgressState {
-    FishingProgressLabel* self = nullptr;
+    std::unique_ptr<FishingProgressLabel> self;  // held from the scene's show to its hide
     bool operator==(const ProgressState&) const = default;
 };
 extern ProgressState state;

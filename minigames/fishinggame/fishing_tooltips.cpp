@@ -93,9 +93,9 @@ void put(const SpriteWords& set, int tile, int32_t x, int32_t y, bool mirrored) 
 
 void initFishingToolTips() {
     destroyFishingToolTips();
-    self = new FishingToolTips();
+    self = std::make_unique<FishingToolTips>();
     anims::restart(self->buttonAnim, &kButtonAnim);
-    take(self);
+    take(self.get());
 }
 
 void fishingToolTips_AcquireSmallArrows() {
@@ -148,7 +148,7 @@ void updateFishingToolTips() {
 }
 
 void drawFishingToolTips() {
-    FishingToolTips* t = self;
+    FishingToolTips* t = self.get();
     if (!t || !t->holding) return;
     if (t->firstDraw) {
         for (int k = 0; k < kSmallTiles; ++k) load(t->smallArrows, gfxFishingArrows, static_cast<uint16_t>(k), prop::tileOf(t->smallArrows) + k);
@@ -191,7 +191,7 @@ void drawFishingToolTips() {
 }
 
 void suspendFishingToolTips() {
-    FishingToolTips* t = self;
+    FishingToolTips* t = self.get();
     if (!t || !t->holding) return;
     for (SpriteWords* w : {&t->smallArrows, &t->bigArrows, &t->buttonPress, &t->exitSign}) {
         tiles::freeObjTiles(prop::tileOf(*w));
@@ -203,14 +203,13 @@ void suspendFishingToolTips() {
 }
 
 void resumeFishingToolTips() {
-    if (self && !self->holding) take(self);
+    if (self && !self->holding) take(self.get());
 }
 
 void destroyFishingToolTips() {
     if (!self) return;
     suspendFishingToolTips();
-    delete self;
-    self = nullptr;
+    self.reset();
 }
 
 namespace {

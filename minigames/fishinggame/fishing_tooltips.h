@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drune/labels.h"
 #include "minigames/fishinggame/fishing_types.h"
@@ -35,7 +36,7 @@ struct FishingToolTips {
 };
 
 struct TooltipsState {
-    FishingToolTips* self = nullptr;
+    std::unique_ptr<FishingToolTips> self;  // held from the scene's show to its hide
     bool operator==(const TooltipsState&) const = default;
 };
 extern TooltipsState state;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -450,16 +451,15 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     openVegetableSamuraiSystem();
     actors::npcs::zookeeper::setZooKeeperTarget(4);
     actors::zoo_ensis::state.lastRoboAttack = 5;
-    static minigames::fishinggame::FishingGameRecord fishingGame;
-    minigames::fishinggame::game = &fishingGame;
+    // The records the fishing scene holds; the initialisers free them.
+    minigames::fishinggame::game = std::make_unique<minigames::fishinggame::FishingGameRecord>();
     minigames::fishinggame::fishing_fish::palettes.grey[1] = 5;
-    static minigames::fishinggame::fishing_fx::SplashPool splashes;
-    minigames::fishinggame::fishing_fx::splashes = &splashes;
+    minigames::fishinggame::fishing_fx::splashes = std::make_unique<minigames::fishinggame::fishing_fx::SplashPool>();
     minigames::fishinggame::fishing_music::state.lastPosition = 3;
-    static minigames::fishinggame::fishing_tooltips::FishingToolTips tooltips;
-    minigames::fishinggame::fishing_tooltips::self = &tooltips;
-    static minigames::fishinggame::fishing_progress_label::FishingProgressLabel sign;
-    minigames::fishinggame::fishing_progress_label::state.self = &sign;
+    minigames::fishinggame::fishing_tooltips::self =
+        std::make_unique<minigames::fishinggame::fishing_tooltips::FishingToolTips>();
+    minigames::fishinggame::fishing_progress_label::state.self =
+        std::make_unique<minigames::fishinggame::fishing_progress_label::FishingProgressLabel>();
     systems::visuals::vis_fishing::state.t = 256;
     actors::xeno::state.xenoIgnoreZooWalls = 1;
     actors::npcs::goon::state.goonBlockRange = 45;

@@ -26,8 +26,7 @@ class Pond : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        record = std::make_unique<fishing::FishingGameRecord>();
-        fishing::game = record.get();
+        fishing::game = std::make_unique<fishing::FishingGameRecord>();
         g().deduver.pos = g().deduver.home = {px(219), px(151)};
         fishing::fishing_fish::setupFishModule();
         fishing::fishing_fx::setupFishingFXModule();
@@ -37,10 +36,10 @@ protected:
         fishing::fishing_tooltips::destroyFishingToolTips();
         fishing::fishing_fx::destroyFishingFXModule();
         fishing::fishing_fish::destroyFishModule();
-        fishing::game = nullptr;
+        fishing::game.reset();
         GameTest::TearDown();
     }
-    fishing::FishingGameRecord& g() { return *record; }
+    static fishing::FishingGameRecord& g() { return *fishing::game; }
 
     // Player 0 holds exactly these game keys this frame.
     static void hold(std::initializer_list<gameinput::GameKey> keys) {
@@ -56,8 +55,6 @@ protected:
             if (korri::utils::randomBelow(n) == want) return s;
         }
     }
-
-    std::unique_ptr<fishing::FishingGameRecord> record;
 };
 
 }  // namespace fishingtest

@@ -15,6 +15,7 @@
 // height in pixels, 0x31E its sideways position in pixels (signed).
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "abi/velmo_abi.h"
@@ -52,7 +53,9 @@ struct Probe {
     std::vector<ent::LilacEntity> entities;  // far to near
     uint16_t shown;
 };
-Probe* gProbe = nullptr;
+// Held from the scene's show to its hide; the module's unload frees one left
+// on screen.
+std::unique_ptr<Probe> gProbe;
 
 int16_t word(uint32_t at) { return static_cast<int16_t>(korri::reg16(at)); }
 
@@ -106,7 +109,7 @@ void breakUp() {
 }
 
 void show() {
-    gProbe = new Probe{};
+    gProbe = std::make_unique<Probe>();
     drune::scenes::display = 0x1840 | 1u << 13;  // BG3, objects, window 0, one-dimensional tiles
     korri::reg16(reg::WININ) = 0x3F;
     korri::reg16(reg::WINOUT) = 0;
@@ -135,8 +138,7 @@ void hide() {
     ent::destroyObstacleSystem();
     ship::destroy(&gProbe->ship);
     borders::destroy(&gProbe->borders);
-    delete gProbe;
-    gProbe = nullptr;
+    gProbe.reset();
 }
 
 void update() {

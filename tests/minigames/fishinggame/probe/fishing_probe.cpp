@@ -78,7 +78,7 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x30E) = static_cast<uint16_t>(game->obstacleCount);
     mem->reg16(0x312) = game->state;
     mem->reg16(0x314) = static_cast<uint16_t>(game->fishCount);
-    const fishing::Fish* on = fishing::getHookedFish(game);
+    const fishing::Fish* on = fishing::getHookedFish(game.get());
     mem->reg16(0x318) = h.hasFish && on && on->state == fishing::fsBite;
     mem->reg16(0x31A) = static_cast<uint16_t>(game->deduver.pos.x >> 8);
     const fishing::Fish* biter = nearestBiter();
