@@ -88,7 +88,7 @@ TEST_P(Replay, Chapter) {
 // the arena again. The fight goes on with the two bears it has.
 TEST(Bears, OnlyOnePairFightsWhenThePlayerFallsInAgain) {
     ASSERT_TRUE(fs::exists(chain::savePath("rumbly_core"))) << "rumbly_core left no save file: play it first";
-    chain::Player player("rumbly_core");
+    chain::Player player(chain::savePath("rumbly_core"));
     ASSERT_TRUE(player.play({chain::Do::carryOn}));
     auto bears = [&] {
         int n = 0;
