@@ -225,6 +225,9 @@ void setMix(int32_t k) { cam::customMix = {4 * k, 2 * k}; }
 void MeetBearsInRumblyCore(Coro&) {
     systems::overlay::state.pausingDisabled = false;
     if (steps::questDone(kBearsBeaten)) return;
+    // Fallen in again while the fight goes on (the arena can be left by
+    // its east side): the bears already there fight on.
+    if (bears::state.ostrovanBossCoordinator) return;
     steps::lockInput();
     systems::shipdustfx::loadShipDust();
     bears::openOstrovanBossCoordinator();

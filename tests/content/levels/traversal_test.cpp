@@ -97,4 +97,26 @@ TEST(TraversalSearch, JumpHeightsAndSpikes) {
     EXPECT_FALSE(v.jetStands.empty());
 }
 
+// The way to the nearest of several goals says which it reached: the one the
+// plain jump gets to among those it cannot, and none when none is in reach.
+TEST(TraversalSearch, TheWayToAnyOfSeveralGoalsNamesTheOneItReaches) {
+    Fixture f(false);
+    const levelreach::Stand from{f.start.x - 7, 224};
+    auto rect = [](const levelchecks::Target& t) { return levelchecks::Rect{t.left, t.top, t.right, t.bottom}; };
+    const std::vector<levelchecks::Rect> goals = {rect(f.targets[1]), rect(f.targets[2]), rect(f.targets[0])};
+    const levelreach::Way way = levelreach::routeToAny(f.level, f.check, from, goals, false);
+    EXPECT_EQ(way.goal, 2);
+    ASSERT_FALSE(way.hops.empty());
+    EXPECT_EQ(way.hops.front().from, from);
+    const std::vector<levelchecks::Rect> outOfReach = {rect(f.targets[1]), rect(f.targets[2])};
+    const levelreach::Way none = levelreach::routeToAny(f.level, f.check, from, outOfReach, false);
+    EXPECT_EQ(none.goal, -1);
+    EXPECT_TRUE(none.hops.empty());
+    // Standing in the goal: the way ends at rest on the step.
+    const levelreach::Way stand =
+        levelreach::routeToAny(f.level, f.check, from, std::vector{rect(f.targets[0])}, false, {.standIn = true});
+    ASSERT_EQ(stand.goal, 0);
+    EXPECT_EQ(stand.hops.back().to.feet, 208);
+}
+
 }  // namespace

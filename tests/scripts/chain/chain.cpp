@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 
+#include "debugpresets.h"
 #include "game_folder.h"
 #include "locations.h"
 #include "module_symbol.h"
@@ -35,7 +36,8 @@ namespace fs = std::filesystem;
 constexpr uint32_t kLevelWord = 0x300, kXWord = 0x302, kYWord = 0x304, kBitsWord = 0x306, kStageWord = 0x308,
                    kFlagsWord = 0x30A, kAbilityWord = 0x30C, kPartsWord = 0x30E, kSpeedWord = 0x310,
                    kLocationsWord = 0x312, kCursorWord = 0x314, kModeWord = 0x316, kBossBarWord = 0x318, kThingCountWord = 0x31E,
-                   kFirstThing = 0x320, kThingSize = 10;
+                   kFirstThing = 0x320, kThingSize = 10,
+                   kShardsWord = 0x31A, kFriendsWord = 0x3FC;
 
 constexpr int kNoJet = 2, kNeitherJetNorShield = 4;  // ability sets without the jetpack
 constexpr int kBodyW = 14, kBodyH = 27;              // the player's body
@@ -68,7 +70,7 @@ std::string Seen::text() const {
     std::ostringstream o;
     o << "level " << level << " at (" << x << ", " << y << ") bits " << bits << ", stage " << stage << ", flags "
       << flags << ", abilities " << ability << ", parts " << parts << ", locations " << locations << ", mode "
-      << mode;
+      << mode << ", shards " << shards << ", friends " << friends;
     if (bossBar) o << ", the boss's bar at " << bossBar;
     if (has(bWorldMap)) o << ", the world map's cursor on " << cursor;
     for (int i = 0; i < thingCount; ++i) {
@@ -130,6 +132,12 @@ Move press(std::vector<Press> presses) {
     m.presses = std::move(presses);
     return m;
 }
+Move custom(const char* label, std::function<bool(Player&)> run) {
+    Move m{Do::custom};
+    m.run = std::move(run);
+    m.label = label;
+    return m;
+}
 
 const char* name(Do what) {
     switch (what) {
@@ -150,9 +158,11 @@ const char* name(Do what) {
         case Do::shoot: return "shoot";
         case Do::collect: return "collect";
         case Do::press: return "press";
+        case Do::custom: return "custom";
     }
     return "?";
 }
+const char* name(const Move& m) { return m.what == Do::custom && m.label ? m.label : name(m.what); }
 
 const Chapter* findChapter(const std::string& name) {
     for (const Chapter* c : chapters())
@@ -288,12 +298,67 @@ bool KeyLog::read(const std::string& path, KeyLog& out) {
 
 // ---------------------------------------------------------------- the player
 
-Player::Player(const char* from) {
+bool devStart() {
+    const char* on = std::getenv("CHAIN_DEV_START");
+    return on && *on && std::string(on) != "0";
+}
+
+namespace {
+
+// The game at its title writes the debug preset into a new record (as the
+// debug menu's start does, marked as its saves are) and saves it.
+std::string makeDevSave(const Chapter& c) {
+    const std::string path = folder() + "/" + c.name + ".dev.sav";
+    if (fs::exists(path)) return path;
+    test::GameFolder game(WENDLE_DIST_DIR);
+    game.writeSavedOptions(0, 100, 0);
+    {
+        harness::Session session(PROBE_MODULE);
+        session.run(80);
+        const void* inside = reinterpret_cast<const void*>(velmo::loader::entryPoints().update);
+        auto* reset = reinterpret_cast<void (*)(bool)>(test::findModuleSymbol(inside, "_ZN8savedata5resetEb"));
+        auto* presets = static_cast<const savedata::DebugPreset*>(
+            test::findModuleSymbol(inside, "_ZN8savedata13DebugSaveDataE"));
+        auto* save = reinterpret_cast<bool (*)()>(test::findModuleSymbol(inside, "_ZN8savedata4saveEv"));
+        auto* record = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(inside, "_ZN8savedata5stateE"));
+        if (!reset || !presets || !save || !record) {
+            ADD_FAILURE() << "the game module has no debug presets to start " << c.name << " from";
+            return {};
+        }
+        const savedata::DebugPreset* preset = nullptr;
+        for (int i = 0; i < savedata::kDebugPresetCount; ++i)
+            if (std::string(presets[i].name) == c.devPreset) preset = &presets[i];
+        if (!preset) {
+            ADD_FAILURE() << "no debug preset named " << c.devPreset;
+            return {};
+        }
+        reset(false);
+        preset->apply();
+        record->debugSaveMark = 1;
+        if (!save()) {
+            ADD_FAILURE() << "the development start of " << c.name << " was not saved";
+            return {};
+        }
+    }
+    fs::create_directories(folder());
+    fs::copy_file("saves/default/wendle.sav", path, fs::copy_options::overwrite_existing);
+    return path;
+}
+
+}  // namespace
+
+std::string startSave(const Chapter& c) {
+    if (!c.from) return {};
+    if (fs::exists(savePath(c.from)) || !c.devPreset || !devStart()) return savePath(c.from);
+    return makeDevSave(c);
+}
+
+Player::Player(const std::string& save) {
     folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
     folder_->writeSavedOptions(0, 100, 0);
-    if (from) {
-        // The previous chapter's save file, whole, in place of the new one.
-        fs::copy_file(savePath(from), "saves/default/wendle.sav", fs::copy_options::overwrite_existing);
+    if (!save.empty()) {
+        // The save file the chapter starts from, whole, in place of the new one.
+        fs::copy_file(save, "saves/default/wendle.sav", fs::copy_options::overwrite_existing);
     }
     session_ = std::make_unique<harness::Session>(PROBE_MODULE);
     session_->useRunnerInput();
@@ -327,6 +392,8 @@ Seen Player::seen() const {
     s.locations = word(kLocationsWord);
     s.cursor = word(kCursorWord);
     s.mode = word(kModeWord);
+    s.shards = word(kShardsWord) | static_cast<uint32_t>(word(kShardsWord + 2)) << 16;
+    s.friends = word(kFriendsWord);
     s.bossBar = word(kBossBarWord);
     s.thingCount = std::min<int>(word(kThingCountWord), static_cast<int>(s.things.size()));
     for (int i = 0; i < s.thingCount; ++i) {
@@ -340,6 +407,16 @@ Seen Player::seen() const {
         t.shows = word(at + 8);
     }
     return s;
+}
+
+std::vector<levelchecks::Rect> Player::blockers() const {
+    std::vector<levelchecks::Rect> out;
+    const Seen s = seen();
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::robot) out.push_back({t.x - t.w / 2, t.y - t.h / 2, t.x + t.w - t.w / 2, t.y + t.h - t.h / 2});
+    }
+    return out;
 }
 
 savedata::SaveRecord Player::record() const {
@@ -488,6 +565,8 @@ bool Player::play(const Move& m) {
                          [](const Seen& s) { return s.has(Seen::bChanging) || s.level < 0; }) &&
                    until(600, none, [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bChanging); }) &&
                    play({Do::settle});
+        case Do::custom:
+            return m.run && m.run(*this);
         case Do::door: {
             const int from = seen().level;
             return until(600, [](const Seen&) -> Keys { return kUp; },
@@ -501,7 +580,7 @@ bool Player::play(const Move& m) {
 // On the world map: the way to the location over unlocked neighbours, one
 // step of the cursor at a time (a tap of the direction, then until the
 // cursor stands on the next location), then the confirm; until the player
-// stands in the location's level.
+// stands in a level.
 bool Player::fly(int location) {
     for (int step = 0; step < 16; ++step) {
         if (!until(600, none, [](const Seen& s) { return s.has(Seen::bWorldMap) && !s.has(Seen::bChanging); }))
@@ -539,8 +618,9 @@ bool Player::fly(int location) {
     if (seen().cursor != location) return false;
     frame(kJump);
     frame(0);
-    const int64_t level = locations::locationData[location].level;
-    return until(3000, none, [&](const Seen& s) { return s.level == level; }) && play({Do::settle});
+    // Mostly the location's level; a script the location runs (the lower
+    // city's arrest) may take him elsewhere: the leg's level says where.
+    return until(3000, none, [&](const Seen& s) { return s.level >= 0; }) && play({Do::settle});
 }
 
 // Hop by hop to the goal: from where the player stands at rest, the level's
@@ -618,7 +698,7 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
     shotAtLine_ = leg.shot && leg.shotAtLine ? &leg : nullptr;
     for (size_t i = 0; i < leg.moves.size(); ++i)
         if (!play(leg.moves[i])) {
-            ADD_FAILURE() << chapter.name << ", " << leg.name << ": move " << i << " (" << name(leg.moves[i].what)
+            ADD_FAILURE() << chapter.name << ", " << leg.name << ": move " << i << " (" << name(leg.moves[i])
                           << ") did not get there; " << seen().text();
             return false;
         }

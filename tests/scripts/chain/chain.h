@@ -86,10 +86,12 @@ struct Seen {
     int locations = 0;
     int cursor = 0;  // the world map's cursor location
     int mode = 0;    // the player's mode (2: dead)
+    uint32_t shards = 0;  // the shard counter
+    int friends = 0;      // the friends made
     int bossBar = 0;  // the boss health bar's value while it shows
     // The things of a fight on screen (the probe's list).
     struct Thing {
-        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform };
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop };
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
@@ -146,6 +148,7 @@ enum class Do : uint8_t {
     shoot,     // one shot with `keys` held too (an aim), then settle
     collect,   // a reach to the item on screen nearest the player (one a script dropped), then settle
     press,     // the move's presses, as they are (a knack the traversal does not know), then settle
+    custom,    // a chapter's own driver (Move::run): a minigame, a fight, a tool; false when it did not get there
 };
 
 // Keys held for a number of frames.
@@ -172,6 +175,8 @@ struct Move {
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
+    std::function<bool(class Player&)> run{};  // Do::custom's driver
+    const char* label = nullptr;                // Do::custom: what it does, for the failure message
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -185,10 +190,12 @@ Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {})
 // standing beside him, then Up until he talks, and settle.
 Move talk(int x, int y);
 Move charge(Keys aim = 0);
+Move custom(const char* label, std::function<bool(class Player&)> run);
 Move shoot(Keys aim = 0);
 Move press(std::vector<Press> presses);
 Move fight(Boss boss, Fact won);
 const char* name(Do what);
+const char* name(const Move& m);
 
 // A leg of a chapter and what holds at its end: the level, the player's
 // ability set, the story facts as the game holds them and, for a leg that
@@ -210,6 +217,10 @@ struct Chapter {
     const char* name;  // also the name of its files in the chain's folder
     const char* from;  // the chapter whose save it starts from; null: a new game
     std::span<const Leg> legs;
+    // For development only: the debug menu's story preset the chapter
+    // starts from instead while the chapter before it leaves no save yet
+    // and CHAIN_DEV_START is set (see devStart()).
+    const char* devPreset = nullptr;
 };
 
 // The chapters in story order (chapters.cpp and the chapter files).
@@ -221,6 +232,16 @@ std::string folder();
 // "<folder>/<chapter>.sav" and "<folder>/<chapter>.keys".
 std::string savePath(const std::string& chapter);
 std::string keysPath(const std::string& chapter);
+
+// The development start (CHAIN_DEV_START set): a chapter whose previous
+// chapter has left no save starts from its `devPreset`, the debug menu's
+// story position written into a new save by the game itself and marked as
+// the debug menu marks it ("<folder>/<chapter>.dev.sav", made once). Never
+// part of the chain CI plays: the switch is off there.
+bool devStart();
+// The save file the chapter starts from: the previous chapter's, the
+// development start's, or empty for a new game (or when neither exists).
+std::string startSave(const Chapter& c);
 
 // The keys of a chapter, frame by frame as runs of one key set, and a mark
 // at each leg's end: the frame, the leg's name, the CRC of the story record
@@ -249,8 +270,8 @@ struct KeyLog {
 // it holds frame by frame (recorded), and the drivers that play moves.
 class Player {
 public:
-    // A new game's folder, or the save file of chapter `from`.
-    explicit Player(const char* from);
+    // A new game's folder (`save` empty), or one holding that save file.
+    explicit Player(const std::string& save);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -261,6 +282,9 @@ public:
     savedata::SaveRecord saved() const;
     // The whole save file as the game last wrote it.
     std::string saveFile() const;
+    // The robots in view that push him back (prison and scan bots), as the
+    // screen shows them: their bodies in the level's pixels.
+    std::vector<levelchecks::Rect> blockers() const;
 
     // One frame with these keys held (the runner's keyboard: key events for
     // each change). A waiting line or popup is confirmed on the side.

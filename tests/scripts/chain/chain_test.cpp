@@ -35,14 +35,15 @@ class Replay : public testing::TestWithParam<const Chapter*> {};
 
 TEST_P(Play, Chapter) {
     const Chapter& c = *GetParam();
-    if (c.from) {
-        ASSERT_TRUE(fs::exists(chain::savePath(c.from))) << c.from << " left no save file: play it first";
-    }
     fs::create_directories(chain::folder());
+    const std::string start = chain::startSave(c);
+    if (c.from) {
+        ASSERT_TRUE(fs::exists(start)) << c.from << " left no save file: play it first";
+    }
     fs::remove(chain::savePath(c.name));
     fs::remove(chain::keysPath(c.name));
     const auto began = std::chrono::steady_clock::now();
-    chain::Player player(c.from);
+    chain::Player player(start);
     for (const chain::Leg& leg : c.legs) {
         SCOPED_TRACE(leg.name);
         ASSERT_TRUE(player.playLeg(c, leg));
@@ -61,7 +62,7 @@ TEST_P(Replay, Chapter) {
     ASSERT_TRUE(chain::KeyLog::read(chain::keysPath(c.name), log)) << c.name << " has no keys: play it first";
     const std::string expected = readFile(chain::savePath(c.name));
     ASSERT_FALSE(expected.empty());
-    chain::Player player(c.from);
+    chain::Player player(chain::startSave(c));
     size_t mark = 0;
     uint32_t frame = 0;
     for (const chain::KeyLog::Run& run : log.runs)
@@ -80,6 +81,28 @@ TEST_P(Replay, Chapter) {
         }
     EXPECT_EQ(mark, log.marks.size());
     EXPECT_TRUE(player.saveFile() == expected) << "the save file after the replay differs from the recorded one";
+}
+
+// The bears' arena can be left to the east mid-fight: up through the
+// galleries to the entry gallery, whose fallen floor drops the player over
+// the arena again. The fight goes on with the two bears it has.
+TEST(Bears, OnlyOnePairFightsWhenThePlayerFallsInAgain) {
+    ASSERT_TRUE(fs::exists(chain::savePath("rumbly_core"))) << "rumbly_core left no save file: play it first";
+    chain::Player player(chain::savePath("rumbly_core"));
+    ASSERT_TRUE(player.play({chain::Do::carryOn}));
+    auto bears = [&] {
+        int n = 0;
+        const chain::Seen s = player.seen();
+        for (int i = 0; i < s.thingCount; ++i) n += s.things[static_cast<size_t>(i)].what == chain::Seen::Thing::bear;
+        return n;
+    };
+    ASSERT_GT(player.seen().bossBar, 0) << "the fight is on: " << player.seen().text();
+    ASSERT_EQ(bears(), 2);
+    ASSERT_TRUE(player.play(chain::reach(420, 352, 32, 96))) << player.seen().text();
+    ASSERT_TRUE(player.play(chain::reach(338, 680, 32, 32))) << player.seen().text();
+    ASSERT_TRUE(player.play({chain::Do::settle})) << player.seen().text();
+    EXPECT_GT(player.seen().bossBar, 0) << player.seen().text();
+    EXPECT_EQ(bears(), 2) << player.seen().text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, Play, testing::ValuesIn(chain::chapters()), testName);

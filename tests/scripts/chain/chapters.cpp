@@ -3,7 +3,7 @@
 namespace chain {
 
 namespace {
-const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears};
+const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears, &kPrisonDays};
 }  // namespace
 
 std::span<const Chapter* const> chapters() { return kChapters; }

@@ -17,4 +17,9 @@ extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
 extern const Chapter kRumblyBears;
 
+// The chapter the second half of the chain starts from: the last of chapter
+// three (Mamacuda beaten, the cloaking device in hand).
+inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
+extern const Chapter kPrisonDays;
+
 }  // namespace chain

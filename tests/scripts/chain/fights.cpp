@@ -121,9 +121,15 @@ struct Submarine {
 // platform before the bear), or where no platform hangs over it, by a
 // charged shot from beside it. While no bear can be beaten he waits on
 // the pillar; fallen into a pit, he climbs out the way the traversal finds
-// (Player::fightBoss). Not winning yet: the platform over the shooter is
-// not met from a place on the pillar, and the player falls to the bears'
-// kicks and grenades.
+// (Player::fightBoss). Not winning yet, and not the way: the platforms take
+// no shots (they are not shootable); a platform shakes loose only under a
+// rider. The way left to drive is the climb: from the east ledge over the
+// platforms at x 328, 304 and 277, each a hop higher, onto the one over the
+// shooter (224), standing there until it falls on him; above the bear's top
+// the shooter does not aim at him. The east ledge is reached only through
+// the gap the platform at 328 hangs in (touched, it falls), and the ledge and
+// the pillar lie in the shooter's aim (his centre between the bear's top and
+// bottom), so he must not wait there.
 struct Bears {
     static constexpr int kWaitX = 224;     // the pillar's middle
     static constexpr int kPitTop = 930;    // a centre below this: in one of the pits

@@ -29,11 +29,17 @@
 //         state, for the pilot bit 0 whether it can be hurt; 9 a guard
 //         bear of the duo's fight, showing its state in bits 0-4, which bear
 //         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
-//         homing missile; 11 a falling platform, showing its state)
+//         homing missile; 11 a falling platform, showing its state; 12 a
+//         robot that pushes the player back (prison and scan bots); 13 a
+//         drop of acid, showing its state (0 forming, 1 hanging, 2
+//         falling); robots and drops near the player come first)
+//   0x31A, 0x31C the shards held (the counter's number), low and high half
+//   0x3FC the friends made (the friends app's count)
 #include <cstdint>
 
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
+#include "actors/industrial/aciddrip.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/mech/fallingplatform.h"
 #include "actors/ostrovanboss/bear.h"
@@ -41,6 +47,8 @@
 #include "actors/npcs/goon.h"
 #include "actors/pickup.h"
 #include "actors/prop.h"
+#include "actors/robots/prisonbot.h"
+#include "actors/robots/scanbot.h"
 #include "actors/shadebeam.h"
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
@@ -51,9 +59,9 @@
 #include "systems/overlay/dialogue.h"
 #include "systems/overlay/friendpopup.h"
 #include "systems/overlay/itempopup.h"
+#include "systems/actors.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
-#include "systems/actors.h"
 #include "systems/bosshealthbar.h"
 #include "systems/world.h"
 #include "tests/support/scene_probe.h"
@@ -94,8 +102,35 @@ void publishFight(hw::SharedHardwareBlock* mem) {
     namespace mc = ::actors::mamacuda;
     constexpr uint32_t kCountWord = 0x31E, kFirst = 0x320, kSize = 10, kMax = 22;
     uint32_t n = 0;
+    auto put = [&](const actors::Actor* a, uint16_t what, uint16_t shows) {
+        const uint32_t at = kFirst + n * kSize;
+        mem->reg16(at) = what;
+        mem->reg16(at + 2) = static_cast<uint16_t>((a->body.x >> 8) + a->body.w / 2);
+        mem->reg16(at + 4) = static_cast<uint16_t>((a->body.y >> 8) + a->body.h / 2);
+        mem->ioRegisters[at + 6] = static_cast<uint8_t>(a->body.w);
+        mem->ioRegisters[at + 7] = static_cast<uint8_t>(a->body.h);
+        mem->reg16(at + 8) = shows;
+        ++n;
+    };
+    auto robot = [](const actors::Actor* a) {
+        return a->impl == &::actors::prisonbot::PrisonBotImpl || a->impl == &::actors::robots::ScanBotImpl;
+    };
+    auto drop = [](const actors::Actor* a) { return a->impl == &::actors::acid_drip::AcidDripImpl; };
+    // The robots and drops near the player first (the list may fill up
+    // with bats).
+    const auto& p = systems::player::state;
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        if (!(robot(a) || drop(a)) || !p.playerSys) continue;
+        const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
+        if (dx < -400 || dx > 400 || dy < -300 || dy > 300) continue;
+        if (robot(a))
+            put(a, 12, 0);
+        else
+            put(a, 13, ::actors::acid_drip::dropOf(a).state);
+    }
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
+        if (robot(a) || drop(a)) continue;
         if (a->impl == &mc::MamacudaImpl) {
             const mc::Mamacuda& m = mc::bossOf(a);
             what = 1;
@@ -128,14 +163,7 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             what = 7;
         }
         if (!what) continue;
-        const uint32_t at = kFirst + n * kSize;
-        mem->reg16(at) = what;
-        mem->reg16(at + 2) = static_cast<uint16_t>((a->body.x >> 8) + a->body.w / 2);
-        mem->reg16(at + 4) = static_cast<uint16_t>((a->body.y >> 8) + a->body.h / 2);
-        mem->ioRegisters[at + 6] = static_cast<uint8_t>(a->body.w);
-        mem->ioRegisters[at + 7] = static_cast<uint8_t>(a->body.h);
-        mem->reg16(at + 8) = shows;
-        ++n;
+        put(a, what, shows);
     }
     mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
@@ -160,6 +188,9 @@ void publish(hw::SharedHardwareBlock* mem) {
     namespace nav = scenes::navigator;
     mem->reg16(0x314) = drune::scenes::currentScene == &nav::Navigator && nav::vars ? nav::vars->cursorLocation : 0;
     mem->reg16(0x316) = in ? static_cast<uint16_t>(p.mode) : 0;
+    mem->reg16(0x31A) = static_cast<uint16_t>(s.shards);
+    mem->reg16(0x31C) = static_cast<uint16_t>(s.shards >> 16);
+    mem->reg16(0x3FC) = s.friendCount;
     publishFight(mem);
     namespace bar = systems::bosshealthbar;
     const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;

@@ -118,6 +118,7 @@ constexpr int kBearBeatenAfter = 100;
 constexpr int kCroxsYard = 71, kHillEntry = 68, kCoreChamber = 65, kBackFromTheHill = 31;
 constexpr unsigned kGloves = 23, kJacket = 33, kBeamUnit = 118, kGrip = 119;
 constexpr int32_t kEastOfTheDryFloor = 560;  // pixels, in the entry gallery
+constexpr int32_t kWestOfSquirmX = 968, kSquirmsFloor = 1088;  // pixels: the player's centre and feet
 constexpr int kMarketWest = 479, kMarketEast = 480, kHutDoor = 496;
 constexpr uint16_t kShrinkBought = 1u << 3 | 1u << 5, kWitchMet = 1u << 9;
 constexpr unsigned kFirstHerb = 24;
@@ -335,6 +336,14 @@ const probe::Fixture probe::fixture = {
             if (frameCount == kTalkFrame && scene() == "exam") starters::runRezid_Woofer_Before();
             if (frameCount == kTalkFrame && scene() == "trial") starters::runTotummyPuzzle1Complete();
             if (scene() == "exam") endTheSongOnTime();
+            if (frameCount == 1 && scene() == "squirm") {
+                // East of the shaft, a few steps west of her.
+                auto& b = systems::player::state.body;
+                b.x = (kWestOfSquirmX - b.w / 2) * 256;
+                b.y = (kSquirmsFloor - b.h) * 256;
+                systems::player::state.oldPos = {b.x, b.y};
+                systems::player::state.hflip = false;
+            }
             if (frameCount == 1 && scene() == "fall") {
                 systems::player::state.body.x = kEastOfTheDryFloor * 256;
                 systems::player::state.hflip = true;

@@ -246,6 +246,11 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
 
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
                        const levelchecks::Rect& goal, bool jetAllowed, const RouteOptions& options) {
+    return routeToAny(level, check, from, std::span(&goal, 1), jetAllowed, options).hops;
+}
+
+Way routeToAny(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
+               std::span<const levelchecks::Rect> goals, bool jetAllowed, const RouteOptions& options) {
     world::loadCells(&level);
     applyHooks(level, check);
     auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
@@ -255,10 +260,12 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
     };
     fill(options.shut, 1);
     fill(options.open, 0);
-    const levelchecks::Target target{goal.left, goal.top, goal.right, goal.bottom, "goal", "", false};
+    fill(options.hurt, 3);
+    std::vector<levelchecks::Target> targets;
+    for (const levelchecks::Rect& g : goals) targets.push_back({g.left, g.top, g.right, g.bottom, "goal", "", false});
     levelchecks::LevelCheck only = check;
-    only.targets = &target;
-    only.targetCount = 1;
+    only.targets = targets.data();
+    only.targetCount = static_cast<int32_t>(targets.size());
     Grid grid;
     const int32_t w = static_cast<int32_t>(level.width * 16), h = static_cast<int32_t>(level.height * 16);
     grid.build(only, w, h);
@@ -282,6 +289,8 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
     std::unordered_map<uint64_t, Hop> cameBy;  // each stand found, with the hop that found it first
     std::deque<Stand> todo{from};
     cameBy[key(from)] = Hop{from, {}, from, {}};
+    std::vector<bool> reached(targets.size(), false);
+    auto any = [&] { return std::find(reached.begin(), reached.end(), true) != reached.end(); };
     auto path = [&](Stand end, Hop last) {
         std::vector<Hop> out{std::move(last)};
         for (Stand at = end; !(at == from);) {
@@ -290,23 +299,24 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
             out.push_back(back);
             at = back.from;
         }
-        return std::vector<Hop>(out.rbegin(), out.rend());
+        const int goal = static_cast<int>(std::find(reached.begin(), reached.end(), true) - reached.begin());
+        return Way{goal, std::vector<Hop>(out.rbegin(), out.rend())};
     };
     while (!todo.empty()) {
         const Stand st = todo.front();
         todo.pop_front();
         const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
-        std::vector<bool> reached{false};
+        std::fill(reached.begin(), reached.end(), false);
         grid.touch(start, reached);
-        if (reached[0]) return path(st, Hop{st, {}, st, {}});
+        if (any()) return path(st, Hop{st, {}, st, {}});
         const bool jet = jetAllowed && !inNoJet(check, start);
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
             std::vector<uint8_t> keys;
-            reached[0] = false;
+            std::fill(reached.begin(), reached.end(), false);
             if (!fly(start, p, grid, reached, w, h, end, &keys, true)) continue;
             Hop hop{st, p, end, std::move(keys)};
-            if (reached[0] && !options.standIn) return path(st, std::move(hop));
+            if (any() && !options.standIn) return path(st, std::move(hop));
             if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;
             if (cameBy.emplace(key(end), hop).second) todo.push_back(end);
         }

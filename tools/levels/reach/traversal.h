@@ -70,6 +70,7 @@ struct RouteOptions {
     std::span<const levelchecks::Rect> open = {};
     bool standIn = false;
     bool firmLandings = false;
+    std::span<const levelchecks::Rect> hurt = {};  // cells taken as spikes (a margin kept from the real ones)
 };
 
 // The fewest hops from a standing place until the player's body touches the
@@ -80,6 +81,17 @@ struct RouteOptions {
 // and with the jetpack every jump from the floor is the jet's.
 std::vector<Hop> route(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
                        const levelchecks::Rect& goal, bool jet, const RouteOptions& options = {});
+
+// The same search towards several goals at once: the fewest hops until the
+// body touches any of them, and which (`goal` -1 and no hops when none is
+// reached). The nearest of a set of places (the shards of a gallery, the
+// ore to drill) in one search.
+struct Way {
+    int goal = -1;
+    std::vector<Hop> hops;
+};
+Way routeToAny(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
+               std::span<const levelchecks::Rect> goals, bool jet, const RouteOptions& options = {});
 
 // The level's verdict: a level built for the plain jump is searched with it
 // for every target not marked jet, and again with the jetpack for those that

@@ -1,0 +1,112 @@
+// Chapter four, the prison days, from the save chapter three ends with (the
+// cloaking device in hand): the ship to the lower city, whose security sees
+// through the cloak: the arrest. Then four prison days, each as the prison
+// runs it: the day's card and the morning in cell B (on the first, Vorore's
+// welcome opens the cell door), the mine's warden and his trapdoor, the
+// shift in the day's mine played until the shards reach the quota (the
+// day's bomb part fetched from its den on the way), the lift up and the
+// warden taking the shards, back to the cell for Vorore's evening talk,
+// which takes the parts, and the bed. The fourth evening brings the fifth
+// part and Vorore's card; the fifth day's start saves: the save the break
+// starts from.
+#include <array>
+#include <vector>
+
+#include "tests/scripts/chain/chapters.h"
+#include "tests/scripts/chain/mine.h"
+
+namespace chain {
+
+namespace {
+
+using F = scripts::story::Field;
+using T = scripts::story::Test;
+
+constexpr int kCellB = 26, kHalls = 24, kFirstMine = 20;
+constexpr int kLowerCityLocation = 10;
+constexpr int kCellDoor = 96, kVororesCorner = 275, kBed = 192;
+constexpr uint32_t kQuotas[] = {100, 115, 125, 140};
+// prisonDayFlags.
+constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecorded = 16;
+constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
+constexpr unsigned kVorore = 42;     // friends
+
+// The parts found in a day's mine.
+std::vector<unsigned> partsOf(int day) {
+    if (day < 4) return {kFirstPart + static_cast<unsigned>(day) - 1};
+    return {kFirstPart + 3, kFirstPart + 4};
+}
+
+struct DayNames {
+    const char* toMine;
+    const char* shift;
+    const char* upAgain;
+    const char* evening;
+    const char* bed;
+};
+constexpr DayNames kDays[] = {
+    {"day 1: the mine's warden", "day 1: the shift", "day 1: up from the mine", "day 1: Vorore's evening",
+     "day 1: the bed"},
+    {"day 2: the mine's warden", "day 2: the shift", "day 2: up from the mine", "day 2: Vorore's evening",
+     "day 2: the bed"},
+    {"day 3: the mine's warden", "day 3: the shift", "day 3: up from the mine", "day 3: Vorore's evening",
+     "day 3: the bed"},
+    {"day 4: the mine's warden", "day 4: the shift", "day 4: up from the mine", "day 4: Vorore's evening",
+     "day 4: the bed"},
+};
+
+std::vector<Leg> legs() {
+    std::vector<Leg> out = {
+        {"to the ship", {{Do::carryOn}, {Do::board}}, kNoLevel, kAllAbilities, {}},
+        {"the arrest", {{Do::fly, kLowerCityLocation}}, kCellB, kNeitherJetNorShield,
+         {story(F::fLunarPenStage, T::is, 1), story(F::fPrisonDayFlags, T::is, kTaken | kDayBegun)},
+         {story(F::fLunarPenStage, T::is, 1)}},
+        {"Vorore's welcome", {{Do::walk, kVororesCorner}, {Do::settle}}, kCellB, kNeitherJetNorShield,
+         {story(F::fPrisonDayFlags, T::is, kTaken | kDoorOpen | kDayBegun | kTalked)}},
+    };
+    std::vector<unsigned> handed;
+    for (int day = 1; day <= 4; ++day) {
+        const DayNames& n = kDays[day - 1];
+        const int mine = kFirstMine + day - 1;
+        const uint32_t quota = kQuotas[day - 1];
+        std::vector<Fact> found, given;
+        for (unsigned part : partsOf(day)) {
+            found.push_back(holding(part));
+            handed.push_back(part);
+        }
+        for (unsigned part : handed) given.push_back(handedOver(part));
+        // Out of the cell and down the halls to the warden, whose trapdoor
+        // drops him to the cage of the day's mine.
+        out.push_back({n.toMine,
+                       {{Do::walk, kCellDoor}, {Do::door}, reach(230, 1136, 8, 32), {Do::talk}, {Do::door}},
+                       mine, kNeitherJetNorShield, {story(F::fDrill, T::is, 1)}});
+        out.push_back({n.shift, {shift(mine, quota)}, kHalls, kNeitherJetNorShield, found});
+        // The lift up and the warden's comment; he takes the shards.
+        out.push_back({n.upAgain, {{Do::settle}}, kHalls, kNeitherJetNorShield,
+                       {story(F::fPrisonDayFlags, T::bitsSet, kRecorded), story(F::fPrisonDayFlags, T::bitsClear, kTalked)}});
+        std::vector<Fact> evening = given;
+        evening.push_back(story(F::fPrisonDayFlags, T::is, kTaken | kDayBegun | kTalked | kRecorded));
+        if (day == 4) evening.push_back(friendMade(kVorore));
+        out.push_back({n.evening, {reach(544, 912, 32, 56), {Do::door}, {Do::walk, kVororesCorner}, {Do::settle}}, kCellB,
+                       kNeitherJetNorShield, evening});
+        // The bed ends the day; the next day's card, and its start saves.
+        out.push_back({n.bed, {{Do::walk, kBed}, {Do::talk}}, kCellB, kNeitherJetNorShield,
+                       {story(F::fPrisonDayFlags, T::is, kTaken | kDoorOpen | kDayBegun),
+                        story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))},
+                       {story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))}});
+    }
+    return out;
+}
+
+const std::vector<Leg> kLegs = legs();
+
+}  // namespace
+
+// TEMPORARY: chapter three's last leg (zootel_cloak) is not played yet, so
+// this chapter is not among CTest's chapters: it is played by hand with
+// CHAIN_DEV_START=1, from the debug menu's "Zootel Empty" written by the game
+// itself. Once zootel_cloak leaves its save, it joins the chain from there
+// (CMakeLists.txt: chain_chapter(prison_days FROM zootel_cloak)).
+const Chapter kPrisonDays{"prison_days", kLastOfChapterThree, kLegs, "Zootel Empty"};
+
+}  // namespace chain

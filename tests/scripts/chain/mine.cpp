@@ -1,0 +1,735 @@
+#include "tests/scripts/chain/mine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "systems/leveldata.h"
+#include "tools/levels/reach/traversal.h"
+
+namespace chain {
+
+namespace {
+
+namespace lv = systems::levels;
+using levelchecks::Rect;
+
+constexpr int kBodyW = 14, kBodyH = 27;
+constexpr int kHalls = 24;
+constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
+constexpr unsigned kFirstPart = 15, kLastPart = 19;
+// The mines' galleries: the first floor's top row, then one every 16 rows.
+constexpr int kFirstFloorRow = 12, kGalleryRows = 16;
+constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
+constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+Rect bodyOf(const Seen& s) {
+    const int left = s.x - kBodyW / 2, top = s.y - kBodyH / 2;
+    return {left, top, left + kBodyW, top + kBodyH};
+}
+int feetOf(const Seen& s) { return s.y - kBodyH / 2 + kBodyH; }
+// The gallery a place belongs to, by its bottom (a standing body's feet): a
+// gallery reaches from just under one floor down to the top of its own.
+int galleryOf(int bottom) { return (bottom / 16 - kFirstFloorRow + kGalleryRows - 2) / kGalleryRows; }
+int floorRow(int gallery) { return kFirstFloorRow + gallery * kGalleryRows; }
+
+bool still(const Seen& s) {
+    return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
+           s.has(Seen::bFloor) && s.vx == 0;
+}
+
+// A piece of ore: a marker of the mine's cells (a rock standing on a floor)
+// or a shard rock on a shelf; a den's plug is drilled from the side.
+struct Ore {
+    Rect block;
+    bool drilled = false;
+    int den = -1;  // the part (index into the things) whose den it plugs
+    bool fromLeft = true;  // a plug: the side the player drills it from
+    bool skip = false;     // out of the drill's reach: left standing
+    int tries = 0;
+};
+// A loose shard or a bomb part, taken once touched.
+struct Thing {
+    Rect box;
+    bool taken = false;
+    bool part = false;
+    bool skip = false;  // never found where it lies: left for the next gallery
+    int tries = 0;
+};
+
+class Shift {
+public:
+    Shift(Player& p, int mine, uint32_t quota)
+        : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
+          width_(static_cast<int>(level_.width) * 16) {
+        read();
+    }
+
+    bool run();
+
+private:
+    void read();
+    bool settle();
+    bool follow(const std::vector<levelreach::Hop>& hops);
+    void touch(const Seen& s);
+    bool drillDown(Ore& ore);
+    bool drillPlug(Ore& ore);
+    bool stepOnto(const Ore& ore);
+    bool waitForDrops(const levelreach::Hop& hop);
+    void stay();
+    bool alignTo(const levelreach::Stand& at);
+    bool dropFalling(const Seen& s, int left, int right) const;
+    bool edgeAhead(const Seen& s, bool toRight) const;
+    std::string tally() const;
+    std::string leftIn(int gallery) const;
+    levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
+    levelreach::Way way(const std::vector<Rect>& goals, const std::vector<bool>& standIn);
+
+    Player& p_;
+    int mine_;
+    uint32_t quota_;
+    const lv::LevelData& level_;
+    const levelchecks::LevelCheck& check_;
+    int width_;
+    std::vector<Ore> ores_;
+    std::vector<Thing> things_;
+    bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
+    int stayX_ = -1;  // where the last frame of waiting began
+    std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
+    std::vector<Rect> spikeSides_;  // the floor cells beside spikes
+};
+
+void Shift::read() {
+    auto cell = [&](int64_t c, int64_t r) {
+        return level_.cells[((r & (level_.height - 1)) * level_.width) + (c & (level_.width - 1))];
+    };
+    for (int64_t r = 1; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c) {
+            const uint8_t k = cell(c, r);
+            if (k < kFirstMarker || k > kLastDrawnMarker) continue;
+            const Rect block{static_cast<int>(c * 16), static_cast<int>(r * 16), static_cast<int>(c * 16 + 32),
+                             static_cast<int>(r * 16 + 32)};
+            ores_.push_back({block});
+        }
+    // A landing comes out a few pixels off the traversal's now and then:
+    // beside spikes, that is on them. The floor cells beside spikes count
+    // as spikes for the way (a cell's margin).
+    constexpr uint8_t kSpikes = 3, kSolid = 1;
+    for (int64_t r = 1; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c) {
+            if (cell(c, r) != kSpikes) continue;
+            for (int64_t side : {c - 1, c + 1})
+                if (cell(side, r) == kSolid) {
+                    const int x = static_cast<int>((side & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
+                    spikeSides_.push_back({x, y, x + 16, y + 16});
+                }
+        }
+    for (int64_t i = 0; i < level_.spawnCount; ++i) {
+        const lv::SpawnInfo& s = level_.spawns[i];
+        const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        if (s.kind == kShardKind) {
+            things_.push_back({{x - 6, y - 6, x + 6, y + 6}});
+        } else if (s.kind == kPickupKind) {
+            const unsigned pickup = s.spawnParam >> 2 & 0xFF;
+            if (pickup >= kFirstPart && pickup <= kLastPart) things_.push_back({{x - 8, y - 8, x + 8, y + 8}, false, true});
+        } else if (s.kind == kDripperKind) {
+            // The strip's width, centred on its point; the drops fall from
+            // it to the first floor under its middle.
+            const int w = static_cast<int>(s.spawnParam & 0x7FF), left = x - w / 2;
+            int floor = y;
+            while (floor < static_cast<int>(level_.height) * 16 && cell(x >> 4, floor >> 4) == 0) floor += 16;
+            drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
+        } else if (s.kind == kShardrockKind) {
+            ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
+        }
+    }
+    // Each part's den: the ore level with it, nearest along the row (the
+    // mine wraps), plugs its mouth.
+    for (size_t t = 0; t < things_.size(); ++t) {
+        if (!things_[t].part) continue;
+        const int px = (things_[t].box.left + things_[t].box.right) / 2, py = (things_[t].box.top + things_[t].box.bottom) / 2;
+        int best = -1, bestDistance = width_;
+        for (size_t o = 0; o < ores_.size(); ++o) {
+            const Rect& b = ores_[o].block;
+            if (py < b.top || py >= b.bottom) continue;
+            const int ox = (b.left + b.right) / 2;
+            const int d = ((px - ox) % width_ + width_ + width_ / 2) % width_ - width_ / 2;
+            if (std::abs(d) < std::abs(bestDistance)) {
+                best = static_cast<int>(o);
+                bestDistance = d;
+            }
+        }
+        if (best >= 0) {
+            ores_[static_cast<size_t>(best)].den = static_cast<int>(t);
+            ores_[static_cast<size_t>(best)].fromLeft = bestDistance > 0;
+        }
+    }
+}
+
+bool Shift::settle() {
+    return p_.until(
+        3000, [](const Seen&) -> Keys { return 0; },
+        [&](const Seen& s) { return still(s) || (s.level >= 0 && s.level != mine_); });
+}
+
+void Shift::touch(const Seen& s) {
+    Rect b = bodyOf(s);
+    b.left -= 2;
+    b.right += 2;
+    b.top -= 2;
+    b.bottom += 2;
+    for (Thing& t : things_)
+        if (!t.taken && overlaps(b, t.box)) t.taken = true;
+}
+
+levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
+    const Seen s = p_.seen();
+    std::vector<Rect> shut, open;
+    for (const Ore& o : ores_) (o.drilled ? open : shut).push_back(o.block);
+    // A warder on his round stands in the way like a wall (he pushes the
+    // player back); he walks on, so the way is planned again hop by hop.
+    // Never over the cells of his own body (the way would start in a wall).
+    const Rect body = bodyOf(s);
+    auto clipped = [&](Rect r) {
+        if (r.left + r.right >= body.left + body.right)
+            r.left = std::max(r.left, ((body.right - 1) / 16 + 1) * 16);
+        else
+            r.right = std::min(r.right, body.left / 16 * 16);
+        return r;
+    };
+    for (Rect r : p_.blockers()) {
+        r.left -= 6;
+        r.right += 6;
+        r = clipped(r);
+        if (r.left < r.right) shut.push_back(r);
+    }
+    const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
+    // Under a dripping roof one drop kills a prisoner: the way keeps out
+    // from under the drips where it can, and goes under them only where
+    // there is no other.
+    std::vector<Rect> dry = shut;
+    for (const Rect& d : drips_) {
+        // Never over his own body's cells, where he stands under one now.
+        const bool level = d.top < body.bottom && body.top < d.bottom;
+        const Rect r = level ? clipped(d) : d;
+        if (r.left < r.right) dry.push_back(r);
+    }
+    // The spikes' margin, but not under his feet.
+    std::vector<Rect> hurt;
+    for (const Rect& r : spikeSides_)
+        if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+    levelreach::Way w = levelreach::routeToAny(
+        level_, check_, from, goals, false,
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    if (w.goal >= 0 || drips_.empty()) return w;
+    return levelreach::routeToAny(level_, check_, from, goals, false,
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+}
+
+// The nearest of goals some of which are to be touched on the way (a shard)
+// and some stood in (the top of ore to drill, the side of a plug).
+levelreach::Way Shift::way(const std::vector<Rect>& goals, const std::vector<bool>& standIn) {
+    std::vector<Rect> parts[2];
+    std::vector<int> index[2];
+    for (size_t i = 0; i < goals.size(); ++i) {
+        parts[standIn[i]].push_back(goals[i]);
+        index[standIn[i]].push_back(static_cast<int>(i));
+    }
+    levelreach::Way best;
+    for (int k = 0; k < 2; ++k) {
+        if (parts[k].empty()) continue;
+        levelreach::Way w = way(parts[k], k == 1);
+        if (w.goal < 0 || (best.goal >= 0 && w.hops.size() >= best.hops.size())) continue;
+        w.goal = index[k][static_cast<size_t>(w.goal)];
+        best = std::move(w);
+    }
+    return best;
+}
+
+// The hops as planned, frame by frame; false when the player lands
+// elsewhere than planned (a bat's shove, a belt) or a script takes over.
+bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
+    const levelreach::Hop* last = nullptr;
+    const bool robots = !p_.blockers().empty();
+    for (const levelreach::Hop& hop : hops) {
+        // With a warder about, a few hops at a time: he moves.
+        if (robots && last && &hop - hops.data() >= 2) return false;
+        if (!settle()) return false;
+        if (!waitForDrops(hop) || !alignTo(hop.from)) return false;
+        const Seen s = p_.seen();
+        if (s.level != mine_) return false;
+        // The drill he holds stops him a few pixels short of a wall he faces,
+        // which the traversal does not know: a hop is played from there.
+        if (std::abs(s.x - kBodyW / 2 - hop.from.x) > 8 || feetOf(s) != hop.from.feet) {
+            if (trace_)
+                std::cout << "[ shift    ] off the way: at " << s.x - kBodyW / 2 << ", " << feetOf(s) << " for a hop from "
+                          << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", " << hop.to.feet;
+            if (trace_ && last)
+                std::cout << " after a hop from " << last->from.x << ", " << last->from.feet << " (run " << last->plan.dir
+                          << " for " << last->plan.walkFrames << ", jump " << last->plan.jump << ", "
+                          << last->keys.size() << " frames)";
+            if (trace_) std::cout << "\n";
+            return false;
+        }
+        if (!waitForDrops(hop)) return false;
+        if (trace_)
+            std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
+                      << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames() << "\n";
+        for (uint8_t k : hop.keys) {
+            Keys keys = 0;
+            if (k & levelreach::kKeyLeft) keys |= kLeft;
+            if (k & levelreach::kKeyRight) keys |= kRight;
+            if (k & levelreach::kKeyJump) keys |= kJump;
+            p_.frame(keys);
+            const Seen now = p_.seen();
+            if (now.level != mine_ || now.has(Seen::bScript)) return false;
+            touch(now);
+        }
+        p_.frame(0);
+        touch(p_.seen());
+        last = &hop;
+    }
+    return true;
+}
+
+// What a gallery still holds, for the trace.
+std::string Shift::leftIn(int gallery) const {
+    std::ostringstream o;
+    for (const Ore& ore : ores_)
+        if (!ore.drilled && galleryOf(ore.block.bottom) == gallery)
+            o << " ore " << ore.block.left << "," << ore.block.top << (ore.skip ? " (given up)" : "")
+              << (ore.den >= 0 ? " (plug)" : "");
+    for (const Thing& t : things_)
+        if (!t.taken && galleryOf(t.box.bottom) == gallery)
+            o << " thing " << t.box.left << "," << t.box.top << (t.part ? " (part)" : "");
+    return o.str();
+}
+
+// A frame of waiting where he stands. A belt carries a player who stands
+// still (towards its drops, mostly): on one he walks against it, as far as
+// it carried him the frame before.
+void Shift::stay() {
+    const Seen s = p_.seen();
+    Keys keys = 0;
+    if (s.has(Seen::bFloor) && stayX_ >= 0 && s.vx == 0 && s.x != stayX_) keys = s.x > stayX_ ? kLeft : kRight;
+    stayX_ = s.x;
+    p_.frame(keys);
+    if (keys) p_.frame(0);
+    stayX_ = keys ? -1 : stayX_;
+}
+
+// A falling drop above his feet over [left, right] (the mine wraps).
+bool Shift::dropFalling(const Seen& s, int left, int right) const {
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what != Seen::Thing::drop || t.shows != 2 || t.y > feetOf(s) + 8 || t.y < feetOf(s) - 260) continue;
+        for (int x : {t.x, t.x - width_, t.x + width_})
+            if (x >= left && x <= right) return true;
+    }
+    return false;
+}
+
+// No floor a step ahead of his feet (a drop's mouth, spikes, drilled ore).
+bool Shift::edgeAhead(const Seen& s, bool toRight) const {
+    const int x = s.x + (toRight ? kBodyW / 2 + 4 : -kBodyW / 2 - 4), y = feetOf(s) + 4;
+    for (const Ore& o : ores_)
+        if (o.drilled && x >= o.block.left && x < o.block.right && y >= o.block.top && y < o.block.bottom) return true;
+    const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+    return k == kEmptyCell || k == kSpikeCell;
+}
+
+// Onto the hop's very start with taps of the direction (a jump over spikes
+// or a gap wants it to the pixel), as far as a wall lets him.
+bool Shift::alignTo(const levelreach::Stand& at) {
+    for (int tries = 0; tries < 24; ++tries) {
+        const Seen s = p_.seen();
+        if (s.level != mine_) return false;
+        const int dx = at.x - (s.x - kBodyW / 2);
+        if (std::abs(dx) <= 1 || feetOf(s) != at.feet || std::abs(dx) > 24) return true;
+        // A drop falling on him or where he goes: the drops' wait steps
+        // aside first (and the way is planned again from there).
+        const int to = at.x + kBodyW / 2;
+        if (dropFalling(s, std::min(s.x, to) - 24, std::max(s.x, to) + 24)) return true;
+        p_.frame(dx > 0 ? kRight : kLeft);
+        p_.frame(0);
+        if (!settle()) return false;
+    }
+    return true;
+}
+
+// What the shift took and left, for a failure's message.
+std::string Shift::tally() const {
+    int drilled = 0, oreLeft = 0, taken = 0, thingsLeft = 0;
+    for (const Ore& o : ores_) (o.drilled ? drilled : oreLeft) += 1;
+    for (const Thing& t : things_) (t.taken ? taken : thingsLeft) += 1;
+    return "ore drilled " + std::to_string(drilled) + ", left " + std::to_string(oreLeft) + "; shards and parts taken " +
+           std::to_string(taken) + ", left " + std::to_string(thingsLeft);
+}
+
+// Acid drips from some roofs. A drop takes longer to form, hang and fall
+// to a floor than a hop takes, so only a falling one is in the way: one over
+// the hop's way is waited out before the hop, as a player waits for it to
+// burst, and from under one he steps aside first (the other way when a wall
+// or a belt holds him). False when he has moved: the hop is planned again
+// from where he stands.
+bool Shift::waitForDrops(const levelreach::Hop& hop) {
+    const int left = std::min(hop.from.x, hop.to.x) - 24, right = std::max(hop.from.x, hop.to.x) + kBodyW + 24;
+    // The mine wraps: a drop's x taken nearest to `x`.
+    auto near = [&](int dropX, int x) {
+        int best = dropX;
+        for (int c : {dropX - width_, dropX + width_})
+            if (std::abs(c - x) < std::abs(best - x)) best = c;
+        return best;
+    };
+    // A long hop (a fall down a shaft) lasts until a hanging drop has fallen.
+    bool hanging = false;
+    auto falling = [&](const Seen& s, auto&& in) {
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            // Down to where the hop lands (a fall meets the drops of the shaft).
+            if (t.what == Seen::Thing::drop && (t.shows == 2 || (t.shows == 1 && hanging)) &&
+                t.y <= std::max(feetOf(s), hop.to.feet) + 8 && t.y >= feetOf(s) - 260 && in(t))
+                return true;
+        }
+        return false;
+    };
+    bool moved = false, stopped = false;
+    int steps = 0, startX = p_.seen().x, forced = 0;
+    for (int n = 0; n < 300; ++n) {
+        const Seen s = p_.seen();
+        int dropX = 0;
+        // (Only a drop still above his feet falls on him; one under them
+        // matters to a fall down a shaft, not to where he stands.)
+        const bool under = falling(s, [&](const Seen::Thing& t) {
+            if (t.y > feetOf(s)) return false;
+            dropX = near(t.x, s.x);
+            return std::abs(dropX - s.x) < 24;
+        });
+        if (under) {
+            // Away from the drop: off the side he stands on, or (right under
+            // it) the way the hop goes.
+            const int hopMid = hop.to.x + kBodyW / 2;
+            bool toRight = std::abs(s.x - dropX) > 4 ? s.x > dropX : hopMid != s.x ? hopMid > dropX : s.x >= dropX;
+            // Turned back (a wall, a ledge, a belt): under the drop to its
+            // other side, and away on that side once there.
+            if (forced && std::abs(s.x - dropX) > 4 && (s.x > dropX) == (forced > 0)) forced = 0;
+            if (forced) toRight = forced > 0;
+            // Stopped where he is already clear of the drop (it is a few
+            // pixels wide): he waits there rather than turn back under it.
+            if (stopped && std::abs(dropX - s.x) >= kBodyW) {
+                p_.frame(0);
+                moved = true;
+                continue;
+            }
+            // Never off a ledge (down a drop's throat, onto spikes).
+            if (edgeAhead(s, toRight)) {
+                stopped = std::abs(dropX - s.x) >= kBodyW;
+                if (!stopped) forced = toRight ? -1 : 1;
+                p_.frame(0);
+                moved = true;
+                continue;
+            }
+            stopped = false;
+            p_.frame(toRight ? kRight : kLeft);
+            moved = true;
+            stayX_ = -1;  // the wait after this holds him here, not where he stood before
+            // A wall that way (or the drill's stop short of it), or a belt as
+            // fast as his walk: the other way, unless he is clear of the drop
+            // (a belt that only slows him keeps him going).
+            const int gained = (p_.seen().x - startX) * (toRight ? 1 : -1);
+            if (p_.seen().has(toRight ? Seen::bWallRight : Seen::bWallLeft) || (++steps % 8 == 0 && gained <= 1)) {
+                stopped = std::abs(dropX - p_.seen().x) >= kBodyW;
+                if (!stopped) forced = toRight ? -1 : 1;
+                steps = 0;
+            }
+            if (steps == 0) startX = p_.seen().x;
+            continue;
+        }
+        hanging = hop.keys.size() > 45;
+        // Where a drop meets his head height against where the hop has him
+        // then (he walks about 2 pixels a frame along it; a drop falls 3 to 4
+        // a frame): a drop elsewhere by then is no matter, so a roof that
+        // drips without a pause is passed between its drops. A long hop (a
+        // fall down a shaft) meets the drops hanging over where it lands.
+        const int landing = hop.to.x + kBodyW / 2, start = hop.from.x + kBodyW / 2;
+        const bool over = falling(s, [&](const Seen::Thing& t) {
+            const int x = near(t.x, (left + right) / 2);
+            if (x < left || x > right) return false;
+            if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
+            const int head = feetOf(s) - kBodyH;
+            const int soonest = std::max(0, (head - t.y) / 4 - 6), latest = std::max(0, (head - t.y) / 3 + 8);
+            for (int k = soonest; k <= latest; ++k) {
+                const int dx = landing - start;
+                const int at = start + (dx > 0 ? std::min(dx, 2 * k) : std::max(dx, -2 * k));
+                if (std::abs(near(t.x, at) - at) < kBodyW) return true;
+            }
+            return false;
+        });
+        hanging = false;
+        if (!over) {
+            if (moved) p_.frame(0);
+            return !moved;
+        }
+        stay();
+    }
+    // Drops without end over the way: another way is planned.
+    return false;
+}
+
+// Standing on the ore, its middle under the drill.
+bool Shift::stepOnto(const Ore& ore) {
+    const int mid = (ore.block.left + ore.block.right) / 2;
+    for (int tries = 0; tries < 24; ++tries) {
+        if (!settle()) return false;
+        const Seen s = p_.seen();
+        if (s.level != mine_) return false;
+        if (feetOf(s) == ore.block.top && std::abs(s.x - mid) <= 6) return true;
+        if (feetOf(s) != ore.block.top) {
+            if (trace_)
+                std::cout << "[ shift    ] not on the ore at " << ore.block.left << ", " << ore.block.top << ": at "
+                          << s.x << ", feet " << feetOf(s) << "\n";
+            return false;
+        }
+        const Keys dir = s.x < mid ? kRight : kLeft;
+        p_.frame(dir);
+        p_.frame(0);
+    }
+    return false;
+}
+
+bool Shift::drillDown(Ore& ore) {
+    // Ore under a dripping roof is drilled between two drops: a drop falling
+    // over it is waited out aside (the drill and the step out of the hole
+    // take less than a drop's fall from the roof).
+    for (int tries = 0;; ++tries) {
+        if (!stepOnto(ore)) return false;
+        const Seen s = p_.seen();
+        const levelreach::Stand here{s.x - kBodyW / 2, feetOf(s)};
+        if (waitForDrops({here, {}, here, {}})) break;
+        if (trace_)
+            std::cout << "[ shift    ] a drop over the ore at " << ore.block.left << ", " << ore.block.top << ": aside to "
+                      << p_.seen().x << ", feet " << feetOf(p_.seen()) << "\n";
+        if (tries >= 8) return false;
+    }
+    const int before = feetOf(p_.seen());
+    for (int n = 0; n < 150 && feetOf(p_.seen()) < before + 10; ++n) p_.frame(kDown | kShoot);
+    p_.frame(0);
+    ore.drilled = feetOf(p_.seen()) >= before + 10;
+    if (trace_ && !ore.drilled)
+        std::cout << "[ shift    ] the ore at " << ore.block.left << ", " << ore.block.top << " did not give: at "
+                  << p_.seen().x << ", feet " << feetOf(p_.seen()) << "\n";
+    // The ore's shards bounce about, then fly to the driller, who keeps out
+    // from under the drops meanwhile (in the hole he drilled, to its far side).
+    for (int n = 0; n < 40; ++n) {
+        const Seen s = p_.seen();
+        int dropX = 0;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::drop || t.shows == 0 || t.y > feetOf(s)) continue;
+            for (int x : {t.x, t.x - width_, t.x + width_})
+                if (std::abs(x - s.x) < 16) dropX = x;
+        }
+        if (dropX) {
+            p_.frame(s.x >= dropX ? kRight : kLeft);
+            stayX_ = -1;
+        } else {
+            stay();
+        }
+    }
+    return ore.drilled;
+}
+
+bool Shift::drillPlug(Ore& ore) {
+    if (!settle()) return false;
+    const Keys toward = ore.fromLeft ? kRight : kLeft;
+    const int before = p_.seen().x;
+    for (int n = 0; n < 150 && std::abs(p_.seen().x - before) < 24; ++n) p_.frame(toward | kShoot);
+    p_.frame(0);
+    ore.drilled = std::abs(p_.seen().x - before) >= 24;
+    return ore.drilled;
+}
+
+bool Shift::run() {
+    int downTries = 0, waits = 0, lastGallery = -1;
+    bool metQuota = false;
+    uint32_t lastShards = 0;
+    for (int step = 0; step < 1200; ++step) {
+        if (!settle()) break;
+        const Seen s = p_.seen();
+        if (s.level != mine_) {
+            // The quota met: the warden's script takes him up to the halls.
+            // Back there short of it, he died or fell to the shaft's bottom.
+            if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
+            ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
+                          << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
+                          << s.text();
+            return false;
+        }
+        lastShards = s.shards;
+        if (s.shards >= quota_) {
+            metQuota = true;
+            if (!p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level == kHalls; }))
+                break;
+            continue;
+        }
+        const int gallery = galleryOf(feetOf(s));
+        if (trace_ && gallery != lastGallery)
+            std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
+                      << leftIn(lastGallery) << "\n";
+        if (gallery != lastGallery) waits = 0;
+        lastGallery = gallery;
+        // What this gallery still holds: its shards and parts, the ore to
+        // drill from above, the plugs of dens whose part is still inside.
+        enum Kind { kThing, kOre, kPlug };
+        struct Goal {
+            Kind kind;
+            size_t index;
+        };
+        std::vector<Rect> rects;
+        std::vector<Goal> goals;
+        for (size_t i = 0; i < things_.size(); ++i)
+            if (!things_[i].taken && !things_[i].skip && galleryOf(things_[i].box.bottom) == gallery) {
+                rects.push_back(things_[i].box);
+                goals.push_back({kThing, i});
+            }
+        for (size_t i = 0; i < ores_.size(); ++i) {
+            const Ore& o = ores_[i];
+            if (o.drilled || o.skip || galleryOf(o.block.bottom) != gallery) continue;
+            if (o.den >= 0) {
+                if (things_[static_cast<size_t>(o.den)].taken) continue;
+                const int side = o.fromLeft ? o.block.left - 12 : o.block.right;
+                rects.push_back({side, o.block.top + 4, side + 12, o.block.bottom - 4});
+                goals.push_back({kPlug, i});
+            } else {
+                rects.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
+                goals.push_back({kOre, i});
+            }
+        }
+        // The day's bomb part comes first: its den's plug, then the part.
+        std::vector<Rect> partRects;
+        std::vector<Goal> partGoals;
+        for (size_t i = 0; i < goals.size(); ++i) {
+            const bool plug = goals[i].kind == kPlug;
+            const bool part = goals[i].kind == kThing && things_[goals[i].index].part;
+            if (plug || part) {
+                partRects.push_back(rects[i]);
+                partGoals.push_back(goals[i]);
+            }
+        }
+        auto standing = [&](const std::vector<Goal>& of) {
+            std::vector<bool> out;
+            for (const Goal& g : of) out.push_back(g.kind != kThing);
+            return out;
+        };
+        if (!partRects.empty()) {
+            levelreach::Way first = way(partRects, standing(partGoals));
+            if (first.goal >= 0) {
+                rects = partRects;
+                goals = partGoals;
+            }
+        }
+        levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
+        // A way that ends down in the next gallery leaves the rest of this
+        // one behind for good (there is no way back up): such goals wait
+        // until nothing else up here is in reach.
+        std::vector<Rect> leavingRects;
+        std::vector<Goal> leavingGoals;
+        while (w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery && rects.size() > 1) {
+            const auto at = static_cast<size_t>(w.goal);
+            leavingRects.push_back(rects[at]);
+            leavingGoals.push_back(goals[at]);
+            rects.erase(rects.begin() + w.goal);
+            goals.erase(goals.begin() + w.goal);
+            w = way(rects, standing(goals));
+        }
+        if (w.goal < 0 && !leavingRects.empty()) {
+            rects = leavingRects;
+            goals = leavingGoals;
+            w = way(rects, standing(goals));
+        }
+        const bool robots = !p_.blockers().empty();
+        if (w.goal < 0 && robots && ++waits < 40) {
+            // A warder in the way: he walks on.
+            for (int n = 0; n < 30; ++n) stay();
+            continue;
+        }
+        if (w.goal < 0) {
+            // Nothing more up here: down to the next gallery.
+            for (Thing& t : things_)
+                if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
+            const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
+            w = way({below});
+            if (w.goal < 0 && robots && ++waits < 80) {
+                for (int n = 0; n < 30; ++n) stay();
+                continue;
+            }
+            if (w.goal < 0) {
+                ADD_FAILURE() << "the shift in mine " << mine_ << ": no way down from gallery " << gallery << ", "
+                              << s.text() << "; " << tally();
+                return false;
+            }
+            if (trace_)
+                std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:"
+                          << leftIn(gallery) << "\n";
+            if (!follow(w.hops)) {
+                if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) stay();
+                if (downTries > 60) break;
+            }
+            continue;
+        }
+        const Goal g = goals[static_cast<size_t>(w.goal)];
+        waits = 0;
+        if (trace_)
+            std::cout << "[ shift    ] gallery " << gallery << ": " << (g.kind == kThing ? "thing" : g.kind == kOre ? "ore" : "plug")
+                      << " at " << rects[static_cast<size_t>(w.goal)].left << ", " << rects[static_cast<size_t>(w.goal)].top
+                      << " in " << w.hops.size() << " hops, " << s.shards << " shards, frame " << p_.frames() << "\n";
+        if (!follow(w.hops)) {
+            // Thrown off the way (or a warder about, when the way is
+            // followed a few hops at a time): planned again, but not for ever.
+            int& tries = g.kind == kThing ? things_[g.index].tries : ores_[g.index].tries;
+            const bool warder = !p_.blockers().empty();
+            if (warder) for (int n = 0; n < 20; ++n) stay();
+            if (++tries >= (warder ? 16 : 4)) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            continue;
+        }
+        if (!settle()) break;
+        switch (g.kind) {
+            case kThing: {
+                // Taken on the way, or already gone (the shards taken on an
+                // earlier shift stay taken).
+                Thing& t = things_[g.index];
+                if (!t.taken && overlaps(bodyOf(p_.seen()), t.box)) t.taken = true;
+                if (!t.taken) t.skip = true;
+                break;
+            }
+            case kOre:
+                if (!drillDown(ores_[g.index]) && ++ores_[g.index].tries >= 4) ores_[g.index].skip = true;
+                break;
+            case kPlug:
+                if (!drillPlug(ores_[g.index])) {
+                    ADD_FAILURE() << "the shift in mine " << mine_ << ": the den's plug did not give; " << p_.seen().text();
+                    return false;
+                }
+                break;
+        }
+    }
+    ADD_FAILURE() << "the shift in mine " << mine_ << " did not end; " << p_.seen().text();
+    return false;
+}
+
+}  // namespace
+
+Move shift(int mine, uint32_t quota) {
+    return custom("the mine shift", [mine, quota](Player& p) { return Shift(p, mine, quota).run(); });
+}
+
+}  // namespace chain

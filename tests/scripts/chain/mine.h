@@ -1,0 +1,22 @@
+// The prison's mine shift played as a prisoner plays it: down the mine's
+// galleries one at a time, every loose shard of a gallery taken and every
+// piece of ore standing on its floor or on a shelf drilled (standing on it,
+// Down and Shoot held), the day's bomb part fetched from its den by drilling
+// the ore that plugs its mouth, and on down to the next gallery until the
+// shards reach the day's quota, when the warden's script takes the player
+// up. The driver steers by the mine's map (its cells and entities, as the
+// traversal reads them) and by what the screen shows: where the player
+// stands and the shard counter.
+#pragma once
+
+#include <cstdint>
+
+#include "tests/scripts/chain/chain.h"
+
+namespace chain {
+
+// The shift in mine level `mine` (20..23) until the shards reach `quota`
+// and the warden's script has taken the player back to the halls.
+Move shift(int mine, uint32_t quota);
+
+}  // namespace chain
