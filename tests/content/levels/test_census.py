@@ -1,7 +1,9 @@
 """The census of the levels as the designers left them: every level holds at
 least its floor, every one-player level a player walks through holds at least
 25 entities (cutscenes and boss rooms say why not with a 'sparse' line), and
-the world holds at least its total."""
+the world holds at least its total; no one-player level's creatures are more
+than half one kind unless its place allows only that kind."""
+import copy
 import os
 import sys
 import unittest
@@ -24,6 +26,24 @@ WORLD_FLOOR = 6012
 # this set as it fills them (or gives them a 'sparse' line); the set only
 # shrinks.
 STILL_THIN = set()
+
+# One-player levels whose place allows only one kind of creature, by scene.
+ONE_KIND_PLACES = {
+    "Echelon_ArtificialCore": "the boss's arena: the fight's eggs hatch its own",
+    "LunarPen": "the prison's guards",
+    "LunarPen_Escape": "the prison's guards",
+    "Outpost_Basement": "the first chapter's scripted way keeps its own",
+    "Resonarion": "the resonating hill's toots",
+    "Resonarion_Tower": "the belfry is a bat's roost",
+    "Wytchberg_Tower": "the rafters are a bat's roost",
+    "Wytchberg_Davo": "the belly's spiky balls",
+    "Zootel_aquarium": "the aquarium's fish",
+}
+
+# One-player levels still more than half one kind, waiting for their mix:
+# the lunar mines (the prison chapter's recorded walks cross them) and
+# Lumsey's mansion. The set only shrinks.
+STILL_ONE_KIND = {"LunarMine1", "LunarMine2", "LunarMine3", "LunarMine4", "Zandunia_lumseymansion"}
 
 
 class Census(unittest.TestCase):
@@ -50,6 +70,20 @@ class Census(unittest.TestCase):
     def test_the_world_holds_its_total(self):
         total = census.world_total(self.levels)
         self.assertGreaterEqual(total, WORLD_FLOOR, f"the world holds {total} entities, below {WORLD_FLOOR}")
+
+    def test_no_level_is_more_than_half_one_kind_without_its_place_allowing_it(self):
+        fails = census.one_kind(self.levels, set(ONE_KIND_PLACES) | STILL_ONE_KIND)
+        self.assertEqual(fails, [], "\n" + "\n".join(fails))
+        # the ones waiting are still waiting; a level mixed leaves the set
+        mixed = sorted(STILL_ONE_KIND - {f.split(" ")[0] for f in census.one_kind(self.levels, set())})
+        self.assertEqual(mixed, [], "take these out of STILL_ONE_KIND")
+        # the check itself: ten more bats in Croxco's cave make it a bats' cave
+        cave = self.levels[4]
+        bat = next(e for e in cave.entities if e.kind.name == "Mossbat")
+        crowded = {4: type(cave)(**{**cave.__dict__, "entities": cave.entities + [copy.copy(bat)] * 10})}
+        self.assertEqual(census.one_kind(crowded, set()),
+                         ["Croxco_Cave (level 4): 19 of its 28 creatures are Mossbat"])
+        self.assertEqual(census.one_kind({4: cave}, set()), [])
 
 
 def _marked_sparse(lv):

@@ -95,6 +95,21 @@ def shortfalls(levels):
     return out
 
 
+def one_kind(levels, allowed):
+    """Every one-player level of more than two creatures where one kind holds
+    more than half of them, unless `allowed` names the level's scene (its
+    place allows only that kind): one sentence each."""
+    out = []
+    for lid in sorted(levels):
+        lv, row = levels[lid], count(levels[lid])
+        if lv.players != 1 or row.creatures <= 2 or lv.scene in allowed:
+            continue
+        kind, most = max(((k, n) for k, n in row.kinds.items() if k in CREATURES), key=lambda kn: (kn[1], kn[0]))
+        if 2 * most > row.creatures:
+            out.append(f"{lv.scene} (level {lid}): {most} of its {row.creatures} creatures are {kind}")
+    return out
+
+
 def text(levels):
     """census.txt: one row per level, then the totals."""
     table = rows(levels)
