@@ -25,6 +25,7 @@
 #include "systems/levelpoints.h"
 #include "systems/player.h"
 #include "tests/content/levels/tour.h"
+#include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -35,51 +36,7 @@ hw::SharedHardwareBlock* gBlock = nullptr;
 probe::SelectPress gSelect;
 int gStep = 0;
 
-// The lowest level point of a level other than the "none" point.
-int32_t firstPoint(int level) {
-    for (int p = 1; p < systems::levels::kLevelPointCount; ++p)
-        if (systems::levels::levelPointLevels[p] == level) return p;
-    return 0;
-}
-
-bool hasStart(int level) {
-    const auto* l = systems::levels::levelList[level];
-    for (int64_t i = 0; i < l->spawnCount; ++i)
-        if (l->spawns[i].kind == 0) return true;
-    return false;
-}
-
-// What a level leaves behind that a door would undo on the way out: the
-// circle a limited opening leaves wobbling round the player (a door's closing
-// circle takes it over and shuts it). And the random numbers start afresh, so
-// a level's first picture does not hang on the levels the tour saw before.
-void leaveLevel() {
-    namespace cw = drune::systems::circularwindow;
-    namespace transition = drune::systems::transition;
-    if (transition::transitionSys) transition::transitionSys->procs->close(transition::transitionSys);
-    if (cw::circularWindowSys) cw::circularWindowSys->procs->close(cw::circularWindowSys);
-    transition::transitionKind = transition::tkFade;
-    korri::utils::prngState = korri::utils::kPrngSeed;
-}
-
-void travel() {
-    const int level = levels_tour::levelAt(gStep);
-    leaveLevel();
-    // A level that starts in the companion's form asks for it until a door
-    // of that form asks again; the tour jumps instead of going through doors,
-    // so each level is entered with the plain request.
-    systems::player::state.spawnAsRudodir = false;
-    // The true core's start and arrival stand on the trigger of the core's
-    // collapse, which plays on into the final chapter: the tour stands a
-    // little further in.
-    constexpr int kTrueCore = 16, kInsideTheTrueCore = 214;
-    if (level == kTrueCore)
-        goToLevelPoint(kInsideTheTrueCore);
-    else if (hasStart(level))
-        goToLevel(level);
-    else
-        goToLevelPoint(firstPoint(level));
-}
+void travel() { levels_tour::travelTo(levels_tour::levelAt(gStep)); }
 
 }  // namespace
 

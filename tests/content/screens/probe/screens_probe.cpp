@@ -36,6 +36,7 @@
 #include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
+#include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -44,19 +45,6 @@ namespace {
 
 bool gLooking = false;
 int32_t gX = 0, gY = 0;
-
-int32_t firstPoint(int level) {
-    for (int p = 1; p < systems::levels::kLevelPointCount; ++p)
-        if (systems::levels::levelPointLevels[p] == level) return p;
-    return 0;
-}
-
-bool hasStart(int level) {
-    const auto* l = systems::levels::levelList[level];
-    for (int64_t i = 0; i < l->spawnCount; ++i)
-        if (l->spawns[i].kind == 0) return true;
-    return false;
-}
 
 // The camera on the place, the player out of the picture and out of harm,
 // and the spawner's records near the place made into actors.
@@ -81,22 +69,8 @@ void hold() {
 PROBE_EXPORT void screensEnter(int32_t level) {
     wendle::guarded([level] {
         gLooking = false;
-        // What a level leaves open that a door would shut on the way out, and
-        // the random numbers afresh, as the level tour does.
-        namespace cw = drune::systems::circularwindow;
-        namespace transition = drune::systems::transition;
-        if (transition::transitionSys) transition::transitionSys->procs->close(transition::transitionSys);
-        if (cw::circularWindowSys) cw::circularWindowSys->procs->close(cw::circularWindowSys);
-        transition::transitionKind = transition::tkFade;
-        korri::utils::prngState = korri::utils::kPrngSeed;
-        systems::player::state.spawnAsRudodir = false;
-        constexpr int kTrueCore = 16, kInsideTheTrueCore = 214;
-        if (level == kTrueCore)
-            goToLevelPoint(kInsideTheTrueCore);
-        else if (hasStart(level))
-            goToLevel(level);
-        else
-            goToLevelPoint(firstPoint(level));
+        // Left and entered as the level tour does.
+        levels_tour::travelTo(level);
     });
 }
 
