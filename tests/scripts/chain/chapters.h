@@ -17,6 +17,11 @@ extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
 extern const Chapter kRumblyBears;
 
+// The chapter the arc's third chapter starts from: the last of chapter two
+// (the core beast stabbed, Crox's Laserblade in hand).
+inline constexpr const char* kLastOfChapterTwo = "core_beast";
+extern const Chapter kWytchbergShrink;
+
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
