@@ -77,6 +77,7 @@ struct Seen {
         bWorldMap = 256,
         bInteract = 512,
         bFacesLeft = 1024,
+        bRhythmGame = 2048,
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;
@@ -91,7 +92,9 @@ struct Seen {
     int bossBar = 0;  // the boss health bar's value while it shows
     // The things of a fight on screen (the probe's list).
     struct Thing {
-        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop };
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop,
+                             note };  // a note of the rhythm game: x its left edge in 16ths of a pixel, y its lane,
+                                      // w its state, shows how far it moved in the last frame
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)

@@ -18,7 +18,6 @@ constexpr unsigned kShrinkModule = 7;   // pickups
 constexpr unsigned kStalknstem = 23;    // friends
 constexpr unsigned kTutorialStarted = 3, kTutorialEnded = 4, kFirstShrinkSeen = 6, kWitchMet = 9;  // wytchbergFlags
 constexpr unsigned kShrinkOwned = 2;                                                                // upgradeBits
-constexpr uint8_t kPowerShot = 0, kShrinkRay = 2;                                                   // gun modes
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
 constexpr auto kUpgrades = &savedata::SaveRecord::upgradeBits;
 
@@ -27,20 +26,6 @@ constexpr auto kUpgrades = &savedata::SaveRecord::upgradeBits;
 bool toWytchberg(Player& p) {
     if (p.seen().level == kVillage) return true;
     return p.play({Do::home}) && p.play({Do::board}) && p.play({Do::fly, kWytchbergLocation});
-}
-
-// Taps of the weapon switch until the gun's mode is `mode` (the mode's icon shows it); none when the gun
-// does not have it (the debug menu's start has no power shot).
-Move chooseMode(uint8_t mode) {
-    return custom("the gun's mode", [mode](Player& p) {
-        if (!(p.record().upgradeBits >> mode & 1)) return true;
-        for (int tap = 0; tap < 5 && p.record().chargeShotMode != mode; ++tap) {
-            for (int n = 0; n < 4; ++n) p.frame(0);
-            for (int n = 0; n < 4; ++n) p.frame(kSelect);
-            for (int n = 0; n < 4; ++n) p.frame(0);
-        }
-        return p.record().chargeShotMode == mode;
-    });
 }
 
 // Small, on to the right to x: a full jump (the key held) wherever a wall stands in the way; until he is
@@ -84,6 +69,18 @@ const Leg kLegs[] = {
 // clang-format on
 
 }  // namespace
+
+Move chooseMode(uint8_t mode) {
+    return custom("the gun's mode", [mode](Player& p) {
+        if (!(p.record().upgradeBits >> mode & 1)) return true;
+        for (int tap = 0; tap < 5 && p.record().chargeShotMode != mode; ++tap) {
+            for (int n = 0; n < 4; ++n) p.frame(0);
+            for (int n = 0; n < 4; ++n) p.frame(kSelect);
+            for (int n = 0; n < 4; ++n) p.frame(0);
+        }
+        return p.record().chargeShotMode == mode;
+    });
+}
 
 // TEMPORARY: chapter two's last chapter (core_beast) leaves no save yet, so
 // this chapter is not among CTest's chapters: it is played by hand with

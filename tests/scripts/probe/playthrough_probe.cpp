@@ -10,7 +10,8 @@
 //         scene change or transition is under way, 256 the world map is
 //         the scene (not a subscene over a level) and waits for the
 //         player's choice, 512 something to talk to or use is in reach
-//         (its prompt shows over it), 1024 the player faces left
+//         (its prompt shows over it), 1024 the player faces left, 2048
+//         the rhythm game is the scene
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
@@ -32,7 +33,12 @@
 //         homing missile; 11 a falling platform, showing its state; 12 a
 //         robot that pushes the player back (prison and scan bots); 13 a
 //         drop of acid, showing its state (0 forming, 1 hanging, 2
-//         falling); robots and drops near the player come first)
+//         falling); robots and drops near the player come first); while
+//         the rhythm game is the scene, its notes instead: 14 a note, its
+//         left edge in the x word (16ths of a pixel; the receptor's
+//         perfect window is 304..464), its lane (0..4) in the y word, its
+//         state in the width byte (1 travelling, 2 popping) and how far
+//         it moved in the last frame (16ths of a pixel) in the shows word
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -53,6 +59,7 @@
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "scenes/navigator.h"
+#include "scenes/rhythm_game.h"
 #include "savedata.h"
 #include "systems/cellflags.h"
 #include "systems/cutscene.h"
@@ -93,6 +100,7 @@ uint16_t bits() {
         b |= 256;
     if (p.interactor.get()) b |= 512;
     if (p.hflip) b |= 1024;
+    if (drune::scenes::currentScene == &scenes::rhythm_game::RhythmGame) b |= 2048;
     return b;
 }
 
@@ -168,6 +176,29 @@ void publishFight(hw::SharedHardwareBlock* mem) {
     mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
 
+// The rhythm game's notes, as they scroll toward the receptors.
+bool publishNotes(hw::SharedHardwareBlock* mem) {
+    namespace rg = scenes::rhythm_game;
+    constexpr uint32_t kCountWord = 0x31E, kFirst = 0x320, kSize = 10, kMax = 22;
+    if (drune::scenes::currentScene != &rg::RhythmGame || !rg::state.vars) return false;
+    const rg::RhythmGameVars& g = *rg::state.vars;
+    uint32_t n = 0;
+    for (int i = 0; i < g.noteCount && n < kMax; ++i) {
+        const auto& note = g.notes[i];
+        if (note.state == 0) continue;
+        const uint32_t at = kFirst + n * kSize;
+        mem->reg16(at) = 14;
+        mem->reg16(at + 2) = static_cast<uint16_t>(note.x >> 4);
+        mem->reg16(at + 4) = note.lane;
+        mem->ioRegisters[at + 6] = note.state;
+        mem->ioRegisters[at + 7] = 0;
+        mem->reg16(at + 8) = static_cast<uint16_t>((note.previousX - note.x) >> 4);
+        ++n;
+    }
+    mem->reg16(kCountWord) = static_cast<uint16_t>(n);
+    return true;
+}
+
 void publish(hw::SharedHardwareBlock* mem) {
     const auto& p = systems::player::state;
     const bool in = p.playerSys != nullptr;
@@ -191,7 +222,7 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x31A) = static_cast<uint16_t>(s.shards);
     mem->reg16(0x31C) = static_cast<uint16_t>(s.shards >> 16);
     mem->reg16(0x3FC) = s.friendCount;
-    publishFight(mem);
+    if (!publishNotes(mem)) publishFight(mem);
     namespace bar = systems::bosshealthbar;
     const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;
     mem->reg16(0x318) = hb && hb->targetY == bar::kShownY && hb->barCount > 0 ? hb->bars[0].value : 0;
