@@ -224,6 +224,13 @@ struct Chapter {
     // starts from instead while the chapter before it leaves no save yet
     // and CHAIN_DEV_START is set (see devStart()).
     const char* devPreset = nullptr;
+    // For development only, with the preset: what the chain brings at this
+    // point that the preset does not hold (the presets are not whole
+    // snapshots of the story: no weapons, fewer places), written over it
+    // before the development start is saved. It names the differences
+    // between the preset and the chain; never used when the chapter before
+    // has left its save.
+    void (*devStory)(savedata::SaveRecord&) = nullptr;
 };
 
 // The chapters in story order (chapters.cpp and the chapter files).

@@ -68,6 +68,23 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// What the chain holds after the core beast that the debug menu's
+// "Wytchberg" does not: the power shot (Whippy's) and Crox's Laserblade on
+// the gun, the laser drill's story to its end (the fight won, Crox found at
+// home again) and the four places the map's reveal opened.
+void afterTheCoreBeast(savedata::SaveRecord& r) {
+    constexpr uint16_t kPowerShotOwned = 1u << 0, kLaserblade = 1u << 8;
+    constexpr unsigned kDrillFightOver = 29, kCroxFoundAgain = 30;
+    constexpr uint8_t kCroxBackHome = 4;
+    constexpr uint32_t kOpened = 1u << 5 | 1u << 7 | 1u << 8 | 1u << 14;  // Totummy, Resonarion, Wytchberg, the Zootel
+    r.upgradeBits = static_cast<uint16_t>(r.upgradeBits | kPowerShotOwned | kLaserblade);
+    r.chargeShotMode = 0;
+    r.laserDrillStage = kCroxBackHome;
+    for (unsigned q : {kDrillFightOver, kCroxFoundAgain}) r.questDone[q / 8] = static_cast<uint8_t>(r.questDone[q / 8] | 1u << q % 8);
+    r.knownLocations |= kOpened;
+    r.unlockedLocations |= kOpened;
+}
+
 }  // namespace
 
 Move chooseMode(uint8_t mode) {
@@ -87,6 +104,6 @@ Move chooseMode(uint8_t mode) {
 // CHAIN_DEV_START=1, from the debug menu's "Wytchberg" written by the game
 // itself. Once core_beast leaves its save, it joins the chain from there
 // (CMakeLists.txt: chain_chapter(wytchberg_shrink FROM core_beast)).
-const Chapter kWytchbergShrink{"wytchberg_shrink", kLastOfChapterTwo, kLegs, "Wytchberg"};
+const Chapter kWytchbergShrink{"wytchberg_shrink", kLastOfChapterTwo, kLegs, "Wytchberg", afterTheCoreBeast};
 
 }  // namespace chain
