@@ -22,6 +22,7 @@ extern const Chapter kRumblyBears;
 inline constexpr const char* kLastOfChapterTwo = "core_beast";
 extern const Chapter kWytchbergShrink;
 extern const Chapter kResonarionTower;
+extern const Chapter kTotummyBells;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
 // is the one asked for (its icon shows it); nothing when the gun lacks it.
