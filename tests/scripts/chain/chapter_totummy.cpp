@@ -1,21 +1,21 @@
-// Totummy, from Resonarion's flight: the temple's guard sends the hero to
-// its three bells, each at the end of an altar's path: Dubnbelle in the hall
-// past the jetpack's gate and Big Dong in the hall below the blaster's
-// altar; each rings for a charged shot fired up at him once the path's
-// altar exit has given back what the gate took. Out of each hall by the
-// return to the ship. The third, Little Ding, in the chamber the shield's
-// path leads to through the tower's climb and the temple's wrap-around
-// tunnel, is not played yet: the ship takes the two bells to Wytchberg,
-// whose landing saves.
+// Totummy, from Resonarion's flight: nobody by the temple door yet; the
+// temple's guard in the grand hall sends the hero to its three bells, each
+// ringing for a charged shot fired up at it: Dubnbelle in the hall past the
+// jetpack's gate (its path's altar exit gives the jetpack back), Little Ding
+// in the chamber the temple's wrap-around tunnel leads to, reached over the
+// top terrace (the tower's climb is left alone: its spin traps slam across
+// the ledges), and Big Dong in the hall below the blaster's altar, whose
+// ring opens the temple's door. Out of each place by the return to the
+// ship; through the door to the first trial, whose checkpoint saves.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
 
 namespace {
 
-constexpr int kTemple = 43, kVillage = 46;
-constexpr int kWytchbergLocation = 8;
+constexpr int kTemple = 43, kFirstTrial = 39;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
+constexpr unsigned kTempleOpen = 67;                                                       // questActive
 constexpr unsigned kTeleportOwned = 1;                                                     // upgradeBits
 
 // clang-format off
@@ -30,15 +30,20 @@ const Leg kLegs[] = {
     {"Dubnbelle's altar exit", {reach(300, 1216, 24, 32).firing(), {Do::settle}}, kTemple, kAllAbilities, {}},
     {"Dubnbelle rings", {{Do::walk, 112}, {Do::settle}, charge(kUp)}, kTemple, kAllAbilities, {questDone(kDubnbelle)}},
     {"back to the ship", {{Do::home}, chooseMode(kPowerShot)}, kTemple, kAllAbilities, {}},
+    {"the top terrace", {reach(368, 120, 16, 32, {{1808, 700, 1842, 798}}).firmly().firing()}, kTemple, kAllAbilities, {}},
+    {"Little Ding's chamber", {reach(60, 640, 16, 32, {{1808, 700, 1842, 798}}).firmly().firing(), {Do::settle}}, kTemple, kAllAbilities, {}},
+    {"Little Ding rings", {{Do::walk, 60}, {Do::settle}, charge(kUp | kRight)}, kTemple, kAllAbilities,
+     {questDone(kLittleDing)}},
+    {"back to the ship again", {{Do::home}, chooseMode(kPowerShot)}, kTemple, kAllAbilities, {}},
     {"the grand hall", {reach(1328, 980, 16, 32).firing()}, kTemple, kAllAbilities, {}},
     {"the way down", {reach(1296, 1300, 16, 32).firing()}, kTemple, kAllAbilities, {}},
     {"Big Dong's altar exit", {reach(970, 1440, 24, 32).firing(), {Do::settle}}, kTemple, kAllAbilities, {}},
+    // The third ring: the bells' show, and the temple's door unlocked.
     {"Big Dong rings", {{Do::walk, 778}, {Do::settle}, charge(kUp)}, kTemple, kAllAbilities,
-     {questDone(kBigDong)}},
-    // The tower's climb to Little Ding is not played yet (its spin traps); the two bells are kept by the
-    // landing at Wytchberg, which saves.
-    {"the ship to Wytchberg", {{Do::home}, chooseMode(kPowerShot), {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage,
-     kAllAbilities, {}, {questDone(kDubnbelle), questDone(kBigDong)}},
+     {questDone(kBigDong), questActive(kTempleOpen)}},
+    // Through the temple's door to the first trial, whose checkpoint at the pit's lip saves.
+    {"the first trial", {{Do::home}, chooseMode(kPowerShot), reach(1952, 976, 16, 32), {Do::door}, reach(464, 712, 8, 32).standing(), {Do::settle}},
+     kFirstTrial, kAllAbilities, {questActive(kTempleOpen)}, {questDone(kDubnbelle), questDone(kBigDong), questDone(kLittleDing), questActive(kTempleOpen)}},
 };
 // clang-format on
 
