@@ -16,6 +16,7 @@ extern const Chapter kRumblyJacket;
 extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
 extern const Chapter kRumblyBears;
+extern const Chapter kZanduniaBeam;
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
