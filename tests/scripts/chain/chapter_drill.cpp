@@ -28,10 +28,31 @@ const Leg kBeamLegs[] = {
     {"to the junkyard", {{Do::home}, {Do::walk, kIslandShip}, {Do::board}, {Do::fly, kJunkyardLocation}}, kJunkyard, kAllAbilities,
      {}, {holding(kBeamUnit)}},
 };
+
+// Crox takes the Beam Unit and the grip: the drill breaks out of the yard
+// and the Jump Drive is the player's; right along the plain to the drill's
+// hole and down into the hill, off the entry ledge into Planck's arrival;
+// the hill's entry saves as the chase begins.
+constexpr int kHill = 5;
+constexpr unsigned kPartsDelivered = 28;               // quests
+constexpr unsigned kGrip = 119, kJumpDrive = 34;       // pickups
+constexpr unsigned kDrillOut = 1, kDrillFightUnderWay = 2;  // laserDrillStage
+constexpr levelchecks::Rect kChuteTrapdoor = {472, 1440, 504, 1456};  // Crox's switch holds it shut
+constexpr levelchecks::Rect kDrillHole = {704, 1504, 768, 1584};      // the drill bored it through the plain
+const Leg kDrillLegs[] = {
+    {"the landing", {{Do::carryOn}}, kJunkyard, kAllAbilities, {}},
+    {"Crox takes the sword's parts", {talk(392, 1424).shutting({kChuteTrapdoor})}, kJunkyard, kAllAbilities,
+     {questDone(kPartsDelivered), handedOver(kBeamUnit), handedOver(kGrip), holding(kJumpDrive),
+      story(F::fLaserDrillStage, T::is, kDrillOut)}},
+    {"down the drill's hole", {reach(736, 1584, 32, 48, {kChuteTrapdoor}).opening({kDrillHole}), {Do::level, kHill}}, kHill, kAllAbilities, {}},
+    {"Planck's arrival", {reach(256, 196, 96, 48), {Do::settle}}, kHill, kAllAbilities,
+     {story(F::fLaserDrillStage, T::is, kDrillFightUnderWay)}, {story(F::fLaserDrillStage, T::is, kDrillFightUnderWay)}},
+};
 // clang-format on
 
 }  // namespace
 
 const Chapter kZanduniaBeam{"zandunia_beam", "rumbly_bears", kBeamLegs};
+const Chapter kCroxcoDrill{"croxco_drill", "zandunia_beam", kDrillLegs};
 
 }  // namespace chain

@@ -17,6 +17,7 @@ extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
 extern const Chapter kRumblyBears;
 extern const Chapter kZanduniaBeam;
+extern const Chapter kCroxcoDrill;
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
