@@ -91,7 +91,7 @@ struct Seen {
     int bossBar = 0;  // the boss health bar's value while it shows
     // The things of a fight on screen (the probe's list).
     struct Thing {
-        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop };
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop, drill, mouth };
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
@@ -161,6 +161,7 @@ struct Press {
 enum class Boss : uint8_t {
     submarine,  // Mamacuda's, in the warehouse
     bears,      // Dravik and Kestrin, over the jungle core's acid pit
+    drill,      // Planck's laser drill, chasing the player down the hill
 };
 
 struct Move {
