@@ -48,11 +48,35 @@ const Leg kDrillLegs[] = {
     {"Planck's arrival", {reach(256, 196, 96, 48), {Do::settle}}, kHill, kAllAbilities,
      {story(F::fLaserDrillStage, T::is, kDrillFightUnderWay)}, {story(F::fLaserDrillStage, T::is, kDrillFightUnderWay)}},
 };
+
+// The chase from the hill's entry: the laser drill fought down to the
+// bottom; the core beast, Crox's rescue and his Laserblade; back in the
+// yard, Crox's thanks: the Jump Drive fitted and the next planets on the
+// map; then the ship to Wytchberg, whose landing saves.
+constexpr unsigned kDrillFightOver = 29, kCroxFoundAgain = 30;  // quests
+constexpr unsigned kLaserblade = 4;                             // pickups
+constexpr unsigned kCroxBackHome = 4;                           // laserDrillStage
+constexpr unsigned kLaserbladeUpgrade = 8;                      // upgradeBits
+constexpr uint32_t kNextPlanets = 0x41A0;  // Totummy, Resonarion, Wytchberg and the Grand Zootel
+constexpr int kJunkyardShip = 232, kWytchbergLocation = 8, kWytchberg = 46;
+const Leg kBeastLegs[] = {
+    {"the hill's entry", {{Do::carryOn}}, kHill, kAllAbilities, {}},
+    {"the drill fought down the hill", {fight(Boss::drill, questDone(kDrillFightOver)), {Do::level, kJunkyard}}, kJunkyard,
+     kAllAbilities,
+     {questDone(kDrillFightOver), holding(kLaserblade), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kLaserbladeUpgrade)}},
+    {"Crox's thanks", {reach(1224, 1768, 32, 64), {Do::settle}}, kJunkyard, kAllAbilities,
+     {questDone(kCroxFoundAgain), handedOver(kJumpDrive), story(F::fLaserDrillStage, T::is, kCroxBackHome),
+      story(F::fUnlockedLocations, T::bitsSet, kNextPlanets)}},
+    {"to Wytchberg", {{Do::home}, {Do::walk, kJunkyardShip}, {Do::board}, {Do::fly, kWytchbergLocation}}, kWytchberg,
+     kAllAbilities, {},
+     {questDone(kCroxFoundAgain), holding(kLaserblade), story(F::fLaserDrillStage, T::is, kCroxBackHome)}},
+};
 // clang-format on
 
 }  // namespace
 
 const Chapter kZanduniaBeam{"zandunia_beam", "rumbly_bears", kBeamLegs};
 const Chapter kCroxcoDrill{"croxco_drill", "zandunia_beam", kDrillLegs};
+const Chapter kCoreBeast{kLastOfChapterTwo, "croxco_drill", kBeastLegs};
 
 }  // namespace chain

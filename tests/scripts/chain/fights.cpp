@@ -6,11 +6,15 @@
 // the story shows the fight won.
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "systems/leveldata.h"
 #include "tests/scripts/chain/chain.h"
+#include "tools/levels/reach/traversal.h"
 
 namespace chain {
 
@@ -211,11 +215,135 @@ struct Bears {
     bool jumpHeld = false;
 };
 
+// Planck's laser drill in the hill: it follows the player down the shaft
+// floor by floor and fires straight down from its mouth, and the screen's
+// sides move with it (a side that moves onto a player against a wall
+// crushes him). Each floor opens at one end onto the next; the bottom
+// floor's trigger ends the fight. The player runs for each floor's opening,
+// shooting ahead at the creatures on the way and jumping what stands in
+// it; he keeps out of the beam's column while the mouth charges or fires
+// where no rock stops it above him (the floors' slabs shelter), waits for
+// it rather than run through it, and keeps off the moving sides.
+struct Drill {
+    static constexpr struct {
+        int x, y;
+    } kGoal = {152, 3600};
+    // The floors' tops and where each opens onto the next (the entry ledge
+    // at its east end; the bottom floor into the shaft of the trigger).
+    struct Floor {
+        int top, left, right;
+    };
+    static constexpr Floor kFloors[] = {
+        {208, 200, 320},  {528, 404, 444},  {752, 36, 76},    {944, 436, 476},   {1296, 36, 76},   {1552, 436, 476},
+        {1840, 36, 76},   {2128, 436, 476}, {2384, 36, 76},   {2672, 436, 476},  {3232, 36, 76},   {3520, 132, 172},
+    };
+    static constexpr int kFeet = 14;        // from his centre down to his feet
+    static constexpr int kBeamHalf = 8;     // the beam's half width
+    static constexpr int kClear = 8;        // pixels kept between his body and the beam
+    static constexpr int kSideMargin = 12;  // pixels kept from a moving side of the screen
+
+    explicit Drill(const systems::levels::LevelData& level) : level_(level) {}
+
+    bool solidAt(int x, int y) const {
+        if (x < 0 || y < 0) return true;
+        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        return k == 1 || k == 2;
+    }
+    // The beam from the mouth at (x, y) comes down as far as his feet.
+    bool beamReaches(int x, int y, int feet) const {
+        for (int at = y + 8; at < feet; at += 4)
+            if (solidAt(x, at)) return false;
+        return true;
+    }
+
+    Keys step(const Seen& s, int level) {
+        const Seen::Thing* drill = s.find(Seen::Thing::drill);
+        const Seen::Thing* mouth = s.find(Seen::Thing::mouth);
+        const int feet = s.y + kFeet;
+        const Floor* floor = nullptr;
+        for (const Floor& f : kFloors)
+            if (f.top >= feet - 2) {
+                floor = &f;
+                break;
+            }
+        const bool onFloor = s.has(Seen::bFloor);
+        // The beam: out of its column, and no step towards it while it lasts.
+        int flee = 0;
+        bool hold = false;
+        if (mouth && (mouth->shows == 1 || mouth->shows == 2) && beamReaches(mouth->x, mouth->y, feet)) {
+            const int dx = s.x - mouth->x;
+            const int reach = kBeamHalf + 7 + kClear;
+            if (std::abs(dx) < reach) flee = dx >= 0 ? 1 : -1;
+            else if (std::abs(dx) < reach + 40) hold = true;
+        }
+        // The screen's sides follow the drill.
+        if (drill) {
+            const int left = std::clamp(drill->x - 160, 0, 192), right = std::clamp(drill->x + 160, 320, 512);
+            if (s.x - 7 < left + kSideMargin && left > 0) flee = 1;
+            if (s.x + 7 > right - kSideMargin && right < 512) flee = -1;
+        }
+        if (onFloor && (flee || hold)) hop.clear();
+        if (!hop.empty()) {
+            const Keys k = hop.front();
+            hop.pop_front();
+            return k;
+        }
+        if (flee) return flee > 0 ? kRight : kLeft;
+        if (!onFloor || hold || !floor) return 0;
+        if (s.vx != 0) return 0;  // from rest, as the traversal flies its hops
+        if (wait > 0) {
+            --wait;
+            return 0;
+        }
+        // The next hop of the way to this floor's opening, the way the traversal finds.
+        const levelchecks::Rect goal{floor->left, floor->top, floor->right, floor->top + 32};
+        const levelreach::Stand from{s.x - 7, feet};
+        // Firm landings where there are (a hop onto a ledge's very edge may come out short).
+        auto hops = levelreach::route(level_, levelchecks::levelChecks[level], from, goal, true, {.firmLandings = true});
+        if (hops.empty()) hops = levelreach::route(level_, levelchecks::levelChecks[level], from, goal, true);
+        // A step of a few pixels into place that the keys keep missing: the next hop from here.
+        const bool again = ++visits[{s.x, s.y}] > 1;
+        if (again && hops.size() > 1 && hops.front().plan.jump == 0 && hops.front().plan.jetAfterFall < 0 &&
+            std::abs(hops.front().to.x - hops.front().from.x) <= 12 && hops.front().to.feet == hops.front().from.feet)
+            hops.erase(hops.begin());
+        if (hops.empty()) {
+            if (traceMisses) std::cout << "[ drill    ] no way from " << s.text() << "\n";
+            const int target = (floor->left + floor->right) / 2;
+            return s.x < target ? kRight : kLeft;
+        }
+        if (traceMisses)
+            std::cout << "[ drill    ] hop from " << s.text() << ": run " << hops.front().plan.dir << ", jump "
+                      << hops.front().plan.jump << ", jet blast at air frame " << hops.front().plan.jetAfterFall
+                      << ", to (" << hops.front().to.x << ", " << hops.front().to.feet << "); " << hops.size()
+                      << " hops to go\n";
+        int shot = 0;
+        for (uint8_t key : hops.front().keys) {
+            Keys k = 0;
+            if (key & levelreach::kKeyLeft) k |= kLeft;
+            if (key & levelreach::kKeyRight) k |= kRight;
+            if (key & levelreach::kKeyJump) k |= kJump;
+            if ((k & (kLeft | kRight)) && ++shot % 8 == 1) k |= kShoot;
+            hop.push_back(k);
+        }
+        hop.push_back(0);
+        const Keys k = hop.front();
+        hop.pop_front();
+        return k;
+    }
+    std::deque<Keys> hop;  // the keys of the hop under way
+    std::map<std::pair<int, int>, int> visits;  // where he stood to plan a hop, and how often
+    int wait = 0;          // frames to wait before the next hop (a later start after each defeat)
+    bool traceMisses = false;
+    const systems::levels::LevelData& level_;
+};
+
 }  // namespace
 
 bool Player::fightBoss(const Move& m) {
     Submarine submarine;
     Bears bears;
+    Drill drill(*systems::levels::levelList[std::max(seen().level, 0)]);
+    drill.traceMisses = traceHops_;
     int defeats = 0;
     bool down = false;
     Seen last;
@@ -231,6 +359,10 @@ bool Player::fightBoss(const Move& m) {
         const bool dead = s.mode == 2 || s.level < 0;
         if (dead && !down) {
             ++defeats;
+            // Back at the entry the chase starts over: a little later each time, so that it
+            // does not go the same way again.
+            drill.hop.clear();
+            drill.wait = defeats * 23 % 97;
             if (traceHops_) std::cout << "[ fight    ] defeat at frame " << frames_ << ": " << last.text() << "\n";
         }
         down = dead;
@@ -239,6 +371,7 @@ bool Player::fightBoss(const Move& m) {
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
                 case Boss::submarine: k = submarine.step(s); break;
+                case Boss::drill: k = drill.step(s, s.level); break;
                 case Boss::bears:
                     // On his feet away from his place (down in a pit, too): there the way the
                     // traversal finds, round the platforms (one touched shakes loose and falls),
