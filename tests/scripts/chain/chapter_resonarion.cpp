@@ -1,4 +1,5 @@
-// Resonarion, from Wytchberg's save: the ship there; Rezid met by the
+// Resonarion, from the landing Wytchberg's chapter ends with (the ship
+// there first when he stands elsewhere); Rezid met by the
 // tower; the three speaker blocks by the tower shot, each waking the toots
 // of its colour, whose first one walks to the tower (the third opens it,
 // Rezid goes in); in through the door to Rezid inside; the woofer exam at
@@ -83,11 +84,7 @@ const Leg kLegs[] = {
 
 }  // namespace
 
-// TEMPORARY: wytchberg_shrink is not among CTest's chapters yet (it waits
-// for core_beast's save), so neither is this one; it is played by hand with
-// CHAIN_DEV_START=1, after wytchberg_shrink or, in a chain folder without
-// its save, from the debug menu's "Resonarion" (the "Wytchberg" start has
-// no way on the world map to Resonarion: Totummy is not open there).
-const Chapter kResonarionTower{"resonarion_tower", "wytchberg_shrink", kLegs, "Resonarion"};
+// The development start (CHAIN_DEV_START, without Wytchberg's save): the debug menu's "Resonarion".
+const Chapter kResonarionTower{"resonarion_tower", "wytchberg_witch", kLegs, "Resonarion"};
 
 }  // namespace chain

@@ -15,8 +15,21 @@ namespace {
 
 constexpr int kTemple = 43, kFirstTrial = 39;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
+constexpr unsigned kFennyFlower = 25, kFirstHerbQuest = 54;                                // pickups, quests
 constexpr unsigned kTempleOpen = 67;                                                       // questActive
 constexpr unsigned kTeleportOwned = 1;                                                     // upgradeBits
+
+// Facing the box to the west: shots until the wall and the box have burst and its shards have poured
+// out to him.
+Move shardBox() {
+    std::vector<Press> presses = {{kLeft, 2}, {0, 10}};
+    for (int n = 0; n < 24; ++n) {
+        presses.push_back({kShoot, 2});
+        presses.push_back({0, 10});
+    }
+    presses.push_back({0, 60});
+    return press(presses);
+}
 
 // clang-format off
 const Leg kLegs[] = {
@@ -41,6 +54,11 @@ const Leg kLegs[] = {
     // The third ring: the bells' show, and the temple's door unlocked.
     {"Big Dong rings", {{Do::walk, 778}, {Do::settle}, charge(kUp)}, kTemple, kAllAbilities,
      {questDone(kBigDong), questActive(kTempleOpen)}},
+    // Below Big Dong's hall, Surban's garden: his talk grows the Fenny Flower, a magic herb; the shard box
+    // at the garden's west end, behind a breakable wall, shot open and its shards picked up.
+    {"Surban's herb", {talk(835, 1584).firing()}, kTemple, kAllAbilities, {holding(kFennyFlower), questDone(kFirstHerbQuest + 1)}},
+    {"the garden's shard box", {reach(640, 1590, 16, 32).firing(), shardBox()}, kTemple, kAllAbilities,
+     {{"shards", [](const savedata::SaveRecord& r) { return r.shards; }, scripts::story::Test::atLeast, 1000}}},
     // Through the temple's door to the first trial, whose checkpoint at the pit's lip saves.
     {"the first trial", {{Do::home}, chooseMode(kPowerShot), reach(1952, 976, 16, 32), {Do::door}, reach(464, 712, 8, 32).standing(), {Do::settle}},
      kFirstTrial, kAllAbilities, {questActive(kTempleOpen)}, {questDone(kDubnbelle), questDone(kBigDong), questDone(kLittleDing), questActive(kTempleOpen)}},
@@ -49,9 +67,6 @@ const Leg kLegs[] = {
 
 }  // namespace
 
-// TEMPORARY: not among CTest's chapters while wytchberg_shrink waits for
-// core_beast's save; played by hand with CHAIN_DEV_START=1 after
-// resonarion_tower.
 const Chapter kTotummyBells{"totummy_bells", "resonarion_tower", kLegs};
 
 }  // namespace chain

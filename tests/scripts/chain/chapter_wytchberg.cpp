@@ -1,18 +1,20 @@
-// Wytchberg, the first of the four planets the core beast's end opens: the
-// ship there from wherever the chapter before left him; the Witch met in
-// her hut, who asks for magic herbs; Stalk'n'Stem's Shrink Module bought
-// for the shards he carries, which starts the tutorial beside the stall: the
-// shrink ray fired at one of its rocks comes back and shrinks him (the
-// trader swoons), small he gets the trader's card, and on to the right the
-// tutorial ends and saves.
+// Wytchberg, where the core beast's chapter lands: the Witch met in her hut,
+// who asks for magic herbs; the 1,000 shards of Stalk'n'Stem's Shrink Module
+// are more than the hero carries, so on to Resonarion. Later, back from
+// Totummy with the shards of Surban's garden: the Shrink Module bought,
+// which starts the tutorial beside the stall: the shrink ray fired up at the
+// pen's reflecting roof comes back down and shrinks him (the trader swoons);
+// small, he goes out under the rocks to the trigger that ends the tutorial
+// and saves.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
 
 namespace {
 
-constexpr int kVillage = 46, kHut = 47;
-constexpr int kWytchbergLocation = 8;
+constexpr int kVillage = 46, kHut = 47, kPlain = 35;
+constexpr int kShip = 1640;
+constexpr int kWytchbergLocation = 8, kResonarionLocation = 7;
 constexpr unsigned kShrinkBought = 40;  // quests
 constexpr unsigned kShrinkModule = 7;   // pickups
 constexpr unsigned kStalknstem = 23;    // friends
@@ -49,11 +51,18 @@ const std::vector<levelchecks::Rect> kTutorialRocks = {
     {1008, 992, 1040, 1024}, {1008, 1024, 1040, 1056}, {1232, 1008, 1264, 1040}, {1264, 992, 1296, 1024}};
 
 // clang-format off
-const Leg kLegs[] = {
+const Leg kWitchLegs[] = {
     {"to Wytchberg", {{Do::carryOn}, custom("the ship to Wytchberg", toWytchberg)}, kVillage, kAllAbilities, {}},
     {"the Witch met", {reach(1808, 784, 16, 16), {Do::door}, talk(480, 768)}, kHut, kAllAbilities,
      {flag("wytchbergFlags", kWytch, kWitchMet)}},
     {"out of the hut", {reach(288, 784, 16, 16), {Do::door}}, kVillage, kAllAbilities, {}},
+    // The Shrink Module costs 1,000 shards, more than he carries: on to Resonarion, whose landing saves.
+    {"to Resonarion", {{Do::walk, kShip}, {Do::board}, {Do::fly, kResonarionLocation}}, kPlain, kAllAbilities, {},
+     {flag("wytchbergFlags", kWytch, kWitchMet)}},
+};
+
+const Leg kShrinkLegs[] = {
+    {"to Wytchberg", {{Do::carryOn}, custom("the ship to Wytchberg", toWytchberg)}, kVillage, kAllAbilities, {}},
     {"the Shrink Module", {talk(1209, 992)}, kVillage, kAllAbilities,
      {questDone(kShrinkBought), holding(kShrinkModule), flag("upgradeBits", kUpgrades, kShrinkOwned),
       flag("wytchbergFlags", kWytch, kTutorialStarted)}},
@@ -66,7 +75,7 @@ const Leg kLegs[] = {
     // Back to the power shot, as the bells and the rocks ahead want it.
     {"the power shot again", {{Do::settle}, chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
 };
-// clang-format on
+// clang-format on// clang-format on
 
 // What the chain holds after the core beast that the debug menu's
 // "Wytchberg" does not: the power shot (Whippy's) and Crox's Laserblade on
@@ -99,11 +108,10 @@ Move chooseMode(uint8_t mode) {
     });
 }
 
-// TEMPORARY: chapter two's last chapter (core_beast) leaves no save yet, so
-// this chapter is not among CTest's chapters: it is played by hand with
-// CHAIN_DEV_START=1, from the debug menu's "Wytchberg" written by the game
-// itself. Once core_beast leaves its save, it joins the chain from there
-// (CMakeLists.txt: chain_chapter(wytchberg_shrink FROM core_beast)).
-const Chapter kWytchbergShrink{"wytchberg_shrink", kLastOfChapterTwo, kLegs, "Wytchberg", afterTheCoreBeast};
+// The development start (CHAIN_DEV_START, without the core beast's save): the debug menu's "Wytchberg"
+// with what the chain holds there written over it.
+const Chapter kWytchbergWitch{"wytchberg_witch", kLastOfChapterTwo, kWitchLegs, "Wytchberg", afterTheCoreBeast};
+// Back from Totummy with the shards of Surban's garden.
+const Chapter kWytchbergShrink{"wytchberg_shrink", "totummy_bells", kShrinkLegs};
 
 }  // namespace chain

@@ -16,13 +16,19 @@ extern const Chapter kRumblyJacket;
 extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
 extern const Chapter kRumblyBears;
+extern const Chapter kZanduniaBeam;
+extern const Chapter kCroxcoDrill;
 
-// The chapter the arc's third chapter starts from: the last of chapter two
-// (the core beast stabbed, Crox's Laserblade in hand).
+// The last chapter of the arc's second part: the core beast slain, the
+// Laserblade won and the next planets open.
 inline constexpr const char* kLastOfChapterTwo = "core_beast";
-extern const Chapter kWytchbergShrink;
+extern const Chapter kCoreBeast;
+
+// The arc's third chapter, from the core beast's save.
+extern const Chapter kWytchbergWitch;
 extern const Chapter kResonarionTower;
 extern const Chapter kTotummyBells;
+extern const Chapter kWytchbergShrink;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
 // is the one asked for (its icon shows it); nothing when the gun lacks it.

@@ -33,12 +33,16 @@
 //         homing missile; 11 a falling platform, showing its state; 12 a
 //         robot that pushes the player back (prison and scan bots); 13 a
 //         drop of acid, showing its state (0 forming, 1 hanging, 2
-//         falling); robots and drops near the player come first); while
-//         the rhythm game is the scene, its notes instead: 14 a note, its
-//         left edge in the x word (16ths of a pixel; the receptor's
-//         perfect window is 304..464), its lane (0..4) in the y word, its
-//         state in the width byte (1 travelling, 2 popping) and how far
-//         it moved in the last frame (16ths of a pixel) in the shows word
+//         falling); 14 the laser drill, showing its sub-state (0 rest, 1
+//         chase, 2 descend, 3 path, 5 travel), 15 its mouth, whose beam
+//         falls from under its centre, showing its state (0 idle, 1
+//         charging, 2 firing, 3 stopping); robots, drops and the drill near
+//         the player come first); while the rhythm game is the scene, its
+//         notes instead: 16 a note, its left edge in the x word (16ths of
+//         a pixel; the receptor's perfect window is 304..464), its lane
+//         (0..4) in the y word, its state in the width byte (1 travelling,
+//         2 popping) and how far it moved in the last frame (16ths of a
+//         pixel) in the shows word
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -46,6 +50,7 @@
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
 #include "actors/industrial/aciddrip.h"
+#include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/mech/fallingplatform.h"
 #include "actors/ostrovanboss/bear.h"
@@ -136,9 +141,18 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         else
             put(a, 13, ::actors::acid_drip::dropOf(a).state);
     }
+    namespace ld = ::actors::laserdrillboss;
+    if (actors::Actor* d = ld::state.curLaserDrill; d && n + 2 <= kMax) {
+        put(d, 14, ld::drillView(d).subState);
+        if (actors::Actor* m = ld::mouthOf(d)) put(m, 15, ld::mouthView(m).state);
+    }
+    auto drill = [](const actors::Actor* a) {
+        return a->impl == &::actors::laserdrillboss::LaserDrillBossImpl ||
+               a->impl == &::actors::laserdrillboss::LaserDrillMouthImpl;
+    };
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
-        if (robot(a) || drop(a)) continue;
+        if (robot(a) || drop(a) || drill(a)) continue;
         if (a->impl == &mc::MamacudaImpl) {
             const mc::Mamacuda& m = mc::bossOf(a);
             what = 1;
@@ -187,7 +201,7 @@ bool publishNotes(hw::SharedHardwareBlock* mem) {
         const auto& note = g.notes[i];
         if (note.state == 0) continue;
         const uint32_t at = kFirst + n * kSize;
-        mem->reg16(at) = 14;
+        mem->reg16(at) = 16;
         mem->reg16(at + 2) = static_cast<uint16_t>(note.x >> 4);
         mem->reg16(at + 4) = note.lane;
         mem->ioRegisters[at + 6] = note.state;
