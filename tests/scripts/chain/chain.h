@@ -94,8 +94,10 @@ struct Seen {
     struct Thing {
         enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop,
                                drill, mouth,
-                               note };  // a note of the rhythm game: x its left edge in 16ths of a pixel, y its lane,
+                               note,    // a note of the rhythm game: x its left edge in 16ths of a pixel, y its lane,
                                         // w its state, shows how far it moved in the last frame
+                               stone };  // a stone of a temple totem: x which (0 base), y its quarter turn, shows
+                                         // whether it glows solved
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)

@@ -13,7 +13,8 @@ namespace chain {
 
 namespace {
 
-constexpr int kTemple = 43, kFirstTrial = 39;
+constexpr int kTemple = 43, kFirstTrial = 39, kSecondTrial = 40;
+constexpr int kTotummyLocation = 5;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
 constexpr unsigned kFennyFlower = 25, kFirstHerbQuest = 54;                                // pickups, quests
 constexpr unsigned kTempleOpen = 67;                                                       // questActive
@@ -65,7 +66,52 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// The trials, from Wytchberg's tutorial save: the ship back to Totummy and
+// through the temple's door. Each trial's totem is set by shooting its
+// clockwork keys, a shot from the key's west turning its stones forward: the
+// first trial's base, middle and head keys (the middle one on the arc's
+// first high ledge, the head's at its top) each until its stone glows on
+// its mark; the door's code is met and it opens to the second trial.
+bool toTheTrials(Player& p) {
+    return p.play({Do::home}) && p.play(chooseMode(kPowerShot)) && p.play({Do::board}) &&
+           p.play({Do::fly, kTotummyLocation}) && p.play(reach(1952, 976, 16, 32)) && p.play({Do::door});
+}
+
+// A clockwork key shot from where he stands west of it, a shot at a time
+// once the stones have come to rest, until the totem's stone glows solved.
+Move turnUntilSolved(int stone) {
+    return custom("the key's shots", [stone](Player& p) {
+        const auto solved = [stone](const Seen& s) {
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what == Seen::Thing::stone && t.x == stone) return t.shows != 0;
+            }
+            return false;
+        };
+        p.frame(kRight);
+        for (int n = 0; n < 20; ++n) p.frame(0);
+        for (int shot = 0; shot < 8 && !solved(p.seen()); ++shot) {
+            p.frame(kShoot);
+            p.frame(kShoot);
+            p.until(90, [](const Seen&) -> Keys { return 0; }, solved);
+        }
+        return solved(p.seen()) && p.play({Do::settle});
+    });
+}
+
+const Leg kTrialLegs[] = {
+    {"into the first trial", {{Do::carryOn}, custom("the ship to the trials", toTheTrials)}, kFirstTrial, kAllAbilities, {}},
+    {"the base key", {reach(272, 712, 8, 32).standing(), turnUntilSolved(0)}, kFirstTrial, kAllAbilities, {}},
+    {"the middle key", {reach(560, 612, 8, 32).standing(), turnUntilSolved(1)}, kFirstTrial, kAllAbilities, {}},
+    {"the head key", {reach(720, 516, 8, 32).standing(), turnUntilSolved(2)}, kFirstTrial, kAllAbilities, {}},
+    // The door's code met: on to the second trial, whose checkpoint before the hand saves.
+    {"the second trial", {reach(800, 704, 16, 32), {Do::door}, reach(504, 792, 8, 32).standing(), {Do::settle}},
+     kSecondTrial, kAllAbilities, {}, {story(scripts::story::Field::fTotummyFlags, scripts::story::Test::bitsSet, 1u << 1)}},
+};
+
 }  // namespace
+
+const Chapter kTotummyTrials{"totummy_trials", "wytchberg_shrink", kTrialLegs};
 
 const Chapter kTotummyBells{"totummy_bells", "resonarion_tower", kLegs};
 

@@ -42,7 +42,10 @@
 //         a pixel; the receptor's perfect window is 304..464), its lane
 //         (0..4) in the y word, its state in the width byte (1 travelling,
 //         2 popping) and how far it moved in the last frame (16ths of a
-//         pixel) in the shows word
+//         pixel) in the shows word; while a temple totem stands, after
+//         the fight's things: 17 a stone of the totem (set A), its index
+//         (0 base, 1 middle, 2 head) in the x word, the quarter turn it
+//         shows in the y word and its solved glow in the shows word
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -75,6 +78,7 @@
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/bosshealthbar.h"
+#include "systems/totummy.h"
 #include "systems/world.h"
 #include "tests/support/scene_probe.h"
 
@@ -187,6 +191,18 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         if (!what) continue;
         put(a, what, shows);
     }
+    // The totem's stones, as they show.
+    if (const auto* totem = systems::totummy::state.totummySys)
+        for (int c = 0; c < systems::totummy::kComponents && n < kMax; ++c, ++n) {
+            const auto& stone = totem->sets[0].components[c];
+            const uint32_t at = kFirst + n * kSize;
+            mem->reg16(at) = 17;
+            mem->reg16(at + 2) = static_cast<uint16_t>(c);
+            mem->reg16(at + 4) = static_cast<uint16_t>(stone.frame / 4);
+            mem->ioRegisters[at + 6] = 0;
+            mem->ioRegisters[at + 7] = 0;
+            mem->reg16(at + 8) = stone.solved;
+        }
     mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
 
