@@ -13,7 +13,7 @@ namespace chain {
 
 namespace {
 
-constexpr int kTemple = 43, kFirstTrial = 39, kSecondTrial = 40;
+constexpr int kTemple = 43, kFirstTrial = 39, kSecondTrial = 40, kThirdTrial = 41;
 constexpr int kTotummyLocation = 5;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
 constexpr unsigned kFennyFlower = 25, kFirstHerbQuest = 54;                                // pickups, quests
@@ -71,7 +71,11 @@ const Leg kLegs[] = {
 // clockwork keys, a shot from the key's west turning its stones forward: the
 // first trial's base, middle and head keys (the middle one on the arc's
 // first high ledge, the head's at its top) each until its stone glows on
-// its mark; the door's code is met and it opens to the second trial.
+// its mark; the door's code is met and it opens to the second trial. There
+// the first key turns two quarter turns, the second three, the hand rides
+// him up (its key shot back from the palm) to the head's key, three more;
+// on to the third trial, whose checkpoint saves. (Its lasers' key and its
+// climb to the door are not played yet.)
 bool toTheTrials(Player& p) {
     return p.play({Do::home}) && p.play(chooseMode(kPowerShot)) && p.play({Do::board}) &&
            p.play({Do::fly, kTotummyLocation}) && p.play(reach(1952, 976, 16, 32)) && p.play({Do::door});
@@ -99,6 +103,50 @@ Move turnUntilSolved(int stone) {
     });
 }
 
+// A clockwork key shot from where he stands, facing it, until the totem's
+// stone has turned n quarter turns (a key may turn other stones too).
+Move turnTimes(int stone, int n, bool left = false) {
+    return custom("the key's turns", [stone, n, left](Player& p) {
+        const auto turn = [stone](const Seen& s) {
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what == Seen::Thing::stone && t.x == stone) return t.y;
+            }
+            return -1;
+        };
+        p.frame(left ? kLeft : kRight);
+        for (int f = 0; f < 20; ++f) p.frame(0);
+        for (int k = 0; k < n; ++k) {
+            const int before = turn(p.seen());
+            bool turned = false;
+            for (int shot = 0; shot < 4 && !turned; ++shot) {
+                p.frame(kShoot);
+                p.frame(kShoot);
+                turned = p.until(90, [](const Seen&) -> Keys { return 0; }, [&](const Seen& s) { return turn(s) != before; });
+            }
+            if (!turned) return false;
+            for (int f = 0; f < 60; ++f) p.frame(0);
+        }
+        return p.play({Do::settle});
+    });
+}
+
+// Onto the stone hand at rest: up onto its palm from the west, then the hand's key beside it shot from
+// there, facing west: the counter goes back a stop, round to the way's last, and the hand carries him
+// up to the head key's shelf.
+bool rideTheHand(Player& p) {
+    if (!p.play({Do::walk, 588}) || !p.play({Do::settle})) return false;
+    for (int f = 0; f < 8; ++f) p.frame(kRight | kJump);
+    for (int f = 0; f < 6; ++f) p.frame(kRight);
+    if (!p.play({Do::settle})) return false;
+    p.frame(kLeft);
+    for (int f = 0; f < 10; ++f) p.frame(0);
+    p.frame(kShoot);
+    p.frame(kShoot);
+    return p.until(240, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.y <= 552 && s.has(Seen::bFloor); }) &&
+           p.play({Do::settle});
+}
+
 const Leg kTrialLegs[] = {
     {"into the first trial", {{Do::carryOn}, custom("the ship to the trials", toTheTrials)}, kFirstTrial, kAllAbilities, {}},
     {"the base key", {reach(272, 712, 8, 32).standing(), turnUntilSolved(0)}, kFirstTrial, kAllAbilities, {}},
@@ -107,6 +155,16 @@ const Leg kTrialLegs[] = {
     // The door's code met: on to the second trial, whose checkpoint before the hand saves.
     {"the second trial", {reach(800, 704, 16, 32), {Do::door}, reach(504, 792, 8, 32).standing(), {Do::settle}},
      kSecondTrial, kAllAbilities, {}, {story(scripts::story::Field::fTotummyFlags, scripts::story::Test::bitsSet, 1u << 1)}},
+    // The second trial's keys: the first turns base and middle, the second middle and head; the head's
+    // own key on the shelf the stone hand rises to.
+    {"the second trial's first key", {reach(264, 792, 8, 32).standing(), turnTimes(0, 2)}, kSecondTrial, kAllAbilities, {}},
+    {"the second trial's second key", {reach(496, 692, 8, 32).standing(), turnTimes(1, 3)}, kSecondTrial, kAllAbilities, {}},
+    {"the hand's ride", {custom("the hand's ride", rideTheHand)}, kSecondTrial, kAllAbilities, {}},
+    {"the head's key", {reach(846, 536, 8, 24).standing(), turnTimes(2, 3)}, kSecondTrial, kAllAbilities, {}},
+    {"the third trial", {reach(736, 784, 16, 32), {Do::door}}, kThirdTrial, kAllAbilities, {}},
+    // The third trial's checkpoint, by its keys, saves.
+    {"the third trial's checkpoint", {reach(440, 936, 8, 32).standing(), {Do::settle}}, kThirdTrial, kAllAbilities, {},
+     {story(scripts::story::Field::fTotummyFlags, scripts::story::Test::bitsSet, 1u << 1 | 1u << 2)}},
 };
 
 }  // namespace
