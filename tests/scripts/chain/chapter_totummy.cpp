@@ -14,7 +14,7 @@ namespace chain {
 namespace {
 
 constexpr int kTemple = 43, kFirstTrial = 39, kSecondTrial = 40, kThirdTrial = 41;
-constexpr int kTotummyLocation = 5;
+constexpr int kTotummyLocation = 5, kWytchbergLocation = 8, kVillage = 46;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
 constexpr unsigned kFennyFlower = 25, kFirstHerbQuest = 54;                                // pickups, quests
 constexpr unsigned kTempleOpen = 67;                                                       // questActive
@@ -74,8 +74,10 @@ const Leg kLegs[] = {
 // its mark; the door's code is met and it opens to the second trial. There
 // the first key turns two quarter turns, the second three, the hand rides
 // him up (its key shot back from the palm) to the head's key, three more;
-// on to the third trial, whose checkpoint saves. (Its lasers' key and its
-// climb to the door are not played yet.)
+// on to the third trial, whose checkpoint saves: its first key twice, the
+// lasers' key from the ledge under the beam, its second key three times,
+// up to the door (the trial confirmed) and out to the elder's prize, the
+// Teleport Module; the ship on to Wytchberg, whose landing saves.
 bool toTheTrials(Player& p) {
     return p.play({Do::home}) && p.play(chooseMode(kPowerShot)) && p.play({Do::board}) &&
            p.play({Do::fly, kTotummyLocation}) && p.play(reach(1952, 976, 16, 32)) && p.play({Do::door});
@@ -165,6 +167,23 @@ const Leg kTrialLegs[] = {
     // The third trial's checkpoint, by its keys, saves.
     {"the third trial's checkpoint", {reach(440, 936, 8, 32).standing(), {Do::settle}}, kThirdTrial, kAllAbilities, {},
      {story(scripts::story::Field::fTotummyFlags, scripts::story::Test::bitsSet, 1u << 1 | 1u << 2)}},
+    // The first key twice from its west; the second, at the east end of the low west ledge, three times.
+    {"the third trial's first key", {reach(360, 936, 8, 32).standing(), turnTimes(0, 2)}, kThirdTrial, kAllAbilities, {}},
+    // The lasers' key stands at the east end of the ledge the lasers sweep over: a plain jump (no jet)
+    // from the low ledge west of it lands under the beam, and a shot to the east from there turns it.
+    {"the lasers' key", {reach(330, 846, 8, 32).standing(), {Do::walk, 342}, {Do::settle},
+                         press({{kRight | kJump, 16}, {kRight, 6}, {0, 20}}), {Do::walk, 404}, {Do::settle},
+                         press({{kRight, 2}, {0, 10}, {kShoot, 2}, {0, 40}})},
+     kThirdTrial, kAllAbilities, {}},
+    {"the third trial's second key", {reach(92, 846, 8, 32).standing(), turnTimes(1, 3)}, kThirdTrial, kAllAbilities, {}},
+    {"the third trial's door", {reach(416, 616, 16, 32), {Do::door}}, kTemple, kAllAbilities,
+     {story(scripts::story::Field::fTotummyFlags, scripts::story::Test::bitsSet, 1u << 3)}},
+    // Out by the door to the plaza, where the third trial is confirmed and the elder waits with the prize.
+    {"the elder's Teleport Module", {talk(1792, 976)}, kTemple, kAllAbilities,
+     {questDone(kPrizeGiven), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kTeleportOwned)}},
+    // The ship to Wytchberg, whose landing saves.
+    {"to Wytchberg", {{Do::home}, chooseMode(kPowerShot), {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage,
+     kAllAbilities, {}, {questDone(kPrizeGiven), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kTeleportOwned)}},
 };
 
 }  // namespace
