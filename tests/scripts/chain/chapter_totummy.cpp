@@ -14,9 +14,10 @@ namespace chain {
 namespace {
 
 constexpr int kTemple = 43, kFirstTrial = 39, kSecondTrial = 40, kThirdTrial = 41;
+constexpr int kRise = 11;  // how far he rises before the shot: the gun then level with the vault's slot (9..13 do)
 constexpr int kTotummyLocation = 5, kWytchbergLocation = 8, kVillage = 46;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
-constexpr unsigned kFennyFlower = 25, kFirstHerbQuest = 54;                                // pickups, quests
+constexpr unsigned kFennyFlower = 25, kTubeNettle = 26, kFirstHerbQuest = 54;                                // pickups, quests
 constexpr unsigned kTempleOpen = 67;                                                       // questActive
 constexpr unsigned kTeleportOwned = 1;                                                     // upgradeBits
 
@@ -77,7 +78,9 @@ const Leg kLegs[] = {
 // on to the third trial, whose checkpoint saves: its first key twice, the
 // lasers' key from the ledge under the beam, its second key three times,
 // up to the door (the trial confirmed) and out to the elder's prize, the
-// Teleport Module; the ship on to Wytchberg, whose landing saves.
+// Teleport Module; its warp bolt, fired along the sealed vault's slot from
+// the ladder shaft, takes him in to the Tube Nettle; the ship on to
+// Wytchberg, whose landing saves.
 bool toTheTrials(Player& p) {
     return p.play({Do::home}) && p.play(chooseMode(kPowerShot)) && p.play({Do::board}) &&
            p.play({Do::fly, kTotummyLocation}) && p.play(reach(1952, 976, 16, 32)) && p.play({Do::door});
@@ -149,6 +152,24 @@ bool rideTheHand(Player& p) {
            p.play({Do::settle});
 }
 
+// The warp bolt along the vault's slot, a cell high: charged on the rung
+// below it, fired at the top of a jump, when the gun is level with the slot.
+bool boltAlongTheSlot(Player& p) {
+    p.frame(kRight);
+    for (int n = 0; n < 100; ++n) p.frame(0);  // the gun reloads after a shot before it charges again
+    for (int n = 0; n < 50; ++n) p.frame(kCharge);
+    const int standing = p.seen().y;
+    int n = 0;
+    // Up, and the shot when he has risen far enough (Jump held for a full jump).
+    if (!p.until(60, [&](const Seen&) -> Keys { return ++n < 20 ? kCharge | kJump : kCharge; },
+                 [&](const Seen& s) { return s.y <= standing - kRise; }))
+        return false;
+    p.frame(kCharge | kShoot);
+    p.frame(0);
+    return p.until(120, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.x > 430; }) &&
+           p.play({Do::settle});
+}
+
 const Leg kTrialLegs[] = {
     {"into the first trial", {{Do::carryOn}, custom("the ship to the trials", toTheTrials)}, kFirstTrial, kAllAbilities, {}},
     {"the base key", {reach(272, 712, 8, 32).standing(), turnUntilSolved(0)}, kFirstTrial, kAllAbilities, {}},
@@ -181,9 +202,15 @@ const Leg kTrialLegs[] = {
     // Out by the door to the plaza, where the third trial is confirmed and the elder waits with the prize.
     {"the elder's Teleport Module", {talk(1792, 976)}, kTemple, kAllAbilities,
      {questDone(kPrizeGiven), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kTeleportOwned)}},
+    // The warp vault: from the ladder shaft's rung level with its slot, a warp bolt fired east along the
+    // slot warps him in beside the Tube Nettle; out by the return to the ship.
+    {"the warp vault's herb", {reach(392, 530, 8, 24, {{1808, 700, 1842, 798}}).standing().firmly(), chooseMode(kWarpBolt), custom("the bolt along the slot", boltAlongTheSlot)},
+     kTemple, kAllAbilities, {holding(kTubeNettle)}},
     // The ship to Wytchberg, whose landing saves.
     {"to Wytchberg", {{Do::home}, chooseMode(kPowerShot), {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage,
-     kAllAbilities, {}, {questDone(kPrizeGiven), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kTeleportOwned)}},
+     kAllAbilities, {},
+     {questDone(kPrizeGiven), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kTeleportOwned), holding(kTubeNettle),
+      holding(kFennyFlower)}},
 };
 
 }  // namespace
