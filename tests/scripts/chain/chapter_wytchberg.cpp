@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kVillage = 46, kHut = 47, kPlain = 35;
 constexpr int kShip = 1640;
-constexpr int kWytchbergLocation = 8, kResonarionLocation = 7;
+constexpr int kWytchbergLocation = 8, kResonarionLocation = 7, kZootelLocation = 14, kZootel = 53;
+constexpr unsigned kFennyFlower = 25, kTubeNettle = 26;  // pickups: herbs
+constexpr unsigned kTreasureKeyHerbs = 62;                // quests: five herbs given
 constexpr unsigned kShrinkBought = 40;  // quests
 constexpr unsigned kShrinkModule = 7;   // pickups
 constexpr unsigned kStalknstem = 23;    // friends
@@ -75,6 +77,16 @@ const Leg kShrinkLegs[] = {
     // Back to the power shot, as the bells and the rocks ahead want it.
     {"the power shot again", {{Do::settle}, chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
 };
+
+// Back from Totummy's trials with two herbs: the Witch takes them, one by one, each with a wisdom.
+const Leg kHerbLegs[] = {
+    {"the landing", {{Do::carryOn}}, kVillage, kAllAbilities, {}},
+    {"two herbs for the Witch", {reach(1808, 784, 16, 16), {Do::door}, talk(480, 768)}, kHut, kAllAbilities,
+     {handedOver(kFennyFlower), handedOver(kTubeNettle), questDone(kTreasureKeyHerbs, false)}},
+    // Out, and the ship to the Grand Zootel, whose landing saves.
+    {"to the Zootel", {reach(288, 784, 16, 16), {Do::door}, {Do::walk, kShip}, {Do::board}, {Do::fly, kZootelLocation}},
+     kZootel, kAllAbilities, {}, {handedOver(kFennyFlower), handedOver(kTubeNettle)}},
+};
 // clang-format on// clang-format on
 
 // What the chain holds after the core beast that the debug menu's
@@ -113,5 +125,7 @@ Move chooseMode(uint8_t mode) {
 const Chapter kWytchbergWitch{"wytchberg_witch", kLastOfChapterTwo, kWitchLegs, "Wytchberg", afterTheCoreBeast};
 // Back from Totummy with the shards of Surban's garden.
 const Chapter kWytchbergShrink{"wytchberg_shrink", "totummy_bells", kShrinkLegs};
+// Back from the trials with Surban's and the warp vault's herbs.
+const Chapter kWytchbergHerbs{"wytchberg_herbs", "totummy_trials", kHerbLegs};
 
 }  // namespace chain

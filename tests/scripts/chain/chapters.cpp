@@ -5,7 +5,7 @@ namespace chain {
 namespace {
 const Chapter* const kChapters[] = {&kOutpost,        &kCroxcoTrades,    &kZanduniaRaid,   &kRumblyJacket, &kCroxcoBulb,
                                     &kRumblyCore,     &kRumblyBears,     &kZanduniaBeam,   &kCroxcoDrill,  &kCoreBeast,
-                                    &kWytchbergWitch, &kResonarionTower, &kTotummyBells, &kWytchbergShrink, &kTotummyTrials, &kPrisonDays};
+                                    &kWytchbergWitch, &kResonarionTower, &kTotummyBells, &kWytchbergShrink, &kTotummyTrials, &kWytchbergHerbs, &kPrisonDays};
 }  // namespace
 
 std::span<const Chapter* const> chapters() { return kChapters; }
