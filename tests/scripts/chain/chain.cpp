@@ -24,6 +24,8 @@
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 #include "tools/levels/reach/traversal.h"
+#include "velmo/audio/mixer.h"
+#include "velmo/audio/mixer_core.h"
 #include "velmo/loader.h"
 
 namespace chain {
@@ -366,6 +368,7 @@ Player::Player(const std::string& save) {
         // The save file the chapter starts from, whole, in place of the new one.
         fs::copy_file(save, "saves/default/wendle.sav", fs::copy_options::overwrite_existing);
     }
+    velmo::audio::resetMixer(velmo::audio::theMixer());
     session_ = std::make_unique<harness::Session>(PROBE_MODULE);
     session_->useRunnerInput();
     record_ = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(
@@ -380,6 +383,7 @@ Player::Player(const std::string& save) {
 
 Player::~Player() {
     session_.reset();
+    velmo::audio::closeMixer();
     folder_.reset();
 }
 
@@ -458,6 +462,19 @@ void Player::frame(Keys keys, bool confirmLines) {
     held_ = keys;
     log_.add(keys);
     session_->run(1);
+    // The runner's mixer, a frame's worth of sound each frame, so that a song
+    // or a jingle ends when its music does, as a player hears it (the rhythm
+    // game ends with its song). A recording still loading on its own thread
+    // is waited for first, so that every song starts on the same frame.
+    const auto& loading = velmo::audio::theMixer().loadingSources;
+    for (int ms = 0; ms < 10000 && std::any_of(loading.begin(), loading.end(), [](const velmo::audio::SourceObj* l) {
+                                       return l->loading.load() != 0;
+                                   });
+         ++ms)
+        SDL_Delay(1);
+    velmo::audio::updateMixer();
+    std::array<float, velmo::audio::kChunkFrames * velmo::audio::kChannels> sound{};
+    velmo::audio::fillAudio(velmo::audio::theMixer(), sound.data(), static_cast<int>(sizeof sound));
     ++frames_;
     if (traceEvery_ && frames_ % traceEvery_ == 0 && frames_ >= dumpFrom_)
         std::cout << "[ frame    ] " << frames_ << " keys " << keys << ": " << seen().text() << "\n";
