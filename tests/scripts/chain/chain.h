@@ -45,6 +45,9 @@ class GameFolder;
 namespace harness {
 class Session;
 }
+namespace levelreach {
+struct Hop;
+}
 
 namespace chain {
 
@@ -323,6 +326,10 @@ private:
     bool traceHops_ = false;
     KeyLog log_;
 };
+
+// The keys of a hop the traversal found, frame by frame; with `fire` a shot
+// every 8 frames while he runs, the way he runs shooting.
+std::vector<Keys> hopKeys(const levelreach::Hop& hop, bool fire);
 
 // Whether a fact holds on a save record; `value` is what it reads there.
 bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value = nullptr);

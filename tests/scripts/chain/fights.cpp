@@ -316,15 +316,8 @@ struct Drill {
                       << hops.front().plan.jump << ", jet blast at air frame " << hops.front().plan.jetAfterFall
                       << ", to (" << hops.front().to.x << ", " << hops.front().to.feet << "); " << hops.size()
                       << " hops to go\n";
-        int shot = 0;
-        for (uint8_t key : hops.front().keys) {
-            Keys k = 0;
-            if (key & levelreach::kKeyLeft) k |= kLeft;
-            if (key & levelreach::kKeyRight) k |= kRight;
-            if (key & levelreach::kKeyJump) k |= kJump;
-            if ((k & (kLeft | kRight)) && ++shot % 8 == 1) k |= kShoot;
-            hop.push_back(k);
-        }
+        const std::vector<Keys> keys = hopKeys(hops.front(), true);
+        hop.assign(keys.begin(), keys.end());
         hop.push_back(0);
         const Keys k = hop.front();
         hop.pop_front();
