@@ -177,11 +177,11 @@ struct Move {
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
     bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
-    Keys held = 0;         // a reach: keys held on every frame besides the hops' (the gun kept charging)
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
+    Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
