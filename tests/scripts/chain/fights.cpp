@@ -133,7 +133,6 @@ struct Submarine {
 // the way the traversal finds (Player::fightBoss).
 struct Bears {
     static constexpr int kWaitX = 224;     // the pillar's middle
-    static constexpr int kPitTop = 930;    // a centre below this: in one of the pits
     static constexpr int kPillarY = 898;   // his centre standing on the pillar
     static constexpr int kPitY = 978, kWestPit = 150, kEastPit = 306;  // in the pits, below the bears' aim
     static constexpr int kLedgeY = 882, kEastLedge = 352;  // his centre on the east ledge, clear of the platform over its edge
@@ -227,9 +226,6 @@ struct Bears {
 // drill's path under a slab's middle (the beam stops on the slab), and keeps
 // off the moving sides, jumping a low wall that stands in the way out.
 struct Drill {
-    static constexpr struct {
-        int x, y;
-    } kGoal = {152, 3600};
     // The floors' tops and where each opens onto the next (the entry ledge
     // at its east end; the bottom floor into the shaft of the trigger).
     struct Floor {
