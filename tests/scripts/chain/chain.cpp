@@ -339,6 +339,7 @@ std::string makeDevSave(const Chapter& c) {
         }
         reset(false);
         preset->apply();
+        if (c.devStory) c.devStory(*record);
         record->debugSaveMark = 1;
         if (!save()) {
             ADD_FAILURE() << "the development start of " << c.name << " was not saved";

@@ -3,7 +3,9 @@
 namespace chain {
 
 namespace {
-const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears, &kZanduniaBeam, &kCroxcoDrill, &kCoreBeast, &kPrisonDays};
+const Chapter* const kChapters[] = {&kOutpost,        &kCroxcoTrades,    &kZanduniaRaid,   &kRumblyJacket, &kCroxcoBulb,
+                                    &kRumblyCore,     &kRumblyBears,     &kZanduniaBeam,   &kCroxcoDrill,  &kCoreBeast,
+                                    &kWytchbergWitch, &kResonarionTower, &kTotummyBells, &kWytchbergShrink, &kTotummyTrials, &kWytchbergHerbs, &kPrisonDays};
 }  // namespace
 
 std::span<const Chapter* const> chapters() { return kChapters; }
