@@ -43,7 +43,7 @@ ONE_KIND_PLACES = {
 # One-player levels still more than half one kind, waiting for their mix:
 # the lunar mines (the prison chapter's recorded walks cross them). The set
 # only shrinks.
-STILL_ONE_KIND = {"LunarMine3", "LunarMine4"}
+STILL_ONE_KIND = {"LunarMine4"}
 
 
 class Census(unittest.TestCase):
