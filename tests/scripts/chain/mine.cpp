@@ -229,9 +229,17 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
         {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    if (w.goal < 0 && !drips_.empty())
+        w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    // Spikes on both sides of him (a drilled pit between two spiked
+    // stretches): the margin beside them is taken, as the only way on.
+    if (w.goal >= 0 || hurt.empty()) return w;
+    w = levelreach::routeToAny(level_, check_, from, goals, false,
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
