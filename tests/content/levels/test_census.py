@@ -41,9 +41,9 @@ ONE_KIND_PLACES = {
 }
 
 # One-player levels still more than half one kind, waiting for their mix:
-# the lunar mines (the prison chapter's recorded walks cross them) and
-# Lumsey's mansion. The set only shrinks.
-STILL_ONE_KIND = {"LunarMine1", "LunarMine2", "LunarMine3", "LunarMine4", "Zandunia_lumseymansion"}
+# the lunar mines (the prison chapter's recorded walks cross them). The set
+# only shrinks.
+STILL_ONE_KIND = {"LunarMine2", "LunarMine3", "LunarMine4"}
 
 
 class Census(unittest.TestCase):
