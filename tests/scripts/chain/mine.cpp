@@ -41,6 +41,9 @@ int feetOf(const Seen& s) { return s.y - kBodyH / 2 + kBodyH; }
 int galleryOf(int bottom) { return (bottom / 16 - kFirstFloorRow + kGalleryRows - 2) / kGalleryRows; }
 int floorRow(int gallery) { return kFirstFloorRow + gallery * kGalleryRows; }
 
+// The belts' cells (pushing right, left, right twice as hard, left twice as hard).
+bool isBelt(uint8_t k) { return k == 38 || k == 53 || k == 68 || k == 83; }
+
 bool still(const Seen& s) {
     return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
            s.has(Seen::bFloor) && s.vx == 0;
@@ -84,6 +87,7 @@ private:
     bool drillPlug(Ore& ore);
     bool stepOnto(const Ore& ore);
     bool waitForDrops(const levelreach::Hop& hop);
+    void waitForCreatures(const levelreach::Hop& hop);
     void stay();
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
@@ -120,18 +124,27 @@ void Shift::read() {
             ores_.push_back({block});
         }
     // A landing comes out a few pixels off the traversal's now and then:
-    // beside spikes, that is on them. The floor cells beside spikes count
-    // as spikes for the way (a cell's margin).
+    // beside spikes, that is on them. The floor cells beside spikes (and
+    // the belts, which carry him on) count as spikes for the way (a cell's
+    // margin).
     constexpr uint8_t kSpikes = 3, kSolid = 1;
     for (int64_t r = 1; r < level_.height; ++r)
         for (int64_t c = 0; c < level_.width; ++c) {
             if (cell(c, r) != kSpikes) continue;
             for (int64_t side : {c - 1, c + 1})
-                if (cell(side, r) == kSolid) {
+                if (cell(side, r) == kSolid || isBelt(cell(side, r))) {
                     const int x = static_cast<int>((side & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
                     spikeSides_.push_back({x, y, x + 16, y + 16});
                 }
         }
+    // So does a belt's end at a drop's mouth: a hop from a belt starts at
+    // the belt's speed and one onto it lands where it carries him.
+    for (int64_t r = 1; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c)
+            if (isBelt(cell(c, r)) && (cell(c - 1, r) == kEmptyCell || cell(c + 1, r) == kEmptyCell)) {
+                const int x = static_cast<int>((c & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
+                spikeSides_.push_back({x, y, x + 16, y + 16});
+            }
     for (int64_t i = 0; i < level_.spawnCount; ++i) {
         const lv::SpawnInfo& s = level_.spawns[i];
         const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
@@ -229,9 +242,17 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
         {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    if (w.goal < 0 && !drips_.empty())
+        w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    // Spikes on both sides of him (a drilled pit between two spiked
+    // stretches): the margin beside them is taken, as the only way on.
+    if (w.goal >= 0 || hurt.empty()) return w;
+    w = levelreach::routeToAny(level_, check_, from, goals, false,
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -280,6 +301,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             return false;
         }
         if (!waitForDrops(hop)) return false;
+        waitForCreatures(hop);
         if (trace_)
             std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
                       << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames() << "\n";
@@ -401,7 +423,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
         }
         return false;
     };
-    bool moved = false, stopped = false;
+    bool moved = false, stopped = false, climbed = false;
     int steps = 0, startX = p_.seen().x, forced = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
@@ -447,6 +469,15 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int gained = (p_.seen().x - startX) * (toRight ? 1 : -1);
             if (p_.seen().has(toRight ? Seen::bWallRight : Seen::bWallLeft) || (++steps % 8 == 0 && gained <= 1)) {
                 stopped = std::abs(dropX - p_.seen().x) >= kBodyW;
+                // Held by a step (a rock, a ledge's wall): up onto it and on
+                // away, once, before he turns back under the drop.
+                if (!stopped && !climbed && !edgeAhead(p_.seen(), toRight)) {
+                    climbed = true;
+                    for (int k = 0; k < 14; ++k) p_.frame((toRight ? kRight : kLeft) | kJump);
+                    steps = 0;
+                    startX = p_.seen().x;
+                    continue;
+                }
                 if (!stopped) forced = toRight ? -1 : 1;
                 steps = 0;
             }
@@ -482,6 +513,28 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     }
     // Drops without end over the way: another way is planned.
     return false;
+}
+
+// A creature flying about where the hop goes (a touch kills a prisoner):
+// he waits for it to fly on, a while, where he stands.
+void Shift::waitForCreatures(const levelreach::Hop& hop) {
+    const int toX = hop.to.x - hop.from.x > width_ / 2    ? hop.to.x - width_
+                    : hop.from.x - hop.to.x > width_ / 2 ? hop.to.x + width_
+                                                         : hop.to.x;
+    const Rect swept{std::min(hop.from.x, toX) - 12, std::min(hop.from.feet, hop.to.feet) - kBodyH - 56,
+                     std::max(hop.from.x, toX) + kBodyW + 12, std::max(hop.from.feet, hop.to.feet) + 8};
+    auto inTheWay = [&](const Seen& s) {
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::creature) continue;
+            for (int x : {t.x, t.x - width_, t.x + width_}) {
+                const Rect r{x - t.w / 2, t.y - t.h / 2, x + t.w - t.w / 2, t.y + t.h - t.h / 2};
+                if (overlaps(r, swept)) return true;
+            }
+        }
+        return false;
+    };
+    for (int n = 0; n < 120 && inTheWay(p_.seen()); ++n) stay();
 }
 
 // Standing on the ore, its middle under the drill.
