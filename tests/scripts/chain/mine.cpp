@@ -24,7 +24,7 @@ constexpr int kHalls = 24;
 constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
 // The mines' galleries: the first floor's top row, then one every 16 rows.
-constexpr int kFirstFloorRow = 12, kGalleryRows = 16;
+constexpr int kFirstFloorRow = 12, kGalleryRows = 16, kGalleries = 15;
 constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
 constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
 
@@ -235,8 +235,10 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         const Rect r = level ? clipped(d) : d;
         if (r.left < r.right) dry.push_back(r);
     }
-    // The spikes' margin, but not under his feet.
-    std::vector<Rect> hurt;
+    // The spikes' margin, but not under his feet; and the shaft's bottom
+    // under the last gallery, which ends the shift short of the quota.
+    const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
+    std::vector<Rect> hurt{bottom};
     for (const Rect& r : spikeSides_)
         if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
     levelreach::Way w = levelreach::routeToAny(
@@ -247,12 +249,12 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
-    if (w.goal >= 0 || hurt.empty()) return w;
+    if (w.goal >= 0 || hurt.size() == 1) return w;
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = std::vector<Rect>{bottom}});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = std::vector<Rect>{bottom}});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
