@@ -698,6 +698,10 @@ bool Shift::run() {
             if (first.goal >= 0) {
                 rects = partRects;
                 goals = partGoals;
+            } else if (trace_) {
+                std::cout << "[ shift    ] no way yet to the part's den:";
+                for (const Rect& r : partRects) std::cout << " " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+                std::cout << "\n";
             }
         }
         levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
