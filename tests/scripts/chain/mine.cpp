@@ -554,6 +554,11 @@ bool Shift::stepOnto(const Ore& ore) {
             return false;
         }
         const Keys dir = s.x < mid ? kRight : kLeft;
+        // Held short of the middle by a higher rock beside it: the drill
+        // bores the rock under his own middle, well on it.
+        if (s.has(dir == kRight ? Seen::bWallRight : Seen::bWallLeft) && s.x >= ore.block.left + 6 &&
+            s.x < ore.block.right - 6)
+            return true;
         p_.frame(dir);
         p_.frame(0);
     }
@@ -662,7 +667,10 @@ bool Shift::run() {
             if (o.den >= 0) {
                 if (things_[static_cast<size_t>(o.den)].taken) continue;
                 const int side = o.fromLeft ? o.block.left - 12 : o.block.right;
-                rects.push_back({side, o.block.top + 4, side + 12, o.block.bottom - 4});
+                // Standing with his feet no lower than the plug's foot (the
+                // drill at his middle bores it; from a hole under it, it
+                // passes under the plug).
+                rects.push_back({side, o.block.top + 2, side + 12, o.block.top + 6});
                 goals.push_back({kPlug, i});
             } else {
                 rects.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
@@ -690,6 +698,10 @@ bool Shift::run() {
             if (first.goal >= 0) {
                 rects = partRects;
                 goals = partGoals;
+            } else if (trace_) {
+                std::cout << "[ shift    ] no way yet to the part's den:";
+                for (const Rect& r : partRects) std::cout << " " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+                std::cout << "\n";
             }
         }
         levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
