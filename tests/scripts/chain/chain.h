@@ -45,6 +45,9 @@ class GameFolder;
 namespace harness {
 class Session;
 }
+namespace levelreach {
+struct Hop;
+}
 
 namespace chain {
 
@@ -180,11 +183,11 @@ struct Move {
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
     bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
-    Keys held = 0;         // a reach: keys held on every frame besides the hops' (the gun kept charging)
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
+    Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -336,6 +339,10 @@ private:
     bool traceHops_ = false;
     KeyLog log_;
 };
+
+// The keys of a hop the traversal found, frame by frame; with `fire` a shot
+// every 8 frames while he runs, the way he runs shooting.
+std::vector<Keys> hopKeys(const levelreach::Hop& hop, bool fire);
 
 // Whether a fact holds on a save record; `value` is what it reads there.
 bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value = nullptr);

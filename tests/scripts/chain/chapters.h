@@ -41,5 +41,10 @@ Move chooseMode(uint8_t mode);
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kPrisonDays;
+extern const Chapter kPrisonLastDay;
+
+// The last chapter of the prison (the escape with Rudodir): the chapter the
+// lower city starts from.
+inline constexpr const char* kLastOfChapterFour = "prison_escape";
 
 }  // namespace chain
