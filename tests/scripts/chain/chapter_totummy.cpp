@@ -5,8 +5,10 @@
 // in the chamber the temple's wrap-around tunnel leads to, reached over the
 // top terrace (the tower's climb is left alone: its spin traps slam across
 // the ledges), and Big Dong in the hall below the blaster's altar, whose
-// ring opens the temple's door. Out of each place by the return to the
-// ship; through the door to the first trial, whose checkpoint saves.
+// ring opens the temple's door. Below that hall, Surban's garden: his herb
+// and the shard box that pays for the Shrink Module. Out of each place by the
+// return to the ship; through the door to the first trial, whose checkpoint
+// saves.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -17,9 +19,13 @@ constexpr int kTemple = 43, kFirstTrial = 39, kSecondTrial = 40, kThirdTrial = 4
 constexpr int kRise = 11;  // how far he rises before the shot: the gun then level with the vault's slot (9..13 do)
 constexpr int kTotummyLocation = 5, kWytchbergLocation = 8, kVillage = 46;
 constexpr unsigned kDubnbelle = 64, kBigDong = 65, kLittleDing = 66, kPrizeGiven = 67;  // quests
-constexpr unsigned kFennyFlower = 25, kTubeNettle = 26, kFirstHerbQuest = 54;                                // pickups, quests
+constexpr unsigned kFirstHerbQuest = 54;                                                   // quests
+constexpr unsigned kFennyFlower = 25, kTubeNettle = 26;                                    // pickups
 constexpr unsigned kTempleOpen = 67;                                                       // questActive
 constexpr unsigned kTeleportOwned = 1;                                                     // upgradeBits
+// The track of the spin trap that slams down across the tower's climb by the
+// shield's gate: the ways up go round the tower.
+const std::vector<levelchecks::Rect> kTowerTrap = {{1808, 700, 1842, 798}};
 
 // Facing the box to the west: shots until the wall and the box have burst and its shards have poured
 // out to him.
@@ -45,8 +51,8 @@ const Leg kLegs[] = {
     {"Dubnbelle's altar exit", {reach(300, 1216, 24, 32).firing(), {Do::settle}}, kTemple, kAllAbilities, {}},
     {"Dubnbelle rings", {{Do::walk, 112}, {Do::settle}, charge(kUp)}, kTemple, kAllAbilities, {questDone(kDubnbelle)}},
     {"back to the ship", {{Do::home}, chooseMode(kPowerShot)}, kTemple, kAllAbilities, {}},
-    {"the top terrace", {reach(368, 120, 16, 32, {{1808, 700, 1842, 798}}).firmly().firing()}, kTemple, kAllAbilities, {}},
-    {"Little Ding's chamber", {reach(60, 640, 16, 32, {{1808, 700, 1842, 798}}).firmly().firing(), {Do::settle}}, kTemple, kAllAbilities, {}},
+    {"the top terrace", {reach(368, 120, 16, 32, kTowerTrap).firmly().firing()}, kTemple, kAllAbilities, {}},
+    {"Little Ding's chamber", {reach(60, 640, 16, 32, kTowerTrap).firmly().firing(), {Do::settle}}, kTemple, kAllAbilities, {}},
     {"Little Ding rings", {{Do::walk, 60}, {Do::settle}, charge(kUp | kRight)}, kTemple, kAllAbilities,
      {questDone(kLittleDing)}},
     {"back to the ship again", {{Do::home}, chooseMode(kPowerShot)}, kTemple, kAllAbilities, {}},
@@ -204,7 +210,7 @@ const Leg kTrialLegs[] = {
      {questDone(kPrizeGiven), flag("upgradeBits", &savedata::SaveRecord::upgradeBits, kTeleportOwned)}},
     // The warp vault: from the ladder shaft's rung level with its slot, a warp bolt fired east along the
     // slot warps him in beside the Tube Nettle; out by the return to the ship.
-    {"the warp vault's herb", {reach(392, 530, 8, 24, {{1808, 700, 1842, 798}}).standing().firmly(), chooseMode(kWarpBolt), custom("the bolt along the slot", boltAlongTheSlot)},
+    {"the warp vault's herb", {reach(392, 530, 8, 24, kTowerTrap).standing().firmly(), chooseMode(kWarpBolt), custom("the bolt along the slot", boltAlongTheSlot)},
      kTemple, kAllAbilities, {holding(kTubeNettle)}},
     // The ship to Wytchberg, whose landing saves.
     {"to Wytchberg", {{Do::home}, chooseMode(kPowerShot), {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage,
