@@ -3,9 +3,14 @@
 namespace chain {
 
 namespace {
-const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears, &kZanduniaBeam, &kCroxcoDrill, &kCoreBeast, &kPrisonDays, &kPrisonLastDay};
-}  // namespace
+const Chapter *const kChapters[] = {
+    &kOutpost,      &kCroxcoTrades,    &kZanduniaRaid,   &kRumblyJacket,
+    &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
+    &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
+    &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
+    &kPrisonDays,   &kPrisonLastDay};
+} // namespace
 
-std::span<const Chapter* const> chapters() { return kChapters; }
+std::span<const Chapter *const> chapters() { return kChapters; }
 
-}  // namespace chain
+} // namespace chain
