@@ -22,4 +22,9 @@ extern const Chapter kRumblyBears;
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kPrisonDays;
 
+// The chapter the lower city starts from: the last of chapter four (out of
+// the prison with Rudodir, at the train station).
+inline constexpr const char* kLastOfChapterFour = "prison_escape";
+extern const Chapter kEchelonTrains;
+
 }  // namespace chain
