@@ -372,6 +372,10 @@ Player::Player(const std::string& save) {
     if (dump_) fs::create_directories(dump_);
 }
 
+void* Player::symbol(const char* mangled) const {
+    return test::findModuleSymbol(reinterpret_cast<const void*>(velmo::loader::entryPoints().update), mangled);
+}
+
 Player::~Player() {
     session_.reset();
     folder_.reset();

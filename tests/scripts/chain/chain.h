@@ -297,6 +297,11 @@ public:
     // A leg played with its checks; false (with the failures reported) when a move did not get there.
     bool playLeg(const Chapter& chapter, const Leg& leg);
 
+    // A variable of the game module by its (mangled) name: a minigame's
+    // public state a driver reads as a player reads the screen; null when the
+    // module has none.
+    void* symbol(const char* mangled) const;
+
     int frames() const { return frames_; }
     KeyLog& log() { return log_; }
     void golden(const char* name);

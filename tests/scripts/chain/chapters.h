@@ -26,5 +26,6 @@ extern const Chapter kPrisonDays;
 // the prison with Rudodir, at the train station).
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
 extern const Chapter kEchelonTrains;
+extern const Chapter kResidentialShifts;
 
 }  // namespace chain

@@ -1,0 +1,121 @@
+// The residential district, from the lower city's landing there: the
+// Landlord's deal down the east stairwell (half the hero's shards for his old
+// building, the Burgerdog opened) and the kitchen's shifts, each a burger
+// game played through: the first good one pays the investment back twice
+// with the Landlord's card, every perfect one after it 500 shards, towards
+// the ten thousand Sbooch asks for the hyperdrive.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "scenes/burger_game.h"
+#include "systems/overlay/scorecard.h"
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+using F = scripts::story::Field;
+using T = scripts::story::Test;
+
+constexpr int kStation = 15, kResidential = 12;
+constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
+constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
+constexpr unsigned kLandlord = 48;                   // friends
+constexpr int kKitchenX = 1312, kKitchenY = 1456;
+
+namespace burger = scenes::burger_game;
+namespace scorecard = systems::overlay::scorecard;
+
+// The burger game as the player sees it: each paw goes under the item that
+// falls lowest over it (the left paw's keys Jump and Shoot, the right
+// paw's Left and Right; a fresh press moves a paw to a spot). Then the
+// scorecard back at the kitchen door, confirmed, and the Landlord's verdict.
+bool burgerShift(Player& p) {
+    auto* game = static_cast<burger::BurgerGameState*>(p.symbol("_ZN6scenes11burger_game5stateE"));
+    auto* card = static_cast<scorecard::State*>(p.symbol("_ZN7systems7overlay9scorecard5stateE"));
+    if (!game || !card) {
+        ADD_FAILURE() << "the game module shows no burger game";
+        return false;
+    }
+    if (!p.play(reach(kKitchenX, kKitchenY, 32, 32).standing())) return false;
+    // Up at the kitchen door; the Landlord's instructions, the fade.
+    if (!p.until(900, [](const Seen&) -> Keys { return kUp; }, [&](const Seen&) { return game->vars != nullptr; })) {
+        ADD_FAILURE() << "the kitchen door did not open the burger game; " << p.seen().text();
+        return false;
+    }
+    Keys last = 0;
+    constexpr Keys kSpot[2][2] = {{kJump, kShoot}, {kLeft, kRight}};
+    const bool played = p.until(
+        8000,
+        [&](const Seen&) -> Keys {
+            Keys want = 0;
+            const burger::BurgerGameVars* v = game->vars.get();
+            if (!v) return 0;
+            for (int h = 0; h < 2; ++h) {
+                const auto& hand = v->hands[h];
+                const minigames::burgergame::burger_food::BurgerFood* lowest = nullptr;
+                for (int i = 0; i < hand.itemCount; ++i) {
+                    const auto& item = hand.items[i];
+                    if (item.state == 1 && (!lowest || item.y > lowest->y)) lowest = &item;
+                }
+                if (!lowest) continue;
+                const int spot = std::abs(lowest->x - hand.rightSpotX) < std::abs(lowest->x - hand.leftSpotX) ? 1 : 0;
+                if (spot != hand.spot) want |= kSpot[h][spot];
+            }
+            want &= static_cast<Keys>(~last);  // a fresh press each time
+            last = want;
+            return want;
+        },
+        [&](const Seen&) { return game->vars == nullptr || game->vars->ended; }, false);
+    if (!played) {
+        ADD_FAILURE() << "the burger game did not end";
+        return false;
+    }
+    // Back at the kitchen door: the scorecard, closed with a confirm, then the Landlord.
+    bool down = false, shown = false;
+    if (!p.until(
+            1200,
+            [&](const Seen&) -> Keys {
+                shown = shown || card->popupState == scorecard::psShown;
+                down = card->popupState == scorecard::psShown && !down;
+                return down ? kJump : 0;
+            },
+            [&](const Seen& s) { return s.level == kResidential && shown && card->popupState == scorecard::psGone; },
+            false)) {
+        ADD_FAILURE() << "the scorecard did not close; " << p.seen().text();
+        return false;
+    }
+    return p.play({Do::settle});
+}
+
+// Up held at a train's door on a platform until the train has come, opened
+// its doors and taken him to the district the line serves.
+bool train(Player& p) {
+    const int from = p.seen().level;
+    return p.until(3600, [](const Seen&) -> Keys { return kUp; },
+                   [&](const Seen& s) { return s.level >= 0 && s.level != from && !s.has(Seen::bChanging); }) &&
+           p.play({Do::settle});
+}
+
+// clang-format off
+const Leg kLegs[] = {
+    // The ship's landings in the lower city all come back to the station's ship bay.
+    {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {}},
+    {"the purple line", {reach(kPurpleDoorC, 528, 16, 16).standing(), custom("the train", train)}, kResidential,
+     kAllAbilities, {}},
+    {"the Landlord's deal", {talk(1264, 1456)}, kResidential, kAllAbilities,
+     {questDone(kRestaurantOpen), questActive(kDeal)}},
+    {"the first shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities,
+     {questDone(kDeal), friendMade(kLandlord)}},
+    {"the second shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities, {}},
+    {"the third shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities, {}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kResidentialShifts{"residential_shifts", "echelon_trains", kLegs};
+
+}  // namespace chain
