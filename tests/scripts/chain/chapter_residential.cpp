@@ -22,7 +22,12 @@ using T = scripts::story::Test;
 constexpr int kStation = 15, kResidential = 12;
 constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
 constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
-constexpr unsigned kLandlord = 48;                   // friends
+constexpr unsigned kPaid = 80;                                // quests
+constexpr unsigned kSbooch = 45, kLandlord = 48, kPellow = 49;  // friends
+constexpr unsigned kYellowCard = 12;                           // pickups
+constexpr uint32_t kPrice = 10000;                             // the hyperdrive's, in shards
+constexpr int kIndustrial = 11, kIndustrialLocation = 12;
+constexpr int kShip = 336;  // the station's ship bay
 constexpr int kKitchenX = 1312, kKitchenY = 1456;
 
 namespace burger = scenes::burger_game;
@@ -99,6 +104,18 @@ bool train(Player& p) {
            p.play({Do::settle});
 }
 
+// Shifts until the shards pay the hyperdrive: a perfect game pays 500.
+bool shiftsUpToThePrice(Player& p) {
+    for (int shift = 1; shift <= 30; ++shift) {
+        if (p.seen().shards >= kPrice) return true;
+        if (!burgerShift(p)) {
+            ADD_FAILURE() << "shift " << shift << " did not get there";
+            return false;
+        }
+    }
+    return p.seen().shards >= kPrice;
+}
+
 // clang-format off
 const Leg kLegs[] = {
     // The ship's landings in the lower city all come back to the station's ship bay.
@@ -109,8 +126,17 @@ const Leg kLegs[] = {
      {questDone(kRestaurantOpen), questActive(kDeal)}},
     {"the first shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities,
      {questDone(kDeal), friendMade(kLandlord)}},
-    {"the second shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities, {}},
-    {"the third shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities, {}},
+    // The food blogger's review of the open restaurant, by its best score.
+    {"Pellow's review", {talk(1408, 1440), talk(1408, 1440)}, kResidential, kAllAbilities, {friendMade(kPellow)}},
+    {"the shifts", {custom("burger shifts up to the hyperdrive's price", shiftsUpToThePrice)}, kResidential, kAllAbilities,
+     {}},
+    // Back up the stairwell to the station's door and the purple line back;
+    // Sbooch takes the payment and gives the yellow card.
+    {"the purple line back", {reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
+    {"Sbooch paid", {talk(1104, 272)}, kStation, kAllAbilities,
+     {questDone(kPaid), friendMade(kSbooch), holding(kYellowCard)}},
+    {"to the industrial district", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kIndustrialLocation}},
+     kIndustrial, kAllAbilities, {}, {questDone(kPaid), holding(kYellowCard)}},
 };
 // clang-format on
 
