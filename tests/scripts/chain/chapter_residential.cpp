@@ -27,6 +27,7 @@ constexpr unsigned kSbooch = 45, kLandlord = 48, kPellow = 49;  // friends
 constexpr unsigned kYellowCard = 12;                           // pickups
 constexpr uint32_t kPrice = 10000;                             // the hyperdrive's, in shards
 constexpr int kIndustrial = 11, kIndustrialLocation = 12;
+constexpr int kFactoryFloor = 760;  // x, east of the works' start
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kKitchenX = 1312, kKitchenY = 1456;
 
@@ -135,7 +136,10 @@ const Leg kLegs[] = {
     {"the purple line back", {reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
     {"Sbooch paid", {talk(1104, 272)}, kStation, kAllAbilities,
      {questDone(kPaid), friendMade(kSbooch), holding(kYellowCard)}},
-    {"to the industrial district", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kIndustrialLocation}},
+    // The districts share the station's ship point: the landing saves there,
+    // and he stands at the works' own start, free to walk the factory floor.
+    {"to the industrial district",
+     {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kIndustrialLocation}, {Do::walk, kFactoryFloor}},
      kIndustrial, kAllAbilities, {}, {questDone(kPaid), holding(kYellowCard)}},
 };
 // clang-format on
