@@ -110,6 +110,11 @@ Move Move::firmly() const {
     m.firm = true;
     return m;
 }
+Move Move::avoidingRobots() const {
+    Move m = *this;
+    m.robots = true;
+    return m;
+}
 Move Move::standing() const {
     Move m = *this;
     m.standIn = true;
@@ -651,7 +656,19 @@ bool Player::reachGoal(const Move& m) {
         // Firm landings first; the ledges' edges only where there is no other way.
         const auto& cells = *systems::levels::levelList[s.level];
         const auto& check = levelchecks::levelChecks[s.level];
-        levelreach::RouteOptions way{.shut = m.shut, .open = m.open, .standIn = m.standIn, .firmLandings = firm};
+        std::vector<levelchecks::Rect> shut = m.shut;
+        if (m.robots) {
+            // The robots in view as they stand now, a little wider, but never
+            // over his own body (a robot beside him is left to the hop).
+            for (levelchecks::Rect r : blockers()) {
+                r.left -= 6;
+                r.right += 6;
+                const int left = s.x - kBodyW / 2, top = s.y - kBodyH / 2;
+                if (r.left < left + kBodyW && left < r.right && r.top < top + kBodyH && top < r.bottom) continue;
+                shut.push_back(r);
+            }
+        }
+        levelreach::RouteOptions way{.shut = shut, .open = m.open, .standIn = m.standIn, .firmLandings = firm};
         auto hops = levelreach::route(cells, check, from, goal, jet, way);
         if (hops.empty() && firm) {
             way.firmLandings = false;

@@ -173,6 +173,7 @@ struct Move {
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
     bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
+    bool robots = false;   // a reach whose hops go round the robots on screen (they push or carry him back)
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
@@ -183,6 +184,7 @@ struct Move {
     Move firing() const;
     Move standing() const;
     Move firmly() const;
+    Move avoidingRobots() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});

@@ -27,5 +27,6 @@ extern const Chapter kPrisonDays;
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
 extern const Chapter kEchelonTrains;
 extern const Chapter kResidentialShifts;
+extern const Chapter kIndustrialGreen;
 
 }  // namespace chain
