@@ -3,6 +3,9 @@
 // the Core Fragment before he teleports away; the jetpack's path under the
 // factory floor, walked without the jetpack to the green card at its end and
 // left by the exit hall's altar exit, which gives the jetpack back and saves.
+#include <gtest/gtest.h>
+
+#include "systems/actors.h"
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -49,8 +52,77 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// The lift by the altar hall's east wall rises from a jet jump over the
+// floor to the balcony's planks and sinks again. The driver watches it as the
+// screen shows it (the platform's body among the actors): under it at its
+// foot, a jet jump onto it, the ride up, and off east onto the planks.
+struct Lift {
+    int left = 0, top = 0;
+    bool seen = false;
+};
+Lift liftOf(const systems::actors::ActorsState* actors, const void* kind) {
+    Lift l;
+    if (!actors || !kind) return l;
+    for (const systems::actors::Actor& a : actors->pool.slots) {
+        if (a.impl != kind) continue;
+        const int x = a.body.x >> 8, y = a.body.y >> 8;
+        if (x < 1000 || x > 1200) continue;  // the other platform, over the pit
+        l = {x, y, true};
+    }
+    return l;
+}
+
+bool rideTheLift(Player& p) {
+    constexpr int kFootTop = 1216, kBalconyTop = 1136, kPlanks = 1160;
+    const auto* actors = static_cast<const systems::actors::ActorsState*>(p.symbol("_ZN7systems6actors5stateE"));
+    const void* kind = p.symbol("_ZN6actors14movingplatform18MovingPlatformImplE");
+    auto lift = [&] { return liftOf(actors, kind); };
+    if (!lift().seen) {
+        ADD_FAILURE() << "no lift in view; " << p.seen().text();
+        return false;
+    }
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        // Wait till it comes down towards its foot, then the jump: he is over
+        // it at the jump's top and comes down on it.
+        int last = lift().top;
+        if (!p.until(1500, [](const Seen&) -> Keys { return 0; }, [&](const Seen&) {
+                const int top = lift().top;
+                const bool sinking = top > last;
+                last = top;
+                return sinking && top >= kFootTop - 20 && top <= kFootTop - 16;
+            }))
+            break;
+        for (int n = 0; n < 20; ++n) p.frame(kJump);
+        // Down on the floor again (missed), or carried up to the balcony,
+        // whose planks he stands on as the lift stops there.
+        p.until(1500, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) {
+            return n.has(Seen::bFloor) && (n.y >= 1248 || n.y + 13 <= kBalconyTop + 2);
+        });
+        if (p.seen().y >= 1248) continue;
+        return p.play({Do::walk, kPlanks});
+    }
+    ADD_FAILURE() << "the lift never took him up; " << p.seen().text() << "; the lift's top at " << lift().top;
+    return false;
+}
+
+// The lift learned, from the jetpack path's altar exit: up the exit hall's
+// planks and the ladder to the hall, the lift up to the shield's balcony,
+// and down to the hall's checkpoint, which saves (the shield's path beyond
+// the altar is the next chapter's).
+// clang-format off
+const Leg kLiftLegs[] = {
+    {"the exit hall", {{Do::carryOn}}, kIndustrial, kAllAbilities, {}},
+    {"the lift to the balcony", {hall(1120, 1250), {Do::settle}, custom("the lift", rideTheLift)}, kIndustrial,
+     kAllAbilities, {}},
+    // Down from the balcony to the hall's checkpoint, which saves.
+    {"the altar hall's checkpoint", {hall(912, 1248), {Do::settle}}, kIndustrial, kAllAbilities, {},
+     {holding(kGreen), holding(kCoreFragment)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kIndustrialGreen{"industrial_green", "residential_shifts", kLegs};
+const Chapter kIndustrialLift{"industrial_lift", "industrial_green", kLiftLegs};
 
 }  // namespace chain

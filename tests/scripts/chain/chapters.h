@@ -28,5 +28,6 @@ inline constexpr const char* kLastOfChapterFour = "prison_escape";
 extern const Chapter kEchelonTrains;
 extern const Chapter kResidentialShifts;
 extern const Chapter kIndustrialGreen;
+extern const Chapter kIndustrialLift;
 
 }  // namespace chain
