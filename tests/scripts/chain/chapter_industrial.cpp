@@ -18,7 +18,7 @@ using T = scripts::story::Test;
 constexpr int kStation = 15, kIndustrial = 11;
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kIndustrialLocation = 12;
-constexpr unsigned kGreen = 13, kCoreFragment = 121;  // pickups
+constexpr unsigned kBlue = 11, kGreen = 13, kCoreFragment = 121;  // pickups
 constexpr uint32_t kRudodirMet = 1u << 17;                                    // echelonFlags
 // The shard rock at the foot of the ladder stands in the way west to the
 // jetpack's altar while the green card is not in hand, and again behind a
@@ -105,24 +105,30 @@ bool rideTheLift(Player& p) {
     return false;
 }
 
-// The lift learned, from the jetpack path's altar exit: up the exit hall's
+// The shield's path, from the jetpack path's altar exit: up the exit hall's
 // planks and the ladder to the hall, the lift up to the shield's balcony,
-// and down to the hall's checkpoint, which saves (the shield's path beyond
-// the altar is the next chapter's).
+// the path to the blue card, down to the altar exit and up to the hall's
+// checkpoint.
 // clang-format off
-const Leg kLiftLegs[] = {
+const Leg kBlueLegs[] = {
     {"the exit hall", {{Do::carryOn}}, kIndustrial, kAllAbilities, {}},
     {"the lift to the balcony", {hall(1120, 1250), {Do::settle}, custom("the lift", rideTheLift)}, kIndustrial,
      kAllAbilities, {}},
-    // Down from the balcony to the hall's checkpoint, which saves.
+    // The shield's altar on the balcony takes the shield as he goes by east;
+    // the path over the spikes under the sentry guns to the blue card, and
+    // down its east shaft to the exit hall's altar exit, which saves.
+    {"the shield's altar and the blue card", {hall(1952, 1120), {Do::settle}}, kIndustrial, kNoShield, {holding(kBlue)}},
+    {"out of the shield's path", {altarExit(), {Do::settle}}, kIndustrial, kAllAbilities, {}},
+    // The exit's point is the one the jetpack's exit saved at: up the ladder
+    // to the hall's checkpoint, which saves.
     {"the altar hall's checkpoint", {hall(912, 1248), {Do::settle}}, kIndustrial, kAllAbilities, {},
-     {holding(kGreen), holding(kCoreFragment)}},
+     {holding(kBlue), holding(kGreen)}},
 };
 // clang-format on
 
 }  // namespace
 
 const Chapter kIndustrialGreen{"industrial_green", "residential_shifts", kLegs};
-const Chapter kIndustrialLift{"industrial_lift", "industrial_green", kLiftLegs};
+const Chapter kIndustrialBlue{"industrial_blue", "industrial_green", kBlueLegs};
 
 }  // namespace chain

@@ -28,6 +28,6 @@ inline constexpr const char* kLastOfChapterFour = "prison_escape";
 extern const Chapter kEchelonTrains;
 extern const Chapter kResidentialShifts;
 extern const Chapter kIndustrialGreen;
-extern const Chapter kIndustrialLift;
+extern const Chapter kIndustrialBlue;
 
 }  // namespace chain
