@@ -115,6 +115,11 @@ Move Move::avoidingRobots() const {
     m.robots = true;
     return m;
 }
+Move Move::holding(Keys keys) const {
+    Move m = *this;
+    m.held = keys;
+    return m;
+}
 Move Move::standing() const {
     Move m = *this;
     m.standIn = true;
@@ -644,7 +649,8 @@ bool Player::reachGoal(const Move& m) {
     bool firm = m.firm;
     for (int hop = 0; hop < 80; ++hop) {
         // A goal that is a passage takes him elsewhere: the moves after it say where.
-        if (!until(3000, none, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0); }))
+        const auto held = [&](const Seen&) { return m.held; };
+        if (!until(3000, held, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0); }))
             return false;
         const Seen s = seen();
         if (s.level != level || touches(s, goal)) return true;
@@ -697,10 +703,10 @@ bool Player::reachGoal(const Move& m) {
             if (k & levelreach::kKeyJump) keys |= kJump;
             // A shot every 8 frames, the way he runs.
             if (m.fire && (keys & (kLeft | kRight)) && ++shot % 8 == 1) keys |= kShoot;
-            frame(keys);
+            frame(keys | m.held);
             if (seen().has(Seen::bScript) || (!m.standIn && touches(seen(), goal))) break;
         }
-        frame(0);
+        frame(m.held);
         if (touches(seen(), goal) && (!m.standIn || still(seen()))) return true;
     }
     return false;

@@ -91,7 +91,7 @@ struct Seen {
     int bossBar = 0;  // the boss health bar's value while it shows
     // The things of a fight on screen (the probe's list).
     struct Thing {
-        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop };
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop, drill, mouth };
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
@@ -161,6 +161,7 @@ struct Press {
 enum class Boss : uint8_t {
     submarine,  // Mamacuda's, in the warehouse
     bears,      // Dravik and Kestrin, over the jungle core's acid pit
+    drill,      // Planck's laser drill, chasing the player down the hill
 };
 
 struct Move {
@@ -174,6 +175,7 @@ struct Move {
     bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
     bool robots = false;   // a reach whose hops go round the robots on screen (they push or carry him back)
+    Keys held = 0;         // a reach: keys held on every frame besides the hops' (the gun kept charging)
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
@@ -185,6 +187,7 @@ struct Move {
     Move standing() const;
     Move firmly() const;
     Move avoidingRobots() const;
+    Move holding(Keys keys) const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});

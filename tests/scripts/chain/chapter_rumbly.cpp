@@ -63,11 +63,19 @@ const Leg kCoreLegs[] = {
 };
 
 // The bears, from the core's save: the fight won with charged shots, then
-// out by the dark core's door to Teeko's last talk and the Laserblade Grip.
+// out by the dark core's door to Teeko's last talk and the Laserblade Grip;
+// then the ship to Zandunia, whose landing saves.
+constexpr int kDarkCoreDoorX = 592, kDarkCoreDoorY = 880;
 const Leg kBearLegs[] = {
     {"the landing", {{Do::carryOn}}, kCore, kAllAbilities, {}},
     {"the bears beaten", {fight(Boss::bears, questDone(kBearsBeaten))}, kCore, kAllAbilities,
      {questDone(kBearsBeaten)}},
+    {"out by the dark core's door", {reach(kDarkCoreDoorX, kDarkCoreDoorY, 16, 16), {Do::door}}, kJungle, kAllAbilities,
+     {}},
+    {"Teeko's last talk", {reach(1656, 1136, 32, 32), {Do::settle}}, kJungle, kAllAbilities,
+     {questDone(kTeekoFinal), holding(kGrip)}},
+    {"to Zandunia", {{Do::home}, {Do::walk, kShip}, {Do::board}, {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities,
+     {}, {questDone(kBearsBeaten), questDone(kTeekoFinal), holding(kGrip)}},
 };
 
 }  // namespace

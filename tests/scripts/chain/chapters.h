@@ -16,6 +16,13 @@ extern const Chapter kRumblyJacket;
 extern const Chapter kCroxcoBulb;
 extern const Chapter kRumblyCore;
 extern const Chapter kRumblyBears;
+extern const Chapter kZanduniaBeam;
+extern const Chapter kCroxcoDrill;
+
+// The last chapter of the arc's second part: the core beast slain, the
+// Laserblade won and the next planets open.
+inline constexpr const char* kLastOfChapterTwo = "core_beast";
+extern const Chapter kCoreBeast;
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).

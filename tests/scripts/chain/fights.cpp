@@ -6,11 +6,15 @@
 // the story shows the fight won.
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "systems/leveldata.h"
 #include "tests/scripts/chain/chain.h"
+#include "tools/levels/reach/traversal.h"
 
 namespace chain {
 
@@ -114,94 +118,62 @@ struct Submarine {
     bool jumpHeld = false, shootHeld = false;
 };
 
-// The guard bears over the acid pit: the bear the fight lets be beaten (the
+// The guard bears over the acid pit: only a platform falling on a bear or a
+// charged shot hurts one, and only the bear the fight lets be beaten (the
 // shooter on the pillar in the first and third phases, either in the last)
-// is beaten by the platform over it, shot down from beside it on the pillar
-// once every platform stands again (up and across, so the shot meets the
-// platform before the bear), or where no platform hangs over it, by a
-// charged shot from beside it. While no bear can be beaten he waits on
-// the pillar; fallen into a pit, he climbs out the way the traversal finds
-// (Player::fightBoss). Not winning yet, and not the way: the platforms take
-// no shots (they are not shootable); a platform shakes loose only under a
-// rider. The way left to drive is the climb: from the east ledge over the
-// platforms at x 328, 304 and 277, each a hop higher, onto the one over the
-// shooter (224), standing there until it falls on him; above the bear's top
-// the shooter does not aim at him. The east ledge is reached only through
-// the gap the platform at 328 hangs in (touched, it falls), and the ledge and
-// the pillar lie in the shooter's aim (his centre between the bear's top and
-// bottom), so he must not wait there.
+// counts once every platform stands again. The shooter fires along the
+// pillar at whoever stands there, and a bear kicks at what comes within its
+// reach; so the player charges the gun down in a pit, below the bears' aim,
+// climbs out charged (the gun held charging on the way) to beside the bear,
+// beyond its kick, and fires at once. In the last phase the bears guard
+// their sides of the pillar back to back, and beside either is within the
+// other's kick: there he fires at the east bear from the east ledge, where
+// the missiles of the last phase do not come. While no bear can be beaten
+// he waits on the pillar; fallen into a pit or away from his place, he goes
+// the way the traversal finds (Player::fightBoss).
 struct Bears {
     static constexpr int kWaitX = 224;     // the pillar's middle
     static constexpr int kPitTop = 930;    // a centre below this: in one of the pits
     static constexpr int kPillarY = 898;   // his centre standing on the pillar
-    static constexpr int kPitY = 978, kWestPit = 136, kEastPit = 312;  // in the pits, below the shooter's aim
-    static constexpr int kBeside = 36;     // how far from the bear's centre a charged shot is fired
-    static constexpr int kUnderKick = 40;  // how far from it the jump for the platform shot starts (its kick reaches 30)
-    static constexpr int kWest = 20, kEast = 376;
-    static constexpr int kReload = 100, kCharged = 56, kPlatforms = 7;
+    static constexpr int kPitY = 978, kWestPit = 150, kEastPit = 306;  // in the pits, below the bears' aim
+    static constexpr int kLedgeY = 882, kEastLedge = 352;  // his centre on the east ledge, clear of the platform over its edge
+    static constexpr int kBeside = 44;     // how far from the bear's centre he fires (its kick reaches 30 past his body's edge)
+    static constexpr int kWest = 184, kEast = 280;  // where his centre may stand on the pillar
+    static constexpr int kReload = 100, kCharged = 64;
 
     Keys step(const Seen& s) {
         const Seen::Thing* target = nullptr;
-        int standing = 0;
+        int phase = 0;
         for (int i = 0; i < s.thingCount; ++i) {
             const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-            if (t.what == Seen::Thing::platform && t.shows == 0) ++standing;
             if (t.what != Seen::Thing::bear) continue;
-            const int phase = t.shows >> 9 & 7, state = t.shows & 31, bear = t.shows >> 8 & 1;
+            phase = t.shows >> 9 & 7;
+            const int state = t.shows & 31, bear = t.shows >> 8 & 1;
             const bool away = state == 17 || state == 13 || state == 14;
-            const bool wanted = (phase == 1 && bear == 1) || (phase == 3 && bear == 0) || phase == 5;
-            if (!wanted || away) continue;
-            if (!target || std::abs(t.x - s.x) < std::abs(target->x - s.x)) target = &t;
-        }
-        // The platform over the bear.
-        const Seen::Thing* over = nullptr;
-        for (int i = 0; target && i < s.thingCount; ++i) {
-            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-            if (t.what == Seen::Thing::platform && t.y < target->y && std::abs(t.x - target->x) <= t.w / 2 &&
-                (!over || std::abs(t.x - target->x) < std::abs(over->x - target->x)))
-                over = &t;
+            const bool wanted = (phase == 1 && bear == 1) || (phase == 3 && bear == 0) || (phase == 5 && bear == 1);
+            if (wanted && !away) target = &t;
         }
         ++sinceShot;
         const int state = target ? target->shows & 31 : 0;
         const bool reeling = state == 12 || state == 15 || state == 7;  // hurt, dazed, recovering
+        const bool charged = charge >= kCharged;
         want = kWaitX;
         wantY = kPillarY;
         Keys aim = 0;
-        bool ready = false;
-        if (target && over) {
-            // Straight up beside the bear, out of its kick's reach, and at the jump's top a shot
-            // up and across into the platform over it.
-            // Until the platforms all stand again he waits in the pit on his side, below the
-            // shooter's aim.
-            const int side = s.x < target->x ? -1 : 1;  // on his side of it
-            want = target->x + side * kUnderKick;
-            aim = kUp | (side < 0 ? kRight : kLeft);
-            ready = standing == kPlatforms && !reeling && sinceShot > 60;
-            if (standing < kPlatforms) {
-                want = side < 0 ? kWestPit : kEastPit;
-                wantY = kPitY;
-                aim = 0;
-            }
+        if (target && phase == 5) {
+            want = charged ? kEastLedge : kEastPit;
+            wantY = charged ? kLedgeY : kPitY;
+            aim = kLeft;
         } else if (target) {
-            want = std::clamp(target->x + (target->x > kWaitX ? -kBeside : kBeside), kWest, kEast);
-            aim = target->x < want ? kLeft : kRight;
-            ready = !reeling && sinceShot > kReload + kCharged && std::abs(s.y - target->y) <= 24;
+            const int side = s.x < target->x ? -1 : 1;
+            want = charged ? std::clamp(target->x + side * kBeside, kWest, kEast) : side < 0 ? kWestPit : kEastPit;
+            wantY = charged ? kPillarY : kPitY;
+            aim = side < 0 ? kRight : kLeft;
         }
-        const bool charging = target && !over && sinceShot > kReload;
-        const Keys hold = charging ? kCharge : 0;
+        const bool reloaded = sinceShot > kReload;
+        const Keys hold = target && reloaded ? kCharge : 0;
+        charge = hold ? charge + 1 : 0;
         const bool onFloor = s.has(Seen::bFloor);
-        if (rising) {
-            // The platform shot: Jump held on the way up, the shot at the top.
-            const bool top = !onFloor && s.y >= lastY;
-            lastY = s.y;
-            if (top) {
-                rising = false;
-                sinceShot = 0;
-                return aim | kShoot;
-            }
-            if (onFloor && ++risingFrames > 4) rising = false;
-            return kJump;
-        }
         if (!onFloor) {
             Keys k = jumping > 0 ? kJump : 0;
             if (jumping > 0) --jumping;
@@ -209,19 +181,15 @@ struct Bears {
             return k | hold;
         }
         jumping = 0;
-        if (target && aim && std::abs(s.x - want) <= 2) {
+        const bool inPlace = std::abs(s.x - want) <= 2 && std::abs(s.y - wantY) <= 4;
+        if (target && aim && inPlace && wantY != kPitY) {
             // In place: aim, and fire when the shot counts.
             Keys k = kLook | aim | hold;
             const bool facing = s.has(Seen::bFacesLeft) == ((aim & kLeft) != 0);
-            if (ready && facing && over) {
-                rising = true;
-                risingFrames = 0;
-                lastY = s.y;
-                return kJump;
-            }
-            if (ready && facing) {
+            if (charged && !reeling && facing) {
                 k |= kShoot;
                 sinceShot = 0;
+                charge = 0;
             }
             return k;
         }
@@ -238,9 +206,135 @@ struct Bears {
         jumpHeld = (k & kJump) != 0;
         return k | hold;
     }
+    // Frames played by a move of the traversal's, with the gun held charging.
+    void charging(int frames) {
+        if (charge > 0) charge += frames;
+    }
     int want = -1, wantY = kPillarY;  // where he means to stand (his centre), once a frame is planned
-    int sinceShot = 1000, jumping = 0, creep = 0, lastY = 0, risingFrames = 0;
-    bool jumpHeld = false, rising = false;
+    int sinceShot = 1000, charge = 0, jumping = 0, creep = 0;
+    bool jumpHeld = false;
+};
+
+// Planck's laser drill in the hill: it follows the player down the shaft
+// floor by floor and fires straight down from its mouth, and the screen's
+// sides move with it (a side that moves onto a player against a wall
+// crushes him). Each floor opens at one end onto the next; the bottom
+// floor's trigger ends the fight. The player runs for each floor's opening,
+// shooting ahead at the creatures on the way and jumping what stands in
+// it; he keeps out of the beam's column while the mouth charges or fires
+// where no rock stops it above him (the floors' slabs shelter), waits for
+// it rather than run through it, and keeps off the moving sides.
+struct Drill {
+    static constexpr struct {
+        int x, y;
+    } kGoal = {152, 3600};
+    // The floors' tops and where each opens onto the next (the entry ledge
+    // at its east end; the bottom floor into the shaft of the trigger).
+    struct Floor {
+        int top, left, right;
+    };
+    static constexpr Floor kFloors[] = {
+        {208, 200, 320},  {528, 404, 444},  {752, 36, 76},    {944, 436, 476},   {1296, 36, 76},   {1552, 436, 476},
+        {1840, 36, 76},   {2128, 436, 476}, {2384, 36, 76},   {2672, 436, 476},  {3232, 36, 76},   {3520, 132, 172},
+    };
+    static constexpr int kFeet = 14;        // from his centre down to his feet
+    static constexpr int kBeamHalf = 8;     // the beam's half width
+    static constexpr int kClear = 8;        // pixels kept between his body and the beam
+    static constexpr int kSideMargin = 12;  // pixels kept from a moving side of the screen
+
+    explicit Drill(const systems::levels::LevelData& level) : level_(level) {}
+
+    bool solidAt(int x, int y) const {
+        if (x < 0 || y < 0) return true;
+        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        return k == 1 || k == 2;
+    }
+    // The beam from the mouth at (x, y) comes down as far as his feet.
+    bool beamReaches(int x, int y, int feet) const {
+        for (int at = y + 8; at < feet; at += 4)
+            if (solidAt(x, at)) return false;
+        return true;
+    }
+
+    Keys step(const Seen& s, int level) {
+        const Seen::Thing* drill = s.find(Seen::Thing::drill);
+        const Seen::Thing* mouth = s.find(Seen::Thing::mouth);
+        const int feet = s.y + kFeet;
+        const Floor* floor = nullptr;
+        for (const Floor& f : kFloors)
+            if (f.top >= feet - 2) {
+                floor = &f;
+                break;
+            }
+        const bool onFloor = s.has(Seen::bFloor);
+        // The beam: out of its column, and no step towards it while it lasts.
+        int flee = 0;
+        bool hold = false;
+        if (mouth && (mouth->shows == 1 || mouth->shows == 2) && beamReaches(mouth->x, mouth->y, feet)) {
+            const int dx = s.x - mouth->x;
+            const int reach = kBeamHalf + 7 + kClear;
+            if (std::abs(dx) < reach) flee = dx >= 0 ? 1 : -1;
+            else if (std::abs(dx) < reach + 40) hold = true;
+        }
+        // The screen's sides follow the drill.
+        if (drill) {
+            const int left = std::clamp(drill->x - 160, 0, 192), right = std::clamp(drill->x + 160, 320, 512);
+            if (s.x - 7 < left + kSideMargin && left > 0) flee = 1;
+            if (s.x + 7 > right - kSideMargin && right < 512) flee = -1;
+        }
+        if (onFloor && (flee || hold)) hop.clear();
+        if (!hop.empty()) {
+            const Keys k = hop.front();
+            hop.pop_front();
+            return k;
+        }
+        if (flee) return flee > 0 ? kRight : kLeft;
+        if (!onFloor || hold || !floor) return 0;
+        if (s.vx != 0) return 0;  // from rest, as the traversal flies its hops
+        if (wait > 0) {
+            --wait;
+            return 0;
+        }
+        // The next hop of the way to this floor's opening, the way the traversal finds.
+        const levelchecks::Rect goal{floor->left, floor->top, floor->right, floor->top + 32};
+        const levelreach::Stand from{s.x - 7, feet};
+        // Firm landings where there are (a hop onto a ledge's very edge may come out short).
+        auto hops = levelreach::route(level_, levelchecks::levelChecks[level], from, goal, true, {.firmLandings = true});
+        if (hops.empty()) hops = levelreach::route(level_, levelchecks::levelChecks[level], from, goal, true);
+        // A step of a few pixels into place that the keys keep missing: the next hop from here.
+        const bool again = ++visits[{s.x, s.y}] > 1;
+        if (again && hops.size() > 1 && hops.front().plan.jump == 0 && hops.front().plan.jetAfterFall < 0 &&
+            std::abs(hops.front().to.x - hops.front().from.x) <= 12 && hops.front().to.feet == hops.front().from.feet)
+            hops.erase(hops.begin());
+        if (hops.empty()) {
+            if (traceMisses) std::cout << "[ drill    ] no way from " << s.text() << "\n";
+            const int target = (floor->left + floor->right) / 2;
+            return s.x < target ? kRight : kLeft;
+        }
+        if (traceMisses)
+            std::cout << "[ drill    ] hop from " << s.text() << ": run " << hops.front().plan.dir << ", jump "
+                      << hops.front().plan.jump << ", jet blast at air frame " << hops.front().plan.jetAfterFall
+                      << ", to (" << hops.front().to.x << ", " << hops.front().to.feet << "); " << hops.size()
+                      << " hops to go\n";
+        int shot = 0;
+        for (uint8_t key : hops.front().keys) {
+            Keys k = 0;
+            if (key & levelreach::kKeyLeft) k |= kLeft;
+            if (key & levelreach::kKeyRight) k |= kRight;
+            if (key & levelreach::kKeyJump) k |= kJump;
+            if ((k & (kLeft | kRight)) && ++shot % 8 == 1) k |= kShoot;
+            hop.push_back(k);
+        }
+        hop.push_back(0);
+        const Keys k = hop.front();
+        hop.pop_front();
+        return k;
+    }
+    std::deque<Keys> hop;  // the keys of the hop under way
+    std::map<std::pair<int, int>, int> visits;  // where he stood to plan a hop, and how often
+    int wait = 0;          // frames to wait before the next hop (a later start after each defeat)
+    bool traceMisses = false;
+    const systems::levels::LevelData& level_;
 };
 
 }  // namespace
@@ -248,6 +342,8 @@ struct Bears {
 bool Player::fightBoss(const Move& m) {
     Submarine submarine;
     Bears bears;
+    Drill drill(*systems::levels::levelList[std::max(seen().level, 0)]);
+    drill.traceMisses = traceHops_;
     int defeats = 0;
     bool down = false;
     Seen last;
@@ -263,6 +359,10 @@ bool Player::fightBoss(const Move& m) {
         const bool dead = s.mode == 2 || s.level < 0;
         if (dead && !down) {
             ++defeats;
+            // Back at the entry the chase starts over: a little later each time, so that it
+            // does not go the same way again.
+            drill.hop.clear();
+            drill.wait = defeats * 23 % 97;
             if (traceHops_) std::cout << "[ fight    ] defeat at frame " << frames_ << ": " << last.text() << "\n";
         }
         down = dead;
@@ -271,13 +371,24 @@ bool Player::fightBoss(const Move& m) {
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
                 case Boss::submarine: k = submarine.step(s); break;
+                case Boss::drill: k = drill.step(s, s.level); break;
                 case Boss::bears:
                     // On his feet away from his place (down in a pit, too): there the way the
-                    // traversal finds; the last pixels step by step.
-                    if (s.has(Seen::bFloor) && !bears.rising && bears.want >= 0 &&
-                        ((s.y > Bears::kPitTop) != (bears.wantY > Bears::kPitTop) || std::abs(s.x - bears.want) > 10)) {
+                    // traversal finds, round the platforms (one touched shakes loose and falls),
+                    // the gun held charging; the last pixels step by step.
+                    if (s.has(Seen::bFloor) && bears.want >= 0 &&
+                        (std::abs(s.y - bears.wantY) > 6 || std::abs(s.x - bears.want) > 10)) {
                         const int before = frames_;
-                        if (play(reach(bears.want, bears.wantY, 4, 28).standing().firmly()) && frames_ > before) {
+                        std::vector<levelchecks::Rect> platforms;
+                        for (int i = 0; i < s.thingCount; ++i) {
+                            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                            if (t.what == Seen::Thing::platform && t.shows != 6 && t.shows != 3)
+                                platforms.push_back({t.x - t.w / 2, t.y - t.h / 2, t.x + t.w / 2, t.y + t.h / 2});
+                        }
+                        const Keys held = bears.charge > 0 ? kCharge : 0;
+                        if (play(reach(bears.want, bears.wantY, 4, 28, platforms).standing().firmly().holding(held)) &&
+                            frames_ > before) {
+                            bears.charging(frames_ - before);
                             n += frames_ - before;
                             continue;
                         }

@@ -32,7 +32,11 @@
 //         homing missile; 11 a falling platform, showing its state; 12 a
 //         robot that pushes the player back (prison and scan bots); 13 a
 //         drop of acid, showing its state (0 forming, 1 hanging, 2
-//         falling); robots and drops near the player come first)
+//         falling); 14 the laser drill, showing its sub-state (0 rest, 1
+//         chase, 2 descend, 3 path, 5 travel), 15 its mouth, whose beam
+//         falls from under its centre, showing its state (0 idle, 1
+//         charging, 2 firing, 3 stopping); robots, drops and the drill near
+//         the player come first)
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -40,6 +44,7 @@
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
 #include "actors/industrial/aciddrip.h"
+#include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/mamacuda/mamacuda.h"
 #include "actors/mech/fallingplatform.h"
 #include "actors/ostrovanboss/bear.h"
@@ -128,9 +133,18 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         else
             put(a, 13, ::actors::acid_drip::dropOf(a).state);
     }
+    namespace ld = ::actors::laserdrillboss;
+    if (actors::Actor* d = ld::state.curLaserDrill; d && n + 2 <= kMax) {
+        put(d, 14, ld::drillView(d).subState);
+        if (actors::Actor* m = ld::mouthOf(d)) put(m, 15, ld::mouthView(m).state);
+    }
+    auto drill = [](const actors::Actor* a) {
+        return a->impl == &::actors::laserdrillboss::LaserDrillBossImpl ||
+               a->impl == &::actors::laserdrillboss::LaserDrillMouthImpl;
+    };
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         uint16_t what = 0, shows = 0;
-        if (robot(a) || drop(a)) continue;
+        if (robot(a) || drop(a) || drill(a)) continue;
         if (a->impl == &mc::MamacudaImpl) {
             const mc::Mamacuda& m = mc::bossOf(a);
             what = 1;
