@@ -647,6 +647,7 @@ bool Player::reachGoal(const Move& m) {
     const int level = seen().level;
     std::map<std::pair<int, int>, int> visits;  // where he stood at rest, and how often
     bool firm = m.firm;
+    int robotWaits = 0;
     for (int hop = 0; hop < 80; ++hop) {
         // A goal that is a passage takes him elsewhere: the moves after it say where.
         const auto held = [&](const Seen&) { return m.held; };
@@ -685,6 +686,13 @@ bool Player::reachGoal(const Move& m) {
         if (hops.size() > 1 && visits[{s.x, s.y}] > 1 && first.plan.jump == 0 && first.plan.jetAfterFall < 0 &&
             std::abs(first.to.x - first.from.x) <= 8 && first.to.feet == first.from.feet)
             hops.erase(hops.begin());
+        // A robot in the way (one that stands against a wall, say): it
+        // patrols, so he waits for it to come away and looks again.
+        if (hops.empty() && m.robots && !blockers().empty() && ++robotWaits <= 60) {
+            for (int n = 0; n < 20; ++n) frame(m.held);
+            --hop;
+            continue;
+        }
         if (hops.empty()) {
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();
