@@ -18,7 +18,9 @@ using T = scripts::story::Test;
 constexpr int kStation = 15, kIndustrial = 11;
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kIndustrialLocation = 12;
-constexpr unsigned kBlue = 11, kGreen = 13, kCoreFragment = 121;  // pickups
+constexpr unsigned kRed = 10, kBlue = 11, kGreen = 13, kCoreFragment = 121;  // pickups
+constexpr unsigned kAllCardsIn = 82;                                          // quests
+constexpr uint32_t kCardsHandedIn = 0xF0;  // access cards handed in
 constexpr uint32_t kRudodirMet = 1u << 17;                                    // echelonFlags
 // The shard rock at the foot of the ladder stands in the way west to the
 // jetpack's altar while the green card is not in hand, and again behind a
@@ -126,9 +128,27 @@ const Leg kBlueLegs[] = {
 };
 // clang-format on
 
+// The blaster's path and the reader, from the hall's checkpoint: the
+// blaster's altar takes the gun as he goes by east; along the belts past the
+// robots (round them, the gun gone) to the red card, down to the altar exit;
+// up to the factory floor and the gates' corridor, the four cards handed in
+// at the reader, whose gates open; the corridor's checkpoint saves.
+// clang-format off
+const Leg kReaderLegs[] = {
+    {"the altar hall", {{Do::carryOn}}, kIndustrial, kAllAbilities, {}},
+    {"the blaster's altar and the red card", {hall(1888, 1248), {Do::settle}}, kIndustrial, kNoBlaster, {holding(kRed)}},
+    {"out of the blaster's path", {altarExit(), {Do::settle}}, kIndustrial, kAllAbilities, {}},
+    {"the reader", {hall(560, 816), talk(688, 296).avoidingRobots()}, kIndustrial, kAllAbilities,
+     {questDone(kAllCardsIn), story(F::fAccessCards, T::bitsSet, kCardsHandedIn)}},
+    {"the gates' checkpoint", {{Do::walk, 760}, {Do::settle}}, kIndustrial, kAllAbilities, {},
+     {questDone(kAllCardsIn), story(F::fAccessCards, T::bitsSet, kCardsHandedIn)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kIndustrialGreen{"industrial_green", "residential_shifts", kLegs};
 const Chapter kIndustrialBlue{"industrial_blue", "industrial_green", kBlueLegs};
+const Chapter kIndustrialReader{"industrial_reader", "industrial_blue", kReaderLegs};
 
 }  // namespace chain

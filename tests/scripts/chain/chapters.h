@@ -36,5 +36,6 @@ extern const Chapter kEchelonTrains;
 extern const Chapter kResidentialShifts;
 extern const Chapter kIndustrialGreen;
 extern const Chapter kIndustrialBlue;
+extern const Chapter kIndustrialReader;
 
 }  // namespace chain
