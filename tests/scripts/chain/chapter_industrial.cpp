@@ -3,7 +3,11 @@
 // the Core Fragment before he teleports away; the jetpack's path under the
 // factory floor, walked without the jetpack to the green card at its end and
 // left by the exit hall's altar exit, which gives the jetpack back and saves.
+// Then the shield's and the blaster's paths, the reader and the huntdown.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
 
 #include "systems/actors.h"
 #include "tests/scripts/chain/chapters.h"
@@ -15,7 +19,10 @@ namespace {
 using F = scripts::story::Field;
 using T = scripts::story::Test;
 
-constexpr int kStation = 15, kIndustrial = 11;
+constexpr int kStation = 15, kIndustrial = 11, kElevator = 18, kUpperCity = 17;
+constexpr unsigned kVuvirevur = 58;  // friends: the bounty hunters
+constexpr uint32_t kGangBeaten = 1u << 7;  // echelonFlags
+constexpr unsigned kUpperCityLocation = 13;
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kIndustrialLocation = 12;
 constexpr unsigned kRed = 10, kBlue = 11, kGreen = 13, kCoreFragment = 121;  // pickups
@@ -145,10 +152,73 @@ const Leg kReaderLegs[] = {
 };
 // clang-format on
 
+// The huntdown on the rising lift: the gang members and their robots as the
+// screen shows them (standing figures beside the lift's flat body); he faces
+// the nearest,
+// fires, keeps a distance and hops over the shots at body height. A defeat
+// sends him back to the arena's save point: onto the lift again.
+bool huntdownFight(Player& p) {
+    int frame = 0, defeats = 0;
+    bool down = false;
+    while (frame < 40000) {
+        if (p.record().echelonFlags & kGangBeaten) {
+            std::cout << "[ fight    ] the huntdown won after " << frame << " frames and " << defeats << " defeats\n";
+            return p.play({Do::level, 17});
+        }
+        const Seen s = p.seen();
+        const bool dead = s.mode == 2 || s.level < 0;
+        if (dead && !down) ++defeats;
+        down = dead;
+        Keys k = 0;
+        if (!dead && s.level == kElevator && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
+            if (s.bossBar == 0 && s.y > 3990) {
+                k = s.x < 500 ? kRight : 0;  // back at the save point: onto the lift
+            } else {
+                const Seen::Thing* target = nullptr;
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    const bool member = t.what == Seen::Thing::creature && t.h > t.w;
+                    if ((!member && t.what != Seen::Thing::robot) || std::abs(t.y - s.y) > 80) continue;
+                    if (!target || std::abs(t.x - s.x) < std::abs(target->x - s.x)) target = &t;
+                }
+                if (target) {
+                    const bool right = target->x > s.x;
+                    const int dx = std::abs(target->x - s.x);
+                    const bool facesRight = !s.has(Seen::bFacesLeft);
+                    if (facesRight != right) k |= right ? kRight : kLeft;       // turn to it
+                    else if (dx < 56) k |= right ? kLeft : kRight;              // keep away
+                    if (frame % 6 == 0) k |= kShoot;
+                    if (frame % 48 < 14 && s.has(Seen::bFloor)) k |= kJump;    // hop over the shots
+                }
+            }
+        }
+        p.frame(k);
+        ++frame;
+    }
+    ADD_FAILURE() << "the huntdown was not won: " << defeats << " defeats; " << p.seen().text();
+    return false;
+}
+
+// The huntdown, from the gates' corridor: through the open gates to the
+// elevator shaft, onto the lift, the gang fought as it rises.
+// clang-format off
+const Leg kHuntdownLegs[] = {
+    {"the gates' corridor", {{Do::carryOn}}, kIndustrial, kAllAbilities, {}},
+    {"the elevator shaft", {reach(1920, 304, 16, 32).standing(), {Do::door}}, kElevator, kAllAbilities, {}},
+    // The gang's end: their card, the lift out of the shaft into the upper
+    // city, whose first arrival saves.
+    {"the huntdown", {{Do::walk, 504}, custom("the huntdown", huntdownFight)}, kUpperCity, kAllAbilities,
+     {story(F::fEchelonFlags, T::bitsSet, kGangBeaten), friendMade(kVuvirevur)},
+     {story(F::fEchelonFlags, T::bitsSet, kGangBeaten), friendMade(kVuvirevur),
+      story(F::fUnlockedLocations, T::bitsSet, 1u << kUpperCityLocation)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kIndustrialGreen{"industrial_green", "residential_shifts", kLegs};
 const Chapter kIndustrialBlue{"industrial_blue", "industrial_green", kBlueLegs};
 const Chapter kIndustrialReader{"industrial_reader", "industrial_blue", kReaderLegs};
+const Chapter kHuntdown{"huntdown", "industrial_reader", kHuntdownLegs};
 
 }  // namespace chain

@@ -37,5 +37,6 @@ extern const Chapter kResidentialShifts;
 extern const Chapter kIndustrialGreen;
 extern const Chapter kIndustrialBlue;
 extern const Chapter kIndustrialReader;
+extern const Chapter kHuntdown;
 
 }  // namespace chain
