@@ -38,5 +38,6 @@ extern const Chapter kIndustrialGreen;
 extern const Chapter kIndustrialBlue;
 extern const Chapter kIndustrialReader;
 extern const Chapter kHuntdown;
+extern const Chapter kHeavensGate;
 
 }  // namespace chain
