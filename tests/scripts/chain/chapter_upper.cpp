@@ -1,7 +1,7 @@
 // The upper city and Xenolith, from the upper city's first arrival (the
 // huntdown won): heaven's gate, whose first approach brings the cherubs down
 // and Planck's teleport, which drops the hero on Xenolith; the first visit
-// saves where the warp lands.
+// saves where the warp lands. Then Xenolith and Petrias.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -13,7 +13,8 @@ using T = scripts::story::Test;
 
 constexpr int kUpperCity = 17, kXenolith = 49;
 constexpr uint32_t kFirstVisitSeen = 1u << 8;  // echelonFlags
-constexpr uint32_t kArrived = 1;                // xenolithStage
+constexpr uint32_t kArrived = 1, kBack = 5;     // xenolithStage: arrived, back in the upper city
+constexpr unsigned kRockFood = 113;             // pickups
 
 // The first approach is a long scene (the cherubs, the bears, Planck's
 // teleport): its lines confirmed until the hero stands on Xenolith.
@@ -32,8 +33,30 @@ const Leg kGateLegs[] = {
 };
 // clang-format on
 
+// Xenolith, from the first visit's save: east along the canyon to the lip
+// over the great crater (the xeno glimpsed), back west through the cavern as
+// it goes dark, down into the lightning arena, the chase west and down to the
+// rock food, on to Petrias' hall (over the lower tunnel's obsidian), his lamps
+// shot alight on both sides, and Petrias, who takes the food, befriends him
+// and warps him back to the upper city, where the return saves.
+// clang-format off
+const Leg kXenolithLegs[] = {
+    {"the crater", {{Do::carryOn}}, kXenolith, kAllAbilities, {}},
+    {"the lip over the crater", {reach(1280, 576, 96, 64).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the lightning arena", {reach(696, 1008, 80, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the chase", {reach(1472, 1248, 64, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the rock food", {reach(824, 1548, 16, 16).firing(), {Do::settle}}, kXenolith, kAllAbilities, {holding(kRockFood)}},
+    {"Petrias' hall", {reach(352, 1424, 32, 48).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the lamps", {shoot(kRight), shoot(kRight), shoot(kRight), shoot(kLeft), shoot(kLeft)}, kXenolith, kAllAbilities, {}},
+    {"Petrias", {talk(352, 1424), {Do::level, kUpperCity}}, kUpperCity, kAllAbilities,
+     {story(F::fPetriasFriend, T::bitsSet, 1), story(F::fRockFood, T::bitsSet, 2), story(F::fXenolithStage, T::is, kBack)},
+     {story(F::fPetriasFriend, T::bitsSet, 1), story(F::fXenolithStage, T::is, kBack)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kHeavensGate{"heavens_gate", "huntdown", kGateLegs};
+const Chapter kXenolithPetrias{"xenolith", "heavens_gate", kXenolithLegs};
 
 }  // namespace chain

@@ -3,7 +3,7 @@
 namespace chain {
 
 namespace {
-const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears, &kZanduniaBeam, &kCroxcoDrill, &kCoreBeast, &kPrisonDays, &kEchelonTrains, &kResidentialShifts, &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate};
+const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears, &kZanduniaBeam, &kCroxcoDrill, &kCoreBeast, &kPrisonDays, &kEchelonTrains, &kResidentialShifts, &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias};
 }  // namespace
 
 std::span<const Chapter* const> chapters() { return kChapters; }

@@ -39,5 +39,6 @@ extern const Chapter kIndustrialBlue;
 extern const Chapter kIndustrialReader;
 extern const Chapter kHuntdown;
 extern const Chapter kHeavensGate;
+extern const Chapter kXenolithPetrias;
 
 }  // namespace chain
