@@ -19,7 +19,9 @@ namespace {
 using F = scripts::story::Field;
 using T = scripts::story::Test;
 
-constexpr int kStation = 15, kResidential = 12;
+constexpr int kStation = 15, kResidential = 12, kMall = 14, kUpperCity = 17;
+constexpr unsigned kTamsk = 52, kPlug = 57;  // friends
+constexpr unsigned kMallJob = 89;            // quests
 constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
 constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
 constexpr unsigned kPaid = 80;                                // quests
@@ -144,8 +146,35 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// Friends of the residential district, from the return from Xenolith (the
+// cherubs ask for friends): the ship's return from the upper city to the
+// station, the purple line; Kitpan on the roofs; Tamsk in his flat; the mall, its remix switch
+// in the music shop and Plug, who hears it; the third storey's checkpoint
+// saves.
+// clang-format off
+const Leg kFriendLegs[] = {
+    {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
+    {"back at the ship", {{Do::home}}, kStation, kAllAbilities, {}},
+    {"the purple line", {reach(kPurpleDoorC, 528, 16, 16).standing(), custom("the train", train)}, kResidential,
+     kAllAbilities, {}},
+    // Up the stairwell to the roofs (Kitpan's wish: the mall's beasties)
+    // and down the skylight into Tamsk's flat.
+    {"Kitpan's wish", {talk(1280, 128)}, kResidential, kAllAbilities, {questActive(kMallJob)}},
+    // The skylight's plank in the flat: off its edge to the floor.
+    {"Tamsk", {reach(1056, 402, 16, 16).standing(), press({{kRight, 20}}), talk(1112, 448)}, kResidential,
+     kAllAbilities, {friendMade(kTamsk)}},
+    {"the mall", {reach(560, 1456, 16, 32).standing(), {Do::door}}, kMall, kAllAbilities, {}},
+    {"the remix", {reach(528, 190, 20, 6).standing(), {Do::settle}}, kMall, kAllAbilities, {}},
+    {"Plug", {talk(1232, 608)}, kMall, kAllAbilities, {friendMade(kPlug)}},
+    {"the third storey's checkpoint", {reach(544, 1072, 16, 32).firing().avoidingRobots(), {Do::settle}}, kMall,
+     kAllAbilities, {},
+     {friendMade(kTamsk), friendMade(kPlug)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kResidentialShifts{"residential_shifts", "echelon_trains", kLegs};
+const Chapter kResidentialFriends{"residential_friends", "xenolith", kFriendLegs};
 
 }  // namespace chain

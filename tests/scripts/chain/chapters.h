@@ -40,5 +40,6 @@ extern const Chapter kIndustrialReader;
 extern const Chapter kHuntdown;
 extern const Chapter kHeavensGate;
 extern const Chapter kXenolithPetrias;
+extern const Chapter kResidentialFriends;
 
 }  // namespace chain
