@@ -40,10 +40,9 @@ ONE_KIND_PLACES = {
     "Zootel_aquarium": "the aquarium's fish",
 }
 
-# One-player levels still more than half one kind, waiting for their mix:
-# the lunar mines (the prison chapter's recorded walks cross them) and
-# Lumsey's mansion. The set only shrinks.
-STILL_ONE_KIND = {"LunarMine1", "LunarMine2", "LunarMine3", "LunarMine4", "Zandunia_lumseymansion"}
+# One-player levels still more than half one kind, waiting for their mix.
+# Every level has its mix now; the set only shrinks, so it stays empty.
+STILL_ONE_KIND = set()
 
 
 class Census(unittest.TestCase):

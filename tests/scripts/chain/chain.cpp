@@ -344,6 +344,7 @@ std::string makeDevSave(const Chapter& c) {
         }
         reset(false);
         preset->apply();
+        if (c.devStory) c.devStory(*record);
         record->debugSaveMark = 1;
         if (!save()) {
             ADD_FAILURE() << "the development start of " << c.name << " was not saved";
@@ -703,14 +704,7 @@ bool Player::reachGoal(const Move& m) {
                       << hops.front().plan.jump << ", jet blast at air frame " << hops.front().plan.jetAfterFall << ", "
                       << hops.front().keys.size() << " frames to land with the body's left at " << hops.front().to.x
                       << ", feet at " << hops.front().to.feet << "; " << hops.size() << " hops to go\n";
-        int shot = 0;
-        for (uint8_t k : hops.front().keys) {
-            Keys keys = 0;
-            if (k & levelreach::kKeyLeft) keys |= kLeft;
-            if (k & levelreach::kKeyRight) keys |= kRight;
-            if (k & levelreach::kKeyJump) keys |= kJump;
-            // A shot every 8 frames, the way he runs.
-            if (m.fire && (keys & (kLeft | kRight)) && ++shot % 8 == 1) keys |= kShoot;
+        for (Keys keys : hopKeys(hops.front(), m.fire)) {
             frame(keys | m.held);
             if (seen().has(Seen::bScript) || (!m.standIn && touches(seen(), goal))) break;
         }
@@ -718,6 +712,20 @@ bool Player::reachGoal(const Move& m) {
         if (touches(seen(), goal) && (!m.standIn || still(seen()))) return true;
     }
     return false;
+}
+
+std::vector<Keys> hopKeys(const levelreach::Hop& hop, bool fire) {
+    std::vector<Keys> out;
+    int shot = 0;
+    for (uint8_t k : hop.keys) {
+        Keys keys = 0;
+        if (k & levelreach::kKeyLeft) keys |= kLeft;
+        if (k & levelreach::kKeyRight) keys |= kRight;
+        if (k & levelreach::kKeyJump) keys |= kJump;
+        if (fire && (keys & (kLeft | kRight)) && ++shot % 8 == 1) keys |= kShoot;
+        out.push_back(keys);
+    }
+    return out;
 }
 
 void Player::golden(const char* name) {

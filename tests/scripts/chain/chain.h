@@ -45,6 +45,9 @@ class GameFolder;
 namespace harness {
 class Session;
 }
+namespace levelreach {
+struct Hop;
+}
 
 namespace chain {
 
@@ -77,6 +80,7 @@ struct Seen {
         bWorldMap = 256,
         bInteract = 512,
         bFacesLeft = 1024,
+        bRhythmGame = 2048,
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;
@@ -91,7 +95,12 @@ struct Seen {
     int bossBar = 0;  // the boss health bar's value while it shows
     // The things of a fight on screen (the probe's list).
     struct Thing {
-        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop, drill, mouth };
+        enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop,
+                               drill, mouth,
+                               note,    // a note of the rhythm game: x its left edge in 16ths of a pixel, y its lane,
+                                        // w its state, shows how far it moved in the last frame
+                               stone };  // a stone of a temple totem: x which (0 base), y its quarter turn, shows
+                                         // whether it glows solved
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
@@ -175,11 +184,11 @@ struct Move {
     bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
     bool robots = false;   // a reach whose hops go round the robots on screen (they push or carry him back)
-    Keys held = 0;         // a reach: keys held on every frame besides the hops' (the gun kept charging)
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
+    Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -226,6 +235,13 @@ struct Chapter {
     // starts from instead while the chapter before it leaves no save yet
     // and CHAIN_DEV_START is set (see devStart()).
     const char* devPreset = nullptr;
+    // For development only, with the preset: what the chain brings at this
+    // point that the preset does not hold (the presets are not whole
+    // snapshots of the story: no weapons, fewer places), written over it
+    // before the development start is saved. It names the differences
+    // between the preset and the chain; never used when the chapter before
+    // has left its save.
+    void (*devStory)(savedata::SaveRecord&) = nullptr;
 };
 
 // The chapters in story order (chapters.cpp and the chapter files).
@@ -330,6 +346,10 @@ private:
     bool traceHops_ = false;
     KeyLog log_;
 };
+
+// The keys of a hop the traversal found, frame by frame; with `fire` a shot
+// every 8 frames while he runs, the way he runs shooting.
+std::vector<Keys> hopKeys(const levelreach::Hop& hop, bool fire);
 
 // Whether a fact holds on a save record; `value` is what it reads there.
 bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value = nullptr);

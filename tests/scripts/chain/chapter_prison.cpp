@@ -8,7 +8,8 @@
 // warden taking the shards, back to the cell for Vorore's evening talk,
 // which takes the parts, and the bed. The fourth evening brings the fifth
 // part and Vorore's card; the fifth day's start saves: the save the break
-// starts from.
+// starts from. Two chapters: the arrest and the first three days, and the
+// fourth day from its morning's save.
 #include <array>
 #include <vector>
 
@@ -55,8 +56,10 @@ constexpr DayNames kDays[] = {
      "day 4: the bed"},
 };
 
-std::vector<Leg> legs() {
-    std::vector<Leg> out = {
+// The first morning: the ship to the lower city, the arrest and Vorore's
+// welcome, which opens the cell door.
+std::vector<Leg> arrest() {
+    return {
         {"to the ship", {{Do::carryOn}, {Do::board}}, kNoLevel, kAllAbilities, {}},
         {"the arrest", {{Do::fly, kLowerCityLocation}}, kCellB, kNeitherJetNorShield,
          {story(F::fLunarPenStage, T::is, 1), story(F::fPrisonDayFlags, T::is, kTaken | kDayBegun)},
@@ -64,8 +67,15 @@ std::vector<Leg> legs() {
         {"Vorore's welcome", {{Do::walk, kVororesCorner}, {Do::settle}}, kCellB, kNeitherJetNorShield,
          {story(F::fPrisonDayFlags, T::is, kTaken | kDoorOpen | kDayBegun | kTalked)}},
     };
+}
+
+// The legs of the days `first` to `last`: the parts of the days before
+// `first` were handed over already.
+void days(std::vector<Leg>& out, int first, int last) {
     std::vector<unsigned> handed;
-    for (int day = 1; day <= 4; ++day) {
+    for (int day = 1; day < first; ++day)
+        for (unsigned part : partsOf(day)) handed.push_back(part);
+    for (int day = first; day <= last; ++day) {
         const DayNames& n = kDays[day - 1];
         const int mine = kFirstMine + day - 1;
         const uint32_t quota = kQuotas[day - 1];
@@ -95,10 +105,25 @@ std::vector<Leg> legs() {
                         story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))},
                        {story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))}});
     }
+}
+
+std::vector<Leg> firstDays() {
+    std::vector<Leg> out = arrest();
+    days(out, 1, 3);
     return out;
 }
 
-const std::vector<Leg> kLegs = legs();
+// The fourth day from its morning's save: on again in cell B, where the
+// day's start has saved.
+std::vector<Leg> lastDay() {
+    std::vector<Leg> out = {{"the fourth morning", {{Do::carryOn}}, kCellB, kNeitherJetNorShield,
+                             {story(F::fPrisonDayFlags, T::bitsSet, kTaken | kDoorOpen)}}};
+    days(out, 4, 4);
+    return out;
+}
+
+const std::vector<Leg> kFirstDays = firstDays();
+const std::vector<Leg> kLastDay = lastDay();
 
 }  // namespace
 
@@ -107,6 +132,10 @@ const std::vector<Leg> kLegs = legs();
 // CHAIN_DEV_START=1, from the debug menu's "Zootel Empty" written by the game
 // itself. Once zootel_cloak leaves its save, it joins the chain from there
 // (CMakeLists.txt: chain_chapter(prison_days FROM zootel_cloak)).
-const Chapter kPrisonDays{"prison_days", kLastOfChapterThree, kLegs, "Zootel Empty"};
+const Chapter kPrisonDays{"prison_days", kLastOfChapterThree, kFirstDays, "Zootel Empty"};
+// The fourth day, Vorore's fifth part and card, and the fifth morning's
+// save (the break starts from it). TEMPORARY as prison_days, whose save it
+// starts from.
+const Chapter kPrisonLastDay{"prison_last_day", "prison_days", kLastDay};
 
 }  // namespace chain

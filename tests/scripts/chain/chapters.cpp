@@ -3,9 +3,16 @@
 namespace chain {
 
 namespace {
-const Chapter* const kChapters[] = {&kOutpost, &kCroxcoTrades, &kZanduniaRaid, &kRumblyJacket, &kCroxcoBulb, &kRumblyCore, &kRumblyBears, &kZanduniaBeam, &kCroxcoDrill, &kCoreBeast, &kPrisonDays, &kEchelonTrains, &kResidentialShifts, &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias, &kResidentialFriends};
-}  // namespace
+const Chapter *const kChapters[] = {
+    &kOutpost,      &kCroxcoTrades,    &kZanduniaRaid,   &kRumblyJacket,
+    &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
+    &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
+    &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
+    &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
+    &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
+    &kResidentialFriends};
+} // namespace
 
-std::span<const Chapter* const> chapters() { return kChapters; }
+std::span<const Chapter *const> chapters() { return kChapters; }
 
-}  // namespace chain
+} // namespace chain

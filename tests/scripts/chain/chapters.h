@@ -24,14 +24,30 @@ extern const Chapter kCroxcoDrill;
 inline constexpr const char* kLastOfChapterTwo = "core_beast";
 extern const Chapter kCoreBeast;
 
+// The arc's third chapter, from the core beast's save.
+extern const Chapter kWytchbergWitch;
+extern const Chapter kResonarionTower;
+extern const Chapter kTotummyBells;
+extern const Chapter kWytchbergShrink;
+extern const Chapter kTotummyTrials;
+extern const Chapter kWytchbergHerbs;
+
+// The gun's charge modes, and taps of the weapon switch until the gun's mode
+// is the one asked for (its icon shows it); nothing when the gun lacks it.
+constexpr uint8_t kPowerShot = 0, kWarpBolt = 1, kShrinkRay = 2;
+Move chooseMode(uint8_t mode);
+
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kPrisonDays;
+extern const Chapter kPrisonLastDay;
 
-// The chapter the lower city starts from: the last of chapter four (out of
-// the prison with Rudodir, at the train station).
+// The last chapter of the prison (the escape with Rudodir): the chapter the
+// lower city starts from.
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
+
+// The lower city, from the last of chapter four.
 extern const Chapter kEchelonTrains;
 extern const Chapter kResidentialShifts;
 extern const Chapter kIndustrialGreen;

@@ -133,7 +133,6 @@ struct Submarine {
 // the way the traversal finds (Player::fightBoss).
 struct Bears {
     static constexpr int kWaitX = 224;     // the pillar's middle
-    static constexpr int kPitTop = 930;    // a centre below this: in one of the pits
     static constexpr int kPillarY = 898;   // his centre standing on the pillar
     static constexpr int kPitY = 978, kWestPit = 150, kEastPit = 306;  // in the pits, below the bears' aim
     static constexpr int kLedgeY = 882, kEastLedge = 352;  // his centre on the east ledge, clear of the platform over its edge
@@ -219,15 +218,14 @@ struct Bears {
 // floor by floor and fires straight down from its mouth, and the screen's
 // sides move with it (a side that moves onto a player against a wall
 // crushes him). Each floor opens at one end onto the next; the bottom
-// floor's trigger ends the fight. The player runs for each floor's opening,
-// shooting ahead at the creatures on the way and jumping what stands in
-// it; he keeps out of the beam's column while the mouth charges or fires
-// where no rock stops it above him (the floors' slabs shelter), waits for
-// it rather than run through it, and keeps off the moving sides.
+// floor's trigger ends the fight. The player goes for each floor's opening
+// hop by hop as the traversal finds the way, shooting ahead at the
+// creatures on it; he keeps out of the beam's column while the mouth
+// charges or fires where no rock stops it above him, waits for a beam that
+// stands still rather than run through it, waits out the sweeps along the
+// drill's path under a slab's middle (the beam stops on the slab), and keeps
+// off the moving sides, jumping a low wall that stands in the way out.
 struct Drill {
-    static constexpr struct {
-        int x, y;
-    } kGoal = {152, 3600};
     // The floors' tops and where each opens onto the next (the entry ledge
     // at its east end; the bottom floor into the shaft of the trigger).
     struct Floor {
@@ -241,6 +239,7 @@ struct Drill {
     static constexpr int kBeamHalf = 8;     // the beam's half width
     static constexpr int kClear = 8;        // pixels kept between his body and the beam
     static constexpr int kSideMargin = 12;  // pixels kept from a moving side of the screen
+    static constexpr int kJumpHold = 24;    // frames Jump is held for a jump out of the way
 
     explicit Drill(const systems::levels::LevelData& level) : level_(level) {}
 
@@ -256,6 +255,42 @@ struct Drill {
         return true;
     }
 
+    // A wall a step away on his `dir` side, and whether a jump clears it.
+    bool wallBeside(const Seen& s, int feet, int dir) const {
+        return s.has(dir > 0 ? Seen::bWallRight : Seen::bWallLeft) || solidAt(s.x + dir * 10, feet - 8);
+    }
+    bool jumpable(const Seen& s, int feet, int dir) const { return !solidAt(s.x + dir * 10, feet - 50); }
+
+    // Under a slab from `x - reach` to `x + reach`: any beam that could meet his body stops on it.
+    bool covered(int x, int feet) const {
+        constexpr int reach = kBeamHalf + 7;
+        for (int dx = -reach; dx <= reach; dx += 5) {
+            bool roof = false;
+            for (int y = feet - 80; y <= feet - 30 && !roof; y += 4) roof = solidAt(x + dx, y);
+            if (!roof) return false;
+        }
+        return true;
+    }
+    // The nearest place under a slab along the floor he stands on (not past a wall or a gap,
+    // nor past the beam at `beam`), or -1.
+    int shelter(int x, int feet, int beam) const {
+        int best = -1;
+        for (int dir : {-1, 1})
+            for (int at = x; std::abs(at - x) <= 240; at += dir) {
+                if (solidAt(at + dir * 8, feet - 8) || !solidAt(at, feet + 4)) break;
+                if ((beam - x) * dir > 0 && std::abs(at - beam) <= kBeamHalf + 7 + kClear) break;
+                if (covered(at, feet)) {
+                    // Its middle: as deep under the slab as the slab goes.
+                    int end = at;
+                    while (std::abs(end - x) < 240 && covered(end + dir, feet)) end += dir;
+                    const int middle = (at + end) / 2;
+                    if (best < 0 || std::abs(middle - x) < std::abs(best - x)) best = middle;
+                    break;
+                }
+            }
+        return best;
+    }
+
     Keys step(const Seen& s, int level) {
         const Seen::Thing* drill = s.find(Seen::Thing::drill);
         const Seen::Thing* mouth = s.find(Seen::Thing::mouth);
@@ -267,31 +302,59 @@ struct Drill {
                 break;
             }
         const bool onFloor = s.has(Seen::bFloor);
-        // The beam: out of its column, and no step towards it while it lasts.
+        const bool firing = mouth && (mouth->shows == 1 || mouth->shows == 2) && beamReaches(mouth->x, mouth->y, feet);
+        const bool sweeping = firing && drill && drill->shows == 3;  // along its path
+        // The beam: out of its column; and no step towards it while it stands still (a
+        // sweep comes on faster than he runs: there no waiting for it).
         int flee = 0;
         bool hold = false;
-        if (mouth && (mouth->shows == 1 || mouth->shows == 2) && beamReaches(mouth->x, mouth->y, feet)) {
+        if (firing) {
             const int dx = s.x - mouth->x;
             const int reach = kBeamHalf + 7 + kClear;
             if (std::abs(dx) < reach) flee = dx >= 0 ? 1 : -1;
-            else if (std::abs(dx) < reach + 40) hold = true;
+            else if (std::abs(dx) < reach + 40 && !sweeping) hold = true;
         }
-        // The screen's sides follow the drill.
+        // The sweep along the drill's path stops on a slab: as the mouth charges for it he
+        // goes under the nearest slab's middle (not one past the beam) and waits there while
+        // it lasts; between sweeps he goes on.
+        int side = 0;
         if (drill) {
             const int left = std::clamp(drill->x - 160, 0, 192), right = std::clamp(drill->x + 160, 320, 512);
-            if (s.x - 7 < left + kSideMargin && left > 0) flee = 1;
-            if (s.x + 7 > right - kSideMargin && right < 512) flee = -1;
+            if (s.x - 7 < left + kSideMargin && left > 0) side = 1;
+            if (s.x + 7 > right - kSideMargin && right < 512) side = -1;
         }
+        if (onFloor && sweeping && !side) {
+            const int cover = shelter(s.x, feet, mouth->shows == 2 ? mouth->x : -1000);
+            if (cover >= 0) {
+                hop.clear();
+                if (std::abs(s.x - cover) <= 2) return 0;
+                if (std::abs(s.x - cover) < 8 && (++creep & 1)) return 0;
+                return s.x < cover ? kRight : kLeft;
+            }
+        }
+        // The screen's sides follow the drill.
+        if (side) flee = side;
         if (onFloor && (flee || hold)) hop.clear();
         if (!hop.empty()) {
             const Keys k = hop.front();
             hop.pop_front();
             return k;
         }
-        if (flee) return flee > 0 ? kRight : kLeft;
+        if (flee) {
+            // Away; over a low wall in the way, or back the other way from a high one.
+            if (onFloor && wallBeside(s, feet, flee) && !jumpable(s, feet, flee)) flee = -flee;
+            if (onFloor && jumping == 0 && wallBeside(s, feet, flee)) jumping = kJumpHold;
+            Keys k = flee > 0 ? kRight : kLeft;
+            if (jumping > 0) {
+                --jumping;
+                k |= kJump;
+            }
+            return k;
+        }
+        jumping = 0;
         if (!onFloor || hold || !floor) return 0;
         if (s.vx != 0) return 0;  // from rest, as the traversal flies its hops
-        if (wait > 0) {
+        if (wait > 0 && floor->top > kFloors[0].top) {  // once the chase is on
             --wait;
             return 0;
         }
@@ -316,15 +379,8 @@ struct Drill {
                       << hops.front().plan.jump << ", jet blast at air frame " << hops.front().plan.jetAfterFall
                       << ", to (" << hops.front().to.x << ", " << hops.front().to.feet << "); " << hops.size()
                       << " hops to go\n";
-        int shot = 0;
-        for (uint8_t key : hops.front().keys) {
-            Keys k = 0;
-            if (key & levelreach::kKeyLeft) k |= kLeft;
-            if (key & levelreach::kKeyRight) k |= kRight;
-            if (key & levelreach::kKeyJump) k |= kJump;
-            if ((k & (kLeft | kRight)) && ++shot % 8 == 1) k |= kShoot;
-            hop.push_back(k);
-        }
+        const std::vector<Keys> keys = hopKeys(hops.front(), true);
+        hop.assign(keys.begin(), keys.end());
         hop.push_back(0);
         const Keys k = hop.front();
         hop.pop_front();
@@ -333,6 +389,7 @@ struct Drill {
     std::deque<Keys> hop;  // the keys of the hop under way
     std::map<std::pair<int, int>, int> visits;  // where he stood to plan a hop, and how often
     int wait = 0;          // frames to wait before the next hop (a later start after each defeat)
+    int creep = 0, jumping = 0;
     bool traceMisses = false;
     const systems::levels::LevelData& level_;
 };

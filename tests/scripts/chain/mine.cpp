@@ -24,7 +24,7 @@ constexpr int kHalls = 24;
 constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
 // The mines' galleries: the first floor's top row, then one every 16 rows.
-constexpr int kFirstFloorRow = 12, kGalleryRows = 16;
+constexpr int kFirstFloorRow = 12, kGalleryRows = 16, kGalleries = 15;
 constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
 constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
 
@@ -40,6 +40,9 @@ int feetOf(const Seen& s) { return s.y - kBodyH / 2 + kBodyH; }
 // gallery reaches from just under one floor down to the top of its own.
 int galleryOf(int bottom) { return (bottom / 16 - kFirstFloorRow + kGalleryRows - 2) / kGalleryRows; }
 int floorRow(int gallery) { return kFirstFloorRow + gallery * kGalleryRows; }
+
+// The belts' cells (pushing right, left, right twice as hard, left twice as hard).
+bool isBelt(uint8_t k) { return k == 38 || k == 53 || k == 68 || k == 83; }
 
 bool still(const Seen& s) {
     return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) && !s.has(Seen::bChanging) &&
@@ -84,6 +87,7 @@ private:
     bool drillPlug(Ore& ore);
     bool stepOnto(const Ore& ore);
     bool waitForDrops(const levelreach::Hop& hop);
+    void waitForCreatures(const levelreach::Hop& hop);
     void stay();
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
@@ -120,18 +124,27 @@ void Shift::read() {
             ores_.push_back({block});
         }
     // A landing comes out a few pixels off the traversal's now and then:
-    // beside spikes, that is on them. The floor cells beside spikes count
-    // as spikes for the way (a cell's margin).
+    // beside spikes, that is on them. The floor cells beside spikes (and
+    // the belts, which carry him on) count as spikes for the way (a cell's
+    // margin).
     constexpr uint8_t kSpikes = 3, kSolid = 1;
     for (int64_t r = 1; r < level_.height; ++r)
         for (int64_t c = 0; c < level_.width; ++c) {
             if (cell(c, r) != kSpikes) continue;
             for (int64_t side : {c - 1, c + 1})
-                if (cell(side, r) == kSolid) {
+                if (cell(side, r) == kSolid || isBelt(cell(side, r))) {
                     const int x = static_cast<int>((side & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
                     spikeSides_.push_back({x, y, x + 16, y + 16});
                 }
         }
+    // So does a belt's end at a drop's mouth: a hop from a belt starts at
+    // the belt's speed and one onto it lands where it carries him.
+    for (int64_t r = 1; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c)
+            if (isBelt(cell(c, r)) && (cell(c - 1, r) == kEmptyCell || cell(c + 1, r) == kEmptyCell)) {
+                const int x = static_cast<int>((c & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
+                spikeSides_.push_back({x, y, x + 16, y + 16});
+            }
     for (int64_t i = 0; i < level_.spawnCount; ++i) {
         const lv::SpawnInfo& s = level_.spawns[i];
         const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
@@ -222,16 +235,26 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         const Rect r = level ? clipped(d) : d;
         if (r.left < r.right) dry.push_back(r);
     }
-    // The spikes' margin, but not under his feet.
-    std::vector<Rect> hurt;
+    // The spikes' margin, but not under his feet; and the shaft's bottom
+    // under the last gallery, which ends the shift short of the quota.
+    const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
+    std::vector<Rect> hurt{bottom};
     for (const Rect& r : spikeSides_)
         if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
         {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    if (w.goal < 0 && !drips_.empty())
+        w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+    // Spikes on both sides of him (a drilled pit between two spiked
+    // stretches): the margin beside them is taken, as the only way on.
+    if (w.goal >= 0 || hurt.size() == 1) return w;
+    w = levelreach::routeToAny(level_, check_, from, goals, false,
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = std::vector<Rect>{bottom}});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = std::vector<Rect>{bottom}});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -280,6 +303,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             return false;
         }
         if (!waitForDrops(hop)) return false;
+        waitForCreatures(hop);
         if (trace_)
             std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
                       << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames() << "\n";
@@ -401,7 +425,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
         }
         return false;
     };
-    bool moved = false, stopped = false;
+    bool moved = false, stopped = false, climbed = false;
     int steps = 0, startX = p_.seen().x, forced = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
@@ -447,6 +471,15 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int gained = (p_.seen().x - startX) * (toRight ? 1 : -1);
             if (p_.seen().has(toRight ? Seen::bWallRight : Seen::bWallLeft) || (++steps % 8 == 0 && gained <= 1)) {
                 stopped = std::abs(dropX - p_.seen().x) >= kBodyW;
+                // Held by a step (a rock, a ledge's wall): up onto it and on
+                // away, once, before he turns back under the drop.
+                if (!stopped && !climbed && !edgeAhead(p_.seen(), toRight)) {
+                    climbed = true;
+                    for (int k = 0; k < 14; ++k) p_.frame((toRight ? kRight : kLeft) | kJump);
+                    steps = 0;
+                    startX = p_.seen().x;
+                    continue;
+                }
                 if (!stopped) forced = toRight ? -1 : 1;
                 steps = 0;
             }
@@ -484,6 +517,28 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     return false;
 }
 
+// A creature flying about where the hop goes (a touch kills a prisoner):
+// he waits for it to fly on, a while, where he stands.
+void Shift::waitForCreatures(const levelreach::Hop& hop) {
+    const int toX = hop.to.x - hop.from.x > width_ / 2    ? hop.to.x - width_
+                    : hop.from.x - hop.to.x > width_ / 2 ? hop.to.x + width_
+                                                         : hop.to.x;
+    const Rect swept{std::min(hop.from.x, toX) - 12, std::min(hop.from.feet, hop.to.feet) - kBodyH - 56,
+                     std::max(hop.from.x, toX) + kBodyW + 12, std::max(hop.from.feet, hop.to.feet) + 8};
+    auto inTheWay = [&](const Seen& s) {
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::creature) continue;
+            for (int x : {t.x, t.x - width_, t.x + width_}) {
+                const Rect r{x - t.w / 2, t.y - t.h / 2, x + t.w - t.w / 2, t.y + t.h - t.h / 2};
+                if (overlaps(r, swept)) return true;
+            }
+        }
+        return false;
+    };
+    for (int n = 0; n < 120 && inTheWay(p_.seen()); ++n) stay();
+}
+
 // Standing on the ore, its middle under the drill.
 bool Shift::stepOnto(const Ore& ore) {
     const int mid = (ore.block.left + ore.block.right) / 2;
@@ -499,6 +554,11 @@ bool Shift::stepOnto(const Ore& ore) {
             return false;
         }
         const Keys dir = s.x < mid ? kRight : kLeft;
+        // Held short of the middle by a higher rock beside it: the drill
+        // bores the rock under his own middle, well on it.
+        if (s.has(dir == kRight ? Seen::bWallRight : Seen::bWallLeft) && s.x >= ore.block.left + 6 &&
+            s.x < ore.block.right - 6)
+            return true;
         p_.frame(dir);
         p_.frame(0);
     }
@@ -607,7 +667,10 @@ bool Shift::run() {
             if (o.den >= 0) {
                 if (things_[static_cast<size_t>(o.den)].taken) continue;
                 const int side = o.fromLeft ? o.block.left - 12 : o.block.right;
-                rects.push_back({side, o.block.top + 4, side + 12, o.block.bottom - 4});
+                // Standing with his feet no lower than the plug's foot (the
+                // drill at his middle bores it; from a hole under it, it
+                // passes under the plug).
+                rects.push_back({side, o.block.top + 2, side + 12, o.block.top + 6});
                 goals.push_back({kPlug, i});
             } else {
                 rects.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
@@ -635,6 +698,10 @@ bool Shift::run() {
             if (first.goal >= 0) {
                 rects = partRects;
                 goals = partGoals;
+            } else if (trace_) {
+                std::cout << "[ shift    ] no way yet to the part's den:";
+                for (const Rect& r : partRects) std::cout << " " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+                std::cout << "\n";
             }
         }
         levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));

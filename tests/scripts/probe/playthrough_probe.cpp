@@ -10,7 +10,8 @@
 //         scene change or transition is under way, 256 the world map is
 //         the scene (not a subscene over a level) and waits for the
 //         player's choice, 512 something to talk to or use is in reach
-//         (its prompt shows over it), 1024 the player faces left
+//         (its prompt shows over it), 1024 the player faces left, 2048
+//         the rhythm game is the scene
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
@@ -36,7 +37,15 @@
 //         chase, 2 descend, 3 path, 5 travel), 15 its mouth, whose beam
 //         falls from under its centre, showing its state (0 idle, 1
 //         charging, 2 firing, 3 stopping); robots, drops and the drill near
-//         the player come first)
+//         the player come first); while the rhythm game is the scene, its
+//         notes instead: 16 a note, its left edge in the x word (16ths of
+//         a pixel; the receptor's perfect window is 304..464), its lane
+//         (0..4) in the y word, its state in the width byte (1 travelling,
+//         2 popping) and how far it moved in the last frame (16ths of a
+//         pixel) in the shows word; while a temple totem stands, after
+//         the fight's things: 17 a stone of the totem (set A), its index
+//         (0 base, 1 middle, 2 head) in the x word, the quarter turn it
+//         shows in the y word and its solved glow in the shows word
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
@@ -58,6 +67,7 @@
 #include "drune/scenes.h"
 #include "drune/systems/transition.h"
 #include "scenes/navigator.h"
+#include "scenes/rhythm_game.h"
 #include "savedata.h"
 #include "systems/cellflags.h"
 #include "systems/cutscene.h"
@@ -68,6 +78,7 @@
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/bosshealthbar.h"
+#include "systems/totummy.h"
 #include "systems/world.h"
 #include "tests/support/scene_probe.h"
 
@@ -98,6 +109,7 @@ uint16_t bits() {
         b |= 256;
     if (p.interactor.get()) b |= 512;
     if (p.hflip) b |= 1024;
+    if (drune::scenes::currentScene == &scenes::rhythm_game::RhythmGame) b |= 2048;
     return b;
 }
 
@@ -179,7 +191,42 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         if (!what) continue;
         put(a, what, shows);
     }
+    // The totem's stones, as they show.
+    if (const auto* totem = systems::totummy::state.totummySys)
+        for (int c = 0; c < systems::totummy::kComponents && n < kMax; ++c, ++n) {
+            const auto& stone = totem->sets[0].components[c];
+            const uint32_t at = kFirst + n * kSize;
+            mem->reg16(at) = 17;
+            mem->reg16(at + 2) = static_cast<uint16_t>(c);
+            mem->reg16(at + 4) = static_cast<uint16_t>(stone.frame / 4);
+            mem->ioRegisters[at + 6] = 0;
+            mem->ioRegisters[at + 7] = 0;
+            mem->reg16(at + 8) = stone.solved;
+        }
     mem->reg16(kCountWord) = static_cast<uint16_t>(n);
+}
+
+// The rhythm game's notes, as they scroll toward the receptors.
+bool publishNotes(hw::SharedHardwareBlock* mem) {
+    namespace rg = scenes::rhythm_game;
+    constexpr uint32_t kCountWord = 0x31E, kFirst = 0x320, kSize = 10, kMax = 22;
+    if (drune::scenes::currentScene != &rg::RhythmGame || !rg::state.vars) return false;
+    const rg::RhythmGameVars& g = *rg::state.vars;
+    uint32_t n = 0;
+    for (int i = 0; i < g.noteCount && n < kMax; ++i) {
+        const auto& note = g.notes[i];
+        if (note.state == 0) continue;
+        const uint32_t at = kFirst + n * kSize;
+        mem->reg16(at) = 16;
+        mem->reg16(at + 2) = static_cast<uint16_t>(note.x >> 4);
+        mem->reg16(at + 4) = note.lane;
+        mem->ioRegisters[at + 6] = note.state;
+        mem->ioRegisters[at + 7] = 0;
+        mem->reg16(at + 8) = static_cast<uint16_t>((note.previousX - note.x) >> 4);
+        ++n;
+    }
+    mem->reg16(kCountWord) = static_cast<uint16_t>(n);
+    return true;
 }
 
 void publish(hw::SharedHardwareBlock* mem) {
@@ -205,7 +252,7 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x31A) = static_cast<uint16_t>(s.shards);
     mem->reg16(0x31C) = static_cast<uint16_t>(s.shards >> 16);
     mem->reg16(0x3FC) = s.friendCount;
-    publishFight(mem);
+    if (!publishNotes(mem)) publishFight(mem);
     namespace bar = systems::bosshealthbar;
     const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;
     mem->reg16(0x318) = hb && hb->targetY == bar::kShownY && hb->barCount > 0 ? hb->bars[0].value : 0;
