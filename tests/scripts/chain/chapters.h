@@ -57,5 +57,6 @@ extern const Chapter kHuntdown;
 extern const Chapter kHeavensGate;
 extern const Chapter kXenolithPetrias;
 extern const Chapter kResidentialFriends;
+extern const Chapter kGateRevisit;
 
 }  // namespace chain
