@@ -9,7 +9,9 @@ const Chapter *const kChapters[] = {
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
     &kTotummyTreasure,
-    &kPrisonDays,   &kPrisonLastDay};
+    &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
+    &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
+    &kResidentialFriends, &kGateRevisit};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }

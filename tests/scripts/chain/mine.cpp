@@ -618,6 +618,11 @@ bool Shift::drillPlug(Ore& ore) {
 }
 
 bool Shift::run() {
+    // For development: CHAIN_SHIFT_DELAY=n idles n frames at the shift's
+    // start, so that the drops and creatures come at other times: a sweep
+    // over n shows how much a change to the driver holds.
+    if (const char* delay = std::getenv("CHAIN_SHIFT_DELAY"))
+        for (int n = std::atoi(delay); n > 0; --n) p_.frame(0);
     int downTries = 0, waits = 0, lastGallery = -1;
     bool metQuota = false;
     uint32_t lastShards = 0;
