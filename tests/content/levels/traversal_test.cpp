@@ -6,6 +6,7 @@
 // which a second search with the jetpack must reach.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "systems/leveldata.h"
@@ -41,6 +42,58 @@ TEST_P(Traversal, ReachesEveryTarget) {
         EXPECT_TRUE(res.reached[static_cast<size_t>(i)])
             << check.file << ": the player cannot reach " << t.what << (t.jet ? " with the jetpack" : "") << " at (" << t.left << ", " << t.top << ")-("
             << t.right << ", " << t.bottom << ")";
+    }
+}
+
+// The prison mines' bomb parts lie in dens whose mouth the ore plugs: the
+// drill bores sideways at the prisoner's middle, so some standing place
+// beside the plug must have his feet no lower than its foot (from lower, the
+// drill passes under it) and no higher than a third of the way up it.
+TEST(MineDens, EveryPlugCanBeDrilledFromBesideIt) {
+    constexpr int kFirstMine = 20, kLastMine = 23, kBodyW = 14;
+    constexpr uint16_t kPickupKind = 33;
+    constexpr unsigned kFirstPart = 15, kLastPart = 19;
+    for (int id = kFirstMine; id <= kLastMine; ++id) {
+        const auto& level = *systems::levels::levelList[id];
+        const auto& check = levelchecks::levelChecks[id];
+        SCOPED_TRACE(check.file);
+        const int width = static_cast<int>(level.width) * 16;
+        auto cell = [&](int64_t c, int64_t r) {
+            return level.cells[((r & (level.height - 1)) * level.width) + (c & (level.width - 1))];
+        };
+        const auto stands = levelreach::check(level, check).stands;
+        for (int64_t i = 0; i < level.spawnCount; ++i) {
+            const auto& s = level.spawns[i];
+            const unsigned pickup = s.spawnParam >> 2 & 0xFF;
+            if (s.kind != kPickupKind || pickup < kFirstPart || pickup > kLastPart) continue;
+            const int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
+            // The plug: the ore (a marker, the top left of two by two) level
+            // with the part, nearest along the row (the mines wrap).
+            int best = -1, bestTop = 0, bestD = width;
+            for (int64_t r = py / 16 - 1; r <= py / 16; ++r)
+                for (int64_t c = 0; c < level.width; ++c) {
+                    const uint8_t k = cell(c, r);
+                    if (k < 126 || k > 129) continue;
+                    const int ox = static_cast<int>(c) * 16 + 16;
+                    const int d = ((px - ox) % width + width + width / 2) % width - width / 2;
+                    if (std::abs(d) < std::abs(bestD)) {
+                        best = static_cast<int>(c) * 16;
+                        bestTop = static_cast<int>(r) * 16;
+                        bestD = d;
+                    }
+                }
+            ASSERT_GE(best, 0) << "no ore plugs the den of the part at (" << px << ", " << py << ")";
+            const bool fromLeft = bestD > 0;
+            bool found = false;
+            for (const auto& st : stands) {
+                const int right = st.x + kBodyW;
+                const bool beside = fromLeft ? (right > best - 12 && right <= best + 1) || (right - width > best - 12 && right - width <= best + 1)
+                                             : (st.x >= best + 31 && st.x < best + 44) || (st.x + width >= best + 31 && st.x + width < best + 44);
+                if (beside && st.feet >= bestTop + 3 && st.feet <= bestTop + 32) found = true;
+            }
+            EXPECT_TRUE(found) << "no place to stand beside the plug at (" << best << ", " << bestTop << ") of the den of part "
+                               << pickup << " at (" << px << ", " << py << ") to drill it";
+        }
     }
 }
 
