@@ -2,7 +2,9 @@
 
 #include "actors/multiplayer/mplayer.h"
 #include "scene_glue.h"
+#include "systems/levelpoints.h"
 #include "systems/player.h"
+#include "systems/world.h"
 #include "systems/spawners.h"
 #include "toasts.h"
 #include "wendle/savedata.h"
@@ -22,7 +24,20 @@ void showSavingToast(uint16_t duration) { toasts::showSavingToast(duration); }
 
 void setInstantShowToast() { toasts::instantShowToast = true; }
 
-void setSavePoint(uint32_t point) { systems::player::setSavePoint(static_cast<int32_t>(point)); }
+void setSavePoint(uint32_t point) {
+    // A ship point in another level (the lower city's districts share the
+    // station's): the file goes on from there, but this arrival keeps the
+    // level's own start instead of standing at that point's place here.
+    auto& p = systems::player::state;
+    const uint8_t mode = p.spawnMode;
+    const int32_t level = p.spawnLevel;
+    systems::player::setSavePoint(static_cast<int32_t>(point));
+    if (point < static_cast<uint32_t>(systems::levels::kLevelPointCount) &&
+        systems::levels::levelPointLevels[point] != systems::world::state.currentLevelId) {
+        p.spawnMode = mode;
+        p.spawnLevel = level;
+    }
+}
 
 bool canDespawn(int64_t x, int64_t y, int64_t margin) {
     return ::canDespawn({static_cast<int32_t>(x), static_cast<int32_t>(y)}, margin);

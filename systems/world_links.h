@@ -17,7 +17,8 @@ void loadMCheckpointData();
 void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon);
 void showSavingToast(uint16_t duration);
 void setInstantShowToast();
-// The player's save point (spawn mode 3 at that point from now on).
+// The player's save point (spawn mode 3 at that point from now on; a point
+// in another level than the current one leaves this arrival's spawn alone).
 void setSavePoint(uint32_t point);
 // Whether a pixel position lies outside the spawner's far bounds of its last
 // pass widened by the margin.

@@ -202,6 +202,37 @@ TEST_F(WorldSys, ShipPointAndSaveOnArrival) {
     }
 }
 
+// A world-map arrival saves at the level's ship point. The lower city's
+// districts share the station's (LP 194, level 15): arriving in the
+// residential block (level 12) the player starts at the block's own start,
+// not at the station's ship bay's place inside the block's rock; a ship
+// point of the level itself (LP 158) places him there.
+TEST_F(WorldSys, ArrivalAtAShipPointOfAnotherLevelKeepsTheLevelsStart) {
+    namespace player = systems::player;
+    struct Case {
+        const char* what;
+        uint32_t point;
+        uint8_t spawnMode;
+        int32_t spawnLevel;
+    };
+    const Case cases[] = {
+        {"the station's ship point", 194, player::smLevelStart, kLevel},
+        {"a point of the level itself", 158, player::smSavePoint, kLevel},
+    };
+    for (const Case& c : cases) {
+        world::state.currentLevelId = kLevel;
+        player::state.spawnMode = player::smLevelStart;
+        player::state.spawnLevel = kLevel;
+        world::state.willSetShipSpawnPoint = true;
+        world::state.willSaveOnArrival = true;
+        world::trySetShipSpawnPoint(c.point);
+        EXPECT_EQ(savedata::sav.savePoint, c.point) << c.what;
+        EXPECT_EQ(savedata::sav.shipPoint, c.point) << c.what;
+        EXPECT_EQ(player::state.spawnMode, c.spawnMode) << c.what;
+        EXPECT_EQ(player::state.spawnLevel, c.spawnLevel) << c.what;
+    }
+}
+
 TEST_F(WorldSys, HoldFillCountsWhileHeldAndDrainsAfterRelease) {
     world::openWorldSys(kLevel, false);
     world::TalkArrow& a = *world::arrowFor(0);

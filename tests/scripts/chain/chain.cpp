@@ -112,6 +112,11 @@ Move Move::firmly() const {
     m.firm = true;
     return m;
 }
+Move Move::avoidingRobots() const {
+    Move m = *this;
+    m.robots = true;
+    return m;
+}
 Move Move::holding(Keys keys) const {
     Move m = *this;
     m.held = keys;
@@ -379,6 +384,10 @@ Player::Player(const std::string& save) {
     if (const char* every = std::getenv("CHAIN_TRACE")) traceEvery_ = std::max(1, std::atoi(every));
     if (const char* first = std::getenv("CHAIN_DUMP_FROM")) dumpFrom_ = std::atoi(first);
     if (dump_) fs::create_directories(dump_);
+}
+
+void* Player::symbol(const char* mangled) const {
+    return test::findModuleSymbol(reinterpret_cast<const void*>(velmo::loader::entryPoints().update), mangled);
 }
 
 Player::~Player() {
@@ -656,6 +665,7 @@ bool Player::reachGoal(const Move& m) {
     const int level = seen().level;
     std::map<std::pair<int, int>, int> visits;  // where he stood at rest, and how often
     bool firm = m.firm;
+    int robotWaits = 0;
     for (int hop = 0; hop < 80; ++hop) {
         // A goal that is a passage takes him elsewhere: the moves after it say where.
         const auto held = [&](const Seen&) { return m.held; };
@@ -671,7 +681,19 @@ bool Player::reachGoal(const Move& m) {
         // Firm landings first; the ledges' edges only where there is no other way.
         const auto& cells = *systems::levels::levelList[s.level];
         const auto& check = levelchecks::levelChecks[s.level];
-        levelreach::RouteOptions way{.shut = m.shut, .open = m.open, .standIn = m.standIn, .firmLandings = firm};
+        std::vector<levelchecks::Rect> shut = m.shut;
+        if (m.robots) {
+            // The robots in view as they stand now, a little wider, but never
+            // over his own body (a robot beside him is left to the hop).
+            for (levelchecks::Rect r : blockers()) {
+                r.left -= 6;
+                r.right += 6;
+                const int left = s.x - kBodyW / 2, top = s.y - kBodyH / 2;
+                if (r.left < left + kBodyW && left < r.right && r.top < top + kBodyH && top < r.bottom) continue;
+                shut.push_back(r);
+            }
+        }
+        levelreach::RouteOptions way{.shut = shut, .open = m.open, .standIn = m.standIn, .firmLandings = firm};
         auto hops = levelreach::route(cells, check, from, goal, jet, way);
         if (hops.empty() && firm) {
             way.firmLandings = false;
@@ -682,6 +704,13 @@ bool Player::reachGoal(const Move& m) {
         if (hops.size() > 1 && visits[{s.x, s.y}] > 1 && first.plan.jump == 0 && first.plan.jetAfterFall < 0 &&
             std::abs(first.to.x - first.from.x) <= 8 && first.to.feet == first.from.feet)
             hops.erase(hops.begin());
+        // A robot in the way (one that stands against a wall, say): it
+        // patrols, so he waits for it to come away and looks again.
+        if (hops.empty() && m.robots && !blockers().empty() && ++robotWaits <= 60) {
+            for (int n = 0; n < 20; ++n) frame(m.held);
+            --hop;
+            continue;
+        }
         if (hops.empty()) {
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();

@@ -183,6 +183,7 @@ struct Move {
     bool fire = false;  // a reach that shoots ahead as it goes (crates in the way, creatures)
     bool standIn = false;  // a reach that ends standing in the goal (to talk there), not only touching it
     bool firm = false;     // a reach whose hops land with the ground under the body's middle where they can
+    bool robots = false;   // a reach whose hops go round the robots on screen (they push or carry him back)
     std::vector<Fact> until{};  // a fight: what holds once it is won
     std::vector<Press> presses{};
     std::function<bool(class Player&)> run{};  // Do::custom's driver
@@ -194,6 +195,7 @@ struct Move {
     Move firing() const;
     Move standing() const;
     Move firmly() const;
+    Move avoidingRobots() const;
     Move holding(Keys keys) const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
@@ -315,6 +317,11 @@ public:
 
     // A leg played with its checks; false (with the failures reported) when a move did not get there.
     bool playLeg(const Chapter& chapter, const Leg& leg);
+
+    // A variable of the game module by its (mangled) name: a minigame's
+    // public state a driver reads as a player reads the screen; null when the
+    // module has none.
+    void* symbol(const char* mangled) const;
 
     int frames() const { return frames_; }
     KeyLog& log() { return log_; }

@@ -8,7 +8,9 @@ const Chapter *const kChapters[] = {
     &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
-    &kPrisonDays,   &kPrisonLastDay};
+    &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
+    &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
+    &kResidentialFriends, &kGateRevisit};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }

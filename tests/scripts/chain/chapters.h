@@ -47,4 +47,16 @@ extern const Chapter kPrisonLastDay;
 // lower city starts from.
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
 
+// The lower city, from the last of chapter four.
+extern const Chapter kEchelonTrains;
+extern const Chapter kResidentialShifts;
+extern const Chapter kIndustrialGreen;
+extern const Chapter kIndustrialBlue;
+extern const Chapter kIndustrialReader;
+extern const Chapter kHuntdown;
+extern const Chapter kHeavensGate;
+extern const Chapter kXenolithPetrias;
+extern const Chapter kResidentialFriends;
+extern const Chapter kGateRevisit;
+
 }  // namespace chain

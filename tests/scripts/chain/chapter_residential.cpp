@@ -1,0 +1,180 @@
+// The residential district, from the lower city's landing there: the
+// Landlord's deal down the east stairwell (half the hero's shards for his old
+// building, the Burgerdog opened) and the kitchen's shifts, each a burger
+// game played through: the first good one pays the investment back twice
+// with the Landlord's card, every perfect one after it 500 shards, towards
+// the ten thousand Sbooch asks for the hyperdrive.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "scenes/burger_game.h"
+#include "systems/overlay/scorecard.h"
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+using F = scripts::story::Field;
+using T = scripts::story::Test;
+
+constexpr int kStation = 15, kResidential = 12, kMall = 14, kUpperCity = 17;
+constexpr unsigned kTamsk = 52, kPlug = 57;  // friends
+constexpr unsigned kMallJob = 89;            // quests
+constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
+constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
+constexpr unsigned kPaid = 80;                                // quests
+constexpr unsigned kSbooch = 45, kLandlord = 48, kPellow = 49;  // friends
+constexpr unsigned kYellowCard = 12;                           // pickups
+constexpr uint32_t kPrice = 10000;                             // the hyperdrive's, in shards
+constexpr int kIndustrial = 11, kIndustrialLocation = 12;
+constexpr int kFactoryFloor = 760;  // x, east of the works' start
+constexpr int kShip = 336;  // the station's ship bay
+constexpr int kKitchenX = 1312, kKitchenY = 1456;
+
+namespace burger = scenes::burger_game;
+namespace scorecard = systems::overlay::scorecard;
+
+// The burger game as the player sees it: each paw goes under the item that
+// falls lowest over it (the left paw's keys Jump and Shoot, the right
+// paw's Left and Right; a fresh press moves a paw to a spot). Then the
+// scorecard back at the kitchen door, confirmed, and the Landlord's verdict.
+bool burgerShift(Player& p) {
+    auto* game = static_cast<burger::BurgerGameState*>(p.symbol("_ZN6scenes11burger_game5stateE"));
+    auto* card = static_cast<scorecard::State*>(p.symbol("_ZN7systems7overlay9scorecard5stateE"));
+    if (!game || !card) {
+        ADD_FAILURE() << "the game module shows no burger game";
+        return false;
+    }
+    if (!p.play(reach(kKitchenX, kKitchenY, 32, 32).standing())) return false;
+    // Up at the kitchen door; the Landlord's instructions, the fade.
+    if (!p.until(900, [](const Seen&) -> Keys { return kUp; }, [&](const Seen&) { return game->vars != nullptr; })) {
+        ADD_FAILURE() << "the kitchen door did not open the burger game; " << p.seen().text();
+        return false;
+    }
+    Keys last = 0;
+    constexpr Keys kSpot[2][2] = {{kJump, kShoot}, {kLeft, kRight}};
+    const bool played = p.until(
+        8000,
+        [&](const Seen&) -> Keys {
+            Keys want = 0;
+            const burger::BurgerGameVars* v = game->vars.get();
+            if (!v) return 0;
+            for (int h = 0; h < 2; ++h) {
+                const auto& hand = v->hands[h];
+                const minigames::burgergame::burger_food::BurgerFood* lowest = nullptr;
+                for (int i = 0; i < hand.itemCount; ++i) {
+                    const auto& item = hand.items[i];
+                    if (item.state == 1 && (!lowest || item.y > lowest->y)) lowest = &item;
+                }
+                if (!lowest) continue;
+                const int spot = std::abs(lowest->x - hand.rightSpotX) < std::abs(lowest->x - hand.leftSpotX) ? 1 : 0;
+                if (spot != hand.spot) want |= kSpot[h][spot];
+            }
+            want &= static_cast<Keys>(~last);  // a fresh press each time
+            last = want;
+            return want;
+        },
+        [&](const Seen&) { return game->vars == nullptr || game->vars->ended; }, false);
+    if (!played) {
+        ADD_FAILURE() << "the burger game did not end";
+        return false;
+    }
+    // Back at the kitchen door: the scorecard, closed with a confirm, then the Landlord.
+    bool down = false, shown = false;
+    if (!p.until(
+            1200,
+            [&](const Seen&) -> Keys {
+                shown = shown || card->popupState == scorecard::psShown;
+                down = card->popupState == scorecard::psShown && !down;
+                return down ? kJump : 0;
+            },
+            [&](const Seen& s) { return s.level == kResidential && shown && card->popupState == scorecard::psGone; },
+            false)) {
+        ADD_FAILURE() << "the scorecard did not close; " << p.seen().text();
+        return false;
+    }
+    return p.play({Do::settle});
+}
+
+// Up held at a train's door on a platform until the train has come, opened
+// its doors and taken him to the district the line serves.
+bool train(Player& p) {
+    const int from = p.seen().level;
+    return p.until(3600, [](const Seen&) -> Keys { return kUp; },
+                   [&](const Seen& s) { return s.level >= 0 && s.level != from && !s.has(Seen::bChanging); }) &&
+           p.play({Do::settle});
+}
+
+// Shifts until the shards pay the hyperdrive: a perfect game pays 500.
+bool shiftsUpToThePrice(Player& p) {
+    for (int shift = 1; shift <= 30; ++shift) {
+        if (p.seen().shards >= kPrice) return true;
+        if (!burgerShift(p)) {
+            ADD_FAILURE() << "shift " << shift << " did not get there";
+            return false;
+        }
+    }
+    return p.seen().shards >= kPrice;
+}
+
+// clang-format off
+const Leg kLegs[] = {
+    // The ship's landings in the lower city all come back to the station's ship bay.
+    {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {}},
+    {"the purple line", {reach(kPurpleDoorC, 528, 16, 16).standing(), custom("the train", train)}, kResidential,
+     kAllAbilities, {}},
+    {"the Landlord's deal", {talk(1264, 1456)}, kResidential, kAllAbilities,
+     {questDone(kRestaurantOpen), questActive(kDeal)}},
+    {"the first shift", {custom("a burger shift", burgerShift)}, kResidential, kAllAbilities,
+     {questDone(kDeal), friendMade(kLandlord)}},
+    // The food blogger's review of the open restaurant, by its best score.
+    {"Pellow's review", {talk(1408, 1440), talk(1408, 1440)}, kResidential, kAllAbilities, {friendMade(kPellow)}},
+    {"the shifts", {custom("burger shifts up to the hyperdrive's price", shiftsUpToThePrice)}, kResidential, kAllAbilities,
+     {}},
+    // Back up the stairwell to the station's door and the purple line back;
+    // Sbooch takes the payment and gives the yellow card.
+    {"the purple line back", {reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
+    {"Sbooch paid", {talk(1104, 272)}, kStation, kAllAbilities,
+     {questDone(kPaid), friendMade(kSbooch), holding(kYellowCard)}},
+    // The districts share the station's ship point: the landing saves there,
+    // and he stands at the works' own start, free to walk the factory floor.
+    {"to the industrial district",
+     {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kIndustrialLocation}, {Do::walk, kFactoryFloor}},
+     kIndustrial, kAllAbilities, {}, {questDone(kPaid), holding(kYellowCard)}},
+};
+// clang-format on
+
+// Friends of the residential district, from the return from Xenolith (the
+// cherubs ask for friends): the ship's return from the upper city to the
+// station, the purple line; Kitpan on the roofs; Tamsk in his flat; the mall, its remix switch
+// in the music shop and Plug, who hears it; the third storey's checkpoint
+// saves.
+// clang-format off
+const Leg kFriendLegs[] = {
+    {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
+    {"back at the ship", {{Do::home}}, kStation, kAllAbilities, {}},
+    {"the purple line", {reach(kPurpleDoorC, 528, 16, 16).standing(), custom("the train", train)}, kResidential,
+     kAllAbilities, {}},
+    // Up the stairwell to the roofs (Kitpan's wish: the mall's beasties)
+    // and down the skylight into Tamsk's flat.
+    {"Kitpan's wish", {talk(1280, 128)}, kResidential, kAllAbilities, {questActive(kMallJob)}},
+    // The skylight's plank in the flat: off its edge to the floor.
+    {"Tamsk", {reach(1056, 402, 16, 16).standing(), press({{kRight, 20}}), talk(1112, 448)}, kResidential,
+     kAllAbilities, {friendMade(kTamsk)}},
+    {"the mall", {reach(560, 1456, 16, 32).standing(), {Do::door}}, kMall, kAllAbilities, {}},
+    {"the remix", {reach(528, 190, 20, 6).standing(), {Do::settle}}, kMall, kAllAbilities, {}},
+    {"Plug", {talk(1232, 608)}, kMall, kAllAbilities, {friendMade(kPlug)}},
+    {"the third storey's checkpoint", {reach(544, 1072, 16, 32).firing().avoidingRobots(), {Do::settle}}, kMall,
+     kAllAbilities, {},
+     {friendMade(kTamsk), friendMade(kPlug)}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kResidentialShifts{"residential_shifts", "echelon_trains", kLegs};
+const Chapter kResidentialFriends{"residential_friends", "xenolith", kFriendLegs};
+
+}  // namespace chain

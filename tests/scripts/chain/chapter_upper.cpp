@@ -1,0 +1,84 @@
+// The upper city and Xenolith, from the upper city's first arrival (the
+// huntdown won): heaven's gate, whose first approach brings the cherubs down
+// and Planck's teleport, which drops the hero on Xenolith; the first visit
+// saves where the warp lands. Then Xenolith and Petrias.
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+using F = scripts::story::Field;
+using T = scripts::story::Test;
+
+constexpr int kUpperCity = 17, kXenolith = 49, kMall = 14, kStation = 15, kResidential = 12;
+constexpr int kShip = 336;  // the station's ship bay
+constexpr int kUpperCityLocation = 13, kResidentialLocation = 11;
+constexpr uint32_t kFirstVisitSeen = 1u << 8, kRevisitSeen = 1u << 9;  // echelonFlags
+constexpr uint32_t kArrived = 1, kBack = 5;     // xenolithStage: arrived, back in the upper city
+constexpr unsigned kRockFood = 113;             // pickups
+
+// The first approach is a long scene (the cherubs, the bears, Planck's
+// teleport): its lines confirmed until the hero stands on Xenolith.
+bool toXenolith(Player& p) {
+    return p.until(12000, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.level == kXenolith; }) &&
+           p.play({Do::settle});
+}
+
+// clang-format off
+const Leg kGateLegs[] = {
+    {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
+    // The warp lands him in the first visit's trigger, which saves.
+    {"heaven's gate", {reach(1040, 808, 32, 96), custom("the scene at the gate", toXenolith)}, kXenolith, kAllAbilities,
+     {story(F::fEchelonFlags, T::bitsSet, kFirstVisitSeen), story(F::fXenolithStage, T::is, kArrived)},
+     {story(F::fEchelonFlags, T::bitsSet, kFirstVisitSeen), story(F::fXenolithStage, T::is, kArrived)}},
+};
+// clang-format on
+
+// Xenolith, from the first visit's save: east along the canyon to the lip
+// over the great crater (the xeno glimpsed), back west through the cavern as
+// it goes dark, down into the lightning arena, the chase west and down to the
+// rock food, on to Petrias' hall (over the lower tunnel's obsidian), his lamps
+// shot alight on both sides, and Petrias, who takes the food, befriends him
+// and warps him back to the upper city, where the return saves.
+// clang-format off
+const Leg kXenolithLegs[] = {
+    {"the crater", {{Do::carryOn}}, kXenolith, kAllAbilities, {}},
+    {"the lip over the crater", {reach(1280, 576, 96, 64).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the lightning arena", {reach(696, 1008, 80, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the chase", {reach(1472, 1248, 64, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the rock food", {reach(824, 1548, 16, 16).firing(), {Do::settle}}, kXenolith, kAllAbilities, {holding(kRockFood)}},
+    {"Petrias' hall", {reach(352, 1424, 32, 48).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"the lamps", {shoot(kRight), shoot(kRight), shoot(kRight), shoot(kLeft), shoot(kLeft)}, kXenolith, kAllAbilities, {}},
+    {"Petrias", {talk(352, 1424), {Do::level, kUpperCity}}, kUpperCity, kAllAbilities,
+     {story(F::fPetriasFriend, T::bitsSet, 1), story(F::fRockFood, T::bitsSet, 2), story(F::fXenolithStage, T::is, kBack)},
+     {story(F::fPetriasFriend, T::bitsSet, 1), story(F::fXenolithStage, T::is, kBack)}},
+};
+// clang-format on
+
+// Heaven's gate again, from the residential friends' save: the mall's door,
+// up to the middle street and the purple line to the station, the ship to
+// the upper city; at the gate Rudodir parachutes in and the cherubs ask for
+// more friends than he has; the ship's return and a flight to the
+// residential district, whose landing saves.
+// clang-format off
+const Leg kRevisitLegs[] = {
+    {"the mall", {{Do::carryOn}}, kMall, kAllAbilities, {}},
+    {"to the station", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, reach(1024, 816, 16, 32).firing(),
+                        reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
+    {"to the upper city", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kUpperCityLocation}}, kUpperCity,
+     kAllAbilities, {}},
+    {"heaven's gate again", {reach(1040, 808, 32, 96), {Do::settle}}, kUpperCity, kAllAbilities,
+     {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen)}},
+    {"to the residential district", {{Do::home}, {Do::board}, {Do::fly, kResidentialLocation}}, kResidential,
+     kAllAbilities, {}, {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen)}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kHeavensGate{"heavens_gate", "huntdown", kGateLegs};
+const Chapter kXenolithPetrias{"xenolith", "heavens_gate", kXenolithLegs};
+const Chapter kGateRevisit{"gate_revisit", "residential_friends", kRevisitLegs};
+
+}  // namespace chain
