@@ -97,6 +97,79 @@ TEST(MineDens, EveryPlugCanBeDrilledFromBesideIt) {
     }
 }
 
+// A shift's quota can be met: the shards the prisoner can reach in each
+// mine, with its belts carrying him as they do, add up to at least the day's
+// quota. A loose shard is worth one; ore he can stand on or beside (to bore
+// it from above or from the side) two or four by its kind, a plain one
+// nothing. The shards in the bomb parts' dens are not counted.
+TEST(MineShifts, TheShardsInReachMeetTheDaysQuota) {
+    constexpr int kFirstMine = 20, kBodyW = 14;
+    constexpr int kQuotas[] = {100, 115, 125, 140};
+    constexpr uint8_t kFirstOre = 126, kLastOre = 129, kSolid = 1;
+    constexpr uint16_t kShardrockKind = 57;
+    for (int day = 0; day < 4; ++day) {
+        const int id = kFirstMine + day;
+        const auto& level = *systems::levels::levelList[id];
+        const auto& check = levelchecks::levelChecks[id];
+        SCOPED_TRACE(check.file);
+        const int width = static_cast<int>(level.width) * 16;
+        // The ore as the mine opens it: two by two cells of rock from each
+        // marker, plus the rocks placed as entities.
+        struct Ore {
+            int left, top, value;
+        };
+        std::vector<Ore> ores;
+        std::vector<uint8_t> cells(level.cells, level.cells + static_cast<size_t>(level.width * level.height));
+        auto at = [&](int64_t c, int64_t r) -> uint8_t& {
+            return cells[static_cast<size_t>(((r & (level.height - 1)) * level.width) + (c & (level.width - 1)))];
+        };
+        for (int64_t r = 0; r < level.height; ++r)
+            for (int64_t c = 0; c < level.width; ++c) {
+                const uint8_t k = level.cells[r * level.width + c];
+                if (k < kFirstOre || k > kLastOre) continue;
+                ores.push_back({static_cast<int>(c) * 16, static_cast<int>(r) * 16, k == kFirstOre + 1 ? 2 : k == kFirstOre + 2 ? 4 : 0});
+                at(c, r) = at(c + 1, r) = at(c, r + 1) = at(c + 1, r + 1) = kSolid;
+            }
+        for (int64_t i = 0; i < level.spawnCount; ++i) {
+            const auto& s = level.spawns[i];
+            const unsigned variant = s.spawnParam >> 2 & 31;
+            if (s.kind == kShardrockKind) ores.push_back({static_cast<int>(s.x) - 16, static_cast<int>(s.y) - 16, variant == 1 ? 2 : variant == 2 ? 4 : 0});
+        }
+        systems::levels::LevelData mine = level;
+        mine.cells = cells.data();
+        const auto res = levelreach::explore(mine, check, false, true);
+        int loose = 0, looseInReach = 0, fromOre = 0, oreInReach = 0;
+        std::string missed;
+        for (int32_t i = 0; i < check.targetCount; ++i) {
+            const auto& t = check.targets[i];
+            if (std::string(t.what).rfind("Shard", 0) != 0 || t.separate[0]) continue;
+            ++loose;
+            if (res.reached[static_cast<size_t>(i)]) ++looseInReach;
+            else missed += " shard (" + std::to_string(t.left) + ", " + std::to_string(t.top) + ")";
+        }
+        auto wrapped = [&](int d) { return ((d % width) + width + width / 2) % width - width / 2; };
+        for (const Ore& o : ores) {
+            bool reached = false;
+            for (const auto& st : res.stands) {
+                const int onIt = wrapped(st.x + kBodyW / 2 - (o.left + 16));
+                const int leftOf = wrapped(st.x + kBodyW - o.left), rightOf = wrapped(st.x - (o.left + 32));
+                if (st.feet == o.top && onIt >= -16 && onIt < 16) reached = true;
+                if (st.feet >= o.top + 3 && st.feet <= o.top + 32 && ((leftOf > -12 && leftOf <= 1) || (rightOf >= -1 && rightOf < 12)))
+                    reached = true;
+            }
+            if (reached) {
+                fromOre += o.value;
+                ++oreInReach;
+            } else if (o.value > 0) {
+                missed += " ore (" + std::to_string(o.left) + ", " + std::to_string(o.top) + ")";
+            }
+        }
+        EXPECT_GE(looseInReach + fromOre, kQuotas[day])
+            << "day " << day + 1 << ": " << looseInReach << " of " << loose << " loose shards and " << fromOre << " from " << oreInReach << " of "
+            << ores.size() << " ore in reach; out of reach:" << missed;
+    }
+}
+
 std::string levelName(const testing::TestParamInfo<int>& info) {
     return std::to_string(info.param) + "_" + levelchecks::levelChecks[info.param].scene;
 }
@@ -148,6 +221,32 @@ TEST(TraversalSearch, JumpHeightsAndSpikes) {
     const auto v = levelreach::check(f.level, f.check);
     EXPECT_EQ(v.reached, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(v.jetStands.empty());
+}
+
+// Belts, when flown, carry the jump off them: one pushing towards a pit of
+// spikes carries him over one a plain floor's jump does not clear, one
+// pushing away holds him short of one it does.
+TEST(TraversalSearch, BeltsCarryTheJumpOffThem) {
+    constexpr uint8_t kBeltRight = 38, kBeltLeft = 53, kSpikes = 3;
+    struct Case {
+        uint8_t belt;
+        int pit;  // cells
+        bool plain, belts;
+    };
+    for (const Case c : {Case{kBeltRight, 5, false, true}, Case{kBeltLeft, 4, true, false}}) {
+        Fixture f(false);
+        for (int col = 1; col < Fixture::kW - 1; ++col) f.cells[13 * Fixture::kW + col] = f.cells[11 * Fixture::kW + col] = 0;
+        for (int col = 1; col < 8; ++col) f.cells[14 * Fixture::kW + col] = c.belt;
+        for (int col = 8; col < 8 + c.pit; ++col) {
+            f.cells[14 * Fixture::kW + col] = 0;
+            f.cells[15 * Fixture::kW + col] = kSpikes;
+        }
+        const int far = (8 + c.pit) * 16;
+        f.targets[0] = {far + 20, 180, far + 40, 208, "beyond the pit", "", false};
+        f.check.targetCount = 1;
+        EXPECT_EQ(levelreach::explore(f.level, f.check, false).reached[0], c.plain) << "belt " << int{c.belt} << ", pit " << c.pit;
+        EXPECT_EQ(levelreach::explore(f.level, f.check, false, true).reached[0], c.belts) << "belt " << int{c.belt} << ", pit " << c.pit;
+    }
 }
 
 // The way to the nearest of several goals says which it reached: the one the

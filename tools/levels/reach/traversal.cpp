@@ -84,7 +84,10 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
 // keys are let go where the plan ends and the player slows to a stop first,
 // so that the next plan starts from rest.
 bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelW, int32_t levelH,
-         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false) {
+         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false, bool belts = false) {
+    // What the belts add to the speed across (as the player's knockback):
+    // one who stood on a belt starts at its full push.
+    int32_t beltVx = belts ? 256 * world::getConveyorVel(body, 0).push : 0;
     bool jumpHeld = false;
     int32_t vx = plan.startVx, vy = 0;
     bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false, stopping = false;
@@ -122,7 +125,13 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
         }
         if (keys) keys->push_back(static_cast<uint8_t>((dir < 0 ? kKeyLeft : dir > 0 ? kKeyRight : 0) | (jumpHeld ? kKeyJump : 0)));
         vy = std::min(vy + kGravity, kMaxFall);
-        const world::CellFlags hx = world::moveX(body, vx, world::cfSolid);
+        // A belt under the feet pushes (up to a pixel a frame); the push
+        // dies away on the floor and, slower, in the air.
+        if (belts && onFloor) {
+            const int32_t push = world::getConveyorVel(body, 0).push, bound = 256 * std::abs(push);
+            beltVx = std::clamp(beltVx + 64 * push, -bound, bound);
+        }
+        const world::CellFlags hx = world::moveX(body, vx + beltVx, world::cfSolid);
         if (hx & world::cfHurtsSide) return false;
         if (hx & world::cfSolid) vx = 0;
         const int32_t dy = vy;
@@ -140,6 +149,7 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
             airFrame = 0;
         }
         if (!onFloor) ++airFrame;
+        beltVx = approach(beltVx, 0, onFloor ? 24 : 8);
         if (world::collide(body) & (world::cfLiquid | kHurts)) return false;
         // the player wraps at the level's edges, as in the game
         if (body.x < 0) body.x += levelW << 8;
@@ -200,9 +210,11 @@ void applyHooks(const systems::levels::LevelData& level, const levelchecks::Leve
 
 }  // namespace
 
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed) {
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts) {
     world::loadCells(&level);
     applyHooks(level, check);
+    const uint8_t conveyorMode = world::state.conveyorMode;
+    if (belts) world::state.conveyorMode = 1;
     Result res;
     res.reached.assign(static_cast<size_t>(check.targetCount), false);
     Grid grid;
@@ -237,10 +249,11 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
         const bool jet = jetAllowed && !inNoJet(check, start);
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
-            if (!fly(start, p, grid, res.reached, w, h, end)) continue;
+            if (!fly(start, p, grid, res.reached, w, h, end, nullptr, false, belts)) continue;
             if (seen.insert(key(end)).second) todo.push_back(end);
         }
     }
+    world::state.conveyorMode = conveyorMode;
     return res;
 }
 

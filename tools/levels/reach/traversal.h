@@ -5,7 +5,7 @@
 // found. It answers which targets the player can touch.
 //
 // Not modelled: actors that carry or block the player (lifts, platforms,
-// closed trapdoors, gates), conveyors, ice, knockback; spawn hooks that
+// closed trapdoors, gates), conveyors (but on request), ice, knockback; spawn hooks that
 // write cells at open are applied (rocks, obsidian and fixed death rays are
 // solid, breakable blocks are taken as shot away).
 #pragma once
@@ -57,7 +57,10 @@ struct Result {
 
 // Loads the level's cells into the world's live map (with the spawn hooks'
 // cells) and searches it with the given jump (jet false: the plain jump).
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet);
+// With `belts` the conveyors carry the player as the game's do (pushing
+// him along on them, the push dying away once he is off), as in the
+// mines, whose belts run; without, they are plain floor.
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet, bool belts = false);
 
 // How route() may go: the cells under `shut` solid (what actors close, such
 // as shut trapdoors) and those under `open` empty (blocks the player has
