@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "systems/leveldata.h"
@@ -137,36 +138,110 @@ TEST(MineShifts, TheShardsInReachMeetTheDaysQuota) {
         }
         systems::levels::LevelData mine = level;
         mine.cells = cells.data();
-        const auto res = levelreach::explore(mine, check, false, true);
-        int loose = 0, looseInReach = 0, fromOre = 0, oreInReach = 0;
-        std::string missed;
+        const auto res = levelreach::explore(mine, check, false, true, true);
+        const auto stands = static_cast<int32_t>(res.stands.size());
+        // What is worth shards: the loose ones (targets, one each) and the ore
+        // (after them, by its kind), each with the stands that take it.
+        std::vector<int> worth(static_cast<size_t>(check.targetCount) + ores.size(), 0);
         for (int32_t i = 0; i < check.targetCount; ++i) {
             const auto& t = check.targets[i];
-            if (std::string(t.what).rfind("Shard", 0) != 0 || t.separate[0]) continue;
-            ++loose;
-            if (res.reached[static_cast<size_t>(i)]) ++looseInReach;
-            else missed += " shard (" + std::to_string(t.left) + ", " + std::to_string(t.top) + ")";
+            if (std::string(t.what).rfind("Shard", 0) == 0 && !t.separate[0]) worth[static_cast<size_t>(i)] = 1;
         }
         auto wrapped = [&](int d) { return ((d % width) + width + width / 2) % width - width / 2; };
-        for (const Ore& o : ores) {
-            bool reached = false;
-            for (const auto& st : res.stands) {
-                const int onIt = wrapped(st.x + kBodyW / 2 - (o.left + 16));
-                const int leftOf = wrapped(st.x + kBodyW - o.left), rightOf = wrapped(st.x - (o.left + 32));
-                if (st.feet == o.top && onIt >= -16 && onIt < 16) reached = true;
-                if (st.feet >= o.top + 3 && st.feet <= o.top + 32 && ((leftOf > -12 && leftOf <= 1) || (rightOf >= -1 && rightOf < 12)))
-                    reached = true;
-            }
-            if (reached) {
-                fromOre += o.value;
-                ++oreInReach;
-            } else if (o.value > 0) {
-                missed += " ore (" + std::to_string(o.left) + ", " + std::to_string(o.top) + ")";
+        std::vector<std::vector<int32_t>> oreAt(static_cast<size_t>(stands));
+        for (size_t o = 0; o < ores.size(); ++o) {
+            const Ore& ore = ores[o];
+            worth[static_cast<size_t>(check.targetCount) + o] = ore.value;
+            for (int32_t n = 0; n < stands; ++n) {
+                const auto& st = res.stands[static_cast<size_t>(n)];
+                const int onIt = wrapped(st.x + kBodyW / 2 - (ore.left + 16));
+                const int leftOf = wrapped(st.x + kBodyW - ore.left), rightOf = wrapped(st.x - (ore.left + 32));
+                const bool on = st.feet == ore.top && onIt >= -16 && onIt < 16;
+                const bool beside = st.feet >= ore.top + 3 && st.feet <= ore.top + 32 && ((leftOf > -12 && leftOf <= 1) || (rightOf >= -1 && rightOf < 12));
+                if (on || beside) oreAt[static_cast<size_t>(n)].push_back(check.targetCount + static_cast<int32_t>(o));
             }
         }
-        EXPECT_GE(looseInReach + fromOre, kQuotas[day])
-            << "day " << day + 1 << ": " << looseInReach << " of " << loose << " loose shards and " << fromOre << " from " << oreInReach << " of "
-            << ores.size() << " ore in reach; out of reach:" << missed;
+        // The drops go one way: the places he can go back and forth between
+        // (strongly joined) are taken whole, and a shift is one way down
+        // through them.
+        std::vector<std::vector<int32_t>> next(static_cast<size_t>(stands));
+        for (const auto& l : res.links)
+            if (l.from != l.to) next[static_cast<size_t>(l.from)].push_back(l.to);
+        std::vector<int32_t> part(static_cast<size_t>(stands), -1), low(static_cast<size_t>(stands)), order(static_cast<size_t>(stands), -1), stack;
+        std::vector<bool> onStack(static_cast<size_t>(stands), false);
+        int32_t counter = 0, parts = 0;
+        std::function<void(int32_t)> join = [&](int32_t v) {
+            const auto vi = static_cast<size_t>(v);
+            order[vi] = low[vi] = counter++;
+            stack.push_back(v);
+            onStack[vi] = true;
+            for (int32_t u : next[vi]) {
+                const auto ui = static_cast<size_t>(u);
+                if (order[ui] < 0) {
+                    join(u);
+                    low[vi] = std::min(low[vi], low[ui]);
+                } else if (onStack[ui]) {
+                    low[vi] = std::min(low[vi], order[ui]);
+                }
+            }
+            if (low[vi] != order[vi]) return;
+            for (int32_t u = -1; u != v;) {
+                u = stack.back();
+                stack.pop_back();
+                onStack[static_cast<size_t>(u)] = false;
+                part[static_cast<size_t>(u)] = parts;
+            }
+            ++parts;
+        };
+        join(0);  // the start; the parts come out last first
+        std::vector<std::vector<int32_t>> items(static_cast<size_t>(parts)), after(static_cast<size_t>(parts));
+        for (const auto& l : res.links) {
+            const int32_t a = part[static_cast<size_t>(l.from)], b = part[static_cast<size_t>(l.to)];
+            if (a == b) items[static_cast<size_t>(a)].insert(items[static_cast<size_t>(a)].end(), l.touched.begin(), l.touched.end());
+            else after[static_cast<size_t>(a)].push_back(b);
+        }
+        for (int32_t n = 0; n < stands; ++n) {
+            auto& it = items[static_cast<size_t>(part[static_cast<size_t>(n)])];
+            it.insert(it.end(), oreAt[static_cast<size_t>(n)].begin(), oreAt[static_cast<size_t>(n)].end());
+        }
+        auto value = [&](const std::vector<int32_t>& its) {
+            std::vector<bool> had(worth.size(), false);
+            int sum = 0;
+            for (int32_t i : its)
+                if (!had[static_cast<size_t>(i)]) {
+                    had[static_cast<size_t>(i)] = true;
+                    sum += worth[static_cast<size_t>(i)];
+                }
+            return sum;
+        };
+        // The richest way down (parts are numbered sinks first), then what
+        // that one way takes, each shard once.
+        std::vector<int> best(static_cast<size_t>(parts), 0);
+        std::vector<int32_t> then(static_cast<size_t>(parts), -1);
+        for (int32_t c = 0; c < parts; ++c) {
+            const auto ci = static_cast<size_t>(c);
+            for (int32_t d : after[ci])
+                if (then[ci] < 0 || best[static_cast<size_t>(d)] > best[static_cast<size_t>(then[ci])]) then[ci] = d;
+            best[ci] = value(items[ci]) + (then[ci] < 0 ? 0 : best[static_cast<size_t>(then[ci])]);
+        }
+        std::vector<int32_t> taken, everything;
+        for (int32_t c = part[0]; c >= 0; c = then[static_cast<size_t>(c)])
+            taken.insert(taken.end(), items[static_cast<size_t>(c)].begin(), items[static_cast<size_t>(c)].end());
+        for (const auto& it : items) everything.insert(everything.end(), it.begin(), it.end());
+        for (const auto& l : res.links) everything.insert(everything.end(), l.touched.begin(), l.touched.end());
+        const int oneShift = value(taken);
+        std::string left;
+        std::vector<bool> inTaken(worth.size(), false);
+        for (int32_t i : taken) inTaken[static_cast<size_t>(i)] = true;
+        for (size_t i = 0; i < worth.size(); ++i)
+            if (worth[i] > 0 && !inTaken[i]) {
+                const bool isOre = i >= static_cast<size_t>(check.targetCount);
+                const int x = isOre ? ores[i - static_cast<size_t>(check.targetCount)].left : check.targets[i].left;
+                const int y = isOre ? ores[i - static_cast<size_t>(check.targetCount)].top : check.targets[i].top;
+                left += (isOre ? " ore (" : " shard (") + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_GE(oneShift, kQuotas[day]) << "day " << day + 1 << ": one way down takes " << oneShift << " (all ways together "
+                                          << value(everything) << "); not on that way:" << left;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "systems/world.h"
 
@@ -210,7 +209,7 @@ void applyHooks(const systems::levels::LevelData& level, const levelchecks::Leve
 
 }  // namespace
 
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts) {
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts, bool links) {
     world::loadCells(&level);
     applyHooks(level, check);
     const uint8_t conveyorMode = world::state.conveyorMode;
@@ -222,16 +221,21 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
     grid.build(check, w, h);
     const auto jetPlans = plans(true), plainPlans = plans(false);
 
-    std::unordered_set<uint64_t> seen;
+    // Each stand's index in the order found, which is the order searched.
+    std::unordered_map<uint64_t, int32_t> seen;
     std::deque<Stand> todo;
     auto key = [](const Stand& s) { return (static_cast<uint64_t>(static_cast<uint32_t>(s.x >> 2)) << 32) | static_cast<uint32_t>(s.feet); };
+    auto found = [&](const Stand& st) {
+        const auto [it, fresh] = seen.emplace(key(st), static_cast<int32_t>(seen.size()));
+        if (fresh) todo.push_back(st);
+        return it->second;
+    };
     auto settle = [&](Body b) {  // a start drops onto the floor below it
         for (int i = 0; i < 120; ++i) {
             const world::CellFlags hy = world::moveY(b, 512, world::cfSolid | world::cfOneWay);
             grid.touch(b, res.reached);
             if (hy & (world::cfSolid | world::cfOneWay)) {
-                const Stand st{b.x >> 8, (b.y >> 8) + b.h};
-                if (seen.insert(key(st)).second) todo.push_back(st);
+                found(Stand{b.x >> 8, (b.y >> 8) + b.h});
                 return;
             }
         }
@@ -240,17 +244,33 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
         const auto& s = check.starts[i];
         settle(Body{(s.x - kBodyW / 2) << 8, (s.y - kBodyH / 2) << 8, kBodyW, kBodyH});
     }
+    std::vector<bool> touched(res.reached.size());
+    // With `links`, what each hop (or standing still) touches is kept with it.
+    auto link = [&](int32_t from, int32_t to) {
+        Link l{from, to, {}};
+        for (size_t i = 0; i < touched.size(); ++i)
+            if (touched[i]) {
+                res.reached[i] = true;
+                l.touched.push_back(static_cast<int32_t>(i));
+            }
+        res.links.push_back(std::move(l));
+    };
     while (!todo.empty()) {
         const Stand st = todo.front();
         todo.pop_front();
+        const auto from = static_cast<int32_t>(res.stands.size());
         res.stands.push_back(st);
         const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
-        grid.touch(start, res.reached);
+        std::fill(touched.begin(), touched.end(), false);
+        grid.touch(start, links ? touched : res.reached);
+        if (links) link(from, from);
         const bool jet = jetAllowed && !inNoJet(check, start);
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
-            if (!fly(start, p, grid, res.reached, w, h, end, nullptr, false, belts)) continue;
-            if (seen.insert(key(end)).second) todo.push_back(end);
+            if (links) std::fill(touched.begin(), touched.end(), false);
+            if (!fly(start, p, grid, links ? touched : res.reached, w, h, end, nullptr, false, belts)) continue;
+            const int32_t to = found(end);
+            if (links) link(from, to);
         }
     }
     world::state.conveyorMode = conveyorMode;

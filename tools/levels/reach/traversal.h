@@ -50,9 +50,17 @@ struct Hop {
     std::vector<uint8_t> keys;
 };
 
+// A hop found by the search (or, from == to, standing still), by the
+// indices of its stands, with the targets it touches on its way.
+struct Link {
+    int32_t from, to;
+    std::vector<int32_t> touched;
+};
+
 struct Result {
     std::vector<bool> reached;  // per target of the level's check
     std::vector<Stand> stands;  // every standing place found
+    std::vector<Link> links;    // when asked for: every hop found between them
 };
 
 // Loads the level's cells into the world's live map (with the spawn hooks'
@@ -60,7 +68,10 @@ struct Result {
 // With `belts` the conveyors carry the player as the game's do (pushing
 // him along on them, the push dying away once he is off), as in the
 // mines, whose belts run; without, they are plain floor.
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet, bool belts = false);
+// With `links` the hops are kept too (which places lead where, and what
+// is touched on the way).
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet, bool belts = false,
+               bool links = false);
 
 // How route() may go: the cells under `shut` solid (what actors close, such
 // as shut trapdoors) and those under `open` empty (blocks the player has
