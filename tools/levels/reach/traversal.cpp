@@ -207,13 +207,23 @@ void applyHooks(const systems::levels::LevelData& level, const levelchecks::Leve
     }
 }
 
+// The belts run (the world's conveyor mode of the mines) for one search.
+struct BeltsRun {
+    uint8_t was = world::state.conveyorMode;
+    explicit BeltsRun(bool on) {
+        if (on) world::state.conveyorMode = 1;
+    }
+    BeltsRun(const BeltsRun&) = delete;
+    BeltsRun& operator=(const BeltsRun&) = delete;
+    ~BeltsRun() { world::state.conveyorMode = was; }
+};
+
 }  // namespace
 
 Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts, bool links) {
     world::loadCells(&level);
     applyHooks(level, check);
-    const uint8_t conveyorMode = world::state.conveyorMode;
-    if (belts) world::state.conveyorMode = 1;
+    const BeltsRun run(belts);
     Result res;
     res.reached.assign(static_cast<size_t>(check.targetCount), false);
     Grid grid;
@@ -273,7 +283,6 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
             if (links) link(from, to);
         }
     }
-    world::state.conveyorMode = conveyorMode;
     return res;
 }
 
