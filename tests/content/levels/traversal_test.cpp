@@ -98,11 +98,13 @@ TEST(MineDens, EveryPlugCanBeDrilledFromBesideIt) {
     }
 }
 
-// A shift's quota can be met: the shards the prisoner can reach in each
-// mine, with its belts carrying him as they do, add up to at least the day's
-// quota. A loose shard is worth one; ore he can stand on or beside (to bore
+// A shift's quota can be met: the shards the prisoner takes on one way down
+// through each mine (its drops go one way), with its belts carrying him as
+// they do, add up to at least the day's quota (the mines' quotas, day by
+// day). A loose shard is worth one; ore he can stand on or beside (to bore
 // it from above or from the side) two or four by its kind, a plain one
-// nothing. The shards in the bomb parts' dens are not counted.
+// nothing. The shards in the bomb parts' dens are not counted, nor those
+// touched only on the hop from one part of the way to the next.
 TEST(MineShifts, TheShardsInReachMeetTheDaysQuota) {
     constexpr int kFirstMine = 20, kBodyW = 14;
     constexpr int kQuotas[] = {100, 115, 125, 140};
