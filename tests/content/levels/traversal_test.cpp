@@ -6,6 +6,8 @@
 // which a second search with the jetpack must reach.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "systems/leveldata.h"
@@ -41,6 +43,207 @@ TEST_P(Traversal, ReachesEveryTarget) {
         EXPECT_TRUE(res.reached[static_cast<size_t>(i)])
             << check.file << ": the player cannot reach " << t.what << (t.jet ? " with the jetpack" : "") << " at (" << t.left << ", " << t.top << ")-("
             << t.right << ", " << t.bottom << ")";
+    }
+}
+
+// The prison mines' bomb parts lie in dens whose mouth the ore plugs: the
+// drill bores sideways at the prisoner's middle, so some standing place
+// beside the plug must have his feet no lower than its foot (from lower, the
+// drill passes under it) and no higher than a third of the way up it.
+TEST(MineDens, EveryPlugCanBeDrilledFromBesideIt) {
+    constexpr int kFirstMine = 20, kLastMine = 23, kBodyW = 14;
+    constexpr uint16_t kPickupKind = 33;
+    constexpr unsigned kFirstPart = 15, kLastPart = 19;
+    for (int id = kFirstMine; id <= kLastMine; ++id) {
+        const auto& level = *systems::levels::levelList[id];
+        const auto& check = levelchecks::levelChecks[id];
+        SCOPED_TRACE(check.file);
+        const int width = static_cast<int>(level.width) * 16;
+        auto cell = [&](int64_t c, int64_t r) {
+            return level.cells[((r & (level.height - 1)) * level.width) + (c & (level.width - 1))];
+        };
+        const auto stands = levelreach::check(level, check).stands;
+        for (int64_t i = 0; i < level.spawnCount; ++i) {
+            const auto& s = level.spawns[i];
+            const unsigned pickup = s.spawnParam >> 2 & 0xFF;
+            if (s.kind != kPickupKind || pickup < kFirstPart || pickup > kLastPart) continue;
+            const int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
+            // The plug: the ore (a marker, the top left of two by two) level
+            // with the part, nearest along the row (the mines wrap).
+            int best = -1, bestTop = 0, bestD = width;
+            for (int64_t r = py / 16 - 1; r <= py / 16; ++r)
+                for (int64_t c = 0; c < level.width; ++c) {
+                    const uint8_t k = cell(c, r);
+                    if (k < 126 || k > 129) continue;
+                    const int ox = static_cast<int>(c) * 16 + 16;
+                    const int d = ((px - ox) % width + width + width / 2) % width - width / 2;
+                    if (std::abs(d) < std::abs(bestD)) {
+                        best = static_cast<int>(c) * 16;
+                        bestTop = static_cast<int>(r) * 16;
+                        bestD = d;
+                    }
+                }
+            ASSERT_GE(best, 0) << "no ore plugs the den of the part at (" << px << ", " << py << ")";
+            const bool fromLeft = bestD > 0;
+            bool found = false;
+            for (const auto& st : stands) {
+                const int right = st.x + kBodyW;
+                const bool beside = fromLeft ? (right > best - 12 && right <= best + 1) || (right - width > best - 12 && right - width <= best + 1)
+                                             : (st.x >= best + 31 && st.x < best + 44) || (st.x + width >= best + 31 && st.x + width < best + 44);
+                if (beside && st.feet >= bestTop + 3 && st.feet <= bestTop + 32) found = true;
+            }
+            EXPECT_TRUE(found) << "no place to stand beside the plug at (" << best << ", " << bestTop << ") of the den of part "
+                               << pickup << " at (" << px << ", " << py << ") to drill it";
+        }
+    }
+}
+
+// A shift's quota can be met: the shards the prisoner takes on one way down
+// through each mine (its drops go one way), with its belts carrying him as
+// they do, add up to at least the day's quota (the mines' quotas, day by
+// day). A loose shard is worth one; ore he can stand on or beside (to bore
+// it from above or from the side) two or four by its kind, a plain one
+// nothing. The shards in the bomb parts' dens are not counted, nor those
+// touched only on the hop from one part of the way to the next.
+TEST(MineShifts, TheShardsInReachMeetTheDaysQuota) {
+    constexpr int kFirstMine = 20, kBodyW = 14;
+    constexpr int kQuotas[] = {100, 115, 125, 140};
+    constexpr uint8_t kFirstOre = 126, kLastOre = 129, kSolid = 1;
+    constexpr uint16_t kShardrockKind = 57;
+    for (int day = 0; day < 4; ++day) {
+        const int id = kFirstMine + day;
+        const auto& level = *systems::levels::levelList[id];
+        const auto& check = levelchecks::levelChecks[id];
+        SCOPED_TRACE(check.file);
+        const int width = static_cast<int>(level.width) * 16;
+        // The ore as the mine opens it: two by two cells of rock from each
+        // marker, plus the rocks placed as entities.
+        struct Ore {
+            int left, top, value;
+        };
+        std::vector<Ore> ores;
+        std::vector<uint8_t> cells(level.cells, level.cells + static_cast<size_t>(level.width * level.height));
+        auto at = [&](int64_t c, int64_t r) -> uint8_t& {
+            return cells[static_cast<size_t>(((r & (level.height - 1)) * level.width) + (c & (level.width - 1)))];
+        };
+        for (int64_t r = 0; r < level.height; ++r)
+            for (int64_t c = 0; c < level.width; ++c) {
+                const uint8_t k = level.cells[r * level.width + c];
+                if (k < kFirstOre || k > kLastOre) continue;
+                ores.push_back({static_cast<int>(c) * 16, static_cast<int>(r) * 16, k == kFirstOre + 1 ? 2 : k == kFirstOre + 2 ? 4 : 0});
+                at(c, r) = at(c + 1, r) = at(c, r + 1) = at(c + 1, r + 1) = kSolid;
+            }
+        for (int64_t i = 0; i < level.spawnCount; ++i) {
+            const auto& s = level.spawns[i];
+            const unsigned variant = s.spawnParam >> 2 & 31;
+            if (s.kind == kShardrockKind) ores.push_back({static_cast<int>(s.x) - 16, static_cast<int>(s.y) - 16, variant == 1 ? 2 : variant == 2 ? 4 : 0});
+        }
+        systems::levels::LevelData mine = level;
+        mine.cells = cells.data();
+        const auto res = levelreach::explore(mine, check, false, true, true);
+        const auto stands = static_cast<int32_t>(res.stands.size());
+        // What is worth shards: the loose ones (targets, one each) and the ore
+        // (after them, by its kind), each with the stands that take it.
+        std::vector<int> worth(static_cast<size_t>(check.targetCount) + ores.size(), 0);
+        for (int32_t i = 0; i < check.targetCount; ++i) {
+            const auto& t = check.targets[i];
+            if (std::string(t.what).rfind("Shard", 0) == 0 && !t.separate[0]) worth[static_cast<size_t>(i)] = 1;
+        }
+        auto wrapped = [&](int d) { return ((d % width) + width + width / 2) % width - width / 2; };
+        std::vector<std::vector<int32_t>> oreAt(static_cast<size_t>(stands));
+        for (size_t o = 0; o < ores.size(); ++o) {
+            const Ore& ore = ores[o];
+            worth[static_cast<size_t>(check.targetCount) + o] = ore.value;
+            for (int32_t n = 0; n < stands; ++n) {
+                const auto& st = res.stands[static_cast<size_t>(n)];
+                const int onIt = wrapped(st.x + kBodyW / 2 - (ore.left + 16));
+                const int leftOf = wrapped(st.x + kBodyW - ore.left), rightOf = wrapped(st.x - (ore.left + 32));
+                const bool on = st.feet == ore.top && onIt >= -16 && onIt < 16;
+                const bool beside = st.feet >= ore.top + 3 && st.feet <= ore.top + 32 && ((leftOf > -12 && leftOf <= 1) || (rightOf >= -1 && rightOf < 12));
+                if (on || beside) oreAt[static_cast<size_t>(n)].push_back(check.targetCount + static_cast<int32_t>(o));
+            }
+        }
+        // The drops go one way: the places he can go back and forth between
+        // (strongly joined) are taken whole, and a shift is one way down
+        // through them.
+        std::vector<std::vector<int32_t>> next(static_cast<size_t>(stands));
+        for (const auto& l : res.links)
+            if (l.from != l.to) next[static_cast<size_t>(l.from)].push_back(l.to);
+        std::vector<int32_t> part(static_cast<size_t>(stands), -1), low(static_cast<size_t>(stands)), order(static_cast<size_t>(stands), -1), stack;
+        std::vector<bool> onStack(static_cast<size_t>(stands), false);
+        int32_t counter = 0, parts = 0;
+        std::function<void(int32_t)> join = [&](int32_t v) {
+            const auto vi = static_cast<size_t>(v);
+            order[vi] = low[vi] = counter++;
+            stack.push_back(v);
+            onStack[vi] = true;
+            for (int32_t u : next[vi]) {
+                const auto ui = static_cast<size_t>(u);
+                if (order[ui] < 0) {
+                    join(u);
+                    low[vi] = std::min(low[vi], low[ui]);
+                } else if (onStack[ui]) {
+                    low[vi] = std::min(low[vi], order[ui]);
+                }
+            }
+            if (low[vi] != order[vi]) return;
+            for (int32_t u = -1; u != v;) {
+                u = stack.back();
+                stack.pop_back();
+                onStack[static_cast<size_t>(u)] = false;
+                part[static_cast<size_t>(u)] = parts;
+            }
+            ++parts;
+        };
+        join(0);  // the start; the parts come out last first
+        std::vector<std::vector<int32_t>> items(static_cast<size_t>(parts)), after(static_cast<size_t>(parts));
+        for (const auto& l : res.links) {
+            const int32_t a = part[static_cast<size_t>(l.from)], b = part[static_cast<size_t>(l.to)];
+            if (a == b) items[static_cast<size_t>(a)].insert(items[static_cast<size_t>(a)].end(), l.touched.begin(), l.touched.end());
+            else after[static_cast<size_t>(a)].push_back(b);
+        }
+        for (int32_t n = 0; n < stands; ++n) {
+            auto& it = items[static_cast<size_t>(part[static_cast<size_t>(n)])];
+            it.insert(it.end(), oreAt[static_cast<size_t>(n)].begin(), oreAt[static_cast<size_t>(n)].end());
+        }
+        auto value = [&](const std::vector<int32_t>& its) {
+            std::vector<bool> had(worth.size(), false);
+            int sum = 0;
+            for (int32_t i : its)
+                if (!had[static_cast<size_t>(i)]) {
+                    had[static_cast<size_t>(i)] = true;
+                    sum += worth[static_cast<size_t>(i)];
+                }
+            return sum;
+        };
+        // The richest way down (parts are numbered sinks first), then what
+        // that one way takes, each shard once.
+        std::vector<int> best(static_cast<size_t>(parts), 0);
+        std::vector<int32_t> then(static_cast<size_t>(parts), -1);
+        for (int32_t c = 0; c < parts; ++c) {
+            const auto ci = static_cast<size_t>(c);
+            for (int32_t d : after[ci])
+                if (then[ci] < 0 || best[static_cast<size_t>(d)] > best[static_cast<size_t>(then[ci])]) then[ci] = d;
+            best[ci] = value(items[ci]) + (then[ci] < 0 ? 0 : best[static_cast<size_t>(then[ci])]);
+        }
+        std::vector<int32_t> taken, everything;
+        for (int32_t c = part[0]; c >= 0; c = then[static_cast<size_t>(c)])
+            taken.insert(taken.end(), items[static_cast<size_t>(c)].begin(), items[static_cast<size_t>(c)].end());
+        for (const auto& it : items) everything.insert(everything.end(), it.begin(), it.end());
+        for (const auto& l : res.links) everything.insert(everything.end(), l.touched.begin(), l.touched.end());
+        const int oneShift = value(taken);
+        std::string left;
+        std::vector<bool> inTaken(worth.size(), false);
+        for (int32_t i : taken) inTaken[static_cast<size_t>(i)] = true;
+        for (size_t i = 0; i < worth.size(); ++i)
+            if (worth[i] > 0 && !inTaken[i]) {
+                const bool isOre = i >= static_cast<size_t>(check.targetCount);
+                const int x = isOre ? ores[i - static_cast<size_t>(check.targetCount)].left : check.targets[i].left;
+                const int y = isOre ? ores[i - static_cast<size_t>(check.targetCount)].top : check.targets[i].top;
+                left += (isOre ? " ore (" : " shard (") + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_GE(oneShift, kQuotas[day]) << "day " << day + 1 << ": one way down takes " << oneShift << " (all ways together "
+                                          << value(everything) << "); not on that way:" << left;
     }
 }
 
@@ -95,6 +298,32 @@ TEST(TraversalSearch, JumpHeightsAndSpikes) {
     const auto v = levelreach::check(f.level, f.check);
     EXPECT_EQ(v.reached, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(v.jetStands.empty());
+}
+
+// Belts, when flown, carry the jump off them: one pushing towards a pit of
+// spikes carries him over one a plain floor's jump does not clear, one
+// pushing away holds him short of one it does.
+TEST(TraversalSearch, BeltsCarryTheJumpOffThem) {
+    constexpr uint8_t kBeltRight = 38, kBeltLeft = 53, kSpikes = 3;
+    struct Case {
+        uint8_t belt;
+        int pit;  // cells
+        bool plain, belts;
+    };
+    for (const Case c : {Case{kBeltRight, 5, false, true}, Case{kBeltLeft, 4, true, false}}) {
+        Fixture f(false);
+        for (int col = 1; col < Fixture::kW - 1; ++col) f.cells[13 * Fixture::kW + col] = f.cells[11 * Fixture::kW + col] = 0;
+        for (int col = 1; col < 8; ++col) f.cells[14 * Fixture::kW + col] = c.belt;
+        for (int col = 8; col < 8 + c.pit; ++col) {
+            f.cells[14 * Fixture::kW + col] = 0;
+            f.cells[15 * Fixture::kW + col] = kSpikes;
+        }
+        const int far = (8 + c.pit) * 16;
+        f.targets[0] = {far + 20, 180, far + 40, 208, "beyond the pit", "", false};
+        f.check.targetCount = 1;
+        EXPECT_EQ(levelreach::explore(f.level, f.check, false).reached[0], c.plain) << "belt " << int{c.belt} << ", pit " << c.pit;
+        EXPECT_EQ(levelreach::explore(f.level, f.check, false, true).reached[0], c.belts) << "belt " << int{c.belt} << ", pit " << c.pit;
+    }
 }
 
 // The way to the nearest of several goals says which it reached: the one the

@@ -109,6 +109,12 @@ private:
     int stayX_ = -1;  // where the last frame of waiting began
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
+    // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
+    // quota (at the shaft's bottom, or dead) counts, so that the chapters
+    // after it can be played while the driver does not meet every quota.
+    // Never set in CI.
+    bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
+    bool toBottom_ = false;  // a way to the shaft's bottom is sought
 };
 
 void Shift::read() {
@@ -238,7 +244,8 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
-    std::vector<Rect> hurt{bottom};
+    std::vector<Rect> hurt;
+    if (!toBottom_) hurt.push_back(bottom);
     for (const Rect& r : spikeSides_)
         if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
     levelreach::Way w = levelreach::routeToAny(
@@ -249,12 +256,12 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
-    if (w.goal >= 0 || hurt.size() == 1) return w;
+    if (w.goal >= 0 || hurt.size() <= 1) return w;
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = std::vector<Rect>{bottom}});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = std::vector<Rect>{bottom}});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -633,6 +640,11 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
+            if (s.level == kHalls && shortCounts_) {
+                std::cout << "[ shift    ] CHAIN_MINE_SHORT: the shift in mine " << mine_ << " ended short of its quota ("
+                          << std::max(lastShards, s.shards) << " of " << quota_ << "); counted, for development\n";
+                return true;
+            }
             ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
                           << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
                           << s.text();
@@ -740,6 +752,13 @@ bool Shift::run() {
                 if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
             w = way({below});
+            // The last gallery done short of the quota: down to the shaft's
+            // bottom (CHAIN_MINE_SHORT only).
+            if (w.goal < 0 && shortCounts_ && gallery == kGalleries - 1) {
+                toBottom_ = true;
+                w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
+                toBottom_ = false;
+            }
             if (w.goal < 0 && robots && ++waits < 80) {
                 for (int n = 0; n < 30; ++n) stay();
                 continue;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "systems/world.h"
 
@@ -84,7 +83,10 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
 // keys are let go where the plan ends and the player slows to a stop first,
 // so that the next plan starts from rest.
 bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelW, int32_t levelH,
-         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false) {
+         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false, bool belts = false) {
+    // What the belts add to the speed across (as the player's knockback):
+    // one who stood on a belt starts at its full push.
+    int32_t beltVx = belts ? 256 * world::getConveyorVel(body, 0).push : 0;
     bool jumpHeld = false;
     int32_t vx = plan.startVx, vy = 0;
     bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false, stopping = false;
@@ -122,7 +124,13 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
         }
         if (keys) keys->push_back(static_cast<uint8_t>((dir < 0 ? kKeyLeft : dir > 0 ? kKeyRight : 0) | (jumpHeld ? kKeyJump : 0)));
         vy = std::min(vy + kGravity, kMaxFall);
-        const world::CellFlags hx = world::moveX(body, vx, world::cfSolid);
+        // A belt under the feet pushes (up to a pixel a frame); the push
+        // dies away on the floor and, slower, in the air.
+        if (belts && onFloor) {
+            const int32_t push = world::getConveyorVel(body, 0).push, bound = 256 * std::abs(push);
+            beltVx = std::clamp(beltVx + 64 * push, -bound, bound);
+        }
+        const world::CellFlags hx = world::moveX(body, vx + beltVx, world::cfSolid);
         if (hx & world::cfHurtsSide) return false;
         if (hx & world::cfSolid) vx = 0;
         const int32_t dy = vy;
@@ -140,6 +148,7 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
             airFrame = 0;
         }
         if (!onFloor) ++airFrame;
+        beltVx = approach(beltVx, 0, onFloor ? 24 : 8);
         if (world::collide(body) & (world::cfLiquid | kHurts)) return false;
         // the player wraps at the level's edges, as in the game
         if (body.x < 0) body.x += levelW << 8;
@@ -198,11 +207,23 @@ void applyHooks(const systems::levels::LevelData& level, const levelchecks::Leve
     }
 }
 
+// The belts run (the world's conveyor mode of the mines) for one search.
+struct BeltsRun {
+    uint8_t was = world::state.conveyorMode;
+    explicit BeltsRun(bool on) {
+        if (on) world::state.conveyorMode = 1;
+    }
+    BeltsRun(const BeltsRun&) = delete;
+    BeltsRun& operator=(const BeltsRun&) = delete;
+    ~BeltsRun() { world::state.conveyorMode = was; }
+};
+
 }  // namespace
 
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed) {
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts, bool links) {
     world::loadCells(&level);
     applyHooks(level, check);
+    const BeltsRun run(belts);
     Result res;
     res.reached.assign(static_cast<size_t>(check.targetCount), false);
     Grid grid;
@@ -210,16 +231,21 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
     grid.build(check, w, h);
     const auto jetPlans = plans(true), plainPlans = plans(false);
 
-    std::unordered_set<uint64_t> seen;
+    // Each stand's index in the order found, which is the order searched.
+    std::unordered_map<uint64_t, int32_t> seen;
     std::deque<Stand> todo;
     auto key = [](const Stand& s) { return (static_cast<uint64_t>(static_cast<uint32_t>(s.x >> 2)) << 32) | static_cast<uint32_t>(s.feet); };
+    auto found = [&](const Stand& st) {
+        const auto [it, fresh] = seen.emplace(key(st), static_cast<int32_t>(seen.size()));
+        if (fresh) todo.push_back(st);
+        return it->second;
+    };
     auto settle = [&](Body b) {  // a start drops onto the floor below it
         for (int i = 0; i < 120; ++i) {
             const world::CellFlags hy = world::moveY(b, 512, world::cfSolid | world::cfOneWay);
             grid.touch(b, res.reached);
             if (hy & (world::cfSolid | world::cfOneWay)) {
-                const Stand st{b.x >> 8, (b.y >> 8) + b.h};
-                if (seen.insert(key(st)).second) todo.push_back(st);
+                found(Stand{b.x >> 8, (b.y >> 8) + b.h});
                 return;
             }
         }
@@ -228,17 +254,33 @@ Result explore(const systems::levels::LevelData& level, const levelchecks::Level
         const auto& s = check.starts[i];
         settle(Body{(s.x - kBodyW / 2) << 8, (s.y - kBodyH / 2) << 8, kBodyW, kBodyH});
     }
+    std::vector<bool> touched(res.reached.size());
+    // With `links`, what each hop (or standing still) touches is kept with it.
+    auto link = [&](int32_t from, int32_t to) {
+        Link l{from, to, {}};
+        for (size_t i = 0; i < touched.size(); ++i)
+            if (touched[i]) {
+                res.reached[i] = true;
+                l.touched.push_back(static_cast<int32_t>(i));
+            }
+        res.links.push_back(std::move(l));
+    };
     while (!todo.empty()) {
         const Stand st = todo.front();
         todo.pop_front();
+        const auto from = static_cast<int32_t>(res.stands.size());
         res.stands.push_back(st);
         const Body start{st.x << 8, (st.feet - kBodyH) << 8, kBodyW, kBodyH};
-        grid.touch(start, res.reached);
+        std::fill(touched.begin(), touched.end(), false);
+        grid.touch(start, links ? touched : res.reached);
+        if (links) link(from, from);
         const bool jet = jetAllowed && !inNoJet(check, start);
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
-            if (!fly(start, p, grid, res.reached, w, h, end)) continue;
-            if (seen.insert(key(end)).second) todo.push_back(end);
+            if (links) std::fill(touched.begin(), touched.end(), false);
+            if (!fly(start, p, grid, links ? touched : res.reached, w, h, end, nullptr, false, belts)) continue;
+            const int32_t to = found(end);
+            if (links) link(from, to);
         }
     }
     return res;

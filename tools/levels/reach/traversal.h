@@ -5,7 +5,7 @@
 // found. It answers which targets the player can touch.
 //
 // Not modelled: actors that carry or block the player (lifts, platforms,
-// closed trapdoors, gates), conveyors, ice, knockback; spawn hooks that
+// closed trapdoors, gates), conveyors (but on request), ice, knockback; spawn hooks that
 // write cells at open are applied (rocks, obsidian and fixed death rays are
 // solid, breakable blocks are taken as shot away).
 #pragma once
@@ -50,14 +50,28 @@ struct Hop {
     std::vector<uint8_t> keys;
 };
 
+// A hop found by the search (or, from == to, standing still), by the
+// indices of its stands, with the targets it touches on its way.
+struct Link {
+    int32_t from, to;
+    std::vector<int32_t> touched;
+};
+
 struct Result {
     std::vector<bool> reached;  // per target of the level's check
     std::vector<Stand> stands;  // every standing place found
+    std::vector<Link> links;    // when asked for: every hop found between them
 };
 
 // Loads the level's cells into the world's live map (with the spawn hooks'
 // cells) and searches it with the given jump (jet false: the plain jump).
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet);
+// With `belts` the conveyors carry the player as the game's do (pushing
+// him along on them, the push dying away once he is off), as in the
+// mines, whose belts run; without, they are plain floor.
+// With `links` the hops are kept too (which places lead where, and what
+// is touched on the way).
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet, bool belts = false,
+               bool links = false);
 
 // How route() may go: the cells under `shut` solid (what actors close, such
 // as shut trapdoors) and those under `open` empty (blocks the player has
