@@ -7,7 +7,7 @@ const Chapter *const kChapters[] = {
     &kOutpost,      &kCroxcoTrades,    &kZanduniaRaid,   &kRumblyJacket,
     &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
-    &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
+    &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs, &kTotummyMamacuda,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
     &kResidentialFriends, &kGateRevisit};

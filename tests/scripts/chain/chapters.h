@@ -31,6 +31,12 @@ extern const Chapter kTotummyBells;
 extern const Chapter kWytchbergShrink;
 extern const Chapter kTotummyTrials;
 extern const Chapter kWytchbergHerbs;
+// The chapter Totummy's treasure room and Mamacuda's second fight start
+// from: the last of those that find the Witch's herbs and the Treasure Key
+// (for now the two herbs' chapter; the one that ends with the key in hand
+// takes its place).
+inline constexpr const char* kBeforeMamacuda = "wytchberg_herbs";
+extern const Chapter kTotummyMamacuda;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
 // is the one asked for (its icon shows it); nothing when the gun lacks it.

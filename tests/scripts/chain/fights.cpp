@@ -42,17 +42,29 @@ const Seen::Thing* nearest(const Seen& s, uint16_t what, int range) {
 // While it hovers or jumps he keeps out from under it (the landing crushes)
 // and out of the light where a bomb is about to fall, and he jumps over a
 // ram that comes at him.
+// Her second fight, before the temple's treasure room, is the same fight on
+// a lower, narrower floor between two goon stacks; a defeat puts him back in
+// the gift shop, and its door out starts the fight again.
+struct Arena {
+    int west, east;  // where his centre may go: the floor between the goons' towers
+    int quickStart;  // the trigger that starts it again after a defeat (0: none, the way back is a door)
+    int middle;      // east of it the wall is near
+    int floor;       // the hull's bottom standing on the arena's floor
+    int backLevel = -1, backDoor = 0;  // where a defeat puts him, and the door there back to the fight
+};
+constexpr Arena kWarehouseArena{784, 1116, 884, 952, 970};
+constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96};
+
 struct Submarine {
-    static constexpr int kWest = 784, kEast = 1116;  // where his centre may go: the floor between the goons' towers
-    static constexpr int kQuickStart = 884;          // the trigger that starts it again after a defeat
-    static constexpr int kMiddle = 952;              // east of it the wall is near
-    static constexpr int kFloor = 970;               // the hull's bottom standing on the arena's floor
-    static constexpr int kBlast = 52;                // how far from a bomb's fall he keeps
+    Arena arena = kWarehouseArena;
+    static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
+
+    explicit Submarine(const Arena& a = kWarehouseArena) : arena(a) {}
 
     // The nearest place to `want` outside every danger, within the floor.
-    static int safe(int want, const std::vector<std::pair<int, int>>& dangers) {
+    int safe(int want, const std::vector<std::pair<int, int>>& dangers) const {
         int best = want, bestCost = 1 << 30;
-        for (int x = kWest; x <= kEast; x += 4) {
+        for (int x = arena.west; x <= arena.east; x += 4) {
             bool ok = true;
             for (const auto& [a, b] : dangers) ok = ok && (x < a || x > b);
             if (ok && std::abs(x - want) < bestCost) best = x, bestCost = std::abs(x - want);
@@ -62,11 +74,16 @@ struct Submarine {
 
     Keys step(const Seen& s) {
         const Seen::Thing* sub = s.find(Seen::Thing::submarine);
-        if (!sub) return s.x > kQuickStart ? kLeft : 0;
+        if (!sub && s.level == arena.backLevel) {
+            // Back where a defeat put him: to the door, and Up through it.
+            if (std::abs(s.x - arena.backDoor) > 4) return s.x < arena.backDoor ? kRight : kLeft;
+            return kUp;
+        }
+        if (!sub) return arena.quickStart && s.x > arena.quickStart ? kLeft : 0;
         const Seen::Thing* pilot = s.find(Seen::Thing::pilot);
         const int py = pilot ? pilot->y : sub->y - sub->h / 2 - 10;
         const int action = sub->shows & 0xFF;
-        const bool grounded = sub->y + sub->h / 2 >= kFloor - 4;
+        const bool grounded = sub->y + sub->h / 2 >= arena.floor - 4;
         const bool jumping = action == 12 || action == 13;
         std::vector<std::pair<int, int>> dangers;
         for (int i = 0; i < s.thingCount; ++i) {
@@ -78,7 +95,7 @@ struct Submarine {
         // runs out past the goons' tower, where there is no wall to be squeezed against.
         const int near = sub->w / 2 + 20, far = sub->w / 2 + 56;
         const int reach = grounded && !jumping ? near : far;
-        const int want = sub->x - reach >= kWest ? sub->x - reach : std::min(sub->x + reach, kMiddle);
+        const int want = sub->x - reach >= arena.west ? sub->x - reach : std::min(sub->x + reach, arena.middle);
         bool endangered = false;
         for (const auto& [a, b] : dangers) endangered = endangered || (s.x >= a && s.x <= b);
         // Out of a danger by the nearest way; else towards his place, but not through a danger.
@@ -397,7 +414,7 @@ struct Drill {
 }  // namespace
 
 bool Player::fightBoss(const Move& m) {
-    Submarine submarine;
+    Submarine submarine(static_cast<Boss>(m.x) == Boss::treasure ? kTreasureArena : kWarehouseArena);
     Bears bears;
     Drill drill(*systems::levels::levelList[std::max(seen().level, 0)]);
     drill.traceMisses = traceHops_;
@@ -427,7 +444,8 @@ bool Player::fightBoss(const Move& m) {
         Keys k = 0;
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
-                case Boss::submarine: k = submarine.step(s); break;
+                case Boss::submarine:
+                case Boss::treasure: k = submarine.step(s); break;
                 case Boss::drill: k = drill.step(s, s.level); break;
                 case Boss::bears:
                     // On his feet away from his place (down in a pit, too): there the way the
