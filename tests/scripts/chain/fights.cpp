@@ -51,13 +51,16 @@ struct Arena {
     int middle;      // east of it the wall is near
     int floor;       // the hull's bottom standing on the arena's floor
     int backLevel = -1, backDoor = 0;  // where a defeat puts him, and the door there back to the fight
+    bool behind = false;  // he keeps behind her (the floor is too short for her nose to miss him in front)
 };
 constexpr Arena kWarehouseArena{784, 1116, 884, 952, 970};
-constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96};
+constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96, true};
 
 struct Submarine {
     Arena arena = kWarehouseArena;
     static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
+    static constexpr uint16_t kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: its gun charging, firing
+    static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
 
     explicit Submarine(const Arena& a = kWarehouseArena) : arena(a) {}
 
@@ -95,7 +98,13 @@ struct Submarine {
         // runs out past the goons' tower, where there is no wall to be squeezed against.
         const int near = sub->w / 2 + 20, far = sub->w / 2 + 56;
         const int reach = grounded && !jumping ? near : far;
-        const int want = sub->x - reach >= arena.west ? sub->x - reach : std::min(sub->x + reach, arena.middle);
+        int want = sub->x - reach >= arena.west ? sub->x - reach : std::min(sub->x + reach, arena.middle);
+        if (arena.behind) {
+            // The side she turns her back to, where there is floor enough; else the other.
+            const int back = sub->facesLeft() ? sub->x + reach : sub->x - reach;
+            const int front = sub->facesLeft() ? sub->x - reach : sub->x + reach;
+            want = back >= arena.west && back <= arena.east ? back : front;
+        }
         bool endangered = false;
         for (const auto& [a, b] : dangers) endangered = endangered || (s.x >= a && s.x <= b);
         // Out of a danger by the nearest way; else towards his place, but not through a danger.
@@ -106,9 +115,21 @@ struct Submarine {
         const bool threatened = target != want;
         const bool facingSub = s.has(Seen::bFacesLeft) == (sub->x < s.x);
         Keys k = 0;
+        // Her nose's gun charging or firing along the floor his way.
+        const Seen::Thing* nose = s.find(Seen::Thing::nose);
+        const bool aimedAt = sub->facesLeft() ? s.x < sub->x : s.x > sub->x;
+        const bool gun = arena.behind && nose && (nose->shows == kNoseCharge || nose->shows == kNoseFire) && aimedAt && grounded;
+        const int away = nose && s.x < nose->x ? -1 : 1;
+        const int spot = nose ? std::clamp(nose->x + away * kShotRoom, arena.west, arena.east) : s.x;
+        if (leap > 0) {
+            // Over her nose's shot: the jump held to its full height.
+            --leap;
+            return kJump;
+        }
         if (!onFloor) {
             // In the air: out of a danger's way, else the jump held and a shot across at the pilot's height.
             if (endangered) return s.x < target ? kRight : kLeft;
+            if (gun && nose->shows == kNoseCharge && std::abs(s.x - spot) > 4) return kJump | (s.x < spot ? kRight : kLeft);
             k = kJump;
             if (facingSub && s.y >= py && s.y <= py + 14 && !shootHeld) k |= kShoot;
             shootHeld = (k & kShoot) != 0;
@@ -123,6 +144,20 @@ struct Submarine {
             return k;
         }
         shootHeld = false;
+        // Back to where the shot takes long enough to meet him high in a jump, and up as it fires.
+        if (gun) {
+            if (nose->shows == kNoseCharge) {
+                jumpHeld = false;
+                if (std::abs(s.x - spot) > 4) return s.x < spot ? kRight : kLeft;
+                return kLook | (away < 0 ? kRight : kLeft);
+            }
+            if (jumpHeld) {
+                jumpHeld = false;
+                return 0;
+            }
+            leap = kLeap;
+            return kJump;
+        }
         if (std::abs(s.x - target) > 4) return s.x < target ? kRight : kLeft;
         k = kLook | (sub->x < s.x ? kLeft : kRight);
         // Up beside a standing submarine, facing it; or over a ram that comes his way.
@@ -133,6 +168,8 @@ struct Submarine {
         return k;
     }
     bool jumpHeld = false, shootHeld = false;
+    int leap = 0;  // frames the jump over her nose's shot is held yet
+    static constexpr int kLeap = 30;
 };
 
 // The guard bears over the acid pit: only a platform falling on a bear or a
