@@ -131,7 +131,19 @@ struct Submarine {
             if (endangered) return s.x < target ? kRight : kLeft;
             if (gun && nose->shows == kNoseCharge && std::abs(s.x - spot) > 4) return kJump | (s.x < spot ? kRight : kLeft);
             k = kJump;
+            if (climb >= 0) {
+                // Up to a hovering cockpit: the jump, a moment's release, then the jetpack held.
+                ++climb;
+                if (climb >= kJumpFrames && climb < kJumpFrames + 2) k = 0;
+            }
             if (facingSub && s.y >= py && s.y <= py + 14 && !shootHeld) k |= kShoot;
+            shootHeld = (k & kShoot) != 0;
+            return k;
+        }
+        // On a ledge at her hovering cockpit's height: across at it.
+        if (ledge(s) && std::abs(s.y - kLedgeY) <= 6) {
+            k = kLook | (sub->x < s.x ? kLeft : kRight);
+            if (facingSub && std::abs(s.y - py) <= 14 && !shootHeld) k |= kShoot;
             shootHeld = (k & kShoot) != 0;
             return k;
         }
@@ -164,9 +176,26 @@ struct Submarine {
         const bool inFront = sub->facesLeft() ? s.x < sub->x : s.x > sub->x;
         const bool ram = action == 26 && inFront && std::abs(s.x - sub->x) < sub->w / 2 + 40;
         if (((grounded && !jumping && !threatened && facingSub) || ram) && !jumpHeld) k |= kJump;
+        // A cockpit hovering higher than a jump reaches (the treasure pit's bombing runs): the jetpack.
+        const bool high = arena.behind && !grounded && !jumping && py < s.y - kJumpReach;
+        if (high && !threatened && facingSub && !jumpHeld) k |= kJump;
+        climb = high && (k & kJump) ? 0 : -1;
         jumpHeld = (k & kJump) != 0;
         return k;
     }
+    // The ledge (its x) from which he shoots at her cockpit while it hovers high, or 0: none.
+    static constexpr int kLedgeY = 994, kWestLedge = 680, kEastLedge = 888;
+    int ledge(const Seen& s) const {
+        const Seen::Thing* sub = s.find(Seen::Thing::submarine);
+        const Seen::Thing* pilot = s.find(Seen::Thing::pilot);
+        if (!arena.behind || !sub || !pilot) return 0;
+        const int action = sub->shows & 0xFF;
+        const bool grounded = sub->y + sub->h / 2 >= arena.floor - 4;
+        if (grounded || action == 12 || action == 13 || pilot->y > kLedgeY + 12) return 0;
+        return sub->x > arena.middle ? kWestLedge : kEastLedge;
+    }
+    int climb = -1;  // frames into a jetpack climb, -1: none
+    static constexpr int kJumpFrames = 12, kJumpReach = 50;
     bool jumpHeld = false, shootHeld = false;
     int leap = 0;  // frames the jump over her nose's shot is held yet
     static constexpr int kLeap = 30;
@@ -481,8 +510,21 @@ bool Player::fightBoss(const Move& m) {
         Keys k = 0;
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
-                case Boss::submarine:
-                case Boss::treasure: k = submarine.step(s); break;
+                case Boss::submarine: k = submarine.step(s); break;
+                case Boss::treasure: {
+                    // Her cockpit hovering higher than a jump reaches: up the wall's ledges on the side away
+                    // from her, the way the traversal finds, to shoot across at it from there.
+                    const int ledge = submarine.ledge(s);
+                    if (ledge && s.has(Seen::bFloor) && std::abs(s.y - Submarine::kLedgeY) > 6) {
+                        const int before = frames_;
+                        if (play(reach(ledge, Submarine::kLedgeY, 16, 28).standing().firmly()) && frames_ > before) {
+                            n += frames_ - before;
+                            continue;
+                        }
+                    }
+                    k = submarine.step(s);
+                    break;
+                }
                 case Boss::drill: k = drill.step(s, s.level); break;
                 case Boss::bears:
                     // On his feet away from his place (down in a pit, too): there the way the
