@@ -61,6 +61,7 @@ struct Submarine {
     static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
     static constexpr uint16_t kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: its gun charging, firing
     static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
+    static constexpr int kNoseOff = 50;    // her nose this far from her centre lies loose on the floor
 
     explicit Submarine(const Arena& a = kWarehouseArena) : arena(a) {}
 
@@ -94,6 +95,10 @@ struct Submarine {
             if (t.what == Seen::Thing::shaft || t.what == Seen::Thing::bomb) dangers.push_back({t.x - kBlast, t.x + kBlast});
         }
         if (jumping) dangers.push_back({sub->x - sub->w / 2 - 20, sub->x + sub->w / 2 + 20});
+        // In the treasure pit her nose may lie on the floor away from her, and it hurts: clear of it.
+        if (const Seen::Thing* n = s.find(Seen::Thing::nose);
+            arena.behind && n && n->y > s.y - 30 && std::abs(n->x - sub->x) > kNoseOff)
+            dangers.push_back({n->x - n->w / 2 - 16, n->x + n->w / 2 + 16});
         // West of it: it turns to face him before the nose and the ram, and a ram west
         // runs out past the goons' tower, where there is no wall to be squeezed against.
         const int near = sub->w / 2 + 20, far = sub->w / 2 + 56;
@@ -121,6 +126,16 @@ struct Submarine {
         const bool gun = arena.behind && nose && (nose->shows == kNoseCharge || nose->shows == kNoseFire) && aimedAt && grounded;
         const int away = nose && s.x < nose->x ? -1 : 1;
         const int spot = nose ? std::clamp(nose->x + away * kShotRoom, arena.west, arena.east) : s.x;
+        // A ram coming at him in the treasure pit, where the floor is short: over it, the jump held.
+        if (arena.behind && onFloor && action == 26 && (sub->facesLeft() ? s.x < sub->x : s.x > sub->x) &&
+            std::abs(s.x - sub->x) < sub->w / 2 + 48) {
+            if (jumpHeld) {
+                jumpHeld = false;
+                return 0;
+            }
+            leap = kLeap;
+            return kJump;
+        }
         if (leap > 0) {
             // Over her nose's shot: the jump held to its full height.
             --leap;
