@@ -70,9 +70,9 @@ void beforeTheTreasureRoom(savedata::SaveRecord& r) {
 
 }  // namespace
 
-// TEMPORARY start: from the last chapter of Totummy's and Wytchberg's herbs
-// (kBeforeMamacuda), with the debug menu's "Totummy Mamacuda" under
-// CHAIN_DEV_START until that chapter leaves its save.
+// From the chapter that ends with the Treasure Key in hand (kBeforeMamacuda);
+// TEMPORARY: from the debug menu's "Totummy Mamacuda" under CHAIN_DEV_START
+// until that chapter leaves its save (not in CTest yet).
 const Chapter kTotummyMamacuda{"totummy_mamacuda", kBeforeMamacuda, kLegs, "Totummy Mamacuda", beforeTheTreasureRoom};
 
 }  // namespace chain
