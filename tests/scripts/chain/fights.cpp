@@ -60,6 +60,7 @@ struct Submarine {
     Arena arena = kWarehouseArena;
     static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
     static constexpr uint16_t kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: its gun charging, firing
+    static constexpr int kAiming = 28, kAimedDelay = 4;  // her action while she aims her nose's gun at him
     static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
     static constexpr int kNoseOff = 50;    // her nose this far from her centre lies loose on the floor
 
@@ -173,7 +174,9 @@ struct Submarine {
         shootHeld = false;
         // Back to where the shot takes long enough to meet him high in a jump, and up as it fires.
         if (gun) {
-            if (nose->shows == kNoseCharge) {
+            // While she aims (following him up and down) the jump waits a little into the firing.
+            fireFrames = nose->shows == kNoseFire ? fireFrames + 1 : 0;
+            if (nose->shows == kNoseCharge || (action == kAiming && fireFrames < kAimedDelay)) {
                 jumpHeld = false;
                 if (std::abs(s.x - spot) > 4) return s.x < spot ? kRight : kLeft;
                 return kLook | (away < 0 ? kRight : kLeft);
@@ -213,6 +216,7 @@ struct Submarine {
     static constexpr int kJumpFrames = 12, kJumpReach = 50;
     bool jumpHeld = false, shootHeld = false;
     int leap = 0;  // frames the jump over her nose's shot is held yet
+    int fireFrames = 0;  // frames her nose has shown its firing
     static constexpr int kLeap = 30;
 };
 
