@@ -171,6 +171,7 @@ enum class Boss : uint8_t {
     submarine,  // Mamacuda's, in the warehouse
     bears,      // Dravik and Kestrin, over the jungle core's acid pit
     drill,      // Planck's laser drill, chasing the player down the hill
+    treasure,   // Mamacuda's submarine again, before Totummy's treasure room
 };
 
 struct Move {

@@ -42,17 +42,34 @@ const Seen::Thing* nearest(const Seen& s, uint16_t what, int range) {
 // While it hovers or jumps he keeps out from under it (the landing crushes)
 // and out of the light where a bomb is about to fall, and he jumps over a
 // ram that comes at him.
+// Her second fight, before the temple's treasure room, is the same fight on
+// a lower, narrower floor between two goon stacks; a defeat puts him back in
+// the gift shop, and its door out starts the fight again.
+struct Arena {
+    int west, east;  // where his centre may go: the floor between the goons' towers
+    int quickStart;  // the trigger that starts it again after a defeat (0: none, the way back is a door)
+    int middle;      // east of it the wall is near
+    int floor;       // the hull's bottom standing on the arena's floor
+    int backLevel = -1, backDoor = 0;  // where a defeat puts him, and the door there back to the fight
+    bool behind = false;  // he keeps behind her (the floor is too short for her nose to miss him in front)
+};
+constexpr Arena kWarehouseArena{784, 1116, 884, 952, 970};
+constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96, true};
+
 struct Submarine {
-    static constexpr int kWest = 784, kEast = 1116;  // where his centre may go: the floor between the goons' towers
-    static constexpr int kQuickStart = 884;          // the trigger that starts it again after a defeat
-    static constexpr int kMiddle = 952;              // east of it the wall is near
-    static constexpr int kFloor = 970;               // the hull's bottom standing on the arena's floor
-    static constexpr int kBlast = 52;                // how far from a bomb's fall he keeps
+    Arena arena = kWarehouseArena;
+    static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
+    static constexpr uint16_t kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: its gun charging, firing
+    static constexpr int kAiming = 28, kAimedDelay = 4;  // her action while she aims her nose's gun at him
+    static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
+    static constexpr int kNoseOff = 50;    // her nose this far from her centre lies loose on the floor
+
+    explicit Submarine(const Arena& a = kWarehouseArena) : arena(a) {}
 
     // The nearest place to `want` outside every danger, within the floor.
-    static int safe(int want, const std::vector<std::pair<int, int>>& dangers) {
+    int safe(int want, const std::vector<std::pair<int, int>>& dangers) const {
         int best = want, bestCost = 1 << 30;
-        for (int x = kWest; x <= kEast; x += 4) {
+        for (int x = arena.west; x <= arena.east; x += 4) {
             bool ok = true;
             for (const auto& [a, b] : dangers) ok = ok && (x < a || x > b);
             if (ok && std::abs(x - want) < bestCost) best = x, bestCost = std::abs(x - want);
@@ -62,11 +79,16 @@ struct Submarine {
 
     Keys step(const Seen& s) {
         const Seen::Thing* sub = s.find(Seen::Thing::submarine);
-        if (!sub) return s.x > kQuickStart ? kLeft : 0;
+        if (!sub && s.level == arena.backLevel) {
+            // Back where a defeat put him: to the door, and Up through it.
+            if (std::abs(s.x - arena.backDoor) > 4) return s.x < arena.backDoor ? kRight : kLeft;
+            return kUp;
+        }
+        if (!sub) return arena.quickStart && s.x > arena.quickStart ? kLeft : 0;
         const Seen::Thing* pilot = s.find(Seen::Thing::pilot);
         const int py = pilot ? pilot->y : sub->y - sub->h / 2 - 10;
         const int action = sub->shows & 0xFF;
-        const bool grounded = sub->y + sub->h / 2 >= kFloor - 4;
+        const bool grounded = sub->y + sub->h / 2 >= arena.floor - 4;
         const bool jumping = action == 12 || action == 13;
         std::vector<std::pair<int, int>> dangers;
         for (int i = 0; i < s.thingCount; ++i) {
@@ -74,11 +96,21 @@ struct Submarine {
             if (t.what == Seen::Thing::shaft || t.what == Seen::Thing::bomb) dangers.push_back({t.x - kBlast, t.x + kBlast});
         }
         if (jumping) dangers.push_back({sub->x - sub->w / 2 - 20, sub->x + sub->w / 2 + 20});
+        // In the treasure pit her nose may lie on the floor away from her, and it hurts: clear of it.
+        if (const Seen::Thing* n = s.find(Seen::Thing::nose);
+            arena.behind && n && n->y > s.y - 30 && std::abs(n->x - sub->x) > kNoseOff)
+            dangers.push_back({n->x - n->w / 2 - 16, n->x + n->w / 2 + 16});
         // West of it: it turns to face him before the nose and the ram, and a ram west
         // runs out past the goons' tower, where there is no wall to be squeezed against.
         const int near = sub->w / 2 + 20, far = sub->w / 2 + 56;
         const int reach = grounded && !jumping ? near : far;
-        const int want = sub->x - reach >= kWest ? sub->x - reach : std::min(sub->x + reach, kMiddle);
+        int want = sub->x - reach >= arena.west ? sub->x - reach : std::min(sub->x + reach, arena.middle);
+        if (arena.behind) {
+            // The side she turns her back to, where there is floor enough; else the other.
+            const int back = sub->facesLeft() ? sub->x + reach : sub->x - reach;
+            const int front = sub->facesLeft() ? sub->x - reach : sub->x + reach;
+            want = back >= arena.west && back <= arena.east ? back : front;
+        }
         bool endangered = false;
         for (const auto& [a, b] : dangers) endangered = endangered || (s.x >= a && s.x <= b);
         // Out of a danger by the nearest way; else towards his place, but not through a danger.
@@ -89,11 +121,45 @@ struct Submarine {
         const bool threatened = target != want;
         const bool facingSub = s.has(Seen::bFacesLeft) == (sub->x < s.x);
         Keys k = 0;
+        // Her nose's gun charging or firing along the floor his way.
+        const Seen::Thing* nose = s.find(Seen::Thing::nose);
+        const bool aimedAt = sub->facesLeft() ? s.x < sub->x : s.x > sub->x;
+        const bool gun = arena.behind && nose && (nose->shows == kNoseCharge || nose->shows == kNoseFire) && aimedAt && grounded;
+        const int away = nose && s.x < nose->x ? -1 : 1;
+        const int spot = nose ? std::clamp(nose->x + away * kShotRoom, arena.west, arena.east) : s.x;
+        // A ram coming at him in the treasure pit, where the floor is short: over it, the jump held.
+        if (arena.behind && onFloor && action == 26 && (sub->facesLeft() ? s.x < sub->x : s.x > sub->x) &&
+            std::abs(s.x - sub->x) < sub->w / 2 + 48) {
+            if (jumpHeld) {
+                jumpHeld = false;
+                return 0;
+            }
+            leap = kLeap;
+            return kJump;
+        }
+        if (leap > 0) {
+            // Over her nose's shot: the jump held to its full height.
+            --leap;
+            return kJump;
+        }
         if (!onFloor) {
             // In the air: out of a danger's way, else the jump held and a shot across at the pilot's height.
             if (endangered) return s.x < target ? kRight : kLeft;
+            if (gun && nose->shows == kNoseCharge && std::abs(s.x - spot) > 4) return kJump | (s.x < spot ? kRight : kLeft);
             k = kJump;
+            if (climb >= 0) {
+                // Up to a hovering cockpit: the jump, a moment's release, then the jetpack held.
+                ++climb;
+                if (climb >= kJumpFrames && climb < kJumpFrames + 2) k = 0;
+            }
             if (facingSub && s.y >= py && s.y <= py + 14 && !shootHeld) k |= kShoot;
+            shootHeld = (k & kShoot) != 0;
+            return k;
+        }
+        // On a ledge at her hovering cockpit's height: across at it.
+        if (ledge(s) && std::abs(s.y - kLedgeY) <= 6) {
+            k = kLook | (sub->x < s.x ? kLeft : kRight);
+            if (facingSub && std::abs(s.y - py) <= 14 && !shootHeld) k |= kShoot;
             shootHeld = (k & kShoot) != 0;
             return k;
         }
@@ -106,16 +172,52 @@ struct Submarine {
             return k;
         }
         shootHeld = false;
+        // Back to where the shot takes long enough to meet him high in a jump, and up as it fires.
+        if (gun) {
+            // While she aims (following him up and down) the jump waits a little into the firing.
+            fireFrames = nose->shows == kNoseFire ? fireFrames + 1 : 0;
+            if (nose->shows == kNoseCharge || (action == kAiming && fireFrames < kAimedDelay)) {
+                jumpHeld = false;
+                if (std::abs(s.x - spot) > 4) return s.x < spot ? kRight : kLeft;
+                return kLook | (away < 0 ? kRight : kLeft);
+            }
+            if (jumpHeld) {
+                jumpHeld = false;
+                return 0;
+            }
+            leap = kLeap;
+            return kJump;
+        }
         if (std::abs(s.x - target) > 4) return s.x < target ? kRight : kLeft;
         k = kLook | (sub->x < s.x ? kLeft : kRight);
         // Up beside a standing submarine, facing it; or over a ram that comes his way.
         const bool inFront = sub->facesLeft() ? s.x < sub->x : s.x > sub->x;
         const bool ram = action == 26 && inFront && std::abs(s.x - sub->x) < sub->w / 2 + 40;
         if (((grounded && !jumping && !threatened && facingSub) || ram) && !jumpHeld) k |= kJump;
+        // A cockpit hovering higher than a jump reaches (the treasure pit's bombing runs): the jetpack.
+        const bool high = arena.behind && !grounded && !jumping && py < s.y - kJumpReach;
+        if (high && !threatened && facingSub && !jumpHeld) k |= kJump;
+        climb = high && (k & kJump) ? 0 : -1;
         jumpHeld = (k & kJump) != 0;
         return k;
     }
+    // The ledge (its x) from which he shoots at her cockpit while it hovers high, or 0: none.
+    static constexpr int kLedgeY = 994, kWestLedge = 680, kEastLedge = 888;
+    int ledge(const Seen& s) const {
+        const Seen::Thing* sub = s.find(Seen::Thing::submarine);
+        const Seen::Thing* pilot = s.find(Seen::Thing::pilot);
+        if (!arena.behind || !sub || !pilot) return 0;
+        const int action = sub->shows & 0xFF;
+        const bool grounded = sub->y + sub->h / 2 >= arena.floor - 4;
+        if (grounded || action == 12 || action == 13 || pilot->y > kLedgeY + 12) return 0;
+        return sub->x > arena.middle ? kWestLedge : kEastLedge;
+    }
+    int climb = -1;  // frames into a jetpack climb, -1: none
+    static constexpr int kJumpFrames = 12, kJumpReach = 50;
     bool jumpHeld = false, shootHeld = false;
+    int leap = 0;  // frames the jump over her nose's shot is held yet
+    int fireFrames = 0;  // frames her nose has shown its firing
+    static constexpr int kLeap = 30;
 };
 
 // The guard bears over the acid pit: only a platform falling on a bear or a
@@ -397,7 +499,7 @@ struct Drill {
 }  // namespace
 
 bool Player::fightBoss(const Move& m) {
-    Submarine submarine;
+    Submarine submarine(static_cast<Boss>(m.x) == Boss::treasure ? kTreasureArena : kWarehouseArena);
     Bears bears;
     Drill drill(*systems::levels::levelList[std::max(seen().level, 0)]);
     drill.traceMisses = traceHops_;
@@ -428,6 +530,20 @@ bool Player::fightBoss(const Move& m) {
         if (!dead && !s.has(Seen::bScript) && !s.has(Seen::bLocked)) {
             switch (static_cast<Boss>(m.x)) {
                 case Boss::submarine: k = submarine.step(s); break;
+                case Boss::treasure: {
+                    // Her cockpit hovering higher than a jump reaches: up the wall's ledges on the side away
+                    // from her, the way the traversal finds, to shoot across at it from there.
+                    const int ledge = submarine.ledge(s);
+                    if (ledge && s.has(Seen::bFloor) && std::abs(s.y - Submarine::kLedgeY) > 6) {
+                        const int before = frames_;
+                        if (play(reach(ledge, Submarine::kLedgeY, 16, 28).standing().firmly()) && frames_ > before) {
+                            n += frames_ - before;
+                            continue;
+                        }
+                    }
+                    k = submarine.step(s);
+                    break;
+                }
                 case Boss::drill: k = drill.step(s, s.level); break;
                 case Boss::bears:
                     // On his feet away from his place (down in a pit, too): there the way the

@@ -27,7 +27,8 @@
 //         an item to pick up), its body's centre x and y (i16, pixels), its width and
 //         height (u8 each) and what it shows of itself (u16: bit 15 it
 //         faces left; for the submarine bits 0-7 its action and 8-9 its
-//         state, for the pilot bit 0 whether it can be hurt; 9 a guard
+//         state, for the nose its state (8 its gun charging, 9 firing), for
+//         the pilot bit 0 whether it can be hurt; 9 a guard
 //         bear of the duo's fight, showing its state in bits 0-4, which bear
 //         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
 //         homing missile; 11 a falling platform, showing its state; 12 a
@@ -163,6 +164,7 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             shows = static_cast<uint16_t>(m.action | (m.state & 3) << 8 | (mc::facingLeftBoss(a) ? 0x8000 : 0));
         } else if (a->impl == &mc::MamacudaNoseImpl) {
             what = 2;
+            shows = mc::noseOf(a).state;
         } else if (a->impl == &mc::MamacudaPilotImpl) {
             what = 3;
             shows = mc::pilotOf(a).active ? 1 : 0;
