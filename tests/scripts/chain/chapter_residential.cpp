@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "actors/npcs/partyhat.h"
 #include "scenes/burger_game.h"
 #include "systems/overlay/scorecard.h"
 #include "tests/scripts/chain/chapters.h"
@@ -21,7 +22,8 @@ using T = scripts::story::Test;
 
 constexpr int kStation = 15, kResidential = 12, kMall = 14, kUpperCity = 17;
 constexpr unsigned kTamsk = 52, kPlug = 57;  // friends
-constexpr unsigned kMallJob = 89;            // quests
+constexpr unsigned kMallJob = 89, kTootieFound = 88;  // quests
+constexpr int kArcade = 13;
 constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
 constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
 constexpr unsigned kPaid = 80;                                // quests
@@ -172,9 +174,42 @@ const Leg kFriendLegs[] = {
 };
 // clang-format on
 
+// The twins' party in the arcade, from the mall's checkpoint: out of the
+// mall to the arcade and Banban, who asks for his twin hiding under one of
+// the party hats; the hat on the party corner's floor, under the planks, is
+// searched first. The other eight stand on the upper storeys, which the
+// party corner's lift serves.
+bool searchTheHatUnderThePlanks(Player& p) {
+    constexpr int kHatX = 1600, kHatY = 1752;
+    const auto* hats = static_cast<const actors::npcs::PartyHatState*>(p.symbol("_ZN6actors4npcs13partyHatStateE"));
+    if (!hats) {
+        ADD_FAILURE() << "the party hats' state is not in the game module";
+        return false;
+    }
+    // Beside the hat, then Up at it: its search starts the hat script.
+    if (!p.play(reach(kHatX, kHatY, 80, 32).standing()) || !p.play({Do::talk}) || !p.play({Do::settle})) return false;
+    if (!(hats->interactedHats & 1u)) {
+        ADD_FAILURE() << "the hat under the planks was not searched";
+        return false;
+    }
+    return true;
+}
+
+// clang-format off
+const Leg kPartyLegs[] = {
+    {"the mall", {{Do::carryOn}}, kMall, kAllAbilities, {}},
+    {"the arcade", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, reach(1024, 816, 16, 32).firing(),
+                    reach(688, 816, 16, 32).standing(), {Do::door}}, kArcade, kAllAbilities, {}},
+    {"Banban", {talk(1280, 1728)}, kArcade, kAllAbilities, {questActive(kTootieFound)}},
+    {"the hat under the planks", {custom("the hat under the planks", searchTheHatUnderThePlanks)}, kArcade,
+     kAllAbilities, {questActive(kTootieFound)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kResidentialShifts{"residential_shifts", "echelon_trains", kLegs};
 const Chapter kResidentialFriends{"residential_friends", "xenolith", kFriendLegs};
+const Chapter kResidentialParty{"residential_party", "residential_friends", kPartyLegs};
 
 }  // namespace chain

@@ -10,7 +10,7 @@ const Chapter *const kChapters[] = {
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kGateRevisit};
+    &kResidentialFriends, &kGateRevisit, &kResidentialParty};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }
