@@ -177,22 +177,72 @@ const Leg kFriendLegs[] = {
 // The twins' party in the arcade, from the mall's checkpoint: out of the
 // mall to the arcade and Banban, who asks for his twin hiding under one of
 // the party hats; the hat on the party corner's floor, under the planks, is
-// searched first. The other eight stand on the upper storeys, which the
-// party corner's lift serves.
-bool searchTheHatUnderThePlanks(Player& p) {
-    constexpr int kHatX = 1600, kHatY = 1752;
-    const auto* hats = static_cast<const actors::npcs::PartyHatState*>(p.symbol("_ZN6actors4npcs13partyHatStateE"));
+// searched first, then the storeys' hats, the lift carrying him up to each
+// storey from the party corner, until Tootie is found.
+constexpr int kLiftX = 1856, kCornerFloor = 1760;
+struct Hat {
+    int index;  // the hat's own (the level's)
+    int x, y;
+    int floorTop;  // of its storey, where the lift lets him off
+};
+// The storeys' floors where the lift's shaft opens to them.
+constexpr int kPrizeFloor = 1440, kBallPit = 1120, kLounge = 800, kRoofBar = 480;
+// The stair's hat is reached going down the stair from the prize floor.
+constexpr Hat kHats[] = {{0, 1600, 1752, kCornerFloor}, {3, 1712, 1432, kPrizeFloor}, {2, 728, 1384, kPrizeFloor},
+                         {1, 168, 1640, kPrizeFloor},   {5, 1408, 1160, kBallPit},   {4, 544, 1160, kBallPit},
+                         {6, 976, 744, kLounge},        {7, 760, 712, kLounge},      {8, 1552, 408, kRoofBar}};
+
+const actors::npcs::PartyHatState* hatsOf(Player& p) {
+    return static_cast<const actors::npcs::PartyHatState*>(p.symbol("_ZN6actors4npcs13partyHatStateE"));
+}
+bool tootieFound(Player& p) { return (p.record().questDone[kTootieFound / 8] >> kTootieFound % 8 & 1) != 0; }
+
+// From the party corner to the foot of the lift's shaft, onto a car as it
+// comes, and off it to the west as its floor comes level with the storey's.
+bool rideTheLiftTo(Player& p, int floorTop) {
+    const Seen now = p.seen();
+    if (floorTop >= kCornerFloor || (now.has(Seen::bFloor) && std::abs(now.y + 14 - floorTop) <= 64)) return true;
+    if (!p.play(reach(kLiftX, kCornerFloor - 16, 24, 16).standing())) return false;
+    // A car rises out of the foot under him: jumps from the floor, one after
+    // another, until one comes down on a car, which carries him up.
+    int held = 0;
+    const bool up = p.until(
+        3000,
+        [&](const Seen& s) -> Keys {
+            if (held > 0) return --held, kJump;
+            if (s.has(Seen::bFloor) && s.y + 14 >= kCornerFloor - 4) held = 12;
+            return 0;
+        },
+        [&](const Seen& s) { return s.y + 14 <= floorTop - 2; });
+    if (!up) {
+        ADD_FAILURE() << "no car took him up to " << floorTop << "; " << p.seen().text();
+        return false;
+    }
+    return p.until(120, [](const Seen&) -> Keys { return kLeft; },
+                   [](const Seen& s) { return s.has(Seen::bFloor) && s.x < kLiftX - 40; });
+}
+
+bool searchTheHats(Player& p) {
+    const auto* hats = hatsOf(p);
     if (!hats) {
         ADD_FAILURE() << "the party hats' state is not in the game module";
         return false;
     }
-    // Beside the hat, then Up at it: its search starts the hat script.
-    if (!p.play(reach(kHatX, kHatY, 80, 32).standing()) || !p.play({Do::talk}) || !p.play({Do::settle})) return false;
-    if (!(hats->interactedHats & 1u)) {
-        ADD_FAILURE() << "the hat under the planks was not searched";
-        return false;
+    for (const Hat& h : kHats) {
+        if (tootieFound(p)) break;
+        if (hats->interactedHats >> h.index & 1) continue;
+        // The hat searched: the storey by the lift, beside the hat, then Up at it.
+        if (!rideTheLiftTo(p, h.floorTop) || !p.play(reach(h.x, h.y, 80, 32).standing()) || !p.play({Do::talk}) ||
+            !p.play({Do::settle})) {
+            ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
+            return false;
+        }
+        if (!(hats->interactedHats >> h.index & 1)) {
+            ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not searched";
+            return false;
+        }
     }
-    return true;
+    return tootieFound(p);
 }
 
 // clang-format off
@@ -201,8 +251,8 @@ const Leg kPartyLegs[] = {
     {"the arcade", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, reach(1024, 816, 16, 32).firing(),
                     reach(688, 816, 16, 32).standing(), {Do::door}}, kArcade, kAllAbilities, {}},
     {"Banban", {talk(1280, 1728)}, kArcade, kAllAbilities, {questActive(kTootieFound)}},
-    {"the hat under the planks", {custom("the hat under the planks", searchTheHatUnderThePlanks)}, kArcade,
-     kAllAbilities, {questActive(kTootieFound)}},
+    {"the party hats", {custom("the party hats", searchTheHats), {Do::settle}}, kArcade, kAllAbilities,
+     {questDone(kTootieFound)}},
 };
 // clang-format on
 
