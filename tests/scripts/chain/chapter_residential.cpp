@@ -197,12 +197,26 @@ const actors::npcs::PartyHatState* hatsOf(Player& p) {
 }
 bool tootieFound(Player& p) { return (p.record().questDone[kTootieFound / 8] >> kTootieFound % 8 & 1) != 0; }
 
+// A reach on the arcade's storeys. The spin traps may catch him on the
+// way and fling him off: once he is free and down again, on from where he
+// landed.
+bool reachPastTheTraps(Player& p, const Move& m) {
+    constexpr int kHeld = 7;  // the player's mode while a trap holds him
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (p.play(m)) return true;
+        if (!p.until(900, [](const Seen&) -> Keys { return 0; },
+                     [](const Seen& s) { return s.mode != kHeld && s.has(Seen::bFloor); }))
+            return false;
+    }
+    return false;
+}
+
 // From the party corner to the foot of the lift's shaft, onto a car as it
 // comes, and off it to the west as its floor comes level with the storey's.
 bool rideTheLiftTo(Player& p, int floorTop) {
     const Seen now = p.seen();
     if (floorTop >= kCornerFloor || (now.has(Seen::bFloor) && std::abs(now.y + 14 - floorTop) <= 64)) return true;
-    if (!p.play(reach(kLiftX, kCornerFloor - 16, 24, 16).standing())) return false;
+    if (!reachPastTheTraps(p, reach(kLiftX, kCornerFloor - 16, 24, 16).standing())) return false;
     // A car rises out of the foot under him: jumps from the floor, one after
     // another, until one comes down on a car, which carries him up.
     int held = 0;
@@ -232,8 +246,7 @@ bool searchTheHats(Player& p) {
         if (tootieFound(p)) break;
         if (hats->interactedHats >> h.index & 1) continue;
         // The hat searched: the storey by the lift, beside the hat, then Up at it.
-        if (!rideTheLiftTo(p, h.floorTop) || !p.play(reach(h.x, h.y, 80, 32).standing()) || !p.play({Do::talk}) ||
-            !p.play({Do::settle})) {
+        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing()) || !p.play({Do::talk}) || !p.play({Do::settle})) {
             ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
             return false;
         }
