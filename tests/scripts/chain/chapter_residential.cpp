@@ -24,6 +24,7 @@ constexpr int kStation = 15, kResidential = 12, kMall = 14, kUpperCity = 17;
 constexpr unsigned kTamsk = 52, kPlug = 57;  // friends
 constexpr unsigned kMallJob = 89, kTootieFound = 88;  // quests
 constexpr int kArcade = 13;
+constexpr unsigned kBanbanCard = 50;  // friends
 constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
 constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
 constexpr unsigned kPaid = 80;                                // quests
@@ -190,7 +191,7 @@ constexpr int kPrizeFloor = 1440, kBallPit = 1120, kLounge = 800, kRoofBar = 480
 // The stair's hat is reached going down the stair from the prize floor.
 constexpr Hat kHats[] = {{0, 1600, 1752, kCornerFloor}, {3, 1712, 1432, kPrizeFloor}, {2, 728, 1384, kPrizeFloor},
                          {1, 168, 1592, kPrizeFloor},   {5, 1408, 1160, kBallPit},   {4, 544, 1160, kBallPit},
-                         {6, 976, 744, kLounge},        {7, 760, 712, kLounge},      {8, 1552, 408, kRoofBar}};
+                         {6, 976, 744, kLounge},        {7, 760, 792, kLounge},      {8, 1552, 408, kRoofBar}};
 
 const actors::npcs::PartyHatState* hatsOf(Player& p) {
     return static_cast<const actors::npcs::PartyHatState*>(p.symbol("_ZN6actors4npcs13partyHatStateE"));
@@ -198,14 +199,19 @@ const actors::npcs::PartyHatState* hatsOf(Player& p) {
 bool tootieFound(Player& p) { return (p.record().questDone[kTootieFound / 8] >> kTootieFound % 8 & 1) != 0; }
 
 // A reach on the arcade's storeys. The spin traps may catch him on the
-// way and fling him off: once he is free and down again, on from where he
-// landed.
-bool reachPastTheTraps(Player& p, const Move& m) {
+// way and fling him up: in the air he steers towards the goal's side (else
+// he comes down on the trap again), and on from where he lands.
+bool reachPastTheTraps(Player& p, const Move& m, int towardsX) {
     constexpr int kHeld = 7;  // the player's mode while a trap holds him
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (p.play(m)) return true;
-        if (!p.until(900, [](const Seen&) -> Keys { return 0; },
-                     [](const Seen& s) { return s.mode != kHeld && s.has(Seen::bFloor); }))
+        if (!p.until(
+                900,
+                [&](const Seen& s) -> Keys {
+                    if (s.mode == kHeld || s.has(Seen::bFloor)) return 0;
+                    return towardsX < s.x ? kLeft : kRight;
+                },
+                [](const Seen& s) { return s.mode != kHeld && s.has(Seen::bFloor); }))
             return false;
     }
     return false;
@@ -216,7 +222,7 @@ bool reachPastTheTraps(Player& p, const Move& m) {
 bool rideTheLiftTo(Player& p, int floorTop) {
     const Seen now = p.seen();
     if (floorTop >= kCornerFloor || (now.has(Seen::bFloor) && std::abs(now.y + 14 - floorTop) <= 64)) return true;
-    if (!reachPastTheTraps(p, reach(kLiftX, kCornerFloor - 16, 24, 16).standing())) return false;
+    if (!reachPastTheTraps(p, reach(kLiftX, kCornerFloor - 16, 24, 16).standing(), kLiftX)) return false;
     // A car rises out of the foot under him: jumps from the floor, one after
     // another, until one comes down on a car, which carries him up.
     int held = 0;
@@ -246,7 +252,7 @@ bool searchTheHats(Player& p) {
         if (tootieFound(p)) break;
         if (hats->interactedHats >> h.index & 1) continue;
         // The hat searched: the storey by the lift, beside the hat, then Up at it.
-        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing()) || !p.play({Do::talk}) || !p.play({Do::settle})) {
+        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) || !p.play({Do::talk}) || !p.play({Do::settle})) {
             ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
             return false;
         }
@@ -265,7 +271,7 @@ const Leg kPartyLegs[] = {
                     reach(688, 816, 16, 32).standing(), {Do::door}}, kArcade, kAllAbilities, {}},
     {"Banban", {talk(1280, 1728)}, kArcade, kAllAbilities, {questActive(kTootieFound)}},
     {"the party hats", {custom("the party hats", searchTheHats), {Do::settle}}, kArcade, kAllAbilities,
-     {questDone(kTootieFound)}},
+     {questDone(kTootieFound), friendMade(kBanbanCard)}},
 };
 // clang-format on
 
