@@ -252,7 +252,8 @@ bool searchTheHats(Player& p) {
         if (tootieFound(p)) break;
         if (hats->interactedHats >> h.index & 1) continue;
         // The hat searched: the storey by the lift, beside the hat, then Up at it.
-        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) || !p.play({Do::talk}) || !p.play({Do::settle})) {
+        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) ||
+            !p.play({Do::talk}) || !p.play({Do::settle})) {
             ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
             return false;
         }
