@@ -219,9 +219,45 @@ const Leg kTrialLegs[] = {
       holding(kFennyFlower)}},
 };
 
+// From the Grand Zootel with the Witch's Treasure Key: the ship back to Totummy; on the treasure pit's rim
+// the key glows (the Teleport Module owned) and the lasers of the pit's gate go off; at the treasure door the
+// key opens its padlock, and the game saves before it.
+constexpr unsigned kKeyUsed = 11, kKeyGlowed = 15;  // totummyFlags
+constexpr int kTrapLow = 1100;                      // the shaft's spin trap near the foot of its track
+constexpr unsigned kTreasureKey = 32;               // pickups
+constexpr auto kTotummy = &savedata::SaveRecord::totummyFlags;
+
+// The spin trap that runs up and down the shaft west of the grand hall, which he jumps across: until it is
+// at the foot of its track (one that meets him in the air throws him down the shaft, whose foot is the
+// blaster altar's way).
+Move trapLow() {
+    return custom("the shaft's trap low", [](Player& p) {
+        const auto low = [](const Seen& s) {
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what == Seen::Thing::creature && t.x >= 1360 && t.x <= 1392) return t.y >= kTrapLow;
+            }
+            return false;
+        };
+        return p.until(1800, [](const Seen&) -> Keys { return 0; }, low);
+    });
+}
+
+// clang-format off
+const Leg kTreasureLegs[] = {
+    {"to Totummy", {{Do::carryOn}, {Do::home}, {Do::board}, {Do::fly, kTotummyLocation}}, kTemple, kAllAbilities, {}},
+    {"the key glows", {reach(1400, 980, 16, 32).firing(), {Do::settle}, trapLow(), reach(952, 912, 16, 32).firing(), {Do::settle}}, kTemple, kAllAbilities,
+     {flag("totummyFlags", kTotummy, kKeyGlowed)}},
+    {"the treasure door unlocked", {{Do::walk, 888}, {Do::settle}, reach(776, 1080, 64, 48), {Do::settle}}, kTemple, kAllAbilities,
+     {flag("totummyFlags", kTotummy, kKeyUsed), handedOver(kTreasureKey)},
+     {flag("totummyFlags", kTotummy, kKeyUsed), handedOver(kTreasureKey)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kTotummyTrials{"totummy_trials", "wytchberg_shrink", kTrialLegs};
+const Chapter kTotummyTreasure{"totummy_treasure", "wytchberg_herbs", kTreasureLegs};
 
 const Chapter kTotummyBells{"totummy_bells", "resonarion_tower", kLegs};
 

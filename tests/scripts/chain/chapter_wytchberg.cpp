@@ -5,7 +5,10 @@
 // which starts the tutorial beside the stall: the shrink ray fired up at the
 // pen's reflecting roof comes back down and shrinks him (the trader swoons);
 // small, he goes out under the rocks to the trigger that ends the tutorial
-// and saves.
+// and saves. Back from the trials, the village's herbs up to the five the
+// Witch wants for the Treasure Key, and on to the Grand Zootel.
+#include <cstdlib>
+
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -15,7 +18,9 @@ namespace {
 constexpr int kVillage = 46, kHut = 47, kPlain = 35;
 constexpr int kShip = 1640;
 constexpr int kWytchbergLocation = 8, kResonarionLocation = 7, kZootelLocation = 14, kZootel = 53;
-constexpr unsigned kFennyFlower = 25, kTubeNettle = 26;  // pickups: herbs
+constexpr unsigned kEyeOfToot = 24, kFennyFlower = 25, kTubeNettle = 26, kBatWingBloom = 27, kCandymossBulb = 28;  // pickups: herbs
+constexpr unsigned kTreasureKey = 32;                                                                              // pickups
+constexpr int kShrinkFrames = 420;  // how long the shrunk form lasts
 constexpr unsigned kTreasureKeyHerbs = 62;                // quests: five herbs given
 constexpr unsigned kShrinkBought = 40;  // quests
 constexpr unsigned kShrinkModule = 7;   // pickups
@@ -45,6 +50,53 @@ Move smallWalk(int x) {
                 return kRight;
             },
             [x](const Seen& s) { return s.x >= x; });
+    });
+}
+
+// Small, left into Chip's crawlway until the Eye-Of-Toot is his (a hop into the pocket it lies in).
+Move intoTheCrawlway() {
+    return custom("the crawlway's herb", [](Player& p) {
+        int n = 0;
+        return p.until(
+            600, [&](const Seen&) -> Keys { return ++n % 40 < 16 ? kLeft | kJump : kLeft; },
+            [&p](const Seen&) { return (p.record().pickupHave[kEyeOfToot / 8] >> kEyeOfToot % 8 & 1) != 0; });
+    });
+}
+
+// The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
+// none is left within a screen's half at his height.
+Move shootTheFollowers() {
+    return custom("the followers shot", [](Player& p) {
+        int n = 0;
+        const auto near = [](const Seen& s) -> const Seen::Thing* {
+            const Seen::Thing* best = nullptr;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > 96 || std::abs(t.x - s.x) > 160) continue;
+                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
+            }
+            return best;
+        };
+        return p.until(
+                   1200,
+                   [&](const Seen& s) -> Keys {
+                       const Seen::Thing* t = near(s);
+                       if (!t) return 0;
+                       const Keys aim = t->y < s.y - 24 && std::abs(t->x - s.x) < 48 ? kUp : (t->x < s.x ? kLeft : kRight);
+                       return static_cast<Keys>(kLook | aim | (++n % 12 < 6 ? kShoot : 0));
+                   },
+                   [&](const Seen& s) { return near(s) == nullptr; }) &&
+               p.play({Do::settle});
+    });
+}
+
+// Out of the crawlway and on, until the shrunk form's time is out and he stands full size again.
+Move grownBack() {
+    return custom("grown back", [](Player& p) {
+        const int shrunkAt = p.frames();
+        return p.until(kShrinkFrames + 120, [](const Seen& s) -> Keys { return s.x < 120 ? kRight : 0; },
+                       [&p, shrunkAt](const Seen& s) { return p.frames() - shrunkAt >= kShrinkFrames && s.x >= 120; }) &&
+               p.play({Do::settle});
     });
 }
 
@@ -78,16 +130,31 @@ const Leg kShrinkLegs[] = {
     {"the power shot again", {{Do::settle}, chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
 };
 
-// Back from Totummy's trials with two herbs: the Witch takes them, one by one, each with a wisdom.
+// Back from Totummy's trials with two herbs, three more from the village: the Candymoss Bulb on the outer
+// crags' high rock, the Bat-Wing Bloom in the tunnel under the market and, in Chip's cave garden, the
+// Eye-Of-Toot in the crawlway (the shrink ray fired up at the reflecting overhang by its mouth). The Witch
+// takes all five, one by one, each with a wisdom, and for the fifth gives the Treasure Key.
 const Leg kHerbLegs[] = {
     {"the landing", {{Do::carryOn}}, kVillage, kAllAbilities, {}},
-    {"two herbs for the Witch", {reach(1808, 784, 16, 16), {Do::door}, talk(480, 768)}, kHut, kAllAbilities,
-     {handedOver(kFennyFlower), handedOver(kTubeNettle), questDone(kTreasureKeyHerbs, false)}},
+    {"the tunnel's herb", {reach(696, 1256, 16, 16).standing(), {Do::settle}}, kVillage, kAllAbilities, {holding(kBatWingBloom)}},
+    // Under the overhang by the crawlway's mouth, the shrink ray fired straight up comes back down on him.
+    {"small by the crawlway", {reach(96, 1266, 16, 16).standing().firmly(), {Do::settle}, shootTheFollowers(),
+      reach(96, 1266, 16, 16).standing().firmly(), {Do::settle}, chooseMode(kShrinkRay), charge(kUp), {Do::settle}}, kVillage, kAllAbilities, {}},
+    {"the crawlway's herb", {intoTheCrawlway(), grownBack(), chooseMode(kPowerShot)}, kVillage, kAllAbilities,
+     {holding(kEyeOfToot)}},
+    // The outer crags are the gun altar's way: the blaster left at the altar, the herb on the high rock, and
+    // the blaster back at the altar exit in the summit cave.
+    {"the crags' herb", {{Do::home}, reach(1096, 936, 16, 16).firmly(), reach(1000, 168, 16, 16).standing().firmly(), {Do::settle}}, kVillage, kNoBlaster,
+     {holding(kCandymossBulb)}},
+    {"the altar exit", {reach(736, 96, 16, 16), {Do::settle}}, kVillage, kAllAbilities, {}},
+    {"five herbs for the Witch", {reach(1808, 784, 16, 16), {Do::door}, talk(480, 768)}, kHut, kAllAbilities,
+     {handedOver(kFennyFlower), handedOver(kTubeNettle), handedOver(kBatWingBloom), handedOver(kCandymossBulb),
+      handedOver(kEyeOfToot), questDone(kTreasureKeyHerbs), holding(kTreasureKey)}},
     // Out, and the ship to the Grand Zootel, whose landing saves.
     {"to the Zootel", {reach(288, 784, 16, 16), {Do::door}, {Do::walk, kShip}, {Do::board}, {Do::fly, kZootelLocation}},
-     kZootel, kAllAbilities, {}, {handedOver(kFennyFlower), handedOver(kTubeNettle)}},
+     kZootel, kAllAbilities, {}, {handedOver(kEyeOfToot), questDone(kTreasureKeyHerbs), holding(kTreasureKey)}},
 };
-// clang-format on// clang-format on
+// clang-format on
 
 // What the chain holds after the core beast that the debug menu's
 // "Wytchberg" does not: the power shot (Whippy's) and Crox's Laserblade on

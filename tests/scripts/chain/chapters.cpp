@@ -8,6 +8,7 @@ const Chapter *const kChapters[] = {
     &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
+    &kTotummyTreasure,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
     &kResidentialFriends, &kGateRevisit, &kResidentialParty};

@@ -31,6 +31,7 @@ extern const Chapter kTotummyBells;
 extern const Chapter kWytchbergShrink;
 extern const Chapter kTotummyTrials;
 extern const Chapter kWytchbergHerbs;
+extern const Chapter kTotummyTreasure;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
 // is the one asked for (its icon shows it); nothing when the gun lacks it.
