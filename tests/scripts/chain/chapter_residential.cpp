@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "actors/npcs/partyhat.h"
 #include "scenes/burger_game.h"
 #include "systems/overlay/scorecard.h"
 #include "tests/scripts/chain/chapters.h"
@@ -21,7 +22,9 @@ using T = scripts::story::Test;
 
 constexpr int kStation = 15, kResidential = 12, kMall = 14, kUpperCity = 17;
 constexpr unsigned kTamsk = 52, kPlug = 57;  // friends
-constexpr unsigned kMallJob = 89;            // quests
+constexpr unsigned kMallJob = 89, kTootieFound = 88;  // quests
+constexpr int kArcade = 13;
+constexpr unsigned kBanbanCard = 50;  // friends
 constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
 constexpr unsigned kRestaurantOpen = 91, kDeal = 93;  // quests
 constexpr unsigned kPaid = 80;                                // quests
@@ -172,9 +175,111 @@ const Leg kFriendLegs[] = {
 };
 // clang-format on
 
+// The twins' party in the arcade, from the mall's checkpoint: out of the
+// mall to the arcade and Banban, who asks for his twin hiding under one of
+// the party hats; the hat on the party corner's floor, under the planks, is
+// searched first, then the storeys' hats, the lift carrying him up to each
+// storey from the party corner, until Tootie is found.
+constexpr int kLiftX = 1856, kCornerFloor = 1760;
+struct Hat {
+    int index;  // the hat's own (the level's)
+    int x, y;
+    int floorTop;  // of its storey, where the lift lets him off
+};
+// The storeys' floors where the lift's shaft opens to them.
+constexpr int kPrizeFloor = 1440, kBallPit = 1120, kLounge = 800, kRoofBar = 480;
+// The stair's hat is reached going down the stair from the prize floor.
+constexpr Hat kHats[] = {{0, 1600, 1752, kCornerFloor}, {3, 1712, 1432, kPrizeFloor}, {2, 728, 1384, kPrizeFloor},
+                         {1, 168, 1592, kPrizeFloor},   {5, 1408, 1160, kBallPit},   {4, 544, 1160, kBallPit},
+                         {6, 976, 744, kLounge},        {7, 760, 792, kLounge},      {8, 1552, 408, kRoofBar}};
+
+const actors::npcs::PartyHatState* hatsOf(Player& p) {
+    return static_cast<const actors::npcs::PartyHatState*>(p.symbol("_ZN6actors4npcs13partyHatStateE"));
+}
+bool tootieFound(Player& p) { return (p.record().questDone[kTootieFound / 8] >> kTootieFound % 8 & 1) != 0; }
+
+// A reach on the arcade's storeys. The spin traps may catch him on the
+// way and fling him up: in the air he steers towards the goal's side (else
+// he comes down on the trap again), and on from where he lands.
+bool reachPastTheTraps(Player& p, const Move& m, int towardsX) {
+    constexpr int kHeld = 7;  // the player's mode while a trap holds him
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (p.play(m)) return true;
+        if (!p.until(
+                900,
+                [&](const Seen& s) -> Keys {
+                    if (s.mode == kHeld || s.has(Seen::bFloor)) return 0;
+                    return towardsX < s.x ? kLeft : kRight;
+                },
+                [](const Seen& s) { return s.mode != kHeld && s.has(Seen::bFloor); }))
+            return false;
+    }
+    return false;
+}
+
+// From the party corner to the foot of the lift's shaft, onto a car as it
+// comes, and off it to the west as its floor comes level with the storey's.
+bool rideTheLiftTo(Player& p, int floorTop) {
+    const Seen now = p.seen();
+    if (floorTop >= kCornerFloor || (now.has(Seen::bFloor) && std::abs(now.y + 14 - floorTop) <= 64)) return true;
+    if (!reachPastTheTraps(p, reach(kLiftX, kCornerFloor - 16, 24, 16).standing(), kLiftX)) return false;
+    // A car rises out of the foot under him: jumps from the floor, one after
+    // another, until one comes down on a car, which carries him up.
+    int held = 0;
+    const bool up = p.until(
+        3000,
+        [&](const Seen& s) -> Keys {
+            if (held > 0) return --held, kJump;
+            if (s.has(Seen::bFloor) && s.y + 14 >= kCornerFloor - 4) held = 12;
+            return 0;
+        },
+        [&](const Seen& s) { return s.y + 14 <= floorTop - 2; });
+    if (!up) {
+        ADD_FAILURE() << "no car took him up to " << floorTop << "; " << p.seen().text();
+        return false;
+    }
+    return p.until(120, [](const Seen&) -> Keys { return kLeft; },
+                   [](const Seen& s) { return s.has(Seen::bFloor) && s.x < kLiftX - 40; });
+}
+
+bool searchTheHats(Player& p) {
+    const auto* hats = hatsOf(p);
+    if (!hats) {
+        ADD_FAILURE() << "the party hats' state is not in the game module";
+        return false;
+    }
+    for (const Hat& h : kHats) {
+        if (tootieFound(p)) break;
+        if (hats->interactedHats >> h.index & 1) continue;
+        // The hat searched: the storey by the lift, beside the hat, then Up at it.
+        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) ||
+            !p.play({Do::talk}) || !p.play({Do::settle})) {
+            ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
+            return false;
+        }
+        if (!(hats->interactedHats >> h.index & 1)) {
+            ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not searched";
+            return false;
+        }
+    }
+    return tootieFound(p);
+}
+
+// clang-format off
+const Leg kPartyLegs[] = {
+    {"the mall", {{Do::carryOn}}, kMall, kAllAbilities, {}},
+    {"the arcade", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, reach(1024, 816, 16, 32).firing(),
+                    reach(688, 816, 16, 32).standing(), {Do::door}}, kArcade, kAllAbilities, {}},
+    {"Banban", {talk(1280, 1728)}, kArcade, kAllAbilities, {questActive(kTootieFound)}},
+    {"the party hats", {custom("the party hats", searchTheHats), {Do::settle}}, kArcade, kAllAbilities,
+     {questDone(kTootieFound), friendMade(kBanbanCard)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kResidentialShifts{"residential_shifts", "echelon_trains", kLegs};
 const Chapter kResidentialFriends{"residential_friends", "xenolith", kFriendLegs};
+const Chapter kResidentialParty{"residential_party", "residential_friends", kPartyLegs};
 
 }  // namespace chain

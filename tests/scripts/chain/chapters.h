@@ -65,5 +65,6 @@ extern const Chapter kHeavensGate;
 extern const Chapter kXenolithPetrias;
 extern const Chapter kResidentialFriends;
 extern const Chapter kGateRevisit;
+extern const Chapter kResidentialParty;
 
 }  // namespace chain
