@@ -24,7 +24,7 @@ const std::vector<KeyStep> kScript = {
 };
 
 const storyboard::Shot kShots[] = {
-    {58, "arcade_party_hats"},     // arrived in the party corner: a hat on its shelf while the hide-and-seek runs
+    {58, "arcade_party_hats"},     // arrived in the party corner: a hat on the floor under the planks while the hide-and-seek runs
     {128, "arcade_banban_arrow"},  // by Banban: his arrow
 };
 constexpr int kFrames = 180;
