@@ -4,8 +4,8 @@
 #include "scene_glue.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
-#include "systems/world.h"
 #include "systems/spawners.h"
+#include "systems/world.h"
 #include "toasts.h"
 #include "wendle/savedata.h"
 
