@@ -30,13 +30,6 @@ constexpr unsigned kShrinkOwned = 2;                                            
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
 constexpr auto kUpgrades = &savedata::SaveRecord::upgradeBits;
 
-// From wherever he stands: the ship to Wytchberg (nothing to do when he is
-// there already, as the debug menu's start puts him).
-bool toWytchberg(Player& p) {
-    if (p.seen().level == kVillage) return true;
-    return p.play({Do::home}) && p.play({Do::board}) && p.play({Do::fly, kWytchbergLocation});
-}
-
 // Small, on to the right to x: a full jump (the key held) wherever a wall stands in the way; until he is
 // there or has grown back.
 Move smallWalk(int x) {
@@ -174,6 +167,13 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 }
 
 }  // namespace
+
+// From wherever he stands: the ship to Wytchberg (nothing to do when he is
+// there already, as the debug menu's start puts him).
+bool toWytchberg(Player& p) {
+    if (p.seen().level == kVillage) return true;
+    return p.play({Do::home}) && p.play({Do::board}) && p.play({Do::fly, kWytchbergLocation});
+}
 
 Move chooseMode(uint8_t mode) {
     return custom("the gun's mode", [mode](Player& p) {
