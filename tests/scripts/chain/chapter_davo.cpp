@@ -4,13 +4,7 @@
 // rock past his post the shrink ray fired up makes the hero small enough to
 // be swallowed whole, and into the pit, where the davo's head rises and
 // takes him down its throat. Inside, the giant ensis's first pass saves and
-// plays the davo swallowing it; the next pass drops it into the gullet and
-// it chases him through the gates (a shot at a uvula opens them) to the
-// acid pool, over which he leaps by the tongue of flesh; it follows and
-// sinks, and the signpost it swallowed comes up out of the acid and down
-// onto the tongue. Out by the davo's rear end into Chip's garden, small; by
-// the return to the ship and round to the post again, where Wilbo takes the
-// signpost, gives his card and the Power Gem and goes off duty.
+// plays the davo swallowing it; the giant then drops into the gullet.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -19,8 +13,9 @@ namespace {
 
 constexpr int kVillage = 46, kDavo = 48;
 constexpr int kUnderTheRock = 200;
-constexpr unsigned kWilboMet = 10;                                  // wytchbergFlags
+constexpr unsigned kGiantSwallowed = 0, kGiantMetAgain = 1, kGiantBeaten = 2, kWilboMet = 10;  // wytchbergFlags
 constexpr unsigned kSignpostQuest = 75;                             // quests
+constexpr unsigned kPoisonFern = 29, kGhostWillow = 30, kGoblinGarlic = 31;  // pickups: herbs
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
 
 // East from wherever he stands in the village, round the world's seam, until he stands at x (jumping where a
@@ -43,6 +38,9 @@ Move eastRound(int x) {
     });
 }
 
+// The davo's fleshy gates (shut, their cells are the actors' own, not the level's).
+const std::vector<levelchecks::Rect> kGates = {{640, 192, 704, 224}, {880, 208, 944, 240}};
+
 // Whether the screen shows him small.
 Move isSmall() {
     return custom("small", [](Player& p) { return p.seen().has(Seen::bSmall); });
@@ -61,6 +59,13 @@ const Leg kLegs[] = {
          return p.until(900, [](const Seen&) -> Keys { return kRight; }, [](const Seen& s) { return s.level == kDavo; }) &&
                 p.play({Do::settle});
      })}, kDavo, kAllAbilities, {}},
+    // The giant ensis's spot: the game saves and the davo swallows the creature; back in the gullet.
+    {"the first pass", {custom("to the giant's spot", [](Player& p) {
+         const auto davoLeft = [](const Seen& s) { return s.level != kDavo; };
+         return p.until(600, [](const Seen&) -> Keys { return kRight; },
+                        [&p](const Seen&) { return (p.record().wytchbergFlags & 1u << kGiantSwallowed) != 0; }) &&
+                p.until(600, [](const Seen&) -> Keys { return 0; }, davoLeft) && p.play({Do::level, kDavo});
+     })}, kDavo, kAllAbilities, {flag("wytchbergFlags", kWytch, kGiantSwallowed)}, {flag("wytchbergFlags", kWytch, kGiantSwallowed)}},
 };
 // clang-format on
 

@@ -56,33 +56,6 @@ Move intoTheCrawlway() {
     });
 }
 
-// The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
-// none is left within a screen's half at his height.
-Move shootTheFollowers() {
-    return custom("the followers shot", [](Player& p) {
-        int n = 0;
-        const auto near = [](const Seen& s) -> const Seen::Thing* {
-            const Seen::Thing* best = nullptr;
-            for (int i = 0; i < s.thingCount; ++i) {
-                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > 96 || std::abs(t.x - s.x) > 160) continue;
-                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
-            }
-            return best;
-        };
-        return p.until(
-                   1200,
-                   [&](const Seen& s) -> Keys {
-                       const Seen::Thing* t = near(s);
-                       if (!t) return 0;
-                       const Keys aim = t->y < s.y - 24 && std::abs(t->x - s.x) < 48 ? kUp : (t->x < s.x ? kLeft : kRight);
-                       return static_cast<Keys>(kLook | aim | (++n % 12 < 6 ? kShoot : 0));
-                   },
-                   [&](const Seen& s) { return near(s) == nullptr; }) &&
-               p.play({Do::settle});
-    });
-}
-
 // Out of the crawlway and on, until the shrunk form's time is out and he stands full size again.
 Move grownBack() {
     return custom("grown back", [](Player& p) {
@@ -167,6 +140,33 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 }
 
 }  // namespace
+
+// The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
+// none is left within a screen's half at his height.
+Move shootTheFollowers() {
+    return custom("the followers shot", [](Player& p) {
+        int n = 0;
+        const auto near = [](const Seen& s) -> const Seen::Thing* {
+            const Seen::Thing* best = nullptr;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > 96 || std::abs(t.x - s.x) > 160) continue;
+                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
+            }
+            return best;
+        };
+        return p.until(
+                   1200,
+                   [&](const Seen& s) -> Keys {
+                       const Seen::Thing* t = near(s);
+                       if (!t) return 0;
+                       const Keys aim = t->y < s.y - 24 && std::abs(t->x - s.x) < 48 ? kUp : (t->x < s.x ? kLeft : kRight);
+                       return static_cast<Keys>(kLook | aim | (++n % 12 < 6 ? kShoot : 0));
+                   },
+                   [&](const Seen& s) { return near(s) == nullptr; }) &&
+               p.play({Do::settle});
+    });
+}
 
 // From wherever he stands: the ship to Wytchberg (nothing to do when he is
 // there already, as the debug menu's start puts him).
