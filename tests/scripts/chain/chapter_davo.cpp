@@ -1,10 +1,20 @@
-// Wytchberg's far end, a side chapter for any time after the Treasure Key:
-// the ship to the village; east round the little world to Wilbo's post,
-// where he stops the hero and warns him of the davo; under the reflecting
-// rock past his post the shrink ray fired up makes the hero small enough to
-// be swallowed whole, and into the pit, where the davo's head rises and
-// takes him down its throat. Inside, the giant ensis's first pass saves and
-// plays the davo swallowing it; the giant then drops into the gullet.
+// Wytchberg's far end, a side chapter for any time after the Treasure Key
+// (the Teleport and Shrink Modules owned). The ship to the village; the
+// Witch's three sealed herbs: the tunnel's cellar and the nest's two vaults
+// by the warp bolt along their slots, the west vault's herb small along its
+// crawlway. Then east round the little world to Wilbo's post, where he stops
+// the hero and warns him of the davo; under the reflecting rock past his post
+// the shrink ray fired up makes the hero small enough to be swallowed whole,
+// and into the pit, where the davo's head rises and takes him down its
+// throat. Inside, the giant ensis's first pass saves and plays the davo
+// swallowing it; the next drops it into the gullet behind him. It follows him
+// through the gates (a shot at a uvula opens them) down into the stomach and
+// after him across its acid floor, where it sinks; the signpost it swallowed
+// comes up out of the acid pool and down onto the tongue of flesh, where he
+// takes it on his way to the davo's rear end, which lets him out small into
+// Chip's garden. Back round to the post: Wilbo takes the signpost, gives his
+// card and the Power Gem and goes off duty; the ship to the Grand Zootel.
+#include <array>
 #include <cstdlib>
 
 #include "tests/scripts/chain/chapters.h"
@@ -16,12 +26,15 @@ namespace {
 constexpr int kVillage = 46, kDavo = 48;
 constexpr int kUnderTheRock = 200;
 constexpr unsigned kGiantSwallowed = 0, kGiantMetAgain = 1, kGiantBeaten = 2, kWilboMet = 10;  // wytchbergFlags
-constexpr unsigned kSignpostQuest = 75;                             // quests
+constexpr unsigned kSignpostQuest = 75, kReturnSignpostQuest = 76, kPowerGemQuest = 77;  // quests
+constexpr unsigned kDavoSignpost = 110, kPowerGem = 111;             // pickups
+constexpr unsigned kWilboCard = 24;                                  // friends
+constexpr int kZootelLocation = 14, kZootel = 53;
 constexpr unsigned kPoisonFern = 29, kGhostWillow = 30, kGoblinGarlic = 31;  // pickups: herbs
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
 
 // East from wherever he stands in the village, round the world's seam, until he stands at x (jumping where a
-// wall stands in the way); until a script runs when `stopAtScript`.
+// wall stands in the way) and no script runs.
 Move eastRound(int x) {
     return custom("east round the world", [x](Player& p) {
         bool wrapped = false;
@@ -105,6 +118,110 @@ Move grownBackIn(int x) {
 // The davo's fleshy gates (shut, their cells are the actors' own, not the level's).
 const std::vector<levelchecks::Rect> kGates = {{640, 192, 704, 224}, {880, 208, 944, 240}};
 
+// The stomach's spiky balls roll round its walls, floor and ceiling, one each way. The climb out (the upper
+// plank, the shaft) is clear while no ball is on the right wall or the ceiling's right part, nor on its way
+// there soon: along the floor towards the right wall, or along the ceiling towards the shaft.
+struct Balls {
+    std::array<Seen::Thing, 4> last{};
+    int count = 0;
+    bool clear(const Seen& s) {
+        bool ok = true;
+        std::array<Seen::Thing, 4> now{};
+        int n = 0;
+        for (int i = 0; i < s.thingCount && n < 4; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::creature || t.w >= 30 || t.x < 560 || t.x >= 960 || t.y < 230 || t.y >= 360) continue;
+            if (t.x == 736 && t.y < 300) continue;  // the uvula's eyeball
+            int vx = 0;
+            for (int k = 0; k < count; ++k)
+                if (std::abs(last[static_cast<size_t>(k)].x - t.x) + std::abs(last[static_cast<size_t>(k)].y - t.y) <= 4)
+                    vx = t.x - last[static_cast<size_t>(k)].x;
+            const bool floor = t.y >= 330, ceiling = t.y <= 262, rightWall = t.x >= 920;
+            if (rightWall || (ceiling && t.x >= 820) || (floor && t.x >= 700 && vx >= 0) || (ceiling && t.x >= 640 && vx > 0)) ok = false;
+            now[static_cast<size_t>(n++)] = t;
+        }
+        last = now;
+        count = n;
+        return ok;
+    }
+};
+
+// Out of the stomach: on its lower plank (out of the balls' way, over the floor and under the ceiling) until
+// the climb is clear for a while, a shot at the uvula over the stomach (its gates open), and up by the upper
+// plank and the shaft into the gut.
+Move outOfTheStomach() {
+    return custom("out of the stomach", [](Player& p) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!p.play(reach(840, 290, 16, 28).standing().opening(kGates))) continue;
+            Balls balls;
+            int clearFor = 0;
+            if (!p.until(2400, [](const Seen&) -> Keys { return 0; }, [&](const Seen& s) {
+                    clearFor = balls.clear(s) ? clearFor + 1 : 0;
+                    return clearFor >= 4;
+                }))
+                continue;
+            if (p.play(shoot(kLeft)) && p.play(reach(1000, 208, 16, 16).opening(kGates))) return true;
+        }
+        return false;
+    });
+}
+
+// The giant ensis on screen (the big creature), or null.
+const Seen::Thing* giant(const Seen& s) {
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::creature && t.w >= 30) return &t;
+    }
+    return nullptr;
+}
+
+// The giant lured into the stomach's acid: under the gut's uvula until the giant has come near behind him, a
+// shot at the uvula (the gates open) and down into the stomach onto its lower plank over the acid; there until
+// the giant, following him down and across, has sunk in it, a shot at the stomach's uvula whenever the giant
+// waits on the shut gate above.
+Move lureTheGiant() {
+    return custom("the giant lured into the acid", [](Player& p) {
+        const auto sunk = [&p] { return (p.record().wytchbergFlags & 1u << kGiantBeaten) != 0; };
+        if (!p.play(reach(560, 176, 32, 16)) ||
+            !p.until(1200, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) {
+                const Seen::Thing* g = giant(s);
+                return g && s.x - g->x < 160;
+            }))
+            return false;
+        if (!p.play(shoot(kUp)) || !p.play(reach(840, 290, 16, 28).standing().opening(kGates))) return false;
+        for (int wait = 0; wait < 8 && !sunk(); ++wait) {
+            p.until(300, [](const Seen&) -> Keys { return 0; }, [&](const Seen& s) {
+                const Seen::Thing* g = giant(s);
+                return sunk() || (g && g->y < 220 && g->x >= 600 && g->x < 730);
+            });
+            if (!sunk()) p.play(shoot(kLeft));
+        }
+        return sunk() && p.play({Do::settle});
+    });
+}
+
+// Small, on to the right into the pit until the davo's head has taken him down its throat.
+bool intoThePit(Player& p) {
+    return p.until(900, [](const Seen&) -> Keys { return kRight; }, [](const Seen& s) { return s.level == kDavo; }) &&
+           p.play({Do::settle});
+}
+
+// On to the right along the tract (past the acid drips, not stopping under them) until the davo's rear end
+// has let him out into the village.
+bool outByTheRearEnd(Player& p) {
+    int jump = 0;
+    return p.until(
+               1200,
+               [&](const Seen& s) -> Keys {
+                   if (s.level != kDavo) return 0;
+                   if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
+                   if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
+                   return kRight;
+               },
+               [](const Seen& s) { return s.level == kVillage && !s.has(Seen::bChanging) && !s.has(Seen::bScript); }) &&
+           p.play({Do::settle});
+}
+
 // Whether the screen shows him small.
 Move isSmall() {
     return custom("small", [](Player& p) { return p.seen().has(Seen::bSmall); });
@@ -137,10 +254,7 @@ const Leg kLegs[] = {
     // Under the reflecting rock between his post and the pit, out of his reach (Up would talk to him).
     {"small by the pit", {{Do::walk, kUnderTheRock}, {Do::settle}, chooseMode(kShrinkRay), charge(kUp), {Do::settle}, isSmall()},
      kVillage, kAllAbilities, {}},
-    {"swallowed", {custom("into the pit", [](Player& p) {
-         return p.until(900, [](const Seen&) -> Keys { return kRight; }, [](const Seen& s) { return s.level == kDavo; }) &&
-                p.play({Do::settle});
-     })}, kDavo, kAllAbilities, {}},
+    {"swallowed", {custom("into the pit", intoThePit)}, kDavo, kAllAbilities, {}},
     // The giant ensis's spot: the game saves and the davo swallows the creature; back in the gullet.
     {"the first pass", {custom("to the giant's spot", [](Player& p) {
          const auto davoLeft = [](const Seen& s) { return s.level != kDavo; };
@@ -148,6 +262,26 @@ const Leg kLegs[] = {
                         [&p](const Seen&) { return (p.record().wytchbergFlags & 1u << kGiantSwallowed) != 0; }) &&
                 p.until(600, [](const Seen&) -> Keys { return 0; }, davoLeft) && p.play({Do::level, kDavo});
      })}, kDavo, kAllAbilities, {flag("wytchbergFlags", kWytch, kGiantSwallowed)}, {flag("wytchbergFlags", kWytch, kGiantSwallowed)}},
+    // Back on the spot the acid drips and the giant ensis drops in behind him.
+    {"the giant drops in", {{Do::settle}}, kDavo, kAllAbilities, {flag("wytchbergFlags", kWytch, kGiantMetAgain)}},
+    // A shot at a uvula opens the gates for a while. The giant follows him down into the stomach and, after him
+    // across its acid floor, sinks in it; up by the stomach's planks into the gut, out of its spiky balls' way.
+    {"the giant sunk", {lureTheGiant()}, kDavo, kAllAbilities, {flag("wytchbergFlags", kWytch, kGiantBeaten)}},
+    {"out of the stomach", {outOfTheStomach()}, kDavo, kAllAbilities, {}},
+    // Through the gut to the acid pool, onto the tongue of flesh in its middle, where the signpost came down
+    // out of the acid as the giant sank.
+    {"the signpost", {reach(1296, 208, 16, 16).opening(kGates), {Do::settle}}, kDavo, kAllAbilities,
+     {holding(kDavoSignpost), questDone(kSignpostQuest), questActive(kReturnSignpostQuest)}},
+    // Along the tract past the trigger that makes the next spawn small, out by the rear end into Chip's garden.
+    {"out with the signpost", {custom("out by the rear end", outByTheRearEnd)}, kVillage, kAllAbilities, {holding(kDavoSignpost)}},
+    // Grown back, the return to the ship and round to the post again: Wilbo takes the signpost, gives his card and
+    // the Power Gem, and the village is entered again with him off duty.
+    {"the Power Gem", {grownBackIn(0), {Do::home}, eastRound(60), talk(128, 720)}, kVillage, kAllAbilities,
+     {questDone(kReturnSignpostQuest), handedOver(kDavoSignpost), holding(kPowerGem), friendMade(kWilboCard),
+      questActive(kPowerGemQuest)}},
+    // The ship to the Grand Zootel, whose landing saves.
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
+     {holding(kPowerGem), questDone(kReturnSignpostQuest), holding(kGoblinGarlic), holding(kGhostWillow), holding(kPoisonFern)}},
 };
 // clang-format on
 
