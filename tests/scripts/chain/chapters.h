@@ -33,10 +33,9 @@ extern const Chapter kTotummyTrials;
 extern const Chapter kWytchbergHerbs;
 extern const Chapter kTotummyTreasure;
 // The chapter Totummy's treasure room and Mamacuda's second fight start
-// from: the herbs' chapter, which ends with the Treasure Key in hand (the
-// treasure door's chapter plays the same way in; the fight's chapter takes
-// over from it once the fight is won).
-inline constexpr const char* kBeforeMamacuda = "wytchberg_herbs";
+// from: the treasure door's, which ends with its padlock open (saved
+// before the door).
+inline constexpr const char* kBeforeMamacuda = "totummy_treasure";
 extern const Chapter kTotummyMamacuda;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
