@@ -37,11 +37,29 @@ const Leg kLegs[] = {
      {questDone(kMamacudaBeatenQuest), holding(kCloakingDevice), opened(kPrison), opened(kLowerCity)},
      {flag("totummyFlags", kTotummy, kMamacudaBeaten), holding(kCloakingDevice)}, "mamacuda_beaten"},
 };
+// The last of the arc's third part: her cloaking device in hand and the ways to the moon prison and the
+// Echelon city open, nothing more the story asks before the flight there; on again in the temple, where
+// her departure saved, the return to the ship and the flight to the Grand Zootel, whose landing saves by
+// the ship (the prison's chapter boards it there for the lower city).
+constexpr int kZootel = 53;
+constexpr int kZootelLocation = 14;
+constexpr unsigned kTotummyMamacudaBeaten = 4;  // echelonFlags
+
+const Leg kCloakLegs[] = {
+    {"the cloak in hand", {{Do::carryOn}}, kTemple, kAllAbilities,
+     {holding(kCloakingDevice), flag("totummyFlags", kTotummy, kMamacudaBeaten), opened(kPrison), opened(kLowerCity),
+      flag("echelonFlags", &savedata::SaveRecord::echelonFlags, kTotummyMamacudaBeaten)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities,
+     {story(scripts::story::Field::fLunarPenStage, scripts::story::Test::is, 0)},
+     {holding(kCloakingDevice), opened(kPrison), opened(kLowerCity), questDone(kMamacudaBeatenQuest),
+      story(scripts::story::Field::fLunarPenStage, scripts::story::Test::is, 0)}},
+};
 // clang-format on
 
 }  // namespace
 
 // From the treasure door's chapter (kBeforeMamacuda), which saves before the door.
 const Chapter kTotummyMamacuda{"totummy_mamacuda", kBeforeMamacuda, kLegs};
+const Chapter kZootelCloak{kLastOfChapterThree, "totummy_mamacuda", kCloakLegs};
 
 }  // namespace chain

@@ -46,6 +46,7 @@ Move chooseMode(uint8_t mode);
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
+extern const Chapter kZootelCloak;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 
