@@ -53,19 +53,25 @@ Move eastRound(int x) {
     });
 }
 
-// The warp bolt charged where he stands, facing `way`, and fired as a jump has lifted him `rise` pixels (the
-// gun then level with the slot); then until the bolt has taken him past x.
-Move bolt(Keys way, int rise, int x) {
-    return custom("the warp bolt along the slot", [way, rise, x](Player& p) {
+// The warp bolt charged facing `way` and fired from x as a jump has lifted him `rise` pixels (the gun then level
+// with the slot); then until the bolt has taken him past `past`. Pushed aside while the gun charges (the small
+// bats push), he steps back to x with the charge held.
+Move bolt(Keys way, int x, int rise, int past) {
+    return custom("the warp bolt along the slot", [way, x, rise, past](Player& p) {
         p.frame(way);
         for (int n = 0; n < 100; ++n) p.frame(0);  // the gun reloads before it charges again
         for (int n = 0; n < 50; ++n) p.frame(kCharge);
+        if (!p.until(120, [x](const Seen& s) -> Keys { return static_cast<Keys>(kCharge | (s.x < x ? kRight : kLeft)); },
+                     [x](const Seen& s) { return std::abs(s.x - x) <= 2; }))
+            return false;
+        if (p.seen().has(Seen::bFacesLeft) != (way == kLeft)) p.frame(static_cast<Keys>(kCharge | way));
+        p.until(30, [](const Seen&) -> Keys { return kCharge; }, [](const Seen& s) { return s.vx == 0; });
         const int standing = p.seen().y;
         if (!p.until(40, [](const Seen&) -> Keys { return kCharge | kJump; }, [&](const Seen& s) { return s.y <= standing - rise; }))
             return false;
         p.frame(kCharge | kShoot);
         return p.until(120, [](const Seen&) -> Keys { return 0; },
-                       [&](const Seen& s) { return way == kLeft ? s.x < x : s.x > x; }) &&
+                       [&](const Seen& s) { return way == kLeft ? s.x < past : s.x > past; }) &&
                p.play({Do::settle});
     });
 }
@@ -233,17 +239,19 @@ const Leg kLegs[] = {
     // The Witch's sealed herbs. The cellar behind the tunnel's east wall: down the shaft from the market to the
     // tunnel's east end (the moss bats further west left asleep), the tunnel's ensis beaten by a power shot as it
     // comes, then the warp bolt along the slot.
-    {"herb 31", {chooseMode(kPowerShot), reach(976, 1266, 8, 16).standing(), powerShotWest(), chooseMode(kWarpBolt), bolt(kRight, 20, 1030),
+    {"herb 31", {chooseMode(kPowerShot), reach(976, 1266, 8, 16).standing(), powerShotWest(), chooseMode(kWarpBolt), bolt(kRight, 985, 20, 1030),
                  walkToHerb(kLeft, kGoblinGarlic)}, kVillage, kAllAbilities,
      {holding(kGoblinGarlic)}},
-    // The vault east of the nest, the same way in and down to the nest: the bolt from a hop off the nest's third
-    // plank; out by the return to the ship.
+    // The vault east of the nest, the same way in and down to the nest (the small bat that wakes on the way
+    // shot: it pushes), the bolt from a hop off the nest's third plank; out by the return to the ship.
     {"herb 30", {{Do::home}, chooseMode(kPowerShot), reach(976, 1266, 8, 16).standing(), powerShotWest(),
-                 reach(818, 1410, 6, 16).standing().firmly(), {Do::walk, 818}, {Do::settle}, chooseMode(kWarpBolt), bolt(kRight, 8, 928),
+                 reach(818, 1410, 6, 16).standing().firmly(), {Do::walk, 818}, {Do::settle}, shootTheFollowers(96, 40),
+                 reach(818, 1410, 6, 16).standing().firmly(), {Do::settle}, chooseMode(kWarpBolt), bolt(kRight, 818, 8, 928),
                  walkToHerb(kLeft, kGhostWillow)}, kVillage, kAllAbilities, {holding(kGhostWillow)}},
     // The vault west of the nest, the same way; inside, small under its reflecting roof, along the crawlway.
     {"herb 29", {{Do::home}, chooseMode(kPowerShot), reach(976, 1266, 8, 16).standing(), powerShotWest(),
-                 reach(818, 1410, 6, 16).standing().firmly(), {Do::walk, 818}, {Do::settle}, chooseMode(kWarpBolt), bolt(kLeft, 8, 580),
+                 reach(818, 1410, 6, 16).standing().firmly(), {Do::walk, 818}, {Do::settle}, shootTheFollowers(96, 40),
+                 reach(818, 1410, 6, 16).standing().firmly(), {Do::settle}, chooseMode(kWarpBolt), bolt(kLeft, 818, 8, 580),
                  {Do::walk, 536}, {Do::settle}, chooseMode(kShrinkRay), charge(kUp), {Do::settle}, walkToHerb(kLeft, kPoisonFern),
                  grownBackIn(536)},
      kVillage, kAllAbilities, {holding(kPoisonFern)}},

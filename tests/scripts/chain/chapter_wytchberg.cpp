@@ -143,14 +143,14 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 
 // The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
 // none is left within a screen's half at his height.
-Move shootTheFollowers() {
-    return custom("the followers shot", [](Player& p) {
+Move shootTheFollowers(int across, int upDown) {
+    return custom("the followers shot", [across, upDown](Player& p) {
         int n = 0;
-        const auto near = [](const Seen& s) -> const Seen::Thing* {
+        const auto near = [across, upDown](const Seen& s) -> const Seen::Thing* {
             const Seen::Thing* best = nullptr;
             for (int i = 0; i < s.thingCount; ++i) {
                 const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > 96 || std::abs(t.x - s.x) > 160) continue;
+                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > upDown || std::abs(t.x - s.x) > across) continue;
                 if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
             }
             return best;

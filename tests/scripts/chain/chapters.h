@@ -47,9 +47,9 @@ constexpr uint8_t kPowerShot = 0, kWarpBolt = 1, kShrinkRay = 2;
 Move chooseMode(uint8_t mode);
 // From wherever he stands, the ship to Wytchberg's village (nothing to do when he is there).
 bool toWytchberg(Player& p);
-// The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within a
-// screen's half at his height.
-Move shootTheFollowers();
+// The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within
+// `across` pixels of him across and `upDown` up or down (a screen's half at his height unless said).
+Move shootTheFollowers(int across = 160, int upDown = 96);
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
