@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "tests/scripts/chain/chain.h"
+#include "tests/scripts/chain/chapters.h"
 
 namespace {
 
@@ -131,6 +132,29 @@ TEST(TreasurePit, ThePlayerRunAgainstTheEastGoonStaysOnTheFloor) {
     EXPECT_GE(s.x, 900) << "he ran to the wall: " << s.text();
     EXPECT_EQ(lowest, kFloorY) << "he dropped below the pit's floor: " << s.text();
     EXPECT_TRUE(s.has(chain::Seen::bFloor) && s.y == kFloorY) << s.text();
+}
+
+// A hero too big to be swallowed whole who jumps into the davo's pit is
+// chomped, as Wilbo warns: he dies there and comes back in the village,
+// never inside the davo.
+TEST(DavoPit, ABigHeroJumpingInIsChompedNotSwallowed) {
+    ASSERT_TRUE(fs::exists(chain::savePath("wytchberg_davo"))) << "wytchberg_davo left no save file: play it first";
+    chain::Player player(chain::savePath("wytchberg_davo"));
+    using chain::Do;
+    for (const chain::Move& m : {chain::Move{Do::carryOn}, chain::custom("the ship to Wytchberg", chain::toWytchberg), chain::eastRound(200)})
+        ASSERT_TRUE(player.play(m)) << chain::name(m) << ": " << player.seen().text();
+    ASSERT_FALSE(player.seen().has(chain::Seen::bSmall));
+    constexpr int kVillage = 46, kDavo = 48, kDead = 2;
+    bool died = false, inside = false;
+    player.until(
+        900, [](const chain::Seen& s) -> chain::Keys { return s.mode == kDead ? 0 : chain::kRight; },
+        [&](const chain::Seen& s) {
+            died = died || s.mode == kDead;
+            inside = inside || s.level == kDavo;
+            return inside || (died && s.level == kVillage && s.mode != kDead && !s.has(chain::Seen::bChanging));
+        });
+    EXPECT_TRUE(died) << player.seen().text();
+    EXPECT_FALSE(inside) << player.seen().text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, Play, testing::ValuesIn(chain::chapters()), testName);

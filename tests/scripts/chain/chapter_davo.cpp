@@ -33,26 +33,6 @@ constexpr int kZootelLocation = 14, kZootel = 53;
 constexpr unsigned kPoisonFern = 29, kGhostWillow = 30, kGoblinGarlic = 31;  // pickups: herbs
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
 
-// East from wherever he stands in the village, round the world's seam, until he stands at x (jumping where a
-// wall stands in the way) and no script runs.
-Move eastRound(int x) {
-    return custom("east round the world", [x](Player& p) {
-        bool wrapped = false;
-        int last = p.seen().x, jump = 0;
-        return p.until(
-                   4000,
-                   [&](const Seen& s) -> Keys {
-                       if (s.x < last - 1000) wrapped = true;
-                       last = s.x;
-                       if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
-                       if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
-                       return kRight;
-                   },
-                   [&](const Seen& s) { return wrapped && s.x >= x && !s.has(Seen::bScript); }) &&
-               p.play({Do::settle});
-    });
-}
-
 // The warp bolt charged facing `way` and fired from x as a jump has lifted him `rise` pixels (the gun then level
 // with the slot); then until the bolt has taken him past `past`. Pushed aside while the gun charges (the small
 // bats push), he steps back to x with the charge held.
@@ -294,6 +274,24 @@ const Leg kLegs[] = {
 // clang-format on
 
 }  // namespace
+
+Move eastRound(int x) {
+    return custom("east round the world", [x](Player& p) {
+        bool wrapped = false;
+        int last = p.seen().x, jump = 0;
+        return p.until(
+                   4000,
+                   [&](const Seen& s) -> Keys {
+                       if (s.x < last - 1000) wrapped = true;
+                       last = s.x;
+                       if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
+                       if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
+                       return kRight;
+                   },
+                   [&](const Seen& s) { return wrapped && s.x >= x && !s.has(Seen::bScript); }) &&
+               p.play({Do::settle});
+    });
+}
 
 const Chapter kWytchbergDavo{"wytchberg_davo", "totummy_treasure", kLegs};
 

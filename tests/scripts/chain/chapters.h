@@ -47,6 +47,9 @@ constexpr uint8_t kPowerShot = 0, kWarpBolt = 1, kShrinkRay = 2;
 Move chooseMode(uint8_t mode);
 // From wherever he stands, the ship to Wytchberg's village (nothing to do when he is there).
 bool toWytchberg(Player& p);
+// East from wherever he stands in Wytchberg's village, round the world's seam, until he stands at x (jumping
+// where a wall stands in the way) and no script runs: the way to Wilbo's post from the plateau.
+Move eastRound(int x);
 // The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within
 // `across` pixels of him across and `upDown` up or down (a screen's half at his height unless said).
 Move shootTheFollowers(int across = 160, int upDown = 96);
