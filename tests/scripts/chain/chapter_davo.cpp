@@ -2,18 +2,19 @@
 // (the Teleport and Shrink Modules owned). The ship to the village; the
 // Witch's three sealed herbs: the tunnel's cellar and the nest's two vaults
 // by the warp bolt along their slots, the west vault's herb small along its
-// crawlway. Then east round the little world to Wilbo's post, where he stops
-// the hero and warns him of the davo; under the reflecting rock past his post
-// the shrink ray fired up makes the hero small enough to be swallowed whole,
-// and into the pit, where the davo's head rises and takes him down its
-// throat. Inside, the giant ensis's first pass saves and plays the davo
-// swallowing it; the next drops it into the gullet behind him. It follows him
-// through the gates (a shot at a uvula opens them) down into the stomach and
-// after him across its acid floor, where it sinks; the signpost it swallowed
-// comes up out of the acid pool and down onto the tongue of flesh, where he
-// takes it on his way to the davo's rear end, which lets him out small into
-// Chip's garden. Back round to the post: Wilbo takes the signpost, gives his
-// card and the Power Gem and goes off duty; the ship to the Grand Zootel.
+// crawlway; the Witch takes them, with her card for the eighth. Then east
+// round the little world to Wilbo's post, where he stops the hero and warns
+// him of the davo; under the reflecting rock past his post the shrink ray
+// fired up makes the hero small enough to be swallowed whole, and into the
+// pit, where the davo's head rises and takes him down its throat. Inside,
+// the giant ensis's first pass saves and plays the davo swallowing it; the
+// next drops it into the gullet behind him. It follows him through the gates
+// (a shot at a uvula opens them) down into the stomach and after him across
+// its acid floor, where it sinks; the signpost it swallowed comes up out of
+// the acid pool and down onto the tongue of flesh, where he takes it on his
+// way to the davo's rear end, which lets him out small into Chip's garden.
+// Back round to the post: Wilbo takes the signpost, gives his card and the
+// Power Gem and goes off duty; the ship to the Grand Zootel.
 #include <array>
 #include <cstdlib>
 
@@ -23,12 +24,13 @@ namespace chain {
 
 namespace {
 
-constexpr int kVillage = 46, kDavo = 48;
+constexpr int kVillage = 46, kHut = 47, kDavo = 48;
 constexpr int kUnderTheRock = 200;
-constexpr unsigned kGiantSwallowed = 0, kGiantMetAgain = 1, kGiantBeaten = 2, kWilboMet = 10;  // wytchbergFlags
-constexpr unsigned kSignpostQuest = 75, kReturnSignpostQuest = 76, kPowerGemQuest = 77;  // quests
+constexpr unsigned kGiantSwallowed = 0, kGiantMetAgain = 1, kGiantBeaten = 2, kWilboMet = 10,
+                   kBollyDimensionKnown = 14;  // wytchbergFlags
+constexpr unsigned kEightHerbsQuest = 63, kSignpostQuest = 75, kReturnSignpostQuest = 76, kPowerGemQuest = 77;  // quests
 constexpr unsigned kDavoSignpost = 110, kPowerGem = 111;             // pickups
-constexpr unsigned kWilboCard = 24;                                  // friends
+constexpr unsigned kWilboCard = 24, kWitchCard = 27;                 // friends
 constexpr int kZootelLocation = 14, kZootel = 53;
 constexpr unsigned kPoisonFern = 29, kGhostWillow = 30, kGoblinGarlic = 31;  // pickups: herbs
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
@@ -104,6 +106,20 @@ Move grownBackIn(int x) {
 // The davo's fleshy gates (shut, their cells are the actors' own, not the level's).
 const std::vector<levelchecks::Rect> kGates = {{640, 192, 704, 224}, {880, 208, 944, 240}};
 
+// The gates opened for their whole time: shut first (they close on their own), then a shot at the uvula over
+// him (aimed that way), again as its eyeball swings, until they stand open.
+Move openTheGates(Keys aim) {
+    return custom("the gates opened", [aim](Player& p) {
+        p.until(200, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return !s.has(Seen::bGatesOpen); });
+        for (int shot = 0; shot < 8 && !p.seen().has(Seen::bGatesOpen); ++shot) {
+            p.frame(aim);
+            p.frame(static_cast<Keys>(aim | kShoot));
+            p.until(30, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.has(Seen::bGatesOpen); });
+        }
+        return p.seen().has(Seen::bGatesOpen);
+    });
+}
+
 // The stomach's spiky balls roll round its walls, floor and ceiling, one each way. The climb out (the upper
 // plank, the shaft) is clear while no ball is on the right wall or the ceiling's right part, nor on its way
 // there soon: along the floor towards the right wall, or along the ceiling towards the shaft.
@@ -146,7 +162,7 @@ Move outOfTheStomach() {
                     return clearFor >= 4;
                 }))
                 continue;
-            if (p.play(shoot(kLeft)) && p.play(reach(1000, 208, 16, 16).opening(kGates))) return true;
+            if (p.play(openTheGates(kLeft)) && p.play(reach(1000, 208, 16, 16).opening(kGates))) return true;
         }
         return false;
     });
@@ -162,7 +178,8 @@ const Seen::Thing* giant(const Seen& s) {
 }
 
 // The giant lured into the stomach's acid: under the gut's uvula until the giant has come near behind him, a
-// shot at the uvula (the gates open) and down into the stomach onto its lower plank over the acid; there until
+// shot at the uvula (the gates open) and down into the stomach, onto its dry floor short of the acid and up
+// onto its lower plank over the acid; there until
 // the giant, following him down and across, has sunk in it, a shot at the stomach's uvula whenever the giant
 // waits on the shut gate above.
 Move lureTheGiant() {
@@ -174,13 +191,15 @@ Move lureTheGiant() {
                 return g && s.x - g->x < 160;
             }))
             return false;
-        if (!p.play(shoot(kUp)) || !p.play(reach(840, 290, 16, 28).standing().opening(kGates))) return false;
+        if (!p.play(openTheGates(kUp)) || !p.play(reach(752, 338, 16, 16).standing().firmly().opening(kGates)) ||
+            !p.play(reach(840, 290, 16, 28).standing().opening(kGates)))
+            return false;
         for (int wait = 0; wait < 8 && !sunk(); ++wait) {
             p.until(300, [](const Seen&) -> Keys { return 0; }, [&](const Seen& s) {
                 const Seen::Thing* g = giant(s);
                 return sunk() || (g && g->y < 220 && g->x >= 600 && g->x < 730);
             });
-            if (!sunk()) p.play(shoot(kLeft));
+            if (!sunk()) p.play(openTheGates(kLeft));
         }
         return sunk() && p.play({Do::settle});
     });
@@ -236,6 +255,12 @@ const Leg kLegs[] = {
                  grownBackIn(536)},
      kVillage, kAllAbilities, {holding(kPoisonFern)}},
     {"back to the ship", {{Do::home}, chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
+    // The Witch takes the three, one by one, each with a wisdom: the sixth tells of the bolly dimension, and for
+    // the eighth she gives her card.
+    {"eight herbs for the Witch", {reach(1808, 784, 16, 16), {Do::door}, talk(480, 768)}, kHut, kAllAbilities,
+     {handedOver(kPoisonFern), handedOver(kGhostWillow), handedOver(kGoblinGarlic), questDone(kEightHerbsQuest),
+      friendMade(kWitchCard), flag("wytchbergFlags", kWytch, kBollyDimensionKnown)}},
+    {"out of the hut", {reach(288, 784, 16, 16), {Do::door}}, kVillage, kAllAbilities, {}},
     // Round the seam from the road below Velsa's house to his post: he stops the hero with his first warning.
     {"Wilbo met", {eastRound(176)}, kVillage, kAllAbilities,
      {flag("wytchbergFlags", kWytch, kWilboMet), questActive(kSignpostQuest)}},
@@ -269,7 +294,7 @@ const Leg kLegs[] = {
       questActive(kPowerGemQuest)}},
     // The ship to the Grand Zootel, whose landing saves.
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {holding(kPowerGem), questDone(kReturnSignpostQuest), holding(kGoblinGarlic), holding(kGhostWillow), holding(kPoisonFern)}},
+     {holding(kPowerGem), questDone(kReturnSignpostQuest), questDone(kEightHerbsQuest), friendMade(kWitchCard)}},
 };
 // clang-format on
 

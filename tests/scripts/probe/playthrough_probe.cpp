@@ -11,7 +11,8 @@
 //         the scene (not a subscene over a level) and waits for the
 //         player's choice, 512 something to talk to or use is in reach
 //         (its prompt shows over it), 1024 the player faces left, 2048
-//         the rhythm game is the scene, 4096 the player is in the small form
+//         the rhythm game is the scene, 4096 the player is in the small form, 8192 the
+//         davo's fleshy gates stand open
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
@@ -51,6 +52,7 @@
 //   0x3FC the friends made (the friends app's count)
 #include <cstdint>
 
+#include "actors/davo/wurminnards.h"
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
 #include "actors/industrial/aciddrip.h"
@@ -112,6 +114,12 @@ uint16_t bits() {
     if (p.hflip) b |= 1024;
     if (drune::scenes::currentScene == &scenes::rhythm_game::RhythmGame) b |= 2048;
     if (systems::player::isDodaRovwell()) b |= 4096;
+    for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+        if (a->impl == &actors::wurminnards::DavoGateImpl &&
+            systems::actors::dataOf<actors::wurminnards::DavoGate>(a).open) {
+            b |= 8192;
+            break;
+        }
     return b;
 }
 
