@@ -81,7 +81,7 @@ struct Seen {
         bInteract = 512,
         bFacesLeft = 1024,
         bRhythmGame = 2048,
-        bSmall = 4096,     // the player in the small form
+        bSmall = 4096,      // the player in the small form
         bGatesOpen = 8192,  // the davo's fleshy gates stand open
     };
     int level = -1;  // -1: no player

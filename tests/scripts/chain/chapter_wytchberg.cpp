@@ -142,7 +142,7 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 }  // namespace
 
 // The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
-// none is left within a screen's half at his height.
+// none is left within `across` pixels across and `upDown` up or down.
 Move shootTheFollowers(int across, int upDown) {
     return custom("the followers shot", [across, upDown](Player& p) {
         int n = 0;
