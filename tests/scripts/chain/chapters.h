@@ -67,4 +67,7 @@ extern const Chapter kResidentialFriends;
 extern const Chapter kGateRevisit;
 extern const Chapter kResidentialParty;
 
+// The end: the council fought in free fall, the ending and the credits.
+extern const Chapter kCredits;
+
 }  // namespace chain
