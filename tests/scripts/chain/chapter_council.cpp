@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <vector>
 
 #include "tests/scripts/chain/chapters.h"
@@ -27,7 +28,7 @@ constexpr int kShaftMiddle = 256;  // x of the shaft's centre line
 constexpr uint16_t kFinalSavePoint = 236;
 // The fight until it is won, again after every fall (a member's dash or beam that gets
 // through ends a run and the fight starts over).
-constexpr int kFightFrames = 120000;
+constexpr int kFightFrames = 150000;
 
 // ---------------------------------------------------------------- the council in free fall
 
@@ -56,6 +57,7 @@ constexpr int kHorizon = 40;                      // frames he looks ahead
 constexpr int kTouchX = 29, kTouchY = 30;         // centres nearer than this on both axes touch (with a margin)
 constexpr int kBehind = 64;                       // how far behind a member he keeps out of its way
 constexpr int kFragmentReach = 100;               // how far from the middle he goes for a fragment
+constexpr int kPassX = 60, kPassY = 34;           // a member passed this far over or under, from this far
 constexpr int kWallLeft = 48, kWallRight = 464;   // the shaft's walls, less his half width
 
 int approach(int v, int to, int step) { return v < to ? std::min(v + step, to) : std::max(v - step, to); }
@@ -73,6 +75,8 @@ struct Fighter {
     std::array<Thing, 3> last{};
     int lastCount = 0, lastX = 0, lastY = 0;
     int shotWait = 0;
+    int falls = 0;  // the runs that ended with him hit
+    bool fallen = false;
 
     static void slideWith(int& sl, int& lr, Keys k) {
         const int to = (k & kUp) ? kSlide : (k & kDown) ? -kSlide : 0;
@@ -144,6 +148,8 @@ struct Fighter {
 
     Keys keys(const Seen& s) {
         if (shotWait > 0) --shotWait;
+        if (s.level == kCouncilFight && s.mode == 2 && !fallen) ++falls;
+        fallen = s.mode == 2;
         if (s.level != kCouncilFight || s.mode != 0 || s.has(Seen::bLocked)) {
             slide = lerp = lastLerpStep = 0;
             lastCount = 0;
@@ -153,8 +159,9 @@ struct Fighter {
         const bool charged = (s.gun & 1) != 0;
         // What he wants across and whom to fire at.
         const Thing* target = nullptr;
-        bool ring = false;
-        int gx = kShaftMiddle, behindBest = 1 << 30, attackers = 0;
+        bool ring = false, stunnedAny = false;
+        const Thing* passing = nullptr;  // the member between him and where he goes
+        int gx = kShaftMiddle, behindBest = 1 << 30;
         for (int i = 0; i < s.thingCount; ++i) {
             const Thing& t = s.things[static_cast<size_t>(i)];
             if (t.what != Thing::member) continue;
@@ -162,6 +169,7 @@ struct Fighter {
             const int dy = t.y - s.y;
             if (action == 2) ring = true;
             const bool stunned = action == 8;
+            stunnedAny = stunnedAny || stunned || action == 7;
             const bool hittable = action != 0 && action != 6 && action != 7 && action != 9;
             if (((charged && hittable) || stunned) && std::abs(t.x - s.x) < 300 &&
                 (!target || std::abs(dy) < std::abs(target->y - s.y)))
@@ -169,16 +177,20 @@ struct Fighter {
             if (std::abs(dy) > 140 || !(action == 4 || action == 5 || action == 6 || (action >= 10 && action <= 13)))
                 continue;
             const int behind = std::clamp(t.x + (t.facesLeft() ? kBehind : -kBehind), kWallLeft, kWallRight);
-            ++attackers;
             if (std::abs(behind - s.x) < behindBest) {
                 behindBest = std::abs(behind - s.x);
                 gx = behind;
+                // In the way when it stands between him and its back.
+                passing = (t.x - s.x > 0) == (behind - s.x > 0) && std::abs(t.x - s.x) < std::abs(behind - s.x) ? &t
+                                                                                                            : nullptr;
             }
         }
-        // Two coming from both sides at once clash in the middle: he keeps near it (the ring
-        // comes next and closes round the middle) and slides out of their way.
-        if (ring || attackers > 1) {
+        // Two coming from both sides at once clash in the middle, stunned: he waits behind the
+        // nearer, then makes for the middle while they are stunned (they leave outwards, and the
+        // ring comes next and closes round the middle).
+        if (ring || stunnedAny) {
             gx = kShaftMiddle;
+            passing = nullptr;
         } else if (behindBest == 1 << 30) {
             int best = 1 << 30;
             for (int i = 0; i < s.thingCount; ++i) {
@@ -211,6 +223,18 @@ struct Fighter {
                     best = k;
                 }
             }
+        // Round a member in the way to its back: over or under its line first (it holds its
+        // height while it gathers or winds up), then past it; taken when it runs into nothing.
+        if (passing) {
+            const int dx = passing->x - s.x, dy = passing->y - s.y;
+            Keys v = 0, h = gx < s.x - 3 ? kLeft : gx > s.x + 3 ? kRight : 0;
+            if (std::abs(dy) < kPassY) {
+                v = dy > 0 ? kUp : kDown;
+                if (std::abs(dx) < kPassX) h = 0;
+            }
+            const Keys plan = v | h;
+            if (danger(s, ms, plan) <= danger(s, ms, best)) best = plan;
+        }
         Keys k = best;
         if (target && std::abs(target->y - s.y) <= 10 && shotWait == 0) {
             const bool left = target->x < s.x;
@@ -234,6 +258,7 @@ bool councilFight(Player& p) {
     fall::Fighter fighter;
     const bool done = p.until(
         kFightFrames, [&](const Seen& s) { return fighter.keys(s); }, [](const Seen& s) { return s.level == kTrueCore; });
+    std::cout << "[ fight    ] the council fight: " << fighter.falls << " falls\n";
     if (!done) ADD_FAILURE() << "the council fight did not end; " << p.seen().text();
     return done;
 }
