@@ -82,6 +82,7 @@ struct Seen {
         bFacesLeft = 1024,
         bRhythmGame = 2048,
         bCredits = 4096,  // the carnival or the credits are the scene
+        bCreditsRoll = 8192,  // the credits roll
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;

@@ -274,9 +274,10 @@ bool toTheObservatory(Player& p) {
     return watch(p, 9000, [](const Seen& s) { return s.level == kObservatory; }) && p.play({Do::settle});
 }
 
-// The last talk, the save and the carnival: until the credits' scene.
+// The last talk, the save and the carnival: until the credits roll.
 bool toTheCredits(Player& p) {
-    return watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCredits); });
+    return watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCredits); }) &&
+           watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCreditsRoll); });
 }
 
 // The achievement the council's end sends, as the storefront was told.

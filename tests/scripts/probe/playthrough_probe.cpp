@@ -12,7 +12,7 @@
 //         player's choice, 512 something to talk to or use is in reach
 //         (its prompt shows over it), 1024 the player faces left, 2048
 //         the rhythm game is the scene, 4096 the carnival or the credits
-//         are the scene
+//         are the scene, 8192 the credits roll
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
@@ -128,6 +128,7 @@ uint16_t bits() {
     if (drune::scenes::currentScene == &scenes::cutscene_carnival::Cutscene_Carnival ||
         systems::credits::state.creditsSys)
         b |= 4096;
+    if (systems::credits::state.creditsSys) b |= 8192;
     return b;
 }
 
