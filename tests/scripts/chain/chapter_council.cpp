@@ -23,6 +23,9 @@ using F = scripts::story::Field;
 using T = scripts::story::Test;
 
 constexpr int kCouncilFight = 10, kTrueCore = 16, kObservatory = 33;
+constexpr int kUpperCity = 17, kCouncilRoom = 9, kArtificialCore = 7;
+constexpr unsigned kGateOpen = 84;  // quests
+constexpr unsigned kCherubGal = 60, kCherubGuy = 61;  // friends
 constexpr uint32_t kEndingSeen = 1u << 9, kFinalChapterDone = 1u << 10;  // outpostFlags
 constexpr int kShaftMiddle = 256;  // x of the shaft's centre line
 constexpr uint16_t kFinalSavePoint = 236;
@@ -288,6 +291,26 @@ bool councilAchievement(Player& p) {
     return got;
 }
 
+// ---------------------------------------------------------------- heaven's gate to the core beast
+
+// Up at what stands before him until a script runs, then the scene played
+// out (its lines confirmed) until he stands still again.
+bool upAndWatch(Player& p, int limit) {
+    return p.until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
+           p.until(limit, [](const Seen&) -> Keys { return 0; },
+                   [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) &&
+                                              !s.has(Seen::bChanging) && s.has(Seen::bFloor); }) &&
+           p.play({Do::settle});
+}
+
+// The cherubs count his friends: enough, their cards, and Mamacuda bombs the gate open.
+bool cherubsCount(Player& p) { return upAndWatch(p, 9000); }
+
+// The council's chamber: the meeting, the trapdoor, and the long fall into the core.
+bool throughTheTrapdoor(Player& p) {
+    return watch(p, 6000, [](const Seen& s) { return s.level == kArtificialCore; }) && p.play({Do::settle});
+}
+
 // The save point the file continues at.
 Fact savedAt(uint16_t point) {
     return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, T::is, point};
@@ -311,6 +334,18 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// clang-format off
+const Leg kCoreLegs[] = {
+    {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
+    // The cherubs hover before the gate: he asks the Guy, on its west side.
+    {"the cherubs", {reach(997, 848, 32, 64).standing(), custom("the count and the bombing", cherubsCount)}, kUpperCity,
+     kAllAbilities, {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy)}},
+    {"heaven's gate", {talk(1046, 848), {Do::level, kCouncilRoom}}, kCouncilRoom, kAllAbilities, {}},
+    {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
+     kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
+};
+// clang-format on
+
 // What the core beast's chapter leaves in its save that the debug menu's
 // last position does not hold: the fall to the council's fight is the save
 // point, the gear all back, Planck and the cherubs made friends, the gate
@@ -330,6 +365,15 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
     r.echelonFlags |= 1u << 8 | 1u << 9;
 }
 
+// What the chain holds at the upper city after heaven's gate has sent him
+// away for more friends that the debug menu's last position for it lacks:
+// both visits to the gate seen and the cherubs met and asked.
+void atTheGate(savedata::SaveRecord& r) {
+    r.echelonFlags |= 1u << 8 | 1u << 9;
+    for (const unsigned quest : {83u, 142u})
+        r.questDone[quest / 8] = static_cast<uint8_t>(r.questDone[quest / 8] | 1u << quest % 8);
+}
+
 }  // namespace
 
 // TEMPORARY: the core beast's chapter is not played yet, so this chapter is
@@ -337,5 +381,11 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 // from the debug menu's "Final cutscene" written by the game itself with
 // what the core beast's save holds written over it.
 const Chapter kCredits{"credits", "council_core", kLegs, "Final cutscene", afterTheCoreBeast};
+
+// TEMPORARY: heaven's gate with the friends the cherubs ask for, the council
+// and the core beast, from the debug menu's "Ech Upper Last" until the
+// friends' chapters leave their save (then from the last of them); it does
+// not reach the save the core beast's fall writes yet.
+const Chapter kCouncilCore{"council_core", "gate_revisit", kCoreLegs, "Ech Upper Last", atTheGate};
 
 }  // namespace chain

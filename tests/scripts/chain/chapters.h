@@ -67,7 +67,9 @@ extern const Chapter kResidentialFriends;
 extern const Chapter kGateRevisit;
 extern const Chapter kResidentialParty;
 
-// The end: the council fought in free fall, the ending and the credits.
+// The end: heaven's gate opened, the council and the core beast; the council
+// fought in free fall, the ending and the credits.
+extern const Chapter kCouncilCore;
 extern const Chapter kCredits;
 
 }  // namespace chain
