@@ -81,8 +81,9 @@ struct Seen {
         bInteract = 512,
         bFacesLeft = 1024,
         bRhythmGame = 2048,
-        bCredits = 4096,  // the carnival or the credits are the scene
-        bCreditsRoll = 8192,  // the credits roll
+        bSmall = 4096,  // the player in the small form
+        bCredits = 8192,       // the carnival or the credits are the scene
+        bCreditsRoll = 16384,  // the credits roll
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;
