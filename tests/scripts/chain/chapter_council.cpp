@@ -25,6 +25,7 @@ using T = scripts::story::Test;
 constexpr int kCouncilFight = 10, kTrueCore = 16, kObservatory = 33;
 constexpr int kUpperCity = 17, kCouncilRoom = 9, kArtificialCore = 7;
 constexpr unsigned kGateOpen = 84;  // quests
+constexpr uint16_t kCouncilSavePoint = 123;
 constexpr unsigned kCherubGal = 60, kCherubGuy = 61;  // friends
 constexpr uint32_t kEndingSeen = 1u << 9, kFinalChapterDone = 1u << 10;  // outpostFlags
 constexpr int kShaftMiddle = 256;  // x of the shaft's centre line
@@ -335,12 +336,20 @@ const Leg kLegs[] = {
 // clang-format on
 
 // clang-format off
-const Leg kCoreLegs[] = {
+const Leg kGateLegs[] = {
     {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
     // The cherubs hover before the gate: he asks the Guy, on its west side.
     {"the cherubs", {reach(997, 848, 32, 64).standing(), custom("the count and the bombing", cherubsCount)}, kUpperCity,
      kAllAbilities, {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy)}},
-    {"heaven's gate", {talk(1046, 848), {Do::level, kCouncilRoom}}, kCouncilRoom, kAllAbilities, {}},
+    // Through the gate into the council's hall, which saves.
+    {"heaven's gate", {talk(1046, 848), {Do::level, kCouncilRoom}}, kCouncilRoom, kAllAbilities, {},
+     {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy), savedAt(kCouncilSavePoint)}},
+};
+
+// From the council's hall: the meeting, the trapdoor and the fall into the
+// core beast's arena. (The fight to the save its fall writes is to come.)
+const Leg kCoreLegs[] = {
+    {"the council's hall", {{Do::carryOn}}, kCouncilRoom, kAllAbilities, {}},
     {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
      kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
 };
@@ -382,10 +391,12 @@ void atTheGate(savedata::SaveRecord& r) {
 // what the core beast's save holds written over it.
 const Chapter kCredits{"credits", "council_core", kLegs, "Final cutscene", afterTheCoreBeast};
 
-// TEMPORARY: heaven's gate with the friends the cherubs ask for, the council
-// and the core beast, from the debug menu's "Ech Upper Last" until the
-// friends' chapters leave their save (then from the last of them); it does
-// not reach the save the core beast's fall writes yet.
-const Chapter kCouncilCore{"council_core", "gate_revisit", kCoreLegs, "Ech Upper Last", atTheGate};
+// TEMPORARY: heaven's gate with the friends the cherubs ask for, from the
+// debug menu's "Ech Upper Last" until the friends' chapters leave their save
+// (then from the last of them).
+const Chapter kCouncilGate{"council_gate", "gate_revisit", kGateLegs, "Ech Upper Last", atTheGate};
+// TEMPORARY: from the council's hall to the core beast's arena; it does not
+// reach the save the core beast's fall writes yet.
+const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs};
 
 }  // namespace chain

@@ -11,7 +11,7 @@ const Chapter *const kChapters[] = {
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kGateRevisit, &kResidentialParty, &kCouncilCore, &kCredits};
+    &kResidentialFriends, &kGateRevisit, &kResidentialParty, &kCouncilGate, &kCouncilCore, &kCredits};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }

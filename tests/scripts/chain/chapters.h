@@ -77,6 +77,7 @@ extern const Chapter kResidentialParty;
 
 // The end: heaven's gate opened, the council and the core beast; the council
 // fought in free fall, the ending and the credits.
+extern const Chapter kCouncilGate;
 extern const Chapter kCouncilCore;
 extern const Chapter kCredits;
 
