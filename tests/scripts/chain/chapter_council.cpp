@@ -77,7 +77,7 @@ struct Fighter {
     int slide = 0, lerp = 0;  // the view's slide and where it stands, as the keys held move them (24.8)
     int lastLerpStep = 0;
     std::array<Thing, 3> last{};
-    int lastCount = 0, lastX = 0, lastY = 0;
+    int lastCount = 0, lastY = 0;
     int shotWait = 0;
     int falls = 0;  // the runs that ended with him hit
     bool fallen = false;
@@ -110,7 +110,6 @@ struct Fighter {
         }
         last = now;
         lastCount = n;
-        lastX = s.x;
         lastY = s.y;
         return out;
     }
