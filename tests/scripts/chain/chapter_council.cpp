@@ -1,5 +1,9 @@
-// The end of the story, from the save the core beast's fall writes (the
-// hero at the council fight's drop, all his gear back): the three council
+// The end of the story. Heaven's gate with the friends the cherubs ask
+// for: their count, their cards and Mamacuda's bombing, and through the gate
+// into the council's hall, which saves. From there the council's meeting,
+// the trapdoor and the fall into the core beast's arena (the beast's fight,
+// to the save its fall writes, is to come). Then, from that save (the hero
+// at the council fight's drop, all his gear back): the three council
 // members fought in free fall with the hyper beam the falling core
 // fragments charge; the true core's collapse, the fragment's beam to the
 // picnic, the last talk in the observatory, which saves, and the carnival
@@ -373,9 +377,9 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
     r.echelonFlags |= 1u << 8 | 1u << 9;
 }
 
-// What the chain holds at the upper city after heaven's gate has sent him
-// away for more friends that the debug menu's last position for it lacks:
-// both visits to the gate seen and the cherubs met and asked.
+// What the chain holds at the upper city once heaven's gate has sent him
+// away for more friends, and the debug menu's last position for it lacks:
+// both visits to the gate seen, the cherubs met and asked.
 void atTheGate(savedata::SaveRecord& r) {
     r.echelonFlags |= 1u << 8 | 1u << 9;
     for (const unsigned quest : {83u, 142u})
