@@ -399,7 +399,7 @@ const Chapter kCredits{"credits", "council_core", kLegs, "Final cutscene", after
 // (then from the last of them).
 const Chapter kCouncilGate{"council_gate", "gate_revisit", kGateLegs, "Ech Upper Last", atTheGate};
 // TEMPORARY: from the council's hall to the core beast's arena; it does not
-// reach the save the core beast's fall writes yet.
-const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs};
+// reach the save the core beast's fall writes yet, so it leaves none.
+const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs, nullptr, nullptr, true};
 
 }  // namespace chain
