@@ -30,6 +30,7 @@ constexpr int kCouncilFight = 10, kTrueCore = 16, kObservatory = 33;
 constexpr int kUpperCity = 17, kCouncilRoom = 9, kArtificialCore = 7;
 constexpr unsigned kGateOpen = 84;  // quests
 constexpr uint16_t kCouncilSavePoint = 123;
+constexpr uint16_t kChainGun = 0xF;  // upgradeBits: the charge modes the chain has won by now
 constexpr unsigned kCherubGal = 60, kCherubGuy = 61;  // friends
 constexpr uint32_t kEndingSeen = 1u << 9, kFinalChapterDone = 1u << 10;  // outpostFlags
 constexpr int kShaftMiddle = 256;  // x of the shaft's centre line
@@ -360,9 +361,11 @@ const Leg kCoreLegs[] = {
 
 // What the core beast's chapter leaves in its save that the debug menu's
 // last position does not hold: the fall to the council's fight is the save
-// point, the gear all back, Planck and the cherubs made friends, the gate
-// open, the shards of the fight's end kept aside as the ending restores them.
+// point, the gear all back and the gun's charge modes, Planck and the
+// cherubs made friends, the gate open, the shards of the fight's end kept
+// aside as the ending restores them.
 void afterTheCoreBeast(savedata::SaveRecord& r) {
+    r.upgradeBits |= kChainGun;
     r.savePoint = 135;
     r.abilitySet = kAllAbilities;
     r.coreStage = 2;
@@ -379,8 +382,10 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 
 // What the chain holds at the upper city once heaven's gate has sent him
 // away for more friends, and the debug menu's last position for it lacks:
-// both visits to the gate seen, the cherubs met and asked.
+// the gun's charge modes (power shot, warp bolt, shrink ray, drill), both
+// visits to the gate seen, the cherubs met and asked.
 void atTheGate(savedata::SaveRecord& r) {
+    r.upgradeBits |= kChainGun;
     r.echelonFlags |= 1u << 8 | 1u << 9;
     for (const unsigned quest : {83u, 142u})
         r.questDone[quest / 8] = static_cast<uint8_t>(r.questDone[quest / 8] | 1u << quest % 8);
