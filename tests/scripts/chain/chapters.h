@@ -49,6 +49,10 @@ Move chooseMode(uint8_t mode);
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
+// The fourth day's chapter, which ends with the fifth morning's save: the
+// break starts from it.
+inline constexpr const char* kFifthMorning = "prison_last_day";
+extern const Chapter kPrisonBreak;
 
 // The last chapter of the prison (the escape with Rudodir): the chapter the
 // lower city starts from.
