@@ -25,6 +25,9 @@ constexpr int kCellDoor = 96, kVororesCorner = 275;
 // prisonDayFlags.
 constexpr uint32_t kTaken = 1, kDoorOpen = 2;
 constexpr unsigned kLockdown = 17;  // switchFlags
+constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};  // the vents' flap, shut by the lockdown
+constexpr uint16_t kDrillOwned = 1u << 3;  // upgradeBits
+constexpr uint8_t kDrillMode = 3;          // chargeShotMode
 constexpr unsigned kFirstPart = 15, kParts = 5;  // pickups: the bomb's parts
 constexpr unsigned kVorore = 42, kXex = 39, kSpatchi = 40, kKlik = 41;  // friends
 
@@ -66,14 +69,22 @@ std::vector<Leg> breakLegs() {
         // The vent again: the alert, and the lockdown shuts the trapdoors.
         {"the lockdown", {reach(600, 280, 32, 48), atStage(5)}, kVents, kNeitherJetNorShield,
          {story(F::fLunarPenStage, T::is, 5), flag("switchFlags", &savedata::SaveRecord::switchFlags, kLockdown)}},
+        // The way round the shut trapdoors: up the ladder to the upper vent,
+        // along it and down the far ladder to the lower vent, whose
+        // checkpoint saves.
+        {"the way round", {reach(624, 390, 16, 20, {kLockdownTrapdoor}).standing(), {Do::settle}}, kVents, kNeitherJetNorShield,
+         {story(F::fLunarPenStage, T::is, 5)}, {story(F::fLunarPenStage, T::is, 5)}},
     };
 }
 
 // What the chain holds on the fifth morning that the preset does not: the
 // fifth day begun (its card shown; the cell door leads out), the five parts
-// handed over to Vorore and his card.
+// handed over to Vorore and his card, and the mine's drill, the one weapon
+// left to him (the warden's gift of the first shift; the gun is taken).
 void fifthMorning(savedata::SaveRecord& r) {
     r.prisonDay = 5;
+    r.upgradeBits = static_cast<uint16_t>(r.upgradeBits | kDrillOwned);
+    r.chargeShotMode = kDrillMode;
     r.prisonDayFlags = kTaken | kDoorOpen;
     for (unsigned k = kFirstPart; k < kFirstPart + kParts; ++k) {
         r.pickupHave[k / 8] |= static_cast<uint8_t>(1u << k % 8);
