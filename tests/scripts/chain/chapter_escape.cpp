@@ -41,6 +41,17 @@ Move atStage(uint8_t stage) {
     });
 }
 
+// Until the patrol on screen has walked east of x (it kicks whoever it
+// meets, and no one without the gear survives a kick): he follows it.
+Move patrolPast(int x) {
+    return custom("the patrol walks on", [x](Player& p) {
+        return p.until(3000, [](const Seen&) -> Keys { return 0; }, [x](const Seen& s) {
+            const Seen::Thing* robot = s.find(Seen::Thing::robot);
+            return !robot || robot->x >= x;
+        });
+    });
+}
+
 std::vector<Fact> allPartsHandedOver() {
     std::vector<Fact> out;
     for (unsigned k = kFirstPart; k < kFirstPart + kParts; ++k) out.push_back(handedOver(k));
@@ -98,6 +109,17 @@ void fifthMorning(savedata::SaveRecord& r) {
 
 const std::vector<Leg> kBreak = breakLegs();
 
+// clang-format off
+const Leg kEscape[] = {
+    {"the lower vent", {{Do::carryOn}}, kVents, kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}},
+    // Down to the hangar and along to the storage's shard box, drilled
+    // open: the things fly back to him, and the talk about the gate.
+    {"the shard box", {reach(1200, 624, 32, 32), patrolPast(1760), reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
+                       atStage(7)},
+     kVents, kAllAbilities, {story(F::fLunarPenStage, T::is, 7), story(F::fPrisonDayFlags, T::bitsClear, kTaken)}},
+};
+// clang-format on
+
 }  // namespace
 
 // TEMPORARY: the fourth prison day (prison_last_day) does not leave its
@@ -107,5 +129,8 @@ const std::vector<Leg> kBreak = breakLegs();
 // prison_last_day leaves its save, it joins the chain from there
 // (CMakeLists.txt: chain_chapter(prison_break FROM prison_last_day)).
 const Chapter kPrisonBreak{"prison_break", kFifthMorning, kBreak, "LunarPen Escape", fifthMorning};
+// The escape, from the lower vent's checkpoint. TEMPORARY as prison_break,
+// whose save it starts from.
+const Chapter kPrisonEscape{kLastOfChapterFour, "prison_break", kEscape};
 
 }  // namespace chain

@@ -57,6 +57,7 @@ extern const Chapter kPrisonBreak;
 // The last chapter of the prison (the escape with Rudodir): the chapter the
 // lower city starts from.
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
+extern const Chapter kPrisonEscape;
 
 // The lower city, from the last of chapter four.
 extern const Chapter kEchelonTrains;
