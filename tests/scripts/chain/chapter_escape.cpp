@@ -9,6 +9,7 @@
 // cell on the walk, his burst out and the gate he opens, the new cloaking
 // device, and the ship: the film, the flight on the map and the arrival in
 // the lower city, whose station is the next chapter's start.
+#include <cstdlib>
 #include <vector>
 
 #include "tests/scripts/chain/chapters.h"
@@ -20,11 +21,12 @@ namespace {
 using F = scripts::story::Field;
 using T = scripts::story::Test;
 
-constexpr int kCellB = 26, kHalls = 24, kVents = 29;
+constexpr int kStation = 15, kCellB = 26, kHalls = 24, kCellD = 28, kVents = 29;
 constexpr int kCellDoor = 96, kVororesCorner = 275;
 // prisonDayFlags.
 constexpr uint32_t kTaken = 1, kDoorOpen = 2;
-constexpr unsigned kLockdown = 17;  // switchFlags
+constexpr unsigned kLockdown = 17, kGateOpen = 18;  // switchFlags
+constexpr unsigned kCloakingDevice = 22;           // pickups
 constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};  // the vents' flap, shut by the lockdown
 constexpr uint16_t kDrillOwned = 1u << 3;  // upgradeBits
 constexpr uint8_t kDrillMode = 3;          // chargeShotMode
@@ -41,14 +43,58 @@ Move atStage(uint8_t stage) {
     });
 }
 
-// Until the patrol on screen has walked east of x (it kicks whoever it
-// meets, and no one without the gear survives a kick): he follows it.
-Move patrolPast(int x) {
-    return custom("the patrol walks on", [x](Player& p) {
-        return p.until(3000, [](const Seen&) -> Keys { return 0; }, [x](const Seen& s) {
-            const Seen::Thing* robot = s.find(Seen::Thing::robot);
-            return !robot || robot->x >= x;
+// Up at the ship until its boarding runs, then on through the film and the
+// flight until he stands in a level that is not the prison's.
+Move board() {
+    return custom("the prison ship boarded", [](Player& p) {
+        return p.until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
+               p.until(20000, [](const Seen&) -> Keys { return 0; },
+                       [](const Seen& s) { return s.level >= 0 && s.level != kVents; });
+    });
+}
+
+// The robot on his floor nearest to him, within `range` px; null when none.
+const Seen::Thing* robotNear(const Seen& s, int range) {
+    const Seen::Thing* nearest = nullptr;
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::robot && std::abs(t.y - s.y) < 24 && std::abs(t.x - s.x) < range &&
+            (!nearest || std::abs(t.x - s.x) < std::abs(nearest->x - s.x)))
+            nearest = &t;
+    }
+    return nearest;
+}
+
+// Until the robot on his floor walks away from him, more than `gap` px off
+// (it sees only ahead, 70 px): he follows behind it.
+Move robotWalksOff(int gap) {
+    return custom("the robot walks off", [gap](Player& p) {
+        return p.until(2400, [](const Seen&) -> Keys { return 0; }, [gap](const Seen& s) {
+            const Seen::Thing* robot = robotNear(s, 400);
+            return s.mode == 0 && (!robot || (std::abs(robot->x - s.x) > gap && robot->facesLeft() == (robot->x < s.x)));
         });
+    });
+}
+
+// The robots on his floor within `range` px shot down, the nearest first:
+// he turns to it, charges the gun full and fires the power shot, then a
+// plain shot (together they take a prison bot's health), again until none
+// is left in range.
+[[maybe_unused]] Move shootRobots(int range) {
+    return custom("the robots shot down", [range](Player& p) {
+        for (int round = 0; round < 12; ++round) {
+            if (!p.play({Do::settle})) return false;
+            const Seen s = p.seen();
+            const Seen::Thing* robot = robotNear(s, range);
+            if (!robot) return true;
+            const bool left = robot->x < s.x;
+            if (left != s.has(Seen::bFacesLeft)) p.frame(left ? kLeft : kRight);
+            for (int n = 0; n < 100; ++n) p.frame(0);  // the gun reloads before it charges
+            for (int n = 0; n < 50; ++n) p.frame(kCharge);
+            for (int n = 0; n < 12; ++n) p.frame(n == 6 ? kCharge | kShoot : kCharge);
+            for (int n = 0; n < 24; ++n) p.frame(n == 8 || n == 16 ? kShoot : 0);
+        }
+        return robotNear(p.seen(), range) == nullptr;
     });
 }
 
@@ -114,9 +160,22 @@ const Leg kEscape[] = {
     {"the lower vent", {{Do::carryOn}}, kVents, kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}},
     // Down to the hangar and along to the storage's shard box, drilled
     // open: the things fly back to him, and the talk about the gate.
-    {"the shard box", {reach(1200, 624, 32, 32), patrolPast(1760), reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
+    {"the shard box", {reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
                        atStage(7)},
      kVents, kAllAbilities, {story(F::fLunarPenStage, T::is, 7), story(F::fPrisonDayFlags, T::bitsClear, kTaken)}},
+    // Back up the vents to the halls, now hostile, shooting the way clear:
+    // east and up to the walk, and Rudodir's cell.
+    {"to Rudodir's cell", {reach(64, 304, 16, 32, {kLockdownTrapdoor}), {Do::door}, robotWalksOff(90), reach(1856, 608, 16, 32), {Do::door}},
+     kCellD, kAllAbilities, {}},
+    // Past the crates to where Rudodir bursts out; he opens the gate and
+    // hands over a new cloaking device, by the hangar's gate.
+    {"Rudodir", {reach(296, 288, 16, 32).firing(), atStage(9)}, kVents, kAllAbilities,
+     {story(F::fLunarPenStage, T::is, 9), holding(kCloakingDevice),
+      flag("switchFlags", &savedata::SaveRecord::switchFlags, kGateOpen)}},
+    // The ship: its boarding saves; the film, the flight on the map and the
+    // lower city's station.
+    {"the ship", {reach(1520, 616, 16, 32), board(), {Do::settle}}, kStation, kAllAbilities,
+     {story(F::fLunarPenStage, T::is, 10)}},
 };
 // clang-format on
 
