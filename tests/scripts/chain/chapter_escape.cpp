@@ -21,6 +21,8 @@ namespace {
 using F = scripts::story::Field;
 using T = scripts::story::Test;
 
+constexpr int kStationShip = 336;              // x
+constexpr uint32_t kStationShipPoint = 194;    // the level point it saves
 constexpr int kStation = 15, kCellB = 26, kHalls = 24, kCellD = 28, kVents = 29;
 constexpr int kCellDoor = 96, kVororesCorner = 275;
 // prisonDayFlags.
@@ -96,6 +98,10 @@ Move robotWalksOff(int gap) {
         }
         return robotNear(p.seen(), range) == nullptr;
     });
+}
+
+Fact savePoint(uint32_t point) {
+    return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, T::is, point};
 }
 
 std::vector<Fact> allPartsHandedOver() {
@@ -176,6 +182,11 @@ const Leg kEscape[] = {
     // lower city's station.
     {"the ship", {reach(1520, 616, 16, 32), board(), {Do::settle}}, kStation, kAllAbilities,
      {story(F::fLunarPenStage, T::is, 10)}},
+    // The boarding saved in the prison; the ship, parked in the station,
+    // saves there as he steps in (and takes him to the map): the station is
+    // where the lower city's chapter carries on.
+    {"the station's ship", {reach(kStationShip, 264, 16, 16), {Do::board}}, kNoLevel, kAllAbilities, {},
+     {story(F::fLunarPenStage, T::is, 10), savePoint(kStationShipPoint)}},
 };
 // clang-format on
 
