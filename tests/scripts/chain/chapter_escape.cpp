@@ -1,14 +1,17 @@
 // Chapter four's end, the break and the escape, from the fifth morning's
-// save (all five bomb parts with Vorore, his card in hand). The break:
-// Vorore's corner and the bomb's reveal, the gathering in the halls and the
-// blast through the bulkhead, the vents where the others catch up (the
-// sentry gun's cutscene in between), the alert and the lockdown; back in
-// the halls down to the lockdown cell, whose override lifts it, and up the
-// vents' ladder to where the way is open again. The escape: the lower vent
-// to the hangar, the storage's shard box giving the things back, Rudodir's
-// cell on the walk, his burst out and the gate he opens, the new cloaking
-// device, and the ship: the film, the flight on the map and the arrival in
-// the lower city, whose station is the next chapter's start.
+// save (all five bomb parts with Vorore, his card in hand, the mine's drill
+// the one tool left to him). The break: Vorore's corner and the bomb's
+// reveal, the gathering in the halls and the blast through the bulkhead,
+// the vents where the others catch up (the sentry gun's cutscene in
+// between), the alert and the lockdown, and the way round its shut
+// trapdoor by the upper vent to the lower vent, whose checkpoint saves. The
+// escape: down to the hangar and the storage's shard box, drilled open (the
+// things fly back to him), back up the vents to the halls, where the robots
+// now shoot on sight, up to the walk and Rudodir's cell; his burst out, the
+// gate he opens and the new cloaking device by the hangar's gate; the ship,
+// whose boarding saves in the prison: the film, the flight on the map and
+// the lower city's station, whose ship saves there for the next chapter.
+// The lockdown cell's override is not on the way: the lockdown stays.
 #include <cstdlib>
 #include <vector>
 
@@ -75,28 +78,6 @@ Move robotWalksOff(int gap) {
             const Seen::Thing* robot = robotNear(s, 400);
             return s.mode == 0 && (!robot || (std::abs(robot->x - s.x) > gap && robot->facesLeft() == (robot->x < s.x)));
         });
-    });
-}
-
-// The robots on his floor within `range` px shot down, the nearest first:
-// he turns to it, charges the gun full and fires the power shot, then a
-// plain shot (together they take a prison bot's health), again until none
-// is left in range.
-[[maybe_unused]] Move shootRobots(int range) {
-    return custom("the robots shot down", [range](Player& p) {
-        for (int round = 0; round < 12; ++round) {
-            if (!p.play({Do::settle})) return false;
-            const Seen s = p.seen();
-            const Seen::Thing* robot = robotNear(s, range);
-            if (!robot) return true;
-            const bool left = robot->x < s.x;
-            if (left != s.has(Seen::bFacesLeft)) p.frame(left ? kLeft : kRight);
-            for (int n = 0; n < 100; ++n) p.frame(0);  // the gun reloads before it charges
-            for (int n = 0; n < 50; ++n) p.frame(kCharge);
-            for (int n = 0; n < 12; ++n) p.frame(n == 6 ? kCharge | kShoot : kCharge);
-            for (int n = 0; n < 24; ++n) p.frame(n == 8 || n == 16 ? kShoot : 0);
-        }
-        return robotNear(p.seen(), range) == nullptr;
     });
 }
 
