@@ -52,7 +52,8 @@ Move atStage(uint8_t stage) {
 // flight until he stands in a level that is not the prison's.
 Move board() {
     return custom("the prison ship boarded", [](Player& p) {
-        return p.until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
+        return p.until(120, [](const Seen&) -> Keys { return kUp; },
+                       [](const Seen& s) { return s.has(Seen::bScript); }) &&
                p.until(20000, [](const Seen&) -> Keys { return 0; },
                        [](const Seen& s) { return s.level >= 0 && s.level != kVents; });
     });
@@ -76,7 +77,8 @@ Move robotWalksOff(int gap) {
     return custom("the robot walks off", [gap](Player& p) {
         return p.until(2400, [](const Seen&) -> Keys { return 0; }, [gap](const Seen& s) {
             const Seen::Thing* robot = robotNear(s, 400);
-            return s.mode == 0 && (!robot || (std::abs(robot->x - s.x) > gap && robot->facesLeft() == (robot->x < s.x)));
+            return s.mode == 0 &&
+                   (!robot || (std::abs(robot->x - s.x) > gap && robot->facesLeft() == (robot->x < s.x)));
         });
     });
 }
@@ -116,8 +118,8 @@ std::vector<Leg> breakLegs() {
         // The way round the shut trapdoors: up the ladder to the upper vent,
         // along it and down the far ladder to the lower vent, whose
         // checkpoint saves.
-        {"the way round", {reach(624, 390, 16, 20, {kLockdownTrapdoor}).standing(), {Do::settle}}, kVents, kNeitherJetNorShield,
-         {story(F::fLunarPenStage, T::is, 5)}, {story(F::fLunarPenStage, T::is, 5)}},
+        {"the way round", {reach(624, 390, 16, 20, {kLockdownTrapdoor}).standing(), {Do::settle}}, kVents,
+         kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}, {story(F::fLunarPenStage, T::is, 5)}},
     };
 }
 
@@ -150,9 +152,11 @@ const Leg kEscape[] = {
     {"the shard box", {reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
                        atStage(7)},
      kVents, kAllAbilities, {story(F::fLunarPenStage, T::is, 7), story(F::fPrisonDayFlags, T::bitsClear, kTaken)}},
-    // Back up the vents to the halls, now hostile, shooting the way clear:
-    // east and up to the walk, and Rudodir's cell.
-    {"to Rudodir's cell", {reach(64, 304, 16, 32, {kLockdownTrapdoor}), {Do::door}, robotWalksOff(90), reach(1856, 608, 16, 32), {Do::door}},
+    // Back up the vents, round the shut flap, to the halls, where the robots
+    // now shoot on sight: behind the east patrol as it walks off, up the
+    // ladder to the walk and Rudodir's cell.
+    {"to Rudodir's cell", {reach(64, 304, 16, 32, {kLockdownTrapdoor}), {Do::door}, robotWalksOff(90),
+                           reach(1856, 608, 16, 32), {Do::door}},
      kCellD, kAllAbilities, {}},
     // Past the crates to where Rudodir bursts out; he opens the gate and
     // hands over a new cloaking device, by the hangar's gate.
