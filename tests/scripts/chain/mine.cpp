@@ -96,6 +96,7 @@ private:
     bool edgeAhead(const Seen& s, bool toRight) const;
     std::string tally() const;
     bool onBelt(const Seen& s) const;
+    bool underStrip(const levelreach::Stand& at) const;
     void restOnBelt();
     std::string leftIn(int gallery) const;
     levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
@@ -381,6 +382,14 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
     return true;
 }
 
+bool Shift::underStrip(const levelreach::Stand& at) const {
+    const Rect body{at.x, at.feet - kBodyH, at.x + kBodyW, at.feet};
+    for (const Rect& d : drips_)
+        for (int dx : {0, -width_, width_})
+            if (overlaps({d.left + dx, d.top, d.right + dx, d.bottom + 16}, body)) return true;
+    return false;
+}
+
 bool Shift::onBelt(const Seen& s) const {
     const int y = feetOf(s) + 1;
     for (int x : {s.x - kBodyW / 2 + 3, s.x + kBodyW / 2 - 4}) {
@@ -595,7 +604,9 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (steps == 0) startX = p_.seen().x;
             continue;
         }
-        hanging = hop.keys.size() > 45;
+        // (With CHAIN_BELTS, a hop that lands under a strip meets its hanging
+        // drop too.)
+        hanging = hop.keys.size() > 45 || (belts_ && underStrip(hop.to));
         // Where a drop meets his head height against where the hop has him
         // then (he walks about 2 pixels a frame along it; a drop falls 3 to 4
         // a frame): a drop elsewhere by then is no matter, so a roof that
@@ -606,6 +617,11 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
+            // (With CHAIN_BELTS, a long hop passes under a hanging drop
+            // anywhere on its way.)
+            if (hanging && t.shows == 1 && belts_)
+                for (int at : path)
+                    if (std::abs(near(t.x, at) - at) < 20) return true;
             const int head = feetOf(s) - kBodyH;
             const int soonest = std::max(0, (head - (flight_ ? 24 : 0) - t.y) / 4 - 6), latest = std::max(0, (head - t.y) / 3 + 8);
             for (int k = soonest; k <= latest; ++k) {
@@ -798,6 +814,27 @@ bool Shift::run() {
                 goals.push_back({kOre, i});
             }
         }
+        // (With CHAIN_BELTS, shards beside a creature on their floor, or
+        // where a robot starts its round, wait.)
+        if (belts_)
+            for (size_t i = 0; i < goals.size();) {
+                bool near = false;
+                const Rect& r = rects[i];
+                for (int k = 0; k < s.thingCount; ++k) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(k)];
+                    if (t.what != Seen::Thing::creature || std::abs(t.y - (r.top + r.bottom) / 2) > 24) continue;
+                    for (int x : {t.x, t.x - width_, t.x + width_})
+                        if (std::abs(x - (r.left + r.right) / 2) < 48) near = true;
+                }
+                for (const Rect& robot : robots_)
+                    if (overlaps(robot, r)) near = true;
+                if (near && goals[i].kind == kThing) {
+                    rects.erase(rects.begin() + static_cast<long>(i));
+                    goals.erase(goals.begin() + static_cast<long>(i));
+                } else {
+                    ++i;
+                }
+            }
         // The day's bomb part comes first: its den's plug, then the part.
         std::vector<Rect> partRects;
         std::vector<Goal> partGoals;
