@@ -937,7 +937,9 @@ bool Shift::run() {
             int& tries = g.kind == kThing ? things_[g.index].tries : ores_[g.index].tries;
             const bool warder = !p_.blockers().empty();
             if (warder) for (int n = 0; n < 20; ++n) stay();
-            if (++tries >= (warder ? 16 : 4)) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            // The plug of the day's part's den is tried on longer: without
+            // the part the day fails.
+            if (++tries >= (warder || g.kind == kPlug ? 16 : 4)) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
             continue;
         }
         if (!settle()) break;
