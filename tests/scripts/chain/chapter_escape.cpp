@@ -115,11 +115,21 @@ std::vector<Leg> breakLegs() {
         // The vent again: the alert, and the lockdown shuts the trapdoors.
         {"the lockdown", {reach(600, 280, 32, 48), atStage(5)}, kVents, kNeitherJetNorShield,
          {story(F::fLunarPenStage, T::is, 5), flag("switchFlags", &savedata::SaveRecord::switchFlags, kLockdown)}},
-        // The way round the shut trapdoors: up the ladder to the upper vent,
-        // along it and down the far ladder to the lower vent, whose
-        // checkpoint saves.
-        {"the way round", {reach(624, 390, 16, 20, {kLockdownTrapdoor}).standing(), {Do::settle}}, kVents,
-         kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}, {story(F::fLunarPenStage, T::is, 5)}},
+        // Back to the halls and west to the lockdown wing, whose hatch drops
+        // him into the lockdown cell; the override on its floor lifts the
+        // lockdown.
+        {"the override", {reach(64, 304, 16, 32), {Do::door}, reach(900, 912, 32, 32), reach(420, 912, 32, 32),
+                          reach(32, 984, 32, 48), {Do::settle}, reach(104, 1136, 16, 32).standing(), {Do::settle}},
+         kHalls, kNeitherJetNorShield, {flag("switchFlags", &savedata::SaveRecord::switchFlags, kLockdown, false)}},
+        // Up the cell's ladder through the open hatch, up the wing's steps and
+        // east to the vents, where the way round by the upper vent brings
+        // Vorore's word that the vent is open again.
+        {"the vent reopened", {reach(1632, 912, 16, 32), {Do::door}, reach(702, 176, 32, 32), atStage(6)}, kVents,
+         kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 6)}},
+        // Down through the open trapdoor to the lower vent, whose checkpoint
+        // saves.
+        {"the lower vent", {reach(624, 390, 16, 20).standing(), {Do::settle}}, kVents, kNeitherJetNorShield,
+         {story(F::fLunarPenStage, T::is, 6)}, {story(F::fLunarPenStage, T::is, 6)}},
     };
 }
 
@@ -146,7 +156,7 @@ const std::vector<Leg> kBreak = breakLegs();
 
 // clang-format off
 const Leg kEscape[] = {
-    {"the lower vent", {{Do::carryOn}}, kVents, kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}},
+    {"the lower vent", {{Do::carryOn}}, kVents, kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 6)}},
     // Down to the hangar and along to the storage's shard box, drilled
     // open: the things fly back to him, and the talk about the gate.
     {"the shard box", {reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
