@@ -3,15 +3,18 @@
 // the one tool left to him). The break: Vorore's corner and the bomb's
 // reveal, the gathering in the halls and the blast through the bulkhead,
 // the vents where the others catch up (the sentry gun's cutscene in
-// between), the alert and the lockdown, and the way round its shut
-// trapdoor by the upper vent to the lower vent, whose checkpoint saves. The
-// escape: down to the hangar and the storage's shard box, drilled open (the
-// things fly back to him), back up the vents to the halls, where the robots
-// now shoot on sight, up to the walk and Rudodir's cell; his burst out, the
-// gate he opens and the new cloaking device by the hangar's gate; the ship,
-// whose boarding saves in the prison: the film, the flight on the map and
-// the lower city's station, whose ship saves there for the next chapter.
-// The lockdown cell's override is not on the way: the lockdown stays.
+// between), the alert and the lockdown; back in the halls, where the robots
+// now shoot on sight, west to the lockdown wing, whose hatch drops him into
+// the lockdown cell: its override lifts the lockdown; up the cell's ladder
+// and back to the vents, where the way round by the upper vent brings
+// Vorore's word (the vent open again), and down through the open trapdoor
+// to the lower vent, whose checkpoint saves. The escape: down to the hangar
+// and the storage's shard box, drilled open (the things fly back to him),
+// back up the vents to the halls, up to the walk and Rudodir's cell; his
+// burst out, the gate he opens and the new cloaking device by the hangar's
+// gate; the ship, whose boarding saves in the prison: the film, the flight
+// on the map and the lower city's station, whose ship saves there for the
+// next chapter.
 #include <cstdlib>
 #include <vector>
 
@@ -32,7 +35,6 @@ constexpr int kCellDoor = 96, kVororesCorner = 275;
 constexpr uint32_t kTaken = 1, kDoorOpen = 2;
 constexpr unsigned kLockdown = 17, kGateOpen = 18;  // switchFlags
 constexpr unsigned kCloakingDevice = 22;           // pickups
-constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};  // the vents' flap, shut by the lockdown
 constexpr uint16_t kDrillOwned = 1u << 3;  // upgradeBits
 constexpr uint8_t kDrillMode = 3;          // chargeShotMode
 constexpr unsigned kFirstPart = 15, kParts = 5;  // pickups: the bomb's parts
@@ -162,10 +164,10 @@ const Leg kEscape[] = {
     {"the shard box", {reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
                        atStage(7)},
      kVents, kAllAbilities, {story(F::fLunarPenStage, T::is, 7), story(F::fPrisonDayFlags, T::bitsClear, kTaken)}},
-    // Back up the vents, round the shut flap, to the halls, where the robots
-    // now shoot on sight: behind the east patrol as it walks off, up the
-    // ladder to the walk and Rudodir's cell.
-    {"to Rudodir's cell", {reach(64, 304, 16, 32, {kLockdownTrapdoor}), {Do::door}, robotWalksOff(90),
+    // Back up the vents to the halls, where the robots shoot on sight:
+    // behind the east patrol as it walks off, up the ladder to the walk and
+    // Rudodir's cell.
+    {"to Rudodir's cell", {reach(64, 304, 16, 32), {Do::door}, robotWalksOff(90),
                            reach(1856, 608, 16, 32), {Do::door}},
      kCellD, kAllAbilities, {}},
     // Past the crates to where Rudodir bursts out; he opens the gate and
