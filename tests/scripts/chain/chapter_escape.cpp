@@ -35,6 +35,9 @@ constexpr int kCellDoor = 96, kVororesCorner = 275;
 constexpr uint32_t kTaken = 1, kDoorOpen = 2;
 constexpr unsigned kLockdown = 17, kGateOpen = 18;  // switchFlags
 constexpr unsigned kCloakingDevice = 22;           // pickups
+// The vents' flap, shut while the lockdown holds (the lower vent's checkpoint
+// writes the lockdown back into the save: carried on from there, it holds).
+constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};
 constexpr uint16_t kDrillOwned = 1u << 3;  // upgradeBits
 constexpr uint8_t kDrillMode = 3;          // chargeShotMode
 constexpr unsigned kFirstPart = 15, kParts = 5;  // pickups: the bomb's parts
@@ -167,7 +170,7 @@ const Leg kEscape[] = {
     // Back up the vents to the halls, where the robots shoot on sight:
     // behind the east patrol as it walks off, up the ladder to the walk and
     // Rudodir's cell.
-    {"to Rudodir's cell", {reach(64, 304, 16, 32), {Do::door}, robotWalksOff(90),
+    {"to Rudodir's cell", {reach(64, 304, 16, 32, {kLockdownTrapdoor}), {Do::door}, robotWalksOff(90),
                            reach(1856, 608, 16, 32), {Do::door}},
      kCellD, kAllAbilities, {}},
     // Past the crates to where Rudodir bursts out; he opens the gate and
