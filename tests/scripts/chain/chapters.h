@@ -37,11 +37,19 @@ extern const Chapter kTotummyTreasure;
 // before the door).
 inline constexpr const char* kBeforeMamacuda = "totummy_treasure";
 extern const Chapter kTotummyMamacuda;
+// Wytchberg's far end, a side chapter that fits anywhere after the Treasure
+// Key: the davo's signpost for Wilbo's Power Gem, and the Witch's sealed herbs.
+extern const Chapter kWytchbergDavo;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
 // is the one asked for (its icon shows it); nothing when the gun lacks it.
 constexpr uint8_t kPowerShot = 0, kWarpBolt = 1, kShrinkRay = 2;
 Move chooseMode(uint8_t mode);
+// From wherever he stands, the ship to Wytchberg's village (nothing to do when he is there).
+bool toWytchberg(Player& p);
+// The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within a
+// screen's half at his height.
+Move shootTheFollowers();
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
