@@ -62,11 +62,12 @@ constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96, true};
 struct Submarine {
     Arena arena = kWarehouseArena;
     static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
-    static constexpr uint16_t kNoseClose = 7, kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: closing to charge, its gun charging, firing
+    // What her nose shows: closing to charge, its gun charging, firing.
+    static constexpr uint16_t kNoseClose = 7, kNoseCharge = 8, kNoseFire = 9;
     static constexpr int kAiming = 28, kAimedDelay = 4;  // her action while she aims her nose's gun at him
     static constexpr int kClosing = 27;                  // her action while her nose closes to charge
-    static constexpr int kShotRoom = 112;
-    static constexpr int kNoseReach = 10;  // her nose's middle this far out of her hull  // how far from her nose he waits for its shot
+    static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
+    static constexpr int kNoseReach = 10;  // her nose's middle this far out of her hull
     static constexpr int kNoseOff = 50;    // her nose this far from her centre lies loose on the floor
 
     explicit Submarine(const Arena& a = kWarehouseArena) : arena(a) {}
@@ -142,7 +143,8 @@ struct Submarine {
         if (arena.behind && onFloor && action == 26 && (sub->facesLeft() ? s.x < sub->x : s.x > sub->x)) {
             const int dir = sub->facesLeft() ? -1 : 1;
             int front = sub->x + dir * sub->w / 2;
-            if (nose && std::abs(nose->y - sub->y) < 16) front = dir < 0 ? std::min(front, nose->x - nose->w / 2) : std::max(front, nose->x + nose->w / 2);
+            if (nose && std::abs(nose->y - sub->y) < 16)
+                front = dir < 0 ? std::min(front, nose->x - nose->w / 2) : std::max(front, nose->x + nose->w / 2);
             const int gap = dir < 0 ? front - (s.x + kHalfWidth) : (s.x - kHalfWidth) - front;
             const bool charging = subMoved * dir >= kChargeSpeed;
             if (jumpHeld) {
