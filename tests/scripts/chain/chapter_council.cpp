@@ -319,6 +319,7 @@ bool throughTheTrapdoor(Player& p) {
 // ---------------------------------------------------------------- the core beast
 
 constexpr uint16_t kPlanckSentIn = 1u << 3;  // the fight's flags: the council has sent Planck in
+constexpr uint8_t kPhaseThefts = 2;          // the fight's phase while Planck steals the gear
 // The fight's module state (its health is the boss's bar on screen).
 struct BeastState {
     void* biggieSys;
@@ -394,9 +395,25 @@ bool coreBeast(Player& p) {
         if (!p.play({Do::settle})) return false;
         trace(p, "after");
         const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
-        if (b && (b->flags & kPlanckSentIn)) return true;
+        if (b && (b->flags & kPlanckSentIn)) {
+            return true;
+        }
     }
     return false;
+}
+
+// Back up to the face's floor: on its ledge Planck teleports in and takes
+// the jetpack (the fight's thefts begin).
+bool jetpackTheft(Player& p) {
+    if (!p.play(reach(1222, 610, 16, 60))) return false;
+    trace(p, "at the face's ledge");
+    const bool taken = p.until(600, [](const Seen&) { return Keys{0}; }, [&p](const Seen&) {
+        const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
+        return b && b->phase == kPhaseThefts;
+    });
+    if (!taken || !p.play({Do::settle})) return false;
+    trace(p, "the jetpack taken");
+    return true;
 }
 
 // The save point the file continues at.
@@ -441,6 +458,7 @@ const Leg kCoreLegs[] = {
     {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
      kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
     {"the core beast", {custom("the core beast's fight", coreBeast)}, kArtificialCore, kAllAbilities, {}},
+    {"the jetpack stolen", {custom("Planck's first theft", jetpackTheft)}, kArtificialCore, kNoJet, {}},
 };
 // clang-format on
 
