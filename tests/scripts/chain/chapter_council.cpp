@@ -392,6 +392,11 @@ bool coreBeast(Player& p) {
         for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
         for (int i = 0; i < 30 && beastHealth(p) == h; ++i) p.frame(0);
         trace(p, "shot");
+        // Missed: back down to the floor before the beam burns again.
+        if (beastHealth(p) == h &&
+            !p.until(200, [](const Seen&) { return Keys{kRight}; },
+                     [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1160; }))
+            return false;
         if (!p.play({Do::settle})) return false;
         trace(p, "after");
         const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
