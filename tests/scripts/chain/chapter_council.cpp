@@ -330,19 +330,21 @@ struct BeastState {
 
 const Seen::Thing* face(const Seen& s) { return s.find(Seen::Thing::face); }
 
+const BeastState* beast(Player& p) { return static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE")); }
+
 // With CHAIN_TRACE set: where the fight stands at each of the driver's steps.
 void trace(Player& p, const char* what) {
     if (!std::getenv("CHAIN_TRACE")) return;
+    const BeastState* b = beast(p);
     const Seen s = p.seen();
-    const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
     const Seen::Thing* f = face(s);
     std::cerr << "[beast] " << what << " f" << p.frames() << " at " << s.x << "," << s.y << " bits " << s.bits
               << " hp " << (b ? b->health : -1) << " ph " << (b ? int(b->phase) : -1) << " fl " << (b ? b->flags : 0)
-              << " face " << (f ? f->shows : -1) << " bar " << s.bossBar << "\n";
+              << " laps " << (b ? int(b->laps) : -1) << " ab " << s.ability << " face " << (f ? f->shows : -1) << " bar " << s.bossBar << "\n";
 }
 
 int beastHealth(Player& p) {
-    const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
+    const BeastState* b = beast(p);
     return b ? b->health : -1;
 }
 
@@ -399,7 +401,7 @@ bool coreBeast(Player& p) {
             return false;
         if (!p.play({Do::settle})) return false;
         trace(p, "after");
-        const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
+        const BeastState* b = beast(p);
         if (b && (b->flags & kPlanckSentIn)) {
             return true;
         }
@@ -413,12 +415,27 @@ bool jetpackTheft(Player& p) {
     if (!p.play(reach(1222, 610, 16, 60))) return false;
     trace(p, "at the face's ledge");
     const bool taken = p.until(600, [](const Seen&) { return Keys{0}; }, [&p](const Seen&) {
-        const auto* b = static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE"));
+        const BeastState* b = beast(p);
         return b && b->phase == kPhaseThefts;
     });
     if (!taken || !p.play({Do::settle})) return false;
     trace(p, "the jetpack taken");
     return true;
+}
+
+// Down to a theft's trigger in the lower gallery: Planck takes what the
+// trigger's theft takes (and the jetpack comes back to him).
+std::function<bool(Player&)> stolenAt(int x, int y, int ability) {
+    return [x, y, ability](Player& p) {
+        if (!p.play(reach(x - 8, y - 16, 16, 32))) return false;
+        trace(p, "at the theft");
+        if (!p.until(900, [](const Seen&) { return Keys{0}; },
+                     [ability](const Seen& s) { return s.ability == ability; }) ||
+            !p.play({Do::settle}))
+            return false;
+        trace(p, "stolen");
+        return true;
+    };
 }
 
 // The save point the file continues at.
@@ -464,6 +481,8 @@ const Leg kCoreLegs[] = {
      kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
     {"the core beast", {custom("the core beast's fight", coreBeast)}, kArtificialCore, kAllAbilities, {}},
     {"the jetpack stolen", {custom("Planck's first theft", jetpackTheft)}, kArtificialCore, kNoJet, {}},
+    {"the blaster stolen", {custom("the blaster's theft", stolenAt(1544, 1008, kNoBlaster))}, kArtificialCore,
+     kNoBlaster, {}},
 };
 // clang-format on
 
