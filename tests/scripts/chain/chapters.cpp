@@ -9,7 +9,7 @@ const Chapter *const kChapters[] = {
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo,
-    &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
+    &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
     &kResidentialFriends, &kGateRevisit, &kResidentialParty, &kCouncilGate, &kCouncilCore, &kCredits};
 } // namespace

@@ -57,10 +57,15 @@ inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kZootelCloak;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
+// The fourth day's chapter, which ends with the fifth morning's save: the
+// break starts from it.
+inline constexpr const char* kFifthMorning = "prison_last_day";
+extern const Chapter kPrisonBreak;
 
 // The last chapter of the prison (the escape with Rudodir): the chapter the
 // lower city starts from.
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
+extern const Chapter kPrisonEscape;
 
 // The lower city, from the last of chapter four.
 extern const Chapter kEchelonTrains;
