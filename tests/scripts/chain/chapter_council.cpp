@@ -1,8 +1,8 @@
 // The end of the story. Heaven's gate with the friends the cherubs ask
 // for: their count, their cards and Mamacuda's bombing, and through the gate
 // into the council's hall, which saves. From there the council's meeting,
-// the trapdoor and the fall into the core beast's arena (the beast's fight,
-// to the save its fall writes, is to come). Then, from that save (the hero
+// the trapdoor and the fall into the core beast's arena, and the beast's
+// fight begun (its end, to the save its fall writes, is to come). Then, from that save (the hero
 // at the council fight's drop, all his gear back): the three council
 // members fought in free fall with the hyper beam the falling core
 // fragments charge; the true core's collapse, the fragment's beam to the
@@ -473,8 +473,9 @@ const Leg kGateLegs[] = {
 };
 
 // From the council's hall: the meeting, the trapdoor and the fall into the
-// core beast's arena; the fight's first part, until the council sends Planck
-// in. (The rest, to the save the beast's fall writes, is to come.)
+// core beast's arena; the fight until the council sends Planck in, and his
+// first two thefts (the jetpack, then the blaster, which gives the jetpack
+// back). (The rest, to the save the beast's fall writes, is to come.)
 const Leg kCoreLegs[] = {
     {"the council's hall", {{Do::carryOn}}, kCouncilRoom, kAllAbilities, {}},
     {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
