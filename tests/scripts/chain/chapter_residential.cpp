@@ -31,7 +31,7 @@ constexpr unsigned kPaid = 80;                                // quests
 constexpr unsigned kSbooch = 45, kLandlord = 48, kPellow = 49;  // friends
 constexpr unsigned kYellowCard = 12;                           // pickups
 constexpr uint32_t kPrice = 10000;                             // the hyperdrive's, in shards
-constexpr int kIndustrial = 11, kIndustrialLocation = 12;
+constexpr int kIndustrial = 11, kIndustrialLocation = 12, kResidentialLocation = 11;
 constexpr int kFactoryFloor = 760;  // x, east of the works' start
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kKitchenX = 1312, kKitchenY = 1456;
@@ -273,6 +273,17 @@ const Leg kPartyLegs[] = {
     {"Banban", {talk(1280, 1728)}, kArcade, kAllAbilities, {questActive(kTootieFound)}},
     {"the party hats", {custom("the party hats", searchTheHats), {Do::settle}}, kArcade, kAllAbilities,
      {questDone(kTootieFound), friendMade(kBanbanCard)}},
+    // The party corner is shut from the games hall by the cabinet's stage:
+    // up the lift to the prize floor, down its stair to the lobby and out to
+    // the block; up the stairwell to the station and the ship, whose landing
+    // in the district saves (the mall's checkpoint, touched before, does not
+    // save again).
+    {"back to the block", {custom("up the lift", [](Player& p) { return rideTheLiftTo(p, kPrizeFloor); }),
+                           reach(256, 1874, 32, 32).standing(), {Do::walk, 160}, {Do::door}}, kResidential,
+     kAllAbilities, {}},
+    {"to the station", {reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
+    {"the landing in the district", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kResidentialLocation}},
+     kResidential, kAllAbilities, {}, {questDone(kTootieFound), friendMade(kBanbanCard)}},
 };
 // clang-format on
 
