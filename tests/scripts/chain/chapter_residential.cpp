@@ -15,6 +15,13 @@
 
 namespace chain {
 
+bool train(Player& p) {
+    const int from = p.seen().level;
+    return p.until(3600, [](const Seen&) -> Keys { return kUp; },
+                   [&](const Seen& s) { return s.level >= 0 && s.level != from && !s.has(Seen::bChanging); }) &&
+           p.play({Do::settle});
+}
+
 namespace {
 
 using F = scripts::story::Field;
@@ -99,15 +106,6 @@ bool burgerShift(Player& p) {
         return false;
     }
     return p.play({Do::settle});
-}
-
-// Up held at a train's door on a platform until the train has come, opened
-// its doors and taken him to the district the line serves.
-bool train(Player& p) {
-    const int from = p.seen().level;
-    return p.until(3600, [](const Seen&) -> Keys { return kUp; },
-                   [&](const Seen& s) { return s.level >= 0 && s.level != from && !s.has(Seen::bChanging); }) &&
-           p.play({Do::settle});
 }
 
 // Shifts until the shards pay the hyperdrive: a perfect game pays 500.

@@ -11,7 +11,7 @@ const Chapter *const kChapters[] = {
     &kTotummyTreasure, &kTotummyMamacuda,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kResidentialParty, &kGateRevisit};
+    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kGateRevisit};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }
