@@ -81,6 +81,7 @@ struct Seen {
         bInteract = 512,
         bFacesLeft = 1024,
         bRhythmGame = 2048,
+        bSmall = 4096,  // the player in the small form
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;

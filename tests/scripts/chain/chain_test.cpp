@@ -9,6 +9,7 @@
 // byte, so the game is shown to follow from its inputs alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +104,33 @@ TEST(Bears, OnlyOnePairFightsWhenThePlayerFallsInAgain) {
     ASSERT_TRUE(player.play({chain::Do::settle})) << player.seen().text();
     EXPECT_GT(player.seen().bossBar, 0) << player.seen().text();
     EXPECT_EQ(bears(), 2) << player.seen().text();
+}
+
+// Mamacuda's fight before Totummy's treasure room: the east goon's wall
+// keeps the player west of x 928, and the pit's floor reaches it. Were
+// there a gap, a player run against the wall would drop onto the slope
+// below the pit, beyond a jump's reach of the floor, with the way back
+// up the slope behind the wall, while the fight goes on above him.
+TEST(TreasurePit, ThePlayerRunAgainstTheEastGoonStaysOnTheFloor) {
+    ASSERT_TRUE(fs::exists(chain::savePath("totummy_treasure"))) << "totummy_treasure left no save file: play it first";
+    chain::Player player(chain::savePath("totummy_treasure"));
+    using chain::Do;
+    for (const chain::Move& m : {chain::Move{Do::carryOn}, chain::Move{Do::walk, 776}, chain::Move{Do::settle}, chain::Move{Do::door},
+                                 chain::reach(232, 384, 48, 64), chain::Move{Do::settle}, chain::reach(96, 384, 16, 32).standing(),
+                                 chain::Move{Do::door}})
+        ASSERT_TRUE(player.play(m)) << chain::name(m) << ": " << player.seen().text();
+    ASSERT_GT(player.seen().bossBar, 0) << "the fight is on: " << player.seen().text();
+    constexpr int kFloorY = 1090;  // his centre standing on the pit's floor
+    int lowest = 0;
+    player.until(240, [](const chain::Seen&) -> chain::Keys { return chain::kRight; },
+                 [&](const chain::Seen& s) {
+                     lowest = std::max(lowest, s.y);
+                     return false;
+                 });
+    const chain::Seen s = player.seen();
+    EXPECT_GE(s.x, 900) << "he ran to the wall: " << s.text();
+    EXPECT_EQ(lowest, kFloorY) << "he dropped below the pit's floor: " << s.text();
+    EXPECT_TRUE(s.has(chain::Seen::bFloor) && s.y == kFloorY) << s.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, Play, testing::ValuesIn(chain::chapters()), testName);

@@ -30,13 +30,6 @@ constexpr unsigned kShrinkOwned = 2;                                            
 constexpr auto kWytch = &savedata::SaveRecord::wytchbergFlags;
 constexpr auto kUpgrades = &savedata::SaveRecord::upgradeBits;
 
-// From wherever he stands: the ship to Wytchberg (nothing to do when he is
-// there already, as the debug menu's start puts him).
-bool toWytchberg(Player& p) {
-    if (p.seen().level == kVillage) return true;
-    return p.play({Do::home}) && p.play({Do::board}) && p.play({Do::fly, kWytchbergLocation});
-}
-
 // Small, on to the right to x: a full jump (the key held) wherever a wall stands in the way; until he is
 // there or has grown back.
 Move smallWalk(int x) {
@@ -60,33 +53,6 @@ Move intoTheCrawlway() {
         return p.until(
             600, [&](const Seen&) -> Keys { return ++n % 40 < 16 ? kLeft | kJump : kLeft; },
             [&p](const Seen&) { return (p.record().pickupHave[kEyeOfToot / 8] >> kEyeOfToot % 8 & 1) != 0; });
-    });
-}
-
-// The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
-// none is left within a screen's half at his height.
-Move shootTheFollowers() {
-    return custom("the followers shot", [](Player& p) {
-        int n = 0;
-        const auto near = [](const Seen& s) -> const Seen::Thing* {
-            const Seen::Thing* best = nullptr;
-            for (int i = 0; i < s.thingCount; ++i) {
-                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > 96 || std::abs(t.x - s.x) > 160) continue;
-                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
-            }
-            return best;
-        };
-        return p.until(
-                   1200,
-                   [&](const Seen& s) -> Keys {
-                       const Seen::Thing* t = near(s);
-                       if (!t) return 0;
-                       const Keys aim = t->y < s.y - 24 && std::abs(t->x - s.x) < 48 ? kUp : (t->x < s.x ? kLeft : kRight);
-                       return static_cast<Keys>(kLook | aim | (++n % 12 < 6 ? kShoot : 0));
-                   },
-                   [&](const Seen& s) { return near(s) == nullptr; }) &&
-               p.play({Do::settle});
     });
 }
 
@@ -174,6 +140,40 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 }
 
 }  // namespace
+
+// The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
+// none is left within a screen's half at his height.
+Move shootTheFollowers() {
+    return custom("the followers shot", [](Player& p) {
+        int n = 0;
+        const auto near = [](const Seen& s) -> const Seen::Thing* {
+            const Seen::Thing* best = nullptr;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > 96 || std::abs(t.x - s.x) > 160) continue;
+                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
+            }
+            return best;
+        };
+        return p.until(
+                   1200,
+                   [&](const Seen& s) -> Keys {
+                       const Seen::Thing* t = near(s);
+                       if (!t) return 0;
+                       const Keys aim = t->y < s.y - 24 && std::abs(t->x - s.x) < 48 ? kUp : (t->x < s.x ? kLeft : kRight);
+                       return static_cast<Keys>(kLook | aim | (++n % 12 < 6 ? kShoot : 0));
+                   },
+                   [&](const Seen& s) { return near(s) == nullptr; }) &&
+               p.play({Do::settle});
+    });
+}
+
+// From wherever he stands: the ship to Wytchberg (nothing to do when he is
+// there already, as the debug menu's start puts him).
+bool toWytchberg(Player& p) {
+    if (p.seen().level == kVillage) return true;
+    return p.play({Do::home}) && p.play({Do::board}) && p.play({Do::fly, kWytchbergLocation});
+}
 
 Move chooseMode(uint8_t mode) {
     return custom("the gun's mode", [mode](Player& p) {

@@ -8,7 +8,7 @@ const Chapter *const kChapters[] = {
     &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
-    &kTotummyTreasure, &kTotummyMamacuda,
+    &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
     &kResidentialFriends, &kResidentialParty, &kMallFriends, &kGateRevisit};

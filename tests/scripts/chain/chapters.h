@@ -33,20 +33,28 @@ extern const Chapter kTotummyTrials;
 extern const Chapter kWytchbergHerbs;
 extern const Chapter kTotummyTreasure;
 // The chapter Totummy's treasure room and Mamacuda's second fight start
-// from: the herbs' chapter, which ends with the Treasure Key in hand (the
-// treasure door's chapter plays the same way in; the fight's chapter takes
-// over from it once the fight is won).
-inline constexpr const char* kBeforeMamacuda = "wytchberg_herbs";
+// from: the treasure door's, which ends with its padlock open (saved
+// before the door).
+inline constexpr const char* kBeforeMamacuda = "totummy_treasure";
 extern const Chapter kTotummyMamacuda;
+// Wytchberg's far end, a side chapter that fits anywhere after the Treasure
+// Key: the davo's signpost for Wilbo's Power Gem, and the Witch's sealed herbs.
+extern const Chapter kWytchbergDavo;
 
 // The gun's charge modes, and taps of the weapon switch until the gun's mode
 // is the one asked for (its icon shows it); nothing when the gun lacks it.
 constexpr uint8_t kPowerShot = 0, kWarpBolt = 1, kShrinkRay = 2;
 Move chooseMode(uint8_t mode);
+// From wherever he stands, the ship to Wytchberg's village (nothing to do when he is there).
+bool toWytchberg(Player& p);
+// The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within a
+// screen's half at his height.
+Move shootTheFollowers();
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
+extern const Chapter kZootelCloak;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 

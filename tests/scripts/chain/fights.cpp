@@ -59,8 +59,9 @@ constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96, true};
 struct Submarine {
     Arena arena = kWarehouseArena;
     static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
-    static constexpr uint16_t kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: its gun charging, firing
+    static constexpr uint16_t kNoseClose = 7, kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: closing to charge, its gun charging, firing
     static constexpr int kAiming = 28, kAimedDelay = 4;  // her action while she aims her nose's gun at him
+    static constexpr int kClosing = 27;                  // her action while her nose closes to charge
     static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
     static constexpr int kNoseOff = 50;    // her nose this far from her centre lies loose on the floor
 
@@ -124,23 +125,41 @@ struct Submarine {
         // Her nose's gun charging or firing along the floor his way.
         const Seen::Thing* nose = s.find(Seen::Thing::nose);
         const bool aimedAt = sub->facesLeft() ? s.x < sub->x : s.x > sub->x;
-        const bool gun = arena.behind && nose && (nose->shows == kNoseCharge || nose->shows == kNoseFire) && aimedAt && grounded;
+        const bool gun = arena.behind && nose && (nose->shows == kNoseClose || nose->shows == kNoseCharge || nose->shows == kNoseFire) &&
+                         aimedAt && grounded;
         const int away = nose && s.x < nose->x ? -1 : 1;
         const int spot = nose ? std::clamp(nose->x + away * kShotRoom, arena.west, arena.east) : s.x;
-        // A ram coming at him in the treasure pit, where the floor is short: over it, the jump held.
-        if (arena.behind && onFloor && action == 26 && (sub->facesLeft() ? s.x < sub->x : s.x > sub->x) &&
-            std::abs(s.x - sub->x) < sub->w / 2 + 48) {
+        // A ram coming at him in the treasure pit, where the floor is short: once she charges (she backs
+        // away first), over her as her front comes near, the jump held and towards her.
+        const int subMoved = sub->x - lastSubX;
+        lastSubX = sub->x;
+        if (arena.behind && onFloor && action == 26 && (sub->facesLeft() ? s.x < sub->x : s.x > sub->x)) {
+            const int dir = sub->facesLeft() ? -1 : 1;
+            int front = sub->x + dir * sub->w / 2;
+            if (nose && std::abs(nose->y - sub->y) < 16) front = dir < 0 ? std::min(front, nose->x - nose->w / 2) : std::max(front, nose->x + nose->w / 2);
+            const int gap = dir < 0 ? front - (s.x + kHalfWidth) : (s.x - kHalfWidth) - front;
+            const bool charging = subMoved * dir >= kChargeSpeed;
             if (jumpHeld) {
                 jumpHeld = false;
                 return 0;
             }
-            leap = kLeap;
-            return kJump;
+            if (charging && gap <= kRamJump) {
+                leap = kLeap;
+                leapKeys = kJump | (dir < 0 ? kRight : kLeft);
+                jumpHeld = true;
+                return leapKeys;
+            }
+            return 0;
         }
         if (leap > 0) {
-            // Over her nose's shot: the jump held to its full height.
+            // Over her nose's shot (or her ram): the jump held to its full height, and a shot across
+            // at her cockpit as the gun passes its height (over her nose, which aims at his).
             --leap;
-            return kJump;
+            k = leapKeys;
+            if (!facingSub) k |= sub->x < s.x ? kLeft : kRight;  // turned to her in the air
+            if (facingSub && s.y >= py - kLeapAim && s.y <= py + 14 && !shootHeld) k |= kShoot;
+            shootHeld = (k & kShoot) != 0;
+            return k;
         }
         if (!onFloor) {
             // In the air: out of a danger's way, else the jump held and a shot across at the pilot's height.
@@ -176,9 +195,21 @@ struct Submarine {
         if (gun) {
             // While she aims (following him up and down) the jump waits a little into the firing.
             fireFrames = nose->shows == kNoseFire ? fireFrames + 1 : 0;
-            if (nose->shows == kNoseCharge || (action == kAiming && fireFrames < kAimedDelay)) {
+            if (nose->shows != kNoseFire || (action == kAiming && fireFrames < kAimedDelay)) {
+                // While her nose closes she stands still on the floor (her aim follows him only once
+                // its gun charges): up and across at her cockpit over it, and down again long before
+                // the gun fires.
+                if (action == kClosing && std::abs(s.x - spot) <= 4 && facingSub && !jumpHeld) {
+                    leap = kLeap;
+                    leapKeys = kJump;
+                    jumpHeld = true;
+                    return kJump;
+                }
+                if (std::abs(s.x - spot) > 4) {
+                    jumpHeld = false;
+                    return s.x < spot ? kRight : kLeft;
+                }
                 jumpHeld = false;
-                if (std::abs(s.x - spot) > 4) return s.x < spot ? kRight : kLeft;
                 return kLook | (away < 0 ? kRight : kLeft);
             }
             if (jumpHeld) {
@@ -186,6 +217,8 @@ struct Submarine {
                 return 0;
             }
             leap = kLeap;
+            leapKeys = kJump;
+            jumpHeld = true;
             return kJump;
         }
         if (std::abs(s.x - target) > 4) return s.x < target ? kRight : kLeft;
@@ -218,6 +251,14 @@ struct Submarine {
     int leap = 0;  // frames the jump over her nose's shot is held yet
     int fireFrames = 0;  // frames her nose has shown its firing
     static constexpr int kLeap = 30;
+    Keys leapKeys = kJump;
+    int lastSubX = 0;  // where she was the frame before
+    // His body's half width; her speed (pixels a frame) once a ram charges; how near her front comes
+    // before he jumps (at full speed she runs 5 pixels a frame, and a jump clears her hull from its
+    // 9th frame to its 35th).
+    static constexpr int kHalfWidth = 7, kChargeSpeed = 2, kRamJump = 40;
+    // How far over her cockpit's middle a shot from a leap still meets it (she follows his height).
+    static constexpr int kLeapAim = 8;
 };
 
 // The guard bears over the acid pit: only a platform falling on a bear or a

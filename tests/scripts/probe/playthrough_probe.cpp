@@ -11,7 +11,7 @@
 //         the scene (not a subscene over a level) and waits for the
 //         player's choice, 512 something to talk to or use is in reach
 //         (its prompt shows over it), 1024 the player faces left, 2048
-//         the rhythm game is the scene
+//         the rhythm game is the scene, 4096 the player is in the small form
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
@@ -111,6 +111,7 @@ uint16_t bits() {
     if (p.interactor.get()) b |= 512;
     if (p.hflip) b |= 1024;
     if (drune::scenes::currentScene == &scenes::rhythm_game::RhythmGame) b |= 2048;
+    if (systems::player::isDodaRovwell()) b |= 4096;
     return b;
 }
 
