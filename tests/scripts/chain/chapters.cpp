@@ -11,7 +11,7 @@ const Chapter *const kChapters[] = {
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo,
     &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kGateRevisit};
+    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kMallBeasties, &kGateRevisit};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }

@@ -75,6 +75,7 @@ extern const Chapter kResidentialFriends;
 extern const Chapter kGateRevisit;
 extern const Chapter kResidentialParty;
 extern const Chapter kMallFriends;
+extern const Chapter kMallBeasties;
 // Up held at a train's door on a platform until the train has come, opened
 // its doors and taken him to the district the line serves.
 bool train(Player& p);
