@@ -100,9 +100,12 @@ struct RoomMap {
           records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))) {}
 };
 
-// The chutes into the three stock rooms, kept out of the way: no beastie
-// is inside, and their hatches' triggers hold him while he stands on them.
-constexpr levelchecks::Rect kChutes[] = {{1216, 192, 1248, 208}, {1472, 640, 1504, 656}, {736, 1088, 768, 1104}};
+// The chutes into the three stock rooms, kept out of the way (no beastie is
+// inside, and a fall into one may keep him there): a shut hole is taken for
+// floor, so the second and third storeys' chutes are shut as low walls the
+// way jumps over; the top floor's only as its hole (a wall there cuts the
+// way east).
+constexpr levelchecks::Rect kChutes[] = {{1216, 192, 1248, 208}, {1472, 592, 1504, 656}, {736, 1040, 768, 1104}};
 
 bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
     out.clear();
