@@ -18,6 +18,14 @@ class MineShift : public LunarPen {
 protected:
     // The lift's lock, which the return script gives back.
     static void comeUpOnTheLift() { ++systems::playerinput::inputLock; }
+    // Back from the mine as the game brings him: out of the cage by the
+    // exit warden, who waits there, and up the lift to the halls.
+    void arriveByTheLift(const std::function<void()>& prepare) {
+        enterAt(kMineReturn, 2, prepare);
+        frames(2);
+        scripts::steps::placePlayer(848, 928);
+        frames(2);
+    }
     Ids comeBack(uint8_t result) {
         mine::state.miningDayResult = result;
         comeUpOnTheLift();
@@ -153,7 +161,7 @@ TEST_F(MineShift, TheWardenTakesTheShardsHeldSixAPiece) {
     const Case cases[] = {{0, 0}, {1, 1}, {6, 1}, {7, 2}, {13, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shards);
-        enterAt(kAfterShift, 2, [&] { savedata::sav.shards = c.shards; });
+        arriveByTheLift([&] { savedata::sav.shards = c.shards; });
         int made = 0, before = 0;
         mine::state.miningDayResult = mine::mrQuotaMet;
         comeUpOnTheLift();
@@ -171,7 +179,7 @@ TEST_F(MineShift, TheWardenTakesTheShardsHeldSixAPiece) {
 }
 
 TEST_F(MineShift, ShardsPickedUpWhileThePiecesFlyStayWithThePlayer) {
-    enterAt(kAfterShift, 2, [] { savedata::sav.shards = 13; });
+    arriveByTheLift([] { savedata::sav.shards = 13; });
     mine::state.miningDayResult = mine::mrQuotaMet;
     comeUpOnTheLift();
     start("runLunarPen_AfterLeavingMineshaft");

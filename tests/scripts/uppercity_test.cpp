@@ -119,6 +119,24 @@ TEST_F(UpperCity, EachFriendSaysTheLineTheGeneratorDraws) {
     }
 }
 
+// Back at the gate after the cherubs have sent him for more friends, the
+// hero standing in the street under either cherub can ask it again: its
+// talk reaches down to him.
+TEST_F(UpperCity, TheCherubsCanBeAskedFromTheStreet) {
+    constexpr int32_t kStreetFeet = 864, kGateX = 1040;
+    for (const ActorImpl* kind : {&npcs::CherubSourImpl, &npcs::CherubSweetImpl}) {
+        SCOPED_TRACE(kind == &npcs::CherubSourImpl ? "the Guy" : "the Gal");
+        enterLevelPoint(kStreet, [] { savedata::sav.echelonFlags |= 1u << 8 | 1u << 9; });
+        steps::placePlayer(kGateX, kStreetFeet);  // the gate's square in view: its cherubs come out
+        Actor* cherub = nullptr;
+        ASSERT_GE(framesUntil([&] { return (cherub = steps::firstOfKind(kind)) != nullptr; }, 60), 0);
+        steps::placePlayer(steps::centreOf(cherub).x, kStreetFeet);
+        ASSERT_GE(framesUntil([] { return player::state.onFloor; }, 60), 0);
+        frame();
+        EXPECT_EQ(player::state.interactor.get(), cherub) << "the cherub stands out of the hero's reach";
+    }
+}
+
 // Rudodir stands in the street once he has parachuted in at the gate.
 void afterTheRevisit() { savedata::sav.echelonFlags |= 1u << 9; }
 

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "systems/leveldata.h"
+#include "systems/levelpoints.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace {
@@ -244,6 +246,69 @@ TEST(MineShifts, TheShardsInReachMeetTheDaysQuota) {
             }
         EXPECT_GE(oneShift, kQuotas[day]) << "day " << day + 1 << ": one way down takes " << oneShift << " (all ways together "
                                           << value(everything) << "); not on that way:" << left;
+    }
+}
+
+// The prison's break and escape are walked with the plain jump, no shield
+// (one hit ends the run) and no gun: the prison bots stand in his way as
+// walls (46 px tall; the plain jump rises 22), and a sentry gun fires at
+// whatever comes into its sight (on its facing side, below its pivot, or
+// above it mounted upside down, within 144 px across) unless the halls,
+// opened before the blast, have made the guns docile (a game carried on
+// from the vents' checkpoint has not). The ways the story walks go round
+// every bot where it spawns: from cell B's door to the gathering hall (the
+// blast), and from the lower vent's checkpoint, round the lockdown's shut
+// flap, down to the box with the gear, out of every gun's sight. And where the story leaves him by the hangar's gate (Rudodir's
+// scene) no bot stands within its 70 px of sight.
+TEST(PrisonEscape, TheStorysWaysGoRoundTheGuardsAndOutOfTheGunsSight) {
+    constexpr uint16_t kPrisonBot = 36, kSentryGun = 91;
+    constexpr int kBodyW = 14, kBodyH = 27, kGunSight = 144, kBotSight = 70;
+    constexpr int kByTheGate = 292;
+    struct Case {
+        const char* what;
+        int level;
+        levelreach::Stand from;
+        levelchecks::Rect goal;
+        std::vector<levelchecks::Rect> shut;
+        bool gunsFire;
+    };
+    const Case cases[] = {
+        {"from cell B's door to the gathering", 24, {569, 928}, {1552, 880, 1584, 912}, {}, false},
+        {"from the lower vent's checkpoint to the gear's box", 29, {633, 400}, {1598, 600, 1650, 640},
+         {{640, 336, 688, 352}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& level = *systems::levels::levelList[c.level];
+        std::vector<levelchecks::Rect> shut = c.shut;
+        for (int64_t i = 0; i < level.spawnCount; ++i) {
+            const auto& s = level.spawns[i];
+            const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+            if (s.kind == kPrisonBot) shut.push_back({x - 12, y - 15, x + 16, y + 31});
+        }
+        const auto hops = levelreach::route(level, levelchecks::levelChecks[c.level], c.from, c.goal, false, {.shut = shut});
+        ASSERT_FALSE(hops.empty()) << "no way round the prison bots";
+        if (!c.gunsFire) continue;
+        for (const auto& hop : hops)
+            for (int64_t i = 0; i < level.spawnCount; ++i) {
+                const auto& s = level.spawns[i];
+                if (s.kind != kSentryGun) continue;
+                const bool right = s.spawnParam & 1, upsideDown = s.spawnParam & 2;
+                const int left = static_cast<int>(s.x) - 16, top = static_cast<int>(s.y) - 16;
+                const int pivotX = right ? left + 7 : left + 32 - 7, pivotY = top + 12;
+                const int dx = hop.to.x + kBodyW / 2 - pivotX, dy = hop.to.feet - kBodyH / 2 - pivotY;
+                const bool seen = (right ? dx > 0 : dx < 0) && (upsideDown ? dy < 0 : dy > 0) && std::abs(dx) <= kGunSight;
+                EXPECT_FALSE(seen) << "the sentry gun at (" << s.x << ", " << s.y << ") sees him standing at (" << hop.to.x
+                                   << ", " << hop.to.feet << ")";
+            }
+    }
+    const auto& escape = *systems::levels::levelList[29];
+    const auto& gate = systems::levels::levelPoints[kByTheGate];
+    for (int64_t i = 0; i < escape.spawnCount; ++i) {
+        const auto& s = escape.spawns[i];
+        if (s.kind != kPrisonBot) continue;
+        EXPECT_GT(std::abs(static_cast<int>(s.x) + 2 - gate.x), kBotSight + kBodyW / 2)
+            << "the prison bot at (" << s.x << ", " << s.y << ") stands within sight of the gate's point";
     }
 }
 

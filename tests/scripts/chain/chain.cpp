@@ -39,7 +39,7 @@ constexpr uint32_t kLevelWord = 0x300, kXWord = 0x302, kYWord = 0x304, kBitsWord
                    kFlagsWord = 0x30A, kAbilityWord = 0x30C, kPartsWord = 0x30E, kSpeedWord = 0x310,
                    kLocationsWord = 0x312, kCursorWord = 0x314, kModeWord = 0x316, kBossBarWord = 0x318, kThingCountWord = 0x31E,
                    kFirstThing = 0x320, kThingSize = 10,
-                   kShardsWord = 0x31A, kFriendsWord = 0x3FC;
+                   kShardsWord = 0x31A, kFriendsWord = 0x3FC, kGunWord = 0x3F6, kCameraWord = 0x3F8;
 
 constexpr int kNoJet = 2, kNeitherJetNorShield = 4;  // ability sets without the jetpack
 constexpr int kBodyW = 14, kBodyH = 27;              // the player's body
@@ -66,6 +66,13 @@ bool touches(const Seen& s, const levelchecks::Rect& g) {
 
 Keys none(const Seen&) { return 0; }
 
+// The storefront's achievements as the game sends them through the runner's
+// service table, for the one player at the handheld.
+std::vector<std::string>* gAchievements = nullptr;
+void recordAchievement(const char* id) {
+    if (gAchievements && id) gAchievements->emplace_back(id);
+}
+
 }  // namespace
 
 std::string Seen::text() const {
@@ -74,6 +81,8 @@ std::string Seen::text() const {
       << flags << ", abilities " << ability << ", parts " << parts << ", locations " << locations << ", mode "
       << mode << ", shards " << shards << ", friends " << friends;
     if (bossBar) o << ", the boss's bar at " << bossBar;
+    if (gun) o << ", the gun " << gun;
+    if (level >= 0) o << ", the screen at (" << camX << ", " << camY << ")";
     if (has(bWorldMap)) o << ", the world map's cursor on " << cursor;
     for (int i = 0; i < thingCount; ++i) {
         const Thing& t = things[static_cast<size_t>(i)];
@@ -155,6 +164,7 @@ const char* name(Do what) {
     switch (what) {
         case Do::newGame: return "new game";
         case Do::carryOn: return "continue";
+        case Do::resume: return "continue into the level";
         case Do::settle: return "settle";
         case Do::walk: return "walk";
         case Do::door: return "door";
@@ -376,6 +386,8 @@ Player::Player(const std::string& save) {
     velmo::audio::resetMixer(velmo::audio::theMixer());
     session_ = std::make_unique<harness::Session>(PROBE_MODULE);
     session_->useRunnerInput();
+    gAchievements = &achievements_;
+    session_->block().services.setAchievement = recordAchievement;
     record_ = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(
         reinterpret_cast<const void*>(velmo::loader::entryPoints().update), "_ZN8savedata5stateE"));
     dump_ = std::getenv("CHAIN_DUMP");
@@ -391,6 +403,7 @@ void* Player::symbol(const char* mangled) const {
 }
 
 Player::~Player() {
+    if (gAchievements == &achievements_) gAchievements = nullptr;
     session_.reset();
     velmo::audio::closeMixer();
     folder_.reset();
@@ -414,6 +427,9 @@ Seen Player::seen() const {
     s.shards = word(kShardsWord) | static_cast<uint32_t>(word(kShardsWord + 2)) << 16;
     s.friends = word(kFriendsWord);
     s.bossBar = word(kBossBarWord);
+    s.gun = word(kGunWord);
+    s.camX = static_cast<int16_t>(word(kCameraWord));
+    s.camY = static_cast<int16_t>(word(kCameraWord + 2));
     s.thingCount = std::min<int>(word(kThingCountWord), static_cast<int>(s.things.size()));
     for (int i = 0; i < s.thingCount; ++i) {
         const uint32_t at = kFirstThing + static_cast<uint32_t>(i) * kThingSize;
@@ -455,6 +471,8 @@ std::string Player::saveFile() const {
     std::ifstream in("saves/default/wendle.sav", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+const std::vector<std::string>& Player::achievements() const { return achievements_; }
 
 void Player::frame(Keys keys, bool confirmLines) {
     const Seen now = seen();
@@ -503,7 +521,8 @@ bool Player::until(int limit, const std::function<Keys(const Seen&)>& keys, cons
 bool Player::play(const Move& m) {
     switch (m.what) {
         case Do::newGame:
-        case Do::carryOn: {
+        case Do::carryOn:
+        case Do::resume: {
             // The title's press-start, then the first item of the menu on the first file: NEW GAME on an
             // empty file, CONTINUE on a saved one.
             for (int n = 0; n < 70; ++n) frame(0, false);
@@ -513,6 +532,8 @@ bool Player::play(const Move& m) {
             frame(kJump, false);
             frame(kJump, false);
             if (m.what == Do::carryOn) return until(3000, none, still);
+            if (m.what == Do::resume)
+                return until(3000, none, [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bChanging); });
             // The opening's lines are confirmed a little after each shows.
             int n = 0;
             return until(

@@ -82,6 +82,8 @@ struct Seen {
         bFacesLeft = 1024,
         bRhythmGame = 2048,
         bSmall = 4096,  // the player in the small form
+        bCredits = 8192,       // the carnival or the credits are the scene
+        bCreditsRoll = 16384,  // the credits roll
     };
     int level = -1;  // -1: no player
     int x = 0, y = 0;
@@ -94,14 +96,19 @@ struct Seen {
     uint32_t shards = 0;  // the shard counter
     int friends = 0;      // the friends made
     int bossBar = 0;  // the boss health bar's value while it shows
+    int gun = 0;      // bit 0 the hyper beam charged, bit 1 the hyper beam firing
+    int camX = 0, camY = 0;  // the screen's top-left in the level
     // The things of a fight on screen (the probe's list).
     struct Thing {
         enum What : uint16_t { submarine = 1, nose, pilot, goon, bomb, shaft, creature, item, bear, missile, platform, robot, drop,
                                drill, mouth,
                                note,    // a note of the rhythm game: x its left edge in 16ths of a pixel, y its lane,
                                         // w its state, shows how far it moved in the last frame
-                               stone };  // a stone of a temple totem: x which (0 base), y its quarter turn, shows
-                                         // whether it glows solved
+                               stone,   // a stone of a temple totem: x which (0 base), y its quarter turn, shows
+                                        // whether it glows solved
+                               member,  // a council member of the fight in free fall: shows its action in bits
+                                        // 0-3 (0 hidden, 8 stunned, 9 dying), charged in bit 4, its health in 8-14
+                               fragment };  // a core fragment drifting through the shaft
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
@@ -159,6 +166,7 @@ enum class Do : uint8_t {
     collect,   // a reach to the item on screen nearest the player (one a script dropped), then settle
     press,     // the move's presses, as they are (a knack the traversal does not know), then settle
     custom,    // a chapter's own driver (Move::run): a minigame, a fight, a tool; false when it did not get there
+    resume,    // the title's CONTINUE on the first file, until the player is in the level (he may be falling)
 };
 
 // Keys held for a number of frames.
@@ -244,6 +252,11 @@ struct Chapter {
     // between the preset and the chain; never used when the chapter before
     // has left its save.
     void (*devStory)(savedata::SaveRecord&) = nullptr;
+    // For development only: the chapter does not reach a save yet. Its save
+    // file is not left in the chain's folder (the chapter after it keeps to
+    // its own development start), and its replay ends with the save file it
+    // started from.
+    bool unsaved = false;
 };
 
 // The chapters in story order (chapters.cpp and the chapter files).
@@ -305,6 +318,8 @@ public:
     savedata::SaveRecord saved() const;
     // The whole save file as the game last wrote it.
     std::string saveFile() const;
+    // The storefront achievements the game has sent since this player's game booted, in order.
+    const std::vector<std::string>& achievements() const;
     // The robots in view that push him back (prison and scan bots), as the
     // screen shows them: their bodies in the level's pixels.
     std::vector<levelchecks::Rect> blockers() const;
@@ -347,6 +362,7 @@ private:
     int dumpEvery_ = 10, dumpFrom_ = 0, traceEvery_ = 0;
     bool traceHops_ = false;
     KeyLog log_;
+    std::vector<std::string> achievements_;
 };
 
 // The keys of a hop the traversal found, frame by frame; with `fire` a shot

@@ -9,9 +9,10 @@ const Chapter *const kChapters[] = {
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo,
-    &kPrisonDays,   &kPrisonLastDay, &kEchelonTrains, &kResidentialShifts,
+    &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kMallBeasties, &kGateRevisit};
+    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,
+    &kCouncilCore, &kCredits};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }

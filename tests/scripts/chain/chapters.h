@@ -57,10 +57,15 @@ inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kZootelCloak;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
+// The fourth day's chapter, which ends with the fifth morning's save: the
+// break starts from it.
+inline constexpr const char* kFifthMorning = "prison_last_day";
+extern const Chapter kPrisonBreak;
 
 // The last chapter of the prison (the escape with Rudodir): the chapter the
 // lower city starts from.
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
+extern const Chapter kPrisonEscape;
 
 // The lower city, from the last of chapter four.
 extern const Chapter kEchelonTrains;
@@ -79,5 +84,11 @@ extern const Chapter kMallBeasties;
 // Up held at a train's door on a platform until the train has come, opened
 // its doors and taken him to the district the line serves.
 bool train(Player& p);
+
+// The end: heaven's gate opened, the council and the core beast; the council
+// fought in free fall, the ending and the credits.
+extern const Chapter kCouncilGate;
+extern const Chapter kCouncilCore;
+extern const Chapter kCredits;
 
 }  // namespace chain

@@ -11,7 +11,8 @@
 //         the scene (not a subscene over a level) and waits for the
 //         player's choice, 512 something to talk to or use is in reach
 //         (its prompt shows over it), 1024 the player faces left, 2048
-//         the rhythm game is the scene, 4096 the player is in the small form
+//         the rhythm game is the scene, 4096 the player is in the small form,
+//         8192 the carnival or the credits are the scene, 16384 the credits roll
 //   0x308 outpostStage, 0x30A outpostFlags, 0x30C the player's ability set
 //   0x30E the spare parts held (bits 0..3)
 //   0x310 the player's own speed across (24.8, signed)
@@ -46,11 +47,21 @@
 //         pixel) in the shows word; while a temple totem stands, after
 //         the fight's things: 17 a stone of the totem (set A), its index
 //         (0 base, 1 middle, 2 head) in the x word, the quarter turn it
-//         shows in the y word and its solved glow in the shows word
+//         shows in the y word and its solved glow in the shows word; 18 a
+//         council member of the fight in free fall, showing its action in
+//         bits 0-3 (0 hidden, 8 stunned, 9 dying), whether it is charged in
+//         bit 4 and its health (0..127) in bits 8-14; 19 a core fragment
+//         drifting through the shaft
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
+//   0x3F6 the gun: bit 0 the hyper beam charged (the charge shows on the
+//         player), bit 1 the hyper beam firing
+//   0x3F8, 0x3FA the screen's top-left in the level (pixels, signed)
 //   0x3FC the friends made (the friends app's count)
+#include <algorithm>
 #include <cstdint>
 
+#include "actors/chargeshot.h"
+#include "actors/council/council.h"
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
 #include "actors/industrial/aciddrip.h"
@@ -66,7 +77,9 @@
 #include "actors/robots/scanbot.h"
 #include "actors/shadebeam.h"
 #include "drune/scenes.h"
+#include "drune/systems/camera.h"
 #include "drune/systems/transition.h"
+#include "scenes/cutscene_carnival.h"
 #include "scenes/navigator.h"
 #include "scenes/rhythm_game.h"
 #include "savedata.h"
@@ -79,6 +92,7 @@
 #include "systems/player.h"
 #include "systems/playerinput.h"
 #include "systems/bosshealthbar.h"
+#include "systems/credits.h"
 #include "systems/totummy.h"
 #include "systems/world.h"
 #include "tests/support/scene_probe.h"
@@ -112,6 +126,10 @@ uint16_t bits() {
     if (p.hflip) b |= 1024;
     if (drune::scenes::currentScene == &scenes::rhythm_game::RhythmGame) b |= 2048;
     if (systems::player::isDodaRovwell()) b |= 4096;
+    if (drune::scenes::currentScene == &scenes::cutscene_carnival::Cutscene_Carnival ||
+        systems::credits::state.creditsSys)
+        b |= 8192;
+    if (systems::credits::state.creditsSys) b |= 16384;
     return b;
 }
 
@@ -146,6 +164,15 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             put(a, 12, 0);
         else
             put(a, 13, ::actors::acid_drip::dropOf(a).state);
+    }
+    // The council members first (the fragments may fill the list).
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        if (a->impl != &::actors::council::CouncilMemberImpl) continue;
+        namespace council = ::actors::council;
+        const council::CouncilMember& m = council::memberOf(a);
+        put(a, 18,
+            static_cast<uint16_t>((m.action & 15) | (m.flags & council::mfCharged ? 16 : 0) |
+                                  (std::clamp<int32_t>(m.health, 0, 127) << 8) | (council::facingLeft(a) ? 0x8000 : 0)));
     }
     namespace ld = ::actors::laserdrillboss;
     if (actors::Actor* d = ld::state.curLaserDrill; d && n + 2 <= kMax) {
@@ -188,6 +215,10 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             shows = ::actors::fallingplatform::viewOf(a).state;
         } else if (a->impl == &::actors::pickup::PickupItemImpl) {
             what = 8;
+        } else if (a->impl == &::actors::council::CouncilMemberImpl) {
+            continue;  // listed first
+        } else if (a->impl == &::actors::council::FallingFragmentImpl) {
+            what = 19;
         } else if (a->flags & (actors::afShootable | actors::afCapturable)) {
             what = 7;
         }
@@ -255,6 +286,11 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x31A) = static_cast<uint16_t>(s.shards);
     mem->reg16(0x31C) = static_cast<uint16_t>(s.shards >> 16);
     mem->reg16(0x3FC) = s.friendCount;
+    mem->reg16(0x3F8) = static_cast<uint16_t>(drune::systems::camera::cameraOffset.x);
+    mem->reg16(0x3FA) = static_cast<uint16_t>(drune::systems::camera::cameraOffset.y);
+    namespace gun = ::actors::chargeshot;
+    mem->reg16(0x3F6) = static_cast<uint16_t>((in && gun::hasChargedHyperbeam() ? 1 : 0) |
+                                              (in && gun::isFiringHyperbeam() ? 2 : 0));
     if (!publishNotes(mem)) publishFight(mem);
     namespace bar = systems::bosshealthbar;
     const bar::BossHealthbarSys* hb = bar::state.bossHealthbarSys;

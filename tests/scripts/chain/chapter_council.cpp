@@ -1,0 +1,410 @@
+// The end of the story. Heaven's gate with the friends the cherubs ask
+// for: their count, their cards and Mamacuda's bombing, and through the gate
+// into the council's hall, which saves. From there the council's meeting,
+// the trapdoor and the fall into the core beast's arena (the beast's fight,
+// to the save its fall writes, is to come). Then, from that save (the hero
+// at the council fight's drop, all his gear back): the three council
+// members fought in free fall with the hyper beam the falling core
+// fragments charge; the true core's collapse, the fragment's beam to the
+// picnic, the last talk in the observatory, which saves, and the carnival
+// into the credits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+using F = scripts::story::Field;
+using T = scripts::story::Test;
+
+constexpr int kCouncilFight = 10, kTrueCore = 16, kObservatory = 33;
+constexpr int kUpperCity = 17, kCouncilRoom = 9, kArtificialCore = 7;
+constexpr unsigned kGateOpen = 84;  // quests
+constexpr uint16_t kCouncilSavePoint = 123;
+constexpr uint16_t kChainGun = 0xF;  // upgradeBits: the charge modes the chain has won by now
+constexpr unsigned kCherubGal = 60, kCherubGuy = 61;  // friends
+constexpr uint32_t kEndingSeen = 1u << 9, kFinalChapterDone = 1u << 10;  // outpostFlags
+constexpr int kShaftMiddle = 256;  // x of the shaft's centre line
+constexpr uint16_t kFinalSavePoint = 236;
+// The fight until it is won, again after every fall (a member's dash or beam that gets
+// through ends a run and the fight starts over).
+constexpr int kFightFrames = 150000;
+
+// ---------------------------------------------------------------- the council in free fall
+
+// The fight as a player fights it, in free fall. Left and Right move him
+// across the shaft; Up and Down slow or speed his fall and the view slides
+// after him, lagging, and the members, who keep their places in the view,
+// rise or sink against him by up to 50 pixels. Each frame he weighs the
+// nine ways to hold the keys by where they take him over the next second
+// against where the members are heading (each as it moved last frame; one
+// winding up dashes ahead soon, one dashing speeds up ahead, one aiming or
+// firing its beam sweeps its side at its height): the way that runs into
+// nothing and comes nearest what he wants. What he wants: while they ring
+// him, the ring's middle; while one comes level with him to dash or to
+// fire, its back; else the core fragments drifting up the shaft (every
+// tenth charges the hyper beam, which shows on him). With the beam charged
+// he faces a member that is out and not dashing and fires once it is level
+// with him; a member stunned by a clash takes the blaster's plain shots.
+// Until the fight's own end: the screen fades and the true core is the
+// level.
+namespace fall {
+
+using Thing = Seen::Thing;
+
+constexpr int kSlide = 12800, kSlideStep = 384;  // the view's slide while Up or Down is held (24.8)
+constexpr int kHorizon = 40;                      // frames he looks ahead
+constexpr int kTouchX = 29, kTouchY = 30;         // centres nearer than this on both axes touch (with a margin)
+constexpr int kBehind = 64;                       // how far behind a member he keeps out of its way
+constexpr int kFragmentReach = 100;               // how far from the middle he goes for a fragment
+constexpr int kPassX = 60, kPassY = 34;           // a member passed this far over or under, from this far
+constexpr int kWallLeft = 48, kWallRight = 464;   // the shaft's walls, less his half width
+
+int approach(int v, int to, int step) { return v < to ? std::min(v + step, to) : std::max(v - step, to); }
+
+struct Member {
+    int x, y;    // against him (pixels, 24.8 kept in the sums)
+    int vx, vy;  // its own speed (24.8 a frame)
+    int action;
+    bool left;
+};
+
+struct Fighter {
+    int slide = 0, lerp = 0;  // the view's slide and where it stands, as the keys held move them (24.8)
+    int lastLerpStep = 0;
+    std::array<Thing, 3> last{};
+    int lastCount = 0, lastY = 0;
+    int shotWait = 0;
+    int falls = 0;  // the runs that ended with him hit
+    bool fallen = false;
+
+    static void slideWith(int& sl, int& lr, Keys k) {
+        const int to = (k & kUp) ? kSlide : (k & kDown) ? -kSlide : 0;
+        sl = approach(sl, to, kSlideStep);
+        lr = approach(lr, sl, std::abs(sl - lr) / 16 + 64);
+    }
+
+    std::vector<Member> members(const Seen& s) {
+        std::vector<Member> out;
+        std::array<Thing, 3> now{};
+        int n = 0;
+        for (int i = 0; i < s.thingCount && n < 3; ++i) {
+            const Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Thing::member) continue;
+            Member m{(t.x - s.x) * 256, (t.y - s.y) * 256, 0, 0, t.shows & 15, t.facesLeft()};
+            if (n < lastCount) {
+                const Thing& was = last[static_cast<size_t>(n)];
+                // Its own move: how it moved against him, less his own move and the view's slide.
+                const int vx = (t.x - was.x) * 256, vy = ((t.y - s.y) - (was.y - lastY)) * 256 - lastLerpStep;
+                if (std::abs(vx) < 24 * 256 && std::abs(vy) < 24 * 256) {
+                    m.vx = vx;
+                    m.vy = vy;
+                }
+            }
+            now[static_cast<size_t>(n++)] = t;
+            out.push_back(m);
+        }
+        last = now;
+        lastCount = n;
+        lastY = s.y;
+        return out;
+    }
+
+    // How badly holding these keys runs him into the members.
+    int danger(const Seen& s, const std::vector<Member>& ms, Keys k) const {
+        int sl = slide, lr = lerp, vx = s.vx, x = 0;
+        const int h = (k & kLeft) ? -512 : (k & kRight) ? 512 : 0;
+        std::vector<Member> m = ms;
+        int cost = 0;
+        for (int t = 1; t <= kHorizon; ++t) {
+            const int before = lr;
+            slideWith(sl, lr, k);
+            vx = approach(vx, h, 64);
+            x += vx;
+            const int px = s.x + x / 256;
+            if (px < kWallLeft || px > kWallRight) cost += 1;
+            for (Member& e : m) {
+                if (e.action == 0 || e.action == 9) continue;
+                if (e.action == 6 || (e.action == 5 && t > 8)) {  // dashing, or about to
+                    e.vx = approach(e.vx, e.left ? -1792 : 1792, 192);
+                    e.vy = 0;
+                } else if (e.action == 5) {
+                    e.vx = e.vx * 240 / 256;
+                    e.vy = e.vy * 240 / 256;
+                }
+                e.x += e.vx;
+                e.y += e.vy + (lr - before);
+                if (e.action == 8) continue;  // stunned: harmless to touch
+                const int dx = (e.x - x) / 256, dy = e.y / 256;
+                const int weight = kHorizon + 1 - t;
+                if (std::abs(dx) < kTouchX && std::abs(dy) < kTouchY) cost += 50 * weight;
+                if ((e.action == 12 || e.action == 13) && std::abs(dy) < 22 && (e.left ? dx > 0 : dx < 0))
+                    cost += 30 * weight;
+            }
+        }
+        return cost;
+    }
+
+    Keys keys(const Seen& s) {
+        if (shotWait > 0) --shotWait;
+        if (s.level == kCouncilFight && s.mode == 2 && !fallen) ++falls;
+        fallen = s.mode == 2;
+        if (s.level != kCouncilFight || s.mode != 0 || s.has(Seen::bLocked)) {
+            slide = lerp = lastLerpStep = 0;
+            lastCount = 0;
+            return 0;
+        }
+        const std::vector<Member> ms = members(s);
+        const bool charged = (s.gun & 1) != 0;
+        // What he wants across and whom to fire at.
+        const Thing* target = nullptr;
+        bool ring = false, stunnedAny = false;
+        const Thing* passing = nullptr;  // the member between him and where he goes
+        int gx = kShaftMiddle, behindBest = 1 << 30;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Thing::member) continue;
+            const int action = t.shows & 15;
+            const int dy = t.y - s.y;
+            if (action == 2) ring = true;
+            const bool stunned = action == 8;
+            stunnedAny = stunnedAny || stunned || action == 7;
+            const bool hittable = action != 0 && action != 6 && action != 7 && action != 9;
+            if (((charged && hittable) || stunned) && std::abs(t.x - s.x) < 300 &&
+                (!target || std::abs(dy) < std::abs(target->y - s.y)))
+                target = &t;
+            if (std::abs(dy) > 140 || !(action == 4 || action == 5 || action == 6 || (action >= 10 && action <= 13)))
+                continue;
+            const int behind = std::clamp(t.x + (t.facesLeft() ? kBehind : -kBehind), kWallLeft, kWallRight);
+            if (std::abs(behind - s.x) < behindBest) {
+                behindBest = std::abs(behind - s.x);
+                gx = behind;
+                // In the way when it stands between him and its back.
+                passing = (t.x - s.x > 0) == (behind - s.x > 0) && std::abs(t.x - s.x) < std::abs(behind - s.x) ? &t
+                                                                                                            : nullptr;
+            }
+        }
+        // Two coming from both sides at once clash in the middle, stunned: he waits behind the
+        // nearer, then makes for the middle while they are stunned (they leave outwards, and the
+        // ring comes next and closes round the middle).
+        if (ring || stunnedAny) {
+            gx = kShaftMiddle;
+            passing = nullptr;
+        } else if (behindBest == 1 << 30) {
+            int best = 1 << 30;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Thing::fragment || t.y < s.y - 12 || t.y > s.y + 160 ||
+                    std::abs(t.x - kShaftMiddle) > kFragmentReach)
+                    continue;
+                const int d = std::abs(t.x - s.x) * 2 + (t.y - s.y);
+                if (d < best) {
+                    best = d;
+                    gx = t.x;
+                }
+            }
+        }
+        // The nine ways.
+        int bestCost = 1 << 30;
+        Keys best = 0;
+        for (const Keys v : {Keys{0}, Keys{kUp}, Keys{kDown}})
+            for (const Keys h : {Keys{0}, Keys{kLeft}, Keys{kRight}}) {
+                const Keys k = v | h;
+                int cost = danger(s, ms, k);
+                const int ex = s.x + (h == kLeft ? -40 : h == kRight ? 40 : 0);
+                cost += std::abs(gx - ex) / 4 + (v ? 2 : 0);
+                if (target && v) {  // towards the target's height
+                    const int rise = v == kUp ? 20 : -20;
+                    cost += (std::abs(target->y - s.y + rise) - std::abs(target->y - s.y)) / 2;
+                }
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = k;
+                }
+            }
+        // Round a member in the way to its back: over or under its line first (it holds its
+        // height while it gathers or winds up), then past it; taken when it runs into nothing.
+        if (passing) {
+            const int dx = passing->x - s.x, dy = passing->y - s.y;
+            Keys v = 0, h = gx < s.x - 3 ? kLeft : gx > s.x + 3 ? kRight : 0;
+            if (std::abs(dy) < kPassY) {
+                v = dy > 0 ? kUp : kDown;
+                if (std::abs(dx) < kPassX) h = 0;
+            }
+            const Keys plan = v | h;
+            if (danger(s, ms, plan) <= danger(s, ms, best)) best = plan;
+        }
+        Keys k = best;
+        if (target && std::abs(target->y - s.y) <= 10 && shotWait == 0) {
+            const bool left = target->x < s.x;
+            if (s.has(Seen::bFacesLeft) != left) {
+                k = (k & ~(kLeft | kRight)) | (left ? kLeft : kRight);
+            } else {
+                shotWait = charged ? 20 : 8;
+                k |= kShoot;
+            }
+        }
+        const int before = lerp;
+        slideWith(slide, lerp, k);
+        lastLerpStep = lerp - before;
+        return k;
+    }
+};
+
+}  // namespace fall
+
+bool councilFight(Player& p) {
+    fall::Fighter fighter;
+    const bool done = p.until(
+        kFightFrames, [&](const Seen& s) { return fighter.keys(s); }, [](const Seen& s) { return s.level == kTrueCore; });
+    std::cout << "[ fight    ] the council fight: " << fighter.falls << " falls\n";
+    if (!done) ADD_FAILURE() << "the council fight did not end; " << p.seen().text();
+    return done;
+}
+
+// A long scene played out, its lines confirmed, until `done`.
+bool watch(Player& p, int limit, const std::function<bool(const Seen&)>& done) {
+    return p.until(limit, [](const Seen&) -> Keys { return 0; }, done);
+}
+
+// The true core's collapse, the fragment's beam and the crash at the
+// picnic: until he stands in the observatory.
+bool toTheObservatory(Player& p) {
+    return watch(p, 9000, [](const Seen& s) { return s.level == kObservatory; }) && p.play({Do::settle});
+}
+
+// The last talk, the save and the carnival: until the credits roll.
+bool toTheCredits(Player& p) {
+    return watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCredits); }) &&
+           watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCreditsRoll); });
+}
+
+// The achievement the council's end sends, as the storefront was told.
+bool councilAchievement(Player& p) {
+    const auto& sent = p.achievements();
+    const bool got = std::find(sent.begin(), sent.end(), "ACH_BOSS_COUNCIL") != sent.end();
+    EXPECT_TRUE(got) << "the council's end sent no ACH_BOSS_COUNCIL";
+    return got;
+}
+
+// ---------------------------------------------------------------- heaven's gate to the core beast
+
+// Up at what stands before him until a script runs, then the scene played
+// out (its lines confirmed) until he stands still again.
+bool upAndWatch(Player& p, int limit) {
+    return p.until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
+           p.until(limit, [](const Seen&) -> Keys { return 0; },
+                   [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) &&
+                                              !s.has(Seen::bChanging) && s.has(Seen::bFloor); }) &&
+           p.play({Do::settle});
+}
+
+// The cherubs count his friends: enough, their cards, and Mamacuda bombs the gate open.
+bool cherubsCount(Player& p) { return upAndWatch(p, 9000); }
+
+// The council's chamber: the meeting, the trapdoor, and the long fall into the core.
+bool throughTheTrapdoor(Player& p) {
+    return watch(p, 6000, [](const Seen& s) { return s.level == kArtificialCore; }) && p.play({Do::settle});
+}
+
+// The save point the file continues at.
+Fact savedAt(uint16_t point) {
+    return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, T::is, point};
+}
+
+// clang-format off
+const Leg kLegs[] = {
+    {"the drop", {{Do::resume}}, kCouncilFight, kAllAbilities, {}},
+    {"the council in free fall", {custom("the council fight", councilFight)}, kTrueCore, kAllAbilities,
+     {story(F::fCoreStage, T::atLeast, 4)}},
+    // The crash at the picnic leaves him without jetpack and shield until the last talk.
+    {"the true core", {custom("the collapse and the crash at the picnic", toTheObservatory)}, kObservatory,
+     kNeitherJetNorShield, {story(F::fOutpostFlags, T::bitsSet, kEndingSeen), story(F::fOutpostStage, T::is, 0)}},
+    // The last talk saves before the carnival: the final chapter done, the
+    // ending's mark taken back, the shards of the core beast's fall.
+    {"the credits", {reach(816, 256, 32, 64), custom("the last talk and the carnival", toTheCredits),
+                     custom("the council's achievement", councilAchievement)}, kNoLevel, kAllAbilities,
+     {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone)},
+     {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone), story(F::fOutpostFlags, T::bitsClear, kEndingSeen),
+      story(F::fOutpostStage, T::is, 14), savedAt(kFinalSavePoint)}},
+};
+// clang-format on
+
+// clang-format off
+const Leg kGateLegs[] = {
+    {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
+    // The cherubs hover before the gate: he asks the Guy, on its west side.
+    {"the cherubs", {reach(997, 848, 32, 64).standing(), custom("the count and the bombing", cherubsCount)}, kUpperCity,
+     kAllAbilities, {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy)}},
+    // Through the gate into the council's hall, which saves.
+    {"heaven's gate", {talk(1046, 848), {Do::level, kCouncilRoom}}, kCouncilRoom, kAllAbilities, {},
+     {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy), savedAt(kCouncilSavePoint)}},
+};
+
+// From the council's hall: the meeting, the trapdoor and the fall into the
+// core beast's arena. (The fight to the save its fall writes is to come.)
+const Leg kCoreLegs[] = {
+    {"the council's hall", {{Do::carryOn}}, kCouncilRoom, kAllAbilities, {}},
+    {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
+     kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
+};
+// clang-format on
+
+// What the core beast's chapter leaves in its save that the debug menu's
+// last position does not hold: the fall to the council's fight is the save
+// point, the gear all back and the gun's charge modes, Planck and the
+// cherubs made friends, the gate open, the shards of the fight's end kept
+// aside as the ending restores them.
+void afterTheCoreBeast(savedata::SaveRecord& r) {
+    r.upgradeBits |= kChainGun;
+    r.savePoint = 135;
+    r.abilitySet = kAllAbilities;
+    r.coreStage = 2;
+    r.confiscatedShards = r.shards;
+    for (const unsigned id : {60u, 61u, 65u})
+        if (!(r.friendBits[id / 8] >> id % 8 & 1)) {
+            r.friendBits[id / 8] = static_cast<uint8_t>(r.friendBits[id / 8] | 1u << id % 8);
+            ++r.friendCount;
+        }
+    for (const unsigned quest : {83u, 84u, 142u})
+        r.questDone[quest / 8] = static_cast<uint8_t>(r.questDone[quest / 8] | 1u << quest % 8);
+    r.echelonFlags |= 1u << 8 | 1u << 9;
+}
+
+// What the chain holds at the upper city once heaven's gate has sent him
+// away for more friends, and the debug menu's last position for it lacks:
+// the gun's charge modes (power shot, warp bolt, shrink ray, drill), both
+// visits to the gate seen, the cherubs met and asked.
+void atTheGate(savedata::SaveRecord& r) {
+    r.upgradeBits |= kChainGun;
+    r.echelonFlags |= 1u << 8 | 1u << 9;
+    for (const unsigned quest : {83u, 142u})
+        r.questDone[quest / 8] = static_cast<uint8_t>(r.questDone[quest / 8] | 1u << quest % 8);
+}
+
+}  // namespace
+
+// TEMPORARY: the core beast's chapter is not played yet, so this chapter is
+// not among CTest's chapters: it is played by hand with CHAIN_DEV_START=1,
+// from the debug menu's "Final cutscene" written by the game itself with
+// what the core beast's save holds written over it.
+const Chapter kCredits{"credits", "council_core", kLegs, "Final cutscene", afterTheCoreBeast};
+
+// TEMPORARY: heaven's gate with the friends the cherubs ask for, from the
+// debug menu's "Ech Upper Last" until the friends' chapters leave their save
+// (then from the last of them).
+const Chapter kCouncilGate{"council_gate", "gate_revisit", kGateLegs, "Ech Upper Last", atTheGate};
+// TEMPORARY: from the council's hall to the core beast's arena; it does not
+// reach the save the core beast's fall writes yet, so it leaves none.
+const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs, nullptr, nullptr, true};
+
+}  // namespace chain
