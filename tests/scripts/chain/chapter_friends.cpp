@@ -1,0 +1,44 @@
+// The friends' round before the moon prison: the cherubs at heaven's gate
+// count friends, and the cheapest are first talks on the planets left behind.
+// From the Zootel's landing the ship flies back west: the outpost, where
+// Clunkee the mechanic hands over his card in the observatory; Croxco's
+// junkyard, where Apo waits by the ship, and the spooky cave's mouth behind
+// it, where the Girl looks for spirits; then on to Zandunia, whose landing
+// saves.
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+constexpr int kZootel = 53, kGarden = 34, kObservatory = 33, kJunkyard = 6, kCave = 4, kIsland = 50;
+constexpr int kOutpostLocation = 1, kJunkyardLocation = 2, kZanduniaLocation = 3;
+constexpr int kObservatoryDoor = 1472, kOutsideDoor = 160, kOutpostShip = 1270;
+constexpr int kJunkyardShip = 232;
+constexpr unsigned kClunkee = 1, kGirl = 11, kApo = 13;  // friends
+constexpr levelchecks::Rect kChuteTrapdoor = {472, 1440, 504, 1456};  // Crox's switch holds it shut
+
+// clang-format off
+const Leg kOutpostCroxcoLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kClunkee, false)}},
+    {"to the outpost", {{Do::home}, {Do::board}, {Do::fly, kOutpostLocation}}, kGarden, kAllAbilities, {}},
+    {"Clunkee's card", {{Do::walk, kObservatoryDoor}, {Do::door}, talk(256, 920)}, kObservatory, kAllAbilities,
+     {friendMade(kClunkee)}},
+    {"back to the ship", {reach(kOutsideDoor, 1024, 16, 32), {Do::door}, {Do::walk, kOutpostShip}, {Do::board}}, kNoLevel,
+     kAllAbilities, {}},
+    {"to the junkyard", {{Do::fly, kJunkyardLocation}}, kJunkyard, kAllAbilities, {}},
+    {"Apo's card", {talk(184, 1424).shutting({kChuteTrapdoor})}, kJunkyard, kAllAbilities, {friendMade(kApo)}},
+    {"into the spooky cave", {reach(928, 784, 16, 32).shutting({kChuteTrapdoor}), {Do::door}}, kCave, kAllAbilities, {}},
+    {"the Girl's card", {talk(736, 976)}, kCave, kAllAbilities, {friendMade(kGirl)}},
+    {"out of the cave", {reach(536, 960, 16, 32), {Do::door}}, kJunkyard, kAllAbilities, {}},
+    {"to Zandunia", {{Do::home}, {Do::board},
+                     {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities, {},
+     {friendMade(kClunkee), friendMade(kApo), friendMade(kGirl)}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kFriendsOutpostCroxco{"friends_outpost_croxco", kLastOfChapterThree, kOutpostCroxcoLegs};
+
+}  // namespace chain
