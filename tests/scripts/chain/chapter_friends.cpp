@@ -35,10 +35,32 @@ const Leg kOutpostCroxcoLegs[] = {
                      {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities, {},
      {friendMade(kClunkee), friendMade(kApo), friendMade(kGirl)}},
 };
+
+// On from Zandunia's landing: Brannoc and Tutu in the village; the jungle,
+// where Wolfin sits at the east end of the cave Precise's light keeps lit;
+// then on to Wytchberg, whose landing saves.
+constexpr int kJungle = 37, kJungleCore = 38, kVillage = 46;
+constexpr int kJungleLocation = 4, kWytchbergLocation = 8;
+constexpr int kZanduniaShip = 784, kJungleShip = 696;
+constexpr unsigned kWolfin = 7, kBrannoc = 15, kTutu = 20;  // friends
+
+const Leg kZanduniaJungleLegs[] = {
+    {"Zandunia's landing", {{Do::carryOn}}, kIsland, kAllAbilities, {friendMade(kBrannoc, false), friendMade(kTutu, false)}},
+    {"Brannoc's card", {talk(1120, 992)}, kIsland, kAllAbilities, {friendMade(kBrannoc)}},
+    {"Tutu's card", {talk(1296, 1008)}, kIsland, kAllAbilities, {friendMade(kTutu)}},
+    {"to the jungle", {{Do::home}, {Do::walk, kZanduniaShip}, {Do::board}, {Do::fly, kJungleLocation}}, kJungle,
+     kAllAbilities, {}},
+    {"into the cave", {reach(56, 1056, 16, 16), {Do::door}}, kJungleCore, kAllAbilities, {}},
+    {"Wolfin's card", {talk(1876, 976)}, kJungleCore, kAllAbilities, {friendMade(kWolfin)}},
+    {"out of the cave", {reach(112, 384, 16, 16), {Do::door}}, kJungle, kAllAbilities, {}},
+    {"to Wytchberg", {{Do::home}, {Do::walk, kJungleShip}, {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage,
+     kAllAbilities, {}, {friendMade(kBrannoc), friendMade(kTutu), friendMade(kWolfin)}},
+};
 // clang-format on
 
 }  // namespace
 
 const Chapter kFriendsOutpostCroxco{"friends_outpost_croxco", kLastOfChapterThree, kOutpostCroxcoLegs};
+const Chapter kFriendsZanduniaJungle{"friends_zandunia_jungle", "friends_outpost_croxco", kZanduniaJungleLegs};
 
 }  // namespace chain

@@ -57,6 +57,7 @@ inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kZootelCloak;
 // The friends' round from the Zootel's landing, back over the planets left behind.
 extern const Chapter kFriendsOutpostCroxco;
+extern const Chapter kFriendsZanduniaJungle;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the
