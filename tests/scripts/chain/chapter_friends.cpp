@@ -56,11 +56,26 @@ const Leg kZanduniaJungleLegs[] = {
     {"to Wytchberg", {{Do::home}, {Do::walk, kJungleShip}, {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage,
      kAllAbilities, {}, {friendMade(kBrannoc), friendMade(kTutu), friendMade(kWolfin)}},
 };
+
+// From Wytchberg's landing on to Totummy: the temple guard, whose card waits
+// for the trials won and the prize given; then back to the Zootel, whose
+// landing saves (the moon prison's chapters board the ship there).
+constexpr int kTemple = 43, kTotummyLocation = 5, kZootelLocation = 14;
+constexpr unsigned kTempleGuard = 34;  // friends
+
+const Leg kTotummyLegs[] = {
+    {"Wytchberg's landing", {{Do::carryOn}}, kVillage, kAllAbilities, {friendMade(kTempleGuard, false)}},
+    {"to Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}}, kTemple, kAllAbilities, {}},
+    {"the guard's card", {talk(1376, 976).firing()}, kTemple, kAllAbilities, {friendMade(kTempleGuard)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
+     {friendMade(kTempleGuard)}},
+};
 // clang-format on
 
 }  // namespace
 
 const Chapter kFriendsOutpostCroxco{"friends_outpost_croxco", kLastOfChapterThree, kOutpostCroxcoLegs};
 const Chapter kFriendsZanduniaJungle{"friends_zandunia_jungle", "friends_outpost_croxco", kZanduniaJungleLegs};
+const Chapter kFriendsTotummy{"friends_totummy", "friends_zandunia_jungle", kTotummyLegs};
 
 }  // namespace chain
