@@ -3,8 +3,9 @@
 // From the Zootel's landing the ship flies back west: the outpost, where
 // Clunkee the mechanic hands over his card in the observatory; Croxco's
 // junkyard, where Apo waits by the ship, and the spooky cave's mouth behind
-// it, where the Girl looks for spirits; then on to Zandunia, whose landing
-// saves.
+// it, where the Girl looks for spirits; Zandunia's village (Brannoc, Tutu);
+// the jungle's cave (Wolfin); Totummy's temple (the guard, Little Ding); and
+// back to the Zootel. Each chapter ends with a landing, which saves.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -61,14 +62,22 @@ const Leg kZanduniaJungleLegs[] = {
 // for the trials won and the prize given; then back to the Zootel, whose
 // landing saves (the moon prison's chapters board the ship there).
 constexpr int kTemple = 43, kTotummyLocation = 5, kZootelLocation = 14;
-constexpr unsigned kTempleGuard = 34;  // friends
+constexpr unsigned kLittleDing = 33, kTempleGuard = 34;  // friends
+const std::vector<levelchecks::Rect> kTowerTrap = {{1808, 700, 1842, 798}};  // shuts the tower's foot behind him
 
 const Leg kTotummyLegs[] = {
-    {"Wytchberg's landing", {{Do::carryOn}}, kVillage, kAllAbilities, {friendMade(kTempleGuard, false)}},
+    {"Wytchberg's landing", {{Do::carryOn}}, kVillage, kAllAbilities,
+     {friendMade(kTempleGuard, false), friendMade(kLittleDing, false)}},
     {"to Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}}, kTemple, kAllAbilities, {}},
     {"the guard's card", {talk(1376, 976).firing()}, kTemple, kAllAbilities, {friendMade(kTempleGuard)}},
+    // Up the tower and through the temple's wrap-around tunnel: Little Ding, rung long ago, greets him
+    // in his chamber once no shot of his flies there (out of the chamber's mouth and in again).
+    {"Little Ding's card", {reach(368, 120, 16, 32, kTowerTrap).firmly().firing(),
+                            reach(60, 640, 16, 32, kTowerTrap).firmly().firing(), {Do::settle}, {Do::walk, 100},
+                            {Do::walk, 40}, {Do::settle}}, kTemple, kAllAbilities,
+     {friendMade(kLittleDing)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kTempleGuard)}},
+     {friendMade(kTempleGuard), friendMade(kLittleDing)}},
 };
 // clang-format on
 
