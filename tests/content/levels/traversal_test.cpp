@@ -391,6 +391,27 @@ TEST(TraversalSearch, BeltsCarryTheJumpOffThem) {
     }
 }
 
+// A way asked to fly the belts flies them: a belt pushing away from a spike
+// pit holds the jump off it short of the far side that a plain floor's run
+// and jump reach.
+TEST(TraversalSearch, AWayFliesTheBeltsWhenAsked) {
+    constexpr uint8_t kBeltLeft = 53, kSpikes = 3;
+    constexpr int kPit = 4;
+    Fixture f(false);
+    for (int col = 1; col < Fixture::kW - 1; ++col) f.cells[13 * Fixture::kW + col] = f.cells[11 * Fixture::kW + col] = 0;
+    for (int col = 1; col < 8; ++col) f.cells[14 * Fixture::kW + col] = kBeltLeft;
+    for (int col = 8; col < 8 + kPit; ++col) {
+        f.cells[14 * Fixture::kW + col] = 0;
+        f.cells[15 * Fixture::kW + col] = kSpikes;
+    }
+    const std::vector<levelchecks::Rect> beyond = {{(8 + kPit) * 16 + 20, 180, (8 + kPit) * 16 + 40, 208}};
+    const levelreach::Stand from{40, 224};
+    const levelreach::Way plain = levelreach::routeToAny(f.level, f.check, from, beyond, false);
+    ASSERT_EQ(plain.goal, 0);
+    EXPECT_EQ(plain.hops.front().from, from);
+    EXPECT_EQ(levelreach::routeToAny(f.level, f.check, from, beyond, false, {.belts = true}).goal, -1);
+}
+
 // The way to the nearest of several goals says which it reached: the one the
 // plain jump gets to among those it cannot, and none when none is in reach.
 TEST(TraversalSearch, TheWayToAnyOfSeveralGoalsNamesTheOneItReaches) {

@@ -21,7 +21,7 @@ using levelchecks::Rect;
 
 constexpr int kBodyW = 14, kBodyH = 27;
 constexpr int kHalls = 24;
-constexpr uint16_t kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
+constexpr uint16_t kRobotKind = 66, kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
 // The mines' galleries: the first floor's top row, then one every 16 rows.
 constexpr int kFirstFloorRow = 12, kGalleryRows = 16, kGalleries = 15;
@@ -58,6 +58,7 @@ struct Ore {
     bool fromLeft = true;  // a plug: the side the player drills it from
     bool skip = false;     // out of the drill's reach: left standing
     int tries = 0;
+    int replans = 0;
 };
 // A loose shard or a bomb part, taken once touched.
 struct Thing {
@@ -66,6 +67,7 @@ struct Thing {
     bool part = false;
     bool skip = false;  // never found where it lies: left for the next gallery
     int tries = 0;
+    int replans = 0;
 };
 
 class Shift {
@@ -93,6 +95,9 @@ private:
     bool dropFalling(const Seen& s, int left, int right) const;
     bool edgeAhead(const Seen& s, bool toRight) const;
     std::string tally() const;
+    bool onBelt(const Seen& s) const;
+    bool underStrip(const levelreach::Stand& at) const;
+    void restOnBelt();
     std::string leftIn(int gallery) const;
     levelreach::Way way(const std::vector<Rect>& goals, bool standIn = false);
     levelreach::Way way(const std::vector<Rect>& goals, const std::vector<bool>& standIn);
@@ -115,6 +120,17 @@ private:
     // Never set in CI.
     bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
+    // For development (CHAIN_BELTS set): the ways fly the belts' push and
+    // are planned again wherever a belt has carried him; landings keep off
+    // spike cells, a step a cell down is no ledge to the drops' wait, and
+    // that wait follows the hop's own path. Not yet as good as without over
+    // the days' shifts; never set in CI.
+    bool belts_ = std::getenv("CHAIN_BELTS") != nullptr;
+    bool spikesOff_ = belts_;
+    bool steps_ = belts_;
+    bool flight_ = belts_;
+    bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
+    std::vector<Rect> robots_;  // where the walking robots start their rounds
 };
 
 void Shift::read() {
@@ -166,6 +182,8 @@ void Shift::read() {
             int floor = y;
             while (floor < static_cast<int>(level_.height) * 16 && cell(x >> 4, floor >> 4) == 0) floor += 16;
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
+        } else if (s.kind == kRobotKind) {
+            robots_.push_back({x - 40, y - 24, x + 40, y + 16});
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
@@ -248,20 +266,43 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     if (!toBottom_) hurt.push_back(bottom);
     for (const Rect& r : spikeSides_)
         if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+    // The creatures about (a touch kills a prisoner): the way keeps clear
+    // of where they are now, where it can.
+    {
+        std::vector<Rect> wary = hurt;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::creature) continue;
+            for (int x : {t.x, t.x - width_, t.x + width_}) {
+                const Rect r{x - t.w / 2 - 10, t.y - t.h / 2 - 10, x + t.w - t.w / 2 + 10, t.y + t.h - t.h / 2 + 10};
+                if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
+            }
+        }
+        // A robot's round starts where the map has it: a landing out of
+        // sight is kept off it.
+        for (const Rect& r : robots_)
+            if (!overlaps(r, body)) wary.push_back(r);
+        if (wary.size() > hurt.size()) {
+            levelreach::Way w = levelreach::routeToAny(
+                level_, check_, from, goals, false,
+                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .belts = belts_, .firmOffSpikes = spikesOff_});
+            if (w.goal >= 0) return w;
+        }
+    }
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
-        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
-                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt});
+                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -309,8 +350,14 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (trace_) std::cout << "\n";
             return false;
         }
+        const auto before = p_.frames();
         if (!waitForDrops(hop)) return false;
         waitForCreatures(hop);
+        // Waited on a belt: it carried him on meanwhile.
+        if (belts_ && p_.frames() != before && onBelt(p_.seen()) && std::abs(p_.seen().x - kBodyW / 2 - hop.from.x) > 1) {
+            replan_ = true;
+            return false;
+        }
         if (trace_)
             std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
                       << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames() << "\n";
@@ -327,8 +374,36 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         p_.frame(0);
         touch(p_.seen());
         last = &hop;
+        if (belts_ && &hop != &hops.back() && onBelt(p_.seen())) {
+            replan_ = true;
+            return false;
+        }
     }
     return true;
+}
+
+bool Shift::underStrip(const levelreach::Stand& at) const {
+    const Rect body{at.x, at.feet - kBodyH, at.x + kBodyW, at.feet};
+    for (const Rect& d : drips_)
+        for (int dx : {0, -width_, width_})
+            if (overlaps({d.left + dx, d.top, d.right + dx, d.bottom + 16}, body)) return true;
+    return false;
+}
+
+bool Shift::onBelt(const Seen& s) const {
+    const int y = feetOf(s) + 1;
+    for (int x : {s.x - kBodyW / 2 + 3, s.x + kBodyW / 2 - 4}) {
+        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        if (isBelt(k)) return true;
+    }
+    return false;
+}
+
+// On a belt his own speed is let go and the belt's push builds up under
+// him, so that the way planned from there starts as the search flies it.
+void Shift::restOnBelt() {
+    if (!belts_) return;
+    for (int n = 0; n < 8 && onBelt(p_.seen()) && p_.seen().has(Seen::bFloor); ++n) p_.frame(0);
 }
 
 // What a gallery still holds, for the trace.
@@ -371,10 +446,26 @@ bool Shift::dropFalling(const Seen& s, int left, int right) const {
 // No floor a step ahead of his feet (a drop's mouth, spikes, drilled ore).
 bool Shift::edgeAhead(const Seen& s, bool toRight) const {
     const int x = s.x + (toRight ? kBodyW / 2 + 4 : -kBodyW / 2 - 4), y = feetOf(s) + 4;
-    for (const Ore& o : ores_)
-        if (o.drilled && x >= o.block.left && x < o.block.right && y >= o.block.top && y < o.block.bottom) return true;
-    const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
-    return k == kEmptyCell || k == kSpikeCell;
+    // What stands at a point: ore (drilled: a hole), else the mine's cell.
+    auto at = [&](int py) {
+        for (const Ore& o : ores_)
+            if (x >= o.block.left && x < o.block.right && py >= o.block.top && py < o.block.bottom)
+                return o.drilled ? kEmptyCell : uint8_t{1};
+        return level_.cells[(((py >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+    };
+    const uint8_t k = at(y);
+    if (k == kSpikeCell) return true;
+    // Spikes a few steps on (a belt would carry him onto them).
+    if (steps_) {
+        const int further = x + (toRight ? 12 : -12);
+        const uint8_t f = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((further >> 4) & (level_.width - 1))];
+        if (f == kSpikeCell) return true;
+    }
+    if (k != kEmptyCell) return false;
+    // A step a cell down onto floor is no edge (with CHAIN_BELTS).
+    if (!steps_) return true;
+    const uint8_t below = at(y + 16);
+    return below == kEmptyCell || below == kSpikeCell;
 }
 
 // Onto the hop's very start with taps of the direction (a jump over spikes
@@ -412,7 +503,27 @@ std::string Shift::tally() const {
 // or a belt holds him). False when he has moved: the hop is planned again
 // from where he stands.
 bool Shift::waitForDrops(const levelreach::Hop& hop) {
-    const int left = std::min(hop.from.x, hop.to.x) - 24, right = std::max(hop.from.x, hop.to.x) + kBodyW + 24;
+    int left = std::min(hop.from.x, hop.to.x) - 24, right = std::max(hop.from.x, hop.to.x) + kBodyW + 24;
+    // Where the hop has his middle frame by frame, from its keys (the run's
+    // speed and its gains on the floor and in the air): a jump that starts
+    // one way and turns back passes where neither end is.
+    std::vector<int> path;
+    if (flight_) {
+        int x = (hop.from.x + kBodyW / 2) * 256, vx = 0;
+        bool air = false;
+        for (uint8_t k : hop.keys) {
+            air = air || (k & levelreach::kKeyJump);
+            const int want = (k & levelreach::kKeyLeft) ? -512 : (k & levelreach::kKeyRight) ? 512 : 0;
+            const int gain = air ? 64 : 128;
+            vx = vx < want ? std::min(vx + gain, want) : std::max(vx - gain, want);
+            x += vx;
+            path.push_back(x / 256);
+        }
+        for (int at : path) {
+            left = std::min(left, at - kBodyW / 2 - 24);
+            right = std::max(right, at + kBodyW / 2 + 24);
+        }
+    }
     // The mine wraps: a drop's x taken nearest to `x`.
     auto near = [&](int dropX, int x) {
         int best = dropX;
@@ -493,7 +604,9 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (steps == 0) startX = p_.seen().x;
             continue;
         }
-        hanging = hop.keys.size() > 45;
+        // (With CHAIN_BELTS, a hop that lands under a strip meets its hanging
+        // drop too.)
+        hanging = hop.keys.size() > 45 || (belts_ && underStrip(hop.to));
         // Where a drop meets his head height against where the hop has him
         // then (he walks about 2 pixels a frame along it; a drop falls 3 to 4
         // a frame): a drop elsewhere by then is no matter, so a roof that
@@ -504,11 +617,17 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
+            // (With CHAIN_BELTS, a long hop passes under a hanging drop
+            // anywhere on its way.)
+            if (hanging && t.shows == 1 && belts_)
+                for (int at : path)
+                    if (std::abs(near(t.x, at) - at) < 20) return true;
             const int head = feetOf(s) - kBodyH;
-            const int soonest = std::max(0, (head - t.y) / 4 - 6), latest = std::max(0, (head - t.y) / 3 + 8);
+            const int soonest = std::max(0, (head - (flight_ ? 24 : 0) - t.y) / 4 - 6), latest = std::max(0, (head - t.y) / 3 + 8);
             for (int k = soonest; k <= latest; ++k) {
                 const int dx = landing - start;
-                const int at = start + (dx > 0 ? std::min(dx, 2 * k) : std::max(dx, -2 * k));
+                const int at = !path.empty() ? path[static_cast<size_t>(std::min<int>(k, static_cast<int>(path.size()) - 1))]
+                                             : start + (dx > 0 ? std::min(dx, 2 * k) : std::max(dx, -2 * k));
                 if (std::abs(near(t.x, at) - at) < kBodyW) return true;
             }
             return false;
@@ -630,11 +749,12 @@ bool Shift::run() {
     // over n shows how much a change to the driver holds.
     if (const char* delay = std::getenv("CHAIN_SHIFT_DELAY"))
         for (int n = std::atoi(delay); n > 0; --n) p_.frame(0);
-    int downTries = 0, waits = 0, lastGallery = -1;
+    int downTries = 0, downReplans = 0, waits = 0, lastGallery = -1;
     bool metQuota = false;
     uint32_t lastShards = 0;
-    for (int step = 0; step < 1200; ++step) {
+    for (int step = 0; step < 4000; ++step) {
         if (!settle()) break;
+        restOnBelt();
         const Seen s = p_.seen();
         if (s.level != mine_) {
             // The quota met: the warden's script takes him up to the halls.
@@ -662,7 +782,7 @@ bool Shift::run() {
         if (trace_ && gallery != lastGallery)
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
-        if (gallery != lastGallery) waits = 0;
+        if (gallery != lastGallery) waits = downReplans = 0;
         lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
         // drill from above, the plugs of dens whose part is still inside.
@@ -694,6 +814,27 @@ bool Shift::run() {
                 goals.push_back({kOre, i});
             }
         }
+        // (With CHAIN_BELTS, shards beside a creature on their floor, or
+        // where a robot starts its round, wait.)
+        if (belts_)
+            for (size_t i = 0; i < goals.size();) {
+                bool near = false;
+                const Rect& r = rects[i];
+                for (int k = 0; k < s.thingCount; ++k) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(k)];
+                    if (t.what != Seen::Thing::creature || std::abs(t.y - (r.top + r.bottom) / 2) > 24) continue;
+                    for (int x : {t.x, t.x - width_, t.x + width_})
+                        if (std::abs(x - (r.left + r.right) / 2) < 48) near = true;
+                }
+                for (const Rect& robot : robots_)
+                    if (overlaps(robot, r)) near = true;
+                if (near && goals[i].kind == kThing) {
+                    rects.erase(rects.begin() + static_cast<long>(i));
+                    goals.erase(goals.begin() + static_cast<long>(i));
+                } else {
+                    ++i;
+                }
+            }
         // The day's bomb part comes first: its den's plug, then the part.
         std::vector<Rect> partRects;
         std::vector<Goal> partGoals;
@@ -771,7 +912,9 @@ bool Shift::run() {
             if (trace_)
                 std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:"
                           << leftIn(gallery) << "\n";
+            replan_ = false;
             if (!follow(w.hops)) {
+                if (replan_ && ++downReplans < 60) continue;
                 if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) stay();
                 if (downTries > 60) break;
             }
@@ -783,13 +926,20 @@ bool Shift::run() {
             std::cout << "[ shift    ] gallery " << gallery << ": " << (g.kind == kThing ? "thing" : g.kind == kOre ? "ore" : "plug")
                       << " at " << rects[static_cast<size_t>(w.goal)].left << ", " << rects[static_cast<size_t>(w.goal)].top
                       << " in " << w.hops.size() << " hops, " << s.shards << " shards, frame " << p_.frames() << "\n";
+        replan_ = false;
         if (!follow(w.hops)) {
+            // Carried on by a belt: planned again from where he is, a while
+            // (a belt can carry him back to where the way began).
+            int& replans = g.kind == kThing ? things_[g.index].replans : ores_[g.index].replans;
+            if (replan_ && ++replans < 24) continue;
             // Thrown off the way (or a warder about, when the way is
             // followed a few hops at a time): planned again, but not for ever.
             int& tries = g.kind == kThing ? things_[g.index].tries : ores_[g.index].tries;
             const bool warder = !p_.blockers().empty();
             if (warder) for (int n = 0; n < 20; ++n) stay();
-            if (++tries >= (warder ? 16 : 4)) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            // The plug of the day's part's den is tried on longer: without
+            // the part the day fails.
+            if (++tries >= (warder || g.kind == kPlug ? 16 : 4)) (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
             continue;
         }
         if (!settle()) break;

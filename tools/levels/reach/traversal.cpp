@@ -78,6 +78,16 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
     return false;
 }
 
+// The belts' push under a body standing on the floor, probed as the
+// player's frame does: at the feet's corners, or a little in from them
+// when both stand on something solid.
+int32_t beltPush(const Body& b) {
+    const int32_t y = (b.y + b.h * 256 + 255) >> 8, left = b.x >> 8, right = (b.x + b.w * 256 - 256) >> 8;
+    const world::CellFlags l = world::collidePoint({left, y}), r = world::collidePoint({right, y});
+    if (!(l & world::cfSolid) || !(r & world::cfSolid)) return world::getConveyorVel(l, r).push;
+    return world::getConveyorVel(world::collidePoint({left + 3, y}), world::collidePoint({left + b.w - 4, y})).push;
+}
+
 // Flies one plan from a standing place; returns where it ends standing, or
 // false when the player gets hurt, drowns or never lands. With `toRest` the
 // keys are let go where the plan ends and the player slows to a stop first,
@@ -86,7 +96,7 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
          Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false, bool belts = false) {
     // What the belts add to the speed across (as the player's knockback):
     // one who stood on a belt starts at its full push.
-    int32_t beltVx = belts ? 256 * world::getConveyorVel(body, 0).push : 0;
+    int32_t beltVx = belts ? 256 * beltPush(body) : 0;
     bool jumpHeld = false;
     int32_t vx = plan.startVx, vy = 0;
     bool onFloor = true, canJump = true, jumped = false, leftGround = false, released = false, stopping = false;
@@ -127,7 +137,7 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
         // A belt under the feet pushes (up to a pixel a frame); the push
         // dies away on the floor and, slower, in the air.
         if (belts && onFloor) {
-            const int32_t push = world::getConveyorVel(body, 0).push, bound = 256 * std::abs(push);
+            const int32_t push = beltPush(body), bound = 256 * std::abs(push);
             beltVx = std::clamp(beltVx + 64 * push, -bound, bound);
         }
         const world::CellFlags hx = world::moveX(body, vx + beltVx, world::cfSolid);
@@ -295,6 +305,7 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
                std::span<const levelchecks::Rect> goals, bool jetAllowed, const RouteOptions& options) {
     world::loadCells(&level);
     applyHooks(level, check);
+    const BeltsRun belts(options.belts);
     auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
         for (const levelchecks::Rect& r : rects)
             for (int32_t y = r.top >> 4; y <= (r.bottom - 1) >> 4; ++y)
@@ -356,10 +367,13 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
             Stand end{};
             std::vector<uint8_t> keys;
             std::fill(reached.begin(), reached.end(), false);
-            if (!fly(start, p, grid, reached, w, h, end, &keys, true)) continue;
+            if (!fly(start, p, grid, reached, w, h, end, &keys, true, options.belts)) continue;
             Hop hop{st, p, end, std::move(keys)};
             if (any() && !options.standIn) return path(st, std::move(hop));
             if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;
+            if (options.firmLandings && options.firmOffSpikes &&
+                (world::flagsAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) & kHurts))
+                continue;
             if (cameBy.emplace(key(end), hop).second) todo.push_back(end);
         }
     }

@@ -85,6 +85,10 @@ struct RouteOptions {
     bool standIn = false;
     bool firmLandings = false;
     std::span<const levelchecks::Rect> hurt = {};  // cells taken as spikes (a margin kept from the real ones)
+    bool belts = false;  // the belts carry him (as explore()'s `belts`)
+    // With firmLandings: nor over a cell that hurts (spikes, or a margin
+    // kept from them), where a landing that comes out a pixel off is on them.
+    bool firmOffSpikes = false;
 };
 
 // The fewest hops from a standing place until the player's body touches the
