@@ -15,7 +15,6 @@ namespace {
 constexpr int kZootel = 53, kGarden = 34, kObservatory = 33, kJunkyard = 6, kCave = 4, kIsland = 50;
 constexpr int kOutpostLocation = 1, kJunkyardLocation = 2, kZanduniaLocation = 3;
 constexpr int kObservatoryDoor = 1472, kOutsideDoor = 160, kOutpostShip = 1270;
-constexpr int kJunkyardShip = 232;
 constexpr unsigned kClunkee = 1, kGirl = 11, kApo = 13;  // friends
 constexpr levelchecks::Rect kChuteTrapdoor = {472, 1440, 504, 1456};  // Crox's switch holds it shut
 
@@ -32,8 +31,7 @@ const Leg kOutpostCroxcoLegs[] = {
     {"into the spooky cave", {reach(928, 784, 16, 32).shutting({kChuteTrapdoor}), {Do::door}}, kCave, kAllAbilities, {}},
     {"the Girl's card", {talk(736, 976)}, kCave, kAllAbilities, {friendMade(kGirl)}},
     {"out of the cave", {reach(536, 960, 16, 32), {Do::door}}, kJunkyard, kAllAbilities, {}},
-    {"to Zandunia", {{Do::home}, {Do::board},
-                     {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities, {},
+    {"to Zandunia", {{Do::home}, {Do::board}, {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities, {},
      {friendMade(kClunkee), friendMade(kApo), friendMade(kGirl)}},
 };
 
