@@ -4,8 +4,9 @@
 // Clunkee the mechanic hands over his card in the observatory; Croxco's
 // junkyard, where Apo waits by the ship, and the spooky cave's mouth behind
 // it, where the Girl looks for spirits; Zandunia's village (Brannoc, Tutu);
-// the jungle's cave (Wolfin); Totummy's temple (the guard, Little Ding); and
-// back to the Zootel. Each chapter ends with a landing, which saves.
+// the jungle's cave (Wolfin); Wytchberg's cave garden (Chip); Totummy's
+// temple (the guard, Little Ding); and back to the Zootel. Each chapter
+// ends with a landing, which saves.
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -56,16 +57,21 @@ const Leg kZanduniaJungleLegs[] = {
      kAllAbilities, {}, {friendMade(kBrannoc), friendMade(kTutu), friendMade(kWolfin)}},
 };
 
-// From Wytchberg's landing on to Totummy: the temple guard, whose card waits
-// for the trials won and the prize given; then back to the Zootel, whose
-// landing saves (the moon prison's chapters board the ship there).
+// From Wytchberg's landing: Chip in his cave garden; on to Totummy: the
+// temple guard, whose card waits for the trials won and the prize given, and
+// Little Ding; then back to the Zootel, whose landing saves (the moon
+// prison's chapters board the ship there).
 constexpr int kTemple = 43, kTotummyLocation = 5, kZootelLocation = 14;
-constexpr unsigned kLittleDing = 33, kTempleGuard = 34;  // friends
+constexpr unsigned kChip = 25, kLittleDing = 33, kTempleGuard = 34;  // friends
 const std::vector<levelchecks::Rect> kTowerTrap = {{1808, 700, 1842, 798}};  // shuts the tower's foot behind him
 
-const Leg kTotummyLegs[] = {
+const Leg kWytchbergTotummyLegs[] = {
     {"Wytchberg's landing", {{Do::carryOn}}, kVillage, kAllAbilities,
-     {friendMade(kTempleGuard, false), friendMade(kLittleDing, false)}},
+     {friendMade(kChip, false), friendMade(kTempleGuard, false), friendMade(kLittleDing, false)}},
+    // Through the tunnel under the market into Chip's cave garden: the snapper lying in its bed wakes and
+    // follows him west; shot at the garden's west end, it no longer bites him while Chip talks.
+    {"Chip's card", {reach(96, 1266, 16, 16).standing().firmly(), {Do::settle}, shootTheFollowers(), talk(244, 1264)},
+     kVillage, kAllAbilities, {friendMade(kChip)}},
     {"to Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}}, kTemple, kAllAbilities, {}},
     {"the guard's card", {talk(1376, 976).firing()}, kTemple, kAllAbilities, {friendMade(kTempleGuard)}},
     // Up the tower and through the temple's wrap-around tunnel: Little Ding, rung long ago, greets him
@@ -75,7 +81,7 @@ const Leg kTotummyLegs[] = {
                             {Do::walk, 40}, {Do::settle}}, kTemple, kAllAbilities,
      {friendMade(kLittleDing)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kTempleGuard), friendMade(kLittleDing)}},
+     {friendMade(kChip), friendMade(kTempleGuard), friendMade(kLittleDing)}},
 };
 // clang-format on
 
@@ -83,6 +89,6 @@ const Leg kTotummyLegs[] = {
 
 const Chapter kFriendsOutpostCroxco{"friends_outpost_croxco", kLastOfChapterThree, kOutpostCroxcoLegs};
 const Chapter kFriendsZanduniaJungle{"friends_zandunia_jungle", "friends_outpost_croxco", kZanduniaJungleLegs};
-const Chapter kFriendsTotummy{"friends_totummy", "friends_zandunia_jungle", kTotummyLegs};
+const Chapter kFriendsWytchbergTotummy{"friends_wytchberg_totummy", "friends_zandunia_jungle", kWytchbergTotummyLegs};
 
 }  // namespace chain

@@ -58,7 +58,7 @@ extern const Chapter kZootelCloak;
 // The friends' round from the Zootel's landing, back over the planets left behind.
 extern const Chapter kFriendsOutpostCroxco;
 extern const Chapter kFriendsZanduniaJungle;
-extern const Chapter kFriendsTotummy;
+extern const Chapter kFriendsWytchbergTotummy;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the
