@@ -257,8 +257,10 @@ TEST(MineShifts, TheShardsInReachMeetTheDaysQuota) {
 // opened before the blast, have made the guns docile (a game carried on
 // from the vents' checkpoint has not). The ways the story walks go round
 // every bot where it spawns: from cell B's door to the gathering hall (the
-// blast), and from the lower vent's checkpoint, round the lockdown's shut
-// flap, down to the box with the gear, out of every gun's sight. And where the story leaves him by the hangar's gate (Rudodir's
+// blast); from the vents' door to the lockdown wing's hatch, and from the
+// lockdown cell's override (the hatch open) back to the vents' door; and
+// from the lower vent's checkpoint, round the lockdown's shut flap, down to
+// the box with the gear, out of every gun's sight. And where the story leaves him by the hangar's gate (Rudodir's
 // scene) no bot stands within its 70 px of sight.
 TEST(PrisonEscape, TheStorysWaysGoRoundTheGuardsAndOutOfTheGunsSight) {
     constexpr uint16_t kPrisonBot = 36, kSentryGun = 91;
@@ -274,6 +276,9 @@ TEST(PrisonEscape, TheStorysWaysGoRoundTheGuardsAndOutOfTheGunsSight) {
     };
     const Case cases[] = {
         {"from cell B's door to the gathering", 24, {569, 928}, {1552, 880, 1584, 912}, {}, false},
+        {"from the vents' door to the lockdown wing's hatch", 24, {1689, 928}, {16, 960, 48, 1008}, {}, false},
+        {"from the lockdown cell's override back to the vents' door", 24, {97, 1152}, {1624, 896, 1640, 928}, {},
+         false},
         {"from the lower vent's checkpoint to the gear's box", 29, {633, 400}, {1598, 600, 1650, 640},
          {{640, 336, 688, 352}}, true},
     };
@@ -287,7 +292,7 @@ TEST(PrisonEscape, TheStorysWaysGoRoundTheGuardsAndOutOfTheGunsSight) {
             if (s.kind == kPrisonBot) shut.push_back({x - 12, y - 15, x + 16, y + 31});
         }
         const auto hops = levelreach::route(level, levelchecks::levelChecks[c.level], c.from, c.goal, false, {.shut = shut});
-        ASSERT_FALSE(hops.empty()) << "no way round the prison bots";
+        ASSERT_FALSE(hops.empty()) << "no way there round the prison bots";
         if (!c.gunsFire) continue;
         for (const auto& hop : hops)
             for (int64_t i = 0; i < level.spawnCount; ++i) {

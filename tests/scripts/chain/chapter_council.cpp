@@ -1,8 +1,8 @@
 // The end of the story. Heaven's gate with the friends the cherubs ask
 // for: their count, their cards and Mamacuda's bombing, and through the gate
 // into the council's hall, which saves. From there the council's meeting,
-// the trapdoor and the fall into the core beast's arena (the beast's fight,
-// to the save its fall writes, is to come). Then, from that save (the hero
+// the trapdoor and the fall into the core beast's arena, and the beast's
+// fight begun (its end, to the save its fall writes, is to come). Then, from that save (the hero
 // at the council fight's drop, all his gear back): the three council
 // members fought in free fall with the hyper beam the falling core
 // fragments charge; the true core's collapse, the fragment's beam to the
@@ -316,6 +316,128 @@ bool throughTheTrapdoor(Player& p) {
     return watch(p, 6000, [](const Seen& s) { return s.level == kArtificialCore; }) && p.play({Do::settle});
 }
 
+// ---------------------------------------------------------------- the core beast
+
+constexpr uint16_t kPlanckSentIn = 1u << 3;  // the fight's flags: the council has sent Planck in
+constexpr uint8_t kPhaseThefts = 2;          // the fight's phase while Planck steals the gear
+// The fight's module state (its health is the boss's bar on screen).
+struct BeastState {
+    void* biggieSys;
+    uint8_t phase, laps;
+    int16_t health;
+    uint16_t flags;
+};
+
+const Seen::Thing* face(const Seen& s) { return s.find(Seen::Thing::face); }
+
+const BeastState* beast(Player& p) { return static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE")); }
+
+// With CHAIN_TRACE set: where the fight stands at each of the driver's steps.
+void trace(Player& p, const char* what) {
+    if (!std::getenv("CHAIN_TRACE")) return;
+    const BeastState* b = beast(p);
+    const Seen s = p.seen();
+    const Seen::Thing* f = face(s);
+    std::cerr << "[beast] " << what << " f" << p.frames() << " at " << s.x << "," << s.y << " bits " << s.bits
+              << " hp " << (b ? b->health : -1) << " ph " << (b ? int(b->phase) : -1) << " fl " << (b ? b->flags : 0)
+              << " laps " << (b ? int(b->laps) : -1) << " ab " << s.ability << " face " << (f ? f->shows : -1) << " bar " << s.bossBar << "\n";
+}
+
+int beastHealth(Player& p) {
+    const BeastState* b = beast(p);
+    return b ? b->health : -1;
+}
+
+// The face's laser round as it shows: 3 resting.
+int laserRound(const Seen& s) {
+    const Seen::Thing* f = face(s);
+    return f ? f->shows & 15 : -1;
+}
+
+// Off the landing shelf westwards down onto the core floor, where small
+// shard 0 stands in his way; a charged shot knocks it off (the other two
+// sink in a moment later). East across the floor and the block top down to
+// the face's floor, where the face first looks at him. Then, charged while
+// the laser burns over his head, up onto the ledge under the face once it
+// rests, and a charged shot west into the big shard's top: the beast
+// screams and throws him; worn down, the council sends Planck in.
+bool coreBeast(Player& p) {
+    trace(p, "arrived");
+    const int before = beastHealth(p);
+    if (!p.until(600, [](const Seen&) { return Keys{kLeft}; },
+                 [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 450 && s.x < 900; }))
+        return false;
+    trace(p, "on the core floor");
+    if (!p.play(charge(kLeft)) || beastHealth(p) != before - 1) return false;
+    trace(p, "shard 0 off");
+    if (!p.until(600, [](const Seen&) { return Keys{kRight}; },
+                 [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1200; }))
+        return false;
+    if (!p.play({Do::settle})) return false;
+    trace(p, "the face met");
+    for (int tries = 0; tries < 4; ++tries) {
+        const int h = beastHealth(p);
+        // Near the floor's west end, charging, until the beam has died down.
+        if (!p.until(900, [](const Seen& s) { return Keys(kCharge | (s.x > 1162 ? kLeft : 0)); },
+                     [](const Seen& s) { return s.x <= 1162 && laserRound(s) == 2; }))
+            return false;
+        if (!p.until(400, [](const Seen&) { return Keys{kCharge}; },
+                     [](const Seen& s) { return laserRound(s) == 3; }))
+            return false;
+        trace(p, "laser resting");
+        // Up onto the ledge under the face.
+        int n = 0;
+        if (!p.until(120, [&n](const Seen&) { return Keys(kCharge | kLeft | (n++ < 14 ? kJump : 0)); },
+                     [](const Seen& s) { return s.has(Seen::bFloor) && s.y < 630 && s.x < 1125; }))
+            return false;
+        trace(p, "on the ledge");
+        for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
+        for (int i = 0; i < 30 && beastHealth(p) == h; ++i) p.frame(0);
+        trace(p, "shot");
+        // Missed: back down to the floor before the beam burns again.
+        if (beastHealth(p) == h &&
+            !p.until(200, [](const Seen&) { return Keys{kRight}; },
+                     [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1160; }))
+            return false;
+        if (!p.play({Do::settle})) return false;
+        trace(p, "after");
+        const BeastState* b = beast(p);
+        if (b && (b->flags & kPlanckSentIn)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Back up to the face's floor: on its ledge Planck teleports in and takes
+// the jetpack (the fight's thefts begin).
+bool jetpackTheft(Player& p) {
+    if (!p.play(reach(1222, 610, 16, 60))) return false;
+    trace(p, "at the face's ledge");
+    const bool taken = p.until(600, [](const Seen&) { return Keys{0}; }, [&p](const Seen&) {
+        const BeastState* b = beast(p);
+        return b && b->phase == kPhaseThefts;
+    });
+    if (!taken || !p.play({Do::settle})) return false;
+    trace(p, "the jetpack taken");
+    return true;
+}
+
+// Down to a theft's trigger in the lower gallery: Planck takes what the
+// trigger's theft takes (and the jetpack comes back to him).
+std::function<bool(Player&)> stolenAt(int x, int y, int ability) {
+    return [x, y, ability](Player& p) {
+        if (!p.play(reach(x - 8, y - 16, 16, 32))) return false;
+        trace(p, "at the theft");
+        if (!p.until(900, [](const Seen&) { return Keys{0}; },
+                     [ability](const Seen& s) { return s.ability == ability; }) ||
+            !p.play({Do::settle}))
+            return false;
+        trace(p, "stolen");
+        return true;
+    };
+}
+
 // The save point the file continues at.
 Fact savedAt(uint16_t point) {
     return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, T::is, point};
@@ -351,11 +473,17 @@ const Leg kGateLegs[] = {
 };
 
 // From the council's hall: the meeting, the trapdoor and the fall into the
-// core beast's arena. (The fight to the save its fall writes is to come.)
+// core beast's arena; the fight until the council sends Planck in, and his
+// first two thefts (the jetpack, then the blaster, which gives the jetpack
+// back). (The rest, to the save the beast's fall writes, is to come.)
 const Leg kCoreLegs[] = {
     {"the council's hall", {{Do::carryOn}}, kCouncilRoom, kAllAbilities, {}},
     {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
      kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
+    {"the core beast", {custom("the core beast's fight", coreBeast)}, kArtificialCore, kAllAbilities, {}},
+    {"the jetpack stolen", {custom("Planck's first theft", jetpackTheft)}, kArtificialCore, kNoJet, {}},
+    {"the blaster stolen", {custom("the blaster's theft", stolenAt(1544, 1008, kNoBlaster))}, kArtificialCore,
+     kNoBlaster, {}},
 };
 // clang-format on
 

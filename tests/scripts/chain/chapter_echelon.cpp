@@ -44,6 +44,19 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
+// What the chain brings to the station that the preset lacks: Wilbo's power
+// gem (the Wytchberg signpost's trade, pickup 111), which NuYu asks for, as
+// the game's own receipt of it leaves the record: received, counted, at the
+// inventory's end.
+void chainStory(savedata::SaveRecord& r) {
+    constexpr unsigned kPowerGem = 111;
+    if (r.pickupHave[kPowerGem / 8] >> kPowerGem % 8 & 1) return;
+    r.pickupHave[kPowerGem / 8] = static_cast<uint8_t>(r.pickupHave[kPowerGem / 8] | 1u << kPowerGem % 8);
+    r.pickupCount = static_cast<uint8_t>(r.pickupCount + 1);
+    if (r.inventoryLength >= 0 && r.inventoryLength < static_cast<int64_t>(sizeof r.inventory))
+        r.inventory[r.inventoryLength++] = static_cast<uint8_t>(kPowerGem);
+}
+
 }  // namespace
 
 // TEMPORARY: chapter four's last leg (prison_escape) is not played yet, so
@@ -51,6 +64,6 @@ const Leg kLegs[] = {
 // CHAIN_DEV_START=1, from the debug menu's "Ech TrainStation" written by the
 // game itself. Once prison_escape leaves its save, it joins the chain from
 // there (CMakeLists.txt: chain_chapter(echelon_trains FROM prison_escape)).
-const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs, "Ech TrainStation"};
+const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs, "Ech TrainStation", chainStory};
 
 }  // namespace chain

@@ -3,15 +3,18 @@
 // the one tool left to him). The break: Vorore's corner and the bomb's
 // reveal, the gathering in the halls and the blast through the bulkhead,
 // the vents where the others catch up (the sentry gun's cutscene in
-// between), the alert and the lockdown, and the way round its shut
-// trapdoor by the upper vent to the lower vent, whose checkpoint saves. The
-// escape: down to the hangar and the storage's shard box, drilled open (the
-// things fly back to him), back up the vents to the halls, where the robots
-// now shoot on sight, up to the walk and Rudodir's cell; his burst out, the
-// gate he opens and the new cloaking device by the hangar's gate; the ship,
-// whose boarding saves in the prison: the film, the flight on the map and
-// the lower city's station, whose ship saves there for the next chapter.
-// The lockdown cell's override is not on the way: the lockdown stays.
+// between), the alert and the lockdown; back in the halls, where the robots
+// now shoot on sight, west to the lockdown wing, whose hatch drops him into
+// the lockdown cell: its override lifts the lockdown; up the cell's ladder
+// and back to the vents, where the way round by the upper vent brings
+// Vorore's word (the vent open again), and down through the open trapdoor
+// to the lower vent, whose checkpoint saves. The escape: down to the hangar
+// and the storage's shard box, drilled open (the things fly back to him),
+// back up the vents to the halls, up to the walk and Rudodir's cell; his
+// burst out, the gate he opens and the new cloaking device by the hangar's
+// gate; the ship, whose boarding saves in the prison: the film, the flight
+// on the map and the lower city's station, whose ship saves there for the
+// next chapter.
 #include <cstdlib>
 #include <vector>
 
@@ -32,7 +35,9 @@ constexpr int kCellDoor = 96, kVororesCorner = 275;
 constexpr uint32_t kTaken = 1, kDoorOpen = 2;
 constexpr unsigned kLockdown = 17, kGateOpen = 18;  // switchFlags
 constexpr unsigned kCloakingDevice = 22;           // pickups
-constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};  // the vents' flap, shut by the lockdown
+// The vents' flap, shut while the lockdown holds (the lower vent's checkpoint
+// writes the lockdown back into the save: carried on from there, it holds).
+constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};
 constexpr uint16_t kDrillOwned = 1u << 3;  // upgradeBits
 constexpr uint8_t kDrillMode = 3;          // chargeShotMode
 constexpr unsigned kFirstPart = 15, kParts = 5;  // pickups: the bomb's parts
@@ -115,11 +120,21 @@ std::vector<Leg> breakLegs() {
         // The vent again: the alert, and the lockdown shuts the trapdoors.
         {"the lockdown", {reach(600, 280, 32, 48), atStage(5)}, kVents, kNeitherJetNorShield,
          {story(F::fLunarPenStage, T::is, 5), flag("switchFlags", &savedata::SaveRecord::switchFlags, kLockdown)}},
-        // The way round the shut trapdoors: up the ladder to the upper vent,
-        // along it and down the far ladder to the lower vent, whose
-        // checkpoint saves.
-        {"the way round", {reach(624, 390, 16, 20, {kLockdownTrapdoor}).standing(), {Do::settle}}, kVents,
-         kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}, {story(F::fLunarPenStage, T::is, 5)}},
+        // Back to the halls and west to the lockdown wing, whose hatch drops
+        // him into the lockdown cell; the override on its floor lifts the
+        // lockdown.
+        {"the override", {reach(64, 304, 16, 32), {Do::door}, reach(900, 912, 32, 32), reach(420, 912, 32, 32),
+                          reach(32, 984, 32, 48), {Do::settle}, reach(104, 1136, 16, 32).standing(), {Do::settle}},
+         kHalls, kNeitherJetNorShield, {flag("switchFlags", &savedata::SaveRecord::switchFlags, kLockdown, false)}},
+        // Up the cell's ladder through the open hatch, up the wing's steps and
+        // east to the vents, where the way round by the upper vent brings
+        // Vorore's word that the vent is open again.
+        {"the vent reopened", {reach(1632, 912, 16, 32), {Do::door}, reach(702, 176, 32, 32), atStage(6)}, kVents,
+         kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 6)}},
+        // Down through the open trapdoor to the lower vent, whose checkpoint
+        // saves.
+        {"the lower vent", {reach(624, 390, 16, 20).standing(), {Do::settle}}, kVents, kNeitherJetNorShield,
+         {story(F::fLunarPenStage, T::is, 6)}, {story(F::fLunarPenStage, T::is, 6)}},
     };
 }
 
@@ -146,15 +161,15 @@ const std::vector<Leg> kBreak = breakLegs();
 
 // clang-format off
 const Leg kEscape[] = {
-    {"the lower vent", {{Do::carryOn}}, kVents, kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 5)}},
+    {"the lower vent", {{Do::carryOn}}, kVents, kNeitherJetNorShield, {story(F::fLunarPenStage, T::is, 6)}},
     // Down to the hangar and along to the storage's shard box, drilled
     // open: the things fly back to him, and the talk about the gate.
     {"the shard box", {reach(1636, 624, 16, 32).standing(), press({{kRight, 2}, {kRight | kShoot, 90}}),
                        atStage(7)},
      kVents, kAllAbilities, {story(F::fLunarPenStage, T::is, 7), story(F::fPrisonDayFlags, T::bitsClear, kTaken)}},
-    // Back up the vents, round the shut flap, to the halls, where the robots
-    // now shoot on sight: behind the east patrol as it walks off, up the
-    // ladder to the walk and Rudodir's cell.
+    // Back up the vents to the halls, where the robots shoot on sight:
+    // behind the east patrol as it walks off, up the ladder to the walk and
+    // Rudodir's cell.
     {"to Rudodir's cell", {reach(64, 304, 16, 32, {kLockdownTrapdoor}), {Do::door}, robotWalksOff(90),
                            reach(1856, 608, 16, 32), {Do::door}},
      kCellD, kAllAbilities, {}},

@@ -15,6 +15,13 @@
 
 namespace chain {
 
+bool train(Player& p) {
+    const int from = p.seen().level;
+    return p.until(3600, [](const Seen&) -> Keys { return kUp; },
+                   [&](const Seen& s) { return s.level >= 0 && s.level != from && !s.has(Seen::bChanging); }) &&
+           p.play({Do::settle});
+}
+
 namespace {
 
 using F = scripts::story::Field;
@@ -31,7 +38,7 @@ constexpr unsigned kPaid = 80;                                // quests
 constexpr unsigned kSbooch = 45, kLandlord = 48, kPellow = 49;  // friends
 constexpr unsigned kYellowCard = 12;                           // pickups
 constexpr uint32_t kPrice = 10000;                             // the hyperdrive's, in shards
-constexpr int kIndustrial = 11, kIndustrialLocation = 12;
+constexpr int kIndustrial = 11, kIndustrialLocation = 12, kResidentialLocation = 11;
 constexpr int kFactoryFloor = 760;  // x, east of the works' start
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kKitchenX = 1312, kKitchenY = 1456;
@@ -99,15 +106,6 @@ bool burgerShift(Player& p) {
         return false;
     }
     return p.play({Do::settle});
-}
-
-// Up held at a train's door on a platform until the train has come, opened
-// its doors and taken him to the district the line serves.
-bool train(Player& p) {
-    const int from = p.seen().level;
-    return p.until(3600, [](const Seen&) -> Keys { return kUp; },
-                   [&](const Seen& s) { return s.level >= 0 && s.level != from && !s.has(Seen::bChanging); }) &&
-           p.play({Do::settle});
 }
 
 // Shifts until the shards pay the hyperdrive: a perfect game pays 500.
@@ -273,6 +271,17 @@ const Leg kPartyLegs[] = {
     {"Banban", {talk(1280, 1728)}, kArcade, kAllAbilities, {questActive(kTootieFound)}},
     {"the party hats", {custom("the party hats", searchTheHats), {Do::settle}}, kArcade, kAllAbilities,
      {questDone(kTootieFound), friendMade(kBanbanCard)}},
+    // The party corner is shut from the games hall by the cabinet's stage:
+    // up the lift to the prize floor, down its stair to the lobby and out to
+    // the block; up the stairwell to the station and the ship, whose landing
+    // in the district saves (the mall's checkpoint, touched before, does not
+    // save again).
+    {"back to the block", {custom("up the lift", [](Player& p) { return rideTheLiftTo(p, kPrizeFloor); }),
+                           reach(256, 1874, 32, 32).standing(), {Do::walk, 160}, {Do::door}}, kResidential,
+     kAllAbilities, {}},
+    {"to the station", {reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
+    {"the landing in the district", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kResidentialLocation}},
+     kResidential, kAllAbilities, {}, {questDone(kTootieFound), friendMade(kBanbanCard)}},
 };
 // clang-format on
 

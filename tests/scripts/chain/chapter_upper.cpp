@@ -11,7 +11,7 @@ namespace {
 using F = scripts::story::Field;
 using T = scripts::story::Test;
 
-constexpr int kUpperCity = 17, kXenolith = 49, kMall = 14, kStation = 15, kResidential = 12;
+constexpr int kUpperCity = 17, kXenolith = 49, kStation = 15, kResidential = 12;
 constexpr int kShip = 336;  // the station's ship bay
 constexpr int kUpperCityLocation = 13, kResidentialLocation = 11;
 constexpr uint32_t kFirstVisitSeen = 1u << 8, kRevisitSeen = 1u << 9;  // echelonFlags
@@ -56,16 +56,14 @@ const Leg kXenolithLegs[] = {
 };
 // clang-format on
 
-// Heaven's gate again, from the residential friends' save: the mall's door,
-// up to the middle street and the purple line to the station, the ship to
-// the upper city; at the gate Rudodir parachutes in and the cherubs ask for
+// Heaven's gate again, from the landing in the residential district (the
+// districts share the station's ship point: he goes on at the station): the
+// ship to the upper city; at the gate Rudodir parachutes in and the cherubs ask for
 // more friends than he has; the ship's return and a flight to the
 // residential district, whose landing saves.
 // clang-format off
 const Leg kRevisitLegs[] = {
-    {"the mall", {{Do::carryOn}}, kMall, kAllAbilities, {}},
-    {"to the station", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, reach(1024, 816, 16, 32).firing(),
-                        reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
+    {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {}},
     {"to the upper city", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kUpperCityLocation}}, kUpperCity,
      kAllAbilities, {}},
     {"heaven's gate again", {reach(1040, 808, 32, 96), {Do::settle}}, kUpperCity, kAllAbilities,
@@ -79,6 +77,6 @@ const Leg kRevisitLegs[] = {
 
 const Chapter kHeavensGate{"heavens_gate", "huntdown", kGateLegs};
 const Chapter kXenolithPetrias{"xenolith", "heavens_gate", kXenolithLegs};
-const Chapter kGateRevisit{"gate_revisit", "residential_friends", kRevisitLegs};
+const Chapter kGateRevisit{"gate_revisit", "residential_party", kRevisitLegs};
 
 }  // namespace chain

@@ -11,7 +11,8 @@ const Chapter *const kChapters[] = {
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo, &kFriendsOutpostCroxco, &kFriendsZanduniaJungle, &kFriendsWytchbergTotummy,
     &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kGateRevisit, &kResidentialParty, &kCouncilGate, &kCouncilCore, &kCredits};
+    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,
+    &kCouncilCore, &kCredits};
 } // namespace
 
 std::span<const Chapter *const> chapters() { return kChapters; }

@@ -83,6 +83,11 @@ extern const Chapter kXenolithPetrias;
 extern const Chapter kResidentialFriends;
 extern const Chapter kGateRevisit;
 extern const Chapter kResidentialParty;
+extern const Chapter kMallFriends;
+extern const Chapter kMallBeasties;
+// Up held at a train's door on a platform until the train has come, opened
+// its doors and taken him to the district the line serves.
+bool train(Player& p);
 
 // The end: heaven's gate opened, the council and the core beast; the council
 // fought in free fall, the ending and the credits.

@@ -21,6 +21,9 @@ namespace chain {
 namespace {
 
 constexpr int kFightFrames = 60 * 60 * 15;  // fifteen minutes of play
+// Her second fight: below half health she keeps to her nose's aimed volleys
+// from the walls, with few openings, and a player takes longer.
+constexpr int kLongFightFrames = 60 * 60 * 25;
 
 // The nearest thing of a kind within `range` pixels across, at the player's height.
 const Seen::Thing* nearest(const Seen& s, uint16_t what, int range) {
@@ -59,10 +62,12 @@ constexpr Arena kTreasureArena{644, 908, 0, 776, 1098, 44, 96, true};
 struct Submarine {
     Arena arena = kWarehouseArena;
     static constexpr int kBlast = 52;  // how far from a bomb's fall he keeps
-    static constexpr uint16_t kNoseClose = 7, kNoseCharge = 8, kNoseFire = 9;  // what her nose shows: closing to charge, its gun charging, firing
+    // What her nose shows: closing to charge, its gun charging, firing.
+    static constexpr uint16_t kNoseClose = 7, kNoseCharge = 8, kNoseFire = 9;
     static constexpr int kAiming = 28, kAimedDelay = 4;  // her action while she aims her nose's gun at him
     static constexpr int kClosing = 27;                  // her action while her nose closes to charge
     static constexpr int kShotRoom = 112;  // how far from her nose he waits for its shot
+    static constexpr int kNoseReach = 10;  // her nose's middle this far out of her hull
     static constexpr int kNoseOff = 50;    // her nose this far from her centre lies loose on the floor
 
     explicit Submarine(const Arena& a = kWarehouseArena) : arena(a) {}
@@ -107,10 +112,12 @@ struct Submarine {
         const int reach = grounded && !jumping ? near : far;
         int want = sub->x - reach >= arena.west ? sub->x - reach : std::min(sub->x + reach, arena.middle);
         if (arena.behind) {
-            // The side she turns her back to, where there is floor enough; else the other.
+            // The side she turns her back to, where there is floor enough; else, with her back to the
+            // wall, in front as far from her nose as its shots take to meet him high in a jump.
             const int back = sub->facesLeft() ? sub->x + reach : sub->x - reach;
-            const int front = sub->facesLeft() ? sub->x - reach : sub->x + reach;
-            want = back >= arena.west && back <= arena.east ? back : front;
+            const int dir = sub->facesLeft() ? -1 : 1;
+            const int ahead = std::clamp(sub->x + dir * (sub->w / 2 + kNoseReach + kShotRoom), arena.west, arena.east);
+            want = back >= arena.west && back <= arena.east ? back : ahead;
         }
         bool endangered = false;
         for (const auto& [a, b] : dangers) endangered = endangered || (s.x >= a && s.x <= b);
@@ -136,7 +143,8 @@ struct Submarine {
         if (arena.behind && onFloor && action == 26 && (sub->facesLeft() ? s.x < sub->x : s.x > sub->x)) {
             const int dir = sub->facesLeft() ? -1 : 1;
             int front = sub->x + dir * sub->w / 2;
-            if (nose && std::abs(nose->y - sub->y) < 16) front = dir < 0 ? std::min(front, nose->x - nose->w / 2) : std::max(front, nose->x + nose->w / 2);
+            if (nose && std::abs(nose->y - sub->y) < 16)
+                front = dir < 0 ? std::min(front, nose->x - nose->w / 2) : std::max(front, nose->x + nose->w / 2);
             const int gap = dir < 0 ? front - (s.x + kHalfWidth) : (s.x - kHalfWidth) - front;
             const bool charging = subMoved * dir >= kChargeSpeed;
             if (jumpHeld) {
@@ -547,7 +555,8 @@ bool Player::fightBoss(const Move& m) {
     int defeats = 0;
     bool down = false;
     Seen last;
-    for (int n = 0; n < kFightFrames; ++n) {
+    const int limit = static_cast<Boss>(m.x) == Boss::treasure ? kLongFightFrames : kFightFrames;
+    for (int n = 0; n < limit; ++n) {
         const savedata::SaveRecord r = record();
         bool won = true;
         for (const Fact& f : m.until) won = won && holds(f, r);

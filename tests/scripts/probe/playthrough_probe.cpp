@@ -51,7 +51,10 @@
 //         council member of the fight in free fall, showing its action in
 //         bits 0-3 (0 hidden, 8 stunned, 9 dying), whether it is charged in
 //         bit 4 and its health (0..127) in bits 8-14; 19 a core fragment
-//         drifting through the shaft
+//         drifting through the shaft; 20 the core beast's face, listed
+//         first, showing its laser's round in bits 0-3 (0 off, 1 charging,
+//         2 powering down, 3 resting) and the beam's strength in bits 4-7
+//         (0..4; at 4 the beam kills, along its band right of the face)
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3F6 the gun: bit 0 the hyper beam charged (the charge shows on the
 //         player), bit 1 the hyper beam firing
@@ -60,6 +63,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "actors/biggie/lasers.h"
 #include "actors/chargeshot.h"
 #include "actors/council/council.h"
 #include "actors/goonzbomb.h"
@@ -165,6 +169,12 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         else
             put(a, 13, ::actors::acid_drip::dropOf(a).state);
     }
+    // The core beast's face and its laser first (the eggs' creatures may fill the list).
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        if (a->impl != &::actors::biggie::BiggieFaceImpl) continue;
+        const ::actors::biggie::FaceView v = ::actors::biggie::faceView(a);
+        put(a, 20, static_cast<uint16_t>((v.laserState & 15) | (v.beamState & 15) << 4));
+    }
     // The council members first (the fragments may fill the list).
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         if (a->impl != &::actors::council::CouncilMemberImpl) continue;
@@ -215,7 +225,7 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             shows = ::actors::fallingplatform::viewOf(a).state;
         } else if (a->impl == &::actors::pickup::PickupItemImpl) {
             what = 8;
-        } else if (a->impl == &::actors::council::CouncilMemberImpl) {
+        } else if (a->impl == &::actors::council::CouncilMemberImpl || a->impl == &::actors::biggie::BiggieFaceImpl) {
             continue;  // listed first
         } else if (a->impl == &::actors::council::FallingFragmentImpl) {
             what = 19;

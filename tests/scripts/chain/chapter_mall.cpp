@@ -1,0 +1,242 @@
+// The mall's friends, from the landing in the residential district (he goes
+// on at the station): the purple line and the mall; NuYu on the third
+// storey, overclocked with Wilbo's power gem until it blows up and blasts
+// away the rocks that shut Perchi's shoe shop; Perchi in the shop; the
+// ground floor's checkpoint saves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+#include "systems/mallcounting.h"
+#include "systems/overlay/palettepicker.h"
+#include "systems/spawners.h"
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+namespace picker = systems::overlay::palettepicker;
+namespace mall = systems::mallcounting;
+namespace spawners = systems::spawners;
+
+constexpr int kStation = 15, kResidential = 12, kMall = 14;
+constexpr int kShip = 336, kResidentialLocation = 11;  // the station's ship bay; the district's location
+constexpr int kPurpleDoorC = 320;  // the station's purple platform, the door to the residential district
+constexpr unsigned kNuyu = 55, kPerchi = 56;  // friends
+constexpr unsigned kBugHero = 53, kKitpan = 54;
+constexpr unsigned kNuyuPowered = 77, kMallJob = 89;  // quests
+constexpr unsigned kPowerGem = 111;           // pickups
+// The hard rocks that shut the shoe shop, blasted away by NuYu.
+constexpr levelchecks::Rect kShopRocks = {240, 992, 352, 1088};
+
+// A talk with NuYu, whose new colours end it: the outfit's picker shows
+// the hero in them and waits; its confirm keeps the one it shows.
+bool talkToNuyu(Player& p) {
+    const auto* shown = static_cast<const picker::State*>(p.symbol("_ZN7systems7overlay13palettepicker5stateE"));
+    if (!shown) {
+        ADD_FAILURE() << "the game module shows no outfit picker";
+        return false;
+    }
+    if (!p.until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }))
+        return false;
+    bool down = false, picked = false;
+    return p.until(
+               3000,
+               [&](const Seen&) -> Keys {
+                   down = shown->pickerState == picker::psActive && !down;
+                   picked = picked || down;
+                   return down ? kJump : 0;
+               },
+               [&](const Seen& s) { return picked && !s.has(Seen::bScript); }) &&
+           p.play({Do::settle});
+}
+
+bool exterminate(Player& p, size_t leave);
+
+// clang-format off
+const Leg kLegs[] = {
+    {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {}},
+    {"the purple line", {reach(kPurpleDoorC, 528, 16, 16).standing(), custom("the train", train)}, kResidential,
+     kAllAbilities, {}},
+    {"the mall", {reach(560, 1456, 16, 32).standing(), {Do::door}}, kMall, kAllAbilities, {}},
+    // The atrium's lift up to the music shop (the fourth storey's prison bot
+    // catches him on the escalators from below), down to Plug's storey and
+    // the third; NuYu takes the gem, and the blast throws him west, towards
+    // the shop.
+    {"NuYu", {reach(560, 176, 32, 32).standing(), reach(1232, 608, 80, 64).standing().avoidingRobots(),
+              reach(544, 1072, 16, 32).firing().avoidingRobots(), reach(440, 1072, 32, 64).standing(),
+              custom("the talk and the outfit", talkToNuyu)}, kMall, kAllAbilities,
+     {questDone(kNuyuPowered), handedOver(kPowerGem), friendMade(kNuyu)}},
+    {"Perchi", {talk(176, 1072).opening({kShopRocks})}, kMall, kAllAbilities, {friendMade(kPerchi)}},
+    // Down the escalators to the ground floor's checkpoint, not touched before: it saves.
+    {"the ground floor's checkpoint", {reach(1144, 1904, 16, 32).firing().avoidingRobots().opening({kShopRocks}), {Do::settle}}, kMall,
+     kAllAbilities, {}, {friendMade(kNuyu), friendMade(kPerchi)}},
+};
+// clang-format on
+
+// The mall's extermination as the room map shows it: the beasties still to
+// be dealt with, each where it stands (or where it was placed while it is
+// out of sight). The nearest, on his own storey first, is gone after: a
+// reach firing towards it, then, once it is in view on his floor, faced and
+// shot at, hopping over its shots, until it falls. One is left for Bug Hero.
+struct Beastie {
+    int index;  // in the count
+    int x, y;
+    int kind;  // the entity's
+};
+// A flower hides in the floor until he steps on it, bursts up a moment
+// later and bites for a while: shots reach it only while it is up.
+constexpr int kFlowerKind = 10;
+
+// The room map's view of the count (the module's state, looked up once: a look-up reads the module).
+struct RoomMap {
+    const mall::State* counting;
+    const spawners::State* records;
+    explicit RoomMap(Player& p)
+        : counting(static_cast<const mall::State*>(p.symbol("_ZN7systems12mallcounting5stateE"))),
+          records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))) {}
+};
+
+// The chutes into the three stock rooms, kept out of the way (no beastie is
+// inside, and a fall into one may keep him there): a shut hole is taken for
+// floor, so the second and third storeys' chutes are shut as low walls the
+// way jumps over; the top floor's only as its hole (a wall there cuts the
+// way east).
+constexpr levelchecks::Rect kChutes[] = {{1216, 192, 1248, 208}, {1472, 592, 1504, 656}, {736, 1040, 768, 1104}};
+
+bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
+    out.clear();
+    const mall::State* counting = map.counting;
+    const spawners::State* records = map.records;
+    if (!counting || !records || !counting->mallCountingSys) return false;
+    const mall::MallCountingSys& sys = *counting->mallCountingSys;
+    for (int i = 0; i < sys.idCount; ++i) {
+        const spawners::Spawner& r = records->spawners[sys.spawnerIds[i]];
+        if (r.disabledCount != 0 || r.respawnDelay != 0) continue;
+        Beastie b{i, static_cast<int>(r.spawnInfo->x), static_cast<int>(r.spawnInfo->y), r.spawnInfo->kind};
+        if (r.actor) {
+            b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
+            b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
+        }
+        out.push_back(b);
+    }
+    return true;
+}
+
+bool gone(const RoomMap& map, int index) {
+    std::vector<Beastie> left;
+    if (!beastiesLeft(map, left)) return false;
+    for (const Beastie& c : left)
+        if (c.index == index) return false;
+    return true;
+}
+
+// A flower: onto it, away before it bursts up, then turned to it and shots while it is up.
+bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
+    for (int cycle = 0; cycle < 8 && !gone(map, b.index); ++cycle) {
+        if (std::abs(b.x - p.seen().x) > 200) return false;
+        if (!p.until(300, [&](const Seen& s) -> Keys { return b.x < s.x ? kLeft : kRight; },
+                     [&](const Seen& s) { return std::abs(s.x - b.x) < 6; }))
+            return false;
+        const Keys away = b.x < p.seen().x ? kLeft : kRight;
+        const Keys back = away == kLeft ? kRight : kLeft;
+        for (int n = 0; n < 26; ++n) p.frame(back);
+        for (int n = 0; n < 60; ++n) p.frame(kLook | away | (n % 6 == 0 ? kShoot : 0));
+    }
+    return gone(map, b.index);
+}
+
+// Shots at the beastie while it is in view on his floor, until it falls (or he loses it).
+bool shootAt(Player& p, const RoomMap& map, int index) {
+    std::vector<Beastie> left;
+    if (!beastiesLeft(map, left)) return false;
+    for (const Beastie& c : left)
+        if (c.index == index && c.kind == kFlowerKind) return shootTheFlower(p, map, c);
+    int frame = 0;
+    for (; frame < 600; ++frame) {
+        if (!beastiesLeft(map, left)) return false;
+        const Beastie* b = nullptr;
+        for (const Beastie& c : left)
+            if (c.index == index) b = &c;
+        if (!b) return true;
+        const Seen s = p.seen();
+        const int dx = b->x - s.x, dy = b->y - s.y;
+        if (std::abs(dx) > 260 || dy < -120 || dy > 60) return false;
+        Keys k = kLook | (dx < 0 ? kLeft : kRight);
+        if (dy < -40) k = dx < 0 ? kUp | kLeft : kUp | kRight;
+        if (frame % 6 == 0) k |= kShoot;
+        if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) k = (k & ~kLook) | kJump | (dx < 0 ? kRight : kLeft);
+        p.frame(k);
+    }
+    return false;
+}
+
+bool exterminate(Player& p, size_t leave) {
+    const RoomMap map(p);
+    std::vector<Beastie> left;
+    std::map<int, int> tries;
+    for (int round = 0; round < 400; ++round) {
+        if (!beastiesLeft(map, left)) {
+            ADD_FAILURE() << "the mall's count is not open; " << p.seen().text();
+            return false;
+        }
+        if (left.size() <= leave) {
+            std::cout << "[ mall     ] " << left.size() << " left after " << round << " rounds\n";
+            return true;
+        }
+        const Seen s = p.seen();
+        const Beastie* target = nullptr;
+        auto cost = [&](const Beastie& b) { return std::abs(b.x - s.x) + 4 * std::abs(b.y - s.y) + 2000 * tries[b.index]; };
+        for (const Beastie& b : left)
+            if (!target || cost(b) < cost(*target)) target = &b;
+        const Beastie aim = *target;
+        ++tries[aim.index];
+        if (std::getenv("CHAIN_HOPS"))
+            std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
+                      << aim.index << " at (" << aim.x << ", " << aim.y << "); " << s.text() << "\n";
+        if (tries[aim.index] > 10) {
+            ADD_FAILURE() << "beastie " << aim.index << " at (" << aim.x << ", " << aim.y << ") was not got; " << left.size()
+                          << " left; " << p.seen().text();
+            return false;
+        }
+        // Towards it: somewhere on its floor or in its reach, its own spot above him or below.
+        Move towards = reach(aim.x, aim.y + 30, 160, 180, {kChutes, kChutes + 3}).firing().avoidingRobots().opening({kShopRocks});
+        p.play(towards);
+        shootAt(p, map, aim.index);
+    }
+    return false;
+}
+
+// Bug Hero's job, from the ground floor's checkpoint: he counts the
+// beasties; all but one gone, he finishes the last himself, poses with his
+// card and pays. Then Kitpan on the roofs, whose wish it was, and the ship's
+// landing in the district, which saves.
+// TEMPORARY: does not pass yet (see tests/scripts/CMakeLists.txt): the
+// extermination gets 15 to 30 of the beasties before a stock room holds him.
+// clang-format off
+const Leg kBeastieLegs[] = {
+    {"the ground floor", {{Do::carryOn}}, kMall, kAllAbilities, {}},
+    // Bug Hero's job: he counts the beasties; all but one gone, he finishes
+    // the last himself, poses with his card and pays.
+    {"Bug Hero", {talk(48, 1904)}, kMall, kAllAbilities, {questActive(kMallJob)}},
+    {"the beasties", {custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })}, kMall, kAllAbilities, {}},
+    {"Bug Hero's card", {talk(48, 1904)}, kMall, kAllAbilities, {questDone(kMallJob), friendMade(kBugHero)}},
+    // Out to the block and up the stairwell to the roofs: Kitpan's thanks.
+    {"Kitpan", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, talk(1280, 128)}, kResidential,
+     kAllAbilities, {friendMade(kKitpan)}},
+    // The station and the ship, whose landing in the district saves.
+    {"the landing in the district", {reach(1200, 816, 16, 16).standing(), {Do::door}, reach(kShip, 264, 16, 16),
+                                     {Do::board}, {Do::fly, kResidentialLocation}},
+     kResidential, kAllAbilities, {}, {friendMade(kBugHero), friendMade(kKitpan)}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kMallFriends{"mall_friends", "residential_party", kLegs};
+const Chapter kMallBeasties{"mall_beasties", "mall_friends", kBeastieLegs};
+
+}  // namespace chain
