@@ -8,7 +8,7 @@ const Chapter *const kChapters[] = {
     &kCroxcoBulb,   &kRumblyCore,      &kRumblyBears,    &kZanduniaBeam,
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
-    &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo,
+    &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo, &kFriendsOutpostCroxco, &kFriendsZanduniaJungle, &kFriendsWytchbergTotummy,
     &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
     &kResidentialFriends, &kResidentialParty, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,

@@ -58,6 +58,10 @@ Move shootTheFollowers(int across = 160, int upDown = 96);
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kZootelCloak;
+// The friends' round from the Zootel's landing, back over the planets left behind.
+extern const Chapter kFriendsOutpostCroxco;
+extern const Chapter kFriendsZanduniaJungle;
+extern const Chapter kFriendsWytchbergTotummy;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the
