@@ -318,6 +318,6 @@ Move eastRound(int x) {
     });
 }
 
-const Chapter kWytchbergDavo{"wytchberg_davo", "totummy_treasure", kLegs};
+const Chapter kWytchbergDavo{"wytchberg_davo", "friends_wytchberg_totummy", kLegs};
 
 }  // namespace chain

@@ -127,12 +127,13 @@ const std::vector<Leg> kLastDay = lastDay();
 
 }  // namespace
 
-// TEMPORARY: chapter three's last leg (zootel_cloak) is not played yet, so
-// this chapter is not among CTest's chapters: it is played by hand with
-// CHAIN_DEV_START=1, from the debug menu's "Zootel Empty" written by the game
-// itself. Once zootel_cloak leaves its save, it joins the chain from there
-// (CMakeLists.txt: chain_chapter(prison_days FROM zootel_cloak)).
-const Chapter kPrisonDays{"prison_days", kLastOfChapterThree, kFirstDays, "Zootel Empty"};
+// TEMPORARY: played from the chain's save before the prison, the third day's
+// shift still falls short of its quota, so this chapter is not among CTest's
+// chapters: it is played by hand with CHAIN_DEV_START=1, from the debug menu's
+// "Zootel Empty" written by the game itself (without the previous chapter's
+// save in the chain's folder). Once its days pass from that save it joins the
+// chain (CMakeLists.txt: chain_chapter(prison_days FROM wytchberg_davo)).
+const Chapter kPrisonDays{"prison_days", kBeforeThePrison, kFirstDays, "Zootel Empty"};
 // The fourth day, Vorore's fifth part and card, and the fifth morning's
 // save (the break starts from it). TEMPORARY as prison_days, whose save it
 // starts from.
