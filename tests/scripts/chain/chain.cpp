@@ -240,6 +240,9 @@ Fact handedOver(unsigned pickup, bool set) {
     return bitOf("pickupUsed", &savedata::SaveRecord::pickupUsed, pickup, set);
 }
 Fact friendMade(unsigned id, bool set) { return bitOf("friendBits", &savedata::SaveRecord::friendBits, id, set); }
+Fact savedAt(uint16_t point) {
+    return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, scripts::story::Test::is, point};
+}
 
 bool holds(const Fact& f, const savedata::SaveRecord& r, uint32_t* value) {
     const uint32_t v = f.read(r);

@@ -141,6 +141,8 @@ Fact questActive(unsigned quest, bool set = true);
 Fact holding(unsigned pickup, bool set = true);
 Fact handedOver(unsigned pickup, bool set = true);
 Fact friendMade(unsigned id, bool set = true);
+// The level point the game continues at from the save.
+Fact savedAt(uint16_t point);
 // A bit of a flag word of the record (zanduniaFlags, upgradeBits, ...).
 template <typename Word>
 Fact flag(const char* name, Word savedata::SaveRecord::*word, unsigned bit, bool set = true) {

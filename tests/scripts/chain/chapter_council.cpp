@@ -439,10 +439,6 @@ std::function<bool(Player&)> stolenAt(int x, int y, int ability) {
 }
 
 // The save point the file continues at.
-Fact savedAt(uint16_t point) {
-    return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, T::is, point};
-}
-
 // clang-format off
 const Leg kLegs[] = {
     {"the drop", {{Do::resume}}, kCouncilFight, kAllAbilities, {}},

@@ -28,7 +28,7 @@ using F = scripts::story::Field;
 using T = scripts::story::Test;
 
 constexpr int kStationShip = 336;              // x
-constexpr uint32_t kStationShipPoint = 194;    // the level point it saves
+constexpr uint16_t kStationShipPoint = 194;    // the level point it saves
 constexpr int kStation = 15, kCellB = 26, kHalls = 24, kCellD = 28, kVents = 29;
 constexpr int kCellDoor = 96, kVororesCorner = 275;
 // prisonDayFlags.
@@ -86,10 +86,6 @@ Move robotWalksOff(int gap) {
                    (!robot || (std::abs(robot->x - s.x) > gap && robot->facesLeft() == (robot->x < s.x)));
         });
     });
-}
-
-Fact savePoint(uint32_t point) {
-    return {"savePoint", [](const savedata::SaveRecord& r) { return uint32_t{r.savePoint}; }, T::is, point};
 }
 
 std::vector<Fact> allPartsHandedOver() {
@@ -186,7 +182,7 @@ const Leg kEscape[] = {
     // saves there as he steps in (and takes him to the map): the station is
     // where the lower city's chapter carries on.
     {"the station's ship", {reach(kStationShip, 264, 16, 16), {Do::board}}, kNoLevel, kAllAbilities, {},
-     {story(F::fLunarPenStage, T::is, 10), savePoint(kStationShipPoint)}},
+     {story(F::fLunarPenStage, T::is, 10), savedAt(kStationShipPoint)}},
 };
 // clang-format on
 

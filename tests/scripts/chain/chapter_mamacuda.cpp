@@ -17,11 +17,7 @@ constexpr unsigned kMamacudaBeatenQuest = 74;  // quests
 constexpr unsigned kPrison = 9, kLowerCity = 10;  // locations
 constexpr auto kTotummy = &savedata::SaveRecord::totummyFlags;
 
-Fact opened(unsigned location) {
-    return {"unlockedLocations bit " + std::to_string(location),
-            [location](const savedata::SaveRecord& r) { return uint32_t{(r.unlockedLocations >> location & 1u) != 0}; },
-            scripts::story::Test::is, 1};
-}
+Fact opened(unsigned location) { return flag("unlockedLocations", &savedata::SaveRecord::unlockedLocations, location); }
 
 // clang-format off
 const Leg kLegs[] = {
