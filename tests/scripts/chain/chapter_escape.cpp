@@ -137,9 +137,14 @@ std::vector<Leg> breakLegs() {
 // What the chain holds on the fifth morning that the preset does not: the
 // fifth day begun (its card shown; the cell door leads out), the five parts
 // handed over to Vorore and his card, and the mine's drill, the one weapon
-// left to him (the warden's gift of the first shift; the gun is taken).
+// left to him (the warden's gift of the first shift; the gun is taken); and
+// what the chain brings from Wytchberg: the gun's modes the prison took (the
+// power shot, the warp bolt, the shrink ray and the two upgrades of the
+// davo chapter's save, 0x0307), given back with the gear, and Wilbo's power gem.
 void fifthMorning(savedata::SaveRecord& r) {
+    constexpr uint16_t kUpgradesTaken = 0x0307;
     r.prisonDay = 5;
+    r.confiscatedUpgrades = static_cast<uint16_t>(kUpgradesTaken << 8 | kUpgradesTaken >> 8);
     r.upgradeBits = static_cast<uint16_t>(r.upgradeBits | kDrillOwned);
     r.chargeShotMode = kDrillMode;
     r.prisonDayFlags = kTaken | kDoorOpen;
@@ -151,6 +156,7 @@ void fifthMorning(savedata::SaveRecord& r) {
         r.friendBits[kVorore / 8] |= static_cast<uint8_t>(1u << kVorore % 8);
         ++r.friendCount;
     }
+    receivePowerGem(r);
 }
 
 const std::vector<Leg> kBreak = breakLegs();
