@@ -5,6 +5,7 @@
 // ground floor's checkpoint saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "systems/mallcounting.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/spawners.h"
+#include "systems/world.h"
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -100,12 +102,48 @@ struct RoomMap {
           records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))) {}
 };
 
-// The chutes into the three stock rooms, kept out of the way (no beastie is
-// inside, and a fall into one may keep him there): a shut hole is taken for
-// floor, so the second and third storeys' chutes are shut as low walls the
-// way jumps over; the top floor's only as its hole (a wall there cuts the
-// way east).
-constexpr levelchecks::Rect kChutes[] = {{1216, 192, 1248, 208}, {1472, 592, 1504, 656}, {736, 1040, 768, 1104}};
+// The three stock rooms under their storeys' chutes (no beastie is inside):
+// a hero who drops into one walks into the trigger that presses the room's
+// switch, waits while the hatch opens and steps onto it, out of the room.
+struct StockRoom {
+    levelchecks::Rect inside;
+    int triggerX, hatchX, hatchY, group;
+};
+constexpr StockRoom kStockRooms[] = {{{1200, 200, 1376, 410}, 1312, 1288, 407, 6},
+                                     {{1456, 656, 1616, 858}, 1504, 1544, 855, 7},
+                                     {{720, 1104, 880, 1274}, 784, 808, 1271, 8}};
+
+// The gun altar's gate on the top floor: past it the altar takes the
+// blaster for the toy store's path, which drops to its exit on the second
+// storey (no beastie stands on it); the extermination keeps west of it.
+constexpr levelchecks::Rect kAltarGate = {1560, 112, 1600, 208};
+constexpr levelchecks::Rect kAltarExit = {1896, 608, 1928, 640};
+
+bool switchOn(Player& p, int group) {
+    const auto* world = static_cast<const systems::world::State*>(p.symbol("_ZN7systems5world5stateE"));
+    return world && (world->switchCurr >> group & 1) != 0;
+}
+
+// Out of the stock room he stands in (true when he stands in none).
+bool outOfTheStockRoom(Player& p) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Seen s = p.seen();
+        const StockRoom* room = nullptr;
+        for (const StockRoom& r : kStockRooms)
+            if (s.x >= r.inside.left && s.x < r.inside.right && s.y >= r.inside.top && s.y < r.inside.bottom) room = &r;
+        if (!room) return true;
+        if (!p.play({Do::settle})) return false;
+        const Keys toTrigger = room->triggerX < p.seen().x ? kLeft : kRight;
+        if (!switchOn(p, room->group) &&
+            !p.until(300, [&](const Seen&) -> Keys { return toTrigger; }, [&](const Seen&) { return switchOn(p, room->group); }))
+            continue;
+        if (!p.play({Do::settle})) return false;
+        const Keys toHatch = room->hatchX < p.seen().x ? kLeft : kRight;
+        p.until(300, [&](const Seen& n) -> Keys { return std::abs(n.x - room->hatchX) < 4 ? 0 : toHatch; },
+                [&](const Seen& n) { return n.y > room->hatchY + 24; });
+    }
+    return false;
+}
 
 bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
     out.clear();
@@ -203,7 +241,21 @@ bool exterminate(Player& p, size_t leave) {
             return false;
         }
         // Towards it: somewhere on its floor or in its reach, its own spot above him or below.
-        Move towards = reach(aim.x, aim.y + 30, 160, 180, {kChutes, kChutes + 3}).firing().avoidingRobots().opening({kShopRocks});
+        if (!outOfTheStockRoom(p)) {
+            ADD_FAILURE() << "he did not get out of a stock room; " << p.seen().text();
+            return false;
+        }
+        // On the altar's path (the gate passed after all): along it to its exit, which gives the blaster back.
+        if (s.ability == kNoBlaster && !p.play(reach(kAltarExit.left + 16, kAltarExit.top + 16, 32, 32).quietly())) {
+            ADD_FAILURE() << "he did not get off the altar's path; " << p.seen().text();
+            return false;
+        }
+        // The gate shut east of him (never over his own body).
+        levelchecks::Rect gate = kAltarGate;
+        gate.left = std::max(gate.left, p.seen().x + 8);
+        std::vector<levelchecks::Rect> shut;
+        if (gate.left < gate.right) shut.push_back(gate);
+        const Move towards = reach(aim.x, aim.y + 30, 160, 180, shut).firing().avoidingRobots().opening({kShopRocks}).quietly();
         p.play(towards);
         shootAt(p, map, aim.index);
     }
