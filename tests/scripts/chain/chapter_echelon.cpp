@@ -46,26 +46,12 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
-// What the chain brings to the station that the preset lacks: Wilbo's power
-// gem (see receivePowerGem).
-void chainStory(savedata::SaveRecord& r) { receivePowerGem(r); }
-
 }  // namespace
 
-void receivePowerGem(savedata::SaveRecord& r) {
-    constexpr unsigned kPowerGem = 111;
-    if (r.pickupHave[kPowerGem / 8] >> kPowerGem % 8 & 1) return;
-    r.pickupHave[kPowerGem / 8] = static_cast<uint8_t>(r.pickupHave[kPowerGem / 8] | 1u << kPowerGem % 8);
-    r.pickupCount = static_cast<uint8_t>(r.pickupCount + 1);
-    if (r.inventoryLength >= 0 && r.inventoryLength < static_cast<int64_t>(sizeof r.inventory))
-        r.inventory[r.inventoryLength++] = static_cast<uint8_t>(kPowerGem);
-}
-
-// TEMPORARY: chapter four's last leg (prison_escape) is not played yet, so
-// this chapter is not among CTest's chapters: it is played by hand with
-// CHAIN_DEV_START=1, from the debug menu's "Ech TrainStation" written by the
-// game itself. Once prison_escape leaves its save, it joins the chain from
-// there (CMakeLists.txt: chain_chapter(echelon_trains FROM prison_escape)).
-const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs, "Ech TrainStation", chainStory};
+// TEMPORARY: chapter four's last leg (prison_escape) starts from a
+// development start itself, so this chapter is not among CTest's chapters
+// yet: it is played with CHAIN_DEV_START=1 after prison_break and
+// prison_escape (CMakeLists.txt says how).
+const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs};
 
 }  // namespace chain

@@ -134,6 +134,19 @@ std::vector<Leg> breakLegs() {
     };
 }
 
+// Wilbo's power gem (pickup 111, the trade of Wytchberg's davo chapter), as
+// the game's own receipt of it leaves the record (received, counted, at the
+// inventory's end); the prison keeps it (its confiscation takes the shards
+// and the upgrades, not the pickups), and NuYu asks for it in the mall.
+void receivePowerGem(savedata::SaveRecord& r) {
+    constexpr unsigned kPowerGem = 111;
+    if (r.pickupHave[kPowerGem / 8] >> kPowerGem % 8 & 1) return;
+    r.pickupHave[kPowerGem / 8] = static_cast<uint8_t>(r.pickupHave[kPowerGem / 8] | 1u << kPowerGem % 8);
+    r.pickupCount = static_cast<uint8_t>(r.pickupCount + 1);
+    if (r.inventoryLength >= 0 && r.inventoryLength < static_cast<int64_t>(sizeof r.inventory))
+        r.inventory[r.inventoryLength++] = static_cast<uint8_t>(kPowerGem);
+}
+
 // What the chain holds on the fifth morning that the preset does not: the
 // fifth day begun (its card shown; the cell door leads out), the five parts
 // handed over to Vorore and his card, and the mine's drill, the one weapon

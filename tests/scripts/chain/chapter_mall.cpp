@@ -88,6 +88,7 @@ struct Beastie {
     int index;  // in the count
     int x, y;
     int kind;  // the entity's
+    bool live = false;  // in play (else where it was placed, out of sight or gone astray from its record)
 };
 // A flower hides in the floor until he steps on it, bursts up a moment
 // later and bites for a while: shots reach it only while it is up.
@@ -156,6 +157,7 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
         if (r.disabledCount != 0 || r.respawnDelay != 0) continue;
         Beastie b{i, static_cast<int>(r.spawnInfo->x), static_cast<int>(r.spawnInfo->y), r.spawnInfo->kind};
         if (r.actor) {
+            b.live = true;
             b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
             b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
         }
@@ -187,26 +189,55 @@ bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
     return gone(map, b.index);
 }
 
-// Shots at the beastie while it is in view on his floor, until it falls (or he loses it).
+// Whether the beastie is one of the robots on screen (a prison bot kicks
+// and throws him when he comes near, and takes many shots).
+bool aRobot(Player& p, const Beastie& b) {
+    for (const levelchecks::Rect& r : p.blockers())
+        if (b.x >= r.left - 4 && b.x <= r.right + 4 && b.y >= r.top - 4 && b.y <= r.bottom + 4) return true;
+    return false;
+}
+
+// Shots at the beastie while it is in view on his floor, until it falls (or
+// he loses it). A robot is shot from afar: he backs off while it is near.
 bool shootAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
     if (!beastiesLeft(map, left)) return false;
-    for (const Beastie& c : left)
+    bool robot = false;
+    for (const Beastie& c : left) {
         if (c.index == index && c.kind == kFlowerKind) return shootTheFlower(p, map, c);
+        if (c.index == index) robot = aRobot(p, c);
+    }
     int frame = 0;
-    for (; frame < 600; ++frame) {
+    for (; frame < (robot ? 1500 : 600); ++frame) {
         if (!beastiesLeft(map, left)) return false;
         const Beastie* b = nullptr;
         for (const Beastie& c : left)
             if (c.index == index) b = &c;
         if (!b) return true;
         const Seen s = p.seen();
-        const int dx = b->x - s.x, dy = b->y - s.y;
+        int dx = b->x - s.x, dy = b->y - s.y;
+        // Its record shows it nowhere (where it was placed) while the screen
+        // shows creatures on his floor: the nearest of them is shot at.
+        if (!b->live) {
+            const Seen::Thing* near = nullptr;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if ((t.what != Seen::Thing::creature && t.what != Seen::Thing::robot) || std::abs(t.y - s.y) > 40) continue;
+                if (!near || std::abs(t.x - s.x) < std::abs(near->x - s.x)) near = &t;
+            }
+            if (near) dx = near->x - s.x, dy = near->y - s.y;
+        }
         if (std::abs(dx) > 260 || dy < -120 || dy > 60) return false;
-        Keys k = kLook | (dx < 0 ? kLeft : kRight);
-        if (dy < -40) k = dx < 0 ? kUp | kLeft : kUp | kRight;
+        const Keys towards = dx < 0 ? kLeft : kRight, away = dx < 0 ? kRight : kLeft;
+        Keys k = kLook | towards;
+        if (dy < -40) k = kUp | towards;
         if (frame % 6 == 0) k |= kShoot;
-        if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) k = (k & ~kLook) | kJump | (dx < 0 ? kRight : kLeft);
+        if (robot) {
+            const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
+            if (std::abs(dx) < 100 && !wall) k = away;
+        } else if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
+            k = (k & ~kLook) | kJump | away;
+        }
         p.frame(k);
     }
     return false;
@@ -235,7 +266,7 @@ bool exterminate(Player& p, size_t leave) {
         if (std::getenv("CHAIN_HOPS"))
             std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
                       << aim.index << " at (" << aim.x << ", " << aim.y << "); " << s.text() << "\n";
-        if (tries[aim.index] > 10) {
+        if (tries[aim.index] > 14) {
             ADD_FAILURE() << "beastie " << aim.index << " at (" << aim.x << ", " << aim.y << ") was not got; " << left.size()
                           << " left; " << p.seen().text();
             return false;

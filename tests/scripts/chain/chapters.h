@@ -77,13 +77,6 @@ extern const Chapter kPrisonBreak;
 inline constexpr const char* kLastOfChapterFour = "prison_escape";
 extern const Chapter kPrisonEscape;
 
-// Wilbo's power gem (pickup 111, the trade of Wytchberg's davo chapter), as
-// the game's own receipt of it leaves the record (received, counted, at the
-// inventory's end): for the development starts after Wytchberg whose presets
-// lack it (the prison keeps it: its confiscation takes the shards and the
-// upgrades, not the pickups), so that NuYu's talk in the mall finds it.
-void receivePowerGem(savedata::SaveRecord& r);
-
 // The lower city, from the last of chapter four.
 extern const Chapter kEchelonTrains;
 extern const Chapter kResidentialShifts;
