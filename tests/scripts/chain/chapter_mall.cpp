@@ -114,6 +114,8 @@ constexpr StockRoom kStockRooms[] = {{{1200, 200, 1376, 410}, 1312, 1288, 407, 6
                                      {{1456, 656, 1616, 858}, 1504, 1544, 855, 7},
                                      {{720, 1104, 880, 1274}, 784, 808, 1271, 8}};
 
+// The storeys' floors, the top floor's first.
+constexpr int kStoreyFloors[] = {192, 640, 1088, 1504, 1920};
 // The gun altar's gate on the top floor: past it the altar takes the
 // blaster for the toy store's path, which drops to its exit on the second
 // storey (no beastie stands on it); the extermination keeps west of it.
@@ -227,14 +229,27 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
             }
             if (near) dx = near->x - s.x, dy = near->y - s.y;
         }
-        if (std::abs(dx) > 260 || dy < -120 || dy > 60) return false;
+        if (std::abs(dx) > 400 || dy < -120 || dy > 60) return false;
         const Keys towards = dx < 0 ? kLeft : kRight, away = dx < 0 ? kRight : kLeft;
         Keys k = kLook | towards;
-        if (dy < -40) k = kUp | towards;
+        // One above him (a bat-like bawa hovers): shot straight up from under
+        // it, or slantwise from as far off as it is high (he walks to there).
+        if (dy < -40) {
+            const int off = std::abs(dx) - -dy;
+            if (std::abs(dx) < 12)
+                k = kLook | kUp;
+            else if (std::abs(off) <= 16)
+                k = kLook | kUp | towards;
+            else
+                k = std::abs(dx) < 60 ? towards : off > 0 ? towards : away;
+        }
+        // Far off along his floor: towards it, shooting as he goes.
+        if (std::abs(dx) > 200 && dy >= -40) k = towards;
         if (frame % 6 == 0) k |= kShoot;
         if (robot) {
+            // Backing off, over a step in the way with a jump.
             const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
-            if (std::abs(dx) < 100 && !wall) k = away;
+            if (std::abs(dx) < 100) k = away | (wall && frame % 24 < 14 ? kJump : 0);
         } else if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
             k = (k & ~kLook) | kJump | away;
         }
@@ -271,7 +286,6 @@ bool exterminate(Player& p, size_t leave) {
                           << " left; " << p.seen().text();
             return false;
         }
-        // Towards it: somewhere on its floor or in its reach, its own spot above him or below.
         if (!outOfTheStockRoom(p)) {
             ADD_FAILURE() << "he did not get out of a stock room; " << p.seen().text();
             return false;
@@ -286,7 +300,17 @@ bool exterminate(Player& p, size_t leave) {
         gate.left = std::max(gate.left, p.seen().x + 8);
         std::vector<levelchecks::Rect> shut;
         if (gate.left < gate.right) shut.push_back(gate);
-        const Move towards = reach(aim.x, aim.y + 30, 160, 180, shut).firing().avoidingRobots().opening({kShopRocks}).quietly();
+        // Towards it: somewhere in its reach, above it or below it, but not
+        // far under its storey's floor, where the stairs' landings lie.
+        int floor = kStoreyFloors[std::size(kStoreyFloors) - 1];
+        for (const int f : kStoreyFloors)
+            if (f >= aim.y + 4) {
+                floor = f;
+                break;
+            }
+        const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 60);
+        const Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
+                                 .firing().avoidingRobots().opening({kShopRocks}).quietly();
         p.play(towards);
         shootAt(p, map, aim.index);
     }
