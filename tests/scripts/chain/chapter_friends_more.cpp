@@ -1,0 +1,82 @@
+// More of the friends' round before the moon prison, each chapter a flight
+// out from the Grand Zootel's landing and back to it (its landing saves, and
+// the prison starts from it). Croxco's spooky cave: Aelia's four ghost babies
+// found in the cave's far corners and taken home to her in one visit (the
+// found ones are lost again when he leaves the cave), and the crocomelon from
+// the grotto behind its wall of scrap, for Juicy in the junkyard.
+#include <cstdlib>
+
+#include "tests/scripts/chain/chapters.h"
+
+namespace chain {
+
+namespace {
+
+constexpr int kZootel = 53, kJunkyard = 6, kCave = 4;
+constexpr int kJunkyardLocation = 2, kZootelLocation = 14;
+constexpr unsigned kAelia = 10, kJuicy = 14;  // friends
+constexpr unsigned kCrocomelon = 123;         // pickups
+constexpr unsigned kGhostQuest = 39, kMelonDelivered = 35;  // quests
+constexpr levelchecks::Rect kChuteTrapdoor = {472, 1440, 504, 1456};  // Crox's switch holds it shut
+constexpr auto kCroxco = &savedata::SaveRecord::croxcoFlags;
+
+// The creatures within `across` pixels of him across and `upDown` up or down shot where he stands, facing
+// each: one hanging a little above his gun's line is shot from a hop straight up (Look held, he stays put).
+Move shootAround(int across, int upDown) {
+    return custom("the creatures around shot", [across, upDown](Player& p) {
+        int n = 0;
+        const auto near = [across, upDown](const Seen& s) -> const Seen::Thing* {
+            const Seen::Thing* best = nullptr;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > upDown || std::abs(t.x - s.x) > across) continue;
+                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
+            }
+            return best;
+        };
+        return p.until(
+                   1200,
+                   [&](const Seen& s) -> Keys {
+                       const Seen::Thing* t = near(s);
+                       if (!t) return 0;
+                       ++n;
+                       Keys k = static_cast<Keys>(kLook | (t->x < s.x ? kLeft : kRight) | (n % 12 < 6 ? kShoot : 0));
+                       if (t->y < s.y - 10 && s.has(Seen::bFloor) && n % 40 < 6) k |= kJump;
+                       return k;
+                   },
+                   [&](const Seen& s) { return near(s) == nullptr; }) &&
+               p.play({Do::settle});
+    });
+}
+
+// A ghost baby's trigger, found (croxcoFlags bit 1 + i for baby i).
+Fact babyFound(unsigned i) { return flag("croxcoFlags", kCroxco, 1 + i); }
+
+// clang-format off
+const Leg kCroxcoCaveLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kAelia, false), friendMade(kJuicy, false)}},
+    {"to the junkyard", {{Do::home}, {Do::board}, {Do::fly, kJunkyardLocation}}, kJunkyard, kAllAbilities, {}},
+    {"into the spooky cave", {reach(928, 784, 16, 32).shutting({kChuteTrapdoor}), {Do::door}}, kCave, kAllAbilities, {}},
+    {"Aelia met", {talk(1752, 768)}, kCave, kAllAbilities, {flag("croxcoFlags", kCroxco, 11), questActive(kGhostQuest)}},
+    // The moss bats over the chasm of spikes knock a jumper down onto them: shot from the ledge below them first.
+    {"the fourth baby", {reach(1784, 840, 16, 16).standing().firmly(), {Do::settle}, shootAround(120, 48),
+                         reach(1976, 912, 48, 64).firmly(), {Do::settle}}, kCave, kAllAbilities, {babyFound(3)}},
+    {"the first baby", {reach(920, 632, 48, 64).firing(), {Do::settle}}, kCave, kAllAbilities, {babyFound(0)}},
+    {"the third baby", {reach(392, 640, 48, 64).firing(), {Do::settle}}, kCave, kAllAbilities, {babyFound(2)}},
+    {"the second baby", {reach(200, 432, 48, 64).firing(), {Do::settle}}, kCave, kAllAbilities, {babyFound(1)}},
+    // Under the tunnel's acid drips on foot: a hop up into the roof's pockets there is hit again and again.
+    {"Aelia's card", {reach(1000, 642, 16, 32).firing(), {Do::walk, 1250}, talk(1752, 768).firing()}, kCave, kAllAbilities, {questDone(kGhostQuest), friendMade(kAelia)}},
+    // Back west under the drips on foot; the grotto's scrap shot away on the way down (it forms again behind him).
+    {"the crocomelon", {reach(1250, 642, 16, 32).firing(), {Do::walk, 1000}, reach(128, 1544, 16, 16).firing(), {Do::settle}}, kCave, kAllAbilities, {holding(kCrocomelon)}},
+    {"out of the cave", {reach(536, 960, 16, 32).firing(), {Do::door}}, kJunkyard, kAllAbilities, {}},
+    {"Juicy's card", {{Do::home}, talk(1000, 1552).firing()}, kJunkyard, kAllAbilities, {questDone(kMelonDelivered), friendMade(kJuicy)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
+     {friendMade(kAelia), friendMade(kJuicy)}},
+};
+// clang-format on
+
+}  // namespace
+
+const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
+
+}  // namespace chain
