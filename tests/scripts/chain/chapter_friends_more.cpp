@@ -75,8 +75,58 @@ const Leg kCroxcoCaveLegs[] = {
 };
 // clang-format on
 
+// Zandunia's cliff path: the switch on Chopo's middle post stepped on, and Chopo, risen beside it, talked to
+// while the bridge stands out. Then Wytchberg: small under the pen's reflecting roof (the shrink ray fired
+// up), on to Stalk'n'Stem's stall while the small form lasts, where the trader swoons over him again.
+constexpr int kIsland = 50, kVillage = 46;
+constexpr int kZanduniaLocation = 3, kWytchbergLocation = 8;
+constexpr unsigned kChopo = 18, kStalknstem = 23;  // friends
+constexpr unsigned kChopoBridge = 156;             // quests
+
+// Small (the shrink ray fired up at the roof over him), right towards the trader until his talk shows, then
+// Up until he talks; a full jump wherever a wall stands in the way.
+Move smallTalk() {
+    return custom("the small form's talk", [](Player& p) {
+        if (!p.until(60, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.has(Seen::bSmall); })) return false;
+        int jump = 0;
+        return p.until(
+                   400,
+                   [&](const Seen& s) -> Keys {
+                       if (s.has(Seen::bInteract)) return kUp;
+                       if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
+                       if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
+                       return kRight;
+                   },
+                   [](const Seen& s) { return s.has(Seen::bScript); }) &&
+               p.play({Do::settle});
+    });
+}
+
+// Until the small form's time is out and he stands full size again.
+Move grownBack() {
+    return custom("grown back", [](Player& p) {
+        return p.until(600, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return !s.has(Seen::bSmall); }) &&
+               p.play({Do::settle});
+    });
+}
+
+// clang-format off
+const Leg kZanduniaWytchbergLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kChopo, false), friendMade(kStalknstem, false)}},
+    {"to Zandunia", {{Do::home}, {Do::board}, {Do::fly, kZanduniaLocation}}, kIsland, kAllAbilities, {}},
+    {"Chopo's card", {reach(1784, 1256, 16, 16).standing().firing(), talk(1856, 1232)}, kIsland, kAllAbilities,
+     {questDone(kChopoBridge), friendMade(kChopo)}},
+    {"to Wytchberg", {{Do::home}, {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage, kAllAbilities, {}},
+    {"Stalk'n'Stem's card", {reach(1088, 1024, 16, 32).standing().firmly(), {Do::settle}, chooseMode(kShrinkRay), charge(kUp),
+                             smallTalk()}, kVillage, kAllAbilities, {friendMade(kStalknstem)}},
+    {"to the Zootel", {grownBack(), chooseMode(kPowerShot), {Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel,
+     kAllAbilities, {}, {friendMade(kChopo), friendMade(kStalknstem)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
+const Chapter kFriendsZanduniaWytchberg{"friends_zandunia_wytchberg", "friends_croxco_cave", kZanduniaWytchbergLegs};
 
 }  // namespace chain
