@@ -6,6 +6,7 @@
 // the grotto behind its wall of scrap, for Juicy in the junkyard.
 #include <cstdlib>
 
+#include "systems/leveldata.h"
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -124,9 +125,72 @@ const Leg kZanduniaWytchbergLegs[] = {
 };
 // clang-format on
 
+// The jungle's leaf ride: from Corvel's lookout at the top right, onto the leaf resting at its east end, and
+// down the hillside's conveyors and slides to the glade at the bottom, jumping the leaf over the two gaps
+// where a rider who misses falls into the forest; Corvel at the foot reviews the ride and gives his card.
+constexpr int kJungle = 37, kJungleLocation = 4;
+constexpr int kRidingLeaf = 11;  // the player's mode
+constexpr unsigned kCorvel = 6;  // friends
+constexpr unsigned kRideFinished = 12;  // rumblyFlags
+constexpr auto kRumbly = &savedata::SaveRecord::rumblyFlags;
+
+// Whether the ground under him runs out within `ahead` pixels the way he goes: no cell of the four rows from his
+// feet down holds anything there.
+bool gapAhead(const Seen& s, int way, int ahead) {
+    const systems::levels::LevelData& level = *systems::levels::levelList[s.level];
+    const int feet = s.y + 14;
+    const auto cell = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= level.width * 16 || y >= level.height * 16) return 0;
+        return level.cells[(y >> 4) * level.width + (x >> 4)];
+    };
+    const int x = s.x + way * ahead;
+    for (int dy = 0; dy < 64; dy += 16)
+        if (cell(x, feet + dy) != 0) return false;
+    return true;
+}
+
+// Onto the resting leaf east of him: a jump to the right until he rides it (back to where he stood after a miss).
+Move ontoTheLeaf(int from) {
+    return custom("onto the leaf", [from](Player& p) {
+        for (int tries = 0; tries < 4; ++tries) {
+            int n = 0;
+            if (p.until(90, [&](const Seen&) -> Keys { return ++n < 24 ? kRight | kJump : kRight; },
+                        [](const Seen& s) { return s.mode == kRidingLeaf; }))
+                return true;
+            if (!p.play({Do::walk, from})) return false;
+        }
+        return false;
+    });
+}
+
+// Down the ride on the leaf, a jump wherever the ground runs out ahead of it, until the ride's end has seen him
+// on the leaf (or he is off it, standing).
+Move rideTheLeaf(int way) {
+    return custom("the leaf ride", [way](Player& p) {
+        return p.until(
+            3000, [way](const Seen& s) -> Keys { return s.mode == kRidingLeaf && gapAhead(s, way, 24) ? kJump : 0; },
+            [&p](const Seen& s) {
+                return (p.record().rumblyFlags >> kRideFinished & 1) != 0 || (s.mode != kRidingLeaf && s.has(Seen::bFloor));
+            });
+    });
+}
+
+// clang-format off
+const Leg kJungleRideLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kCorvel, false)}},
+    {"to the jungle", {{Do::home}, {Do::board}, {Do::fly, kJungleLocation}}, kJungle, kAllAbilities, {}},
+    {"Corvel at the lookout", {talk(1893, 123).firing()}, kJungle, kAllAbilities, {flag("rumblyFlags", kRumbly, 11)}},
+    {"the leaf ride", {reach(1976, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(1976), rideTheLeaf(-1)}, kJungle,
+     kAllAbilities, {flag("rumblyFlags", kRumbly, kRideFinished)}},
+    {"Corvel's card", {reach(232, 1050, 32, 48), {Do::settle}}, kJungle, kAllAbilities, {friendMade(kCorvel)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCorvel)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
 const Chapter kFriendsZanduniaWytchberg{"friends_zandunia_wytchberg", "friends_croxco_cave", kZanduniaWytchbergLegs};
+const Chapter kFriendsJungleRide{"friends_jungle_ride", "friends_zandunia_wytchberg", kJungleRideLegs};
 
 }  // namespace chain
