@@ -149,13 +149,19 @@ bool gapAhead(const Seen& s, int way, int ahead) {
     return true;
 }
 
-// Onto the resting leaf east of him: a jump to the right until he rides it (back to where he stood after a miss).
-Move ontoTheLeaf(int from) {
-    return custom("onto the leaf", [from](Player& p) {
+// Onto the resting leaf at x: a short jump from where he stands, steered over it and let fall onto it, until he
+// rides it (back to where he stood after a miss).
+Move ontoTheLeaf(int from, int leaf) {
+    return custom("onto the leaf", [from, leaf](Player& p) {
         for (int tries = 0; tries < 4; ++tries) {
             int n = 0;
-            if (p.until(90, [&](const Seen&) -> Keys { return ++n < 24 ? kRight | kJump : kRight; },
-                        [](const Seen& s) { return s.mode == kRidingLeaf; }))
+            if (p.until(
+                    90,
+                    [&](const Seen& s) -> Keys {
+                        const Keys steer = std::abs(s.x - leaf) <= 2 ? 0 : s.x < leaf ? kRight : kLeft;
+                        return static_cast<Keys>(++n < 10 ? steer | kJump : steer);
+                    },
+                    [](const Seen& s) { return s.mode == kRidingLeaf; }))
                 return true;
             if (!p.play({Do::walk, from})) return false;
         }
@@ -164,13 +170,13 @@ Move ontoTheLeaf(int from) {
 }
 
 // Down the ride on the leaf, a jump wherever the ground runs out ahead of it, until the ride's end has seen him
-// on the leaf (or he is off it, standing).
-Move rideTheLeaf(int way) {
-    return custom("the leaf ride", [way](Player& p) {
+// on the leaf (`finished` holds) or he is off it, standing.
+Move rideTheLeaf(int way, Fact finished) {
+    return custom("the leaf ride", [way, finished](Player& p) {
         return p.until(
             3000, [way](const Seen& s) -> Keys { return s.mode == kRidingLeaf && gapAhead(s, way, 24) ? kJump : 0; },
-            [&p](const Seen& s) {
-                return (p.record().rumblyFlags >> kRideFinished & 1) != 0 || (s.mode != kRidingLeaf && s.has(Seen::bFloor));
+            [&p, &finished](const Seen& s) {
+                return holds(finished, p.record()) || (s.mode != kRidingLeaf && s.has(Seen::bFloor));
             });
     });
 }
@@ -180,10 +186,31 @@ const Leg kJungleRideLegs[] = {
     {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kCorvel, false)}},
     {"to the jungle", {{Do::home}, {Do::board}, {Do::fly, kJungleLocation}}, kJungle, kAllAbilities, {}},
     {"Corvel at the lookout", {talk(1893, 123).firing()}, kJungle, kAllAbilities, {flag("rumblyFlags", kRumbly, 11)}},
-    {"the leaf ride", {reach(1976, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(1976), rideTheLeaf(-1)}, kJungle,
+    {"the leaf ride", {reach(1976, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(1976, 2016), rideTheLeaf(-1, flag("rumblyFlags", kRumbly, kRideFinished))}, kJungle,
      kAllAbilities, {flag("rumblyFlags", kRumbly, kRideFinished)}},
     {"Corvel's card", {reach(232, 1050, 32, 48), {Do::settle}}, kJungle, kAllAbilities, {friendMade(kCorvel)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCorvel)}},
+};
+// clang-format on
+
+// Totummy's leaf ride down the ziggurat's east face: Karl at its top, the leaf east of him, and Karl again at
+// the foot of the ride on the plaza, who reviews it and gives his card.
+constexpr int kTemple = 43, kTotummyLocation = 5;
+constexpr unsigned kKarl = 30;              // friends
+constexpr unsigned kTempleRideFinished = 17;  // totummyFlags
+constexpr auto kTotummy = &savedata::SaveRecord::totummyFlags;
+const std::vector<levelchecks::Rect> kTowerTrap = {{1808, 700, 1842, 798}};
+
+// clang-format off
+const Leg kTempleRideLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kKarl, false)}},
+    {"to Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}}, kTemple, kAllAbilities, {}},
+    // Up the tower on the plaza and through the cliff to the ziggurat's top (the tower's foot shuts behind him).
+    {"Karl at the top", {reach(368, 120, 16, 32, kTowerTrap).firmly().firing(), talk(500, 112).firing()}, kTemple, kAllAbilities, {flag("totummyFlags", kTotummy, 16)}},
+    {"the leaf ride", {reach(560, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(560, 608), rideTheLeaf(1, flag("totummyFlags", kTotummy, kTempleRideFinished))},
+     kTemple, kAllAbilities, {flag("totummyFlags", kTotummy, kTempleRideFinished)}},
+    {"Karl's card", {reach(1600, 976, 160, 64), {Do::settle}}, kTemple, kAllAbilities, {friendMade(kKarl)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kKarl)}},
 };
 // clang-format on
 
@@ -192,5 +219,6 @@ const Leg kJungleRideLegs[] = {
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
 const Chapter kFriendsZanduniaWytchberg{"friends_zandunia_wytchberg", "friends_croxco_cave", kZanduniaWytchbergLegs};
 const Chapter kFriendsJungleRide{"friends_jungle_ride", "friends_zandunia_wytchberg", kJungleRideLegs};
+const Chapter kFriendsTempleRide{"friends_temple_ride", "friends_jungle_ride", kTempleRideLegs};
 
 }  // namespace chain
