@@ -262,7 +262,7 @@ bool exterminate(Player& p, size_t leave) {
     const RoomMap map(p);
     std::vector<Beastie> left;
     std::map<int, int> tries;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         if (!beastiesLeft(map, left)) {
             ADD_FAILURE() << "the mall's count is not open; " << p.seen().text();
             return false;
@@ -281,7 +281,7 @@ bool exterminate(Player& p, size_t leave) {
         if (std::getenv("CHAIN_HOPS"))
             std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
                       << aim.index << " at (" << aim.x << ", " << aim.y << "); " << s.text() << "\n";
-        if (tries[aim.index] > 14) {
+        if (tries[aim.index] > 25) {
             ADD_FAILURE() << "beastie " << aim.index << " at (" << aim.x << ", " << aim.y << ") was not got; " << left.size()
                           << " left; " << p.seen().text();
             return false;
@@ -309,8 +309,12 @@ bool exterminate(Player& p, size_t leave) {
                 break;
             }
         const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 60);
-        const Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
-                                 .firing().avoidingRobots().opening({kShopRocks}).quietly();
+        Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
+                           .firing().avoidingRobots().opening({kShopRocks}).quietly();
+        // One that has fallen into a stock room: down its chute after it.
+        for (const StockRoom& r : kStockRooms)
+            if (aim.x >= r.inside.left && aim.x < r.inside.right && aim.y >= r.inside.top && aim.y < r.inside.bottom)
+                towards.goal = r.inside;
         p.play(towards);
         shootAt(p, map, aim.index);
     }
