@@ -326,7 +326,7 @@ bool exterminate(Player& p, size_t leave) {
 // card and pays. Then Kitpan on the roofs, whose wish it was, and the ship's
 // landing in the district, which saves.
 // TEMPORARY: does not pass yet (see tests/scripts/CMakeLists.txt): the
-// extermination gets 15 to 30 of the beasties before a stock room holds him.
+// extermination gets 41 of the 44 beasties, and too slowly for the chain.
 // clang-format off
 const Leg kBeastieLegs[] = {
     {"the ground floor", {{Do::carryOn}}, kMall, kAllAbilities, {}},
