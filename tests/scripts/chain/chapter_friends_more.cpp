@@ -4,6 +4,7 @@
 // found in the cave's far corners and taken home to her in one visit (the
 // found ones are lost again when he leaves the cave), and the crocomelon from
 // the grotto behind its wall of scrap, for Juicy in the junkyard.
+#include <algorithm>
 #include <cstdlib>
 
 #include "systems/leveldata.h"
@@ -214,11 +215,61 @@ const Leg kTempleRideLegs[] = {
 };
 // clang-format on
 
+// Resonarion: Caspen on his plateau, and his five cacti standing either side of the stack, each shot from
+// its far side so that it hops towards the stack, until it joins it; then Caspen's card.
+constexpr int kPlain = 35, kResonarionLocation = 7;
+constexpr unsigned kCaspen = 37;           // friends
+constexpr unsigned kAllCacti = 188;        // quests
+constexpr int kStackLeft = 624, kStackRight = 656;  // the stack's body across
+
+// The cacti on the stack's one side (`side` -1 west, 1 east) shot towards it, the farthest first, from its far
+// side, until every cactus of `bits` (cactusBits) is stacked.
+Move stackCacti(int side, unsigned bits) {
+    return custom("the cacti stacked", [side, bits](Player& p) {
+        int wait = 0, n = 0;
+        return p.until(
+            3600,
+            [&](const Seen& s) -> Keys {
+                ++n;
+                if (wait > 0) return --wait, Keys{0};
+                const Seen::Thing* far = nullptr;
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    if (t.what != Seen::Thing::creature || t.y < 490 || t.y > 545) continue;
+                    if (side < 0 ? (t.x < kStackLeft && t.x > 460 && (!far || t.x < far->x))
+                                 : (t.x > kStackRight && t.x < 800 && (!far || t.x > far->x)))
+                        far = &t;
+                }
+                if (!far) return 0;
+                const int x = side < 0 ? std::max(490, far->x - 30) : std::min(762, far->x + 30);
+                if (std::abs(s.x - x) > 3) return s.x < x ? kRight : kLeft;
+                const Keys face = side < 0 ? kRight : kLeft;
+                if (s.has(Seen::bFacesLeft) != (face == kLeft)) return static_cast<Keys>(kLook | face);
+                wait = 50;
+                return static_cast<Keys>(kLook | face | kShoot);
+            },
+            [&p, bits](const Seen&) { return (p.record().cactusBits & bits) == bits; });
+    });
+}
+
+// clang-format off
+const Leg kResonarionLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kCaspen, false)}},
+    {"to Resonarion", {{Do::home}, {Do::board}, {Do::fly, kResonarionLocation}}, kPlain, kAllAbilities, {}},
+    {"Caspen met", {talk(584, 512)}, kPlain, kAllAbilities, {flag("resonarionFlags", &savedata::SaveRecord::resonarionFlags, 4)}},
+    {"the west cacti", {stackCacti(-1, 0x03)}, kPlain, kAllAbilities, {}},
+    {"the east cacti", {stackCacti(1, 0x1C)}, kPlain, kAllAbilities, {questActive(kAllCacti)}},
+    {"Caspen's card", {talk(584, 512)}, kPlain, kAllAbilities, {questDone(kAllCacti), friendMade(kCaspen)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCaspen)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
 const Chapter kFriendsZanduniaWytchberg{"friends_zandunia_wytchberg", "friends_croxco_cave", kZanduniaWytchbergLegs};
 const Chapter kFriendsJungleRide{"friends_jungle_ride", "friends_zandunia_wytchberg", kJungleRideLegs};
 const Chapter kFriendsTempleRide{"friends_temple_ride", "friends_jungle_ride", kTempleRideLegs};
+const Chapter kFriendsResonarion{"friends_resonarion", "friends_temple_ride", kResonarionLegs};
 
 }  // namespace chain
