@@ -264,6 +264,125 @@ const Leg kResonarionLegs[] = {
 };
 // clang-format on
 
+// Wytchberg's bolly nest, down the tunnel under the market: the chamber's walker shot, then the worm that
+// reaches out of the nest shot back into it (each part burst pushes it back; its head back at the mouth while
+// the last hit is fresh beats it). The beaten nest swallows shots and spits them back out: the shrink ray fired
+// into its mouth comes back and makes him small enough for the hollow under its lip, and the nest takes him
+// into the bolly dimension. Back out through the dimension's door, small in the nest's mouth again; then Velsa
+// on her hill, who wants to hear of the dimension.
+constexpr int kBollyZone = 1;
+constexpr unsigned kVelsa = 26;       // friends
+constexpr unsigned kBollyNests = 41;  // quests
+
+// Whether a creature of the screen's list stands in r.
+bool creatureIn(const Seen& s, levelchecks::Rect r) {
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::creature && t.x >= r.left && t.x < r.right && t.y >= r.top && t.y < r.bottom) return true;
+    }
+    return false;
+}
+
+// Shots the way `way` from where he stands (back to x, when not 0, whenever a hit pushes him away), from short
+// hops now and then when `hop` (from the floor his shots fly under the worm's lowest parts), until no creature
+// has been in r for a second.
+Move shootUntilClear(Keys way, int x, levelchecks::Rect r, bool hop, const char* label) {
+    return custom(label, [way, x, r, hop](Player& p) {
+        int n = 0, clear = 0;
+        return p.until(
+            2400,
+            [&](const Seen& s) -> Keys {
+                ++n;
+                if (x > 0 && s.has(Seen::bFloor) && std::abs(s.x - x) > 4) return s.x < x ? kRight : kLeft;
+                if (s.has(Seen::bFacesLeft) != (way == kLeft)) return way;
+                Keys k = static_cast<Keys>(n % 4 < 2 ? kShoot : 0);
+                if (hop && n % 30 < 4) k |= kJump;
+                return k;
+            },
+            [&](const Seen& s) {
+                clear = creatureIn(s, r) ? 0 : clear + 1;
+                return n > 60 && clear > 60;
+            });
+    });
+}
+
+// The shrink ray fired left into the beaten nest from a hop, as he has risen `rise` pixels (from 1 to 5 the ray
+// flies through the mouth's hollow, which swallows it and spits it back at him; lower or higher it bursts on
+// the nest's lip or floor); until he is small.
+Move rayIntoTheNest(int rise) {
+    return custom("the shrink ray into the nest", [rise](Player& p) {
+        p.frame(kLeft);
+        for (int n = 0; n < 100; ++n) p.frame(0);  // the gun reloads before it charges again
+        for (int n = 0; n < 50; ++n) p.frame(kCharge);
+        const int standing = p.seen().y;
+        int n = 0;
+        if (!p.until(40, [&](const Seen&) -> Keys { return static_cast<Keys>(kCharge | (++n < 6 ? kJump : 0)); },
+                     [&](const Seen& s) { return s.y <= standing - rise; }))
+            return false;
+        p.frame(kCharge | kLeft | kShoot);
+        return p.until(240, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.has(Seen::bSmall); });
+    });
+}
+
+// Small, left into the beaten nest's mouth (the hollow under its lip, a small one's height), until the nest
+// takes him in (another level is up).
+Move intoTheNest() {
+    return custom("into the nest", [](Player& p) {
+        const int level = p.seen().level;
+        if (!p.until(120, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.has(Seen::bSmall); }))
+            return false;
+        int jump = 0;
+        return p.until(
+            600,
+            [&](const Seen& s) -> Keys {
+                if (jump > 0) return --jump > 10 ? kLeft | kJump : kLeft;
+                if (s.has(Seen::bWallLeft) && s.has(Seen::bFloor)) jump = 16;
+                return kLeft;
+            },
+            [level](const Seen& s) { return s.level != level; });
+    });
+}
+
+// Out of the nest's hollow, small, right to x (he cannot grow back under its lip; a small hop at a step), back
+// to x whenever he is carried off it, until he has grown back.
+Move outOfTheNest(int x) {
+    return custom("out of the nest", [x](Player& p) {
+        int jump = 0;
+        return p.until(
+            900,
+            [&](const Seen& s) -> Keys {
+                if (s.x >= x) return 0;
+                if (jump > 0) return --jump > 10 ? kRight | kJump : kRight;
+                if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 16;
+                return kRight;
+            },
+            [x](const Seen& s) { return s.x >= x && !s.has(Seen::bSmall); });
+    });
+}
+
+// clang-format off
+const Leg kBollyLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kVelsa, false)}},
+    {"to Wytchberg", {{Do::home}, {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage, kAllAbilities, {}},
+    {"the worm beaten", {reach(845, 1504, 8, 32).standing().firmly().firing(), {Do::settle},
+                         shootUntilClear(kLeft, 845, {686, 1496, 838, 1522}, false, "the chamber's walker shot"),
+                         shootUntilClear(kLeft, 845, {640, 1420, 800, 1500}, true, "the worm beaten")},
+     kVillage, kAllAbilities, {}},
+    // The shrink ray shot into the nest comes back out at him: small, he fits its mouth.
+    {"into the bolly dimension", {{Do::walk, 712}, {Do::settle}, chooseMode(kShrinkRay), rayIntoTheNest(3), intoTheNest(),
+                                  {Do::level, kBollyZone}}, kBollyZone, kAllAbilities,
+     {questActive(kBollyNests)}},
+    // Out of the dimension small in the nest's mouth: the chamber's walker (back again) shot with the small gun.
+    {"back to Wytchberg", {grownBack(), reach(1536, 944, 16, 32).firing(), {Do::door},
+                           shootUntilClear(kRight, 0, {686, 1496, 850, 1522}, false, "the chamber's walker shot, small"),
+                           outOfTheNest(760), grownBack(), chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
+    // The ship's return from the chamber (its way in is a drop), then up Velsa's hill.
+    {"Velsa's card", {{Do::home}, talk(1932, 560).firing()}, kVillage, kAllAbilities, {friendMade(kVelsa)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
+     {friendMade(kVelsa)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
@@ -271,5 +390,6 @@ const Chapter kFriendsZanduniaWytchberg{"friends_zandunia_wytchberg", "friends_c
 const Chapter kFriendsJungleRide{"friends_jungle_ride", "friends_zandunia_wytchberg", kJungleRideLegs};
 const Chapter kFriendsTempleRide{"friends_temple_ride", "friends_jungle_ride", kTempleRideLegs};
 const Chapter kFriendsResonarion{"friends_resonarion", "friends_temple_ride", kResonarionLegs};
+const Chapter kFriendsBolly{"friends_bolly", "friends_resonarion", kBollyLegs};
 
 }  // namespace chain
