@@ -268,10 +268,11 @@ const Leg kResonarionLegs[] = {
 // reaches out of the nest shot back into it (each part burst pushes it back; its head back at the mouth while
 // the last hit is fresh beats it). The beaten nest swallows shots and spits them back out: the shrink ray fired
 // into its mouth comes back and makes him small enough for the hollow under its lip, and the nest takes him
-// into the bolly dimension. Back out through the dimension's door, small in the nest's mouth again; then Velsa
-// on her hill, who wants to hear of the dimension.
+// into the bolly dimension, where Bolly Brain, floating over the shaft to the crown, befriends him. Back out
+// through the dimension's door, small in the nest's mouth again; then Velsa on her hill, who wants to hear of
+// the dimension.
 constexpr int kBollyZone = 1;
-constexpr unsigned kVelsa = 26;       // friends
+constexpr unsigned kVelsa = 26, kBollyBrain = 66;  // friends
 constexpr unsigned kBollyNests = 41;  // quests
 
 // Whether a creature of the screen's list stands in r.
@@ -360,9 +361,21 @@ Move outOfTheNest(int x) {
     });
 }
 
+// Left along the ledge he stands on to x, a frame's step at a time (he stands on its edge there).
+Move toTheEdge(int x) {
+    return custom("to the ledge's edge", [x](Player& p) {
+        for (int n = 0; n < 200 && p.seen().x > x; ++n) {
+            p.frame(kLeft);
+            for (int k = 0; k < 6; ++k) p.frame(0);
+        }
+        return p.seen().x <= x && p.seen().has(Seen::bFloor);
+    });
+}
+
 // clang-format off
 const Leg kBollyLegs[] = {
-    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kVelsa, false)}},
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities,
+     {friendMade(kVelsa, false), friendMade(kBollyBrain, false)}},
     {"to Wytchberg", {{Do::home}, {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage, kAllAbilities, {}},
     {"the worm beaten", {reach(845, 1504, 8, 32).standing().firmly().firing(), {Do::settle},
                          shootUntilClear(kLeft, 845, {686, 1496, 838, 1522}, false, "the chamber's walker shot"),
@@ -372,14 +385,17 @@ const Leg kBollyLegs[] = {
     {"into the bolly dimension", {{Do::walk, 712}, {Do::settle}, chooseMode(kShrinkRay), rayIntoTheNest(3), intoTheNest(),
                                   {Do::level, kBollyZone}}, kBollyZone, kAllAbilities,
      {questActive(kBollyNests)}},
+    // Bolly Brain floats over the crown's shaft; his talk reaches the east plank's west edge.
+    {"Bolly Brain's card", {grownBack(), reach(1200, 466, 16, 16).standing().firing(), {Do::settle}, toTheEdge(1186),
+                            {Do::talk}}, kBollyZone, kAllAbilities, {friendMade(kBollyBrain)}},
     // Out of the dimension small in the nest's mouth: the chamber's walker (back again) shot with the small gun.
-    {"back to Wytchberg", {grownBack(), reach(1536, 944, 16, 32).firing(), {Do::door},
+    {"back to Wytchberg", {reach(1536, 944, 16, 32).firing(), {Do::door},
                            shootUntilClear(kRight, 0, {686, 1496, 850, 1522}, false, "the chamber's walker shot, small"),
                            outOfTheNest(760), grownBack(), chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
     // The ship's return from the chamber (its way in is a drop), then up Velsa's hill.
     {"Velsa's card", {{Do::home}, talk(1932, 560).firing()}, kVillage, kAllAbilities, {friendMade(kVelsa)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kVelsa)}},
+     {friendMade(kVelsa), friendMade(kBollyBrain)}},
 };
 // clang-format on
 
