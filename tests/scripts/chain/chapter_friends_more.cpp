@@ -399,6 +399,38 @@ const Leg kBollyLegs[] = {
 };
 // clang-format on
 
+// Alby's visits: he waits beside his parked ship on one planet after another, each visit's last line naming
+// the next, and the eighth (in the lower city's residential district, after the moon prison) ends with his
+// card. The seven before it, planet by planet as he names them: the outpost, Zandunia, the jungle, Croxco's
+// terrace, Resonarion, Wytchberg, Totummy.
+constexpr int kOutpostGarden = 34, kOutpostLocation = 1;
+
+// The visits Alby has completed (albyVisits) are n.
+Fact albyVisits(uint32_t n) {
+    return {"albyVisits", [](const savedata::SaveRecord& r) { return uint32_t{r.albyVisits}; }, scripts::story::Test::is, n};
+}
+
+// clang-format off
+const Leg kAlbyLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {albyVisits(0)}},
+    {"Alby at the outpost", {{Do::home}, {Do::board}, {Do::fly, kOutpostLocation}, talk(1152, 544).firing()}, kOutpostGarden,
+     kAllAbilities, {albyVisits(1)}},
+    {"Alby on Zandunia", {{Do::home}, {Do::board}, {Do::fly, kZanduniaLocation}, talk(1232, 1008).firing()}, kIsland,
+     kAllAbilities, {albyVisits(2)}},
+    {"Alby in the jungle", {{Do::home}, {Do::board}, {Do::fly, kJungleLocation}, talk(504, 1104).firing()}, kJungle,
+     kAllAbilities, {albyVisits(3)}},
+    {"Alby on Croxco", {{Do::home}, {Do::board}, {Do::fly, kJunkyardLocation}, talk(872, 784).firing()}, kJunkyard,
+     kAllAbilities, {albyVisits(4)}},
+    {"Alby on Resonarion", {{Do::home}, {Do::board}, {Do::fly, kResonarionLocation}, talk(352, 480).firing()}, kPlain,
+     kAllAbilities, {albyVisits(5)}},
+    {"Alby in Wytchberg", {{Do::home}, {Do::board}, {Do::fly, kWytchbergLocation}, talk(1392, 1024).firing()}, kVillage,
+     kAllAbilities, {albyVisits(6)}},
+    {"Alby on Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}, talk(1456, 992).firing()}, kTemple,
+     kAllAbilities, {albyVisits(7)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {albyVisits(7)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
@@ -407,5 +439,6 @@ const Chapter kFriendsJungleRide{"friends_jungle_ride", "friends_zandunia_wytchb
 const Chapter kFriendsTempleRide{"friends_temple_ride", "friends_jungle_ride", kTempleRideLegs};
 const Chapter kFriendsResonarion{"friends_resonarion", "friends_temple_ride", kResonarionLegs};
 const Chapter kFriendsBolly{"friends_bolly", "friends_resonarion", kBollyLegs};
+const Chapter kAlbyVisits{"alby_visits", "friends_bolly", kAlbyLegs};
 
 }  // namespace chain

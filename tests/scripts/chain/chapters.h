@@ -72,6 +72,7 @@ extern const Chapter kFriendsJungleRide;
 extern const Chapter kFriendsTempleRide;
 extern const Chapter kFriendsResonarion;
 extern const Chapter kFriendsBolly;
+extern const Chapter kAlbyVisits;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the
