@@ -93,12 +93,7 @@ Move smallTalk() {
         int jump = 0;
         return p.until(
                    400,
-                   [&](const Seen& s) -> Keys {
-                       if (s.has(Seen::bInteract)) return kUp;
-                       if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
-                       if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
-                       return kRight;
-                   },
+                   [&](const Seen& s) { return s.has(Seen::bInteract) ? Keys{kUp} : hopAtWalls(kRight, s, jump, 18, 15); },
                    [](const Seen& s) { return s.has(Seen::bScript); }) &&
                p.play({Do::settle});
     });
@@ -334,12 +329,7 @@ Move intoTheNest() {
             return false;
         int jump = 0;
         return p.until(
-            600,
-            [&](const Seen& s) -> Keys {
-                if (jump > 0) return --jump > 10 ? kLeft | kJump : kLeft;
-                if (s.has(Seen::bWallLeft) && s.has(Seen::bFloor)) jump = 16;
-                return kLeft;
-            },
+            600, [&](const Seen& s) { return hopAtWalls(kLeft, s, jump, 16, 5); },
             [level](const Seen& s) { return s.level != level; });
     });
 }
@@ -351,12 +341,7 @@ Move outOfTheNest(int x) {
         int jump = 0;
         return p.until(
             900,
-            [&](const Seen& s) -> Keys {
-                if (s.x >= x) return 0;
-                if (jump > 0) return --jump > 10 ? kRight | kJump : kRight;
-                if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 16;
-                return kRight;
-            },
+            [&](const Seen& s) -> Keys { return s.x >= x ? Keys{0} : hopAtWalls(kRight, s, jump, 16, 5); },
             [x](const Seen& s) { return s.x >= x && !s.has(Seen::bSmall); });
     });
 }
