@@ -1,9 +1,14 @@
 // More of the friends' round before the moon prison, each chapter a flight
 // out from the Grand Zootel's landing and back to it (its landing saves, and
-// the prison starts from it). Croxco's spooky cave: Aelia's four ghost babies
-// found in the cave's far corners and taken home to her in one visit (the
-// found ones are lost again when he leaves the cave), and the crocomelon from
-// the grotto behind its wall of scrap, for Juicy in the junkyard.
+// the prison starts from it): Croxco's spooky cave (Aelia, Juicy), Chopo's
+// bridge and Stalk'n'Stem's stall (Chopo, Stalk'n'Stem), the two leaf rides
+// (Corvel, Karl), Caspen's cacti, the bolly dimension (Bolly Brain, Velsa)
+// and Alby's visits, whose eighth, after the prison, gives his card.
+//
+// Croxco's spooky cave: Aelia's four ghost babies found in the cave's far
+// corners and taken home to her in one visit (the found ones are lost again
+// when he leaves the cave), and the crocomelon from the grotto behind its
+// wall of scrap, for Juicy in the junkyard.
 #include <algorithm>
 #include <cstdlib>
 
