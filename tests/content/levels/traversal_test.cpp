@@ -417,6 +417,20 @@ TEST(TraversalSearch, AWayFliesTheBeltsWhenAsked) {
     EXPECT_EQ(levelreach::routeToAny(f.level, f.check, from, beyond, false, {.belts = true}).goal, -1);
 }
 
+// What kills at a touch is no floor and no wall to a way: a block the way
+// may not pass (shut) beside the step is stood on, the same block deadly is
+// not.
+TEST(TraversalSearch, AWayNeverTouchesADeadlyBlock) {
+    Fixture f(false);
+    const levelreach::Stand from{f.start.x - 7, 224};
+    const std::vector<levelchecks::Rect> block = {{176, 208, 224, 224}};
+    const std::vector<levelchecks::Rect> onTop = {{192, 180, 216, 208}};
+    const levelreach::Way shut = levelreach::routeToAny(f.level, f.check, from, onTop, false, {.shut = block, .standIn = true});
+    ASSERT_EQ(shut.goal, 0);
+    EXPECT_EQ(shut.hops.back().to.feet, 208);
+    EXPECT_EQ(levelreach::routeToAny(f.level, f.check, from, onTop, false, {.standIn = true, .deadly = block}).goal, -1);
+}
+
 // The way to the nearest of several goals says which it reached: the one the
 // plain jump gets to among those it cannot, and none when none is in reach.
 TEST(TraversalSearch, TheWayToAnyOfSeveralGoalsNamesTheOneItReaches) {

@@ -32,6 +32,13 @@ constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecor
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
 constexpr unsigned kVorore = 42;     // friends
 
+// How each day's mine is played (the fourth's as the driver always has).
+ShiftOptions optionsOf(int day) {
+    ShiftOptions o;
+    o.dripsUntouched = o.landBelow = o.dropsAlongThePath = day < 4;
+    return o;
+}
+
 // The parts found in a day's mine.
 std::vector<unsigned> partsOf(int day) {
     if (day < 4) return {kFirstPart + static_cast<unsigned>(day) - 1};
@@ -90,7 +97,7 @@ void days(std::vector<Leg>& out, int first, int last) {
         out.push_back({n.toMine,
                        {{Do::walk, kCellDoor}, {Do::door}, reach(230, 1136, 8, 32), {Do::talk}, {Do::door}},
                        mine, kNeitherJetNorShield, {story(F::fDrill, T::is, 1)}});
-        out.push_back({n.shift, {shift(mine, quota)}, kHalls, kNeitherJetNorShield, found});
+        out.push_back({n.shift, {shift(mine, quota, optionsOf(day))}, kHalls, kNeitherJetNorShield, found});
         // The lift up and the warden's comment; he takes the shards.
         out.push_back({n.upAgain, {{Do::settle}}, kHalls, kNeitherJetNorShield,
                        {story(F::fPrisonDayFlags, T::bitsSet, kRecorded), story(F::fPrisonDayFlags, T::bitsClear, kTalked)}});

@@ -72,9 +72,10 @@ struct Thing {
 
 class Shift {
 public:
-    Shift(Player& p, int mine, uint32_t quota)
-        : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
+    Shift(Player& p, int mine, uint32_t quota, ShiftOptions options)
+        : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
           width_(static_cast<int>(level_.width) * 16) {
+        flight_ = flight_ || options_.dropsAlongThePath;
         read();
     }
 
@@ -90,6 +91,7 @@ private:
     bool stepOnto(const Ore& ore);
     bool waitForDrops(const levelreach::Hop& hop);
     void waitForCreatures(const levelreach::Hop& hop);
+    bool dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const;
     void stay();
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
@@ -105,6 +107,7 @@ private:
     Player& p_;
     int mine_;
     uint32_t quota_;
+    ShiftOptions options_;
     const lv::LevelData& level_;
     const levelchecks::LevelCheck& check_;
     int width_;
@@ -252,12 +255,12 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // Under a dripping roof one drop kills a prisoner: the way keeps out
     // from under the drips where it can, and goes under them only where
     // there is no other.
-    std::vector<Rect> dry = shut;
+    std::vector<Rect> dry = shut, dripColumns;
     for (const Rect& d : drips_) {
         // Never over his own body's cells, where he stands under one now.
         const bool level = d.top < body.bottom && body.top < d.bottom;
         const Rect r = level ? clipped(d) : d;
-        if (r.left < r.right) dry.push_back(r);
+        if (r.left < r.right) (options_.dripsUntouched ? dripColumns : dry).push_back(r);
     }
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
@@ -285,13 +288,13 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         if (wary.size() > hurt.size()) {
             levelreach::Way w = levelreach::routeToAny(
                 level_, check_, from, goals, false,
-                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .belts = belts_, .firmOffSpikes = spikesOff_});
+                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
             if (w.goal >= 0) return w;
         }
     }
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
-        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -299,7 +302,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -633,13 +636,57 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             return false;
         });
         hanging = false;
-        if (!over) {
+        if (!over && !(options_.dropsAlongThePath && dropMeetsTheFall(s, hop, path))) {
             if (moved) p_.frame(0);
             return !moved;
         }
         stay();
     }
     // Drops without end over the way: another way is planned.
+    return false;
+}
+
+// A fall down a shaft meets the drops below it late, where the screen showed
+// them falling, hanging or forming at the hop's start: the body's place frame
+// by frame (across from the hop's keys; down, a fall from rest that lands
+// where the keys start to slow him) against where each drop can be by then
+// (one falling goes on down 2 to 4 pixels a frame; one hanging lets go
+// within 30 frames, one forming hangs 30 first; none falls faster).
+bool Shift::dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const {
+    const int drop = hop.to.feet - hop.from.feet;
+    if (drop < 48 || path.empty()) return false;
+    std::vector<int> fallen;  // pixels fallen, frame by frame from leaving the ledge
+    for (int vy = 0, y = 0; y < drop * 256;) {
+        vy = std::min(vy + 51, 1792);
+        y += vy;
+        fallen.push_back(std::min(y / 256, drop));
+    }
+    const int n = static_cast<int>(hop.keys.size());
+    int landed = n;
+    while (landed > 0 && (hop.keys[static_cast<size_t>(landed - 1)] & (levelreach::kKeyLeft | levelreach::kKeyRight)) == 0) --landed;
+    const int leaves = landed - static_cast<int>(fallen.size());
+    auto feetAt = [&](int k) {
+        if (k < leaves) return hop.from.feet;
+        return hop.from.feet + fallen[static_cast<size_t>(std::min<int>(k - leaves, static_cast<int>(fallen.size()) - 1))];
+    };
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what != Seen::Thing::drop) continue;
+        // The frames after which it may be falling, at the latest and soonest.
+        const int soonest = t.shows == 2 ? 0 : t.shows == 1 ? 0 : 30;
+        for (int k = 0; k < n; ++k) {
+            const int at = path[static_cast<size_t>(std::min(k, static_cast<int>(path.size()) - 1))];
+            int dx = t.x - at;
+            for (int w : {width_, -width_})
+                if (std::abs(t.x + w - at) < std::abs(dx)) dx = t.x + w - at;
+            if (std::abs(dx) > kBodyW / 2 + 6) continue;
+            const int falling = k - soonest;
+            if (falling < 0 && t.shows != 2) continue;
+            const int low = t.shows == 2 ? t.y + 2 * k : t.y, high = t.y + 4 * std::max(0, falling);
+            const int feet = feetAt(k);
+            if (high >= feet - kBodyH - 4 && low <= feet + 4) return true;
+        }
+    }
     return false;
 }
 
@@ -881,6 +928,13 @@ bool Shift::run() {
             goals = leavingGoals;
             w = way(rects, standing(goals));
         }
+        // (With landBelow, a goal whose way falls on past the next gallery
+        // is left: the galleries it passes are worth more.)
+        if (options_.landBelow && w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery + 1) {
+            const Goal g = goals[static_cast<size_t>(w.goal)];
+            (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            continue;
+        }
         const bool robots = !p_.blockers().empty();
         if (w.goal < 0 && robots && ++waits < 40) {
             // A warder in the way: he walks on.
@@ -892,7 +946,8 @@ bool Shift::run() {
             for (Thing& t : things_)
                 if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
-            w = way({below});
+            w = way({below}, options_.landBelow);
+            if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
             // bottom (CHAIN_MINE_SHORT only).
             if (w.goal < 0 && shortCounts_ && gallery == kGalleries - 1) {
@@ -969,8 +1024,8 @@ bool Shift::run() {
 
 }  // namespace
 
-Move shift(int mine, uint32_t quota) {
-    return custom("the mine shift", [mine, quota](Player& p) { return Shift(p, mine, quota).run(); });
+Move shift(int mine, uint32_t quota, ShiftOptions options) {
+    return custom("the mine shift", [mine, quota, options](Player& p) { return Shift(p, mine, quota, options).run(); });
 }
 
 }  // namespace chain

@@ -15,8 +15,23 @@
 
 namespace chain {
 
+// How a shift is played where one mine wants it otherwise than another
+// (each default keeps the driver as it was).
+struct ShiftOptions {
+    // The ways kept from under the dripping roofs never touch the drops'
+    // columns either: no landing on a column's top, no stop against its
+    // side (it is no wall: the player falls or runs on through it).
+    bool dripsUntouched = false;
+    // The way down from a gallery stands in the next one where it can (not
+    // a fall on past it, and past what it holds).
+    bool landBelow = false;
+    // The drops are waited out along the hop's own path (a jump that
+    // starts one way and turns back passes where neither end is).
+    bool dropsAlongThePath = false;
+};
+
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
 // and the warden's script has taken the player back to the halls.
-Move shift(int mine, uint32_t quota);
+Move shift(int mine, uint32_t quota, ShiftOptions options = {});
 
 }  // namespace chain
