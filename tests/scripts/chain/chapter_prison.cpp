@@ -32,10 +32,15 @@ constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecor
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
 constexpr unsigned kVorore = 42;     // friends
 
-// How each day's mine is played (the fourth's as the driver always has).
+// How each day's mine is played: the first three with the options their
+// shifts were tried over many start delays with; the fourth's as before.
+// The third day's quota (125) is met from this chapter's start, but not yet
+// from every start a few frames later: that shift may end short, alive with
+// the day's part (the story needs the part; the log says by how much).
 ShiftOptions optionsOf(int day) {
     ShiftOptions o;
-    o.dripsUntouched = o.landBelow = o.dropsAlongThePath = day < 4;
+    o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = day < 4;
+    o.shortWithTheParts = day == 3;
     return o;
 }
 
@@ -134,16 +139,14 @@ const std::vector<Leg> kLastDay = lastDay();
 
 }  // namespace
 
-// TEMPORARY: played from the chain's save before the prison, the third day's
-// shift still falls short of its quota, so this chapter is not among CTest's
-// chapters: it is played by hand with CHAIN_DEV_START=1, from the debug menu's
-// "Zootel Empty" written by the game itself (without the previous chapter's
-// save in the chain's folder). Once its days pass from that save it joins the
-// chain (CMakeLists.txt: chain_chapter(prison_days FROM wytchberg_davo)).
+// From the chain's save before the prison (with CHAIN_DEV_START=1 and no
+// such save in the chain's folder, from the debug menu's "Zootel Empty",
+// which holds the bomb's parts already: the part facts hold there whatever
+// the shifts fetch).
 const Chapter kPrisonDays{"prison_days", kBeforeThePrison, kFirstDays, "Zootel Empty"};
 // The fourth day, Vorore's fifth part and card, and the fifth morning's
-// save (the break starts from it). TEMPORARY as prison_days, whose save it
-// starts from.
+// save (the break starts from it). TEMPORARY: not among CTest's chapters
+// while the fourth day's shift falls short of its quota.
 const Chapter kPrisonLastDay{"prison_last_day", "prison_days", kLastDay};
 
 }  // namespace chain

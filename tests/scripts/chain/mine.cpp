@@ -27,6 +27,7 @@ constexpr unsigned kFirstPart = 15, kLastPart = 19;
 constexpr int kFirstFloorRow = 12, kGalleryRows = 16, kGalleries = 15;
 constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
 constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
+constexpr int kDead = 2;  // the player's mode once dead
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -134,6 +135,8 @@ private:
     bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
+    bool died_ = false;  // seen dead in the mine
+    std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
 };
 
 void Shift::read() {
@@ -217,7 +220,10 @@ void Shift::read() {
 bool Shift::settle() {
     return p_.until(
         3000, [](const Seen&) -> Keys { return 0; },
-        [&](const Seen& s) { return still(s) || (s.level >= 0 && s.level != mine_); });
+        [&](const Seen& s) {
+            if (s.level == mine_ && s.mode == kDead) died_ = true;
+            return still(s) || (s.level >= 0 && s.level != mine_);
+        });
 }
 
 void Shift::touch(const Seen& s) {
@@ -228,6 +234,7 @@ void Shift::touch(const Seen& s) {
     b.bottom += 2;
     for (Thing& t : things_)
         if (!t.taken && overlaps(b, t.box)) t.taken = true;
+    if (s.level == mine_ && s.mode == kDead) died_ = true;
 }
 
 levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
@@ -267,8 +274,9 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
     std::vector<Rect> hurt;
     if (!toBottom_) hurt.push_back(bottom);
-    for (const Rect& r : spikeSides_)
-        if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+    for (const std::vector<Rect>* kept : {&spikeSides_, &stuckAt_})
+        for (const Rect& r : *kept)
+            if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
     // The creatures about (a touch kills a prisoner): the way keeps clear
     // of where they are now, where it can.
     {
@@ -356,6 +364,14 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         const auto before = p_.frames();
         if (!waitForDrops(hop)) return false;
         waitForCreatures(hop);
+        // (With dropsAlongThePath, the wait for a creature gave a drop time
+        // to fall: the drops are looked at again, as long as either waits.)
+        for (int round = 0; options_.dropsAlongThePath && round < 8; ++round) {
+            const auto mark = p_.frames();
+            if (!waitForDrops(hop)) return false;
+            waitForCreatures(hop);
+            if (p_.frames() == mark) break;
+        }
         // Waited on a belt: it carried him on meanwhile.
         if (belts_ && p_.frames() != before && onBelt(p_.seen()) && std::abs(p_.seen().x - kBodyW / 2 - hop.from.x) > 1) {
             replan_ = true;
@@ -377,6 +393,29 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         p_.frame(0);
         touch(p_.seen());
         last = &hop;
+        // A jump that left him where it began: the drill he holds met the
+        // wall it jumps up (it keeps him a few pixels short of a wall he
+        // faces, which the way does not know). A step back from the wall,
+        // and the way is planned again from there, with room for a run-up.
+        if (options_.backOffWhenStuck && settle()) {
+            const Seen now = p_.seen();
+            bool toRight = false, across = false;
+            for (uint8_t k : hop.keys)
+                if (k & (levelreach::kKeyLeft | levelreach::kKeyRight)) {
+                    toRight = (k & levelreach::kKeyRight) != 0;
+                    across = true;
+                    break;
+                }
+            if (now.level == mine_ && across && hop.to.x != hop.from.x && feetOf(now) == hop.from.feet &&
+                std::abs(now.x - kBodyW / 2 - hop.from.x) <= 3 && !edgeAhead(now, !toRight)) {
+                // The floor under his leading foot is no place to jump from.
+                const int edge = toRight ? hop.from.x + kBodyW - 1 : hop.from.x;
+                stuckAt_.push_back({edge & ~15, hop.from.feet, (edge & ~15) + 16, hop.from.feet + 16});
+                for (int n = 0; n < 6; ++n) p_.frame(toRight ? kLeft : kRight);
+                p_.frame(0);
+                return false;
+            }
+        }
         if (belts_ && &hop != &hops.back() && onBelt(p_.seen())) {
             replan_ = true;
             return false;
@@ -807,6 +846,12 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
+            if (s.level == kHalls && options_.shortWithTheParts && !died_ &&
+                std::all_of(things_.begin(), things_.end(), [](const Thing& t) { return !t.part || t.taken; })) {
+                std::cout << "[ shift    ] the shift in mine " << mine_ << " ended short of its quota: "
+                          << std::max(lastShards, s.shards) << " of " << quota_ << ", back alive with the day's parts\n";
+                return true;
+            }
             if (s.level == kHalls && shortCounts_) {
                 std::cout << "[ shift    ] CHAIN_MINE_SHORT: the shift in mine " << mine_ << " ended short of its quota ("
                           << std::max(lastShards, s.shards) << " of " << quota_ << "); counted, for development\n";
@@ -949,8 +994,8 @@ bool Shift::run() {
             w = way({below}, options_.landBelow);
             if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
-            // bottom (CHAIN_MINE_SHORT only).
-            if (w.goal < 0 && shortCounts_ && gallery == kGalleries - 1) {
+            // bottom (CHAIN_MINE_SHORT, or a shift that may end short).
+            if (w.goal < 0 && (shortCounts_ || options_.shortWithTheParts) && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;

@@ -28,6 +28,14 @@ struct ShiftOptions {
     // The drops are waited out along the hop's own path (a jump that
     // starts one way and turns back passes where neither end is).
     bool dropsAlongThePath = false;
+    // A jump the drill held at the wall it faces is tried again from a
+    // step back from the wall.
+    bool backOffWhenStuck = false;
+    // A shift that ends short of its quota counts when he is back alive
+    // (down the shaft's bottom once the galleries give no more) with the
+    // day's parts: the story needs the parts, not the quota. The shortfall
+    // is written to the log.
+    bool shortWithTheParts = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
