@@ -27,6 +27,12 @@ constexpr int kCellB = 26, kHalls = 24, kFirstMine = 20;
 constexpr int kLowerCityLocation = 10;
 constexpr int kCellDoor = 96, kVororesCorner = 275, kBed = 192;
 constexpr uint32_t kQuotas[] = {100, 115, 125, 140};
+// How each day's shift may end short of its quota. The fourth mine's
+// quota (140 of the 156 shards one way down holds) is beyond the driver
+// yet: its shift takes both parts and the shards it can, and ends at the
+// shaft's bottom; the story goes on (a missed quota changes only the
+// warden's lines).
+constexpr Short kShort[] = {Short::fails, Short::fails, Short::fails, Short::toBottom};
 // prisonDayFlags.
 constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecorded = 16;
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
@@ -90,7 +96,7 @@ void days(std::vector<Leg>& out, int first, int last) {
         out.push_back({n.toMine,
                        {{Do::walk, kCellDoor}, {Do::door}, reach(230, 1136, 8, 32), {Do::talk}, {Do::door}},
                        mine, kNeitherJetNorShield, {story(F::fDrill, T::is, 1)}});
-        out.push_back({n.shift, {shift(mine, quota)}, kHalls, kNeitherJetNorShield, found});
+        out.push_back({n.shift, {shift(mine, quota, kShort[day - 1])}, kHalls, kNeitherJetNorShield, found});
         // The lift up and the warden's comment; he takes the shards.
         out.push_back({n.upAgain, {{Do::settle}}, kHalls, kNeitherJetNorShield,
                        {story(F::fPrisonDayFlags, T::bitsSet, kRecorded), story(F::fPrisonDayFlags, T::bitsClear, kTalked)}});

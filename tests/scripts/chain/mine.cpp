@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "systems/leveldata.h"
+#include "systems/lunarmine.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace chain {
@@ -72,9 +73,9 @@ struct Thing {
 
 class Shift {
 public:
-    Shift(Player& p, int mine, uint32_t quota)
+    Shift(Player& p, int mine, uint32_t quota, Short orElse)
         : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
-          width_(static_cast<int>(level_.width) * 16) {
+          width_(static_cast<int>(level_.width) * 16), toBottomShort_(orElse == Short::toBottom) {
         read();
     }
 
@@ -120,6 +121,10 @@ private:
     // Never set in CI.
     bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
+    // Short of the quota after the last gallery: down to the shaft's bottom
+    // (the chapter's choice, for a mine whose quota the driver does not meet
+    // yet).
+    bool toBottomShort_;
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
     // spike cells, a step a cell down is no ledge to the drops' wait, and
@@ -184,6 +189,7 @@ void Shift::read() {
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
         } else if (s.kind == kRobotKind) {
             robots_.push_back({x - 40, y - 24, x + 40, y + 16});
+
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
@@ -760,6 +766,16 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
+            // Up from the shaft's bottom, alive (the mine's result: the quota
+            // missed, not died), as the chapter allows.
+            if (s.level == kHalls && toBottomShort_) {
+                const auto* mine = static_cast<const systems::lunarmine::State*>(p_.symbol("_ZN7systems9lunarmine5stateE"));
+                if (mine && mine->miningDayResult == systems::lunarmine::mrMissed) {
+                    std::cout << "[ shift    ] the shift in mine " << mine_ << " ended at the shaft's bottom short of its quota ("
+                              << std::max(lastShards, s.shards) << " of " << quota_ << "); " << tally() << "\n";
+                    return true;
+                }
+            }
             if (s.level == kHalls && shortCounts_) {
                 std::cout << "[ shift    ] CHAIN_MINE_SHORT: the shift in mine " << mine_ << " ended short of its quota ("
                           << std::max(lastShards, s.shards) << " of " << quota_ << "); counted, for development\n";
@@ -779,6 +795,13 @@ bool Shift::run() {
             continue;
         }
         const int gallery = galleryOf(feetOf(s));
+        // At the shaft's bottom: its trigger's script takes him up.
+        if (gallery >= kGalleries) {
+            if (!p_.until(
+                    600, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level != mine_; }))
+                break;
+            continue;
+        }
         if (trace_ && gallery != lastGallery)
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
@@ -894,8 +917,8 @@ bool Shift::run() {
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
             w = way({below});
             // The last gallery done short of the quota: down to the shaft's
-            // bottom (CHAIN_MINE_SHORT only).
-            if (w.goal < 0 && shortCounts_ && gallery == kGalleries - 1) {
+            // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
+            if (w.goal < 0 && (shortCounts_ || toBottomShort_) && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;
@@ -969,8 +992,8 @@ bool Shift::run() {
 
 }  // namespace
 
-Move shift(int mine, uint32_t quota) {
-    return custom("the mine shift", [mine, quota](Player& p) { return Shift(p, mine, quota).run(); });
+Move shift(int mine, uint32_t quota, Short orElse) {
+    return custom("the mine shift", [mine, quota, orElse](Player& p) { return Shift(p, mine, quota, orElse).run(); });
 }
 
 }  // namespace chain
