@@ -106,10 +106,18 @@ void days(std::vector<Leg>& out, int first, int last) {
         out.push_back({n.evening, {reach(544, 912, 32, 56), {Do::door}, {Do::walk, kVororesCorner}, {Do::settle}}, kCellB,
                        kNeitherJetNorShield, evening});
         // The bed ends the day; the next day's card, and its start saves.
+        // The fifth morning's save holds the five parts with Vorore and his
+        // card: the break starts from it.
+        std::vector<Fact> saved = {story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))};
+        if (day == 4) {
+            saved.insert(saved.end(), given.begin(), given.end());
+            saved.push_back(friendMade(kVorore));
+            saved.push_back(story(F::fLunarPenStage, T::is, 1));
+        }
         out.push_back({n.bed, {{Do::walk, kBed}, {Do::talk}}, kCellB, kNeitherJetNorShield,
                        {story(F::fPrisonDayFlags, T::is, kTaken | kDoorOpen | kDayBegun),
                         story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))},
-                       {story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))}});
+                       saved});
     }
 }
 
