@@ -29,10 +29,10 @@ constexpr int kCellDoor = 96, kVororesCorner = 275, kBed = 192;
 constexpr uint32_t kQuotas[] = {100, 115, 125, 140};
 // How each day's shift may end short of its quota. The fourth mine's
 // quota (140 of the 156 shards one way down holds) is beyond the driver
-// yet: its shift takes both parts and the shards it can, and ends at the
-// shaft's bottom; the story goes on (a missed quota changes only the
-// warden's lines).
-constexpr Short kShort[] = {Short::fails, Short::fails, Short::fails, Short::toBottom};
+// yet: its shift takes both parts and the shards on the way, and leaves by
+// the teleport once the parts are in hand; the story goes on (a missed
+// quota changes only the warden's lines).
+constexpr Short kShort[] = {Short::fails, Short::fails, Short::fails, Short::outWithParts};
 // prisonDayFlags.
 constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecorded = 16;
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth

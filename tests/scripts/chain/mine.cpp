@@ -75,7 +75,7 @@ class Shift {
 public:
     Shift(Player& p, int mine, uint32_t quota, Short orElse)
         : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
-          width_(static_cast<int>(level_.width) * 16), toBottomShort_(orElse == Short::toBottom) {
+          width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts) {
         read();
     }
 
@@ -121,10 +121,9 @@ private:
     // Never set in CI.
     bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
-    // Short of the quota after the last gallery: down to the shaft's bottom
-    // (the chapter's choice, for a mine whose quota the driver does not meet
-    // yet).
-    bool toBottomShort_;
+    // Out with the day's parts, short of the quota (the chapter's choice, for
+    // a mine whose quota the driver does not meet yet).
+    bool outWithParts_;
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
     // spike cells, a step a cell down is no ledge to the drops' wait, and
@@ -766,12 +765,12 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
-            // Up from the shaft's bottom, alive (the mine's result: the quota
-            // missed, not died), as the chapter allows.
-            if (s.level == kHalls && toBottomShort_) {
+            // Out by the teleport or the shaft's bottom, alive (the mine's
+            // result: the quota missed, not died), as the chapter allows.
+            if (s.level == kHalls && outWithParts_) {
                 const auto* mine = static_cast<const systems::lunarmine::State*>(p_.symbol("_ZN7systems9lunarmine5stateE"));
                 if (mine && mine->miningDayResult == systems::lunarmine::mrMissed) {
-                    std::cout << "[ shift    ] the shift in mine " << mine_ << " ended at the shaft's bottom short of its quota ("
+                    std::cout << "[ shift    ] the shift in mine " << mine_ << " ended short of its quota, alive ("
                               << std::max(lastShards, s.shards) << " of " << quota_ << "); " << tally() << "\n";
                     return true;
                 }
@@ -791,6 +790,18 @@ bool Shift::run() {
             metQuota = true;
             if (!p_.until(
                     3000, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level == kHalls; }))
+                break;
+            continue;
+        }
+        // The day's parts in hand, where the chapter allows it: out by the
+        // teleport (Select held), which counts a missed quota.
+        if (outWithParts_ && std::all_of(things_.begin(), things_.end(), [](const Thing& t) { return !t.part || t.taken; })) {
+            if (!p_.until(
+                    600, [](const Seen&) -> Keys { return kSelect; },
+                    [&](const Seen& n) { return n.level != mine_ || n.has(Seen::bScript) || n.has(Seen::bChanging); }) ||
+                !p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; },
+                    [&](const Seen& n) { return n.level >= 0 && n.level != mine_ && !n.has(Seen::bChanging); }))
                 break;
             continue;
         }
@@ -918,7 +929,7 @@ bool Shift::run() {
             w = way({below});
             // The last gallery done short of the quota: down to the shaft's
             // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
-            if (w.goal < 0 && (shortCounts_ || toBottomShort_) && gallery == kGalleries - 1) {
+            if (w.goal < 0 && (shortCounts_ || outWithParts_) && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;

@@ -17,15 +17,16 @@ namespace chain {
 
 // How a shift that falls short of its quota ends.
 enum class Short : uint8_t {
-    fails,     // the quota or nothing: a shift that ends short fails
-    toBottom,  // every gallery done short of it, he walks on down to the
-               // shaft's bottom, alive, and the warden's script takes him up
-               // (a missed quota: only the warden's lines change)
+    fails,         // the quota or nothing: a shift that ends short fails
+    outWithParts,  // once the day's bomb parts are in hand he leaves by the
+                   // teleport (the game counts a missed quota; the story needs
+                   // only the parts), or short of it after the last gallery,
+                   // by the shaft's bottom: alive either way
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
 // and the warden's script has taken the player back to the halls; or, with
-// Short::toBottom, until he has reached the shaft's bottom short of it.
+// Short::outWithParts, until he is back there alive with the day's parts.
 Move shift(int mine, uint32_t quota, Short orElse = Short::fails);
 
 }  // namespace chain
