@@ -21,6 +21,7 @@ namespace lv = systems::levels;
 using levelchecks::Rect;
 
 constexpr int kBodyW = 14, kBodyH = 27;
+constexpr int kDead = 2;  // the player's mode
 constexpr int kHalls = 24;
 constexpr uint16_t kRobotKind = 66, kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
@@ -124,6 +125,7 @@ private:
     // Out with the day's parts, short of the quota (the chapter's choice, for
     // a mine whose quota the driver does not meet yet).
     bool outWithParts_;
+    std::string diedAt_;  // where he died, for the failure
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
     // spike cells, a step a cell down is no ledge to the drops' wait, and
@@ -219,7 +221,7 @@ void Shift::read() {
 bool Shift::settle() {
     return p_.until(
         3000, [](const Seen&) -> Keys { return 0; },
-        [&](const Seen& s) { return still(s) || (s.level >= 0 && s.level != mine_); });
+        [&](const Seen& s) { return still(s) || s.mode == kDead || (s.level >= 0 && s.level != mine_); });
 }
 
 void Shift::touch(const Seen& s) {
@@ -373,7 +375,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyJump) keys |= kJump;
             p_.frame(keys);
             const Seen now = p_.seen();
-            if (now.level != mine_ || now.has(Seen::bScript)) return false;
+            if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
         p_.frame(0);
@@ -781,11 +783,23 @@ bool Shift::run() {
                 return true;
             }
             ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
-                          << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
+                          << std::max(lastShards, s.shards) << " shards): "
+                          << (diedAt_.empty() ? "he died or reached the shaft's bottom" : "he died " + diedAt_) << "; "
                           << s.text();
             return false;
         }
         lastShards = s.shards;
+        // Dead (a drop, a creature, spikes): the mine takes him back up once
+        // the fall is played out; where it happened goes into the failure.
+        if (s.mode == kDead) {
+            std::ostringstream at;
+            at << "in gallery " << galleryOf(feetOf(s)) << " at " << s.x << ", " << s.y << " (frame " << p_.frames() << ")";
+            diedAt_ = at.str();
+            if (!p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level != mine_; }))
+                break;
+            continue;
+        }
         if (s.shards >= quota_) {
             metQuota = true;
             if (!p_.until(
