@@ -27,6 +27,14 @@ constexpr int kCellB = 26, kHalls = 24, kFirstMine = 20;
 constexpr int kLowerCityLocation = 10;
 constexpr int kCellDoor = 96, kVororesCorner = 275, kBed = 192;
 constexpr uint32_t kQuotas[] = {100, 115, 125, 140};
+// How each day's shift may end short of its quota. The third day's quota
+// (125) is met from this chapter's start, but not yet from every start a few
+// frames later: that shift plays for it and may end short, alive with the
+// day's part. The fourth mine's quota (140 of the 156 shards one way down
+// holds) is beyond the driver yet: its shift takes both parts and the shards
+// on the way, and leaves by the teleport once the parts are in hand. The
+// story goes on either way (a missed quota changes only the warden's lines).
+constexpr Short kShort[] = {Short::fails, Short::fails, Short::shortWithParts, Short::outWithParts};
 // prisonDayFlags.
 constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecorded = 16;
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
@@ -34,13 +42,9 @@ constexpr unsigned kVorore = 42;     // friends
 
 // How each day's mine is played: the first three with the options their
 // shifts were tried over many start delays with; the fourth's as before.
-// The third day's quota (125) is met from this chapter's start, but not yet
-// from every start a few frames later: that shift may end short, alive with
-// the day's part (the story needs the part; the log says by how much).
 ShiftOptions optionsOf(int day) {
     ShiftOptions o;
     o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = day < 4;
-    o.shortWithTheParts = day == 3;
     return o;
 }
 
@@ -102,7 +106,7 @@ void days(std::vector<Leg>& out, int first, int last) {
         out.push_back({n.toMine,
                        {{Do::walk, kCellDoor}, {Do::door}, reach(230, 1136, 8, 32), {Do::talk}, {Do::door}},
                        mine, kNeitherJetNorShield, {story(F::fDrill, T::is, 1)}});
-        out.push_back({n.shift, {shift(mine, quota, optionsOf(day))}, kHalls, kNeitherJetNorShield, found});
+        out.push_back({n.shift, {shift(mine, quota, kShort[day - 1], optionsOf(day))}, kHalls, kNeitherJetNorShield, found});
         // The lift up and the warden's comment; he takes the shards.
         out.push_back({n.upAgain, {{Do::settle}}, kHalls, kNeitherJetNorShield,
                        {story(F::fPrisonDayFlags, T::bitsSet, kRecorded), story(F::fPrisonDayFlags, T::bitsClear, kTalked)}});
@@ -112,10 +116,18 @@ void days(std::vector<Leg>& out, int first, int last) {
         out.push_back({n.evening, {reach(544, 912, 32, 56), {Do::door}, {Do::walk, kVororesCorner}, {Do::settle}}, kCellB,
                        kNeitherJetNorShield, evening});
         // The bed ends the day; the next day's card, and its start saves.
+        // The fifth morning's save holds the five parts with Vorore and his
+        // card: the break starts from it.
+        std::vector<Fact> saved = {story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))};
+        if (day == 4) {
+            saved.insert(saved.end(), given.begin(), given.end());
+            saved.push_back(friendMade(kVorore));
+            saved.push_back(story(F::fLunarPenStage, T::is, 1));
+        }
         out.push_back({n.bed, {{Do::walk, kBed}, {Do::talk}}, kCellB, kNeitherJetNorShield,
                        {story(F::fPrisonDayFlags, T::is, kTaken | kDoorOpen | kDayBegun),
                         story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))},
-                       {story(F::fMineOfTheDay, T::is, static_cast<uint32_t>(day & 3))}});
+                       saved});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "systems/leveldata.h"
+#include "systems/lunarmine.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace chain {
@@ -20,6 +21,7 @@ namespace lv = systems::levels;
 using levelchecks::Rect;
 
 constexpr int kBodyW = 14, kBodyH = 27;
+constexpr int kDead = 2;  // the player's mode
 constexpr int kHalls = 24;
 constexpr uint16_t kRobotKind = 66, kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
@@ -27,7 +29,6 @@ constexpr unsigned kFirstPart = 15, kLastPart = 19;
 constexpr int kFirstFloorRow = 12, kGalleryRows = 16, kGalleries = 15;
 constexpr uint8_t kFirstMarker = 126, kLastDrawnMarker = 128;
 constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
-constexpr int kDead = 2;  // the player's mode once dead
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -73,9 +74,10 @@ struct Thing {
 
 class Shift {
 public:
-    Shift(Player& p, int mine, uint32_t quota, ShiftOptions options)
+    Shift(Player& p, int mine, uint32_t quota, Short orElse, ShiftOptions options)
         : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
-          width_(static_cast<int>(level_.width) * 16) {
+          width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts),
+          shortWithParts_(orElse == Short::shortWithParts) {
         flight_ = flight_ || options_.dropsAlongThePath;
         read();
     }
@@ -124,6 +126,11 @@ private:
     // Never set in CI.
     bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
+    // Out with the day's parts, short of the quota (the chapter's choice, for
+    // a mine whose quota the driver does not meet yet).
+    bool outWithParts_;
+    bool shortWithParts_;  // short of the quota, alive with the parts, counts
+    std::string diedAt_;  // where he died, for the failure
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
     // spike cells, a step a cell down is no ledge to the drops' wait, and
@@ -135,7 +142,6 @@ private:
     bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
-    bool died_ = false;  // seen dead in the mine
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
 };
 
@@ -190,6 +196,7 @@ void Shift::read() {
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
         } else if (s.kind == kRobotKind) {
             robots_.push_back({x - 40, y - 24, x + 40, y + 16});
+
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
@@ -220,10 +227,7 @@ void Shift::read() {
 bool Shift::settle() {
     return p_.until(
         3000, [](const Seen&) -> Keys { return 0; },
-        [&](const Seen& s) {
-            if (s.level == mine_ && s.mode == kDead) died_ = true;
-            return still(s) || (s.level >= 0 && s.level != mine_);
-        });
+        [&](const Seen& s) { return still(s) || s.mode == kDead || (s.level >= 0 && s.level != mine_); });
 }
 
 void Shift::touch(const Seen& s) {
@@ -234,7 +238,6 @@ void Shift::touch(const Seen& s) {
     b.bottom += 2;
     for (Thing& t : things_)
         if (!t.taken && overlaps(b, t.box)) t.taken = true;
-    if (s.level == mine_ && s.mode == kDead) died_ = true;
 }
 
 levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
@@ -387,7 +390,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyJump) keys |= kJump;
             p_.frame(keys);
             const Seen now = p_.seen();
-            if (now.level != mine_ || now.has(Seen::bScript)) return false;
+            if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
         p_.frame(0);
@@ -846,11 +849,15 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
-            if (s.level == kHalls && options_.shortWithTheParts && !died_ &&
-                std::all_of(things_.begin(), things_.end(), [](const Thing& t) { return !t.part || t.taken; })) {
-                std::cout << "[ shift    ] the shift in mine " << mine_ << " ended short of its quota: "
-                          << std::max(lastShards, s.shards) << " of " << quota_ << ", back alive with the day's parts\n";
-                return true;
+            // Out by the teleport or the shaft's bottom, alive (the mine's
+            // result: the quota missed, not died), as the chapter allows.
+            if (s.level == kHalls && (outWithParts_ || shortWithParts_)) {
+                const auto* mine = static_cast<const systems::lunarmine::State*>(p_.symbol("_ZN7systems9lunarmine5stateE"));
+                if (mine && mine->miningDayResult == systems::lunarmine::mrMissed) {
+                    std::cout << "[ shift    ] the shift in mine " << mine_ << " ended short of its quota, alive ("
+                              << std::max(lastShards, s.shards) << " of " << quota_ << "); " << tally() << "\n";
+                    return true;
+                }
             }
             if (s.level == kHalls && shortCounts_) {
                 std::cout << "[ shift    ] CHAIN_MINE_SHORT: the shift in mine " << mine_ << " ended short of its quota ("
@@ -858,11 +865,23 @@ bool Shift::run() {
                 return true;
             }
             ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
-                          << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
+                          << std::max(lastShards, s.shards) << " shards): "
+                          << (diedAt_.empty() ? "he died or reached the shaft's bottom" : "he died " + diedAt_) << "; "
                           << s.text();
             return false;
         }
         lastShards = s.shards;
+        // Dead (a drop, a creature, spikes): the mine takes him back up once
+        // the fall is played out; where it happened goes into the failure.
+        if (s.mode == kDead) {
+            std::ostringstream at;
+            at << "in gallery " << galleryOf(feetOf(s)) << " at " << s.x << ", " << s.y << " (frame " << p_.frames() << ")";
+            diedAt_ = at.str();
+            if (!p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level != mine_; }))
+                break;
+            continue;
+        }
         if (s.shards >= quota_) {
             metQuota = true;
             if (!p_.until(
@@ -870,7 +889,26 @@ bool Shift::run() {
                 break;
             continue;
         }
+        // The day's parts in hand, where the chapter allows it: out by the
+        // teleport (Select held), which counts a missed quota.
+        if (outWithParts_ && std::all_of(things_.begin(), things_.end(), [](const Thing& t) { return !t.part || t.taken; })) {
+            if (!p_.until(
+                    600, [](const Seen&) -> Keys { return kSelect; },
+                    [&](const Seen& n) { return n.level != mine_ || n.has(Seen::bScript) || n.has(Seen::bChanging); }) ||
+                !p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; },
+                    [&](const Seen& n) { return n.level >= 0 && n.level != mine_ && !n.has(Seen::bChanging); }))
+                break;
+            continue;
+        }
         const int gallery = galleryOf(feetOf(s));
+        // At the shaft's bottom: its trigger's script takes him up.
+        if (gallery >= kGalleries) {
+            if (!p_.until(
+                    600, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level != mine_; }))
+                break;
+            continue;
+        }
         if (trace_ && gallery != lastGallery)
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
@@ -994,8 +1032,8 @@ bool Shift::run() {
             w = way({below}, options_.landBelow);
             if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
-            // bottom (CHAIN_MINE_SHORT, or a shift that may end short).
-            if (w.goal < 0 && (shortCounts_ || options_.shortWithTheParts) && gallery == kGalleries - 1) {
+            // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
+            if (w.goal < 0 && (shortCounts_ || outWithParts_ || shortWithParts_) && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;
@@ -1069,8 +1107,9 @@ bool Shift::run() {
 
 }  // namespace
 
-Move shift(int mine, uint32_t quota, ShiftOptions options) {
-    return custom("the mine shift", [mine, quota, options](Player& p) { return Shift(p, mine, quota, options).run(); });
+Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
+    return custom("the mine shift",
+                  [mine, quota, orElse, options](Player& p) { return Shift(p, mine, quota, orElse, options).run(); });
 }
 
 }  // namespace chain

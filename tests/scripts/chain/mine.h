@@ -15,6 +15,18 @@
 
 namespace chain {
 
+// How a shift that falls short of its quota ends.
+enum class Short : uint8_t {
+    fails,           // the quota or nothing: a shift that ends short fails
+    outWithParts,    // once the day's bomb parts are in hand he leaves by the
+                     // teleport (the game counts a missed quota; the story needs
+                     // only the parts), or short of it after the last gallery,
+                     // by the shaft's bottom: alive either way
+    shortWithParts,  // he plays for the quota; short of it after the last
+                     // gallery, by the shaft's bottom, alive with the day's
+                     // parts, the shift counts (the log says by how much)
+};
+
 // How a shift is played where one mine wants it otherwise than another
 // (each default keeps the driver as it was).
 struct ShiftOptions {
@@ -31,15 +43,11 @@ struct ShiftOptions {
     // A jump the drill held at the wall it faces is tried again from a
     // step back from the wall.
     bool backOffWhenStuck = false;
-    // A shift that ends short of its quota counts when he is back alive
-    // (down the shaft's bottom once the galleries give no more) with the
-    // day's parts: the story needs the parts, not the quota. The shortfall
-    // is written to the log.
-    bool shortWithTheParts = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
-// and the warden's script has taken the player back to the halls.
-Move shift(int mine, uint32_t quota, ShiftOptions options = {});
+// and the warden's script has taken the player back to the halls; or, as
+// `orElse` allows, until he is back there alive with the day's parts.
+Move shift(int mine, uint32_t quota, Short orElse = Short::fails, ShiftOptions options = {});
 
 }  // namespace chain
