@@ -317,6 +317,40 @@ TEST(PrisonEscape, TheStorysWaysGoRoundTheGuardsAndOutOfTheGunsSight) {
     }
 }
 
+// The core beast's arena: every item Planck steals is won back at the
+// altar over the core, and the lower gallery, where the blaster's and the
+// shield's thefts leave the player with the jetpack, has a way back up to
+// it (the pillar's top, west along the rungs over the face to the core's
+// top ladder). In the drill's phase the hatch's switch on the east tower's
+// floor holds the hatch open and the drill heating the big shard for 960
+// frames; the way from the switch back to the face's floor, where the shot
+// into the heated shard is fired, fits in that time with room to spare.
+TEST(CoreBeast, TheAltarAndTheHeatedShardAreWithinReach) {
+    constexpr int kCore = 7, kHatchOpen = 120 * 8, kSpare = 300;
+    struct Case {
+        const char* what;
+        levelreach::Stand from;
+        levelchecks::Rect goal;
+        int withinFrames;  // 0: any way
+    };
+    const Case cases[] = {
+        {"from the blaster's theft to the altar", {1537, 1008}, {976, 368, 992, 384}, 0},
+        {"from the shield's theft to the altar", {836, 1008}, {976, 368, 992, 384}, 0},
+        {"from the face's floor to the altar", {1230, 656}, {976, 368, 992, 384}, 0},
+        {"from the hatch's switch to the face's floor", {1877, 752}, {1152, 629, 1184, 656}, kHatchOpen - kSpare},
+    };
+    const auto& level = *systems::levels::levelList[kCore];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hops = levelreach::route(level, levelchecks::levelChecks[kCore], c.from, c.goal, true);
+        ASSERT_FALSE(hops.empty()) << "no way";
+        if (!c.withinFrames) continue;
+        size_t frames = 0;
+        for (const auto& hop : hops) frames += hop.keys.size();
+        EXPECT_LE(frames, static_cast<size_t>(c.withinFrames));
+    }
+}
+
 std::string levelName(const testing::TestParamInfo<int>& info) {
     return std::to_string(info.param) + "_" + levelchecks::levelChecks[info.param].scene;
 }
