@@ -356,6 +356,28 @@ int laserRound(const Seen& s) {
     return f ? f->shows & 15 : -1;
 }
 
+// From the face's floor, charging: near its west end until the beam has
+// died down and rests (or, with `quietWillDo`, while the face is quiet), up
+// onto the ledge under the face, and a charged shot west into the big shard.
+bool chargedShotFromTheLedge(Player& p, bool quietWillDo) {
+    if (!p.until(900, [](const Seen& s) { return Keys(kCharge | (s.x > 1162 ? kLeft : 0)); },
+                 [quietWillDo](const Seen& s) {
+                     return s.x <= 1162 && (laserRound(s) == 2 || (quietWillDo && laserRound(s) <= 0));
+                 }))
+        return false;
+    if (laserRound(p.seen()) == 2 &&
+        !p.until(400, [](const Seen&) { return Keys{kCharge}; }, [](const Seen& s) { return laserRound(s) == 3; }))
+        return false;
+    trace(p, "laser resting");
+    int n = 0;
+    if (!p.until(120, [&n](const Seen&) { return Keys(kCharge | kLeft | (n++ < 14 ? kJump : 0)); },
+                 [](const Seen& s) { return s.has(Seen::bFloor) && s.y < 630 && s.x < 1125; }))
+        return false;
+    trace(p, "on the ledge");
+    for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
+    return true;
+}
+
 // Off the landing shelf westwards down onto the core floor, where small
 // shard 0 stands in his way; a charged shot knocks it off (the other two
 // sink in a moment later). East across the floor and the block top down to
@@ -379,21 +401,7 @@ bool coreBeast(Player& p) {
     trace(p, "the face met");
     for (int tries = 0; tries < 4; ++tries) {
         const int h = beastHealth(p);
-        // Near the floor's west end, charging, until the beam has died down.
-        if (!p.until(900, [](const Seen& s) { return Keys(kCharge | (s.x > 1162 ? kLeft : 0)); },
-                     [](const Seen& s) { return s.x <= 1162 && laserRound(s) == 2; }))
-            return false;
-        if (!p.until(400, [](const Seen&) { return Keys{kCharge}; },
-                     [](const Seen& s) { return laserRound(s) == 3; }))
-            return false;
-        trace(p, "laser resting");
-        // Up onto the ledge under the face.
-        int n = 0;
-        if (!p.until(120, [&n](const Seen&) { return Keys(kCharge | kLeft | (n++ < 14 ? kJump : 0)); },
-                     [](const Seen& s) { return s.has(Seen::bFloor) && s.y < 630 && s.x < 1125; }))
-            return false;
-        trace(p, "on the ledge");
-        for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
+        if (!chargedShotFromTheLedge(p, false)) return false;
         for (int i = 0; i < 30 && beastHealth(p) == h; ++i) p.frame(0);
         trace(p, "shot");
         // Missed: back down to the floor before the beam burns again.
@@ -516,10 +524,10 @@ bool altarLaps(Player& p) {
 
 constexpr uint16_t kBeastFallSavePoint = 135;  // the council's fight, where the beast's fall saves
 
-// From the face's floor by its west end: charged while the beam burns over
-// his head, up onto the ledge under the face once it rests (or at once while
-// the face is quiet), and a charged shot west into the big shard.
-bool ledgeShot(Player& p) {
+// From the face's floor by its west end, charged: a shot west under the
+// face into the shard's foot, and when that does not end it, the shot from
+// the ledge under the face.
+bool shotIntoTheHeatedShard(Player& p) {
     // First from the floor, under the face: the shot flies west under it into the shard's foot.
     if (!p.until(300, [](const Seen& s) { return Keys(kCharge | (s.x > 1160 ? kLeft : 0)); },
                  [](const Seen& s) { return s.x <= 1160 && s.has(Seen::bFloor); }))
@@ -528,19 +536,7 @@ bool ledgeShot(Player& p) {
     for (int i = 0; i < 30 && !p.seen().has(Seen::bScript); ++i) p.frame(0);
     if (p.seen().has(Seen::bScript)) return true;
     trace(p, "the floor's shot missed");
-    if (!p.until(900, [](const Seen& s) { return Keys(kCharge | (s.x > 1162 ? kLeft : 0)); },
-                 [](const Seen& s) { return s.x <= 1162 && (laserRound(s) == 2 || laserRound(s) <= 0); }))
-        return false;
-    if (laserRound(p.seen()) == 2 &&
-        !p.until(400, [](const Seen&) { return Keys{kCharge}; }, [](const Seen& s) { return laserRound(s) == 3; }))
-        return false;
-    int n = 0;
-    if (!p.until(120, [&n](const Seen&) { return Keys(kCharge | kLeft | (n++ < 14 ? kJump : 0)); },
-                 [](const Seen& s) { return s.has(Seen::bFloor) && s.y < 630 && s.x < 1125; }))
-        return false;
-    trace(p, "on the ledge");
-    for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
-    return true;
+    return chargedShotFromTheLedge(p, true);
 }
 
 // The plan: the switch on the east tower's floor opens the hatch over the
@@ -555,7 +551,7 @@ bool drillBlow(Player& p) {
         trace(p, "the switch pressed");
         if (!p.play(reach(1170, 640, 16, 32).holding(kCharge))) return false;
         trace(p, "on the face's floor");
-        if (!ledgeShot(p)) continue;
+        if (!shotIntoTheHeatedShard(p)) continue;
         // The blow on the heated shard runs long (the burst, the council's lines) before it saves.
         const bool blown = p.until(4000, [](const Seen&) { return Keys{0}; }, [&p](const Seen& s) {
             return p.record().savePoint == kBeastFallSavePoint ||
