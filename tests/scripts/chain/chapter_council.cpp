@@ -290,12 +290,14 @@ bool toTheCredits(Player& p) {
            watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCreditsRoll); });
 }
 
-// The achievement the council's end sends, as the storefront was told.
-bool councilAchievement(Player& p) {
-    const auto& sent = p.achievements();
-    const bool got = std::find(sent.begin(), sent.end(), "ACH_BOSS_COUNCIL") != sent.end();
-    EXPECT_TRUE(got) << "the council's end sent no ACH_BOSS_COUNCIL";
-    return got;
+// An achievement the story sends, as the storefront was told (since the game booted).
+Move achievementSent(const char* label, const char* id) {
+    return custom(label, [id](Player& p) {
+        const auto& sent = p.achievements();
+        const bool got = std::find(sent.begin(), sent.end(), id) != sent.end();
+        EXPECT_TRUE(got) << "no " << id << " was sent";
+        return got;
+    });
 }
 
 // ---------------------------------------------------------------- heaven's gate to the core beast
@@ -523,6 +525,7 @@ bool altarLaps(Player& p) {
 }
 
 constexpr uint16_t kBeastFallSavePoint = 135;  // the council's fight, where the beast's fall saves
+constexpr unsigned kPlanck = 65;                 // friends
 
 // From the face's floor by its west end, charged: a shot west under the
 // face into the shard's foot, and when that does not end it, the shot from
@@ -580,7 +583,7 @@ const Leg kLegs[] = {
     // The last talk saves before the carnival: the final chapter done, the
     // ending's mark taken back, the shards of the core beast's fall.
     {"the credits", {reach(816, 256, 32, 64), custom("the last talk and the carnival", toTheCredits),
-                     custom("the council's achievement", councilAchievement)}, kNoLevel, kAllAbilities,
+                     achievementSent("the council's achievement", "ACH_BOSS_COUNCIL")}, kNoLevel, kAllAbilities,
      {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone)},
      {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone), story(F::fOutpostFlags, T::bitsClear, kEndingSeen),
       story(F::fOutpostStage, T::is, 14), savedAt(kFinalSavePoint)}},
@@ -611,10 +614,13 @@ const Leg kCoreLegs[] = {
     {"the jetpack stolen", {custom("Planck's first theft", jetpackTheft)}, kArtificialCore, kNoJet, {}},
     {"the blaster stolen", {custom("the blaster's theft", stolenAt(1544, 1008, kNoBlaster))}, kArtificialCore,
      kNoBlaster, {}},
-    {"the altar laps", {custom("the items won back", altarLaps)}, kArtificialCore, kAllAbilities, {}},
+    // Planck turns and is made a friend when the drill is shown.
+    {"the altar laps", {custom("the items won back", altarLaps)}, kArtificialCore, kAllAbilities, {friendMade(kPlanck)}},
     // The fall of the beast saves at the council's fight before the view over the cliff.
-    {"the beast's fall", {custom("the drill's heat and the final blow", drillBlow)}, kCouncilFight, kAllAbilities,
-     {story(F::fCoreStage, T::atLeast, 2)}, {savedAt(kBeastFallSavePoint)}},
+    {"the beast's fall",
+     {custom("the drill's heat and the final blow", drillBlow),
+      achievementSent("the beast's achievement", "ACH_BOSS_SOVCOREBEAST")},
+     kCouncilFight, kAllAbilities, {story(F::fCoreStage, T::atLeast, 2)}, {savedAt(kBeastFallSavePoint), friendMade(kPlanck)}},
 };
 // clang-format on
 
