@@ -334,6 +334,7 @@ struct BeastState {
 
 const Seen::Thing* face(const Seen& s) { return s.find(Seen::Thing::face); }
 
+// Looked up once by each driver: the lookup reads the module's symbols.
 const BeastState* beast(Player& p) { return static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE")); }
 
 // With CHAIN_TRACE set: where the fight stands at each of the driver's steps.
@@ -345,11 +346,6 @@ void trace(Player& p, const char* what) {
     std::cerr << "[beast] " << what << " f" << p.frames() << " at " << s.x << "," << s.y << " bits " << s.bits
               << " hp " << (b ? b->health : -1) << " ph " << (b ? int(b->phase) : -1) << " fl " << (b ? b->flags : 0)
               << " laps " << (b ? int(b->laps) : -1) << " ab " << s.ability << " face " << (f ? f->shows : -1) << " bar " << s.bossBar << "\n";
-}
-
-int beastHealth(Player& p) {
-    const BeastState* b = beast(p);
-    return b ? b->health : -1;
 }
 
 // The face's laser round as it shows: 3 resting.
@@ -388,13 +384,15 @@ bool chargedShotFromTheLedge(Player& p, bool quietWillDo) {
 // rests, and a charged shot west into the big shard's top: the beast
 // screams and throws him; worn down, the council sends Planck in.
 bool coreBeast(Player& p) {
+    const BeastState* b = beast(p);
+    if (!b) return false;
     trace(p, "arrived");
-    const int before = beastHealth(p);
+    const int before = b->health;
     if (!p.until(600, [](const Seen&) { return Keys{kLeft}; },
                  [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 450 && s.x < 900; }))
         return false;
     trace(p, "on the core floor");
-    if (!p.play(charge(kLeft)) || beastHealth(p) != before - 1) return false;
+    if (!p.play(charge(kLeft)) || b->health != before - 1) return false;
     trace(p, "shard 0 off");
     if (!p.until(600, [](const Seen&) { return Keys{kRight}; },
                  [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1200; }))
@@ -402,21 +400,18 @@ bool coreBeast(Player& p) {
     if (!p.play({Do::settle})) return false;
     trace(p, "the face met");
     for (int tries = 0; tries < 4; ++tries) {
-        const int h = beastHealth(p);
+        const int h = b->health;
         if (!chargedShotFromTheLedge(p, false)) return false;
-        for (int i = 0; i < 30 && beastHealth(p) == h; ++i) p.frame(0);
+        for (int i = 0; i < 30 && b->health == h; ++i) p.frame(0);
         trace(p, "shot");
         // Missed: back down to the floor before the beam burns again.
-        if (beastHealth(p) == h &&
+        if (b->health == h &&
             !p.until(200, [](const Seen&) { return Keys{kRight}; },
                      [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1160; }))
             return false;
         if (!p.play({Do::settle})) return false;
         trace(p, "after");
-        const BeastState* b = beast(p);
-        if (b && (b->flags & kPlanckSentIn)) {
-            return true;
-        }
+        if (b->flags & kPlanckSentIn) return true;
     }
     return false;
 }
@@ -426,10 +421,9 @@ bool coreBeast(Player& p) {
 bool jetpackTheft(Player& p) {
     if (!p.play(reach(1222, 610, 16, 60))) return false;
     trace(p, "at the face's ledge");
-    const bool taken = p.until(600, [](const Seen&) { return Keys{0}; }, [&p](const Seen&) {
-        const BeastState* b = beast(p);
-        return b && b->phase == kPhaseThefts;
-    });
+    const BeastState* b = beast(p);
+    const bool taken = b && p.until(600, [](const Seen&) { return Keys{0}; },
+                                    [b](const Seen&) { return b->phase == kPhaseThefts; });
     if (!taken || !p.play({Do::settle})) return false;
     trace(p, "the jetpack taken");
     return true;
@@ -481,7 +475,7 @@ constexpr levelchecks::Rect kBearsTrigger{624, 648, 656, 712};        // the bea
 // face's beam, a creature) costs only time: he comes back by the altar with
 // all his gear and the laps won so far.
 bool altarLaps(Player& p) {
-    const BeastState* b = beast(p);  // looked up once: the lookup reads the module's symbols
+    const BeastState* b = beast(p);
     if (!b) return false;
     for (int step = 0; step < 16; ++step) {
         if (b->phase == kPhaseDrill) break;
