@@ -472,8 +472,8 @@ constexpr levelchecks::Rect kBearsTrigger{624, 648, 656, 712};        // the bea
 // lap counts. Robbed again in the lower gallery (the shield: he keeps the gun
 // against the eggs' creatures) and back up, until the third lap brings the
 // drill: Planck turns, the drill is shown and the plan told. A fall (the
-// face's beam, a creature) costs only time: he comes back by the altar with
-// all his gear and the laps won so far.
+// face's beam, a creature) costs only time: he comes back (by the altar once
+// a lap is won) with all his gear and the laps won so far.
 bool altarLaps(Player& p) {
     const BeastState* b = beast(p);
     if (!b) return false;
@@ -539,7 +539,7 @@ bool shotIntoTheHeatedShard(Player& p) {
 // The plan: the switch on the east tower's floor opens the hatch over the
 // big shard and sets the drill going for a while; back over the pillar and
 // down to the face's floor, the gun charging on the way, and while the drill
-// heats the shard the charged shot from the ledge under the face: the
+// heats the shard the charged shot under the face (or from its ledge): the
 // beast's end, which saves before the view over the cliff.
 bool drillBlow(Player& p) {
     for (int tries = 0; tries < 4; ++tries) {
@@ -609,12 +609,14 @@ const Leg kCoreLegs[] = {
     {"the blaster stolen", {custom("the blaster's theft", stolenAt(1544, 1008, kNoBlaster))}, kArtificialCore,
      kNoBlaster, {}},
     // Planck turns and is made a friend when the drill is shown.
-    {"the altar laps", {custom("the items won back", altarLaps)}, kArtificialCore, kAllAbilities, {friendMade(kPlanck)}},
+    {"the altar laps", {custom("the items won back", altarLaps)}, kArtificialCore, kAllAbilities,
+     {friendMade(kPlanck)}},
     // The fall of the beast saves at the council's fight before the view over the cliff.
     {"the beast's fall",
      {custom("the drill's heat and the final blow", drillBlow),
       achievementSent("the beast's achievement", "ACH_BOSS_SOVCOREBEAST")},
-     kCouncilFight, kAllAbilities, {story(F::fCoreStage, T::atLeast, 2)}, {savedAt(kBeastFallSavePoint), friendMade(kPlanck)}},
+     kCouncilFight, kAllAbilities, {story(F::fCoreStage, T::atLeast, 2)},
+     {savedAt(kBeastFallSavePoint), friendMade(kPlanck)}},
 };
 // clang-format on
 
