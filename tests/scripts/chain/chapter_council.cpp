@@ -300,6 +300,14 @@ Move achievementSent(const char* label, const char* id) {
     });
 }
 
+// The shard count kept aside at the core beast's fall, and given back by
+// the last talk (those won or spent between are gone).
+Fact shardsAsAtTheBeastsFall() {
+    return {"shards as at the core beast's fall",
+            [](const savedata::SaveRecord& r) { return uint32_t{r.shards == r.confiscatedShards}; },
+            scripts::story::Test::is, 1};
+}
+
 // ---------------------------------------------------------------- heaven's gate to the core beast
 
 // Up at what stands before him until a script runs, then the scene played
@@ -580,7 +588,7 @@ const Leg kLegs[] = {
                      achievementSent("the council's achievement", "ACH_BOSS_COUNCIL")}, kNoLevel, kAllAbilities,
      {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone)},
      {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone), story(F::fOutpostFlags, T::bitsClear, kEndingSeen),
-      story(F::fOutpostStage, T::is, 14), savedAt(kFinalSavePoint)}},
+      story(F::fOutpostStage, T::is, 14), savedAt(kFinalSavePoint), shardsAsAtTheBeastsFall()}},
 };
 // clang-format on
 
@@ -616,7 +624,7 @@ const Leg kCoreLegs[] = {
      {custom("the drill's heat and the final blow", drillBlow),
       achievementSent("the beast's achievement", "ACH_BOSS_SOVCOREBEAST")},
      kCouncilFight, kAllAbilities, {story(F::fCoreStage, T::atLeast, 2)},
-     {savedAt(kBeastFallSavePoint), friendMade(kPlanck)}},
+     {savedAt(kBeastFallSavePoint), friendMade(kPlanck), shardsAsAtTheBeastsFall()}},
 };
 // clang-format on
 
