@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kZootel = 53, kJunkyard = 6, kCave = 4;
 constexpr int kJunkyardLocation = 2, kZootelLocation = 14;
+constexpr uint16_t kZootelShipPoint = 570;  // the landing saves there; the prison starts from it
 constexpr unsigned kAelia = 10, kJuicy = 14;  // friends
 constexpr unsigned kCrocomelon = 123;         // pickups
 constexpr unsigned kGhostQuest = 39, kMelonDelivered = 35;  // quests
@@ -78,7 +79,7 @@ const Leg kCroxcoCaveLegs[] = {
     {"out of the cave", {reach(536, 960, 16, 32).firing(), {Do::door}}, kJunkyard, kAllAbilities, {}},
     {"Juicy's card", {{Do::home}, talk(1000, 1552).firing()}, kJunkyard, kAllAbilities, {questDone(kMelonDelivered), friendMade(kJuicy)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kAelia), friendMade(kJuicy)}},
+     {savedAt(kZootelShipPoint), friendMade(kAelia), friendMade(kJuicy)}},
 };
 // clang-format on
 
@@ -122,7 +123,7 @@ const Leg kZanduniaWytchbergLegs[] = {
     {"Stalk'n'Stem's card", {reach(1088, 1024, 16, 32).standing().firmly(), {Do::settle}, chooseMode(kShrinkRay), charge(kUp),
                              smallTalk()}, kVillage, kAllAbilities, {friendMade(kStalknstem)}},
     {"to the Zootel", {grownBack(), chooseMode(kPowerShot), {Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel,
-     kAllAbilities, {}, {friendMade(kChopo), friendMade(kStalknstem)}},
+     kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kChopo), friendMade(kStalknstem)}},
 };
 // clang-format on
 
@@ -190,7 +191,7 @@ const Leg kJungleRideLegs[] = {
     {"the leaf ride", {reach(1976, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(1976, 2016), rideTheLeaf(-1, flag("rumblyFlags", kRumbly, kRideFinished))}, kJungle,
      kAllAbilities, {flag("rumblyFlags", kRumbly, kRideFinished)}},
     {"Corvel's card", {reach(232, 1050, 32, 48), {Do::settle}}, kJungle, kAllAbilities, {friendMade(kCorvel)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCorvel)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kCorvel)}},
 };
 // clang-format on
 
@@ -211,7 +212,7 @@ const Leg kTempleRideLegs[] = {
     {"the leaf ride", {reach(560, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(560, 608), rideTheLeaf(1, flag("totummyFlags", kTotummy, kTempleRideFinished))},
      kTemple, kAllAbilities, {flag("totummyFlags", kTotummy, kTempleRideFinished)}},
     {"Karl's card", {reach(1600, 976, 160, 64), {Do::settle}}, kTemple, kAllAbilities, {friendMade(kKarl)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kKarl)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kKarl)}},
 };
 // clang-format on
 
@@ -260,7 +261,7 @@ const Leg kResonarionLegs[] = {
     {"the west cacti", {stackCacti(-1, 0x03)}, kPlain, kAllAbilities, {}},
     {"the east cacti", {stackCacti(1, 0x1C)}, kPlain, kAllAbilities, {questActive(kAllCacti)}},
     {"Caspen's card", {talk(584, 512)}, kPlain, kAllAbilities, {questDone(kAllCacti), friendMade(kCaspen)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCaspen)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kCaspen)}},
 };
 // clang-format on
 
@@ -385,7 +386,7 @@ const Leg kBollyLegs[] = {
     // The ship's return from the chamber (its way in is a drop), then up Velsa's hill.
     {"Velsa's card", {{Do::home}, talk(1932, 560).firing()}, kVillage, kAllAbilities, {friendMade(kVelsa)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kVelsa), friendMade(kBollyBrain)}},
+     {savedAt(kZootelShipPoint), friendMade(kVelsa), friendMade(kBollyBrain)}},
 };
 // clang-format on
 
@@ -417,7 +418,7 @@ const Leg kAlbyLegs[] = {
      kAllAbilities, {albyVisits(6)}},
     {"Alby on Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}, talk(1456, 992).firing()}, kTemple,
      kAllAbilities, {albyVisits(7)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {albyVisits(7)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), albyVisits(7)}},
 };
 // clang-format on
 
