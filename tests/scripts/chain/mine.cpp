@@ -190,7 +190,6 @@ void Shift::read() {
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
         } else if (s.kind == kRobotKind) {
             robots_.push_back({x - 40, y - 24, x + 40, y + 16});
-
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
