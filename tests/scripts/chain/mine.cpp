@@ -137,7 +137,10 @@ private:
     bool belts_ = std::getenv("CHAIN_BELTS") != nullptr;
     bool spikesOff_ = belts_;
     bool steps_ = belts_;
-    bool flight_ = belts_;
+    // (A shift that plays safe has the drops' wait follow the hop's own
+    // path too: a jump that starts one way and turns back passes drops that
+    // neither of its ends is under.)
+    bool flight_ = belts_ || careful_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
 };
