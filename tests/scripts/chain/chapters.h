@@ -50,6 +50,9 @@ bool toWytchberg(Player& p);
 // East from wherever he stands in Wytchberg's village, round the world's seam, until he stands at x (jumping
 // where a wall stands in the way) and no script runs: the way to Wilbo's post from the plateau.
 Move eastRound(int x);
+// The keys of a walk the way `way` (kLeft or kRight) that jumps wherever a wall stands in its way on the floor:
+// the jump key held for `held` of the `frames` frames after the wall is met (`jump` counts them down).
+Keys hopAtWalls(Keys way, const Seen& s, int& jump, int frames, int held);
 // The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within
 // `across` pixels of him across and `upDown` up or down (a screen's half at his height unless said).
 Move shootTheFollowers(int across = 160, int upDown = 96);
@@ -58,9 +61,9 @@ Move shootTheFollowers(int across = 160, int upDown = 96);
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kZootelCloak;
-// The chapter the prison starts from: after the friends' round on the earlier
-// planets and Wytchberg's davo, back at the Zootel's landing as zootel_cloak.
-inline constexpr const char* kBeforeThePrison = "wytchberg_davo";
+// The chapter the prison starts from: after Wytchberg's davo and the friends'
+// rounds on the earlier planets, back at the Zootel's landing as zootel_cloak.
+inline constexpr const char* kBeforeThePrison = "alby_visits";
 // The friends' round from the Zootel's landing, back over the planets left behind.
 extern const Chapter kFriendsOutpostCroxco;
 extern const Chapter kFriendsZanduniaJungle;
@@ -70,6 +73,9 @@ extern const Chapter kFriendsCroxcoCave;
 extern const Chapter kFriendsZanduniaWytchberg;
 extern const Chapter kFriendsJungleRide;
 extern const Chapter kFriendsTempleRide;
+extern const Chapter kFriendsResonarion;
+extern const Chapter kFriendsBolly;
+extern const Chapter kAlbyVisits;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the
