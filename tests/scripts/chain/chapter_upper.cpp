@@ -35,6 +35,32 @@ const Leg kGateLegs[] = {
 };
 // clang-format on
 
+// The arena's east tunnel ends over a shaft that falls past the chase
+// gallery's east end into the xeno hall, which has no way back up: a hop
+// that carries him over the shaft's middle lands him there. He steps off the
+// tunnel's edge instead and holds Left all the way down, against the shaft's
+// west wall, so that he comes out into the gallery where it opens. Down in
+// the gallery already: nothing to do.
+bool downIntoTheGallery(Player& p) {
+    if (p.seen().y > 1200) return true;
+    const auto falling = [](const Seen& s) { return s.y > 1040; };
+    const auto inGallery = [](const Seen& s) { return s.y > 1200 && s.has(Seen::bFloor) && s.vx == 0; };
+    return p.play(reach(1560, 992, 16, 16).firing().firmly()) &&
+           p.until(240, [](const Seen&) -> Keys { return kRight; }, falling) &&
+           p.until(600, [](const Seen&) -> Keys { return kLeft; }, inGallery) && p.play({Do::settle});
+}
+
+// The chase's trigger in the gallery; the gallery's xeno may catch him as he
+// gets there, and he comes to again on the arrival shelf: down again.
+bool theChase(Player& p) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!downIntoTheGallery(p) || !p.play(reach(1472, 1248, 64, 32).firing()) || !p.play({Do::settle}))
+            return false;
+        if (p.seen().y > 1200) return true;
+    }
+    return false;
+}
+
 // Xenolith, from the first visit's save: east along the canyon to the lip
 // over the great crater (the xeno glimpsed), back west through the cavern as
 // it goes dark, down into the lightning arena, the chase west and down to the
@@ -46,8 +72,9 @@ const Leg kXenolithLegs[] = {
     {"the crater", {{Do::carryOn}}, kXenolith, kAllAbilities, {}},
     {"the lip over the crater", {reach(1280, 576, 96, 64).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
     {"the lightning arena", {reach(696, 1008, 80, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
-    {"the chase", {reach(1472, 1248, 64, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
-    {"the rock food", {reach(824, 1548, 16, 16).firing(), {Do::settle}}, kXenolith, kAllAbilities, {holding(kRockFood)}},
+    {"the chase", {custom("down the shaft and west to the chase", theChase)}, kXenolith, kAllAbilities, {}},
+    {"the rock food", {custom("down the shaft into the gallery", downIntoTheGallery), reach(824, 1548, 16, 16).firing(),
+                       {Do::settle}}, kXenolith, kAllAbilities, {holding(kRockFood)}},
     {"Petrias' hall", {reach(352, 1424, 32, 48).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
     {"the lamps", {shoot(kRight), shoot(kRight), shoot(kRight), shoot(kLeft), shoot(kLeft)}, kXenolith, kAllAbilities, {}},
     {"Petrias", {talk(352, 1424), {Do::level, kUpperCity}}, kUpperCity, kAllAbilities,
