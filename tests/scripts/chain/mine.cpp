@@ -637,9 +637,9 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
-            // (With CHAIN_BELTS, a long hop passes under a hanging drop
-            // anywhere on its way.)
-            if (hanging && t.shows == 1 && belts_)
+            // (With CHAIN_BELTS, and in a shift that plays safe, a long hop
+            // passes under a hanging drop anywhere on its way.)
+            if (hanging && t.shows == 1 && (belts_ || careful_))
                 for (int at : path)
                     if (std::abs(near(t.x, at) - at) < 20) return true;
             const int head = feetOf(s) - kBodyH;
