@@ -74,9 +74,11 @@ struct Thing {
 
 class Shift {
 public:
-    Shift(Player& p, int mine, uint32_t quota, Short orElse)
-        : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
-          width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts) {
+    Shift(Player& p, int mine, uint32_t quota, Short orElse, ShiftOptions options)
+        : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
+          width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts),
+          shortWithParts_(orElse == Short::shortWithParts) {
+        flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
         read();
     }
 
@@ -92,6 +94,7 @@ private:
     bool stepOnto(const Ore& ore);
     bool waitForDrops(const levelreach::Hop& hop);
     void waitForCreatures(const levelreach::Hop& hop);
+    bool dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const;
     void stay();
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
@@ -107,6 +110,7 @@ private:
     Player& p_;
     int mine_;
     uint32_t quota_;
+    ShiftOptions options_;
     const lv::LevelData& level_;
     const levelchecks::LevelCheck& check_;
     int width_;
@@ -126,8 +130,7 @@ private:
     // Out with the day's parts, short of the quota (the chapter's choice, for
     // a mine whose quota the driver does not meet yet).
     bool outWithParts_;
-    // Such a shift plays safe where the quota's shift does not yet.
-    bool careful_ = outWithParts_;
+    bool shortWithParts_;  // short of the quota, alive with the parts, counts
     std::string diedAt_;  // where he died, for the failure
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
@@ -137,12 +140,10 @@ private:
     bool belts_ = std::getenv("CHAIN_BELTS") != nullptr;
     bool spikesOff_ = belts_;
     bool steps_ = belts_;
-    // (A shift that plays safe has the drops' wait follow the hop's own
-    // path too: a jump that starts one way and turns back passes drops that
-    // neither of its ends is under.)
-    bool flight_ = belts_ || careful_;
+    bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
+    std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
 };
 
 void Shift::read() {
@@ -265,20 +266,21 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // Under a dripping roof one drop kills a prisoner: the way keeps out
     // from under the drips where it can, and goes under them only where
     // there is no other.
-    std::vector<Rect> dry = shut;
+    std::vector<Rect> dry = shut, dripColumns;
     for (const Rect& d : drips_) {
         // Never over his own body's cells, where he stands under one now.
         const bool level = d.top < body.bottom && body.top < d.bottom;
         const Rect r = level ? clipped(d) : d;
-        if (r.left < r.right) dry.push_back(r);
+        if (r.left < r.right) (options_.dripsUntouched ? dripColumns : dry).push_back(r);
     }
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
     std::vector<Rect> hurt;
     if (!toBottom_) hurt.push_back(bottom);
-    for (const Rect& r : spikeSides_)
-        if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+    for (const std::vector<Rect>* kept : {&spikeSides_, &stuckAt_})
+        for (const Rect& r : *kept)
+            if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
     // The creatures about (a touch kills a prisoner): the way keeps clear
     // of where they are now, where it can.
     {
@@ -298,28 +300,28 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         if (wary.size() > hurt.size()) {
             levelreach::Way w = levelreach::routeToAny(
                 level_, check_, from, goals, false,
-                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .belts = belts_, .firmOffSpikes = spikesOff_});
+                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
             if (w.goal >= 0) return w;
         }
     }
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
-        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
-    // (A shift that plays safe keeps the belts beside spikes out of it, and
+    // (With offSpikeBelts, the belts beside spikes stay out of it too, and it
     // lands with the body's middle off spikes: a landing on such a belt came
     // out a few pixels long, onto the spikes.)
     std::vector<Rect> bare = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom};
-    if (careful_)
+    if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
             if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) bare.push_back(r);
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .belts = belts_, .firmOffSpikes = spikesOff_ || careful_});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -373,6 +375,14 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         const auto before = p_.frames();
         if (!waitForDrops(hop)) return false;
         waitForCreatures(hop);
+        // (With dropsAlongThePath, the wait for a creature gave a drop time
+        // to fall: the drops are looked at again, as long as either waits.)
+        for (int round = 0; options_.dropsAlongThePath && round < 8; ++round) {
+            const auto mark = p_.frames();
+            if (!waitForDrops(hop)) return false;
+            waitForCreatures(hop);
+            if (p_.frames() == mark) break;
+        }
         // Waited on a belt: it carried him on meanwhile.
         if (belts_ && p_.frames() != before && onBelt(p_.seen()) && std::abs(p_.seen().x - kBodyW / 2 - hop.from.x) > 1) {
             replan_ = true;
@@ -394,6 +404,29 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         p_.frame(0);
         touch(p_.seen());
         last = &hop;
+        // A jump that left him where it began: the drill he holds met the
+        // wall it jumps up (it keeps him a few pixels short of a wall he
+        // faces, which the way does not know). A step back from the wall,
+        // and the way is planned again from there, with room for a run-up.
+        if (options_.backOffWhenStuck && settle()) {
+            const Seen now = p_.seen();
+            bool toRight = false, across = false;
+            for (uint8_t k : hop.keys)
+                if (k & (levelreach::kKeyLeft | levelreach::kKeyRight)) {
+                    toRight = (k & levelreach::kKeyRight) != 0;
+                    across = true;
+                    break;
+                }
+            if (now.level == mine_ && across && hop.to.x != hop.from.x && feetOf(now) == hop.from.feet &&
+                std::abs(now.x - kBodyW / 2 - hop.from.x) <= 3 && !edgeAhead(now, !toRight)) {
+                // The floor under his leading foot is no place to jump from.
+                const int edge = toRight ? hop.from.x + kBodyW - 1 : hop.from.x;
+                stuckAt_.push_back({edge & ~15, hop.from.feet, (edge & ~15) + 16, hop.from.feet + 16});
+                for (int n = 0; n < 6; ++n) p_.frame(toRight ? kLeft : kRight);
+                p_.frame(0);
+                return false;
+            }
+        }
         if (belts_ && &hop != &hops.back() && onBelt(p_.seen())) {
             replan_ = true;
             return false;
@@ -637,9 +670,9 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
-            // (With CHAIN_BELTS, and in a shift that plays safe, a long hop
-            // passes under a hanging drop anywhere on its way.)
-            if (hanging && t.shows == 1 && (belts_ || careful_))
+            // (With CHAIN_BELTS or hangingOverLongHops, a long hop passes
+            // under a hanging drop anywhere on its way.)
+            if (hanging && t.shows == 1 && (belts_ || options_.hangingOverLongHops))
                 for (int at : path)
                     if (std::abs(near(t.x, at) - at) < 20) return true;
             const int head = feetOf(s) - kBodyH;
@@ -653,13 +686,57 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             return false;
         });
         hanging = false;
-        if (!over) {
+        if (!over && !(options_.dropsAlongThePath && dropMeetsTheFall(s, hop, path))) {
             if (moved) p_.frame(0);
             return !moved;
         }
         stay();
     }
     // Drops without end over the way: another way is planned.
+    return false;
+}
+
+// A fall down a shaft meets the drops below it late, where the screen showed
+// them falling, hanging or forming at the hop's start: the body's place frame
+// by frame (across from the hop's keys; down, a fall from rest that lands
+// where the keys start to slow him) against where each drop can be by then
+// (one falling goes on down 2 to 4 pixels a frame; one hanging lets go
+// within 30 frames, one forming hangs 30 first; none falls faster).
+bool Shift::dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const {
+    const int drop = hop.to.feet - hop.from.feet;
+    if (drop < 48 || path.empty()) return false;
+    std::vector<int> fallen;  // pixels fallen, frame by frame from leaving the ledge
+    for (int vy = 0, y = 0; y < drop * 256;) {
+        vy = std::min(vy + 51, 1792);
+        y += vy;
+        fallen.push_back(std::min(y / 256, drop));
+    }
+    const int n = static_cast<int>(hop.keys.size());
+    int landed = n;
+    while (landed > 0 && (hop.keys[static_cast<size_t>(landed - 1)] & (levelreach::kKeyLeft | levelreach::kKeyRight)) == 0) --landed;
+    const int leaves = landed - static_cast<int>(fallen.size());
+    auto feetAt = [&](int k) {
+        if (k < leaves) return hop.from.feet;
+        return hop.from.feet + fallen[static_cast<size_t>(std::min<int>(k - leaves, static_cast<int>(fallen.size()) - 1))];
+    };
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what != Seen::Thing::drop) continue;
+        // The frames after which it may be falling, at the latest and soonest.
+        const int soonest = t.shows == 2 ? 0 : t.shows == 1 ? 0 : 30;
+        for (int k = 0; k < n; ++k) {
+            const int at = path[static_cast<size_t>(std::min(k, static_cast<int>(path.size()) - 1))];
+            int dx = t.x - at;
+            for (int w : {width_, -width_})
+                if (std::abs(t.x + w - at) < std::abs(dx)) dx = t.x + w - at;
+            if (std::abs(dx) > kBodyW / 2 + 6) continue;
+            const int falling = k - soonest;
+            if (falling < 0 && t.shows != 2) continue;
+            const int low = t.shows == 2 ? t.y + 2 * k : t.y, high = t.y + 4 * std::max(0, falling);
+            const int feet = feetAt(k);
+            if (high >= feet - kBodyH - 4 && low <= feet + 4) return true;
+        }
+    }
     return false;
 }
 
@@ -782,7 +859,7 @@ bool Shift::run() {
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
             // Out by the teleport or the shaft's bottom, alive (the mine's
             // result: the quota missed, not died), as the chapter allows.
-            if (s.level == kHalls && outWithParts_) {
+            if (s.level == kHalls && (outWithParts_ || shortWithParts_)) {
                 const auto* mine = static_cast<const systems::lunarmine::State*>(p_.symbol("_ZN7systems9lunarmine5stateE"));
                 if (mine && mine->miningDayResult == systems::lunarmine::mrMissed) {
                     std::cout << "[ shift    ] the shift in mine " << mine_ << " ended short of its quota, alive ("
@@ -942,6 +1019,13 @@ bool Shift::run() {
             goals = leavingGoals;
             w = way(rects, standing(goals));
         }
+        // (With landBelow, a goal whose way falls on past the next gallery
+        // is left: the galleries it passes are worth more.)
+        if (options_.landBelow && w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery + 1) {
+            const Goal g = goals[static_cast<size_t>(w.goal)];
+            (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            continue;
+        }
         const bool robots = !p_.blockers().empty();
         if (w.goal < 0 && robots && ++waits < 40) {
             // A warder in the way: he walks on.
@@ -953,10 +1037,11 @@ bool Shift::run() {
             for (Thing& t : things_)
                 if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
-            w = way({below});
+            w = way({below}, options_.landBelow);
+            if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
             // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
-            if (w.goal < 0 && (shortCounts_ || outWithParts_) && gallery == kGalleries - 1) {
+            if (w.goal < 0 && (shortCounts_ || outWithParts_ || shortWithParts_) && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;
@@ -1030,8 +1115,9 @@ bool Shift::run() {
 
 }  // namespace
 
-Move shift(int mine, uint32_t quota, Short orElse) {
-    return custom("the mine shift", [mine, quota, orElse](Player& p) { return Shift(p, mine, quota, orElse).run(); });
+Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
+    return custom("the mine shift",
+                  [mine, quota, orElse, options](Player& p) { return Shift(p, mine, quota, orElse, options).run(); });
 }
 
 }  // namespace chain
