@@ -376,10 +376,12 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         if (!waitForDrops(hop)) return false;
         waitForCreatures(hop);
         // (With dropsAlongThePath, the wait for a creature gave a drop time
-        // to fall: the drops are looked at again, as long as either waits.)
-        for (int round = 0; options_.dropsAlongThePath && round < 8; ++round) {
+        // to fall: the drops are looked at again, as long as either waits,
+        // and last of all once more.)
+        for (int round = 0; options_.dropsAlongThePath; ++round) {
             const auto mark = p_.frames();
             if (!waitForDrops(hop)) return false;
+            if (round == 8) break;
             waitForCreatures(hop);
             if (p_.frames() == mark) break;
         }
