@@ -131,6 +131,11 @@ Move Move::holding(Keys keys) const {
     m.held = keys;
     return m;
 }
+Move Move::quietly() const {
+    Move m = *this;
+    m.quiet = true;
+    return m;
+}
 Move Move::standing() const {
     Move m = *this;
     m.standIn = true;
@@ -736,6 +741,7 @@ bool Player::reachGoal(const Move& m) {
             continue;
         }
         if (hops.empty()) {
+            if (m.quiet) return false;
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();
             return false;

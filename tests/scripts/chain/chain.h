@@ -203,6 +203,7 @@ struct Move {
     std::function<bool(class Player&)> run{};  // Do::custom's driver
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
     Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
+    bool quiet = false;  // a reach that may find no way from where he stands: false, no failure reported
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -211,6 +212,7 @@ struct Move {
     Move firmly() const;
     Move avoidingRobots() const;
     Move holding(Keys keys) const;
+    Move quietly() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
