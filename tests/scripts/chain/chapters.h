@@ -93,6 +93,8 @@ extern const Chapter kMallFriends;
 extern const Chapter kMallBeasties;
 // Fennor's challenge: the arcade's shooter played to rank S, his card.
 extern const Chapter kArcadeFennor;
+// Rudodir on Croxco after the prison, his card.
+extern const Chapter kCroxcoRudodir;
 // Up held at a train's door on a platform until the train has come, opened
 // its doors and taken him to the district the line serves.
 bool train(Player& p);
