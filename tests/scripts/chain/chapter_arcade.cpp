@@ -91,7 +91,7 @@ void across(int32_t& x, int32_t& vx, Keys keys, bool clamp) {
 // ring or a gem is taken closer than 46 px.
 class Pilot {
 public:
-    Keys steer(const game::DozidOzivoGameVars& v) {
+    Keys steer(const game::DozidOzivoGameVars& v, int64_t enough) {
         const ship::LilacShip& s = v.ship;
         const bool clamp = s.state == ship::ssFlying;
         // The ship's depth frame by frame ahead, at its speed now.
@@ -122,7 +122,7 @@ public:
             passes.push_back({{e.obj.x, e.obj.z, e.kind}, first, last});
         }
         // Past the score asked for, the run is ended on the next post.
-        if (v.score > kRankS + 2000) {
+        if (v.score > enough) {
             const Pass* post = nullptr;
             for (const Pass& p : passes)
                 if (p.a.kind == entities::ekObstacle && (!post || p.first < post->first)) post = &p;
@@ -189,11 +189,11 @@ struct Screens {
 };
 
 // One run from the shooter's title: 10 shards inserted, the swoop and the
-// launch watched, the ship flown until it crashes (or, past the score asked
-// for, is crashed), the wreck left, the scorecard closed and the shards won
+// launch watched, the ship flown until it crashes (or, past `enough`
+// points, is crashed), the wreck left, the scorecard closed and the shards won
 // counted in, until the title waits again. The run's score, -1 when it did
 // not get there.
-int64_t shooterRun(Player& p, const Screens& on, int run) {
+int64_t shooterRun(Player& p, const Screens& on, int run, int64_t enough) {
     const scorecard::State* card = on.card;
     Tapper tap;
     if (!p.until(
@@ -217,26 +217,30 @@ int64_t shooterRun(Player& p, const Screens& on, int run) {
         return -1;
     }
     Pilot pilot;
-    int64_t score = 0;
+    int64_t score = 0, level = 1;
+    int drops = 0;  // the level lost: a post grazed or a ring missed
     const int began = p.frames();
     if (!p.until(
             60000,
             [&](const Seen&) -> Keys {
                 const game::DozidOzivoGameVars* g = on.gameVars();
-                return g ? pilot.steer(*g) : 0;
+                return g ? pilot.steer(*g, enough) : 0;
             },
             [&](const Seen&) {
                 const game::DozidOzivoGameVars* g = on.gameVars();
-                if (g) score = g->score;
+                if (g) {
+                    score = g->score;
+                    drops += g->level < level;
+                    level = g->level;
+                }
                 return !g || g->gameState >= game::gsCrashed;
             },
             false)) {
         ADD_FAILURE() << "run " << run << ": the ship flew on and on (" << score << ")";
         return -1;
     }
-    const game::DozidOzivoGameVars* g = on.gameVars();
-    std::cout << "[ shooter  ] run " << run << ": " << score << " points, level " << (g ? g->level : 0) << ", "
-              << p.frames() - began << " frames flown\n";
+    std::cout << "[ shooter  ] run " << run << ": " << score << " points, level " << level << ", " << drops
+              << " times a level lost, " << p.frames() - began << " frames flown\n";
     bool shown = false;
     if (!p.until(
             3000,
@@ -265,13 +269,21 @@ bool fennorsChallenge(Player& p) {
         ADD_FAILURE() << "the game module shows no shooter";
         return false;
     }
+    // For development: CHAIN_SHOOTER_DELAY=n idles n frames before the
+    // cabinet, so that the runs lay out other sections, and
+    // CHAIN_SHOOTER_RUNS=n plays n runs, each on to 300,000 points when the
+    // pilot gets there: sweeps that show how well the pilot holds.
+    if (const char* delay = std::getenv("CHAIN_SHOOTER_DELAY"))
+        for (int n = std::atoi(delay); n > 0; --n) p.frame(0);
+    const char* sweep = std::getenv("CHAIN_SHOOTER_RUNS");
+    const int sweepRuns = sweep ? std::atoi(sweep) : 0;
     if (!p.until(600, [](const Seen&) -> Keys { return kUp; }, [&](const Seen&) { return on.titleVars() != nullptr; })) {
         ADD_FAILURE() << "the cabinet did not start; " << p.seen().text();
         return false;
     }
     int64_t best = 0;
-    for (int run = 1; run <= kRuns && best <= kRankS; ++run) {
-        const int64_t score = shooterRun(p, on, run);
+    for (int run = 1; run <= std::max(kRuns, sweepRuns) && (best <= kRankS || run <= sweepRuns); ++run) {
+        const int64_t score = shooterRun(p, on, run, sweepRuns > 0 ? 300000 : kRankS + 2000);
         if (score < 0) return false;
         best = std::max(best, score);
     }
