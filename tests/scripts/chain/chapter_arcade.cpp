@@ -298,6 +298,10 @@ bool fennorsChallenge(Player& p) {
            p.play({Do::settle});
 }
 
+// The shooter's best score as the save holds it (the scorecard's and the title's).
+const Fact kBestOfRankS{"dozidOzivoBestScore", [](const savedata::SaveRecord& r) { return r.dozidOzivoBestScore; },
+                        scripts::story::Test::atLeast, kRankS + 1};
+
 // clang-format off
 const Leg kLegs[] = {
     {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {friendMade(kFennor, false)}},
@@ -306,12 +310,12 @@ const Leg kLegs[] = {
     {"the arcade", {reach(688, 816, 16, 32).standing(), {Do::door}}, kArcade, kAllAbilities, {}},
     // The cabinet on its stage in the games hall, Fennor beside it.
     {"Fennor's challenge", {reach(1136, 1648, 24, 32).standing(), custom("the shooter's runs", fennorsChallenge)},
-     kArcade, kAllAbilities, {questDone(kFennorBeaten), friendMade(kFennor)}},
+     kArcade, kAllAbilities, {kBestOfRankS, questDone(kFennorBeaten), friendMade(kFennor)}},
     {"back to the block", {reach(256, 1874, 32, 32).standing(), {Do::walk, 160}, {Do::door}}, kResidential,
      kAllAbilities, {}},
     {"to the station", {reach(1200, 816, 16, 16).standing(), {Do::door}}, kStation, kAllAbilities, {}},
     {"the landing in the district", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kResidentialLocation}},
-     kResidential, kAllAbilities, {}, {questDone(kFennorBeaten), friendMade(kFennor)}},
+     kResidential, kAllAbilities, {}, {kBestOfRankS, questDone(kFennorBeaten), friendMade(kFennor)}},
 };
 // clang-format on
 
