@@ -95,6 +95,8 @@ extern const Chapter kMallBeasties;
 extern const Chapter kArcadeFennor;
 // Rudodir on Croxco after the prison, his card.
 extern const Chapter kCroxcoRudodir;
+// Harpon in the moon prison after the escape: the mall's platform shoes for his card.
+extern const Chapter kHarponShoes;
 // Up held at a train's door on a platform until the train has come, opened
 // its doors and taken him to the district the line serves.
 bool train(Player& p);
