@@ -11,7 +11,7 @@ const Chapter *const kChapters[] = {
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo, &kFriendsOutpostCroxco, &kFriendsZanduniaJungle, &kFriendsWytchbergTotummy,
     &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kResidentialParty, &kArcadeFennor, &kCroxcoRudodir, &kHarponShoes, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,
+    &kResidentialFriends, &kResidentialParty, &kArcadeFennor, &kCroxcoRudodir, &kHarponShoes, &kAlbyVisits, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,
     &kCouncilCore, &kCredits};
 } // namespace
 
