@@ -65,6 +65,11 @@ inline constexpr const char* kBeforeThePrison = "wytchberg_davo";
 extern const Chapter kFriendsOutpostCroxco;
 extern const Chapter kFriendsZanduniaJungle;
 extern const Chapter kFriendsWytchbergTotummy;
+// More friends, each chapter a flight out from the Zootel's landing and back (from the davo's chapter on).
+extern const Chapter kFriendsCroxcoCave;
+extern const Chapter kFriendsZanduniaWytchberg;
+extern const Chapter kFriendsJungleRide;
+extern const Chapter kFriendsTempleRide;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the
