@@ -13,7 +13,6 @@ namespace chain {
 namespace {
 
 constexpr int kStation = 15, kResidential = 12;
-constexpr int kShip = 336;  // the station's ship bay
 constexpr unsigned kAlby = 62;  // friends
 
 Fact visits(uint32_t n) {
@@ -21,8 +20,8 @@ Fact visits(uint32_t n) {
             scripts::story::Test::is, n};
 }
 
-// A visit: the flight to the planet, the talk beside Alby's ship until he
-// has left, and back to the ship.
+// A visit: back to the ship, the flight to the planet Alby named last, and
+// the talk beside his ship until he has flown on.
 struct Visit {
     const char* name;
     int location, level;
@@ -41,7 +40,7 @@ Leg visitLeg(const Visit& v, uint32_t n) {
 }
 
 const Leg kLegs[] = {
-    {"the station", {{Do::carryOn}, reach(kShip, 264, 16, 16)}, kStation, kAllAbilities,
+    {"the station", {{Do::carryOn}}, kStation, kAllAbilities,
      {visits(0), friendMade(kAlby, false)}},
     visitLeg(kVisits[0], 0), visitLeg(kVisits[1], 1), visitLeg(kVisits[2], 2), visitLeg(kVisits[3], 3),
     visitLeg(kVisits[4], 4), visitLeg(kVisits[5], 5), visitLeg(kVisits[6], 6),
