@@ -30,9 +30,12 @@ const Leg kLegs[] = {
     {"the purple line", {reach(kPurpleDoorC, 528, 16, 16).standing(), custom("the train", train)}, kResidential,
      kAllAbilities, {}},
     {"the mall", {reach(560, 1456, 16, 32).standing(), {Do::door}}, kMall, kAllAbilities, {}},
-    // The atrium's lift up to the music shop, then east along the top storey.
-    {"the platform shoes", {reach(560, 176, 32, 32).standing(), reach(1344, 376, 16, 16, kLowerChutes).firing().avoidingRobots(),
-                            {Do::settle}}, kMall, kAllAbilities, {holding(kShoes)}},
+    // Up the atrium to the music shop, a storey's landing at a time (each
+    // search for the way stays short), then east along the top storey and
+    // down its chute.
+    {"the platform shoes", {reach(611, 1122, 32, 32), reach(611, 674, 32, 32), reach(560, 176, 32, 32).standing(),
+                            reach(1344, 376, 16, 16, kLowerChutes).firing().avoidingRobots(), {Do::settle}}, kMall,
+     kAllAbilities, {holding(kShoes)}},
     {"out of the mall", {reach(320, 1904, 16, 32, kLowerChutes).firing().avoidingRobots(), {Do::door}}, kResidential, kAllAbilities,
      {}},
     {"to the station", {reach(1200, 816, 16, 16).standing().firing(), {Do::door}}, kStation, kAllAbilities, {}},
