@@ -36,11 +36,17 @@ const Leg kLegs[] = {
     {"the platform shoes", {reach(611, 1122, 32, 32), reach(611, 674, 32, 32), reach(560, 176, 32, 32).standing(),
                             reach(1344, 376, 16, 16, kLowerChutes).firing().avoidingRobots(), {Do::settle}}, kMall,
      kAllAbilities, {holding(kShoes)}},
-    {"out of the mall", {reach(320, 1904, 16, 32, kLowerChutes).firing().avoidingRobots(), {Do::door}}, kResidential, kAllAbilities,
-     {}},
-    {"to the station", {reach(1200, 816, 16, 16).standing().firing(), {Do::door}}, kStation, kAllAbilities, {}},
+    // Out of the stock room and down the atrium, a landing at a time; up the
+    // district's west stairwell to the station's door.
+    {"out of the mall", {reach(600, 626, 32, 32, kLowerChutes).firing().avoidingRobots(),
+                         reach(610, 1122, 32, 32, kLowerChutes).firing().avoidingRobots(),
+                         reach(320, 1904, 16, 32, kLowerChutes).firing().avoidingRobots(), {Do::door}}, kResidential,
+     kAllAbilities, {}},
+    {"to the station", {reach(160, 866, 32, 32).firing(), reach(1200, 816, 16, 16).standing().firing(), {Do::door}},
+     kStation, kAllAbilities, {}},
     {"to the prison", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kPrisonLocation}}, kVents, kAllAbilities, {}},
-    {"the halls", {reach(64, 304, 16, 32).standing(), {Do::door}}, kHalls, kAllAbilities, {}},
+    // Up the hangar and west through the vents to the torn bulkhead.
+    {"the halls", {reach(860, 386, 32, 32), reach(64, 304, 16, 32).standing(), {Do::door}}, kHalls, kAllAbilities, {}},
     {"Harpon's card", {talk(1184, 784).avoidingRobots()}, kHalls, kAllAbilities,
      {questDone(kShoesHandedOver), handedOver(kShoes), friendMade(kHarpon)}},
     {"back to the hangar", {reach(1632, 912, 16, 32).standing().avoidingRobots(), {Do::door}}, kVents, kAllAbilities,
