@@ -21,7 +21,12 @@ const Leg kLegs[] = {
     {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {friendMade(kRudodir, false)}},
     {"to the junkyard", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kJunkyardLocation}}, kJunkyard,
      kAllAbilities, {}},
-    {"Rudodir's card", {talk(1024, 786).shutting({kChuteTrapdoor})}, kJunkyard, kAllAbilities,
+    // Up the junkyard's west side to Bones' terrace and over the crane's top,
+    // a stretch at a time; down on the cave's terrace the creatures that roam
+    // it are shot first (they shove him back from Rudodir), then the talk.
+    {"Rudodir's card", {reach(460, 786, 32, 32, {kChuteTrapdoor}), reach(700, 466, 32, 32, {kChuteTrapdoor}),
+                        reach(880, 786, 32, 32, {kChuteTrapdoor}).firing(), shootTheFollowers(),
+                        talk(1024, 786).shutting({kChuteTrapdoor}).firing()}, kJunkyard, kAllAbilities,
      {friendMade(kRudodir), flag("croxcoFlags", &savedata::SaveRecord::croxcoFlags, kRudodirOnCroxco)}},
     {"the landing in the district", {{Do::home}, {Do::board}, {Do::fly, kResidentialLocation}}, kResidential,
      kAllAbilities, {}, {friendMade(kRudodir)}},
