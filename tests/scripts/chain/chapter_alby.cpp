@@ -35,7 +35,9 @@ constexpr Visit kVisits[] = {
 
 // clang-format off
 Leg visitLeg(const Visit& v, uint32_t n) {
-    return {v.name, {{Do::home}, {Do::board}, {Do::fly, v.location}, talk(v.x, v.y).firing()}, v.level, kAllAbilities,
+    return {v.name,
+            {{Do::home}, {Do::board}, {Do::fly, v.location}, idleFor("CHAIN_ALBY_DELAY"), talk(v.x, v.y).firing()},
+            v.level, kAllAbilities,
             {visits(n + 1)}};
 }
 
@@ -45,7 +47,8 @@ const Leg kLegs[] = {
     visitLeg(kVisits[0], 0), visitLeg(kVisits[1], 1), visitLeg(kVisits[2], 2), visitLeg(kVisits[3], 3),
     visitLeg(kVisits[4], 4), visitLeg(kVisits[5], 5), visitLeg(kVisits[6], 6),
     // The eighth meeting, in the residential district by the station's stairwell.
-    {"the residential district", {{Do::home}, {Do::board}, {Do::fly, 11}, talk(560, 816).firing()}, kResidential,
+    {"the residential district",
+     {{Do::home}, {Do::board}, {Do::fly, 11}, idleFor("CHAIN_ALBY_DELAY"), talk(560, 816).firing()}, kResidential,
      kAllAbilities, {visits(8), friendMade(kAlby)}},
     {"the landing in the district", {{Do::home}, {Do::board}, {Do::fly, 11}}, kResidential, kAllAbilities, {},
      {visits(8), friendMade(kAlby)}},

@@ -108,7 +108,7 @@ public:
         for (const entities::LilacEntity& e : v.entities) {
             if (e.kind == entities::ekDebris) continue;
             const int32_t lo = e.kind == entities::ekObstacle ? -16 * 256 : -12 * 256;
-            const int32_t hi = e.kind == entities::ekObstacle ? 8 * 256 : e.kind == entities::ekGem ? 12 * 256 : 8 * 256;
+            const int32_t hi = e.kind == entities::ekGem ? 12 * 256 : 8 * 256;
             int first = -1, last = -1;
             for (int i = 1; i <= kHorizon; ++i) {
                 const int32_t d = zAt[i] - e.obj.z;
@@ -273,11 +273,11 @@ bool fennorsChallenge(Player& p) {
     // cabinet, so that the runs lay out other sections, and
     // CHAIN_SHOOTER_RUNS=n plays n runs, each on to 300,000 points when the
     // pilot gets there: sweeps that show how well the pilot holds.
-    if (const char* delay = std::getenv("CHAIN_SHOOTER_DELAY"))
-        for (int n = std::atoi(delay); n > 0; --n) p.frame(0);
+    p.play(idleFor("CHAIN_SHOOTER_DELAY"));
     const char* sweep = std::getenv("CHAIN_SHOOTER_RUNS");
     const int sweepRuns = sweep ? std::atoi(sweep) : 0;
-    if (!p.until(600, [](const Seen&) -> Keys { return kUp; }, [&](const Seen&) { return on.titleVars() != nullptr; })) {
+    if (!p.until(600, [](const Seen&) -> Keys { return kUp; },
+                 [&](const Seen&) { return on.titleVars() != nullptr; })) {
         ADD_FAILURE() << "the cabinet did not start; " << p.seen().text();
         return false;
     }
