@@ -317,6 +317,76 @@ TEST(PrisonEscape, TheStorysWaysGoRoundTheGuardsAndOutOfTheGunsSight) {
     }
 }
 
+// The core beast's arena: every item Planck steals is won back at the
+// altar over the core, and the lower gallery, where the blaster's and the
+// shield's thefts leave the player with the jetpack, has a way back up to
+// it (the pillar's top, west along the rungs over the face to the core's
+// top ladder). In the drill's phase the hatch's switch on the east tower's
+// floor holds the hatch open and the drill heating the big shard for 960
+// frames; the way from the switch back to the face's floor, where the shot
+// into the heated shard is fired, fits in that time with room to spare.
+TEST(CoreBeast, TheAltarAndTheHeatedShardAreWithinReach) {
+    constexpr int kCore = 7, kHatchOpen = 120 * 8, kSpare = 300;
+    struct Case {
+        const char* what;
+        levelreach::Stand from;
+        levelchecks::Rect goal;
+        int withinFrames;  // 0: any way
+    };
+    const Case cases[] = {
+        {"from the blaster's theft to the altar", {1537, 1008}, {976, 368, 992, 384}, 0},
+        {"from the shield's theft to the altar", {836, 1008}, {976, 368, 992, 384}, 0},
+        {"from the face's floor to the altar", {1230, 656}, {976, 368, 992, 384}, 0},
+        {"from the hatch's switch to the face's floor", {1877, 752}, {1152, 629, 1184, 656}, kHatchOpen - kSpare},
+    };
+    const auto& level = *systems::levels::levelList[kCore];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hops = levelreach::route(level, levelchecks::levelChecks[kCore], c.from, c.goal, true);
+        ASSERT_FALSE(hops.empty()) << "no way";
+        if (!c.withinFrames) continue;
+        size_t frames = 0;
+        for (const auto& hop : hops) frames += hop.keys.size();
+        EXPECT_LE(frames, static_cast<size_t>(c.withinFrames));
+    }
+}
+
+// And no place of the arena is a trap: from everywhere the jetpack takes
+// him the altar can be reached; without the jetpack (the first theft takes
+// it) a theft in the lower gallery, which gives it back, can be.
+TEST(CoreBeast, NoPlaceOfTheArenaKeepsHimFromWinningHisItemsBack) {
+    constexpr int kCore = 7, kBodyW = 14, kBodyH = 27;
+    const levelchecks::Rect altar{976, 368, 992, 384}, blasterTheft{1528, 992, 1560, 1024},
+        shieldTheft{827, 960, 859, 1008};
+    const auto& level = *systems::levels::levelList[kCore];
+    for (const bool jet : {true, false}) {
+        SCOPED_TRACE(jet ? "with the jetpack, to the altar" : "without it, to a theft");
+        const std::vector<levelchecks::Rect> goals =
+            jet ? std::vector{altar} : std::vector{blasterTheft, shieldTheft};
+        const levelreach::Result r = levelreach::explore(level, levelchecks::levelChecks[kCore], jet, false, true);
+        // Back from the places standing in a goal, over the hops taken backwards.
+        std::vector<bool> good(r.stands.size(), false);
+        for (size_t i = 0; i < r.stands.size(); ++i) {
+            const levelreach::Stand& s = r.stands[i];
+            for (const levelchecks::Rect& g : goals)
+                good[i] = good[i] ||
+                          (s.x < g.right && s.x + kBodyW > g.left && s.feet - kBodyH < g.bottom && s.feet > g.top);
+        }
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const levelreach::Link& l : r.links) {
+                const auto from = static_cast<size_t>(l.from), to = static_cast<size_t>(l.to);
+                if (good[to] && !good[from]) good[from] = grew = true;
+            }
+        }
+        int trapped = 0;
+        for (size_t i = 0; i < r.stands.size(); ++i)
+            if (!good[i] && ++trapped <= 5)
+                ADD_FAILURE() << "standing at (" << r.stands[i].x << ", " << r.stands[i].feet << ") there is no way";
+        EXPECT_EQ(trapped, 0) << "of " << r.stands.size() << " places";
+    }
+}
+
 std::string levelName(const testing::TestParamInfo<int>& info) {
     return std::to_string(info.param) + "_" + levelchecks::levelChecks[info.param].scene;
 }
@@ -415,6 +485,20 @@ TEST(TraversalSearch, AWayFliesTheBeltsWhenAsked) {
     ASSERT_EQ(plain.goal, 0);
     EXPECT_EQ(plain.hops.front().from, from);
     EXPECT_EQ(levelreach::routeToAny(f.level, f.check, from, beyond, false, {.belts = true}).goal, -1);
+}
+
+// What kills at a touch is no floor and no wall to a way: a block the way
+// may not pass (shut) beside the step is stood on, the same block deadly is
+// not.
+TEST(TraversalSearch, AWayNeverTouchesADeadlyBlock) {
+    Fixture f(false);
+    const levelreach::Stand from{f.start.x - 7, 224};
+    const std::vector<levelchecks::Rect> block = {{176, 208, 224, 224}};
+    const std::vector<levelchecks::Rect> onTop = {{192, 180, 216, 208}};
+    const levelreach::Way shut = levelreach::routeToAny(f.level, f.check, from, onTop, false, {.shut = block, .standIn = true});
+    ASSERT_EQ(shut.goal, 0);
+    EXPECT_EQ(shut.hops.back().to.feet, 208);
+    EXPECT_EQ(levelreach::routeToAny(f.level, f.check, from, onTop, false, {.standIn = true, .deadly = block}).goal, -1);
 }
 
 // The way to the nearest of several goals says which it reached: the one the

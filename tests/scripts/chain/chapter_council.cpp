@@ -1,9 +1,11 @@
 // The end of the story. Heaven's gate with the friends the cherubs ask
 // for: their count, their cards and Mamacuda's bombing, and through the gate
 // into the council's hall, which saves. From there the council's meeting,
-// the trapdoor and the fall into the core beast's arena, and the beast's
-// fight begun (its end, to the save its fall writes, is to come). Then, from that save (the hero
-// at the council fight's drop, all his gear back): the three council
+// the trapdoor and the fall into the core beast's arena: the beast worn
+// down, Planck's thefts and the items won back at the altar, the drill that
+// heats the big shard and the blow that ends the beast, which saves at the
+// council's fight. Then, from that save (the hero at the council fight's
+// drop, all his gear back): the three council
 // members fought in free fall with the hyper beam the falling core
 // fragments charge; the true core's collapse, the fragment's beam to the
 // picnic, the last talk in the observatory, which saves, and the carnival
@@ -288,12 +290,22 @@ bool toTheCredits(Player& p) {
            watch(p, 12000, [](const Seen& s) { return s.has(Seen::bCreditsRoll); });
 }
 
-// The achievement the council's end sends, as the storefront was told.
-bool councilAchievement(Player& p) {
-    const auto& sent = p.achievements();
-    const bool got = std::find(sent.begin(), sent.end(), "ACH_BOSS_COUNCIL") != sent.end();
-    EXPECT_TRUE(got) << "the council's end sent no ACH_BOSS_COUNCIL";
-    return got;
+// An achievement the story sends, as the storefront was told (since the game booted).
+Move achievementSent(const char* label, const char* id) {
+    return custom(label, [id](Player& p) {
+        const auto& sent = p.achievements();
+        const bool got = std::find(sent.begin(), sent.end(), id) != sent.end();
+        EXPECT_TRUE(got) << "no " << id << " was sent";
+        return got;
+    });
+}
+
+// The shard count kept aside at the core beast's fall, and given back by
+// the last talk (those won or spent between are gone).
+Fact shardsAsAtTheBeastsFall() {
+    return {"shards as at the core beast's fall",
+            [](const savedata::SaveRecord& r) { return uint32_t{r.shards == r.confiscatedShards}; },
+            scripts::story::Test::is, 1};
 }
 
 // ---------------------------------------------------------------- heaven's gate to the core beast
@@ -330,6 +342,7 @@ struct BeastState {
 
 const Seen::Thing* face(const Seen& s) { return s.find(Seen::Thing::face); }
 
+// Looked up once by each driver: the lookup reads the module's symbols.
 const BeastState* beast(Player& p) { return static_cast<const BeastState*>(p.symbol("_ZN6actors6biggie5stateE")); }
 
 // With CHAIN_TRACE set: where the fight stands at each of the driver's steps.
@@ -343,15 +356,32 @@ void trace(Player& p, const char* what) {
               << " laps " << (b ? int(b->laps) : -1) << " ab " << s.ability << " face " << (f ? f->shows : -1) << " bar " << s.bossBar << "\n";
 }
 
-int beastHealth(Player& p) {
-    const BeastState* b = beast(p);
-    return b ? b->health : -1;
-}
-
 // The face's laser round as it shows: 3 resting.
 int laserRound(const Seen& s) {
     const Seen::Thing* f = face(s);
     return f ? f->shows & 15 : -1;
+}
+
+// From the face's floor, charging: near its west end until the beam has
+// died down and rests (or, with `quietWillDo`, while the face is quiet), up
+// onto the ledge under the face, and a charged shot west into the big shard.
+bool chargedShotFromTheLedge(Player& p, bool quietWillDo) {
+    if (!p.until(900, [](const Seen& s) { return Keys(kCharge | (s.x > 1162 ? kLeft : 0)); },
+                 [quietWillDo](const Seen& s) {
+                     return s.x <= 1162 && (laserRound(s) == 2 || (quietWillDo && laserRound(s) <= 0));
+                 }))
+        return false;
+    if (laserRound(p.seen()) == 2 &&
+        !p.until(400, [](const Seen&) { return Keys{kCharge}; }, [](const Seen& s) { return laserRound(s) == 3; }))
+        return false;
+    trace(p, "laser resting");
+    int n = 0;
+    if (!p.until(120, [&n](const Seen&) { return Keys(kCharge | kLeft | (n++ < 14 ? kJump : 0)); },
+                 [](const Seen& s) { return s.has(Seen::bFloor) && s.y < 630 && s.x < 1125; }))
+        return false;
+    trace(p, "on the ledge");
+    for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
+    return true;
 }
 
 // Off the landing shelf westwards down onto the core floor, where small
@@ -362,13 +392,15 @@ int laserRound(const Seen& s) {
 // rests, and a charged shot west into the big shard's top: the beast
 // screams and throws him; worn down, the council sends Planck in.
 bool coreBeast(Player& p) {
+    const BeastState* b = beast(p);
+    if (!b) return false;
     trace(p, "arrived");
-    const int before = beastHealth(p);
+    const int before = b->health;
     if (!p.until(600, [](const Seen&) { return Keys{kLeft}; },
                  [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 450 && s.x < 900; }))
         return false;
     trace(p, "on the core floor");
-    if (!p.play(charge(kLeft)) || beastHealth(p) != before - 1) return false;
+    if (!p.play(charge(kLeft)) || b->health != before - 1) return false;
     trace(p, "shard 0 off");
     if (!p.until(600, [](const Seen&) { return Keys{kRight}; },
                  [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1200; }))
@@ -376,35 +408,18 @@ bool coreBeast(Player& p) {
     if (!p.play({Do::settle})) return false;
     trace(p, "the face met");
     for (int tries = 0; tries < 4; ++tries) {
-        const int h = beastHealth(p);
-        // Near the floor's west end, charging, until the beam has died down.
-        if (!p.until(900, [](const Seen& s) { return Keys(kCharge | (s.x > 1162 ? kLeft : 0)); },
-                     [](const Seen& s) { return s.x <= 1162 && laserRound(s) == 2; }))
-            return false;
-        if (!p.until(400, [](const Seen&) { return Keys{kCharge}; },
-                     [](const Seen& s) { return laserRound(s) == 3; }))
-            return false;
-        trace(p, "laser resting");
-        // Up onto the ledge under the face.
-        int n = 0;
-        if (!p.until(120, [&n](const Seen&) { return Keys(kCharge | kLeft | (n++ < 14 ? kJump : 0)); },
-                     [](const Seen& s) { return s.has(Seen::bFloor) && s.y < 630 && s.x < 1125; }))
-            return false;
-        trace(p, "on the ledge");
-        for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
-        for (int i = 0; i < 30 && beastHealth(p) == h; ++i) p.frame(0);
+        const int h = b->health;
+        if (!chargedShotFromTheLedge(p, false)) return false;
+        for (int i = 0; i < 30 && b->health == h; ++i) p.frame(0);
         trace(p, "shot");
         // Missed: back down to the floor before the beam burns again.
-        if (beastHealth(p) == h &&
+        if (b->health == h &&
             !p.until(200, [](const Seen&) { return Keys{kRight}; },
                      [](const Seen& s) { return s.has(Seen::bFloor) && s.y > 630 && s.x > 1160; }))
             return false;
         if (!p.play({Do::settle})) return false;
         trace(p, "after");
-        const BeastState* b = beast(p);
-        if (b && (b->flags & kPlanckSentIn)) {
-            return true;
-        }
+        if (b->flags & kPlanckSentIn) return true;
     }
     return false;
 }
@@ -414,20 +429,37 @@ bool coreBeast(Player& p) {
 bool jetpackTheft(Player& p) {
     if (!p.play(reach(1222, 610, 16, 60))) return false;
     trace(p, "at the face's ledge");
-    const bool taken = p.until(600, [](const Seen&) { return Keys{0}; }, [&p](const Seen&) {
-        const BeastState* b = beast(p);
-        return b && b->phase == kPhaseThefts;
-    });
+    const BeastState* b = beast(p);
+    const bool taken = b && p.until(600, [](const Seen&) { return Keys{0}; },
+                                    [b](const Seen&) { return b->phase == kPhaseThefts; });
     if (!taken || !p.play({Do::settle})) return false;
     trace(p, "the jetpack taken");
     return true;
 }
 
+// Off the face's floor westwards, walking (a jump there rises into the
+// beam's height), down past its west end, when he stands on it.
+bool offTheFaceFloor(Player& p) {
+    const Seen s = p.seen();
+    if (!(s.y > 600 && s.y < 660 && s.x > 1140 && s.x < 1350)) return true;
+    return p.until(400, [](const Seen&) { return Keys{kLeft}; },
+                   [](const Seen& t) { return t.y > 680 || t.mode == 2; });
+}
+
+// From under the face's floor east off the rungs there and down to the
+// lower gallery's floor, clear of the big shard's side (it hurts).
+bool downToTheGallery(Player& p) {
+    const Seen s = p.seen();
+    if (s.y > 990 || s.x < 1080 || s.x > 1140) return true;
+    return p.until(400, [](const Seen&) { return Keys{kRight}; },
+                   [](const Seen& t) { return (t.y > 990 && t.has(Seen::bFloor)) || t.mode == 2; });
+}
+
 // Down to a theft's trigger in the lower gallery: Planck takes what the
-// trigger's theft takes (and the jetpack comes back to him).
+// trigger's theft takes (and what he took before comes back).
 std::function<bool(Player&)> stolenAt(int x, int y, int ability) {
     return [x, y, ability](Player& p) {
-        if (!p.play(reach(x - 8, y - 16, 16, 32))) return false;
+        if (!offTheFaceFloor(p) || !p.play(reach(x - 8, y - 16, 16, 32))) return false;
         trace(p, "at the theft");
         if (!p.until(900, [](const Seen&) { return Keys{0}; },
                      [ability](const Seen& s) { return s.ability == ability; }) ||
@@ -436,6 +468,109 @@ std::function<bool(Player&)> stolenAt(int x, int y, int ability) {
         trace(p, "stolen");
         return true;
     };
+}
+
+constexpr uint8_t kPhaseDrill = 3;  // the fight's phase once the drill is shown
+constexpr levelchecks::Rect kFaceLedgeTrigger{1216, 626, 1246, 658};  // Planck's quick theft of the jetpack
+constexpr levelchecks::Rect kBearsTrigger{624, 648, 656, 712};        // the bears' interference begins
+
+// The three laps: robbed of an item, he wins it back at the altar over the
+// core's top (up the east shaft's rungs, over the pillar and west along the
+// rungs to the core's top ladder); the altar gives everything back and the
+// lap counts. Robbed again in the lower gallery (the shield: he keeps the gun
+// against the eggs' creatures) and back up, until the third lap brings the
+// drill: Planck turns, the drill is shown and the plan told. A fall (the
+// face's beam, a creature) costs only time: he comes back (by the altar once
+// a lap is won) with all his gear and the laps won so far.
+bool altarLaps(Player& p) {
+    const BeastState* b = beast(p);
+    if (!b) return false;
+    for (int step = 0; step < 16; ++step) {
+        if (b->phase == kPhaseDrill) break;
+        const int laps = b->laps;
+        const Seen s = p.seen();
+        trace(p, "lap step");
+        if (s.ability == kAllAbilities) {
+            // Robbed: the shield's theft, down in the lower gallery, by the face's
+            // floor (west over the core's top, an egg by the bears' arena is in the
+            // way). Landing on the face's ledge costs the jetpack: the next step
+            // takes that theft instead.
+            if (s.y < 600 && !p.play(reach(1175, 640, 50, 32))) return false;
+            if (!offTheFaceFloor(p) || !downToTheGallery(p)) return false;
+            if (!p.play(reach(835, 968, 16, 32).shutting({kFaceLedgeTrigger, kBearsTrigger}).firing())) return false;
+            p.until(300, [](const Seen&) { return Keys{0}; }, [](const Seen& t) { return t.ability != kAllAbilities; });
+            p.play({Do::settle});
+        } else if (s.ability == kNoJet || s.ability == kNeitherJetNorShield) {
+            // Without the jetpack there is no way up: robbed again below, which gives it back.
+            if (!offTheFaceFloor(p) || !downToTheGallery(p)) return false;
+            if (!p.play(reach(835, 968, 16, 32).shutting({kBearsTrigger}))) return false;
+            p.until(300, [](const Seen&) { return Keys{0}; }, [](const Seen& t) { return t.ability == kNoShield; });
+            p.play({Do::settle});
+        } else {
+            // Up to the altar, round the face's ledge (a quick theft of the jetpack there).
+            if (!p.play(reach(984, 376, 16, 16).shutting({kFaceLedgeTrigger, kBearsTrigger}).firing())) return false;
+            trace(p, "at the altar");
+            // The recovery: the last lap's goes on into the drill's scenes. A fall on
+            // the way up gave his gear back with no lap won: a second of quiet says so.
+            int quiet = 0;
+            p.until(9000, [](const Seen&) { return Keys{0}; }, [b, laps, &quiet](const Seen& t) {
+                const bool free = t.level == kArtificialCore && !t.has(Seen::bScript) && !t.has(Seen::bLocked) &&
+                                  !t.has(Seen::bChanging);
+                quiet = free ? quiet + 1 : 0;
+                return free && (b->laps != laps || b->phase == kPhaseDrill || quiet >= 60);
+            });
+            p.play({Do::settle});
+        }
+    }
+    trace(p, "the drill shown");
+    return b->phase == kPhaseDrill;
+}
+
+constexpr uint16_t kBeastFallSavePoint = 135;  // the council's fight, where the beast's fall saves
+constexpr unsigned kPlanck = 65;                 // friends
+
+// From the face's floor by its west end, charged: a shot west under the
+// face into the shard's foot, and when that does not end it, the shot from
+// the ledge under the face.
+bool shotIntoTheHeatedShard(Player& p) {
+    // First from the floor, under the face: the shot flies west under it into the shard's foot.
+    if (!p.until(300, [](const Seen& s) { return Keys(kCharge | (s.x > 1160 ? kLeft : 0)); },
+                 [](const Seen& s) { return s.x <= 1160 && s.has(Seen::bFloor); }))
+        return false;
+    for (int i = 0; i < 12; ++i) p.frame(kCharge | kLeft | (i == 6 ? kShoot : 0));
+    for (int i = 0; i < 30 && !p.seen().has(Seen::bScript); ++i) p.frame(0);
+    if (p.seen().has(Seen::bScript)) return true;
+    trace(p, "the floor's shot missed");
+    return chargedShotFromTheLedge(p, true);
+}
+
+// The plan: the switch on the east tower's floor opens the hatch over the
+// big shard and sets the drill going for a while; back over the pillar and
+// down to the face's floor, the gun charging on the way, and while the drill
+// heats the shard the charged shot under the face (or from its ledge): the
+// beast's end, which saves before the view over the cliff.
+bool drillBlow(Player& p) {
+    for (int tries = 0; tries < 4; ++tries) {
+        trace(p, "to the switch");
+        if (!p.play(reach(1888, 750, 22, 6))) return false;
+        trace(p, "the switch pressed");
+        if (!p.play(reach(1170, 640, 16, 32).holding(kCharge))) return false;
+        trace(p, "on the face's floor");
+        if (!shotIntoTheHeatedShard(p)) continue;
+        // The blow on the heated shard runs long (the burst, the council's lines) before it saves.
+        const bool blown = p.until(4000, [](const Seen&) { return Keys{0}; }, [&p](const Seen& s) {
+            return p.record().savePoint == kBeastFallSavePoint ||
+                   (!s.has(Seen::bScript) && !s.has(Seen::bLocked) && s.has(Seen::bFloor));
+        });
+        trace(p, "shot");
+        if (blown && p.record().savePoint == kBeastFallSavePoint) {
+            // The save, the white-out and the view over the cliff: until the council's fight.
+            return p.until(6000, [](const Seen&) { return Keys{0}; },
+                           [](const Seen& s) { return s.level == kCouncilFight && !s.has(Seen::bChanging); });
+        }
+        if (!p.play({Do::settle})) return false;
+    }
+    return false;
 }
 
 // The save point the file continues at.
@@ -450,10 +585,10 @@ const Leg kLegs[] = {
     // The last talk saves before the carnival: the final chapter done, the
     // ending's mark taken back, the shards of the core beast's fall.
     {"the credits", {reach(816, 256, 32, 64), custom("the last talk and the carnival", toTheCredits),
-                     custom("the council's achievement", councilAchievement)}, kNoLevel, kAllAbilities,
+                     achievementSent("the council's achievement", "ACH_BOSS_COUNCIL")}, kNoLevel, kAllAbilities,
      {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone)},
      {story(F::fOutpostFlags, T::bitsSet, kFinalChapterDone), story(F::fOutpostFlags, T::bitsClear, kEndingSeen),
-      story(F::fOutpostStage, T::is, 14), savedAt(kFinalSavePoint)}},
+      story(F::fOutpostStage, T::is, 14), savedAt(kFinalSavePoint), shardsAsAtTheBeastsFall()}},
 };
 // clang-format on
 
@@ -469,9 +604,10 @@ const Leg kGateLegs[] = {
 };
 
 // From the council's hall: the meeting, the trapdoor and the fall into the
-// core beast's arena; the fight until the council sends Planck in, and his
+// core beast's arena; the fight until the council sends Planck in, his
 // first two thefts (the jetpack, then the blaster, which gives the jetpack
-// back). (The rest, to the save the beast's fall writes, is to come.)
+// back), the three laps to the altar, and the drill's heat and the final
+// blow, which saves at the council's fight.
 const Leg kCoreLegs[] = {
     {"the council's hall", {{Do::carryOn}}, kCouncilRoom, kAllAbilities, {}},
     {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
@@ -480,29 +616,17 @@ const Leg kCoreLegs[] = {
     {"the jetpack stolen", {custom("Planck's first theft", jetpackTheft)}, kArtificialCore, kNoJet, {}},
     {"the blaster stolen", {custom("the blaster's theft", stolenAt(1544, 1008, kNoBlaster))}, kArtificialCore,
      kNoBlaster, {}},
+    // Planck turns and is made a friend when the drill is shown.
+    {"the altar laps", {custom("the items won back", altarLaps)}, kArtificialCore, kAllAbilities,
+     {friendMade(kPlanck)}},
+    // The fall of the beast saves at the council's fight before the view over the cliff.
+    {"the beast's fall",
+     {custom("the drill's heat and the final blow", drillBlow),
+      achievementSent("the beast's achievement", "ACH_BOSS_SOVCOREBEAST")},
+     kCouncilFight, kAllAbilities, {story(F::fCoreStage, T::atLeast, 2)},
+     {savedAt(kBeastFallSavePoint), friendMade(kPlanck), shardsAsAtTheBeastsFall()}},
 };
 // clang-format on
-
-// What the core beast's chapter leaves in its save that the debug menu's
-// last position does not hold: the fall to the council's fight is the save
-// point, the gear all back and the gun's charge modes, Planck and the
-// cherubs made friends, the gate open, the shards of the fight's end kept
-// aside as the ending restores them.
-void afterTheCoreBeast(savedata::SaveRecord& r) {
-    r.upgradeBits |= kChainGun;
-    r.savePoint = 135;
-    r.abilitySet = kAllAbilities;
-    r.coreStage = 2;
-    r.confiscatedShards = r.shards;
-    for (const unsigned id : {60u, 61u, 65u})
-        if (!(r.friendBits[id / 8] >> id % 8 & 1)) {
-            r.friendBits[id / 8] = static_cast<uint8_t>(r.friendBits[id / 8] | 1u << id % 8);
-            ++r.friendCount;
-        }
-    for (const unsigned quest : {83u, 84u, 142u})
-        r.questDone[quest / 8] = static_cast<uint8_t>(r.questDone[quest / 8] | 1u << quest % 8);
-    r.echelonFlags |= 1u << 8 | 1u << 9;
-}
 
 // What the chain holds at the upper city once heaven's gate has sent him
 // away for more friends, and the debug menu's last position for it lacks:
@@ -517,18 +641,17 @@ void atTheGate(savedata::SaveRecord& r) {
 
 }  // namespace
 
-// TEMPORARY: the core beast's chapter is not played yet, so this chapter is
-// not among CTest's chapters: it is played by hand with CHAIN_DEV_START=1,
-// from the debug menu's "Final cutscene" written by the game itself with
-// what the core beast's save holds written over it.
-const Chapter kCredits{"credits", "council_core", kLegs, "Final cutscene", afterTheCoreBeast};
+// From the core beast's fall, saved at the council's fight: the free fall,
+// the true core and the credits.
+const Chapter kCredits{"credits", "council_core", kLegs};
 
 // TEMPORARY: heaven's gate with the friends the cherubs ask for, from the
 // debug menu's "Ech Upper Last" until the friends' chapters leave their save
 // (then from the last of them).
 const Chapter kCouncilGate{"council_gate", "gate_revisit", kGateLegs, "Ech Upper Last", atTheGate};
-// TEMPORARY: from the council's hall to the core beast's arena; it does not
-// reach the save the core beast's fall writes yet, so it leaves none.
-const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs, nullptr, nullptr, true};
+// TEMPORARY (until heaven's gate is chained): from the council's hall to the
+// core beast's arena, the fight, the three laps, the drill and the final
+// blow, which saves at the council's fight.
+const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs};
 
 }  // namespace chain

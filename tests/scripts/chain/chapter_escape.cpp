@@ -38,8 +38,6 @@ constexpr unsigned kCloakingDevice = 22;           // pickups
 // The vents' flap, shut while the lockdown holds (the lower vent's checkpoint
 // writes the lockdown back into the save: carried on from there, it holds).
 constexpr levelchecks::Rect kLockdownTrapdoor{640, 336, 688, 352};
-constexpr uint16_t kDrillOwned = 1u << 3;  // upgradeBits
-constexpr uint8_t kDrillMode = 3;          // chargeShotMode
 constexpr unsigned kFirstPart = 15, kParts = 5;  // pickups: the bomb's parts
 constexpr unsigned kVorore = 42, kXex = 39, kSpatchi = 40, kKlik = 41;  // friends
 
@@ -134,25 +132,6 @@ std::vector<Leg> breakLegs() {
     };
 }
 
-// What the chain holds on the fifth morning that the preset does not: the
-// fifth day begun (its card shown; the cell door leads out), the five parts
-// handed over to Vorore and his card, and the mine's drill, the one weapon
-// left to him (the warden's gift of the first shift; the gun is taken).
-void fifthMorning(savedata::SaveRecord& r) {
-    r.prisonDay = 5;
-    r.upgradeBits = static_cast<uint16_t>(r.upgradeBits | kDrillOwned);
-    r.chargeShotMode = kDrillMode;
-    r.prisonDayFlags = kTaken | kDoorOpen;
-    for (unsigned k = kFirstPart; k < kFirstPart + kParts; ++k) {
-        r.pickupHave[k / 8] |= static_cast<uint8_t>(1u << k % 8);
-        r.pickupUsed[k / 8] |= static_cast<uint8_t>(1u << k % 8);
-    }
-    if (!(r.friendBits[kVorore / 8] >> kVorore % 8 & 1)) {
-        r.friendBits[kVorore / 8] |= static_cast<uint8_t>(1u << kVorore % 8);
-        ++r.friendCount;
-    }
-}
-
 const std::vector<Leg> kBreak = breakLegs();
 
 // clang-format off
@@ -188,13 +167,12 @@ const Leg kEscape[] = {
 
 }  // namespace
 
-// TEMPORARY: the fourth prison day (prison_last_day) does not leave its
-// save yet, so this chapter is not among CTest's chapters: it is played by
-// hand with CHAIN_DEV_START=1, from the debug menu's "LunarPen Escape"
-// written by the game itself, with the fifth morning's story over it. Once
-// prison_last_day leaves its save, it joins the chain from there
-// (CMakeLists.txt: chain_chapter(prison_break FROM prison_last_day)).
-const Chapter kPrisonBreak{"prison_break", kFifthMorning, kBreak, "LunarPen Escape", fifthMorning};
+// TEMPORARY: played from the fifth morning's save, which prison_last_day
+// leaves (and prison_days before it, from the chain's save before the
+// prison, not yet in CTest), so this chapter and the escape after it are not
+// among CTest's chapters yet: they are played by hand after those two (see
+// CMakeLists.txt).
+const Chapter kPrisonBreak{"prison_break", kFifthMorning, kBreak};
 // The escape, from the lower vent's checkpoint. TEMPORARY as prison_break,
 // whose save it starts from.
 const Chapter kPrisonEscape{kLastOfChapterFour, "prison_break", kEscape};

@@ -4,6 +4,7 @@
 // found in the cave's far corners and taken home to her in one visit (the
 // found ones are lost again when he leaves the cave), and the crocomelon from
 // the grotto behind its wall of scrap, for Juicy in the junkyard.
+#include <algorithm>
 #include <cstdlib>
 
 #include "systems/leveldata.h"
@@ -214,11 +215,230 @@ const Leg kTempleRideLegs[] = {
 };
 // clang-format on
 
+// Resonarion: Caspen on his plateau, and his five cacti standing either side of the stack, each shot from
+// its far side so that it hops towards the stack, until it joins it; then Caspen's card.
+constexpr int kPlain = 35, kResonarionLocation = 7;
+constexpr unsigned kCaspen = 37;           // friends
+constexpr unsigned kAllCacti = 188;        // quests
+constexpr int kStackLeft = 624, kStackRight = 656;  // the stack's body across
+
+// The cacti on the stack's one side (`side` -1 west, 1 east) shot towards it, the farthest first, from its far
+// side, until every cactus of `bits` (cactusBits) is stacked.
+Move stackCacti(int side, unsigned bits) {
+    return custom("the cacti stacked", [side, bits](Player& p) {
+        int wait = 0, n = 0;
+        return p.until(
+            3600,
+            [&](const Seen& s) -> Keys {
+                ++n;
+                if (wait > 0) return --wait, Keys{0};
+                const Seen::Thing* far = nullptr;
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    if (t.what != Seen::Thing::creature || t.y < 490 || t.y > 545) continue;
+                    if (side < 0 ? (t.x < kStackLeft && t.x > 460 && (!far || t.x < far->x))
+                                 : (t.x > kStackRight && t.x < 800 && (!far || t.x > far->x)))
+                        far = &t;
+                }
+                if (!far) return 0;
+                const int x = side < 0 ? std::max(490, far->x - 30) : std::min(762, far->x + 30);
+                if (std::abs(s.x - x) > 3) return s.x < x ? kRight : kLeft;
+                const Keys face = side < 0 ? kRight : kLeft;
+                if (s.has(Seen::bFacesLeft) != (face == kLeft)) return static_cast<Keys>(kLook | face);
+                wait = 50;
+                return static_cast<Keys>(kLook | face | kShoot);
+            },
+            [&p, bits](const Seen&) { return (p.record().cactusBits & bits) == bits; });
+    });
+}
+
+// clang-format off
+const Leg kResonarionLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {friendMade(kCaspen, false)}},
+    {"to Resonarion", {{Do::home}, {Do::board}, {Do::fly, kResonarionLocation}}, kPlain, kAllAbilities, {}},
+    {"Caspen met", {talk(584, 512)}, kPlain, kAllAbilities, {flag("resonarionFlags", &savedata::SaveRecord::resonarionFlags, 4)}},
+    {"the west cacti", {stackCacti(-1, 0x03)}, kPlain, kAllAbilities, {}},
+    {"the east cacti", {stackCacti(1, 0x1C)}, kPlain, kAllAbilities, {questActive(kAllCacti)}},
+    {"Caspen's card", {talk(584, 512)}, kPlain, kAllAbilities, {questDone(kAllCacti), friendMade(kCaspen)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCaspen)}},
+};
+// clang-format on
+
+// Wytchberg's bolly nest, down the tunnel under the market: the chamber's walker shot, then the worm that
+// reaches out of the nest shot back into it (each part burst pushes it back; its head back at the mouth while
+// the last hit is fresh beats it). The beaten nest swallows shots and spits them back out: the shrink ray fired
+// into its mouth comes back and makes him small enough for the hollow under its lip, and the nest takes him
+// into the bolly dimension, where Bolly Brain, floating over the shaft to the crown, befriends him. Back out
+// through the dimension's door, small in the nest's mouth again; then Velsa on her hill, who wants to hear of
+// the dimension.
+constexpr int kBollyZone = 1;
+constexpr unsigned kVelsa = 26, kBollyBrain = 66;  // friends
+constexpr unsigned kBollyNests = 41;  // quests
+
+// Whether a creature of the screen's list stands in r.
+bool creatureIn(const Seen& s, levelchecks::Rect r) {
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::creature && t.x >= r.left && t.x < r.right && t.y >= r.top && t.y < r.bottom) return true;
+    }
+    return false;
+}
+
+// Shots the way `way` from where he stands (back to x, when not 0, whenever a hit pushes him away), from short
+// hops now and then when `hop` (from the floor his shots fly under the worm's lowest parts), until no creature
+// has been in r for a second.
+Move shootUntilClear(Keys way, int x, levelchecks::Rect r, bool hop, const char* label) {
+    return custom(label, [way, x, r, hop](Player& p) {
+        int n = 0, clear = 0;
+        return p.until(
+            2400,
+            [&](const Seen& s) -> Keys {
+                ++n;
+                if (x > 0 && s.has(Seen::bFloor) && std::abs(s.x - x) > 4) return s.x < x ? kRight : kLeft;
+                if (s.has(Seen::bFacesLeft) != (way == kLeft)) return way;
+                Keys k = static_cast<Keys>(n % 4 < 2 ? kShoot : 0);
+                if (hop && n % 30 < 4) k |= kJump;
+                return k;
+            },
+            [&](const Seen& s) {
+                clear = creatureIn(s, r) ? 0 : clear + 1;
+                return n > 60 && clear > 60;
+            });
+    });
+}
+
+// The shrink ray fired left into the beaten nest from a hop, as he has risen `rise` pixels (from 1 to 5 the ray
+// flies through the mouth's hollow, which swallows it and spits it back at him; lower or higher it bursts on
+// the nest's lip or floor); until he is small.
+Move rayIntoTheNest(int rise) {
+    return custom("the shrink ray into the nest", [rise](Player& p) {
+        p.frame(kLeft);
+        for (int n = 0; n < 100; ++n) p.frame(0);  // the gun reloads before it charges again
+        for (int n = 0; n < 50; ++n) p.frame(kCharge);
+        const int standing = p.seen().y;
+        int n = 0;
+        if (!p.until(40, [&](const Seen&) -> Keys { return static_cast<Keys>(kCharge | (++n < 6 ? kJump : 0)); },
+                     [&](const Seen& s) { return s.y <= standing - rise; }))
+            return false;
+        p.frame(kCharge | kLeft | kShoot);
+        return p.until(240, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.has(Seen::bSmall); });
+    });
+}
+
+// Small, left into the beaten nest's mouth (the hollow under its lip, a small one's height), until the nest
+// takes him in (another level is up).
+Move intoTheNest() {
+    return custom("into the nest", [](Player& p) {
+        const int level = p.seen().level;
+        if (!p.until(120, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.has(Seen::bSmall); }))
+            return false;
+        int jump = 0;
+        return p.until(
+            600,
+            [&](const Seen& s) -> Keys {
+                if (jump > 0) return --jump > 10 ? kLeft | kJump : kLeft;
+                if (s.has(Seen::bWallLeft) && s.has(Seen::bFloor)) jump = 16;
+                return kLeft;
+            },
+            [level](const Seen& s) { return s.level != level; });
+    });
+}
+
+// Out of the nest's hollow, small, right to x (he cannot grow back under its lip; a small hop at a step), back
+// to x whenever he is carried off it, until he has grown back.
+Move outOfTheNest(int x) {
+    return custom("out of the nest", [x](Player& p) {
+        int jump = 0;
+        return p.until(
+            900,
+            [&](const Seen& s) -> Keys {
+                if (s.x >= x) return 0;
+                if (jump > 0) return --jump > 10 ? kRight | kJump : kRight;
+                if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 16;
+                return kRight;
+            },
+            [x](const Seen& s) { return s.x >= x && !s.has(Seen::bSmall); });
+    });
+}
+
+// Left along the ledge he stands on to x, a frame's step at a time (he stands on its edge there).
+Move toTheEdge(int x) {
+    return custom("to the ledge's edge", [x](Player& p) {
+        for (int n = 0; n < 200 && p.seen().x > x; ++n) {
+            p.frame(kLeft);
+            for (int k = 0; k < 6; ++k) p.frame(0);
+        }
+        return p.seen().x <= x && p.seen().has(Seen::bFloor);
+    });
+}
+
+// clang-format off
+const Leg kBollyLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities,
+     {friendMade(kVelsa, false), friendMade(kBollyBrain, false)}},
+    {"to Wytchberg", {{Do::home}, {Do::board}, {Do::fly, kWytchbergLocation}}, kVillage, kAllAbilities, {}},
+    {"the worm beaten", {reach(845, 1504, 8, 32).standing().firmly().firing(), {Do::settle},
+                         shootUntilClear(kLeft, 845, {686, 1496, 838, 1522}, false, "the chamber's walker shot"),
+                         shootUntilClear(kLeft, 845, {640, 1420, 800, 1500}, true, "the worm beaten")},
+     kVillage, kAllAbilities, {}},
+    // The shrink ray shot into the nest comes back out at him: small, he fits its mouth.
+    {"into the bolly dimension", {{Do::walk, 712}, {Do::settle}, chooseMode(kShrinkRay), rayIntoTheNest(3), intoTheNest(),
+                                  {Do::level, kBollyZone}}, kBollyZone, kAllAbilities,
+     {questActive(kBollyNests)}},
+    // Bolly Brain floats over the crown's shaft; his talk reaches the east plank's west edge.
+    {"Bolly Brain's card", {grownBack(), reach(1200, 466, 16, 16).standing().firing(), {Do::settle}, toTheEdge(1186),
+                            {Do::talk}}, kBollyZone, kAllAbilities, {friendMade(kBollyBrain)}},
+    // Out of the dimension small in the nest's mouth: the chamber's walker (back again) shot with the small gun.
+    {"back to Wytchberg", {reach(1536, 944, 16, 32).firing(), {Do::door},
+                           shootUntilClear(kRight, 0, {686, 1496, 850, 1522}, false, "the chamber's walker shot, small"),
+                           outOfTheNest(760), grownBack(), chooseMode(kPowerShot)}, kVillage, kAllAbilities, {}},
+    // The ship's return from the chamber (its way in is a drop), then up Velsa's hill.
+    {"Velsa's card", {{Do::home}, talk(1932, 560).firing()}, kVillage, kAllAbilities, {friendMade(kVelsa)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
+     {friendMade(kVelsa), friendMade(kBollyBrain)}},
+};
+// clang-format on
+
+// Alby's visits: he waits beside his parked ship on one planet after another, each visit's last line naming
+// the next, and the eighth (in the lower city's residential district, after the moon prison) ends with his
+// card. The seven before it, planet by planet as he names them: the outpost, Zandunia, the jungle, Croxco's
+// terrace, Resonarion, Wytchberg, Totummy.
+constexpr int kOutpostGarden = 34, kOutpostLocation = 1;
+
+// The visits Alby has completed (albyVisits) are n.
+Fact albyVisits(uint32_t n) {
+    return {"albyVisits", [](const savedata::SaveRecord& r) { return uint32_t{r.albyVisits}; }, scripts::story::Test::is, n};
+}
+
+// clang-format off
+const Leg kAlbyLegs[] = {
+    {"the Zootel's landing", {{Do::carryOn}}, kZootel, kAllAbilities, {albyVisits(0)}},
+    {"Alby at the outpost", {{Do::home}, {Do::board}, {Do::fly, kOutpostLocation}, talk(1152, 544).firing()}, kOutpostGarden,
+     kAllAbilities, {albyVisits(1)}},
+    {"Alby on Zandunia", {{Do::home}, {Do::board}, {Do::fly, kZanduniaLocation}, talk(1232, 1008).firing()}, kIsland,
+     kAllAbilities, {albyVisits(2)}},
+    {"Alby in the jungle", {{Do::home}, {Do::board}, {Do::fly, kJungleLocation}, talk(504, 1104).firing()}, kJungle,
+     kAllAbilities, {albyVisits(3)}},
+    {"Alby on Croxco", {{Do::home}, {Do::board}, {Do::fly, kJunkyardLocation}, talk(872, 784).firing()}, kJunkyard,
+     kAllAbilities, {albyVisits(4)}},
+    {"Alby on Resonarion", {{Do::home}, {Do::board}, {Do::fly, kResonarionLocation}, talk(352, 480).firing()}, kPlain,
+     kAllAbilities, {albyVisits(5)}},
+    {"Alby in Wytchberg", {{Do::home}, {Do::board}, {Do::fly, kWytchbergLocation}, talk(1392, 1024).firing()}, kVillage,
+     kAllAbilities, {albyVisits(6)}},
+    {"Alby on Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}, talk(1456, 992).firing()}, kTemple,
+     kAllAbilities, {albyVisits(7)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {albyVisits(7)}},
+};
+// clang-format on
+
 }  // namespace
 
 const Chapter kFriendsCroxcoCave{"friends_croxco_cave", "wytchberg_davo", kCroxcoCaveLegs};
 const Chapter kFriendsZanduniaWytchberg{"friends_zandunia_wytchberg", "friends_croxco_cave", kZanduniaWytchbergLegs};
 const Chapter kFriendsJungleRide{"friends_jungle_ride", "friends_zandunia_wytchberg", kJungleRideLegs};
 const Chapter kFriendsTempleRide{"friends_temple_ride", "friends_jungle_ride", kTempleRideLegs};
+const Chapter kFriendsResonarion{"friends_resonarion", "friends_temple_ride", kResonarionLegs};
+const Chapter kFriendsBolly{"friends_bolly", "friends_resonarion", kBollyLegs};
+const Chapter kAlbyVisits{"alby_visits", "friends_bolly", kAlbyLegs};
 
 }  // namespace chain

@@ -9,7 +9,7 @@ const Chapter *const kChapters[] = {
     &kCroxcoDrill,  &kCoreBeast,       &kWytchbergWitch, &kResonarionTower,
     &kTotummyBells, &kWytchbergShrink, &kTotummyTrials,  &kWytchbergHerbs,
     &kTotummyTreasure, &kTotummyMamacuda, &kZootelCloak, &kWytchbergDavo, &kFriendsOutpostCroxco, &kFriendsZanduniaJungle, &kFriendsWytchbergTotummy,
-    &kFriendsCroxcoCave, &kFriendsZanduniaWytchberg, &kFriendsJungleRide, &kFriendsTempleRide,
+    &kFriendsCroxcoCave, &kFriendsZanduniaWytchberg, &kFriendsJungleRide, &kFriendsTempleRide, &kFriendsResonarion, &kFriendsBolly, &kAlbyVisits,
     &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
     &kResidentialFriends, &kResidentialParty, &kArcadeFennor, &kCroxcoRudodir, &kHarponShoes, &kAlbyVisits, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,

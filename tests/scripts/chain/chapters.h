@@ -58,9 +58,9 @@ Move shootTheFollowers(int across = 160, int upDown = 96);
 // three (Mamacuda beaten, the cloaking device in hand).
 inline constexpr const char* kLastOfChapterThree = "zootel_cloak";
 extern const Chapter kZootelCloak;
-// The chapter the prison starts from: after the friends' round on the earlier
-// planets and Wytchberg's davo, back at the Zootel's landing as zootel_cloak.
-inline constexpr const char* kBeforeThePrison = "wytchberg_davo";
+// The chapter the prison starts from: after Wytchberg's davo and the friends'
+// rounds on the earlier planets, back at the Zootel's landing as zootel_cloak.
+inline constexpr const char* kBeforeThePrison = "alby_visits";
 // The friends' round from the Zootel's landing, back over the planets left behind.
 extern const Chapter kFriendsOutpostCroxco;
 extern const Chapter kFriendsZanduniaJungle;
@@ -70,6 +70,9 @@ extern const Chapter kFriendsCroxcoCave;
 extern const Chapter kFriendsZanduniaWytchberg;
 extern const Chapter kFriendsJungleRide;
 extern const Chapter kFriendsTempleRide;
+extern const Chapter kFriendsResonarion;
+extern const Chapter kFriendsBolly;
+extern const Chapter kAlbyVisits;
 extern const Chapter kPrisonDays;
 extern const Chapter kPrisonLastDay;
 // The fourth day's chapter, which ends with the fifth morning's save: the

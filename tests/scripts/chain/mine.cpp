@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "systems/leveldata.h"
+#include "systems/lunarmine.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace chain {
@@ -20,6 +21,7 @@ namespace lv = systems::levels;
 using levelchecks::Rect;
 
 constexpr int kBodyW = 14, kBodyH = 27;
+constexpr int kDead = 2;  // the player's mode
 constexpr int kHalls = 24;
 constexpr uint16_t kRobotKind = 66, kShardKind = 38, kPickupKind = 33, kShardrockKind = 57, kDripperKind = 106;
 constexpr unsigned kFirstPart = 15, kLastPart = 19;
@@ -72,9 +74,11 @@ struct Thing {
 
 class Shift {
 public:
-    Shift(Player& p, int mine, uint32_t quota)
-        : p_(p), mine_(mine), quota_(quota), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
-          width_(static_cast<int>(level_.width) * 16) {
+    Shift(Player& p, int mine, uint32_t quota, Short orElse, ShiftOptions options)
+        : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
+          width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts),
+          shortWithParts_(orElse == Short::shortWithParts) {
+        flight_ = flight_ || options_.dropsAlongThePath;
         read();
     }
 
@@ -90,6 +94,7 @@ private:
     bool stepOnto(const Ore& ore);
     bool waitForDrops(const levelreach::Hop& hop);
     void waitForCreatures(const levelreach::Hop& hop);
+    bool dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const;
     void stay();
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
@@ -105,6 +110,7 @@ private:
     Player& p_;
     int mine_;
     uint32_t quota_;
+    ShiftOptions options_;
     const lv::LevelData& level_;
     const levelchecks::LevelCheck& check_;
     int width_;
@@ -120,6 +126,11 @@ private:
     // Never set in CI.
     bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
+    // Out with the day's parts, short of the quota (the chapter's choice, for
+    // a mine whose quota the driver does not meet yet).
+    bool outWithParts_;
+    bool shortWithParts_;  // short of the quota, alive with the parts, counts
+    std::string diedAt_;  // where he died, for the failure
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
     // spike cells, a step a cell down is no ledge to the drops' wait, and
@@ -131,6 +142,7 @@ private:
     bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
+    std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
 };
 
 void Shift::read() {
@@ -184,6 +196,7 @@ void Shift::read() {
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
         } else if (s.kind == kRobotKind) {
             robots_.push_back({x - 40, y - 24, x + 40, y + 16});
+
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
@@ -214,7 +227,7 @@ void Shift::read() {
 bool Shift::settle() {
     return p_.until(
         3000, [](const Seen&) -> Keys { return 0; },
-        [&](const Seen& s) { return still(s) || (s.level >= 0 && s.level != mine_); });
+        [&](const Seen& s) { return still(s) || s.mode == kDead || (s.level >= 0 && s.level != mine_); });
 }
 
 void Shift::touch(const Seen& s) {
@@ -252,20 +265,21 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // Under a dripping roof one drop kills a prisoner: the way keeps out
     // from under the drips where it can, and goes under them only where
     // there is no other.
-    std::vector<Rect> dry = shut;
+    std::vector<Rect> dry = shut, dripColumns;
     for (const Rect& d : drips_) {
         // Never over his own body's cells, where he stands under one now.
         const bool level = d.top < body.bottom && body.top < d.bottom;
         const Rect r = level ? clipped(d) : d;
-        if (r.left < r.right) dry.push_back(r);
+        if (r.left < r.right) (options_.dripsUntouched ? dripColumns : dry).push_back(r);
     }
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
     std::vector<Rect> hurt;
     if (!toBottom_) hurt.push_back(bottom);
-    for (const Rect& r : spikeSides_)
-        if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+    for (const std::vector<Rect>* kept : {&spikeSides_, &stuckAt_})
+        for (const Rect& r : *kept)
+            if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
     // The creatures about (a touch kills a prisoner): the way keeps clear
     // of where they are now, where it can.
     {
@@ -285,13 +299,13 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         if (wary.size() > hurt.size()) {
             levelreach::Way w = levelreach::routeToAny(
                 level_, check_, from, goals, false,
-                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .belts = belts_, .firmOffSpikes = spikesOff_});
+                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
             if (w.goal >= 0) return w;
         }
     }
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
-        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -299,7 +313,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -353,6 +367,14 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         const auto before = p_.frames();
         if (!waitForDrops(hop)) return false;
         waitForCreatures(hop);
+        // (With dropsAlongThePath, the wait for a creature gave a drop time
+        // to fall: the drops are looked at again, as long as either waits.)
+        for (int round = 0; options_.dropsAlongThePath && round < 8; ++round) {
+            const auto mark = p_.frames();
+            if (!waitForDrops(hop)) return false;
+            waitForCreatures(hop);
+            if (p_.frames() == mark) break;
+        }
         // Waited on a belt: it carried him on meanwhile.
         if (belts_ && p_.frames() != before && onBelt(p_.seen()) && std::abs(p_.seen().x - kBodyW / 2 - hop.from.x) > 1) {
             replan_ = true;
@@ -368,12 +390,35 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyJump) keys |= kJump;
             p_.frame(keys);
             const Seen now = p_.seen();
-            if (now.level != mine_ || now.has(Seen::bScript)) return false;
+            if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
         p_.frame(0);
         touch(p_.seen());
         last = &hop;
+        // A jump that left him where it began: the drill he holds met the
+        // wall it jumps up (it keeps him a few pixels short of a wall he
+        // faces, which the way does not know). A step back from the wall,
+        // and the way is planned again from there, with room for a run-up.
+        if (options_.backOffWhenStuck && settle()) {
+            const Seen now = p_.seen();
+            bool toRight = false, across = false;
+            for (uint8_t k : hop.keys)
+                if (k & (levelreach::kKeyLeft | levelreach::kKeyRight)) {
+                    toRight = (k & levelreach::kKeyRight) != 0;
+                    across = true;
+                    break;
+                }
+            if (now.level == mine_ && across && hop.to.x != hop.from.x && feetOf(now) == hop.from.feet &&
+                std::abs(now.x - kBodyW / 2 - hop.from.x) <= 3 && !edgeAhead(now, !toRight)) {
+                // The floor under his leading foot is no place to jump from.
+                const int edge = toRight ? hop.from.x + kBodyW - 1 : hop.from.x;
+                stuckAt_.push_back({edge & ~15, hop.from.feet, (edge & ~15) + 16, hop.from.feet + 16});
+                for (int n = 0; n < 6; ++n) p_.frame(toRight ? kLeft : kRight);
+                p_.frame(0);
+                return false;
+            }
+        }
         if (belts_ && &hop != &hops.back() && onBelt(p_.seen())) {
             replan_ = true;
             return false;
@@ -633,13 +678,57 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             return false;
         });
         hanging = false;
-        if (!over) {
+        if (!over && !(options_.dropsAlongThePath && dropMeetsTheFall(s, hop, path))) {
             if (moved) p_.frame(0);
             return !moved;
         }
         stay();
     }
     // Drops without end over the way: another way is planned.
+    return false;
+}
+
+// A fall down a shaft meets the drops below it late, where the screen showed
+// them falling, hanging or forming at the hop's start: the body's place frame
+// by frame (across from the hop's keys; down, a fall from rest that lands
+// where the keys start to slow him) against where each drop can be by then
+// (one falling goes on down 2 to 4 pixels a frame; one hanging lets go
+// within 30 frames, one forming hangs 30 first; none falls faster).
+bool Shift::dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const {
+    const int drop = hop.to.feet - hop.from.feet;
+    if (drop < 48 || path.empty()) return false;
+    std::vector<int> fallen;  // pixels fallen, frame by frame from leaving the ledge
+    for (int vy = 0, y = 0; y < drop * 256;) {
+        vy = std::min(vy + 51, 1792);
+        y += vy;
+        fallen.push_back(std::min(y / 256, drop));
+    }
+    const int n = static_cast<int>(hop.keys.size());
+    int landed = n;
+    while (landed > 0 && (hop.keys[static_cast<size_t>(landed - 1)] & (levelreach::kKeyLeft | levelreach::kKeyRight)) == 0) --landed;
+    const int leaves = landed - static_cast<int>(fallen.size());
+    auto feetAt = [&](int k) {
+        if (k < leaves) return hop.from.feet;
+        return hop.from.feet + fallen[static_cast<size_t>(std::min<int>(k - leaves, static_cast<int>(fallen.size()) - 1))];
+    };
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what != Seen::Thing::drop) continue;
+        // The frames after which it may be falling, at the latest and soonest.
+        const int soonest = t.shows == 2 ? 0 : t.shows == 1 ? 0 : 30;
+        for (int k = 0; k < n; ++k) {
+            const int at = path[static_cast<size_t>(std::min(k, static_cast<int>(path.size()) - 1))];
+            int dx = t.x - at;
+            for (int w : {width_, -width_})
+                if (std::abs(t.x + w - at) < std::abs(dx)) dx = t.x + w - at;
+            if (std::abs(dx) > kBodyW / 2 + 6) continue;
+            const int falling = k - soonest;
+            if (falling < 0 && t.shows != 2) continue;
+            const int low = t.shows == 2 ? t.y + 2 * k : t.y, high = t.y + 4 * std::max(0, falling);
+            const int feet = feetAt(k);
+            if (high >= feet - kBodyH - 4 && low <= feet + 4) return true;
+        }
+    }
     return false;
 }
 
@@ -760,17 +849,39 @@ bool Shift::run() {
             // The quota met: the warden's script takes him up to the halls.
             // Back there short of it, he died or fell to the shaft's bottom.
             if (s.level == kHalls && (metQuota || s.shards >= quota_)) return true;
+            // Out by the teleport or the shaft's bottom, alive (the mine's
+            // result: the quota missed, not died), as the chapter allows.
+            if (s.level == kHalls && (outWithParts_ || shortWithParts_)) {
+                const auto* mine = static_cast<const systems::lunarmine::State*>(p_.symbol("_ZN7systems9lunarmine5stateE"));
+                if (mine && mine->miningDayResult == systems::lunarmine::mrMissed) {
+                    std::cout << "[ shift    ] the shift in mine " << mine_ << " ended short of its quota, alive ("
+                              << std::max(lastShards, s.shards) << " of " << quota_ << "); " << tally() << "\n";
+                    return true;
+                }
+            }
             if (s.level == kHalls && shortCounts_) {
                 std::cout << "[ shift    ] CHAIN_MINE_SHORT: the shift in mine " << mine_ << " ended short of its quota ("
                           << std::max(lastShards, s.shards) << " of " << quota_ << "); counted, for development\n";
                 return true;
             }
             ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
-                          << std::max(lastShards, s.shards) << " shards): he died or reached the shaft's bottom; "
+                          << std::max(lastShards, s.shards) << " shards): "
+                          << (diedAt_.empty() ? "he died or reached the shaft's bottom" : "he died " + diedAt_) << "; "
                           << s.text();
             return false;
         }
         lastShards = s.shards;
+        // Dead (a drop, a creature, spikes): the mine takes him back up once
+        // the fall is played out; where it happened goes into the failure.
+        if (s.mode == kDead) {
+            std::ostringstream at;
+            at << "in gallery " << galleryOf(feetOf(s)) << " at " << s.x << ", " << s.y << " (frame " << p_.frames() << ")";
+            diedAt_ = at.str();
+            if (!p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level != mine_; }))
+                break;
+            continue;
+        }
         if (s.shards >= quota_) {
             metQuota = true;
             if (!p_.until(
@@ -778,7 +889,26 @@ bool Shift::run() {
                 break;
             continue;
         }
+        // The day's parts in hand, where the chapter allows it: out by the
+        // teleport (Select held), which counts a missed quota.
+        if (outWithParts_ && std::all_of(things_.begin(), things_.end(), [](const Thing& t) { return !t.part || t.taken; })) {
+            if (!p_.until(
+                    600, [](const Seen&) -> Keys { return kSelect; },
+                    [&](const Seen& n) { return n.level != mine_ || n.has(Seen::bScript) || n.has(Seen::bChanging); }) ||
+                !p_.until(
+                    3000, [](const Seen&) -> Keys { return 0; },
+                    [&](const Seen& n) { return n.level >= 0 && n.level != mine_ && !n.has(Seen::bChanging); }))
+                break;
+            continue;
+        }
         const int gallery = galleryOf(feetOf(s));
+        // At the shaft's bottom: its trigger's script takes him up.
+        if (gallery >= kGalleries) {
+            if (!p_.until(
+                    600, [](const Seen&) -> Keys { return 0; }, [&](const Seen& n) { return n.level != mine_; }))
+                break;
+            continue;
+        }
         if (trace_ && gallery != lastGallery)
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
@@ -881,6 +1011,13 @@ bool Shift::run() {
             goals = leavingGoals;
             w = way(rects, standing(goals));
         }
+        // (With landBelow, a goal whose way falls on past the next gallery
+        // is left: the galleries it passes are worth more.)
+        if (options_.landBelow && w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery + 1) {
+            const Goal g = goals[static_cast<size_t>(w.goal)];
+            (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
+            continue;
+        }
         const bool robots = !p_.blockers().empty();
         if (w.goal < 0 && robots && ++waits < 40) {
             // A warder in the way: he walks on.
@@ -892,10 +1029,11 @@ bool Shift::run() {
             for (Thing& t : things_)
                 if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
-            w = way({below});
+            w = way({below}, options_.landBelow);
+            if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
-            // bottom (CHAIN_MINE_SHORT only).
-            if (w.goal < 0 && shortCounts_ && gallery == kGalleries - 1) {
+            // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
+            if (w.goal < 0 && (shortCounts_ || outWithParts_ || shortWithParts_) && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;
@@ -969,8 +1107,9 @@ bool Shift::run() {
 
 }  // namespace
 
-Move shift(int mine, uint32_t quota) {
-    return custom("the mine shift", [mine, quota](Player& p) { return Shift(p, mine, quota).run(); });
+Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
+    return custom("the mine shift",
+                  [mine, quota, orElse, options](Player& p) { return Shift(p, mine, quota, orElse, options).run(); });
 }
 
 }  // namespace chain

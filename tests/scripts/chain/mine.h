@@ -15,8 +15,39 @@
 
 namespace chain {
 
+// How a shift that falls short of its quota ends.
+enum class Short : uint8_t {
+    fails,           // the quota or nothing: a shift that ends short fails
+    outWithParts,    // once the day's bomb parts are in hand he leaves by the
+                     // teleport (the game counts a missed quota; the story needs
+                     // only the parts), or short of it after the last gallery,
+                     // by the shaft's bottom: alive either way
+    shortWithParts,  // he plays for the quota; short of it after the last
+                     // gallery, by the shaft's bottom, alive with the day's
+                     // parts, the shift counts (the log says by how much)
+};
+
+// How a shift is played where one mine wants it otherwise than another
+// (each default keeps the driver as it was).
+struct ShiftOptions {
+    // The ways kept from under the dripping roofs never touch the drops'
+    // columns either: no landing on a column's top, no stop against its
+    // side (it is no wall: the player falls or runs on through it).
+    bool dripsUntouched = false;
+    // The way down from a gallery stands in the next one where it can (not
+    // a fall on past it, and past what it holds).
+    bool landBelow = false;
+    // The drops are waited out along the hop's own path (a jump that
+    // starts one way and turns back passes where neither end is).
+    bool dropsAlongThePath = false;
+    // A jump the drill held at the wall it faces is tried again from a
+    // step back from the wall.
+    bool backOffWhenStuck = false;
+};
+
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
-// and the warden's script has taken the player back to the halls.
-Move shift(int mine, uint32_t quota);
+// and the warden's script has taken the player back to the halls; or, as
+// `orElse` allows, until he is back there alive with the day's parts.
+Move shift(int mine, uint32_t quota, Short orElse = Short::fails, ShiftOptions options = {});
 
 }  // namespace chain

@@ -22,6 +22,7 @@ constexpr int32_t kGravity = 51, kMaxFall = 1792;
 constexpr int32_t kPlainJump = -755, kJetJump = -1203;
 constexpr int32_t kCeilingBump = 76;
 constexpr int kMaxFrames = 200;
+constexpr world::CellKind kSpikeBlock = 10;  // solid, hurts from every side
 constexpr world::CellFlags kHurts = world::cfHurtsBelowFeet | world::cfHurtsSide | world::cfHurtsAbove;
 
 int32_t approach(int32_t v, int32_t target, int32_t step) {
@@ -314,6 +315,7 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
     fill(options.shut, 1);
     fill(options.open, 0);
     fill(options.hurt, 3);
+    fill(options.deadly, kSpikeBlock);
     std::vector<levelchecks::Target> targets;
     for (const levelchecks::Rect& g : goals) targets.push_back({g.left, g.top, g.right, g.bottom, "goal", "", false});
     levelchecks::LevelCheck only = check;

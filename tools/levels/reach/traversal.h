@@ -85,6 +85,9 @@ struct RouteOptions {
     bool standIn = false;
     bool firmLandings = false;
     std::span<const levelchecks::Rect> hurt = {};  // cells taken as spikes (a margin kept from the real ones)
+    // Cells no way may touch from any side: neither stood on nor run or
+    // fallen against (what kills at a touch, where no wall stands).
+    std::span<const levelchecks::Rect> deadly = {};
     bool belts = false;  // the belts carry him (as explore()'s `belts`)
     // With firmLandings: nor over a cell that hurts (spikes, or a margin
     // kept from them), where a landing that comes out a pixel off is on them.
