@@ -47,13 +47,8 @@ const Leg kLegs[] = {
 // What the chain brings to the station that the preset lacks: Wilbo's power
 // gem (the Wytchberg signpost's trade, pickup 111), which NuYu asks for, as
 // the game's own receipt of it leaves the record: received, counted, at the
-// inventory's end. The outpost's story at its end (the ship repaired and
-// gone: the preset leaves it at its start), and Alby not met yet: the chain
-// passes his ship by on every planet before the city (the preset has seven
-// of his visits done).
+// inventory's end.
 void chainStory(savedata::SaveRecord& r) {
-    r.outpostStage = 14;
-    r.albyVisits = 0;
     constexpr unsigned kPowerGem = 111;
     if (r.pickupHave[kPowerGem / 8] >> kPowerGem % 8 & 1) return;
     r.pickupHave[kPowerGem / 8] = static_cast<uint8_t>(r.pickupHave[kPowerGem / 8] | 1u << kPowerGem % 8);

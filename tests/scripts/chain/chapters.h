@@ -105,8 +105,8 @@ extern const Chapter kArcadeFennor;
 extern const Chapter kCroxcoRudodir;
 // Harpon in the moon prison after the escape: the mall's platform shoes for his card.
 extern const Chapter kHarponShoes;
-// Alby's eight visits, planet after planet, for his card.
-extern const Chapter kAlbyVisits;
+// Alby's last visit, in the residential district, for his card.
+extern const Chapter kAlbyCard;
 // Up held at a train's door on a platform until the train has come, opened
 // its doors and taken him to the district the line serves.
 bool train(Player& p);
