@@ -1,11 +1,14 @@
 // Harpon's platform shoes, from the landing in the residential district (he
 // goes on at the station): Harpon, who feels too short, stayed behind in
-// the moon prison; the platform shoes lie in the mall's upper storey. The
+// the moon prison; the platform shoes lie in the mall's top stock room. The
 // purple line and the mall, the shoes; back to the station and the ship,
 // the flight to the prison's hangar, through the torn bulkhead into the
 // halls, where Harpon takes the shoes, grows tall and gives his card; back
 // to the hangar and the ship, whose landing in the district saves.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "tests/scripts/chain/chapters.h"
 
