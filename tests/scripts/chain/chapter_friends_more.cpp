@@ -1,9 +1,14 @@
 // More of the friends' round before the moon prison, each chapter a flight
 // out from the Grand Zootel's landing and back to it (its landing saves, and
-// the prison starts from it). Croxco's spooky cave: Aelia's four ghost babies
-// found in the cave's far corners and taken home to her in one visit (the
-// found ones are lost again when he leaves the cave), and the crocomelon from
-// the grotto behind its wall of scrap, for Juicy in the junkyard.
+// the prison starts from it): Croxco's spooky cave (Aelia, Juicy), Chopo's
+// bridge and Stalk'n'Stem's stall (Chopo, Stalk'n'Stem), the two leaf rides
+// (Corvel, Karl), Caspen's cacti, the bolly dimension (Bolly Brain, Velsa)
+// and Alby's visits, whose eighth, after the prison, gives his card.
+//
+// Croxco's spooky cave: Aelia's four ghost babies found in the cave's far
+// corners and taken home to her in one visit (the found ones are lost again
+// when he leaves the cave), and the crocomelon from the grotto behind its
+// wall of scrap, for Juicy in the junkyard.
 #include <algorithm>
 #include <cstdlib>
 
@@ -16,6 +21,7 @@ namespace {
 
 constexpr int kZootel = 53, kJunkyard = 6, kCave = 4;
 constexpr int kJunkyardLocation = 2, kZootelLocation = 14;
+constexpr uint16_t kZootelShipPoint = 570;  // the landing saves there; the prison starts from it
 constexpr unsigned kAelia = 10, kJuicy = 14;  // friends
 constexpr unsigned kCrocomelon = 123;         // pickups
 constexpr unsigned kGhostQuest = 39, kMelonDelivered = 35;  // quests
@@ -73,7 +79,7 @@ const Leg kCroxcoCaveLegs[] = {
     {"out of the cave", {reach(536, 960, 16, 32).firing(), {Do::door}}, kJunkyard, kAllAbilities, {}},
     {"Juicy's card", {{Do::home}, talk(1000, 1552).firing()}, kJunkyard, kAllAbilities, {questDone(kMelonDelivered), friendMade(kJuicy)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kAelia), friendMade(kJuicy)}},
+     {savedAt(kZootelShipPoint), friendMade(kAelia), friendMade(kJuicy)}},
 };
 // clang-format on
 
@@ -93,12 +99,7 @@ Move smallTalk() {
         int jump = 0;
         return p.until(
                    400,
-                   [&](const Seen& s) -> Keys {
-                       if (s.has(Seen::bInteract)) return kUp;
-                       if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
-                       if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
-                       return kRight;
-                   },
+                   [&](const Seen& s) { return s.has(Seen::bInteract) ? Keys{kUp} : hopAtWalls(kRight, s, jump, 18, 15); },
                    [](const Seen& s) { return s.has(Seen::bScript); }) &&
                p.play({Do::settle});
     });
@@ -122,7 +123,7 @@ const Leg kZanduniaWytchbergLegs[] = {
     {"Stalk'n'Stem's card", {reach(1088, 1024, 16, 32).standing().firmly(), {Do::settle}, chooseMode(kShrinkRay), charge(kUp),
                              smallTalk()}, kVillage, kAllAbilities, {friendMade(kStalknstem)}},
     {"to the Zootel", {grownBack(), chooseMode(kPowerShot), {Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel,
-     kAllAbilities, {}, {friendMade(kChopo), friendMade(kStalknstem)}},
+     kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kChopo), friendMade(kStalknstem)}},
 };
 // clang-format on
 
@@ -190,7 +191,7 @@ const Leg kJungleRideLegs[] = {
     {"the leaf ride", {reach(1976, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(1976, 2016), rideTheLeaf(-1, flag("rumblyFlags", kRumbly, kRideFinished))}, kJungle,
      kAllAbilities, {flag("rumblyFlags", kRumbly, kRideFinished)}},
     {"Corvel's card", {reach(232, 1050, 32, 48), {Do::settle}}, kJungle, kAllAbilities, {friendMade(kCorvel)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCorvel)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kCorvel)}},
 };
 // clang-format on
 
@@ -211,7 +212,7 @@ const Leg kTempleRideLegs[] = {
     {"the leaf ride", {reach(560, 128, 16, 32).standing().firmly(), {Do::settle}, ontoTheLeaf(560, 608), rideTheLeaf(1, flag("totummyFlags", kTotummy, kTempleRideFinished))},
      kTemple, kAllAbilities, {flag("totummyFlags", kTotummy, kTempleRideFinished)}},
     {"Karl's card", {reach(1600, 976, 160, 64), {Do::settle}}, kTemple, kAllAbilities, {friendMade(kKarl)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kKarl)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kKarl)}},
 };
 // clang-format on
 
@@ -260,7 +261,7 @@ const Leg kResonarionLegs[] = {
     {"the west cacti", {stackCacti(-1, 0x03)}, kPlain, kAllAbilities, {}},
     {"the east cacti", {stackCacti(1, 0x1C)}, kPlain, kAllAbilities, {questActive(kAllCacti)}},
     {"Caspen's card", {talk(584, 512)}, kPlain, kAllAbilities, {questDone(kAllCacti), friendMade(kCaspen)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {friendMade(kCaspen)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), friendMade(kCaspen)}},
 };
 // clang-format on
 
@@ -334,12 +335,7 @@ Move intoTheNest() {
             return false;
         int jump = 0;
         return p.until(
-            600,
-            [&](const Seen& s) -> Keys {
-                if (jump > 0) return --jump > 10 ? kLeft | kJump : kLeft;
-                if (s.has(Seen::bWallLeft) && s.has(Seen::bFloor)) jump = 16;
-                return kLeft;
-            },
+            600, [&](const Seen& s) { return hopAtWalls(kLeft, s, jump, 16, 5); },
             [level](const Seen& s) { return s.level != level; });
     });
 }
@@ -351,12 +347,7 @@ Move outOfTheNest(int x) {
         int jump = 0;
         return p.until(
             900,
-            [&](const Seen& s) -> Keys {
-                if (s.x >= x) return 0;
-                if (jump > 0) return --jump > 10 ? kRight | kJump : kRight;
-                if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 16;
-                return kRight;
-            },
+            [&](const Seen& s) -> Keys { return s.x >= x ? Keys{0} : hopAtWalls(kRight, s, jump, 16, 5); },
             [x](const Seen& s) { return s.x >= x && !s.has(Seen::bSmall); });
     });
 }
@@ -395,7 +386,7 @@ const Leg kBollyLegs[] = {
     // The ship's return from the chamber (its way in is a drop), then up Velsa's hill.
     {"Velsa's card", {{Do::home}, talk(1932, 560).firing()}, kVillage, kAllAbilities, {friendMade(kVelsa)}},
     {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {},
-     {friendMade(kVelsa), friendMade(kBollyBrain)}},
+     {savedAt(kZootelShipPoint), friendMade(kVelsa), friendMade(kBollyBrain)}},
 };
 // clang-format on
 
@@ -427,7 +418,7 @@ const Leg kAlbyLegs[] = {
      kAllAbilities, {albyVisits(6)}},
     {"Alby on Totummy", {{Do::home}, {Do::board}, {Do::fly, kTotummyLocation}, talk(1456, 992).firing()}, kTemple,
      kAllAbilities, {albyVisits(7)}},
-    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {albyVisits(7)}},
+    {"to the Zootel", {{Do::home}, {Do::board}, {Do::fly, kZootelLocation}}, kZootel, kAllAbilities, {}, {savedAt(kZootelShipPoint), albyVisits(7)}},
 };
 // clang-format on
 

@@ -36,13 +36,7 @@ Move smallWalk(int x) {
     return custom("the small form's walk", [x](Player& p) {
         int jump = 0;
         return p.until(
-            600,
-            [&](const Seen& s) -> Keys {
-                if (jump > 0) return --jump > 2 ? kRight | kJump : kRight;
-                if (s.has(Seen::bWallRight) && s.has(Seen::bFloor)) jump = 18;
-                return kRight;
-            },
-            [x](const Seen& s) { return s.x >= x; });
+            600, [&](const Seen& s) { return hopAtWalls(kRight, s, jump, 18, 15); }, [x](const Seen& s) { return s.x >= x; });
     });
 }
 
@@ -173,6 +167,12 @@ Move shootTheFollowers(int across, int upDown) {
 bool toWytchberg(Player& p) {
     if (p.seen().level == kVillage) return true;
     return p.play({Do::home}) && p.play({Do::board}) && p.play({Do::fly, kWytchbergLocation});
+}
+
+Keys hopAtWalls(Keys way, const Seen& s, int& jump, int frames, int held) {
+    if (jump > 0) return static_cast<Keys>(--jump >= frames - held ? way | kJump : way);
+    if (s.has(way == kLeft ? Seen::bWallLeft : Seen::bWallRight) && s.has(Seen::bFloor)) jump = frames;
+    return way;
 }
 
 Move chooseMode(uint8_t mode) {

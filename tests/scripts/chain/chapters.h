@@ -50,6 +50,9 @@ bool toWytchberg(Player& p);
 // East from wherever he stands in Wytchberg's village, round the world's seam, until he stands at x (jumping
 // where a wall stands in the way) and no script runs: the way to Wilbo's post from the plateau.
 Move eastRound(int x);
+// The keys of a walk the way `way` (kLeft or kRight) that jumps wherever a wall stands in its way on the floor:
+// the jump key held for `held` of the `frames` frames after the wall is met (`jump` counts them down).
+Keys hopAtWalls(Keys way, const Seen& s, int& jump, int frames, int held);
 // The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within
 // `across` pixels of him across and `upDown` up or down (a screen's half at his height unless said).
 Move shootTheFollowers(int across = 160, int upDown = 96);
