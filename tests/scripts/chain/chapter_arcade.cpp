@@ -88,7 +88,8 @@ void across(int32_t& x, int32_t& vx, Keys keys, bool clamp) {
 // flown in the head, and the way that hits no post, flies through the next
 // ring and picks up the most gems wins. A post hits when the ship's middle
 // passes closer than 40 px to it (its wings reach 30 px, the post 10); a
-// ring or a gem is taken closer than 46 px.
+// ring or a gem is taken closer than 46 px. The pilot keeps `kMargin` more
+// from posts and counts on rings and gems only that much closer.
 class Pilot {
 public:
     Keys steer(const game::DozidOzivoGameVars& v, int64_t enough) {
