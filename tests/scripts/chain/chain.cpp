@@ -164,6 +164,13 @@ Move custom(const char* label, std::function<bool(Player&)> run) {
     m.label = label;
     return m;
 }
+Move idleFor(const char* variable) {
+    return custom("idle", [variable](Player& p) {
+        const char* frames = std::getenv(variable);
+        for (int n = frames ? std::atoi(frames) : 0; n > 0; --n) p.frame(0);
+        return true;
+    });
+}
 
 const char* name(Do what) {
     switch (what) {

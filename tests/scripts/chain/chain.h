@@ -221,6 +221,11 @@ Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {})
 Move talk(int x, int y);
 Move charge(Keys aim = 0);
 Move custom(const char* label, std::function<bool(class Player&)> run);
+// For development: idles as many frames as the environment variable names
+// (none when it is unset), so that what comes after meets the creatures and
+// robots at other moments: a sweep over its value shows how well a chapter
+// holds. Unset in the chain CI plays.
+Move idleFor(const char* variable);
 Move shoot(Keys aim = 0);
 Move press(std::vector<Press> presses);
 Move fight(Boss boss, Fact won);

@@ -78,7 +78,7 @@ public:
         : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
           width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts),
           shortWithParts_(orElse == Short::shortWithParts) {
-        flight_ = flight_ || options_.dropsAlongThePath;
+        flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
         read();
     }
 
@@ -131,8 +131,6 @@ private:
     // a mine whose quota the driver does not meet yet).
     bool outWithParts_;
     bool shortWithParts_;  // short of the quota, alive with the parts, counts
-    // Such a shift plays safe where the quota's shift does not yet.
-    bool careful_ = outWithParts_;
     std::string diedAt_;  // where he died, for the failure
     // For development (CHAIN_BELTS set): the ways fly the belts' push and
     // are planned again wherever a belt has carried him; landings keep off
@@ -142,10 +140,7 @@ private:
     bool belts_ = std::getenv("CHAIN_BELTS") != nullptr;
     bool spikesOff_ = belts_;
     bool steps_ = belts_;
-    // (A shift that plays safe has the drops' wait follow the hop's own
-    // path too: a jump that starts one way and turns back passes drops that
-    // neither of its ends is under.)
-    bool flight_ = belts_ || careful_;
+    bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
@@ -318,15 +313,15 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
-    // (A shift that plays safe keeps the belts beside spikes out of it, and
+    // (With offSpikeBelts, the belts beside spikes stay out of it too, and it
     // lands with the body's middle off spikes: a landing on such a belt came
     // out a few pixels long, onto the spikes.)
     std::vector<Rect> bare = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom};
-    if (careful_)
+    if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
             if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) bare.push_back(r);
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_ || careful_});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -677,9 +672,9 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
-            // (With CHAIN_BELTS, a long hop passes under a hanging drop
-            // anywhere on its way.)
-            if (hanging && t.shows == 1 && belts_)
+            // (With CHAIN_BELTS or hangingOverLongHops, a long hop passes
+            // under a hanging drop anywhere on its way.)
+            if (hanging && t.shows == 1 && (belts_ || options_.hangingOverLongHops))
                 for (int at : path)
                     if (std::abs(near(t.x, at) - at) < 20) return true;
             const int head = feetOf(s) - kBodyH;
