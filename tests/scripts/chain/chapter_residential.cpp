@@ -251,13 +251,20 @@ bool searchTheHats(Player& p) {
         ADD_FAILURE() << "the party hats' state is not in the game module";
         return false;
     }
-    for (int round = 0; round < 4 && !tootieFound(p); ++round) {
+    constexpr int kDead = 2;  // the player's mode
+    for (int round = 0; round < 6 && !tootieFound(p); ++round) {
         for (const Hat& h : kHats) {
             if (tootieFound(p)) break;
             if (hats->interactedHats >> h.index & 1) continue;
             // The hat searched: the storey by the lift, beside the hat, then Up at it.
             if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) ||
                 !p.play({Do::talk}) || !p.play({Do::settle})) {
+                // Killed on the way (a creature of the floor): the level shows
+                // again with every hat back, and the round starts over.
+                if (p.seen().mode == kDead &&
+                    p.until(1200, [](const Seen&) -> Keys { return 0; }, [](const Seen& s) { return s.mode != kDead; }) &&
+                    p.play({Do::settle}))
+                    break;
                 ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
                 return false;
             }
