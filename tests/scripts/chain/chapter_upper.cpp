@@ -83,6 +83,18 @@ const Leg kXenolithLegs[] = {
 };
 // clang-format on
 
+// The scene at the gate played out (its lines confirmed) until he stands
+// still again. With the friends the cherubs want it goes on: they count
+// them, and Mamacuda's submarine bombs the gate open.
+bool sceneAtTheGate(Player& p) {
+    return p.until(9000, [](const Seen&) -> Keys { return 0; },
+                   [](const Seen& s) {
+                       return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) &&
+                              !s.has(Seen::bChanging) && s.has(Seen::bFloor);
+                   }) &&
+           p.play({Do::settle});
+}
+
 // Heaven's gate again, from the landing in the residential district (the
 // districts share the station's ship point: he goes on at the station): the
 // ship to the upper city; at the gate Rudodir parachutes in and the cherubs ask for
@@ -93,7 +105,8 @@ const Leg kRevisitLegs[] = {
     {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {}},
     {"to the upper city", {reach(kShip, 264, 16, 16), {Do::board}, {Do::fly, kUpperCityLocation}}, kUpperCity,
      kAllAbilities, {}},
-    {"heaven's gate again", {reach(1040, 808, 32, 96), {Do::settle}}, kUpperCity, kAllAbilities,
+    {"heaven's gate again", {reach(1040, 808, 32, 96), custom("the scene at the gate", sceneAtTheGate)}, kUpperCity,
+     kAllAbilities,
      {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen)}},
     {"to the residential district", {{Do::home}, {Do::board}, {Do::fly, kResidentialLocation}}, kResidential,
      kAllAbilities, {}, {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen)}},
