@@ -1,7 +1,8 @@
 // The mall's extermination in the booted game: Kitpan's wish and thanks by
 // the story state, Bug Hero's first talk, progress, the last beastie he
 // finishes himself, the pay and the pose again, the Arabic forms of the
-// count, and the recall to him when the mall is cleared.
+// count, the recall to him when the mall is cleared, and the stock rooms,
+// left by their hatches.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include "scripts/echelonresidentialscripts.h"
 #include "scripts/steps.h"
 #include "story_test.h"
+#include "gameinput.h"
 #include "systems/mallcounting.h"
+#include "systems/player.h"
 #include "systems/world.h"
 
 namespace {
@@ -152,6 +155,42 @@ TEST_F(Mall, ARecallWithoutBugHeroGoesOnAfterItsWait) {
     // Then the hero is brought to the mall's recall point, where Bug Hero stands, and talks to him.
     EXPECT_TRUE(holdKeys(-1, [] { return !scriptRunning() && inputLock() == 0; }, 4000));
     EXPECT_FALSE(er::state.mallRecalled);
+}
+
+// A hero who drops down a stock room's chute lands by the trigger that
+// presses the room's switch, and its hatch opens; it stays open a while, so
+// he walks onto it and drops out of the room below. (A hatch open only for
+// the trigger's press shut before he stepped on it: he stayed in the room.)
+TEST_F(Mall, AHeroDownAStockRoomsChuteLeavesByItsHatch) {
+    struct Case {
+        const char* room;
+        int32_t chuteX, storeyFloor;  // the chute's middle and the floor of the storey above
+        int32_t triggerX, hatchX, hatchY;
+        int group;
+    };
+    const Case cases[] = {
+        {"the shoes' room under the top floor", 1232, 192, 1312, 1288, 407, 6},
+        {"the shard box's room under the second storey", 1488, 640, 1504, 1544, 855, 7},
+        {"the cassette's room under the third storey", 752, 1088, 784, 808, 1271, 8},
+    };
+    auto feet = [] { return (systems::player::state.body.y >> 8) + systems::player::state.body.h; };
+    auto centreX = [] { return (systems::player::state.body.x >> 8) + systems::player::state.body.w / 2; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        enterLevelPoint(kBugHerosStage, [] { savedata::sav.echelonFlags |= 1u << mall::kClearedBit; });
+        systems::world::state.godMode = true;
+        scripts::steps::placePlayer(c.chuteX, c.storeyFloor);
+        systems::player::resetCamera();
+        // Down the chute, and towards the trigger until the hatch opens.
+        ASSERT_TRUE(holdKeys(-1, [&] { return feet() > c.storeyFloor + 16 && systems::player::state.onFloor; }, 300));
+        const int towardsTrigger = c.triggerX < centreX() ? gameinput::gkLeft : gameinput::gkRight;
+        ASSERT_TRUE(holdKeys(towardsTrigger, [&] { return systems::world::switchIsOn(c.group); }, 300));
+        ASSERT_TRUE(settleScripts());
+        // Onto the hatch: he drops through it, out of the room.
+        const int towardsHatch = c.hatchX < centreX() ? gameinput::gkLeft : gameinput::gkRight;
+        EXPECT_TRUE(holdKeys(towardsHatch, [&] { return feet() > c.hatchY + 24; }, 300))
+            << "he stands at (" << centreX() << ", " << feet() << ")";
+    }
 }
 
 }  // namespace

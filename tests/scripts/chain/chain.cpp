@@ -131,6 +131,11 @@ Move Move::holding(Keys keys) const {
     m.held = keys;
     return m;
 }
+Move Move::quietly() const {
+    Move m = *this;
+    m.quiet = true;
+    return m;
+}
 Move Move::standing() const {
     Move m = *this;
     m.standIn = true;
@@ -158,6 +163,13 @@ Move custom(const char* label, std::function<bool(Player&)> run) {
     m.run = std::move(run);
     m.label = label;
     return m;
+}
+Move idleFor(const char* variable) {
+    return custom("idle", [variable](Player& p) {
+        const char* frames = std::getenv(variable);
+        for (int n = frames ? std::atoi(frames) : 0; n > 0; --n) p.frame(0);
+        return true;
+    });
 }
 
 const char* name(Do what) {
@@ -736,6 +748,7 @@ bool Player::reachGoal(const Move& m) {
             continue;
         }
         if (hops.empty()) {
+            if (m.quiet) return false;
             ADD_FAILURE() << "no way to (" << goal.left << ", " << goal.top << ")-(" << goal.right << ", " << goal.bottom
                           << ") from " << s.text();
             return false;

@@ -203,6 +203,7 @@ struct Move {
     std::function<bool(class Player&)> run{};  // Do::custom's driver
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
     Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
+    bool quiet = false;  // a reach that may find no way from where he stands: false, no failure reported
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -211,6 +212,7 @@ struct Move {
     Move firmly() const;
     Move avoidingRobots() const;
     Move holding(Keys keys) const;
+    Move quietly() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
@@ -219,6 +221,11 @@ Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {})
 Move talk(int x, int y);
 Move charge(Keys aim = 0);
 Move custom(const char* label, std::function<bool(class Player&)> run);
+// For development: idles as many frames as the environment variable names
+// (none when it is unset), so that what comes after meets the creatures and
+// robots at other moments: a sweep over its value shows how well a chapter
+// holds. Unset in the chain CI plays.
+Move idleFor(const char* variable);
 Move shoot(Keys aim = 0);
 Move press(std::vector<Press> presses);
 Move fight(Boss boss, Fact won);

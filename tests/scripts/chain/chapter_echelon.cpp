@@ -28,7 +28,9 @@ Move plate(int x, int y) { return reach(x, y + 4, 20, 6).standing(); }
 
 // clang-format off
 const Leg kLegs[] = {
-    {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {}},
+    // Out of the prison with the mine's drill still in his hands: the gun's
+    // power shot chosen again (the drill held out stops him short of walls).
+    {"the station", {{Do::carryOn}, chooseMode(kPowerShot)}, kStation, kAllAbilities, {}},
     // The light shaft: the submarine breaks in (if the escape did not end with it already).
     {"the arrival", {reach(1280, 272, 160, 64), {Do::settle}}, kStation, kAllAbilities,
      {story(F::fEchelonFlags, T::bitsSet, kReached | kArrived)}},
@@ -44,26 +46,12 @@ const Leg kLegs[] = {
 };
 // clang-format on
 
-// What the chain brings to the station that the preset lacks: Wilbo's power
-// gem (the Wytchberg signpost's trade, pickup 111), which NuYu asks for, as
-// the game's own receipt of it leaves the record: received, counted, at the
-// inventory's end.
-void chainStory(savedata::SaveRecord& r) {
-    constexpr unsigned kPowerGem = 111;
-    if (r.pickupHave[kPowerGem / 8] >> kPowerGem % 8 & 1) return;
-    r.pickupHave[kPowerGem / 8] = static_cast<uint8_t>(r.pickupHave[kPowerGem / 8] | 1u << kPowerGem % 8);
-    r.pickupCount = static_cast<uint8_t>(r.pickupCount + 1);
-    if (r.inventoryLength >= 0 && r.inventoryLength < static_cast<int64_t>(sizeof r.inventory))
-        r.inventory[r.inventoryLength++] = static_cast<uint8_t>(kPowerGem);
-}
-
 }  // namespace
 
-// TEMPORARY: chapter four's last leg (prison_escape) is not played yet, so
-// this chapter is not among CTest's chapters: it is played by hand with
-// CHAIN_DEV_START=1, from the debug menu's "Ech TrainStation" written by the
-// game itself. Once prison_escape leaves its save, it joins the chain from
-// there (CMakeLists.txt: chain_chapter(echelon_trains FROM prison_escape)).
-const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs, "Ech TrainStation", chainStory};
+// TEMPORARY: chapter four's last leg (prison_escape) starts from a
+// development start itself, so this chapter is not among CTest's chapters
+// yet: it is played with CHAIN_DEV_START=1 after prison_break and
+// prison_escape (CMakeLists.txt says how).
+const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs};
 
 }  // namespace chain

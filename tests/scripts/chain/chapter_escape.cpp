@@ -167,14 +167,9 @@ const Leg kEscape[] = {
 
 }  // namespace
 
-// TEMPORARY: played from the fifth morning's save, which prison_last_day
-// leaves (and prison_days before it, from the chain's save before the
-// prison, not yet in CTest), so this chapter and the escape after it are not
-// among CTest's chapters yet: they are played by hand after those two (see
-// CMakeLists.txt).
+// From the fifth morning's save, which prison_last_day leaves.
 const Chapter kPrisonBreak{"prison_break", kFifthMorning, kBreak};
-// The escape, from the lower vent's checkpoint. TEMPORARY as prison_break,
-// whose save it starts from.
+// The escape, from the lower vent's checkpoint.
 const Chapter kPrisonEscape{kLastOfChapterFour, "prison_break", kEscape};
 
 }  // namespace chain

@@ -5,6 +5,7 @@
 // ground floor's checkpoint saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "systems/mallcounting.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/spawners.h"
+#include "systems/world.h"
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -86,6 +88,7 @@ struct Beastie {
     int index;  // in the count
     int x, y;
     int kind;  // the entity's
+    bool live = false;  // in play (else where it was placed, out of sight or gone astray from its record)
 };
 // A flower hides in the floor until he steps on it, bursts up a moment
 // later and bites for a while: shots reach it only while it is up.
@@ -100,12 +103,50 @@ struct RoomMap {
           records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))) {}
 };
 
-// The chutes into the three stock rooms, kept out of the way (no beastie is
-// inside, and a fall into one may keep him there): a shut hole is taken for
-// floor, so the second and third storeys' chutes are shut as low walls the
-// way jumps over; the top floor's only as its hole (a wall there cuts the
-// way east).
-constexpr levelchecks::Rect kChutes[] = {{1216, 192, 1248, 208}, {1472, 592, 1504, 656}, {736, 1040, 768, 1104}};
+// The three stock rooms under their storeys' chutes (no beastie is inside):
+// a hero who drops into one walks into the trigger that presses the room's
+// switch, waits while the hatch opens and steps onto it, out of the room.
+struct StockRoom {
+    levelchecks::Rect inside;
+    int triggerX, hatchX, hatchY, group;
+};
+constexpr StockRoom kStockRooms[] = {{{1200, 200, 1376, 410}, 1312, 1288, 407, 6},
+                                     {{1456, 656, 1616, 858}, 1504, 1544, 855, 7},
+                                     {{720, 1104, 880, 1274}, 784, 808, 1271, 8}};
+
+// The storeys' floors, the top floor's first.
+constexpr int kStoreyFloors[] = {192, 640, 1088, 1504, 1920};
+// The gun altar's gate on the top floor: past it the altar takes the
+// blaster for the toy store's path, which drops to its exit on the second
+// storey (no beastie stands on it); the extermination keeps west of it.
+constexpr levelchecks::Rect kAltarGate = {1560, 112, 1600, 208};
+constexpr levelchecks::Rect kAltarExit = {1896, 608, 1928, 640};
+
+bool switchOn(Player& p, int group) {
+    const auto* world = static_cast<const systems::world::State*>(p.symbol("_ZN7systems5world5stateE"));
+    return world && (world->switchCurr >> group & 1) != 0;
+}
+
+// Out of the stock room he stands in (true when he stands in none).
+bool outOfTheStockRoom(Player& p) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Seen s = p.seen();
+        const StockRoom* room = nullptr;
+        for (const StockRoom& r : kStockRooms)
+            if (s.x >= r.inside.left && s.x < r.inside.right && s.y >= r.inside.top && s.y < r.inside.bottom) room = &r;
+        if (!room) return true;
+        if (!p.play({Do::settle})) return false;
+        const Keys toTrigger = room->triggerX < p.seen().x ? kLeft : kRight;
+        if (!switchOn(p, room->group) &&
+            !p.until(300, [&](const Seen&) -> Keys { return toTrigger; }, [&](const Seen&) { return switchOn(p, room->group); }))
+            continue;
+        if (!p.play({Do::settle})) return false;
+        const Keys toHatch = room->hatchX < p.seen().x ? kLeft : kRight;
+        p.until(300, [&](const Seen& n) -> Keys { return std::abs(n.x - room->hatchX) < 4 ? 0 : toHatch; },
+                [&](const Seen& n) { return n.y > room->hatchY + 24; });
+    }
+    return false;
+}
 
 bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
     out.clear();
@@ -118,6 +159,7 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
         if (r.disabledCount != 0 || r.respawnDelay != 0) continue;
         Beastie b{i, static_cast<int>(r.spawnInfo->x), static_cast<int>(r.spawnInfo->y), r.spawnInfo->kind};
         if (r.actor) {
+            b.live = true;
             b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
             b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
         }
@@ -149,26 +191,68 @@ bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
     return gone(map, b.index);
 }
 
-// Shots at the beastie while it is in view on his floor, until it falls (or he loses it).
+// Whether the beastie is one of the robots on screen (a prison bot kicks
+// and throws him when he comes near, and takes many shots).
+bool aRobot(Player& p, const Beastie& b) {
+    for (const levelchecks::Rect& r : p.blockers())
+        if (b.x >= r.left - 4 && b.x <= r.right + 4 && b.y >= r.top - 4 && b.y <= r.bottom + 4) return true;
+    return false;
+}
+
+// Shots at the beastie while it is in view on his floor, until it falls (or
+// he loses it). A robot is shot from afar: he backs off while it is near.
 bool shootAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
     if (!beastiesLeft(map, left)) return false;
-    for (const Beastie& c : left)
+    bool robot = false;
+    for (const Beastie& c : left) {
         if (c.index == index && c.kind == kFlowerKind) return shootTheFlower(p, map, c);
+        if (c.index == index) robot = aRobot(p, c);
+    }
     int frame = 0;
-    for (; frame < 600; ++frame) {
+    for (; frame < (robot ? 1500 : 600); ++frame) {
         if (!beastiesLeft(map, left)) return false;
         const Beastie* b = nullptr;
         for (const Beastie& c : left)
             if (c.index == index) b = &c;
         if (!b) return true;
         const Seen s = p.seen();
-        const int dx = b->x - s.x, dy = b->y - s.y;
-        if (std::abs(dx) > 260 || dy < -120 || dy > 60) return false;
-        Keys k = kLook | (dx < 0 ? kLeft : kRight);
-        if (dy < -40) k = dx < 0 ? kUp | kLeft : kUp | kRight;
+        int dx = b->x - s.x, dy = b->y - s.y;
+        // Its record shows it nowhere (where it was placed) while the screen
+        // shows creatures on his floor: the nearest of them is shot at.
+        if (!b->live) {
+            const Seen::Thing* near = nullptr;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if ((t.what != Seen::Thing::creature && t.what != Seen::Thing::robot) || std::abs(t.y - s.y) > 40) continue;
+                if (!near || std::abs(t.x - s.x) < std::abs(near->x - s.x)) near = &t;
+            }
+            if (near) dx = near->x - s.x, dy = near->y - s.y;
+        }
+        if (std::abs(dx) > 400 || dy < -120 || dy > 60) return false;
+        const Keys towards = dx < 0 ? kLeft : kRight, away = dx < 0 ? kRight : kLeft;
+        Keys k = kLook | towards;
+        // One above him (a bat-like bawa hovers): shot straight up from under
+        // it, or slantwise from as far off as it is high (he walks to there).
+        if (dy < -40) {
+            const int off = std::abs(dx) - -dy;
+            if (std::abs(dx) < 12)
+                k = kLook | kUp;
+            else if (std::abs(off) <= 16)
+                k = kLook | kUp | towards;
+            else
+                k = std::abs(dx) < 60 ? towards : off > 0 ? towards : away;
+        }
+        // Far off along his floor: towards it, shooting as he goes.
+        if (std::abs(dx) > 200 && dy >= -40) k = towards;
         if (frame % 6 == 0) k |= kShoot;
-        if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) k = (k & ~kLook) | kJump | (dx < 0 ? kRight : kLeft);
+        if (robot) {
+            // Backing off, over a step in the way with a jump.
+            const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
+            if (std::abs(dx) < 100) k = away | (wall && frame % 24 < 14 ? kJump : 0);
+        } else if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
+            k = (k & ~kLook) | kJump | away;
+        }
         p.frame(k);
     }
     return false;
@@ -178,7 +262,7 @@ bool exterminate(Player& p, size_t leave) {
     const RoomMap map(p);
     std::vector<Beastie> left;
     std::map<int, int> tries;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         if (!beastiesLeft(map, left)) {
             ADD_FAILURE() << "the mall's count is not open; " << p.seen().text();
             return false;
@@ -197,13 +281,40 @@ bool exterminate(Player& p, size_t leave) {
         if (std::getenv("CHAIN_HOPS"))
             std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
                       << aim.index << " at (" << aim.x << ", " << aim.y << "); " << s.text() << "\n";
-        if (tries[aim.index] > 10) {
+        if (tries[aim.index] > 25) {
             ADD_FAILURE() << "beastie " << aim.index << " at (" << aim.x << ", " << aim.y << ") was not got; " << left.size()
                           << " left; " << p.seen().text();
             return false;
         }
-        // Towards it: somewhere on its floor or in its reach, its own spot above him or below.
-        Move towards = reach(aim.x, aim.y + 30, 160, 180, {kChutes, kChutes + 3}).firing().avoidingRobots().opening({kShopRocks});
+        if (!outOfTheStockRoom(p)) {
+            ADD_FAILURE() << "he did not get out of a stock room; " << p.seen().text();
+            return false;
+        }
+        // On the altar's path (the gate passed after all): along it to its exit, which gives the blaster back.
+        if (s.ability == kNoBlaster && !p.play(reach(kAltarExit.left + 16, kAltarExit.top + 16, 32, 32).quietly())) {
+            ADD_FAILURE() << "he did not get off the altar's path; " << p.seen().text();
+            return false;
+        }
+        // The gate shut east of him (never over his own body).
+        levelchecks::Rect gate = kAltarGate;
+        gate.left = std::max(gate.left, p.seen().x + 8);
+        std::vector<levelchecks::Rect> shut;
+        if (gate.left < gate.right) shut.push_back(gate);
+        // Towards it: somewhere in its reach, above it or below it, but not
+        // far under its storey's floor, where the stairs' landings lie.
+        int floor = kStoreyFloors[std::size(kStoreyFloors) - 1];
+        for (const int f : kStoreyFloors)
+            if (f >= aim.y + 4) {
+                floor = f;
+                break;
+            }
+        const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 60);
+        Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
+                           .firing().avoidingRobots().opening({kShopRocks}).quietly();
+        // One that has fallen into a stock room: down its chute after it.
+        for (const StockRoom& r : kStockRooms)
+            if (aim.x >= r.inside.left && aim.x < r.inside.right && aim.y >= r.inside.top && aim.y < r.inside.bottom)
+                towards.goal = r.inside;
         p.play(towards);
         shootAt(p, map, aim.index);
     }
@@ -215,7 +326,7 @@ bool exterminate(Player& p, size_t leave) {
 // card and pays. Then Kitpan on the roofs, whose wish it was, and the ship's
 // landing in the district, which saves.
 // TEMPORARY: does not pass yet (see tests/scripts/CMakeLists.txt): the
-// extermination gets 15 to 30 of the beasties before a stock room holds him.
+// extermination gets 41 of the 44 beasties, and too slowly for the chain.
 // clang-format off
 const Leg kBeastieLegs[] = {
     {"the ground floor", {{Do::carryOn}}, kMall, kAllAbilities, {}},

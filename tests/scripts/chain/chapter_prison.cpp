@@ -40,11 +40,12 @@ constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecor
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
 constexpr unsigned kVorore = 42;     // friends
 
-// How each day's mine is played: the first three with the options their
-// shifts were tried over many start delays with; the fourth's as before.
+// How each day's mine is played: with the options each shift was tried
+// over many start delays with.
 ShiftOptions optionsOf(int day) {
     ShiftOptions o;
     o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = day < 4;
+    if (day == 4) o.pathForTheWait = o.offSpikeBelts = o.hangingOverLongHops = true;
     return o;
 }
 
@@ -157,8 +158,7 @@ const std::vector<Leg> kLastDay = lastDay();
 // the shifts fetch).
 const Chapter kPrisonDays{"prison_days", kBeforeThePrison, kFirstDays, "Zootel Empty"};
 // The fourth day, Vorore's fifth part and card, and the fifth morning's
-// save (the break starts from it). TEMPORARY: not among CTest's chapters
-// while the fourth day's shift falls short of its quota.
+// save (the break starts from it).
 const Chapter kPrisonLastDay{"prison_last_day", "prison_days", kLastDay};
 
 }  // namespace chain

@@ -240,24 +240,31 @@ bool rideTheLiftTo(Player& p, int floorTop) {
                    [](const Seen& s) { return s.has(Seen::bFloor) && s.x < kLiftX - 40; });
 }
 
+// The hats searched in the list's order until Tootie is found. The twin
+// hides under a hat drawn at the second search from those not searched
+// yet, so every round over the hats left finds him; a fall in the arcade
+// shows the level again with every hat back (its searched set cleared), and
+// the round starts over with the hats that stand.
 bool searchTheHats(Player& p) {
     const auto* hats = hatsOf(p);
     if (!hats) {
         ADD_FAILURE() << "the party hats' state is not in the game module";
         return false;
     }
-    for (const Hat& h : kHats) {
-        if (tootieFound(p)) break;
-        if (hats->interactedHats >> h.index & 1) continue;
-        // The hat searched: the storey by the lift, beside the hat, then Up at it.
-        if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) ||
-            !p.play({Do::talk}) || !p.play({Do::settle})) {
-            ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
-            return false;
-        }
-        if (!(hats->interactedHats >> h.index & 1)) {
-            ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not searched";
-            return false;
+    for (int round = 0; round < 4 && !tootieFound(p); ++round) {
+        for (const Hat& h : kHats) {
+            if (tootieFound(p)) break;
+            if (hats->interactedHats >> h.index & 1) continue;
+            // The hat searched: the storey by the lift, beside the hat, then Up at it.
+            if (!rideTheLiftTo(p, h.floorTop) || !reachPastTheTraps(p, reach(h.x, h.y, 80, 32).standing(), h.x) ||
+                !p.play({Do::talk}) || !p.play({Do::settle})) {
+                ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not reached";
+                return false;
+            }
+            if (!(hats->interactedHats >> h.index & 1) && !tootieFound(p)) {
+                ADD_FAILURE() << "the hat at (" << h.x << ", " << h.y << ") was not searched";
+                return false;
+            }
         }
     }
     return tootieFound(p);

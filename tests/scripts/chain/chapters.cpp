@@ -12,7 +12,7 @@ const Chapter *const kChapters[] = {
     &kFriendsCroxcoCave, &kFriendsZanduniaWytchberg, &kFriendsJungleRide, &kFriendsTempleRide, &kFriendsResonarion, &kFriendsBolly, &kAlbyVisits,
     &kPrisonDays,   &kPrisonLastDay, &kPrisonBreak, &kPrisonEscape, &kEchelonTrains, &kResidentialShifts,
     &kIndustrialGreen, &kIndustrialBlue, &kIndustrialReader, &kHuntdown, &kHeavensGate, &kXenolithPetrias,
-    &kResidentialFriends, &kResidentialParty, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,
+    &kResidentialFriends, &kResidentialParty, &kArcadeFennor, &kCroxcoRudodir, &kHarponShoes, &kAlbyCard, &kMallFriends, &kMallBeasties, &kGateRevisit, &kCouncilGate,
     &kCouncilCore, &kCredits};
 } // namespace
 

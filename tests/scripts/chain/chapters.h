@@ -102,6 +102,14 @@ extern const Chapter kGateRevisit;
 extern const Chapter kResidentialParty;
 extern const Chapter kMallFriends;
 extern const Chapter kMallBeasties;
+// Fennor's challenge: the arcade's shooter played to rank S, his card.
+extern const Chapter kArcadeFennor;
+// Rudodir on Croxco after the prison, his card.
+extern const Chapter kCroxcoRudodir;
+// Harpon in the moon prison after the escape: the mall's platform shoes for his card.
+extern const Chapter kHarponShoes;
+// Alby's last visit, in the residential district, for his card.
+extern const Chapter kAlbyCard;
 // Up held at a train's door on a platform until the train has come, opened
 // its doors and taken him to the district the line serves.
 bool train(Player& p);

@@ -78,7 +78,7 @@ public:
         : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
           width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts),
           shortWithParts_(orElse == Short::shortWithParts) {
-        flight_ = flight_ || options_.dropsAlongThePath;
+        flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
         read();
     }
 
@@ -120,6 +120,7 @@ private:
     int stayX_ = -1;  // where the last frame of waiting began
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
+    std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
     // quota (at the shaft's bottom, or dead) counts, so that the chapters
     // after it can be played while the driver does not meet every quota.
@@ -169,6 +170,7 @@ void Shift::read() {
                 if (cell(side, r) == kSolid || isBelt(cell(side, r))) {
                     const int x = static_cast<int>((side & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
                     spikeSides_.push_back({x, y, x + 16, y + 16});
+                    if (isBelt(cell(side, r))) beltBySpikes_.push_back({x, y, x + 16, y + 16});
                 }
         }
     // So does a belt's end at a drop's mouth: a hop from a belt starts at
@@ -196,7 +198,6 @@ void Shift::read() {
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
         } else if (s.kind == kRobotKind) {
             robots_.push_back({x - 40, y - 24, x + 40, y + 16});
-
         } else if (s.kind == kShardrockKind) {
             ores_.push_back({{x - 16, y - 16, x + 16, y + 16}});
         }
@@ -312,8 +313,15 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
+    // (With offSpikeBelts, the belts beside spikes stay out of it too, and it
+    // lands with the body's middle off spikes: a landing on such a belt came
+    // out a few pixels long, onto the spikes.)
+    std::vector<Rect> bare = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom};
+    if (options_.offSpikeBelts)
+        for (const Rect& r : beltBySpikes_)
+            if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) bare.push_back(r);
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
@@ -368,10 +376,12 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         if (!waitForDrops(hop)) return false;
         waitForCreatures(hop);
         // (With dropsAlongThePath, the wait for a creature gave a drop time
-        // to fall: the drops are looked at again, as long as either waits.)
-        for (int round = 0; options_.dropsAlongThePath && round < 8; ++round) {
+        // to fall: the drops are looked at again, as long as either waits,
+        // and last of all once more.)
+        for (int round = 0; options_.dropsAlongThePath; ++round) {
             const auto mark = p_.frames();
             if (!waitForDrops(hop)) return false;
+            if (round == 8) break;
             waitForCreatures(hop);
             if (p_.frames() == mark) break;
         }
@@ -662,9 +672,9 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
-            // (With CHAIN_BELTS, a long hop passes under a hanging drop
-            // anywhere on its way.)
-            if (hanging && t.shows == 1 && belts_)
+            // (With CHAIN_BELTS or hangingOverLongHops, a long hop passes
+            // under a hanging drop anywhere on its way.)
+            if (hanging && t.shows == 1 && (belts_ || options_.hangingOverLongHops))
                 for (int at : path)
                     if (std::abs(near(t.x, at) - at) < 20) return true;
             const int head = feetOf(s) - kBodyH;

@@ -43,6 +43,16 @@ struct ShiftOptions {
     // A jump the drill held at the wall it faces is tried again from a
     // step back from the wall.
     bool backOffWhenStuck = false;
+    // Where the way keeps no margin from spikes (no other way), it still
+    // keeps off the belts beside them and lands with the body's middle off
+    // spikes (a landing on such a belt comes out a few pixels long).
+    bool offSpikeBelts = false;
+    // A long hop (a fall down a shaft) waits out a drop hanging anywhere
+    // over its way, not only over where it lands.
+    bool hangingOverLongHops = false;
+    // The drops' wait before a hop follows the hop's own path (the part of
+    // dropsAlongThePath that touches neither the creatures' wait nor a fall).
+    bool pathForTheWait = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
