@@ -100,6 +100,44 @@ TEST(MineDens, EveryPlugCanBeDrilledFromBesideIt) {
     }
 }
 
+// Lumsey's card asks for every pooki flavour: each of the ten packs lies in
+// some one-player level where the player reaches it, by the level's own way
+// or by one the level names (a block only a charged shot breaks, a fight's
+// prize).
+TEST(PookiPacks, EveryFlavourLumseyAsksForLiesWithinReach) {
+    constexpr uint16_t kPickupKind = 33;
+    constexpr unsigned kFirstPooki = 100, kLastPooki = 109;
+    bool placed[kLastPooki - kFirstPooki + 1] = {};
+    for (int id = 0; id < levelchecks::kLevels; ++id) {
+        const auto& level = *systems::levels::levelList[id];
+        const auto& check = levelchecks::levelChecks[id];
+        if (!check.authored || check.players != 1) continue;
+        std::vector<int64_t> packs;
+        for (int64_t i = 0; i < level.spawnCount; ++i) {
+            const auto& s = level.spawns[i];
+            const unsigned pickup = s.spawnParam >> 2 & 0xFF;
+            if (s.kind == kPickupKind && pickup >= kFirstPooki && pickup <= kLastPooki) packs.push_back(i);
+        }
+        if (packs.empty()) continue;
+        const auto res = levelreach::check(level, check);
+        for (const int64_t i : packs) {
+            const auto& s = level.spawns[i];
+            const unsigned pickup = s.spawnParam >> 2 & 0xFF;
+            bool reached = false;
+            for (int32_t t = 0; t < check.targetCount; ++t) {
+                const auto& tg = check.targets[t];
+                if (std::string(tg.what).rfind("PickupItem", 0) != 0) continue;
+                if (s.x < tg.left || s.x > tg.right || s.y < tg.top || s.y > tg.bottom) continue;
+                if (tg.separate[0] || res.reached[static_cast<size_t>(t)]) reached = true;
+            }
+            EXPECT_TRUE(reached) << check.file << ": pooki pack " << pickup << " at (" << s.x << ", " << s.y << ") is out of reach";
+            if (reached) placed[pickup - kFirstPooki] = true;
+        }
+    }
+    for (unsigned k = kFirstPooki; k <= kLastPooki; ++k)
+        EXPECT_TRUE(placed[k - kFirstPooki]) << "pooki pack " << k << " lies within reach in no one-player level";
+}
+
 // A shift's quota can be met: the shards the prisoner takes on one way down
 // through each mine (its drops go one way), with its belts carrying him as
 // they do, add up to at least the day's quota (the mines' quotas, day by
