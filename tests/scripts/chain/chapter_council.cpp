@@ -29,10 +29,10 @@ using F = scripts::story::Field;
 using T = scripts::story::Test;
 
 constexpr int kCouncilFight = 10, kTrueCore = 16, kObservatory = 33;
-constexpr int kUpperCity = 17, kCouncilRoom = 9, kArtificialCore = 7;
+constexpr int kUpperCity = 17, kCouncilRoom = 9, kArtificialCore = 7, kStation = 15;
+constexpr int kStationShip = 336, kUpperCityLocation = 13;  // the station's ship bay; the upper city on the map
 constexpr unsigned kGateOpen = 84;  // quests
 constexpr uint16_t kCouncilSavePoint = 123;
-constexpr uint16_t kChainGun = 0xF;  // upgradeBits: the charge modes the chain has won by now
 constexpr unsigned kCherubGal = 60, kCherubGuy = 61;  // friends
 constexpr uint32_t kEndingSeen = 1u << 9, kFinalChapterDone = 1u << 10;  // outpostFlags
 constexpr int kShaftMiddle = 256;  // x of the shaft's centre line
@@ -310,19 +310,6 @@ Fact shardsAsAtTheBeastsFall() {
 
 // ---------------------------------------------------------------- heaven's gate to the core beast
 
-// Up at what stands before him until a script runs, then the scene played
-// out (its lines confirmed) until he stands still again.
-bool upAndWatch(Player& p, int limit) {
-    return p.until(120, [](const Seen&) -> Keys { return kUp; }, [](const Seen& s) { return s.has(Seen::bScript); }) &&
-           p.until(limit, [](const Seen&) -> Keys { return 0; },
-                   [](const Seen& s) { return s.level >= 0 && !s.has(Seen::bScript) && !s.has(Seen::bLocked) &&
-                                              !s.has(Seen::bChanging) && s.has(Seen::bFloor); }) &&
-           p.play({Do::settle});
-}
-
-// The cherubs count his friends: enough, their cards, and Mamacuda bombs the gate open.
-bool cherubsCount(Player& p) { return upAndWatch(p, 9000); }
-
 // The council's chamber: the meeting, the trapdoor, and the long fall into the core.
 bool throughTheTrapdoor(Player& p) {
     return watch(p, 6000, [](const Seen& s) { return s.level == kArtificialCore; }) && p.play({Do::settle});
@@ -594,11 +581,11 @@ const Leg kLegs[] = {
 
 // clang-format off
 const Leg kGateLegs[] = {
-    {"the upper city", {{Do::carryOn}}, kUpperCity, kAllAbilities, {}},
-    // The cherubs hover before the gate: he asks the Guy, on its west side.
-    {"the cherubs", {reach(997, 848, 32, 64).standing(), custom("the count and the bombing", cherubsCount)}, kUpperCity,
-     kAllAbilities, {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy)}},
-    // Through the gate into the council's hall, which saves.
+    // The landing in the residential district saves at the station's ship point: he goes on at the station.
+    {"the station", {{Do::carryOn}}, kStation, kAllAbilities, {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy)}},
+    {"to the upper city", {reach(kStationShip, 264, 16, 16), {Do::board}, {Do::fly, kUpperCityLocation}}, kUpperCity,
+     kAllAbilities, {}},
+    // Through the bombed gate into the council's hall, which saves.
     {"heaven's gate", {talk(1046, 848), {Do::level, kCouncilRoom}}, kCouncilRoom, kAllAbilities, {},
      {questDone(kGateOpen), friendMade(kCherubGal), friendMade(kCherubGuy), savedAt(kCouncilSavePoint)}},
 };
@@ -628,29 +615,17 @@ const Leg kCoreLegs[] = {
 };
 // clang-format on
 
-// What the chain holds at the upper city once heaven's gate has sent him
-// away for more friends, and the debug menu's last position for it lacks:
-// the gun's charge modes (power shot, warp bolt, shrink ray, drill), both
-// visits to the gate seen, the cherubs met and asked.
-void atTheGate(savedata::SaveRecord& r) {
-    r.upgradeBits |= kChainGun;
-    r.echelonFlags |= 1u << 8 | 1u << 9;
-    for (const unsigned quest : {83u, 142u})
-        r.questDone[quest / 8] = static_cast<uint8_t>(r.questDone[quest / 8] | 1u << quest % 8);
-}
-
 }  // namespace
 
 // From the core beast's fall, saved at the council's fight: the free fall,
 // the true core and the credits.
 const Chapter kCredits{"credits", "council_core", kLegs};
 
-// TEMPORARY: heaven's gate with the friends the cherubs ask for, from the
-// debug menu's "Ech Upper Last" until the friends' chapters leave their save
-// (then from the last of them).
-const Chapter kCouncilGate{"council_gate", "gate_revisit", kGateLegs, "Ech Upper Last", atTheGate};
-// TEMPORARY (until heaven's gate is chained): from the council's hall to the
-// core beast's arena, the fight, the three laps, the drill and the final
+// Heaven's gate bombed open (the cherubs counted enough friends at the last
+// visit): from the district's landing to the upper city and the council's
+// hall, which saves.
+const Chapter kCouncilGate{"council_gate", "gate_revisit", kGateLegs};
+// From the council's hall to the core beast's arena, the fight, the three laps, the drill and the final
 // blow, which saves at the council's fight.
 const Chapter kCouncilCore{"council_core", "council_gate", kCoreLegs};
 
