@@ -100,6 +100,16 @@ const Seen::Thing* Seen::find(uint16_t what) const {
     return nullptr;
 }
 
+const Seen::Thing* Seen::nearestCreature(int across, int upDown) const {
+    const Thing* best = nullptr;
+    for (int i = 0; i < thingCount; ++i) {
+        const Thing& t = things[static_cast<size_t>(i)];
+        if (t.what != Thing::creature || std::abs(t.y - y) > upDown || std::abs(t.x - x) > across) continue;
+        if (!best || std::abs(t.x - x) < std::abs(best->x - x)) best = &t;
+    }
+    return best;
+}
+
 Move fight(Boss boss, Fact won) {
     Move m{Do::fight, static_cast<int>(boss)};
     m.until.push_back(std::move(won));

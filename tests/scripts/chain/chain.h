@@ -119,6 +119,8 @@ struct Seen {
     std::array<Thing, 22> things{};
     int thingCount = 0;
     const Thing* find(uint16_t what) const;
+    // The creature nearest across within `across` pixels across and `upDown` up or down, or none.
+    const Thing* nearestCreature(int across, int upDown) const;
     bool has(uint16_t b) const { return (bits & b) != 0; }
     std::string text() const;
 };

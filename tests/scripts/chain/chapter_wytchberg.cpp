@@ -140,15 +140,7 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 Move shootTheFollowers(int across, int upDown) {
     return custom("the followers shot", [across, upDown](Player& p) {
         int n = 0;
-        const auto near = [across, upDown](const Seen& s) -> const Seen::Thing* {
-            const Seen::Thing* best = nullptr;
-            for (int i = 0; i < s.thingCount; ++i) {
-                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
-                if (t.what != Seen::Thing::creature || std::abs(t.y - s.y) > upDown || std::abs(t.x - s.x) > across) continue;
-                if (!best || std::abs(t.x - s.x) < std::abs(best->x - s.x)) best = &t;
-            }
-            return best;
-        };
+        const auto near = [across, upDown](const Seen& s) { return s.nearestCreature(across, upDown); };
         return p.until(
                    1200,
                    [&](const Seen& s) -> Keys {
