@@ -265,11 +265,6 @@ struct Chapter {
     // between the preset and the chain; never used when the chapter before
     // has left its save.
     void (*devStory)(savedata::SaveRecord&) = nullptr;
-    // For development only: the chapter does not reach a save yet. Its save
-    // file is not left in the chain's folder (the chapter after it keeps to
-    // its own development start), and its replay ends with the save file it
-    // started from.
-    bool unsaved = false;
 };
 
 // The chapters in story order (chapters.cpp and the chapter files).

@@ -54,7 +54,7 @@ TEST_P(Play, Chapter) {
     std::cout << "[ chapter  ] " << c.name << ": " << player.frames() << " frames in " << seconds << " s\n";
     if (HasFailure()) return;
     // The next chapter starts from the save file as the game left it.
-    if (!c.unsaved) std::ofstream(chain::savePath(c.name), std::ios::binary) << player.saveFile();
+    std::ofstream(chain::savePath(c.name), std::ios::binary) << player.saveFile();
     ASSERT_TRUE(player.log().write(chain::keysPath(c.name)));
 }
 
@@ -62,7 +62,7 @@ TEST_P(Replay, Chapter) {
     const Chapter& c = *GetParam();
     chain::KeyLog log;
     ASSERT_TRUE(chain::KeyLog::read(chain::keysPath(c.name), log)) << c.name << " has no keys: play it first";
-    const std::string expected = readFile(c.unsaved ? chain::startSave(c) : chain::savePath(c.name));
+    const std::string expected = readFile(chain::savePath(c.name));
     ASSERT_FALSE(expected.empty());
     chain::Player player(chain::startSave(c));
     size_t mark = 0;
