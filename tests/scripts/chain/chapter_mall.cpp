@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <set>
 
+#include "actors/chargeshot.h"
 #include "systems/mallcounting.h"
 #include "systems/overlay/palettepicker.h"
 #include "systems/spawners.h"
@@ -89,6 +91,7 @@ struct Beastie {
     int x, y;
     int kind;  // the entity's
     bool live = false;  // in play (else where it was placed, out of sight or gone astray from its record)
+    bool robot = false;  // one of the robots (a kind of record seen as a robot in play)
 };
 // A flower hides in the floor until he steps on it, bursts up a moment
 // later and bites for a while: shots reach it only while it is up.
@@ -98,9 +101,17 @@ constexpr int kFlowerKind = 10;
 struct RoomMap {
     const mall::State* counting;
     const spawners::State* records;
+    // The robots' kinds of actor, and the kinds of record seen in play as one of them.
+    const void* robots[3];
+    mutable std::set<int> robotKinds;
+    // The gun's charge, as its glow shows it.
+    const actors::chargeshot::State* gun;
     explicit RoomMap(Player& p)
         : counting(static_cast<const mall::State*>(p.symbol("_ZN7systems12mallcounting5stateE"))),
-          records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))) {}
+          records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))),
+          robots{p.symbol("_ZN6actors6robots11ScanBotImplE"), p.symbol("_ZN6actors9prisonbot13PrisonBotImplE"),
+                 p.symbol("_ZN6actors6robots18MaintenanceBotImplE")},
+          gun(static_cast<const actors::chargeshot::State*>(p.symbol("_ZN6actors10chargeshot5stateE"))) {}
 };
 
 // The three stock rooms under their storeys' chutes (no beastie is inside):
@@ -160,9 +171,13 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
         Beastie b{i, static_cast<int>(r.spawnInfo->x), static_cast<int>(r.spawnInfo->y), r.spawnInfo->kind};
         if (r.actor) {
             b.live = true;
+            if (std::find(std::begin(map.robots), std::end(map.robots), static_cast<const void*>(r.actor->impl)) !=
+                std::end(map.robots))
+                map.robotKinds.insert(b.kind);
             b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
             b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
         }
+        b.robot = map.robotKinds.count(b.kind) != 0;
         out.push_back(b);
     }
     return true;
@@ -245,14 +260,49 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
         }
         // Far off along his floor: towards it, shooting as he goes.
         if (std::abs(dx) > 200 && dy >= -40) k = towards;
+        // Standing on it (his shots fly over it): off it first.
+        const bool under = dy > 8 && std::abs(dx) < 28;
+        if (under) k = dx <= 0 ? kRight : kLeft;
         if (frame % 6 == 0) k |= kShoot;
         if (robot) {
             // Backing off, over a step in the way with a jump.
             const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
             if (std::abs(dx) < 100) k = away | (wall && frame % 24 < 14 ? kJump : 0);
-        } else if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
+        } else if (!under && std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
             k = (k & ~kLook) | kJump | away;
         }
+        p.frame(k);
+    }
+    return false;
+}
+
+// A robot on his floor, with charged shots (a power shot takes a scan bot's
+// health at once; a normal shot a little of it): he keeps out of its kick
+// and its sight's reach while the gun charges, faces it and fires once the
+// charge is full, again after the reload, until it falls or he loses it.
+bool chargeAt(Player& p, const RoomMap& map, int index) {
+    std::vector<Beastie> left;
+    for (int frame = 0; frame < 900; ++frame) {
+        if (!beastiesLeft(map, left)) return false;
+        const Beastie* b = nullptr;
+        for (const Beastie& c : left)
+            if (c.index == index) b = &c;
+        if (!b) return true;
+        const Seen s = p.seen();
+        if (!b->live || s.mode != 0 || !map.gun) return false;
+        const int dx = b->x - s.x, dy = b->y - s.y;
+        if (std::abs(dx) > 320 || dy < -48 || dy > 48) return false;
+        const Keys towards = dx < 0 ? kLeft : kRight, away = dx < 0 ? kRight : kLeft;
+        const bool charged = map.gun->chargeShotState == actors::chargeshot::csCharged;
+        const bool facing = s.has(Seen::bFacesLeft) == (dx < 0);
+        const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
+        Keys k = kCharge;
+        if (std::abs(dx) < 72 && !wall)
+            k |= away;
+        else if (std::abs(dx) > 220)
+            k |= towards;
+        else
+            k |= kLook | towards | (charged && facing ? kShoot : 0);
         p.frame(k);
     }
     return false;
@@ -295,9 +345,10 @@ bool exterminate(Player& p, size_t leave) {
             ADD_FAILURE() << "he did not get off the altar's path; " << p.seen().text();
             return false;
         }
-        // The gate shut east of him (never over his own body).
+        // The gate shut east of him (never over his own body, nor the cell
+        // his body's right edge is in: the way is found over whole cells).
         levelchecks::Rect gate = kAltarGate;
-        gate.left = std::max(gate.left, p.seen().x + 8);
+        gate.left = std::max(gate.left, ((p.seen().x + 7) / 16 + 1) * 16);
         std::vector<levelchecks::Rect> shut;
         if (gate.left < gate.right) shut.push_back(gate);
         // Towards it: somewhere in its reach, above it or below it, but not
@@ -311,6 +362,14 @@ bool exterminate(Player& p, size_t leave) {
         const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 60);
         Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
                            .firing().avoidingRobots().opening({kShopRocks}).quietly();
+        // A robot: towards a place on its floor from where he shoots, out of
+        // its reach, charging the gun on the way.
+        if (aim.robot) {
+            const int side = s.x < aim.x ? -1 : 1;
+            Move standOff = reach(aim.x + side * 150, aim.y, 100, 64, shut).avoidingRobots().opening({kShopRocks}).quietly();
+            standOff.held = kCharge;
+            if (p.play(standOff) && chargeAt(p, map, aim.index)) continue;
+        }
         // One that has fallen into a stock room: down its chute after it.
         for (const StockRoom& r : kStockRooms)
             if (aim.x >= r.inside.left && aim.x < r.inside.right && aim.y >= r.inside.top && aim.y < r.inside.bottom)
@@ -325,18 +384,19 @@ bool exterminate(Player& p, size_t leave) {
 // beasties; all but one gone, he finishes the last himself, poses with his
 // card and pays. Then Kitpan on the roofs, whose wish it was, and the ship's
 // landing in the district, which saves.
-// TEMPORARY: does not pass yet (see tests/scripts/CMakeLists.txt): the
-// extermination gets 41 of the 44 beasties, and too slowly for the chain.
+// TEMPORARY: too slow for the chain yet (see tests/scripts/CMakeLists.txt).
 // clang-format off
 const Leg kBeastieLegs[] = {
     {"the ground floor", {{Do::carryOn}}, kMall, kAllAbilities, {}},
     // Bug Hero's job: he counts the beasties; all but one gone, he finishes
     // the last himself, poses with his card and pays.
     {"Bug Hero", {talk(48, 1904)}, kMall, kAllAbilities, {questActive(kMallJob)}},
-    {"the beasties", {custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })}, kMall, kAllAbilities, {}},
+    {"the beasties", {chooseMode(kPowerShot), custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })},
+     kMall, kAllAbilities, {}},
     {"Bug Hero's card", {talk(48, 1904)}, kMall, kAllAbilities, {questDone(kMallJob), friendMade(kBugHero)}},
-    // Out to the block and up the stairwell to the roofs: Kitpan's thanks.
-    {"Kitpan", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, talk(1280, 128)}, kResidential,
+    // Out to the block and up the stairwell to the roofs (the creatures on
+    // the way shot, they shove him back): Kitpan's thanks.
+    {"Kitpan", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, talk(1280, 128).firing()}, kResidential,
      kAllAbilities, {friendMade(kKitpan)}},
     // The station and the ship, whose landing in the district saves.
     {"the landing in the district", {reach(1200, 816, 16, 16).standing(), {Do::door}, reach(kShip, 264, 16, 16),
