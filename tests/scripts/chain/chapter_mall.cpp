@@ -14,6 +14,7 @@
 #include "actors/chargeshot.h"
 #include "systems/mallcounting.h"
 #include "systems/overlay/palettepicker.h"
+#include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
 #include "tests/scripts/chain/chapters.h"
@@ -91,7 +92,7 @@ struct Beastie {
     int x, y;
     int kind;  // the entity's
     bool live = false;  // in play (else where it was placed, out of sight or gone astray from its record)
-    bool robot = false;  // one of the robots (a kind of record seen as a robot in play)
+    bool tough = false;  // a robot or a shelled chiggy (a kind of record seen as one in play): charged shots
 };
 // A flower hides in the floor until he steps on it, bursts up a moment
 // later and bites for a while: shots reach it only while it is up.
@@ -101,17 +102,24 @@ constexpr int kFlowerKind = 10;
 struct RoomMap {
     const mall::State* counting;
     const spawners::State* records;
-    // The robots' kinds of actor, and the kinds of record seen in play as one of them.
-    const void* robots[3];
-    mutable std::set<int> robotKinds;
-    // The gun's charge, as its glow shows it.
+    // The kinds of actor a normal shot hardly harms (the robots, the chiggy
+    // whose shell turns it away), and the kinds of record seen in play as one of them.
+    const void* tough[5];
+    mutable std::set<int> toughKinds;
+    // The gun's charge, as its glow shows it, and the hero's shield.
     const actors::chargeshot::State* gun;
+    const systems::player::State* hero;
     explicit RoomMap(Player& p)
         : counting(static_cast<const mall::State*>(p.symbol("_ZN7systems12mallcounting5stateE"))),
           records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))),
-          robots{p.symbol("_ZN6actors6robots11ScanBotImplE"), p.symbol("_ZN6actors9prisonbot13PrisonBotImplE"),
-                 p.symbol("_ZN6actors6robots18MaintenanceBotImplE")},
-          gun(static_cast<const actors::chargeshot::State*>(p.symbol("_ZN6actors10chargeshot5stateE"))) {}
+          tough{p.symbol("_ZN6actors6robots11ScanBotImplE"), p.symbol("_ZN6actors9prisonbot13PrisonBotImplE"),
+                p.symbol("_ZN6actors6robots18MaintenanceBotImplE"), p.symbol("_ZN6actors6chiggy10ChiggyImplE"),
+                p.symbol("_ZN6actors6chiggy14MiniChiggyImplE")},
+          gun(static_cast<const actors::chargeshot::State*>(p.symbol("_ZN6actors10chargeshot5stateE"))),
+          hero(static_cast<const systems::player::State*>(p.symbol("_ZN7systems6player5stateE"))) {}
+    // A hit takes the shield, which grows back a couple of seconds later; a
+    // hit without it kills him (and he starts again at a checkpoint).
+    bool shielded() const { return !hero || (hero->hasShield && hero->shieldRegenTimer == 0); }
 };
 
 // The three stock rooms under their storeys' chutes (no beastie is inside):
@@ -171,13 +179,13 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
         Beastie b{i, static_cast<int>(r.spawnInfo->x), static_cast<int>(r.spawnInfo->y), r.spawnInfo->kind};
         if (r.actor) {
             b.live = true;
-            if (std::find(std::begin(map.robots), std::end(map.robots), static_cast<const void*>(r.actor->impl)) !=
-                std::end(map.robots))
-                map.robotKinds.insert(b.kind);
+            if (std::find(std::begin(map.tough), std::end(map.tough), static_cast<const void*>(r.actor->impl)) !=
+                std::end(map.tough))
+                map.toughKinds.insert(b.kind);
             b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
             b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
         }
-        b.robot = map.robotKinds.count(b.kind) != 0;
+        b.tough = map.toughKinds.count(b.kind) != 0;
         out.push_back(b);
     }
     return true;
@@ -206,6 +214,8 @@ bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
     return gone(map, b.index);
 }
 
+bool chargeAt(Player& p, const RoomMap& map, int index);
+
 // Whether the beastie is one of the robots on screen (a prison bot kicks
 // and throws him when he comes near, and takes many shots).
 bool aRobot(Player& p, const Beastie& b) {
@@ -219,11 +229,12 @@ bool aRobot(Player& p, const Beastie& b) {
 bool shootAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
     if (!beastiesLeft(map, left)) return false;
-    bool robot = false;
+    bool robot = false, tough = false;
     for (const Beastie& c : left) {
         if (c.index == index && c.kind == kFlowerKind) return shootTheFlower(p, map, c);
-        if (c.index == index) robot = aRobot(p, c);
+        if (c.index == index) robot = aRobot(p, c), tough = c.tough && c.live;
     }
+    if (tough && chargeAt(p, map, index)) return true;
     int frame = 0;
     for (; frame < (robot ? 1500 : 600); ++frame) {
         if (!beastiesLeft(map, left)) return false;
@@ -249,7 +260,7 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
         Keys k = kLook | towards;
         // One above him (a bat-like bawa hovers): shot straight up from under
         // it, or slantwise from as far off as it is high (he walks to there).
-        if (dy < -40) {
+        if (dy < -24) {
             const int off = std::abs(dx) - -dy;
             if (std::abs(dx) < 12)
                 k = kLook | kUp;
@@ -264,7 +275,10 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
         const bool under = dy > 8 && std::abs(dx) < 28;
         if (under) k = dx <= 0 ? kRight : kLeft;
         if (frame % 6 == 0) k |= kShoot;
-        if (robot) {
+        // Without his shield: away from it until the shield is back.
+        if (!map.shielded() && std::abs(dx) < 200)
+            k = away | (s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight) && frame % 24 < 14 ? kJump : 0);
+        else if (robot) {
             // Backing off, over a step in the way with a jump.
             const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
             if (std::abs(dx) < 100) k = away | (wall && frame % 24 < 14 ? kJump : 0);
@@ -276,9 +290,10 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
     return false;
 }
 
-// A robot on his floor, with charged shots (a power shot takes a scan bot's
-// health at once; a normal shot a little of it): he keeps out of its kick
-// and its sight's reach while the gun charges, faces it and fires once the
+// A robot or a chiggy on his floor, with charged shots (a power shot takes a
+// scan bot's health at once and breaks a chiggy's shell; a normal shot
+// harms a robot a little, a shell not at all): he keeps out of its kick and
+// its sight's reach while the gun charges, faces it and fires once the
 // charge is full, again after the reload, until it falls or he loses it.
 bool chargeAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
@@ -297,7 +312,9 @@ bool chargeAt(Player& p, const RoomMap& map, int index) {
         const bool facing = s.has(Seen::bFacesLeft) == (dx < 0);
         const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
         Keys k = kCharge;
-        if (std::abs(dx) < 72 && !wall)
+        if (!map.shielded() && std::abs(dx) < 200)
+            k |= wall ? kLook | towards : away;
+        else if (std::abs(dx) < 72 && !wall)
             k |= away;
         else if (std::abs(dx) > 220)
             k |= towards;
@@ -340,6 +357,20 @@ bool exterminate(Player& p, size_t leave) {
             ADD_FAILURE() << "he did not get out of a stock room; " << p.seen().text();
             return false;
         }
+        // The shield back before he goes on (the nearest creature shot at).
+        if (!map.shielded())
+            p.until(
+                200,
+                [&](const Seen& n) -> Keys {
+                    const Seen::Thing* t = n.nearestCreature(160, 100);
+                    if (!t) return 0;
+                    const int dx = t->x - n.x, dy = t->y - n.y;
+                    const Keys towards = dx < 0 ? kLeft : kRight;
+                    Keys way = towards;
+                    if (dy < -24) way = std::abs(dx) < 16 ? Keys{kUp} : static_cast<Keys>(kUp | towards);
+                    return static_cast<Keys>(kLook | way | (p.frames() % 6 == 0 ? kShoot : 0));
+                },
+                [&](const Seen&) { return map.shielded(); });
         // On the altar's path (the gate passed after all): along it to its exit, which gives the blaster back.
         if (s.ability == kNoBlaster && !p.play(reach(kAltarExit.left + 16, kAltarExit.top + 16, 32, 32).quietly())) {
             ADD_FAILURE() << "he did not get off the altar's path; " << p.seen().text();
@@ -351,23 +382,28 @@ bool exterminate(Player& p, size_t leave) {
         gate.left = std::max(gate.left, ((p.seen().x + 7) / 16 + 1) * 16);
         std::vector<levelchecks::Rect> shut;
         if (gate.left < gate.right) shut.push_back(gate);
-        // Towards it: somewhere in its reach, above it or below it, but not
-        // far under its storey's floor, where the stairs' landings lie.
+        // Towards it: standing somewhere in its reach, above it or on its
+        // storey's floor, not under it (on the stairs' landings a floor
+        // stands between them).
         int floor = kStoreyFloors[std::size(kStoreyFloors) - 1];
         for (const int f : kStoreyFloors)
             if (f >= aim.y + 4) {
                 floor = f;
                 break;
             }
-        const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 60);
+        const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 4);
         Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
-                           .firing().avoidingRobots().opening({kShopRocks}).quietly();
-        // A robot: towards a place on its floor from where he shoots, out of
-        // its reach, charging the gun on the way.
-        if (aim.robot) {
+                           .firing().standing().avoidingRobots().opening({kShopRocks}).quietly();
+        // Without his shield a hit kills him: he gives the way up and stands his ground until it is back.
+        const auto unshielded = [&map] { return !map.shielded(); };
+        towards.giveUpIf = unshielded;
+        // A robot or a chiggy: towards a place on its floor from where he
+        // shoots, out of its reach, charging the gun on the way.
+        if (aim.tough) {
             const int side = s.x < aim.x ? -1 : 1;
             Move standOff = reach(aim.x + side * 150, aim.y, 100, 64, shut).avoidingRobots().opening({kShopRocks}).quietly();
             standOff.held = kCharge;
+            standOff.giveUpIf = unshielded;
             if (p.play(standOff) && chargeAt(p, map, aim.index)) continue;
         }
         // One that has fallen into a stock room: down its chute after it.
