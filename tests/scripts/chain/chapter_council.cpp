@@ -494,8 +494,12 @@ bool altarLaps(Player& p) {
             p.until(300, [](const Seen&) { return Keys{0}; }, [](const Seen& t) { return t.ability == kNoShield; });
             p.play({Do::settle});
         } else {
-            // Up to the altar, round the face's ledge (a quick theft of the jetpack there).
-            if (!p.play(reach(984, 376, 16, 16).shutting({kFaceLedgeTrigger, kBearsTrigger}).firing())) return false;
+            // Up to the altar, round the face's ledge (a quick theft of the jetpack there),
+            // shooting ahead while he has the gun: without it the shoot key swings the
+            // shield's slash, which stops him where he stands.
+            Move up = reach(984, 376, 16, 16).shutting({kFaceLedgeTrigger, kBearsTrigger});
+            if (s.ability != kNoBlaster) up = up.firing();
+            if (!p.play(up)) return false;
             trace(p, "at the altar");
             // The recovery: the last lap's goes on into the drill's scenes. A fall on
             // the way up gave his gear back with no lap won: a second of quiet says so.
