@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <set>
 
 #include "actors/chargeshot.h"
 #include "systems/mallcounting.h"
@@ -92,7 +91,7 @@ struct Beastie {
     int x, y;
     int kind;  // the entity's
     bool live = false;  // in play (else where it was placed, out of sight or gone astray from its record)
-    bool tough = false;  // a robot or a shelled chiggy (a kind of record seen as one in play): charged shots
+    bool tough = false;  // a robot or a yaomo in its shell: charged shots
 };
 // A flower hides in the floor until he steps on it, bursts up a moment
 // later and bites for a while: shots reach it only while it is up.
@@ -102,10 +101,10 @@ constexpr int kFlowerKind = 10;
 struct RoomMap {
     const mall::State* counting;
     const spawners::State* records;
-    // The kinds of actor a normal shot hardly harms (the robots, the chiggy
-    // whose shell turns it away), and the kinds of record seen in play as one of them.
+    // The kinds of actor a normal shot hardly harms (the robots; the yaomo,
+    // whose shell takes it), and the kind of actor each kind of record makes.
     const void* tough[5];
-    mutable std::set<int> toughKinds;
+    const void* const* kinds;
     // The gun's charge, as its glow shows it, and the hero's shield.
     const actors::chargeshot::State* gun;
     const systems::player::State* hero;
@@ -113,8 +112,9 @@ struct RoomMap {
         : counting(static_cast<const mall::State*>(p.symbol("_ZN7systems12mallcounting5stateE"))),
           records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))),
           tough{p.symbol("_ZN6actors6robots11ScanBotImplE"), p.symbol("_ZN6actors9prisonbot13PrisonBotImplE"),
-                p.symbol("_ZN6actors6robots18MaintenanceBotImplE"), p.symbol("_ZN6actors6chiggy10ChiggyImplE"),
-                p.symbol("_ZN6actors6chiggy14MiniChiggyImplE")},
+                p.symbol("_ZN6actors6robots18MaintenanceBotImplE"), p.symbol("_ZN6actors5yaomo9YaomoImplE"),
+                p.symbol("_ZN6actors5yaomo14YaomoAlphaImplE")},
+          kinds(static_cast<const void* const*>(p.symbol("_ZN7systems10spawnkinds9kindImplsE"))),
           gun(static_cast<const actors::chargeshot::State*>(p.symbol("_ZN6actors10chargeshot5stateE"))),
           hero(static_cast<const systems::player::State*>(p.symbol("_ZN7systems6player5stateE"))) {}
     // A hit takes the shield, which grows back a couple of seconds later; a
@@ -179,13 +179,11 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
         Beastie b{i, static_cast<int>(r.spawnInfo->x), static_cast<int>(r.spawnInfo->y), r.spawnInfo->kind};
         if (r.actor) {
             b.live = true;
-            if (std::find(std::begin(map.tough), std::end(map.tough), static_cast<const void*>(r.actor->impl)) !=
-                std::end(map.tough))
-                map.toughKinds.insert(b.kind);
             b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
             b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
         }
-        b.tough = map.toughKinds.count(b.kind) != 0;
+        b.tough = map.kinds &&
+                  std::find(std::begin(map.tough), std::end(map.tough), map.kinds[b.kind]) != std::end(map.tough);
         out.push_back(b);
     }
     return true;
@@ -199,11 +197,12 @@ bool gone(const RoomMap& map, int index) {
     return true;
 }
 
-// A flower: onto it, away before it bursts up, then turned to it and shots while it is up.
+// A flower: onto it (over a step in the way), away before it bursts up, then turned to it and shots while it is up.
 bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
     for (int cycle = 0; cycle < 8 && !gone(map, b.index); ++cycle) {
         if (std::abs(b.x - p.seen().x) > 200) return false;
-        if (!p.until(300, [&](const Seen& s) -> Keys { return b.x < s.x ? kLeft : kRight; },
+        int jump = 0;  // over a step in the way
+        if (!p.until(300, [&](const Seen& s) { return hopAtWalls(b.x < s.x ? kLeft : kRight, s, jump, 24, 14); },
                      [&](const Seen& s) { return std::abs(s.x - b.x) < 6; }))
             return false;
         const Keys away = b.x < p.seen().x ? kLeft : kRight;
@@ -271,9 +270,11 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
         }
         // Far off along his floor: towards it, shooting as he goes.
         if (std::abs(dx) > 200 && dy >= -40) k = towards;
-        // Standing on it (his shots fly over it): off it first.
+        // Standing on it (his shots fly over it): off it first. Below his
+        // step or ledge: down to its floor, towards it.
         const bool under = dy > 8 && std::abs(dx) < 28;
         if (under) k = dx <= 0 ? kRight : kLeft;
+        else if (dy > 16) k = towards;
         if (frame % 6 == 0) k |= kShoot;
         // Without his shield: away from it until the shield is back.
         if (!map.shielded() && std::abs(dx) < 200)
@@ -290,11 +291,11 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
     return false;
 }
 
-// A robot or a chiggy on his floor, with charged shots (a power shot takes a
-// scan bot's health at once and breaks a chiggy's shell; a normal shot
-// harms a robot a little, a shell not at all): he keeps out of its kick and
-// its sight's reach while the gun charges, faces it and fires once the
-// charge is full, again after the reload, until it falls or he loses it.
+// A robot or a yaomo on his floor, with charged shots (a power shot takes a
+// scan bot's health at once; a normal shot harms a robot a little, a yaomo
+// in its shell not at all): he keeps out of its kick and its sight's reach
+// while the gun charges, faces it and fires once the charge is full, again
+// after the reload, until it falls or he loses it.
 bool chargeAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
     for (int frame = 0; frame < 900; ++frame) {
@@ -316,7 +317,7 @@ bool chargeAt(Player& p, const RoomMap& map, int index) {
             k |= wall ? kLook | towards : away;
         else if (std::abs(dx) < 72 && !wall)
             k |= away;
-        else if (std::abs(dx) > 220)
+        else if (std::abs(dx) > 220 || dy > 16)
             k |= towards;
         else
             k |= kLook | towards | (charged && facing ? kShoot : 0);
@@ -347,7 +348,9 @@ bool exterminate(Player& p, size_t leave) {
         ++tries[aim.index];
         if (std::getenv("CHAIN_HOPS"))
             std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
-                      << aim.index << " at (" << aim.x << ", " << aim.y << "); " << s.text() << "\n";
+                      << aim.index << " at (" << aim.x << ", " << aim.y << "), kind " << aim.kind
+                      << (aim.tough ? " (charged shots)" : "") << (aim.live ? "" : " (not in play)") << "; "
+                      << s.text() << "\n";
         if (tries[aim.index] > 25) {
             ADD_FAILURE() << "beastie " << aim.index << " at (" << aim.x << ", " << aim.y << ") was not got; " << left.size()
                           << " left; " << p.seen().text();
@@ -397,11 +400,12 @@ bool exterminate(Player& p, size_t leave) {
         // Without his shield a hit kills him: he gives the way up and stands his ground until it is back.
         const auto unshielded = [&map] { return !map.shielded(); };
         towards.giveUpIf = unshielded;
-        // A robot or a chiggy: towards a place on its floor from where he
+        // A robot or a yaomo: towards a place on its floor from where he
         // shoots, out of its reach, charging the gun on the way.
         if (aim.tough) {
             const int side = s.x < aim.x ? -1 : 1;
-            Move standOff = reach(aim.x + side * 150, aim.y, 100, 64, shut).avoidingRobots().opening({kShopRocks}).quietly();
+            Move standOff =
+                reach(aim.x + side * 150, aim.y, 100, 64, shut).avoidingRobots().opening({kShopRocks}).quietly();
             standOff.held = kCharge;
             standOff.giveUpIf = unshielded;
             if (p.play(standOff) && chargeAt(p, map, aim.index)) continue;
@@ -420,14 +424,14 @@ bool exterminate(Player& p, size_t leave) {
 // beasties; all but one gone, he finishes the last himself, poses with his
 // card and pays. Then Kitpan on the roofs, whose wish it was, and the ship's
 // landing in the district, which saves.
-// TEMPORARY: too slow for the chain yet (see tests/scripts/CMakeLists.txt).
 // clang-format off
 const Leg kBeastieLegs[] = {
     {"the ground floor", {{Do::carryOn}}, kMall, kAllAbilities, {}},
     // Bug Hero's job: he counts the beasties; all but one gone, he finishes
     // the last himself, poses with his card and pays.
     {"Bug Hero", {talk(48, 1904)}, kMall, kAllAbilities, {questActive(kMallJob)}},
-    {"the beasties", {chooseMode(kPowerShot), custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })},
+    {"the beasties", {idleFor("CHAIN_BEASTIE_DELAY"), chooseMode(kPowerShot),
+                      custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })},
      kMall, kAllAbilities, {}},
     {"Bug Hero's card", {talk(48, 1904)}, kMall, kAllAbilities, {questDone(kMallJob), friendMade(kBugHero)}},
     // Out to the block and up the stairwell to the roofs (the creatures on
