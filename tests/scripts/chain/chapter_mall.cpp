@@ -397,9 +397,13 @@ bool exterminate(Player& p, size_t leave) {
         const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 4);
         Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
                            .firing().standing().avoidingRobots().opening({kShopRocks}).quietly();
-        // Without his shield a hit kills him: he gives the way up and stands his ground until it is back.
-        const auto unshielded = [&map] { return !map.shielded(); };
-        towards.giveUpIf = unshielded;
+        // Without his shield a hit kills him: he gives the way up and stands
+        // his ground until it is back. A way that takes far longer than a
+        // walk across the mall (hops that keep missing) is given up too.
+        const auto giveUpAfter = [&map, &p](int frames) {
+            const int until = p.frames() + frames;
+            return [&map, &p, until] { return !map.shielded() || p.frames() > until; };
+        };
         // A robot or a yaomo: towards a place on its floor from where he
         // shoots, out of its reach, charging the gun on the way.
         if (aim.tough) {
@@ -407,13 +411,14 @@ bool exterminate(Player& p, size_t leave) {
             Move standOff =
                 reach(aim.x + side * 150, aim.y, 100, 64, shut).avoidingRobots().opening({kShopRocks}).quietly();
             standOff.held = kCharge;
-            standOff.giveUpIf = unshielded;
+            standOff.giveUpIf = giveUpAfter(1200);
             if (p.play(standOff) && chargeAt(p, map, aim.index)) continue;
         }
         // One that has fallen into a stock room: down its chute after it.
         for (const StockRoom& r : kStockRooms)
             if (aim.x >= r.inside.left && aim.x < r.inside.right && aim.y >= r.inside.top && aim.y < r.inside.bottom)
                 towards.goal = r.inside;
+        towards.giveUpIf = giveUpAfter(2400);
         p.play(towards);
         shootAt(p, map, aim.index);
     }
