@@ -189,12 +189,16 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
     return true;
 }
 
+// The beastie of the count's index among those left, or none (gone).
+const Beastie* among(const std::vector<Beastie>& left, int index) {
+    for (const Beastie& c : left)
+        if (c.index == index) return &c;
+    return nullptr;
+}
+
 bool gone(const RoomMap& map, int index) {
     std::vector<Beastie> left;
-    if (!beastiesLeft(map, left)) return false;
-    for (const Beastie& c : left)
-        if (c.index == index) return false;
-    return true;
+    return beastiesLeft(map, left) && !among(left, index);
 }
 
 // A flower: onto it (over a step in the way), away before it bursts up, then turned to it and shots while it is up.
@@ -237,9 +241,7 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
     int frame = 0;
     for (; frame < (robot ? 1500 : 600); ++frame) {
         if (!beastiesLeft(map, left)) return false;
-        const Beastie* b = nullptr;
-        for (const Beastie& c : left)
-            if (c.index == index) b = &c;
+        const Beastie* b = among(left, index);
         if (!b) return true;
         const Seen s = p.seen();
         int dx = b->x - s.x, dy = b->y - s.y;
@@ -300,9 +302,7 @@ bool chargeAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
     for (int frame = 0; frame < 900; ++frame) {
         if (!beastiesLeft(map, left)) return false;
-        const Beastie* b = nullptr;
-        for (const Beastie& c : left)
-            if (c.index == index) b = &c;
+        const Beastie* b = among(left, index);
         if (!b) return true;
         const Seen s = p.seen();
         if (!b->live || s.mode != 0 || !map.gun) return false;
