@@ -25,6 +25,10 @@
 // CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
 // printed with where the traversal expects it to land, and with CHAIN_TRACE
 // set to n what the probe shows every n-th frame (from CHAIN_DUMP_FROM).
+// For development, CHAIN_START_DELAY=n idles n frames once a chapter's save
+// is loaded (after its first continue), so that the chapter meets the
+// creatures and robots at other moments, as it does when anything before it
+// changes: a sweep over n shows how well the chapter holds. Unset in CI.
 #pragma once
 
 #include <array>
@@ -206,6 +210,7 @@ struct Move {
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
     Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
     bool quiet = false;  // a reach that may find no way from where he stands: false, no failure reported
+    bool mortal = false;  // a reach that gives up (false) when he dies on the way: the caller goes again
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -215,6 +220,7 @@ struct Move {
     Move avoidingRobots() const;
     Move holding(Keys keys) const;
     Move quietly() const;
+    Move givingUpAtDeath() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});
