@@ -114,7 +114,8 @@ struct Seen {
                                member,  // a council member of the fight in free fall: shows its action in bits
                                         // 0-3 (0 hidden, 8 stunned, 9 dying), charged in bit 4, its health in 8-14
                                fragment,  // a core fragment drifting through the shaft
-                               face };    // the core beast's face: its laser's round in bits 0-3, the beam's strength in 4-7
+                               face,      // the core beast's face: its laser's round in bits 0-3, the beam's strength in 4-7
+                               hurting }; // a shot or a thrown weapon that hurts him (facesLeft(): it flies left)
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)

@@ -177,7 +177,7 @@ const Leg kReaderLegs[] = {
 // fires, keeps a distance and hops over the shots at body height. A defeat
 // sends him back to the arena's save point: onto the lift again.
 bool huntdownFight(Player& p) {
-    int frame = 0, defeats = 0;
+    int frame = 0, defeats = 0, jumping = 0;
     bool down = false;
     while (frame < 40000) {
         if (p.record().echelonFlags & kGangBeaten) {
@@ -209,6 +209,19 @@ bool huntdownFight(Player& p) {
                     if (frame % 6 == 0) k |= kShoot;
                     if (frame % 48 < 14 && s.has(Seen::bFloor)) k |= kJump;    // hop over the shots
                 }
+                // A shot or a thrown weapon coming at him at body height: a
+                // jump over it (held while it passes under).
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    if (t.what != Seen::Thing::hurting || std::abs(t.y - s.y) > 20) continue;
+                    const int dx = t.x - s.x;
+                    const bool coming = t.facesLeft() ? dx > -8 : dx < 8;
+                    if (coming && std::abs(dx) < 72 && (s.has(Seen::bFloor) || jumping > 0)) {
+                        k |= kJump;
+                        jumping = 14;
+                    }
+                }
+                if (jumping > 0 && --jumping > 0) k |= kJump;
             }
         }
         p.frame(k);
