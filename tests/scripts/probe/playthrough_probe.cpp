@@ -58,7 +58,7 @@
 //         (0..4; at 4 the beam kills, along its band right of the face);
 //         21 a shot or a thrown weapon that hurts the player (an enemy's
 //         bullet, the huntdown gang's axes, boomerangs and knives) near
-//         him, listed after the robots, showing bit 15 when it flies left
+//         him, listed last, showing bit 15 when it flies left
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3F6 the gun: bit 0 the hyper beam charged (the charge shows on the
 //         player), bit 1 the hyper beam firing
@@ -182,19 +182,6 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         else
             put(a, 13, ::actors::acid_drip::dropOf(a).state);
     }
-    // The shots and thrown weapons that hurt him, near him.
-    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
-        namespace hp = ::actors::huntdowngang_projectiles;
-        const bool thrown = a->impl == &hp::VuviRevurAxeImpl || a->impl == &hp::RarevuBoomerangImpl ||
-                            a->impl == &hp::RivezeKnifeImpl;
-        const bool shot = a->impl == &::actors::bullet::BulletImpl &&
-                          actors::dataOf<::actors::bullet::Bullet>(a).hostile;
-        if (!(thrown || shot) || !p.playerSys) continue;
-        const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
-        if (dx < -240 || dx > 240 || dy < -160 || dy > 160) continue;
-        const int32_t vx = shot ? actors::dataOf<::actors::bullet::Bullet>(a).vel.x : hp::view(a).velX;
-        put(a, 21, vx < 0 ? 0x8000 : 0);
-    }
     // The core beast's face and its laser first (the eggs' creatures may fill the list).
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
         if (a->impl != &::actors::biggie::BiggieFaceImpl) continue;
@@ -273,6 +260,19 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             mem->ioRegisters[at + 7] = 0;
             mem->reg16(at + 8) = stone.solved;
         }
+    // The shots and thrown weapons that hurt him, near him, last (in what room is left).
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        namespace hp = ::actors::huntdowngang_projectiles;
+        const bool thrown = a->impl == &hp::VuviRevurAxeImpl || a->impl == &hp::RarevuBoomerangImpl ||
+                            a->impl == &hp::RivezeKnifeImpl;
+        const bool shot = a->impl == &::actors::bullet::BulletImpl &&
+                          actors::dataOf<::actors::bullet::Bullet>(a).hostile;
+        if (!(thrown || shot) || !p.playerSys) continue;
+        const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
+        if (dx < -240 || dx > 240 || dy < -160 || dy > 160) continue;
+        const int32_t vx = shot ? actors::dataOf<::actors::bullet::Bullet>(a).vel.x : hp::view(a).velX;
+        put(a, 21, vx < 0 ? 0x8000 : 0);
+    }
     mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
 
