@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "systems/leveldata.h"
@@ -124,6 +125,9 @@ private:
     bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
     int stayX_ = -1;  // where the last frame of waiting began
     int anchor_ = -1;  // where a wait on a belt holds him
+    bool cornered_ = false;  // a creature came for him where he could flee no further: down at once
+    int fleeing_ = -1;  // the gallery he leaves so, without waiting for creatures
+    std::vector<std::pair<int, int>> hanging_;  // where the creatures were at the last look
     // For development (CHAIN_BELT_HOLD set): the ways fly the belts' push,
     // and on a belt he holds his place walking against it, as far as it
     // carries him, frame by frame (and lets the key go before a hop, which
@@ -373,6 +377,25 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                 if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
             }
         }
+        // (With CHAIN_BELT_HOLD, a creature that hangs where it hung at the
+        // last look, above him, wakes when he passes under it: the way keeps
+        // from under it.)
+        if (beltHold_) {
+            std::vector<std::pair<int, int>> now;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Seen::Thing::creature) continue;
+                now.push_back({t.x, t.y});
+                bool hangs = false;
+                for (const auto& [x, y] : hanging_) hangs = hangs || (std::abs(x - t.x) <= 1 && std::abs(y - t.y) <= 1);
+                if (!hangs) continue;
+                for (int x : {t.x, t.x - width_, t.x + width_}) {
+                    const Rect r{x - 24, t.y, x + 24, t.y + 200};
+                    if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
+                }
+            }
+            hanging_ = std::move(now);
+        }
         // A robot's round starts where the map has it: a landing out of
         // sight is kept off it.
         for (const Rect& r : robots_)
@@ -457,7 +480,8 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         }
         const auto before = p_.frames();
         if (!waitForDrops(hop)) return false;
-        waitForCreatures(hop);
+        if (fleeing_ < 0) waitForCreatures(hop);
+        if (cornered_) return false;
         // (With dropsAlongThePath, the wait for a creature gave a drop time
         // to fall: the drops are looked at again, as long as either waits,
         // and last of all once more.)
@@ -465,7 +489,8 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             const auto mark = p_.frames();
             if (!waitForDrops(hop)) return false;
             if (round == 8) break;
-            waitForCreatures(hop);
+            if (fleeing_ < 0) waitForCreatures(hop);
+            if (cornered_) return false;
             if (p_.frames() == mark) break;
         }
         // Waited on a belt: it carried him on meanwhile.
@@ -914,7 +939,10 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
             // Away from it, as far as the floor goes.
             const Seen s = p_.seen();
             const bool toRight = fromX < s.x;
-            if (edgeAhead(s, toRight)) return;
+            if (edgeAhead(s, toRight)) {
+                cornered_ = true;
+                return;
+            }
             p_.frame(toRight ? kRight : kLeft);
             stayX_ = -1;
         }
@@ -1085,6 +1113,18 @@ bool Shift::run() {
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
         if (gallery != lastGallery) waits = downReplans = 0;
+        // (With CHAIN_BELT_HOLD: cornered by a creature, he leaves what the
+        // gallery still holds and goes down, where the drop at the floor's
+        // edge he fled to takes him.)
+        if (fleeing_ != gallery) fleeing_ = -1;
+        if (cornered_) {
+            cornered_ = false;
+            fleeing_ = gallery;
+            for (Thing& t : things_)
+                if (!t.taken && !t.part && galleryOf(t.box.bottom) == gallery) t.skip = true;
+            for (Ore& o : ores_)
+                if (!o.drilled && o.den < 0 && galleryOf(o.block.bottom) == gallery) o.skip = true;
+        }
         lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
         // drill from above, the plugs of dens whose part is still inside.
