@@ -494,8 +494,12 @@ bool altarLaps(Player& p) {
             p.until(300, [](const Seen&) { return Keys{0}; }, [](const Seen& t) { return t.ability == kNoShield; });
             p.play({Do::settle});
         } else {
-            // Up to the altar, round the face's ledge (a quick theft of the jetpack there).
-            if (!p.play(reach(984, 376, 16, 16).shutting({kFaceLedgeTrigger, kBearsTrigger}).firing())) return false;
+            // Up to the altar, round the face's ledge (a quick theft of the jetpack there),
+            // shooting ahead while he has the gun: without it the shoot key swings the
+            // shield's slash, which stops him where he stands.
+            Move up = reach(984, 376, 16, 16).shutting({kFaceLedgeTrigger, kBearsTrigger});
+            if (s.ability != kNoBlaster) up = up.firing();
+            if (!p.play(up)) return false;
             trace(p, "at the altar");
             // The recovery: the last lap's goes on into the drill's scenes. A fall on
             // the way up gave his gear back with no lap won: a second of quiet says so.
@@ -564,8 +568,8 @@ bool drillBlow(Player& p) {
 // clang-format off
 const Leg kLegs[] = {
     {"the drop", {{Do::resume}}, kCouncilFight, kAllAbilities, {}},
-    {"the council in free fall", {custom("the council fight", councilFight)}, kTrueCore, kAllAbilities,
-     {story(F::fCoreStage, T::atLeast, 4)}},
+    {"the council in free fall", {idleFor("CHAIN_FALL_DELAY"), custom("the council fight", councilFight)}, kTrueCore,
+     kAllAbilities, {story(F::fCoreStage, T::atLeast, 4)}},
     // The crash at the picnic leaves him without jetpack and shield until the last talk.
     {"the true core", {custom("the collapse and the crash at the picnic", toTheObservatory)}, kObservatory,
      kNeitherJetNorShield, {story(F::fOutpostFlags, T::bitsSet, kEndingSeen), story(F::fOutpostStage, T::is, 0)}},
@@ -599,16 +603,17 @@ const Leg kCoreLegs[] = {
     {"the council's hall", {{Do::carryOn}}, kCouncilRoom, kAllAbilities, {}},
     {"the council", {reach(920, 520, 32, 64), custom("the trapdoor", throughTheTrapdoor)}, kArtificialCore,
      kAllAbilities, {story(F::fCoreStage, T::is, 2)}},
-    {"the core beast", {custom("the core beast's fight", coreBeast)}, kArtificialCore, kAllAbilities, {}},
+    {"the core beast", {idleFor("CHAIN_BEAST_DELAY"), custom("the core beast's fight", coreBeast)}, kArtificialCore,
+     kAllAbilities, {}},
     {"the jetpack stolen", {custom("Planck's first theft", jetpackTheft)}, kArtificialCore, kNoJet, {}},
     {"the blaster stolen", {custom("the blaster's theft", stolenAt(1544, 1008, kNoBlaster))}, kArtificialCore,
      kNoBlaster, {}},
     // Planck turns and is made a friend when the drill is shown.
-    {"the altar laps", {custom("the items won back", altarLaps)}, kArtificialCore, kAllAbilities,
-     {friendMade(kPlanck)}},
+    {"the altar laps", {idleFor("CHAIN_LAPS_DELAY"), custom("the items won back", altarLaps)}, kArtificialCore,
+     kAllAbilities, {friendMade(kPlanck)}},
     // The fall of the beast saves at the council's fight before the view over the cliff.
     {"the beast's fall",
-     {custom("the drill's heat and the final blow", drillBlow),
+     {idleFor("CHAIN_DRILL_DELAY"), custom("the drill's heat and the final blow", drillBlow),
       achievementSent("the beast's achievement", "ACH_BOSS_SOVCOREBEAST")},
      kCouncilFight, kAllAbilities, {story(F::fCoreStage, T::atLeast, 2)},
      {savedAt(kBeastFallSavePoint), friendMade(kPlanck), shardsAsAtTheBeastsFall()}},

@@ -347,7 +347,7 @@ const Leg kBeastieLegs[] = {
 
 }  // namespace
 
-const Chapter kMallFriends{"mall_friends", "residential_party", kLegs};
+const Chapter kMallFriends{"mall_friends", "alby_card", kLegs};
 const Chapter kMallBeasties{"mall_beasties", "mall_friends", kBeastieLegs};
 
 }  // namespace chain

@@ -23,10 +23,11 @@ const Leg kLegs[] = {
      kAllAbilities, {}},
     // Up the junkyard's west side to Bones' terrace and over the crane's top,
     // a stretch at a time; down on the cave's terrace the creatures that roam
-    // it are shot first (they shove him back from Rudodir), then the talk.
+    // it are shot first (they shove him back from Rudodir; one he lands on is
+    // walked off, his shots fly over it), then the talk.
     {"Rudodir's card", {idleFor("CHAIN_RUDODIR_DELAY"), reach(460, 786, 32, 32, {kChuteTrapdoor}),
                         reach(700, 466, 32, 32, {kChuteTrapdoor}),
-                        reach(880, 786, 32, 32, {kChuteTrapdoor}).firing(), shootTheFollowers(),
+                        reach(880, 786, 32, 32, {kChuteTrapdoor}).firing(), shootTheFollowers(160, 96, true),
                         talk(1024, 786).shutting({kChuteTrapdoor}).firing()}, kJunkyard, kAllAbilities,
      {friendMade(kRudodir), flag("croxcoFlags", &savedata::SaveRecord::croxcoFlags, kRudodirOnCroxco)}},
     {"the landing in the district", {{Do::home}, {Do::board}, {Do::fly, kResidentialLocation}}, kResidential,

@@ -17,6 +17,8 @@ constexpr int kUpperCityLocation = 13, kResidentialLocation = 11;
 constexpr uint32_t kFirstVisitSeen = 1u << 8, kRevisitSeen = 1u << 9;  // echelonFlags
 constexpr uint32_t kArrived = 1, kBack = 5;     // xenolithStage: arrived, back in the upper city
 constexpr unsigned kRockFood = 113;             // pickups
+constexpr unsigned kGateOpen = 84;              // quests
+constexpr unsigned kCherubGal = 60, kCherubGuy = 61;  // friends
 
 // The first approach is a long scene (the cherubs, the bears, Planck's
 // teleport): its lines confirmed until the hero stands on Xenolith.
@@ -97,8 +99,9 @@ bool sceneAtTheGate(Player& p) {
 
 // Heaven's gate again, from the landing in the residential district (the
 // districts share the station's ship point: he goes on at the station): the
-// ship to the upper city; at the gate Rudodir parachutes in and the cherubs ask for
-// more friends than he has; the ship's return and a flight to the
+// ship to the upper city; at the gate Rudodir parachutes in, the cherubs
+// count his friends (enough by now), give their cards, and Mamacuda's
+// submarine bombs the gate open; the ship's return and a flight to the
 // residential district, whose landing saves.
 // clang-format off
 const Leg kRevisitLegs[] = {
@@ -107,9 +110,10 @@ const Leg kRevisitLegs[] = {
      kAllAbilities, {}},
     {"heaven's gate again", {reach(1040, 808, 32, 96), custom("the scene at the gate", sceneAtTheGate)}, kUpperCity,
      kAllAbilities,
-     {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen)}},
+     {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen), story(F::fCherubFriends, T::bitsSet, 1), questDone(kGateOpen),
+      friendMade(kCherubGal), friendMade(kCherubGuy)}},
     {"to the residential district", {{Do::home}, {Do::board}, {Do::fly, kResidentialLocation}}, kResidential,
-     kAllAbilities, {}, {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen)}},
+     kAllAbilities, {}, {story(F::fEchelonFlags, T::bitsSet, kRevisitSeen), questDone(kGateOpen)}},
 };
 // clang-format on
 
@@ -117,6 +121,6 @@ const Leg kRevisitLegs[] = {
 
 const Chapter kHeavensGate{"heavens_gate", "huntdown", kGateLegs};
 const Chapter kXenolithPetrias{"xenolith", "heavens_gate", kXenolithLegs};
-const Chapter kGateRevisit{"gate_revisit", "residential_party", kRevisitLegs};
+const Chapter kGateRevisit{"gate_revisit", "alby_card", kRevisitLegs};
 
 }  // namespace chain

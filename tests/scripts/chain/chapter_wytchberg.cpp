@@ -137,8 +137,8 @@ void afterTheCoreBeast(savedata::SaveRecord& r) {
 
 // The garden's creatures that followed him shot, facing each (Look held, he stays where he stands), until
 // none is left within `across` pixels across and `upDown` up or down.
-Move shootTheFollowers(int across, int upDown) {
-    return custom("the followers shot", [across, upDown](Player& p) {
+Move shootTheFollowers(int across, int upDown, bool stepOff) {
+    return custom("the followers shot", [across, upDown, stepOff](Player& p) {
         int n = 0;
         const auto near = [across, upDown](const Seen& s) { return s.nearestCreature(across, upDown); };
         return p.until(
@@ -146,6 +146,7 @@ Move shootTheFollowers(int across, int upDown) {
                    [&](const Seen& s) -> Keys {
                        const Seen::Thing* t = near(s);
                        if (!t) return 0;
+                       if (stepOff && t->y > s.y + 10 && std::abs(t->x - s.x) < 24) return t->x <= s.x ? kRight : kLeft;
                        const Keys aim = t->y < s.y - 24 && std::abs(t->x - s.x) < 48 ? kUp : (t->x < s.x ? kLeft : kRight);
                        return static_cast<Keys>(kLook | aim | (++n % 12 < 6 ? kShoot : 0));
                    },

@@ -54,8 +54,9 @@ Move eastRound(int x);
 // the jump key held for `held` of the `frames` frames after the wall is met (`jump` counts them down).
 Keys hopAtWalls(Keys way, const Seen& s, int& jump, int frames, int held);
 // The creatures near him shot, facing each (Look held, he stays where he stands), until none is left within
-// `across` pixels of him across and `upDown` up or down (a screen's half at his height unless said).
-Move shootTheFollowers(int across = 160, int upDown = 96);
+// `across` pixels of him across and `upDown` up or down (a screen's half at his height unless said). With
+// `stepOff`, one under his feet (he stands on it, over his own shots) is walked off first.
+Move shootTheFollowers(int across = 160, int upDown = 96, bool stepOff = false);
 
 // The chapter the second half of the chain starts from: the last of chapter
 // three (Mamacuda beaten, the cloaking device in hand).
