@@ -101,6 +101,7 @@ private:
     bool dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const;
     void stay();
     Keys holdAt(const Seen& s, int x) const;
+    int beltPushUnder(const Seen& s) const;
     int wrapped(int dx) const { return ((dx % width_) + width_ + width_ / 2) % width_ - width_ / 2; }
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
@@ -501,8 +502,11 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         // Held in place on a belt by walking against it: the key let go
         // first, so that the hop starts as the way flies it (his own speed
         // nil, the belt's full push).
-        if (beltHold_ && onBelt(p_.seen()))
+        if (beltHold_ && onBelt(p_.seen())) {
+            // (The waits held him where they began: onto the hop's start again.)
+            if (!alignTo(hop.from)) return false;
             for (int n = 0; n < 6 && p_.seen().vx != 0; ++n) p_.frame(0);
+        }
         if (trace_) {
             const auto* pl = static_cast<const systems::player::State*>(p_.symbol("_ZN7systems6player5stateE"));
             std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
@@ -654,15 +658,33 @@ bool Shift::edgeAhead(const Seen& s, bool toRight) const {
 // the key is let go, nothing once he would slide there.
 Keys Shift::holdAt(const Seen& s, int x) const {
     const int dx = wrapped(x - s.x);
+    // Against the belt he slides nowhere once the key is let go: on towards
+    // the place until he is there.
+    const int push = beltPushUnder(s);
+    if (push != 0 && (dx > 0) != (push > 0) && dx != 0) return dx > 0 ? kRight : kLeft;
     const int slide = s.vx * std::abs(s.vx) / (2 * 128 * 256);  // pixels, signed
     if (dx > 1 && slide < dx) return kRight;
     if (dx < -1 && slide > dx) return kLeft;
     return 0;
 }
 
+// The way the belt under his feet pushes (0 off belts).
+int Shift::beltPushUnder(const Seen& s) const {
+    const int y = feetOf(s) + 1;
+    int sum = 0;
+    for (int x : {s.x - kBodyW / 2 + 3, s.x + kBodyW / 2 - 4}) {
+        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        sum += k == 38 ? 1 : k == 53 ? -1 : k == 68 ? 2 : k == 83 ? -2 : 0;
+    }
+    return sum;
+}
+
 bool Shift::alignTo(const levelreach::Stand& at) {
     if (beltHold_ && onBelt(p_.seen()) && feetOf(p_.seen()) == at.feet) {
-        const int mid = at.x + kBodyW / 2;
+        // (Upstream of the place by what the belt carries him while he lets
+        // the key go before the hop.)
+        const int push = beltPushUnder(p_.seen());
+        const int mid = at.x + kBodyW / 2 - (push > 0 ? 2 : push < 0 ? -2 : 0);
         int held = 0, nearest = 1 << 20;
         for (int n = 0; n < 90; ++n) {
             const Seen s = p_.seen();
