@@ -43,6 +43,7 @@ constexpr uint32_t kLevelWord = 0x300, kXWord = 0x302, kYWord = 0x304, kBitsWord
 
 constexpr int kNoJet = 2, kNeitherJetNorShield = 4;  // ability sets without the jetpack
 constexpr int kBodyW = 14, kBodyH = 27;              // the player's body
+constexpr int kDeadMode = 2;                          // the player's mode while he dies
 
 // The runner's keyboard keys for the handheld's keys the drivers hold.
 struct KeyRow {
@@ -144,6 +145,11 @@ Move Move::holding(Keys keys) const {
 Move Move::quietly() const {
     Move m = *this;
     m.quiet = true;
+    return m;
+}
+Move Move::givingUpAtDeath() const {
+    Move m = *this;
+    m.mortal = true;
     return m;
 }
 Move Move::standing() const {
@@ -715,9 +721,11 @@ bool Player::reachGoal(const Move& m) {
     for (int hop = 0; hop < 80; ++hop) {
         // A goal that is a passage takes him elsewhere: the moves after it say where.
         const auto held = [&](const Seen&) { return m.held; };
-        if (!until(3000, held, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0); }))
+        const auto dead = [&](const Seen& s) { return m.mortal && s.mode == kDeadMode; };
+        if (!until(3000, held, [&](const Seen& s) { return still(s) || (s.level != level && s.level >= 0) || dead(s); }))
             return false;
         const Seen s = seen();
+        if (dead(s)) return false;
         if (s.level != level || touches(s, goal)) return true;
         const bool jet = s.ability != kNoJet && s.ability != kNeitherJetNorShield;
         const levelreach::Stand from{s.x - kBodyW / 2, s.y - kBodyH / 2 + kBodyH};
@@ -803,12 +811,18 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
     const uint8_t savesBefore = record().saveCounter;
     linesSaid_ = 0;
     shotAtLine_ = leg.shot && leg.shotAtLine ? &leg : nullptr;
-    for (size_t i = 0; i < leg.moves.size(); ++i)
+    for (size_t i = 0; i < leg.moves.size(); ++i) {
         if (!play(leg.moves[i])) {
             ADD_FAILURE() << chapter.name << ", " << leg.name << ": move " << i << " (" << name(leg.moves[i])
                           << ") did not get there; " << seen().text();
             return false;
         }
+        // For development: CHAIN_START_DELAY idles that many frames once the chapter's game is loaded.
+        const Do first = leg.moves[i].what;
+        if (i == 0 && &leg == chapter.legs.data() && (first == Do::carryOn || first == Do::resume))
+            if (const char* delay = std::getenv("CHAIN_START_DELAY"))
+                for (int n = std::atoi(delay); n > 0; --n) frame(0);
+    }
     const Seen s = seen();
     const savedata::SaveRecord now = record();
     EXPECT_EQ(s.level, leg.level) << chapter.name << ", " << leg.name << ": " << s.text();

@@ -25,6 +25,10 @@
 // CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
 // printed with where the traversal expects it to land, and with CHAIN_TRACE
 // set to n what the probe shows every n-th frame (from CHAIN_DUMP_FROM).
+// For development, CHAIN_START_DELAY=n idles n frames once a chapter's save
+// is loaded (after its first continue), so that the chapter meets the
+// creatures and robots at other moments, as it does when anything before it
+// changes: a sweep over n shows how well the chapter holds. Unset in CI.
 #pragma once
 
 #include <array>
@@ -110,7 +114,8 @@ struct Seen {
                                member,  // a council member of the fight in free fall: shows its action in bits
                                         // 0-3 (0 hidden, 8 stunned, 9 dying), charged in bit 4, its health in 8-14
                                fragment,  // a core fragment drifting through the shaft
-                               face };    // the core beast's face: its laser's round in bits 0-3, the beam's strength in 4-7
+                               face,      // the core beast's face: its laser's round in bits 0-3, the beam's strength in 4-7
+                               hurting }; // a shot or a thrown weapon that hurts him (facesLeft(): it flies left)
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
@@ -206,6 +211,7 @@ struct Move {
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
     Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
     bool quiet = false;  // a reach that may find no way from where he stands: false, no failure reported
+    bool mortal = false;  // a reach that gives up (false) when he dies on the way: the caller goes again
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;
     Move opening(std::vector<levelchecks::Rect> rects) const;
@@ -215,6 +221,7 @@ struct Move {
     Move avoidingRobots() const;
     Move holding(Keys keys) const;
     Move quietly() const;
+    Move givingUpAtDeath() const;
 };
 // A trigger's box (pixels, centred on its point) as the goal of a reach.
 Move reach(int x, int y, int w, int h, std::vector<levelchecks::Rect> shut = {});

@@ -34,13 +34,13 @@ constexpr uint32_t kRudodirMet = 1u << 17;                                    //
 // player without the jetpack west of it (its spawn guard); it is jumped, and
 // where it is gone the way goes through its place.
 constexpr levelchecks::Rect kShardRock = {912, 1232, 944, 1264};
-Move hall(int x, int y) {
-    return custom("a reach in the altar hall", [x, y](Player& p) {
+Move hall(int x, int y, bool standIn = false) {
+    return custom("a reach in the altar hall", [x, y, standIn](Player& p) {
         const savedata::SaveRecord r = p.record();
         const Seen s = p.seen();
         const bool rockGone = (r.pickupHave[kGreen / 8] >> kGreen % 8 & 1) != 0 &&
                               !(s.ability == kNoJet && s.x - 7 < kShardRock.right);
-        const Move m = reach(x, y, 16, 16).avoidingRobots();
+        const Move m = standIn ? reach(x, y, 16, 16).avoidingRobots().standing() : reach(x, y, 16, 16).avoidingRobots();
         return p.play(rockGone ? m.opening({kShardRock}) : m);
     });
 }
@@ -135,6 +135,18 @@ const Leg kBlueLegs[] = {
 };
 // clang-format on
 
+bool offTheLedge(Player& p) {
+    int jumped = 0;
+    return p.until(
+        240,
+        [&](const Seen& s) -> Keys {
+            // A short hop from the ledge's last pixels: its arc crosses the card.
+            if (!jumped && s.x >= 1844 && s.has(Seen::bFloor)) jumped = 1;
+            return jumped && jumped++ <= 5 ? kRight | kJump : kRight;
+        },
+        [](const Seen& s) { return s.y > 1320; });
+}
+
 // The blaster's path and the reader, from the hall's checkpoint: the
 // blaster's altar takes the gun as he goes by east; along the belts past the
 // robots (round them, the gun gone) to the red card, down to the altar exit;
@@ -143,9 +155,16 @@ const Leg kBlueLegs[] = {
 // clang-format off
 const Leg kReaderLegs[] = {
     {"the altar hall", {{Do::carryOn}}, kIndustrial, kAllAbilities, {}},
-    {"the blaster's altar and the red card", {hall(1888, 1248), {Do::settle}}, kIndustrial, kNoBlaster, {holding(kRed)}},
+    // The red card hangs over the shaft at the end of the belts' ledge: from
+    // the ledge's end a short hop east, whose arc crosses it, and down the
+    // shaft (the traversal's hop from the ledge jets over it when the jump
+    // key comes a frame before he is off; a walk off drops under it).
+    {"the blaster's altar and the red card", {hall(1840, 1248, true), custom("off the ledge past the red card", offTheLedge),
+                                              {Do::settle}}, kIndustrial, kNoBlaster, {holding(kRed)}},
     {"out of the blaster's path", {altarExit(), {Do::settle}}, kIndustrial, kAllAbilities, {}},
-    {"the reader", {hall(560, 816), talk(688, 296).avoidingRobots()}, kIndustrial, kAllAbilities,
+    // (The creatures that follow him up the factory floor's shafts would shove
+    // him out of the reader's stand: shot first, below.)
+    {"the reader", {hall(560, 816), shootTheFollowers(), talk(688, 296).avoidingRobots()}, kIndustrial, kAllAbilities,
      {questDone(kAllCardsIn), story(F::fAccessCards, T::bitsSet, kCardsHandedIn)}},
     {"the gates' checkpoint", {{Do::walk, 760}, {Do::settle}}, kIndustrial, kAllAbilities, {},
      {questDone(kAllCardsIn), story(F::fAccessCards, T::bitsSet, kCardsHandedIn)}},
@@ -158,7 +177,7 @@ const Leg kReaderLegs[] = {
 // fires, keeps a distance and hops over the shots at body height. A defeat
 // sends him back to the arena's save point: onto the lift again.
 bool huntdownFight(Player& p) {
-    int frame = 0, defeats = 0;
+    int frame = 0, defeats = 0, jumping = 0;
     bool down = false;
     while (frame < 40000) {
         if (p.record().echelonFlags & kGangBeaten) {
@@ -190,6 +209,19 @@ bool huntdownFight(Player& p) {
                     if (frame % 6 == 0) k |= kShoot;
                     if (frame % 48 < 14 && s.has(Seen::bFloor)) k |= kJump;    // hop over the shots
                 }
+                // A shot or a thrown weapon coming at him at body height: a
+                // jump over it (held while it passes under).
+                for (int i = 0; i < s.thingCount; ++i) {
+                    const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                    if (t.what != Seen::Thing::hurting || std::abs(t.y - s.y) > 20) continue;
+                    const int dx = t.x - s.x;
+                    const bool coming = t.facesLeft() ? dx > -8 : dx < 8;
+                    if (coming && std::abs(dx) < 72 && (s.has(Seen::bFloor) || jumping > 0)) {
+                        k |= kJump;
+                        jumping = 14;
+                    }
+                }
+                if (jumping > 0 && --jumping > 0) k |= kJump;
             }
         }
         p.frame(k);

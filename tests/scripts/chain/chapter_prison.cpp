@@ -44,7 +44,7 @@ constexpr unsigned kVorore = 42;     // friends
 // over many start delays with.
 ShiftOptions optionsOf(int day) {
     ShiftOptions o;
-    o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = day < 4;
+    o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = o.startWhereItBegins = o.downFromUnderADrop = day < 4;
     if (day == 4) o.pathForTheWait = o.offSpikeBelts = o.hangingOverLongHops = true;
     return o;
 }

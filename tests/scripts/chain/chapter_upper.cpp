@@ -2,6 +2,8 @@
 // huntdown won): heaven's gate, whose first approach brings the cherubs down
 // and Planck's teleport, which drops the hero on Xenolith; the first visit
 // saves where the warp lands. Then Xenolith and Petrias.
+#include <cstdlib>
+
 #include "tests/scripts/chain/chapters.h"
 
 namespace chain {
@@ -39,26 +41,76 @@ const Leg kGateLegs[] = {
 
 // The arena's east tunnel ends over a shaft that falls past the chase
 // gallery's east end into the xeno hall, which has no way back up: a hop
-// that carries him over the shaft's middle lands him there. He steps off the
+// that carries him over the shaft's middle lands him there. He walks off the
 // tunnel's edge instead and holds Left all the way down, against the shaft's
 // west wall, so that he comes out into the gallery where it opens. Down in
 // the gallery already: nothing to do.
+//
+// The bats in the tunnel's roof swoop at him: a bat's shove near the edge
+// would throw him over the shaft's middle (and a reach waits for him to land,
+// keys off), so the reach stops well short of the edge, and the walk on from
+// there (shooting ahead) keeps Right held until he falls, whatever shoves him.
+// A bat may kill him on the way: he comes to on the arrival shelf, and goes
+// again from there.
 bool downIntoTheGallery(Player& p) {
     if (p.seen().y > 1200) return true;
     const auto falling = [](const Seen& s) { return s.y > 1040; };
-    const auto inGallery = [](const Seen& s) { return s.y > 1200 && s.has(Seen::bFloor) && s.vx == 0; };
-    return p.play(reach(1560, 992, 16, 16).firing().firmly()) &&
-           p.until(240, [](const Seen&) -> Keys { return kRight; }, falling) &&
-           p.until(600, [](const Seen&) -> Keys { return kLeft; }, inGallery) && p.play({Do::settle});
+    const auto inGallery = [](const Seen& s) { return s.y > 1200 && s.has(Seen::bFloor); };
+    int n = 0;
+    const auto walkOnShooting = [&n](const Seen&) -> Keys { return static_cast<Keys>(kRight | (++n % 12 < 6 ? kShoot : 0)); };
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!p.play(reach(1400, 992, 16, 16).firing().firmly().standing().quietly())) continue;
+        if (!p.until(300, walkOnShooting, falling)) continue;
+        return p.until(600, [](const Seen&) -> Keys { return kLeft; }, inGallery) && p.play({Do::settle});
+    }
+    return false;
 }
 
-// The chase's trigger in the gallery; the gallery's xeno may catch him as he
-// gets there, and he comes to again on the arrival shelf: down again.
+// The gallery's xeno: the big creature on the gallery's floor.
+const Seen::Thing* galleryXeno(const Seen& s) {
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what == Seen::Thing::creature && t.w >= 30 && std::abs(t.y - s.y) < 32) return &t;
+    }
+    return nullptr;
+}
+
+// West along the gallery's floor into the chase's trigger, whose scene holds
+// him still a while: he lands behind the gallery's xeno (it faces west and
+// does not see him) and walks on through it, but once past its start he keeps
+// a distance behind it (it stops now and then as it wanders west), so that the
+// scene never holds him within its bite.
+bool intoTheTrigger(Player& p) {
+    return p.until(
+        1200,
+        [](const Seen& s) -> Keys {
+            const Seen::Thing* x = galleryXeno(s);
+            return x && s.x < 1560 && s.x - x->x > -16 && s.x - x->x < 80 ? 0 : kLeft;
+        },
+        [](const Seen& s) { return s.has(Seen::bScript) || s.has(Seen::bLocked) || s.mode != 0 || s.x < 1472; });
+}
+
+// The chase's trigger in the gallery; the gallery's xeno may catch him all
+// the same, and he comes to again on the arrival shelf: down again.
 bool theChase(Player& p) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!downIntoTheGallery(p) || !p.play(reach(1472, 1248, 64, 32).firing()) || !p.play({Do::settle}))
-            return false;
+        if (!downIntoTheGallery(p)) return false;
+        if (!intoTheTrigger(p) || !p.play({Do::settle})) return false;
         if (p.seen().y > 1200) return true;
+    }
+    return false;
+}
+
+// A reach on from the chase gallery: the xeno or the bats may kill him on the
+// way, and he comes to on the arrival shelf (the reach gives up there rather
+// than plan the way down from the shelf, whose hop over the shaft's middle
+// lands in the xeno hall): down into the gallery again, and on.
+bool fromTheGallery(Player& p, const Move& m) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!downIntoTheGallery(p)) return false;
+        if (p.seen().y <= 1200) continue;
+        if (p.play(m.givingUpAtDeath())) return true;
+        if (p.seen().mode == 0 || !p.play({Do::settle})) return false;
     }
     return false;
 }
@@ -75,9 +127,12 @@ const Leg kXenolithLegs[] = {
     {"the lip over the crater", {reach(1280, 576, 96, 64).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
     {"the lightning arena", {reach(696, 1008, 80, 32).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
     {"the chase", {custom("down the shaft and west to the chase", theChase)}, kXenolith, kAllAbilities, {}},
-    {"the rock food", {custom("down the shaft into the gallery", downIntoTheGallery), reach(824, 1548, 16, 16).firing(),
+    {"the rock food", {custom("from the gallery to the rock food",
+                              [](Player& p) { return fromTheGallery(p, reach(824, 1548, 16, 16).firing()); }),
                        {Do::settle}}, kXenolith, kAllAbilities, {holding(kRockFood)}},
-    {"Petrias' hall", {reach(352, 1424, 32, 48).firing(), {Do::settle}}, kXenolith, kAllAbilities, {}},
+    {"Petrias' hall", {custom("from the gallery to Petrias' hall",
+                              [](Player& p) { return fromTheGallery(p, reach(352, 1424, 32, 48).firing()); }),
+                       {Do::settle}}, kXenolith, kAllAbilities, {}},
     {"the lamps", {shoot(kRight), shoot(kRight), shoot(kRight), shoot(kLeft), shoot(kLeft)}, kXenolith, kAllAbilities, {}},
     {"Petrias", {talk(352, 1424), {Do::level, kUpperCity}}, kUpperCity, kAllAbilities,
      {story(F::fPetriasFriend, T::bitsSet, 1), story(F::fRockFood, T::bitsSet, 2), story(F::fXenolithStage, T::is, kBack)},

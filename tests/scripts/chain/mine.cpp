@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -171,6 +172,7 @@ private:
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
+    std::map<std::pair<int, int>, int> sentBackFrom_;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
 };
 
 void Shift::read() {
@@ -507,6 +509,16 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (!alignTo(hop.from)) return false;
             for (int n = 0; n < 6 && p_.seen().vx != 0; ++n) p_.frame(0);
         }
+        if (options_.startWhereItBegins) {
+            const Seen now = p_.seen();
+            if (!now.has(Seen::bFloor) || std::abs(now.x - kBodyW / 2 - hop.from.x) > 8 || feetOf(now) != hop.from.feet) {
+                if (trace_)
+                    std::cout << "[ shift    ] moved while he waited: at " << now.x - kBodyW / 2 << ", " << feetOf(now)
+                              << " for a hop from " << hop.from.x << ", " << hop.from.feet << "\n";
+                settle();
+                return false;
+            }
+        }
         if (trace_) {
             const auto* pl = static_cast<const systems::player::State*>(p_.symbol("_ZN7systems6player5stateE"));
             std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
@@ -801,6 +813,16 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
                 moved = true;
                 continue;
             }
+            // With downFromUnderADrop: the hop down out of the drop's column
+            // at once, where it starts, when no step aside is left (an edge
+            // on either side) or the drops sent him back from this start
+            // twice already (a strip that drips without a pause over a
+            // shaft's edge sends him back from it again and again).
+            if (options_.downFromUnderADrop && !moved && hop.to.feet > hop.from.feet + 32 && !hop.keys.empty() &&
+                std::abs(near(dropX, hop.to.x + kBodyW / 2) - (hop.to.x + kBodyW / 2)) > 24 &&
+                ((edgeAhead(s, toRight) && edgeAhead(s, !toRight)) || sentBackFrom_[{hop.from.x / 8, hop.from.feet}] >= 2))
+                return true;
+            if (options_.downFromUnderADrop && !moved) ++sentBackFrom_[{hop.from.x / 8, hop.from.feet}];
             // Never off a ledge (down a drop's throat, onto spikes).
             if (edgeAhead(s, toRight)) {
                 stopped = std::abs(dropX - s.x) >= kBodyW;
@@ -936,6 +958,9 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
         }
         return false;
     };
+    // (With downFromUnderADrop, not while a drop falls on him: the drops'
+    // wait after this one takes him out from under it.)
+    const auto dropOnHim = [&](const Seen& s) { return options_.downFromUnderADrop && dropFalling(s, s.x - 20, s.x + 20); };
     // (With CHAIN_BELT_HOLD, a creature that comes for him, nearer frame by
     // frame and close, is not waited for where he stands: he walks away
     // from it as far as the floor goes.)
@@ -954,7 +979,7 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
         return best;
     };
     int before = nearest(p_.seen()), closing = 0;
-    for (int n = 0; n < 120 && inTheWay(p_.seen()); ++n) {
+    for (int n = 0; n < 120 && inTheWay(p_.seen()) && !dropOnHim(p_.seen()); ++n) {
         if (!beltHold_ || closing < 4 || before >= 64) {
             stay();
         } else {

@@ -53,6 +53,14 @@ struct ShiftOptions {
     // The drops' wait before a hop follows the hop's own path (the part of
     // dropsAlongThePath that touches neither the creatures' wait nor a fall).
     bool pathForTheWait = false;
+    // A hop is played only from where it starts, standing, after the waits
+    // before it too (a bat's shove while he waits moved him, down a hole
+    // say): else the way is planned again from where he comes to rest.
+    bool startWhereItBegins = false;
+    // Under a falling drop where a hop down out of the drop's column starts
+    // (a shaft's edge, say): the hop at once, rather than a step aside
+    // (nor does the wait for a creature keep him under a falling drop).
+    bool downFromUnderADrop = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`

@@ -55,7 +55,10 @@
 //         drifting through the shaft; 20 the core beast's face, listed
 //         first, showing its laser's round in bits 0-3 (0 off, 1 charging,
 //         2 powering down, 3 resting) and the beam's strength in bits 4-7
-//         (0..4; at 4 the beam kills, along its band right of the face)
+//         (0..4; at 4 the beam kills, along its band right of the face);
+//         21 a shot or a thrown weapon that hurts the player (an enemy's
+//         bullet, the huntdown gang's axes, boomerangs and knives) near
+//         him, listed last, showing bit 15 when it flies left
 //   0x31A, 0x31C the shards held (the counter's number), low and high half
 //   0x3F6 the gun: bit 0 the hyper beam charged (the charge shows on the
 //         player), bit 1 the hyper beam firing
@@ -70,6 +73,8 @@
 #include "actors/davo/wurminnards.h"
 #include "actors/goonzbomb.h"
 #include "actors/homingmissile.h"
+#include "actors/bullet.h"
+#include "actors/huntdowngang_projectiles.h"
 #include "actors/industrial/aciddrip.h"
 #include "actors/laserdrillboss/laserdrillboss.h"
 #include "actors/mamacuda/mamacuda.h"
@@ -255,6 +260,19 @@ void publishFight(hw::SharedHardwareBlock* mem) {
             mem->ioRegisters[at + 7] = 0;
             mem->reg16(at + 8) = stone.solved;
         }
+    // The shots and thrown weapons that hurt him, near him, last (in what room is left).
+    for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {
+        namespace hp = ::actors::huntdowngang_projectiles;
+        const bool thrown = a->impl == &hp::VuviRevurAxeImpl || a->impl == &hp::RarevuBoomerangImpl ||
+                            a->impl == &hp::RivezeKnifeImpl;
+        const bool shot = a->impl == &::actors::bullet::BulletImpl &&
+                          actors::dataOf<::actors::bullet::Bullet>(a).hostile;
+        if (!(thrown || shot) || !p.playerSys) continue;
+        const int64_t dx = (a->body.x >> 8) - p.center.x, dy = (a->body.y >> 8) - p.center.y;
+        if (dx < -240 || dx > 240 || dy < -160 || dy > 160) continue;
+        const int32_t vx = shot ? actors::dataOf<::actors::bullet::Bullet>(a).vel.x : hp::view(a).velX;
+        put(a, 21, vx < 0 ? 0x8000 : 0);
+    }
     mem->reg16(kCountWord) = static_cast<uint16_t>(n);
 }
 
