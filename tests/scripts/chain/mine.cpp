@@ -8,10 +8,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "systems/leveldata.h"
 #include "systems/lunarmine.h"
+#include "systems/player.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace chain {
@@ -77,8 +79,9 @@ class Shift {
 public:
     Shift(Player& p, int mine, uint32_t quota, Short orElse, ShiftOptions options)
         : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
-          width_(static_cast<int>(level_.width) * 16), outWithParts_(orElse == Short::outWithParts),
-          shortWithParts_(orElse == Short::shortWithParts) {
+          width_(static_cast<int>(level_.width) * 16),
+          outWithParts_(orElse == Short::outWithParts && !std::getenv("CHAIN_MINE_PLAY_ON")),
+          shortWithParts_(orElse == Short::shortWithParts || (orElse == Short::outWithParts && std::getenv("CHAIN_MINE_PLAY_ON"))) {
         flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
         read();
     }
@@ -87,6 +90,7 @@ public:
 
 private:
     void read();
+    void findDeadEnds();
     bool settle();
     bool follow(const std::vector<levelreach::Hop>& hops);
     void touch(const Seen& s);
@@ -97,6 +101,9 @@ private:
     void waitForCreatures(const levelreach::Hop& hop);
     bool dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const;
     void stay();
+    Keys holdAt(const Seen& s, int x) const;
+    int beltPushUnder(const Seen& s) const;
+    int wrapped(int dx) const { return ((dx % width_) + width_ + width_ / 2) % width_ - width_ / 2; }
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
     bool edgeAhead(const Seen& s, bool toRight) const;
@@ -119,9 +126,26 @@ private:
     std::vector<Thing> things_;
     bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
     int stayX_ = -1;  // where the last frame of waiting began
+    int anchor_ = -1;  // where a wait on a belt holds him
+    bool cornered_ = false;  // a creature came for him where he could flee no further: down at once
+    int fleeing_ = -1;  // the gallery he leaves so, without waiting for creatures
+    std::vector<std::pair<int, int>> hanging_;  // where the creatures were at the last look
+    // For development (CHAIN_BELT_HOLD set): the ways fly the belts' push,
+    // and on a belt he holds his place walking against it, as far as it
+    // carries him, frame by frame (and lets the key go before a hop, which
+    // then starts as the way flies it: his own speed nil, the belt's full
+    // push); a creature that comes for him while he waits is fled. More
+    // shards where he lives, but the sixth gallery's large bat kills him at
+    // most start delays yet; never set in CI.
+    bool beltHold_ = std::getenv("CHAIN_BELT_HOLD") != nullptr;
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
+    std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
+    // For development (CHAIN_DEAD_ENDS set): the ways keep out of the pockets
+    // a drop leads into and none out of (mine 4's twelfth gallery, left of
+    // its pyramid); never set in CI.
+    bool deadEndsOff_ = std::getenv("CHAIN_DEAD_ENDS") != nullptr;
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
     // quota (at the shaft's bottom, or dead) counts, so that the chapters
     // after it can be played while the driver does not meet every quota.
@@ -129,7 +153,9 @@ private:
     bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
     // Out with the day's parts, short of the quota (the chapter's choice, for
-    // a mine whose quota the driver does not meet yet).
+    // a mine whose quota the driver does not meet yet). For development
+    // (CHAIN_MINE_PLAY_ON set), such a shift plays on for its quota instead
+    // and counts as shortWithParts: how far the driver gets. Never set in CI.
     bool outWithParts_;
     bool shortWithParts_;  // short of the quota, alive with the parts, counts
     std::string diedAt_;  // where he died, for the failure
@@ -139,6 +165,7 @@ private:
     // that wait follows the hop's own path. Not yet as good as without over
     // the days' shifts; never set in CI.
     bool belts_ = std::getenv("CHAIN_BELTS") != nullptr;
+    bool beltSearch_ = belts_ || beltHold_;
     bool spikesOff_ = belts_;
     bool steps_ = belts_;
     bool flight_ = belts_;
@@ -225,6 +252,59 @@ void Shift::read() {
             ores_[static_cast<size_t>(best)].fromLeft = bestDistance > 0;
         }
     }
+    if (deadEndsOff_) findDeadEnds();
+}
+
+// The places a drop leads into but none leads on from, down to the shaft's
+// bottom (with the ore standing, the belts running): a pocket the way keeps
+// out of, as a player who has seen the gallery below does.
+void Shift::findDeadEnds() {
+    std::vector<uint8_t> cells(level_.cells, level_.cells + static_cast<size_t>(level_.width * level_.height));
+    auto at = [&](int64_t c, int64_t r) -> uint8_t& {
+        return cells[static_cast<size_t>(((r & (level_.height - 1)) * level_.width) + (c & (level_.width - 1)))];
+    };
+    for (const Ore& o : ores_)
+        for (int y = o.block.top; y < o.block.bottom; y += 16)
+            for (int x = o.block.left; x < o.block.right; x += 16) at(x >> 4, y >> 4) = 1;
+    lv::LevelData mine = level_;
+    mine.cells = cells.data();
+    const levelreach::Result res = levelreach::explore(mine, check_, false, true, true);
+    const size_t n = res.stands.size();
+    std::vector<std::vector<int32_t>> from(n);
+    for (const levelreach::Link& l : res.links)
+        if (l.from != l.to) from[static_cast<size_t>(l.to)].push_back(l.from);
+    std::vector<bool> on(n, false);
+    std::vector<int32_t> todo;
+    const int bottom = (floorRow(kGalleries - 1) + 3) * 16;
+    for (size_t i = 0; i < n; ++i)
+        if (res.stands[i].feet >= bottom) {
+            on[i] = true;
+            todo.push_back(static_cast<int32_t>(i));
+        }
+    while (!todo.empty()) {
+        const int32_t v = todo.back();
+        todo.pop_back();
+        for (int32_t u : from[static_cast<size_t>(v)])
+            if (!on[static_cast<size_t>(u)]) {
+                on[static_cast<size_t>(u)] = true;
+                todo.push_back(u);
+            }
+    }
+    // A floor cell is a dead end's where only such places stand on it.
+    std::vector<int> cell(static_cast<size_t>(level_.width * level_.height), 0);  // 1 dead, 2 on
+    for (size_t i = 0; i < n; ++i) {
+        const levelreach::Stand& st = res.stands[i];
+        const int64_t c = ((st.x + kBodyW / 2) >> 4) & (level_.width - 1), r = (st.feet >> 4) & (level_.height - 1);
+        int& k = cell[static_cast<size_t>(r * level_.width + c)];
+        k |= on[i] ? 2 : 1;
+    }
+    for (int64_t r = 0; r < level_.height; ++r)
+        for (int64_t c = 0; c < level_.width; ++c)
+            if (cell[static_cast<size_t>(r * level_.width + c)] == 1) {
+                const int x = static_cast<int>(c * 16), y = static_cast<int>(r * 16);
+                deadEnds_.push_back({x, y, x + 16, y + 16});
+                if (trace_) std::cout << "[ shift    ] a dead end's floor at " << x << ", " << y << "\n";
+            }
 }
 
 bool Shift::settle() {
@@ -280,6 +360,11 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
     std::vector<Rect> hurt;
     if (!toBottom_) hurt.push_back(bottom);
+    // (Out of a dead end, unless he stands in one already.)
+    bool inDeadEnd = false;
+    for (const Rect& r : deadEnds_)
+        if (r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom) inDeadEnd = true;
+    if (!inDeadEnd) hurt.insert(hurt.end(), deadEnds_.begin(), deadEnds_.end());
     for (const std::vector<Rect>* kept : {&spikeSides_, &stuckAt_})
         for (const Rect& r : *kept)
             if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
@@ -295,6 +380,25 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                 if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
             }
         }
+        // (With CHAIN_BELT_HOLD, a creature that hangs where it hung at the
+        // last look, above him, wakes when he passes under it: the way keeps
+        // from under it.)
+        if (beltHold_) {
+            std::vector<std::pair<int, int>> now;
+            for (int i = 0; i < s.thingCount; ++i) {
+                const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+                if (t.what != Seen::Thing::creature) continue;
+                now.push_back({t.x, t.y});
+                bool hangs = false;
+                for (const auto& [x, y] : hanging_) hangs = hangs || (std::abs(x - t.x) <= 1 && std::abs(y - t.y) <= 1);
+                if (!hangs) continue;
+                for (int x : {t.x, t.x - width_, t.x + width_}) {
+                    const Rect r{x - 24, t.y, x + 24, t.y + 200};
+                    if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
+                }
+            }
+            hanging_ = std::move(now);
+        }
         // A robot's round starts where the map has it: a landing out of
         // sight is kept off it.
         for (const Rect& r : robots_)
@@ -302,16 +406,16 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         if (wary.size() > hurt.size()) {
             levelreach::Way w = levelreach::routeToAny(
                 level_, check_, from, goals, false,
-                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
+                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
             if (w.goal >= 0) return w;
         }
     }
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
-        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_});
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
-                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = belts_, .firmOffSpikes = spikesOff_});
+                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1) return w;
@@ -319,14 +423,16 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // lands with the body's middle off spikes: a landing on such a belt came
     // out a few pixels long, onto the spikes.)
     std::vector<Rect> bare = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom};
+    if (!inDeadEnd) bare.insert(bare.end(), deadEnds_.begin(), deadEnds_.end());
+    const std::vector<Rect> last = bare;
     if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
             if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) bare.push_back(r);
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = belts_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom}, .belts = belts_, .firmOffSpikes = spikesOff_});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = last, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -363,7 +469,8 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         if (s.level != mine_) return false;
         // The drill he holds stops him a few pixels short of a wall he faces,
         // which the traversal does not know: a hop is played from there.
-        if (std::abs(s.x - kBodyW / 2 - hop.from.x) > 8 || feetOf(s) != hop.from.feet) {
+        const int off = s.x - kBodyW / 2 - hop.from.x;
+        if (std::abs(beltHold_ ? wrapped(off) : off) > 8 || feetOf(s) != hop.from.feet) {
             if (trace_)
                 std::cout << "[ shift    ] off the way: at " << s.x - kBodyW / 2 << ", " << feetOf(s) << " for a hop from "
                           << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", " << hop.to.feet;
@@ -376,7 +483,8 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         }
         const auto before = p_.frames();
         if (!waitForDrops(hop)) return false;
-        waitForCreatures(hop);
+        if (fleeing_ < 0) waitForCreatures(hop);
+        if (cornered_) return false;
         // (With dropsAlongThePath, the wait for a creature gave a drop time
         // to fall: the drops are looked at again, as long as either waits,
         // and last of all once more.)
@@ -384,13 +492,22 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             const auto mark = p_.frames();
             if (!waitForDrops(hop)) return false;
             if (round == 8) break;
-            waitForCreatures(hop);
+            if (fleeing_ < 0) waitForCreatures(hop);
+            if (cornered_) return false;
             if (p_.frames() == mark) break;
         }
         // Waited on a belt: it carried him on meanwhile.
         if (belts_ && p_.frames() != before && onBelt(p_.seen()) && std::abs(p_.seen().x - kBodyW / 2 - hop.from.x) > 1) {
             replan_ = true;
             return false;
+        }
+        // Held in place on a belt by walking against it: the key let go
+        // first, so that the hop starts as the way flies it (his own speed
+        // nil, the belt's full push).
+        if (beltHold_ && onBelt(p_.seen())) {
+            // (The waits held him where they began: onto the hop's start again.)
+            if (!alignTo(hop.from)) return false;
+            for (int n = 0; n < 6 && p_.seen().vx != 0; ++n) p_.frame(0);
         }
         if (options_.startWhereItBegins) {
             const Seen now = p_.seen();
@@ -402,9 +519,13 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
                 return false;
             }
         }
-        if (trace_)
+        if (trace_) {
+            const auto* pl = static_cast<const systems::player::State*>(p_.symbol("_ZN7systems6player5stateE"));
             std::cout << "[ shift    ] hop from " << hop.from.x << ", " << hop.from.feet << " to " << hop.to.x << ", "
-                      << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames() << "\n";
+                      << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames();
+            if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
+            std::cout << "\n";
+        }
         for (uint8_t k : hop.keys) {
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
@@ -491,6 +612,13 @@ std::string Shift::leftIn(int gallery) const {
 // it carried him the frame before.
 void Shift::stay() {
     const Seen s = p_.seen();
+    if (beltHold_ && s.has(Seen::bFloor) && onBelt(s)) {
+        if (stayX_ < 0 || anchor_ < 0 || std::abs(s.x - anchor_) > 24) anchor_ = s.x;
+        p_.frame(holdAt(s, anchor_));
+        stayX_ = p_.seen().x;
+        return;
+    }
+    anchor_ = -1;
     Keys keys = 0;
     if (s.has(Seen::bFloor) && stayX_ >= 0 && s.vx == 0 && s.x != stayX_) keys = s.x > stayX_ ? kLeft : kRight;
     stayX_ = s.x;
@@ -537,7 +665,54 @@ bool Shift::edgeAhead(const Seen& s, bool toRight) const {
 
 // Onto the hop's very start with taps of the direction (a jump over spikes
 // or a gap wants it to the pixel), as far as a wall lets him.
+// The key that brings his middle to `x` and keeps it there on a belt: on
+// towards it while he is short of it by more than the way he slides once
+// the key is let go, nothing once he would slide there.
+Keys Shift::holdAt(const Seen& s, int x) const {
+    const int dx = wrapped(x - s.x);
+    // Against the belt he slides nowhere once the key is let go: on towards
+    // the place until he is there.
+    const int push = beltPushUnder(s);
+    if (push != 0 && (dx > 0) != (push > 0) && dx != 0) return dx > 0 ? kRight : kLeft;
+    const int slide = s.vx * std::abs(s.vx) / (2 * 128 * 256);  // pixels, signed
+    if (dx > 1 && slide < dx) return kRight;
+    if (dx < -1 && slide > dx) return kLeft;
+    return 0;
+}
+
+// The way the belt under his feet pushes (0 off belts).
+int Shift::beltPushUnder(const Seen& s) const {
+    const int y = feetOf(s) + 1;
+    int sum = 0;
+    for (int x : {s.x - kBodyW / 2 + 3, s.x + kBodyW / 2 - 4}) {
+        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        sum += k == 38 ? 1 : k == 53 ? -1 : k == 68 ? 2 : k == 83 ? -2 : 0;
+    }
+    return sum;
+}
+
 bool Shift::alignTo(const levelreach::Stand& at) {
+    if (beltHold_ && onBelt(p_.seen()) && feetOf(p_.seen()) == at.feet) {
+        // (Upstream of the place by what the belt carries him while he lets
+        // the key go before the hop.)
+        const int push = beltPushUnder(p_.seen());
+        const int mid = at.x + kBodyW / 2 - (push > 0 ? 2 : push < 0 ? -2 : 0);
+        int held = 0, nearest = 1 << 20;
+        for (int n = 0; n < 90; ++n) {
+            const Seen s = p_.seen();
+            if (s.level != mine_ || s.mode == kDead) return false;
+            if (feetOf(s) != at.feet || !s.has(Seen::bFloor)) break;
+            const int dx = wrapped(mid - s.x);
+            // (Held short of it by a wall, or the drill's stop before one.)
+            held = std::abs(dx) < nearest ? 0 : held + 1;
+            nearest = std::min(nearest, std::abs(dx));
+            if (std::abs(dx) <= 2 || (held >= 6 && std::abs(dx) <= 8)) return true;
+            const int to = s.x + dx;
+            if (dropFalling(s, std::min(s.x, to) - 24, std::max(s.x, to) + 24)) return true;
+            p_.frame(holdAt(s, mid));
+        }
+        stayX_ = -1;
+    }
     for (int tries = 0; tries < 24; ++tries) {
         const Seen s = p_.seen();
         if (s.level != mine_) return false;
@@ -786,7 +961,44 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
     // (With downFromUnderADrop, not while a drop falls on him: the drops'
     // wait after this one takes him out from under it.)
     const auto dropOnHim = [&](const Seen& s) { return options_.downFromUnderADrop && dropFalling(s, s.x - 20, s.x + 20); };
-    for (int n = 0; n < 120 && inTheWay(p_.seen()) && !dropOnHim(p_.seen()); ++n) stay();
+    // (With CHAIN_BELT_HOLD, a creature that comes for him, nearer frame by
+    // frame and close, is not waited for where he stands: he walks away
+    // from it as far as the floor goes.)
+    int fromX = 0;
+    auto nearest = [&](const Seen& s) {
+        int best = 1 << 20;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::creature) continue;
+            const int d = std::abs(wrapped(t.x - s.x)) + std::abs(t.y - s.y);
+            if (d < best) {
+                best = d;
+                fromX = s.x + wrapped(t.x - s.x);
+            }
+        }
+        return best;
+    };
+    int before = nearest(p_.seen()), closing = 0;
+    for (int n = 0; n < 120 && inTheWay(p_.seen()) && !dropOnHim(p_.seen()); ++n) {
+        if (!beltHold_ || closing < 4 || before >= 64) {
+            stay();
+        } else {
+            // Away from it, as far as the floor goes.
+            const Seen s = p_.seen();
+            const bool toRight = fromX < s.x;
+            if (edgeAhead(s, toRight)) {
+                cornered_ = true;
+                return;
+            }
+            p_.frame(toRight ? kRight : kLeft);
+            stayX_ = -1;
+        }
+        if (!beltHold_) continue;
+        const int now = nearest(p_.seen());
+        closing = now < before ? closing + 1 : std::max(0, closing - 1);
+        before = now;
+    }
+    if (beltHold_) settle();
 }
 
 // Standing on the ore, its middle under the drill.
@@ -948,6 +1160,18 @@ bool Shift::run() {
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
         if (gallery != lastGallery) waits = downReplans = 0;
+        // (With CHAIN_BELT_HOLD: cornered by a creature, he leaves what the
+        // gallery still holds and goes down, where the drop at the floor's
+        // edge he fled to takes him.)
+        if (fleeing_ != gallery) fleeing_ = -1;
+        if (cornered_) {
+            cornered_ = false;
+            fleeing_ = gallery;
+            for (Thing& t : things_)
+                if (!t.taken && !t.part && galleryOf(t.box.bottom) == gallery) t.skip = true;
+            for (Ore& o : ores_)
+                if (!o.drilled && o.den < 0 && galleryOf(o.block.bottom) == gallery) o.skip = true;
+        }
         lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
         // drill from above, the plugs of dens whose part is still inside.
