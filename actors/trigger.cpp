@@ -5,6 +5,7 @@
 #include "korri/platform.h"
 #include "systems/cutscene.h"
 #include "systems/multiplayer.h"
+#include "systems/world.h"
 
 namespace actors::trigger {
 
@@ -53,13 +54,27 @@ void fire(Actor* actor, Trigger& t, int64_t playerId) {
     }
 }
 
+// The player's body or one of its images a level width to either side (the
+// levels wrap sideways): a trigger that a world wrap, or a system keeping the
+// actors in the player's copy of the level, moved a width away from him still
+// lies under him there.
+bool overlapsWrapped(drune::types::Body player, const drune::types::Body& body) {
+    const auto width = static_cast<int32_t>(systems::world::state.width * 16 * 256);
+    for (const int32_t dx : {0, -width, width}) {
+        drune::types::Body image = player;
+        image.x += dx;
+        if (prop::overlapsExactly(image, body)) return true;
+    }
+    return false;
+}
+
 void update(Actor* actor) {
     Trigger& t = dataOf<Trigger>(actor);
     const bool blocked = systems::cutscene::scriptInProgress() && !t.duringScripts;
     const bool wasInside = t.inside;
     int first = -1;
     for (int i = systems::multiplayer::mplayerCount() - 1; i >= 0; --i)
-        if (prop::overlapsExactly(systems::multiplayer::mplayerBody(i), actor->body)) first = i;
+        if (overlapsWrapped(systems::multiplayer::mplayerBody(i), actor->body)) first = i;
     if (first < 0) {
         t.inside = false;
         if (!blocked) t.fired = false;

@@ -3,6 +3,9 @@
 // comments by the streak and the shards he takes, and the wardens' rounds.
 #include "actors/mech/trapdoor.h"
 #include "actors/robots/prisonbot.h"
+#include "actors/trigger.h"
+#include "drune/systems/camera.h"
+#include "gameinput.h"
 #include "lunarpen_fixture.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
@@ -106,6 +109,72 @@ TEST_F(MineShift, TheQuotaFilledAndTheShaftsBottomTakeThePlayerBack) {
         EXPECT_EQ(systems::world::state.currentLevelId, 24);
         EXPECT_EQ(systems::player::state.center.x, 784);
     }
+}
+
+// The mines wrap sideways, and the wrap moves every actor by the level's
+// width: the shaft's bottom must still end the shift for a player who crossed
+// the side edge (either way) after its trigger came.
+TEST_F(MineShift, TheShaftsBottomEndsTheShiftAfterTheSideEdgeWasCrossed) {
+    constexpr int32_t kFirstMine = 20, kWidth = 512, kAboveTheBottom = 3846, kBottomTop = 3984;
+    const auto bottomTrigger = [] {
+        for (systems::actors::Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
+            if (a->impl == &actors::trigger::TriggerImpl) return a;
+        return static_cast<systems::actors::Actor*>(nullptr);
+    };
+    // He stops once across (by the edge, where the camera is over the
+    // edge's band) or runs on until he lands (well inside the level).
+    struct Way {
+        const char* name;
+        int32_t startX;
+        int key;
+        bool runsOn;
+    };
+    const Way ways[] = {{"leftwards, stops", 44, gameinput::gkLeft, false},
+                        {"leftwards, runs on", 44, gameinput::gkLeft, true},
+                        {"rightwards, stops", kWidth - 44, gameinput::gkRight, false},
+                        {"rightwards, runs on", kWidth - 44, gameinput::gkRight, true}};
+    for (int m = 0; m < 4; ++m)
+        for (const Way& w : ways) {
+            SCOPED_TRACE(testing::Message() << "mine " << m + 1 << ", " << w.name);
+            enterLevel(kFirstMine + m, [&] {
+                savedata::sav.lunarPenStage = 1;
+                savedata::sav.prisonDay = static_cast<uint16_t>(m + 1);
+                savedata::sav.prisonDayFlags = lp::kThingsConfiscated | lp::kDayBegun;
+                scenes::prison_day::state.hasShownDay = true;
+            });
+            mine::state.miningDayResult = mine::mrDied;
+            // Dropped into the bottom's room by the side edge, the camera
+            // with him, and running across the edge: the bottom's trigger
+            // comes before he crosses.
+            scripts::steps::placePlayer(w.startX, kAboveTheBottom);
+            systems::player::resetCamera();
+            const int32_t wrapsBefore = drune::systems::camera::cameraAccumulatedWrap.x;
+            bool triggerFirst = false;
+            ASSERT_TRUE(holdKeys(
+                w.key,
+                [&] {
+                    if (drune::systems::camera::cameraAccumulatedWrap.x != wrapsBefore) return true;
+                    triggerFirst |= bottomTrigger() != nullptr;
+                    return false;
+                },
+                120));
+            ASSERT_TRUE(triggerFirst) << "the bottom's trigger came only after the wrap";
+            ASSERT_LT(systems::player::state.body.y + systems::player::state.body.h, kBottomTop * 256)
+                << "the player reached the bottom before he crossed the edge";
+            ASSERT_FALSE(scriptRunning());
+            // Down to the floor of the bottom (running on until he lands, or
+            // not): the warden ends the shift.
+            if (w.runsOn) holdKeys(w.key, [] { return scriptRunning() || systems::player::state.onFloor; }, 120);
+            if (!holdKeys(-1, [] { return scriptRunning(); }, 120)) {
+                ADD_FAILURE() << "still at the bottom at " << systems::player::state.center.x << ", "
+                              << systems::player::state.center.y;
+                continue;
+            }
+            confirmLines();
+            settle();
+            EXPECT_EQ(mine::state.miningDayResult, mine::mrMissed);
+            EXPECT_EQ(systems::world::state.currentLevelId, 24);
+        }
 }
 
 TEST_F(MineShift, TheWardenCommentsByTheStreak) {
