@@ -101,6 +101,19 @@ bool theChase(Player& p) {
     return false;
 }
 
+// Down in the gallery again (or still there after the chase) with the
+// gallery's xeno between him and the way west: he stands off the shaft's edge
+// (where a bat's shove would throw him down into the xeno hall) and lets it
+// go on ahead, come back past him or drop into the acid before he follows.
+bool clearOfTheXeno(Player& p) {
+    return p.until(
+        900, [](const Seen& s) -> Keys { return s.x > 1520 ? kLeft : 0; },
+        [](const Seen& s) {
+            const Seen::Thing* x = galleryXeno(s);
+            return !x || x->x > s.x;
+        });
+}
+
 // A reach on from the chase gallery: the xeno or the bats may kill him on the
 // way, and he comes to on the arrival shelf (the reach gives up there rather
 // than plan the way down from the shelf, whose hop over the shaft's middle
@@ -109,6 +122,11 @@ bool fromTheGallery(Player& p, const Move& m) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!downIntoTheGallery(p)) return false;
         if (p.seen().y <= 1200) continue;
+        if (p.seen().y < 1280) clearOfTheXeno(p);
+        if (p.seen().mode != 0) {
+            if (!p.play({Do::settle})) return false;
+            continue;
+        }
         if (p.play(m.givingUpAtDeath())) return true;
         if (p.seen().mode == 0 || !p.play({Do::settle})) return false;
     }
