@@ -117,11 +117,18 @@ bool clearOfTheXeno(Player& p) {
 // A reach on from the chase gallery: the xeno or the bats may kill him on the
 // way, and he comes to on the arrival shelf (the reach gives up there rather
 // than plan the way down from the shelf, whose hop over the shaft's middle
-// lands in the xeno hall): down into the gallery again, and on.
+// lands in the xeno hall): down into the gallery again, through the chase's
+// scene again, and on.
 bool fromTheGallery(Player& p, const Move& m) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!downIntoTheGallery(p)) return false;
         if (p.seen().y <= 1200) continue;
+        // After a death the chase's trigger plays its scene again: into it
+        // as the first time, a distance behind the gallery's xeno.
+        if (attempt > 0 && p.seen().y < 1280) {
+            if (!intoTheTrigger(p) || !p.play({Do::settle})) return false;
+            if (p.seen().y <= 1200) continue;
+        }
         if (p.seen().y < 1280) clearOfTheXeno(p);
         if (p.seen().mode != 0) {
             if (!p.play({Do::settle})) return false;
