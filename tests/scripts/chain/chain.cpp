@@ -727,6 +727,7 @@ bool Player::reachGoal(const Move& m) {
         const Seen s = seen();
         if (dead(s)) return false;
         if (s.level != level || touches(s, goal)) return true;
+        if (m.giveUpIf && m.giveUpIf()) return false;
         const bool jet = s.ability != kNoJet && s.ability != kNeitherJetNorShield;
         const levelreach::Stand from{s.x - kBodyW / 2, s.y - kBodyH / 2 + kBodyH};
         // Going round in circles between two places a pixel or two apart: the
@@ -779,6 +780,7 @@ bool Player::reachGoal(const Move& m) {
         for (Keys keys : hopKeys(hops.front(), m.fire)) {
             frame(keys | m.held);
             if (seen().has(Seen::bScript) || (!m.standIn && touches(seen(), goal))) break;
+            if (m.giveUpIf && m.giveUpIf()) return false;
         }
         frame(m.held);
         if (touches(seen(), goal) && (!m.standIn || still(seen()))) return true;

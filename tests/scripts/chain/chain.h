@@ -211,6 +211,8 @@ struct Move {
     const char* label = nullptr;                // Do::custom: what it does, for the failure message
     Keys held = 0;  // a reach: keys held on every frame besides the hops' (the gun kept charging)
     bool quiet = false;  // a reach that may find no way from where he stands: false, no failure reported
+    // A reach that gives up (false, no failure reported) as soon as this holds, at a hop's start or on its way.
+    std::function<bool()> giveUpIf{};
     bool mortal = false;  // a reach that gives up (false) when he dies on the way: the caller goes again
 
     Move shutting(std::vector<levelchecks::Rect> rects) const;

@@ -10,8 +10,10 @@
 #include <iostream>
 #include <map>
 
+#include "actors/chargeshot.h"
 #include "systems/mallcounting.h"
 #include "systems/overlay/palettepicker.h"
+#include "systems/player.h"
 #include "systems/spawners.h"
 #include "systems/world.h"
 #include "tests/scripts/chain/chapters.h"
@@ -89,6 +91,7 @@ struct Beastie {
     int x, y;
     int kind;  // the entity's
     bool live = false;  // in play (else where it was placed, out of sight or gone astray from its record)
+    bool tough = false;  // a robot or a yaomo in its shell: charged shots
 };
 // A flower hides in the floor until he steps on it, bursts up a moment
 // later and bites for a while: shots reach it only while it is up.
@@ -98,9 +101,25 @@ constexpr int kFlowerKind = 10;
 struct RoomMap {
     const mall::State* counting;
     const spawners::State* records;
+    // The kinds of actor a normal shot hardly harms (the robots; the yaomo,
+    // whose shell takes it), and the kind of actor each kind of record makes.
+    const void* tough[5];
+    const void* const* kinds;
+    // The gun's charge, as its glow shows it, and the hero's shield.
+    const actors::chargeshot::State* gun;
+    const systems::player::State* hero;
     explicit RoomMap(Player& p)
         : counting(static_cast<const mall::State*>(p.symbol("_ZN7systems12mallcounting5stateE"))),
-          records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))) {}
+          records(static_cast<const spawners::State*>(p.symbol("_ZN7systems8spawners5stateE"))),
+          tough{p.symbol("_ZN6actors6robots11ScanBotImplE"), p.symbol("_ZN6actors9prisonbot13PrisonBotImplE"),
+                p.symbol("_ZN6actors6robots18MaintenanceBotImplE"), p.symbol("_ZN6actors5yaomo9YaomoImplE"),
+                p.symbol("_ZN6actors5yaomo14YaomoAlphaImplE")},
+          kinds(static_cast<const void* const*>(p.symbol("_ZN7systems10spawnkinds9kindImplsE"))),
+          gun(static_cast<const actors::chargeshot::State*>(p.symbol("_ZN6actors10chargeshot5stateE"))),
+          hero(static_cast<const systems::player::State*>(p.symbol("_ZN7systems6player5stateE"))) {}
+    // A hit takes the shield, which grows back a couple of seconds later; a
+    // hit without it kills him (and he starts again at a checkpoint).
+    bool shielded() const { return !hero || (hero->hasShield && hero->shieldRegenTimer == 0); }
 };
 
 // The three stock rooms under their storeys' chutes (no beastie is inside):
@@ -163,24 +182,31 @@ bool beastiesLeft(const RoomMap& map, std::vector<Beastie>& out) {
             b.x = static_cast<int>((r.actor->body.x >> 8) + r.actor->body.w / 2);
             b.y = static_cast<int>((r.actor->body.y >> 8) + r.actor->body.h / 2);
         }
+        b.tough = map.kinds &&
+                  std::find(std::begin(map.tough), std::end(map.tough), map.kinds[b.kind]) != std::end(map.tough);
         out.push_back(b);
     }
     return true;
 }
 
-bool gone(const RoomMap& map, int index) {
-    std::vector<Beastie> left;
-    if (!beastiesLeft(map, left)) return false;
+// The beastie of the count's index among those left, or none (gone).
+const Beastie* among(const std::vector<Beastie>& left, int index) {
     for (const Beastie& c : left)
-        if (c.index == index) return false;
-    return true;
+        if (c.index == index) return &c;
+    return nullptr;
 }
 
-// A flower: onto it, away before it bursts up, then turned to it and shots while it is up.
+bool gone(const RoomMap& map, int index) {
+    std::vector<Beastie> left;
+    return beastiesLeft(map, left) && !among(left, index);
+}
+
+// A flower: onto it (over a step in the way), away before it bursts up, then turned to it and shots while it is up.
 bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
     for (int cycle = 0; cycle < 8 && !gone(map, b.index); ++cycle) {
         if (std::abs(b.x - p.seen().x) > 200) return false;
-        if (!p.until(300, [&](const Seen& s) -> Keys { return b.x < s.x ? kLeft : kRight; },
+        int jump = 0;  // over a step in the way
+        if (!p.until(300, [&](const Seen& s) { return hopAtWalls(b.x < s.x ? kLeft : kRight, s, jump, 24, 14); },
                      [&](const Seen& s) { return std::abs(s.x - b.x) < 6; }))
             return false;
         const Keys away = b.x < p.seen().x ? kLeft : kRight;
@@ -190,6 +216,8 @@ bool shootTheFlower(Player& p, const RoomMap& map, const Beastie& b) {
     }
     return gone(map, b.index);
 }
+
+bool chargeAt(Player& p, const RoomMap& map, int index);
 
 // Whether the beastie is one of the robots on screen (a prison bot kicks
 // and throws him when he comes near, and takes many shots).
@@ -204,17 +232,16 @@ bool aRobot(Player& p, const Beastie& b) {
 bool shootAt(Player& p, const RoomMap& map, int index) {
     std::vector<Beastie> left;
     if (!beastiesLeft(map, left)) return false;
-    bool robot = false;
+    bool robot = false, tough = false;
     for (const Beastie& c : left) {
         if (c.index == index && c.kind == kFlowerKind) return shootTheFlower(p, map, c);
-        if (c.index == index) robot = aRobot(p, c);
+        if (c.index == index) robot = aRobot(p, c), tough = c.tough && c.live;
     }
+    if (tough && chargeAt(p, map, index)) return true;
     int frame = 0;
     for (; frame < (robot ? 1500 : 600); ++frame) {
         if (!beastiesLeft(map, left)) return false;
-        const Beastie* b = nullptr;
-        for (const Beastie& c : left)
-            if (c.index == index) b = &c;
+        const Beastie* b = among(left, index);
         if (!b) return true;
         const Seen s = p.seen();
         int dx = b->x - s.x, dy = b->y - s.y;
@@ -234,7 +261,7 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
         Keys k = kLook | towards;
         // One above him (a bat-like bawa hovers): shot straight up from under
         // it, or slantwise from as far off as it is high (he walks to there).
-        if (dy < -40) {
+        if (dy < -24) {
             const int off = std::abs(dx) - -dy;
             if (std::abs(dx) < 12)
                 k = kLook | kUp;
@@ -245,14 +272,55 @@ bool shootAt(Player& p, const RoomMap& map, int index) {
         }
         // Far off along his floor: towards it, shooting as he goes.
         if (std::abs(dx) > 200 && dy >= -40) k = towards;
+        // Standing on it (his shots fly over it): off it first. Below his
+        // step or ledge: down to its floor, towards it.
+        const bool under = dy > 8 && std::abs(dx) < 28;
+        if (under) k = dx <= 0 ? kRight : kLeft;
+        else if (dy > 16) k = towards;
         if (frame % 6 == 0) k |= kShoot;
-        if (robot) {
+        // Without his shield: away from it until the shield is back.
+        if (!map.shielded() && std::abs(dx) < 200)
+            k = away | (s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight) && frame % 24 < 14 ? kJump : 0);
+        else if (robot) {
             // Backing off, over a step in the way with a jump.
             const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
             if (std::abs(dx) < 100) k = away | (wall && frame % 24 < 14 ? kJump : 0);
-        } else if (std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
+        } else if (!under && std::abs(dx) < 40 && frame % 48 < 14 && s.has(Seen::bFloor)) {
             k = (k & ~kLook) | kJump | away;
         }
+        p.frame(k);
+    }
+    return false;
+}
+
+// A robot or a yaomo on his floor, with charged shots (a power shot takes a
+// scan bot's health at once; a normal shot harms a robot a little, a yaomo
+// in its shell not at all): he keeps out of its kick and its sight's reach
+// while the gun charges, faces it and fires once the charge is full, again
+// after the reload, until it falls or he loses it.
+bool chargeAt(Player& p, const RoomMap& map, int index) {
+    std::vector<Beastie> left;
+    for (int frame = 0; frame < 900; ++frame) {
+        if (!beastiesLeft(map, left)) return false;
+        const Beastie* b = among(left, index);
+        if (!b) return true;
+        const Seen s = p.seen();
+        if (!b->live || s.mode != 0 || !map.gun) return false;
+        const int dx = b->x - s.x, dy = b->y - s.y;
+        if (std::abs(dx) > 320 || dy < -48 || dy > 48) return false;
+        const Keys towards = dx < 0 ? kLeft : kRight, away = dx < 0 ? kRight : kLeft;
+        const bool charged = map.gun->chargeShotState == actors::chargeshot::csCharged;
+        const bool facing = s.has(Seen::bFacesLeft) == (dx < 0);
+        const bool wall = s.has(away == kLeft ? Seen::bWallLeft : Seen::bWallRight);
+        Keys k = kCharge;
+        if (!map.shielded() && std::abs(dx) < 200)
+            k |= wall ? kLook | towards : away;
+        else if (std::abs(dx) < 72 && !wall)
+            k |= away;
+        else if (std::abs(dx) > 220 || dy > 16)
+            k |= towards;
+        else
+            k |= kLook | towards | (charged && facing ? kShoot : 0);
         p.frame(k);
     }
     return false;
@@ -280,7 +348,9 @@ bool exterminate(Player& p, size_t leave) {
         ++tries[aim.index];
         if (std::getenv("CHAIN_HOPS"))
             std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
-                      << aim.index << " at (" << aim.x << ", " << aim.y << "); " << s.text() << "\n";
+                      << aim.index << " at (" << aim.x << ", " << aim.y << "), kind " << aim.kind
+                      << (aim.tough ? " (charged shots)" : "") << (aim.live ? "" : " (not in play)") << "; "
+                      << s.text() << "\n";
         if (tries[aim.index] > 25) {
             ADD_FAILURE() << "beastie " << aim.index << " at (" << aim.x << ", " << aim.y << ") was not got; " << left.size()
                           << " left; " << p.seen().text();
@@ -290,31 +360,65 @@ bool exterminate(Player& p, size_t leave) {
             ADD_FAILURE() << "he did not get out of a stock room; " << p.seen().text();
             return false;
         }
+        // The shield back before he goes on (the nearest creature shot at).
+        if (!map.shielded())
+            p.until(
+                200,
+                [&](const Seen& n) -> Keys {
+                    const Seen::Thing* t = n.nearestCreature(160, 100);
+                    if (!t) return 0;
+                    const int dx = t->x - n.x, dy = t->y - n.y;
+                    const Keys towards = dx < 0 ? kLeft : kRight;
+                    Keys way = towards;
+                    if (dy < -24) way = std::abs(dx) < 16 ? Keys{kUp} : static_cast<Keys>(kUp | towards);
+                    return static_cast<Keys>(kLook | way | (p.frames() % 6 == 0 ? kShoot : 0));
+                },
+                [&](const Seen&) { return map.shielded(); });
         // On the altar's path (the gate passed after all): along it to its exit, which gives the blaster back.
         if (s.ability == kNoBlaster && !p.play(reach(kAltarExit.left + 16, kAltarExit.top + 16, 32, 32).quietly())) {
             ADD_FAILURE() << "he did not get off the altar's path; " << p.seen().text();
             return false;
         }
-        // The gate shut east of him (never over his own body).
+        // The gate shut east of him (never over his own body, nor the cell
+        // his body's right edge is in: the way is found over whole cells).
         levelchecks::Rect gate = kAltarGate;
-        gate.left = std::max(gate.left, p.seen().x + 8);
+        gate.left = std::max(gate.left, ((p.seen().x + 7) / 16 + 1) * 16);
         std::vector<levelchecks::Rect> shut;
         if (gate.left < gate.right) shut.push_back(gate);
-        // Towards it: somewhere in its reach, above it or below it, but not
-        // far under its storey's floor, where the stairs' landings lie.
+        // Towards it: standing somewhere in its reach, above it or on its
+        // storey's floor, not under it (on the stairs' landings a floor
+        // stands between them).
         int floor = kStoreyFloors[std::size(kStoreyFloors) - 1];
         for (const int f : kStoreyFloors)
             if (f >= aim.y + 4) {
                 floor = f;
                 break;
             }
-        const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 60);
+        const int top = aim.y - 60, bottom = std::min(aim.y + 120, floor + 4);
         Move towards = reach(aim.x, (top + bottom) / 2, 160, bottom - top, shut)
-                           .firing().avoidingRobots().opening({kShopRocks}).quietly();
+                           .firing().standing().avoidingRobots().opening({kShopRocks}).quietly();
+        // Without his shield a hit kills him: he gives the way up and stands
+        // his ground until it is back. A way that takes far longer than a
+        // walk across the mall (hops that keep missing) is given up too.
+        const auto giveUpAfter = [&map, &p](int frames) {
+            const int until = p.frames() + frames;
+            return [&map, &p, until] { return !map.shielded() || p.frames() > until; };
+        };
+        // A robot or a yaomo: towards a place on its floor from where he
+        // shoots, out of its reach, charging the gun on the way.
+        if (aim.tough) {
+            const int side = s.x < aim.x ? -1 : 1;
+            Move standOff =
+                reach(aim.x + side * 150, aim.y, 100, 64, shut).avoidingRobots().opening({kShopRocks}).quietly();
+            standOff.held = kCharge;
+            standOff.giveUpIf = giveUpAfter(1200);
+            if (p.play(standOff) && chargeAt(p, map, aim.index)) continue;
+        }
         // One that has fallen into a stock room: down its chute after it.
         for (const StockRoom& r : kStockRooms)
             if (aim.x >= r.inside.left && aim.x < r.inside.right && aim.y >= r.inside.top && aim.y < r.inside.bottom)
                 towards.goal = r.inside;
+        towards.giveUpIf = giveUpAfter(2400);
         p.play(towards);
         shootAt(p, map, aim.index);
     }
@@ -325,18 +429,19 @@ bool exterminate(Player& p, size_t leave) {
 // beasties; all but one gone, he finishes the last himself, poses with his
 // card and pays. Then Kitpan on the roofs, whose wish it was, and the ship's
 // landing in the district, which saves.
-// TEMPORARY: does not pass yet (see tests/scripts/CMakeLists.txt): the
-// extermination gets 41 of the 44 beasties, and too slowly for the chain.
 // clang-format off
 const Leg kBeastieLegs[] = {
     {"the ground floor", {{Do::carryOn}}, kMall, kAllAbilities, {}},
     // Bug Hero's job: he counts the beasties; all but one gone, he finishes
     // the last himself, poses with his card and pays.
     {"Bug Hero", {talk(48, 1904)}, kMall, kAllAbilities, {questActive(kMallJob)}},
-    {"the beasties", {custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })}, kMall, kAllAbilities, {}},
+    {"the beasties", {idleFor("CHAIN_BEASTIE_DELAY"), chooseMode(kPowerShot),
+                      custom("the mall's beasties", [](Player& p) { return exterminate(p, 1); })},
+     kMall, kAllAbilities, {}},
     {"Bug Hero's card", {talk(48, 1904)}, kMall, kAllAbilities, {questDone(kMallJob), friendMade(kBugHero)}},
-    // Out to the block and up the stairwell to the roofs: Kitpan's thanks.
-    {"Kitpan", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, talk(1280, 128)}, kResidential,
+    // Out to the block and up the stairwell to the roofs (the creatures on
+    // the way shot, they shove him back): Kitpan's thanks.
+    {"Kitpan", {reach(320, 1904, 16, 32).firing().avoidingRobots(), {Do::door}, talk(1280, 128).firing()}, kResidential,
      kAllAbilities, {friendMade(kKitpan)}},
     // The station and the ship, whose landing in the district saves.
     {"the landing in the district", {reach(1200, 816, 16, 16).standing(), {Do::door}, reach(kShip, 264, 16, 16),

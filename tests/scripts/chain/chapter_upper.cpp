@@ -201,6 +201,6 @@ const Leg kRevisitLegs[] = {
 
 const Chapter kHeavensGate{"heavens_gate", "huntdown", kGateLegs};
 const Chapter kXenolithPetrias{"xenolith", "heavens_gate", kXenolithLegs};
-const Chapter kGateRevisit{"gate_revisit", "alby_card", kRevisitLegs};
+const Chapter kGateRevisit{"gate_revisit", "mall_beasties", kRevisitLegs};
 
 }  // namespace chain
