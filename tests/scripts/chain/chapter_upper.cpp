@@ -134,7 +134,22 @@ bool fromTheGallery(Player& p, const Move& m) {
             if (!p.play({Do::settle})) return false;
             continue;
         }
-        if (p.play(m.givingUpAtDeath())) return true;
+        // The xeno met again on the way (gone on ahead down into the lower
+        // tunnel, say): he stops short of it and lets it go on or come back
+        // past him, and goes on.
+        Move on = m.givingUpAtDeath();
+        on.giveUpIf = [&p] {
+            const Seen s = p.seen();
+            const Seen::Thing* x = s.y < 1420 ? galleryXeno(s) : nullptr;
+            return x && s.x - x->x > 0 && s.x - x->x < 96;
+        };
+        bool there = false;
+        for (int stops = 0; stops < 6; ++stops) {
+            there = p.play(on);
+            if (there || p.seen().mode != 0 || !on.giveUpIf()) break;
+            clearOfTheXeno(p);
+        }
+        if (there) return true;
         if (p.seen().mode == 0 || !p.play({Do::settle})) return false;
     }
     return false;
