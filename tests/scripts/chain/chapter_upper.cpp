@@ -149,7 +149,8 @@ bool fromTheGallery(Player& p, const Move& m) {
             if (there || p.seen().mode != 0 || !on.giveUpIf()) break;
             clearOfTheXeno(p);
         }
-        if (there) return true;
+        // (It will not go: on past it all the same.)
+        if (there || (p.seen().mode == 0 && p.play(m.givingUpAtDeath()))) return true;
         if (p.seen().mode == 0 || !p.play({Do::settle})) return false;
     }
     return false;
