@@ -80,14 +80,17 @@ const Seen::Thing* galleryXeno(const Seen& s) {
 // does not see him) and walks on through it, but once past its start he keeps
 // a distance behind it (it stops now and then as it wanders west), so that the
 // scene never holds him within its bite.
+// (A xeno that stands and will not go on: on into the trigger all the same.)
 bool intoTheTrigger(Player& p) {
+    const auto in = [](const Seen& s) { return s.has(Seen::bScript) || s.has(Seen::bLocked) || s.mode != 0 || s.x < 1472; };
     return p.until(
-        1200,
-        [](const Seen& s) -> Keys {
-            const Seen::Thing* x = galleryXeno(s);
-            return x && s.x < 1560 && s.x - x->x > -16 && s.x - x->x < 80 ? 0 : kLeft;
-        },
-        [](const Seen& s) { return s.has(Seen::bScript) || s.has(Seen::bLocked) || s.mode != 0 || s.x < 1472; });
+               1200,
+               [](const Seen& s) -> Keys {
+                   const Seen::Thing* x = galleryXeno(s);
+                   return x && s.x < 1560 && s.x - x->x > -16 && s.x - x->x < 80 ? 0 : kLeft;
+               },
+               in) ||
+           p.until(600, [](const Seen&) -> Keys { return kLeft; }, in);
 }
 
 // The chase's trigger in the gallery; the gallery's xeno may catch him all
