@@ -80,14 +80,17 @@ const Seen::Thing* galleryXeno(const Seen& s) {
 // does not see him) and walks on through it, but once past its start he keeps
 // a distance behind it (it stops now and then as it wanders west), so that the
 // scene never holds him within its bite.
+// (A xeno that stands and will not go on: on into the trigger all the same.)
 bool intoTheTrigger(Player& p) {
+    const auto in = [](const Seen& s) { return s.has(Seen::bScript) || s.has(Seen::bLocked) || s.mode != 0 || s.x < 1472; };
     return p.until(
-        1200,
-        [](const Seen& s) -> Keys {
-            const Seen::Thing* x = galleryXeno(s);
-            return x && s.x < 1560 && s.x - x->x > -16 && s.x - x->x < 80 ? 0 : kLeft;
-        },
-        [](const Seen& s) { return s.has(Seen::bScript) || s.has(Seen::bLocked) || s.mode != 0 || s.x < 1472; });
+               1200,
+               [](const Seen& s) -> Keys {
+                   const Seen::Thing* x = galleryXeno(s);
+                   return x && s.x < 1560 && s.x - x->x > -16 && s.x - x->x < 80 ? 0 : kLeft;
+               },
+               in) ||
+           p.until(600, [](const Seen&) -> Keys { return kLeft; }, in);
 }
 
 // The chase's trigger in the gallery; the gallery's xeno may catch him all
@@ -101,15 +104,56 @@ bool theChase(Player& p) {
     return false;
 }
 
+// Down in the gallery again (or still there after the chase) with the
+// gallery's xeno between him and the way west: he stands off the shaft's edge
+// (where a bat's shove would throw him down into the xeno hall) and lets it
+// go on ahead, come back past him or drop into the acid before he follows.
+bool clearOfTheXeno(Player& p) {
+    return p.until(
+        900, [](const Seen& s) -> Keys { return s.x > 1520 ? kLeft : 0; },
+        [](const Seen& s) {
+            const Seen::Thing* x = galleryXeno(s);
+            return !x || x->x > s.x;
+        });
+}
+
 // A reach on from the chase gallery: the xeno or the bats may kill him on the
 // way, and he comes to on the arrival shelf (the reach gives up there rather
 // than plan the way down from the shelf, whose hop over the shaft's middle
-// lands in the xeno hall): down into the gallery again, and on.
+// lands in the xeno hall): down into the gallery again, through the chase's
+// scene again, and on.
 bool fromTheGallery(Player& p, const Move& m) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!downIntoTheGallery(p)) return false;
         if (p.seen().y <= 1200) continue;
-        if (p.play(m.givingUpAtDeath())) return true;
+        // After a death the chase's trigger plays its scene again: into it
+        // as the first time, a distance behind the gallery's xeno.
+        if (attempt > 0 && p.seen().y < 1280) {
+            if (!intoTheTrigger(p) || !p.play({Do::settle})) return false;
+            if (p.seen().y <= 1200) continue;
+        }
+        if (p.seen().y < 1280) clearOfTheXeno(p);
+        if (p.seen().mode != 0) {
+            if (!p.play({Do::settle})) return false;
+            continue;
+        }
+        // The xeno met again on the way (gone on ahead down into the lower
+        // tunnel, say): he stops short of it and lets it go on or come back
+        // past him, and goes on.
+        Move on = m.givingUpAtDeath();
+        on.giveUpIf = [&p] {
+            const Seen s = p.seen();
+            const Seen::Thing* x = s.y < 1420 ? galleryXeno(s) : nullptr;
+            return x && s.x - x->x > 0 && s.x - x->x < 96;
+        };
+        bool there = false;
+        for (int stops = 0; stops < 6; ++stops) {
+            there = p.play(on);
+            if (there || p.seen().mode != 0 || !on.giveUpIf()) break;
+            clearOfTheXeno(p);
+        }
+        // (It will not go: on past it all the same.)
+        if (there || (p.seen().mode == 0 && p.play(m.givingUpAtDeath()))) return true;
         if (p.seen().mode == 0 || !p.play({Do::settle})) return false;
     }
     return false;
