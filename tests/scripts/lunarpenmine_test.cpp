@@ -177,6 +177,29 @@ TEST_F(MineShift, TheShaftsBottomEndsTheShiftAfterTheSideEdgeWasCrossed) {
         }
 }
 
+// Dropped straight down anywhere across the bottom's width (the mine keeps
+// its actors in the copy of the level nearest the player), the shift ends.
+TEST_F(MineShift, TheShaftsBottomEndsTheShiftWhereverHeLands) {
+    for (int m = 0; m < 4; ++m)
+        for (const int32_t x : {20, 100, 256, 300, 400, 490}) {
+            SCOPED_TRACE(testing::Message() << "mine " << m + 1 << " at x " << x);
+            enterLevel(20 + m, [&] {
+                savedata::sav.lunarPenStage = 1;
+                savedata::sav.prisonDay = static_cast<uint16_t>(m + 1);
+                savedata::sav.prisonDayFlags = lp::kThingsConfiscated | lp::kDayBegun;
+                scenes::prison_day::state.hasShownDay = true;
+            });
+            mine::state.miningDayResult = mine::mrDied;
+            scripts::steps::placePlayer(x, 3846);
+            systems::player::resetCamera();
+            EXPECT_TRUE(holdKeys(-1, [] { return scriptRunning(); }, 200))
+                << "still at the bottom at " << systems::player::state.center.x;
+            confirmLines();
+            settle();
+            EXPECT_EQ(mine::state.miningDayResult, mine::mrMissed);
+        }
+}
+
 TEST_F(MineShift, TheWardenCommentsByTheStreak) {
     enterAt(kAfterShift, 8);
     struct Shift {
