@@ -36,6 +36,10 @@ constexpr uint8_t kEmptyCell = 0, kSpikeCell = 3;
 bool overlaps(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+// Whether the body's feet stand in the rectangle (its bottom edge included).
+bool feetIn(const Rect& body, const Rect& r) {
+    return r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom;
+}
 Rect bodyOf(const Seen& s) {
     const int left = s.x - kBodyW / 2, top = s.y - kBodyH / 2;
     return {left, top, left + kBodyW, top + kBodyH};
@@ -363,11 +367,11 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // (Out of a dead end, unless he stands in one already.)
     bool inDeadEnd = false;
     for (const Rect& r : deadEnds_)
-        if (r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom) inDeadEnd = true;
+        if (feetIn(body, r)) inDeadEnd = true;
     if (!inDeadEnd) hurt.insert(hurt.end(), deadEnds_.begin(), deadEnds_.end());
     for (const std::vector<Rect>* kept : {&spikeSides_, &stuckAt_})
         for (const Rect& r : *kept)
-            if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) hurt.push_back(r);
+            if (!feetIn(body, r)) hurt.push_back(r);
     // The creatures about (a touch kills a prisoner): the way keeps clear
     // of where they are now, where it can.
     {
@@ -427,7 +431,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     const std::vector<Rect> last = bare;
     if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
-            if (!(r.left < body.right && body.left < r.right && r.top <= body.bottom && body.bottom <= r.bottom)) bare.push_back(r);
+            if (!feetIn(body, r)) bare.push_back(r);
     w = levelreach::routeToAny(level_, check_, from, goals, false,
                                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
     if (w.goal >= 0 || drips_.empty()) return w;
