@@ -471,6 +471,11 @@ Seen Player::seen() const {
         t.w = session_->block().ioRegisters[at + 6];
         t.h = session_->block().ioRegisters[at + 7];
         t.shows = word(at + 8);
+        if (t.what == Seen::Thing::drop) {
+            t.timer = t.shows >> 2 & 63;
+            t.vy = (t.shows >> 8) * 8;
+            t.shows &= 3;
+        }
     }
     return s;
 }

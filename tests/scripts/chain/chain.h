@@ -119,6 +119,10 @@ struct Seen {
         uint16_t what = 0;
         int x = 0, y = 0, w = 0, h = 0;  // the body's centre and size
         uint16_t shows = 0;              // what it shows of itself (the probe says)
+        // A drop of acid: the frames left of its forming or hanging (while
+        // it falls, of its first frames, which never land) and its speed
+        // down (24.8); `shows` holds its state alone.
+        int timer = 0, vy = 0;
         bool facesLeft() const { return (shows & 0x8000) != 0; }
     };
     std::array<Thing, 22> things{};

@@ -87,6 +87,7 @@ public:
           outWithParts_(orElse == Short::outWithParts && !std::getenv("CHAIN_MINE_PLAY_ON")),
           shortWithParts_(orElse == Short::shortWithParts || (orElse == Short::outWithParts && std::getenv("CHAIN_MINE_PLAY_ON"))) {
         flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
+        timed_ = options_.timedDrops || std::getenv("CHAIN_TIMED_DROPS");
         read();
     }
 
@@ -104,6 +105,8 @@ private:
     bool waitForDrops(const levelreach::Hop& hop);
     void waitForCreatures(const levelreach::Hop& hop);
     bool dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const std::vector<int>& path) const;
+    bool dropMeetsTheHop(const Seen& s, const levelreach::Hop& hop) const;
+    bool landsIn(int x, int y) const;
     void stay();
     Keys holdAt(const Seen& s, int x) const;
     int beltPushUnder(const Seen& s) const;
@@ -143,6 +146,17 @@ private:
     // most start delays yet; never set in CI.
     bool beltHold_ = std::getenv("CHAIN_BELT_HOLD") != nullptr;
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
+    // A dripping roof as its drops come: the strip's left and width, the
+    // drops' top, the deepest floor one of them falls to, and the fewest
+    // frames between two of its drops.
+    struct Strip {
+        int left, width, top, floor, gap;
+    };
+    std::vector<Strip> strips_;
+    // The drops timed (timedDrops, or CHAIN_TIMED_DROPS for development):
+    // the hops are flown as the way has them, so the drops' columns are no
+    // walls to the way either (dripsUntouched).
+    bool timed_ = false;
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
@@ -229,6 +243,18 @@ void Shift::read() {
             int floor = y;
             while (floor < static_cast<int>(level_.height) * 16 && cell(x >> 4, floor >> 4) == 0) floor += 16;
             drips_.push_back({left - 4, y, left + w + 4, floor & ~15});
+            // Its drops start at its top, between 8 pixels in from either
+            // side; a new one comes once its countdown (11 a frame) has run
+            // down from at least the interval.
+            const int h = static_cast<int>(s.spawnParam >> 16 & 0xFFF), top = y - h / 2;
+            int deepest = top;
+            for (int px = left + 5; px < left + w - 5; ++px) {
+                int f = top + 16;
+                while (f < static_cast<int>(level_.height) * 16 && !landsIn(px, f)) f += 16;
+                deepest = std::max(deepest, f & ~15);
+            }
+            const int interval = std::max(200, 20000 / std::max(w, 1));
+            strips_.push_back({left, w, top, deepest, (interval + 10) / 11});
         } else if (s.kind == kRobotKind) {
             robots_.push_back({x - 40, y - 24, x + 40, y + 16});
         } else if (s.kind == kShardrockKind) {
@@ -352,12 +378,13 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // Under a dripping roof one drop kills a prisoner: the way keeps out
     // from under the drips where it can, and goes under them only where
     // there is no other.
-    std::vector<Rect> dry = shut, dripColumns;
+    std::vector<Rect> dry = shut, dripColumns, walled = shut;
     for (const Rect& d : drips_) {
         // Never over his own body's cells, where he stands under one now.
         const bool level = d.top < body.bottom && body.top < d.bottom;
         const Rect r = level ? clipped(d) : d;
-        if (r.left < r.right) (options_.dripsUntouched ? dripColumns : dry).push_back(r);
+        if (r.left < r.right) (options_.dripsUntouched || (timed_ && !std::getenv("CHAIN_T_NODEADLY")) ? dripColumns : dry).push_back(r);
+        if (r.left < r.right) walled.push_back(r);
     }
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
@@ -417,6 +444,12 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
         {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
+    // (Timed, where no way keeps off the drops' columns, one that keeps out
+    // from under them, taking their sides as walls, before one that minds
+    // them not at all.)
+    if (w.goal < 0 && timed_ && !dripColumns.empty() && !std::getenv("CHAIN_T_NOWALLED"))
+        w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                   {.shut = walled, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
@@ -492,7 +525,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         // (With dropsAlongThePath, the wait for a creature gave a drop time
         // to fall: the drops are looked at again, as long as either waits,
         // and last of all once more.)
-        for (int round = 0; options_.dropsAlongThePath; ++round) {
+        for (int round = 0; options_.dropsAlongThePath || (timed_ && !underStrip(hop.to) && !std::getenv("CHAIN_T_NOROUNDS")); ++round) {
             const auto mark = p_.frames();
             if (!waitForDrops(hop)) return false;
             if (round == 8) break;
@@ -529,6 +562,11 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
                       << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames();
             if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
             std::cout << "\n";
+            if (std::getenv("CHAIN_DROPS_TRACE")) {
+                std::cout << "[ flown    ]";
+                for (const auto& f : hop.flown) std::cout << " " << f.x << "," << f.feet;
+                std::cout << " meets " << dropMeetsTheHop(p_.seen(), hop) << "\n";
+            }
         }
         for (uint8_t k : hop.keys) {
             Keys keys = 0;
@@ -537,6 +575,13 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyJump) keys |= kJump;
             p_.frame(keys);
             const Seen now = p_.seen();
+            if (std::getenv("CHAIN_DROPS_TRACE")) {
+                std::cout << "[ drops    ] " << p_.frames() << " him " << now.x - kBodyW / 2 << "," << feetOf(now) << " mode " << now.mode << " keys " << int(k);
+                for (int i = 0; i < now.thingCount; ++i)
+                    if (now.things[static_cast<size_t>(i)].what == Seen::Thing::drop)
+                        std::cout << " drop " << now.things[static_cast<size_t>(i)].x << "," << now.things[static_cast<size_t>(i)].y << " s" << now.things[static_cast<size_t>(i)].shows << " t" << now.things[static_cast<size_t>(i)].timer << " v" << now.things[static_cast<size_t>(i)].vy;
+                std::cout << "\n";
+            }
             if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
@@ -791,6 +836,12 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     };
     bool moved = false, stopped = false, climbed = false;
     int steps = 0, startX = p_.seen().x, forced = 0;
+    // (A hop that lands under a roof's strip, down the shaft its drops fall
+    // down, is left to the wait by where the drops are: timed, the windows
+    // between its drops came out too narrow for the start's lag.)
+    const bool timed = timed_ && (std::getenv("CHAIN_TIME_ALL") || !underStrip(hop.to));
+    int holdX = -1;  // where he stopped clear of a drop
+    int asides = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
         int dropX = 0;
@@ -812,11 +863,14 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (forced) toRight = forced > 0;
             // Stopped where he is already clear of the drop (it is a few
             // pixels wide): he waits there rather than turn back under it.
+            // (Timed, on a belt he holds where he stopped.)
             if (stopped && std::abs(dropX - s.x) >= kBodyW) {
-                p_.frame(0);
+                if (holdX < 0) holdX = s.x;
+                p_.frame(timed_ && beltHold_ && s.has(Seen::bFloor) && onBelt(s) ? holdAt(s, holdX) : 0);
                 moved = true;
                 continue;
             }
+            holdX = -1;
             // With downFromUnderADrop: the hop down out of the drop's column
             // at once, where it starts, when no step aside is left (an edge
             // on either side) or the drops sent him back from this start
@@ -869,7 +923,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
         // drips without a pause is passed between its drops. A long hop (a
         // fall down a shaft) meets the drops hanging over where it lands.
         const int landing = hop.to.x + kBodyW / 2, start = hop.from.x + kBodyW / 2;
-        const bool over = falling(s, [&](const Seen::Thing& t) {
+        const bool over = timed ? dropMeetsTheHop(s, hop) : falling(s, [&](const Seen::Thing& t) {
             const int x = near(t.x, (left + right) / 2);
             if (x < left || x > right) return false;
             if (hanging && std::abs(near(t.x, landing) - landing) < 24) return true;
@@ -889,9 +943,33 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             return false;
         });
         hanging = false;
-        if (!over && !(options_.dropsAlongThePath && dropMeetsTheFall(s, hop, path))) {
+        if (!over && !(!timed && options_.dropsAlongThePath && dropMeetsTheFall(s, hop, path))) {
             if (moved) p_.frame(0);
             return !moved;
+        }
+        // (Timed, he waits out of the drops' way: from under a roof's
+        // strip, a step aside, and the way is planned again from there.)
+        if (timed && s.has(Seen::bFloor) && !std::getenv("CHAIN_NO_ASIDE")) {
+            int away = 0;
+            for (const Strip& st : strips_) {
+                const int mid = st.left + st.width / 2, across = wrapped(s.x - mid);
+                if (feetOf(s) < st.top || feetOf(s) > st.floor + 16) continue;
+                if (std::abs(across) < st.width / 2 - 5 + kBodyW / 2 + 3) away = across >= 0 ? 1 : -1;
+            }
+            if (away && asides < 40 && !edgeAhead(s, away > 0)) {
+                ++asides;
+                p_.frame(away > 0 ? kRight : kLeft);
+                moved = true;
+                stayX_ = -1;
+                continue;
+            }
+        }
+        // (Timed, on a belt he holds the hop's very start: the wait may be
+        // long, and a belt's end is a drop's mouth as often as not.)
+        if (timed_ && beltHold_ && s.has(Seen::bFloor) && onBelt(s) && feetOf(s) == hop.from.feet) {
+            p_.frame(holdAt(s, hop.from.x + kBodyW / 2));
+            stayX_ = -1;
+            continue;
         }
         stay();
     }
@@ -938,6 +1016,109 @@ bool Shift::dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const st
             const int low = t.shows == 2 ? t.y + 2 * k : t.y, high = t.y + 4 * std::max(0, falling);
             const int feet = feetAt(k);
             if (high >= feet - kBodyH - 4 && low <= feet + 4) return true;
+        }
+    }
+    return false;
+}
+
+// Whether a falling drop bursts at a point of the mine: on what stands
+// (floors, one-way ledges, spikes, belts), not in the ore's rocks (they may
+// have been drilled away: a drop is taken to fall on through them).
+bool Shift::landsIn(int x, int y) const {
+    const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+    return k != kEmptyCell && k != 4 && k != 5 && k < 120;
+}
+
+// Each drop the screen shows, played on frame by frame as the game moves
+// it (forming 40 frames, hanging 30, then falling ever faster, 8 more a
+// frame up to 4 pixels; the first 10 frames of the fall never burst),
+// against his body where the hop has him frame by frame, a few frames late
+// and a few pixels off either way; and the drops the roofs may yet let go:
+// one that starts to form now falls in 70 frames, so a column under the
+// roof as deep as such a drop has fallen by each frame (no sooner than
+// the roof's countdown allows after its last drop).
+bool Shift::dropMeetsTheHop(const Seen& s, const levelreach::Hop& hop) const {
+    constexpr int kForm = 40, kHang = 30, kNoLand = 10, kGravity = 8, kMaxFall = 1024, kDropW = 6, kDropH = 10;
+    // (The drill he holds stops him a few pixels short of a wall he
+    // faces, which the way does not know: a jump up a shaft's mouth comes
+    // down a few frames late, or early.)
+    bool jumps = false;
+    for (uint8_t k : hop.keys) jumps = jumps || (k & levelreach::kKeyJump);
+    const int kEarly = 3, kLate = jumps ? 12 : std::getenv("CHAIN_LATE") ? std::atoi(std::getenv("CHAIN_LATE")) : 4, kMargin = 4, kAfter = 8;
+    if (hop.flown.empty()) return false;
+    const int n = static_cast<int>(hop.flown.size());
+    const int dx = (s.x - kBodyW / 2) - hop.from.x, dy = feetOf(s) - hop.from.feet;
+    // His body after k frames, the hop `late` frames behind its keys.
+    auto body = [&](int k, int late) {
+        int left = s.x - kBodyW / 2, feet = feetOf(s);
+        if (k > late) {
+            const levelreach::Stand& at = hop.flown[static_cast<size_t>(std::clamp(k - late, 1, n) - 1)];
+            left = at.x + dx;
+            feet = at.feet + dy;
+        }
+        return Rect{left - kMargin, feet - kBodyH - kMargin, left + kBodyW + kMargin, feet + kMargin};
+    };
+    auto meets = [&](const Rect& drop, int k) {
+        for (int late = -kEarly; late <= kLate; ++late) {
+            const Rect b = body(k, late);
+            const int across = wrapped(drop.left - b.left);
+            if (overlaps({b.left + across, drop.top, b.left + across + (drop.right - drop.left), drop.bottom}, b)) return true;
+        }
+        return false;
+    };
+    const int frames = n + kLate + kAfter;
+    // The drops he sees.
+    for (int i = 0; i < s.thingCount; ++i) {
+        const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+        if (t.what != Seen::Thing::drop) continue;
+        int state = t.shows, timer = t.timer, vy = t.vy, y = (t.y - kDropH / 2) * 256;
+        const int left = t.x - kDropW / 2;
+        for (int k = 1; k <= frames; ++k) {
+            vy = std::min(vy + kGravity, kMaxFall);
+            if (state == 0) {
+                if (--timer < 1) state = 1, timer = kHang;
+            } else if (state == 1) {
+                if (--timer < 1) state = 2, timer = kNoLand;
+            } else {
+                y += vy;
+                if (timer > 0)
+                    --timer;
+                else if (landsIn(left, (y >> 8) + kDropH) || landsIn(left + kDropW - 1, (y >> 8) + kDropH))
+                    break;
+            }
+            if (state == 2 && meets({left, y >> 8, left + kDropW, (y >> 8) + kDropH}, k)) {
+                if (std::getenv("CHAIN_DROPS_TRACE"))
+                    std::cout << "[ meets    ] " << p_.frames() << " him " << s.x << "," << feetOf(s) << " hop " << hop.from.x << "," << hop.from.feet << "-" << hop.to.x << "," << hop.to.feet << " onbelt " << onBelt(s) << " floor " << s.has(Seen::bFloor) << " drop " << t.x << "," << t.y << " s" << t.shows << " t" << t.timer << " v" << t.vy << " at " << k << " y " << (y >> 8) << "\n";
+                return true;
+            }
+        }
+    }
+    // The drops yet to come: how far one fallen j frames after it let go.
+    std::vector<int> fallen{0};
+    for (int j = 1, vy = (kForm + kHang) * kGravity, y = 0; j <= frames; ++j) {
+        vy = std::min(vy + kGravity, kMaxFall);
+        y += vy;
+        fallen.push_back(y >> 8);
+    }
+    for (const Strip& st : strips_) {
+        // The youngest of its drops on screen (its speed tells its age).
+        int soonest = 0;
+        for (int i = 0; i < s.thingCount; ++i) {
+            const Seen::Thing& t = s.things[static_cast<size_t>(i)];
+            if (t.what != Seen::Thing::drop || t.vy >= kMaxFall) continue;
+            const int across = wrapped(t.x - (st.left + st.width / 2));
+            if (std::abs(across) > st.width / 2) continue;
+            const int top = t.y - kDropH / 2, age = t.vy / kGravity;
+            if (t.shows != 2 ? std::abs(top - st.top) > 1 : top < st.top || top > st.floor) continue;
+            soonest = std::max(soonest, st.gap - age);
+        }
+        for (int k = soonest + kForm + kHang + 1; k <= frames; ++k) {
+            const int deep = std::min(st.top + kDropH + fallen[static_cast<size_t>(k - soonest - kForm - kHang)], st.floor);
+            if (meets({st.left + 5, st.top, st.left + st.width - 5, deep}, k)) {
+                if (std::getenv("CHAIN_DROPS_TRACE"))
+                    std::cout << "[ meets    ] " << p_.frames() << " him " << s.x << "," << feetOf(s) << " hop " << hop.from.x << "," << hop.from.feet << "-" << hop.to.x << "," << hop.to.feet << " onbelt " << onBelt(s) << " floor " << s.has(Seen::bFloor) << " roof " << st.left << "," << st.top << " soonest " << soonest << " at " << k << " deep " << deep << "\n";
+                return true;
+            }
         }
     }
     return false;

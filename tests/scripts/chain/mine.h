@@ -61,6 +61,11 @@ struct ShiftOptions {
     // (a shaft's edge, say): the hop at once, rather than a step aside
     // (nor does the wait for a creature keep him under a falling drop).
     bool downFromUnderADrop = false;
+    // The drops are timed as they show (how long each still forms or hangs,
+    // how fast it falls) against where the hop has him frame by frame, and
+    // the drops the roofs may yet let fall within it: a hop under a roof
+    // starts only when none of them can meet him on its way.
+    bool timedDrops = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`

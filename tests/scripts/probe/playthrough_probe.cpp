@@ -35,9 +35,12 @@
 //         in bit 8 (1 Kestrin) and the fight's phase in bits 9-11; 10 a
 //         homing missile; 11 a falling platform, showing its state; 12 a
 //         robot that pushes the player back (prison and scan bots); 13 a
-//         drop of acid, showing its state (0 forming, 1 hanging, 2
-//         falling); 14 the laser drill, showing its sub-state (0 rest, 1
-//         chase, 2 descend, 3 path, 5 travel), 15 its mouth, whose beam
+//         drop of acid, showing its state in bits 0-1 (0 forming, 1
+//         hanging, 2 falling), its timer in bits 2-7 (the frames left of
+//         its forming or hanging; falling, of the first frames that never
+//         land) and its speed down in bits 8-15 (24.8, in 8ths); 14
+//         the laser drill, showing its sub-state (0 rest, 1 chase, 2
+//         descend, 3 path, 5 travel), 15 its mouth, whose beam
 //         falls from under its centre, showing its state (0 idle, 1
 //         charging, 2 firing, 3 stopping); robots, drops and the drill near
 //         the player come first); while the rhythm game is the scene, its
@@ -179,8 +182,12 @@ void publishFight(hw::SharedHardwareBlock* mem) {
         if (dx < -400 || dx > 400 || dy < -300 || dy > 300) continue;
         if (robot(a))
             put(a, 12, 0);
-        else
-            put(a, 13, ::actors::acid_drip::dropOf(a).state);
+        else {
+            const ::actors::acid_drip::Drop d = ::actors::acid_drip::dropOf(a);
+            put(a, 13,
+                static_cast<uint16_t>((d.state & 3) | std::clamp<int64_t>(d.timer, 0, 63) << 2 |
+                                      std::clamp<int32_t>(d.velY / 8, 0, 255) << 8));
+        }
     }
     // The core beast's face and its laser first (the eggs' creatures may fill the list).
     for (actors::Actor* a = actors::firstActor(); a && n < kMax; a = actors::nextActor(a)) {

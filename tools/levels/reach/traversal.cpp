@@ -94,7 +94,8 @@ int32_t beltPush(const Body& b) {
 // keys are let go where the plan ends and the player slows to a stop first,
 // so that the next plan starts from rest.
 bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reached, int32_t levelW, int32_t levelH,
-         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false, bool belts = false) {
+         Stand& out, std::vector<uint8_t>* keys = nullptr, bool toRest = false, bool belts = false,
+         std::vector<Stand>* flown = nullptr) {
     // What the belts add to the speed across (as the player's knockback):
     // one who stood on a belt starts at its full push.
     int32_t beltVx = belts ? 256 * beltPush(body) : 0;
@@ -166,6 +167,7 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
         if ((body.x >> 8) >= levelW) body.x -= levelW << 8;
         if (body.y < 0) body.y += levelH << 8;
         if ((body.y >> 8) >= levelH) body.y -= levelH << 8;
+        if (flown) flown->push_back({body.x >> 8, (body.y >> 8) + body.h});
         grid.touch(body, reached);
     }
     return false;
@@ -368,9 +370,10 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
         for (const Plan& p : jet ? jetPlans : plainPlans) {
             Stand end{};
             std::vector<uint8_t> keys;
+            std::vector<Stand> flown;
             std::fill(reached.begin(), reached.end(), false);
-            if (!fly(start, p, grid, reached, w, h, end, &keys, true, options.belts)) continue;
-            Hop hop{st, p, end, std::move(keys)};
+            if (!fly(start, p, grid, reached, w, h, end, &keys, true, options.belts, &flown)) continue;
+            Hop hop{st, p, end, std::move(keys), std::move(flown)};
             if (any() && !options.standIn) return path(st, std::move(hop));
             if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;
             if (options.firmLandings && options.firmOffSpikes &&

@@ -48,6 +48,7 @@ struct Hop {
     Plan plan;
     Stand to;
     std::vector<uint8_t> keys;
+    std::vector<Stand> flown;  // where the body is after each frame of the keys
 };
 
 // A hop found by the search (or, from == to, standing still), by the
