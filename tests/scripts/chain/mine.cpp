@@ -383,7 +383,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         // Never over his own body's cells, where he stands under one now.
         const bool level = d.top < body.bottom && body.top < d.bottom;
         const Rect r = level ? clipped(d) : d;
-        if (r.left < r.right) (options_.dripsUntouched || (timed_ && !std::getenv("CHAIN_T_NODEADLY")) ? dripColumns : dry).push_back(r);
+        if (r.left < r.right) (options_.dripsUntouched || timed_ ? dripColumns : dry).push_back(r);
         if (r.left < r.right) walled.push_back(r);
     }
     // The spikes' margin, but not under his feet; and the shaft's bottom
@@ -445,9 +445,9 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         level_, check_, from, goals, false,
         {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     // (Timed, where no way keeps off the drops' columns, one that keeps out
-    // from under them, taking their sides as walls, before one that minds
+    // from under them, taking their sides for walls, before one that minds
     // them not at all.)
-    if (w.goal < 0 && timed_ && !dripColumns.empty() && !std::getenv("CHAIN_T_NOWALLED"))
+    if (w.goal < 0 && timed_ && !dripColumns.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
                                    {.shut = walled, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     if (w.goal < 0 && !drips_.empty())
@@ -525,7 +525,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         // (With dropsAlongThePath, the wait for a creature gave a drop time
         // to fall: the drops are looked at again, as long as either waits,
         // and last of all once more.)
-        for (int round = 0; options_.dropsAlongThePath || (timed_ && !underStrip(hop.to) && !std::getenv("CHAIN_T_NOROUNDS")); ++round) {
+        for (int round = 0; options_.dropsAlongThePath || (timed_ && !underStrip(hop.to)); ++round) {
             const auto mark = p_.frames();
             if (!waitForDrops(hop)) return false;
             if (round == 8) break;
@@ -562,11 +562,6 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
                       << hop.to.feet << " (" << hop.keys.size() << " frames) at frame " << p_.frames();
             if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
             std::cout << "\n";
-            if (std::getenv("CHAIN_DROPS_TRACE")) {
-                std::cout << "[ flown    ]";
-                for (const auto& f : hop.flown) std::cout << " " << f.x << "," << f.feet;
-                std::cout << " meets " << dropMeetsTheHop(p_.seen(), hop) << "\n";
-            }
         }
         for (uint8_t k : hop.keys) {
             Keys keys = 0;
@@ -575,13 +570,6 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyJump) keys |= kJump;
             p_.frame(keys);
             const Seen now = p_.seen();
-            if (std::getenv("CHAIN_DROPS_TRACE")) {
-                std::cout << "[ drops    ] " << p_.frames() << " him " << now.x - kBodyW / 2 << "," << feetOf(now) << " mode " << now.mode << " keys " << int(k);
-                for (int i = 0; i < now.thingCount; ++i)
-                    if (now.things[static_cast<size_t>(i)].what == Seen::Thing::drop)
-                        std::cout << " drop " << now.things[static_cast<size_t>(i)].x << "," << now.things[static_cast<size_t>(i)].y << " s" << now.things[static_cast<size_t>(i)].shows << " t" << now.things[static_cast<size_t>(i)].timer << " v" << now.things[static_cast<size_t>(i)].vy;
-                std::cout << "\n";
-            }
             if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
@@ -839,9 +827,8 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     // (A hop that lands under a roof's strip, down the shaft its drops fall
     // down, is left to the wait by where the drops are: timed, the windows
     // between its drops came out too narrow for the start's lag.)
-    const bool timed = timed_ && (std::getenv("CHAIN_TIME_ALL") || !underStrip(hop.to));
+    const bool timed = timed_ && !underStrip(hop.to);
     int holdX = -1;  // where he stopped clear of a drop
-    int asides = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
         int dropX = 0;
@@ -947,23 +934,6 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (moved) p_.frame(0);
             return !moved;
         }
-        // (Timed, he waits out of the drops' way: from under a roof's
-        // strip, a step aside, and the way is planned again from there.)
-        if (timed && s.has(Seen::bFloor) && !std::getenv("CHAIN_NO_ASIDE")) {
-            int away = 0;
-            for (const Strip& st : strips_) {
-                const int mid = st.left + st.width / 2, across = wrapped(s.x - mid);
-                if (feetOf(s) < st.top || feetOf(s) > st.floor + 16) continue;
-                if (std::abs(across) < st.width / 2 - 5 + kBodyW / 2 + 3) away = across >= 0 ? 1 : -1;
-            }
-            if (away && asides < 40 && !edgeAhead(s, away > 0)) {
-                ++asides;
-                p_.frame(away > 0 ? kRight : kLeft);
-                moved = true;
-                stayX_ = -1;
-                continue;
-            }
-        }
         // (Timed, on a belt he holds the hop's very start: the wait may be
         // long, and a belt's end is a drop's mouth as often as not.)
         if (timed_ && beltHold_ && s.has(Seen::bFloor) && onBelt(s) && feetOf(s) == hop.from.feet) {
@@ -1044,7 +1014,7 @@ bool Shift::dropMeetsTheHop(const Seen& s, const levelreach::Hop& hop) const {
     // down a few frames late, or early.)
     bool jumps = false;
     for (uint8_t k : hop.keys) jumps = jumps || (k & levelreach::kKeyJump);
-    const int kEarly = 3, kLate = jumps ? 12 : std::getenv("CHAIN_LATE") ? std::atoi(std::getenv("CHAIN_LATE")) : 4, kMargin = 4, kAfter = 8;
+    const int kEarly = 3, kLate = jumps ? 12 : 4, kMargin = 4, kAfter = 8;
     if (hop.flown.empty()) return false;
     const int n = static_cast<int>(hop.flown.size());
     const int dx = (s.x - kBodyW / 2) - hop.from.x, dy = feetOf(s) - hop.from.feet;
@@ -1086,11 +1056,7 @@ bool Shift::dropMeetsTheHop(const Seen& s, const levelreach::Hop& hop) const {
                 else if (landsIn(left, (y >> 8) + kDropH) || landsIn(left + kDropW - 1, (y >> 8) + kDropH))
                     break;
             }
-            if (state == 2 && meets({left, y >> 8, left + kDropW, (y >> 8) + kDropH}, k)) {
-                if (std::getenv("CHAIN_DROPS_TRACE"))
-                    std::cout << "[ meets    ] " << p_.frames() << " him " << s.x << "," << feetOf(s) << " hop " << hop.from.x << "," << hop.from.feet << "-" << hop.to.x << "," << hop.to.feet << " onbelt " << onBelt(s) << " floor " << s.has(Seen::bFloor) << " drop " << t.x << "," << t.y << " s" << t.shows << " t" << t.timer << " v" << t.vy << " at " << k << " y " << (y >> 8) << "\n";
-                return true;
-            }
+            if (state == 2 && meets({left, y >> 8, left + kDropW, (y >> 8) + kDropH}, k)) return true;
         }
     }
     // The drops yet to come: how far one fallen j frames after it let go.
@@ -1114,11 +1080,7 @@ bool Shift::dropMeetsTheHop(const Seen& s, const levelreach::Hop& hop) const {
         }
         for (int k = soonest + kForm + kHang + 1; k <= frames; ++k) {
             const int deep = std::min(st.top + kDropH + fallen[static_cast<size_t>(k - soonest - kForm - kHang)], st.floor);
-            if (meets({st.left + 5, st.top, st.left + st.width - 5, deep}, k)) {
-                if (std::getenv("CHAIN_DROPS_TRACE"))
-                    std::cout << "[ meets    ] " << p_.frames() << " him " << s.x << "," << feetOf(s) << " hop " << hop.from.x << "," << hop.from.feet << "-" << hop.to.x << "," << hop.to.feet << " onbelt " << onBelt(s) << " floor " << s.has(Seen::bFloor) << " roof " << st.left << "," << st.top << " soonest " << soonest << " at " << k << " deep " << deep << "\n";
-                return true;
-            }
+            if (meets({st.left + 5, st.top, st.left + st.width - 5, deep}, k)) return true;
         }
     }
     return false;
