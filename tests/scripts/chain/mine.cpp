@@ -134,22 +134,15 @@ private:
     bool cornered_ = false;  // a creature came for him where he could flee no further: down at once
     int fleeing_ = -1;  // the gallery he leaves so, without waiting for creatures
     std::vector<std::pair<int, int>> hanging_;  // where the creatures were at the last look
-    // For development (CHAIN_BELT_HOLD set): the ways fly the belts' push,
-    // and on a belt he holds his place walking against it, as far as it
-    // carries him, frame by frame (and lets the key go before a hop, which
-    // then starts as the way flies it: his own speed nil, the belt's full
-    // push); a creature that comes for him while he waits is fled. More
-    // shards where he lives, but the sixth gallery's large bat kills him at
-    // most start delays yet; never set in CI.
-    bool beltHold_ = std::getenv("CHAIN_BELT_HOLD") != nullptr;
+    // The options' belt hold (or, for development, CHAIN_BELT_HOLD set).
+    bool beltHold_ = options_.beltHold || std::getenv("CHAIN_BELT_HOLD") != nullptr;
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
-    // For development (CHAIN_DEAD_ENDS set): the ways keep out of the pockets
-    // a drop leads into and none out of (mine 4's twelfth gallery, left of
-    // its pyramid); never set in CI.
-    bool deadEndsOff_ = std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
+    // set): mine 4's twelfth gallery, left of its pyramid, say.
+    bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
     // quota (at the shaft's bottom, or dead) counts, so that the chapters
     // after it can be played while the driver does not meet every quota.
@@ -384,7 +377,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                 if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
             }
         }
-        // (With CHAIN_BELT_HOLD, a creature that hangs where it hung at the
+        // (With the belt hold, a creature that hangs where it hung at the
         // last look, above him, wakes when he passes under it: the way keeps
         // from under it.)
         if (beltHold_) {
@@ -965,7 +958,7 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
     // (With downFromUnderADrop, not while a drop falls on him: the drops'
     // wait after this one takes him out from under it.)
     const auto dropOnHim = [&](const Seen& s) { return options_.downFromUnderADrop && dropFalling(s, s.x - 20, s.x + 20); };
-    // (With CHAIN_BELT_HOLD, a creature that comes for him, nearer frame by
+    // (With the belt hold, a creature that comes for him, nearer frame by
     // frame and close, is not waited for where he stands: he walks away
     // from it as far as the floor goes.)
     int fromX = 0;
@@ -1164,7 +1157,7 @@ bool Shift::run() {
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
         if (gallery != lastGallery) waits = downReplans = 0;
-        // (With CHAIN_BELT_HOLD: cornered by a creature, he leaves what the
+        // (With the belt hold: cornered by a creature, he leaves what the
         // gallery still holds and goes down, where the drop at the floor's
         // edge he fled to takes him.)
         if (fleeing_ != gallery) fleeing_ = -1;
@@ -1368,11 +1361,39 @@ bool Shift::run() {
     return false;
 }
 
+// The quota met as the game holds it once he is back in the halls: the
+// mine's result for the day (1, the quota filled; not 2, missed by the
+// teleport or the shaft's bottom; not 0, died) and the warden's word for it
+// on the screen ("Quota met: <shards> shards.", the shards at least the
+// quota) among the lines shown since the shift began (from `firstLine` on).
+bool quotaMet(Player& p, int mine, uint32_t quota, size_t firstLine) {
+    const auto* state = static_cast<const systems::lunarmine::State*>(p.symbol("_ZN7systems9lunarmine5stateE"));
+    const int result = state ? state->miningDayResult : -1;
+    long said = -1;
+    constexpr const char kQuotaMet[] = "Quota met: ";
+    const std::vector<std::string>& lines = p.lines();
+    for (size_t i = firstLine; i < lines.size(); ++i)
+        if (lines[i].rfind(kQuotaMet, 0) == 0) said = std::strtol(lines[i].c_str() + sizeof kQuotaMet - 1, nullptr, 10);
+    const bool met = result == systems::lunarmine::mrQuotaMet && said >= static_cast<long>(quota);
+    if (!met)
+        ADD_FAILURE() << "the shift in mine " << mine << " claims its quota of " << quota
+                      << " met, but the mine's result for the day is " << result
+                      << " (1: the quota filled, 2: missed, 0: died) and the warden's \"" << kQuotaMet << "\" line "
+                      << (said < 0 ? std::string("was never shown") : "said " + std::to_string(said) + " shards")
+                      << "; " << p.seen().text();
+    return met;
+}
+
 }  // namespace
 
 Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
-    return custom("the mine shift",
-                  [mine, quota, orElse, options](Player& p) { return Shift(p, mine, quota, orElse, options).run(); });
+    return custom("the mine shift", [mine, quota, orElse, options](Player& p) {
+        const size_t firstLine = p.lines().size();
+        if (!Shift(p, mine, quota, orElse, options).run()) return false;
+        // A shift that must meet its quota is checked on the game's side too
+        // (unless CHAIN_MINE_SHORT lets it end short, for development).
+        return orElse != Short::fails || std::getenv("CHAIN_MINE_SHORT") || quotaMet(p, mine, quota, firstLine);
+    });
 }
 
 }  // namespace chain
