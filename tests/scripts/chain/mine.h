@@ -72,6 +72,12 @@ struct ShiftOptions {
     // of down to the shaft's bottom (with the ore standing, the belts
     // running), as a player who has seen the gallery below does.
     bool deadEnds = false;
+    // A long fall (down through the holes of the floors it passes) is
+    // steered in the air: where it would come down on the edge of a floor
+    // above where it was planned to land (the game's flight comes out a
+    // pixel either way of the traversal's, and a hole's corner passed by a
+    // pixel catches him), the key is let go or turned for a frame.
+    bool threadTheHoles = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
