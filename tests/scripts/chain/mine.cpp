@@ -876,6 +876,8 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     int steps = 0, startX = p_.seen().x, forced = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
+        // (Dead meanwhile, or taken up: the shift sees it and says where.)
+        if (s.mode == kDead || s.level != mine_) return false;
         int dropX = 0;
         // (Only a drop still above his feet falls on him; one under them
         // matters to a fall down a shaft, not to where he stands.)
