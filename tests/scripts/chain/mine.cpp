@@ -88,6 +88,7 @@ public:
           shortWithParts_(orElse == Short::shortWithParts || (orElse == Short::outWithParts && std::getenv("CHAIN_MINE_PLAY_ON"))) {
         flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
         timed_ = options_.timedDrops || std::getenv("CHAIN_TIMED_DROPS");
+        hero_ = static_cast<const systems::player::State*>(p_.symbol("_ZN7systems6player5stateE"));
         read();
     }
 
@@ -114,6 +115,9 @@ private:
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
     bool edgeAhead(const Seen& s, bool toRight) const;
+    bool solidAt(int x, int y) const;
+    int landingFeet(const levelreach::Hop& hop, size_t next, int dir) const;
+    Keys threaded(const levelreach::Hop& hop, size_t at, Keys planned) const;
     std::string tally() const;
     bool onBelt(const Seen& s) const;
     bool underStrip(const levelreach::Stand& at) const;
@@ -137,14 +141,8 @@ private:
     bool cornered_ = false;  // a creature came for him where he could flee no further: down at once
     int fleeing_ = -1;  // the gallery he leaves so, without waiting for creatures
     std::vector<std::pair<int, int>> hanging_;  // where the creatures were at the last look
-    // For development (CHAIN_BELT_HOLD set): the ways fly the belts' push,
-    // and on a belt he holds his place walking against it, as far as it
-    // carries him, frame by frame (and lets the key go before a hop, which
-    // then starts as the way flies it: his own speed nil, the belt's full
-    // push); a creature that comes for him while he waits is fled. More
-    // shards where he lives, but the sixth gallery's large bat kills him at
-    // most start delays yet; never set in CI.
-    bool beltHold_ = std::getenv("CHAIN_BELT_HOLD") != nullptr;
+    // The options' belt hold (or, for development, CHAIN_BELT_HOLD set).
+    bool beltHold_ = options_.beltHold || std::getenv("CHAIN_BELT_HOLD") != nullptr;
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     // A dripping roof as its drops come: the strip's left and width, the
     // drops' top, the deepest floor one of them falls to, and the fewest
@@ -159,11 +157,17 @@ private:
     bool timed_ = false;
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
+    std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
+    // With keepOffLips: where no way keeps every margin, one that still
+    // keeps off the belts' lips (landing on one he is carried down the drop
+    // before the next hop) is sought before one that keeps none.
+    bool keepOffLips_ = std::getenv("CHAIN_KEEP_OFF_LIPS") != nullptr;
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
-    // For development (CHAIN_DEAD_ENDS set): the ways keep out of the pockets
-    // a drop leads into and none out of (mine 4's twelfth gallery, left of
-    // its pyramid); never set in CI.
-    bool deadEndsOff_ = std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
+    // set): mine 4's twelfth gallery, left of its pyramid, say.
+    bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' long falls steered (or, for development, CHAIN_THREAD_HOLES set).
+    bool threadHoles_ = options_.threadTheHoles || std::getenv("CHAIN_THREAD_HOLES") != nullptr;
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
     // quota (at the shaft's bottom, or dead) counts, so that the chapters
     // after it can be played while the driver does not meet every quota.
@@ -188,9 +192,24 @@ private:
     bool steps_ = belts_;
     bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
+    const systems::player::State* hero_ = nullptr;  // the player's public state: where he flies, how fast
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
-    std::map<std::pair<int, int>, int> sentBackFrom_;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
+    std::map<std::pair<int, int>, int> sentBackFrom_;
+    // With takeUpHere: what lies under the gallery's floor, kept out of the
+    // ways while one that stays up is sought.
+    std::vector<Rect> below_;
+    levelreach::Stand fromThere_{-1, -1};  // way() from here instead of where he stands
+    bool bareWay_ = false;  // the last way() found keeps no margins (from spikes, belts' lips)
+    bool backOffNow_ = false;  // the way followed is played with backOffWhenStuck
+    // Whether the next gallery's pickings are out of reach, but for ways
+    // that keep no margins, from where a way lands.
+    bool cutOff(const levelreach::Stand& at, int gallery);
+    bool downToPickings_ = std::getenv("CHAIN_DOWN_TO_PICKINGS") != nullptr;
+    // A gallery's loose shards and the tops of its ore (not den plugs), and
+    // which are stood in.
+    std::pair<std::vector<Rect>, std::vector<bool>> pickingsIn(int gallery) const;
+    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
 };
 
 void Shift::read() {
@@ -227,6 +246,7 @@ void Shift::read() {
             if (isBelt(cell(c, r)) && (cell(c - 1, r) == kEmptyCell || cell(c + 1, r) == kEmptyCell)) {
                 const int x = static_cast<int>((c & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
                 spikeSides_.push_back({x, y, x + 16, y + 16});
+                beltLips_.push_back({x, y, x + 16, y + 16});
             }
     for (int64_t i = 0; i < level_.spawnCount; ++i) {
         const lv::SpawnInfo& s = level_.spawns[i];
@@ -360,7 +380,10 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // A warder on his round stands in the way like a wall (he pushes the
     // player back); he walks on, so the way is planned again hop by hop.
     // Never over the cells of his own body (the way would start in a wall).
-    const Rect body = bodyOf(s);
+    // (Or from a place he is not at yet: fromThere_.)
+    const levelreach::Stand from = fromThere_.x >= 0 ? fromThere_ : levelreach::Stand{s.x - kBodyW / 2, feetOf(s)};
+    const Rect body{from.x, from.feet - kBodyH, from.x + kBodyW, from.feet};
+    bareWay_ = false;
     auto clipped = [&](Rect r) {
         if (r.left + r.right >= body.left + body.right)
             r.left = std::max(r.left, ((body.right - 1) / 16 + 1) * 16);
@@ -374,7 +397,6 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         r = clipped(r);
         if (r.left < r.right) shut.push_back(r);
     }
-    const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
     // Under a dripping roof one drop kills a prisoner: the way keeps out
     // from under the drips where it can, and goes under them only where
     // there is no other.
@@ -389,7 +411,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
-    std::vector<Rect> hurt;
+    std::vector<Rect> hurt = below_;
     if (!toBottom_) hurt.push_back(bottom);
     // (Out of a dead end, unless he stands in one already.)
     bool inDeadEnd = false;
@@ -411,7 +433,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                 if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
             }
         }
-        // (With CHAIN_BELT_HOLD, a creature that hangs where it hung at the
+        // (With the belt hold, a creature that hangs where it hung at the
         // last look, above him, wakes when he passes under it: the way keeps
         // from under it.)
         if (beltHold_) {
@@ -455,13 +477,23 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
-    if (w.goal >= 0 || hurt.size() <= 1) return w;
+    if (w.goal >= 0 || hurt.size() <= 1 + below_.size()) return w;
+    bareWay_ = true;
     // (With offSpikeBelts, the belts beside spikes stay out of it too, and it
     // lands with the body's middle off spikes: a landing on such a belt came
     // out a few pixels long, onto the spikes.)
     std::vector<Rect> bare = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom};
+    bare.insert(bare.end(), below_.begin(), below_.end());
     if (!inDeadEnd) bare.insert(bare.end(), deadEnds_.begin(), deadEnds_.end());
     const std::vector<Rect> last = bare;
+    if (keepOffLips_) {
+        std::vector<Rect> lips = bare;
+        for (const Rect& r : beltLips_)
+            if (!feetIn(body, r)) lips.push_back(r);
+        w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                   {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = lips, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = true});
+        if (w.goal >= 0) return w;
+    }
     if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
             if (!feetIn(body, r)) bare.push_back(r);
@@ -563,11 +595,13 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
             std::cout << "\n";
         }
-        for (uint8_t k : hop.keys) {
+        for (size_t i = 0; i < hop.keys.size(); ++i) {
+            const uint8_t k = hop.keys[i];
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
             if (k & levelreach::kKeyRight) keys |= kRight;
             if (k & levelreach::kKeyJump) keys |= kJump;
+            if (threadHoles_) keys = threaded(hop, i, keys);
             p_.frame(keys);
             const Seen now = p_.seen();
             if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
@@ -580,7 +614,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         // wall it jumps up (it keeps him a few pixels short of a wall he
         // faces, which the way does not know). A step back from the wall,
         // and the way is planned again from there, with room for a run-up.
-        if (options_.backOffWhenStuck && settle()) {
+        if ((options_.backOffWhenStuck || backOffNow_) && settle()) {
             const Seen now = p_.seen();
             bool toRight = false, across = false;
             for (uint8_t k : hop.keys)
@@ -698,6 +732,87 @@ bool Shift::edgeAhead(const Seen& s, bool toRight) const {
     if (!steps_) return true;
     const uint8_t below = at(y + 16);
     return below == kEmptyCell || below == kSpikeCell;
+}
+
+// Whether a point is in something he stands on or is stopped by: ore (not
+// once drilled) or any cell of the mine but the empty one.
+bool Shift::solidAt(int x, int y) const {
+    for (const Ore& o : ores_)
+        if (x >= o.block.left && x < o.block.right && y >= o.block.top && y < o.block.bottom) return !o.drilled;
+    return level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))] != kEmptyCell;
+}
+
+// Where his feet come down from where he flies now, holding `dir` (-1 left,
+// 1 right, 0 neither) this frame and the hop's keys from `next` on (none
+// once they end): the game's air steering, fall and push dying away frame by
+// frame; a wall ahead (and the drill's stop a few pixels short of it) halts
+// him across. A pixel's margin is kept either side: a floor passed within a
+// pixel counts as landed on. 0: not within 3 seconds.
+int Shift::landingFeet(const levelreach::Hop& hop, size_t next, int dir) const {
+    const systems::player::State* pl = hero_;
+    if (!pl) return 0;
+    constexpr int kDrillReach = 6;
+    int64_t x = pl->body.x, y = pl->body.y;
+    int vx = pl->vel.x, kb = pl->knockbackVel.x, vy = pl->vel.y + pl->knockbackVel.y;
+    for (size_t n = 0; n < 180; ++n) {
+        int d = dir;
+        if (n > 0) {
+            const size_t at = next + n - 1;
+            const uint8_t k = at < hop.keys.size() ? hop.keys[at] : 0;
+            d = k & levelreach::kKeyRight ? 1 : k & levelreach::kKeyLeft ? -1 : 0;
+        }
+        const int want = d * 512;
+        vx = vx < want ? std::min(vx + 64, want) : std::max(vx - 64, want);
+        const int feetBefore = static_cast<int>(y >> 8) + kBodyH;
+        const int64_t nx = x + vx + kb;
+        kb = kb > 0 ? std::max(kb - 8, 0) : std::min(kb + 8, 0);
+        // Across, unless a wall stops him (at his head, middle or feet).
+        const int move = static_cast<int>((nx >> 8) - (x >> 8));
+        bool blocked = false;
+        if (move != 0) {
+            const int front = move > 0 ? static_cast<int>(nx >> 8) + kBodyW - 1 + kDrillReach : static_cast<int>(nx >> 8) - kDrillReach;
+            for (int dy : {1, kBodyH / 2, kBodyH - 2}) blocked = blocked || solidAt(front, static_cast<int>(y >> 8) + dy);
+        }
+        if (blocked)
+            vx = 0;
+        else
+            x = nx;
+        vy = std::min(vy + 51, 1792);
+        y += vy;
+        const int feet = static_cast<int>(y >> 8) + kBodyH;
+        if (vy <= 0) continue;
+        // Down onto a floor's top between the feet then and now.
+        const int left = static_cast<int>(x >> 8) - 1, right = static_cast<int>(x >> 8) + kBodyW;
+        for (int top = (feetBefore + 15) & ~15; top <= feet; top += 16)
+            for (int px = left; px < right + 4; px += 4) {
+                const int at = std::min(px, right);
+                if (solidAt(at, top) && !solidAt(at, top - 1)) return top;
+            }
+    }
+    return 0;
+}
+
+// The key of a long fall's frame `at`: the planned one, unless the hop's
+// keys from here would bring him down on a floor above its landing while
+// letting the key go, or turning, this frame takes him on down past it.
+Keys Shift::threaded(const levelreach::Hop& hop, size_t at, Keys planned) const {
+    if (hop.to.feet < hop.from.feet + 64) return planned;
+    const Seen s = p_.seen();
+    if (s.has(Seen::bFloor)) return planned;
+    const int dir = planned & kRight ? 1 : planned & kLeft ? -1 : 0;
+    const int onPlan = landingFeet(hop, at + 1, dir);
+    if (onPlan == 0 || onPlan >= hop.to.feet - 8) return planned;
+    for (int other : {0, -dir, 1, -1}) {
+        if (other == dir) continue;
+        const int there = landingFeet(hop, at + 1, other);
+        if (there == 0 || there > onPlan) {
+            if (trace_)
+                std::cout << "[ shift    ] steered " << other << " for " << dir << " at " << s.x << ", " << s.y << " (down at "
+                          << onPlan << " on the plan, " << there << " so; planned " << hop.to.feet << ")\n";
+            return static_cast<Keys>((planned & ~(kLeft | kRight)) | (other > 0 ? kRight : other < 0 ? kLeft : 0));
+        }
+    }
+    return planned;
 }
 
 // Onto the hop's very start with taps of the direction (a jump over spikes
@@ -831,6 +946,8 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     int holdX = -1;  // where he stopped clear of a drop
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
+        // (Dead meanwhile, or taken up: the shift sees it and says where.)
+        if (s.mode == kDead || s.level != mine_) return false;
         int dropX = 0;
         // (Only a drop still above his feet falls on him; one under them
         // matters to a fall down a shaft, not to where he stands.)
@@ -1108,7 +1225,7 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
     // (With downFromUnderADrop, not while a drop falls on him: the drops'
     // wait after this one takes him out from under it.)
     const auto dropOnHim = [&](const Seen& s) { return options_.downFromUnderADrop && dropFalling(s, s.x - 20, s.x + 20); };
-    // (With CHAIN_BELT_HOLD, a creature that comes for him, nearer frame by
+    // (With the belt hold, a creature that comes for him, nearer frame by
     // frame and close, is not waited for where he stands: he walks away
     // from it as far as the floor goes.)
     int fromX = 0;
@@ -1226,6 +1343,33 @@ bool Shift::drillPlug(Ore& ore) {
     return ore.drilled;
 }
 
+bool Shift::cutOff(const levelreach::Stand& at, int gallery) {
+    const auto [rects, standIn] = pickingsIn(gallery);
+    if (rects.empty() || galleryOf(at.feet) != gallery) return false;
+    fromThere_ = at;
+    const levelreach::Way w = way(rects, standIn);
+    fromThere_ = {-1, -1};
+    if (trace_)
+        std::cout << "[ shift    ] from " << at.x << ", " << at.feet << " the pickings of gallery " << gallery << ": "
+                  << (w.goal < 0 ? "none" : bareWay_ ? "bare" : "kept") << "\n";
+    return w.goal < 0 || bareWay_;
+}
+
+std::pair<std::vector<Rect>, std::vector<bool>> Shift::pickingsIn(int gallery) const {
+    std::pair<std::vector<Rect>, std::vector<bool>> out;
+    for (const Thing& t : things_)
+        if (!t.taken && !t.skip && !t.part && galleryOf(t.box.bottom) == gallery) {
+            out.first.push_back(t.box);
+            out.second.push_back(false);
+        }
+    for (const Ore& o : ores_)
+        if (!o.drilled && !o.skip && o.den < 0 && galleryOf(o.block.bottom) == gallery) {
+            out.first.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
+            out.second.push_back(true);
+        }
+    return out;
+}
+
 bool Shift::run() {
     // For development: CHAIN_SHIFT_DELAY=n idles n frames at the shift's
     // start, so that the drops and creatures come at other times: a sweep
@@ -1307,7 +1451,7 @@ bool Shift::run() {
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
         if (gallery != lastGallery) waits = downReplans = 0;
-        // (With CHAIN_BELT_HOLD: cornered by a creature, he leaves what the
+        // (With the belt hold: cornered by a creature, he leaves what the
         // gallery still holds and goes down, where the drop at the floor's
         // edge he fled to takes him.)
         if (fleeing_ != gallery) fleeing_ = -1;
@@ -1399,6 +1543,18 @@ bool Shift::run() {
             }
         }
         levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
+        // (With takeUpHere, a goal the way takes on its way down, out of the
+        // gallery, is sought again by a way that stays up, which leaves the
+        // choice of where to go down to the way down.)
+        if (takeUpHere_ && w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery && cutOff(w.hops.back().to, gallery + 1)) {
+            below_ = {{0, (floorRow(gallery) + 1) * 16, width_, static_cast<int>(level_.height) * 16}};
+            levelreach::Way up = way(rects, standing(goals));
+            below_.clear();
+            if (trace_)
+                std::cout << "[ shift    ] a way up here: " << (up.goal >= 0 ? "to " : "none")
+                          << (up.goal >= 0 ? std::to_string(rects[static_cast<size_t>(up.goal)].left) : "") << "\n";
+            if (up.goal >= 0) w = std::move(up);
+        }
         // A way that ends down in the next gallery leaves the rest of this
         // one behind for good (there is no way back up): such goals wait
         // until nothing else up here is in reach.
@@ -1435,7 +1591,17 @@ bool Shift::run() {
             for (Thing& t : things_)
                 if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
+            // (With downToPickings, down where the next gallery's nearest
+            // pickings are in reach: the way to them through the drops.)
             w = way({below}, options_.landBelow);
+            if (downToPickings_ && w.goal >= 0 && cutOff(w.hops.back().to, gallery + 1)) {
+                levelreach::Way to = way(pickingsIn(gallery + 1).first, pickingsIn(gallery + 1).second);
+                if (to.goal >= 0 && !bareWay_) {
+                    if (trace_) std::cout << "[ shift    ] down towards the pickings at " << to.hops.back().to.x << ", " << to.hops.back().to.feet << "\n";
+                    w = std::move(to);
+                    backOffNow_ = true;
+                }
+            }
             if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
             // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
@@ -1457,7 +1623,9 @@ bool Shift::run() {
                 std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:"
                           << leftIn(gallery) << "\n";
             replan_ = false;
-            if (!follow(w.hops)) {
+            const bool followed = follow(w.hops);
+            backOffNow_ = false;
+            if (!followed) {
                 if (replan_ && ++downReplans < 60) continue;
                 if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) stay();
                 if (downTries > 60) break;
@@ -1511,11 +1679,39 @@ bool Shift::run() {
     return false;
 }
 
+// The quota met as the game holds it once he is back in the halls: the
+// mine's result for the day (1, the quota filled; not 2, missed by the
+// teleport or the shaft's bottom; not 0, died) and the warden's word for it
+// on the screen ("Quota met: <shards> shards.", the shards at least the
+// quota) among the lines shown since the shift began (from `firstLine` on).
+bool quotaMet(Player& p, int mine, uint32_t quota, size_t firstLine) {
+    const auto* state = static_cast<const systems::lunarmine::State*>(p.symbol("_ZN7systems9lunarmine5stateE"));
+    const int result = state ? state->miningDayResult : -1;
+    long said = -1;
+    constexpr const char kQuotaMet[] = "Quota met: ";
+    const std::vector<std::string>& lines = p.lines();
+    for (size_t i = firstLine; i < lines.size(); ++i)
+        if (lines[i].rfind(kQuotaMet, 0) == 0) said = std::strtol(lines[i].c_str() + sizeof kQuotaMet - 1, nullptr, 10);
+    const bool met = result == systems::lunarmine::mrQuotaMet && said >= static_cast<long>(quota);
+    if (!met)
+        ADD_FAILURE() << "the shift in mine " << mine << " claims its quota of " << quota
+                      << " met, but the mine's result for the day is " << result
+                      << " (1: the quota filled, 2: missed, 0: died) and the warden's \"" << kQuotaMet << "\" line "
+                      << (said < 0 ? std::string("was never shown") : "said " + std::to_string(said) + " shards")
+                      << "; " << p.seen().text();
+    return met;
+}
+
 }  // namespace
 
 Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
-    return custom("the mine shift",
-                  [mine, quota, orElse, options](Player& p) { return Shift(p, mine, quota, orElse, options).run(); });
+    return custom("the mine shift", [mine, quota, orElse, options](Player& p) {
+        const size_t firstLine = p.lines().size();
+        if (!Shift(p, mine, quota, orElse, options).run()) return false;
+        // A shift that must meet its quota is checked on the game's side too
+        // (unless CHAIN_MINE_SHORT lets it end short, for development).
+        return orElse != Short::fails || std::getenv("CHAIN_MINE_SHORT") || quotaMet(p, mine, quota, firstLine);
+    });
 }
 
 }  // namespace chain
