@@ -155,6 +155,8 @@ private:
     // the hops are flown as the way has them, so the drops' columns are no
     // walls to the way either (dripsUntouched).
     bool timed_ = false;
+    // downFromUnderADrop (or, for development, CHAIN_DOWN_FROM_UNDER set).
+    bool downFromUnder_ = options_.downFromUnderADrop || std::getenv("CHAIN_DOWN_FROM_UNDER") != nullptr;
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
     std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
@@ -980,11 +982,11 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             // on either side) or the drops sent him back from this start
             // twice already (a strip that drips without a pause over a
             // shaft's edge sends him back from it again and again).
-            if (options_.downFromUnderADrop && !moved && hop.to.feet > hop.from.feet + 32 && !hop.keys.empty() &&
+            if (downFromUnder_ && !moved && hop.to.feet > hop.from.feet + 32 && !hop.keys.empty() &&
                 std::abs(near(dropX, hop.to.x + kBodyW / 2) - (hop.to.x + kBodyW / 2)) > 24 &&
                 ((edgeAhead(s, toRight) && edgeAhead(s, !toRight)) || sentBackFrom_[{hop.from.x / 8, hop.from.feet}] >= 2))
                 return true;
-            if (options_.downFromUnderADrop && !moved) ++sentBackFrom_[{hop.from.x / 8, hop.from.feet}];
+            if (downFromUnder_ && !moved) ++sentBackFrom_[{hop.from.x / 8, hop.from.feet}];
             // Never off a ledge (down a drop's throat, onto spikes).
             if (edgeAhead(s, toRight)) {
                 stopped = std::abs(dropX - s.x) >= kBodyW;
@@ -1224,7 +1226,7 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
     };
     // (With downFromUnderADrop, not while a drop falls on him: the drops'
     // wait after this one takes him out from under it.)
-    const auto dropOnHim = [&](const Seen& s) { return options_.downFromUnderADrop && dropFalling(s, s.x - 20, s.x + 20); };
+    const auto dropOnHim = [&](const Seen& s) { return downFromUnder_ && dropFalling(s, s.x - 20, s.x + 20); };
     // (With the belt hold, a creature that comes for him, nearer frame by
     // frame and close, is not waited for where he stands: he walks away
     // from it as far as the floor goes.)
