@@ -150,17 +150,7 @@ private:
     // is the gallery above's, not the one under it, out of reach from there.
     bool oreByTop_ = std::getenv("CHAIN_ORE_BY_TOP") != nullptr;
     int galleryOfOre(const Ore& o) const { return galleryOf(oreByTop_ && o.den < 0 ? o.block.top : o.block.bottom); }
-    std::vector<Rect> beltLips_;
-    std::vector<Rect> beltsIntoDrops_;  // the belts' lips that push into the drop
-    // Whether a standing place has its middle on a belt that carries him
-    // down a drop before he can hop on (with takeUpHere).
-    bool carriedDown(const levelreach::Stand& at) const {
-        const int mid = at.x + kBodyW / 2;
-        for (const Rect& r : beltsIntoDrops_)
-            for (int dx : {0, -width_, width_})
-                if (mid + dx >= r.left && mid + dx < r.right && at.feet == r.top) return true;
-        return false;
-    }  // the belts' cells at a drop's mouth
+    std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
     // With keepOffLips: where no way keeps every margin, one that still
     // keeps off the belts' lips (landing on one he is carried down the drop
     // before the next hop) is sought before one that keeps none.
@@ -248,8 +238,6 @@ void Shift::read() {
                 const int x = static_cast<int>((c & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
                 spikeSides_.push_back({x, y, x + 16, y + 16});
                 beltLips_.push_back({x, y, x + 16, y + 16});
-                const uint8_t k = cell(c, r);
-                if (cell((k == 53 || k == 83) ? c - 1 : c + 1, r) == kEmptyCell) beltsIntoDrops_.push_back({x, y, x + 16, y + 16});
             }
     for (int64_t i = 0; i < level_.spawnCount; ++i) {
         const lv::SpawnInfo& s = level_.spawns[i];
@@ -1335,6 +1323,15 @@ bool Shift::run() {
         // (With takeUpHere, a goal the way takes on its way down, out of the
         // gallery, is sought again by a way that stays up, which leaves the
         // choice of where to go down to the way down.)
+        if (takeUpHere_ && w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery && cutOff(w.hops.back().to, gallery + 1)) {
+            below_ = {{0, (floorRow(gallery) + 1) * 16, width_, static_cast<int>(level_.height) * 16}};
+            levelreach::Way up = way(rects, standing(goals));
+            below_.clear();
+            if (trace_)
+                std::cout << "[ shift    ] a way up here: " << (up.goal >= 0 ? "to " : "none")
+                          << (up.goal >= 0 ? std::to_string(rects[static_cast<size_t>(up.goal)].left) : "") << "\n";
+            if (up.goal >= 0) w = std::move(up);
+        }
         // A way that ends down in the next gallery leaves the rest of this
         // one behind for good (there is no way back up): such goals wait
         // until nothing else up here is in reach.
@@ -1352,29 +1349,6 @@ bool Shift::run() {
             rects = leavingRects;
             goals = leavingGoals;
             w = way(rects, standing(goals));
-        }
-        // (A way whose last landing is on a belt that carries him down its
-        // drop goes down too, where no one can tell: the goal is left unless
-        // a way up reaches it, or it is the day's part.)
-        const bool carried = takeUpHere_ && w.goal >= 0 && carriedDown(w.hops.back().to);
-        if (takeUpHere_ && w.goal >= 0 && (carried || (galleryOf(w.hops.back().to.feet) > gallery && cutOff(w.hops.back().to, gallery + 1)))) {
-            below_ = {{0, (floorRow(gallery) + 1) * 16, width_, static_cast<int>(level_.height) * 16}};
-            if (carried)
-                for (const Rect& r : beltsIntoDrops_)
-                    if (!feetIn(bodyOf(s), r)) below_.push_back(r);
-            levelreach::Way up = way(rects, standing(goals));
-            below_.clear();
-            if (trace_)
-                std::cout << "[ shift    ] a way up here" << (carried ? " (off the belts into drops)" : "") << ": "
-                          << (up.goal >= 0 ? "to " : "none") << (up.goal >= 0 ? std::to_string(rects[static_cast<size_t>(up.goal)].left) : "") << "\n";
-            const Goal g = goals[static_cast<size_t>(w.goal)];
-            const bool needed = g.kind == kPlug || (g.kind == kThing && things_[g.index].part);
-            if (up.goal >= 0) {
-                w = std::move(up);
-            } else if (carried && !needed) {
-                (g.kind == kThing ? things_[g.index].skip : ores_[g.index].skip) = true;
-                continue;
-            }
         }
         // (With landBelow, a goal whose way falls on past the next gallery
         // is left: the galleries it passes are worth more.)
