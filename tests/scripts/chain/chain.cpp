@@ -421,6 +421,7 @@ Player::Player(const std::string& save) {
     session_->block().services.setAchievement = recordAchievement;
     record_ = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(
         reinterpret_cast<const void*>(velmo::loader::entryPoints().update), "_ZN8savedata5stateE"));
+    lineText_ = static_cast<const char*>(symbol("_ZN5utils16commonTextBufferE"));
     dump_ = std::getenv("CHAIN_DUMP");
     traceHops_ = std::getenv("CHAIN_HOPS") != nullptr;
     if (const char* every = std::getenv("CHAIN_DUMP_EVERY")) dumpEvery_ = std::max(1, std::atoi(every));
@@ -511,6 +512,7 @@ void Player::frame(Keys keys, bool confirmLines) {
         confirmLines && (now.has(Seen::bLine) || now.has(Seen::bPopup)) && !confirmDown_;
     if (confirm && now.has(Seen::bLine)) {
         ++linesSaid_;
+        if (lineText_) lines_.emplace_back(lineText_);
         if (shotAtLine_ && linesSaid_ == shotAtLine_->shotAtLine) golden(shotAtLine_->shot);
     }
     confirmDown_ = confirm;

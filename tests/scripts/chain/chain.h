@@ -337,6 +337,9 @@ public:
     std::string saveFile() const;
     // The storefront achievements the game has sent since this player's game booted, in order.
     const std::vector<std::string>& achievements() const;
+    // The lines the dialogue box showed and he confirmed since this player's
+    // game booted, in order, as the box's text holds them.
+    const std::vector<std::string>& lines() const { return lines_; }
     // The robots in view that push him back (prison and scan bots), as the
     // screen shows them: their bodies in the level's pixels.
     std::vector<levelchecks::Rect> blockers() const;
@@ -380,6 +383,8 @@ private:
     bool traceHops_ = false;
     KeyLog log_;
     std::vector<std::string> achievements_;
+    std::vector<std::string> lines_;
+    const char* lineText_ = nullptr;  // the dialogue box's text
 };
 
 // The keys of a hop the traversal found, frame by frame; with `fire` a shot

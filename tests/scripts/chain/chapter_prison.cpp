@@ -27,14 +27,19 @@ constexpr int kCellB = 26, kHalls = 24, kFirstMine = 20;
 constexpr int kLowerCityLocation = 10;
 constexpr int kCellDoor = 96, kVororesCorner = 275, kBed = 192;
 constexpr uint32_t kQuotas[] = {100, 115, 125, 140};
-// How each day's shift may end short of its quota. The third day's quota
-// (125) is met from this chapter's start, but not yet from every start a few
-// frames later: that shift plays for it and may end short, alive with the
-// day's part. The fourth mine's quota (140 of the 156 shards one way down
-// holds) is beyond the driver yet: its shift takes both parts and the shards
-// on the way, and leaves by the teleport once the parts are in hand. The
-// story goes on either way (a missed quota changes only the warden's lines).
-constexpr Short kShort[] = {Short::fails, Short::fails, Short::shortWithParts, Short::outWithParts};
+// Whether the fourth day's shift plays for its quota (140 of the 156 shards
+// one way down holds), holding its place on the belts, keeping out of the
+// dead ends and steering its long falls through the holes, and must meet it (the mine's result and the warden's line
+// checked); else it takes both parts and the shards on the way and leaves by
+// the teleport once the parts are in hand. The story goes on either way (a
+// missed quota changes only the warden's lines).
+constexpr bool kFourthDaysQuota = false;
+// How each day's shift may end short of its quota (Short::fails: it must be
+// met). The third day's quota (125) is met from this chapter's start, but not
+// yet from every start a few frames later: that shift plays for it and may
+// end short, alive with the day's part.
+constexpr Short kShort[] = {Short::fails, Short::fails, Short::shortWithParts,
+                            kFourthDaysQuota ? Short::fails : Short::outWithParts};
 // prisonDayFlags.
 constexpr uint32_t kTaken = 1, kDoorOpen = 2, kDayBegun = 4, kTalked = 8, kRecorded = 16;
 constexpr unsigned kFirstPart = 15;  // pickups: the bomb's parts 15..19, one a mine and two in the fourth
@@ -46,6 +51,7 @@ ShiftOptions optionsOf(int day) {
     ShiftOptions o;
     o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = o.startWhereItBegins = o.downFromUnderADrop = day < 4;
     if (day == 4) o.pathForTheWait = o.offSpikeBelts = o.hangingOverLongHops = true;
+    if (day == 4) o.beltHold = o.deadEnds = o.threadTheHoles = kFourthDaysQuota;
     return o;
 }
 

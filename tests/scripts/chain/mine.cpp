@@ -87,6 +87,7 @@ public:
           outWithParts_(orElse == Short::outWithParts && !std::getenv("CHAIN_MINE_PLAY_ON")),
           shortWithParts_(orElse == Short::shortWithParts || (orElse == Short::outWithParts && std::getenv("CHAIN_MINE_PLAY_ON"))) {
         flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
+        hero_ = static_cast<const systems::player::State*>(p_.symbol("_ZN7systems6player5stateE"));
         read();
     }
 
@@ -111,6 +112,9 @@ private:
     bool alignTo(const levelreach::Stand& at);
     bool dropFalling(const Seen& s, int left, int right) const;
     bool edgeAhead(const Seen& s, bool toRight) const;
+    bool solidAt(int x, int y) const;
+    int landingFeet(const levelreach::Hop& hop, size_t next, int dir) const;
+    Keys threaded(const levelreach::Hop& hop, size_t at, Keys planned) const;
     std::string tally() const;
     bool onBelt(const Seen& s) const;
     bool underStrip(const levelreach::Stand& at) const;
@@ -134,14 +138,8 @@ private:
     bool cornered_ = false;  // a creature came for him where he could flee no further: down at once
     int fleeing_ = -1;  // the gallery he leaves so, without waiting for creatures
     std::vector<std::pair<int, int>> hanging_;  // where the creatures were at the last look
-    // For development (CHAIN_BELT_HOLD set): the ways fly the belts' push,
-    // and on a belt he holds his place walking against it, as far as it
-    // carries him, frame by frame (and lets the key go before a hop, which
-    // then starts as the way flies it: his own speed nil, the belt's full
-    // push); a creature that comes for him while he waits is fled. More
-    // shards where he lives, but the sixth gallery's large bat kills him at
-    // most start delays yet; never set in CI.
-    bool beltHold_ = std::getenv("CHAIN_BELT_HOLD") != nullptr;
+    // The options' belt hold (or, for development, CHAIN_BELT_HOLD set).
+    bool beltHold_ = options_.beltHold || std::getenv("CHAIN_BELT_HOLD") != nullptr;
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
@@ -156,10 +154,11 @@ private:
     // before the next hop) is sought before one that keeps none.
     bool keepOffLips_ = std::getenv("CHAIN_KEEP_OFF_LIPS") != nullptr;
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
-    // For development (CHAIN_DEAD_ENDS set): the ways keep out of the pockets
-    // a drop leads into and none out of (mine 4's twelfth gallery, left of
-    // its pyramid); never set in CI.
-    bool deadEndsOff_ = std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
+    // set): mine 4's twelfth gallery, left of its pyramid, say.
+    bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' long falls steered (or, for development, CHAIN_THREAD_HOLES set).
+    bool threadHoles_ = options_.threadTheHoles || std::getenv("CHAIN_THREAD_HOLES") != nullptr;
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
     // quota (at the shaft's bottom, or dead) counts, so that the chapters
     // after it can be played while the driver does not meet every quota.
@@ -184,6 +183,7 @@ private:
     bool steps_ = belts_;
     bool flight_ = belts_;
     bool replan_ = false;  // carried on by a belt: the way is planned again from where he is
+    const systems::player::State* hero_ = nullptr;  // the player's public state: where he flies, how fast
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
     std::map<std::pair<int, int>, int> sentBackFrom_;
@@ -411,7 +411,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                 if (!overlaps(r, body) && r.right > 0 && r.left < width_) wary.push_back(r);
             }
         }
-        // (With CHAIN_BELT_HOLD, a creature that hangs where it hung at the
+        // (With the belt hold, a creature that hangs where it hung at the
         // last look, above him, wakes when he passes under it: the way keeps
         // from under it.)
         if (beltHold_) {
@@ -567,11 +567,13 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
             std::cout << "\n";
         }
-        for (uint8_t k : hop.keys) {
+        for (size_t i = 0; i < hop.keys.size(); ++i) {
+            const uint8_t k = hop.keys[i];
             Keys keys = 0;
             if (k & levelreach::kKeyLeft) keys |= kLeft;
             if (k & levelreach::kKeyRight) keys |= kRight;
             if (k & levelreach::kKeyJump) keys |= kJump;
+            if (threadHoles_) keys = threaded(hop, i, keys);
             p_.frame(keys);
             const Seen now = p_.seen();
             if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
@@ -704,6 +706,87 @@ bool Shift::edgeAhead(const Seen& s, bool toRight) const {
     return below == kEmptyCell || below == kSpikeCell;
 }
 
+// Whether a point is in something he stands on or is stopped by: ore (not
+// once drilled) or any cell of the mine but the empty one.
+bool Shift::solidAt(int x, int y) const {
+    for (const Ore& o : ores_)
+        if (x >= o.block.left && x < o.block.right && y >= o.block.top && y < o.block.bottom) return !o.drilled;
+    return level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))] != kEmptyCell;
+}
+
+// Where his feet come down from where he flies now, holding `dir` (-1 left,
+// 1 right, 0 neither) this frame and the hop's keys from `next` on (none
+// once they end): the game's air steering, fall and push dying away frame by
+// frame; a wall ahead (and the drill's stop a few pixels short of it) halts
+// him across. A pixel's margin is kept either side: a floor passed within a
+// pixel counts as landed on. 0: not within 3 seconds.
+int Shift::landingFeet(const levelreach::Hop& hop, size_t next, int dir) const {
+    const systems::player::State* pl = hero_;
+    if (!pl) return 0;
+    constexpr int kDrillReach = 6;
+    int64_t x = pl->body.x, y = pl->body.y;
+    int vx = pl->vel.x, kb = pl->knockbackVel.x, vy = pl->vel.y + pl->knockbackVel.y;
+    for (size_t n = 0; n < 180; ++n) {
+        int d = dir;
+        if (n > 0) {
+            const size_t at = next + n - 1;
+            const uint8_t k = at < hop.keys.size() ? hop.keys[at] : 0;
+            d = k & levelreach::kKeyRight ? 1 : k & levelreach::kKeyLeft ? -1 : 0;
+        }
+        const int want = d * 512;
+        vx = vx < want ? std::min(vx + 64, want) : std::max(vx - 64, want);
+        const int feetBefore = static_cast<int>(y >> 8) + kBodyH;
+        const int64_t nx = x + vx + kb;
+        kb = kb > 0 ? std::max(kb - 8, 0) : std::min(kb + 8, 0);
+        // Across, unless a wall stops him (at his head, middle or feet).
+        const int move = static_cast<int>((nx >> 8) - (x >> 8));
+        bool blocked = false;
+        if (move != 0) {
+            const int front = move > 0 ? static_cast<int>(nx >> 8) + kBodyW - 1 + kDrillReach : static_cast<int>(nx >> 8) - kDrillReach;
+            for (int dy : {1, kBodyH / 2, kBodyH - 2}) blocked = blocked || solidAt(front, static_cast<int>(y >> 8) + dy);
+        }
+        if (blocked)
+            vx = 0;
+        else
+            x = nx;
+        vy = std::min(vy + 51, 1792);
+        y += vy;
+        const int feet = static_cast<int>(y >> 8) + kBodyH;
+        if (vy <= 0) continue;
+        // Down onto a floor's top between the feet then and now.
+        const int left = static_cast<int>(x >> 8) - 1, right = static_cast<int>(x >> 8) + kBodyW;
+        for (int top = (feetBefore + 15) & ~15; top <= feet; top += 16)
+            for (int px = left; px < right + 4; px += 4) {
+                const int at = std::min(px, right);
+                if (solidAt(at, top) && !solidAt(at, top - 1)) return top;
+            }
+    }
+    return 0;
+}
+
+// The key of a long fall's frame `at`: the planned one, unless the hop's
+// keys from here would bring him down on a floor above its landing while
+// letting the key go, or turning, this frame takes him on down past it.
+Keys Shift::threaded(const levelreach::Hop& hop, size_t at, Keys planned) const {
+    if (hop.to.feet < hop.from.feet + 64) return planned;
+    const Seen s = p_.seen();
+    if (s.has(Seen::bFloor)) return planned;
+    const int dir = planned & kRight ? 1 : planned & kLeft ? -1 : 0;
+    const int onPlan = landingFeet(hop, at + 1, dir);
+    if (onPlan == 0 || onPlan >= hop.to.feet - 8) return planned;
+    for (int other : {0, -dir, 1, -1}) {
+        if (other == dir) continue;
+        const int there = landingFeet(hop, at + 1, other);
+        if (there == 0 || there > onPlan) {
+            if (trace_)
+                std::cout << "[ shift    ] steered " << other << " for " << dir << " at " << s.x << ", " << s.y << " (down at "
+                          << onPlan << " on the plan, " << there << " so; planned " << hop.to.feet << ")\n";
+            return static_cast<Keys>((planned & ~(kLeft | kRight)) | (other > 0 ? kRight : other < 0 ? kLeft : 0));
+        }
+    }
+    return planned;
+}
+
 // Onto the hop's very start with taps of the direction (a jump over spikes
 // or a gap wants it to the pixel), as far as a wall lets him.
 // The key that brings his middle to `x` and keeps it there on a belt: on
@@ -830,6 +913,8 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
     int steps = 0, startX = p_.seen().x, forced = 0;
     for (int n = 0; n < 300; ++n) {
         const Seen s = p_.seen();
+        // (Dead meanwhile, or taken up: the shift sees it and says where.)
+        if (s.mode == kDead || s.level != mine_) return false;
         int dropX = 0;
         // (Only a drop still above his feet falls on him; one under them
         // matters to a fall down a shaft, not to where he stands.)
@@ -1002,7 +1087,7 @@ void Shift::waitForCreatures(const levelreach::Hop& hop) {
     // (With downFromUnderADrop, not while a drop falls on him: the drops'
     // wait after this one takes him out from under it.)
     const auto dropOnHim = [&](const Seen& s) { return options_.downFromUnderADrop && dropFalling(s, s.x - 20, s.x + 20); };
-    // (With CHAIN_BELT_HOLD, a creature that comes for him, nearer frame by
+    // (With the belt hold, a creature that comes for him, nearer frame by
     // frame and close, is not waited for where he stands: he walks away
     // from it as far as the floor goes.)
     int fromX = 0;
@@ -1228,7 +1313,7 @@ bool Shift::run() {
             std::cout << "[ shift    ] into gallery " << gallery << " from " << lastGallery << "; left there:"
                       << leftIn(lastGallery) << "\n";
         if (gallery != lastGallery) waits = downReplans = 0;
-        // (With CHAIN_BELT_HOLD: cornered by a creature, he leaves what the
+        // (With the belt hold: cornered by a creature, he leaves what the
         // gallery still holds and goes down, where the drop at the floor's
         // edge he fled to takes him.)
         if (fleeing_ != gallery) fleeing_ = -1;
@@ -1456,11 +1541,39 @@ bool Shift::run() {
     return false;
 }
 
+// The quota met as the game holds it once he is back in the halls: the
+// mine's result for the day (1, the quota filled; not 2, missed by the
+// teleport or the shaft's bottom; not 0, died) and the warden's word for it
+// on the screen ("Quota met: <shards> shards.", the shards at least the
+// quota) among the lines shown since the shift began (from `firstLine` on).
+bool quotaMet(Player& p, int mine, uint32_t quota, size_t firstLine) {
+    const auto* state = static_cast<const systems::lunarmine::State*>(p.symbol("_ZN7systems9lunarmine5stateE"));
+    const int result = state ? state->miningDayResult : -1;
+    long said = -1;
+    constexpr const char kQuotaMet[] = "Quota met: ";
+    const std::vector<std::string>& lines = p.lines();
+    for (size_t i = firstLine; i < lines.size(); ++i)
+        if (lines[i].rfind(kQuotaMet, 0) == 0) said = std::strtol(lines[i].c_str() + sizeof kQuotaMet - 1, nullptr, 10);
+    const bool met = result == systems::lunarmine::mrQuotaMet && said >= static_cast<long>(quota);
+    if (!met)
+        ADD_FAILURE() << "the shift in mine " << mine << " claims its quota of " << quota
+                      << " met, but the mine's result for the day is " << result
+                      << " (1: the quota filled, 2: missed, 0: died) and the warden's \"" << kQuotaMet << "\" line "
+                      << (said < 0 ? std::string("was never shown") : "said " + std::to_string(said) + " shards")
+                      << "; " << p.seen().text();
+    return met;
+}
+
 }  // namespace
 
 Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
-    return custom("the mine shift",
-                  [mine, quota, orElse, options](Player& p) { return Shift(p, mine, quota, orElse, options).run(); });
+    return custom("the mine shift", [mine, quota, orElse, options](Player& p) {
+        const size_t firstLine = p.lines().size();
+        if (!Shift(p, mine, quota, orElse, options).run()) return false;
+        // A shift that must meet its quota is checked on the game's side too
+        // (unless CHAIN_MINE_SHORT lets it end short, for development).
+        return orElse != Short::fails || std::getenv("CHAIN_MINE_SHORT") || quotaMet(p, mine, quota, firstLine);
+    });
 }
 
 }  // namespace chain

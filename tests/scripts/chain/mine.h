@@ -61,6 +61,23 @@ struct ShiftOptions {
     // (a shaft's edge, say): the hop at once, rather than a step aside
     // (nor does the wait for a creature keep him under a falling drop).
     bool downFromUnderADrop = false;
+    // On a belt he holds his place walking against it, as far as it carries
+    // him, frame by frame, and lets the key go before a hop, which then
+    // starts as the way flies it (his own speed nil, the belt's full push);
+    // the ways fly the belts' push; a creature that comes for him while he
+    // waits is fled, and one that hangs where it hung at the last look has
+    // the column under it kept clear of.
+    bool beltHold = false;
+    // The ways keep out of the pockets a drop leads into and none leads out
+    // of down to the shaft's bottom (with the ore standing, the belts
+    // running), as a player who has seen the gallery below does.
+    bool deadEnds = false;
+    // A long fall (down through the holes of the floors it passes) is
+    // steered in the air: where it would come down on the edge of a floor
+    // above where it was planned to land (the game's flight comes out a
+    // pixel either way of the traversal's, and a hole's corner passed by a
+    // pixel catches him), the key is let go or turned for a frame.
+    bool threadTheHoles = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
