@@ -186,7 +186,7 @@ private:
     const systems::player::State* hero_ = nullptr;  // the player's public state: where he flies, how fast
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
-    std::map<std::pair<int, int>, int> sentBackFrom_;
+    std::map<std::pair<int, int>, int> sentBackFrom_;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
     // With takeUpHere: what lies under the gallery's floor, kept out of the
     // ways while one that stays up is sought.
     std::vector<Rect> below_;
@@ -200,7 +200,7 @@ private:
     // A gallery's loose shards and the tops of its ore (not den plugs), and
     // which are stood in.
     std::pair<std::vector<Rect>, std::vector<bool>> pickingsIn(int gallery) const;
-    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
+    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;
 };
 
 void Shift::read() {
