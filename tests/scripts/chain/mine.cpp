@@ -159,6 +159,11 @@ private:
     bool downFromUnder_ = options_.downFromUnderADrop || std::getenv("CHAIN_DOWN_FROM_UNDER") != nullptr;
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
+    // The gallery a piece of ore is drilled in. With CHAIN_ORE_BY_TOP, where
+    // he stands on it: ore sunk in a floor's row (its foot under the floor)
+    // is the gallery above's, not the one under it, out of reach from there.
+    bool oreByTop_ = std::getenv("CHAIN_ORE_BY_TOP") != nullptr;
+    int galleryOfOre(const Ore& o) const { return galleryOf(oreByTop_ && o.den < 0 ? o.block.top : o.block.bottom); }
     std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
     // With keepOffLips: where no way keeps every margin, one that still
     // keeps off the belts' lips (landing on one he is carried down the drop
@@ -197,7 +202,7 @@ private:
     const systems::player::State* hero_ = nullptr;  // the player's public state: where he flies, how fast
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
-    std::map<std::pair<int, int>, int> sentBackFrom_;
+    std::map<std::pair<int, int>, int> sentBackFrom_;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
     // With takeUpHere: what lies under the gallery's floor, kept out of the
     // ways while one that stays up is sought.
     std::vector<Rect> below_;
@@ -211,7 +216,7 @@ private:
     // A gallery's loose shards and the tops of its ore (not den plugs), and
     // which are stood in.
     std::pair<std::vector<Rect>, std::vector<bool>> pickingsIn(int gallery) const;
-    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
+    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;
 };
 
 void Shift::read() {
@@ -671,7 +676,7 @@ void Shift::restOnBelt() {
 std::string Shift::leftIn(int gallery) const {
     std::ostringstream o;
     for (const Ore& ore : ores_)
-        if (!ore.drilled && galleryOf(ore.block.bottom) == gallery)
+        if (!ore.drilled && galleryOfOre(ore) == gallery)
             o << " ore " << ore.block.left << "," << ore.block.top << (ore.skip ? " (given up)" : "")
               << (ore.den >= 0 ? " (plug)" : "");
     for (const Thing& t : things_)
@@ -1365,7 +1370,7 @@ std::pair<std::vector<Rect>, std::vector<bool>> Shift::pickingsIn(int gallery) c
             out.second.push_back(false);
         }
     for (const Ore& o : ores_)
-        if (!o.drilled && !o.skip && o.den < 0 && galleryOf(o.block.bottom) == gallery) {
+        if (!o.drilled && !o.skip && o.den < 0 && galleryOfOre(o) == gallery) {
             out.first.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
             out.second.push_back(true);
         }
@@ -1463,7 +1468,7 @@ bool Shift::run() {
             for (Thing& t : things_)
                 if (!t.taken && !t.part && galleryOf(t.box.bottom) == gallery) t.skip = true;
             for (Ore& o : ores_)
-                if (!o.drilled && o.den < 0 && galleryOf(o.block.bottom) == gallery) o.skip = true;
+                if (!o.drilled && o.den < 0 && galleryOfOre(o) == gallery) o.skip = true;
         }
         lastGallery = gallery;
         // What this gallery still holds: its shards and parts, the ore to
@@ -1482,7 +1487,7 @@ bool Shift::run() {
             }
         for (size_t i = 0; i < ores_.size(); ++i) {
             const Ore& o = ores_[i];
-            if (o.drilled || o.skip || galleryOf(o.block.bottom) != gallery) continue;
+            if (o.drilled || o.skip || galleryOfOre(o) != gallery) continue;
             if (o.den >= 0) {
                 if (things_[static_cast<size_t>(o.den)].taken) continue;
                 const int side = o.fromLeft ? o.block.left - 12 : o.block.right;
