@@ -147,6 +147,8 @@ private:
     // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
     // set): mine 4's twelfth gallery, left of its pyramid, say.
     bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' landings held on belts (or, for development, CHAIN_HOLD_LANDING set).
+    bool holdLanding_ = options_.holdTheLanding || std::getenv("CHAIN_HOLD_LANDING") != nullptr;
     // The options' long falls steered (or, for development, CHAIN_THREAD_HOLES set).
     bool threadHoles_ = options_.threadTheHoles || std::getenv("CHAIN_THREAD_HOLES") != nullptr;
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
@@ -530,6 +532,20 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
             std::cout << "\n";
         }
+        // The hop's last frames, once no key steers him any more: he slows
+        // to a stop where he landed.
+        size_t slowing = hop.keys.size();
+        while (slowing > 0 && (hop.keys[slowing - 1] & (levelreach::kKeyLeft | levelreach::kKeyRight)) == 0) --slowing;
+        // (With holdTheLanding, on a belt that carries him towards its lip
+        // meanwhile, a drop's mouth or spikes a step ahead, he walks against
+        // it: the push would carry him on over the edge.)
+        auto landed = [&](Keys keys) {
+            const Seen now = p_.seen();
+            if (!holdLanding_ || !now.has(Seen::bFloor) || feetOf(now) != hop.to.feet) return keys;
+            const int push = beltPushUnder(now);
+            if (push == 0 || !edgeAhead(now, push > 0)) return keys;
+            return Keys{push > 0 ? kLeft : kRight};
+        };
         for (size_t i = 0; i < hop.keys.size(); ++i) {
             const uint8_t k = hop.keys[i];
             Keys keys = 0;
@@ -537,12 +553,13 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyRight) keys |= kRight;
             if (k & levelreach::kKeyJump) keys |= kJump;
             if (threadHoles_) keys = threaded(hop, i, keys);
+            if (i >= slowing) keys = landed(keys);
             p_.frame(keys);
             const Seen now = p_.seen();
             if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
-        p_.frame(0);
+        p_.frame(landed(0));
         touch(p_.seen());
         last = &hop;
         // A jump that left him where it began: the drill he holds met the

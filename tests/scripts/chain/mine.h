@@ -78,6 +78,10 @@ struct ShiftOptions {
     // pixel either way of the traversal's, and a hole's corner passed by a
     // pixel catches him), the key is let go or turned for a frame.
     bool threadTheHoles = false;
+    // Landed on a belt that carries him towards its lip (a drop's mouth or
+    // spikes a step ahead), he walks against it while the hop slows him to a
+    // stop: the push would carry him on over the edge.
+    bool holdTheLanding = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
