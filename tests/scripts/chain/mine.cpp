@@ -143,6 +143,11 @@ private:
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
+    std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
+    // With keepOffLips: where no way keeps every margin, one that still
+    // keeps off the belts' lips (landing on one he is carried down the drop
+    // before the next hop) is sought before one that keeps none.
+    bool keepOffLips_ = std::getenv("CHAIN_KEEP_OFF_LIPS") != nullptr;
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
     // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
     // set): mine 4's twelfth gallery, left of its pyramid, say.
@@ -178,7 +183,21 @@ private:
     const systems::player::State* hero_ = nullptr;  // the player's public state: where he flies, how fast
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
-    std::map<std::pair<int, int>, int> sentBackFrom_;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
+    std::map<std::pair<int, int>, int> sentBackFrom_;
+    // With takeUpHere: what lies under the gallery's floor, kept out of the
+    // ways while one that stays up is sought.
+    std::vector<Rect> below_;
+    levelreach::Stand fromThere_{-1, -1};  // way() from here instead of where he stands
+    bool bareWay_ = false;  // the last way() found keeps no margins (from spikes, belts' lips)
+    bool backOffNow_ = false;  // the way followed is played with backOffWhenStuck
+    // Whether the next gallery's pickings are out of reach, but for ways
+    // that keep no margins, from where a way lands.
+    bool cutOff(const levelreach::Stand& at, int gallery);
+    bool downToPickings_ = std::getenv("CHAIN_DOWN_TO_PICKINGS") != nullptr;
+    // A gallery's loose shards and the tops of its ore (not den plugs), and
+    // which are stood in.
+    std::pair<std::vector<Rect>, std::vector<bool>> pickingsIn(int gallery) const;
+    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
 };
 
 void Shift::read() {
@@ -215,6 +234,7 @@ void Shift::read() {
             if (isBelt(cell(c, r)) && (cell(c - 1, r) == kEmptyCell || cell(c + 1, r) == kEmptyCell)) {
                 const int x = static_cast<int>((c & (level_.width - 1)) * 16), y = static_cast<int>(r * 16);
                 spikeSides_.push_back({x, y, x + 16, y + 16});
+                beltLips_.push_back({x, y, x + 16, y + 16});
             }
     for (int64_t i = 0; i < level_.spawnCount; ++i) {
         const lv::SpawnInfo& s = level_.spawns[i];
@@ -336,7 +356,10 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // A warder on his round stands in the way like a wall (he pushes the
     // player back); he walks on, so the way is planned again hop by hop.
     // Never over the cells of his own body (the way would start in a wall).
-    const Rect body = bodyOf(s);
+    // (Or from a place he is not at yet: fromThere_.)
+    const levelreach::Stand from = fromThere_.x >= 0 ? fromThere_ : levelreach::Stand{s.x - kBodyW / 2, feetOf(s)};
+    const Rect body{from.x, from.feet - kBodyH, from.x + kBodyW, from.feet};
+    bareWay_ = false;
     auto clipped = [&](Rect r) {
         if (r.left + r.right >= body.left + body.right)
             r.left = std::max(r.left, ((body.right - 1) / 16 + 1) * 16);
@@ -350,7 +373,6 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         r = clipped(r);
         if (r.left < r.right) shut.push_back(r);
     }
-    const levelreach::Stand from{s.x - kBodyW / 2, feetOf(s)};
     // Under a dripping roof one drop kills a prisoner: the way keeps out
     // from under the drips where it can, and goes under them only where
     // there is no other.
@@ -364,7 +386,7 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
     // The spikes' margin, but not under his feet; and the shaft's bottom
     // under the last gallery, which ends the shift short of the quota.
     const Rect bottom{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16};
-    std::vector<Rect> hurt;
+    std::vector<Rect> hurt = below_;
     if (!toBottom_) hurt.push_back(bottom);
     // (Out of a dead end, unless he stands in one already.)
     bool inDeadEnd = false;
@@ -424,13 +446,23 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
                                    {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
-    if (w.goal >= 0 || hurt.size() <= 1) return w;
+    if (w.goal >= 0 || hurt.size() <= 1 + below_.size()) return w;
+    bareWay_ = true;
     // (With offSpikeBelts, the belts beside spikes stay out of it too, and it
     // lands with the body's middle off spikes: a landing on such a belt came
     // out a few pixels long, onto the spikes.)
     std::vector<Rect> bare = toBottom_ ? std::vector<Rect>{} : std::vector<Rect>{bottom};
+    bare.insert(bare.end(), below_.begin(), below_.end());
     if (!inDeadEnd) bare.insert(bare.end(), deadEnds_.begin(), deadEnds_.end());
     const std::vector<Rect> last = bare;
+    if (keepOffLips_) {
+        std::vector<Rect> lips = bare;
+        for (const Rect& r : beltLips_)
+            if (!feetIn(body, r)) lips.push_back(r);
+        w = levelreach::routeToAny(level_, check_, from, goals, false,
+                                   {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = lips, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = true});
+        if (w.goal >= 0) return w;
+    }
     if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
             if (!feetIn(body, r)) bare.push_back(r);
@@ -566,7 +598,7 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
         // wall it jumps up (it keeps him a few pixels short of a wall he
         // faces, which the way does not know). A step back from the wall,
         // and the way is planned again from there, with room for a run-up.
-        if (options_.backOffWhenStuck && settle()) {
+        if ((options_.backOffWhenStuck || backOffNow_) && settle()) {
             const Seen now = p_.seen();
             bool toRight = false, across = false;
             for (uint8_t k : hop.keys)
@@ -1185,6 +1217,33 @@ bool Shift::drillPlug(Ore& ore) {
     return ore.drilled;
 }
 
+bool Shift::cutOff(const levelreach::Stand& at, int gallery) {
+    const auto [rects, standIn] = pickingsIn(gallery);
+    if (rects.empty() || galleryOf(at.feet) != gallery) return false;
+    fromThere_ = at;
+    const levelreach::Way w = way(rects, standIn);
+    fromThere_ = {-1, -1};
+    if (trace_)
+        std::cout << "[ shift    ] from " << at.x << ", " << at.feet << " the pickings of gallery " << gallery << ": "
+                  << (w.goal < 0 ? "none" : bareWay_ ? "bare" : "kept") << "\n";
+    return w.goal < 0 || bareWay_;
+}
+
+std::pair<std::vector<Rect>, std::vector<bool>> Shift::pickingsIn(int gallery) const {
+    std::pair<std::vector<Rect>, std::vector<bool>> out;
+    for (const Thing& t : things_)
+        if (!t.taken && !t.skip && !t.part && galleryOf(t.box.bottom) == gallery) {
+            out.first.push_back(t.box);
+            out.second.push_back(false);
+        }
+    for (const Ore& o : ores_)
+        if (!o.drilled && !o.skip && o.den < 0 && galleryOf(o.block.bottom) == gallery) {
+            out.first.push_back({o.block.left + 8, o.block.top - 6, o.block.right - 8, o.block.top - 1});
+            out.second.push_back(true);
+        }
+    return out;
+}
+
 bool Shift::run() {
     // For development: CHAIN_SHIFT_DELAY=n idles n frames at the shift's
     // start, so that the drops and creatures come at other times: a sweep
@@ -1358,6 +1417,18 @@ bool Shift::run() {
             }
         }
         levelreach::Way w = rects.empty() ? levelreach::Way{} : way(rects, standing(goals));
+        // (With takeUpHere, a goal the way takes on its way down, out of the
+        // gallery, is sought again by a way that stays up, which leaves the
+        // choice of where to go down to the way down.)
+        if (takeUpHere_ && w.goal >= 0 && galleryOf(w.hops.back().to.feet) > gallery && cutOff(w.hops.back().to, gallery + 1)) {
+            below_ = {{0, (floorRow(gallery) + 1) * 16, width_, static_cast<int>(level_.height) * 16}};
+            levelreach::Way up = way(rects, standing(goals));
+            below_.clear();
+            if (trace_)
+                std::cout << "[ shift    ] a way up here: " << (up.goal >= 0 ? "to " : "none")
+                          << (up.goal >= 0 ? std::to_string(rects[static_cast<size_t>(up.goal)].left) : "") << "\n";
+            if (up.goal >= 0) w = std::move(up);
+        }
         // A way that ends down in the next gallery leaves the rest of this
         // one behind for good (there is no way back up): such goals wait
         // until nothing else up here is in reach.
@@ -1394,7 +1465,17 @@ bool Shift::run() {
             for (Thing& t : things_)
                 if (!t.taken && galleryOf(t.box.bottom) == gallery) t.skip = true;
             const Rect below{0, (floorRow(gallery) + 1) * 16, width_, floorRow(gallery + 1) * 16};
+            // (With downToPickings, down where the next gallery's nearest
+            // pickings are in reach: the way to them through the drops.)
             w = way({below}, options_.landBelow);
+            if (downToPickings_ && w.goal >= 0 && cutOff(w.hops.back().to, gallery + 1)) {
+                levelreach::Way to = way(pickingsIn(gallery + 1).first, pickingsIn(gallery + 1).second);
+                if (to.goal >= 0 && !bareWay_) {
+                    if (trace_) std::cout << "[ shift    ] down towards the pickings at " << to.hops.back().to.x << ", " << to.hops.back().to.feet << "\n";
+                    w = std::move(to);
+                    backOffNow_ = true;
+                }
+            }
             if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
             // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
@@ -1416,7 +1497,9 @@ bool Shift::run() {
                 std::cout << "[ shift    ] down from gallery " << gallery << ", " << s.shards << " shards; left:"
                           << leftIn(gallery) << "\n";
             replan_ = false;
-            if (!follow(w.hops)) {
+            const bool followed = follow(w.hops);
+            backOffNow_ = false;
+            if (!followed) {
                 if (replan_ && ++downReplans < 60) continue;
                 if (++downTries % 8 == 0) for (int n = 0; n < 60; ++n) stay();
                 if (downTries > 60) break;
