@@ -152,6 +152,8 @@ private:
     // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
     // set): mine 4's twelfth gallery, left of its pyramid, say.
     bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' short steps from under a drop's edge (or, for development, CHAIN_SHORT_STEP set).
+    bool shortStep_ = options_.shortStepFromDrops || std::getenv("CHAIN_SHORT_STEP") != nullptr;
     // The options' landings held on belts (or, for development, CHAIN_HOLD_LANDING set).
     bool holdLanding_ = options_.holdTheLanding || std::getenv("CHAIN_HOLD_LANDING") != nullptr;
     // The options' long falls steered (or, for development, CHAIN_THREAD_HOLES set).
@@ -963,6 +965,27 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (options_.downFromUnderADrop && !moved) ++sentBackFrom_[{hop.from.x / 8, hop.from.feet}];
             // Never off a ledge (down a drop's throat, onto spikes).
             if (edgeAhead(s, toRight)) {
+                // (With shortStepFromDrops, the few pixels short of the edge
+                // that clear the drop are taken, a tap at a time, before he
+                // turns back under it.)
+                if (shortStep_) {
+                    constexpr int kDropHalfW = 3;
+                    const int need = kBodyW / 2 + kDropHalfW + 1 - std::abs(dropX - s.x);
+                    const int front = toRight ? s.x + kBodyW / 2 - 1 + need + 1 : s.x - kBodyW / 2 - need - 1;
+                    const uint8_t floorCell = level_.cells[(((feetOf(s) >> 4) & (level_.height - 1)) * level_.width) + ((front >> 4) & (level_.width - 1))];
+                    if (need <= 0) {
+                        p_.frame(0);
+                        moved = true;
+                        continue;
+                    }
+                    if (need <= 4 && floorCell != kSpikeCell && solidAt(front, feetOf(s))) {
+                        p_.frame(toRight ? kRight : kLeft);
+                        p_.frame(0);
+                        moved = true;
+                        stayX_ = -1;
+                        continue;
+                    }
+                }
                 stopped = std::abs(dropX - s.x) >= kBodyW;
                 if (!stopped) forced = toRight ? -1 : 1;
                 p_.frame(0);

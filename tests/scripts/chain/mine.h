@@ -82,6 +82,10 @@ struct ShiftOptions {
     // spikes a step ahead), he walks against it while the hop slows him to a
     // stop: the push would carry him on over the edge.
     bool holdTheLanding = false;
+    // Under a falling drop's edge with an edge a step away on the side away
+    // from it (a drop's mouth, spikes), the few pixels short of the edge that
+    // clear the drop are taken before he turns back under it to its other side.
+    bool shortStepFromDrops = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
