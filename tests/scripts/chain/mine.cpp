@@ -1501,8 +1501,10 @@ bool Shift::run() {
             }
             if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
-            // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
-            if (w.goal < 0 && (shortCounts_ || outWithParts_ || shortWithParts_) && gallery == kGalleries - 1) {
+            // bottom, whose shards on the way may yet meet it (else the shift
+            // ends short there: it counts where the chapter allows it, or
+            // with CHAIN_MINE_SHORT).
+            if (w.goal < 0 && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;
