@@ -165,14 +165,18 @@ private:
     bool oreByTop_ = std::getenv("CHAIN_ORE_BY_TOP") != nullptr;
     int galleryOfOre(const Ore& o) const { return galleryOf(oreByTop_ && o.den < 0 ? o.block.top : o.block.bottom); }
     std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
-    // With keepOffLips: where no way keeps every margin, one that still
+    // With keepOffLips (or, for development, CHAIN_KEEP_OFF_LIPS set): where no way keeps every margin, one that still
     // keeps off the belts' lips (landing on one he is carried down the drop
     // before the next hop) is sought before one that keeps none.
-    bool keepOffLips_ = std::getenv("CHAIN_KEEP_OFF_LIPS") != nullptr;
+    bool keepOffLips_ = options_.keepOffLips || std::getenv("CHAIN_KEEP_OFF_LIPS") != nullptr;
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
     // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
     // set): mine 4's twelfth gallery, left of its pyramid, say.
     bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    // The options' short steps from under a drop's edge (or, for development, CHAIN_SHORT_STEP set).
+    bool shortStep_ = options_.shortStepFromDrops || std::getenv("CHAIN_SHORT_STEP") != nullptr;
+    // The options' landings held on belts (or, for development, CHAIN_HOLD_LANDING set).
+    bool holdLanding_ = options_.holdTheLanding || std::getenv("CHAIN_HOLD_LANDING") != nullptr;
     // The options' long falls steered (or, for development, CHAIN_THREAD_HOLES set).
     bool threadHoles_ = options_.threadTheHoles || std::getenv("CHAIN_THREAD_HOLES") != nullptr;
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
@@ -203,7 +207,7 @@ private:
     std::vector<Rect> robots_;  // where the walking robots start their rounds
     std::vector<Rect> stuckAt_;  // floor cells a jump was held at by the drill (backOffWhenStuck)
     std::map<std::pair<int, int>, int> sentBackFrom_;  // hop starts the drops sent him back from, how often (downFromUnderADrop)
-    // With takeUpHere: what lies under the gallery's floor, kept out of the
+    // With takeUpHere (or, for development, CHAIN_TAKE_UP_HERE set): what lies under the gallery's floor, kept out of the
     // ways while one that stays up is sought.
     std::vector<Rect> below_;
     levelreach::Stand fromThere_{-1, -1};  // way() from here instead of where he stands
@@ -212,11 +216,11 @@ private:
     // Whether the next gallery's pickings are out of reach, but for ways
     // that keep no margins, from where a way lands.
     bool cutOff(const levelreach::Stand& at, int gallery);
-    bool downToPickings_ = std::getenv("CHAIN_DOWN_TO_PICKINGS") != nullptr;
+    bool downToPickings_ = options_.downToPickings || std::getenv("CHAIN_DOWN_TO_PICKINGS") != nullptr;
     // A gallery's loose shards and the tops of its ore (not den plugs), and
     // which are stood in.
     std::pair<std::vector<Rect>, std::vector<bool>> pickingsIn(int gallery) const;
-    bool takeUpHere_ = std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;
+    bool takeUpHere_ = options_.takeUpHere || std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;
 };
 
 void Shift::read() {
@@ -602,6 +606,20 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (pl) std::cout << " vel " << pl->vel.x << " kb " << pl->knockbackVel.x << " bodyx " << (pl->body.x >> 8);
             std::cout << "\n";
         }
+        // The hop's last frames, once no key steers him any more: he slows
+        // to a stop where he landed.
+        size_t slowing = hop.keys.size();
+        while (slowing > 0 && (hop.keys[slowing - 1] & (levelreach::kKeyLeft | levelreach::kKeyRight)) == 0) --slowing;
+        // (With holdTheLanding, on a belt that carries him towards its lip
+        // meanwhile, a drop's mouth or spikes a step ahead, he walks against
+        // it: the push would carry him on over the edge.)
+        auto landed = [&](Keys keys) {
+            const Seen now = p_.seen();
+            if (!holdLanding_ || !now.has(Seen::bFloor) || feetOf(now) != hop.to.feet) return keys;
+            const int push = beltPushUnder(now);
+            if (push == 0 || !edgeAhead(now, push > 0)) return keys;
+            return Keys{push > 0 ? kLeft : kRight};
+        };
         for (size_t i = 0; i < hop.keys.size(); ++i) {
             const uint8_t k = hop.keys[i];
             Keys keys = 0;
@@ -609,12 +627,13 @@ bool Shift::follow(const std::vector<levelreach::Hop>& hops) {
             if (k & levelreach::kKeyRight) keys |= kRight;
             if (k & levelreach::kKeyJump) keys |= kJump;
             if (threadHoles_) keys = threaded(hop, i, keys);
+            if (i >= slowing) keys = landed(keys);
             p_.frame(keys);
             const Seen now = p_.seen();
             if (now.level != mine_ || now.has(Seen::bScript) || now.mode == kDead) return false;
             touch(now);
         }
-        p_.frame(0);
+        p_.frame(landed(0));
         touch(p_.seen());
         last = &hop;
         // A jump that left him where it began: the drill he holds met the
@@ -994,6 +1013,27 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
             if (downFromUnder_ && !moved) ++sentBackFrom_[{hop.from.x / 8, hop.from.feet}];
             // Never off a ledge (down a drop's throat, onto spikes).
             if (edgeAhead(s, toRight)) {
+                // (With shortStepFromDrops, the few pixels short of the edge
+                // that clear the drop are taken, a tap at a time, before he
+                // turns back under it.)
+                if (shortStep_) {
+                    constexpr int kDropHalfW = 3;
+                    const int need = kBodyW / 2 + kDropHalfW + 1 - std::abs(dropX - s.x);
+                    const int front = toRight ? s.x + kBodyW / 2 - 1 + need + 1 : s.x - kBodyW / 2 - need - 1;
+                    const uint8_t floorCell = level_.cells[(((feetOf(s) >> 4) & (level_.height - 1)) * level_.width) + ((front >> 4) & (level_.width - 1))];
+                    if (need <= 0) {
+                        p_.frame(0);
+                        moved = true;
+                        continue;
+                    }
+                    if (need <= 4 && floorCell != kSpikeCell && solidAt(front, feetOf(s))) {
+                        p_.frame(toRight ? kRight : kLeft);
+                        p_.frame(0);
+                        moved = true;
+                        stayX_ = -1;
+                        continue;
+                    }
+                }
                 stopped = std::abs(dropX - s.x) >= kBodyW;
                 if (!stopped) forced = toRight ? -1 : 1;
                 p_.frame(0);
@@ -1611,8 +1651,10 @@ bool Shift::run() {
             }
             if (w.goal < 0 && options_.landBelow) w = way({below});
             // The last gallery done short of the quota: down to the shaft's
-            // bottom (where the chapter allows it, or CHAIN_MINE_SHORT).
-            if (w.goal < 0 && (shortCounts_ || outWithParts_ || shortWithParts_) && gallery == kGalleries - 1) {
+            // bottom, whose shards on the way may yet meet it (else the shift
+            // ends short there: it counts where the chapter allows it, or
+            // with CHAIN_MINE_SHORT).
+            if (w.goal < 0 && gallery == kGalleries - 1) {
                 toBottom_ = true;
                 w = way({{0, (floorRow(kGalleries - 1) + 3) * 16, width_, static_cast<int>(level_.height) * 16}});
                 toBottom_ = false;

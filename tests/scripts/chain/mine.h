@@ -83,6 +83,25 @@ struct ShiftOptions {
     // pixel either way of the traversal's, and a hole's corner passed by a
     // pixel catches him), the key is let go or turned for a frame.
     bool threadTheHoles = false;
+    // Landed on a belt that carries him towards its lip (a drop's mouth or
+    // spikes a step ahead), he walks against it while the hop slows him to a
+    // stop: the push would carry him on over the edge.
+    bool holdTheLanding = false;
+    // Under a falling drop's edge with an edge a step away on the side away
+    // from it (a drop's mouth, spikes), the few pixels short of the edge that
+    // clear the drop are taken before he turns back under it to its other side.
+    bool shortStepFromDrops = false;
+    // Where no way keeps every margin, one that still keeps off the belts'
+    // lips (landing on one he is carried down the drop before the next hop)
+    // is sought before one that keeps none.
+    bool keepOffLips = false;
+    // The way down, where it would land cut off from the next gallery's
+    // shards and ore (but for ways that keep no margins), is the way to
+    // those instead.
+    bool downToPickings = false;
+    // A goal whose way ends down in the next gallery, cut off there from its
+    // pickings, is sought again by a way that stays up.
+    bool takeUpHere = false;
 };
 
 // The shift in mine level `mine` (20..23) until the shards reach `quota`
