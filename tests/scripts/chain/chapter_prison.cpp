@@ -28,16 +28,17 @@ constexpr int kLowerCityLocation = 10;
 constexpr int kCellDoor = 96, kVororesCorner = 275, kBed = 192;
 constexpr uint32_t kQuotas[] = {100, 115, 125, 140};
 // Whether the fourth day's shift plays for its quota (140 of the 156 shards
-// one way down holds), holding its place on the belts and its landings on
-// them, keeping out of the dead ends and off the belts' lips, taking what a
-// gallery holds before a way down that would cut him off from the next one's,
-// steering its long falls through the holes, timing its hops between the
-// drops, stepping short from under a drop or going down from under it where
-// it cannot step aside, and must meet it (the mine's result and the warden's line
-// checked); else it takes both parts and the shards on the way and leaves by
-// the teleport once the parts are in hand. The story goes on either way (a
-// missed quota changes only the warden's lines).
-constexpr bool kFourthDaysQuota = false;
+// one way down holds) and must meet it (the mine's result and the warden's
+// line checked): holding its place on the belts and its landings on them,
+// keeping out of the dead ends and off the belts' lips, taking what a gallery
+// holds before a way down that would cut him off from the next one's,
+// steering its long falls through the holes and stepping short from under a
+// drop. Else it takes both parts and the shards on the way and leaves by the
+// teleport once the parts are in hand (the story goes on either way: a missed
+// quota changes only the warden's lines). The drops timed against the hops
+// (timedDrops) keep him alive at more start delays but not at this chapter's
+// own: gallery 12's hole, under the dripper, still kills him there.
+constexpr bool kFourthDaysQuota = true;
 // How each day's shift may end short of its quota (Short::fails: it must be
 // met). The third day's quota (125) is met from this chapter's start, but not
 // yet from every start a few frames later: that shift plays for it and may
@@ -56,7 +57,7 @@ ShiftOptions optionsOf(int day) {
     o.dripsUntouched = o.landBelow = o.dropsAlongThePath = o.backOffWhenStuck = o.startWhereItBegins = o.downFromUnderADrop = day < 4;
     if (day == 4) o.pathForTheWait = o.offSpikeBelts = o.hangingOverLongHops = true;
     if (day == 4)
-        o.beltHold = o.deadEnds = o.threadTheHoles = o.timedDrops = o.downFromUnderADrop = o.holdTheLanding =
+        o.beltHold = o.deadEnds = o.threadTheHoles = o.holdTheLanding =
             o.shortStepFromDrops = o.keepOffLips = o.downToPickings = o.takeUpHere = kFourthDaysQuota;
     return o;
 }
