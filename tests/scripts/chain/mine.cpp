@@ -116,6 +116,10 @@ private:
     bool dropFalling(const Seen& s, int left, int right) const;
     bool edgeAhead(const Seen& s, bool toRight) const;
     bool solidAt(int x, int y) const;
+    // The mine's cell at a point (pixels; the mine wraps both ways).
+    uint8_t cellAt(int x, int y) const {
+        return level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+    }
     int landingFeet(const levelreach::Hop& hop, size_t next, int dir) const;
     Keys threaded(const levelreach::Hop& hop, size_t at, Keys planned) const;
     std::string tally() const;
@@ -470,22 +474,22 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         if (wary.size() > hurt.size()) {
             levelreach::Way w = levelreach::routeToAny(
                 level_, check_, from, goals, false,
-                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
+                {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = wary, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_, .flown = timed_});
             if (w.goal >= 0) return w;
         }
     }
     levelreach::Way w = levelreach::routeToAny(
         level_, check_, from, goals, false,
-        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
+        {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_, .flown = timed_});
     // (Timed, where no way keeps off the drops' columns, one that keeps out
     // from under them, taking their sides for walls, before one that minds
     // them not at all.)
     if (w.goal < 0 && timed_ && !dripColumns.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
-                                   {.shut = walled, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
+                                   {.shut = walled, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_, .flown = timed_});
     if (w.goal < 0 && !drips_.empty())
         w = levelreach::routeToAny(level_, check_, from, goals, false,
-                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
+                                   {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = hurt, .belts = beltSearch_, .firmOffSpikes = spikesOff_, .flown = timed_});
     // Spikes on both sides of him (a drilled pit between two spiked
     // stretches): the margin beside them is taken, as the only way on.
     if (w.goal >= 0 || hurt.size() <= 1 + below_.size()) return w;
@@ -502,17 +506,17 @@ levelreach::Way Shift::way(const std::vector<Rect>& goals, bool standIn) {
         for (const Rect& r : beltLips_)
             if (!feetIn(body, r)) lips.push_back(r);
         w = levelreach::routeToAny(level_, check_, from, goals, false,
-                                   {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = lips, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = true});
+                                   {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = lips, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = true, .flown = timed_});
         if (w.goal >= 0) return w;
     }
     if (options_.offSpikeBelts)
         for (const Rect& r : beltBySpikes_)
             if (!feetIn(body, r)) bare.push_back(r);
     w = levelreach::routeToAny(level_, check_, from, goals, false,
-                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts});
+                               {.shut = dry, .open = open, .standIn = standIn, .firmLandings = true, .hurt = bare, .deadly = dripColumns, .belts = beltSearch_, .firmOffSpikes = spikesOff_ || options_.offSpikeBelts, .flown = timed_});
     if (w.goal >= 0 || drips_.empty()) return w;
     return levelreach::routeToAny(level_, check_, from, goals, false,
-                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = last, .belts = beltSearch_, .firmOffSpikes = spikesOff_});
+                                  {.shut = shut, .open = open, .standIn = standIn, .firmLandings = true, .hurt = last, .belts = beltSearch_, .firmOffSpikes = spikesOff_, .flown = timed_});
 }
 
 // The nearest of goals some of which are to be touched on the way (a shard)
@@ -678,7 +682,7 @@ bool Shift::underStrip(const levelreach::Stand& at) const {
 bool Shift::onBelt(const Seen& s) const {
     const int y = feetOf(s) + 1;
     for (int x : {s.x - kBodyW / 2 + 3, s.x + kBodyW / 2 - 4}) {
-        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        const uint8_t k = cellAt(x, y);
         if (isBelt(k)) return true;
     }
     return false;
@@ -743,14 +747,14 @@ bool Shift::edgeAhead(const Seen& s, bool toRight) const {
         for (const Ore& o : ores_)
             if (x >= o.block.left && x < o.block.right && py >= o.block.top && py < o.block.bottom)
                 return o.drilled ? kEmptyCell : uint8_t{1};
-        return level_.cells[(((py >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        return cellAt(x, py);
     };
     const uint8_t k = at(y);
     if (k == kSpikeCell) return true;
     // Spikes a few steps on (a belt would carry him onto them).
     if (steps_) {
         const int further = x + (toRight ? 12 : -12);
-        const uint8_t f = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((further >> 4) & (level_.width - 1))];
+        const uint8_t f = cellAt(further, y);
         if (f == kSpikeCell) return true;
     }
     if (k != kEmptyCell) return false;
@@ -765,7 +769,7 @@ bool Shift::edgeAhead(const Seen& s, bool toRight) const {
 bool Shift::solidAt(int x, int y) const {
     for (const Ore& o : ores_)
         if (x >= o.block.left && x < o.block.right && y >= o.block.top && y < o.block.bottom) return !o.drilled;
-    return level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))] != kEmptyCell;
+    return cellAt(x, y) != kEmptyCell;
 }
 
 // Where his feet come down from where he flies now, holding `dir` (-1 left,
@@ -863,7 +867,7 @@ int Shift::beltPushUnder(const Seen& s) const {
     const int y = feetOf(s) + 1;
     int sum = 0;
     for (int x : {s.x - kBodyW / 2 + 3, s.x + kBodyW / 2 - 4}) {
-        const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+        const uint8_t k = cellAt(x, y);
         sum += k == 38 ? 1 : k == 53 ? -1 : k == 68 ? 2 : k == 83 ? -2 : 0;
     }
     return sum;
@@ -1020,7 +1024,7 @@ bool Shift::waitForDrops(const levelreach::Hop& hop) {
                     constexpr int kDropHalfW = 3;
                     const int need = kBodyW / 2 + kDropHalfW + 1 - std::abs(dropX - s.x);
                     const int front = toRight ? s.x + kBodyW / 2 - 1 + need + 1 : s.x - kBodyW / 2 - need - 1;
-                    const uint8_t floorCell = level_.cells[(((feetOf(s) >> 4) & (level_.height - 1)) * level_.width) + ((front >> 4) & (level_.width - 1))];
+                    const uint8_t floorCell = cellAt(front, feetOf(s));
                     if (need <= 0) {
                         p_.frame(0);
                         moved = true;
@@ -1159,7 +1163,7 @@ bool Shift::dropMeetsTheFall(const Seen& s, const levelreach::Hop& hop, const st
 // (floors, one-way ledges, spikes, belts), not in the ore's rocks (they may
 // have been drilled away: a drop is taken to fall on through them).
 bool Shift::landsIn(int x, int y) const {
-    const uint8_t k = level_.cells[(((y >> 4) & (level_.height - 1)) * level_.width) + ((x >> 4) & (level_.width - 1))];
+    const uint8_t k = cellAt(x, y);
     return k != kEmptyCell && k != 4 && k != 5 && k < 120;
 }
 

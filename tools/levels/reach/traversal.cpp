@@ -372,7 +372,7 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
             std::vector<uint8_t> keys;
             std::vector<Stand> flown;
             std::fill(reached.begin(), reached.end(), false);
-            if (!fly(start, p, grid, reached, w, h, end, &keys, true, options.belts, &flown)) continue;
+            if (!fly(start, p, grid, reached, w, h, end, &keys, true, options.belts, options.flown ? &flown : nullptr)) continue;
             Hop hop{st, p, end, std::move(keys), std::move(flown)};
             if (any() && !options.standIn) return path(st, std::move(hop));
             if (options.firmLandings && world::cellAt((end.x + kBodyW / 2) >> 4, end.feet >> 4) == 0) continue;

@@ -48,7 +48,7 @@ struct Hop {
     Plan plan;
     Stand to;
     std::vector<uint8_t> keys;
-    std::vector<Stand> flown;  // where the body is after each frame of the keys
+    std::vector<Stand> flown;  // where the body is after each frame of the keys (RouteOptions::flown)
 };
 
 // A hop found by the search (or, from == to, standing still), by the
@@ -93,6 +93,7 @@ struct RouteOptions {
     // With firmLandings: nor over a cell that hurts (spikes, or a margin
     // kept from them), where a landing that comes out a pixel off is on them.
     bool firmOffSpikes = false;
+    bool flown = false;  // each hop keeps where the body is after each frame (Hop::flown)
 };
 
 // The fewest hops from a standing place until the player's body touches the
