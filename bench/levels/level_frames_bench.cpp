@@ -8,7 +8,9 @@
 //
 // EveryLevel sweeps every level at every camera place and prints, per level,
 // the median and 99th percentile of its frames, and the costliest place
-// measured (the place with the highest median). The other cases stand at
+// measured (the place with the highest median). A level it cannot sweep (one
+// it never stands in, or one that leaves to another scene before its last
+// place) misses the goals. The other cases stand at
 // that place: as the sweep found it, drawn in turn as the renderer draws and
 // with its faster ways of drawing turned back (what each gains), and with
 // the actor pool full of creatures round the player while the camera scrolls
@@ -70,6 +72,7 @@ struct Controls {
     int32_t (*levelCount)() = nullptr;
     void (*enterLevel)(int32_t) = nullptr;
     int32_t (*standsIn)(int32_t) = nullptr;
+    const char* (*sceneName)() = nullptr;
     int32_t (*places)(int32_t, int32_t*, int32_t) = nullptr;
     void (*lookAt)(int32_t, int32_t) = nullptr;
     void (*scrollTo)(int32_t, int32_t) = nullptr;
@@ -152,18 +155,20 @@ public:
         for (int i = 0; i < frames; ++i) frame();
     }
 
-    // Into the level as the level tour goes, through its opening; false when
-    // it does not stand in it.
-    bool enter(int level) {
+    // Into the level as the level tour goes, through its opening: whether it
+    // stands in it then, or stood in it and handed over to another scene as
+    // it opened, or never stood in it.
+    enum class Entry { stands, handsOver, never };
+    Entry enter(int level) {
         for (int i = 0; i < 900; ++i) {
             if (controls_.standsIn(level)) {
                 run(kOpeningFrames);
-                return controls_.standsIn(level);
+                return controls_.standsIn(level) ? Entry::stands : Entry::handsOver;
             }
             if (i % 120 == 0) controls_.enterLevel(level);
             frame();
         }
-        return false;
+        return Entry::never;
     }
 
     std::vector<std::pair<int32_t, int32_t>> places(int level) {
@@ -196,6 +201,7 @@ private:
         bind(controls_.levelCount, "benchLevelCount");
         bind(controls_.enterLevel, "benchEnterLevel");
         bind(controls_.standsIn, "benchStandsIn");
+        bind(controls_.sceneName, "benchSceneName");
         bind(controls_.places, "benchPlaces");
         bind(controls_.lookAt, "benchLookAt");
         bind(controls_.scrollTo, "benchScrollTo");
@@ -224,7 +230,12 @@ struct Place {
 
 struct LevelResult {
     int level = -1;
-    bool stood = false;
+    Game::Entry entry = Game::Entry::never;
+    std::string scene;   // the scene it handed over to (entry handsOver)
+    int placeCount = 0;  // its camera places
+    // Swept at each of its camera places. A level left before its last
+    // place (it handed over to another scene on the way) is not.
+    bool swept() const { return entry == Game::Entry::stands && static_cast<int>(places.size()) == placeCount; }
     std::vector<Place> places;
     std::vector<double> frames;
     Place costliest;
@@ -266,11 +277,14 @@ double goalShare(const std::vector<double>& frames) { return goalShare(median(fr
 LevelResult sweepLevel(Game& game, int level) {
     LevelResult result;
     result.level = level;
-    result.stood = game.enter(level);
-    if (!result.stood) return result;
-    for (const auto& [x, y] : game.places(level)) {
+    result.entry = game.enter(level);
+    if (result.entry == Game::Entry::handsOver) result.scene = game.controls().sceneName();
+    if (result.entry != Game::Entry::stands) return result;
+    const auto places = game.places(level);
+    result.placeCount = static_cast<int>(places.size());
+    for (const auto& [x, y] : places) {
         if (!game.controls().standsIn(level)) {
-            result.stood = false;  // it handed over to another scene
+            result.scene = game.controls().sceneName();  // it handed over to another scene on the way
             break;
         }
         game.controls().lookAt(x, y);
@@ -287,7 +301,7 @@ LevelResult sweepLevel(Game& game, int level) {
 
 // The place at length; nothing when the level is not entered.
 std::optional<Place> measurePlace(Game& game, const Place& p) {
-    if (!game.enter(p.level)) return std::nullopt;
+    if (game.enter(p.level) != Game::Entry::stands) return std::nullopt;
     game.controls().lookAt(p.x, p.y);
     game.run(kSettleFrames);
     std::vector<double> frames;
@@ -304,10 +318,10 @@ Sweep sweepEveryLevel() {
     Sweep sweep;
     for (int level : levelsToSweep(game.controls().levelCount())) {
         LevelResult result = sweepLevel(game, level);
-        for (int t = 1; t < kTries && result.stood && goalShare(result.frames) >= 1; ++t) {
+        for (int t = 1; t < kTries && result.swept() && goalShare(result.frames) >= 1; ++t) {
             LevelResult again = sweepLevel(game, level);
             again.tries = result.tries + 1;
-            if (!again.stood || goalShare(again.frames) < goalShare(result.frames)) result = std::move(again);
+            if (!again.swept() || goalShare(again.frames) < goalShare(result.frames)) result = std::move(again);
             else ++result.tries;
         }
         sweep.levels.push_back(std::move(result));
@@ -380,9 +394,19 @@ void EveryLevel(benchmark::State& state) {
     std::printf("%-60s %6s %8s %8s %9s  %s\n", "level", "places", "median", "p99", "costliest", "at");
     double xenolith = 0, zandunia = 0;
     int places = 0;
-    std::string overLevels;
+    std::string overLevels, notSwept;
     for (const LevelResult& l : s.levels) {
-        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (l.stood ? "" : " (hands over to another scene)");
+        std::string why;
+        if (l.entry == Game::Entry::never)
+            why = "never stood in it";
+        else if (l.entry == Game::Entry::handsOver)
+            why = "hands over to " + l.scene + " as it opens";
+        else if (!l.swept())
+            why = "handed over to " + l.scene + " at place " + std::to_string(l.places.size() + 1) + " of " +
+                  std::to_string(l.placeCount);
+        if (!why.empty())
+            notSwept += (notSwept.empty() ? "" : ", ") + std::to_string(l.level) + " " + game.name(l.level) + " (" + why + ")";
+        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (why.empty() ? "" : " (not swept)");
         const double med = median(l.frames);
         const double p99 = percentile99(l.frames);
         const bool over = goalShare(med, p99) >= 1;
@@ -405,6 +429,10 @@ void EveryLevel(benchmark::State& state) {
     state.counters["places"] = places;
     char goal[64];
     std::snprintf(goal, sizeof goal, " over the goal (median %.2f ms, p99 %.2f ms)", kMedianGoalMs, kP99GoalMs);
+    if (!notSwept.empty()) {
+        missGoal(state, "levels not swept: " + notSwept);
+        return;
+    }
     if (goalShare(s.costliest.median, s.costliest.p99) >= 1) {
         missGoal(state, "the costliest place, " + placeLabel(s.costliest) + "," + goal);
         return;
@@ -428,7 +456,7 @@ void EveryLevel(benchmark::State& state) {
 template <class Step, class Frame>
 void atPlace(benchmark::State& state, const Place& place, const char* pictureName, Step step, Frame timedFrame) {
     Game& game = Game::get();
-    if (place.level < 0 || !game.enter(place.level)) {
+    if (place.level < 0 || game.enter(place.level) != Game::Entry::stands) {
         state.SkipWithError("no such place");
         return;
     }
