@@ -164,12 +164,12 @@ struct Step {
     void (*rule)(uint32_t* fields) = nullptr;
     // The scene its script switches to when that is a scene of its own
     // rather than a level's (a cutscene, the carnival into the credits).
-    // The check in the game runs the script and sees it shown; likewise it
-    // sees the player stand in `arrival` after a script that declares one.
+    // The check in the game runs the script and sees it shown.
     const drune::scenes::SceneObj* scene = nullptr;
     // Its effects come with the switch its script starts, after the script
     // itself has ended (the fade that raises a stage on its way to
-    // `arrival`): the check reads the story on the first frame in `arrival`.
+    // `arrival`): the check reads the story on the first frame in `arrival`,
+    // and sees the script lead there.
     bool effectsOnArrival = false;
 };
 

@@ -38,6 +38,9 @@
 //   started where none of its steps is due (its own guard false, what the
 //   way to its trigger ensures true), changed story fields: a script that
 //   does not test what its step declares, or a step of it not declared.
+// - "where <step> leads: it never showed <scene> ..." or "it never led to
+//   level <n> ...": the step's script, run in the game, did not switch to the
+//   scene or level its step declares (a scene switch left out of it).
 // - To follow the walk, set STORYGRAPH_TRACE=1: every step it takes is
 //   printed with the level it is taken in, the level the player ends in and
 //   the state it leaves.
@@ -800,9 +803,10 @@ protected:
         EXPECT_FALSE(scriptRunning());
         State after = withOwnFields(now(), own);
         // A script that ends in another scene (the ship's take-off to the
-        // world map) has it shown before the next level is entered.
+        // world map, a fade that goes on when it is over) has it shown before
+        // the next level is entered.
         for (int n = 0; n < 600 && (drune::scenes::status != drune::scenes::ssIdle ||
-                                    drune::systems::transition::transitionSys);
+                                    drune::systems::transition::transitionSys || drune::scenes::deferredFn);
              ++n) {
             frame();
             look();
@@ -819,16 +823,16 @@ protected:
         return scene == &drune::scenes::NilScene ? "no scene" : "a scene not declared";
     }
     // Whether the last script run led where the step declares: the scene it
-    // names shown, the level of its arrival stood in; "" or what it did.
+    // names shown, and for a step whose effects come on arrival the level of
+    // its arrival stood in; "" or what it did.
     std::string ledWhereDeclared(const story::Step& step) const {
         std::ostringstream o;
         if (step.scene && std::find(led.scenes.begin(), led.scenes.end(), step.scene) == led.scenes.end()) {
             o << "it never showed " << sceneName(step.scene) << ", only";
             for (const auto* scene : led.scenes) o << " " << sceneName(scene);
-            o << "; ";
         }
-        if (step.arrival >= 0 && std::find(led.levels.begin(), led.levels.end(), step.arrival) == led.levels.end()) {
-            o << "it never led to level " << step.arrival << ", only to";
+        if (step.effectsOnArrival && std::find(led.levels.begin(), led.levels.end(), step.arrival) == led.levels.end()) {
+            o << (o.tellp() > 0 ? "; " : "") << "it never led to level " << step.arrival << ", only to";
             for (int level : led.levels) o << " " << level;
         }
         return o.str();
@@ -1024,8 +1028,8 @@ TEST_F(StoryGraph, AtTheCreditsEveryTriggerLeftBehindIsAFault) {
 // its script leaves exactly the declared effects on the story fields (the
 // ability set read from the player, where scripts change it), and leads
 // where the step says: the scene it names is shown (the final cutscene, the
-// carnival into the credits), the level of its arrival stood in (the true
-// core, the garden).
+// carnival into the credits), and the level of its arrival stood in where
+// its effects come on arrival (the fight's fade to the true core).
 TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
     const std::vector<story::Step> steps = allSteps();
     const Walk w = walk(steps);

@@ -174,7 +174,9 @@ TEST(Switches, TheListHoldsEveryVariableTheChainReads) {
     const std::regex quoted("\"(CHAIN_[A-Z0-9_]+)\""), reads("getenv\\(");
     for (const auto& entry : fs::directory_iterator(WENDLE_SOURCE_DIR "/tests/scripts/chain")) {
         const std::string text = readFile(entry.path().string());
-        getenvs += static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), reads), std::sregex_iterator()));
+        // (This file's tests set and put back the switches themselves.)
+        if (entry.path().filename() != "chain_test.cpp")
+            getenvs += static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), reads), std::sregex_iterator()));
         if (entry.path().filename() == "chain.h") continue;  // the list itself
         for (auto m = std::sregex_iterator(text.begin(), text.end(), quoted); m != std::sregex_iterator(); ++m) {
             const std::string variable = (*m)[1].str();
