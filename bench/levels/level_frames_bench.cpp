@@ -8,9 +8,11 @@
 //
 // EveryLevel sweeps every level at every camera place and prints, per level,
 // the median and 99th percentile of its frames, and the costliest place
-// measured (the place with the highest median). A level it cannot sweep (one
-// it never stands in, or one that leaves to another scene before its last
-// place) misses the goals. The other cases stand at
+// measured (the place with the highest median). A level that hands over to a
+// scene of its own as it opens (the fishing spot's game) is measured as that
+// scene, what a player sees there; a level it cannot sweep (one it never
+// stands in, or one that leaves to another scene before its last place)
+// misses the goals. The other cases stand at
 // that place: as the sweep found it, drawn in turn as the renderer draws and
 // with its faster ways of drawing turned back (what each gains), and with
 // the actor pool full of creatures round the player while the camera scrolls
@@ -62,6 +64,7 @@ constexpr double kDarkLevelGoal = 1.5;
 constexpr int kOpeningFrames = 60;   // a level's opening transition
 constexpr int kSettleFrames = 8;     // the spawner's visits and the actors' first frames at a place
 constexpr int kFramesPerPlace = 24;  // timed at each place
+constexpr int kSceneFrames = 240;    // timed in the scene a level hands over to
 constexpr int kCandidates = 6;       // the sweep's costliest places, measured again
 constexpr int kConfirmFrames = 240;  // at each of them
 constexpr int kTries = 3;            // runs of a level or place over the goals
@@ -225,7 +228,8 @@ struct Place {
     int level = -1;
     int32_t x = 0, y = 0;
     double median = 0, p99 = 0;
-    int tries = 1;  // the runs measured (the best one kept)
+    int tries = 1;      // the runs measured (the best one kept)
+    bool scene = false;  // the scene the level hands over to, not a camera place
 };
 
 struct LevelResult {
@@ -233,9 +237,12 @@ struct LevelResult {
     Game::Entry entry = Game::Entry::never;
     std::string scene;   // the scene it handed over to (entry handsOver)
     int placeCount = 0;  // its camera places
-    // Swept at each of its camera places. A level left before its last
-    // place (it handed over to another scene on the way) is not.
-    bool swept() const { return entry == Game::Entry::stands && static_cast<int>(places.size()) == placeCount; }
+    // Swept at each of its camera places, or measured in the scene it hands
+    // over to as it opens. A level left before its last place (it handed
+    // over to another scene on the way) is not.
+    bool swept() const {
+        return entry != Game::Entry::never && placeCount > 0 && static_cast<int>(places.size()) == placeCount;
+    }
     std::vector<Place> places;
     std::vector<double> frames;
     Place costliest;
@@ -278,7 +285,18 @@ LevelResult sweepLevel(Game& game, int level) {
     LevelResult result;
     result.level = level;
     result.entry = game.enter(level);
-    if (result.entry == Game::Entry::handsOver) result.scene = game.controls().sceneName();
+    if (result.entry == Game::Entry::handsOver) {
+        // Measured as the scene it hands over to.
+        result.scene = game.controls().sceneName();
+        game.run(kSettleFrames);
+        for (int i = 0; i < kSceneFrames; ++i) result.frames.push_back(game.frame());
+        Place place{level, 0, 0, median(result.frames), percentile99(result.frames)};
+        place.scene = true;
+        result.placeCount = 1;
+        result.places.push_back(place);
+        result.costliest = place;
+        return result;
+    }
     if (result.entry != Game::Entry::stands) return result;
     const auto places = game.places(level);
     result.placeCount = static_cast<int>(places.size());
@@ -299,14 +317,26 @@ LevelResult sweepLevel(Game& game, int level) {
     return result;
 }
 
-// The place at length; nothing when the level is not entered.
-std::optional<Place> measurePlace(Game& game, const Place& p) {
-    if (game.enter(p.level) != Game::Entry::stands) return std::nullopt;
-    game.controls().lookAt(p.x, p.y);
+// At the place as the sweep measured it, settled: the level entered and the
+// camera there, or the scene the level hands over to shown; false when the
+// game does not get there.
+bool reach(Game& game, const Place& p) {
+    if (p.level < 0) return false;
+    const Game::Entry entry = game.enter(p.level);
+    if (entry != (p.scene ? Game::Entry::handsOver : Game::Entry::stands)) return false;
+    if (!p.scene) game.controls().lookAt(p.x, p.y);
     game.run(kSettleFrames);
+    return true;
+}
+
+// The place at length; nothing when the game does not get there.
+std::optional<Place> measurePlace(Game& game, const Place& p) {
+    if (!reach(game, p)) return std::nullopt;
     std::vector<double> frames;
     for (int i = 0; i < kConfirmFrames; ++i) frames.push_back(game.frame());
-    return Place{p.level, p.x, p.y, median(frames), percentile99(frames)};
+    Place again{p.level, p.x, p.y, median(frames), percentile99(frames)};
+    again.scene = p.scene;
+    return again;
 }
 
 // Every level at each of its camera places, then the costliest places of
@@ -349,7 +379,7 @@ Sweep sweepEveryLevel() {
         if (again->median > sweep.costliest.median) sweep.costliest = *again;
     }
     auto hasCreatures = [&game](const Place& p) {
-        return game.controls().creatureRecords(game.creatures().data(), p.level) > 0;
+        return !p.scene && game.controls().creatureRecords(game.creatures().data(), p.level) > 0;
     };
     std::vector<Place> crowdable = sweep.candidates;
     std::sort(crowdable.begin(), crowdable.end(), [](const Place& a, const Place& b) { return a.median > b.median; });
@@ -375,8 +405,9 @@ const Sweep& sweep() {
 std::string tries(int n) { return n > 1 ? " (best of " + std::to_string(n) + " runs)" : ""; }
 
 std::string placeLabel(const Place& p) {
-    return "level " + std::to_string(p.level) + " " + Game::get().name(p.level) + ", camera at " +
-           std::to_string(p.x) + "," + std::to_string(p.y);
+    const std::string level = "level " + std::to_string(p.level) + " " + Game::get().name(p.level);
+    if (p.scene) return level + ", the scene it hands over to";
+    return level + ", camera at " + std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
 // Set when a frame goal is missed: the run's exit status is then 1.
@@ -399,20 +430,21 @@ void EveryLevel(benchmark::State& state) {
         std::string why;
         if (l.entry == Game::Entry::never)
             why = "never stood in it";
-        else if (l.entry == Game::Entry::handsOver)
-            why = "hands over to " + l.scene + " as it opens";
         else if (!l.swept())
             why = "handed over to " + l.scene + " at place " + std::to_string(l.places.size() + 1) + " of " +
                   std::to_string(l.placeCount);
         if (!why.empty())
             notSwept += (notSwept.empty() ? "" : ", ") + std::to_string(l.level) + " " + game.name(l.level) + " (" + why + ")";
-        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (why.empty() ? "" : " (not swept)");
+        const std::string name = std::to_string(l.level) + " " + game.name(l.level) +
+                                 (!why.empty() ? " (not swept)"
+                                  : l.entry == Game::Entry::handsOver ? " (as " + l.scene + ")" : "");
         const double med = median(l.frames);
         const double p99 = percentile99(l.frames);
         const bool over = goalShare(med, p99) >= 1;
-        std::printf("%-60s %6zu %8.3f %8.3f %9.3f  %d,%d%s%s\n", name.c_str(), l.places.size(), med, p99,
-                    l.costliest.median, l.costliest.x, l.costliest.y, tries(l.tries).c_str(),
-                    over ? "  over the goal" : "");
+        const std::string at = l.costliest.scene ? "the scene"
+                                                 : std::to_string(l.costliest.x) + "," + std::to_string(l.costliest.y);
+        std::printf("%-60s %6zu %8.3f %8.3f %9.3f  %s%s%s\n", name.c_str(), l.places.size(), med, p99,
+                    l.costliest.median, at.c_str(), tries(l.tries).c_str(), over ? "  over the goal" : "");
         if (over) overLevels += (overLevels.empty() ? "" : ", ") + std::to_string(l.level) + " " + game.name(l.level);
         if (l.level == kXenolith) xenolith = med;
         if (l.level == kZandunia) zandunia = med;
@@ -456,12 +488,10 @@ void EveryLevel(benchmark::State& state) {
 template <class Step, class Frame>
 void atPlace(benchmark::State& state, const Place& place, const char* pictureName, Step step, Frame timedFrame) {
     Game& game = Game::get();
-    if (place.level < 0 || game.enter(place.level) != Game::Entry::stands) {
+    if (!reach(game, place)) {
         state.SkipWithError("no such place");
         return;
     }
-    game.controls().lookAt(place.x, place.y);
-    game.run(kSettleFrames);
     std::vector<double> frames;
     for (auto _ : state) {
         step(static_cast<int>(frames.size()));
