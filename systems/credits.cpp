@@ -71,7 +71,7 @@ int32_t moveTowards(int32_t value, int32_t target, int32_t step) {
 void copyLabel(char* out, uint16_t textId, bool rtl) {
     const char* text = drune::translations::getText(textId);
     if (rtl)
-        drune::tte_rtl::copyStringReversed(out, 32, text);
+        drune::tte_rtl::copyStringMirrored(out, 32, text);
     else
         drune::tte_rtl::copyString(out, 32, text);
 }
@@ -115,7 +115,7 @@ const char* textOf(const CreditsSys& s, int64_t index) {
                                                                                  : txtCreditsAreYouAwake);
             if (!arabic()) return text;
             char* out = gReversed[r.kind - ckThankYou];
-            drune::tte_rtl::copyStringReversed(out, sizeof gReversed[0], text);
+            drune::tte_rtl::copyStringMirrored(out, sizeof gReversed[0], text);
             return out;
         }
         case ckTimeLabel: return s.timeLabel;

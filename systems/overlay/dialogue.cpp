@@ -221,8 +221,9 @@ const char* line() { return utils::commonTextBuffer; }
 
 // Builds the piece at the reveal position: colour markup first (cut at the
 // piece's room or the text's end), then one character or a key token's two
-// spaces when there is room for it. Returns the offset of the character
-// within the piece (its length when it holds markup only).
+// spaces when there is room for it; right to left, a number comes whole, so
+// that the writer lays its digits down in reading order. Returns the offset
+// of the character within the piece (its length when it holds markup only).
 int buildPiece() {
     const char* text = line();
     const int end = static_cast<int>(strnlen(text, utils::kCommonTextBufferSize));
@@ -248,7 +249,10 @@ int buildPiece() {
                 pos += static_cast<int>(std::strlen(token->token));
             }
         } else {
-            const int size = std::min(drune::shared::utf8::charSize(text + pos), end - pos);
+            int size = drune::shared::utf8::charSize(text + pos);
+            const int number = rtl() ? drune::tte_rtl::numberLength(text + pos) : 0;
+            if (number && n + number <= kRoom) size = number;
+            size = std::min(size, end - pos);
             if (n + size <= kRoom) {
                 std::memcpy(out + n, text + pos, static_cast<size_t>(size));
                 n += size;
@@ -407,7 +411,6 @@ void clear() {
 void doReveal() {
     // A line is at most the buffer with its terminator: the reveal never reads past it.
     utils::commonTextBuffer[utils::kCommonTextBufferSize - 1] = '\0';
-    if (rtl()) drune::tte_rtl::reverseNums(utils::commonTextBuffer, utils::kCommonTextBufferSize);
     if (!state.isShown) show();
     state.talkAllowed = true;
     state.revealPos = 0;

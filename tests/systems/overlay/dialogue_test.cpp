@@ -349,10 +349,10 @@ TEST_F(Box, TheRevealNeverReadsOrWritesPastItsTextOrPiece) {
     }
 }
 
-TEST_F(Box, ArabicReversesDigitRunsAndMirrorsTheLayout) {
+TEST_F(Box, ArabicMirrorsTheLayoutAndKeepsTheLineAsItIs) {
     setLanguage(6);
     say("a 123 b");
-    EXPECT_STREQ(utils::commonTextBuffer, "a 321 b");
+    EXPECT_STREQ(utils::commonTextBuffer, "a 123 b");  // the writer lays the number down in reading order
     frame(12);
     EXPECT_EQ(box::state.portraitAttr[1] >> 16, 236u);
     revealSteps();
