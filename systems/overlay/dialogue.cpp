@@ -78,7 +78,12 @@ struct Layout {
     int keyIconX;  // added to a key token's cursor x
 };
 constexpr Layout kLeftToRight = {{48, 16, 237, 40}, 0, 0, {48, 0, 176, 16}, 2, 7, 52, 259, 85};
-constexpr Layout kRightToLeft = {{4, 16, 194, 41}, 194, 1, {64, 0, 194, 16}, 130, 7, 236, 46, 28};
+// The mirror of the box above (its panel is 240 pixels wide): the portrait's
+// frame on the right, the text and the name ending two pixels before it, the
+// name tag growing leftwards from the frame. Its rows are a pixel wider than
+// the mirror's, reaching the panel's lit edge, as the translations were
+// fitted to 190 pixels.
+constexpr Layout kRightToLeft = {{2, 16, 192, 41}, 192, 1, {64, 0, 192, 16}, 126, 7, 236, 46, 28};
 
 uint8_t language() {
     const uint8_t l = getLanguage();
@@ -369,7 +374,7 @@ void buildNameTag() {
     state.nextTile = oc::initSmallText(state.nextTile, boxTiles(), boxMap(), l.nameTag, screenMap());
     if (rtl()) {
         oc::refreshNametagTilesRtl(state.nameTagWidth, kFirstTile);
-        tte_set_pos(130, 7);
+        tte_set_pos(l.nameX, l.nameY);
     } else {
         oc::refreshNametagTiles(state.nameTagWidth, kFirstTile);
         tte_set_pos(0, 6);

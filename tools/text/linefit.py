@@ -85,7 +85,7 @@ DIALOGUE_CELL = 12
 # and the dialogue font's line spacing per language (overlaycommon.h).
 DIALOGUE_BOX = Area("the dialogue box", {
     "": Layer((48, 16, 237, 40), (0, 0), DIALOGUE_CELL),
-    "ar": Layer((4, 16, 194, 41), (194, 1), DIALOGUE_CELL, spacing=1, rtl=True),
+    "ar": Layer((2, 16, 192, 41), (192, 1), DIALOGUE_CELL, spacing=1, rtl=True),
 }, buffer_bytes=192, key_tokens=True)
 # Dialogue-shaped texts that the box never shows.
 NOT_IN_THE_BOX = {"title", "suffix"}

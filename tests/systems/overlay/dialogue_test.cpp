@@ -357,7 +357,10 @@ TEST_F(Box, ArabicMirrorsTheLayoutAndKeepsTheLineAsItIs) {
     EXPECT_EQ(box::state.portraitAttr[1] >> 16, 236u);
     revealSteps();
     EXPECT_EQ(oc::buttonObj.attr1 >> 16, 46u);
-    EXPECT_LT(oc::tcMain.cursorX, 194);  // written leftwards from the right margin
+    // Written leftwards from the right margin, two pixels short of the
+    // portrait's frame (x 194 of the box).
+    EXPECT_EQ(oc::tcMain.marginRight, 192);
+    EXPECT_LT(oc::tcMain.cursorX, 192);
 }
 
 // Every line of the dialogue categories, in every language, written by the

@@ -287,7 +287,7 @@ class LineFit(unittest.TestCase):
             ("en", "x" * 27 + "gkJump\n", None, None),           # a key token is revealed as two spaces
             ("en", "x" * 26 + "%d\n", {0: [99999]}, None),
             ("en", "x" * 27 + "%d\n", {0: [10000]}, "writer breaks"),  # 10000 is no narrower
-            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 194
+            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 192
             ("ar", "one\ntwo\nthree\n", None, "3 rows"),          # its third row would be half drawn
         ])
 
