@@ -38,7 +38,9 @@ int pieceLength(const char* text);
 void copyStringMirrored(char* destination, std::size_t capacity, const char* source);
 
 // Reverses, in place, every run of ASCII digits within the first length bytes
-// of text, leaving markup groups alone; it goes on past a terminator.
+// of text, leaving markup groups alone; it goes on past a terminator. Nothing
+// in the game turns digits itself any more (the writer does, see
+// tte_write_rtl); this and copyStringNumsReversed complete the interface.
 void reverseNums(char* text, int length);
 
 // The copies below write at most capacity bytes including the terminator;
