@@ -168,7 +168,7 @@ struct Probe {
 constexpr int kArabic = 6;
 constexpr int kStation = 15;
 // The screens of readingScene.
-constexpr int32_t kPrisonDay = 0, kArcadeTitle = 1, kTasks = 2;
+constexpr int32_t kPrisonDay = 0, kArcadeTitle = 1, kTasks = 2, kSweeper = 3;
 
 // Where the texts stand: the dialogue box up, the toast at the top.
 constexpr Box kDialogueBox = {40, 130, 296, 180};
@@ -227,6 +227,10 @@ TEST(ScreensReadCleanly, ArabicNumbersReadInOrder) {
         // completion "%0" in the stat box.
         {kStation, "the tasks app: a number written in a task's line, the counts", scene(kTasks), sceneShown(kTasks),
          kWholeScreen, {"50", "5", "0", "67", "12", "0"}},
+        // Its best time in the line the key prompts are written with, and
+        // the games won in the stat box.
+        {kStation, "the minesweeper: its best time, the games won", scene(kSweeper), sceneShown(kSweeper),
+         kWholeScreen, {"137", "3"}},
     };
 
     const fs::path failures = fs::path(GOLDEN_FAILURE_DIR) / "arabic-numbers";

@@ -12,7 +12,8 @@
 //   readingToastShown()      the toast has slid in and stands
 //   readingScene(screen)     one of the screens below entered: the prison's
 //                            day card (day 12), the arcade's title (its best
-//                            score 123456), the handheld menu's tasks
+//                            score 123456), the handheld menu's tasks, its
+//                            minesweeper (best time 137)
 //   readingSceneShown(s)     it stands, its texts written
 //   readingGlyph(font, code, cell) the glyph of a character in the dialogue
 //                            font (0) or the small font (1): its pixels into
@@ -33,6 +34,7 @@
 #include "main.h"
 #include "savedata.h"
 #include "scenes/lilac_force_title.h"
+#include "scenes/pda/app_minesweeper.h"
 #include "scenes/pda/app_tasks.h"
 #include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
@@ -77,7 +79,17 @@ constexpr Line kLines[] = {
     {scripts::zootelscripts::detail::kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting, {17, 12}},
 };
 
-enum Screen : int32_t { kPrisonDay, kArcadeTitle, kTasks };
+enum Screen : int32_t { kPrisonDay, kArcadeTitle, kTasks, kSweeper };
+
+// The handheld menu opened on an app, as the pause key opens it.
+void openApp(uint8_t app) {
+    const uint16_t bit = static_cast<uint16_t>(1u << app);
+    savedata::sav.appsGranted |= bit;
+    savedata::sav.appsInstalled |= bit;
+    pda::pda_setTrueAppKind(app);
+    systems::overlay::setOverlayImpl(systems::overlay::okNone);
+    drune::scenes::beginSubscene(&pda::Pda);
+}
 
 const drune::scenes::SceneObj* sceneOf(int32_t screen) {
     switch (screen) {
@@ -139,18 +151,19 @@ PROBE_EXPORT void readingScene(int32_t screen) {
         savedata::sav.prisonDay = 12;
         savedata::sav.dozidOzivoBestScore = 123456;
         if (screen == kTasks) {
-            // The handheld menu on its tasks app, as the pause key opens it.
             // Heaven's gate known, 12 of its 50 friends made: its line
             // "make 50 friends" is a number written in the text.
             constexpr uint32_t kCouncilVisited = 1u << 9;
             savedata::sav.echelonFlags |= kCouncilVisited;
             savedata::sav.friendCount = 12;
-            const uint16_t tasksApp = 1u << pda::pakTasks;
-            savedata::sav.appsGranted |= tasksApp;
-            savedata::sav.appsInstalled |= tasksApp;
-            pda::pda_setTrueAppKind(pda::pakTasks);
-            systems::overlay::setOverlayImpl(systems::overlay::okNone);
-            drune::scenes::beginSubscene(&pda::Pda);
+            openApp(pda::pakTasks);
+            return;
+        }
+        if (screen == kSweeper) {
+            // Its message a formatted number among key prompts: the best time.
+            savedata::sav.minesweeperWins = 3;
+            savedata::sav.minesweeperBestTime = 137;
+            openApp(pda::pakMinesweeper);
             return;
         }
         drune::scenes::setScene(sceneOf(screen));
@@ -162,6 +175,11 @@ PROBE_EXPORT bool readingSceneShown(int32_t screen) {
         auto* tasks = pda::app_tasks::vars.get();
         return drune::scenes::currentScene == &pda::Pda && pda::vars && pda::vars->ready && tasks &&
                tasks->phase >= 3 && pda::pdacommon::done(&tasks->slide);
+    }
+    if (screen == kSweeper) {
+        auto* sweeper = pda::app_minesweeper::vars.get();
+        return drune::scenes::currentScene == &pda::Pda && pda::vars && pda::vars->ready && sweeper &&
+               sweeper->phase >= 3 && pda::pdacommon::done(&sweeper->slide);
     }
     return drune::scenes::currentScene == sceneOf(screen);
 }
