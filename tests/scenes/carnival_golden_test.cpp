@@ -97,9 +97,9 @@ double contrast(uint32_t a, uint32_t b) {
 
 // Every letter of the credits stands out from what is right behind it: in
 // frames sampled as the lines scroll over the parade, and over the thank-you
-// lines and the statistics at the end, each pixel of a letter's ink and each
-// pixel beside it (left, right, above, below) that is not ink differ by a
-// luminance ratio of at least 3. Where the text's ink is comes from its own
+// lines and the statistics at the end in every language, each pixel of a
+// letter's ink and each pixel beside it (left, right, above, below) that is
+// not ink differ by a luminance ratio of at least 3. Where the text's ink is comes from its own
 // layer; the colours are the picture's. Frames faded towards a replay's
 // colour (everything fades there, the lines too) are not sampled.
 // CREDIT_PICTURES=<folder> writes every frame sampled there, to look at.
@@ -112,7 +112,11 @@ TEST_F(Carnival, TheCreditLinesStandOutFromTheParade) {
         bool skip;
         int frames;  // sampled every 30 frames after the first lines come up
     };
-    const Case cases[] = {{"en", 2, 0, false, 2400}, {"ja", 1, 3, true, 0}, {"ar", 1, 6, true, 0}};
+    // The credit lines are the same in every language; the thank-you lines
+    // and the statistics are each language's own.
+    const Case cases[] = {{"en", 2, 0, false, 2400}, {"fr", 1, 1, true, 0}, {"es", 1, 2, true, 0},
+                          {"ja", 1, 3, true, 0},     {"zh", 1, 4, true, 0}, {"pt-br", 1, 5, true, 0},
+                          {"ar", 1, 6, true, 0},     {"de", 1, 7, true, 0}};
     const fs::path failures = fs::path(GOLDEN_FAILURE_DIR) / "credit-contrast";
     std::string faint;
     for (const Case& c : cases) {
