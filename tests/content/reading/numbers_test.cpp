@@ -170,7 +170,8 @@ constexpr int kStation = 15;
 // The screens of readingScene.
 constexpr int32_t kPrisonDay = 0, kArcadeTitle = 1, kTasks = 2, kSweeper = 3;
 
-// Where the texts stand: the dialogue box up, the toast at the top.
+// Where the numbers are read: the dialogue box up, the toast at the top of
+// the screen, or the whole screen.
 constexpr Box kDialogueBox = {40, 130, 296, 180};
 constexpr Box kTopOfScreen = {0, 0, 320, 24};
 constexpr Box kWholeScreen = {0, 0, 320, 180};
