@@ -131,7 +131,6 @@ void writeItemTexts() {
     // Arabic starts 3 pixels in from the right: its lines are that much shorter.
     const int inset = rtl ? 3 : 0;
     if (rtl) {
-        drune::tte_rtl::reverseNums(line, static_cast<int>(sizeof line));
         tte_set_pos(tc->marginRight - inset, tc->marginTop);
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop);

@@ -349,15 +349,18 @@ TEST_F(Box, TheRevealNeverReadsOrWritesPastItsTextOrPiece) {
     }
 }
 
-TEST_F(Box, ArabicReversesDigitRunsAndMirrorsTheLayout) {
+TEST_F(Box, ArabicMirrorsTheLayoutAndKeepsTheLineAsItIs) {
     setLanguage(6);
     say("a 123 b");
-    EXPECT_STREQ(utils::commonTextBuffer, "a 321 b");
+    EXPECT_STREQ(utils::commonTextBuffer, "a 123 b");  // the writer lays the number down in reading order
     frame(12);
     EXPECT_EQ(box::state.portraitAttr[1] >> 16, 236u);
     revealSteps();
     EXPECT_EQ(oc::buttonObj.attr1 >> 16, 46u);
-    EXPECT_LT(oc::tcMain.cursorX, 194);  // written leftwards from the right margin
+    // Written leftwards from the right margin, two pixels short of the
+    // portrait's frame (x 194 of the box).
+    EXPECT_EQ(oc::tcMain.marginRight, 192);
+    EXPECT_LT(oc::tcMain.cursorX, 192);
 }
 
 // Every line of the dialogue categories, in every language, written by the

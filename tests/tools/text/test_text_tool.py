@@ -203,8 +203,9 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_arabic_is_stored_for_the_right_to_left_writer(self):
         visual = glyphs.arabic_visual
-        self.assertEqual(visual("START gkJump \u0124dU 12"), "TRATS gkJump \u0124dU 21")
-        self.assertEqual(visual("%d/%d 12"), "%d/%d 12")      # formatted: reversed at run time
+        # Latin words turned; numbers kept in reading order (the writer lays them down whole).
+        self.assertEqual(visual("START gkJump \u0124dU 12"), "TRATS gkJump \u0124dU 12")
+        self.assertEqual(visual("%d/%d 10,000"), "%d/%d 10,000")
         self.assertEqual(visual("(x)"), ")x(")
         self.assertEqual(visual("#{ci:14;cs:15}"), "#{ci:14;cs:15}")
         self.assertTrue(all(0xFE70 <= ord(c) <= 0xFEFF for c in visual("\u0633\u0644\u0627\u0645")))
@@ -286,7 +287,7 @@ class LineFit(unittest.TestCase):
             ("en", "x" * 27 + "gkJump\n", None, None),           # a key token is revealed as two spaces
             ("en", "x" * 26 + "%d\n", {0: [99999]}, None),
             ("en", "x" * 27 + "%d\n", {0: [10000]}, "writer breaks"),  # 10000 is no narrower
-            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 194
+            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 192
             ("ar", "one\ntwo\nthree\n", None, "3 rows"),          # its third row would be half drawn
         ])
 
@@ -295,6 +296,7 @@ class LineFit(unittest.TestCase):
             ("en", "x" * 32 + "\n", None, "breaks it at \"xxxxxxxxxxxx|x\""),   # a cut word
             ("de", "Wort " * 7 + "\n", None, "writer breaks"),    # a cut at a space leaves a row's lead
             ("ar", "x" * 32 + "\n", None, "writer breaks"),
+            ("ar", "x" * 26 + " 10,000\n", None, "breaks it at \"xxxxxxxxxxx |10,000\""),  # a number wraps whole
             ("ja", "\u3042" * 62, None, None),                      # Japanese rows may break anywhere...
             ("ja", "\u3042" * 63, None, "3 rows"),
             ("ja", "\u3042" * 31 + "\u3002", None, "breaks it at"),  # ...but a row never starts with a stop
