@@ -33,21 +33,23 @@ constexpr uint16_t kDisplayBg0 = 0x0100, kDisplayBg3 = 0x0800, kDisplaySprites =
 
 }  // namespace
 
-void show(TTC& text, char* line, int lineCapacity, const char* heading, const char* lines) {
+void show(Page& page, const char* heading, const char* lines) {
     korri::reg16(hw::reg::BG3CNT) = static_cast<uint16_t>(2 << 2 | kPatternScreen << 8);
     systems::visuals::loadBackground(3, korri::backgrounds::bgScreenPattern);
     korri::reg16(hw::reg::BG0CNT) = static_cast<uint16_t>(kTextScreen << 8);
     uint16_t* map = korriGetSeMem() + kTextScreen * 0x400;
     std::memset(map, 0, 0x800);
     textlayer::map(map, kTextFirstTile, kTextColumns, kTextRows, kTextBank);
-    textlayer::init(text, korriGetTileMem() + kTextFirstTile * 32, kTextColumns, kTextRows, &DialogueFont);
+    uint8_t* tiles = korriGetTileMem() + kTextFirstTile * 32;
+    std::memset(tiles, 0, kTextColumns * kTextRows * 32);  // nothing of an earlier screen shows through
+    textlayer::init(page.text, tiles, kTextColumns, kTextRows, &DialogueFont);
     uint16_t* pal = korri::kit::pal_manager::colorBuf;
     pal[16 * kTextBank + 1] = 0x7FFF;
     pal[16 * kTextBank + 2] = 0x7F27;
     const bool rtl = getLanguage() == 6;
-    textlayer::writeCentred(text, heading, kCentreX, kHeadingY, rtl, line, lineCapacity);
-    text.font = &SmallFont;
-    textlayer::writeCentred(text, lines, kCentreX, kLinesY, rtl, line, lineCapacity);
+    textlayer::writeCentred(page.text, heading, kCentreX, kHeadingY, rtl, page.line, sizeof page.line);
+    page.text.font = &SmallFont;
+    textlayer::writeCentred(page.text, lines, kCentreX, kLinesY, rtl, page.line, sizeof page.line);
     oc::showButton(215, 135, 1);
     drune::scenes::display = kDisplayBg0 | kDisplayBg3 | kDisplaySprites | kObj1D;
     drune::systems::fader::fadeIn(kFadeSpeed, false);

@@ -5,17 +5,24 @@
 // says on it that the save folder is in use.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "korri/tte/context.h"
 
 namespace scenes::messagepage {
 
+// What a scene showing the page keeps of it: the text layer and one line of
+// a text while it is written.
+struct Page {
+    char line[135] = {};
+    TTC text = {};
+    bool operator==(const Page&) const = default;
+};
+
 // Puts the page up, the screen being black, and fades it in: the pattern on
 // background 3, the texts on background 0 (tiles from the start of video
-// memory), the button. `line` holds one line of a text while it is written.
-void show(TTC& text, char* line, int lineCapacity, const char* heading, const char* lines);
+// memory), the button.
+void show(Page& page, const char* heading, const char* lines);
 // Once a frame while the page is up: the pattern moves on with the frame
 // count, and the button is drawn.
 void draw(int64_t frames);

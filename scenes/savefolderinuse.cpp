@@ -6,7 +6,6 @@
 #include "gameinput.h"
 #include "korri/platform.h"
 #include "korri/modules.h"
-#include "savedata.h"
 #include "scenes/messagepage.h"
 #include "systems/overlay/overlaycommon.h"
 
@@ -39,8 +38,7 @@ void update() {
     switch (state.step) {
         case stStart:
             if (!faded()) break;
-            messagepage::show(state.text, state.line, sizeof state.line,
-                              drune::translations::getText(txtSaveFolderInUseTitle),
+            messagepage::show(state.page, drune::translations::getText(txtSaveFolderInUseTitle),
                               drune::translations::getText(txtSaveFolderInUse));
             state.step = stShown;
             break;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "drune/scenes.h"
-#include "korri/tte/context.h"
+#include "scenes/messagepage.h"
 
 namespace scenes::savefolderinuse {
 
@@ -23,8 +23,7 @@ enum Step : uint8_t {
 struct State {
     int64_t timer = 0;  // +1 each update
     Step step = stStart;
-    char line[135] = {};  // one line of a text being written
-    TTC text = {};
+    messagepage::Page page = {};
     bool operator==(const State&) const = default;
 };
 extern State state;

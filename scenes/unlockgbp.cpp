@@ -66,7 +66,7 @@ void showResult() {
     const uint8_t language = getLanguage();
     const uint16_t first = gbpDetected ? txtRumbleGameBoyPlayer : txtRumbleGameBoyPlayerNotDetected;
     const uint16_t second = gbpDetected ? txtRumbleEnabled : txtRumbleFlashcart;
-    messagepage::show(state.text, state.line, sizeof state.line, drune::translations::getText(first, language),
+    messagepage::show(state.page, drune::translations::getText(first, language),
                       drune::translations::getText(second, language));
     state.timer = 0;
     state.step = stResult;
