@@ -1,9 +1,10 @@
 // The real game module in the real runner, with a save folder the player's
 // machine has spoiled: a folder, a loop of links or a FIFO in the save
 // image's place, an image a byte too long, a file of 1 GiB of any of the
-// three kinds, a read-only folder, a full disk. The game reaches the title with the player's settings, the log
-// names the cause, and no file of the folder is changed; none of the large
-// files comes into the runner's memory.
+// three kinds, a read-only folder, a full disk. The game reaches the title
+// with the player's settings, the log names the cause, and no file of the
+// folder is changed; none of the large files comes into the runner's memory.
+// And two copies of the game on one save folder.
 //
 // The read-only folder and the full disk are made at the runner's lowest file
 // layer, with the errno the system gives: the superuser, who runs these tests
