@@ -371,7 +371,9 @@ TEST_F(Box, EveryLineShowsWholeInEveryLanguage) {
     std::vector<uint16_t> lines;
     const auto& categories = drune::translations::textCategories;
     for (int c = 22; c < drune::translations::kCategoryCount; ++c) {
-        if (c > 22 && c < 36) continue;  // interface categories and the arcade title
+        // Interface categories and the arcade title; the last, an interface
+        // category appended after the dialogue.
+        if ((c > 22 && c < 36) || c == drune::translations::kCategoryCount - 1) continue;
         for (int id = categories[c].first; id <= categories[c].last; ++id) {
             const std::string name = drune::translations::name(static_cast<uint16_t>(id));
             if (name.rfind("txtsuffix_", 0) != 0) lines.push_back(static_cast<uint16_t>(id));
