@@ -45,9 +45,13 @@ endif()
 # debugging information a test build needs over ten gigabytes of disk. Tests
 # and their probes are linked without it (their symbols stay, so backtraces
 # still name functions); WENDLE_TEST_DEBUG_INFO keeps it for a debugging session.
+# Their own sources are most of a test build's compiling: without debugging
+# information, and at -O1 in the default build type (the game they drive keeps
+# its -O2), they compile in under half the time.
 option(WENDLE_TEST_DEBUG_INFO "Keep debugging information in test executables and probes" OFF)
-function(wendle_test_link_flags target)
+function(wendle_test_flags target)
   if(NOT WENDLE_TEST_DEBUG_INFO)
     target_link_options(${target} PRIVATE "LINKER:--strip-debug")
+    target_compile_options(${target} PRIVATE -g0 $<$<CONFIG:RelWithDebInfo>:-O1>)
   endif()
 endfunction()
