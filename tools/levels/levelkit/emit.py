@@ -378,6 +378,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
     _write_points(out, tables, levels)
     write_if_changed(out / "procedures.json", json.dumps(procedures(levels, set(starters)), indent=1) + "\n")
     _write_checks(out, tables, levels)
+    _write_stands(out, tables, levels)
 
 
 def _write_points(out, tables, levels):
@@ -450,3 +451,29 @@ def _write_checks(out, tables, levels):
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))
+
+
+def standers(tables, lv):
+    """The entities the feet census looks at: (index, entity, excuse), the
+    excuse ("<way>: <reason>") from the entity line or else its kind, empty
+    for one that must stand on its floor."""
+    return [(i, e, e.feet or e.kind.feet) for i, e in enumerate(lv.entities) if e.kind.number in tables.standers]
+
+
+def _write_stands(out, tables, levels):
+    rows = [HEADER, '#include "tests/content/feet/stands.h"', "", "namespace feet {", "", "namespace {", ""]
+    entries = []
+    for lid in range(len(tables.levels)):
+        found = standers(tables, levels[lid])
+        rows.append(f"const Stander standers{lid}[] = {{")
+        rows += [f"    {{{i}, {_cpp_string(e.kind.name)}, {e.line}, {e.x}, {e.y}, "
+                 f"{_cpp_string(why) if why else 'nullptr'}}}," for i, e, why in found]
+        rows += ["    {-1, nullptr, 0, 0, 0, nullptr},"] if not found else []
+        rows.append("};")
+        path = Path(levels[lid].path).resolve()
+        top = Path(tables.root).resolve().parents[1]
+        entries.append(f"    {{{_cpp_string(str(path.relative_to(top) if path.is_relative_to(top) else path))}, "
+                       f"standers{lid}, {len(found)}}},")
+    rows += ["", "}  // namespace", "", "const LevelStanders levelStanders[kLevels] = {", *entries, "};", "",
+             "}  // namespace feet", ""]
+    write_if_changed(out / "stands.cpp", "\n".join(rows))

@@ -88,6 +88,7 @@ class Kind:
     exit: bool = False
     icon: str = ""
     fields: dict = field(default_factory=dict)
+    feet: str = ""           # how it lives off the floor and why ("hangs: ..."), for the feet census
 
     def body(self, x, y, param):
         """The kind's box at entity point (x, y): (left, top, right, bottom), right/bottom exclusive."""
@@ -103,6 +104,21 @@ class Kind:
         if self.name in ("Mossbat", "ZooMossbat") and (param >> 2) & 15:  # the medium and large bats hang 32 px long
             h, dy = 32, -16
         return (x + dx, y + dy, x + dx + w, y + dy + h)
+
+
+# The ways a character or creature may live off the floor by design; each
+# is written with its reason: "<way>: <reason>".
+FEET_WAYS = ("flies", "swims", "hangs", "sits")
+
+
+def parse_feet(path, line, text):
+    """A "<way>: <reason>" excuse from the feet census (the way one of
+    FEET_WAYS, the reason not empty)."""
+    way, colon, reason = text.partition(":")
+    if not colon or way.strip() not in FEET_WAYS or not reason.strip():
+        raise SourceError(path, line, f"feet: expected '<way>: <reason>' with a way of {', '.join(FEET_WAYS)}, "
+                                      f"not '{text}'")
+    return f"{way.strip()}: {reason.strip()}"
 
 
 PROC_ROLES = ("none", "guard", "dest", "ship", "altarexit", "interact", "checkpoint", "script")
@@ -149,6 +165,11 @@ def read_kinds(path):
             continue
         if current is None:
             raise SourceError(path, n, "a field line comes before any kind")
+        if w[0] == "feet":
+            if current.feet:
+                raise SourceError(path, n, f"feet of {current.name} is given twice")
+            current.feet = parse_feet(path, n, raw.strip()[len("feet"):].strip())
+            continue
         m = re.fullmatch(r"\s+(\w+)\s+(\d+)(?:-(\d+))?(?:\s+(\d+)\.\.(\d+))?\s*", raw)
         if not m:
             raise SourceError(path, n, "expected '<field> <bit>[-<bit>] [<min>..<max>]'")
@@ -214,6 +235,28 @@ def read_points(path):
     return {lid: sorted(ps) for lid, ps in by_level.items()}
 
 
+# The actor folders of the kinds that stand on a floor unless their kind or
+# entity says otherwise: the characters, the creatures, the zoo's creatures
+# and the robots.
+STANDER_HOMES = ("actors/npcs/", "actors/creatures/", "actors/zootel/", "actors/robots/")
+
+
+def spawn_kinds_path(root):
+    """The spawn kind table beside the level descriptions' tree."""
+    return Path(root).resolve().parents[1] / "systems" / "spawnkinds.txt"
+
+
+def read_standers(path):
+    """The entity kind numbers whose actor the spawn kind table declares in
+    one of STANDER_HOMES (rows '<kind> <Name> <header> <namespace>')."""
+    out = set()
+    for _, raw in _lines(path):
+        w = raw.split("#", 1)[0].split()
+        if len(w) >= 3 and w[0].isdigit() and w[2].startswith(STANDER_HOMES):
+            out.add(int(w[0]))
+    return frozenset(out)
+
+
 @dataclass
 class Tables:
     root: Path
@@ -222,10 +265,13 @@ class Tables:
     kinds_by_name: dict
     cells: dict
     points: dict
+    standers: frozenset = frozenset()  # kind numbers the feet census checks
 
 
 def load_tables(root):
     root = Path(root)
     kinds = read_kinds(root / "kinds.txt")
+    spawn_kinds = spawn_kinds_path(root)
     return Tables(root, read_levels(root / "levels.txt"), kinds, {k.name: k for k in kinds.values()},
-                  read_cells(root / "cells.txt"), read_points(root / "points.txt"))
+                  read_cells(root / "cells.txt"), read_points(root / "points.txt"),
+                  read_standers(spawn_kinds) if spawn_kinds.exists() else frozenset())

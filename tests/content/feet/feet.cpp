@@ -1,0 +1,236 @@
+#include "tests/content/feet/feet.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "renderer/scanline_renderer.h"
+
+namespace feet {
+
+namespace {
+
+constexpr int kScreenW = 320, kScreenH = 180;
+constexpr int kEntrySize = 16;           // bytes of one sprite entry in the block
+constexpr uint32_t kHidden = 0x200;      // attr0: the entry is not drawn
+constexpr uint16_t kObjOn = 0x1000;      // DISPCNT: sprites shown
+constexpr uint16_t kModeAndMapping = 0x0047;  // DISPCNT: the mode and the sprite tile mapping
+
+// How far below its feet the floor is looked for.
+constexpr int kFloorReach = 64;
+
+}  // namespace
+
+bool Probe::bind(const char* modulePath) {
+    void* handle = dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    auto find = [handle](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name)); };
+    find(enter, "feetEnter");
+    find(stands, "feetStands");
+    find(spawn, "feetSpawn");
+    find(follow, "feetFollow");
+    find(sprites, "feetSprites");
+    find(body, "feetBody");
+    find(move, "feetMove");
+    find(camera, "feetCamera");
+    find(floor, "feetFloor");
+    find(remove, "feetRemove");
+    dlclose(handle);
+    return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove;
+}
+
+Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
+Painter::~Painter() = default;
+
+harness::Picture Painter::once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam,
+                               uint16_t backdrop) {
+    ruvo::ScanlineRenderer& r = *renderer_;
+    uint16_t palette[768];
+    std::memcpy(palette, block.bgPalMem, sizeof palette);
+    palette[0] = backdrop;
+    // A renderer afresh for each picture: it keeps lines whose registers did
+    // not change since the last one it drew.
+    r = ruvo::ScanlineRenderer{};
+    ruvo::rendererCreate(&r);
+    r.paletteMemory = palette;
+    r.videoMemory = block.vram;
+    r.spriteMemory = oam.data();
+    r.outputPixels = output_.data();
+    r.outputStride = kScreenW;
+    r.ops.init(&r);
+    ruvo::markAllLinesDirty(&r);
+    const uint16_t dispcnt = static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | kObjOn);
+    for (int y = 0; y < kScreenH; ++y) {
+        r.spriteListDirty = true;
+        r.ops.writeVideoRegister(&r, hw::reg::DISPCNT, dispcnt);
+        r.ops.drawScanline(&r, y);
+    }
+    r.ops.finishFrame(&r);
+    harness::Picture p{kScreenW, kScreenH, output_};
+    for (auto& px : p.pixels) px &= 0x00FFFFFF;
+    return p;
+}
+
+Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries) {
+    // The block's sprite table as it stands (its matrices with it), every
+    // entry hidden but the actor's own.
+    std::vector<uint8_t> oam(block.oam, block.oam + sizeof block.oam);
+    for (size_t i = 0; i < oam.size() / kEntrySize; ++i) {
+        uint32_t* words = reinterpret_cast<uint32_t*>(oam.data() + i * kEntrySize);
+        if (i < entries.size()) {
+            words[0] = entries[i].attr0;
+            words[1] = entries[i].attr1;
+            words[2] = entries[i].attr2;
+        } else {
+            words[0] = kHidden;
+        }
+    }
+    const harness::Picture dark = once(block, oam, 0x0000);
+    const harness::Picture light = once(block, oam, 0x7FFF);
+    Painted out;
+    out.width = kScreenW;
+    out.height = kScreenH;
+    out.opaque.assign(dark.pixels.size(), 0);
+    for (size_t i = 0; i < dark.pixels.size(); ++i) {
+        if (dark.pixels[i] != light.pixels[i]) continue;
+        out.opaque[i] = 1;
+        const int y = static_cast<int>(i / kScreenW);
+        if (!out.any) out.top = y;
+        out.any = true;
+        out.bottom = y;
+    }
+    return out;
+}
+
+Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot) {
+    Feet f;
+    uint32_t words[32 * 3];
+    const int32_t n = probe.sprites(slot, words, 32);
+    if (n <= 0) return f;
+    std::vector<Entry> entries;
+    for (int32_t i = 0; i < n; ++i) entries.push_back({words[i * 3], words[i * 3 + 1], words[i * 3 + 2]});
+    const Painted p = painter.paint(session.block(), entries);
+    if (!p.any) return f;
+    int32_t cam[2];
+    probe.camera(cam);
+    f.drawn = true;
+    f.row = cam[1] + p.bottom;
+    f.left = INT32_MAX;
+    f.right = INT32_MIN;
+    const int32_t middle = cam[1] + (p.top + p.bottom) / 2;
+    int32_t floor = INT32_MAX;
+    for (int x = 0; x < p.width; ++x) {
+        if (!p.at(x, p.bottom)) continue;
+        f.left = std::min(f.left, cam[0] + x);
+        f.right = std::max(f.right, cam[0] + x);
+        const int32_t top = probe.floor(cam[0] + x, middle, f.row + kFloorReach);
+        if (top != INT32_MIN) floor = std::min(floor, top);
+    }
+    f.floorFound = floor != INT32_MAX;
+    f.floor = f.floorFound ? floor : 0;
+    return f;
+}
+
+namespace {
+
+std::string where(int level, const Stander& s) {
+    return "level " + std::to_string(level) + " " + levelStanders[level].file + ":" + std::to_string(s.line) + " " +
+           s.kind + " at " + std::to_string(s.x) + "," + std::to_string(s.y);
+}
+
+// Enters the level and waits (in frames) until it stands there and has
+// settled; false when it never does.
+bool enterLevel(harness::Session& session, const Probe& probe, int level) {
+    probe.enter(level);
+    for (int i = 0; i < 600; ++i) {
+        session.run(1);
+        if (probe.stands(level)) {
+            session.run(40);
+            return probe.stands(level);
+        }
+    }
+    return false;
+}
+
+Finding measure(harness::Session& session, const Probe& probe, Painter& painter, int level, const Stander& s,
+                int lower) {
+    Finding out{.level = level, .stander = s};
+    const int32_t slot = probe.spawn(s.entity);
+    if (slot < 0) {
+        out.what = where(level, s) + ": no actor could be made of it";
+        return out;
+    }
+    probe.follow(slot);
+    session.run(kSettleFrames);
+    if (lower) probe.move(slot, 0, lower);
+    // The frame where the feet are lowest against their floor.
+    bool drawn = false, gone = false, floorless = false;
+    Feet deepest;
+    for (int i = 0; i < kMeasureFrames; ++i) {
+        session.run(1);
+        int32_t body[4];
+        if (!probe.body(slot, body)) {
+            gone = true;
+            break;
+        }
+        const Feet f = look(session, probe, painter, slot);
+        if (!f.drawn) continue;
+        drawn = true;
+        if (!f.floorFound) {
+            floorless = true;
+            deepest = f;
+            continue;
+        }
+        if (!deepest.drawn || !deepest.floorFound || f.offset() > deepest.offset()) deepest = f;
+    }
+    probe.remove(slot);
+    const std::string w = where(level, s);
+    if (gone && !drawn) {
+        out.what = w + ": it went away before it was drawn";
+    } else if (!drawn) {
+        out.what = w + ": it drew nothing in " + std::to_string(kMeasureFrames) + " frames";
+    } else if (floorless && !deepest.floorFound) {
+        out.what = w + ": no floor within " + std::to_string(kFloorReach) + " px under its drawn feet (row " +
+                   std::to_string(deepest.row) + ", x " + std::to_string(deepest.left) + ".." +
+                   std::to_string(deepest.right) + ")";
+    } else {
+        const int32_t offset = deepest.offset();
+        const std::string feet = "the lowest row of its drawn feet (" + std::to_string(deepest.row) + ", x " +
+                                 std::to_string(deepest.left) + ".." + std::to_string(deepest.right) + ")";
+        const std::string floor = "the floor's top row " + std::to_string(deepest.floor);
+        out.ok = offset >= -kTolerance && offset <= kTolerance;
+        if (offset > 0)
+            out.what = w + ": " + feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
+        else if (offset < 0)
+            out.what = w + ": " + feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
+        else
+            out.what = w + ": " + feet + " is " + floor;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                   const char* only, int lower) {
+    std::vector<Finding> out;
+    const LevelStanders& table = levelStanders[level];
+    auto measured = [only](const Stander& s) { return !s.excuse && (!only || std::strcmp(s.kind, only) == 0); };
+    bool any = false;
+    for (int32_t i = 0; i < table.count; ++i) any = any || measured(table.standers[i]);
+    if (!any) return out;
+    if (!enterLevel(session, probe, level)) {
+        out.push_back({.level = level, .what = "level " + std::to_string(level) + " did not open"});
+        return out;
+    }
+    for (int32_t i = 0; i < table.count; ++i) {
+        const Stander& s = table.standers[i];
+        if (!measured(s)) continue;
+        out.push_back(measure(session, probe, painter, level, s, lower));
+    }
+    return out;
+}
+
+}  // namespace feet

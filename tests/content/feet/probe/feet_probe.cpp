@@ -1,0 +1,252 @@
+// The feet probe: the game module booted as usual, then sent to a level where
+// the feet census (tests/content/feet) makes the characters and creatures of
+// the level's entity records stand, one after another, and reads back the
+// sprite entries each one's own draw wrote. The test drives it through the
+// functions below, between frames:
+//   feetEnter(level)          travel to the level as the level tour does
+//   feetStands(level)         the level's scene is current and its spawner open
+//   feetSpawn(entity)         the record's actor made now, whatever its guard
+//                             says (the one already there is taken); its slot
+//   feetFollow(slot)          from the next frame on the camera shows the
+//                             actor's body centre, the player hidden and kept
+//                             from harm
+//   feetSprites(slot, ...)    the sprite entries the actor's draw wrote in the
+//                             last frame (its delayed ones too)
+//   feetBody(slot, xywh)      its body, pixels
+//   feetMove(slot, dx, dy)    moves its body (pixels)
+//   feetCamera(xy)            the screen's top-left in the world
+//   feetFloor(x, y0, y1)      the top of the first solid or one-way cell of
+//                             column x between y0 and y1, as the world reads it
+//   feetRemove(slot)          the actor destroyed
+#include <climits>
+#include <cstdint>
+
+#include "abi/velmo_abi.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "korri/block.h"
+#include "korri/irq.h"
+#include "korri/kit/oam.h"
+#include "main.h"
+#include "output/scenes/levelscenes.h"
+#include "savedata.h"
+#include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/prison_day.h"
+#include "scripts/lunarpenscripts.h"
+#include "systems/actors.h"
+#include "systems/cellflags.h"
+#include "systems/delaydraw.h"
+#include "systems/leveldata.h"
+#include "systems/player.h"
+#include "systems/spawners.h"
+#include "systems/world.h"
+#include "tests/content/levels/tour_travel.h"
+#include "tests/support/probe_boot.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+namespace ac = systems::actors;
+namespace sp = systems::spawners;
+using drune::systems::System;
+using drune::systems::SystemProcs;
+
+constexpr int kMaxEntries = 32;
+
+// What one watched actor drew in the last frame.
+struct Watch {
+    ac::ActorRef ref;
+    int32_t count = 0;
+    uint32_t words[kMaxEntries * 3] = {};
+};
+Watch gWatch[ac::kActorCount];
+
+int32_t gFollow = -1;  // the slot the camera follows, or none
+
+Watch* watched(const ac::Actor* a) {
+    Watch& w = gWatch[ac::pool.index(a)];
+    return w.ref.get() == a ? &w : nullptr;
+}
+
+void keep(Watch& w, const OBJ_ATTR& e) {
+    if (w.count >= kMaxEntries) return;
+    w.words[w.count * 3] = e.attr0;
+    w.words[w.count * 3 + 1] = e.attr1;
+    w.words[w.count * 3 + 2] = e.attr2;
+    ++w.count;
+}
+
+// The actor system's draw with each watched actor's entries kept as it
+// writes them: those it took from the sprite table and those it queued for
+// the delayed drawing.
+const SystemProcs* gActorProcs = nullptr;
+void recordingDraw(System*) {
+    namespace dd = systems::delaydraw;
+    for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+        if (!a->impl || (a->flags & ac::afNoDraw)) continue;
+        const int64_t before = drune::objs::objNum;
+        const int64_t queued = dd::delayedObjs.count;
+        a->impl->draw(a);
+        Watch* w = watched(a);
+        if (!w) continue;
+        w->count = 0;
+        const OBJ_ATTR* oam = korri::kit::oamMem();
+        for (int64_t i = before - 1; i >= drune::objs::objNum && i >= 0; --i) keep(*w, oam[i]);
+        for (int64_t i = queued; i < dd::delayedObjs.count && i < dd::kQueueSize; ++i) keep(*w, dd::delayedObjs.entries[i]);
+    }
+}
+const SystemProcs kRecordingProcs = {
+    .draw = recordingDraw,
+    .update = [](System* s) { gActorProcs->update(s); },
+    .close = [](System* s) { gActorProcs->close(s); },
+    .suspend = [](System* s) { gActorProcs->suspend(s); },
+    .resume = [](System* s) { gActorProcs->resume(s); },
+    .getName = [] { return gActorProcs->getName(); },
+};
+
+void recordDraws() {
+    System* sys = ac::actorSys;
+    if (!sys || !sys->procs || sys->procs == &kRecordingProcs) return;
+    gActorProcs = sys->procs;
+    sys->procs = &kRecordingProcs;
+}
+
+ac::Actor* actorAt(int32_t slot) {
+    if (slot < 0 || slot >= ac::kActorCount) return nullptr;
+    return gWatch[slot].ref.get();
+}
+
+// The camera on the followed actor, the player out of the picture and out
+// of harm.
+void hold() {
+    namespace cam = drune::systems::camera;
+    namespace pl = systems::player;
+    pl::state.flags = static_cast<uint8_t>(pl::state.flags | pl::pfHidden);
+    pl::state.invincibilityLock = 1;
+    cam::shakeAmount = 0;
+    cam::shakeTarget = 0;
+    cam::customMix = {};
+    if (const ac::Actor* a = actorAt(gFollow))
+        cam::instantLookAt((a->body.x >> 8) + a->body.w / 2, (a->body.y >> 8) + a->body.h / 2);
+}
+
+bool stands(int32_t level) {
+    return drune::scenes::currentScene == output::scenes::scenesByLevelId[level] &&
+           systems::world::state.currentLevelId == level && sp::spawnerSys;
+}
+
+}  // namespace
+
+PROBE_EXPORT void feetEnter(int32_t level) {
+    wendle::guarded([level] {
+        for (Watch& w : gWatch) w = {};
+        gFollow = -1;
+        levels_tour::travelTo(level);
+    });
+}
+
+PROBE_EXPORT bool feetStands(int32_t level) { return stands(level); }
+
+PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
+    int32_t slot = -1;
+    wendle::guarded([entity, &slot] {
+        const systems::levels::LevelData* level = systems::levels::levelList[systems::world::state.currentLevelId];
+        if (entity < 0 || entity >= level->spawnCount) return;
+        const systems::levels::SpawnInfo* info = &level->spawns[entity];
+        for (int64_t i = 0; i < sp::state.count; ++i) {
+            sp::Spawner& s = sp::spawners[i];
+            if (s.spawnInfo != info) continue;
+            if (!s.actor) {
+                // As the spawner makes it, without asking its guard.
+                ac::Actor* a = ac::takeSlot(s.impl);
+                if (!a) return;
+                s.actor = a;
+                a->backRef = &s.actor;
+                a->body.x = static_cast<int32_t>(static_cast<uint32_t>(info->x) << 8);
+                a->body.y = static_cast<int32_t>(static_cast<uint32_t>(info->y) << 8);
+                s.impl->create(a, info->spawnParam);
+                ac::linkActor(a);
+            }
+            slot = static_cast<int32_t>(ac::pool.index(s.actor));
+            gWatch[slot] = {};
+            gWatch[slot].ref = ac::ActorRef(s.actor);
+            return;
+        }
+    });
+    return slot;
+}
+
+PROBE_EXPORT void feetFollow(int32_t slot) { gFollow = slot; }
+
+PROBE_EXPORT int32_t feetSprites(int32_t slot, uint32_t* words, int32_t max) {
+    if (!actorAt(slot)) return -1;
+    const Watch& w = gWatch[slot];
+    for (int32_t i = 0; i < w.count && i < max; ++i)
+        for (int k = 0; k < 3; ++k) words[i * 3 + k] = w.words[i * 3 + k];
+    return w.count;
+}
+
+PROBE_EXPORT bool feetBody(int32_t slot, int32_t* out) {
+    const ac::Actor* a = actorAt(slot);
+    if (!a) return false;
+    out[0] = a->body.x >> 8;
+    out[1] = a->body.y >> 8;
+    out[2] = a->body.w;
+    out[3] = a->body.h;
+    return true;
+}
+
+PROBE_EXPORT void feetMove(int32_t slot, int32_t dx, int32_t dy) {
+    if (ac::Actor* a = actorAt(slot)) {
+        a->body.x += dx * 256;
+        a->body.y += dy * 256;
+    }
+}
+
+PROBE_EXPORT void feetCamera(int32_t* out) {
+    out[0] = drune::systems::camera::cameraOffset.x;
+    out[1] = drune::systems::camera::cameraOffset.y;
+}
+
+PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1) {
+    const auto hit = systems::world::intersectWorldVertical(x, y0, y1, systems::world::cfSolid | systems::world::cfOneWay);
+    return hit.flags & (systems::world::cfSolid | systems::world::cfOneWay) ? static_cast<int32_t>(hit.y) : INT32_MIN;
+}
+
+PROBE_EXPORT void feetRemove(int32_t slot) {
+    wendle::guarded([slot] {
+        if (ac::Actor* a = actorAt(slot)) ac::destroyActor(a);
+        if (slot >= 0 && slot < ac::kActorCount) gWatch[slot] = {};
+        if (gFollow == slot) gFollow = -1;
+    });
+}
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    probe::bootGame(block, [] {
+        // Each level opens as on a second arrival, as the screens' census
+        // opens them.
+        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
+        scenes::prison_day::state.hasShownDay = true;
+        savedata::sav.prisonDayFlags =
+            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        drune::scenes::status = drune::scenes::ssIdle;
+    });
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    wendle::guarded([] {
+        if (stands(systems::world::state.currentLevelId)) {
+            hold();
+            recordDraws();
+        }
+        korriUpdate();
+    });
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
+    wendle::guarded([irq] { korri::irq::dispatch(irq); });
+}
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }
