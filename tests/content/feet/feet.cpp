@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "renderer/scanline_renderer.h"
@@ -18,8 +19,17 @@ constexpr uint32_t kHidden = 0x200;      // attr0: the entry is not drawn
 constexpr uint16_t kObjOn = 0x1000;      // DISPCNT: sprites shown
 constexpr uint16_t kModeAndMapping = 0x0047;  // DISPCNT: the mode and the sprite tile mapping
 
-// How far below its feet the floor is looked for.
-constexpr int kFloorReach = 64;
+// How far above its feet and how far below them the floor is looked for.
+constexpr int kFloorAbove = 12, kFloorReach = 64;
+
+// An entry's height on screen: its shape and size, twice that for an affine
+// entry drawn at double size.
+int spriteHeight(uint32_t attr0, uint32_t attr1) {
+    constexpr int kHeights[3][4] = {{8, 16, 32, 64}, {8, 8, 16, 32}, {16, 32, 32, 64}};  // square, wide, tall
+    const int shape = static_cast<int>(attr0 >> 14 & 3), size = static_cast<int>(attr1 >> 14 & 3);
+    const int h = shape < 3 ? kHeights[shape][size] : 8;
+    return (attr0 & 0x300) == 0x300 ? 2 * h : h;
+}
 
 }  // namespace
 
@@ -45,7 +55,7 @@ Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), outp
 Painter::~Painter() = default;
 
 harness::Picture Painter::once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam,
-                               uint16_t backdrop) {
+                               uint16_t backdrop, int first, int last) {
     ruvo::ScanlineRenderer& r = *renderer_;
     uint16_t palette[768];
     std::memcpy(palette, block.bgPalMem, sizeof palette);
@@ -62,7 +72,7 @@ harness::Picture Painter::once(const hw::SharedHardwareBlock& block, const std::
     r.ops.init(&r);
     ruvo::markAllLinesDirty(&r);
     const uint16_t dispcnt = static_cast<uint16_t>((block.reg16(hw::reg::DISPCNT) & kModeAndMapping) | kObjOn);
-    for (int y = 0; y < kScreenH; ++y) {
+    for (int y = first; y <= last; ++y) {
         r.spriteListDirty = true;
         r.ops.writeVideoRegister(&r, hw::reg::DISPCNT, dispcnt);
         r.ops.drawScanline(&r, y);
@@ -87,13 +97,23 @@ Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<E
             words[0] = kHidden;
         }
     }
-    const harness::Picture dark = once(block, oam, 0x0000);
-    const harness::Picture light = once(block, oam, 0x7FFF);
+    // Only the lines the entries cover are painted.
+    int first = kScreenH, last = -1;
+    for (const Entry& e : entries) {
+        if ((e.attr0 & 0x300) == kHidden) continue;
+        const int y = static_cast<int16_t>(e.attr0 >> 16);
+        const int h = spriteHeight(e.attr0, e.attr1);
+        first = std::min(first, std::max(y, 0));
+        last = std::max(last, std::min(y + h - 1, kScreenH - 1));
+    }
     Painted out;
     out.width = kScreenW;
     out.height = kScreenH;
-    out.opaque.assign(dark.pixels.size(), 0);
-    for (size_t i = 0; i < dark.pixels.size(); ++i) {
+    out.opaque.assign(static_cast<size_t>(kScreenW) * kScreenH, 0);
+    if (first > last) return out;
+    const harness::Picture dark = once(block, oam, 0x0000, first, last);
+    const harness::Picture light = once(block, oam, 0x7FFF, first, last);
+    for (size_t i = static_cast<size_t>(first) * kScreenW; i < static_cast<size_t>(last + 1) * kScreenW; ++i) {
         if (dark.pixels[i] != light.pixels[i]) continue;
         out.opaque[i] = 1;
         const int y = static_cast<int>(i / kScreenW);
@@ -107,8 +127,9 @@ Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<E
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot) {
     Feet f;
     uint32_t words[32 * 3];
+    int32_t body[4];
     const int32_t n = probe.sprites(slot, words, 32);
-    if (n <= 0) return f;
+    if (n <= 0 || !probe.body(slot, body)) return f;
     std::vector<Entry> entries;
     for (int32_t i = 0; i < n; ++i) entries.push_back({words[i * 3], words[i * 3 + 1], words[i * 3 + 2]});
     const Painted p = painter.paint(session.block(), entries);
@@ -119,17 +140,28 @@ Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32
     f.row = cam[1] + p.bottom;
     f.left = INT32_MAX;
     f.right = INT32_MIN;
-    const int32_t middle = cam[1] + (p.top + p.bottom) / 2;
-    int32_t floor = INT32_MAX;
+    // The floor under the painted pixels of the lowest row, and under the
+    // body's centre column (where the world stands a body on a slope, and
+    // what is under a character whose foot reaches past a ledge): the one
+    // nearest the feet counts. It is looked for from a little above the
+    // feet, so that feet sunk into a floor find its top, and a platform a
+    // character stands under, across its body, is not taken for its floor;
+    // nor is a one-way platform whose top the feet are already under (it
+    // holds nothing coming up through it).
+    const int32_t from = std::max(f.row - kFloorAbove, cam[1] + p.top);
+    auto consider = [&](int32_t x) {
+        const int32_t top = probe.floor(x, from, f.row + kFloorReach, f.row - kTolerance);
+        if (top == INT32_MIN) return;
+        if (!f.floorFound || std::abs(f.row - top) < std::abs(f.row - f.floor)) f.floor = top;
+        f.floorFound = true;
+    };
     for (int x = 0; x < p.width; ++x) {
         if (!p.at(x, p.bottom)) continue;
         f.left = std::min(f.left, cam[0] + x);
         f.right = std::max(f.right, cam[0] + x);
-        const int32_t top = probe.floor(cam[0] + x, middle, f.row + kFloorReach);
-        if (top != INT32_MIN) floor = std::min(floor, top);
+        consider(cam[0] + x);
     }
-    f.floorFound = floor != INT32_MAX;
-    f.floor = f.floorFound ? floor : 0;
+    consider(body[0] + body[2] / 2);
     return f;
 }
 
@@ -165,9 +197,12 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
     probe.follow(slot);
     session.run(kSettleFrames);
     if (lower) probe.move(slot, 0, lower);
-    // The frame where the feet are lowest against their floor.
+    // The frame where the feet are lowest against their floor (and the
+    // screen then, to look at, when pictures are asked for).
+    const bool pictures = std::getenv("WENDLE_FEET_PICTURES") != nullptr;
     bool drawn = false, gone = false, floorless = false;
     Feet deepest;
+    int32_t deepestBody[4] = {};
     for (int i = 0; i < kMeasureFrames; ++i) {
         session.run(1);
         int32_t body[4];
@@ -178,12 +213,12 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
         const Feet f = look(session, probe, painter, slot);
         if (!f.drawn) continue;
         drawn = true;
-        if (!f.floorFound) {
-            floorless = true;
+        if (!f.floorFound) floorless = true;
+        if (!deepest.drawn || (f.floorFound && (!deepest.floorFound || f.offset() > deepest.offset()))) {
             deepest = f;
-            continue;
+            std::copy(body, body + 4, deepestBody);
+            if (pictures) out.screen = session.picture();
         }
-        if (!deepest.drawn || !deepest.floorFound || f.offset() > deepest.offset()) deepest = f;
     }
     probe.remove(slot);
     const std::string w = where(level, s);
@@ -192,13 +227,16 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
     } else if (!drawn) {
         out.what = w + ": it drew nothing in " + std::to_string(kMeasureFrames) + " frames";
     } else if (floorless && !deepest.floorFound) {
-        out.what = w + ": no floor within " + std::to_string(kFloorReach) + " px under its drawn feet (row " +
+        out.what = w + ": no floor from " + std::to_string(kFloorAbove) + " px over its drawn feet to " +
+                   std::to_string(kFloorReach) + " px under them (row " +
                    std::to_string(deepest.row) + ", x " + std::to_string(deepest.left) + ".." +
                    std::to_string(deepest.right) + ")";
     } else {
         const int32_t offset = deepest.offset();
         const std::string feet = "the lowest row of its drawn feet (" + std::to_string(deepest.row) + ", x " +
-                                 std::to_string(deepest.left) + ".." + std::to_string(deepest.right) + ")";
+                                 std::to_string(deepest.left) + ".." + std::to_string(deepest.right) + "; its body " +
+                                 std::to_string(deepestBody[0]) + "," + std::to_string(deepestBody[1]) + " " +
+                                 std::to_string(deepestBody[2]) + "x" + std::to_string(deepestBody[3]) + ")";
         const std::string floor = "the floor's top row " + std::to_string(deepest.floor);
         out.ok = offset >= -kTolerance && offset <= kTolerance;
         if (offset > 0)

@@ -4,8 +4,8 @@
 // the picture: the sprite entries the actor's own draw wrote, painted by the
 // runner's scanline renderer over an empty backdrop; the lowest row with a
 // painted pixel is where its feet are. The floor is the top of the first
-// solid or one-way cell (or the slope's surface) under those feet, as the
-// game's world reads it. The feet stand on it when their lowest row is the
+// solid or one-way cell (or the slope's surface) under those feet or under
+// the body's centre, as the game's world reads it. The feet stand on it when their lowest row is the
 // floor's top row, give or take a pixel.
 #pragma once
 
@@ -26,10 +26,12 @@ struct ScanlineRenderer;
 
 namespace feet {
 
-// Frames a character or creature is given to settle after it is made, and
-// the frames over which its feet are measured (a walk cycle or an idle loop).
-inline constexpr int kSettleFrames = 30;
-inline constexpr int kMeasureFrames = 24;
+// Frames a character or creature is given to settle after it is made (to
+// land where it was placed), and the frames over which its feet are
+// measured: an idle loop or a walk cycle, and a creature's rest between two
+// hops. The lowest its feet come against the floor in them counts.
+inline constexpr int kSettleFrames = 8;
+inline constexpr int kMeasureFrames = 48;
 // How far the lowest painted row may lie from the floor's top row.
 inline constexpr int kTolerance = 1;
 
@@ -43,7 +45,7 @@ struct Probe {
     bool (*body)(int32_t, int32_t*) = nullptr;
     void (*move)(int32_t, int32_t, int32_t) = nullptr;
     void (*camera)(int32_t*) = nullptr;
-    int32_t (*floor)(int32_t, int32_t, int32_t) = nullptr;
+    int32_t (*floor)(int32_t, int32_t, int32_t, int32_t) = nullptr;
     void (*remove)(int32_t) = nullptr;
     bool bind(const char* modulePath);
 };
@@ -74,13 +76,17 @@ public:
     Painted paint(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries);
 
 private:
-    harness::Picture once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam, uint16_t backdrop);
+    // The lines first..last painted over the backdrop (the rest of the
+    // picture is left as it was).
+    harness::Picture once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam, uint16_t backdrop,
+                          int first, int last);
     std::unique_ptr<ruvo::ScanlineRenderer> renderer_;
     std::vector<uint32_t> output_;
 };
 
-// One frame's look at the feet: the lowest painted row and the floor under
-// the painted pixels of that row, in world pixels.
+// One frame's look at the feet, in world pixels: the lowest painted row and
+// the floor under it, the nearest of the floors under that row's painted
+// pixels and under the body's centre column.
 struct Feet {
     bool drawn = false;
     int32_t row = 0;              // the lowest painted row
@@ -93,8 +99,8 @@ struct Feet {
 };
 
 // Looks at the feet of the actor in the slot after the frame just run: its
-// entries painted, their lowest row, the floor under it (searched from the
-// middle of the painted rows down to 64 pixels below the feet).
+// entries painted, their lowest row, the floor under it (searched from 12
+// pixels above the feet down to 64 pixels below them).
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot);
 
 // What the census found for one stander.
@@ -103,6 +109,8 @@ struct Finding {
     Stander stander{};
     bool ok = false;
     std::string what;  // the failure, or how it stands
+    // The screen at the frame measured, when WENDLE_FEET_PICTURES is set.
+    harness::Picture screen;
 };
 
 // The census of one level: enters it and measures each stander not excused

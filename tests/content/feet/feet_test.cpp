@@ -3,7 +3,9 @@
 // at) shows the lowest row of its drawn picture on the top row of the floor
 // under it, give or take a pixel, unless its kind or its entity line says it flies,
 // swims, hangs or sits, and why. The levels are walked in groups, each group
-// its own test case.
+// its own test case. WENDLE_FEET_REPORT=1 prints how each one stands;
+// WENDLE_FEET_PICTURES=<folder> writes the screen of each as measured
+// (<level>-<line>-<kind>.png) to look at.
 // The painter's cases first: the lowest painted row of a sprite as the
 // renderer draws it.
 #include <gtest/gtest.h>
@@ -70,6 +72,10 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
             ++measured;
             if (!f.ok) faults += "\n  " + f.what;
             if (report) std::printf("%s %s\n", f.ok ? "ok  " : "FAIL", f.what.c_str());
+            if (const char* dir = std::getenv("WENDLE_FEET_PICTURES"); dir && f.screen.width)
+                harness::writePng(std::string(dir) + "/" + std::to_string(level) + "-" + std::to_string(f.stander.line) +
+                                      "-" + f.stander.kind + ".png",
+                                  f.screen);
         }
     EXPECT_GT(measured, 0) << "the group measured no one";
     EXPECT_TRUE(faults.empty()) << "characters and creatures off their floors:" << faults;

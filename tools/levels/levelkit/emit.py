@@ -453,11 +453,16 @@ def _write_checks(out, tables, levels):
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))
 
 
+def feet_excuse(e):
+    """How an entity lives off the floor and why ("<way>: <reason>"): its own
+    line's word, else its kind's, else its kind's for a field the entity
+    sets; empty for one that stands on its floor."""
+    return e.feet or e.kind.feet or next((t for f, t in e.kind.feet_when.items() if e.field(f)), "")
+
+
 def standers(tables, lv):
-    """The entities the feet census looks at: (index, entity, excuse), the
-    excuse ("<way>: <reason>") from the entity line or else its kind, empty
-    for one that must stand on its floor."""
-    return [(i, e, e.feet or e.kind.feet) for i, e in enumerate(lv.entities) if e.kind.number in tables.standers]
+    """The entities the feet census looks at: (index, entity, excuse)."""
+    return [(i, e, feet_excuse(e)) for i, e in enumerate(lv.entities) if e.kind.number in tables.standers]
 
 
 def _write_stands(out, tables, levels):

@@ -89,6 +89,7 @@ class Kind:
     icon: str = ""
     fields: dict = field(default_factory=dict)
     feet: str = ""           # how it lives off the floor and why ("hangs: ..."), for the feet census
+    feet_when: dict = field(default_factory=dict)  # the same while a field is set: field -> "way: reason"
 
     def body(self, x, y, param):
         """The kind's box at entity point (x, y): (left, top, right, bottom), right/bottom exclusive."""
@@ -166,9 +167,15 @@ def read_kinds(path):
         if current is None:
             raise SourceError(path, n, "a field line comes before any kind")
         if w[0] == "feet":
-            if current.feet:
+            text = raw.strip()[len("feet"):].strip()
+            if len(w) > 2 and w[1] == "when":
+                if w[2] in current.feet_when:
+                    raise SourceError(path, n, f"feet when {w[2]} of {current.name} is given twice")
+                current.feet_when[w[2]] = (n, parse_feet(path, n, text[len("when"):].strip()[len(w[2]):].strip()))
+            elif current.feet:
                 raise SourceError(path, n, f"feet of {current.name} is given twice")
-            current.feet = parse_feet(path, n, raw.strip()[len("feet"):].strip())
+            else:
+                current.feet = parse_feet(path, n, text)
             continue
         m = re.fullmatch(r"\s+(\w+)\s+(\d+)(?:-(\d+))?(?:\s+(\d+)\.\.(\d+))?\s*", raw)
         if not m:
@@ -185,6 +192,11 @@ def read_kinds(path):
         if f.name in current.fields:
             raise SourceError(path, n, f"field {f.name} of {current.name} is given twice")
         current.fields[f.name] = f
+    for k in kinds.values():
+        for name, (line, text) in list(k.feet_when.items()):
+            if name not in k.fields:
+                raise SourceError(path, line, f"feet when {name}: {k.name} has no field {name}")
+            k.feet_when[name] = text
     return kinds
 
 

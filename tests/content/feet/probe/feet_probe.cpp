@@ -6,7 +6,10 @@
 //   feetEnter(level)          travel to the level as the level tour does
 //   feetStands(level)         the level's scene is current and its spawner open
 //   feetSpawn(entity)         the record's actor made now, whatever its guard
-//                             says (the one already there is taken); its slot
+//                             says (the one already there is taken; of a kind
+//                             the level makes at once, the one nearest the
+//                             entity point), standing where a script would
+//                             show it; its slot
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
@@ -15,13 +18,16 @@
 //   feetBody(slot, xywh)      its body, pixels
 //   feetMove(slot, dx, dy)    moves its body (pixels)
 //   feetCamera(xy)            the screen's top-left in the world
-//   feetFloor(x, y0, y1)      the top of the first solid or one-way cell of
-//                             column x between y0 and y1, as the world reads it
+//   feetFloor(x, y0, y1, feet) the top of the first solid or one-way cell of
+//                             column x between y0 and y1, as the world reads
+//                             it, passing over one-way cells whose top lies
+//                             above the row `feet`
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
 
 #include "abi/velmo_abi.h"
+#include "actors/npcs/appearhide.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
@@ -40,6 +46,7 @@
 #include "systems/leveldata.h"
 #include "systems/player.h"
 #include "systems/spawners.h"
+#include "systems/spawnkinds.h"
 #include "systems/world.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
@@ -113,6 +120,21 @@ void recordDraws() {
     sys->procs = &kRecordingProcs;
 }
 
+// The characters that hide at their place until a script shows them stand
+// there to be measured.
+void showStanding(ac::Actor* a) {
+    namespace npcs = actors::npcs;
+    if (a->impl == &npcs::ChopoImpl) npcs::chopo::setState(a, npcs::chStanding);
+    if (a->impl == &npcs::PreciseImpl) npcs::precise::setState(a, npcs::prStanding);
+}
+
+int32_t watch(ac::Actor* a) {
+    const auto slot = static_cast<int32_t>(ac::pool.index(a));
+    gWatch[slot] = {};
+    gWatch[slot].ref = ac::ActorRef(a);
+    return slot;
+}
+
 ac::Actor* actorAt(int32_t slot) {
     if (slot < 0 || slot >= ac::kActorCount) return nullptr;
     return gWatch[slot].ref.get();
@@ -169,11 +191,22 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
                 s.impl->create(a, info->spawnParam);
                 ac::linkActor(a);
             }
-            slot = static_cast<int32_t>(ac::pool.index(s.actor));
-            gWatch[slot] = {};
-            gWatch[slot].ref = ac::ActorRef(s.actor);
+            slot = watch(s.actor);
+            showStanding(s.actor);
             return;
         }
+        // A kind the level makes at once, without a record (the zookeeper):
+        // its actor nearest the entity point.
+        const ac::ActorImpl* kind = systems::spawnkinds::implOf(static_cast<systems::spawnkinds::SpawnKind>(info->kind),
+                                                                systems::world::isMultiplayerMode());
+        ac::Actor* nearest = nullptr;
+        int64_t best = INT64_MAX;
+        for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+            if (a->impl != kind) continue;
+            const int64_t dx = (a->body.x >> 8) + a->body.w / 2 - info->x, dy = (a->body.y >> 8) + a->body.h / 2 - info->y;
+            if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, nearest = a;
+        }
+        if (nearest) slot = watch(nearest);
     });
     return slot;
 }
@@ -210,9 +243,16 @@ PROBE_EXPORT void feetCamera(int32_t* out) {
     out[1] = drune::systems::camera::cameraOffset.y;
 }
 
-PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1) {
-    const auto hit = systems::world::intersectWorldVertical(x, y0, y1, systems::world::cfSolid | systems::world::cfOneWay);
-    return hit.flags & (systems::world::cfSolid | systems::world::cfOneWay) ? static_cast<int32_t>(hit.y) : INT32_MIN;
+PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet) {
+    namespace w = systems::world;
+    for (int64_t from = y0; from < y1;) {
+        const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
+        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) return INT32_MIN;
+        // A one-way platform whose top the feet are under does not hold them.
+        if ((hit.flags & w::cfSolid) || hit.y >= feet) return static_cast<int32_t>(hit.y);
+        from = (hit.y + 16) & ~int64_t{15};
+    }
+    return INT32_MIN;
 }
 
 PROBE_EXPORT void feetRemove(int32_t slot) {
