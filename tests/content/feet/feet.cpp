@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "renderer/scanline_renderer.h"
 
@@ -47,8 +48,9 @@ bool Probe::bind(const char* modulePath) {
     find(camera, "feetCamera");
     find(floor, "feetFloor");
     find(remove, "feetRemove");
+    find(make, "feetMake");
     dlclose(handle);
-    return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove;
+    return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove && make;
 }
 
 Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
@@ -186,14 +188,10 @@ bool enterLevel(harness::Session& session, const Probe& probe, int level) {
     return false;
 }
 
-Finding measure(harness::Session& session, const Probe& probe, Painter& painter, int level, const Stander& s,
-                int lower) {
-    Finding out{.level = level, .stander = s};
-    const int32_t slot = probe.spawn(s.entity);
-    if (slot < 0) {
-        out.what = where(level, s) + ": no actor could be made of it";
-        return out;
-    }
+// Lets the actor in the slot settle, measures its feet and removes it; `w`
+// says which one it is.
+void measureSlot(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot, const std::string& w,
+                 int lower, Finding& out) {
     probe.follow(slot);
     session.run(kSettleFrames);
     if (lower) probe.move(slot, 0, lower);
@@ -221,7 +219,6 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
         }
     }
     probe.remove(slot);
-    const std::string w = where(level, s);
     if (gone && !drawn) {
         out.what = w + ": it went away before it was drawn";
     } else if (!drawn) {
@@ -246,6 +243,16 @@ Finding measure(harness::Session& session, const Probe& probe, Painter& painter,
         else
             out.what = w + ": " + feet + " is " + floor;
     }
+}
+
+Finding measure(harness::Session& session, const Probe& probe, Painter& painter, int level, const Stander& s,
+                int lower) {
+    Finding out{.level = level, .stander = s};
+    const int32_t slot = probe.spawn(s.entity);
+    if (slot < 0)
+        out.what = where(level, s) + ": no actor could be made of it";
+    else
+        measureSlot(session, probe, painter, slot, where(level, s), lower, out);
     return out;
 }
 
@@ -267,6 +274,30 @@ std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe
         const Stander& s = table.standers[i];
         if (!measured(s)) continue;
         out.push_back(measure(session, probe, painter, level, s, lower));
+    }
+    return out;
+}
+
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                          const std::vector<ScriptPlace>& places) {
+    std::vector<Finding> out;
+    bool any = false;
+    for (const ScriptPlace& p : places) any = any || (p.level == level && !p.excuse);
+    if (!any) return out;
+    if (!enterLevel(session, probe, level)) {
+        out.push_back({.level = level, .what = "level " + std::to_string(level) + " did not open"});
+        return out;
+    }
+    for (const ScriptPlace& p : places) {
+        if (p.level != level || p.excuse) continue;
+        Finding f{.level = level, .stander = {.entity = -1, .kind = p.kind, .line = 0, .x = p.x, .y = p.y}};
+        const std::string w = "level " + std::to_string(level) + " " + p.kind + " " + p.what;
+        const int32_t slot = probe.make(p.kind, p.x, p.y, p.param, static_cast<int32_t>(p.how));
+        if (slot < 0)
+            f.what = w + ": no actor could be made of it";
+        else
+            measureSlot(session, probe, painter, slot, w, 0, f);
+        out.push_back(f);
     }
     return out;
 }

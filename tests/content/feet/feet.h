@@ -47,6 +47,7 @@ struct Probe {
     void (*camera)(int32_t*) = nullptr;
     int32_t (*floor)(int32_t, int32_t, int32_t, int32_t) = nullptr;
     void (*remove)(int32_t) = nullptr;
+    int32_t (*make)(const char*, int32_t, int32_t, uint32_t, int32_t) = nullptr;
     bool bind(const char* modulePath);
 };
 
@@ -119,5 +120,29 @@ struct Finding {
 // character sunk into its floor).
 std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
                                    const char* only = nullptr, int lower = 0);
+
+// A place where a script makes a character stand: it creates the kind at a
+// point, or creates it and then puts it there, or sends it walking there.
+enum class Placing : int32_t {
+    created = 0,   // made at (x, y) with the parameter, as the script's create does
+    topLeft = 1,   // its body's top-left put at (x, y)
+    feet = 2,      // its body centred on x with its bottom at y (where a walk ends)
+    keeperStop = 3,  // the zookeeper at his stop number x, walked there along his floor
+};
+
+struct ScriptPlace {
+    int level;
+    const char* kind;  // the kind's name
+    int32_t x, y;      // pixels, as the script gives them
+    uint32_t param;
+    Placing how;
+    const char* what;  // the script and the moment
+    const char* excuse = nullptr;  // "<way>: <reason>": held off the floor by design
+};
+
+// The census of the places of one level that scripts put characters at (those
+// without an excuse).
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                          const std::vector<ScriptPlace>& places);
 
 }  // namespace feet

@@ -10,6 +10,7 @@
 //                             the level makes at once, the one nearest the
 //                             entity point), standing where a script would
 //                             show it; its slot
+//   feetMake(kind, x, y, ...) a character made as a script makes it; its slot
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
@@ -25,9 +26,11 @@
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "abi/velmo_abi.h"
 #include "actors/npcs/appearhide.h"
+#include "actors/npcs/zookeeper.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
@@ -207,6 +210,41 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
             if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, nearest = a;
         }
         if (nearest) slot = watch(nearest);
+    });
+    return slot;
+}
+
+// A script's character: the kind (by name) made at (x, y) with the
+// parameter as the script's create makes it, then, by `how`, its body's
+// top-left put at (x, y) (1), its body centred on x with its bottom at y (2),
+// or, for the zookeeper, sent to his stop x, where he stands on the floor
+// the table gives it (3). Its slot, or -1.
+PROBE_EXPORT int32_t feetMake(const char* kind, int32_t x, int32_t y, uint32_t param, int32_t how) {
+    int32_t slot = -1;
+    wendle::guarded([&] {
+        namespace sk = systems::spawnkinds;
+        namespace zk = actors::npcs::zookeeper;
+        const ac::ActorImpl* impl = nullptr;
+        for (const ac::ActorImpl* k : sk::kindImpls)
+            if (k && std::strcmp(k->getName(), kind) == 0) impl = k;
+        if (!impl) return;
+        if (how == 3) {
+            if (x < 0 || x >= zk::kPositions) return;
+            zk::setZooKeeperTarget(static_cast<uint8_t>(x));
+            y = zk::zootelPositions[x].y;
+            x = zk::zootelPositions[x].x;
+            how = 2;
+        }
+        ac::Actor* a = ac::createImpl(impl, {x * 256, y * 256}, param);
+        if (!a) return;
+        if (how == 1) {
+            a->body.x = x * 256;
+            a->body.y = y * 256;
+        } else if (how == 2) {
+            a->body.x = x * 256 - a->body.w * 128;
+            a->body.y = (y - a->body.h) * 256;
+        }
+        slot = watch(a);
     });
     return slot;
 }
