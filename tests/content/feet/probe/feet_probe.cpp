@@ -146,20 +146,9 @@ ac::Actor* actorAt(int32_t slot) {
 // The camera on the followed actor, the player out of the picture and out
 // of harm.
 void hold() {
-    namespace cam = drune::systems::camera;
-    namespace pl = systems::player;
-    pl::state.flags = static_cast<uint8_t>(pl::state.flags | pl::pfHidden);
-    pl::state.invincibilityLock = 1;
-    cam::shakeAmount = 0;
-    cam::shakeTarget = 0;
-    cam::customMix = {};
+    levels_tour::holdStill();
     if (const ac::Actor* a = actorAt(gFollow))
-        cam::instantLookAt((a->body.x >> 8) + a->body.w / 2, (a->body.y >> 8) + a->body.h / 2);
-}
-
-bool stands(int32_t level) {
-    return drune::scenes::currentScene == output::scenes::scenesByLevelId[level] &&
-           systems::world::state.currentLevelId == level && sp::spawnerSys;
+        drune::systems::camera::instantLookAt((a->body.x >> 8) + a->body.w / 2, (a->body.y >> 8) + a->body.h / 2);
 }
 
 }  // namespace
@@ -172,7 +161,7 @@ PROBE_EXPORT void feetEnter(int32_t level) {
     });
 }
 
-PROBE_EXPORT bool feetStands(int32_t level) { return stands(level); }
+PROBE_EXPORT bool feetStands(int32_t level) { return levels_tour::arrived(level); }
 
 PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
     int32_t slot = -1;
@@ -315,7 +304,7 @@ PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
 
 PROBE_EXPORT void korriAppUpdate() {
     wendle::guarded([] {
-        if (stands(systems::world::state.currentLevelId)) {
+        if (levels_tour::arrived(systems::world::state.currentLevelId)) {
             hold();
             recordDraws();
         }
