@@ -71,7 +71,7 @@ inline constexpr uint8_t kPhaseFire = 1, kPhaseThefts = 2, kPhaseDrill = 3;
 inline constexpr int16_t kWornDown = 27;
 
 // Planck's theft points and his place in the drill scene, pixels.
-inline constexpr Vec2i kPlanckSpawn1{1189, 619}, kPlanckSpawn2{1476, 995}, kPlanckSpawn3{784, 928},
+inline constexpr Vec2i kPlanckSpawn1{1189, 619}, kPlanckSpawn2{1476, 992}, kPlanckSpawn3{784, 928},
     kPlanckSpawn4{1056, 336};
 
 // The player's feet (24.8).

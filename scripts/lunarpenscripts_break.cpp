@@ -154,8 +154,8 @@ void firstArrivalAtTheVent() {
     steps::cameraGlideTo(736, 432, 3);
     steps::wait(50);
     say(2078);
-    create(&actors::npcs::SpatchiImpl, "Spatchi", 488, 315, true);
-    create(&actors::npcs::KlikImpl, "Klik", 516, 326, true);
+    create(&actors::npcs::SpatchiImpl, "Spatchi", 488, 288, true);
+    create(&actors::npcs::KlikImpl, "Klik", 516, 304, true);
     steps::cameraGlideBackToPlayer(4);
     steps::say(kSpatchi, 2079);
     steps::wait(10);

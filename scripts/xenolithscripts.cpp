@@ -68,7 +68,7 @@ constexpr uint16_t kObsidianKind = 32;
 constexpr uint32_t kRestoredBlocks = 5;  // the variant of the blocks by the acid
 
 constexpr Vec2i kXenoSpawnPoint{1504, 672}, kXenoTargetPoint{784, 800};
-constexpr Vec2i kXenoSpawnPointLeft{480, 1008}, kXenoSpawnPointRight{912, 1008};
+constexpr Vec2i kXenoSpawnPointLeft{480, 976}, kXenoSpawnPointRight{912, 976};
 constexpr Vec2i kXenoTargetPointLeft{608, 1008}, kXenoTargetPointRight{784, 1008};
 constexpr Vec2i kCentrePoint{696, 1008};
 

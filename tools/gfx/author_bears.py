@@ -679,7 +679,9 @@ def ending_rig():
             t = torso(bear, "front")
             tn = rig.add(t, roles, tag)
             reach = leg_reach(bear, 0, 0)
-            ty = GROUND - reach - (t.sockets["hip_n"][1] - t.anchor[1]) - (k % 2 if tag == "d" else 0)
+            # The pair's picture hangs from its body's top: its feet stand on
+            # the frame's last row, the row over the floor.
+            ty = GROUND + 1 - reach - (t.sockets["hip_n"][1] - t.anchor[1]) - (k % 2 if tag == "d" else 0)
             arm_n = wave if wave else (60, 95)   # Dravik's paw on Kestrin's shoulder
             arm_f = (25, 30) if wave else (5, 10)
             lines += [f"  {tag}arm_f {rig.add(limb(bear, 'arm', *arm_f, side=1), roles, tag)} > {tag}torso.shoulder_f",

@@ -11,9 +11,9 @@ sources the build reads.
 The yaomo is a stocky, shaggy grazer facing left: a barrel of brown fur
 with a moss-green mane down its back, four stumpy legs with dark hooves, a
 broad cream ramming plate over its brow with two short hooked horns, a
-pink nose, white eyes and a green tuft of a tail. Its feet stand on the
-last row of its 36 x 22 body (row 47 of the frame; the body's centre is at
-(32, 36)). Every size is the same drawing: a pose is stated once in the
+pink nose, white eyes and a green tuft of a tail. Its hooves stand on the
+floor's top row, the row under its 36 x 22 body (row 47 of the frame; the
+body's centre is at (32, 36)). Every size is the same drawing: a pose is stated once in the
 big frame's coordinates and scaled."""
 import math
 import sys
@@ -58,8 +58,12 @@ class Canvas:
     def limb(self, top, bottom, width, paint, hoof="s"):
         """A stumpy leg from `top` down to its hoof at `bottom`."""
         (x0, y0), (x1, y1) = self.at(*top), self.at(*bottom)
-        n = int(max(abs(x1 - x0), abs(y1 - y0), 1) * 2) + 1
         r = width * self.s / 2
+        # The leg's round end and the outline round it reach past the point
+        # it is drawn to: it ends that much higher, so that its last row is
+        # the hoof's row, `bottom`.
+        y1 -= math.floor(math.sqrt(r * r + 0.3)) + 1
+        n = int(max(abs(x1 - x0), abs(y1 - y0), 1) * 2) + 1
         for i in range(n + 1):
             t = i / n
             x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
@@ -115,9 +119,9 @@ def yaomo(w=64, h=64, s=1.0, ox=0.0, ground=GROUND, bob=0.0, stretch=0.0, head=(
     whole body off the ground (the crash's bounce)."""
     c = Canvas(w, h, s, ox, ground, tilt)
     legs = legs or ((0, 0), (0, 0), (0, 0), (0, 0))
-    by = 36 + bob + lying * 6 + squash * 1.5 - rise
+    by = 34.5 + bob + lying * 6 + squash * 1.5 - rise
     bx = 33 + stretch * 0.8
-    rx, ry = 17 + stretch * 1.5 + squash, 9.5 - squash * 1.2 - stretch * 0.4
+    rx, ry = 17 + stretch * 1.5 + squash, 8 - squash * 1.2 - stretch * 0.4
     feet = GROUND - rise
     leg_len = (1 - lying) * 1.0
     hx, hy = 15 - stretch * 1.2 + head[0], 35 + bob + head[1] + lying * 5 + squash - rise

@@ -1,16 +1,22 @@
-// Inside a probe module: how the level tour (and the screens' walk, which
-// follows it) leaves one level and enters the next without a door.
+// Inside a probe module: how the level tour (and the screens' walk and the
+// feet census, which follow it) leaves one level and enters the next without
+// a door, knows it has arrived, and keeps the player out of the picture.
 #pragma once
 
 #include <cstdint>
 
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
 #include "drune/systems/circularwindow.h"
 #include "drune/systems/transition.h"
 #include "korri/utils.h"
+#include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
+#include "systems/spawners.h"
+#include "systems/world.h"
 
 namespace levels_tour {
 
@@ -59,6 +65,24 @@ inline void travelTo(int level) {
         goToLevel(level);
     else
         goToLevelPoint(firstPoint(level));
+}
+
+// The level's scene is current and its spawner open: the level stands.
+inline bool arrived(int32_t level) {
+    return drune::scenes::currentScene == output::scenes::scenesByLevelId[level] &&
+           systems::world::state.currentLevelId == level && systems::spawners::spawnerSys;
+}
+
+// The player out of the picture and out of harm, the camera still (no shake,
+// no mix).
+inline void holdStill() {
+    namespace cam = drune::systems::camera;
+    namespace pl = systems::player;
+    pl::state.flags = static_cast<uint8_t>(pl::state.flags | pl::pfHidden);
+    pl::state.invincibilityLock = 1;
+    cam::shakeAmount = 0;
+    cam::shakeTarget = 0;
+    cam::customMix = {};
 }
 
 }  // namespace levels_tour

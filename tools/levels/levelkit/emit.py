@@ -378,6 +378,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
     _write_points(out, tables, levels)
     write_if_changed(out / "procedures.json", json.dumps(procedures(levels, set(starters)), indent=1) + "\n")
     _write_checks(out, tables, levels)
+    _write_stands(out, tables, levels)
 
 
 def _write_points(out, tables, levels):
@@ -450,3 +451,34 @@ def _write_checks(out, tables, levels):
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))
+
+
+def feet_excuse(e):
+    """How an entity lives off the floor and why ("<way>: <reason>"): its own
+    line's word, else its kind's, else its kind's for a field the entity
+    sets; empty for one that stands on its floor."""
+    return e.feet or e.kind.feet or next((t for f, t in e.kind.feet_when.items() if e.field(f)), "")
+
+
+def standers(tables, lv):
+    """The entities the feet census looks at: (index, entity, excuse)."""
+    return [(i, e, feet_excuse(e)) for i, e in enumerate(lv.entities) if e.kind.number in tables.standers]
+
+
+def _write_stands(out, tables, levels):
+    rows = [HEADER, '#include "tests/content/feet/stands.h"', "", "namespace feet {", "", "namespace {", ""]
+    entries = []
+    for lid in range(len(tables.levels)):
+        found = standers(tables, levels[lid])
+        rows.append(f"const Stander standers{lid}[] = {{")
+        rows += [f"    {{{i}, {_cpp_string(e.kind.name)}, {e.line}, {e.x}, {e.y}, "
+                 f"{_cpp_string(why) if why else 'nullptr'}}}," for i, e, why in found]
+        rows += ["    {-1, nullptr, 0, 0, 0, nullptr},"] if not found else []
+        rows.append("};")
+        path = Path(levels[lid].path).resolve()
+        top = Path(tables.root).resolve().parents[1]
+        entries.append(f"    {{{_cpp_string(str(path.relative_to(top) if path.is_relative_to(top) else path))}, "
+                       f"standers{lid}, {len(found)}}},")
+    rows += ["", "}  // namespace", "", "const LevelStanders levelStanders[kLevels] = {", *entries, "};", "",
+             "}  // namespace feet", ""]
+    write_if_changed(out / "stands.cpp", "\n".join(rows))

@@ -10,7 +10,7 @@ from dataclasses import dataclass, field
 from gfxtool.errors import SourceError
 
 from . import census
-from .tables import parse_int
+from .tables import parse_feet, parse_int
 
 FACINGS = {"right": 1, "left": -1, "keep": 0}
 MATERIALS = ("ground", "wall", "rock")
@@ -58,6 +58,7 @@ class Entity:
     separate: str = ""
     jet: bool = False        # reached only with the jetpack
     note: str = ""
+    feet: str = ""           # how this one lives off the floor and why, for the feet census
 
     @property
     def param(self):
@@ -270,6 +271,8 @@ def _entity(path, line, words, tables, level):
             e.separate = value
         elif key == "note":
             e.note = value
+        elif key == "feet":
+            e.feet = parse_feet(path, line, value)
         else:
             raise SourceError(path, line, f"unknown key '{key}' for {kind.name}")
     if kind.hook == "deathray":

@@ -88,6 +88,8 @@ class Kind:
     exit: bool = False
     icon: str = ""
     fields: dict = field(default_factory=dict)
+    feet: str = ""           # how it lives off the floor and why ("hangs: ..."), for the feet census
+    feet_when: dict = field(default_factory=dict)  # the same while a field is set: field -> "way: reason"
 
     def body(self, x, y, param):
         """The kind's box at entity point (x, y): (left, top, right, bottom), right/bottom exclusive."""
@@ -103,6 +105,21 @@ class Kind:
         if self.name in ("Mossbat", "ZooMossbat") and (param >> 2) & 15:  # the medium and large bats hang 32 px long
             h, dy = 32, -16
         return (x + dx, y + dy, x + dx + w, y + dy + h)
+
+
+# The ways a character or creature may live off the floor by design; each
+# is written with its reason: "<way>: <reason>".
+FEET_WAYS = ("flies", "swims", "hangs", "sits")
+
+
+def parse_feet(path, line, text):
+    """A "<way>: <reason>" excuse from the feet census (the way one of
+    FEET_WAYS, the reason not empty)."""
+    way, colon, reason = text.partition(":")
+    if not colon or way.strip() not in FEET_WAYS or not reason.strip():
+        raise SourceError(path, line, f"feet: expected '<way>: <reason>' with a way of {', '.join(FEET_WAYS)}, "
+                                      f"not '{text}'")
+    return f"{way.strip()}: {reason.strip()}"
 
 
 PROC_ROLES = ("none", "guard", "dest", "ship", "altarexit", "interact", "checkpoint", "script")
@@ -149,6 +166,17 @@ def read_kinds(path):
             continue
         if current is None:
             raise SourceError(path, n, "a field line comes before any kind")
+        if w[0] == "feet":
+            text = raw.strip()[len("feet"):].strip()
+            if len(w) > 2 and w[1] == "when":
+                if w[2] in current.feet_when:
+                    raise SourceError(path, n, f"feet when {w[2]} of {current.name} is given twice")
+                current.feet_when[w[2]] = (n, parse_feet(path, n, text[len("when"):].strip()[len(w[2]):].strip()))
+            elif current.feet:
+                raise SourceError(path, n, f"feet of {current.name} is given twice")
+            else:
+                current.feet = parse_feet(path, n, text)
+            continue
         m = re.fullmatch(r"\s+(\w+)\s+(\d+)(?:-(\d+))?(?:\s+(\d+)\.\.(\d+))?\s*", raw)
         if not m:
             raise SourceError(path, n, "expected '<field> <bit>[-<bit>] [<min>..<max>]'")
@@ -164,6 +192,11 @@ def read_kinds(path):
         if f.name in current.fields:
             raise SourceError(path, n, f"field {f.name} of {current.name} is given twice")
         current.fields[f.name] = f
+    for k in kinds.values():
+        for name, (line, text) in list(k.feet_when.items()):
+            if name not in k.fields:
+                raise SourceError(path, line, f"feet when {name}: {k.name} has no field {name}")
+            k.feet_when[name] = text
     return kinds
 
 
@@ -214,6 +247,28 @@ def read_points(path):
     return {lid: sorted(ps) for lid, ps in by_level.items()}
 
 
+# The actor folders of the kinds that stand on a floor unless their kind or
+# entity says otherwise: the characters, the creatures, the zoo's creatures
+# and the robots.
+STANDER_HOMES = ("actors/npcs/", "actors/creatures/", "actors/zootel/", "actors/robots/")
+
+
+def spawn_kinds_path(root):
+    """The spawn kind table beside the level descriptions' tree."""
+    return Path(root).resolve().parents[1] / "systems" / "spawnkinds.txt"
+
+
+def read_standers(path):
+    """The entity kind numbers whose actor the spawn kind table declares in
+    one of STANDER_HOMES (rows '<kind> <Name> <header> <namespace>')."""
+    out = set()
+    for _, raw in _lines(path):
+        w = raw.split("#", 1)[0].split()
+        if len(w) >= 3 and w[0].isdigit() and w[2].startswith(STANDER_HOMES):
+            out.add(int(w[0]))
+    return frozenset(out)
+
+
 @dataclass
 class Tables:
     root: Path
@@ -222,10 +277,13 @@ class Tables:
     kinds_by_name: dict
     cells: dict
     points: dict
+    standers: frozenset = frozenset()  # kind numbers the feet census checks
 
 
 def load_tables(root):
     root = Path(root)
     kinds = read_kinds(root / "kinds.txt")
+    spawn_kinds = spawn_kinds_path(root)
     return Tables(root, read_levels(root / "levels.txt"), kinds, {k.name: k for k in kinds.values()},
-                  read_cells(root / "cells.txt"), read_points(root / "points.txt"))
+                  read_cells(root / "cells.txt"), read_points(root / "points.txt"),
+                  read_standers(spawn_kinds) if spawn_kinds.exists() else frozenset())

@@ -49,14 +49,8 @@ int32_t gX = 0, gY = 0;
 // The camera on the place, the player out of the picture and out of harm,
 // and the spawner's records near the place made into actors.
 void hold() {
-    namespace cam = drune::systems::camera;
-    namespace pl = systems::player;
-    pl::state.flags = static_cast<uint8_t>(pl::state.flags | pl::pfHidden);
-    pl::state.invincibilityLock = 1;
-    cam::shakeAmount = 0;
-    cam::shakeTarget = 0;
-    cam::customMix = {};
-    cam::instantLookAt(gX, gY);
+    levels_tour::holdStill();
+    drune::systems::camera::instantLookAt(gX, gY);
     if (systems::spawners::spawnerSys) {
         systems::spawners::spawnersHalted = false;
         systems::spawners::fullUpdate();
@@ -74,10 +68,7 @@ PROBE_EXPORT void screensEnter(int32_t level) {
     });
 }
 
-PROBE_EXPORT bool screensStands(int32_t level) {
-    return drune::scenes::currentScene == output::scenes::scenesByLevelId[level] &&
-           systems::world::state.currentLevelId == level && systems::spawners::spawnerSys;
-}
+PROBE_EXPORT bool screensStands(int32_t level) { return levels_tour::arrived(level); }
 
 PROBE_EXPORT void screensLook(int32_t x, int32_t y) {
     gLooking = true;

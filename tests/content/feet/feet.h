@@ -1,0 +1,148 @@
+// The feet census: every character and creature of every level, made to
+// stand through the real game module (the feet probe in the headless
+// harness), must show its drawn feet on the floor under it. What counts is
+// the picture: the sprite entries the actor's own draw wrote, painted by the
+// runner's scanline renderer over an empty backdrop; the lowest row with a
+// painted pixel is where its feet are. The floor is the top of the first
+// solid or one-way cell (or the slope's surface) under those feet or under
+// the body's centre, as the game's world reads it. The feet stand on it when their lowest row is the
+// floor's top row, give or take a pixel.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "abi/velmo_abi.h"
+#include "tests/content/feet/stands.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/picture.h"
+
+namespace ruvo {
+struct ScanlineRenderer;
+}
+
+namespace feet {
+
+// Frames a character or creature is given to settle after it is made (to
+// land where it was placed), and the frames over which its feet are
+// measured: an idle loop or a walk cycle, and a creature's rest between two
+// hops. The lowest its feet come against the floor in them counts.
+inline constexpr int kSettleFrames = 8;
+inline constexpr int kMeasureFrames = 48;
+// How far the lowest painted row may lie from the floor's top row.
+inline constexpr int kTolerance = 1;
+
+// The functions of the feet probe, found in the loaded module.
+struct Probe {
+    void (*enter)(int32_t) = nullptr;
+    bool (*stands)(int32_t) = nullptr;
+    int32_t (*spawn)(int32_t) = nullptr;
+    void (*follow)(int32_t) = nullptr;
+    int32_t (*sprites)(int32_t, uint32_t*, int32_t) = nullptr;
+    bool (*body)(int32_t, int32_t*) = nullptr;
+    void (*move)(int32_t, int32_t, int32_t) = nullptr;
+    void (*camera)(int32_t*) = nullptr;
+    int32_t (*floor)(int32_t, int32_t, int32_t, int32_t) = nullptr;
+    void (*remove)(int32_t) = nullptr;
+    int32_t (*make)(const char*, int32_t, int32_t, uint32_t, int32_t) = nullptr;
+    bool bind(const char* modulePath);
+};
+
+// A sprite entry's three attribute words, as the game wrote them.
+struct Entry {
+    uint32_t attr0, attr1, attr2;
+};
+
+// The pixels the entries paint on the screen, found by painting them twice
+// over backdrops of two colours (a pixel that keeps its colour is painted).
+struct Painted {
+    int width = 0, height = 0;
+    std::vector<uint8_t> opaque;  // row by row
+    bool any = false;
+    int top = 0, bottom = 0;      // the first and last painted rows
+    bool at(int x, int y) const { return opaque[static_cast<size_t>(y) * width + x] != 0; }
+};
+
+class Painter {
+public:
+    Painter();
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    // Paints the entries with the block's palettes, sprite tiles, matrices and
+    // sprite mapping, nothing else on the screen.
+    Painted paint(const hw::SharedHardwareBlock& block, const std::vector<Entry>& entries);
+
+private:
+    // The lines first..last painted over the backdrop (the rest of the
+    // picture is left as it was).
+    harness::Picture once(const hw::SharedHardwareBlock& block, const std::vector<uint8_t>& oam, uint16_t backdrop,
+                          int first, int last);
+    std::unique_ptr<ruvo::ScanlineRenderer> renderer_;
+    std::vector<uint32_t> output_;
+};
+
+// One frame's look at the feet, in world pixels: the lowest painted row and
+// the floor under it, the nearest of the floors under that row's painted
+// pixels and under the body's centre column.
+struct Feet {
+    bool drawn = false;
+    int32_t row = 0;              // the lowest painted row
+    int32_t left = 0, right = 0;  // its painted pixels' extent
+    bool floorFound = false;
+    int32_t floor = 0;            // the floor's top row
+    // How far the lowest painted row lies below the floor's top row (above
+    // it when negative).
+    int32_t offset() const { return row - floor; }
+};
+
+// Looks at the feet of the actor in the slot after the frame just run: its
+// entries painted, their lowest row, the floor under it (searched from 12
+// pixels above the feet down to 64 pixels below them).
+Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot);
+
+// What the census found for one stander.
+struct Finding {
+    int level = 0;
+    Stander stander{};
+    bool ok = false;
+    std::string what;  // the failure, or how it stands
+    // The screen at the frame measured, when WENDLE_FEET_PICTURES is set.
+    harness::Picture screen;
+};
+
+// The census of one level: enters it and measures each stander not excused
+// (of the kind named `only`, when given). `lower` moves every measured actor
+// down by that many pixels once it has settled (the census's own check: a
+// character sunk into its floor).
+std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                   const char* only = nullptr, int lower = 0);
+
+// A place where a script makes a character stand: it creates the kind at a
+// point, or creates it and then puts it there, or sends it walking there.
+enum class Placing : int32_t {
+    created = 0,   // made at (x, y) with the parameter, as the script's create does
+    topLeft = 1,   // its body's top-left put at (x, y)
+    feet = 2,      // its body centred on x with its bottom at y (where a walk ends)
+    keeperStop = 3,  // the zookeeper at his stop number x, walked there along his floor
+};
+
+struct ScriptPlace {
+    int level;
+    const char* kind;  // the kind's name
+    int32_t x, y;      // pixels, as the script gives them
+    uint32_t param;
+    Placing how;
+    const char* what;  // the script and the moment
+    const char* excuse = nullptr;  // "<way>: <reason>": held off the floor by design
+};
+
+// The census of the places of one level that scripts put characters at (those
+// without an excuse).
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                          const std::vector<ScriptPlace>& places);
+
+}  // namespace feet

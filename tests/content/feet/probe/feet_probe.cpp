@@ -1,0 +1,319 @@
+// The feet probe: the game module booted as usual, then sent to a level where
+// the feet census (tests/content/feet) makes the characters and creatures of
+// the level's entity records stand, one after another, and reads back the
+// sprite entries each one's own draw wrote. The test drives it through the
+// functions below, between frames:
+//   feetEnter(level)          travel to the level as the level tour does
+//   feetStands(level)         the level's scene is current and its spawner open
+//   feetSpawn(entity)         the record's actor made now, whatever its guard
+//                             says (the one already there is taken; of a kind
+//                             the level makes at once, the one nearest the
+//                             entity point), standing where a script would
+//                             show it; its slot
+//   feetMake(kind, x, y, ...) a character made as a script makes it; its slot
+//   feetFollow(slot)          from the next frame on the camera shows the
+//                             actor's body centre, the player hidden and kept
+//                             from harm
+//   feetSprites(slot, ...)    the sprite entries the actor's draw wrote in the
+//                             last frame (its delayed ones too)
+//   feetBody(slot, xywh)      its body, pixels
+//   feetMove(slot, dx, dy)    moves its body (pixels)
+//   feetCamera(xy)            the screen's top-left in the world
+//   feetFloor(x, y0, y1, feet) the top of the first solid or one-way cell of
+//                             column x between y0 and y1, as the world reads
+//                             it, passing over one-way cells whose top lies
+//                             above the row `feet`
+//   feetRemove(slot)          the actor destroyed
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "abi/velmo_abi.h"
+#include "actors/npcs/appearhide.h"
+#include "actors/npcs/zookeeper.h"
+#include "drune/objs.h"
+#include "drune/scenes.h"
+#include "drune/systems/camera.h"
+#include "korri/block.h"
+#include "korri/irq.h"
+#include "korri/kit/oam.h"
+#include "main.h"
+#include "output/scenes/levelscenes.h"
+#include "savedata.h"
+#include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/prison_day.h"
+#include "scripts/lunarpenscripts.h"
+#include "systems/actors.h"
+#include "systems/cellflags.h"
+#include "systems/delaydraw.h"
+#include "systems/leveldata.h"
+#include "systems/player.h"
+#include "systems/spawners.h"
+#include "systems/spawnkinds.h"
+#include "systems/world.h"
+#include "tests/content/levels/tour_travel.h"
+#include "tests/support/probe_boot.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+namespace ac = systems::actors;
+namespace sp = systems::spawners;
+using drune::systems::System;
+using drune::systems::SystemProcs;
+
+constexpr int kMaxEntries = 32;
+
+// What one watched actor drew in the last frame.
+struct Watch {
+    ac::ActorRef ref;
+    int32_t count = 0;
+    uint32_t words[kMaxEntries * 3] = {};
+};
+Watch gWatch[ac::kActorCount];
+
+int32_t gFollow = -1;  // the slot the camera follows, or none
+
+Watch* watched(const ac::Actor* a) {
+    Watch& w = gWatch[ac::pool.index(a)];
+    return w.ref.get() == a ? &w : nullptr;
+}
+
+void keep(Watch& w, const OBJ_ATTR& e) {
+    if (w.count >= kMaxEntries) return;
+    w.words[w.count * 3] = e.attr0;
+    w.words[w.count * 3 + 1] = e.attr1;
+    w.words[w.count * 3 + 2] = e.attr2;
+    ++w.count;
+}
+
+// The actor system's draw with each watched actor's entries kept as it
+// writes them: those it took from the sprite table and those it queued for
+// the delayed drawing.
+const SystemProcs* gActorProcs = nullptr;
+void recordingDraw(System*) {
+    namespace dd = systems::delaydraw;
+    for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+        if (!a->impl || (a->flags & ac::afNoDraw)) continue;
+        const int64_t before = drune::objs::objNum;
+        const int64_t queued = dd::delayedObjs.count;
+        a->impl->draw(a);
+        Watch* w = watched(a);
+        if (!w) continue;
+        w->count = 0;
+        const OBJ_ATTR* oam = korri::kit::oamMem();
+        for (int64_t i = before - 1; i >= drune::objs::objNum && i >= 0; --i) keep(*w, oam[i]);
+        for (int64_t i = queued; i < dd::delayedObjs.count && i < dd::kQueueSize; ++i) keep(*w, dd::delayedObjs.entries[i]);
+    }
+}
+const SystemProcs kRecordingProcs = {
+    .draw = recordingDraw,
+    .update = [](System* s) { gActorProcs->update(s); },
+    .close = [](System* s) { gActorProcs->close(s); },
+    .suspend = [](System* s) { gActorProcs->suspend(s); },
+    .resume = [](System* s) { gActorProcs->resume(s); },
+    .getName = [] { return gActorProcs->getName(); },
+};
+
+void recordDraws() {
+    System* sys = ac::actorSys;
+    if (!sys || !sys->procs || sys->procs == &kRecordingProcs) return;
+    gActorProcs = sys->procs;
+    sys->procs = &kRecordingProcs;
+}
+
+// The characters that hide at their place until a script shows them stand
+// there to be measured.
+void showStanding(ac::Actor* a) {
+    namespace npcs = actors::npcs;
+    if (a->impl == &npcs::ChopoImpl) npcs::chopo::setState(a, npcs::chStanding);
+    if (a->impl == &npcs::PreciseImpl) npcs::precise::setState(a, npcs::prStanding);
+}
+
+int32_t watch(ac::Actor* a) {
+    const auto slot = static_cast<int32_t>(ac::pool.index(a));
+    gWatch[slot] = {};
+    gWatch[slot].ref = ac::ActorRef(a);
+    return slot;
+}
+
+ac::Actor* actorAt(int32_t slot) {
+    if (slot < 0 || slot >= ac::kActorCount) return nullptr;
+    return gWatch[slot].ref.get();
+}
+
+// The camera on the followed actor, the player out of the picture and out
+// of harm.
+void hold() {
+    levels_tour::holdStill();
+    if (const ac::Actor* a = actorAt(gFollow))
+        drune::systems::camera::instantLookAt((a->body.x >> 8) + a->body.w / 2, (a->body.y >> 8) + a->body.h / 2);
+}
+
+}  // namespace
+
+PROBE_EXPORT void feetEnter(int32_t level) {
+    wendle::guarded([level] {
+        for (Watch& w : gWatch) w = {};
+        gFollow = -1;
+        levels_tour::travelTo(level);
+    });
+}
+
+PROBE_EXPORT bool feetStands(int32_t level) { return levels_tour::arrived(level); }
+
+PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
+    int32_t slot = -1;
+    wendle::guarded([entity, &slot] {
+        const systems::levels::LevelData* level = systems::levels::levelList[systems::world::state.currentLevelId];
+        if (entity < 0 || entity >= level->spawnCount) return;
+        const systems::levels::SpawnInfo* info = &level->spawns[entity];
+        for (int64_t i = 0; i < sp::state.count; ++i) {
+            sp::Spawner& s = sp::spawners[i];
+            if (s.spawnInfo != info) continue;
+            if (!s.actor) {
+                // As the spawner makes it, without asking its guard.
+                ac::Actor* a = ac::takeSlot(s.impl);
+                if (!a) return;
+                s.actor = a;
+                a->backRef = &s.actor;
+                a->body.x = static_cast<int32_t>(static_cast<uint32_t>(info->x) << 8);
+                a->body.y = static_cast<int32_t>(static_cast<uint32_t>(info->y) << 8);
+                s.impl->create(a, info->spawnParam);
+                ac::linkActor(a);
+            }
+            slot = watch(s.actor);
+            showStanding(s.actor);
+            return;
+        }
+        // A kind the level makes at once, without a record (the zookeeper):
+        // its actor nearest the entity point.
+        const ac::ActorImpl* kind = systems::spawnkinds::implOf(static_cast<systems::spawnkinds::SpawnKind>(info->kind),
+                                                                systems::world::isMultiplayerMode());
+        ac::Actor* nearest = nullptr;
+        int64_t best = INT64_MAX;
+        for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+            if (a->impl != kind) continue;
+            const int64_t dx = (a->body.x >> 8) + a->body.w / 2 - info->x, dy = (a->body.y >> 8) + a->body.h / 2 - info->y;
+            if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, nearest = a;
+        }
+        if (nearest) slot = watch(nearest);
+    });
+    return slot;
+}
+
+// A script's character: the kind (by name) made at (x, y) with the
+// parameter as the script's create makes it, then, by `how`, its body's
+// top-left put at (x, y) (1), its body centred on x with its bottom at y (2),
+// or, for the zookeeper, sent to his stop x, where he stands on the floor
+// the table gives it (3). Its slot, or -1.
+PROBE_EXPORT int32_t feetMake(const char* kind, int32_t x, int32_t y, uint32_t param, int32_t how) {
+    int32_t slot = -1;
+    wendle::guarded([&] {
+        namespace sk = systems::spawnkinds;
+        namespace zk = actors::npcs::zookeeper;
+        const ac::ActorImpl* impl = nullptr;
+        for (const ac::ActorImpl* k : sk::kindImpls)
+            if (k && std::strcmp(k->getName(), kind) == 0) impl = k;
+        if (!impl) return;
+        if (how == 3) {
+            if (x < 0 || x >= zk::kPositions) return;
+            zk::setZooKeeperTarget(static_cast<uint8_t>(x));
+            y = zk::zootelPositions[x].y;
+            x = zk::zootelPositions[x].x;
+            how = 2;
+        }
+        ac::Actor* a = ac::createImpl(impl, {x * 256, y * 256}, param);
+        if (!a) return;
+        if (how == 1) {
+            a->body.x = x * 256;
+            a->body.y = y * 256;
+        } else if (how == 2) {
+            a->body.x = x * 256 - a->body.w * 128;
+            a->body.y = (y - a->body.h) * 256;
+        }
+        slot = watch(a);
+    });
+    return slot;
+}
+
+PROBE_EXPORT void feetFollow(int32_t slot) { gFollow = slot; }
+
+PROBE_EXPORT int32_t feetSprites(int32_t slot, uint32_t* words, int32_t max) {
+    if (!actorAt(slot)) return -1;
+    const Watch& w = gWatch[slot];
+    for (int32_t i = 0; i < w.count && i < max; ++i)
+        for (int k = 0; k < 3; ++k) words[i * 3 + k] = w.words[i * 3 + k];
+    return w.count;
+}
+
+PROBE_EXPORT bool feetBody(int32_t slot, int32_t* out) {
+    const ac::Actor* a = actorAt(slot);
+    if (!a) return false;
+    out[0] = a->body.x >> 8;
+    out[1] = a->body.y >> 8;
+    out[2] = a->body.w;
+    out[3] = a->body.h;
+    return true;
+}
+
+PROBE_EXPORT void feetMove(int32_t slot, int32_t dx, int32_t dy) {
+    if (ac::Actor* a = actorAt(slot)) {
+        a->body.x += dx * 256;
+        a->body.y += dy * 256;
+    }
+}
+
+PROBE_EXPORT void feetCamera(int32_t* out) {
+    out[0] = drune::systems::camera::cameraOffset.x;
+    out[1] = drune::systems::camera::cameraOffset.y;
+}
+
+PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet) {
+    namespace w = systems::world;
+    for (int64_t from = y0; from < y1;) {
+        const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
+        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) return INT32_MIN;
+        // A one-way platform whose top the feet are under does not hold them.
+        if ((hit.flags & w::cfSolid) || hit.y >= feet) return static_cast<int32_t>(hit.y);
+        from = (hit.y + 16) & ~int64_t{15};
+    }
+    return INT32_MIN;
+}
+
+PROBE_EXPORT void feetRemove(int32_t slot) {
+    wendle::guarded([slot] {
+        if (ac::Actor* a = actorAt(slot)) ac::destroyActor(a);
+        if (slot >= 0 && slot < ac::kActorCount) gWatch[slot] = {};
+        if (gFollow == slot) gFollow = -1;
+    });
+}
+
+PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
+    probe::bootGame(block, [] {
+        // Each level opens as on a second arrival, as the screens' census
+        // opens them.
+        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
+        scenes::prison_day::state.hasShownDay = true;
+        savedata::sav.prisonDayFlags =
+            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        drune::scenes::status = drune::scenes::ssIdle;
+    });
+}
+
+PROBE_EXPORT void korriAppUpdate() {
+    wendle::guarded([] {
+        if (levels_tour::arrived(systems::world::state.currentLevelId)) {
+            hold();
+            recordDraws();
+        }
+        korriUpdate();
+    });
+}
+
+PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
+    wendle::guarded([irq] { korri::irq::dispatch(irq); });
+}
+
+PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }

@@ -1,0 +1,31 @@
+// The entities the feet census looks at, generated from the level
+// descriptions (build/generated/levels/stands.cpp): every entity whose kind
+// the spawn kind table makes in actors/npcs, actors/creatures, actors/zootel
+// or actors/robots. Each stands on the floor under it unless its kind's row in
+// content/levels/kinds.txt or its own line says how it lives instead
+// ("feet <way>: <reason>", the way one of flies, swims, hangs, sits).
+#pragma once
+
+#include <cstdint>
+
+namespace feet {
+
+inline constexpr int kLevels = 67;
+
+struct Stander {
+    int32_t entity;      // index in the level's entity table
+    const char* kind;    // the kind's name
+    int32_t line;        // of the level description
+    int32_t x, y;        // the entity point, pixels
+    const char* excuse;  // "<way>: <reason>", or nullptr: it stands on its floor
+};
+
+struct LevelStanders {
+    const char* file;  // the level description
+    const Stander* standers;
+    int32_t count;
+};
+
+extern const LevelStanders levelStanders[kLevels];
+
+}  // namespace feet
