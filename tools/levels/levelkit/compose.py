@@ -36,9 +36,16 @@ class Tileset:
         self.entries = []            # tile data, 32 bytes each
         self._index = {}             # data -> (entry, hflip, vflip)
         self.remapped = 0
+        # The colours the floors are lit with along their top edge: a pixel
+        # taken into another bank never becomes one, so that nothing but a
+        # floor shows a floor's edge.
+        r = palette.roles
+        self._lit = {r["structure"][4], r["wood"][2], r["ground"][4], r["ground"][3], r["surface"][3], r["surface"][4]}
 
     def resolve(self, pixels):
-        """pixels: 64 palette indexes (bank*16 + i, 0 clear) -> (bank, 64 in-bank indexes)."""
+        """pixels: 64 palette indexes (bank*16 + i, 0 clear) -> (bank, 64 in-bank indexes).
+        The tile takes the bank most of its pixels are in; the others take
+        its nearest colours."""
         counts = {}
         for p in pixels:
             if p:
@@ -62,6 +69,8 @@ class Tileset:
         r, g, b = cols[p]
         best, bi = None, 1
         for i in range(1, 16):
+            if bank * 16 + i in self._lit:
+                continue
             cr, cg, cb = cols[bank * 16 + i]
             d = (cr - r) ** 2 + (cg - g) ** 2 + (cb - b) ** 2
             if best is None or d < best:
@@ -100,9 +109,11 @@ class LevelPicture:
 
 
 def _covers(kind):
+    """A cell that hides what lies behind it and the edge of the cell beside
+    it: solid over its whole square (a slope's full continuation too)."""
     f = geo.flags_of(kind)
-    return bool(f & geo.SOLID) and not f & (geo.LIQUID | geo.SLOPE | geo.CEILING) and kind not in (3, 130) \
-        and not 126 <= kind <= 129
+    return bool(f & geo.SOLID) and not f & (geo.LIQUID | geo.CEILING) and (not f & geo.SLOPE or geo.is_full(kind)) \
+        and kind not in (3, 130) and not 126 <= kind <= 129
 
 
 def _depth(lv, c, r, same):

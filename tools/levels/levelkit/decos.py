@@ -17,6 +17,8 @@ DECOS = {
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
 FRONT_DECOS = {"hole", "eye", "hatch", "dancefloor", "face"}
+# Natural pictures with rounded tops, which keep their light: no floor is round.
+ROUNDED_DECOS = {"tree", "bush", "rocks"}
 
 
 def _h(*v):
@@ -39,8 +41,23 @@ class Decorations:
             w, h = DECOS[name]
             img = [[0] * (w * N) for _ in range(h * N)]
             getattr(self, "_deco_" + name, self._deco_generic)(img, w * N, h * N, frame)
+            if name not in FRONT_DECOS and name not in ROUNDED_DECOS:
+                self._unlit_tops(img)
             self._cache[key] = img
         return self._cache[key]
+
+    def _unlit_tops(self, img):
+        """Decoration never looks walkable: the bright top edge the floors
+        are lit with (a wall's, a plank's, the ground's and the grass's) is
+        a walkable surface's alone, so a built decoration's edges that face
+        up take the tone under it."""
+        p = self.p
+        st, wd, g, s = p["structure"], p["wood"], p["ground"], p["surface"]
+        darker = {st[4]: st[3], wd[2]: wd[1], g[4]: g[2], g[3]: g[2], s[4]: s[2], s[3]: s[2]}
+        for y in range(len(img) - 1, -1, -1):
+            for x, c in enumerate(img[y]):
+                if c in darker and (y == 0 or not img[y - 1][x]):
+                    img[y][x] = darker[c]
 
     def deco_cell(self, name, dx, dy, frame=0):
         img = self.deco(name, frame)
