@@ -123,6 +123,7 @@ class Level:
     art_lines: list = field(default_factory=list)
     floor: dict = field(default_factory=dict)     # census figure -> the least the level may hold
     sparse: str = ""                              # why the level may hold few entities
+    hidden: list = field(default_factory=list)    # (c0, r0, c1, r1, why): collision the art hides on purpose
 
     @property
     def pixel_w(self):
@@ -426,6 +427,14 @@ def parse_level(path, tables):
             if len(words) < 2:
                 raise SourceError(path, n, "expected 'sparse <reason>': why the level may hold few entities")
             lv.sparse = " ".join(words[1:])
+        elif key == "hidden":
+            if len(words) < 6:
+                raise SourceError(path, n, "expected 'hidden <c0> <r0> <c1> <r1> <why>': cells whose collision "
+                                           "the art hides on purpose, and why")
+            c0, r0, c1, r1 = (parse_int(path, n, v) for v in words[1:5])
+            if not (0 <= c0 <= c1 < lv.width and 0 <= r0 <= r1 < lv.height):
+                raise SourceError(path, n, f"hidden cells {c0} {r0} {c1} {r1} are not a rectangle inside the level")
+            lv.hidden.append((c0, r0, c1, r1, " ".join(words[5:])))
         elif key == "deco":
             if len(words) not in (4, 5) or (len(words) == 5 and words[4] != "flip"):
                 raise SourceError(path, n, "expected 'deco <piece> <column> <row> [flip]'")
