@@ -8,6 +8,7 @@ from gfxtool.errors import SourceError
 
 from . import art as A
 from . import geometry as geo
+from .palette import floor_lights
 
 STREAM_SLOTS = 1024          # the tile engine's streamed slots, including startTid
 WINDOW = (41, 24)            # the streamed window in 8-px tiles
@@ -36,11 +37,8 @@ class Tileset:
         self.entries = []            # tile data, 32 bytes each
         self._index = {}             # data -> (entry, hflip, vflip)
         self.remapped = 0
-        # The colours the floors are lit with along their top edge: a pixel
-        # taken into another bank never becomes one, so that nothing but a
-        # floor shows a floor's edge.
-        r = palette.roles
-        self._lit = {r["structure"][4], r["wood"][2], r["ground"][4], r["ground"][3], r["surface"][3], r["surface"][4]}
+        # A pixel taken into another bank never becomes a floor's lit edge.
+        self._lit = set(floor_lights(palette))
 
     def resolve(self, pixels):
         """pixels: 64 palette indexes (bank*16 + i, 0 clear) -> (bank, 64 in-bank indexes).

@@ -2,6 +2,8 @@
 domes, machines, shop signs, shrines ...) drawn by code from the planet's
 palette family, and the ones drawn over the cells' own pictures."""
 
+from .palette import floor_lights
+
 N = 16  # pixels a cell
 
 # Pictures larger than a cell, placed with "deco <name> <column> <row>": size in cells.
@@ -47,13 +49,9 @@ class Decorations:
         return self._cache[key]
 
     def _unlit_tops(self, img):
-        """Decoration never looks walkable: the bright top edge the floors
-        are lit with (a wall's, a plank's, the ground's and the grass's) is
-        a walkable surface's alone, so a built decoration's edges that face
-        up take the tone under it."""
-        p = self.p
-        st, wd, g, s = p["structure"], p["wood"], p["ground"], p["surface"]
-        darker = {st[4]: st[3], wd[2]: wd[1], g[4]: g[2], g[3]: g[2], s[4]: s[2], s[3]: s[2]}
+        """A built decoration's edges that face up take the tone under the
+        floors' lit colours: decoration never looks walkable."""
+        darker = floor_lights(self.p)
         for y in range(len(img) - 1, -1, -1):
             for x, c in enumerate(img[y]):
                 if c in darker and (y == 0 or not img[y - 1][x]):
