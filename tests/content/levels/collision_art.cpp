@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "systems/world.h"
@@ -85,7 +83,8 @@ struct Level {
 std::string cellText(int64_t cx, int64_t cy) {
     const world::CellKind k = world::cellAt(cx, cy);
     char b[80];
-    std::snprintf(b, sizeof b, "cell (%lld, %lld) of kind %d", static_cast<long long>(cx), static_cast<long long>(cy), k);
+    std::snprintf(b, sizeof b, "cell (%lld, %lld) of kind %d", static_cast<long long>(cx & world::state.xMask),
+                  static_cast<long long>(cy & world::state.yMask), k);
     return b;
 }
 
@@ -354,26 +353,11 @@ Picture draw(const lv::LevelData& level) {
     return p;
 }
 
-std::vector<Hidden> hiddenLines(const std::string& levelFile) {
-    std::vector<Hidden> out;
-    std::ifstream in(levelFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("hidden ", 0) != 0) continue;
-        std::istringstream words(line.substr(7));
-        Hidden h;
-        if (!(words >> h.c0 >> h.r0 >> h.c1 >> h.r1)) continue;
-        std::getline(words, h.why);
-        h.why.erase(0, h.why.find_first_not_of(' '));
-        out.push_back(h);
-    }
-    return out;
-}
+std::vector<Hidden> hiddenLines(const std::string& levelFile) { return levellines::cellRects(levelFile, "hidden"); }
 
 const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding) {
-    const int32_t c = finding.x >> 4, r = finding.y >> 4;
     for (const Hidden& h : hidden)
-        if (h.c0 <= c && c <= h.c1 && h.r0 <= r && r <= h.r1) return &h;
+        if (h.holds(finding.x >> 4, finding.y >> 4)) return &h;
     return nullptr;
 }
 

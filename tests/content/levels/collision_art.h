@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "systems/leveldata.h"
+#include "tests/content/levels/level_lines.h"
 #include "tools/levels/reach/level_checks.h"
 
 namespace collisionart {
@@ -60,11 +61,8 @@ struct Finding {
     int32_t bodyLeft = 0, bodyFeet = 0;  // a snag: where he stands, stopped
 };
 
-struct Hidden {
-    int32_t c0, r0, c1, r1;
-    std::string why;
-};
-// The "hidden" lines of a level description.
+// The "hidden" lines of a level description, and the one that covers a finding.
+using Hidden = levellines::CellRect;
 std::vector<Hidden> hiddenLines(const std::string& levelFile);
 const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding);
 
