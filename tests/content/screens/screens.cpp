@@ -3,10 +3,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 namespace screens {
@@ -194,26 +192,12 @@ Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_
     return entry;
 }
 
-std::vector<Excuse> excuses(const std::string& levelFile) {
-    std::vector<Excuse> out;
-    std::ifstream in(levelFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("flat ", 0) != 0) continue;
-        std::istringstream words(line.substr(5));
-        Excuse e;
-        if (!(words >> e.c0 >> e.r0 >> e.c1 >> e.r1)) continue;
-        std::getline(words, e.why);
-        e.why.erase(0, e.why.find_first_not_of(' '));
-        out.push_back(e);
-    }
-    return out;
-}
+std::vector<Excuse> excuses(const std::string& levelFile) { return levellines::cellRects(levelFile, "flat"); }
 
 const Excuse* excused(const std::vector<Excuse>& list, const Place& place) {
     const int c = (place.left + kScreenW / 2) / kCell, r = (place.top + kScreenH / 2) / kCell;
     for (const Excuse& e : list)
-        if (e.c0 <= c && c <= e.c1 && e.r0 <= r && r <= e.r1) return &e;
+        if (e.holds(c, r)) return &e;
     return nullptr;
 }
 

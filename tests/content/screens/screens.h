@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/content/levels/level_lines.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
 
@@ -88,10 +89,7 @@ Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_
 // A level description's own word on screens meant to be flat: "flat c0 r0 c1
 // r1 <why>" lines of its .level file (cells). A place is excused when its
 // screen's centre lies in such a rectangle.
-struct Excuse {
-    int c0, r0, c1, r1;
-    std::string why;
-};
+using Excuse = levellines::CellRect;
 std::vector<Excuse> excuses(const std::string& levelFile);
 const Excuse* excused(const std::vector<Excuse>& list, const Place& place);
 

@@ -22,6 +22,7 @@
 #include "module_symbol.h"
 #include "savedata.h"
 #include "systems/leveldata.h"
+#include "systems/world.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 #include "tools/levels/reach/traversal.h"
@@ -791,6 +792,21 @@ bool Player::reachGoal(const Move& m) {
         if (hops.size() > 1 && visits[{s.x, s.y}] > 1 && first.plan.jump == 0 && first.plan.jetAfterFall < 0 &&
             std::abs(first.to.x - first.from.x) <= 8 && first.to.feet == first.from.feet)
             hops.erase(hops.begin());
+        // On a slope, back where the hop planned from here keeps bringing him
+        // (the game's jump along a slope lands a few pixels off the search's):
+        // a few steps towards where it should land, and the way is found again
+        // from there. (The route has the level loaded in the world's map.)
+        const auto onSlope = [&] {
+            for (const int y : {from.feet - 1, from.feet})
+                if (systems::world::flagsAt(s.x >> 4, y >> 4) & systems::world::cfSlope) return true;
+            return false;
+        };
+        if (!hops.empty() && visits[{s.x, s.y}] > 3 && onSlope()) {
+            const Keys toward = first.to.x >= first.from.x ? kRight : kLeft;
+            for (int n = 0; n < 6; ++n) frame(toward | m.held);
+            frame(m.held);
+            continue;
+        }
         // A robot in the way (one that stands against a wall, say): it
         // patrols, so he waits for it to come away and looks again.
         if (hops.empty() && m.robots && !blockers().empty() && ++robotWaits <= 60) {

@@ -92,6 +92,9 @@ class Refusals(unittest.TestCase):
         self.assertEqual(self.level(low).decos[0].piece, "lowgate")
         self.level(low.replace("MAltar 48,80", "MAltar 56,80").replace("deco lowgate 2", "deco lowgate8 2"))
         # A point the player arrives at in free fall needs no floor under it.
+        # Where a census finds something on purpose, with the reason.
+        marked = self.level(ROOM + "hidden 1 1 2 2 a passage drawn as rock\nflat 0 0 7 7 a dark room\n")
+        self.assertEqual((marked.hidden, marked.flat), ([(1, 1, 2, 2, "a passage drawn as rock")], [(0, 0, 7, 7, "a dark room")]))
         falling = self.level(ROOM.replace("point 1 48,80 right", "point 1 48,40 right falling"))
         self.assertTrue(falling.points[1].falling)
         self.assertFalse(falling.points[1].jet)
@@ -171,6 +174,10 @@ class Refusals(unittest.TestCase):
             ("a figure's floor twice", ROOM.replace("size 8 8", "size 8 8\nfloor shards=2 shards=3"), 3,
              "the floor of shards is given twice"),
             ("a sparse level without its reason", ROOM.replace("size 8 8", "size 8 8\nsparse"), 3, "expected 'sparse <reason>'"),
+            ("hidden cells without their reason", ROOM + "hidden 1 1 2 2\n", 17, "expected 'hidden <c0> <r0> <c1> <r1> <why>'"),
+            ("hidden cells outside the level", ROOM + "hidden 1 1 8 2 a passage drawn as rock\n", 17,
+             "not a rectangle inside the level"),
+            ("a flat screen without its reason", ROOM + "flat 0 0 7 7\n", 17, "expected 'flat <c0> <r0> <c1> <r1> <why>'"),
             ("object number twice", ROOM.replace("PlayerStart 32,82", "PlayerStart 32,82 #4").replace(
                 "Door 96,80", "Door 96,80 #4"), 16, "object number 4 is given twice"),
         ]

@@ -152,7 +152,7 @@ class Art(Decorations):
             return self._liquid(exposed[0], frame, pos, depth)
         if f & geo.ONE_WAY:
             return self._platform(kind == 8, exposed)
-        if f & (geo.CONVEYOR | geo.MUD) and not f & geo.SLOPE:
+        if f & (geo.CONVEYOR | geo.MUD) and (not f & geo.SLOPE or geo.is_full(kind)):
             return self._mud(variant) if f & geo.MUD else self._belt(f, frame)
         if kind == 6:
             return self._ice(exposed)
@@ -165,7 +165,7 @@ class Art(Decorations):
             for x in range(N):
                 if mask[y][x]:
                     img[y][x] = self._material_px(mat, x, y, pos, depth)
-        if f & geo.SLOPE and not f & geo.CEILING:
+        if f & geo.SLOPE and not f & geo.CEILING and not geo.is_full(kind):
             # a slope's surface is always open above
             self._dress_top(mat, img, mask, variant)
             self._edge(mat, img, mask, (False,) + tuple(exposed[1:]))

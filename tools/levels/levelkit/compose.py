@@ -8,6 +8,7 @@ from gfxtool.errors import SourceError
 
 from . import art as A
 from . import geometry as geo
+from .palette import floor_lights
 
 STREAM_SLOTS = 1024          # the tile engine's streamed slots, including startTid
 WINDOW = (41, 24)            # the streamed window in 8-px tiles
@@ -36,9 +37,13 @@ class Tileset:
         self.entries = []            # tile data, 32 bytes each
         self._index = {}             # data -> (entry, hflip, vflip)
         self.remapped = 0
+        # A pixel taken into another bank never becomes a floor's lit edge.
+        self._lit = set(floor_lights(palette))
 
     def resolve(self, pixels):
-        """pixels: 64 palette indexes (bank*16 + i, 0 clear) -> (bank, 64 in-bank indexes)."""
+        """pixels: 64 palette indexes (bank*16 + i, 0 clear) -> (bank, 64 in-bank indexes).
+        The tile takes the bank most of its pixels are in; the others take
+        its nearest colours."""
         counts = {}
         for p in pixels:
             if p:
@@ -62,6 +67,8 @@ class Tileset:
         r, g, b = cols[p]
         best, bi = None, 1
         for i in range(1, 16):
+            if bank * 16 + i in self._lit:
+                continue
             cr, cg, cb = cols[bank * 16 + i]
             d = (cr - r) ** 2 + (cg - g) ** 2 + (cb - b) ** 2
             if best is None or d < best:
@@ -100,9 +107,11 @@ class LevelPicture:
 
 
 def _covers(kind):
+    """A cell that hides what lies behind it and the edge of the cell beside
+    it: solid over its whole square (a slope's full continuation too)."""
     f = geo.flags_of(kind)
-    return bool(f & geo.SOLID) and not f & (geo.LIQUID | geo.SLOPE | geo.CEILING) and kind not in (3, 130) \
-        and not 126 <= kind <= 129
+    return bool(f & geo.SOLID) and not f & (geo.LIQUID | geo.CEILING) and (not f & geo.SLOPE or geo.is_full(kind)) \
+        and kind not in (3, 130) and not 126 <= kind <= 129
 
 
 def _depth(lv, c, r, same):

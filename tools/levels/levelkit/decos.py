@@ -2,6 +2,8 @@
 domes, machines, shop signs, shrines ...) drawn by code from the planet's
 palette family, and the ones drawn over the cells' own pictures."""
 
+from .palette import floor_lights
+
 N = 16  # pixels a cell
 
 # Pictures larger than a cell, placed with "deco <name> <column> <row>": size in cells.
@@ -17,6 +19,8 @@ DECOS = {
 # Pictures drawn over the cells' own pictures (they show what happens to the
 # ground itself: a hole torn into it, an eye opening in the rock).
 FRONT_DECOS = {"hole", "eye", "hatch", "dancefloor", "face"}
+# Natural pictures with rounded tops, which keep their light: no floor is round.
+ROUNDED_DECOS = {"tree", "bush", "rocks"}
 
 
 def _h(*v):
@@ -39,8 +43,19 @@ class Decorations:
             w, h = DECOS[name]
             img = [[0] * (w * N) for _ in range(h * N)]
             getattr(self, "_deco_" + name, self._deco_generic)(img, w * N, h * N, frame)
+            if name not in FRONT_DECOS and name not in ROUNDED_DECOS:
+                self._unlit_tops(img)
             self._cache[key] = img
         return self._cache[key]
+
+    def _unlit_tops(self, img):
+        """A built decoration's edges that face up take the tone under the
+        floors' lit colours: decoration never looks walkable."""
+        darker = floor_lights(self.p)
+        for y in range(len(img) - 1, -1, -1):
+            for x, c in enumerate(img[y]):
+                if c in darker and (y == 0 or not img[y - 1][x]):
+                    img[y][x] = darker[c]
 
     def deco_cell(self, name, dx, dy, frame=0):
         img = self.deco(name, frame)

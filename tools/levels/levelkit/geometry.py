@@ -104,6 +104,12 @@ def solid_mask(kind):
     return rows
 
 
+def is_full(kind):
+    """A cell solid over its whole square, however its surface carries on
+    for a body beside it (a slope's continuation)."""
+    return all(all(row) for row in solid_mask(kind)) and bool(flags_of(kind) & SOLID)
+
+
 def is_floor(kind):
     """A cell the player can stand on (solid or one-way) that does not hurt."""
     f = flags_of(kind)

@@ -79,6 +79,14 @@ class Palette:
         return [to15(c) for c in self.colours]
 
 
+def floor_lights(p):
+    """The colours the floors are lit with along their top edge (a wall's, a
+    plank's, the ground's and the grass's), each with the tone under it: a
+    walkable surface's alone (decoration never looks walkable)."""
+    st, wd, g, s = p["structure"], p["wood"], p["ground"], p["surface"]
+    return {st[4]: st[3], wd[2]: wd[1], g[4]: g[2], g[3]: g[2], s[4]: s[2], s[3]: s[2]}
+
+
 def build(family):
     """family: the reader's Family (ramps of 8-bit colours, dark to light)."""
     R = family.ramps

@@ -124,6 +124,9 @@ class Level:
     art_lines: list = field(default_factory=list)
     floor: dict = field(default_factory=dict)     # census figure -> the least the level may hold
     sparse: str = ""                              # why the level may hold few entities
+    # What a census finds there on purpose, (c0, r0, c1, r1, why) in cells:
+    hidden: list = field(default_factory=list)    # collision the art hides (CollisionMatchesArt)
+    flat: list = field(default_factory=list)      # screens meant to be flat (the screens' census)
 
     @property
     def pixel_w(self):
@@ -314,6 +317,22 @@ def _floor(path, line, words, floor):
     return floor
 
 
+# What each census's lines say of their cells.
+CENSUS_LINES = {"hidden": "cells whose collision the art hides on purpose", "flat": "screens meant to be flat"}
+
+
+def _cell_rect(path, line, words, lv):
+    """hidden|flat <c0> <r0> <c1> <r1> <why>: a rectangle of cells inside the
+    level where a census finds something on purpose, and the reason."""
+    key = words[0]
+    if len(words) < 6:
+        raise SourceError(path, line, f"expected '{key} <c0> <r0> <c1> <r1> <why>': {CENSUS_LINES[key]}, and why")
+    c0, r0, c1, r1 = (parse_int(path, line, v) for v in words[1:5])
+    if not (0 <= c0 <= c1 < lv.width and 0 <= r0 <= r1 < lv.height):
+        raise SourceError(path, line, f"{key} cells {c0} {r0} {c1} {r1} are not a rectangle inside the level")
+    return c0, r0, c1, r1, " ".join(words[5:])
+
+
 def _grid(path, lines, i, width, height, what):
     """Reads height rows of width characters after the line holding the block's
     name, up to the 'end' line; returns (rows, next index)."""
@@ -429,6 +448,8 @@ def parse_level(path, tables):
             if len(words) < 2:
                 raise SourceError(path, n, "expected 'sparse <reason>': why the level may hold few entities")
             lv.sparse = " ".join(words[1:])
+        elif key in ("hidden", "flat"):
+            getattr(lv, key).append(_cell_rect(path, n, words, lv))
         elif key == "deco":
             if len(words) not in (4, 5) or (len(words) == 5 and words[4] != "flip"):
                 raise SourceError(path, n, "expected 'deco <piece> <column> <row> [flip]'")

@@ -45,6 +45,7 @@ struct Grid {
     int32_t bucketsX = 1, bucketsY = 1;
     std::vector<std::vector<int32_t>> buckets;
     const levelchecks::LevelCheck* check = nullptr;
+    const BodySeen* seen = nullptr;  // told every place the body passes
 
     void build(const levelchecks::LevelCheck& c, int32_t w, int32_t h) {
         check = &c;
@@ -61,6 +62,7 @@ struct Grid {
 
     void touch(const Body& b, std::vector<bool>& reached) const {
         const int32_t l = b.x >> 8, t = b.y >> 8, r = l + b.w, bt = t + b.h;
+        if (seen && *seen) (*seen)(l, t);
         for (int32_t by = std::max(0, t / 64); by <= std::min(bucketsY - 1, (bt - 1) / 64); ++by)
             for (int32_t bx = std::max(0, l / 64); bx <= std::min(bucketsX - 1, (r - 1) / 64); ++bx)
                 for (int32_t i : buckets[static_cast<size_t>(by * bucketsX + bx)]) {
@@ -77,6 +79,14 @@ bool inNoJet(const levelchecks::LevelCheck& c, const Body& b) {
         if (cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom) return true;
     }
     return false;
+}
+
+// The player wraps at the level's edges, as in the game.
+void wrap(Body& body, int32_t levelW, int32_t levelH) {
+    if (body.x < 0) body.x += levelW << 8;
+    if ((body.x >> 8) >= levelW) body.x -= levelW << 8;
+    if (body.y < 0) body.y += levelH << 8;
+    if ((body.y >> 8) >= levelH) body.y -= levelH << 8;
 }
 
 // The belts' push under a body standing on the floor, probed as the
@@ -162,11 +172,7 @@ bool fly(Body body, const Plan& plan, const Grid& grid, std::vector<bool>& reach
         if (!onFloor) ++airFrame;
         beltVx = approach(beltVx, 0, onFloor ? 24 : 8);
         if (world::collide(body) & (world::cfLiquid | kHurts)) return false;
-        // the player wraps at the level's edges, as in the game
-        if (body.x < 0) body.x += levelW << 8;
-        if ((body.x >> 8) >= levelW) body.x -= levelW << 8;
-        if (body.y < 0) body.y += levelH << 8;
-        if ((body.y >> 8) >= levelH) body.y -= levelH << 8;
+        wrap(body, levelW, levelH);
         if (flown) flown->push_back({body.x >> 8, (body.y >> 8) + body.h});
         grid.touch(body, reached);
     }
@@ -233,15 +239,21 @@ struct BeltsRun {
 
 }  // namespace
 
-Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts, bool links) {
+void loadLevel(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check) {
     world::loadCells(&level);
     applyHooks(level, check);
+}
+
+Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jetAllowed, bool belts, bool links,
+               const BodySeen& onBody) {
+    loadLevel(level, check);
     const BeltsRun run(belts);
     Result res;
     res.reached.assign(static_cast<size_t>(check.targetCount), false);
     Grid grid;
     const int32_t w = static_cast<int32_t>(level.width * 16), h = static_cast<int32_t>(level.height * 16);
     grid.build(check, w, h);
+    grid.seen = &onBody;
     const auto jetPlans = plans(true), plainPlans = plans(false);
 
     // Each stand's index in the order found, which is the order searched.
@@ -306,8 +318,7 @@ std::vector<Hop> route(const systems::levels::LevelData& level, const levelcheck
 
 Way routeToAny(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, Stand from,
                std::span<const levelchecks::Rect> goals, bool jetAllowed, const RouteOptions& options) {
-    world::loadCells(&level);
-    applyHooks(level, check);
+    loadLevel(level, check);
     const BeltsRun belts(options.belts);
     auto fill = [](std::span<const levelchecks::Rect> rects, world::CellKind kind) {
         for (const levelchecks::Rect& r : rects)
@@ -383,6 +394,33 @@ Way routeToAny(const systems::levels::LevelData& level, const levelchecks::Level
         }
     }
     return {};
+}
+
+Walked walk(Stand from, int32_t dir, const std::function<bool(const Stand& at, int32_t vx, bool onFloor)>& step) {
+    const int32_t levelW = static_cast<int32_t>(world::state.width * 16), levelH = static_cast<int32_t>(world::state.height * 16);
+    constexpr world::CellFlags kFloor = world::cfSolid | world::cfOneWay;
+    Body body{from.x << 8, (from.feet - kBodyH) << 8, kBodyW, kBodyH};
+    int32_t vx = 0, vy = 0;
+    bool onFloor = true;
+    auto at = [&] { return Stand{body.x >> 8, (body.y >> 8) + body.h}; };
+    for (;;) {
+        vx = approach(vx, dir * kRunSpeed, onFloor ? kGroundAccel : kAirAccel);
+        vy = std::min(vy + kGravity, kMaxFall);
+        const int32_t before = body.x >> 8;
+        const world::CellFlags hx = world::moveX(body, vx, world::cfSolid);
+        if (hx & world::cfHurtsSide) return {WalkEnd::hurt, at()};
+        const world::CellFlags hy = world::moveY(body, vy, kFloor);
+        if ((hy & kFloor) && (hy & world::cfHurtsBelowFeet)) return {WalkEnd::hurt, at()};
+        if (hy & kFloor) vy = 0;
+        // the floor under his feet, or within the pixel gravity has yet to cross
+        onFloor = (hy & kFloor) || (world::collideY(body, 256) & kFloor);
+        if (world::collide(body) & (world::cfLiquid | kHurts)) return {WalkEnd::hurt, at()};
+        // on the floor, pressed against something solid and not a pixel on: he stays there
+        if (onFloor && (hx & world::cfSolid) && (body.x >> 8) == before) return {WalkEnd::stopped, at()};
+        if (hx & world::cfSolid) vx = 0;
+        wrap(body, levelW, levelH);
+        if (!step(at(), vx, onFloor)) return {WalkEnd::ended, at()};
+    }
 }
 
 Verdict check(const systems::levels::LevelData& level, const levelchecks::LevelCheck& c) {

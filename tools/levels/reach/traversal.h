@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -64,15 +65,41 @@ struct Result {
     std::vector<Link> links;    // when asked for: every hop found between them
 };
 
-// Loads the level's cells into the world's live map (with the spawn hooks'
-// cells) and searches it with the given jump (jet false: the plain jump).
+// Where the search sees the body (its top-left, pixels): at every start and
+// after every frame it flies.
+using BodySeen = std::function<void(int32_t left, int32_t top)>;
+
+// Loads the level's cells into the world's live map as the search sees them:
+// with the cells the spawn hooks write as the level opens (rocks, obsidian,
+// death rays), but for the blocks the description marks separate.
+void loadLevel(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check);
+
+// Loads the level (loadLevel) and searches it with the given jump (jet
+// false: the plain jump).
 // With `belts` the conveyors carry the player as the game's do (pushing
 // him along on them, the push dying away once he is off), as in the
 // mines, whose belts run; without, they are plain floor.
 // With `links` the hops are kept too (which places lead where, and what
-// is touched on the way).
+// is touched on the way); `onBody` is told every place the body passes.
 Result explore(const systems::levels::LevelData& level, const levelchecks::LevelCheck& check, bool jet, bool belts = false,
-               bool links = false);
+               bool links = false, const BodySeen& onBody = {});
+
+// A walk over the level loaded (loadLevel) with one direction held, as a
+// player holds it: from a standing place, running along the floor, off its
+// ledges and on from where he lands, with the search's physics (belts are
+// plain floor). `step` is told where he is after every frame (his body's
+// left and its bottom), his speed across (24.8) and whether he stands on
+// something; it ends the walk by answering false.
+enum class WalkEnd {
+    stopped,  // standing, something solid keeps him from moving on
+    hurt,     // he walked or fell into what hurts, or into a liquid
+    ended,    // `step` ended it
+};
+struct Walked {
+    WalkEnd end;
+    Stand at;  // where he is when it ends
+};
+Walked walk(Stand from, int32_t dir, const std::function<bool(const Stand& at, int32_t vx, bool onFloor)>& step);
 
 // How route() may go: the cells under `shut` solid (what actors close, such
 // as shut trapdoors) and those under `open` empty (blocks the player has

@@ -11,6 +11,10 @@
 //                            visits every record, so what lives there stands
 //   screensCamera(xy)        the camera's centre and top-left (4 values)
 //   screensThings(...)       the things on screen: actors by kind
+//   screensArrive(point)     travel to a level point instead, as the tour
+//                            leaves a level (the player arrives there)
+//   screensPlayer(out)       the player's body: left, top, width, height
+//                            (pixels) and 1 while he stands on the floor
 #include <cstdint>
 #include <cstring>
 
@@ -66,6 +70,23 @@ PROBE_EXPORT void screensEnter(int32_t level) {
         // Left and entered as the level tour does.
         levels_tour::travelTo(level);
     });
+}
+
+PROBE_EXPORT void screensArrive(int32_t point) {
+    wendle::guarded([point] {
+        gLooking = false;
+        levels_tour::leaveLevel();
+        goToLevelPoint(point);
+    });
+}
+
+PROBE_EXPORT void screensPlayer(int32_t* out) {
+    const auto& p = systems::player::state;
+    out[0] = p.body.x >> 8;
+    out[1] = p.body.y >> 8;
+    out[2] = p.body.w;
+    out[3] = p.body.h;
+    out[4] = p.onFloor ? 1 : 0;
 }
 
 PROBE_EXPORT bool screensStands(int32_t level) { return levels_tour::arrived(level); }
