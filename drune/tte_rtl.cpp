@@ -6,6 +6,7 @@
 #include "drune/shared/utf8.h"
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
+#include "korri/tte/observer.h"
 #include "korri/tte/writer.h"
 
 namespace {
@@ -19,12 +20,14 @@ void putGlyphRtl(TTC* tc, unsigned code) {
     const unsigned gid = tte_glyph_index(tc, code);
     if (gid == kNoGlyph) return;
     const int w = tte_glyph_width(tc->font, gid);
-    if (tc->cursorX - w >= tc->marginLeft) {
+    const bool wrap = tc->cursorX - w < tc->marginLeft;
+    if (!wrap) {
         tc->cursorX = static_cast<int16_t>(tc->cursorX - w);
     } else {
         tc->cursorY = static_cast<int16_t>(tc->cursorY + tte_line_advance(tc));
         tc->cursorX = static_cast<int16_t>(tc->marginRight - w);
     }
+    tte_observe_glyph(tc, code, wrap);
     if (tc->drawgProc) tc->drawgProc(gid);
 }
 
@@ -49,15 +52,17 @@ int tte_putc_rtl(int code) {
     const unsigned gid = tte_glyph_index(tc, static_cast<unsigned>(code));
     if (gid == kNoGlyph) return 0;
     const int w = tte_glyph_width(tc->font, gid);
-    if (tc->cursorX - w < tc->marginLeft) newLineRtl(tc);
+    const bool wrap = tc->cursorX - w < tc->marginLeft;
+    if (wrap) newLineRtl(tc);
     tc->cursorX = static_cast<int16_t>(tc->cursorX - w);
+    tte_observe_glyph(tc, static_cast<unsigned>(code), wrap);
     if (tc->drawgProc) tc->drawgProc(gid);
     return w;
 }
 
 int tte_write_rtl(const char* text) {
     static constexpr TextDirection kRightToLeft = {newLineRtl, -1, putGlyphRtl};
-    return tte_walk(text, kRightToLeft);
+    return tte_walk_observed(text, kRightToLeft);
 }
 
 namespace drune::tte_rtl {

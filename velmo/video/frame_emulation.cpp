@@ -32,6 +32,10 @@ void handOverRegisters(ruvo::ScanlineRenderer& r, const hw::SharedHardwareBlock&
 
 ruvo::ScanlineRenderer& renderer() { return gRenderer; }
 
+void handOverLine(ruvo::ScanlineRenderer& r, const uint16_t* registerFile) {
+    for (const uint16_t address : kHandOver) ruvo::writeVideoRegister(&r, address, registerFile[address / 2]);
+}
+
 void gbaInit(hw::SharedHardwareBlock& block) {
     block.bgPalMem[0] = 0;
     block.reg16(hw::reg::KEYINPUT) = 0xFFFF;

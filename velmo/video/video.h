@@ -37,6 +37,11 @@ void dmaTransfer(hw::SharedHardwareBlock& block);
 // The runner's single renderer record (for tests and tools).
 ruvo::ScanlineRenderer& renderer();
 
+// Hands one line's registers to a renderer in the order a frame does, from a
+// register file (the value of each register at index address / 2, as the
+// renderer keeps each line's): for tools that draw a frame again.
+void handOverLine(ruvo::ScanlineRenderer& r, const uint16_t* registerFile);
+
 }  // namespace velmo::video
 
 extern "C" {

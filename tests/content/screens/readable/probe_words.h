@@ -1,0 +1,39 @@
+// The words the reading check's probe answers through readableWord.
+#pragma once
+
+namespace readable {
+
+enum Word : int {
+    wLevel = 0,       // a level scene stands, no transition or scene change under way
+    wMenu = 1,        // the handheld menu is open and ready, an app on screen
+    wApp = 2,         // the app on screen (pda::PdaAppKind), -1 outside the menu
+    wAppSettled = 3,  // the app has come in and is at rest
+    wOverlay = 4,     // the current overlay kind
+    wOverlaySettled = 5,  // the current overlay has come in and waits
+    wToast = 6,           // the shard counter shows a toast, at rest
+    wPage = 7,            // where the app on screen stands in what it lists (its
+                          // first row, item, card ...), -1 outside the menu
+    wPages = 8,           // how many places it has
+};
+
+// What readableShow puts up: a popup of the overlay (its arguments a, b as
+// its show procedure takes them), a toast (a: its text id, or kCaptureToast
+// for the capture's formatted count; b: the counter's icon), or a line of
+// the dialogue box (a: the speaker's avatar, b: the text id).
+enum Show : int {
+    showItem = 1,         // a: pickup kind
+    showFriend = 2,       // a: friend ordinal, b: a new friend
+    showNavPanel = 3,     // a: location
+    showScorecard = 4,    // a: minigame, b: a new best
+    showPalettePicker = 5,
+    showNewApp = 6,       // a: app kind
+    showControls = 7,
+    showMissions = 8,
+    showHelp = 9,         // a: help message
+    showToast = 10,
+    showLine = 11,
+};
+inline constexpr int kCaptureToast = -1;
+inline constexpr int kToastFrames = 100000;
+
+}  // namespace readable

@@ -1,0 +1,234 @@
+// Every screen a player reads reads cleanly: no text's ink touches another
+// text, an icon, a badge or a border it does not belong to, none leaves its
+// panel or is cut, and no word is broken across lines (readable.h says how
+// each is measured). Each test walks its screens through the real game
+// module in one language (the tests run once per language) and names every
+// fault as a player would see it: the screen, the language, the texts,
+// where; the screen's picture with the faults framed goes to the
+// golden-failures folder.
+//
+// The screens are read with the saves of three places of the story (the
+// prison, the station, the council's level: the debug menu's positions) and
+// with a full save at the longest numbers a player meets. A screen is one
+// line of a test; a screen let off a rule says why beside it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/content/screens/readable/probe_words.h"
+#include "tests/content/screens/readable/readable.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using readable::Allowance;
+
+constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
+
+// The story's positions whose saves the screens are read with (the debug
+// menu's names): the prison, the station and the council's level.
+constexpr const char* kPrison = "LunarPen";
+constexpr const char* kStation = "Ech TrainStation";
+constexpr const char* kCouncil = "Ech Upper Last";
+
+// A save to read with: a story position, and whether it is filled to the
+// longest numbers (every item, friend, track and game, the top scores).
+struct Save {
+    const char* position;
+    bool full;
+    const char* name;
+};
+constexpr Save kSaves[] = {
+    {kPrison, false, "prison"},
+    {kStation, false, "station"},
+    {kCouncil, false, "council"},
+    {kCouncil, true, "full"},
+};
+
+// The app kinds of the handheld menu.
+enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia = 5, kRoomMap = 6, kScores = 7,
+                 kInstaller = 8, kSettings = 9 };
+
+// What every handheld screen lets pass: the app picker's icons stand on its
+// bar and the selected one, drawn larger, in front of its neighbours; its
+// key hints sit over the bar's ends.
+const std::vector<Allowance> kHandheld = {
+    {Allowance::spriteOverSprite, "", 0, 150, readable::kW, readable::kH,
+     "the picker's icons stand on its bar, the selected one in front of its neighbours"},
+};
+
+class ScreensReadCleanly : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        // This test's pictures, afresh: read-cleanly/<test>-<language>/.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir_ = fs::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
+        fs::remove_all(dir_);
+        folder_.writeSavedOptions(0);
+        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
+        session_->useRunnerInput();
+        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
+        session_->run(30);
+    }
+    void TearDown() override {
+        std::string all;
+        for (const std::string& f : faults_) all += "\n  " + f;
+        EXPECT_GT(screens_, 0) << "no screen was read";
+        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
+    }
+
+    int language() const { return GetParam(); }
+    int word(readable::Word w) { return probe_.word(w); }
+    void wait(int frames) { session_->run(frames); }
+    bool until(const std::function<bool()>& condition, int limit = 600) {
+        for (int n = 0; n < limit && !condition(); ++n) wait(1);
+        return condition();
+    }
+    // A key of the runner's keyboard pressed for a frame, then let go for
+    // `after` frames, at least one (the game reads the keyboard as a
+    // player's: a key let go and pressed in the same frame is still held).
+    void press(int32_t key, int after = 1) {
+        session_->key(key, true);
+        wait(1);
+        session_->key(key, false);
+        wait(std::max(after, 1));
+    }
+
+    // The save's story position played from its save point, in the language.
+    void start(const Save& save) {
+        save_ = &save;
+        ASSERT_TRUE(probe_.story(save.position)) << "no story position " << save.position;
+        if (save.full) probe_.fill();
+        probe_.language(language());
+        ASSERT_TRUE(until([&] { return word(readable::wLevel) == 1; }, 1200))
+            << save.position << " did not open: " << shot("stuck");
+        wait(30);
+    }
+
+    // The handheld menu opened on the app, as the pause key opens it; false
+    // when the save has no such app (or has it still to install).
+    bool openApp(int kind) {
+        if (probe_.app(kind) != 1) return false;
+        // (A press the level is not ready for yet does nothing: press again.)
+        for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
+            press(SDLK_RETURN, 0);
+            until([&] { return word(readable::wMenu) == 1; }, 90);
+        }
+        const bool in = until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; });
+        EXPECT_TRUE(in) << "app " << kind << " did not come in: " << shot("stuck");
+        wait(20);  // cursors and knobs glide into place
+        return in;
+    }
+    void closeMenu() {
+        for (int i = 0; i < 5 && word(readable::wLevel) != 1; ++i) {
+            press(SDLK_RETURN);
+            until([&] { return word(readable::wLevel) == 1; }, 120);
+        }
+        ASSERT_EQ(word(readable::wLevel), 1) << "the menu did not close: " << shot("stuck");
+    }
+
+    // Reads every place of the app's list, `step` places at a time with the
+    // key, and the last.
+    void walk(const std::string& what, int32_t key, int step, const std::vector<Allowance>& allowances) {
+        const int count = word(readable::wPages);
+        int at = word(readable::wPage);
+        read(what + "-" + std::to_string(at), allowances);
+        while (at + 1 < count) {
+            const int target = std::min(at + step, count - 1);
+            while (word(readable::wPage) < target) {
+                const int before = word(readable::wPage);
+                press(key, 0);
+                if (!until([&] { return word(readable::wPage) != before; }, 60)) {
+                    ADD_FAILURE() << what << " does not go on past " << before << " of " << count << ": "
+                                  << shot("stuck");
+                    return;
+                }
+            }
+            ASSERT_TRUE(until([&] { return word(readable::wAppSettled) == 1; })) << shot("stuck");
+            wait(20);
+            at = word(readable::wPage);
+            read(what + "-" + std::to_string(at), allowances);
+        }
+    }
+
+    // Reads the screen as it stands: every fault a line of the test's message.
+    void read(const std::string& what, const std::vector<Allowance>& allowances) {
+        ++screens_;
+        const std::string screen = std::string(save_ ? save_->name : "") + "-" + kLanguages[language()] + "-" + what;
+        const readable::Frame frame = readable::capture(*session_, probe_);
+        const std::vector<readable::Fault> found = readable::inspect(frame, allowances);
+        if (found.empty()) return;
+        for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
+        // The pictures of the first few screens at fault (the rest say the
+        // same; READ_CLEANLY_PICTURES=n asks for n).
+        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
+        if (++pictures_ > (wanted ? std::atoi(wanted) : kPictures)) return;
+        fs::create_directories(dir_);
+        const fs::path png = dir_ / (screen + ".png");
+        readable::writeReport(png.string(), frame, found);
+        faults_.push_back(screen + ": picture " + png.string());
+    }
+
+    // The screen as it stands, for a step that did not get where it went.
+    std::string shot(const std::string& name) {
+        fs::create_directories(dir_);
+        const fs::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
+        harness::writePng(png.string(), session_->picture());
+        return "the screen is in " + png.string();
+    }
+
+private:
+    fs::path dir_;
+    test::GameFolder folder_{WENDLE_DIST_DIR};
+    std::unique_ptr<harness::Session> session_;
+    readable::Probe probe_;
+    const Save* save_ = nullptr;
+    std::vector<std::string> faults_;
+    int screens_ = 0;
+    int pictures_ = 0;
+    static constexpr int kPictures = 16;
+};
+
+// The task list, three rows at a time, to its end.
+TEST_P(ScreensReadCleanly, HandheldTasks) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kTasks)) continue;
+        walk("tasks", SDLK_DOWN, 3, kHandheld);
+        closeMenu();
+    }
+}
+
+// Every item of the list selected, with its picture, name and description.
+TEST_P(ScreensReadCleanly, HandheldItems) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kItems)) continue;
+        walk("items", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// Every minigame's card.
+TEST_P(ScreensReadCleanly, HandheldScoreCards) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kScores)) continue;
+        walk("scores", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
+                         [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
+
+}  // namespace
