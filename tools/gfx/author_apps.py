@@ -134,16 +134,16 @@ def inventory_window(scroll):
     return c
 
 
-TASK_ROW_TOP, TASK_ROW_PITCH = 33, 24
-TASK_TITLE = (60, 10, 118, 25)
-TASK_REGION_X0, TASK_REGION_X1 = 52, 214
-
-
-def task_region(r):
-    # Three whole cell rows: the title and count on the first line, the
-    # subtitle under it; the bar (sprites) at the bottom of the row.
-    y0 = TASK_ROW_TOP - 1 + TASK_ROW_PITCH * r
-    return (TASK_REGION_X0, y0, TASK_REGION_X1, y0 + 23)
+# A row's plate, 29 rows: its edge and lit rim, the title and count on
+# its first line (the dialogue font's whole 12-row cell from row 2), a row
+# clear, the subtitle (the small font's 7-row cell from row 15), a row
+# clear, the progress bar's four rows (sprites, from row 23), its dark rim
+# and edge.
+TASK_ROW_TOP, TASK_ROW_PITCH, TASK_ROW_HEIGHT = 31, 29, 29
+TASK_TITLE = (60, 9, 118, 23)
+TASK_REGION_X0, TASK_REGION_X1 = 52, 232
+# One region over the three rows (the rows' text cells would share cell rows).
+TASK_LIST = (TASK_REGION_X0, TASK_ROW_TOP, TASK_REGION_X1, TASK_ROW_TOP + 3 * TASK_ROW_PITCH - 1)
 
 
 def tasks_window():
@@ -151,8 +151,8 @@ def tasks_window():
     window(c, TASK_TITLE)
     for r in range(3):
         y0 = TASK_ROW_TOP + TASK_ROW_PITCH * r
-        panel(c, 26, y0 - 1, 218, y0 + 22, "o", "p", "q", "d", r=2)
-        well(c, 28, y0, 48, y0 + 18)
+        panel(c, 26, y0, 234, y0 + TASK_ROW_HEIGHT - 1, "o", "p", "q", "d", r=2)
+        well(c, 28, y0 + 1, 48, y0 + 19)
     track(c, 12, 44, 20, 104)
     return c
 
@@ -298,23 +298,21 @@ def markers():
 
 
 def task_bar():
-    """Seven 8 x 8 pieces (filled left end, filled right end, filled
-    middle, empty left end, empty right end, empty middle, the head), then
-    the same mirrored for right-to-left languages."""
+    """Seven 8 x 8 pieces, four rows tall (filled left end, filled right end,
+    filled middle, empty left end, empty right end, empty middle, the head),
+    then the same mirrored for right-to-left languages."""
     def piece(left_cap, right_cap, body, head=False):
+        # Four rows tall (1 to 4): an outline over a lit line and the fill.
         c = Grid(8, 8)
         for x in range(8):
-            top, bottom = 1, 6
-            if (left_cap and x == 0) or (right_cap and x == 7):
-                top, bottom = 2, 5
-            c.vline(x, top, bottom, "K")
-            if not ((left_cap and x == 0) or (right_cap and x == 7)):
-                inner = (top + 1, bottom - 1)
-                c.vline(x, inner[0], inner[1], body[0])
-                c.put(x, inner[0], body[1])
+            cap = (left_cap and x == 0) or (right_cap and x == 7)
+            c.vline(x, 2 if cap else 1, 3 if cap else 4, "K")
+            if not cap:
+                c.put(x, 2, body[1])
+                c.put(x, 3, body[0])
         if head:
-            c.box(2, 2, 5, 5, "y")
-            c.box(3, 2, 4, 2, "W")
+            c.box(2, 1, 5, 4, "y")
+            c.box(3, 1, 4, 1, "W")
         return c
 
     filled, empty = ("g", "W"), ("A", "a")
@@ -670,8 +668,8 @@ def main():
                      inventory_window(False), "pda_inventory", inv_regions)
     write_window("pda_inventory_scroll", INVENTORY_IDS[1], "The inventory window with its scroll bar.",
                      inventory_window(True), "pda_inventory", inv_regions)
-    write_window("pda_tasks", TASKS_ID, "The task window: three rows, then the heading.", tasks_window(),
-                     "pda_tasks", [task_region(r) for r in range(3)] + [TASK_TITLE], {"e": "S"})
+    write_window("pda_tasks", TASKS_ID, "The task window: the three rows' list, then the heading.", tasks_window(),
+                     "pda_tasks", [TASK_LIST, TASK_TITLE], {"e": "S"})
     write_window("pda_media", MEDIA_ID, "The media player window: five track rows, then the heading.",
                      media_window(), "pda_media", [media_region(k) for k in range(5)] + [MEDIA_TITLE])
     write_sprite("pda_cursor", CURSOR_GFX, "16x16", [("hand", cursor())],

@@ -7,6 +7,9 @@
 // where; the screen's picture with the faults framed goes to the
 // golden-failures folder.
 //
+// READ_CLEANLY_PICTURES=n writes the pictures of the first n screens at
+// fault (16 by default); READ_CLEANLY_SHOTS=<folder> every screen read.
+//
 // The screens are read with the saves of three places of the story (the
 // prison, the station, the council's level: the debug menu's positions) and
 // with a full save at the longest numbers a player meets. A screen is one
@@ -166,6 +169,11 @@ protected:
         const std::string screen = std::string(save_ ? save_->name : "") + "-" + kLanguages[language()] + "-" + what;
         const readable::Frame frame = readable::capture(*session_, probe_);
         const std::vector<readable::Fault> found = readable::inspect(frame, allowances);
+        // READ_CLEANLY_SHOTS=<folder>: every screen read, to look at.
+        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
+            fs::create_directories(shots);
+            readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
+        }
         if (found.empty()) return;
         for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
         // The pictures of the first few screens at fault (the rest say the
