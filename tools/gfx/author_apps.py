@@ -92,9 +92,9 @@ SPRITE_COLOURS = [
 WIN_W, WIN_H = 240, 120
 
 
-def window(c, tab):
+def window(c, tab, height=WIN_H):
     """The panel and the heading's tab around the text region `tab`."""
-    panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
+    panel(c, 0, 0, WIN_W - 1, height - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = tab
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 3, "o", "t", "h", "m", r=3)
 
@@ -113,14 +113,20 @@ def track(c, x0, y0, x1, y1):
 INV_SLOTS = [(39 + 16 * i, 43) for i in range(6)] + [(39 + 16 * i, 59) for i in range(6)] + \
     [(39 + 16 * i, 75) for i in range(4)] + [(39 + 16 * i, 91) for i in range(4)]
 INV_TITLE = (60, 18, 120, 34)
-INV_NAME = (110, 82, 210, 95)
-INV_DESC = (110, 96, 210, 111)
 INV_PICTURE = (156, 12, 211, 67)
+# The window is 128 rows (the canvas's height). The selected item's panel
+# under the picture: its status (badge and word) at the top right, its name
+# (the dialogue font) a row under it, its description (the small font) under
+# that, a line with a key's icon as tall as the icon; one text region holds
+# the name and the description.
+INV_HEIGHT = 128
+INV_PANEL = (106, 70, 234, 123)
+INV_INFO = (110, 80, 230, 121)
 
 
 def inventory_window(scroll):
     c = Grid(256, 128)
-    window(c, INV_TITLE)
+    window(c, INV_TITLE, INV_HEIGHT)
     # One well around the grid, its cells marked off by darker seams.
     well(c, 37, 41, 136, 74)
     well(c, 37, 73, 104, 108)
@@ -128,7 +134,7 @@ def inventory_window(scroll):
         c.hline(x + 2, x + 13, y + 15, "w")
         c.vline(x + 15, y + 2, y + 13, "w")
     well(c, *INV_PICTURE)
-    panel(c, 106, 70, 214, 112, "o", "p", "q", "d", r=3)
+    panel(c, *INV_PANEL, "o", "p", "q", "d", r=3)
     if scroll:
         track(c, 24, 46, 32, 105)
     return c
@@ -270,14 +276,16 @@ def knob():
 
 
 def markers():
-    used = ["KKKKKKKKKKKKKKK ",
-            "KaaaaaaaaaaaaaAK",
-            "KaKaKaKKaKKaaaAK",
-            "KaKaKaKaaKaKaaAK",
-            "KaKaKaaKaKKaKaAK",
-            "KaKKKaKKaKaaKKAK",
-            "KAAAAAAAAAAAAAAK",
-            " KKKKKKKKKKKKKK "]
+    # Used: handed over, an arrow leaving a grey badge (the three are 8 x 8,
+    # at the left of their 16 x 8 frames).
+    used = [" KKKKKK ",
+            "KAAAAAAK",
+            "KAAWWWAK",
+            "KAAAWWAK",
+            "KAAWAWAK",
+            "KAWAAAAK",
+            "KssssssK",
+            " KKKKKK "]
     equip = [" KKKKKK ",
              "KggggggK",
              "KgggggWK",
@@ -663,7 +671,7 @@ def main():
                   MEDIA_COLOURS)
     write_palette("pda_apps", PAL_SPRITES, "palPdaApps",
                   "The handheld apps' sprites and the inventory's status label (ink 4 over 5).", SPRITE_COLOURS)
-    inv_regions = [INV_TITLE, INV_NAME, INV_DESC]
+    inv_regions = [INV_TITLE, INV_INFO]
     write_window("pda_inventory", INVENTORY_IDS[0], "The inventory window, one page of items.",
                      inventory_window(False), "pda_inventory", inv_regions)
     write_window("pda_inventory_scroll", INVENTORY_IDS[1], "The inventory window with its scroll bar.",
@@ -676,7 +684,7 @@ def main():
                  "The apps' cursor: a hand pointing up and left.")
     write_sprite("pda_knob", KNOB_GFX, "16x16", [("knob", knob())], "The apps' scroll knob.")
     write_sprite("pda_markers", MARKERS_GFX, "16x8", markers(),
-                 "The inventory's markers: used (16 x 8), equip and taken (8 x 8 at the left).")
+                 "The inventory's markers: used, equip and taken (8 x 8 at the left).")
     write_sprite("pda_task_bar", TASK_BAR_GFX, "8x8", task_bar(), "The task list's progress bar pieces.")
     write_sprite("pda_task_badge", BADGE_GFX, "16x16", [("badge", badge())], "A finished task's badge.")
     write_sprite("pda_task_tick", TICK_GFX, "16x16", [("tick", tick())], "A finished task's tick.")

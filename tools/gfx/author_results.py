@@ -71,23 +71,30 @@ CARD_COLOURS = [
     ("A", "#f04888"),   # 14 the rank's light colour
     ("B", "#d01028"),   # 15 the rank's dark colour
 ]
-CARD_REGIONS = [(38, 5, 151, 31), (32, 35, 71, 47), (76, 35, 103, 47), (40, 51, 122, 71)]
+# The card spans the canvas's 224 middle columns. The minigame's icon stands
+# at its left (its badge in columns 19 to 41, rows 14 to 36); the heading,
+# then the title and its subtitle from column 44, stop short of the
+# sticker's plate and the judgement over it; "RANK:" has the room of the
+# widest caption in the dialogue font beside the badge, with a clear row
+# above and below it; the score's well, under its label and divider, holds
+# the dialogue font's whole cell.
+CARD_REGIONS = [(22, 4, 165, 31), (40, 35, 95, 47), (96, 35, 131, 47), (24, 51, 127, 74)]
 
 
 def scorecard_card():
     """The card keeps to whole tiles outside its text regions, so that it needs
-    few tiles of its own: the card holds tiles 304 to 446 (the banner above it
-    takes 447 on), and every text-region cell has a tile of its own."""
+    few tiles of its own (the banner above it takes the tiles after the
+    card's), and every text-region cell has a tile of its own."""
     c = Grid(256, 88)
-    panel(c, 32, 0, 207, 79, "o", "f", "l", "k", r=3)
+    panel(c, 16, 0, 239, 79, "o", "f", "l", "k", r=3)
     # "RANK:" on a tab, the rank in a well beside it (both inside their regions).
-    panel(c, 34, 34, 71, 47, "o", "t", "h", "m", r=3)
-    panel(c, 75, 34, 103, 47, "o", "e", None, "k", r=3)
+    panel(c, 44, 33, 97, 48, "o", "t", "h", "m", r=3)
+    panel(c, 101, 33, 131, 48, "o", "e", None, "k", r=3)
     # The score's well, inside its region.
-    panel(c, 40, 50, 126, 71, "o", "e", None, "k", r=3)
-    c.hline(46, 120, 60, "k")
-    # The sticker's plate on whole tiles: columns 17 to 24, rows 3 to 8.
-    panel(c, 136, 24, 199, 71, "o", "p", "l", "k", r=3)
+    panel(c, 22, 50, 131, 75, "o", "e", None, "k", r=3)
+    c.hline(28, 125, 61, "k")
+    # The sticker's plate on whole tiles: columns 21 to 28, rows 3 to 8.
+    panel(c, 168, 24, 231, 71, "o", "p", "l", "k", r=3)
     return c
 
 

@@ -289,9 +289,7 @@ bool under(const Sprite& s, const Layer& text) {
     return s.priority > text.priority || (s.priority == text.priority && s.index > text.entry);
 }
 
-bool contains(const Box& outer, const Box& inner) {
-    return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 && inner.y1 <= outer.y1;
-}
+bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 // Sprites no larger than this may be a line's key icons, their middle at
 // most this far above or below the line's.
@@ -476,9 +474,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                               {box}});
     }
 
-    // Sprites against texts. A sprite under a line and round it is what it
-    // stands on (its panel's well decides); one over it may touch only the
-    // line it stands in, as that line's key icon.
+    // Sprites against texts. A sprite under a line and reaching into its box
+    // is what it stands on (its panel's well decides); one over it may touch
+    // only the line it stands in, as that line's key icon.
     // Where each line's glyphs and blanks lie on the screen: its span on the
     // surface moved as the text's ink is (when the ink shows whole, else
     // the ink's own box).
@@ -497,8 +495,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                                     : lineBox[{t, k}];
         }
     }
-    // A key icon stands in a line: no larger than a glyph cell or two, its
-    // middle among the line's glyphs and blanks, at the line's height.
+    // A key icon stands in a line, over it: no larger than a glyph cell or
+    // two, its middle among the line's glyphs and blanks, at the line's
+    // height.
     auto iconOf = [&](const Sprite& s) -> std::pair<int, int> {
         const Box& b = s.box;
         if (b.x1 - b.x0 > kIconSize || b.y1 - b.y0 > kIconSize) return {-1, -1};
@@ -506,7 +505,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         std::pair<int, int> best{-1, -1};
         int bestDistance = 1 << 30;
         for (const auto& [key, l] : spanBox) {
-            if (l.empty() || cx < l.x0 || cx >= l.x1) continue;
+            if (l.empty() || cx < l.x0 || cx >= l.x1 || under(s, layers[key.first])) continue;
             const int d = std::abs((l.y0 + l.y1) / 2 - cy);
             if (d <= kIconDrift && d < bestDistance) {
                 bestDistance = d;
@@ -529,7 +528,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                     if (nx < 0 || ny < 0 || nx >= kW || ny >= kH || inkMap[ny * kW + nx] < 0) continue;
                     const Line& l = parts[inkMap[ny * kW + nx]];
                     if (icons[s] == std::pair<int, int>{l.text, l.line}) continue;
-                    if (under(sp, layers[l.text]) && contains(sp.box, lineBox[{l.text, l.line}])) continue;
+                    if (under(sp, layers[l.text]) && overlaps(sp.box, lineBox[{l.text, l.line}])) continue;
                     met.insert(inkMap[ny * kW + nx]);
                 }
         }
@@ -544,11 +543,13 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         }
     }
 
-    // Panels: the art without the texts; each text's ink and key icons stay
-    // in its well.
-    std::vector<uint8_t> artVram = f.vram;
+    // Panels: the art without the texts and their key icons; each text's ink
+    // and key icons stay in its well.
+    std::vector<uint8_t> artVram = f.vram, artOam = f.oam;
     for (const InkPixel& p : f.pixels) setNibble(artVram, p, p.under);
-    const std::vector<uint32_t> art = render(f, artVram, f.oam);
+    for (size_t s = 0; s < sprites.size(); ++s)
+        if (icons[s].first >= 0) hide(artOam, sprites[s].index);
+    const std::vector<uint32_t> art = render(f, artVram, artOam);
     for (int t = 0; t < texts; ++t) {
         if (!onScreen(t)) continue;
         bool free = false;
@@ -569,20 +570,10 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                               {boxOf(out)}});
         for (size_t s = 0; s < sprites.size(); ++s) {
             if (icons[s].first != t) continue;
-            // The icon covers some of the well; the border is what lies next
-            // to the well and is not of its colour.
+            // What the icon covers is the well, unless the art there is not.
             Pixels onBorder;
-            for (int p : sprites[s].visible) {
-                if (well[p] || near(art[p], colour)) continue;
-                const int x = p % kW, y = p / kW;
-                bool nextToWell = false;
-                for (int dy = -1; dy <= 1 && !nextToWell; ++dy)
-                    for (int dx = -1; dx <= 1 && !nextToWell; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        nextToWell = nx >= 0 && ny >= 0 && nx < kW && ny < kH && well[ny * kW + nx];
-                    }
-                if (!nextToWell) onBorder.push_back(p);
-            }
+            for (int p : sprites[s].visible)
+                if (!well[p]) onBorder.push_back(p);
             if (!onBorder.empty())
                 faults.push_back({"the icon of " + name(t) + " (entry " + std::to_string(sprites[s].index) +
                                       ") sits on its panel's border at " + where(boxOf(onBorder)),

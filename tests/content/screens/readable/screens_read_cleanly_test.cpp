@@ -226,12 +226,20 @@ TEST_P(ScreensReadCleanly, HandheldItems) {
     }
 }
 
+// The score cards' side tabs: each arrow stands in front of its tab.
+std::vector<Allowance> scoreCards() {
+    std::vector<Allowance> a = kHandheld;
+    a.push_back({Allowance::spriteOverSprite, "", 0, 50, 20, 100, "the left tab's arrow stands on its tab"});
+    a.push_back({Allowance::spriteOverSprite, "", 300, 50, readable::kW, 100, "the right tab's arrow stands on its tab"});
+    return a;
+}
+
 // Every minigame's card.
 TEST_P(ScreensReadCleanly, HandheldScoreCards) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kScores)) continue;
-        walk("scores", SDLK_RIGHT, 1, kHandheld);
+        walk("scores", SDLK_RIGHT, 1, scoreCards());
         closeMenu();
     }
 }
