@@ -165,12 +165,10 @@ def tasks_window():
 
 MEDIA_ROW_TOP, MEDIA_ROW_PITCH = 37, 16
 MEDIA_TITLE = (60, 9, 160, 28)
-
-
-def media_region(k):
-    # Two whole cell rows from 3 pixels into the row's plate.
-    y0 = MEDIA_ROW_TOP + MEDIA_ROW_PITCH * k + 3
-    return (62, y0, 181, y0 + 15)
+# One region over the five rows: a track's name takes its plate's twelve
+# fill rows, under the plate's edge and lit rim (the rows' own regions would
+# start at whole cells, lower).
+MEDIA_LIST = (62, 35, 181, 118)
 
 
 def media_window():
@@ -178,10 +176,11 @@ def media_window():
     panel(c, 0, 0, 255, WIN_H - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = MEDIA_TITLE
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 3, "o", "t", "h", "m", r=3)
-    well(c, 36, 34, 196, 116)
+    well(c, 36, 35, 196, 117)
     for k in range(5):
+        # A row's plate: its edges round twelve rows of fill, the name's cell.
         y = MEDIA_ROW_TOP + MEDIA_ROW_PITCH * k
-        panel(c, 38, y - 1, 194, y + 14, "o", "p", "q", "d", r=2)
+        panel(c, 38, y, 194, y + 15, "o", "p", "q", "d", r=2)
     track(c, 24, 42, 32, 110)
     # A speaker grille on the right.
     for yy in range(40, 108, 4):
@@ -402,11 +401,13 @@ def track_icon(frame):
 
 
 def bar_cap():
-    # The selection bar is a frame around the row: its left end (mirrored
-    # for the right end), open inside so the row's text shows through.
+    # The selection bar is a frame around the row's plate: its left end
+    # (mirrored for the right end), open inside over the plate's twelve rows
+    # of fill so the row's name shows through whole.
     return grid(8, 16, [
         " KKKKKK",
         "KyyyyyW",
+        "Ky     ",
         "Ky     ",
         "Ky     ",
         "Ky     ",
@@ -423,7 +424,7 @@ def bar_cap():
 
 
 def bar_middle():
-    return ["K" * 16, "y" * 16] + ["." * 16] * 11 + ["o" * 16, "K" * 16, "." * 16]
+    return ["K" * 16, "y" * 16] + ["." * 16] * 12 + ["o" * 16, "K" * 16]
 
 
 def play_state():
@@ -678,8 +679,8 @@ def main():
                      inventory_window(True), "pda_inventory", inv_regions)
     write_window("pda_tasks", TASKS_ID, "The task window: the three rows' list, then the heading.", tasks_window(),
                      "pda_tasks", [TASK_LIST, TASK_TITLE], {"e": "S"})
-    write_window("pda_media", MEDIA_ID, "The media player window: five track rows, then the heading.",
-                     media_window(), "pda_media", [media_region(k) for k in range(5)] + [MEDIA_TITLE])
+    write_window("pda_media", MEDIA_ID, "The media player window: the five track rows' list, then the heading.",
+                     media_window(), "pda_media", [MEDIA_LIST, MEDIA_TITLE])
     write_sprite("pda_cursor", CURSOR_GFX, "16x16", [("hand", cursor())],
                  "The apps' cursor: a hand pointing up and left.")
     write_sprite("pda_knob", KNOB_GFX, "16x16", [("knob", knob())], "The apps' scroll knob.")

@@ -14,6 +14,7 @@ enum Word : int {
     wPage = 7,            // where the app on screen stands in what it lists (its
                           // first row, item, card ...), -1 outside the menu
     wPages = 8,           // how many places it has
+    wInstallerStep = 9,   // the installer's step, 0 outside it
 };
 
 // What readableShow puts up: a popup of the overlay (its arguments a, b as
@@ -32,6 +33,8 @@ enum Show : int {
     showHelp = 9,         // a: help message
     showToast = 10,
     showLine = 11,
+    showInstaller = 12,   // a: app kind, granted but not installed yet (the
+                          // menu's next opening on it shows its installer)
 };
 inline constexpr int kCaptureToast = -1;
 inline constexpr int kToastFrames = 100000;

@@ -110,11 +110,16 @@ void hide(std::vector<uint8_t>& oam, int entry) {
     std::memcpy(oam.data() + 16 * entry, &a, 4);
 }
 
+// The entries shown in any of the frame's sprite tables (as the first table
+// that shows each has it).
 std::vector<Sprite> spritesOf(const Frame& f) {
     std::vector<Sprite> out;
+    std::vector<bool> seen(256, false);
     const bool oneD = f.renderer->displayControl & 0x40;
+    for (const auto& [line, oam] : f.oam)
     for (int i = 0; i < 256; ++i) {
-        const uint32_t a = word(f.oam, i, 0), b = word(f.oam, i, 1), c = word(f.oam, i, 2);
+        if (seen[i]) continue;
+        const uint32_t a = word(oam, i, 0), b = word(oam, i, 1), c = word(oam, i, 2);
         if ((a & 0x300) == 0x200) continue;   // hidden
         if (((a >> 10) & 3) == 2) continue;   // a sprite window's mask, never seen
         const int shape = (a >> 14) & 3;
@@ -137,6 +142,7 @@ std::vector<Sprite> spritesOf(const Frame& f) {
             s.tileBegin = kSpriteTiles + (c & 0x7FF) * 32;
             s.tileEnd = s.tileBegin + tiles * 32;
         }
+        seen[i] = true;
         out.push_back(s);
     }
     return out;
@@ -221,15 +227,16 @@ void attribute(const Frame& f, const std::vector<uint32_t>& base, std::vector<Li
     std::vector<uint32_t> taken(kW * kH, 0), kept(kW * kH, 0);
     for (int b = 0; b < bits; ++b)
         for (const bool away : {true, false}) {
-            std::vector<uint8_t> vram = f.vram, oam = f.oam;
+            std::vector<uint8_t> vram = f.vram;
+            std::vector<int> hidden;
             for (int k = 0; k < n; ++k) {
                 if ((((k + 1) >> b) & 1) != static_cast<int>(away)) continue;
                 if (k < static_cast<int>(lines.size()))
                     clearInk(vram, lines[k]);
                 else
-                    hide(oam, sprites[spriteOf[k - lines.size()]].index);
+                    hidden.push_back(sprites[spriteOf[k - lines.size()]].index);
             }
-            for (int p : diff(render(f, vram, oam), base)) (away ? taken : kept)[p] |= 1u << b;
+            for (int p : diff(render(f, vram, hidden), base)) (away ? taken : kept)[p] |= 1u << b;
         }
     const uint32_t all = (1u << bits) - 1;
     for (int p = 0; p < kW * kH; ++p) {
@@ -247,7 +254,7 @@ void attribute(const Frame& f, const std::vector<uint32_t>& base, std::vector<Li
         for (const bool other : {false, true}) {
             std::vector<uint8_t> vram = f.vram;
             clearInk(vram, l, other);
-            seen = unite(seen, diff(render(f, vram, f.oam), base));
+            seen = unite(seen, diff(render(f, vram), base));
         }
         l.visible = seen;
     }
@@ -329,12 +336,26 @@ bool Probe::bind(const char* modulePath) {
     return ok;
 }
 
+namespace {
+// The sprite tables the last frame's lines met, each with its first line.
+std::vector<std::pair<int, std::vector<uint8_t>>> gLineOam;
+
+void recordLine(int line, const hw::SharedHardwareBlock& block) {
+    if (line == 0) gLineOam.clear();
+    if (!gLineOam.empty() && std::memcmp(gLineOam.back().second.data(), block.oam, sizeof block.oam) == 0) return;
+    gLineOam.emplace_back(line, std::vector<uint8_t>(block.oam, block.oam + sizeof block.oam));
+}
+}  // namespace
+
+void follow() { velmo::video::setLineHook(recordLine); }
+
 Frame capture(harness::Session& session, const Probe& probe) {
     Frame f;
     f.picture = session.picture();
     const hw::SharedHardwareBlock& block = session.block();
     f.vram.assign(block.vram, block.vram + sizeof block.vram);
-    f.oam.assign(block.oam, block.oam + sizeof block.oam);
+    f.oam = gLineOam;
+    if (f.oam.empty()) f.oam.emplace_back(0, std::vector<uint8_t>(block.oam, block.oam + sizeof block.oam));
     f.renderer = std::make_shared<ruvo::ScanlineRenderer>(velmo::video::renderer());
     std::vector<TextRecord> texts(64);
     std::vector<InkPixel> pixels(1 << 16);
@@ -357,16 +378,23 @@ Frame capture(harness::Session& session, const Probe& probe) {
     return f;
 }
 
-std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<uint8_t>& oam) {
+std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden) {
     auto r = std::make_unique<ruvo::ScanlineRenderer>(*frame.renderer);
     std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
+    std::vector<std::vector<uint8_t>> tables;
+    for (const auto& [line, oam] : frame.oam) {
+        tables.push_back(oam);
+        for (int entry : hidden) hide(tables.back(), entry);
+    }
     r->videoMemory = vram.data();
-    r->spriteMemory = oam.data();
     r->outputPixels = out.data();
     r->outputStride = kW;
     ruvo::markAllLinesDirty(r.get());
     r->spriteSnapshotValid = false;
+    size_t table = 0;
     for (int y = 0; y < kH; ++y) {
+        while (table + 1 < frame.oam.size() && frame.oam[table + 1].first <= y) ++table;
+        r->spriteMemory = tables[table].data();
         r->spriteListDirty = true;
         velmo::video::handOverLine(*r, frame.renderer->lineHistory[y].registers);
         r->ops.drawScanline(r.get(), y);
@@ -378,7 +406,7 @@ std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vra
 
 std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances) {
     std::vector<Fault> faults;
-    const std::vector<uint32_t> base = render(f, f.vram, f.oam);
+    const std::vector<uint32_t> base = render(f, f.vram);
     if (base != f.picture.pixels) {
         const Pixels d = diff(base, f.picture.pixels);
         faults.push_back({"the frame drawn again differs from the frame shown in " + std::to_string(d.size()) +
@@ -495,9 +523,18 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                                     : lineBox[{t, k}];
         }
     }
-    // A key icon stands in a line, over it: no larger than a glyph cell or
-    // two, its middle among the line's glyphs and blanks, at the line's
-    // height.
+    // A key icon stands in a line, over it, in a gap of its ink (a spacer):
+    // no larger than a glyph cell or two, its middle among the line's glyphs
+    // and blanks, at the line's height, with none of the line's ink inside
+    // it (a frame round the line is no icon).
+    auto inkWithin = [&](const Box& b, const std::pair<int, int>& key) {
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                const int i = inkMap[y * kW + x];
+                if (i >= 0 && parts[i].text == key.first && parts[i].line == key.second) return true;
+            }
+        return false;
+    };
     auto iconOf = [&](const Sprite& s) -> std::pair<int, int> {
         const Box& b = s.box;
         if (b.x1 - b.x0 > kIconSize || b.y1 - b.y0 > kIconSize) return {-1, -1};
@@ -505,7 +542,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         std::pair<int, int> best{-1, -1};
         int bestDistance = 1 << 30;
         for (const auto& [key, l] : spanBox) {
-            if (l.empty() || cx < l.x0 || cx >= l.x1 || under(s, layers[key.first])) continue;
+            if (l.empty() || cx < l.x0 || cx >= l.x1 || under(s, layers[key.first]) || inkWithin(b, key)) continue;
             const int d = std::abs((l.y0 + l.y1) / 2 - cy);
             if (d <= kIconDrift && d < bestDistance) {
                 bestDistance = d;
@@ -514,11 +551,18 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         }
         return best;
     };
+    auto centredIn = [&](const Sprite& s, Allowance::Kind kind) {
+        const int cx = (s.box.x0 + s.box.x1) / 2, cy = (s.box.y0 + s.box.y1) / 2;
+        for (const Allowance& a : allowances)
+            if (a.kind == kind && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1) return true;
+        return false;
+    };
     std::vector<std::pair<int, int>> icons(sprites.size(), {-1, -1});
     for (size_t s = 0; s < sprites.size(); ++s) {
         const Sprite& sp = sprites[s];
         if (sp.carrier || sp.visible.empty()) continue;
         icons[s] = iconOf(sp);
+        const bool frame = centredIn(sp, Allowance::frame);
         std::set<int> met;
         for (int p : sp.visible) {
             const int x = p % kW, y = p / kW;
@@ -529,6 +573,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                     const Line& l = parts[inkMap[ny * kW + nx]];
                     if (icons[s] == std::pair<int, int>{l.text, l.line}) continue;
                     if (under(sp, layers[l.text]) && overlaps(sp.box, lineBox[{l.text, l.line}])) continue;
+                    if (frame && inkWithin(sp.box, {l.text, l.line})) continue;
                     met.insert(inkMap[ny * kW + nx]);
                 }
         }
@@ -545,11 +590,12 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
 
     // Panels: the art without the texts and their key icons; each text's ink
     // and key icons stay in its well.
-    std::vector<uint8_t> artVram = f.vram, artOam = f.oam;
+    std::vector<uint8_t> artVram = f.vram;
+    std::vector<int> artHidden;
     for (const InkPixel& p : f.pixels) setNibble(artVram, p, p.under);
     for (size_t s = 0; s < sprites.size(); ++s)
-        if (icons[s].first >= 0) hide(artOam, sprites[s].index);
-    const std::vector<uint32_t> art = render(f, artVram, artOam);
+        if (icons[s].first >= 0) artHidden.push_back(sprites[s].index);
+    const std::vector<uint32_t> art = render(f, artVram, artHidden);
     for (int t = 0; t < texts; ++t) {
         if (!onScreen(t)) continue;
         bool free = false;
@@ -582,13 +628,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     }
 
     // Sprites over sprites.
-    auto allowed = [&](const Sprite& s) {
-        const int cx = (s.box.x0 + s.box.x1) / 2, cy = (s.box.y0 + s.box.y1) / 2;
-        for (const Allowance& a : allowances)
-            if (a.kind == Allowance::spriteOverSprite && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1)
-                return true;
-        return false;
-    };
+    auto allowed = [&](const Sprite& s) { return centredIn(s, Allowance::spriteOverSprite); };
     // Attached: its top-left corner lies on the other (a badge on its
     // icon), or at least half of it does (an icon on its bar).
     auto attached = [](const Sprite& a, const Sprite& b) {
@@ -605,11 +645,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
             if (!above) continue;
             if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
             if (attached(a, b) || attached(b, a) || allowed(a)) continue;
-            std::vector<uint8_t> oam = f.oam;
-            hide(oam, a.index);
-            const std::vector<uint32_t> without = render(f, f.vram, oam);
-            hide(oam, b.index);
-            const Pixels coveredPixels = intersect(diff(render(f, f.vram, oam), without), a.visible);
+            const std::vector<uint32_t> without = render(f, f.vram, {a.index});
+            const Pixels coveredPixels =
+                intersect(diff(render(f, f.vram, {a.index, b.index}), without), a.visible);
             if (coveredPixels.empty()) continue;
             faults.push_back({"a sprite (entry " + std::to_string(a.index) + ") covers another (entry " +
                                   std::to_string(b.index) + ") at " + where(boxOf(coveredPixels)),

@@ -57,20 +57,27 @@ struct Probe {
     bool bind(const char* modulePath);
 };
 
-// A frame as the player saw it, with what it was drawn from.
+// A frame as the player saw it, with what it was drawn from: the video
+// memory, the sprite table as each line met it (a line handler may change
+// it within the frame: the first line of each table), the renderer as the
+// frame left it (each line's registers).
 struct Frame {
     harness::Picture picture;
-    std::vector<uint8_t> vram, oam;
-    std::shared_ptr<const ruvo::ScanlineRenderer> renderer;  // as the frame left it
+    std::vector<uint8_t> vram;
+    std::vector<std::pair<int, std::vector<uint8_t>>> oam;
+    std::shared_ptr<const ruvo::ScanlineRenderer> renderer;
     std::vector<TextRecord> texts;
     std::vector<InkPixel> pixels;
 };
-// The frame the session drew last.
+// From now on the session's frames are followed line by line (the sprite
+// table as each line meets it).
+void follow();
+// The frame the session drew last (follow() first).
 Frame capture(harness::Session& session, const Probe& probe);
 
-// The frame drawn again from other video memory and sprite attributes
-// (colours only, as harness::Picture holds them).
-std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<uint8_t>& oam);
+// The frame drawn again from other video memory with some sprite entries
+// hidden (colours only, as harness::Picture holds them).
+std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden = {});
 
 struct Box {
     int x0 = kW, y0 = kH, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1); empty while x0 >= x1
@@ -83,12 +90,14 @@ struct Box {
 // by a piece of what it shows; an empty piece names every text.
 struct Allowance {
     enum Kind : uint8_t {
-        spriteOverSprite,  // sprites whose boxes hold the point may cover others
+        spriteOverSprite,  // sprites centred in the rectangle may cover others
         textOffPanel,      // the text stands on no panel (its ink may leave its well)
+        frame,             // sprites centred in the rectangle that reach over a line
+                           // (a selection's frame) may touch it, not cover it
     };
     Kind kind;
     const char* text = "";     // textOffPanel: a piece of the text
-    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // spriteOverSprite: where
+    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // spriteOverSprite, frame: where
     const char* reason = "";
 };
 

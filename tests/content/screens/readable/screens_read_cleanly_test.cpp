@@ -61,10 +61,14 @@ enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia 
 
 // What every handheld screen lets pass: the app picker's icons stand on its
 // bar and the selected one, drawn larger, in front of its neighbours; its
-// key hints sit over the bar's ends.
+// key hints sit over the bar's ends. The side tabs of the apps that leaf
+// through cards (score cards, friend cards) are built of pieces, each
+// arrow in front of its tab.
 const std::vector<Allowance> kHandheld = {
     {Allowance::spriteOverSprite, "", 0, 150, readable::kW, readable::kH,
      "the picker's icons stand on its bar, the selected one in front of its neighbours"},
+    {Allowance::spriteOverSprite, "", 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, "", 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
 };
 
 class ScreensReadCleanly : public testing::TestWithParam<int> {
@@ -79,6 +83,7 @@ protected:
         folder_.writeSavedOptions(0);
         session_ = std::make_unique<harness::Session>(PROBE_MODULE);
         session_->useRunnerInput();
+        readable::follow();
         ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
         session_->run(30);
     }
@@ -194,7 +199,6 @@ protected:
         return "the screen is in " + png.string();
     }
 
-private:
     fs::path dir_;
     test::GameFolder folder_{WENDLE_DIST_DIR};
     std::unique_ptr<harness::Session> session_;
@@ -226,20 +230,104 @@ TEST_P(ScreensReadCleanly, HandheldItems) {
     }
 }
 
-// The score cards' side tabs: each arrow stands in front of its tab.
-std::vector<Allowance> scoreCards() {
-    std::vector<Allowance> a = kHandheld;
-    a.push_back({Allowance::spriteOverSprite, "", 0, 50, 20, 100, "the left tab's arrow stands on its tab"});
-    a.push_back({Allowance::spriteOverSprite, "", 300, 50, readable::kW, 100, "the right tab's arrow stands on its tab"});
-    return a;
-}
-
 // Every minigame's card.
 TEST_P(ScreensReadCleanly, HandheldScoreCards) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kScores)) continue;
-        walk("scores", SDLK_RIGHT, 1, scoreCards());
+        walk("scores", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// Every friend's card, browsed.
+TEST_P(ScreensReadCleanly, HandheldFriendCards) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kFriendCards)) continue;
+        walk("friends", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// The sweeper: its first message, a game begun, a flag put down, the board
+// cleared.
+TEST_P(ScreensReadCleanly, HandheldSweeper) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kSweeper)) continue;
+        read("sweeper-start", kHandheld);
+        press(SDLK_z, 30);
+        read("sweeper-begun", kHandheld);
+        press(SDLK_RIGHT, 2);
+        press(SDLK_DOWN, 2);
+        press(SDLK_x, 12);
+        read("sweeper-flag", kHandheld);
+        press(SDLK_BACKSPACE, 8);
+        read("sweeper-clearing", kHandheld);
+        closeMenu();
+    }
+}
+
+// The media player's tracks, five rows at a time, and one playing. Its
+// selection bar frames the selected row's plate round the track's name.
+TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
+    std::vector<Allowance> media = kHandheld;
+    media.push_back({Allowance::frame, "", 90, 45, 240, 130, "the selection bar frames the selected track's name"});
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kMedia)) continue;
+        walk("tracks", SDLK_DOWN, 5, media);
+        press(SDLK_z, 8);
+        read("tracks-playing", media);
+        closeMenu();
+    }
+}
+
+// The room map of the level the save stands in. Its icons stand where their
+// things are in the rooms, over each other where those are together.
+TEST_P(ScreensReadCleanly, HandheldRoomMap) {
+    std::vector<Allowance> map = kHandheld;
+    map.push_back({Allowance::spriteOverSprite, "", 70, 14, 250, 130, "the map's icons stand where their things are"});
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kRoomMap)) continue;
+        read("roommap", map);
+        closeMenu();
+    }
+}
+
+// The settings, row by row.
+TEST_P(ScreensReadCleanly, HandheldSettings) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kSettings)) continue;
+        walk("settings", SDLK_DOWN, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// The installer of each app: the present waiting, then the app's name on
+// its bar once it has opened.
+TEST_P(ScreensReadCleanly, HandheldInstaller) {
+    start(kSaves[3]);
+    for (const int kind : {kFriendCards, kSweeper, kMedia, kScores}) {
+        probe_.show(readable::showInstaller, kind, 0);
+        if (probe_.app(kind) != 2) continue;
+        for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
+            press(SDLK_RETURN, 0);
+            until([&] { return word(readable::wMenu) == 1; }, 90);
+        }
+        ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 1; })) << shot("stuck");
+        wait(20);
+        read("installer-" + std::to_string(kind) + "-waiting", kHandheld);
+        press(SDLK_z, 0);
+        ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 5; }, 600)) << shot("stuck");
+        wait(10);
+        read("installer-" + std::to_string(kind) + "-installed", kHandheld);
+        press(SDLK_z, 0);
+        ASSERT_TRUE(until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; }))
+            << shot("stuck");
         closeMenu();
     }
 }

@@ -138,7 +138,7 @@ bool appSettled() {
         }
         case pda::pakSettings: {
             const auto& v = pda::app_settings::vars;
-            return v && slideDone(v->slide);
+            return v && v->appState == pda::app_settings::asActive && slideDone(v->slide);
         }
         case pda::pakScorecards: {
             const auto& v = pda::app_scorecards::scorecardAppVars;
@@ -303,6 +303,9 @@ PROBE_EXPORT int32_t readableShow(int32_t what, int32_t a, int32_t b) {
             case readable::showMissions: ov::showMissionsPopup(nothing, nothing); break;
             case readable::showHelp: ov::showHelpPopup(a, 0, nothing); break;
             case readable::showToast: toast(a, b); break;
+            case readable::showInstaller:
+                savedata::sav.appsInstalled = static_cast<uint16_t>(savedata::sav.appsInstalled & ~(1u << a));
+                break;
             case readable::showLine:
                 gLine = {static_cast<uint8_t>(a), static_cast<uint16_t>(b)};
                 systems::cutscene::startScript(sayLine);
@@ -341,6 +344,7 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wToast: return toastShown();
         case readable::wPage: return inMenu() ? static_cast<int32_t>(placeOf().at) : -1;
         case readable::wPages: return inMenu() ? static_cast<int32_t>(placeOf().count) : 0;
+        case readable::wInstallerStep: return pda::app_installer::vars ? pda::app_installer::vars->step : 0;
         default: return -1;
     }
 }
