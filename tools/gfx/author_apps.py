@@ -206,20 +206,26 @@ SWEEPER_COLOURS = window_palette([
     ("N", "#f8f0d8"), ("l", None), ("w", None), ("t", None), ("m", "#40200c"), ("h", None), ("e", None),
     ("Y", "#f8d870"), ("c", "#b8c4dc"), ("C", "#8a98bc")])
 
-SWEEPER_TITLE = (44, 15, 104, 28)
-SWEEPER_MESSAGE = (44, 32, 184, 40)
+# The window is 128 rows. The heading's two lines on a tab, the face and the
+# timer in wells beside it; under all three the message's band, as wide as
+# the board and as tall as a key's icon (a message may show one); then the
+# board.
+SWEEPER_HEIGHT = 128
+SWEEPER_TITLE = (44, 7, 104, 23)
+SWEEPER_MESSAGE = (44, 31, 214, 39)
+SWEEPER_BOARD = (39, 48)
 
 
 def sweeper_window():
     c = Grid(256, 128)
-    panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
+    panel(c, 0, 0, WIN_W - 1, SWEEPER_HEIGHT - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = SWEEPER_TITLE
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 2, "o", "t", "h", "m", r=3)
-    well(c, 148, 8, 173, 33)      # the face
-    well(c, 180, 16, 214, 37)     # the timer
+    well(c, 148, 4, 173, 26)      # the face
+    well(c, 180, 5, 214, 26)      # the timer
     # The board's cells as the pressed or revealed look: flat, with a seam
     # (the layer sits one line above the sprites).
-    bx, by = 39, 43 - 1
+    bx, by = SWEEPER_BOARD
     panel(c, bx - 3, by - 3, bx + 14 * 12 + 2, by + 6 * 12 + 2, "o", "C", None, None, r=2)
     for j in range(6):
         for i in range(14):

@@ -35,7 +35,13 @@ enum Show : int {
     showLine = 11,
     showInstaller = 12,   // a: app kind, granted but not installed yet (the
                           // menu's next opening on it shows its installer)
+    showSweeper = 13,     // a: kSweeperFresh, kSweeperOnMine or kSweeperCleared
+                          // (b: the best time before it)
 };
+// The sweeper's game as showSweeper sets it: a player who has never won; the
+// cursor on a mine of the game begun (the next press loses); every safe cell
+// of the game begun revealed (the next frame wins).
+enum SweeperStep : int { kSweeperFresh = 0, kSweeperOnMine = 1, kSweeperCleared = 2 };
 inline constexpr int kCaptureToast = -1;
 inline constexpr int kToastFrames = 100000;
 

@@ -250,21 +250,44 @@ TEST_P(ScreensReadCleanly, HandheldFriendCards) {
     }
 }
 
-// The sweeper: its first message, a game begun, a flag put down, the board
-// cleared.
+// The sweeper: each of its messages (a best time, a first game's, the mines
+// remaining, a lost game's, a won game's, a new record's), a flag put down,
+// the board clearing. Its pointer stands over the board's cells.
 TEST_P(ScreensReadCleanly, HandheldSweeper) {
+    std::vector<Allowance> sweeper = kHandheld;
+    sweeper.push_back({Allowance::spriteOverSprite, "", 76, 49, 250, 127, "the pointer stands over the board's cells"});
+    const auto game = [&](int step, int best) {
+        press(SDLK_z, 30);
+        probe_.show(readable::showSweeper, step, best);
+        press(step == readable::kSweeperOnMine ? SDLK_z : SDLK_UP, 30);
+    };
+    const auto clear = [&] {
+        press(SDLK_BACKSPACE, 60);
+    };
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kSweeper)) continue;
-        read("sweeper-start", kHandheld);
+        read("sweeper-best", sweeper);
         press(SDLK_z, 30);
-        read("sweeper-begun", kHandheld);
+        read("sweeper-begun", sweeper);
         press(SDLK_RIGHT, 2);
         press(SDLK_DOWN, 2);
         press(SDLK_x, 12);
-        read("sweeper-flag", kHandheld);
+        read("sweeper-flag", sweeper);
         press(SDLK_BACKSPACE, 8);
-        read("sweeper-clearing", kHandheld);
+        read("sweeper-clearing", sweeper);
+        wait(60);
+        probe_.show(readable::showSweeper, readable::kSweeperFresh, 0);
+        wait(2);
+        read("sweeper-first", sweeper);
+        game(readable::kSweeperOnMine, 0);
+        read("sweeper-lost", sweeper);
+        clear();
+        game(readable::kSweeperCleared, 0);
+        read("sweeper-won", sweeper);
+        clear();
+        game(readable::kSweeperCleared, 3599);
+        read("sweeper-record", sweeper);
         closeMenu();
     }
 }

@@ -130,7 +130,7 @@ bool appSettled() {
         }
         case pda::pakMinesweeper: {
             const auto& v = pda::app_minesweeper::vars;
-            return v && v->phase == 4 && slideDone(v->slide);
+            return v && v->phase == 5 && slideDone(v->slide);
         }
         case pda::pakRoomMap: {
             const auto& v = pda::app_roommap::vars;
@@ -172,6 +172,31 @@ bool overlaySettled() {
         case ov::okMissionsPopup: return ov::missionspopup::state.popupState == ov::missionspopup::psActive;
         case ov::okHelpPopup: return ov::helppopup::state.popupState == ov::helppopup::psWaiting;
         default: return false;
+    }
+}
+
+void sweeper(int32_t step, int32_t best) {
+    namespace ms = pda::app_minesweeper;
+    ms::Board& bd = ms::state.board;
+    switch (step) {
+        case readable::kSweeperFresh:
+            savedata::sav.minesweeperWins = 0;
+            savedata::sav.minesweeperBestTime = 0;
+            break;
+        case readable::kSweeperOnMine:
+            for (int c = 0; c < ms::kCells; ++c)
+                if (bd.cells[c] & ms::cbMine) {
+                    bd.cursorX = c % ms::kWidth;
+                    bd.cursorY = c / ms::kWidth;
+                }
+            break;
+        case readable::kSweeperCleared:
+            savedata::sav.minesweeperBestTime = static_cast<uint16_t>(best);
+            for (uint8_t& c : bd.cells)
+                if (!(c & ms::cbMine)) c = static_cast<uint8_t>((c | ms::cbRevealed) & ~ms::cbFlagged);
+            bd.cellsRevealed = ms::kSafeCells;
+            break;
+        default: break;
     }
 }
 
@@ -306,6 +331,7 @@ PROBE_EXPORT int32_t readableShow(int32_t what, int32_t a, int32_t b) {
             case readable::showInstaller:
                 savedata::sav.appsInstalled = static_cast<uint16_t>(savedata::sav.appsInstalled & ~(1u << a));
                 break;
+            case readable::showSweeper: sweeper(a, b); break;
             case readable::showLine:
                 gLine = {static_cast<uint8_t>(a), static_cast<uint16_t>(b)};
                 systems::cutscene::startScript(sayLine);
