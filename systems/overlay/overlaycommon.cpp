@@ -277,6 +277,9 @@ WENDLE_MODULE_STATE(systems_overlay_overlaycommon, state)
 void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap) {
     initSmallText(bgId, region, 0, screenMap);
     TTC* tc = tte_get_context();
+    // Two lines of the small font a row apart: a letter's foot would touch
+    // the top of one under it.
+    if (tc->lineSpacing < 1) tte_set_line_spacing(1);
     const uint8_t language = getLanguage();
     const char* heading = drune::translations::getText(text, language);
     if (shared::langs::isRightToLeft(language)) {

@@ -144,9 +144,18 @@ protected:
         ASSERT_EQ(word(readable::wLevel), 1) << "the menu did not close: " << shot("stuck");
     }
 
-    // Reads every place of the app's list, `step` places at a time with the
+    // Reads every place of the app's list from its first (an app may keep
+    // its place from an earlier opening), `step` places at a time with the
     // key, and the last.
     void walk(const std::string& what, int32_t key, int step, const std::vector<Allowance>& allowances) {
+        const int32_t back = key == SDLK_DOWN ? SDLK_UP : SDLK_LEFT;
+        while (word(readable::wPage) > 0) {
+            const int before = word(readable::wPage);
+            press(back, 0);
+            if (!until([&] { return word(readable::wPage) != before; }, 60)) break;
+        }
+        if (!until([&] { return word(readable::wAppSettled) == 1; })) ADD_FAILURE() << shot("stuck");
+        wait(20);
         const int count = word(readable::wPages);
         int at = word(readable::wPage);
         read(what + "-" + std::to_string(at), allowances);
