@@ -30,6 +30,8 @@ constexpr int32_t kStep = 640;  // 2.5 pixels a frame
 constexpr int32_t kHopVelocity = -256, kGravity = 76, kMaxFall = 512;
 constexpr int32_t kHiddenX = 1 * 256, kHiddenY = 196 * 256;
 constexpr int kIconBytes = 128, kBigIconBytes = 512;
+// The key hints at the bar's ends: the right one's place, and their width.
+constexpr int32_t kRightHintX = 126, kHintWidth = 16;
 
 // Picker palettes: A the icons, B the ends, C the strip, plates and label.
 constexpr uint16_t kPalA = g::gfxAppIcons, kPalB = g::gfxPickerEnds, kPalC = g::gfxPickerStrip;
@@ -191,7 +193,7 @@ void draw(AppPicker* p) {
     }
     const Nudge look = lookIconPlace();
     systems::uibuttons::drawGamekeyIcon(gameinput::gkLook, x + look.dx, y + look.dy, 0, 0);
-    systems::uibuttons::drawGamekeyIcon(gameinput::gkCharge, x + 126, y + look.dy, 0, 0);
+    systems::uibuttons::drawGamekeyIcon(gameinput::gkCharge, x + kRightHintX, y + look.dy, 0, 0);
 
     if (drune::objs::objNum > 3)
         for (int32_t sx : {24, 56, 88, 92}) parts::put(p->strip, x + sx, y);
@@ -216,7 +218,16 @@ void draw(AppPicker* p) {
     // The label's line a row under its plate's lit edge, the plate's lower
     // edge on the screen's last row (Chinese and Arabic a row higher).
     const int32_t labelY = y + ((language == kChinese || language == kArabic) ? 14 : 15);
-    if (p->count) labels::alignCenter(&p->label, x + p->icons[p->selected].x);
+    if (p->count) {
+        // Centred under the selected icon, its plate (two pixels out on
+        // either side) kept off the key hints at the bar's ends.
+        const int32_t centre = x + p->icons[p->selected].x;
+        labels::alignCenter(&p->label, centre);
+        const int32_t left = labels::left(&p->label), width = p->label.textWidth;
+        const int32_t room = x + kRightHintX - 2 - (left + width);
+        const int32_t past = x + look.dx + kHintWidth + 2 - left;
+        labels::alignCenter(&p->label, centre + (past > 0 ? past : std::min(room, 0)));
+    }
     p->label.attr0 = parts::withHigh(p->label.attr0, labelY);
     if (drune::objs::objNum > 3) {
         const bool rtl = p->label.flags & labels::kRightToLeft;
