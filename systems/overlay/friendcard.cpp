@@ -156,7 +156,7 @@ void writeStrip() {
     if (arabic) {
         korri::posprintf::format(count, sizeof count, "%d/%d", kFriendTotal, made);
         drune::tte_rtl::reverseNums(count, static_cast<int>(std::strlen(count)));
-        tte_set_pos(tc->marginRight - 3, tc->marginTop);
+        tte_set_pos(tc->marginRight, tc->marginTop);  // the longest count fills the region
         tte_write_rtl(count);
     } else {
         korri::posprintf::format(count, sizeof count, "%d/%d", made, kFriendTotal);

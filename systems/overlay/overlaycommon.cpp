@@ -300,15 +300,14 @@ void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap) {
     tte_write(heading);
 }
 
-void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
-                    uint16_t* screenMap) {
+void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, uint16_t* screenMap) {
     initMainText(bgId, region, 0, screenMap);
     TTC* tc = tte_get_context();
     tte_set_ink(highlighted ? 4 : 7);
     tte_set_shadow(highlighted ? 3 : 2);
     const int textWidth = tte_get_text_size(text).x;
     if (shared::langs::isRightToLeft(getLanguage())) {
-        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + rtlY);
+        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + 2);
         tte_write_rtl(text);
     } else {
         tte_set_pos(tc->marginLeft + std::max(0, width / 2 - textWidth / 2), tc->marginTop + 2);

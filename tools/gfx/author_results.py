@@ -360,21 +360,27 @@ def tab_arrow(spent):
 # 0..23 and 216..255 stay clear: the layer is scrolled 40 pixels right and
 # window 1 spans the screen from x 20, so those columns show again at its
 # edges.
-MISSIONS_REGIONS = [(40, 40 + 16 * i, 164, 53 + 16 * i) for i in range(5)] + \
+MISSIONS_REGIONS = [(40, 40 + 16 * i, 164, 54 + 16 * i) for i in range(5)] + \
                    [(176, 40 + 16 * i, 207, 53 + 16 * i) for i in range(5)] + [(62, 16, 140, 30)]
 
 
 def missions_window():
     c = Grid(256, 256)
     panel(c, 32, 8, 215, 151, "o", "f", "l", "w", r=3)
-    # The heading's tab, inside the heading's cells.
-    panel(c, 56, 16, 143, 31, "o", "t", "h", "m", r=3)
+    # The heading's tab round the heading's cells, its two lines clear of
+    # the tab's rims.
+    panel(c, 56, 12, 143, 34, "o", "t", "h", "m", r=3)
     # The scroll rail along the window's left edge, in column 3.
     panel(c, 24, 38, 33, 121, "o", "e", None, "w", r=3)
     for i in range(5):
         y0 = 40 + 16 * i
-        # The name's plate and the pawstar count's well, inside their cells.
-        panel(c, 40, y0, 163, y0 + 13, "o", "p", "q", "d", r=2)
+        # The name's plate and the pawstar count's well, inside their cells:
+        # the plate's dark rim on its right side only, its bottom row the
+        # line's (a letter's foot reaches it).
+        panel(c, 40, y0, 163, y0 + 14, "o", "p", "q", "d", r=2)
+        for x in range(40, 161):
+            if c.get(x, y0 + 13) == "d":
+                c.put(x, y0 + 13, "p")
         panel(c, 176, y0 + 1, 206, y0 + 12, "o", "e", None, "w", r=2)
     return c
 
@@ -421,10 +427,26 @@ def cursor_cap():
             for y, row in enumerate(BADGE_SHAPE)]
 
 
+# The name's plate is 15 rows: the cursor's bar and its end trace the
+# plate's outline, clear of the name inside.
+PLATE_ROWS = 15
+
+
 def cursor_bar():
     g = Grid(32, 16)
     g.hline(0, 31, 0, "y")
-    g.hline(0, 31, 12, "Y")
+    g.hline(0, 31, PLATE_ROWS - 1, "Y")
+    return g.rows()
+
+
+def cursor_end():
+    """The cursor round the name's plate's rounded end (drawn mirrored at its right)."""
+    g = Grid(32, 16)
+    panel(g, 0, 0, 47, PLATE_ROWS - 1, "E", None, r=2)
+    for y in range(16):
+        for x in range(32):
+            if g.get(x, y) == "E":
+                g.put(x, y, "y" if y < PLATE_ROWS // 2 else "Y")
     return g.rows()
 
 
@@ -746,9 +768,10 @@ def main():
              "The missions popup's row badges, cursor, pawstar and path badge (12 colours).", BADGE_COLOURS)
     sprite("missions_badges", BADGES_GFX, "32x16", "missions_badges",
            [("cleared", badge("b", "B")), ("all_pawstars", badge("g", "G")), ("not_cleared", badge("n", "N")),
-            ("cursor", cursor_cap()), ("cursor_bar", cursor_bar())],
+            ("cursor", cursor_cap()), ("cursor_bar", cursor_bar()), ("cursor_end", cursor_end())],
            "The missions popup: a row badge's left half (cleared, every pawstar found, not cleared; the right\n"
-           "half is the same mirrored), the cursor's ring over it and the cursor's bar along the row.")
+           "half is the same mirrored), the cursor's ring over it, the cursor's bar along the row and its end\n"
+           "round the name's plate.")
     sprite("missions_pawstar", PAWSTAR_GFX, "16x16", "missions_badges", [("pawstar", pawstar())],
            "The missions popup: the pawstar beside a cleared mission's count.")
     sprite("missions_alt_badge", ALT_BADGE_GFX, "8x8", "missions_badges", [("path", alt_badge())],

@@ -87,6 +87,11 @@ bool continues(const Text& t, const TTC* tc) {
 void begin(const TTC* tc, const char*) {
     Ledger& l = gLedger;
     if (l.depth++ > 0) return;
+    // Art loaded over texts since the last write (a window's picture
+    // reloaded under new texts in one frame) takes them away now, before a
+    // pixel of theirs that the new art happens to match could pass for a
+    // text still under the new one.
+    sweep();
     for (int32_t i = static_cast<int32_t>(l.texts.size()) - 1; i >= 0; --i) {
         if (l.texts[i].tc != tc) continue;
         if (continues(l.texts[i], tc)) {
@@ -256,6 +261,11 @@ void copyCut(char* out, size_t capacity, const std::string& s) {
 }  // namespace
 
 void watch() { tte_observer = &kObserver; }
+
+void forget() {
+    gLedger.texts.clear();
+    gLedger.owners.clear();
+}
 
 void sweep() {
     for (Text& t : gLedger.texts) {

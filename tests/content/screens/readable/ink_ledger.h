@@ -20,8 +20,12 @@ namespace readable::ledger {
 // Starts watching the text engine (idempotent).
 void watch();
 
+// Forgets every text (a new scene's pictures will replace them: what they
+// leave in video memory may pass for theirs).
+void forget();
+
 // Drops the pixels whose ink something else replaced; a probe calls it at the
-// start of every frame (the snapshot does it too).
+// start of every frame (the snapshot and every writer call do it too).
 void sweep();
 
 // The texts on the surfaces now: at most `max` records into `out` and their

@@ -11,10 +11,18 @@ enum Word : int {
     wOverlay = 4,     // the current overlay kind
     wOverlaySettled = 5,  // the current overlay has come in and waits
     wToast = 6,           // the shard counter shows a toast, at rest
-    wPage = 7,            // where the app on screen stands in what it lists (its
-                          // first row, item, card ...), -1 outside the menu
+    wPage = 7,            // where the app on screen (or else the popup) stands in
+                          // what it lists (its first row, item, card ...), -1
+                          // when it lists nothing
     wPages = 8,           // how many places it has
     wInstallerStep = 9,   // the installer's step, 0 outside it
+    // How many there are of what a popup shows (its show's first argument).
+    wItemKinds = 10,
+    wFriends = 11,
+    wLocations = 12,      // location 0 is none
+    wMinigames = 13,
+    wAppKinds = 14,       // app kind 0 is none
+    wHelpRecords = 15,
 };
 
 // What readableShow puts up: a popup of the overlay (its arguments a, b as

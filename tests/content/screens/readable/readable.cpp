@@ -444,7 +444,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     for (Line& l : parts) {
         l.box = boxOf(l.visible);
         shown[l.text] += static_cast<int>(l.visible.size());
-        hidden[l.text] += std::max(0, static_cast<int>(l.ink.size()) - static_cast<int>(l.visible.size()));
+        // (A shadow may not show where the art under it has its colour.)
+        if (!l.shadow)
+            hidden[l.text] += std::max(0, static_cast<int>(l.ink.size()) - static_cast<int>(l.visible.size()));
         textBox[l.text].add(l.box);
         lineBox[{l.text, l.line}].add(l.box);
     }
@@ -598,13 +600,17 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     const std::vector<uint32_t> art = render(f, artVram, artHidden);
     for (int t = 0; t < texts; ++t) {
         if (!onScreen(t)) continue;
-        bool free = false;
-        for (const Allowance& a : allowances) free |= a.kind == Allowance::textOffPanel && names(f.texts[t], a.text);
-        if (free) continue;
         Pixels ink;
         for (const Line& l : parts)
             if (l.text == t && !l.shadow) ink = unite(ink, l.visible);
         if (ink.empty()) continue;
+        const Box inkBox = boxOf(ink);
+        const int cx = (inkBox.x0 + inkBox.x1) / 2, cy = (inkBox.y0 + inkBox.y1) / 2;
+        bool free = false;
+        for (const Allowance& a : allowances)
+            free |= a.kind == Allowance::textOffPanel && names(f.texts[t], a.text) && cx >= a.x0 && cx < a.x1 &&
+                    cy >= a.y0 && cy < a.y1;
+        if (free) continue;
         uint32_t colour = 0;
         const std::vector<uint8_t> well = wellOf(ink, art, &colour);
         Pixels out;

@@ -91,13 +91,14 @@ struct Box {
 struct Allowance {
     enum Kind : uint8_t {
         spriteOverSprite,  // sprites centred in the rectangle may cover others
-        textOffPanel,      // the text stands on no panel (its ink may leave its well)
+        textOffPanel,      // texts centred in the rectangle stand on no panel (their
+                           // ink may leave its well)
         frame,             // sprites centred in the rectangle that reach over a line
                            // (a selection's frame) may touch it, not cover it
     };
     Kind kind;
     const char* text = "";     // textOffPanel: a piece of the text
-    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // spriteOverSprite, frame: where
+    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // where
     const char* reason = "";
 };
 

@@ -147,14 +147,15 @@ protected:
     // Reads every place of the app's list from its first (an app may keep
     // its place from an earlier opening), `step` places at a time with the
     // key, and the last.
-    void walk(const std::string& what, int32_t key, int step, const std::vector<Allowance>& allowances) {
+    void walk(const std::string& what, int32_t key, int step, const std::vector<Allowance>& allowances,
+              readable::Word settled = readable::wAppSettled) {
         const int32_t back = key == SDLK_DOWN ? SDLK_UP : SDLK_LEFT;
         while (word(readable::wPage) > 0) {
             const int before = word(readable::wPage);
             press(back, 0);
             if (!until([&] { return word(readable::wPage) != before; }, 60)) break;
         }
-        if (!until([&] { return word(readable::wAppSettled) == 1; })) ADD_FAILURE() << shot("stuck");
+        if (!until([&] { return word(settled) == 1; })) ADD_FAILURE() << shot("stuck");
         wait(20);
         const int count = word(readable::wPages);
         int at = word(readable::wPage);
@@ -170,11 +171,31 @@ protected:
                     return;
                 }
             }
-            ASSERT_TRUE(until([&] { return word(readable::wAppSettled) == 1; })) << shot("stuck");
+            ASSERT_TRUE(until([&] { return word(settled) == 1; })) << shot("stuck");
             wait(20);
             at = word(readable::wPage);
             read(what + "-" + std::to_string(at), allowances);
         }
+    }
+
+    // What the probe puts up over the level, come in and waiting; false
+    // (a failure) when it does not come in.
+    bool popUp(int what, int a, int b) {
+        probe_.show(what, a, b);
+        const bool in = until([&] { return word(readable::wOverlaySettled) == 1; });
+        EXPECT_TRUE(in) << "popup " << what << " (" << a << ", " << b << ") did not come in: " << shot("stuck");
+        wait(10);  // buttons and cursors come in after it
+        return in;
+    }
+    // The popup sent away as a player does (cancel, else confirm), and the
+    // level playing again.
+    void dismiss() {
+        const auto gone = [&] { return word(readable::wOverlaySettled) == 0 && word(readable::wLevel) == 1; };
+        for (int i = 0; i < 8 && !gone(); ++i) {
+            press(i % 2 ? SDLK_z : SDLK_x, 0);
+            until(gone, 90);
+        }
+        ASSERT_TRUE(gone()) << "the popup did not go: " << shot("stuck");
     }
 
     // Reads the screen as it stands: every fault a line of the test's message.
@@ -362,6 +383,97 @@ TEST_P(ScreensReadCleanly, HandheldInstaller) {
             << shot("stuck");
         closeMenu();
     }
+}
+
+// The item popup of every item, at the full save's counts.
+TEST_P(ScreensReadCleanly, PopupItems) {
+    start(kSaves[3]);
+    for (int kind = 0; kind < word(readable::wItemKinds); ++kind) {
+        if (!popUp(readable::showItem, kind, 0)) continue;
+        read("item-" + std::to_string(kind), {});
+        dismiss();
+    }
+}
+
+// Every friend's card as the story brings it, the newest with its banner,
+// and a friend met again (the count's strip without the banner).
+TEST_P(ScreensReadCleanly, PopupFriends) {
+    const std::vector<Allowance> banner = {
+        {Allowance::textOffPanel, "", 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
+    start(kSaves[3]);
+    for (int f = 0; f < word(readable::wFriends); ++f) {
+        if (!popUp(readable::showFriend, f, 1)) continue;
+        read("friend-new-" + std::to_string(f), banner);
+        dismiss();
+    }
+    if (popUp(readable::showFriend, 0, 0)) read("friend-again", {});
+}
+
+// Every minigame's score card, as it is and with a new best.
+TEST_P(ScreensReadCleanly, PopupScorecards) {
+    const std::vector<Allowance> banner = {
+        {Allowance::textOffPanel, "", 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
+    start(kSaves[3]);
+    for (int game = 0; game < word(readable::wMinigames); ++game)
+        for (const int best : {0, 1}) {
+            if (!popUp(readable::showScorecard, game, best)) continue;
+            read("scorecard-" + std::to_string(game) + (best ? "-best" : ""), banner);
+            dismiss();
+        }
+}
+
+// The popup of every app the handheld is given.
+TEST_P(ScreensReadCleanly, PopupNewApps) {
+    start(kSaves[3]);
+    for (int kind = 1; kind < word(readable::wAppKinds); ++kind) {
+        if (!popUp(readable::showNewApp, kind, 0)) continue;
+        read("newapp-" + std::to_string(kind), {});
+        dismiss();
+    }
+}
+
+// Every help message.
+TEST_P(ScreensReadCleanly, PopupHelp) {
+    start(kSaves[3]);
+    for (int message = 0; message < word(readable::wHelpRecords); ++message) {
+        if (!popUp(readable::showHelp, message, 0)) continue;
+        read("help-" + std::to_string(message), {});
+        dismiss();
+    }
+}
+
+// The palette picker at every palette (each one's name), the controls
+// window row by row.
+TEST_P(ScreensReadCleanly, PopupLists) {
+    start(kSaves[3]);
+    if (popUp(readable::showPalettePicker, 0, 0)) {
+        walk("palette", SDLK_RIGHT, 1, {}, readable::wOverlaySettled);
+        dismiss();
+    }
+    if (popUp(readable::showControls, 0, 0)) {
+        walk("controls", SDLK_DOWN, 1, {}, readable::wOverlaySettled);
+        dismiss();
+    }
+}
+
+// The missions list mission by mission, before any is cleared and with
+// every one cleared. Its cursor frames the selected mission's plate.
+TEST_P(ScreensReadCleanly, PopupMissions) {
+    const std::vector<Allowance> list = {
+        {Allowance::frame, "", 70, 80, 250, readable::kH, "the cursor frames the selected mission's name"}};
+    for (const Save& save : {kSaves[1], kSaves[3]}) {
+        start(save);
+        if (!popUp(readable::showMissions, 0, 0)) continue;
+        walk("missions", SDLK_DOWN, 1, list, readable::wOverlaySettled);
+        dismiss();
+    }
+}
+
+// The world map's location panel at every location.
+TEST_P(ScreensReadCleanly, PopupNavPanel) {
+    start(kSaves[3]);
+    for (int location = 1; location < word(readable::wLocations); ++location)
+        if (popUp(readable::showNavPanel, location, 0)) read("navpanel-" + std::to_string(location), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),

@@ -24,8 +24,10 @@
 #include "drune/translations/translations.h"
 #include "drune/systems/transition.h"
 #include "korri/irq.h"
+#include "locations.h"
 #include "friends.h"
 #include "main.h"
+#include "missions.h"
 #include "minigames/burgergame/burger_waves.h"
 #include "minigames/fishinggame/fishing_constants.h"
 #include "minigames/rhythmgame/songs.h"
@@ -43,6 +45,7 @@
 #include "scenes/pda/app_scorecards.h"
 #include "scenes/pda/app_settings.h"
 #include "scenes/pda/app_tasks.h"
+#include "scenes/pda/apps.h"
 #include "scenes/pda/pda.h"
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/widget_apppicker.h"
@@ -236,6 +239,21 @@ Place placeOf() {
     return {};
 }
 
+// Where the popup on screen stands in what it lists.
+Place placeInPopup() {
+    namespace ov = systems::overlay;
+    switch (ov::state.currentOverlay) {
+        case ov::okControlsPopup:
+            return {ov::controlspopup::state.scrollOffset + ov::controlspopup::state.cursorIndex,
+                    ov::controlspopup::state.rowCount};
+        case ov::okMissionsPopup:
+            return {ov::missionspopup::state.scrollOffset + ov::missionspopup::state.cursorIndex,
+                    missions::kMissionCount};
+        case ov::okPalettePicker: return {ov::palettepicker::state.palIndexSelected, ov::palettepicker::kCount};
+        default: return {};
+    }
+}
+
 bool inMenu() {
     const auto& v = pda::vars;
     return drune::scenes::currentScene == &pda::Pda && v && v->ready && !v->switching && !pda::pdaIsExiting &&
@@ -266,6 +284,7 @@ PROBE_EXPORT bool readableStory(const char* position) {
         savedata::sav.prisonDayFlags =
             static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
         scenes::links::forgetShards();
+        readable::ledger::forget();
         goToSavePoint();
         gHeld = true;
     });
@@ -309,6 +328,14 @@ PROBE_EXPORT void readableFill() {
                 static_cast<uint32_t>(minigames::burgergame::burger_waves::maxLevelScore(level)) << 8;
         sav.burgerBestScores[2] = 999999u << 8;
         sav.dozidOzivoBestScore = 9999999;
+        // Every mission cleared in an hour, every other one with all its
+        // pawstars and its other path (the rest one pawstar short).
+        for (int m = 0; m < missions::kMissionCount; ++m) {
+            const auto all = static_cast<uint8_t>((1u << missions::missionData[m].pawstarCount) - 1);
+            sav.missionBestTimes[m] = 60 * 60 * 60;
+            sav.missionPawstars[m] = m % 2 ? static_cast<uint8_t>(all >> 1) : all;
+            if (m % 2 == 0) sav.missionAltPaths |= 1u << m;
+        }
     });
 }
 
@@ -368,9 +395,15 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wOverlay: return systems::overlay::state.currentOverlay;
         case readable::wOverlaySettled: return overlaySettled();
         case readable::wToast: return toastShown();
-        case readable::wPage: return inMenu() ? static_cast<int32_t>(placeOf().at) : -1;
-        case readable::wPages: return inMenu() ? static_cast<int32_t>(placeOf().count) : 0;
+        case readable::wPage: return static_cast<int32_t>(inMenu() ? placeOf().at : placeInPopup().at);
+        case readable::wPages: return static_cast<int32_t>(inMenu() ? placeOf().count : placeInPopup().count);
         case readable::wInstallerStep: return pda::app_installer::vars ? pda::app_installer::vars->step : 0;
+        case readable::wItemKinds: return pickups::kKindCount;
+        case readable::wFriends: return friends::kFriendCount;
+        case readable::wLocations: return locations::kLocationCount;
+        case readable::wMinigames: return systems::overlay::scorecard::kMinigameKindCount;
+        case readable::wAppKinds: return pda::kAppCount;
+        case readable::wHelpRecords: return systems::overlay::helppopup::kRecordCount;
         default: return -1;
     }
 }
