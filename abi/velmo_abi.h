@@ -37,17 +37,20 @@ struct FileResult {
 };
 
 // The most bytes the read service hands over for a file, by its name (what
-// follows the last '/'): the save image's stored part, exactly; the text
-// files of the save folder, a few hundred KiB; anything else, a general
-// ceiling. A larger file is refused without being read.
-inline constexpr int64_t kSaveImageSize = 17968;
+// follows the last '/'): for the save image, the handheld's whole save
+// memory, of which the game stores the first 17,968 bytes (a file a little
+// longer than those is still read, for the game to keep what is whole and
+// back the file up); the text files of the save folder, a few hundred KiB;
+// anything else, a general ceiling. A larger file is refused without being
+// read.
+inline constexpr int64_t kSaveImageLimit = 64 * 1024;
 inline constexpr int64_t kSaveFolderTextLimit = 256 * 1024;
 inline constexpr int64_t kOtherFileLimit = 16 * 1024 * 1024;
 
 constexpr int64_t readLimit(std::string_view path) {
     const size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (name == "wendle.sav") return kSaveImageSize;
+    if (name == "wendle.sav") return kSaveImageLimit;
     if (name == "options.ini" || name == "gameinput.ini") return kSaveFolderTextLimit;
     return kOtherFileLimit;
 }
@@ -287,6 +290,10 @@ inline constexpr uint32_t WAITCNT = 0x204;
 inline constexpr uint32_t IME = 0x208;
 inline constexpr uint32_t MISSION_RETURN = 0x210;  // missionReturnWord
 inline constexpr uint32_t KEYBOARD_ONLY = 0x212;   // keyboardOnlyWord
+// saveFolderInUseWord: the runner writes 1 when it chooses the save folder
+// and finds it held by another running copy of the game (whose files this
+// copy must then not write), 0 otherwise; the game only reads it.
+inline constexpr uint32_t SAVE_FOLDER_IN_USE = 0x214;
 }  // namespace reg
 
 // Handheld keys: active-low bits of KEYINPUT.

@@ -132,7 +132,8 @@ void render(Label* label) {
 void renderRainbow(Label* label) {
     if (label->tilesPerSprite) {
         prepare(label);
-        shared::rainbow::write(label->text ? label->text : "", [label](const char* one) { write(label, one); });
+        shared::rainbow::write(label->text ? label->text : "", [label](const char* one) { write(label, one); },
+                               (label->flags & kRightToLeft) != 0);
     }
     label->flags &= static_cast<uint8_t>(~kRerender);
 }

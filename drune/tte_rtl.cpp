@@ -31,6 +31,38 @@ void putGlyphRtl(TTC* tc, unsigned code) {
     if (tc->drawgProc) tc->drawgProc(gid);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number is laid down whole: it moves the cursor left by its width (or
+// starts a new line when it would pass the left margin), then its digits are
+// drawn from there left to right, and the cursor ends at its left edge.
+const char* putNumberRtl(TTC* tc, const char* text) {
+    const int n = drune::tte_rtl::numberLength(text);
+    int width = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned gid = tte_glyph_index(tc, static_cast<unsigned char>(text[i]));
+        if (gid != kNoGlyph) width += tte_glyph_width(tc->font, gid);
+    }
+    int x = tc->cursorX - width;
+    bool wrap = x < tc->marginLeft;
+    if (wrap) {
+        tc->cursorY = static_cast<int16_t>(tc->cursorY + tte_line_advance(tc));
+        x = tc->marginRight - width;
+    }
+    const auto left = static_cast<int16_t>(x);
+    for (int i = 0; i < n; ++i) {
+        const unsigned gid = tte_glyph_index(tc, static_cast<unsigned char>(text[i]));
+        if (gid == kNoGlyph) continue;
+        tc->cursorX = static_cast<int16_t>(x);
+        tte_observe_glyph(tc, static_cast<unsigned char>(text[i]), wrap);
+        wrap = false;
+        if (tc->drawgProc) tc->drawgProc(gid);
+        x += tte_glyph_width(tc->font, gid);
+    }
+    tc->cursorX = left;
+    return text + n;
+}
+
 // Length of the source prefix, in whole characters, that fits capacity - 1.
 std::size_t fittingPrefix(const char* source, std::size_t capacity) {
     if (!capacity) return 0;
@@ -42,8 +74,6 @@ std::size_t fittingPrefix(const char* source, std::size_t capacity) {
     }
     return n;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -61,11 +91,41 @@ int tte_putc_rtl(int code) {
 }
 
 int tte_write_rtl(const char* text) {
-    static constexpr TextDirection kRightToLeft = {newLineRtl, -1, putGlyphRtl};
+    static constexpr TextDirection kRightToLeft = {newLineRtl, -1, putGlyphRtl, putNumberRtl};
     return tte_walk_observed(text, kRightToLeft);
 }
 
 namespace drune::tte_rtl {
+
+int numberLength(const char* text) {
+    if (!text || !isDigit(text[0])) return 0;
+    int n = 1;
+    for (;;) {
+        if (isDigit(text[n]))
+            ++n;
+        else if ((text[n] == ',' || text[n] == '.') && isDigit(text[n + 1]))
+            n += 2;
+        else
+            return n;
+    }
+}
+
+int pieceLength(const char* text) {
+    const int number = numberLength(text);
+    return number ? number : shared::utf8::charSize(text);
+}
+
+void copyStringMirrored(char* destination, std::size_t capacity, const char* source) {
+    copyStringReversed(destination, capacity, source);
+    if (!destination || !capacity) return;
+    // A number reversed with the rest is still a number of the same extent:
+    // turning it back puts its digits in reading order again.
+    for (char* p = destination; *p;) {
+        const int n = pieceLength(p);
+        if (isDigit(*p)) std::reverse(p, p + n);
+        p += n;
+    }
+}
 
 void reverseNums(char* text, int length) {
     if (!text) return;

@@ -101,6 +101,7 @@ void applyVideoSettings(const hw::VideoSettings& settings) {
 }
 
 std::string saveDir() { return takeString(gMem->services.getSaveDir()); }
+bool saveFolderInUse() { return gMem->reg16(hw::reg::SAVE_FOLDER_IN_USE) != 0; }
 
 void setAchievement(const char* id) {
     if (gMem && gMem->services.setAchievement) gMem->services.setAchievement(id);

@@ -51,6 +51,10 @@ bool envb(const char* name);
 void applyVideoSettings(const hw::VideoSettings& settings);
 // The save folder chosen by the runner.
 std::string saveDir();
+// The runner found the save folder held by another running copy of the game
+// (its saveFolderInUse word): this copy must not write it, and the runner
+// refuses its writes there.
+bool saveFolderInUse();
 // Storefront reports: an achievement id ("ACH_..."), a statistic id
 // ("STA_...") with its value, and the request to store what was set.
 void setAchievement(const char* id);

@@ -110,7 +110,9 @@ constexpr uint16_t kDisplayShow = 0x0100 | 0x0800 | 0x1000 | 0x40;  // BG0, BG3,
 constexpr uint16_t kDisplayResume = kDisplayShow | 0x0400;          // and BG2
 constexpr uint16_t kWindow0 = 0x2000;
 constexpr uint16_t kBg3Cnt = 1u << 14 | 28u << 8 | 2u << 2 | 1;  // 64 x 32, screen 28, block 2, priority 1
-constexpr uint16_t kBlend = 0x0040 | 0x0001 | 0x0020 | 0x1E00;   // alpha: BG0 and backdrop over the rest
+// Alpha: the backdrop over the rest. The credits' letters on BG0 are no
+// first target: blended at 3/16 they sank into the ground and the crowd.
+constexpr uint16_t kBlend = 0x0040 | 0x0020 | 0x1E00;
 constexpr uint16_t kBlendAlpha = 0x0303;
 constexpr int kGroundCells = 64 * 32;
 constexpr int64_t kGroundFirstTile = 64;

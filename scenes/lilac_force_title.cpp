@@ -11,7 +11,6 @@
 #include "drune/systems.h"
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "drune/utils.h"
 #include "gameinput.h"
 #include "korri/backgrounds/bgnames.h"
@@ -93,17 +92,16 @@ void loadShip() { systems::visuals::loadBackground(2, shipPicture()); }
 
 void clearScreenBlock(int block) { korri::utils::memset16(korriGetSeMem() + block * 0x400, 0, 0x400); }
 
-// The text of an id with one number, its digit runs read left to right in Arabic.
-void formatText(char* out, uint16_t id, int value, bool arabic) {
+// The text of an id with one number.
+void formatText(char* out, uint16_t id, int value) {
     korri::posprintf::format(out, 64, drune::translations::getText(id), value);
-    if (arabic) drune::tte_rtl::reverseNums(out, 64);
 }
 
 void setUpLabels(DozidOzivoTitleVars& t) {
     const bool arabic = language() == kArabic;
     const int64_t best = static_cast<int32_t>(savedata::sav.dozidOzivoBestScore);
-    formatText(t.highScoreText, txttitle_hiscorel, static_cast<int>(std::max(best, kDefaultHighScore)), arabic);
-    formatText(t.priceText, txttitle_insertdshards, static_cast<int>(kPrice), arabic);
+    formatText(t.highScoreText, txttitle_hiscorel, static_cast<int>(std::max(best, kDefaultHighScore)));
+    formatText(t.priceText, txttitle_insertdshards, static_cast<int>(kPrice));
     labels::init(&t.highScoreLabel, 0, 2, kTall8x16, 20, t.highScoreText, &DialogueFont, kInk, kShadow, 0, arabic);
     setLabelBank(t.highScoreLabel, t.labelBank);
     labels::alignRight(&t.highScoreLabel, 317);

@@ -45,23 +45,6 @@ namespace scenes::mpmissionresults {
 
 constinit State state;
 
-namespace {
-
-void reverseDigitRuns(char* s) {
-    for (char* p = s; *p;) {
-        if (*p < '0' || *p > '9') {
-            ++p;
-            continue;
-        }
-        char* end = p;
-        while (*end >= '0' && *end <= '9') ++end;
-        std::reverse(p, end);
-        p = end;
-    }
-}
-
-}  // namespace
-
 void formatRunTime(char* out, size_t size, uint64_t frames, bool arabic) {
     const drune::utils::SplitTime t = drune::utils::splitTime(std::min<uint64_t>(frames, kLongestShownTime));
     const int h = static_cast<int>(t.hours), m = static_cast<int>(t.minutes), s = static_cast<int>(t.seconds);
@@ -70,7 +53,6 @@ void formatRunTime(char* out, size_t size, uint64_t frames, bool arabic) {
         return;
     }
     korri::posprintf::format(out, size, "%02d:%02d:%02d", s, m, h);
-    reverseDigitRuns(out);
 }
 
 void fillIn(char* out, size_t size, const char* text, const char* value) {
@@ -639,8 +621,7 @@ void setState(uint8_t s) {
         case rsAccoladesShow1:
             if (arabic()) {
                 char reversed[sizeof t.banner1.text];
-                drune::tte_rtl::copyStringReversed(reversed, sizeof reversed, t.banner1.text);
-                drune::tte_rtl::reverseNums(reversed, static_cast<int>(std::strlen(reversed)));
+                drune::tte_rtl::copyStringMirrored(reversed, sizeof reversed, t.banner1.text);
                 std::memcpy(t.banner1.text, reversed, sizeof reversed);
             }
             drune::scenes::display |= kObj;

@@ -15,7 +15,6 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/visuals.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "drune/utils.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
@@ -458,8 +457,6 @@ void rebuildCard() {
     // Only the title and the location are written right to left; the numbers
     // stand as they are (in Arabic the total before its count, the per cent
     // sign before the number, so that they read from the right).
-    if (rtl) drune::tte_rtl::reverseNums(l.locationText, sizeof l.locationText);
-    if (rtl) drune::tte_rtl::reverseNums(l.titleText, sizeof l.titleText);
     putLabel(l.cardTitle, 0, 0, kTall8x16, 9, l.titleText, &DialogueFont, kTabInk, kTabShadow, rtl);
     putLabel(l.cardLocation, 0, 0, kSmall16x8, 7, l.locationText, &SmallFont, kInk, kShadow, rtl);
     putLabel(l.cardTime, 0, 0, kSmall16x8, 4, l.timeText, &SmallFont, kInk, kShadow, false);

@@ -9,7 +9,6 @@
 #include "drune/fonts.h"
 #include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "gameinput.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_pal_banks.h"
@@ -169,7 +168,6 @@ void formatRow(TitleMenuItem& item) {
             std::snprintf(item.text, sizeof item.text, "%s", name);
     }
     const bool rtl = arabic() && !literal;
-    if (rtl) drune::tte_rtl::reverseNums(item.text, sizeof item.text);
     item.label.flags = static_cast<uint8_t>(rtl ? item.label.flags | labels::kRightToLeft
                                                 : item.label.flags & ~labels::kRightToLeft);
     labels::put(&item.label, item.text);

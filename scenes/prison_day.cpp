@@ -4,7 +4,6 @@
 #include "drune/fonts.h"
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
 #include "korri/kit/obj_pal_banks.h"
@@ -114,7 +113,6 @@ void draw() {
 bool formatCaption(char (&out)[kCaptionBytes], uint16_t day, uint8_t language) {
     const bool cut = scripts::steps::formatLine(out, kCaptionBytes, drune::translations::getText(txtPrisonDay, language),
                                                 static_cast<int>(day));
-    if (language == kArabic) drune::tte_rtl::reverseNums(out, kCaptionBytes);
     return cut;
 }
 

@@ -28,8 +28,9 @@ extern State state;
 
 extern const drune::scenes::SceneObj PrisonDay;
 
-// The day's caption as the card shows it (the number's digits kept in
-// reading order in Arabic); true when it had to be cut to the buffer.
+// The day's caption in the language (its number in reading order; the
+// right-to-left label lays it down so in Arabic); true when it had to be cut
+// to the buffer.
 bool formatCaption(char (&out)[kCaptionBytes], uint16_t day, uint8_t language);
 
 void moduleInit();

@@ -2,25 +2,19 @@
 
 #include <cstring>
 
-#include "drune/fonts.h"
-#include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
 #include "drune/systems/rumbler.h"
 #include "drune/translations/translations.h"
 #include "gameinput.h"
-#include "korri/backgrounds/bgnames.h"
 #include "korri/block.h"
-#include "korri/kit/oam.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/modules.h"
-#include "korri/platform.h"
 #include "korri/utils.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
-#include "scenes/textlayer.h"
+#include "scenes/messagepage.h"
 #include "systems/overlay/overlaycommon.h"
-#include "systems/visuals/framework.h"
 
 namespace scenes::unlockgbp {
 
@@ -41,16 +35,10 @@ constexpr uint32_t kLogoScreen = 31;
 constexpr uint32_t kLogoPixelBytes = 0x4000;  // the accessory's logo: 256 8-bit tiles,
 constexpr uint32_t kLogoMapEntries = 422;     // its map and its colours, all 0: a black page
 constexpr uint32_t kLogoColours = 64;
-constexpr uint32_t kTextScreen = 31;
-constexpr uint32_t kPatternScreen = 30;
-constexpr int kTextBank = 15;
-constexpr int kTextFirstTile = 1;
-constexpr int kTextColumns = 32, kTextRows = 23;
 constexpr int kFadeSpeed = 16;
 constexpr int64_t kLogoFrames = 124;  // the logo page leaves once the timer passes this
 constexpr uint16_t kAllDirections = 0xF0;
-constexpr int kCentreX = 160;
-constexpr uint16_t kDisplayBg0 = 0x0100, kDisplayBg3 = 0x0800, kDisplaySprites = 0x1000, kObj1D = 0x40;
+constexpr uint16_t kDisplayBg0 = 0x0100, kObj1D = 0x40;
 
 bool faded() { return fader::fadeValue > 255; }
 
@@ -75,29 +63,11 @@ void showResult() {
     drune::systems::rumbler::quickRumble(256, 12, 0, 0, -1);
     clearCharBlocks();
     gbpUnlockAlreadyRun = true;
-    korri::reg16(hw::reg::BG3CNT) = static_cast<uint16_t>(2 << 2 | kPatternScreen << 8);
-    systems::visuals::loadBackground(3, korri::backgrounds::bgScreenPattern);
-    // The text on background 0.
-    korri::reg16(hw::reg::BG0CNT) = static_cast<uint16_t>(kTextScreen << 8);
-    uint16_t* map = korriGetSeMem() + kTextScreen * 0x400;
-    std::memset(map, 0, 0x800);
-    textlayer::map(map, kTextFirstTile, kTextColumns, kTextRows, kTextBank);
-    textlayer::init(state.text, korriGetTileMem() + kTextFirstTile * 32, kTextColumns, kTextRows, &DialogueFont);
-    uint16_t* pal = korri::kit::pal_manager::colorBuf;
-    pal[16 * kTextBank + 1] = 0x7FFF;
-    pal[16 * kTextBank + 2] = 0x7F27;
     const uint8_t language = getLanguage();
-    const bool rtl = language == 6;
     const uint16_t first = gbpDetected ? txtRumbleGameBoyPlayer : txtRumbleGameBoyPlayerNotDetected;
     const uint16_t second = gbpDetected ? txtRumbleEnabled : txtRumbleFlashcart;
-    textlayer::writeCentred(state.text, drune::translations::getText(first, language), kCentreX, 48, rtl, state.line,
-                            sizeof state.line);
-    state.text.font = &SmallFont;
-    textlayer::writeCentred(state.text, drune::translations::getText(second, language), kCentreX, 80, rtl, state.line,
-                            sizeof state.line);
-    oc::showButton(215, 135, 1);
-    drune::scenes::display = kDisplayBg0 | kDisplayBg3 | kDisplaySprites | kObj1D;
-    fader::fadeIn(kFadeSpeed, false);
+    messagepage::show(state.page, drune::translations::getText(first, language),
+                      drune::translations::getText(second, language));
     state.timer = 0;
     state.step = stResult;
 }
@@ -148,21 +118,7 @@ void update() {
     }
 }
 
-void draw() {
-    korri::reg16(hw::reg::BG0HOFS) = 0;
-    korri::reg16(hw::reg::BG0VOFS) = 0;
-    korri::reg16(hw::reg::BG1HOFS) = 0;
-    korri::reg16(hw::reg::BG1VOFS) = 0;
-    korri::reg16(hw::reg::BG3HOFS) = static_cast<uint16_t>(state.timer);
-    korri::reg16(hw::reg::BG3VOFS) = 0;
-    const OBJ_ATTR& button = oc::buttonObj;
-    if ((button.attr0 & 0x300) != ATTR0_HIDE && drune::objs::objNum > 0) {
-        OBJ_ATTR& o = korri::kit::oamMem()[drune::objs::objAlloc()];
-        o.attr0 = button.attr0;
-        o.attr1 = button.attr1;
-        o.attr2 = button.attr2;
-    }
-}
+void draw() { messagepage::draw(state.timer); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "drune/scenes.h"
-#include "korri/tte/context.h"
+#include "scenes/messagepage.h"
 
 namespace scenes::unlockgbp {
 
@@ -31,8 +31,7 @@ enum Step : uint8_t {
 struct State {
     int64_t timer = 0;  // +1 each update, 0 with each new page
     Step step = stStart;
-    char line[135] = {};  // one line of a text being written
-    TTC text = {};
+    messagepage::Page page = {};  // the result page
     bool operator==(const State&) const = default;
 };
 extern State state;

@@ -2,6 +2,7 @@
 // story order (see scripts/storysteps.h). Steps started by an actor, a
 // pickup, a boss or a level mechanism name the level where that happens:
 // 32 the basement, 33 the observatory, 34 the garden.
+#include "scenes/cutscene_carnival.h"
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/storysteps.h"
 
@@ -94,13 +95,15 @@ constexpr Step kOutpost[] = {
     // The final chapter comes back to the observatory once the core has
     // fallen, and ends in the credits. Its first scene sets the hero down on
     // the upper floor beside this trigger (point 331), which the jetless walk
-    // does not climb to from the level's starts: declared in its level.
+    // does not climb to from the level's starts: declared in its level. It
+    // ends in the carnival, which rolls into the credits.
     {"OutpostFinal_Inside", kObservatory, {{fOutpostFlags, T::bitsSet, kFinalChapter}},
      {{fCredits, C::set, 1},
       {fOutpostStage, C::set, 14},
       {fOutpostFlags, C::clearBits, kFinalChapter},
       {fOutpostFlags, C::setBits, kCampaignDone},
-      {fAbilitySet, C::set, 0}}},
+      {fAbilitySet, C::set, 0}},
+     -1, nullptr, {}, -1, nullptr, &scenes::cutscene_carnival::Cutscene_Carnival},
 };
 
 }  // namespace

@@ -38,6 +38,10 @@
 
 #include "systems/actor.h"
 
+namespace drune::scenes {
+struct SceneObj;
+}
+
 namespace scripts::story {
 
 // The fields of the save record that carry the story.
@@ -158,6 +162,15 @@ struct Step {
     // (indexed by Field), which it changes as the script does; `effects`
     // then name what it may change. Its step is due where it changes them.
     void (*rule)(uint32_t* fields) = nullptr;
+    // The scene its script switches to when that is a scene of its own
+    // rather than a level's (a cutscene, the carnival into the credits).
+    // The check in the game runs the script and sees it shown.
+    const drune::scenes::SceneObj* scene = nullptr;
+    // Its effects come with the switch its script starts, after the script
+    // itself has ended (the fade that raises a stage on its way to
+    // `arrival`): the check reads the story on the first frame in `arrival`,
+    // and sees the script lead there.
+    bool effectsOnArrival = false;
 };
 
 // The declared steps of each region whose scripts are written, in story order.

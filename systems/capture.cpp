@@ -5,7 +5,6 @@
 
 #include "actors/chargeshot.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "korri/kit/obj_pal_banks.h"
 #include "korri/kit/pal_manager.h"
 #include "korri/modules.h"
@@ -50,7 +49,6 @@ namespace pals = korri::kit::pal_manager;
 using systems::actors::afCapturable;
 
 constexpr uint8_t kEnglish = 0;
-constexpr uint8_t kArabic = 6;
 constexpr unsigned kWarpBoltPickup = 9;  // pickupHave: the warp bolt
 
 // A free sprite bank, or -1 when all 32 are taken (the allocator would
@@ -172,10 +170,8 @@ void formatCaptureToast(char* out, const char* text, uint8_t language, int count
     if (!takesTwoIntegers(format)) {
         korri::logf("Capture toast: the text in language %d does not take two numbers; English instead.", language);
         format = drune::translations::getText(txtCreatureCaptured, kEnglish);
-        language = kEnglish;
     }
     korri::posprintf::format(out, kToastBytes, format.c_str(), count, total);
-    if (language == kArabic) drune::tte_rtl::reverseNums(out, kToastBytes);
 }
 
 void doCapture(int species) {
@@ -188,7 +184,6 @@ void doCapture(int species) {
     sav.capturedSpecies |= bit;
     const bool xenoCaught = sav.capturedSpecies & (1u << kXeno);
     const int total = xenoCaught ? kSpeciesCount : kSpeciesCount - 1;
-    // Zeroed whole: the Arabic digit pass reads all of it.
     char* text = static_cast<char*>(std::calloc(kToastBytes, 1));
     if (text) {
         const uint8_t language = getLanguage();

@@ -72,8 +72,8 @@ bool captureShotReady();
 // The toast of a capture from the language's text of it ("%d of %d critters
 // discovered"), in at most kToastBytes bytes including the terminator: the
 // count then the total, which a translation places by numbering them in its
-// text, with Arabic's digit runs turned for its writer. A text
-// that does not take exactly two integers gives the English one (logged).
+// text (the numbers in reading order; the Arabic toast lays them down so). A
+// text that does not take exactly two integers gives the English one (logged).
 void formatCaptureToast(char* out, const char* text, uint8_t language, int count, int total);
 
 }  // namespace systems::capture

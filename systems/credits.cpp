@@ -17,6 +17,7 @@
 #include "korri/modules.h"
 #include "korri/platform.h"
 #include "korri/tte/chr4c.h"
+#include "korri/tte/surface.h"
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
 #include "savedata.h"
@@ -71,7 +72,7 @@ int32_t moveTowards(int32_t value, int32_t target, int32_t step) {
 void copyLabel(char* out, uint16_t textId, bool rtl) {
     const char* text = drune::translations::getText(textId);
     if (rtl)
-        drune::tte_rtl::copyStringReversed(out, 32, text);
+        drune::tte_rtl::copyStringMirrored(out, 32, text);
     else
         drune::tte_rtl::copyString(out, 32, text);
 }
@@ -115,7 +116,7 @@ const char* textOf(const CreditsSys& s, int64_t index) {
                                                                                  : txtCreditsAreYouAwake);
             if (!arabic()) return text;
             char* out = gReversed[r.kind - ckThankYou];
-            drune::tte_rtl::copyStringReversed(out, sizeof gReversed[0], text);
+            drune::tte_rtl::copyStringMirrored(out, sizeof gReversed[0], text);
             return out;
         }
         case ckTimeLabel: return s.timeLabel;
@@ -158,18 +159,39 @@ bool pairs(const CreditsSys& s, int64_t index) {
 
 int64_t roundUp8(int64_t v) { return (v + 7) & ~int64_t{7}; }
 
-// Writes a line centred on x at y of the ring; a line that runs past the
-// ring's bottom is written a second time from its top, so none is cut.
+// The lines stand out from the parade behind them: every clear pixel next to
+// a letter's ink (its eight neighbours) takes the shadow's colour, so that
+// the black letters are ringed in light grey wherever they pass.
+void outline(int left, int top, int right, int bottom) {
+    const TSurface* s = &state.text.dst;
+    auto ink = [s](int x, int y) {
+        return x >= 0 && x < kRing && chr4c_get_pixel(s, x, (y + kRing) % kRing) == 1;
+    };
+    for (int y = top; y < bottom; ++y)
+        for (int x = std::max(left, 0); x < std::min(right, kRing); ++x) {
+            if (chr4c_get_pixel(s, x, (y + kRing) % kRing) != 0) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = ink(x + dx, y + dy);
+            if (near) chr4c_plot(s, x, (y + kRing) % kRing, 2);
+        }
+}
+
+// Writes a line centred on x at y of the ring, outlined; a line that runs
+// past the ring's bottom is written a second time from its top, so none is
+// cut.
 void writeCentred(const char* text, const TFont* font, int centre, int64_t y, int height) {
     tte_set_font(font);
     const POINT16 size = tte_get_text_size(text);
     const int ringY = static_cast<int>(((y % kRing) + kRing) % kRing);
-    tte_set_pos(centre - size.x / 2, ringY);
+    const int left = centre - size.x / 2;
+    tte_set_pos(left, ringY);
     tte_write(text);
     if (ringY + height > kRing) {
-        tte_set_pos(centre - size.x / 2, ringY - kRing);
+        tte_set_pos(left, ringY - kRing);
         tte_write(text);
     }
+    outline(left - 1, ringY - 1, left + size.x + 1, ringY + height + 1);
 }
 
 struct Step {

@@ -37,7 +37,7 @@ constexpr CreditRecord marker(uint8_t kind) { return {"", kind, 0, 0, 0, 0, 0, 0
 
 constexpr CreditRecord kOpening[] = {
     {"WENDLE", ckText, 1, 1, 0, 224, 16, 0, 0},
-    A("a journey across twenty planets"),
+    A("a journey across twelve planets"),
     A("made in the open, one issue at a time", 8),
     H("Made by", 32),
     P("Direction and design"), A("the lead engineer"),

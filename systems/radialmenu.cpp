@@ -15,6 +15,7 @@
 #include "korri/graphics/objframes.h"
 #include "korri/graphics/palusage.h"
 #include "korri/kit/obj_tile_manager.h"
+#include "korri/input.h"
 #include "korri/kit/sin_lut.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
@@ -83,6 +84,28 @@ bool readStick(float& x, float& y) {
     return true;
 }
 
+// Player one's ring keys on the keyboard (1 to 4 unless rebound), for a
+// player without the stick: the key pressed this frame points the ring as the
+// stick would, at the slot of the mode it names (the power shot up, the warp
+// bolt right, the shrink ray down, the drill left).
+bool readRingKeys(float& x, float& y) {
+    struct RingKey {
+        gameinput::GameKey key;
+        float x, y;
+    };
+    constexpr RingKey kRingKeys[] = {{gameinput::gkRadialObsidian, 0, -1}, {gameinput::gkRadialTeleport, 1, 0},
+                                     {gameinput::gkRadialShrink, 0, 1}, {gameinput::gkRadialDrill, -1, 0}};
+    for (const RingKey& k : kRingKeys) {
+        const korri::input::Keycode code = gameinput::getKeycode(k.key, 0);
+        if (code != 0 && korri::input::kbHit(code)) {
+            x = k.x;
+            y = k.y;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The slot of a stick angle: each slot owns the quarter turn around its
 // direction; an exact diagonal goes to the slot before it clockwise.
 uint8_t slotOf(float angle) {
@@ -134,7 +157,7 @@ void spring() {
 void update(System*) {
     if (mayReact()) {
         float x = 0, y = 0;
-        if (readStick(x, y) && std::sqrt(x * x + y * y) > kDeadZone) point(x, y);
+        if ((readStick(x, y) && std::sqrt(x * x + y * y) > kDeadZone) || readRingKeys(x, y)) point(x, y);
         spring();
     }
     if (state.displayTimer > 0 && --state.displayTimer == 0 && ::isShowingWeaponText()) {

@@ -1,7 +1,8 @@
 // The radial charge-mode selector: tilting the stick that does not move the
 // player opens a ring of four slots around the player (up, right, down,
 // left); the slot pointed at is marked by a turning arrow and its mode is
-// selected at once, its name shown as a toast. The hyper beam, when owned,
+// selected at once, its name shown as a toast. Player one's ring keys on the
+// keyboard (1 to 4) point at the slots of the modes they name. The hyper beam, when owned,
 // takes the slot of the mode selected when the ring opens, so the ring
 // always offers the other choices. The player opens it with itself
 // (single-player levels) and holds back its own mode key while it shows.

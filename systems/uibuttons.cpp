@@ -17,6 +17,7 @@
 #include "korri/tte/writer.h"
 #include "savedata.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace systems::uibuttons {
@@ -183,11 +184,14 @@ void writeTextPopulateGamekeysToDraw(const char* text, const char* spacer) {
             p += std::strlen(token->token);
             continue;
         }
-        char one[5];
-        const int size = drune::shared::utf8::charSize(p);
-        std::memcpy(one, p, static_cast<size_t>(size));
-        one[size] = '\0';
-        write(one);
+        // One character at a time; right to left a number goes whole, so
+        // that its digits are laid down in reading order.
+        char piece[32];
+        const int size = std::min<int>(rtl ? drune::tte_rtl::pieceLength(p) : drune::shared::utf8::charSize(p),
+                                       static_cast<int>(sizeof piece) - 1);
+        std::memcpy(piece, p, static_cast<size_t>(size));
+        piece[size] = '\0';
+        write(piece);
         p += size;
     }
 }

@@ -21,6 +21,12 @@ namespace {
 WriteHook gWriteHook = nullptr;
 FailureHook gFailureHook = nullptr;
 
+// The folder this process holds: its descriptor, which carries the lock.
+int gHeldFolder = -1;
+// The folder another process holds, when holdFolder found one.
+bool gFolderInUse = false;
+struct stat gFolderInUseId {};
+
 // error: the system's reason (an errno value), 0 for a refusal of our own.
 hw::FileResult ioError(const std::string& message, int error) {
     hw::FileResult r{};
@@ -93,11 +99,16 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // renamed or removed meanwhile is let go and taken again on the new one.
 int openLockedTemporary(const std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Without waiting: a FIFO of that name is no file to write, and is
+        // refused below rather than waited on.
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int error = errno;
-            // A leftover we may not write (say, from another user): replace it.
-            if (attempt == 0 && (error == EACCES || error == ELOOP) && ::unlink(temp.c_str()) == 0) continue;
+            // A leftover we may not write (say, from another user), or a FIFO
+            // nobody reads: replace it.
+            if (attempt == 0 && (error == EACCES || error == ELOOP || error == ENXIO) &&
+                ::unlink(temp.c_str()) == 0)
+                continue;
             errno = error;
             return -1;
         }
@@ -136,9 +147,40 @@ bool isTemporaryName(std::string_view name) {
     return name.size() > kTemporarySuffix.size() && name.ends_with(kTemporarySuffix);
 }
 
+// Whether the file at path would be written into the folder another process
+// holds.
+bool inFolderInUse(const std::string& path) {
+    struct stat folder {};
+    return gFolderInUse && ::stat(folderOf(path).c_str(), &folder) == 0 && sameFile(folder, gFolderInUseId);
+}
+
 }  // namespace
 
 std::string temporaryPath(const std::string& path) { return path + std::string(kTemporarySuffix); }
+
+FolderHold holdFolder(const std::string& folder) {
+    releaseFolder();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FolderHold::failed;
+    int locked;
+    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        gHeldFolder = fd;
+        return FolderHold::held;
+    }
+    const int error = errno;
+    if (error == EWOULDBLOCK && ::fstat(fd, &gFolderInUseId) == 0) gFolderInUse = true;
+    ::close(fd);
+    errno = error;
+    return gFolderInUse ? FolderHold::inUse : FolderHold::failed;
+}
+
+void releaseFolder() {
+    if (gHeldFolder >= 0) ::close(gHeldFolder);
+    gHeldFolder = -1;
+    gFolderInUse = false;
+}
 
 int removeStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
@@ -185,7 +227,9 @@ using velmo::files::success;
 extern "C" hw::FileResult velmoReadFile(const char* path) {
     const std::string p = path ? path : "";
     const int64_t limit = hw::readLimit(p);
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO in the file's place would otherwise
+    // hold the open until something writes to it.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ioError("cannot open: " + p, errno);
     struct stat st {};
     const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
@@ -194,14 +238,17 @@ extern "C" hw::FileResult velmoReadFile(const char* path) {
         return ioError(message, reason);
     };
     if (error) return fail("cannot open: " + p, error);
-    // Judged by its size where it has one, and in any case by what it gives:
-    // a file that grows, or never ends, is cut off one byte past the limit.
+    // Only a plain file is read: a FIFO, a socket or a device may block or
+    // never end.
+    if (!S_ISREG(st.st_mode)) return fail("cannot open: " + p + " (not a regular file)", 0);
+    // Judged by its size, and in any case by what it gives: a file that
+    // grows while it is read is cut off one byte past the limit.
     const auto tooLarge = [&] {
         return fail("too large to read: " + p + " (more than " + std::to_string(limit) + " bytes)", 0);
     };
-    if (S_ISREG(st.st_mode) && st.st_size > limit) return tooLarge();
+    if (st.st_size > limit) return tooLarge();
     std::string bytes;
-    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const size_t room = static_cast<size_t>(limit) + 1 - bytes.size();
@@ -227,6 +274,7 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     // Refuse what a plain create-and-truncate would refuse: folders and
     // existing files we may not write.
     if (p.empty()) return ioError(cannotOpen, ENOENT);
+    if (inFolderInUse(p)) return ioError(cannotOpen + " (the folder is in use by another copy of the game)", 0);
     struct stat st {};
     const bool exists = ::stat(p.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);

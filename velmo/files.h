@@ -44,17 +44,36 @@ inline constexpr int64_t kOldTemporaryAge = 60;
 // Returns how many were removed.
 int removeStaleTemporaries(const std::string& folder);
 
+// Holding a folder for this process, so that one process at a time writes
+// it: an advisory lock on the folder itself, taken without waiting and kept
+// until released. The system lets go of it when the process ends, however it
+// ends, so a process killed while holding it blocks no later one. While
+// another process holds the folder, every write into it is refused.
+enum class FolderHold {
+    held,    // this process holds it
+    inUse,   // another process holds it: writes into it are refused
+    failed,  // it could not be locked (errno says why): nothing is refused
+};
+FolderHold holdFolder(const std::string& folder);
+// Lets go of the folder held, or forgets the one in use (tests).
+void releaseFolder();
+
 }  // namespace velmo::files
 
 // A failed read or write returns the text the file services have always
 // given ("IOError: cannot open: <path>", "IOError: cannot write string to
-// file") and the system's reason in the result's error field.
+// file") and the system's reason in the result's error field; a refusal of
+// the runner's own says why in brackets after the path, with no reason in the
+// error field.
 extern "C" {
 // Refuses a file larger than hw::readLimit of its name without reading more
-// than that many bytes of it.
+// than that many bytes of it, and anything but a regular file (a FIFO, a
+// device) without waiting on it: "cannot open: <path> (not a regular file)".
 hw::FileResult velmoReadFile(const char* path);
 // Replaces the file atomically: the old contents stay whole until the new
-// ones are complete on disk.
+// ones are complete on disk. Refuses a file in a folder that another process
+// holds: "cannot open: <path> (the folder is in use by another copy of the
+// game)".
 hw::FileResult velmoWriteFile(const char* path, const hw::SharedString* data);
 bool velmoFileExists(const char* path);
 hw::SharedString velmoGetEnv(const char* name);

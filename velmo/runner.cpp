@@ -44,6 +44,7 @@ void startUp(const RunOptions& options) {
     loader::loadKorriGame(gGamePath);
     fillServiceTable(block);
     storefront::initSteam();
+    storefront::holdSaveFolder(block);
     const hw::LcdSize lcd = loader::entryPoints().getLcdSize();
 
     App& app = theApp();

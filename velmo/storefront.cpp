@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,7 @@ Api gApi{};
 bool gSteamOk = false;
 bool gStoreDirty = false;
 std::string gSaveDir;
+hw::SharedHardwareBlock* gHoldFor = nullptr;  // the block of a runner that holds its save folder
 
 template <typename Fn>
 void import(Fn& slot, const char* name) {
@@ -169,7 +171,11 @@ void unbind() {
     gSteamOk = false;
     gStoreDirty = false;
     gSaveDir.clear();
+    gHoldFor = nullptr;
+    files::releaseFolder();
 }
+
+void holdSaveFolder(hw::SharedHardwareBlock& block) { gHoldFor = &block; }
 
 void initSteam() {
     if (!gLibrary) return;  // headless runs without a storefront
@@ -250,10 +256,23 @@ extern "C" hw::SharedString velmoGetSaveDir() {
     if (gSaveDir.empty()) {
         gSaveDir = chooseSaveDir();
         SDL_Log("%s%s", "Save dir = ", gSaveDir.c_str());
+        bool inUse = false;
+        if (gHoldFor) {
+            const velmo::files::FolderHold hold = velmo::files::holdFolder(gSaveDir);
+            inUse = hold == velmo::files::FolderHold::inUse;
+            if (inUse)
+                SDL_Log("The save folder %s is in use by another copy of the game: this copy writes nothing to it.",
+                        gSaveDir.c_str());
+            else if (hold == velmo::files::FolderHold::failed)
+                SDL_Log("Could not lock the save folder %s (%s): another copy of the game could write to it too.",
+                        gSaveDir.c_str(), std::strerror(errno));
+            gHoldFor->reg16(hw::reg::SAVE_FOLDER_IN_USE) = inUse ? 1 : 0;
+        }
         // Writes cut short by a kill in an earlier run leave their temporary
         // files behind; the folder holds only the game's own files.
-        if (int removed = velmo::files::removeStaleTemporaries(gSaveDir))
-            SDL_Log("Removed %d unfinished temporary file(s) from %s", removed, gSaveDir.c_str());
+        if (!inUse)
+            if (int removed = velmo::files::removeStaleTemporaries(gSaveDir))
+                SDL_Log("Removed %d unfinished temporary file(s) from %s", removed, gSaveDir.c_str());
     }
     return velmo::makeSharedString(gSaveDir);
 }

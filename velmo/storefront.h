@@ -18,8 +18,14 @@ void bind(const char* library);
 void initSteam();
 // Once per main-loop pass: storefront callbacks, then a pending upload.
 void updateSteam();
-// Forgets the binding and all state (the save folder included), unloading
-// the library; for a clean slate in tests.
+// The runner's own start-up, before the game starts: from then on the save
+// folder, once chosen, is held for this process (files.h, holdFolder), and
+// the block's saveFolderInUse word says whether another copy of the game
+// held it first (then nothing is written into it). The harness and the
+// tools, which run side by side in one working folder, do not hold it.
+void holdSaveFolder(hw::SharedHardwareBlock& block);
+// Forgets the binding and all state (the save folder and its hold included),
+// unloading the library; for a clean slate in tests.
 void unbind();
 
 }  // namespace velmo::storefront

@@ -45,6 +45,7 @@ korri::platform::FileText read(KeptFile& file) {
 }
 
 void keepBytes(KeptFile& file, std::string bytes) {
+    if (bytes.empty()) return;  // nothing to keep, and an older backup stays
     file.due = KeptFile::Due::fromBytes;
     file.bytes = std::move(bytes);
 }

@@ -2,9 +2,9 @@
 // "options.ini", "gameinput.ini").
 //
 // A file that is there but that the game could not take as it found it (it
-// could not be read, it is larger than a file of its kind may be, or it holds
-// damage the game drops) is copied to its path + ".bak" (one generation)
-// before the game first writes over it. When that copy cannot be made, the
+// could not be read, it is larger than a file of its kind may be, it holds
+// damage the game drops, or its reading stopped at a syntax error) is copied
+// to its path + ".bak" (one generation) before the game first writes over it. When that copy cannot be made, the
 // file is left alone and the write is refused: the game never destroys bytes
 // it could not keep.
 #pragma once
@@ -34,7 +34,8 @@ void reset(KeptFile& file, std::string path);
 // reasons), a backup becomes due.
 korri::platform::FileText read(KeptFile& file);
 
-// The file as read is not what the game will write back: back up these bytes.
+// The file as read is not what the game will write back: back up these bytes
+// (none for an empty file, which holds nothing to keep).
 void keepBytes(KeptFile& file, std::string bytes);
 
 // Makes the backup that is due, if any. False when it cannot be made; then

@@ -138,7 +138,7 @@ void applyGamepadSection(const korri::inifile::Section& section, std::string_vie
 
 }  // namespace
 
-void applyGameInputConfig(std::string_view text) {
+bool applyGameInputConfig(std::string_view text) {
     const korri::inifile::Document doc = korri::inifile::parse(text);
     if (doc.errorLine)
         korri::log("Error in " + filePath + " at line " + std::to_string(doc.errorLine) + ": " + doc.error);
@@ -152,16 +152,19 @@ void applyGameInputConfig(std::string_view text) {
         else if (kind == "gamepad")
             applyGamepadSection(section, rest);
     }
+    return doc.errorLine == 0;
 }
 
 void loadGameInputConfig() {
     korri::log("loading " + filePath);
-    const korri::platform::FileText file = filebackup::read(keptFile());
+    korri::platform::FileText file = filebackup::read(keptFile());
     if (!file.ok) {
         korri::log("Failed to load gameinput.ini: " + file.failure());
         return;
     }
-    applyGameInputConfig(file.text);
+    // The bindings after a syntax error are not read: the file as read is
+    // kept to be backed up before the controls are saved over it.
+    if (!applyGameInputConfig(file.text)) filebackup::keepBytes(keptFile(), std::move(file.text));
 }
 
 std::string gameInputConfigText() {

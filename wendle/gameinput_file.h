@@ -14,7 +14,8 @@ void initFilePath();
 // Applies the file over the bindings in memory (boot).
 void loadGameInputConfig();
 // Applies the text of a bindings file; what loading does after the read.
-void applyGameInputConfig(std::string_view text);
+// False when the reading stopped at a syntax error (logged with its line).
+bool applyGameInputConfig(std::string_view text);
 // The bindings file's text for the bindings in memory.
 std::string gameInputConfigText();
 void saveGameInputConfig();

@@ -23,6 +23,7 @@
 #include "savedata.h"
 #include "scenes/langselect.h"
 #include "scenes/newtitle.h"
+#include "scenes/savefolderinuse.h"
 #include "scenes/unlockgbp.h"
 #include "systems/delaydraw.h"
 #include "systems/uibuttons.h"
@@ -62,13 +63,16 @@ std::string storefrontLanguage() {
     return korri::platform::takeString(fn());
 }
 
-void chooseLanguage() {
+// Fresh options in the storefront's language, saved; without a language the
+// game knows, the language select follows. A copy that may not write the
+// save folder saves nothing.
+void chooseLanguage(bool mayWrite) {
     savedata::resetOptions();
     const std::string name = storefrontLanguage();
     const int id = storefrontLanguageId(name);
     if (id >= 0) {
         setLanguage(static_cast<uint8_t>(id));
-        savedata::saveOptions();
+        if (mayWrite) savedata::saveOptions();
     } else {
         unknownLanguage = true;
         korriMem()->services.log("%s%s%s", "Unknown language '", name.c_str(), "'");
@@ -77,6 +81,7 @@ void chooseLanguage() {
 
 const drune::scenes::SceneObj* firstScene() {
     using namespace scenes;
+    if (korri::platform::saveFolderInUse()) return &savefolderinuse::SaveFolderInUse;
     if (korriMem()->reg16(hw::reg::MISSION_RETURN) != 0) return &newtitle::NewTitle;
     if (unknownLanguage) return &langselect::LangSelect;
     if (savedata::rumbleScreenFlag() && !unlockgbp::gbpUnlockAlreadyRun) {
@@ -135,9 +140,15 @@ void boot() {
     openFaderSys();
     openRumblerSys(scenes::unlockgbp::gbpDetected);
 
+    // Another running copy of the game holds the save folder: this one reads
+    // the player's options for the language of its page, writes nothing,
+    // says why and ends.
+    const bool mayWrite = !korri::platform::saveFolderInUse();
+    if (!mayWrite)
+        korri::log("The save folder is in use by another copy of the game: this copy shows why and closes.");
     savedata::readSaveFile();
     savedata::loadOptions();
-    if (!savedata::validateOptions()) chooseLanguage();
+    if (!savedata::validateOptions()) chooseLanguage(mayWrite);
     gameinput::loadGameInputConfig();
     configprocs::applyInitialOptions(wasSoftReset);
     drune::scenes::setScene(firstScene());

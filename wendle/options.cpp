@@ -136,8 +136,16 @@ bool validateOptions() {
            opts.crc == optionsChecksum(opts);
 }
 
+namespace {
+void logSyntaxError(const korri::inifile::Document& doc) {
+    korri::log("Error in " + optionsFilePath() + " at line " + std::to_string(doc.errorLine) + ": " + doc.error);
+}
+}  // namespace
+
 // The options of "options.ini" alone, over the defaults, when the file reads
-// cleanly and gives every option a value the game writes; false otherwise.
+// cleanly and gives every option a value the game writes; false otherwise,
+// and then a file that is there is kept to be backed up: the defaults will
+// be written over it.
 bool takeOptionsFile() {
     resetOptions();
     auto read = filebackup::read(detail::optionsFile());
@@ -146,29 +154,36 @@ bool takeOptionsFile() {
         return false;
     }
     const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
-    return doc.errorLine == 0 && readFieldsFromTable(doc.topLevel);
+    if (doc.errorLine == 0 && readFieldsFromTable(doc.topLevel)) return true;
+    if (doc.errorLine) logSyntaxError(doc);
+    filebackup::keepBytes(detail::optionsFile(), std::move(read.text));
+    return false;
 }
 
 void loadOptions() {
     std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
     if (!validateOptions()) {
-        // Without a save file, or with a record never written (all zero, as
-        // an empty bank), there are no options yet. A damaged record, or a
-        // save file that is there but could not be read, is no sign of that:
-        // the player's settings then survive in "options.ini" when it is
-        // whole.
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
-        const bool neverWritten = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
+        // Without a save file there are no options yet. A save file that is
+        // there always holds them (the game writes the options before any
+        // save), so a record that is damaged or empty (all zero: the file
+        // empty, or zero where they belong), or a save file that could not be
+        // read, is no sign of that: the player's settings then survive in
+        // "options.ini" when it is whole.
         const detail::ImageState image = detail::imageState();
-        if (image == detail::ImageState::missing || (image == detail::ImageState::read && neverWritten)) return;
-        const std::string cause = image == detail::ImageState::read ? "is damaged" : "could not be read";
+        if (image == detail::ImageState::missing) return;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
+        const bool empty = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
+        const std::string cause = image == detail::ImageState::unreadable ? "could not be read"
+                                  : empty                                 ? "is empty"
+                                                                          : "is damaged";
         if (takeOptionsFile()) {
             korri::log("The options record in " + filePath() + " " + cause + "; the options are taken from " +
                        optionsFilePath() + ".");
-            if (image == detail::ImageState::read) {
+            if (image == detail::ImageState::read && !korri::platform::saveFolderInUse()) {
                 saveOptions();  // the record is written again from the file
             } else {
-                // The image is left alone until it can be backed up: the
+                // The image is left alone until it can be backed up, or
+                // while another copy of the game holds the save folder: the
                 // record goes into it with the next save that may write it.
                 opts.crc = optionsChecksum(opts);
                 std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
@@ -187,9 +202,13 @@ void loadOptions() {
     } else {
         const korri::inifile::Document doc = korri::inifile::parse(read.text, korri::inifile::Syntax::freeText);
         readFieldsFromTable(doc.topLevel);
-        if (doc.errorLine)
-            korri::log("Error in " + path + " at line " + std::to_string(doc.errorLine) + ": " +
-                       doc.error);
+        if (doc.errorLine) {
+            // The reading ended there: the options after it are not read,
+            // and the file as read is kept to be backed up before the game
+            // writes over it.
+            logSyntaxError(doc);
+            filebackup::keepBytes(detail::optionsFile(), std::move(read.text));
+        }
     }
     detail::sanitizeOptions(opts);
     opts.crc = optionsChecksum(opts);

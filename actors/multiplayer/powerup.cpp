@@ -1,7 +1,6 @@
 #include "actors/multiplayer/powerup.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "actors/multiplayer/mchargeshot.h"
 #include "actors/multiplayer/propgfx.h"
@@ -10,7 +9,6 @@
 #include "drune/systems/camera.h"
 #include "drune/systems/fader.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "korri/graphics/gfxdata.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/graphics/palusage.h"
@@ -40,7 +38,6 @@ constexpr uint16_t kPowerupToastFrames = 160, kPawstarToastFrames = 300;
 constexpr uint8_t kSwordIcon = 9, kPawstarIcon = 3;
 // The toast icon of charge-shot kind k.
 constexpr uint8_t kChargeIcons[4] = {4, 6, 7, 5};
-constexpr uint8_t kArabic = 6;
 constexpr int kToastBytes = 16;
 
 const gfx::GfxData& graphic(uint16_t id) { return gfx::staticGfxData[id]; }
@@ -244,8 +241,7 @@ void takePawstar(Actor* actor, Pawstar& s, int) {
     missions::markPawstarFound(mission, s.number);
     const int64_t total = mission >= 0 && mission < missions::kMissionCount ? missions::missionData[mission].pawstarCount : 0;
     if (char* text = static_cast<char*>(std::calloc(kToastBytes, 1))) {
-        pawstar::formatCount(text, kToastBytes, missions::countPawstarsFound(mission), total,
-                             ::getLanguage() == kArabic);
+        pawstar::formatCount(text, kToastBytes, missions::countPawstarsFound(mission), total);
         toasts::showToast(kPawstarToastFrames, text, true, toasts::kTagOneOff, kPawstarIcon);
     }
     markCollected(actor);
@@ -330,10 +326,9 @@ bool isCollectable(const Actor* actor) {
     return s.phase == pickup::kIdle && !(s.flags & kRemoval);
 }
 
-void formatCount(char* out, int capacity, int64_t found, int64_t total, bool arabic) {
+void formatCount(char* out, int capacity, int64_t found, int64_t total) {
     korri::posprintf::format(out, static_cast<std::size_t>(capacity), "%d/%d", static_cast<int>(found),
                              static_cast<int>(total));
-    if (arabic) drune::tte_rtl::reverseNums(out, static_cast<int>(std::strlen(out)));
 }
 
 }  // namespace pawstar

@@ -79,8 +79,9 @@ struct Pawstar : Floater {
 void setMode(Actor* actor, uint8_t mode);
 bool isCollecting(const Actor* actor);
 bool isCollectable(const Actor* actor);
-// The toast's text: "found/total", digits reversed in Arabic.
-void formatCount(char* out, int capacity, int64_t found, int64_t total, bool arabic);
+// The toast's text: "found/total" (its numbers in reading order in every
+// language; the right-to-left toast lays them down so).
+void formatCount(char* out, int capacity, int64_t found, int64_t total);
 
 }  // namespace pawstar
 

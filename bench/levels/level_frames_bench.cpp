@@ -8,7 +8,11 @@
 //
 // EveryLevel sweeps every level at every camera place and prints, per level,
 // the median and 99th percentile of its frames, and the costliest place
-// measured (the place with the highest median). The other cases stand at
+// measured (the place with the highest median). A level that hands over to a
+// scene of its own as it opens (the fishing spot's game) is measured as that
+// scene, what a player sees there; a level it cannot sweep (one it never
+// stands in, or one that leaves to another scene before its last place)
+// misses the goals. The other cases stand at
 // that place: as the sweep found it, drawn in turn as the renderer draws and
 // with its faster ways of drawing turned back (what each gains), and with
 // the actor pool full of creatures round the player while the camera scrolls
@@ -60,6 +64,7 @@ constexpr double kDarkLevelGoal = 1.5;
 constexpr int kOpeningFrames = 60;   // a level's opening transition
 constexpr int kSettleFrames = 8;     // the spawner's visits and the actors' first frames at a place
 constexpr int kFramesPerPlace = 24;  // timed at each place
+constexpr int kSceneFrames = 240;    // timed in the scene a level hands over to
 constexpr int kCandidates = 6;       // the sweep's costliest places, measured again
 constexpr int kConfirmFrames = 240;  // at each of them
 constexpr int kTries = 3;            // runs of a level or place over the goals
@@ -70,6 +75,7 @@ struct Controls {
     int32_t (*levelCount)() = nullptr;
     void (*enterLevel)(int32_t) = nullptr;
     int32_t (*standsIn)(int32_t) = nullptr;
+    const char* (*sceneName)() = nullptr;
     int32_t (*places)(int32_t, int32_t*, int32_t) = nullptr;
     void (*lookAt)(int32_t, int32_t) = nullptr;
     void (*scrollTo)(int32_t, int32_t) = nullptr;
@@ -152,18 +158,20 @@ public:
         for (int i = 0; i < frames; ++i) frame();
     }
 
-    // Into the level as the level tour goes, through its opening; false when
-    // it does not stand in it.
-    bool enter(int level) {
+    // Into the level as the level tour goes, through its opening: whether it
+    // stands in it then, or stood in it and handed over to another scene as
+    // it opened, or never stood in it.
+    enum class Entry { stands, handsOver, never };
+    Entry enter(int level) {
         for (int i = 0; i < 900; ++i) {
             if (controls_.standsIn(level)) {
                 run(kOpeningFrames);
-                return controls_.standsIn(level);
+                return controls_.standsIn(level) ? Entry::stands : Entry::handsOver;
             }
             if (i % 120 == 0) controls_.enterLevel(level);
             frame();
         }
-        return false;
+        return Entry::never;
     }
 
     std::vector<std::pair<int32_t, int32_t>> places(int level) {
@@ -196,6 +204,7 @@ private:
         bind(controls_.levelCount, "benchLevelCount");
         bind(controls_.enterLevel, "benchEnterLevel");
         bind(controls_.standsIn, "benchStandsIn");
+        bind(controls_.sceneName, "benchSceneName");
         bind(controls_.places, "benchPlaces");
         bind(controls_.lookAt, "benchLookAt");
         bind(controls_.scrollTo, "benchScrollTo");
@@ -219,12 +228,21 @@ struct Place {
     int level = -1;
     int32_t x = 0, y = 0;
     double median = 0, p99 = 0;
-    int tries = 1;  // the runs measured (the best one kept)
+    int tries = 1;      // the runs measured (the best one kept)
+    bool scene = false;  // the scene the level hands over to, not a camera place
 };
 
 struct LevelResult {
     int level = -1;
-    bool stood = false;
+    Game::Entry entry = Game::Entry::never;
+    std::string scene;   // the scene it handed over to (entry handsOver)
+    int placeCount = 0;  // its camera places
+    // Swept at each of its camera places, or measured in the scene it hands
+    // over to as it opens. A level left before its last place (it handed
+    // over to another scene on the way) is not.
+    bool swept() const {
+        return entry != Game::Entry::never && placeCount > 0 && static_cast<int>(places.size()) == placeCount;
+    }
     std::vector<Place> places;
     std::vector<double> frames;
     Place costliest;
@@ -266,11 +284,25 @@ double goalShare(const std::vector<double>& frames) { return goalShare(median(fr
 LevelResult sweepLevel(Game& game, int level) {
     LevelResult result;
     result.level = level;
-    result.stood = game.enter(level);
-    if (!result.stood) return result;
-    for (const auto& [x, y] : game.places(level)) {
+    result.entry = game.enter(level);
+    if (result.entry == Game::Entry::handsOver) {
+        // Measured as the scene it hands over to.
+        result.scene = game.controls().sceneName();
+        game.run(kSettleFrames);
+        for (int i = 0; i < kSceneFrames; ++i) result.frames.push_back(game.frame());
+        Place place{level, 0, 0, median(result.frames), percentile99(result.frames)};
+        place.scene = true;
+        result.placeCount = 1;
+        result.places.push_back(place);
+        result.costliest = place;
+        return result;
+    }
+    if (result.entry != Game::Entry::stands) return result;
+    const auto places = game.places(level);
+    result.placeCount = static_cast<int>(places.size());
+    for (const auto& [x, y] : places) {
         if (!game.controls().standsIn(level)) {
-            result.stood = false;  // it handed over to another scene
+            result.scene = game.controls().sceneName();  // it handed over to another scene on the way
             break;
         }
         game.controls().lookAt(x, y);
@@ -285,14 +317,26 @@ LevelResult sweepLevel(Game& game, int level) {
     return result;
 }
 
-// The place at length; nothing when the level is not entered.
-std::optional<Place> measurePlace(Game& game, const Place& p) {
-    if (!game.enter(p.level)) return std::nullopt;
-    game.controls().lookAt(p.x, p.y);
+// At the place as the sweep measured it, settled: the level entered and the
+// camera there, or the scene the level hands over to shown; false when the
+// game does not get there.
+bool reach(Game& game, const Place& p) {
+    if (p.level < 0) return false;
+    const Game::Entry entry = game.enter(p.level);
+    if (entry != (p.scene ? Game::Entry::handsOver : Game::Entry::stands)) return false;
+    if (!p.scene) game.controls().lookAt(p.x, p.y);
     game.run(kSettleFrames);
+    return true;
+}
+
+// The place at length; nothing when the game does not get there.
+std::optional<Place> measurePlace(Game& game, const Place& p) {
+    if (!reach(game, p)) return std::nullopt;
     std::vector<double> frames;
     for (int i = 0; i < kConfirmFrames; ++i) frames.push_back(game.frame());
-    return Place{p.level, p.x, p.y, median(frames), percentile99(frames)};
+    Place again{p.level, p.x, p.y, median(frames), percentile99(frames)};
+    again.scene = p.scene;
+    return again;
 }
 
 // Every level at each of its camera places, then the costliest places of
@@ -304,10 +348,10 @@ Sweep sweepEveryLevel() {
     Sweep sweep;
     for (int level : levelsToSweep(game.controls().levelCount())) {
         LevelResult result = sweepLevel(game, level);
-        for (int t = 1; t < kTries && result.stood && goalShare(result.frames) >= 1; ++t) {
+        for (int t = 1; t < kTries && result.swept() && goalShare(result.frames) >= 1; ++t) {
             LevelResult again = sweepLevel(game, level);
             again.tries = result.tries + 1;
-            if (!again.stood || goalShare(again.frames) < goalShare(result.frames)) result = std::move(again);
+            if (!again.swept() || goalShare(again.frames) < goalShare(result.frames)) result = std::move(again);
             else ++result.tries;
         }
         sweep.levels.push_back(std::move(result));
@@ -335,7 +379,7 @@ Sweep sweepEveryLevel() {
         if (again->median > sweep.costliest.median) sweep.costliest = *again;
     }
     auto hasCreatures = [&game](const Place& p) {
-        return game.controls().creatureRecords(game.creatures().data(), p.level) > 0;
+        return !p.scene && game.controls().creatureRecords(game.creatures().data(), p.level) > 0;
     };
     std::vector<Place> crowdable = sweep.candidates;
     std::sort(crowdable.begin(), crowdable.end(), [](const Place& a, const Place& b) { return a.median > b.median; });
@@ -361,8 +405,9 @@ const Sweep& sweep() {
 std::string tries(int n) { return n > 1 ? " (best of " + std::to_string(n) + " runs)" : ""; }
 
 std::string placeLabel(const Place& p) {
-    return "level " + std::to_string(p.level) + " " + Game::get().name(p.level) + ", camera at " +
-           std::to_string(p.x) + "," + std::to_string(p.y);
+    const std::string level = "level " + std::to_string(p.level) + " " + Game::get().name(p.level);
+    if (p.scene) return level + ", the scene it hands over to";
+    return level + ", camera at " + std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
 // Set when a frame goal is missed: the run's exit status is then 1.
@@ -380,15 +425,26 @@ void EveryLevel(benchmark::State& state) {
     std::printf("%-60s %6s %8s %8s %9s  %s\n", "level", "places", "median", "p99", "costliest", "at");
     double xenolith = 0, zandunia = 0;
     int places = 0;
-    std::string overLevels;
+    std::string overLevels, notSwept;
     for (const LevelResult& l : s.levels) {
-        const std::string name = std::to_string(l.level) + " " + game.name(l.level) + (l.stood ? "" : " (hands over to another scene)");
+        std::string why;
+        if (l.entry == Game::Entry::never)
+            why = "never stood in it";
+        else if (!l.swept())
+            why = "handed over to " + l.scene + " at place " + std::to_string(l.places.size() + 1) + " of " +
+                  std::to_string(l.placeCount);
+        if (!why.empty())
+            notSwept += (notSwept.empty() ? "" : ", ") + std::to_string(l.level) + " " + game.name(l.level) + " (" + why + ")";
+        const std::string name = std::to_string(l.level) + " " + game.name(l.level) +
+                                 (!why.empty() ? " (not swept)"
+                                  : l.entry == Game::Entry::handsOver ? " (as " + l.scene + ")" : "");
         const double med = median(l.frames);
         const double p99 = percentile99(l.frames);
         const bool over = goalShare(med, p99) >= 1;
-        std::printf("%-60s %6zu %8.3f %8.3f %9.3f  %d,%d%s%s\n", name.c_str(), l.places.size(), med, p99,
-                    l.costliest.median, l.costliest.x, l.costliest.y, tries(l.tries).c_str(),
-                    over ? "  over the goal" : "");
+        const std::string at = l.costliest.scene ? "the scene"
+                                                 : std::to_string(l.costliest.x) + "," + std::to_string(l.costliest.y);
+        std::printf("%-60s %6zu %8.3f %8.3f %9.3f  %s%s%s\n", name.c_str(), l.places.size(), med, p99,
+                    l.costliest.median, at.c_str(), tries(l.tries).c_str(), over ? "  over the goal" : "");
         if (over) overLevels += (overLevels.empty() ? "" : ", ") + std::to_string(l.level) + " " + game.name(l.level);
         if (l.level == kXenolith) xenolith = med;
         if (l.level == kZandunia) zandunia = med;
@@ -405,6 +461,10 @@ void EveryLevel(benchmark::State& state) {
     state.counters["places"] = places;
     char goal[64];
     std::snprintf(goal, sizeof goal, " over the goal (median %.2f ms, p99 %.2f ms)", kMedianGoalMs, kP99GoalMs);
+    if (!notSwept.empty()) {
+        missGoal(state, "levels not swept: " + notSwept);
+        return;
+    }
     if (goalShare(s.costliest.median, s.costliest.p99) >= 1) {
         missGoal(state, "the costliest place, " + placeLabel(s.costliest) + "," + goal);
         return;
@@ -428,12 +488,10 @@ void EveryLevel(benchmark::State& state) {
 template <class Step, class Frame>
 void atPlace(benchmark::State& state, const Place& place, const char* pictureName, Step step, Frame timedFrame) {
     Game& game = Game::get();
-    if (place.level < 0 || !game.enter(place.level)) {
+    if (!reach(game, place)) {
         state.SkipWithError("no such place");
         return;
     }
-    game.controls().lookAt(place.x, place.y);
-    game.run(kSettleFrames);
     std::vector<double> frames;
     for (auto _ : state) {
         step(static_cast<int>(frames.size()));

@@ -1,13 +1,14 @@
 // The game module as the runner loads it (the whole game with its own entry
 // points), with a few more exports that the whole-frame benchmark calls
 // between frames: enter a level as the level tour does, hold the camera at
-// one of the level's camera places (live_records.h), and crowd a place with
-// creatures around the player.
+// one of the level's camera places (live_records.h), name the scene a level
+// hands over to, and crowd a place with creatures around the player.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "drune/scenes.h"
 #include "drune/systems/camera.h"
 #include "systems/actors.h"
 #include "systems/leveldata.h"
@@ -66,6 +67,13 @@ PROBE_EXPORT void benchEnterLevel(int32_t level) {
 }
 
 PROBE_EXPORT int32_t benchStandsIn(int32_t level) { return lr::standsIn(level); }
+
+// The current scene's name as it was declared, or "" for one that was not.
+PROBE_EXPORT const char* benchSceneName() {
+    for (const drune::scenes::SceneEntry& e : drune::scenes::declaredScenes())
+        if (e.scene() == drune::scenes::currentScene) return e.name;
+    return "";
+}
 
 // The camera places of the level in the order of the walk: x, y pairs into
 // xy (room for `room` places). Answers how many there are.

@@ -15,7 +15,7 @@ struct TextCategory {
     uint16_t last;
 };
 
-inline constexpr int kCategoryCount = 55;
+inline constexpr int kCategoryCount = 56;
 
 extern const char* const textNames[];
 extern const TextCategory textCategories[kCategoryCount];

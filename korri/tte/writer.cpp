@@ -136,6 +136,8 @@ int tte_walk(const char* text, const TextDirection& direction) {
             p += 2;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             direction.putGlyph(tc, utf8_decode_char(p, &p));
+        } else if (direction.putNumber && c >= '0' && c <= '9') {
+            p = direction.putNumber(tc, p);
         } else {
             direction.putGlyph(tc, static_cast<unsigned char>(c));
             ++p;
@@ -146,7 +148,7 @@ int tte_walk(const char* text, const TextDirection& direction) {
 
 int tte_write(const char* text) {
     static constexpr TextDirection kLeftToRight = {
-        newLine, +1, [](TTC*, unsigned code) { tte_putc(static_cast<int>(code)); }};
+        newLine, +1, [](TTC*, unsigned code) { tte_putc(static_cast<int>(code)); }, nullptr};
     return tte_walk_observed(text, kLeftToRight);
 }
 

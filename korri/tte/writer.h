@@ -21,10 +21,13 @@ int tte_write(const char* text);
 
 // How a writer moves: its line break, the direction of a tab stop (+1 to the
 // next stop on the right, -1 to the next on the left) and its glyph step.
+// A writer with putNumber hands it every run that starts with an ASCII digit;
+// it lays the number down as one piece and returns the position after it.
 struct TextDirection {
     void (*newLine)(TTC* tc);
     int tabStep;
     void (*putGlyph)(TTC* tc, unsigned code);
+    const char* (*putNumber)(TTC* tc, const char* text) = nullptr;
 };
 
 // Walks a text as both writers do (line breaks, tabs, markup groups, the "\#"

@@ -8,7 +8,6 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/block.h"
 #include "korri/graphics/gfxdata.h"
@@ -145,7 +144,6 @@ void show(NewFishBanner* banner, int32_t bonus) {
     systems::overlay::setOverlayImpl(0);
     std::snprintf(banner->bonusText, sizeof banner->bonusText, "%s %d", drune::translations::getText(txtfishBonus),
                   static_cast<int>(bonus));
-    if (arabic()) drune::tte_rtl::reverseNums(banner->bonusText, static_cast<int>(std::strlen(banner->bonusText)));
     labels::put(&banner->bonus, banner->bonusText);
     labels::alignCenter(&banner->bonus, kX >> 8);
     banner->state = nbShowing;

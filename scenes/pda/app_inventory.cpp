@@ -139,7 +139,6 @@ void writeItemTexts() {
     tte_set_shadow(5);
     // Arabic starts 3 pixels in from the right: its lines are that much shorter.
     const int inset = rtl ? 3 : 0;
-    if (rtl) drune::tte_rtl::reverseNums(line, static_cast<int>(sizeof line));
     const std::string wrapped = aw::wrapText(line, tc->marginRight - tc->marginLeft - inset, kKeySpacer);
     // The recorded places are in the region's cells: from its first cell.
     InventoryVars& a = v();

@@ -9,7 +9,6 @@
 #include "drune/objs.h"
 #include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "gameinput.h"
 #include "korri/backgrounds/bgdata.h"
 #include "korri/backgrounds/bgnames.h"
@@ -93,7 +92,6 @@ void buildMessage() {
             break;
         default: return;  // clearing: unchanged
     }
-    if (aw::rightToLeft()) drune::tte_rtl::reverseNums(text, static_cast<int>(sizeof text));
     if (std::strcmp(text, a.message) == 0) return;
     std::memcpy(a.message, text, sizeof a.message);
     a.messageChanged = 1;

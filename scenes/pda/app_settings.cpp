@@ -12,7 +12,6 @@
 #include "drune/systems/fader.h"
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
-#include "drune/tte_rtl.h"
 #include "drune/utils.h"
 #include "gameinput.h"
 #include "korri/backgrounds/bgnames.h"
@@ -114,7 +113,6 @@ void buildLine(SettingsRow& row, int64_t index) {
         oc::formatOptionLine(row.line, sizeof row.line, label, word ? word : value);
     else
         korri::posprintf::format(row.line, sizeof row.line, "%s", label);
-    if (langs::isRightToLeft(language())) drune::tte_rtl::reverseNums(row.line, static_cast<int>(sizeof row.line));
 }
 
 void rebuildAllLines() {

@@ -69,11 +69,8 @@ void computeTicks() {
 }
 
 void writeRtl(const char* text, int x, int y) {
-    char line[128];
-    korri::posprintf::format(line, sizeof line, "%s", text);
-    drune::tte_rtl::reverseNums(line, static_cast<int>(sizeof line));
     tte_set_pos(x, y);
-    tte_write_rtl(line);
+    tte_write_rtl(text);
 }
 
 void writeRow(int r) {

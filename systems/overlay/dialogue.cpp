@@ -78,7 +78,12 @@ struct Layout {
     int keyIconX;  // added to a key token's cursor x
 };
 constexpr Layout kLeftToRight = {{48, 16, 237, 40}, 0, 0, {48, 0, 176, 16}, 2, 7, 52, 259, 85};
-constexpr Layout kRightToLeft = {{4, 16, 194, 41}, 194, 1, {64, 0, 194, 16}, 130, 7, 236, 46, 28};
+// The mirror of the box above (its panel is 240 pixels wide): the portrait's
+// frame on the right, the text and the name ending two pixels before it, the
+// name tag growing leftwards from the frame. Its rows are a pixel wider than
+// the mirror's, reaching the panel's lit edge, as the translations were
+// fitted to 190 pixels.
+constexpr Layout kRightToLeft = {{2, 16, 192, 41}, 192, 1, {64, 0, 192, 16}, 126, 7, 236, 46, 28};
 
 uint8_t language() {
     const uint8_t l = getLanguage();
@@ -221,8 +226,9 @@ const char* line() { return utils::commonTextBuffer; }
 
 // Builds the piece at the reveal position: colour markup first (cut at the
 // piece's room or the text's end), then one character or a key token's two
-// spaces when there is room for it. Returns the offset of the character
-// within the piece (its length when it holds markup only).
+// spaces when there is room for it; right to left, a number comes whole, so
+// that the writer lays its digits down in reading order. Returns the offset
+// of the character within the piece (its length when it holds markup only).
 int buildPiece() {
     const char* text = line();
     const int end = static_cast<int>(strnlen(text, utils::kCommonTextBufferSize));
@@ -248,7 +254,10 @@ int buildPiece() {
                 pos += static_cast<int>(std::strlen(token->token));
             }
         } else {
-            const int size = std::min(drune::shared::utf8::charSize(text + pos), end - pos);
+            int size = drune::shared::utf8::charSize(text + pos);
+            const int number = rtl() ? drune::tte_rtl::numberLength(text + pos) : 0;
+            if (number && n + number <= kRoom) size = number;
+            size = std::min(size, end - pos);
             if (n + size <= kRoom) {
                 std::memcpy(out + n, text + pos, static_cast<size_t>(size));
                 n += size;
@@ -365,7 +374,7 @@ void buildNameTag() {
     state.nextTile = oc::initSmallText(state.nextTile, boxTiles(), boxMap(), l.nameTag, screenMap());
     if (rtl()) {
         oc::refreshNametagTilesRtl(state.nameTagWidth, kFirstTile);
-        tte_set_pos(130, 7);
+        tte_set_pos(l.nameX, l.nameY);
     } else {
         oc::refreshNametagTiles(state.nameTagWidth, kFirstTile);
         tte_set_pos(0, 6);
@@ -407,7 +416,6 @@ void clear() {
 void doReveal() {
     // A line is at most the buffer with its terminator: the reveal never reads past it.
     utils::commonTextBuffer[utils::kCommonTextBufferSize - 1] = '\0';
-    if (rtl()) drune::tte_rtl::reverseNums(utils::commonTextBuffer, utils::kCommonTextBufferSize);
     if (!state.isShown) show();
     state.talkAllowed = true;
     state.revealPos = 0;

@@ -155,7 +155,6 @@ void writeStrip() {
     const int made = savedata::sav.friendCount;
     if (arabic) {
         korri::posprintf::format(count, sizeof count, "%d/%d", kFriendTotal, made);
-        drune::tte_rtl::reverseNums(count, static_cast<int>(std::strlen(count)));
         tte_set_pos(tc->marginRight, tc->marginTop);  // the longest count fills the region
         tte_write_rtl(count);
     } else {
@@ -249,7 +248,7 @@ void writeBanner(int firstTile) {
     tte_set_pos(tc->marginLeft + kBannerCentre - width / 2, tc->marginTop);
     if (rtl()) {
         char reversed[96];
-        drune::tte_rtl::copyStringReversed(reversed, sizeof reversed, banner);
+        drune::tte_rtl::copyStringMirrored(reversed, sizeof reversed, banner);
         oc::writeRainbowText(reversed);
     } else {
         oc::writeRainbowText(banner);

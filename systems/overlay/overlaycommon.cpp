@@ -202,7 +202,15 @@ void refreshNametagTiles(int nameWidth, int graphicFirstTile) {
     }
 }
 
-void refreshNametagTilesRtl(int, int graphicFirstTile) { refreshSmallTextTiles(graphicFirstTile); }
+void refreshNametagTilesRtl(int nameWidth, int graphicFirstTile) {
+    if (!smallTextTiles || !smallTextEntries || !smallTextSeDest) return;
+    const int w8 = nameWidth > 0 ? nameWidth / 8 : 0;
+    for (int c = sx1; c < sx2; ++c) {
+        const int source = c >= sx2 - w8 ? sx2 - 1 : c + w8;
+        for (int y = sy1; y < sy2; ++y)
+            restoreCell(smallTextTiles, smallTextEntries, smallTextSeDest, c, source, y, graphicFirstTile);
+    }
+}
 
 int initRainbowMainText(int firstTile, int paletteBank, PixelRect rect, uint16_t* screenMap) {
     commonStart(kMain);

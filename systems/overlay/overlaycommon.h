@@ -84,7 +84,9 @@ void initSmallText(int bgId, int region, int tileOffset, uint16_t* screenMap);
 void refreshMainTextTiles(int graphicFirstTile);
 void refreshSmallTextTiles(int graphicFirstTile);
 // Redraw the name-tag box (the small layer) for a name of the given width:
-// its first column repeats under the name, the rest of the box follows.
+// its first column repeats under the name, the rest of the box follows. The
+// right-to-left box is the mirror: its last column repeats under the name
+// and the rest of the box comes before it.
 void refreshNametagTiles(int nameWidth, int graphicFirstTile);
 void refreshNametagTilesRtl(int nameWidth, int graphicFirstTile);
 

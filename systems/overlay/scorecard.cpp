@@ -291,7 +291,7 @@ void writeBanner() {
     const int centre = (kCardRight - kCardLeft) / 2;
     if (rtl()) {
         char reversed[96];
-        drune::tte_rtl::copyStringReversed(reversed, sizeof reversed, banner);
+        drune::tte_rtl::copyStringMirrored(reversed, sizeof reversed, banner);
         tte_set_pos(tc->marginLeft + centre - width / 2, tc->marginTop);
         oc::writeRainbowText(reversed);
     } else {
@@ -416,7 +416,6 @@ void formatScore(char* out, std::size_t capacity, uint8_t minigame, bool customS
     } else {
         pp::format(out, capacity, "%s", "");
     }
-    if (arabic) drune::tte_rtl::reverseNums(out, static_cast<int>(std::strlen(out)));
 }
 
 const char* achievementOf(uint8_t minigame) { return minigame < kMinigameKindCount ? kAchievements[minigame] : nullptr; }

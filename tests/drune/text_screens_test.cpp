@@ -122,11 +122,10 @@ TEST_F(TextScreens, LabelsInEachAlignmentAndInArabic) {
     lb::alignRight(&labels[1], 160);
     lb::init(&labels[2], 0, 64, 4, 8, english, &SmallFont, 1, 2, 0, false);
     lb::alignCenter(&labels[2], 160);
-    // Arabic: the formatted number's digits reversed so that, drawn right to
-    // left, they read in order.
+    // Arabic: the formatted number in reading order; the right-to-left label
+    // lays it down so that it reads in order.
     char arabic[64];
     korri::posprintf::format(arabic, sizeof arabic, drune::translations::getText(txtMinesweeperBestTime, 6), 1234);
-    drune::tte_rtl::reverseNums(arabic, sizeof arabic);
     lb::init(&labels[3], 0, 96, 4, 8, arabic, &SmallFont, 1, 2, 0, true);
     lb::alignRight(&labels[3], 160);
     for (auto& l : labels) lb::draw(&l);

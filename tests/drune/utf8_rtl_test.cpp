@@ -77,6 +77,53 @@ TEST(RtlCopies, ReversedKeepsMultiByteCharactersWhole) {
     EXPECT_STREQ(out, "\x81\xE3x");
 }
 
+// What a right-to-left writer lays down whole: a number with its thousands
+// and decimal marks, else one character.
+TEST(RtlPieces, ANumberKeepsItsMarksBetweenDigits) {
+    const struct {
+        const char* text;
+        int number;
+        int piece;
+    } cases[] = {
+        {"10000 x", 5, 5},
+        {"10,000.50", 9, 9},
+        {"1. x", 1, 1},       // a full stop after a number ends it
+        {"1,,2", 1, 1},       // two marks in a row part numbers
+        {"12/34", 2, 2},      // a slash parts them too
+        {"3:45", 1, 1},
+        {"x12", 0, 1},
+        {"\xD8\xA8" "12", 0, 2},
+        {"", 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rtl::numberLength(c.text), c.number) << c.text;
+        EXPECT_EQ(rtl::pieceLength(c.text), c.piece) << c.text;
+    }
+    EXPECT_EQ(rtl::numberLength(nullptr), 0);
+}
+
+// Mirrored for a left-to-right writer: the characters turned, each number
+// still reading left to right.
+TEST(RtlCopies, MirroredKeepsNumbersInReadingOrder) {
+    const struct {
+        const char* in;
+        const char* out;
+        std::size_t capacity;
+    } cases[] = {
+        {"\xD8\xA8 10,000 ab", "ba 10,000 \xD8\xA8", 64},
+        {"12/34", "34/12", 64},
+        {"1. 2", "2 .1", 64},
+        {"ab 1234", "1234 ba", 64},
+        {"ab 1234", "12 ba", 6},  // cut first, at a whole character: "ab 12"
+        {nullptr, "", 64},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        rtl::copyStringMirrored(out, c.capacity, c.in);
+        EXPECT_STREQ(out, c.out) << (c.in ? c.in : "null");
+    }
+}
+
 TEST(RtlCopies, RespectTheirCapacityAtWholeCharacters) {
     const struct {
         std::size_t capacity;

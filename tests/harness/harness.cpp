@@ -16,7 +16,7 @@ double gPerfSeconds = 0.0;
 double steppedPerfTimer() { return gPerfSeconds; }
 }  // namespace
 
-Session::Session(const std::string& modulePath)
+Session::Session(const std::string& modulePath, const std::function<void(hw::SharedHardwareBlock&)>& beforeBoot)
     : block_(std::make_unique<hw::SharedHardwareBlock>()), modulePath_(modulePath) {
     velmo::loader::loadKorriGame(modulePath);
     const auto& entry = velmo::loader::entryPoints();
@@ -28,6 +28,7 @@ Session::Session(const std::string& modulePath)
     width_ = velmo::video::lcdWidth();
     height_ = velmo::video::lcdHeight();
     velmo::video::gbaInit(*block_);
+    if (beforeBoot) beforeBoot(*block_);
     entry.init(block_.get());
     output_.assign(static_cast<size_t>(width_) * height_, 0);
     velmo::video::vidStart(*block_, width_ * 4, output_.data());

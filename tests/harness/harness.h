@@ -24,8 +24,11 @@ struct KeyStep {
 class Session {
 public:
     // Loads the module, fills the service table, sets the LCD size from the
-    // module, writes the register defaults, boots the game and starts the renderer.
-    explicit Session(const std::string& modulePath);
+    // module, writes the register defaults, boots the game and starts the
+    // renderer. beforeBoot (optional) writes into the block what a runner
+    // would have told the game by then (say, that the save folder is in use).
+    explicit Session(const std::string& modulePath,
+                     const std::function<void(hw::SharedHardwareBlock&)>& beforeBoot = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

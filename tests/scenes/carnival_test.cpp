@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "drune/fonts.h"
 #include "drune/scenes.h"
 #include "drune/systems/fader.h"
+#include "drune/translations/translations.h"
 #include "booted_game_test.h"
 #include "gameinput.h"
 #include "korri/block.h"
@@ -22,6 +26,7 @@
 #include "korri/kit/pal_manager.h"
 #include "korri/tte/surface.h"
 #include "korri/tte/writer.h"
+#include "locations.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "scenes/cutscene_carnival.h"
@@ -169,6 +174,34 @@ TEST_F(Credits, TheTableHoldsItsControlRecordsInPlace) {
     }
     EXPECT_EQ(found, 11);
     EXPECT_EQ(cr::creditTable[0].marginTop, 224);
+}
+
+// The credits' opening line and the README count the same thing the same
+// way: the planets a player flies to, as the world map's places name them
+// (Echelon's four districts are one planet).
+TEST(CreditsCount, ThePlanetsAreCountedAsTheWorldMapNamesThem) {
+    std::set<std::string> planets;
+    for (int l = 1; l < locations::kLocationCount; ++l)
+        planets.insert(drune::translations::getText(static_cast<uint16_t>(txtPlNone + locations::getPlanet(l)), 0));
+    EXPECT_EQ(planets.size(), 12u) << "the world map's planets";
+    const char* const words[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                 "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                                 "seventeen", "eighteen", "nineteen", "twenty"};
+    // The number word before "planets" in a text.
+    auto counted = [&](const std::string& text) {
+        std::smatch m;
+        if (!std::regex_search(text, m, std::regex(R"((\w+)\s+planets)"))) return -1;
+        for (int n = 0; n <= 20; ++n)
+            if (m[1] == words[n]) return n;
+        return -1;
+    };
+    EXPECT_EQ(counted(cr::creditTable[1].text), static_cast<int>(planets.size())) << cr::creditTable[1].text;
+    std::ifstream readme(std::string(WENDLE_SOURCE_DIR) + "/README.md");
+    std::stringstream text;
+    text << readme.rdbuf();
+    std::string flat = text.str();
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_EQ(counted(flat), static_cast<int>(planets.size())) << "the README's count";
 }
 
 // Every credit line written as a pair fits its half of the row, so none of

@@ -1,28 +1,34 @@
 // The front-end screens as the runner shows them, driven by scripted keys
 // through the headless harness: the accessory screen detected and not, in
-// three languages; the debug menu's two pages; the licences at their top
-// and bottom; the hidden picture with confetti.
+// three languages; the page of a copy whose save folder is in use; the debug
+// menu's two pages; the licences at their top and bottom; the hidden picture
+// with confetti.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "game_folder.h"
+#include "temp_files.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
 constexpr uint32_t kScreen = 0x300, kLanguage = 0x302, kGbpStep = 0x304, kDebugPage = 0x306, kScroll = 0x308,
-                   kTitle = 0x30A;
-constexpr uint16_t kResult = 5;
+                   kTitle = 0x30A, kInUseStep = 0x30C;
+constexpr uint16_t kResult = 5, kShown = 1;
 
 class Screens : public ::testing::Test {
 protected:
-    void open(uint16_t screen, uint16_t language = 0) {
+    // inUse: as the runner says when another copy of the game holds the save
+    // folder (the harness itself holds no folder).
+    void open(uint16_t screen, uint16_t language = 0, bool inUse = false) {
         folder = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
-        folder->writeSavedOptions(0);
-        session = std::make_unique<harness::Session>(PROBE_MODULE);
+        folder->writeSavedOptions(0, 100, language);
+        session = std::make_unique<harness::Session>(PROBE_MODULE, [inUse](hw::SharedHardwareBlock& block) {
+            block.reg16(hw::reg::SAVE_FOLDER_IN_USE) = inUse ? 1 : 0;
+        });
         session->block().reg16(kScreen) = screen;
         session->block().reg16(kLanguage) = language;
     }
@@ -72,6 +78,37 @@ TEST_F(Screens, AccessoryScreenSaysWhatItFoundAndWaitsForAOrB) {
         press(hw::keyA);
         run(20);
         EXPECT_EQ(word(kTitle), 1);
+        TearDown();
+    }
+}
+
+// A second copy of the game on a save folder another copy holds: the boot
+// shows the page that says so, in the player's language, which stays until
+// A or B and then ends the program; nothing in the save folder changes.
+TEST_F(Screens, ASecondCopySaysTheSaveFolderIsInUseAndCloses) {
+    const struct {
+        const char* name;
+        uint16_t language;
+    } cases[] = {{"save_folder_in_use_en", 0}, {"save_folder_in_use_ar", 6}, {"save_folder_in_use_ja", 3},
+                 {"save_folder_in_use_de", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(0, c.language, true);
+        static int quits;
+        quits = 0;
+        session->block().services.quit = [] { ++quits; };
+        const auto before = test::folderState("saves/default");
+        int n = 0;
+        while (word(kInUseStep) != kShown && n++ < 300) run(1);
+        ASSERT_EQ(word(kInUseStep), kShown);
+        run(20);  // faded in
+        golden(c.name);
+        run(300);
+        EXPECT_EQ(quits, 0);
+        press(hw::keyB);
+        run(20);
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(test::folderState("saves/default"), before);
         TearDown();
     }
 }

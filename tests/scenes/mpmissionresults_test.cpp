@@ -76,8 +76,8 @@ TEST(MpMissionResultsPanel, TheRunsTimeReadsTheRightWayInEveryLanguage) {
         {0, false, "00:00:00"},
         {(1 * 3600 + 2 * 60 + 3) * 60, false, "01:02:03"},
         {19800, false, "00:05:30"},
-        {(1 * 3600 + 2 * 60 + 3) * 60, true, "30:20:10"},  // seconds first, each number's digits reversed
-        {(12 * 3600 + 34 * 60 + 56) * 60 + 59, true, "65:43:21"},
+        {(1 * 3600 + 2 * 60 + 3) * 60, true, "03:02:01"},  // seconds first: right to left it reads 01:02:03
+        {(12 * 3600 + 34 * 60 + 56) * 60 + 59, true, "56:34:12"},
         {21599940, false, "99:59:59"},
         {21599941, false, "99:59:59"},  // held there
         {0xFFFFFFFEu, false, "99:59:59"},
@@ -391,7 +391,7 @@ TEST_F(ResultsScene, TheRunIsStoredBeforeAnythingShowsAndTheBestLineReadsIt) {
     // Arabic: the times read right to left, the run's own line does not.
     const mr::PanelTimes arabic = mr::panelTimes(2, (1 * 3600 + 2 * 60 + 3) * 60, 6);
     EXPECT_STREQ(arabic.run, "01:02:03");
-    EXPECT_NE(std::string(arabic.par).find("03:50:00"), std::string::npos) << arabic.par;
+    EXPECT_NE(std::string(arabic.par).find("30:05:00"), std::string::npos) << arabic.par;
 }
 
 TEST_F(ResultsScene, ThePanelShowsTheOtherRouteOnlyWhenTakenAndEveryPawstarInItsPlace) {

@@ -77,9 +77,8 @@ TEST_F(PrisonDayCard, TheCaptionInEveryLanguageKeepsTheNumberInReadingOrder) {
     EXPECT_FALSE(card::formatCaption(caption, 12, 0));
     EXPECT_STREQ(caption, "Day 12");
     EXPECT_FALSE(card::formatCaption(caption, 907, 6));
-    // Written right to left, the digit run is stored reversed so that it
-    // reads 907 on the screen.
-    EXPECT_NE(std::string(caption).find("709"), std::string::npos) << caption;
+    // Arabic holds it in reading order too: the right-to-left label turns it.
+    EXPECT_NE(std::string(caption).find("907"), std::string::npos) << caption;
     for (uint8_t language = 0; language < 8; ++language) {
         SCOPED_TRACE(int{language});
         EXPECT_FALSE(card::formatCaption(caption, 999, language));

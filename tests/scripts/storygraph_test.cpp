@@ -38,6 +38,9 @@
 //   started where none of its steps is due (its own guard false, what the
 //   way to its trigger ensures true), changed story fields: a script that
 //   does not test what its step declares, or a step of it not declared.
+// - "where <step> leads: it never showed <scene> ..." or "it never led to
+//   level <n> ...": the step's script, run in the game, did not switch to the
+//   scene or level its step declares (a scene switch left out of it).
 // - To follow the walk, set STORYGRAPH_TRACE=1: every step it takes is
 //   printed with the level it is taken in, the level the player ends in and
 //   the state it leaves.
@@ -49,12 +52,14 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "drune/scenes.h"
 #include "locations.h"
 #include "missions.h"
 #include "savedata.h"
@@ -68,6 +73,7 @@
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/spawnkinds.h"
+#include "systems/world.h"
 #include "tools/levels/reach/traversal.h"
 
 namespace {
@@ -764,20 +770,72 @@ protected:
             if (!story::fieldInfo(static_cast<Field>(f)).read) st[f] = own[f];
         return st;
     }
-    // Runs the script to its end; the story it leaves, with the walk's own
-    // fields (the credits, not in the save) taken from `own`.
-    State runScript(starters::StartProc start, const State& own) {
+    // Where the last script run led, frame by frame from its start: the
+    // scenes shown and the levels the world stood in, each once in the
+    // order they came.
+    struct Led {
+        std::vector<const drune::scenes::SceneObj*> scenes;
+        std::vector<int> levels;
+    };
+    Led led;
+    void noteWhereItLeads() {
+        const drune::scenes::SceneObj* scene = drune::scenes::currentScene;
+        if (std::find(led.scenes.begin(), led.scenes.end(), scene) == led.scenes.end()) led.scenes.push_back(scene);
+        const int level = static_cast<int>(systems::world::state.currentLevelId);
+        if (std::find(led.levels.begin(), led.levels.end(), level) == led.levels.end()) led.levels.push_back(level);
+    }
+    // Runs the script to its end, and on until the scene it switches to is
+    // shown (`led`); the story it leaves, with the walk's own fields (the
+    // credits, not in the save) taken from `own`: at its end, or for a step
+    // whose effects come on arrival, on its first frame in the step's arrival.
+    State runScript(starters::StartProc start, const State& own, const story::Step* step = nullptr) {
+        led = {};
+        const bool onArrival = step && step->effectsOnArrival;
+        std::optional<State> arrived;
+        auto look = [&] {
+            noteWhereItLeads();
+            if (onArrival && !arrived && static_cast<int>(systems::world::state.currentLevelId) == step->arrival)
+                arrived = withOwnFields(now(), own);
+        };
         start();
-        confirmLines(6000);
+        look();
+        confirmLines(6000, look);
         EXPECT_FALSE(scriptRunning());
-        const State after = withOwnFields(now(), own);
+        State after = withOwnFields(now(), own);
         // A script that ends in another scene (the ship's take-off to the
-        // world map) has it shown before the next level is entered.
+        // world map, a fade that goes on when it is over) has it shown before
+        // the next level is entered.
         for (int n = 0; n < 600 && (drune::scenes::status != drune::scenes::ssIdle ||
-                                    drune::systems::transition::transitionSys);
-             ++n)
+                                    drune::systems::transition::transitionSys || drune::scenes::deferredFn);
+             ++n) {
             frame();
+            look();
+        }
+        if (onArrival) {
+            EXPECT_TRUE(arrived) << step->script << " never led to level " << step->arrival;
+            if (arrived) after = *arrived;
+        }
         return after;
+    }
+    static std::string sceneName(const drune::scenes::SceneObj* scene) {
+        for (const drune::scenes::SceneEntry& e : drune::scenes::declaredScenes())
+            if (e.scene() == scene) return e.name;
+        return scene == &drune::scenes::NilScene ? "no scene" : "a scene not declared";
+    }
+    // Whether the last script run led where the step declares: the scene it
+    // names shown, and for a step whose effects come on arrival the level of
+    // its arrival stood in; "" or what it did.
+    std::string ledWhereDeclared(const story::Step& step) const {
+        std::ostringstream o;
+        if (step.scene && std::find(led.scenes.begin(), led.scenes.end(), step.scene) == led.scenes.end()) {
+            o << "it never showed " << sceneName(step.scene) << ", only";
+            for (const auto* scene : led.scenes) o << " " << sceneName(scene);
+        }
+        if (step.effectsOnArrival && std::find(led.levels.begin(), led.levels.end(), step.arrival) == led.levels.end()) {
+            o << (o.tellp() > 0 ? "; " : "") << "it never led to level " << step.arrival << ", only to";
+            for (int level : led.levels) o << " " << level;
+        }
+        return o.str();
     }
 
     // The main test's verdict. The walk's steps that a starter runs are run
@@ -804,7 +862,7 @@ protected:
             const auto [known, fresh] = leavesAlone.insert({{start, before, level, s.point}, false});
             if (fresh) {
                 const State entered = enterWith(before, level, s.point);
-                known->second = runScript(start, entered) == entered;
+                known->second = runScript(start, entered, &s) == entered;
             }
             if (known->second) standIns.insert(name);
         }
@@ -968,7 +1026,10 @@ TEST_F(StoryGraph, AtTheCreditsEveryTriggerLeftBehindIsAFault) {
 // Each declared step with a starter does in the booted game what it
 // declares: in its level, from the first story state the walk started it in,
 // its script leaves exactly the declared effects on the story fields (the
-// ability set read from the player, where scripts change it).
+// ability set read from the player, where scripts change it), and leads
+// where the step says: the scene it names is shown (the final cutscene, the
+// carnival into the credits), and the level of its arrival stood in where
+// its effects come on arrival (the fight's fade to the true core).
 TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
     const std::vector<story::Step> steps = allSteps();
     const Walk w = walk(steps);
@@ -981,7 +1042,8 @@ TEST_F(StoryGraph, EachStepDoesWhatItDeclares) {
         const auto& [before, level] = fired->second;
         ASSERT_EQ(changes(before, enterWith(before, level, step.point)), "") << "entering level " << level << " moved the story";
         const State expected = apply(step, before);
-        EXPECT_EQ(describe(runScript(start, expected)), describe(expected));
+        EXPECT_EQ(describe(runScript(start, expected, &step)), describe(expected));
+        EXPECT_EQ(ledWhereDeclared(step), "") << "where " << step.script << " leads";
         checked.push_back(step.script);
     }
     std::cout << "[ story    ] checked in the game:";

@@ -1,8 +1,10 @@
 #include "temp_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,8 @@ std::map<std::string, std::string> folderState(const std::string& folder) {
             what = "link to " + std::filesystem::read_symlink(path).string();
         else if (S_ISDIR(st.st_mode))
             what = "folder";
+        else if (S_ISFIFO(st.st_mode))
+            what = "FIFO";
         else if (st.st_size <= 1024 * 1024)
             what = readWholeFile(path);
         else
@@ -64,6 +68,26 @@ std::map<std::string, std::string> folderState(const std::string& folder) {
                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
     }
     return state;
+}
+
+FifoUnblocker::FifoUnblocker(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    for (const std::string& path : paths_)
+        if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed: " + path);
+    thread_ = std::thread([this] {
+        while (!stop_) {
+            for (const std::string& path : paths_) {
+                // Succeeds only while some reader has the FIFO open.
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+FifoUnblocker::~FifoUnblocker() {
+    stop_ = true;
+    thread_.join();
 }
 
 }  // namespace test

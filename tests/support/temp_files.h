@@ -1,9 +1,12 @@
 // Temporary folders and whole files, for tests that work on disk.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace test {
 
@@ -27,7 +30,24 @@ void writeWholeFile(const std::string& path, const std::string& bytes);
 // What each entry directly inside a folder is, by name, to tell whether
 // anything in it changed: a small file's bytes; a large file's size, inode
 // and modification time (a file written again, in place or by a rename,
-// changes one of them); a link's target; a folder's mark.
+// changes one of them); a link's target; a folder's or a FIFO's mark.
 std::map<std::string, std::string> folderState(const std::string& folder);
+
+// FIFOs made at the given paths, and a thread that, while this lives, opens
+// each for writing and closes it again whenever a reader waits on it: code
+// that opens one of them and waits there for a writer reads an empty file
+// instead of holding the test for ever.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(std::vector<std::string> paths);
+    ~FifoUnblocker();
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+
+private:
+    std::vector<std::string> paths_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 }  // namespace test

@@ -249,8 +249,9 @@ TEST_F(CaptureSystem, ACaptureIsRecordedToastedAndReported) {
 }
 
 // The toast in every language (the table's own text with its two numbers
-// put in), with numbers of two digits so that the Arabic digit runs show
-// their reversal. Chinese reads the count first and the total in brackets.
+// put in), with numbers of two digits: every language holds them in reading
+// order, Arabic too (its right-to-left toast lays them down so). Chinese
+// reads the count first and the total in brackets.
 TEST_F(CaptureSystem, TheToastIsInThePlayersLanguage) {
     struct Case {
         uint8_t language;
@@ -258,7 +259,7 @@ TEST_F(CaptureSystem, TheToastIsInThePlayersLanguage) {
         const char* second;
     };
     const Case cases[] = {{0, "12", "18"}, {1, "12", "18"}, {2, "12", "18"}, {3, "12", "18"},
-                          {4, "12", "18"}, {5, "12", "18"}, {6, "21", "81"}, {7, "12", "18"}};
+                          {4, "12", "18"}, {5, "12", "18"}, {6, "12", "18"}, {7, "12", "18"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
         nextCase();

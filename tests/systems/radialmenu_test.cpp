@@ -10,6 +10,7 @@
 
 #include "actors/chargeshot.h"
 #include "fake_input.h"
+#include "gameinput.h"
 #include "savedata.h"
 #include "systems/cutscene.h"
 #include "systems/playerinput.h"
@@ -134,6 +135,44 @@ TEST_F(Radial, SectorsAndTheExactDiagonals) {
         EXPECT_EQ(rm::state.currentItem, c.slot);
         EXPECT_EQ(savedata::sav.chargeShotMode, c.slot) << "slot n gives mode n";
     }
+}
+
+// Player one's ring keys on the keyboard (1 to 4 by default) point the ring
+// at the slots of the modes they name, as the stick does; a key held on from
+// the frame before points nowhere, and a rebound key is the one that works.
+TEST_F(Radial, TheRingKeysPointAtTheirModesSlots) {
+    struct Case {
+        int32_t key;
+        uint8_t slot;
+    };
+    const Case cases[] = {{'1', rm::slotUp}, {'2', rm::slotRight}, {'3', rm::slotDown}, {'4', rm::slotLeft}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.key));
+        start(kPowerShot | kWarp | kShrink | kDrill, static_cast<uint8_t>((c.slot + 1) % 4));
+        input.hold({c.key});
+        frameWithStick(0, 0);
+        EXPECT_TRUE(rm::radialMenuShown());
+        EXPECT_EQ(rm::state.currentItem, c.slot);
+        EXPECT_EQ(savedata::sav.chargeShotMode, c.slot) << "slot n gives mode n";
+        input.roll();
+        input.hold({});
+        nextCase();
+    }
+    start(kPowerShot | kWarp, 0);
+    input.hold({'2'});
+    input.roll();
+    frameWithStick(0, 0);
+    EXPECT_FALSE(rm::radialMenuShown()) << "held since the frame before";
+    input.hold({});
+    input.roll();
+    gameinput::controls[0].bindings[gameinput::gkRadialTeleport].keycode = 'w';
+    input.hold({'2'});
+    frameWithStick(0, 0);
+    EXPECT_FALSE(rm::radialMenuShown()) << "2 is no ring key once the warp bolt's is rebound";
+    input.roll();
+    input.hold({'w'});
+    frameWithStick(0, 0);
+    EXPECT_EQ(savedata::sav.chargeShotMode, 1);
 }
 
 // The owned hyper beam takes the slot of the mode selected when the ring

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "folder_holder.h"
 #include "temp_files.h"
 #include "velmo/shared_string.h"
 
@@ -54,6 +55,14 @@ TEST(FileServices, ReadResults) {
     writeWholeFile(dir.path + "/empty", "");
     fs::create_directory(dir.path + "/folder");
     fs::create_symlink(dir.path + "/loop", dir.path + "/loop");
+    // Nothing is read but a regular file: a FIFO nobody writes would hold
+    // the read for ever (the unblocker only keeps it from holding the test),
+    // a device may never end.
+    const test::FifoUnblocker fifo({dir.path + "/fifo"});
+    fs::create_symlink("/dev/zero", dir.path + "/device");
+    const auto notRegular = [&](const std::string& name) {
+        return "IOError: cannot open: " + dir.path + "/" + name + " (not a regular file)";
+    };
     struct Case {
         std::string path;
         Outcome expected;
@@ -63,6 +72,8 @@ TEST(FileServices, ReadResults) {
         {dir.path + "/missing", {false, "IOError: cannot open: " + dir.path + "/missing", ENOENT}},
         {dir.path + "/folder", {false, "IOError: cannot open: " + dir.path + "/folder", EISDIR}},
         {dir.path + "/loop", {false, "IOError: cannot open: " + dir.path + "/loop", ELOOP}},
+        {dir.path + "/fifo", {false, notRegular("fifo")}},
+        {dir.path + "/device", {false, notRegular("device")}},
     };
     for (const auto& c : cases) {
         Outcome o = take(velmoReadFile(c.path.c_str()));
@@ -91,8 +102,10 @@ TEST(FileServices, ReadsAreRefusedPastTheLimitOfTheFilesKind) {
     } cases[] = {
         {"wendle.sav", 17968, 0},
         {"wendle.sav", 17000, 0},  // short: read, the game says what is missing
-        {"wendle.sav", 17969, 17968},
-        {"wendle.sav", gib, 17968},
+        {"wendle.sav", 17969, 0},  // long: read, the game keeps what is whole
+        {"wendle.sav", 64 * kib, 0},  // the handheld's whole save memory
+        {"wendle.sav", 64 * kib + 1, 64 * kib},
+        {"wendle.sav", gib, 64 * kib},
         {"options.ini", 256 * kib, 0},
         {"options.ini", 256 * kib + 1, 256 * kib},
         {"options.ini", gib, 256 * kib},
@@ -118,11 +131,14 @@ TEST(FileServices, ReadsAreRefusedPastTheLimitOfTheFilesKind) {
         fs::remove(path);
     }
 
-    // A file without a size that never ends is cut off one byte past its limit.
-    fs::create_symlink("/dev/zero", dir.path + "/options.ini");
-    const Outcome endless = take(velmoReadFile((dir.path + "/options.ini").c_str()));
-    EXPECT_FALSE(endless.ok);
-    EXPECT_EQ(endless.text, "IOError: too large to read: " + dir.path + "/options.ini (more than 262144 bytes)");
+    // A file that gives more than its size says (the system's own files of
+    // several MiB that say 0 bytes) is cut off one byte past its limit.
+    if (fs::exists("/proc/kallsyms")) {
+        fs::create_symlink("/proc/kallsyms", dir.path + "/options.ini");
+        const Outcome endless = take(velmoReadFile((dir.path + "/options.ini").c_str()));
+        EXPECT_FALSE(endless.ok);
+        EXPECT_EQ(endless.text, "IOError: too large to read: " + dir.path + "/options.ini (more than 262144 bytes)");
+    }
 }
 
 TEST(FileServices, WriteResults) {
@@ -394,6 +410,40 @@ TEST(FileServices, StartUpSweepRemovesOnlyAbandonedTemporaryFiles) {
     EXPECT_EQ(namesIn(dir.path), expected);
     EXPECT_EQ(removed, 2);
     EXPECT_EQ(velmo::files::removeStaleTemporaries(dir.path + "/missing"), 0);
+}
+
+// One process at a time holds a folder: the next finds it in use and may not
+// write there (elsewhere it may), until the holder ends, however it ends: a
+// holder killed leaves nothing behind that blocks the next one, and the
+// folder holds nothing but what was written into it.
+TEST(FileServices, OneProcessAtATimeHoldsAFolderAndAKilledHolderBlocksNothing) {
+    using velmo::files::FolderHold;
+    TempDir dir, elsewhere;
+    const std::string save = dir.path + "/wendle.sav";
+    writeWholeFile(save, "the first copy's save");
+    test::FolderHolder first(dir.path);
+    ASSERT_TRUE(first.holds);
+
+    EXPECT_EQ(velmo::files::holdFolder(dir.path), FolderHold::inUse);
+    const Outcome refused = write(save, "the second copy's older save");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, "IOError: cannot open: " + save + " (the folder is in use by another copy of the game)");
+    EXPECT_EQ(refused.error, 0) << "the runner's own refusal";
+    EXPECT_FALSE(write(dir.path + "/options.ini", "x").ok);
+    EXPECT_EQ(readWholeFile(save), "the first copy's save");
+    EXPECT_TRUE(write(elsewhere.path + "/wendle.sav", "x").ok);
+    EXPECT_TRUE(take(velmoReadFile(save.c_str())).ok) << "reading is never refused";
+
+    first.kill();
+    EXPECT_EQ(velmo::files::holdFolder(dir.path), FolderHold::held);
+    EXPECT_TRUE(write(save, "the next start's save").ok);
+    EXPECT_EQ(readWholeFile(save), "the next start's save");
+    test::FolderHolder second(dir.path);
+    EXPECT_FALSE(second.holds) << "held by this process now";
+    velmo::files::releaseFolder();
+    test::FolderHolder after(dir.path);
+    EXPECT_TRUE(after.holds);
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"wendle.sav"}));
 }
 
 TEST(FileServices, FileExists) {

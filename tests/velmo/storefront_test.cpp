@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
+#include "folder_holder.h"
 #include "temp_files.h"
 #include "velmo/files.h"
 #include "velmo/shared_string.h"
@@ -273,6 +275,38 @@ TEST_F(Storefront, ChoosingTheSaveFolderSweepsItsAbandonedTemporaryFiles) {
     EXPECT_NE(std::find(gLines.begin(), gLines.end(),
                         "Removed 1 unfinished temporary file(s) from saves/default"),
               gLines.end());
+}
+
+// A runner holds its save folder from when it chooses it. When another
+// copy holds it already, the runner says so, leaves the folder alone (the
+// other copy's unfinished write stays) and tells the game through the
+// block's word; when the other copy is gone, it holds the folder itself.
+TEST_F(Storefront, ARunnerHoldsItsSaveFolderOrSaysItIsInUse) {
+    fs::create_directories("saves/default");
+    test::writeWholeFile("saves/default/wendle.sav.tmp", "a write of the other copy");
+    test::FolderHolder other("saves/default");
+    ASSERT_TRUE(other.holds);
+    const auto owned = std::make_unique<hw::SharedHardwareBlock>();
+    hw::SharedHardwareBlock& block = *owned;
+    block.reg16(hw::reg::SAVE_FOLDER_IN_USE) = 7;
+    for (const bool inUse : {true, false}) {
+        SCOPED_TRACE(inUse ? "in use" : "free");
+        if (!inUse) other.kill();
+        velmo::storefront::unbind();
+        velmo::storefront::bind(STOREFRONT_DOUBLE);
+        velmo::storefront::holdSaveFolder(block);
+        gLines.clear();
+        EXPECT_EQ(saveDir(), "saves/default");
+        const Lines logged = inUse ? Lines{"Save dir = saves/default",
+                                           "The save folder saves/default is in use by another copy of the game: "
+                                           "this copy writes nothing to it."}
+                                   : Lines{"Save dir = saves/default",
+                                           "Removed 1 unfinished temporary file(s) from saves/default"};
+        EXPECT_EQ(gLines, logged);
+        EXPECT_EQ(block.reg16(hw::reg::SAVE_FOLDER_IN_USE), inUse ? 1 : 0);
+        EXPECT_EQ(fs::exists("saves/default/wendle.sav.tmp"), inUse);
+    }
+    EXPECT_FALSE(test::FolderHolder("saves/default").holds) << "this runner holds it now";
 }
 
 TEST_F(Storefront, FoldersDatedAtTheEpochDoNotCount) {

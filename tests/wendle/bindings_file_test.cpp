@@ -2,6 +2,7 @@
 // log lines, and reading arbitrary bytes safely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +288,35 @@ TEST_F(BindingsFileTest, GamepadSectionsStoreIconSets) {
     // A model not plugged in is kept and written back.
     saveGameInputConfig();
     EXPECT_EQ(host.files[kPath].substr(0, 53), "[Gamepad abc]\nIcons=4\n[Gamepad def]\nIcons=3\n[Gamepad ");
+}
+
+// A file whose reading stopped at a syntax error holds bindings the game did
+// not read (here player 2's rumble switch and jump key, after a stray
+// character on line 9): it is backed up whole before the first save of the
+// controls writes over it, once; a file read to its end is not.
+TEST_F(BindingsFileTest, AFileWhoseReadingStoppedIsBackedUpBeforeItIsWrittenOver) {
+    std::string text = kDefaultFile;
+    text.replace(text.find("Look=kA btnLeftShoulder btnLeftTrigger\n"), 0, "}\n");  // the new line 9
+    text.replace(text.find("[Player 2]\nRumble=true"), 22, "[Player 2]\nRumble=false");
+    text.replace(text.find("Jump=kF"), 7, "Jump=kV");
+    const std::vector<std::string> logs = load(text);
+    ASSERT_FALSE(logs.empty());
+    EXPECT_EQ(logs[0].rfind("Error in " + kPath + " at line 9: ", 0), 0u) << logs[0];
+    EXPECT_TRUE(getRumbleEnabled(1)) << "what follows the error is not read";
+
+    controls[0].bindings[gkJump].keycode = korri::input::getKeycodeByName("kC");
+    saveGameInputConfig();
+    EXPECT_EQ(host.files[kPath + ".bak"], text);
+    EXPECT_TRUE(logged("Backed up " + kPath + " to " + kPath + ".bak"));
+    EXPECT_NE(host.files[kPath].find("Jump=kC btnB btnNone"), std::string::npos);
+    saveGameInputConfig();
+    EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "gameinput.ini.bak"), 1) << "one backup per start";
+
+    // Read to its end: written over without a backup.
+    host.files.erase(kPath + ".bak");
+    load(host.files[kPath]);
+    saveGameInputConfig();
+    EXPECT_FALSE(host.files.count(kPath + ".bak"));
 }
 
 TEST_F(BindingsFileTest, AMissingFileKeepsTheDefaults) {

@@ -16,6 +16,7 @@
 #include "scenes/langselect.h"
 #include "missions.h"
 #include "scenes/newtitle.h"
+#include "scenes/savefolderinuse.h"
 #include "scenes/unlockgbp.h"
 #include "wendle/main.h"
 
@@ -89,6 +90,76 @@ TEST_F(Boot, ValidStoredOptionsAreKeptAndTheStorefrontIsNotAsked) {
         EXPECT_FALSE(wendle::unknownLanguage);
         EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
     }
+}
+
+// A save image that is there but empty, or all zero, holds no options: the
+// player's "options.ini" gives them, and the language is not asked again.
+TEST_F(Boot, AnImageWithoutOptionsTakesThemFromTheOptionsFile) {
+    const std::string text = "language=de\ndifficulty=2\nflashing=false\nfullscreen=false\n"
+                             "pixelScale=4\nmusicStyle=0\nmusicVolume=30\nsoundVolume=40\n";
+    for (const std::string& image : {std::string(), std::string(savedata::kFileSize, '\0')}) {
+        SCOPED_TRACE(image.size());
+        host.files.clear();
+        host.files[savedata::filePath()] = image;
+        host.files[savedata::optionsFilePath()] = text;
+        host.storefrontLanguage = "";
+        host.mem().reg16(hw::reg::WAITCNT) = 0;
+        boot();
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+        EXPECT_EQ(getLanguage(), 7);
+        EXPECT_EQ(savedata::opts.difficulty, 2);
+        EXPECT_EQ(savedata::opts.flashing, 0);
+        EXPECT_EQ(savedata::opts.pixelScale, 4);
+        EXPECT_EQ(savedata::opts.musicVolume, 30);
+        EXPECT_EQ(host.files[savedata::optionsFilePath()], text);
+    }
+}
+
+// When the runner says another copy of the game holds the save folder, the
+// boot writes nothing there, neither on a first start nor over a player's
+// files; it takes the player's language (or the storefront's) and shows the
+// page that says why, which ends the program on confirm.
+TEST_F(Boot, ACopyWhoseSaveFolderIsInUseWritesNothingAndClosesOnConfirm) {
+    const std::string text = "language=de\ndifficulty=2\nflashing=false\nfullscreen=false\n"
+                             "pixelScale=4\nmusicStyle=0\nmusicVolume=30\nsoundVolume=40\n";
+    const struct {
+        const char* name;
+        const char* storefront;
+        bool playersFiles;
+        uint8_t language;
+    } cases[] = {
+        {"a first start", "french", false, 1},
+        {"a first start in a language the game does not know", "", false, 0},
+        {"the player's files", "french", true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartModules();
+        host.files.clear();
+        if (c.playersFiles) {
+            host.files[savedata::filePath()] = std::string(savedata::kFileSize, '\0');  // no options in it
+            host.files[savedata::optionsFilePath()] = text;
+        }
+        host.writes.clear();
+        host.logs.clear();
+        host.storefrontLanguage = c.storefront;
+        host.mem().reg16(hw::reg::WAITCNT) = 0;
+        host.mem().reg16(hw::reg::SAVE_FOLDER_IN_USE) = 1;
+        static int quits;
+        quits = 0;
+        host.mem().services.quit = [] { ++quits; };
+        boot();
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::savefolderinuse::SaveFolderInUse);
+        EXPECT_EQ(getLanguage(), c.language);
+        EXPECT_TRUE(host.logged("The save folder is in use by another copy of the game: this copy shows why and closes."));
+        for (int frame = 0; frame < 120; ++frame) step();
+        EXPECT_EQ(scenes::savefolderinuse::state.step, scenes::savefolderinuse::stShown);
+        step(hw::keyA);
+        for (int frame = 0; frame < 30; ++frame) step();
+        EXPECT_EQ(quits, 1);
+        EXPECT_TRUE(host.writes.empty()) << testing::PrintToString(host.writes);
+    }
+    host.mem().reg16(hw::reg::SAVE_FOLDER_IN_USE) = 0;
 }
 
 TEST_F(Boot, RegistersStandingSystemsAndInterrupts) {

@@ -92,19 +92,73 @@ TEST(SaveFaults, BackupOfACutFileOutlivesTheStartsAfterIt) {
     }
 }
 
-// A file longer than the image is no image the game wrote: it is refused
-// whole, the options come from "options.ini", and the file is kept as it is,
-// since it cannot be read to be backed up.
-TEST(SaveFaults, OversizedFileIsRefusedAndKept) {
+// A file a little longer than the image (bytes appended to it, up to the
+// handheld's whole save memory) is read as a short one is: every file whole
+// in it loads, and the file is backed up byte for byte before the first save
+// writes the image over it.
+TEST(SaveFaults, ALongerFileKeepsItsFilesAndIsBackedUpWhole) {
+    for (const size_t extra : {size_t{1}, size_t{13}, size_t{100}, 65536 - savedata::kFileSize}) {
+        SCOPED_TRACE(std::to_string(extra) + " bytes appended");
+        savetest::Host host;
+        const std::string original = playedImage(host) + std::string(extra, 'z');
+        host.write("wendle.sav", original);
+        const std::string optionsText = host.read("options.ini");
+        host.clearLog();
+        savetest::bootOptions();
+        savedata::check();
+        EXPECT_TRUE(host.logged(sizeMismatch(original.size())));
+        EXPECT_FALSE(host.loggedContaining("Failed to read"));
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(markerOf(f), 10u * f + 1) << "file " << f;
+        EXPECT_TRUE(savedata::validateOptions());
+        EXPECT_EQ(host.read("wendle.sav"), original) << "nothing written before a save";
+        EXPECT_EQ(host.read("options.ini"), optionsText);
+
+        savedata::activeSavFileIndex = 1;
+        savedata::load();
+        savedata::sav.shards = 500;
+        ASSERT_TRUE(savedata::save());
+        EXPECT_EQ(host.read("wendle.sav.bak"), original);
+        ASSERT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
+        ASSERT_TRUE(savedata::save());
+        EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "wendle.sav.bak"), 1) << "one backup per start";
+
+        host.clearLog();
+        savetest::bootOptions();
+        savedata::check();
+        EXPECT_FALSE(host.loggedContaining("Size mismatch"));
+        EXPECT_EQ(markerOf(1), 500u);
+        EXPECT_EQ(markerOf(2), 21u);
+    }
+}
+
+// An empty file holds nothing to keep: the save writes over it without a
+// backup, and an older backup stays as it was.
+TEST(SaveFaults, AnEmptyFileLeavesAnOlderBackupAlone) {
     savetest::Host host;
-    const std::string original = playedImage(host) + std::string(500, 'z');
+    host.write("wendle.sav.bak", "an older backup");
+    host.write("wendle.sav", "");
+    savetest::bootOptions();
+    EXPECT_TRUE(host.logged(sizeMismatch(0)));
+    savedata::activeSavFileIndex = 0;
+    savedata::reset(false);
+    ASSERT_TRUE(savedata::save());
+    EXPECT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
+    EXPECT_EQ(host.read("wendle.sav.bak"), "an older backup");
+}
+
+// A file larger than the handheld's whole save memory is no image at all: it
+// is refused without being read, the options come from "options.ini", and the
+// file is kept as it is, since it cannot be read to be backed up.
+TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKept) {
+    savetest::Host host;
+    const std::string original = playedImage(host) + std::string(65536 + 1 - savedata::kFileSize, 'z');
     host.write("wendle.sav", original);
     const std::string optionsText = host.read("options.ini");
     host.clearLog();
     savetest::bootOptions();
     savedata::check();
     const std::string sav = host.path("wendle.sav").string();
-    EXPECT_TRUE(host.logged("Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 17968 bytes)"));
+    EXPECT_TRUE(host.logged("Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 65536 bytes)"));
     EXPECT_FALSE(host.loggedContaining("Size mismatch"));
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF) << f;
     EXPECT_TRUE(savedata::validateOptions());

@@ -140,6 +140,7 @@
 #include "minigames/burgergame/burger_food.h"
 #include "scenes/rudodirresults.h"
 #include "scenes/mpmissionresults.h"
+#include "scenes/savefolderinuse.h"
 #include "scenes/unlockgbp.h"
 #include "scenes/pda/pda.h"
 #include "actors/bullet.h"
@@ -337,6 +338,7 @@ TEST_F(ModuleState, EveryDeclaredStateEqualsAFreshOneAfterTheInitialisers) {
     actors::shard::setShardIndexCollected(3);
     actors::playerrudodir::state.curPlayerRudodir.index = 7;  // as a form made in a level would leave it
     scenes::unlockgbp::state.timer = 9;
+    scenes::savefolderinuse::state.step = scenes::savefolderinuse::stLeaving;
     scenes::debug::state.vars.position = 5;
     scenes::licenses::state.vars.leaving = true;
     scenes::test_bg8::state.vars.pushX = 512;

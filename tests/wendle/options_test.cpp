@@ -2,6 +2,7 @@
 // the parser's rules and log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -84,11 +85,38 @@ TEST(OptionsFile, MissingTextKeepsTheImageValues) {
     EXPECT_FALSE(host.loggedContaining("Loaded "));
 }
 
-// A damaged options record in an image that is there: the player's settings
-// come back from "options.ini" when it is whole and valid, and both files are
-// written with them; any other text resets the options. A missing image is a
-// deliberate reset and says only that there is no save file.
-TEST(OptionsFile, ADamagedRecordTakesTheOptionsOfAWholeTextOrResets) {
+// A text whose reading stopped at a syntax error holds options the game did
+// not read: it is kept in "options.ini.bak" before the options are first
+// written over it.
+TEST(OptionsFile, ATextWhoseReadingStoppedIsBackedUpBeforeItIsWrittenOver) {
+    savetest::Host host;
+    savetest::bootOptions();
+    const std::string text = "musicVolume=30\nthis is no key\nsoundVolume=40\n";
+    host.write("options.ini", text);
+    host.clearLog();
+    savetest::bootOptions();
+    const std::string ini = host.path("options.ini").string();
+    EXPECT_TRUE(host.logged("Error in " + ini + " at line 2: expected key=value"));
+    EXPECT_EQ(savedata::opts.musicVolume, 30);
+    EXPECT_EQ(savedata::opts.soundVolume, 70) << "what follows the error is not read";
+    EXPECT_EQ(host.read("options.ini"), text) << "the start writes nothing";
+
+    savedata::opts.pixelScale = 2;
+    ASSERT_TRUE(savedata::saveOptions());
+    EXPECT_EQ(host.read("options.ini.bak"), text);
+    EXPECT_TRUE(host.logged("Backed up " + ini + " to " + ini + ".bak"));
+    EXPECT_NE(host.read("options.ini").find("pixelScale=2\n"), std::string::npos);
+    ASSERT_TRUE(savedata::saveOptions());
+    EXPECT_EQ(std::count(host.writes.begin(), host.writes.end(), "options.ini.bak"), 1) << "one backup per start";
+}
+
+// An options record in an image that is there but holds no options the game
+// wrote (damaged, or empty: the file empty or all zero): the player's
+// settings come back from "options.ini" when it is whole and valid, and both
+// files are written with them; any other text resets the options and is kept
+// in "options.ini.bak". A missing image is a deliberate reset and says only
+// that there is no save file.
+TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
     const std::string kWhole = "language=de\ndifficulty=2\nflashing=%s\nfullscreen=true\n"
                                "pixelScale=4\nmusicStyle=0\nmusicVolume=%s\nsoundVolume=40\n";
     const auto whole = [&](const char* flashing, const char* music) {
@@ -100,9 +128,23 @@ TEST(OptionsFile, ADamagedRecordTakesTheOptionsOfAWholeTextOrResets) {
     const std::string kPlayers = whole("false", "30");
     const struct {
         const char* name;
+        std::string (*spoil)(std::string image);
+        const char* cause;
+    } images[] = {
+        {"a damaged record",
+         [](std::string image) {
+             image[128 + 24] = 36;  // the music volume, without a new CRC
+             return image;
+         },
+         "is damaged"},
+        {"an empty file", [](std::string) { return std::string(); }, "is empty"},
+        {"a file of zeros", [](std::string) { return std::string(savedata::kFileSize, '\0'); }, "is empty"},
+    };
+    const struct {
+        const char* name;
         std::optional<std::string> text;  // none: no options.ini beside the image
         bool taken;
-    } cases[] = {
+    } texts[] = {
         {"a whole text", kPlayers, true},
         {"keys in another case and order", "SOUNDVOLUME=40\nmusicvolume=30\nmusicStyle=0\npixelScale=4\n"
                                            "fullscreen=true\nflashing=false\ndifficulty=2\nlanguage=de\n", true},
@@ -112,41 +154,49 @@ TEST(OptionsFile, ADamagedRecordTakesTheOptionsOfAWholeTextOrResets) {
         {"a value out of range", whole("false", "300"), false},
         {"a refused line after a whole text", kPlayers + "this is no key\n", false},
     };
-    for (const auto& [name, text, taken] : cases) {
-        SCOPED_TRACE(name);
-        savetest::Host host;
-        savetest::bootOptions();
-        std::string image = host.read("wendle.sav");
-        image[128 + 24] = 36;  // the music volume, without a new CRC
-        host.write("wendle.sav", image);
-        if (text)
-            host.write("options.ini", *text);
-        else
+    for (const auto& image : images) {
+        for (const auto& [name, text, taken] : texts) {
+            SCOPED_TRACE(std::string(image.name) + ", " + name);
+            savetest::Host host;
+            savetest::bootOptions();
+            host.write("wendle.sav", image.spoil(host.read("wendle.sav")));
+            if (text)
+                host.write("options.ini", *text);
+            else
+                std::filesystem::remove(host.path("options.ini"));
+            host.clearLog();
+            savetest::bootOptions();
+            const std::string record =
+                "The options record in " + host.path("wendle.sav").string() + " " + image.cause + "; ";
+            EXPECT_TRUE(savedata::validateOptions());
+            if (taken) {
+                EXPECT_TRUE(host.logged(record + "the options are taken from " + host.path("options.ini").string() + "."));
+                EXPECT_EQ(savedata::opts.language, 7);
+                EXPECT_EQ(savedata::opts.difficulty, 2);
+                EXPECT_EQ(savedata::opts.flashing, 0);
+                EXPECT_EQ(savedata::opts.pixelScale, 4);
+                EXPECT_EQ(savedata::opts.musicVolume, 30);
+                EXPECT_EQ(savedata::opts.soundVolume, 40);
+                EXPECT_EQ(host.read("options.ini"), kPlayers);
+                EXPECT_FALSE(host.exists("options.ini.bak"));
+            } else {
+                EXPECT_TRUE(host.logged(record + "the options are reset to defaults."));
+                EXPECT_EQ(savedata::opts.flashing, 1);
+                EXPECT_EQ(savedata::opts.musicVolume, 70);
+                EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+                if (text) {
+                    EXPECT_EQ(host.read("options.ini.bak"), *text) << "the player's text is kept";
+                }
+            }
+            // The image holds the same options again, whole: a start without the
+            // text reads them from it alone.
             std::filesystem::remove(host.path("options.ini"));
-        host.clearLog();
-        savetest::bootOptions();
-        const std::string damaged = "The options record in " + host.path("wendle.sav").string() + " is damaged; ";
-        EXPECT_TRUE(savedata::validateOptions());
-        if (taken) {
-            EXPECT_TRUE(host.logged(damaged + "the options are taken from " + host.path("options.ini").string() + "."));
-            EXPECT_EQ(savedata::opts.flashing, 0);
-            EXPECT_EQ(savedata::opts.musicVolume, 30);
-            EXPECT_EQ(savedata::opts.soundVolume, 40);
-            EXPECT_EQ(host.read("options.ini"), kPlayers);
-        } else {
-            EXPECT_TRUE(host.logged(damaged + "the options are reset to defaults."));
-            EXPECT_EQ(savedata::opts.flashing, 1);
-            EXPECT_EQ(savedata::opts.musicVolume, 70);
-            EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+            host.clearLog();
+            savetest::bootOptions();
+            EXPECT_FALSE(host.loggedContaining("options record"));
+            EXPECT_EQ(savedata::opts.flashing, taken ? 0 : 1);
+            EXPECT_EQ(savedata::opts.musicVolume, taken ? 30 : 70);
         }
-        // The image holds the same options again, whole: a start without the
-        // text reads them from it alone.
-        std::filesystem::remove(host.path("options.ini"));
-        host.clearLog();
-        savetest::bootOptions();
-        EXPECT_FALSE(host.loggedContaining("options record"));
-        EXPECT_EQ(savedata::opts.flashing, taken ? 0 : 1);
-        EXPECT_EQ(savedata::opts.musicVolume, taken ? 30 : 70);
     }
 
     // A start without a save file resets, whatever the text says, and says only that.

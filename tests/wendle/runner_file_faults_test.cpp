@@ -1,9 +1,10 @@
 // The real game module in the real runner, with a save folder the player's
-// machine has spoiled: a folder or a loop of links in the save image's
-// place, a file of 1 GiB of any of the three kinds, a read-only folder, a
-// full disk. The game reaches the title with the player's settings, the log
-// names the cause, and no file of the folder is changed; none of the large
-// files comes into the runner's memory.
+// machine has spoiled: a folder, a loop of links or a FIFO in the save
+// image's place, an image a byte too long, a file of 1 GiB of any of the
+// three kinds, a read-only folder, a full disk. The game reaches the title
+// with the player's settings, the log names the cause, and no file of the
+// folder is changed; none of the large files comes into the runner's memory.
+// And two copies of the game on one save folder.
 //
 // The read-only folder and the full disk are made at the runner's lowest file
 // layer, with the errno the system gives: the superuser, who runs these tests
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "runner_passes.h"
 #include "save_support.h"
 #include "savedata.h"
+#include "scenes/savefolderinuse.h"
 #include "temp_files.h"
 #include "velmo/audio/mixer_core.h"
 #include "velmo/block.h"
@@ -61,6 +64,7 @@ void huge(const std::string& path) {
 }
 
 TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
+    const auto fifo = [](const std::string&) {};  // made by the unblocker below
     const std::string sav = "saves/default/wendle.sav";
     const std::string ini = "saves/default/options.ini";
     const std::string bindings = "saves/default/gameinput.ini";
@@ -79,8 +83,15 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
          {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (Too many levels of symbolic links)",
           "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
         {"an image of 1 GiB", sav, huge, 0, {},
-         {"Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 17968 bytes)",
+         {"Failed to read " + sav + ": IOError: too large to read: " + sav + " (more than 65536 bytes)",
           "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+        {"a FIFO as the image", sav, fifo, 0, {},
+         {"Failed to read " + sav + ": IOError: cannot open: " + sav + " (not a regular file)",
+          "The options record in " + sav + " could not be read; the options are taken from " + ini + "."}},
+        // Read as a shorter one is: what is whole is used.
+        {"an image one byte too long", sav,
+         [](const std::string& p) { test::writeWholeFile(p, savetest::playersImage() + "z"); }, 0, {},
+         {"Size mismatch: sram = 17968, res = 17969"}},
         {"an options file of 1 GiB", ini, huge, 0, {},
          {"Failed to load " + ini + ": IOError: too large to read: " + ini + " (more than 262144 bytes)"}},
         {"a bindings file of 1 GiB", bindings, huge, 0, {},
@@ -100,9 +111,11 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         test::writeWholeFile(sav, savetest::playersImage());
         test::writeWholeFile(ini, savetest::kPlayersOptionsText);
         test::writeWholeFile(bindings, "[Player 1]\nJump=kX btnB btnNone\n");
+        std::optional<test::FifoUnblocker> unblocker;
         if (c.make) {
             fs::remove(c.name);
             c.make(c.name);
+            if (c.make == fifo) unblocker.emplace(std::vector<std::string>{c.name});
         }
         const auto before = test::folderState("saves/default");
         if (c.writeError) {
@@ -132,8 +145,35 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
     }
 }
 
-// The runner as a player starts it, on SDL's dummy video driver, until the
-// title; then ended as the system ends it. Its peak memory in MiB.
+// The runner as a player starts it, on SDL's dummy video driver, working in
+// `folder` (its log and its "saves" there).
+pid_t startVelmo(const fs::path& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("VELMO_LOG_MODE", "file", 1);
+        ::execl(WENDLE_DIST_DIR "/velmo", "velmo", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Whether the runner started in `folder` reached the title; false when it
+// ended first (its status then in `status`). The bound only keeps a runner
+// that hangs from holding the suite for ever.
+bool waitForTitle(pid_t runner, const fs::path& folder, int& status) {
+    for (int look = 0; look < 18000; ++look) {
+        if (runnertest::log(folder).find("Normal title screen.") != std::string::npos) return true;
+        if (::waitpid(runner, &status, WNOHANG) == runner) return false;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// The runner as a player starts it, until the title; then ended as the
+// system ends it. Its peak memory in MiB.
 struct VelmoRun {
     bool title = false;
     int status = -1;
@@ -142,21 +182,9 @@ struct VelmoRun {
 
 VelmoRun runVelmo() {
     VelmoRun run;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("VELMO_LOG_MODE", "file", 1);
-        ::execl(WENDLE_DIST_DIR "/velmo", "velmo", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // The title's log line, or the runner's end; the bound only keeps a
-    // runner that hangs from holding the suite for ever.
-    for (int look = 0; look < 18000 && !run.title; ++look) {
-        run.title = runnertest::log().find("Normal title screen.") != std::string::npos;
-        if (!run.title && ::waitpid(child, &run.status, WNOHANG) == child) return run;
-        if (!run.title) ::usleep(10000);
-    }
+    const pid_t child = startVelmo(fs::current_path());
+    run.title = waitForTitle(child, fs::current_path(), run.status);
+    if (!run.title && run.status != -1) return run;
     ::kill(child, SIGTERM);
     struct rusage usage {};
     ::wait4(child, &run.status, 0, &usage);
@@ -188,6 +216,85 @@ TEST(RunnerFileFaults, FilesOf1GiBStayOutOfMemory) {
         EXPECT_GT(run.peakMiB, 0);
         EXPECT_LT(run.peakMiB, 200);
         EXPECT_EQ(test::folderState("saves/default"), before);
+    }
+}
+
+// Two copies of the game on one save folder. The first, a runner started as
+// a player starts it, holds the folder; the second (this test's own runner)
+// finds it in use, says so in its log and on a page of its own, writes
+// nothing there (not even when the fullscreen key asks it to save the
+// options) and ends when the player confirms. Once the first is killed, the
+// next start holds the folder and saves as always: the system let go of the
+// lock with the killed process.
+TEST(RunnerFileFaults, ASecondCopyWritesNothingToTheSaveFolderAndAKilledFirstBlocksNothing) {
+    test::TempDir first;
+    fs::create_directories(first.path + "/saves/default");
+    test::writeWholeFile(first.path + "/saves/default/wendle.sav", savetest::playersImage());
+    test::writeWholeFile(first.path + "/saves/default/options.ini", savetest::kPlayersOptionsText);
+    // Ended as the system ends it, whatever becomes of the test.
+    struct Killed {
+        pid_t pid;
+        ~Killed() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } holder{startVelmo(first.path)};
+    int status = -1;
+    ASSERT_TRUE(waitForTitle(holder.pid, first.path, status)) << status << "\n" << runnertest::log(first.path);
+
+    const std::string sav = "saves/default/wendle.sav";
+    const auto startHere = [] {
+        std::memset(&velmo::sharedBlock(), 0, sizeof(hw::SharedHardwareBlock));  // as at process start
+        velmo::storefront::bind(STOREFRONT_STAND_IN);
+        velmo::runner::startUp({"file", WENDLE_DIST_DIR "/libwendle.so"});
+    };
+    const auto stop = [] {
+        velmo::runner::shutDown();
+        velmo::storefront::unbind();
+    };
+    {
+        TempWorkingFolder second;
+        fs::create_directory_symlink(first.path + "/saves", "saves");  // the one save folder
+        const auto before = test::folderState("saves/default");
+        startHere();
+        namespace page = scenes::savefolderinuse;
+        const auto* shown = static_cast<const page::State*>(test::findModuleSymbol(
+            reinterpret_cast<const void*>(velmo::loader::entryPoints().init), "_ZN6scenes15savefolderinuse5stateE"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(runnertest::runUntil([&] { return shown->step == page::stShown; })) << runnertest::log();
+        EXPECT_NE(runnertest::log().find("The save folder saves/default is in use by another copy of the game: this "
+                                         "copy writes nothing to it.\n"),
+                  std::string::npos)
+            << runnertest::log();
+        runnertest::tap(SDLK_F11, 3);  // would save the options
+        EXPECT_NE(runnertest::log().find("Failed to write " + sav + ": IOError: cannot open: " + sav +
+                                         " (the folder is in use by another copy of the game)\n"),
+                  std::string::npos)
+            << runnertest::log();
+        runnertest::tap(SDLK_z, 3);
+        EXPECT_TRUE(runnertest::runUntil([] { return !velmo::runner::running(); }));
+        EXPECT_EQ(test::folderState("saves/default"), before);
+        stop();
+    }
+    EXPECT_EQ(::waitpid(holder.pid, &status, WNOHANG), 0) << "the first copy plays on";
+
+    ::kill(holder.pid, SIGKILL);
+    ASSERT_EQ(::waitpid(holder.pid, &status, 0), holder.pid);
+    holder.pid = -1;
+    {
+        TempWorkingFolder next;
+        fs::create_directory_symlink(first.path + "/saves", "saves");
+        const auto before = test::folderState("saves/default");
+        startHere();
+        EXPECT_TRUE(runnertest::runUntil(
+            [] { return runnertest::log().find("Normal title screen.") != std::string::npos; }))
+            << runnertest::log();
+        EXPECT_EQ(runnertest::log().find("in use"), std::string::npos);
+        runnertest::tap(SDLK_F11, 3);
+        EXPECT_NE(test::folderState("saves/default").at("options.ini"), before.at("options.ini"));
+        EXPECT_NE(test::folderState("saves/default").at("options.ini").find("fullscreen=true\n"), std::string::npos);
+        stop();
     }
 }
 

@@ -32,10 +32,10 @@ bool runUntil(Condition done, int frames = 600) {
     return done();
 }
 
-// The runner's log so far: the one log file in the working folder (the log
-// mode "file"), written line by line.
-inline std::string log() {
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+// The runner's log so far: the one log file in the working folder, or in
+// the folder given (the log mode "file"), written line by line.
+inline std::string log(const std::filesystem::path& folder = std::filesystem::current_path()) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
         if (e.path().filename().string().rfind("log-", 0) != 0) continue;
         std::ifstream in(e.path());
         std::stringstream s;

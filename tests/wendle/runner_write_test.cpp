@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -150,17 +151,19 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
 }
 
 // A file of the save folder that the game cannot read, each as a player's
-// machine can have it: a folder or a loop of links in the image's place, or a
-// file far larger than its kind may be (sparse: no disk is taken). The start
-// keeps the player's settings and writes nothing; the game's writes after it
-// leave that file as it was, since no backup of it can be made, and the log
-// names the cause.
+// machine can have it: a folder or a loop of links in the image's place, a
+// file far larger than its kind may be (sparse: no disk is taken), or a FIFO
+// that nothing writes to (which the start does not wait on). The start keeps
+// the player's settings and writes nothing; the game's writes after it leave
+// that file as it was, since no backup of it can be made, and the log names
+// the cause.
 TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver) {
     namespace fs = std::filesystem;
     const auto huge = [](const std::string& path) {
         test::writeWholeFile(path, "");
         fs::resize_file(path, uintmax_t{1} << 30);
     };
+    const auto fifo = [](const std::string&) {};  // made by the unblocker below
     const struct {
         const char* what;
         const char* name;  // the file at fault
@@ -171,10 +174,13 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver
          ": IOError: cannot open: {} (Is a directory)"},
         {"a loop of links as the image", "wendle.sav", [](const std::string& p) { fs::create_symlink(p, p); },
          ": IOError: cannot open: {} (Too many levels of symbolic links)"},
-        {"an image of 1 GiB", "wendle.sav", huge, ": IOError: too large to read: {} (more than 17968 bytes)"},
+        {"an image of 1 GiB", "wendle.sav", huge, ": IOError: too large to read: {} (more than 65536 bytes)"},
         {"an options file of 1 GiB", "options.ini", huge, ": IOError: too large to read: {} (more than 262144 bytes)"},
         {"a bindings file of 1 GiB", "gameinput.ini", huge,
          ": IOError: too large to read: {} (more than 262144 bytes)"},
+        {"a FIFO as the image", "wendle.sav", fifo, ": IOError: cannot open: {} (not a regular file)"},
+        {"a FIFO as the options file", "options.ini", fifo, ": IOError: cannot open: {} (not a regular file)"},
+        {"a FIFO as the bindings file", "gameinput.ini", fifo, ": IOError: cannot open: {} (not a regular file)"},
     };
     const std::string prefix[] = {"Failed to read ", "Failed to load ", "Failed to load gameinput.ini"};
     for (const auto& c : cases) {
@@ -186,6 +192,8 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver
         const std::string path = files.path(c.name).string();
         fs::remove(path);
         c.make(path);
+        std::optional<test::FifoUnblocker> unblocker;
+        if (c.make == fifo) unblocker.emplace(std::vector<std::string>{path});
         const auto before = test::folderState(files.dir.string());
 
         savetest::bootOptions();

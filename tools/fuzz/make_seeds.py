@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Writes seed inputs for the fuzz targets into <out>/<target>/: option files
-and save images (valid, cut, damaged), so that fuzzing starts from the forms
+"""Writes seed inputs for the fuzz targets into <out>/<target>/: option files,
+save images (valid, cut, longer, damaged, too large to read) and the key
+bindings files of tests/wendle/corpus, so that fuzzing starts from the forms
 the game reads rather than from nothing.
 
 usage: make_seeds.py <out>
 """
 import os
+import shutil
 import struct
 import sys
 import zlib
+
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "wendle", "corpus")
 
 FILE_SIZE = 17968
 BANK = 1728
@@ -49,6 +53,8 @@ def main() -> int:
             "whole.sav": bytes(image()),
             "cut.sav": bytes(image()[:17000]),
             "long.sav": bytes(image()) + b"z" * 100,
+            "one_more.sav": bytes(image()) + b"\0",
+            "too_large.sav": bytes(image()) + b"z" * (65536 + 1 - FILE_SIZE),
         },
     }
     damaged = image()
@@ -59,6 +65,9 @@ def main() -> int:
         for name, data in files.items():
             with open(os.path.join(out, target, name), "wb") as f:
                 f.write(data)
+    os.makedirs(os.path.join(out, "bindings_fuzz"), exist_ok=True)
+    for name in sorted(os.listdir(CORPUS)):
+        shutil.copyfile(os.path.join(CORPUS, name), os.path.join(out, "bindings_fuzz", name))
     return 0
 
 

@@ -1,7 +1,8 @@
 // libFuzzer entry for the save image loader: any bytes are read as
 // "wendle.sav"; the game starts, loads every file and saves one. What it
 // writes is a whole image that holds no damaged bank, any backup it makes
-// holds the bytes read, and the image it wrote reads back without damage.
+// holds the bytes read, and the image it wrote reads back without damage. A
+// file too large to be read is left as it is, with no backup.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     savedata::save();
 
     const std::string written = fuzzhost::files()[path];
-    if (written.size() != savedata::kFileSize) fail("the image written is not whole");
     const auto backup = fuzzhost::files().find(path + ".bak");
+    if (size > static_cast<size_t>(hw::readLimit(path))) {
+        if (written != original) fail("a file too large to read was written over");
+        if (backup != fuzzhost::files().end()) fail("a file too large to read was backed up");
+        return 0;
+    }
+    if (written.size() != savedata::kFileSize) fail("the image written is not whole");
     if (backup != fuzzhost::files().end() && backup->second != original) fail("the backup is not the file read");
 
     // The game's own image: read again, nothing in it is damaged and no

@@ -65,8 +65,11 @@ def draw_box(rtl):
     # A faint rule under the text lines.
     for x in range(PANEL[0] + 6, PANEL[2] - 5, 2):
         c.put(x, 43, "w")
+    # Right to left is the mirror of left to right: the frame on the right,
+    # the tag to its left, redrawn to the name's width by repeating its
+    # fill column (184-191) and moving its end (176-183) leftwards.
     if rtl:
-        frame, tag = (194, 3, 229, 38), (62, TAG_TOP, 194, TAG_BOTTOM)
+        frame, tag = (194, 3, 229, 38), (176, TAG_TOP, 194, TAG_BOTTOM)
     else:
         frame, tag = (10, 3, 45, 38), (45, TAG_TOP, 63, TAG_BOTTOM)
     # The name tag is a tab on the panel's top edge, beside the portrait: its
@@ -91,10 +94,6 @@ def draw_box(rtl):
                     c.put(x, y, "w")
     c.box(fx0 + 1, fy0 + 1, fx1 - 1, fy1 - 1, "o")
     c.box(fx0 + 2, fy0 + 2, fx1 - 2, fy1 - 2, "w")
-    if not rtl:
-        # The tag's fill column (48-55) and its end (56-63) are redrawn to
-        # the name's width: keep the end's right side clear above the panel.
-        pass
     return c
 
 

@@ -2,7 +2,8 @@
 """The reserved ids of content/gfx/reserved.txt: the table, free ids, owners.
 
     reserved.py table [--check]     writes content/gfx/reserved.md from the list
-                                    (--check: only says whether it is up to date)
+                                    (--check: only says whether it is up to date);
+                                    refuses an owner whose code is not where it says
     reserved.py free KIND [COUNT]   the lowest free ids of a kind (gfx, pal, anim, bg):
                                     neither reserved nor given anything yet
     reserved.py owner KIND ID       what an id belongs to and what takes it now"""
@@ -41,6 +42,7 @@ def main(argv=None):
     try:
         res = reserved.read(args.content / "reserved.txt")
         if args.command == "table":
+            reserved.check_places(args.content / "reserved.txt", args.content.parents[1])
             text = reserved.table(res)
             out = args.content / "reserved.md"
             if args.check:

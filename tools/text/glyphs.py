@@ -11,15 +11,17 @@ Codes below U+0800 take two bytes in a text, so the ideographs the texts use
 come before the ones they do not use yet.
 
 Arabic is shaped into its contextual forms here; drawing it right to left
-stays the game's job, so Latin words and literal numbers inside an Arabic
-text are stored reversed, the way the right-to-left writer needs them.
+stays the game's job, so Latin words inside an Arabic text are stored
+reversed, the way the right-to-left writer needs them. Numbers are stored in
+reading order, like every number the game formats: the right-to-left writer
+lays a number down whole, its digits left to right.
 """
 import functools
 import unicodedata
 
 import arabic_reshaper
 
-from textsrc import GROUP, PLACEHOLDER, TextError
+from textsrc import PLACEHOLDER, TextError
 
 FIRST_CODE = 32
 LATIN_FIRST, LATIN_LAST = 0x100, 0x17F
@@ -114,9 +116,8 @@ def common_use():
 
 
 def arabic_visual(text):
-    """Shapes an Arabic text and stores its left-to-right pieces reversed."""
+    """Shapes an Arabic text and stores its Latin words reversed."""
     shaped = _reshaper.reshape(text)
-    formatted = bool(PLACEHOLDER.search(GROUP.sub("", shaped)))
     out = []
     i = 0
     n = len(shaped)
@@ -145,14 +146,6 @@ def arabic_visual(text):
                 j += 1
             word = shaped[i:j]
             out.append(word if word in KEY_TOKENS else word[::-1])
-            i = j
-        elif c.isascii() and c.isdigit():
-            j = i
-            while j < n and shaped[j].isascii() and shaped[j].isdigit():
-                j += 1
-            run = shaped[i:j]
-            # formatted texts get all their digit runs reversed at run time
-            out.append(run if formatted else run[::-1])
             i = j
         else:
             out.append(MIRRORED.get(c, c))

@@ -6,7 +6,8 @@ A text is formatted with each of its values at the widest it takes in play
 left-to-right writer draws at the cursor and moves it on, starting a new row
 at the left margin when the next glyph would pass the right margin; the
 right-to-left one (Arabic) moves the cursor left before drawing and starts a
-new row at the right margin when the glyph would pass the left one. A line
+new row at the right margin when the glyph would pass the left one; it lays
+a number (digits, with a "," or "." between two of them) down whole. A line
 break starts a new row, markup groups take no room, "\\#" draws a number sign
 and, in the dialogue box, a key token is revealed as two spaces with its icon
 over them. A row advances by the font's cell height plus the language's line
@@ -36,6 +37,8 @@ KEY_TOKENS = ("\u0124dU", "\u0124dD", "\u0124dL", "\u0124dR", "gkJump", "gkShoot
               "\u0124RHL", "\u0124RHR", "\u0124rsU", "\u0124rsL", "\u0124rsD", "\u0124rsR")
 
 ADJACENT_GROUPS = re.compile(r"#\{[^}]*\}#\{")
+# What the right-to-left writer lays down whole (drune/tte_rtl.cpp numberLength).
+NUMBER = re.compile(r"[0-9](?:[.,]?[0-9])*")
 WIDEST_FILE = "widest.txt"
 LOCATIONS = "locations"
 LOCATION_CATEGORY = 6       # the location names filling a dialogue line's "%s"
@@ -82,7 +85,7 @@ DIALOGUE_CELL = 12
 # and the dialogue font's line spacing per language (overlaycommon.h).
 DIALOGUE_BOX = Area("the dialogue box", {
     "": Layer((48, 16, 237, 40), (0, 0), DIALOGUE_CELL),
-    "ar": Layer((4, 16, 194, 41), (194, 1), DIALOGUE_CELL, spacing=1, rtl=True),
+    "ar": Layer((2, 16, 192, 41), (192, 1), DIALOGUE_CELL, spacing=1, rtl=True),
 }, buffer_bytes=192, key_tokens=True)
 # Dialogue-shaped texts that the box never shows.
 NOT_IN_THE_BOX = {"title", "suffix"}
@@ -129,13 +132,20 @@ def layout(text, layer, width_of, key_tokens=False):
     rows = [[layer.y, [], False]]
     x = layer.x
     drawn = glyphs(text, key_tokens)
-    for k, ch in enumerate(drawn):
+    joined = "".join(drawn)  # one character per glyph
+    k = 0
+    while k < len(drawn):
+        ch = drawn[k]
+        k += 1
         if ch == "\n":
-            if k + 1 < len(drawn):
+            if k < len(drawn):
                 rows.append([rows[-1][0] + layer.advance, [], False])
             x = layer.right if layer.rtl else layer.left
             continue
-        w = width_of(ch)
+        if layer.rtl and "0" <= ch <= "9":
+            ch = NUMBER.match(joined, k - 1).group(0)
+            k += len(ch) - 1
+        w = sum(width_of(c) for c in ch)
         if layer.rtl:
             if x - w >= layer.left:
                 x -= w
@@ -147,7 +157,7 @@ def layout(text, layer, width_of, key_tokens=False):
                 rows.append([rows[-1][0] + layer.advance, [], True])
                 x = layer.left
             x += w
-        rows[-1][1].append(ch)
+        rows[-1][1].extend(ch)
     return [tuple(r) for r in rows]
 
 

@@ -4,7 +4,8 @@
   preview.py <content/text folder> <output folder> [scale]
 
 Texts go through the same builder as the game's data and are drawn the way
-the game's writers do: left to right, or right to left for Arabic.
+the game's writers do: left to right, or right to left for Arabic, where a
+number is laid down whole, its digits left to right.
 """
 import os
 import sys
@@ -15,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import build_text  # noqa: E402
 import fontbuild  # noqa: E402
+import linefit  # noqa: E402
 import textsrc  # noqa: E402
 
 SAMPLES = ["txtMenuNewGame", "txtOptLangName", "txtAllGatesNowOpen", "txtCreatureCaptured",
@@ -25,11 +27,29 @@ PALETTE = {0: (40, 56, 96), 1: (248, 248, 232), 2: (16, 16, 40), 5: (248, 200, 6
 WIDTH = 320
 
 
+def draw_glyph(img, spec, cell, x, y, ink, shadow):
+    for cy in range(spec.cell_h):
+        for cx in range(min(cell.width, spec.cell_w)):
+            v = cell.px[cy][cx]
+            if v and 0 <= x + cx < WIDTH and 0 <= y + cy < img.height:
+                img.putpixel((x + cx, y + cy), PALETTE.get(ink if v == 1 else shadow if v == 2 else v, (255, 0, 255)))
+
+
 def draw_text(img, spec, cells, text, x0, y0, rtl, spacing):
     ink, shadow = 1, 2
     x, y = (WIDTH - 4 if rtl else x0), y0
     i = 0
     while i < len(text):
+        number = linefit.NUMBER.match(text, i) if rtl else None
+        if number:
+            digits = [cells[ord(c) - 32] for c in number.group(0)]
+            x -= sum(d.width for d in digits)
+            at = x
+            for d in digits:
+                draw_glyph(img, spec, d, at, y, ink, shadow)
+                at += d.width
+            i = number.end()
+            continue
         ch = text[i]
         if ch == "\n":
             x, y = (WIDTH - 4 if rtl else x0), y + spec.cell_h + spacing
@@ -50,11 +70,7 @@ def draw_text(img, spec, cells, text, x0, y0, rtl, spacing):
             continue
         if rtl:
             x -= cell.width
-        for cy in range(spec.cell_h):
-            for cx in range(min(cell.width, spec.cell_w)):
-                v = cell.px[cy][cx]
-                if v and 0 <= x + cx < WIDTH and 0 <= y + cy < img.height:
-                    img.putpixel((x + cx, y + cy), PALETTE.get(ink if v == 1 else shadow if v == 2 else v, (255, 0, 255)))
+        draw_glyph(img, spec, cell, x, y, ink, shadow)
         if not rtl:
             x += cell.width
     return y + spec.cell_h + spacing

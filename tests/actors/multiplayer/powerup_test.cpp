@@ -206,16 +206,17 @@ TEST_F(Floaters, ThePawstarsToastCountsTheMissionsFoundOfItsTotal) {
     EXPECT_TRUE(missions::pawstarFoundThisRun(4));
 }
 
-TEST_F(Floaters, ThePawstarCountReadsRightToLeftInArabic) {
+// The count keeps its numbers in reading order in every language: the
+// right-to-left toast is what lays them down for Arabic.
+TEST_F(Floaters, ThePawstarCountHoldsItsNumbersInReadingOrder) {
     const struct {
         int64_t found, total;
-        bool arabic;
         const char* text;
-    } cases[] = {{5, 7, false, "5/7"}, {5, 7, true, "5/7"}, {12, 14, false, "12/14"}, {12, 14, true, "21/41"}};
+    } cases[] = {{5, 7, "5/7"}, {12, 14, "12/14"}};
     for (const auto& c : cases) {
         char out[16] = {};
-        ps::formatCount(out, sizeof out, c.found, c.total, c.arabic);
-        EXPECT_STREQ(out, c.text) << c.found << "/" << c.total << (c.arabic ? " arabic" : "");
+        ps::formatCount(out, sizeof out, c.found, c.total);
+        EXPECT_STREQ(out, c.text) << c.found << "/" << c.total;
     }
 }
 

@@ -77,11 +77,11 @@ struct Screen {
 
 std::string text(uint16_t id, uint8_t language) { return drune::translations::getText(id, language); }
 
-// A text with numbers, formatted the way the game does it.
+// A text with numbers, formatted the way the game does it (in every language
+// its numbers in reading order: the right-to-left writer lays them down so).
 std::string formatted(uint16_t id, uint8_t language, int a, int b) {
     char buffer[128];
     korri::posprintf::format(buffer, sizeof buffer, drune::translations::getText(id, language), a, b);
-    if (shared::langs::isRightToLeft(language)) drune::tte_rtl::reverseNums(buffer, sizeof buffer);
     return buffer;
 }
 

@@ -107,17 +107,20 @@ int idOfName(const std::string& name) {
 }  // namespace
 
 TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
-    EXPECT_EQ(kTextIdCount, 2705);
+    EXPECT_EQ(kTextIdCount, 2707);
     EXPECT_STREQ(tr::name(0), "txtMenuNewGame");
     EXPECT_STREQ(tr::name(2703), "txtsuffix_seconds");
     EXPECT_STREQ(tr::name(2704), "txtteeko_hithere");  // appended after the last id of the first table
-    EXPECT_STREQ(tr::name(2705), "");
+    EXPECT_STREQ(tr::name(2705), "txtSaveFolderInUseTitle");  // and these after it
+    EXPECT_STREQ(tr::name(2706), "txtSaveFolderInUse");
+    EXPECT_STREQ(tr::name(2707), "");
     EXPECT_STREQ(tr::name(0xFFFF), "");
     EXPECT_EQ(txtMenuNewGame, 0);
     EXPECT_EQ(txtMissionComplete, 137);
     EXPECT_EQ(txttitle_hiscorel, 832);
     EXPECT_EQ(txtsuffix_seconds, 2703);
     EXPECT_EQ(txtteeko_hithere, 2704);
+    EXPECT_EQ(txtSaveFolderInUse, 2706);
 }
 
 TEST(TextIds, AllNamesAreDistinctAndShaped) {
@@ -153,9 +156,11 @@ TEST(TextIds, CategoriesAreConsecutiveAndCoverEveryId) {
 }
 
 TEST(TextIds, DialogueNamesFollowTheirEnglishLine) {
-    // Interface categories end at 217, then 243 .. 830 and 833 .. 972; the
-    // others hold dialogue lines named after their English text.
-    auto isInterface = [](int id) { return id <= 217 || (id >= 244 && id <= 830) || (id >= 833 && id <= 972); };
+    // Interface categories end at 217, then 243 .. 830, 833 .. 972 and 2705
+    // on; the others hold dialogue lines named after their English text.
+    auto isInterface = [](int id) {
+        return id <= 217 || (id >= 244 && id <= 830) || (id >= 833 && id <= 972) || id >= 2705;
+    };
     for (int id = 0; id < kTextIdCount; ++id) {
         if (isInterface(id)) continue;
         const std::string n = tr::name(static_cast<uint16_t>(id));
@@ -190,7 +195,7 @@ TEST(TranslationTable, LookupFollowsTheLanguageByte) {
     }
     setLanguage(3);
     EXPECT_STREQ(tr::getText(txtOptLangName), translationTable[3 * kTextIdCount + txtOptLangName]);
-    EXPECT_STREQ(tr::getText(2705), "");
+    EXPECT_STREQ(tr::getText(2707), "");
 }
 
 TEST(Languages, CodesAndMenuOrder) {

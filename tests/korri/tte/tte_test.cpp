@@ -1,6 +1,7 @@
 // The text engine's writers, command groups, measurement and tile drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -138,6 +139,46 @@ TEST_F(Tte, RightToLeftMovesBeforeDrawingAndWrapsAtTheLeftMargin) {
     tte_write_rtl("a");
     EXPECT_EQ(gDraws[3].x, 14);
     EXPECT_EQ(gDraws[3].y, 8);
+}
+
+// A number is laid down whole and left to right, so that it reads in order
+// in a right-to-left line; a "," or "." between two digits belongs to it,
+// other signs part numbers. It wraps whole.
+TEST_F(Tte, RightToLeftLaysNumbersDownInReadingOrder) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int right, cursorX;  // the left margin is 2
+        const char* order;   // the glyphs by x, left to right, row by row
+        int wrapped;         // glyphs drawn on the second row
+        int endX;
+    };
+    const Case cases[] = {
+        {"a number after a letter", "a12", 60, 60, "12a", 0, 42},
+        {"marks inside a number", "10,000.5", 60, 60, "10,000.5", 0, 12},
+        {"marks not between digits", "1. 2,", 60, 60, ",2 .1", 0, 30},
+        {"a slash parts two numbers", "12/34", 60, 60, "34/12", 0, 30},
+        {"a group before the number draws nothing", "#{ci:14;cs:15}71", 60, 60, "71", 0, 48},
+        {"the number reaching the left margin", "a12", 20, 20, "12a", 0, 2},
+        {"the number wrapping whole", "a12", 20, 19, "a12", 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDraws.clear();
+        tte_set_margins(2, 0, c.right, 64);
+        tte_set_pos(c.cursorX, 0);
+        tte_write_rtl(c.text);
+        std::vector<Draw> rows[2];
+        for (const Draw& d : gDraws) rows[d.y ? 1 : 0].push_back(d);
+        std::string order;
+        for (auto& row : rows) {
+            std::sort(row.begin(), row.end(), [](const Draw& a, const Draw& b) { return a.x < b.x; });
+            for (const Draw& d : row) order.push_back(static_cast<char>(d.gid + 32));
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(static_cast<int>(rows[1].size()), c.wrapped);
+        EXPECT_EQ(tc.cursorX, c.endX);
+    }
 }
 
 TEST_F(Tte, RightToLeftControlCharacters) {

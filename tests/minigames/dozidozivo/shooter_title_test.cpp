@@ -221,7 +221,7 @@ TEST_F(ShooterTitle, ThePauseKeyFadesIntoTheExitProcedure) {
 
 // Both texts in every language: the numbers in their order, and room in
 // their labels for the longest best score.
-TEST_F(ShooterTitle, TheTextsFitTheirLabelsInEveryLanguageAndArabicNumbersReadLeftToRight) {
+TEST_F(ShooterTitle, TheTextsFitTheirLabelsInEveryLanguageAndTheirNumbersReadInOrder) {
     auto width = [](const char* text, const TFont* font) {
         TTC measuring{};
         TTC* previous = tte_get_context();
@@ -242,9 +242,10 @@ TEST_F(ShooterTitle, TheTextsFitTheirLabelsInEveryLanguageAndArabicNumbersReadLe
         EXPECT_LE(width(v().priceText, &SmallFont), 8 * 16);
         const bool arabic = language == 6;
         const std::string high = v().highScoreText, price = v().priceText;
-        // Drawn right to left, Arabic shows each digit run reversed in the text.
-        EXPECT_NE(high.find(arabic ? "3456789" : "9876543"), std::string::npos) << high;
-        EXPECT_NE(price.find(arabic ? "01" : "10"), std::string::npos) << price;
+        // In every language the numbers stand in reading order (the
+        // right-to-left labels lay them down so in Arabic).
+        EXPECT_NE(high.find("9876543"), std::string::npos) << high;
+        EXPECT_NE(price.find("10"), std::string::npos) << price;
         EXPECT_EQ((v().highScoreLabel.flags & drune::labels::kRightToLeft) != 0, arabic);
         EXPECT_EQ((v().priceLabel.flags & drune::labels::kRightToLeft) != 0, arabic);
         EXPECT_LE(drune::labels::right(&v().highScoreLabel), 317);

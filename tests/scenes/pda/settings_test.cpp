@@ -138,12 +138,12 @@ TEST_F(Settings, TheRowsShowEveryOptionWithItsValue) {
     }
 }
 
-TEST_F(Settings, OtherLanguagesTakeTheirSeparatorAndArabicItsDigitsInDrawingOrder) {
+TEST_F(Settings, OtherLanguagesTakeTheirSeparatorAndArabicItsNumbersInReadingOrder) {
     struct Case {
         uint8_t language;
         const char* musicLine;  // with the volume 35
     };
-    const Case cases[] = {{1, " : 35%"}, {7, ": 35%"}, {6, ": 53%"}};
+    const Case cases[] = {{1, " : 35%"}, {7, ": 35%"}, {6, ": 35%"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
         opts.language = c.language;

@@ -6,10 +6,15 @@
 //
 // Words the harness reads: 0x308 the credits' scroll in pixels, 0x30A 1
 // while a replay runs, 0x30C 1 once the statistics are shown, 0x30E 1 once
-// the credits are finished.
+// the credits are finished, 0x310 the fader's value (0 when nothing is faded
+// towards its colour). And a function: carnivalCreditPixel(x, y), the
+// pixel of the credits' text layer shown at screen point (x, y) (0 clear,
+// 1 ink, 2 shadow), read from the layer's tiles as the display shows them.
 #include <cstdint>
 
 #include "drune/scenes.h"
+#include "drune/systems/fader.h"
+#include "korri/tte/surface.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "systems/credits.h"
@@ -35,6 +40,7 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x30A) = s && s->replaying ? 1 : 0;
     mem->reg16(0x30C) = s && s->statsShown ? 1 : 0;
     mem->reg16(0x30E) = cr::creditsFinished() ? 1 : 0;
+    mem->reg16(0x310) = static_cast<uint16_t>(drune::systems::fader::fadeValue);
 }
 
 void start(hw::SharedHardwareBlock* mem) {
@@ -54,3 +60,13 @@ void start(hw::SharedHardwareBlock* mem) {
 }  // namespace
 
 const probe::SceneStart probe::sceneStart = {start, publish};
+
+PROBE_EXPORT int32_t carnivalCreditPixel(int32_t x, int32_t y) {
+    const cr::CreditsSys* s = cr::state.creditsSys;
+    if (!s || s->replaying) return 0;
+    // The layer's offsets as the credits' draw sets them: 32 to the left,
+    // the scroll down; the 256-pixel ring repeats down and is blank beside.
+    const int32_t rx = x - 32, ry = static_cast<int32_t>(((y + s->position / 256) % 256 + 256) % 256);
+    if (rx < 0 || rx >= 256) return 0;
+    return static_cast<int32_t>(chr4c_get_pixel(&cr::state.text.dst, rx, ry));
+}

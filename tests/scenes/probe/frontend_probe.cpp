@@ -5,7 +5,8 @@
 //
 // Words the harness reads: 0x304 the accessory screen's step, 0x306 the
 // debug menu's page, 0x308 the licences' scroll in pixels, 0x30A 1 once the
-// title is up.
+// title is up, 0x30C the step of the page of a copy whose save folder is in
+// use (which the boot chooses itself).
 #include <cstdint>
 
 #include "drune/scenes.h"
@@ -13,6 +14,7 @@
 #include "scenes/debug.h"
 #include "scenes/licenses.h"
 #include "scenes/newtitle.h"
+#include "scenes/savefolderinuse.h"
 #include "scenes/test_bg8.h"
 #include "scenes/unlockgbp.h"
 #include "tests/support/scene_probe.h"
@@ -27,6 +29,7 @@ void publish(hw::SharedHardwareBlock* mem) {
     mem->reg16(0x306) = scenes::debug::state.vars.page;
     mem->reg16(0x308) = static_cast<uint16_t>(scenes::licenses::state.vars.scroll / 256);
     mem->reg16(0x30A) = drune::scenes::currentScene == &scenes::newtitle::NewTitle ? 1 : 0;
+    mem->reg16(0x30C) = scenes::savefolderinuse::state.step;
 }
 
 void start(hw::SharedHardwareBlock* mem) {

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "debugpresets.h"
 #include "game_folder.h"
@@ -182,8 +183,7 @@ Move custom(const char* label, std::function<bool(Player&)> run) {
 }
 Move idleFor(const char* variable) {
     return custom("idle", [variable](Player& p) {
-        const char* frames = std::getenv(variable);
-        for (int n = frames ? std::atoi(frames) : 0; n > 0; --n) p.frame(0);
+        for (int n = number(variable); n > 0; --n) p.frame(0);
         return true;
     });
 }
@@ -221,8 +221,8 @@ const Chapter* findChapter(const std::string& name) {
 }
 
 std::string folder() {
-    const char* dir = std::getenv("CHAIN_DIR");
-    return dir && *dir ? dir : CHAIN_DIR;
+    const char* dir = setting("CHAIN_DIR");
+    return dir ? dir : CHAIN_DIR;
 }
 std::string savePath(const std::string& chapter) { return folder() + "/" + chapter + ".sav"; }
 std::string keysPath(const std::string& chapter) { return folder() + "/" + chapter + ".keys"; }
@@ -235,6 +235,33 @@ uint32_t crc32(const void* data, size_t size) {
         for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
+}
+
+// ---------------------------------------------------------------- switches
+
+const char* setting(const char* name) {
+    const auto listed = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                                     [&](const Switch& s) { return std::strcmp(s.name, name) == 0; });
+    if (listed == std::end(kSwitches))
+        throw std::logic_error(std::string(name) + " is read by the chain but not among its switches (chain.h)");
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool on(const char* name) {
+    const char* value = setting(name);
+    return value && std::strcmp(value, "0") != 0;
+}
+
+int number(const char* name) {
+    const char* value = setting(name);
+    return value ? std::atoi(value) : 0;
+}
+
+void refuseWeakeningSwitches() {
+    for (const Switch& s : kSwitches)
+        if (s.weakens && on(s.name))
+            ADD_FAILURE() << s.name << " is set (" << s.does << "): a run under it does not pass";
 }
 
 // ---------------------------------------------------------------- facts
@@ -351,10 +378,7 @@ bool KeyLog::read(const std::string& path, KeyLog& out) {
 
 // ---------------------------------------------------------------- the player
 
-bool devStart() {
-    const char* on = std::getenv("CHAIN_DEV_START");
-    return on && *on && std::string(on) != "0";
-}
+bool devStart() { return on("CHAIN_DEV_START"); }
 
 namespace {
 
@@ -422,11 +446,11 @@ Player::Player(const std::string& save) {
     record_ = static_cast<savedata::SaveRecord*>(test::findModuleSymbol(
         reinterpret_cast<const void*>(velmo::loader::entryPoints().update), "_ZN8savedata5stateE"));
     lineText_ = static_cast<const char*>(symbol("_ZN5utils16commonTextBufferE"));
-    dump_ = std::getenv("CHAIN_DUMP");
-    traceHops_ = std::getenv("CHAIN_HOPS") != nullptr;
-    if (const char* every = std::getenv("CHAIN_DUMP_EVERY")) dumpEvery_ = std::max(1, std::atoi(every));
-    if (const char* every = std::getenv("CHAIN_TRACE")) traceEvery_ = std::max(1, std::atoi(every));
-    if (const char* first = std::getenv("CHAIN_DUMP_FROM")) dumpFrom_ = std::atoi(first);
+    dump_ = setting("CHAIN_DUMP");
+    traceHops_ = on("CHAIN_HOPS");
+    if (setting("CHAIN_DUMP_EVERY")) dumpEvery_ = std::max(1, number("CHAIN_DUMP_EVERY"));
+    if (setting("CHAIN_TRACE")) traceEvery_ = std::max(1, number("CHAIN_TRACE"));
+    dumpFrom_ = number("CHAIN_DUMP_FROM");
     if (dump_) fs::create_directories(dump_);
 }
 
@@ -435,6 +459,7 @@ void* Player::symbol(const char* mangled) const {
 }
 
 Player::~Player() {
+    refuseWeakeningSwitches();
     if (gAchievements == &achievements_) gAchievements = nullptr;
     session_.reset();
     velmo::audio::closeMixer();
@@ -829,8 +854,7 @@ bool Player::playLeg(const Chapter& chapter, const Leg& leg) {
         // For development: CHAIN_START_DELAY idles that many frames once the chapter's game is loaded.
         const Do first = leg.moves[i].what;
         if (i == 0 && &leg == chapter.legs.data() && (first == Do::carryOn || first == Do::resume))
-            if (const char* delay = std::getenv("CHAIN_START_DELAY"))
-                for (int n = std::atoi(delay); n > 0; --n) frame(0);
+            for (int n = number("CHAIN_START_DELAY"); n > 0; --n) frame(0);
     }
     const Seen s = seen();
     const savedata::SaveRecord now = record();

@@ -20,15 +20,8 @@
 // stood ("no way to ..." when the traversal found none: a wall, a shut door
 // or an ability gone); a fact that does not hold after a leg names the story
 // field, what it holds and what the leg expected: a script on the way did not
-// run or did not move the story. With CHAIN_DUMP set to a folder every 10th
-// frame is written there as a picture (every CHAIN_DUMP_EVERY-th from frame
-// CHAIN_DUMP_FROM on, when they are set); with CHAIN_HOPS set every hop is
-// printed with where the traversal expects it to land, and with CHAIN_TRACE
-// set to n what the probe shows every n-th frame (from CHAIN_DUMP_FROM).
-// For development, CHAIN_START_DELAY=n idles n frames once a chapter's save
-// is loaded (after its first continue), so that the chapter meets the
-// creatures and robots at other moments, as it does when anything before it
-// changes: a sweep over n shows how well the chapter holds. Unset in CI.
+// run or did not move the story. The switches below show more of a run
+// (pictures, traces) or vary it for development.
 #pragma once
 
 #include <array>
@@ -54,6 +47,82 @@ struct Hop;
 }
 
 namespace chain {
+
+// ---------------------------------------------------------------- switches
+
+// Every environment variable the chain reads, with what it does; none is set
+// where CI plays the chain, and the chain's code reads them only through
+// setting() and on() below (a test holds the sources to this list). A switch
+// either shows more of a run or varies how it is played, and leaves every
+// check as it is; or it weakens a check (`weakens`), so that a development
+// run can explore past what does not hold yet: then every test that plays
+// under it fails at its end, naming the switch (a development run may
+// explore; it may not report success). Such a run still leaves its chapter's
+// save and keys when its own checks hold: play the next chapter from them
+// with chain_test --gtest_filter=Chain/Play.Chapter/<name> (CTest runs no
+// chapter after a failed one).
+struct Switch {
+    const char* name;
+    bool weakens;
+    const char* does;
+};
+inline constexpr Switch kSwitches[] = {
+    // Where the chain keeps its files.
+    {"CHAIN_DIR", false, "the folder of the chapters' save files and keys (default: the build's tests/scripts/chain)"},
+    // What a run shows.
+    {"CHAIN_DUMP", false, "a folder: every 10th frame is written there as a picture"},
+    {"CHAIN_DUMP_EVERY", false, "n: with CHAIN_DUMP, every n-th frame instead"},
+    {"CHAIN_DUMP_FROM", false, "n: the pictures and CHAIN_TRACE's lines from frame n on"},
+    {"CHAIN_HOPS", false, "every hop printed with where the traversal expects it to land, and the mine shift's plans"},
+    {"CHAIN_TRACE", false, "n: what the probe shows every n-th frame; in the council's fight, where it stands at each step"},
+    // Idle frames, so that what comes after meets the creatures, robots and
+    // drops at other moments, as it does when anything before it changes: a
+    // sweep over n shows how well a chapter holds.
+    {"CHAIN_START_DELAY", false, "n: idles n frames once a chapter's save is loaded (after its first continue)"},
+    {"CHAIN_ALBY_DELAY", false, "n: idles n frames before the talk with Alby in the residential district"},
+    {"CHAIN_RUDODIR_DELAY", false, "n: idles n frames before the way down the junkyard to Rudodir"},
+    {"CHAIN_HARPON_DELAY", false, "n: idles n frames before each leg of Harpon's shoes"},
+    {"CHAIN_BEASTIE_DELAY", false, "n: idles n frames before Bug Hero's beasties"},
+    {"CHAIN_FALL_DELAY", false, "n: idles n frames before the council's fight in free fall"},
+    {"CHAIN_BEAST_DELAY", false, "n: idles n frames before the core beast's fight"},
+    {"CHAIN_LAPS_DELAY", false, "n: idles n frames before the altar laps of the core beast's arena"},
+    {"CHAIN_DRILL_DELAY", false, "n: idles n frames before the drill's heat and the core beast's final blow"},
+    {"CHAIN_SHOOTER_DELAY", false, "n: idles n frames before the arcade's cabinet, so that its runs lay out other sections"},
+    {"CHAIN_SHIFT_DELAY", false, "n: idles n frames at each mine shift's start"},
+    // How the mine shifts are played: each turns on for every shift one of
+    // the ways a chapter's ShiftOptions choose per mine (mine.h); the quota
+    // is checked as ever.
+    {"CHAIN_TIMED_DROPS", false, "the drops timed against the hops (ShiftOptions::timedDrops)"},
+    {"CHAIN_BELT_HOLD", false, "his place held on the belts (ShiftOptions::beltHold)"},
+    {"CHAIN_DOWN_FROM_UNDER", false, "the hop down at once from under a falling drop (ShiftOptions::downFromUnderADrop)"},
+    {"CHAIN_KEEP_OFF_LIPS", false, "ways that keep off the belts' lips sought first (ShiftOptions::keepOffLips)"},
+    {"CHAIN_DEAD_ENDS", false, "the pockets with no way on down kept out of (ShiftOptions::deadEnds)"},
+    {"CHAIN_SHORT_STEP", false, "the short step from under a drop's edge (ShiftOptions::shortStepFromDrops)"},
+    {"CHAIN_HOLD_LANDING", false, "the landings on belts held (ShiftOptions::holdTheLanding)"},
+    {"CHAIN_THREAD_HOLES", false, "the long falls steered through the holes (ShiftOptions::threadTheHoles)"},
+    {"CHAIN_TAKE_UP_HERE", false, "a goal sought again by a way that stays up (ShiftOptions::takeUpHere)"},
+    {"CHAIN_DOWN_TO_PICKINGS", false, "the way down to the next gallery's pickings (ShiftOptions::downToPickings)"},
+    {"CHAIN_ORE_BY_TOP", false, "ore sunk in a floor's row drilled from the gallery above it"},
+    {"CHAIN_BELTS", false, "the ways fly the belts' push and are planned again where a belt carried him; landings keep off spikes"},
+    {"CHAIN_MINE_PLAY_ON", false,
+     "a shift the chapter lets leave short with the day's parts plays on for its quota instead (it may still end short)"},
+    // Weakening.
+    {"CHAIN_MINE_SHORT", true, "a shift that ends short of its quota counts, and the game's word on the quota goes unchecked"},
+    {"CHAIN_DEV_START", true,
+     "a chapter whose previous chapter left no save starts from its debug preset (Chapter::devPreset), not the chain's save"},
+    {"CHAIN_SHOOTER_RUNS", true,
+     "n: the arcade's pilot plays n runs, each on to 300,000 points, and rank S may come in any of them, not the first six"},
+};
+// The switch's value, or null when it is unset or empty. A name not in
+// kSwitches is a fault of the chain's code: it throws std::logic_error.
+const char* setting(const char* name);
+// The switch is set, and not to "0".
+bool on(const char* name);
+// The switch's number (0 when it is unset).
+int number(const char* name);
+// Adds a failure to the running test for each weakening switch that is on.
+// Every Player does so as it goes, so every test that plays under one fails.
+void refuseWeakeningSwitches();
 
 // The handheld keys a driver holds, as the runner's keyboard gives them.
 enum Key : uint16_t {
@@ -293,8 +362,8 @@ std::string keysPath(const std::string& chapter);
 // The development start (CHAIN_DEV_START set): a chapter whose previous
 // chapter has left no save starts from its `devPreset`, the debug menu's
 // story position written into a new save by the game itself and marked as
-// the debug menu marks it ("<folder>/<chapter>.dev.sav", made once). Never
-// part of the chain CI plays: the switch is off there.
+// the debug menu marks it ("<folder>/<chapter>.dev.sav", made once). A
+// weakening switch: a test played from it fails at its end.
 bool devStart();
 // The save file the chapter starts from: the previous chapter's, the
 // development start's, or empty for a new game (or when neither exists).

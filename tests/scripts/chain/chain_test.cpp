@@ -7,15 +7,21 @@
 // frame by frame, from the same save file: the story record holds the same
 // bytes at every leg's end and the save file comes out the same, byte for
 // byte, so the game is shown to follow from its inputs alone.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 
 #include "tests/scripts/chain/chain.h"
 #include "tests/scripts/chain/chapters.h"
@@ -155,6 +161,73 @@ TEST(DavoPit, ABigHeroJumpingInIsChompedNotSwallowed) {
         });
     EXPECT_TRUE(died) << player.seen().text();
     EXPECT_FALSE(inside) << player.seen().text();
+}
+
+// The switches (chain.h): the chain's sources read no environment variable
+// but through setting(), and name none that the list leaves out; the list
+// names none that nothing reads.
+TEST(Switches, TheListHoldsEveryVariableTheChainReads) {
+    std::set<std::string> listed;
+    for (const chain::Switch& s : chain::kSwitches) listed.insert(s.name);
+    std::set<std::string> read;
+    int getenvs = 0;
+    const std::regex quoted("\"(CHAIN_[A-Z0-9_]+)\""), reads("getenv\\(");
+    for (const auto& entry : fs::directory_iterator(WENDLE_SOURCE_DIR "/tests/scripts/chain")) {
+        const std::string text = readFile(entry.path().string());
+        // (This file's tests set and put back the switches themselves.)
+        if (entry.path().filename() != "chain_test.cpp")
+            getenvs += static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), reads), std::sregex_iterator()));
+        if (entry.path().filename() == "chain.h") continue;  // the list itself
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), quoted); m != std::sregex_iterator(); ++m) {
+            const std::string variable = (*m)[1].str();
+            read.insert(variable);
+            EXPECT_TRUE(listed.count(variable)) << entry.path().filename() << " reads " << variable << ", which chain.h does not list";
+        }
+    }
+    EXPECT_EQ(getenvs, 1) << "the chain reads the environment elsewhere than in chain::setting()";
+    for (const std::string& s : listed) EXPECT_TRUE(read.count(s)) << s << " is listed, but nothing reads it";
+    EXPECT_THROW(chain::setting((std::string("CHAIN_") + "NOT_LISTED").c_str()), std::logic_error);
+}
+
+// A test that plays under a switch that weakens a check fails as its player
+// goes, once for each such switch, naming it; the switches that only show or
+// vary a run leave it alone, and a switch set to 0 or to nothing is off.
+TEST(Switches, APlayerUnderAWeakeningSwitchFailsItsTest) {
+    // The switches as the run was started with them, put back at the end.
+    std::map<std::string, std::optional<std::string>> before;
+    for (const chain::Switch& s : chain::kSwitches) {
+        const char* v = std::getenv(s.name);
+        before[s.name] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(s.name);
+    }
+    int weakening = 0;
+    for (const chain::Switch& s : chain::kSwitches) {
+        if (!s.weakens) continue;
+        SCOPED_TRACE(s.name);
+        ++weakening;
+        setenv(s.name, "1", 1);
+        EXPECT_NONFATAL_FAILURE({ chain::Player player(""); }, std::string(s.name) + " is set");
+        for (const char* off : {"0", ""}) {
+            setenv(s.name, off, 1);
+            EXPECT_FALSE(chain::on(s.name));
+        }
+        unsetenv(s.name);
+    }
+    EXPECT_GE(weakening, 1);
+    for (const chain::Switch& s : chain::kSwitches)
+        if (!s.weakens) setenv(s.name, "1", 1);
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                           &failures);
+        chain::refuseWeakeningSwitches();
+    }
+    EXPECT_EQ(failures.size(), 0) << failures.GetTestPartResult(0).message();
+    for (const auto& [name, value] : before)
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, Play, testing::ValuesIn(chain::chapters()), testName);

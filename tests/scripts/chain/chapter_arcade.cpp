@@ -275,8 +275,7 @@ bool fennorsChallenge(Player& p) {
     // CHAIN_SHOOTER_RUNS=n plays n runs, each on to 300,000 points when the
     // pilot gets there: sweeps that show how well the pilot holds.
     p.play(idleFor("CHAIN_SHOOTER_DELAY"));
-    const char* sweep = std::getenv("CHAIN_SHOOTER_RUNS");
-    const int sweepRuns = sweep ? std::atoi(sweep) : 0;
+    const int sweepRuns = number("CHAIN_SHOOTER_RUNS");
     if (!p.until(600, [](const Seen&) -> Keys { return kUp; },
                  [&](const Seen&) { return on.titleVars() != nullptr; })) {
         ADD_FAILURE() << "the cabinet did not start; " << p.seen().text();

@@ -334,7 +334,7 @@ const BeastState* beast(Player& p) { return static_cast<const BeastState*>(p.sym
 
 // With CHAIN_TRACE set: where the fight stands at each of the driver's steps.
 void trace(Player& p, const char* what) {
-    if (!std::getenv("CHAIN_TRACE")) return;
+    if (!setting("CHAIN_TRACE")) return;
     const BeastState* b = beast(p);
     const Seen s = p.seen();
     const Seen::Thing* f = face(s);

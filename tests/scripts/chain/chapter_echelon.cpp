@@ -48,10 +48,8 @@ const Leg kLegs[] = {
 
 }  // namespace
 
-// TEMPORARY: chapter four's last leg (prison_escape) starts from a
-// development start itself, so this chapter is not among CTest's chapters
-// yet: it is played with CHAIN_DEV_START=1 after prison_break and
-// prison_escape (CMakeLists.txt says how).
+// From the save the escape leaves (CTest's chain_echelon_trains, after
+// chain_prison_escape).
 const Chapter kEchelonTrains{"echelon_trains", kLastOfChapterFour, kLegs};
 
 }  // namespace chain

@@ -346,7 +346,7 @@ bool exterminate(Player& p, size_t leave) {
             if (!target || cost(b) < cost(*target)) target = &b;
         const Beastie aim = *target;
         ++tries[aim.index];
-        if (std::getenv("CHAIN_HOPS"))
+        if (on("CHAIN_HOPS"))
             std::cout << "[ mall     ] round " << round << " frame " << p.frames() << ": " << left.size() << " left; after "
                       << aim.index << " at (" << aim.x << ", " << aim.y << "), kind " << aim.kind
                       << (aim.tough ? " (charged shots)" : "") << (aim.live ? "" : " (not in play)") << "; "

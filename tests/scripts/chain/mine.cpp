@@ -84,10 +84,10 @@ public:
     Shift(Player& p, int mine, uint32_t quota, Short orElse, ShiftOptions options)
         : p_(p), mine_(mine), quota_(quota), options_(options), level_(*lv::levelList[mine]), check_(levelchecks::levelChecks[mine]),
           width_(static_cast<int>(level_.width) * 16),
-          outWithParts_(orElse == Short::outWithParts && !std::getenv("CHAIN_MINE_PLAY_ON")),
-          shortWithParts_(orElse == Short::shortWithParts || (orElse == Short::outWithParts && std::getenv("CHAIN_MINE_PLAY_ON"))) {
+          outWithParts_(orElse == Short::outWithParts && !on("CHAIN_MINE_PLAY_ON")),
+          shortWithParts_(orElse == Short::shortWithParts || (orElse == Short::outWithParts && on("CHAIN_MINE_PLAY_ON"))) {
         flight_ = flight_ || options_.dropsAlongThePath || options_.pathForTheWait;
-        timed_ = options_.timedDrops || std::getenv("CHAIN_TIMED_DROPS");
+        timed_ = options_.timedDrops || on("CHAIN_TIMED_DROPS");
         hero_ = static_cast<const systems::player::State*>(p_.symbol("_ZN7systems6player5stateE"));
         read();
     }
@@ -139,14 +139,14 @@ private:
     int width_;
     std::vector<Ore> ores_;
     std::vector<Thing> things_;
-    bool trace_ = std::getenv("CHAIN_HOPS") != nullptr;
+    bool trace_ = on("CHAIN_HOPS");
     int stayX_ = -1;  // where the last frame of waiting began
     int anchor_ = -1;  // where a wait on a belt holds him
     bool cornered_ = false;  // a creature came for him where he could flee no further: down at once
     int fleeing_ = -1;  // the gallery he leaves so, without waiting for creatures
     std::vector<std::pair<int, int>> hanging_;  // where the creatures were at the last look
     // The options' belt hold (or, for development, CHAIN_BELT_HOLD set).
-    bool beltHold_ = options_.beltHold || std::getenv("CHAIN_BELT_HOLD") != nullptr;
+    bool beltHold_ = options_.beltHold || on("CHAIN_BELT_HOLD");
     std::vector<Rect> drips_;  // under each dripping roof, down to the floor the drops burst on
     // A dripping roof as its drops come: the strip's left and width, the
     // drops' top, the deepest floor one of them falls to, and the fewest
@@ -160,39 +160,39 @@ private:
     // walls to the way either (dripsUntouched).
     bool timed_ = false;
     // downFromUnderADrop (or, for development, CHAIN_DOWN_FROM_UNDER set).
-    bool downFromUnder_ = options_.downFromUnderADrop || std::getenv("CHAIN_DOWN_FROM_UNDER") != nullptr;
+    bool downFromUnder_ = options_.downFromUnderADrop || on("CHAIN_DOWN_FROM_UNDER");
     std::vector<Rect> spikeSides_;  // the floor cells beside spikes
     std::vector<Rect> beltBySpikes_;  // the belts' cells beside spikes
     // The gallery a piece of ore is drilled in. With CHAIN_ORE_BY_TOP, where
     // he stands on it: ore sunk in a floor's row (its foot under the floor)
     // is the gallery above's, not the one under it, out of reach from there.
-    bool oreByTop_ = std::getenv("CHAIN_ORE_BY_TOP") != nullptr;
+    bool oreByTop_ = on("CHAIN_ORE_BY_TOP");
     int galleryOfOre(const Ore& o) const { return galleryOf(oreByTop_ && o.den < 0 ? o.block.top : o.block.bottom); }
     std::vector<Rect> beltLips_;  // the belts' cells at a drop's mouth
     // With keepOffLips (or, for development, CHAIN_KEEP_OFF_LIPS set): where no way keeps every margin, one that still
     // keeps off the belts' lips (landing on one he is carried down the drop
     // before the next hop) is sought before one that keeps none.
-    bool keepOffLips_ = options_.keepOffLips || std::getenv("CHAIN_KEEP_OFF_LIPS") != nullptr;
+    bool keepOffLips_ = options_.keepOffLips || on("CHAIN_KEEP_OFF_LIPS");
     std::vector<Rect> deadEnds_;  // floor cells of the places with no way on down to the shaft's bottom
     // The options' dead ends kept out of (or, for development, CHAIN_DEAD_ENDS
     // set): mine 4's twelfth gallery, left of its pyramid, say.
-    bool deadEndsOff_ = options_.deadEnds || std::getenv("CHAIN_DEAD_ENDS") != nullptr;
+    bool deadEndsOff_ = options_.deadEnds || on("CHAIN_DEAD_ENDS");
     // The options' short steps from under a drop's edge (or, for development, CHAIN_SHORT_STEP set).
-    bool shortStep_ = options_.shortStepFromDrops || std::getenv("CHAIN_SHORT_STEP") != nullptr;
+    bool shortStep_ = options_.shortStepFromDrops || on("CHAIN_SHORT_STEP");
     // The options' landings held on belts (or, for development, CHAIN_HOLD_LANDING set).
-    bool holdLanding_ = options_.holdTheLanding || std::getenv("CHAIN_HOLD_LANDING") != nullptr;
+    bool holdLanding_ = options_.holdTheLanding || on("CHAIN_HOLD_LANDING");
     // The options' long falls steered (or, for development, CHAIN_THREAD_HOLES set).
-    bool threadHoles_ = options_.threadTheHoles || std::getenv("CHAIN_THREAD_HOLES") != nullptr;
+    bool threadHoles_ = options_.threadTheHoles || on("CHAIN_THREAD_HOLES");
     // For development (CHAIN_MINE_SHORT set): a shift that ends short of its
     // quota (at the shaft's bottom, or dead) counts, so that the chapters
-    // after it can be played while the driver does not meet every quota.
-    // Never set in CI.
-    bool shortCounts_ = std::getenv("CHAIN_MINE_SHORT") != nullptr;
+    // after it can be played while the driver does not meet every quota; the
+    // test that plays it fails all the same (a weakening switch, chain.h).
+    bool shortCounts_ = on("CHAIN_MINE_SHORT");
     bool toBottom_ = false;  // a way to the shaft's bottom is sought
-    // Out with the day's parts, short of the quota (the chapter's choice, for
-    // a mine whose quota the driver does not meet yet). For development
-    // (CHAIN_MINE_PLAY_ON set), such a shift plays on for its quota instead
-    // and counts as shortWithParts: how far the driver gets. Never set in CI.
+    // Out with the day's parts, short of the quota (a chapter's choice where
+    // the story needs only the parts). For development (CHAIN_MINE_PLAY_ON
+    // set), such a shift plays on for its quota instead and counts as
+    // shortWithParts: how far the driver gets.
     bool outWithParts_;
     bool shortWithParts_;  // short of the quota, alive with the parts, counts
     std::string diedAt_;  // where he died, for the failure
@@ -201,7 +201,7 @@ private:
     // spike cells, a step a cell down is no ledge to the drops' wait, and
     // that wait follows the hop's own path. Not yet as good as without over
     // the days' shifts; never set in CI.
-    bool belts_ = std::getenv("CHAIN_BELTS") != nullptr;
+    bool belts_ = on("CHAIN_BELTS");
     bool beltSearch_ = belts_ || beltHold_;
     bool spikesOff_ = belts_;
     bool steps_ = belts_;
@@ -220,11 +220,11 @@ private:
     // Whether the next gallery's pickings are out of reach, but for ways
     // that keep no margins, from where a way lands.
     bool cutOff(const levelreach::Stand& at, int gallery);
-    bool downToPickings_ = options_.downToPickings || std::getenv("CHAIN_DOWN_TO_PICKINGS") != nullptr;
+    bool downToPickings_ = options_.downToPickings || on("CHAIN_DOWN_TO_PICKINGS");
     // A gallery's loose shards and the tops of its ore (not den plugs), and
     // which are stood in.
     std::pair<std::vector<Rect>, std::vector<bool>> pickingsIn(int gallery) const;
-    bool takeUpHere_ = options_.takeUpHere || std::getenv("CHAIN_TAKE_UP_HERE") != nullptr;
+    bool takeUpHere_ = options_.takeUpHere || on("CHAIN_TAKE_UP_HERE");
 };
 
 void Shift::read() {
@@ -1425,8 +1425,7 @@ bool Shift::run() {
     // For development: CHAIN_SHIFT_DELAY=n idles n frames at the shift's
     // start, so that the drops and creatures come at other times: a sweep
     // over n shows how much a change to the driver holds.
-    if (const char* delay = std::getenv("CHAIN_SHIFT_DELAY"))
-        for (int n = std::atoi(delay); n > 0; --n) p_.frame(0);
+    for (int n = number("CHAIN_SHIFT_DELAY"); n > 0; --n) p_.frame(0);
     int downTries = 0, downReplans = 0, waits = 0, lastGallery = -1;
     bool metQuota = false;
     uint32_t lastShards = 0;
@@ -1450,7 +1449,7 @@ bool Shift::run() {
             }
             if (s.level == kHalls && shortCounts_) {
                 std::cout << "[ shift    ] CHAIN_MINE_SHORT: the shift in mine " << mine_ << " ended short of its quota ("
-                          << std::max(lastShards, s.shards) << " of " << quota_ << "); counted, for development\n";
+                          << std::max(lastShards, s.shards) << " of " << quota_ << "); counted, for development (the test fails at its end)\n";
                 return true;
             }
             ADD_FAILURE() << tally() << "; the shift in mine " << mine_ << " ended short of the quota of " << quota_ << " ("
@@ -1762,8 +1761,9 @@ Move shift(int mine, uint32_t quota, Short orElse, ShiftOptions options) {
         const size_t firstLine = p.lines().size();
         if (!Shift(p, mine, quota, orElse, options).run()) return false;
         // A shift that must meet its quota is checked on the game's side too
-        // (unless CHAIN_MINE_SHORT lets it end short, for development).
-        return orElse != Short::fails || std::getenv("CHAIN_MINE_SHORT") || quotaMet(p, mine, quota, firstLine);
+        // (unless CHAIN_MINE_SHORT lets it end short, for development: the
+        // test fails all the same).
+        return orElse != Short::fails || on("CHAIN_MINE_SHORT") || quotaMet(p, mine, quota, firstLine);
     });
 }
 

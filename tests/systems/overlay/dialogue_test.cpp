@@ -349,15 +349,18 @@ TEST_F(Box, TheRevealNeverReadsOrWritesPastItsTextOrPiece) {
     }
 }
 
-TEST_F(Box, ArabicReversesDigitRunsAndMirrorsTheLayout) {
+TEST_F(Box, ArabicMirrorsTheLayoutAndKeepsTheLineAsItIs) {
     setLanguage(6);
     say("a 123 b");
-    EXPECT_STREQ(utils::commonTextBuffer, "a 321 b");
+    EXPECT_STREQ(utils::commonTextBuffer, "a 123 b");  // the writer lays the number down in reading order
     frame(12);
     EXPECT_EQ(box::state.portraitAttr[1] >> 16, 236u);
     revealSteps();
     EXPECT_EQ(oc::buttonObj.attr1 >> 16, 46u);
-    EXPECT_LT(oc::tcMain.cursorX, 194);  // written leftwards from the right margin
+    // Written leftwards from the right margin, two pixels short of the
+    // portrait's frame (x 194 of the box).
+    EXPECT_EQ(oc::tcMain.marginRight, 192);
+    EXPECT_LT(oc::tcMain.cursorX, 192);
 }
 
 // Every line of the dialogue categories, in every language, written by the
@@ -368,7 +371,9 @@ TEST_F(Box, EveryLineShowsWholeInEveryLanguage) {
     std::vector<uint16_t> lines;
     const auto& categories = drune::translations::textCategories;
     for (int c = 22; c < drune::translations::kCategoryCount; ++c) {
-        if (c > 22 && c < 36) continue;  // interface categories and the arcade title
+        // Interface categories and the arcade title; the last, an interface
+        // category appended after the dialogue.
+        if ((c > 22 && c < 36) || c == drune::translations::kCategoryCount - 1) continue;
         for (int id = categories[c].first; id <= categories[c].last; ++id) {
             const std::string name = drune::translations::name(static_cast<uint16_t>(id));
             if (name.rfind("txtsuffix_", 0) != 0) lines.push_back(static_cast<uint16_t>(id));

@@ -106,8 +106,12 @@ TEST_F(OverlayText, RefreshRestoresTheGraphicAndTheNameTagRepeatsItsFirstColumn)
     oc::refreshNametagTiles(20, 100);
     const int expected[] = {1, 1, 1, 2, 3, 4, 5, 6};  // w8 = 2
     for (int c = 1; c <= 8; ++c) EXPECT_EQ(tile(map[32 + c] & 0x3FF)[0], expected[c - 1]) << c;
-    oc::refreshNametagTilesRtl(20, 100);
+    // Right to left the mirror: the last column repeats and the box grows leftwards.
+    oc::refreshNametagTilesRtl(0, 100);
     for (int c = 1; c <= 8; ++c) EXPECT_EQ(tile(map[32 + c] & 0x3FF)[0], c) << c;
+    oc::refreshNametagTilesRtl(20, 100);
+    const int mirrored[] = {3, 4, 5, 6, 7, 8, 8, 8};
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(tile(map[32 + c] & 0x3FF)[0], mirrored[c - 1]) << c;
 }
 
 TEST_F(OverlayText, RainbowTextCyclesItsInks) {

@@ -1,5 +1,6 @@
 """The graphics generator refuses bad input with the file, the line and the reason."""
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -635,6 +636,51 @@ class ReservedIds(unittest.TestCase):
                                     .replace("-- walk", "-- Robots: walk"),
             "palettes/p.pal": PALETTE.replace("palette 7\n", "palette 7\nuse Robots; Switches\n")})
         self.assertEqual(len(c.load().gfx[3].frames), 2)
+
+    def test_an_owner_is_named_by_its_title_or_a_place_of_its_code(self):
+        listed = "actors/robots/prisonbot, actors/zootel/ (Prison bot)\n    gfx 3 5-6\n    anim 2\n"
+        cases = [("Prison bot", True), ("actors/robots/prisonbot", True), ("actors/zootel/", True),
+                 ("actors/robots", False), ("Prison", False), ("actors/robots/prisonbot, actors/zootel/ (Prison bot)", True)]
+        for area, taken in cases:
+            with self.subTest(area):
+                manifest = MANIFEST.replace("-- test", f"-- Crates; {area}: the bot").replace("-- walk", f"-- {area}: walk")
+                c = Content(self, **{"reserved.txt": listed, "manifest.txt": manifest})
+                if taken:
+                    self.assertEqual(len(c.load().gfx[3].frames), 2)
+                else:
+                    with self.assertRaises(SourceError) as caught:
+                        c.load()
+                    self.assertIn("gfx 3 is reserved for actors/robots/prisonbot, actors/zootel/ (Prison bot)",
+                                  caught.exception.reason)
+
+    def test_every_owner_says_where_its_code_is(self):
+        from gfxtool import reserved
+        tree = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, tree)
+        for made in ("actors/robots/prisonbot.cpp", "actors/zootel/zoo_bawa.h", "scenes/cutscene_ie_planet.cpp"):
+            (tree / made).parent.mkdir(parents=True, exist_ok=True)
+            (tree / made).write_text("")
+        good = ("# ids\nactors/robots/prisonbot, actors/zootel/ (Prison bot)\n    gfx 3\n"
+                "scenes/cutscene_ie_* (Cutscenes)\n    bg 4\nactors/zootel/zoo_bawa (Zoo bawas)\n    anim 2\n")
+        cases = [
+            (good, None),
+            (good.replace("actors/robots/prisonbot, actors/zootel/ (Prison bot)", "Prison bot"), (2, "'Prison bot' does not say where its code is")),
+            (good.replace("actors/zootel/ (", "actors/zoo/ ("), (2, "actors/zoo/ is not in the tree")),
+            (good.replace("zoo_bawa (", "zoo_bawas ("), (6, "actors/zootel/zoo_bawas is not in the tree")),
+            (good.replace("cutscene_ie_*", "cutscene_fmv*"), (4, "scenes/cutscene_fmv* is not in the tree")),
+        ]
+        for text, refusal in cases:
+            with self.subTest(refusal):
+                (tree / "reserved.txt").write_text(text)
+                if refusal is None:
+                    reserved.check_places(tree / "reserved.txt", tree)
+                    continue
+                with self.assertRaises(SourceError) as caught:
+                    reserved.check_places(tree / "reserved.txt", tree)
+                self.assertEqual(caught.exception.line, refusal[0])
+                self.assertIn(refusal[1], caught.exception.reason)
+        # The game's list names places that are in its tree.
+        reserved.check_places(ROOT / "content" / "gfx" / "reserved.txt", ROOT)
 
     def test_free_ids_skip_what_is_reserved_or_taken(self):
         from gfxtool import reserved, sources

@@ -18,7 +18,7 @@ def full_table(rows):
 
 
 class SpawnKindsTool(unittest.TestCase):
-    def run_tool(self, table, headers=None, source=None):
+    def run_tool(self, table, headers=None, source=None, level_kinds=None):
         with tempfile.TemporaryDirectory() as d:
             for path, text in (headers or {}).items():
                 full = os.path.join(d, path)
@@ -29,8 +29,13 @@ class SpawnKindsTool(unittest.TestCase):
             with open(tpath, "w") as f:
                 f.write(table)
             src = source or d
-            r = subprocess.run([sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src],
-                               capture_output=True, text=True)
+            args = [sys.executable, TOOL, "--table", tpath, "--out", out, "--source-dir", src]
+            if level_kinds is not None:
+                lpath = os.path.join(d, "level_kinds.txt")
+                with open(lpath, "w") as f:
+                    f.write(level_kinds)
+                args += ["--level-kinds", lpath]
+            r = subprocess.run(args, capture_output=True, text=True)
             cpp = None
             if r.returncode == 0:
                 with open(out) as f:
@@ -76,10 +81,34 @@ class SpawnKindsTool(unittest.TestCase):
                 if "outside" in reason or "already given" in reason:
                     self.assertRegex(err, r"kinds\.txt:\d+:")
 
-    def test_the_game_table_is_complete(self):
-        table = os.path.join(os.environ["WENDLE_SOURCE_DIR"], "systems", "spawnkinds.txt")
-        with open(table) as f:
-            code, err, _ = self.run_tool(f.read(), source=os.environ["WENDLE_SOURCE_DIR"])
+    def test_the_level_kinds_agree_with_the_table(self):
+        table = full_table({1: "Ship actors/ship.h actors::ship", 3: "Lantern actors/example/lantern.h actors::example",
+                            11: "altar", 221: "mp-altar",
+                            "extra": "3 MLantern two-player actors/example/lantern.h actors::example\n"})
+        headers = {"actors/ship.h": "extern const ActorImpl ShipImpl;\n",
+                   "actors/example/lantern.h": "extern const ActorImpl LanternImpl;\nextern const ActorImpl MLanternImpl;\n"}
+        agreeing = ("# kinds\nkind 0 PlayerStart box 14 27 -7 -13\n  faceLeft 0\nkind 1 Ship box 64 32 -24 -8\n"
+                    "kind 3 Lantern\nkind 11 GunAltar\nkind 221 MAltar\n")
+        code, err, _ = self.run_tool(table, headers, level_kinds=agreeing)
+        self.assertEqual(code, 0, err)
+        cases = [
+            (agreeing.replace("kind 3 Lantern\n", ""), "kind 3 Lantern has no row in", r"/kinds\.txt:4:"),
+            (agreeing.replace("kind 3 Lantern", "kind 3 Lamp"), "kind 3 is Lamp there but Lantern", r"level_kinds\.txt:5:"),
+            (agreeing + "kind 5 Stray\n", "kind 5 Stray makes nothing", r"level_kinds\.txt:8:"),
+            (agreeing + "kind 229 Extra\n", "kind 229 Extra has no row in the spawn kind table", r"level_kinds\.txt:8:"),
+        ]
+        for level_kinds, reason, where in cases:
+            with self.subTest(reason=reason):
+                code, err, _ = self.run_tool(table, headers, level_kinds=level_kinds)
+                self.assertEqual(code, 1)
+                self.assertIn(reason, err)
+                self.assertRegex(err, where)
+
+    def test_the_game_table_is_complete_and_agrees_with_the_levels(self):
+        source = os.environ["WENDLE_SOURCE_DIR"]
+        with open(os.path.join(source, "systems", "spawnkinds.txt")) as f, \
+                open(os.path.join(source, "content", "levels", "kinds.txt")) as k:
+            code, err, _ = self.run_tool(f.read(), source=source, level_kinds=k.read())
         self.assertEqual(code, 0, err)
 
 

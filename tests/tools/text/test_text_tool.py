@@ -19,9 +19,9 @@ CONTENT = os.path.join(os.environ.get("WENDLE_TEXT_TOOL_DIR", os.path.join(os.pa
                        "..", "..", "content", "text")
 
 
-# A layout of the real size: 54 interface categories of 2 ids (one of 1 id)
-# would not reach 2,705, so the last category is a dialogue one that fills up.
-# The dialogue category holds ids 106 to 2703.
+# A layout of the real size: 56 categories, 53 interface ones of 2 ids, then
+# a dialogue one that fills up to 2,707 ids but for two interface ones at the
+# end, of 1 and 2 ids. The dialogue category holds ids 106 to 2703.
 DIALOGUE_FIRST, DIALOGUE_LAST = 106, 2703
 
 
@@ -33,10 +33,13 @@ def english(extra="", overrides=None, dialogue=()):
         lines.append(f"txtA{c} = " + overrides.get(f"txtA{c}", f"Alpha {c}"))
         lines.append(f"txtB{c} = Has %d of %s")
     lines.append(extra)
-    lines.append(f"[dialogue {textsrc.TEXT_COUNT - 53 * 2 - 1}] hero sage")
+    lines.append(f"[dialogue {textsrc.TEXT_COUNT - 53 * 2 - 3}] hero sage")
     lines += dialogue
     lines.append("[interface]")
     lines.append("txtLast = Last")
+    lines.append("[interface]")
+    lines.append("txtFinal = Final")
+    lines.append("txtVeryFinal = Very final")
     return "\n".join(lines) + "\n"
 
 
@@ -47,6 +50,8 @@ def translation(lang, overrides=None):
         lines.append(f"txtA{c} = " + overrides.pop(f"txtA{c}", f"Alfa {c}"))
         lines.append(f"txtB{c} = " + overrides.pop(f"txtB{c}", "Hat %d von %s"))
     lines.append("txtLast = " + overrides.pop("txtLast", "Letzter"))
+    lines.append("txtFinal = " + overrides.pop("txtFinal", "Vorletzter"))
+    lines.append("txtVeryFinal = " + overrides.pop("txtVeryFinal", "Allerletzter"))
     lines += [f"{name} = {text}" for name, text in overrides.items()]  # dialogue lines
     return "\n".join(lines) + "\n"
 
@@ -82,8 +87,8 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_valid_sources_give_every_id_in_every_language(self):
         entries, categories, table = self.build()
-        self.assertEqual(len(entries), 2705)
-        self.assertEqual(len(categories), 55)
+        self.assertEqual(len(entries), 2707)
+        self.assertEqual(len(categories), 56)
         self.assertEqual(entries[106].name, "txthero_scene53line1")
         self.assertEqual(entries[107].name, "txtsage_scene53line2")
         self.assertEqual(table["de"][106], "Szene 53, Zeile 1")
@@ -161,7 +166,7 @@ class GeneratorChecks(unittest.TestCase):
         self.assertRefused("txtNope", "not a text id", changes={"pt-br": {"txtLast": "x\ntxtNope = y"}})
 
     def test_wrong_totals_are_refused(self):
-        self.assertRefused("2706 text ids", en_text=english("txtExtra = more"))
+        self.assertRefused("2708 text ids", en_text=english("txtExtra = more"))
 
     def test_dialogue_lines_sit_at_their_ids(self):
         written = {"txthero_hello": "Hallo", "txtsage_goodbye": "Tschüss"}
@@ -203,8 +208,9 @@ class GeneratorChecks(unittest.TestCase):
 
     def test_arabic_is_stored_for_the_right_to_left_writer(self):
         visual = glyphs.arabic_visual
-        self.assertEqual(visual("START gkJump \u0124dU 12"), "TRATS gkJump \u0124dU 21")
-        self.assertEqual(visual("%d/%d 12"), "%d/%d 12")      # formatted: reversed at run time
+        # Latin words turned; numbers kept in reading order (the writer lays them down whole).
+        self.assertEqual(visual("START gkJump \u0124dU 12"), "TRATS gkJump \u0124dU 12")
+        self.assertEqual(visual("%d/%d 10,000"), "%d/%d 10,000")
         self.assertEqual(visual("(x)"), ")x(")
         self.assertEqual(visual("#{ci:14;cs:15}"), "#{ci:14;cs:15}")
         self.assertTrue(all(0xFE70 <= ord(c) <= 0xFEFF for c in visual("\u0633\u0644\u0627\u0645")))
@@ -286,7 +292,7 @@ class LineFit(unittest.TestCase):
             ("en", "x" * 27 + "gkJump\n", None, None),           # a key token is revealed as two spaces
             ("en", "x" * 26 + "%d\n", {0: [99999]}, None),
             ("en", "x" * 27 + "%d\n", {0: [10000]}, "writer breaks"),  # 10000 is no narrower
-            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 194
+            ("ar", "x" * 31 + "\ny\n", None, None),                # Arabic rows are 190 px from x 192
             ("ar", "one\ntwo\nthree\n", None, "3 rows"),          # its third row would be half drawn
         ])
 
@@ -295,6 +301,7 @@ class LineFit(unittest.TestCase):
             ("en", "x" * 32 + "\n", None, "breaks it at \"xxxxxxxxxxxx|x\""),   # a cut word
             ("de", "Wort " * 7 + "\n", None, "writer breaks"),    # a cut at a space leaves a row's lead
             ("ar", "x" * 32 + "\n", None, "writer breaks"),
+            ("ar", "x" * 26 + " 10,000\n", None, "breaks it at \"xxxxxxxxxxx |10,000\""),  # a number wraps whole
             ("ja", "\u3042" * 62, None, None),                      # Japanese rows may break anywhere...
             ("ja", "\u3042" * 63, None, "3 rows"),
             ("ja", "\u3042" * 31 + "\u3002", None, "breaks it at"),  # ...but a row never starts with a stop

@@ -3,20 +3,24 @@
 content/gfx/reserved.txt lists, part by part of the game, the graphic,
 palette, animation and picture ids whose meaning the game's code fixes:
 
-    Prison bot
+    actors/robots/prisonbot (Prison bot)
         gfx 295 297 298
         pal 73
         anim 520-526 656
 
-A line without indent names the part (the owner); the indented lines under
-it give its ids by kind (gfx, pal, anim, bg), one number or an inclusive
-range a-b per word. One id may belong to several parts that share it.
+A line without indent names the part (the owner): where its code is in the
+tree (a module, its path without .cpp or .h; a folder, ending in '/'; or
+modules by a name ending in '*'; several apart by ", "), then its title in
+parentheses. The indented lines under it give its ids by kind (gfx, pal,
+anim, bg), one number or an inclusive range a-b per word. One id may belong
+to several parts that share it.
 
 Art on a reserved id must say it is for one of its owners: a manifest entry's
-use note names the owner as one of its areas ("Prison bot: the bot"; "Crates;
-Prison bot: ..."), a palette file says so on its 'use' line ("use Prison bot").
-Anything else on the id is refused, so that art made for one thing never takes
-the id another part of the game reads."""
+use note names the owner, by its title or a place of its code, as one of its
+areas ("Prison bot: the bot"; "Crates; actors/robots/prisonbot: ..."), a
+palette file says so on its 'use' line ("use Prison bot"). Anything else on
+the id is refused, so that art made for one thing never takes the id another
+part of the game reads."""
 import re
 from collections import defaultdict
 from pathlib import Path
@@ -55,10 +59,51 @@ def read(path):
     return dict(owners)
 
 
+OWNER = re.compile(r"^(?P<places>\S.*?) \((?P<title>[^()]+)\)$")
+
+
+def title(owner):
+    """The owner's title: "Prison bot" of "actors/robots/prisonbot (Prison bot)"."""
+    m = OWNER.match(owner)
+    return m["title"] if m else owner
+
+
+def places(owner):
+    """Where the owner's code is: ["actors/robots/prisonbot"] of the line above."""
+    m = OWNER.match(owner)
+    return m["places"].split(", ") if m else []
+
+
 def names_owner(use, owners):
     """True when the use text ("Area; Area: what" or "Area; Area") names one
-    of the owners as an area of its own."""
-    return any(re.search(r"(^|; )" + re.escape(o) + r"(;|:|$)", use) for o in owners)
+    of the owners (its whole line, its title or a place of its code) as an
+    area of its own."""
+    return any(re.search(r"(^|; )" + re.escape(name) + r"(;|:|$)", use)
+               for o in owners for name in [o, title(o), *places(o)])
+
+
+def _place_exists(root, place):
+    if place.endswith("/"):
+        return (root / place).is_dir()
+    if place.endswith("*"):
+        return any(root.glob(place + ".cpp")) or any(root.glob(place + ".h"))
+    return (root / (place + ".cpp")).is_file() or (root / (place + ".h")).is_file()
+
+
+def check_places(path, root):
+    """Refuses an owner line that does not say where its code is in the tree
+    under `root`, or names a place that is not there (a module moved or
+    renamed since)."""
+    path, root = Path(path), Path(root)
+    for n, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        text = raw.rstrip()
+        if not text or text[0].isspace() or text.startswith("#"):
+            continue
+        if not OWNER.match(text):
+            raise SourceError(path, n, f"'{text}' does not say where its code is: '<place>[, <place>] (<title>)'")
+        for place in places(text):
+            if not _place_exists(root, place):
+                raise SourceError(path, n, f"{place} is not in the tree (a module without .cpp/.h, a folder/, or name*)")
 
 
 def _owner_list(owners):
