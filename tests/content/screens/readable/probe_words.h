@@ -23,12 +23,14 @@ enum Word : int {
     wMinigames = 13,
     wAppKinds = 14,       // app kind 0 is none
     wHelpRecords = 15,
+    wLines = 16,          // the dialogue lines showLine says
+    wToasts = 17,         // the toasts showToast sends
 };
 
 // What readableShow puts up: a popup of the overlay (its arguments a, b as
-// its show procedure takes them), a toast (a: its text id, or kCaptureToast
-// for the capture's formatted count; b: the counter's icon), or a line of
-// the dialogue box (a: the speaker's avatar, b: the text id).
+// its show procedure takes them), a toast (a: which of the probe's toasts,
+// wToasts of them), or a line of the dialogue box (a: which of the probe's
+// lines, wLines of them).
 enum Show : int {
     showItem = 1,         // a: pickup kind
     showFriend = 2,       // a: friend ordinal, b: a new friend

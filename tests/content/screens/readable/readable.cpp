@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -201,6 +202,42 @@ std::vector<uint8_t> wellOf(const Pixels& ink, const std::vector<uint32_t>& art,
         }
     }
     return well;
+}
+
+// A plate laid into a text's surface after the text (where the text left it
+// clear) lies under the text too, though the surface held nothing there when
+// the text was written: where a line found its surface clear, what shows
+// through it once it is taken away is filled from the nearest pixels either
+// side on its row that no such line holds, when those two agree.
+void fillUnderLines(std::vector<uint32_t>& art, const std::vector<Line>& lines) {
+    std::vector<uint8_t> hole(kW * kH, 0);
+    for (const Line& l : lines) {
+        bool clear = !l.ink.empty();
+        for (const InkPixel& p : l.ink) clear &= p.under == 0;
+        if (clear)
+            for (int i : l.visible) hole[i] = 1;
+    }
+    constexpr int kReach = 16;
+    const std::vector<uint32_t> before = art;
+    // The nearest pixel from i in steps of `step` (along a row or a column)
+    // that no such line holds, or -1.
+    const auto nearest = [&hole, kReach](int i, int step, int room) {
+        for (int d = 1; d <= std::min(kReach, room); ++d)
+            if (!hole[i + d * step]) return i + d * step;
+        return -1;
+    };
+    for (int i = 0; i < kW * kH; ++i) {
+        if (!hole[i]) continue;
+        const int x = i % kW, y = i / kW;
+        // Along the row, else along the column (a line's run of ink and
+        // shadow may be longer than the reach).
+        for (const auto& [a, b] : {std::pair{nearest(i, -1, x), nearest(i, 1, kW - 1 - x)},
+                                  std::pair{nearest(i, -kW, y), nearest(i, kW, kH - 1 - y)}})
+            if (a >= 0 && b >= 0 && near(before[a], before[b])) {
+                art[i] = before[a];
+                break;
+            }
+    }
 }
 
 void clearInk(std::vector<uint8_t>& vram, const Line& l, bool other = false) {
@@ -436,6 +473,24 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     for (Sprite& s : sprites)
         for (const InkPixel& p : f.pixels)
             if (p.offset >= s.tileBegin && p.offset < s.tileEnd) s.carrier = true;
+    // A piece of a text's label that holds none of its ink (a blank, a
+    // plate's end) is the label's too: its tiles follow a carrier's and it
+    // stands beside it on the same row.
+    for (bool more = true; more;) {
+        more = false;
+        for (Sprite& s : sprites) {
+            if (s.carrier) continue;
+            for (const Sprite& c : sprites) {
+                if (!c.carrier || c.box.y0 != s.box.y0) continue;
+                const bool after = s.tileBegin == c.tileEnd && std::abs(s.box.x0 - c.box.x1) <= 1;
+                const bool before = s.tileEnd == c.tileBegin && std::abs(s.box.x1 - c.box.x0) <= 1;
+                if (after || before) {
+                    s.carrier = more = true;
+                    break;
+                }
+            }
+        }
+    }
     attribute(f, base, parts, sprites);
 
     std::vector<int> hidden(texts, 0), shown(texts, 0);
@@ -597,7 +652,8 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     for (const InkPixel& p : f.pixels) setNibble(artVram, p, p.under);
     for (size_t s = 0; s < sprites.size(); ++s)
         if (icons[s].first >= 0) artHidden.push_back(sprites[s].index);
-    const std::vector<uint32_t> art = render(f, artVram, artHidden);
+    std::vector<uint32_t> art = render(f, artVram, artHidden);
+    fillUnderLines(art, parts);
     for (int t = 0; t < texts; ++t) {
         if (!onScreen(t)) continue;
         Pixels ink;

@@ -476,6 +476,51 @@ TEST_P(ScreensReadCleanly, PopupNavPanel) {
         if (popUp(readable::showNavPanel, location, 0)) read("navpanel-" + std::to_string(location), {});
 }
 
+// What the station's level lets pass over a box or a toast read there: its
+// own actors, the player's character in front of the ship.
+const std::vector<Allowance> kStationLevel = {
+    {Allowance::spriteOverSprite, "", 130, 40, 200, 100, "the player's character stands in front of the ship"}};
+
+// Every toast the game sends, on the counter at the top of the level.
+// Excepted: the counter's text leaving its plate. The text starts on the
+// plate's left rim, and kana, hanzi and Arabic letters stand over its top
+// rim; the mend (the text two columns in, those scripts two rows lower)
+// moves the counter in every picture that shows it and waits for its own
+// change with those pictures looked at. Texts touching texts, icons and
+// sprites are still refused.
+TEST_P(ScreensReadCleanly, Toasts) {
+    std::vector<Allowance> toast = kStationLevel;
+    toast.push_back({Allowance::textOffPanel, "", 0, 0, readable::kW, 20,
+                     "the counter's text starts on its plate's rim (see above)"});
+    start(kSaves[1]);
+    for (int t = 0; t < word(readable::wToasts); ++t) {
+        probe_.show(readable::showToast, t, 0);
+        until([&] { return word(readable::wToast) == 0; }, 60);  // the one before leaves
+        if (!until([&] { return word(readable::wToast) == 1; })) {
+            ADD_FAILURE() << "toast " << t << " did not come in: " << shot("stuck");
+            continue;
+        }
+        wait(10);
+        read("toast-" + std::to_string(t), toast);
+    }
+}
+
+// The dialogue box at the station (the price in shards the text writes,
+// before and after the payment, a place's name in its colours) and numbers
+// the game formats, at their longest.
+TEST_P(ScreensReadCleanly, DialogueBox) {
+    start(kSaves[1]);
+    for (int line = 0; line < word(readable::wLines); ++line) {
+        if (!popUp(readable::showLine, line, 0)) continue;
+        read("line-" + std::to_string(line), kStationLevel);
+        dismiss();
+    }
+}
+
+// Not read: the pause popup of the second character's missions draws no
+// text (a sign in the corner over the greyed picture); the two-player pause
+// popup goes with the two-player screens.
+
 INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
                          [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
 

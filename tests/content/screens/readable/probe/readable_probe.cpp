@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "abi/velmo_abi.h"
 #include "actors/shard/counter.h"
@@ -50,6 +51,8 @@
 #include "scenes/pda/pdacommon.h"
 #include "scenes/pda/widget_apppicker.h"
 #include "scripts/steps.h"
+#include "scripts/trainstationscripts_internal.h"
+#include "scripts/zootelscripts_internal.h"
 #include "systems/capture.h"
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
@@ -81,14 +84,27 @@ bool gHeld = false;
 
 void nothing() {}
 
-// The line the dialogue box says next: who and which text, its numbers at
-// the longest a player meets.
+// A line of the dialogue box: who and which text, its numbers at the
+// longest a player meets.
 struct Line {
     uint8_t speaker = 0;
     uint16_t text = 0;
 };
 Line gLine;
 constexpr int kLongNumber = 10000;
+
+// The lines the box is read with (showLine's a): the station's price, a
+// number the text writes itself, in the line before and after its payment;
+// a place's name in its own colours; numbers the game formats.
+namespace station = scripts::trainstationscripts::detail;
+namespace zootel = scripts::zootelscripts::detail;
+constexpr Line kLines[] = {
+    {station::kSbooch, txtsbooch_torepairthehyperdriveillneed10000shards},
+    {station::kSbooch, txtsbooch_youactuallycollected10000shardsjeezykid},
+    {station::kSbooch, txtsbooch_howdidyouevenbreachechelonuppersecurity},
+    {zootel::kZookeeper, txtzookeeper_ouroccupancyrateisnowddexciting},
+    {zootel::kZookeeper, txtzookeeper_yourcapturefeesdtaxshhitsoursecret},
+};
 
 void sayLine(drune::lib::lcoro::Coro&) {
     const char* english = drune::translations::getText(gLine.text, 0);
@@ -98,8 +114,35 @@ void sayLine(drune::lib::lcoro::Coro&) {
         scripts::steps::say(gLine.speaker, gLine.text, kLongNumber, kLongNumber, kLongNumber);
 }
 
-// A toast as its sender schedules it: the text and the counter's icon.
+// The toasts the game sends (showToast's a): a text id, or kCaptureToast for
+// the capture's count at its longest, and the counter's icon beside it (the
+// charge modes' icons, the saving disc).
+struct Toast {
+    int32_t text;
+    uint8_t icon;
+};
+constexpr Toast kToasts[] = {
+    {readable::kCaptureToast, 0},
+    {txtSaving, 2},
+    {txtAllGatesNowOpen, 0},
+    {txtControlsGamepadDisconnected, 0},
+    {txtNoAmmo, 0},
+    {txtCmObsidian + 0, 4},
+    {txtCmObsidian + 1, 6},
+    {txtCmObsidian + 2, 7},
+    {txtCmObsidian + 3, 5},
+    {txtCmObsidian + 4, 8},
+    {txtReturnToShip, 0},
+    {txtExitTheMines, 0},
+    {txtShipUnavailable, 0},
+    {txtTooDeep, 0},
+    {txtArrested, 0},
+};
+
+// A toast as its sender schedules it: the text and the counter's icon. The
+// toast on the counter now (they stay up for the reading) has its time up.
 void toast(int32_t text, int32_t icon) {
+    if (actors::shard::hud.counterState == actors::shard::csShown) actors::shard::hud.counterTimer = 0;
     if (text == readable::kCaptureToast) {
         char* line = static_cast<char*>(std::calloc(systems::capture::kToastBytes, 1));
         if (!line) return;
@@ -354,13 +397,17 @@ PROBE_EXPORT int32_t readableShow(int32_t what, int32_t a, int32_t b) {
             case readable::showControls: ov::showControlsPopup(nothing); break;
             case readable::showMissions: ov::showMissionsPopup(nothing, nothing); break;
             case readable::showHelp: ov::showHelpPopup(a, 0, nothing); break;
-            case readable::showToast: toast(a, b); break;
+            case readable::showToast:
+                if (a < 0 || a >= static_cast<int32_t>(std::size(kToasts))) return;
+                toast(kToasts[a].text, kToasts[a].icon);
+                break;
             case readable::showInstaller:
                 savedata::sav.appsInstalled = static_cast<uint16_t>(savedata::sav.appsInstalled & ~(1u << a));
                 break;
             case readable::showSweeper: sweeper(a, b); break;
             case readable::showLine:
-                gLine = {static_cast<uint8_t>(a), static_cast<uint16_t>(b)};
+                if (a < 0 || a >= static_cast<int32_t>(std::size(kLines))) return;
+                gLine = kLines[a];
                 systems::cutscene::startScript(sayLine);
                 break;
             default: return;
@@ -404,6 +451,8 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wMinigames: return systems::overlay::scorecard::kMinigameKindCount;
         case readable::wAppKinds: return pda::kAppCount;
         case readable::wHelpRecords: return systems::overlay::helppopup::kRecordCount;
+        case readable::wLines: return static_cast<int32_t>(std::size(kLines));
+        case readable::wToasts: return static_cast<int32_t>(std::size(kToasts));
         default: return -1;
     }
 }
