@@ -6,6 +6,7 @@
 #include "drune/shared/utf8.h"
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
+#include "korri/tte/observer.h"
 #include "korri/tte/writer.h"
 
 namespace {
@@ -19,12 +20,14 @@ void putGlyphRtl(TTC* tc, unsigned code) {
     const unsigned gid = tte_glyph_index(tc, code);
     if (gid == kNoGlyph) return;
     const int w = tte_glyph_width(tc->font, gid);
-    if (tc->cursorX - w >= tc->marginLeft) {
+    const bool wrap = tc->cursorX - w < tc->marginLeft;
+    if (!wrap) {
         tc->cursorX = static_cast<int16_t>(tc->cursorX - w);
     } else {
         tc->cursorY = static_cast<int16_t>(tc->cursorY + tte_line_advance(tc));
         tc->cursorX = static_cast<int16_t>(tc->marginRight - w);
     }
+    tte_observe_glyph(tc, code, wrap);
     if (tc->drawgProc) tc->drawgProc(gid);
 }
 
@@ -41,7 +44,8 @@ const char* putNumberRtl(TTC* tc, const char* text) {
         if (gid != kNoGlyph) width += tte_glyph_width(tc->font, gid);
     }
     int x = tc->cursorX - width;
-    if (x < tc->marginLeft) {
+    bool wrap = x < tc->marginLeft;
+    if (wrap) {
         tc->cursorY = static_cast<int16_t>(tc->cursorY + tte_line_advance(tc));
         x = tc->marginRight - width;
     }
@@ -50,6 +54,8 @@ const char* putNumberRtl(TTC* tc, const char* text) {
         const unsigned gid = tte_glyph_index(tc, static_cast<unsigned char>(text[i]));
         if (gid == kNoGlyph) continue;
         tc->cursorX = static_cast<int16_t>(x);
+        tte_observe_glyph(tc, static_cast<unsigned char>(text[i]), wrap);
+        wrap = false;
         if (tc->drawgProc) tc->drawgProc(gid);
         x += tte_glyph_width(tc->font, gid);
     }
@@ -76,15 +82,17 @@ int tte_putc_rtl(int code) {
     const unsigned gid = tte_glyph_index(tc, static_cast<unsigned>(code));
     if (gid == kNoGlyph) return 0;
     const int w = tte_glyph_width(tc->font, gid);
-    if (tc->cursorX - w < tc->marginLeft) newLineRtl(tc);
+    const bool wrap = tc->cursorX - w < tc->marginLeft;
+    if (wrap) newLineRtl(tc);
     tc->cursorX = static_cast<int16_t>(tc->cursorX - w);
+    tte_observe_glyph(tc, static_cast<unsigned>(code), wrap);
     if (tc->drawgProc) tc->drawgProc(gid);
     return w;
 }
 
 int tte_write_rtl(const char* text) {
     static constexpr TextDirection kRightToLeft = {newLineRtl, -1, putGlyphRtl, putNumberRtl};
-    return tte_walk(text, kRightToLeft);
+    return tte_walk_observed(text, kRightToLeft);
 }
 
 namespace drune::tte_rtl {

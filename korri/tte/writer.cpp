@@ -5,6 +5,9 @@
 
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
+#include "korri/tte/observer.h"
+
+const TteObserver* tte_observer = nullptr;
 
 namespace {
 
@@ -103,7 +106,9 @@ int tte_putc(int code) {
     const unsigned gid = tte_glyph_index(tc, static_cast<unsigned>(code));
     if (gid == kNoGlyph) return 0;
     const int w = tte_glyph_width(tc->font, gid);
-    if (tc->cursorX + w > tc->marginRight && tc->cursorX > tc->marginLeft) newLine(tc);
+    const bool wrap = tc->cursorX + w > tc->marginRight && tc->cursorX > tc->marginLeft;
+    if (wrap) newLine(tc);
+    tte_observe_glyph(tc, static_cast<unsigned>(code), wrap);
     if (tc->drawgProc) tc->drawgProc(gid);
     tc->cursorX = static_cast<int16_t>(tc->cursorX + w);
     return w;
@@ -144,7 +149,16 @@ int tte_walk(const char* text, const TextDirection& direction) {
 int tte_write(const char* text) {
     static constexpr TextDirection kLeftToRight = {
         newLine, +1, [](TTC*, unsigned code) { tte_putc(static_cast<int>(code)); }, nullptr};
-    return tte_walk(text, kLeftToRight);
+    return tte_walk_observed(text, kLeftToRight);
+}
+
+int tte_walk_observed(const char* text, const TextDirection& direction) {
+    const TteObserver* const observer = tte_observer;
+    if (!observer) return tte_walk(text, direction);
+    if (observer->begin) observer->begin(gp_tte_context, text);
+    const int consumed = tte_walk(text, direction);
+    if (observer->end) observer->end(gp_tte_context);
+    return consumed;
 }
 
 POINT16 tte_get_text_size(const char* text) {

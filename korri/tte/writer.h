@@ -34,6 +34,10 @@ struct TextDirection {
 // escape, UTF-8 characters) and returns the number of bytes consumed.
 int tte_walk(const char* text, const TextDirection& direction);
 
+// tte_walk, with a watching observer (korri/tte/observer.h) told where the
+// text begins and ends: what the writers call.
+int tte_walk_observed(const char* text, const TextDirection& direction);
+
 // Writes one character code (no control characters or groups) and returns
 // its width.
 int tte_putc(int code);

@@ -53,7 +53,7 @@ constexpr int32_t kPokeSound = 165;
 constexpr int64_t kBounceFrames = 241;
 constexpr int32_t presentOrigins[4][2] = {{-4096, -4096}, {4096, -4096}, {-4096, 4096}, {4096, 4096}};
 constexpr int kButtonY = 157;
-constexpr int kRtlNameInset = 36;
+constexpr int kRtlIconInset = 36;
 
 InstallerVars& v() { return *state.vars; }
 
@@ -78,7 +78,9 @@ void writeBarTexts() {
     tte_set_ink(4);
     tte_set_shadow(5);
     if (rtl) {
-        tte_set_pos(tc->marginRight - 6, tc->marginTop);
+        // Right to left both lines end clear of the icon that lands at the
+        // plate's right end.
+        tte_set_pos(tc->marginRight - kRtlIconInset, tc->marginTop);
         tte_write_rtl(aw::text(txtNewAppInstalled));
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop);
@@ -90,8 +92,7 @@ void writeBarTexts() {
     tte_set_shadow(2);
     const uint8_t kind = common::trueAppKind < kAppCount ? common::trueAppKind : 0;
     if (rtl) {
-        // Clear of the icon that lands at the name's right end.
-        tte_set_pos(tc->marginRight - kRtlNameInset, tc->marginTop);
+        tte_set_pos(tc->marginRight - kRtlIconInset, tc->marginTop);
         tte_write_rtl(aw::text(appFullName[kind]));
     } else {
         tte_set_pos(tc->marginLeft, tc->marginTop);

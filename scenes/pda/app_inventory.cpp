@@ -38,22 +38,31 @@ using korri::backgrounds::bgPdaInventory;
 using korri::backgrounds::bgPdaInventoryScroll;
 
 constexpr int32_t kWindowX = 40, kWindowY = 10;
-constexpr int kWidth = 240, kHeight = 120;
-constexpr int kTitleRegion = 0, kNameRegion = 1, kDescRegion = 2;
+constexpr int kWidth = 240, kHeight = 128;
+// The window's text regions: the heading, the selected item's name and
+// description.
+constexpr int kTitleRegion = 0, kInfoRegion = 1;
+// In the item's region: the name 4 rows down (clear of the cursor over the
+// panel's corner from the grid's second row), the description 17; a plain
+// line of it 8 rows under the one before, a line with a key's icon in a
+// band of 18 rows, the icon a row into it and its text 5, so that the icon
+// keeps a row clear of the lines round it.
+constexpr int kNameDown = 4, kDescriptionDown = 17, kLine = 8, kKeyBand = 18, kKeyBandIcon = 1, kKeyBandText = 5;
 constexpr int kPictureBank = 14;
 constexpr int kPictureLastColumn = 25, kPictureRow = 2;
 constexpr int kMapRows = 32;
 constexpr uint16_t kDisplayBg0 = 0x0100;
 constexpr int kIconTiles = 4;
 constexpr int kCursorDx = 3, kCursorDy = 11;
-constexpr int kMarkerDx = 9, kMarkerDy = 9;
-// Key icons over the spacers of a description's key tokens.
-constexpr const char* kKeySpacer = "    ";
-constexpr int kKeyDx = -1, kKeyDy = -3;
-constexpr int kBadgeX = 200, kBadgeY = 71, kLabelRight = 211, kLabelTop = 78;
-// By status (none, used, equip, taken): the badge's offset and its width.
-constexpr int badgeOffsets[4][2] = {{0, 0}, {-2, 0}, {-1, 0}, {-1, 0}};
-constexpr int badgeWidths[4] = {0, 16, 8, 8};
+// The markers (8 x 8) in a slot's lower right quarter, within the slot.
+constexpr int kMarkerDx = 8, kMarkerDy = 8;
+// Key icons (16 x 16) over the spacers of a description's key tokens, a
+// pixel in from the spacer's left and at the top of the line's band.
+constexpr const char* kKeySpacer = "      ";
+constexpr int kKeyDx = 1;
+// The status word right-aligned in the item's panel, under its top edge,
+// its badge (8 x 8) to the word's left.
+constexpr int kLabelRight = 230, kLabelTop = 73, kBadgeGap = 2, kBadgeUp = 1, kBadgeSize = 8;
 // The kinds a player keeps while the rest is confiscated.
 constexpr uint8_t kKeptKinds[] = {0, 1, 2, 3, 15, 16, 17, 18, 19, 89};
 enum Direction { dLeft, dRight, dUp, dDown };
@@ -110,47 +119,56 @@ void writeItemTexts() {
     const pickups::PickupData& d = pickups::pickupDatas[kind];
     const bool rtl = aw::rightToLeft();
 
-    oc::initMainText(v().window, kNameRegion, 0, aw::screenMap());
+    oc::initMainText(v().window, kInfoRegion, 0, aw::screenMap());
     TTC* tc = tte_get_context();
     tte_set_ink(1);
     tte_set_shadow(2);
     if (rtl) {
-        tte_set_pos(tc->marginRight, tc->marginTop);
+        tte_set_pos(tc->marginRight, tc->marginTop + kNameDown);
         tte_write_rtl(aw::text(d.name));
     } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop);
+        tte_set_pos(tc->marginLeft, tc->marginTop + kNameDown);
         tte_write(aw::text(d.name));
     }
 
     char line[160];
     korri::posprintf::format(line, sizeof line, aw::text(d.description), static_cast<int>(countOf(selectedIndex())));
-    oc::initSmallText(v().window, kDescRegion, 0, aw::screenMap());
+    oc::initSmallText(v().window, kInfoRegion, 0, aw::screenMap());
     tc = tte_get_context();
     tte_set_ink(4);
     tte_set_shadow(5);
     // Arabic starts 3 pixels in from the right: its lines are that much shorter.
     const int inset = rtl ? 3 : 0;
-    if (rtl) {
-        tte_set_pos(tc->marginRight - inset, tc->marginTop);
-    } else {
-        tte_set_pos(tc->marginLeft, tc->marginTop);
-    }
-    aw::writeWrapped(line, tc->marginRight - tc->marginLeft - inset, kKeySpacer);
+    const std::string wrapped = aw::wrapText(line, tc->marginRight - tc->marginLeft - inset, kKeySpacer);
     // The recorded places are in the region's cells: from its first cell.
     InventoryVars& a = v();
-    const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[a.window].regions[kDescRegion];
+    const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[a.window].regions[kInfoRegion];
+    const int spacer = tte_get_text_size(kKeySpacer).x;
     a.keyCount = 0;
-    for (const auto& k : systems::uibuttons::gamekeysToDraw) {
-        if (a.keyCount >= kMaxKeys) break;
-        a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(k.x + (r.x1 & ~7)), static_cast<int16_t>(k.y + (r.y1 & ~7))};
+    int y = tc->marginTop + kDescriptionDown;
+    for (size_t from = 0; from <= wrapped.size();) {
+        const size_t end = std::min(wrapped.find('\n', from), wrapped.size());
+        const std::string piece = wrapped.substr(from, end - from);
+        const bool key = aw::hasKeyToken(piece.c_str());
+        tte_set_pos(rtl ? tc->marginRight - inset : tc->marginLeft, y + (key ? kKeyBandText : 0));
+        systems::uibuttons::writeTextPopulateGamekeysToDraw(piece.c_str(), kKeySpacer);
+        for (const auto& k : systems::uibuttons::gamekeysToDraw) {
+            if (a.keyCount >= kMaxKeys) break;
+            // Right to left the spacer lies left of where the token began.
+            const int left = rtl ? k.x - spacer : k.x;
+            a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(left + kKeyDx + (r.x1 & ~7)),
+                                    static_cast<int16_t>(y + kKeyBandIcon + (r.y1 & ~7))};
+        }
+        y += key ? kKeyBand : kLine;
+        from = end + 1;
     }
 }
 
 void drawKeys() {
     const InventoryVars& a = v();
     for (int i = 0; i < a.keyCount; ++i)
-        systems::uibuttons::drawGamekeyIcon(static_cast<gameinput::GameKey>(a.keys[i].key),
-                                            windowX() + a.keys[i].x + kKeyDx, windowY() + a.keys[i].y + kKeyDy, 0, 0);
+        systems::uibuttons::drawGamekeyIcon(static_cast<gameinput::GameKey>(a.keys[i].key), windowX() + a.keys[i].x,
+                                            windowY() + a.keys[i].y, 0, 0);
 }
 
 void drawPicture() {
@@ -410,17 +428,15 @@ void draw() {
         const Slot& s = a.slots[i];
         const int frame = (s.flags & sfTaken) ? 2 : (s.flags & sfEquip) ? 1 : (s.flags & sfUsed) ? 0 : -1;
         if (frame < 0) continue;
-        const bool wide = frame == 0;
-        aw::put(aw::objOf(a.markers, wide ? parts::kWide : parts::kSquare, 0, frame),
-                x + iconPositions[i].x + kMarkerDx, y + iconPositions[i].y + kMarkerDy, wide ? 16 : 8, 8);
+        aw::put(aw::objOf(a.markers, parts::kSquare, 0, frame), x + iconPositions[i].x + kMarkerDx,
+                y + iconPositions[i].y + kMarkerDy, kBadgeSize, kBadgeSize);
     }
     if (a.status != kNoStatus) {
-        const int st = static_cast<int>(a.status);
-        const bool wide = a.status == kStatusUsed;
-        aw::put(aw::objOf(a.markers, wide ? parts::kWide : parts::kSquare, 0, st - 1),
-                x + kBadgeX + badgeOffsets[st][0], y + kBadgeY + badgeOffsets[st][1], badgeWidths[st], 8);
         drune::labels::alignRight(&a.statusLabel, x + kLabelRight);
         a.statusLabel.attr0 = parts::withHigh(a.statusLabel.attr0, y + kLabelTop);
+        aw::put(aw::objOf(a.markers, parts::kSquare, 0, static_cast<int>(a.status) - 1),
+                drune::labels::left(&a.statusLabel) - kBadgeGap - kBadgeSize, y + kLabelTop - kBadgeUp, kBadgeSize,
+                kBadgeSize);
         drune::labels::draw(&a.statusLabel);
     }
     if (a.knobShown) {

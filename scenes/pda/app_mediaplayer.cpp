@@ -83,7 +83,14 @@ using korri::backgrounds::bgPdaMediaPlayer;
 
 constexpr int32_t kWindowX = 40, kWindowY = 10;
 constexpr int kWidth = 256, kHeight = 120;
-constexpr int kTitleRegion = kRows;
+// The window's text regions: the rows' list, the heading. A track's name
+// lies in its plate's twelve rows of fill: 4 rows into the list for the
+// first, 16 apart. The selection bar frames the plate (its top edge on the
+// screen at the window's y + 36).
+constexpr int kListRegion = 0, kTitleRegion = 1;
+constexpr int kNameDown = 4, kRowPitch = 16, kBarTop = 36;
+// The cursor points at the selected row's end, right of the longest name.
+constexpr int kCursorX = 183;
 constexpr int32_t kRefusedSound = 73;
 
 MediaPlayerVars& v() { return *state.vars; }
@@ -97,16 +104,17 @@ void writeRows() {
         const int track = static_cast<int>(state.scrollOffset) + k;
         if (track >= kTrackCount) break;
         const bool found = isFound(track);
-        oc::initMainText(bgPdaMediaPlayer, k, 0, aw::screenMap());
+        oc::initMainText(bgPdaMediaPlayer, kListRegion, 0, aw::screenMap());
         TTC* tc = tte_get_context();
         tte_set_ink(found ? 5 : 8);
         tte_set_shadow(found ? 15 : 9);
         const char* name = aw::text(found ? trackDetails[track].title : uint16_t{txtMediaPlayerNotFound});
+        const int y = tc->marginTop + kNameDown + kRowPitch * k;
         if (aw::rightToLeft()) {
-            tte_set_pos(tc->marginRight - 1, tc->marginTop);
+            tte_set_pos(tc->marginRight - 1, y);
             tte_write_rtl(name);
         } else {
-            tte_set_pos(tc->marginLeft, tc->marginTop);
+            tte_set_pos(tc->marginLeft, y);
             tte_write(name);
         }
     }
@@ -203,7 +211,7 @@ void show(uint8_t style) {
     }
     state.scrollOffset = std::clamp<int64_t>(state.scrollOffset, 0, kLastScroll);
     state.cursorIndex = std::clamp<int64_t>(state.cursorIndex, 0, kRows - 1);
-    a.cursorX = (kWindowX + 170) * 256;
+    a.cursorX = (kWindowX + kCursorX) * 256;
     a.cursorY = (kWindowY + 49) * 256;
 }
 
@@ -215,7 +223,7 @@ void update() {
     aw::stepListWindow(a, a.listRedraw, writeRows, interact);
     if (!state.vars) return;
     const int32_t x = a.slide.x >> 8, y = a.slide.y >> 8;
-    a.cursorX = (x + 170) * 256;
+    a.cursorX = (x + kCursorX) * 256;
     a.cursorY = (y + 49 + 16 * static_cast<int32_t>(state.cursorIndex)) * 256;
 }
 
@@ -236,7 +244,7 @@ void draw() {
                              row < kRows;
     if (markerShown) aw::put(aw::objOf(a.marker, parts::kSquare, 1, 0), x + 40, y + 38 + 16 * static_cast<int>(row), 16, 16);
     if (drune::objs::objNum > 9) {
-        const int barX = x + 55, barY = y + 37 + 16 * static_cast<int>(state.cursorIndex);
+        const int barX = x + 55, barY = y + kBarTop + kRowPitch * static_cast<int>(state.cursorIndex);
         OBJ_ATTR cap = aw::objOf(a.barCap, parts::kTall, 0, 0);
         aw::put(cap, barX, barY, 8, 16);
         for (int i = 0; i < 8; ++i) aw::put(aw::objOf(a.barMiddle, parts::kSquare, 1, 0), barX + 7 + 16 * i, barY, 16, 16);

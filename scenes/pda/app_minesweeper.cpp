@@ -38,11 +38,19 @@ namespace ub = systems::uibuttons;
 using korri::backgrounds::bgPdaSweeper;
 
 constexpr int32_t kWindowX = 40, kWindowY = 10;
-constexpr int kWindowW = 240, kWindowH = 120;
+constexpr int kWindowW = 240, kWindowH = 128;
 constexpr int kTitleRegion = 0, kMessageRegion = 1;
+// The face and the timer in their wells beside the heading's tab; the
+// board's first cell under the message's band.
+constexpr int32_t kFaceX = 153, kFaceY = 8;
+constexpr int32_t kTimerX = 183, kTimerY = 8;
+constexpr int32_t kBoardX = 37, kBoardY = 47;
 constexpr uint16_t kDisplayBg0 = 0x0100;
 constexpr int64_t kPostGameDelay = 20;
-constexpr const char* kKeySpacer = "    ";
+// A key's icon stands in the message in the room of the spacer, a pixel in
+// from its start, filling the message's band from three rows above the line.
+constexpr const char* kKeySpacer = "      ";
+constexpr int kKeyDx = 1, kKeyDy = -4;
 
 MinesweeperVars& v() { return *state.vars; }
 Board& b() { return state.board; }
@@ -95,13 +103,19 @@ void writeMessage() {
     TTC* tc = tte_get_context();
     tte_set_ink(6);
     tte_set_shadow(4);
-    tte_set_pos(aw::rightToLeft() ? tc->marginRight : tc->marginLeft, tc->marginTop);
+    const bool rtl = aw::rightToLeft();
+    tte_set_pos(rtl ? tc->marginRight : tc->marginLeft, tc->marginTop);
     ub::writeTextPopulateGamekeysToDraw(a.message, kKeySpacer);
+    // The recorded places are in the region's cells: from its first cell.
     const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[bgPdaSweeper].regions[kMessageRegion];
+    const int spacer = tte_get_text_size(kKeySpacer).x;
     a.keyCount = 0;
     for (const auto& k : ub::gamekeysToDraw) {
         if (a.keyCount >= 2) break;
-        a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(k.x + (r.x1 & ~7)), static_cast<int16_t>(k.y + (r.y1 & ~7))};
+        // Right to left the spacer lies left of where the token began.
+        const int left = rtl ? k.x - spacer : k.x;
+        a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(left + kKeyDx + (r.x1 & ~7)),
+                                static_cast<int16_t>(k.y + kKeyDy + (r.y1 & ~7))};
     }
 }
 
@@ -238,8 +252,8 @@ void playGame() {
 void placeSprites() {
     MinesweeperVars& a = v();
     const int32_t x = a.slide.x >> 8, y = a.slide.y >> 8;
-    a.cursorPosX = aw::glide(a.cursorPosX, (x + 40 + 12 * b().cursorX) * 256);
-    a.cursorPosY = aw::glide(a.cursorPosY, (y + 47 + 12 * b().cursorY) * 256);
+    a.cursorPosX = aw::glide(a.cursorPosX, (x + kBoardX + 3 + 12 * b().cursorX) * 256);
+    a.cursorPosY = aw::glide(a.cursorPosY, (y + kBoardY + 6 + 12 * b().cursorY) * 256);
     uint16_t anim = gfx::animSweeperFace;
     if (b().state == gsLost)
         anim = gfx::animSweeperFaceLost;
@@ -253,8 +267,8 @@ void placeSprites() {
     } else {
         drune::anims::update(a.faceAnim);
     }
-    a.timer.x = x + 183;
-    a.timer.y = y + 19;
+    a.timer.x = x + kTimerX;
+    a.timer.y = y + kTimerY;
 }
 
 }  // namespace
@@ -414,10 +428,10 @@ void show(uint8_t style) {
     a.face = aw::takeSprite(gfx::gfxPdaSweeperFace, 6);
     a.cellImages = aw::takeSprite(gfx::gfxPdaSweeperCells, 13);
     a.cursorPosX = (kWindowX + 112) * 256;
-    a.cursorPosY = (kWindowY + 71) * 256;
+    a.cursorPosY = (kWindowY + kBoardY + 30) * 256;
     a.faceAnimId = gfx::animSweeperFace;
     drune::anims::restart(a.faceAnim, &zudoAnimData[a.faceAnimId]);
-    timer::initTimerWidget(kWindowX + 183, kWindowY + 19, &a.timer);
+    timer::initTimerWidget(kWindowX + kTimerX, kWindowY + kTimerY, &a.timer);
     setStatbox();
 }
 
@@ -482,14 +496,14 @@ void draw() {
                                  cy <= a.pressedBottom;
             const int image = cellImage(bd.cells[cy * kWidth + cx], inPress);
             if (image == kHidden || drune::objs::objNum <= 0) continue;
-            aw::put(aw::objOf(a.cellImages, parts::kSquare, 1, image), x + 37 + 12 * cx, y + 41 + 12 * cy, 16, 16);
+            aw::put(aw::objOf(a.cellImages, parts::kSquare, 1, image), x + kBoardX + 12 * cx, y + kBoardY + 12 * cy, 16,
+                   16);
         }
     const int faceFrame = drune::anims::frameNumber(drune::anims::currentEntry(a.faceAnim));
-    aw::put(aw::objOf(a.face, parts::kSquare, 1, faceFrame), x + 153, y + 12, 16, 16);
+    aw::put(aw::objOf(a.face, parts::kSquare, 1, faceFrame), x + kFaceX, y + kFaceY, 16, 16);
     timer::draw(&a.timer);
     for (int i = 0; i < a.keyCount; ++i)
-        ub::drawGamekeyIcon(static_cast<gameinput::GameKey>(a.keys[i].key), x + a.keys[i].x - 1, y + a.keys[i].y - 4,
-                            0, 0);
+        ub::drawGamekeyIcon(static_cast<gameinput::GameKey>(a.keys[i].key), x + a.keys[i].x, y + a.keys[i].y, 0, 0);
     if (bd.state < gsLost)
         aw::put(aw::objOf(a.cursor, parts::kSquare, 1, 0), a.cursorPosX >> 8, a.cursorPosY >> 8, 16, 16);
 }

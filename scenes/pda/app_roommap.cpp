@@ -48,7 +48,9 @@ constexpr int32_t kWindowX = 40, kWindowY = 14;
 constexpr int kViewLeft = 40, kViewTop = 16, kViewWidth = 160, kViewHeight = 96;
 constexpr int kWindowWidth = 320, kWindowHeight = 148;
 constexpr int kTitleRegion = 0;
-constexpr int kLabelRight = 197, kLabelTop = 99;
+// The level's name (or "No Signal") in the window's top right, across from
+// the heading and over the window's frame, clear of the map.
+constexpr int kLabelRight = 234, kLabelTop = 2;
 constexpr uint16_t kDisplayBg0 = 0x0100, kDisplayWindows = 0x2000 | 0x4000 | 0x8000;
 constexpr int kIconFrames = 24;
 constexpr int kPlayerIcon = 1, kEnemyIcon = 18;

@@ -173,7 +173,7 @@ void renderTexts() {
     for (int r = 0; r < kVisibleRows; ++r) {
         const int64_t i = state.scrollOffset + r;
         const char* line = i < vars->rowCount ? vars->rows[i].line : "";
-        oc::writeWindowRow(bgSettingsPopup, r, line, kRowWidth, r == state.cursorIndex, 2, screenMap());
+        oc::writeWindowRow(bgSettingsPopup, r, line, kRowWidth, r == state.cursorIndex, screenMap());
     }
 }
 

@@ -29,9 +29,21 @@ using korri::backgrounds::bgPdaTasks;
 
 constexpr int32_t kWindowX = 40, kWindowY = 10;
 constexpr int kWidth = 240, kHeight = 120;
-constexpr int kTitleRegion = kRows;
-constexpr int kRowTop = 33, kRowPitch = 24;
-constexpr int kCountRight = 145;
+// The window's text regions: the list of rows, the heading.
+constexpr int kListRegion = 0, kTitleRegion = 1;
+// A row, from its plate's top edge: the title and count 2 pixels down (the
+// dialogue font's whole cell), the subtitle 15 (the small font's), the
+// progress bar's sprites 22 (their four rows from 23), the task's icon 3;
+// each clear of the others and of the plate's edges; the rows 29 apart.
+// The row sprites' y is the plate's screen y + 2.
+constexpr int kRowTop = 32, kRowPitch = 29;
+constexpr int kTitleDown = 2, kSubtitleDown = 15, kBarDown = 20;
+// The title this far in from the list's left side, clear of a finished
+// task's badge (its glyphs may start at their cell's first column).
+constexpr int kTitleIn = 2;
+// The count's right edge, and the right-to-left count's left edge, this far
+// in from the list's sides.
+constexpr int kCountInset = 6;
 
 TasksVars& v() { return *state.vars; }
 
@@ -70,14 +82,15 @@ void writeRow(int r) {
     if (!done && !known) return;
     const bool rtl = aw::rightToLeft();
 
-    oc::initMainText(bgPdaTasks, r, 0, aw::screenMap());
+    oc::initMainText(bgPdaTasks, kListRegion, 0, aw::screenMap());
     TTC* tc = tte_get_context();
+    const int top = tc->marginTop + kRowPitch * r;
     tte_set_ink(done ? 12 : 13);
     tte_set_shadow(11);
     if (rtl)
-        writeRtl(aw::text(s.title), tc->marginRight - 4, tc->marginTop + 1);
+        writeRtl(aw::text(s.title), tc->marginRight - 4, top + kTitleDown);
     else {
-        tte_set_pos(tc->marginLeft, tc->marginTop + 1);
+        tte_set_pos(tc->marginLeft + kTitleIn, top + kTitleDown);
         tte_write(aw::text(s.title));
     }
     if (s.target >= 2 && tasks::taskManagerEntries[task].variant == 0) {
@@ -87,21 +100,21 @@ void writeRow(int r) {
         if (rtl) {
             korri::posprintf::format(count, sizeof count, "%d\\%d", static_cast<int>(s.target),
                                      static_cast<int>(s.progress));
-            tte_set_pos(tc->marginLeft + 6, tc->marginTop + 1);
+            tte_set_pos(tc->marginLeft + kCountInset, top + kTitleDown);
             tte_write(count);
         } else {
             korri::posprintf::format(count, sizeof count, "%d/%d", static_cast<int>(s.progress),
                                      static_cast<int>(s.target));
-            tte_set_pos(tc->marginLeft + kCountRight - tte_get_text_size(count).x, tc->marginTop + 1);
+            tte_set_pos(tc->marginRight - kCountInset - tte_get_text_size(count).x, top + kTitleDown);
             tte_write(count);
         }
     }
 
-    oc::initSmallText(bgPdaTasks, r, 0, aw::screenMap());
+    oc::initSmallText(bgPdaTasks, kListRegion, 0, aw::screenMap());
     tc = tte_get_context();
     tte_set_ink(5);
     tte_set_shadow(4);
-    const int y = tc->marginTop + (s.target < 2 ? 12 : 10);
+    const int y = tc->marginTop + kRowPitch * r + kSubtitleDown;
     if (rtl)
         writeRtl(aw::text(s.subtitle), tc->marginRight - 6, y);
     else {
@@ -215,7 +228,7 @@ void draw() {
         if (listed && a.barShown[r]) {
             for (int k = 0; k < kSegments; ++k)
                 aw::put(aw::objOf(a.bar, parts::kSquare, 0, barFrame(k, a.ticks[r]) + shift), x + 58 + 7 * k,
-                        rowY + 16, 8, 8);
+                        rowY + kBarDown, 8, 8);
         }
         // Later entries lie above earlier ones: the icon, its badge, the tick.
         if (listed) {

@@ -9,6 +9,7 @@
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
+#include "drune/shared/utf8.h"
 #include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
 #include "gameinput.h"
@@ -89,6 +90,9 @@ void writeTitle(uint16_t picture, int region, uint16_t textId, const TitleLook& 
     TTC* tc = tte_get_context();
     tte_set_ink(look.ink);
     tte_set_shadow(look.shadow);
+    // Two lines of the small font a row apart: a letter's foot would touch
+    // the top of one under it.
+    if (tc->lineSpacing < 1) tte_set_line_spacing(1);
     if (rightToLeft()) {
         tte_set_pos(tc->marginRight - look.rtlInset, tc->marginTop);
         tte_write_rtl(text(textId));
@@ -216,24 +220,43 @@ int measure(const char* begin, const char* end, const char* spacer) {
 
 }  // namespace
 
-void writeWrapped(const char* text, int width, const char* spacer) {
+std::string wrapText(const char* text, int width, const char* spacer) {
     std::string out = text ? text : "";
     size_t lineStart = 0, lastBlank = std::string::npos;
-    for (size_t i = 0; i <= out.size(); ++i) {
-        if (i < out.size() && out[i] == '\n') {
-            lineStart = i + 1;
+    size_t i = 0;
+    while (i < out.size()) {
+        if (out[i] == '\n') {
+            lineStart = ++i;
             lastBlank = std::string::npos;
             continue;
         }
-        if (i < out.size() && out[i] != ' ') continue;
-        if (lastBlank != std::string::npos &&
-            measure(out.data() + lineStart, out.data() + i, spacer) > width) {
-            out[lastBlank] = '\n';
-            lineStart = lastBlank + 1;
+        size_t next = i + static_cast<size_t>(drune::shared::utf8::charSize(out.c_str() + i));
+        if (const systems::uibuttons::GamekeyString* token = systems::uibuttons::getKeystr(out.c_str() + i))
+            next = i + std::strlen(token->token);
+        else if (out[i] == '#' && i + 1 < out.size() && out[i + 1] == '{')
+            next = static_cast<size_t>(tte_skip_group(out.c_str() + i) - out.c_str());
+        if (i > lineStart && out[i] != ' ' && measure(out.data() + lineStart, out.data() + next, spacer) > width) {
+            if (lastBlank != std::string::npos) {
+                out[lastBlank] = '\n';
+                lineStart = lastBlank + 1;
+            } else {
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(i), '\n');
+                lineStart = i + 1;
+            }
+            lastBlank = std::string::npos;
+            i = lineStart;
+            continue;
         }
-        lastBlank = i;
+        if (out[i] == ' ') lastBlank = i;
+        i = next;
     }
-    systems::uibuttons::writeTextPopulateGamekeysToDraw(out.c_str(), spacer);
+    return out;
+}
+
+bool hasKeyToken(const char* text) {
+    for (const char* p = text; p && *p; ++p)
+        if (systems::uibuttons::getKeystr(p)) return true;
+    return false;
 }
 
 }  // namespace scenes::pda::appwindow

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "korri/kit/oam.h"
 #include "scenes/pda/pdacommon.h"
@@ -142,10 +143,14 @@ void setStatbox(uint16_t caption, const char* value);
 // "%d/%d" (a, b), or "%d\%d" (b, a) in Arabic.
 void setStatboxFraction(uint16_t caption, int a, int b);
 
-// Writes the text through the current context as the key-token writer does
-// (spacers where key tokens are, their places recorded), breaking lines at
-// blanks so that none is wider than `width` pixels.
-void writeWrapped(const char* text, int width, const char* spacer);
+// The text with line breaks put in so that no line, in the current
+// context's font with its key tokens as spacers, is wider than `width`
+// pixels: at the line's last blank, or, on a line without one (Japanese,
+// Chinese), before the first character that does not fit. Key tokens and
+// markup groups are never split.
+std::string wrapText(const char* text, int width, const char* spacer);
+// Whether the text names a key (a key token the writer shows as an icon).
+bool hasKeyToken(const char* text);
 
 // Moves v a third of the way to target (24.8 positions): (v + 2 target) / 3.
 inline int32_t glide(int32_t v, int32_t target) { return (v + 2 * target) / 3; }

@@ -25,11 +25,13 @@ namespace tiles = korri::kit::obj_tile_manager;
 namespace labels = drune::labels;
 namespace g = korri::graphics;
 
-constexpr uint8_t kJapanese = 3, kChinese = 4, kArabic = 6;
+constexpr uint8_t kChinese = 4, kArabic = 6;
 constexpr int32_t kStep = 640;  // 2.5 pixels a frame
 constexpr int32_t kHopVelocity = -256, kGravity = 76, kMaxFall = 512;
 constexpr int32_t kHiddenX = 1 * 256, kHiddenY = 196 * 256;
 constexpr int kIconBytes = 128, kBigIconBytes = 512;
+// The key hints at the bar's ends: the right one's place, and their width.
+constexpr int32_t kRightHintX = 126, kHintWidth = 16;
 
 // Picker palettes: A the icons, B the ends, C the strip, plates and label.
 constexpr uint16_t kPalA = g::gfxAppIcons, kPalB = g::gfxPickerEnds, kPalC = g::gfxPickerStrip;
@@ -42,13 +44,6 @@ int32_t stepToward(int32_t v, int32_t target, int32_t step) {
 
 int32_t targetScroll(int64_t selected) {
     return static_cast<int32_t>(((12800 - selected * 5632) * 166) >> 8);
-}
-
-// The plate image of a language: one for most, one for Japanese and Arabic,
-// one for Simplified Chinese.
-int plateFrame(uint8_t language) {
-    if (language == kChinese) return 2;
-    return (language == kJapanese || language == kArabic) ? 1 : 0;
 }
 
 // Colour 0 into the columns of a 4-bit sprite (one-dimensional tile order)
@@ -123,7 +118,7 @@ void init(AppPicker* p, int32_t x, int32_t y, uint8_t requestedKind) {
     p->leftEnd = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), bankB, 0);   // 32 x 16
     p->rightEnd = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), parts::acquirePal(kPalB), 0);
     p->strip = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), parts::acquirePal(kPalC), 0);
-    p->plate = parts::makeObj(parts::kWide, 0, tiles::allocObjTiles(2, 1), parts::acquirePal(kPalC), 0);  // 16 x 8
+    p->plate = parts::makeObj(parts::kSquare, 1, tiles::allocObjTiles(4, 2), parts::acquirePal(kPalC), 0);  // 16 x 16
 
     uint8_t kinds[kMaxIcons];
     p->count = listedKinds(kinds);
@@ -186,7 +181,7 @@ void draw(AppPicker* p) {
     const int32_t x = p->x >> 8, y = p->y >> 8;
     const uint8_t language = getLanguage();
 
-    parts::copyFrame(parts::tileOf(p->plate), g::gfxPickerPlates, plateFrame(language));
+    parts::copyFrame(parts::tileOf(p->plate), g::gfxPickerPlates, 0);
     parts::copyFrame(parts::tileOf(p->strip), g::gfxPickerStrip, 0);
     parts::copyFrame(parts::tileOf(p->leftEnd), g::gfxPickerEnds, p->selected == 0 ? efLeftFirst : efLeft);
     parts::copyFrame(parts::tileOf(p->rightEnd), g::gfxPickerEnds,
@@ -198,7 +193,7 @@ void draw(AppPicker* p) {
     }
     const Nudge look = lookIconPlace();
     systems::uibuttons::drawGamekeyIcon(gameinput::gkLook, x + look.dx, y + look.dy, 0, 0);
-    systems::uibuttons::drawGamekeyIcon(gameinput::gkCharge, x + 126, y + look.dy, 0, 0);
+    systems::uibuttons::drawGamekeyIcon(gameinput::gkCharge, x + kRightHintX, y + look.dy, 0, 0);
 
     if (drune::objs::objNum > 3)
         for (int32_t sx : {24, 56, 88, 92}) parts::put(p->strip, x + sx, y);
@@ -220,15 +215,27 @@ void draw(AppPicker* p) {
         parts::put(obj, icon.x - size / 2, icon.y - size / 2);
     }
 
-    const int32_t labelY = y + ((language == kChinese || language == kArabic) ? 16 : 17);
-    if (p->count) labels::alignCenter(&p->label, x + p->icons[p->selected].x);
+    // The label's line a row under its plate's lit edge, the plate's lower
+    // edge on the screen's last row (Chinese and Arabic a row higher).
+    const int32_t labelY = y + ((language == kChinese || language == kArabic) ? 14 : 15);
+    if (p->count) {
+        // Centred under the selected icon, its plate (two pixels out on
+        // either side) kept off the key hints at the bar's ends.
+        const int32_t centre = x + p->icons[p->selected].x;
+        labels::alignCenter(&p->label, centre);
+        const int32_t left = labels::left(&p->label), width = p->label.textWidth;
+        const int32_t room = x + kRightHintX - 2 - (left + width);
+        const int32_t past = x + look.dx + kHintWidth + 2 - left;
+        labels::alignCenter(&p->label, centre + (past > 0 ? past : std::min(room, 0)));
+    }
     p->label.attr0 = parts::withHigh(p->label.attr0, labelY);
     if (drune::objs::objNum > 3) {
         const bool rtl = p->label.flags & labels::kRightToLeft;
         const int32_t x0 = labels::left(&p->label) - 2;
         const int32_t x3 = x0 + p->label.textWidth - (rtl ? 12 : 13);
         const int32_t span = x3 - x0;
-        for (int32_t px : {x0, x0 + ((span * 85) >> 8), x0 + ((span * 170) >> 8), x3}) parts::put(p->plate, px, labelY);
+        for (int32_t px : {x0, x0 + ((span * 85) >> 8), x0 + ((span * 170) >> 8), x3})
+            parts::put(p->plate, px, labelY - 1);
     }
     labels::draw(&p->label);
 }

@@ -123,7 +123,8 @@ void update(Statbox* box) {
     box->x = stepToward(box->x, box->targetX, speed);
     box->y = stepToward(box->y, box->targetY, speed);
     const int32_t x = box->x >> 8, y = box->y >> 8;
-    setPos(box->caption, (box->caption.flags & labels::kRightToLeft) ? x - 4 : x + 10, y + 3);
+    // The caption's line in its band, a row under the band's lit edge.
+    setPos(box->caption, (box->caption.flags & labels::kRightToLeft) ? x - 4 : x + 10, y + 4);
     setPos(box->value, 0, y + 14);
     labels::alignCenter(&box->value, x + 40 + box->valueOffset);
     box->boxObj.attr0 = (box->boxObj.attr0 & ~parts::kModeMask) | (box->kind >= 2 ? parts::kModeHidden : 0);

@@ -56,7 +56,9 @@ constexpr int kRowPitch = 16;
 constexpr int kRowWidth = 192;
 constexpr int kTitleRegion = kVisibleRows;  // after the six row regions
 constexpr int kIconRowShrink = 98;
-constexpr int kKeyRowShrink = 57;
+// A key row's name is centred left of the key hint its selected row shows
+// at the plate's right end.
+constexpr int kKeyRowShrink = 81;
 
 constexpr int64_t kShownY = 0, kHiddenY = -144;
 constexpr int64_t kShownYTwoPlayer = 10, kHiddenYTwoPlayer = -134;
@@ -227,7 +229,7 @@ void redraw() {
         const uint16_t entry = rowAt(r);
         char buffer[128];
         oc::writeWindowRow(bg, r, rowText(entry, buffer, sizeof buffer), rowTextWidth(entry), r == state.cursorIndex,
-                           3, screenMap());
+                           screenMap());
     }
 }
 

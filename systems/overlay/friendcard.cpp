@@ -56,6 +56,10 @@ void loadPalette(uint16_t id, int bank) {
 
 namespace {
 
+// The description's first line from the name region's top: under the
+// name's cell (12 rows) and the dashed rule under it, a row clear of each.
+constexpr int kDescriptionDown = 14;
+
 // Breaks a text at its spaces so that no line is wider than `width` pixels
 // in the current font; texts without spaces break where the writer does.
 void wrapWords(char* out, std::size_t capacity, const char* source, int width) {
@@ -112,9 +116,11 @@ bool writeWrapped(const char* s, int x, int y) {
     return tc->cursorY + tc->font->charH <= tc->marginBottom + 1;
 }
 
+// The small font, its lines a row apart at least (a letter's foot would
+// touch the top of one under it).
 void smallFont() {
     tte_set_font(&SmallFont);
-    tte_set_line_spacing(oc::lineSpacingSmall[language()]);
+    tte_set_line_spacing(std::max<int16_t>(1, oc::lineSpacingSmall[language()]));
 }
 
 }  // namespace
@@ -149,7 +155,7 @@ void writeStrip() {
     const int made = savedata::sav.friendCount;
     if (arabic) {
         korri::posprintf::format(count, sizeof count, "%d/%d", kFriendTotal, made);
-        tte_set_pos(tc->marginRight - 3, tc->marginTop);
+        tte_set_pos(tc->marginRight, tc->marginTop);  // the longest count fills the region
         tte_write_rtl(count);
     } else {
         korri::posprintf::format(count, sizeof count, "%d/%d", made, kFriendTotal);
@@ -205,7 +211,8 @@ void writeCard(int id) {
     tc = tte_get_context();
     tte_set_ink(3);
     tte_set_shadow(4);
-    fits = writeWrapped(text(f.description), tc->marginLeft + 4, tc->marginTop + 12) && fits;
+    // Under the name's cell and the rule under it, a row clear of both.
+    fits = writeWrapped(text(f.description), tc->marginLeft + 4, tc->marginTop + kDescriptionDown) && fits;
 
     oc::initSmallText(bg, kRegionGoal, offset, map);
     smallFont();
@@ -221,8 +228,7 @@ void writeCard(int id) {
     }
     tte_set_ink(3);
     tte_set_shadow(4);
-    fits = writeWrapped(text(f.lifeGoal), tc->marginLeft,
-                        tc->marginTop + tc->font->charH + oc::lineSpacingSmall[language()]) && fits;
+    fits = writeWrapped(text(f.lifeGoal), tc->marginLeft, tc->marginTop + tte_line_advance(tc)) && fits;
     if (!fits) korri::logf("friend card %d: a text runs past its region", id);
 }
 

@@ -29,8 +29,9 @@ inline constexpr int kFriendTotal = friends::kFriendCount;
 // Text regions of a card and of the strip.
 inline constexpr int kRegionHeading = 0, kRegionNumber = 1, kRegionName = 2, kRegionGoal = 3;
 inline constexpr int kStripRegionLabel = 0, kStripRegionCount = 1;
-inline constexpr overlaycommon::PixelRect kBannerRect = {80, 16, 159, 30};
-inline constexpr int kBannerCentre = 40;
+// The banner's line over the card, wide enough for the longest language's.
+inline constexpr overlaycommon::PixelRect kBannerRect = {64, 16, 175, 30};
+inline constexpr int kBannerCentre = 56;
 
 inline uint8_t language() {
     const uint8_t l = getLanguage();

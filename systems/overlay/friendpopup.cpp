@@ -56,6 +56,9 @@ constexpr int kCardRow = 4;    // map rows 4..13
 constexpr int kStripRow = 14;  // map rows 14..18
 constexpr int kCardBank = 13;
 constexpr int kStripBank = 14;
+// The card picture's middle row on the screen, from the popup's y (the
+// card's row 61, in its scene).
+constexpr int kPictureCentreY = 93;
 constexpr uint16_t kLayerControl = 1u << 14 | kScreenBlock << 8 | 2u << 2;  // 64 x 32, char block 2, priority 0
 constexpr uint16_t kShowBg0 = 0x0100;
 constexpr int kCycleFrames = 8;
@@ -653,7 +656,7 @@ void draw() {
         if (a.picture.tile >= 0) {
             const gfx::GfxData& g = gfx::staticGfxData[a.picture.graphic];
             const int px = x + 179 - g.width / 2;
-            const int py = y + 91 - g.height / 2 - (g.height > 32 ? 15 : 0);
+            const int py = y + kPictureCentreY - g.height / 2 - (g.height > 32 ? 15 : 0);
             if (a.extra.tile >= 0) putSprite(a.extra, px + a.extraX, py + a.extraY);
             putSprite(a.picture, px, py);
         }

@@ -130,12 +130,12 @@ void loadPanel(uint16_t id) {
     std::memcpy(pal::colorBuf + 16 * bg.paletteBank, korriBgPalData[id], 2u * std::min<int>(bg.paletteLength, 16));
 }
 
-// The small font on the main layer of a region, with the language's spacing.
+// The small font on the main layer of a region, its lines a row apart (a
+// letter's foot would touch the top of one under it).
 TTC* regionLayer(uint16_t panel, int region) {
     oc::initMainText(panel, region, 0, screenMap());
     tte_set_font(&SmallFont);
-    const uint8_t l = language();
-    if (l == langs::langChineseSimplified || l == langs::langArabic) tte_set_line_spacing(1);
+    tte_set_line_spacing(1);
     return tte_get_context();
 }
 

@@ -117,7 +117,10 @@ void writeTexts(Which w, const Popup& p) {
     // The title in the small font (the dialogue font in Simplified Chinese).
     oc::initSmallText(p.panel, 0, 0, screenMap());
     TTC* tc = tte_get_context();
-    if (l == langs::langChineseSimplified) tte_set_font(&DialogueFont);
+    if (l == langs::langChineseSimplified)
+        tte_set_font(&DialogueFont);
+    else if (tc->lineSpacing < 1)
+        tte_set_line_spacing(1);  // two lines of the small font a row apart
     const char* title = drune::translations::getText(txtItemAcquired, l);
     if (rtl) {
         tte_set_pos(tc->marginRight - 12, tc->marginTop + 1);

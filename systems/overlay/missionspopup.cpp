@@ -143,7 +143,9 @@ void writeName(int row, int64_t mission, bool arabic) {
     const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].nameTextId),
                                                     language());
     if (arabic) {
-        tte_set_pos(tc->marginRight - 2, 2 + 3);
+        // Right to left the name ends clear of the badge of the other path
+        // found, at the plate's right end.
+        tte_set_pos(tc->marginRight - 10, 2);
         tte_write_rtl(name);
     } else {
         tte_set_pos(3, 2);
@@ -151,13 +153,17 @@ void writeName(int row, int64_t mission, bool arabic) {
     }
 }
 
+// The count's lines stand inside the badge's rims: its seven rows open
+// from the fourth of the cell, the tops of the digits of both fonts there.
+constexpr int kSmallTop = 4, kMainTop = 1;
+
 void writePawstars(int row, int64_t mission, bool arabic) {
     char found[8], total[12];
     if (!missions::missionCleared(mission)) {
         oc::initSmallText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
         tte_set_ink(7);
         tte_set_shadow(2);
-        tte_set_pos(3, 5);
+        tte_set_pos(3, kSmallTop);
         tte_write("???");
         return;
     }
@@ -168,13 +174,13 @@ void writePawstars(int row, int64_t mission, bool arabic) {
         oc::initSmallText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
         tte_set_ink(7);
         tte_set_shadow(2);
-        tte_set_pos(10, 6);
+        tte_set_pos(10, kSmallTop);
         tte_write(total);
         const int x = tte_get_context()->cursorX;
         oc::initMainText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
         tte_set_ink(7);
         tte_set_shadow(2);
-        tte_set_pos(x, 3);
+        tte_set_pos(x, kMainTop);
         tte_write(found);
         return;
     }
@@ -182,13 +188,13 @@ void writePawstars(int row, int64_t mission, bool arabic) {
     oc::initMainText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
     tte_set_ink(7);
     tte_set_shadow(2);
-    tte_set_pos(10, 3);
+    tte_set_pos(10, kMainTop);
     tte_write(found);
     const int x = tte_get_context()->cursorX;
     oc::initSmallText(bgs::bgMissionsPopup, kVisibleRows + row, 0, screenMap());
     tte_set_ink(7);
     tte_set_shadow(2);
-    tte_set_pos(x, 6);
+    tte_set_pos(x, kSmallTop);
     tte_write(total);
 }
 
@@ -313,7 +319,8 @@ void drawConfirmPanel() {
     put(state.templates.confirmPanelObj, 254, y);
     drune::labels::Label& l = state.confirmLabel;
     const auto setY = [&l](int v) { l.attr0 = (l.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16; };
-    if (l.textWidth <= 34) {
+    // A word as wide as three kana still fits on the key's row.
+    if (l.textWidth <= 36) {
         drune::labels::alignRight(&l, 299);
         setY(y + 10);
         drune::labels::draw(&l);
@@ -345,7 +352,7 @@ void drawRows(int y) {
             put(t.panelHighlightObj, 207, rowY, 8 * 3);
             put(t.panelHighlightObj, 216, rowY, 8 * 3, true);
             for (int x : {80, 112, 144}) put(t.panelHighlightObj, x, rowY, 8 * 4);
-            put(t.panelHighlightObj, 172, rowY, 8 * 3, true);
+            put(t.panelHighlightObj, 172, rowY, 8 * 5, true);
         }
         if (missions::foundAltPath(mission)) put(t.altBadgeObj, 196, y + 42 + 16 * i);
         if (missions::missionCleared(mission)) put(t.pawstarObj, 209, y + 42 + 16 * i);
@@ -376,7 +383,7 @@ void open() {
     take(t.pawstarObj, gfx::gfxMissionsPawstar, parts::kSquare, 1, 4, 2, 0);
     take(t.confirmPanelObj, gfx::gfxMissionsConfirmPanel, parts::kWide, 3, 32, 5, 2);
     take(t.sidepanelObj, gfx::gfxMissionsSidePanel, parts::kWide, 3, 96, 5, 2);
-    take(t.panelHighlightObj, gfx::gfxMissionsBadges, parts::kWide, 2, 40, 3, 0);
+    take(t.panelHighlightObj, gfx::gfxMissionsBadges, parts::kWide, 2, 48, 3, 0);
     const bool arabic = rtl();
     drune::labels::init(&state.confirmLabel, 0, 0, 8, arabic ? 5 : 7, drune::translations::getText(txtMenuPlay, language()),
                         &DialogueFont, 1, 2, 2, arabic);

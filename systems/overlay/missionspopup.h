@@ -43,7 +43,7 @@ struct Templates {
     OBJ_ATTR pawstarObj = {};
     OBJ_ATTR confirmPanelObj = {};
     OBJ_ATTR sidepanelObj = {};       // three pieces: frames 0, 1, 2
-    OBJ_ATTR panelHighlightObj = {};  // badges 0..2, cursor 3, cursor bar 4
+    OBJ_ATTR panelHighlightObj = {};  // badges 0..2, cursor 3, cursor bar 4, cursor end 5
     bool operator==(const Templates&) const = default;
 };
 

@@ -285,6 +285,9 @@ WENDLE_MODULE_STATE(systems_overlay_overlaycommon, state)
 void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap) {
     initSmallText(bgId, region, 0, screenMap);
     TTC* tc = tte_get_context();
+    // Two lines of the small font a row apart: a letter's foot would touch
+    // the top of one under it.
+    if (tc->lineSpacing < 1) tte_set_line_spacing(1);
     const uint8_t language = getLanguage();
     const char* heading = drune::translations::getText(text, language);
     if (shared::langs::isRightToLeft(language)) {
@@ -305,15 +308,14 @@ void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap) {
     tte_write(heading);
 }
 
-void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
-                    uint16_t* screenMap) {
+void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, uint16_t* screenMap) {
     initMainText(bgId, region, 0, screenMap);
     TTC* tc = tte_get_context();
     tte_set_ink(highlighted ? 4 : 7);
     tte_set_shadow(highlighted ? 3 : 2);
     const int textWidth = tte_get_text_size(text).x;
     if (shared::langs::isRightToLeft(getLanguage())) {
-        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + rtlY);
+        tte_set_pos(tc->marginLeft + width / 2 + textWidth / 2, tc->marginTop + 2);
         tte_write_rtl(text);
     } else {
         tte_set_pos(tc->marginLeft + std::max(0, width / 2 - textWidth / 2), tc->marginTop + 2);

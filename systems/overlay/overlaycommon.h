@@ -127,10 +127,9 @@ void writeHeading(int bgId, int region, uint16_t text, uint16_t* screenMap);
 // One row of a menu window: the text in the dialogue font in text region
 // `region` of background `bgId`, centred on a width of `width` pixels from the
 // region's left edge (right to left in Arabic, from the centre plus half the
-// text), 2 pixels down (`rtlY` in Arabic); the highlighted row in ink 4 over
-// shadow 3, the others in ink 7 over shadow 2.
-void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, int rtlY,
-                    uint16_t* screenMap);
+// text), 2 pixels down; the highlighted row in ink 4 over shadow 3, the
+// others in ink 7 over shadow 2.
+void writeWindowRow(int bgId, int region, const char* text, int width, bool highlighted, uint16_t* screenMap);
 
 // Width in pixels of a text in the dialogue font on one line (no margin
 // breaks it); the current text context is left as it was.

@@ -107,6 +107,7 @@ void writeName(int64_t i) {
     TTC* tc = tte_get_context();
     tte_set_ink(14);
     tte_set_shadow(11);
+    if (tc->lineSpacing < 1) tte_set_line_spacing(1);  // a long name's two lines a row apart
     const char* name = drune::translations::getText(palettes::PlayerPaletteInfo[i].name, language());
     if (rtl()) {
         tte_set_pos(tc->marginRight - 1, tc->marginTop + 1);

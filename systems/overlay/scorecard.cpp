@@ -55,15 +55,27 @@ constexpr int kCardRow = 4;  // the card's first row of the map
 constexpr int kMapWidth = 32;
 constexpr int kCardBank = 13;
 constexpr int kRainbowBank = 14;
-constexpr int kBannerFirstTile = 447;
+
 constexpr uint16_t kLayerControl = 4u << 8 | 2u << 2;  // 256 x 256, screen block 4, char block 2, priority 0
 constexpr uint16_t kShowBg0 = 0x0100;
 constexpr uint16_t kShowWin1 = 0x4000;
 constexpr int32_t kMinSpeed = 5 * 256;
 constexpr int kCycleFrames = 8;
 constexpr int kFishKinds = 12;
-constexpr int kSubtitleY = 23;
-constexpr int kScoreRoom = 80;  // pixels of the score's well
+// The card: columns 16 to 239 of its picture, its minigame's icon at
+// column 18, the sticker at 174 on its plate and the judgement centred over
+// it at 200 (in the picture's columns: the popup's x is its column 0).
+constexpr int kCardLeft = 16, kCardRight = 240, kIconX = 18, kStickerX = 174, kJudgementX = 200;
+// In the title region, under the heading (4 down): the title alone 15
+// down, or 12 with its subtitle (the small font) 25 down under it, a row
+// clear of each other, both from the title's x, clear of the icon's badge.
+constexpr int kTitleX = 28, kTitleY = 15, kTitleOverSubtitleY = 12, kSubtitleY = 25;
+// Right to left the heading keeps clear of the title's line end.
+constexpr int kRtlHeadingInset = 18;
+// The score's well: its text 14 down in the dialogue font (its whole cell),
+// 17 in the small one; the caption and rank centred on their tab and well.
+constexpr int kScoreY = 14, kSmallScoreY = 17, kScoreCentre = 53, kRankCaptionCentre = 31, kRankCentre = 20;
+constexpr int kScoreRoom = 100;  // pixels of the score's well
 
 // Text regions of the card picture.
 constexpr int kRegionTitle = 0, kRegionRankCaption = 1, kRegionRank = 2, kRegionScore = 3;
@@ -161,6 +173,14 @@ void loadCard() {
     std::memcpy(bgBank(kCardBank), korriBgPalData[bgs::bgPdaScorecard], 2u * std::min<int>(bg.paletteLength, 16));
 }
 
+// The tiles the card's picture takes (a run-length picture's header holds
+// its size).
+int cardTiles() {
+    const auto& bg = bgs::staticBgData[bgs::bgPdaScorecard];
+    if (bg.tileCompression) return static_cast<int>((korriBgImgData[bgs::bgPdaScorecard][0] >> 8) / kTileBytes);
+    return 4 * bg.tileLength / kTileBytes;
+}
+
 void writeAt(const char* s, int x, int y) {
     tte_set_pos(x, y);
     tte_write(s);
@@ -179,7 +199,6 @@ void writeCentred(const char* s, int centre, int y, bool rightToLeft) {
 void writeTexts() {
     const uint8_t kind = state.popupMinigame;
     const bool arabic = rtl();
-    const uint8_t l = language();
     const bool hasSubtitle = kind < kMinigameKindCount && kSubtitles[kind] != kNoSubtitle;
 
     oc::initSmallText(bgs::bgPdaScorecard, kRegionTitle, 0, cardMap());
@@ -187,7 +206,7 @@ void writeTexts() {
     tte_set_ink(5);
     tte_set_shadow(4);
     if (arabic) {
-        tte_set_pos(tc->marginRight - 36, tc->marginTop);
+        tte_set_pos(tc->marginRight - kRtlHeadingInset, tc->marginTop);
         tte_write_rtl(text(txtSccTitle));
     } else {
         writeAt(text(txtSccTitle), tc->marginLeft, tc->marginTop);
@@ -196,26 +215,20 @@ void writeTexts() {
         oc::initMainText(bgs::bgPdaScorecard, kRegionTitle, 0, cardMap());
         tte_set_ink(8);
         tte_set_shadow(3);
-        // With a subtitle under it: Chinese and Arabic 1 pixel higher, the
-        // taller Japanese lines 3 pixels higher.
-        int y = 15;
-        if (hasSubtitle && (l == langs::langChineseSimplified || arabic)) y = 14;
-        if (hasSubtitle && l == langs::langJapanese) y = 12;
+        const int y = hasSubtitle ? kTitleOverSubtitleY : kTitleY;
         if (arabic) {
             tte_set_pos(tte_get_context()->marginRight, y);
             tte_write_rtl(text(kTitles[kind]));
         } else {
-            writeAt(text(kTitles[kind]), 24, y);
+            writeAt(text(kTitles[kind]), kTitleX, y);
         }
         if (hasSubtitle) {
             oc::initSmallText(bgs::bgPdaScorecard, kRegionTitle, 0, cardMap());
-            // Two pixels higher than the title's foot leaves room for the
-            // small font's whole height inside the region.
             if (arabic) {
                 tte_set_pos(tte_get_context()->marginRight, kSubtitleY);
                 tte_write_rtl(text(kSubtitles[kind]));
             } else {
-                writeAt(text(kSubtitles[kind]), 55, l == langs::langJapanese ? kSubtitleY + 1 : kSubtitleY);
+                writeAt(text(kSubtitles[kind]), kTitleX, kSubtitleY);
             }
         }
     }
@@ -223,13 +236,13 @@ void writeTexts() {
     oc::initMainText(bgs::bgPdaScorecard, kRegionRankCaption, 0, cardMap());
     tte_set_ink(12);
     tte_set_shadow(11);
-    writeCentred(text(txtSccRank), 19, 3, arabic);
+    writeCentred(text(txtSccRank), kRankCaptionCentre, 3, arabic);
 
     oc::initSmallText(bgs::bgPdaScorecard, kRegionScore, 0, cardMap());
     tte_set_ink(5);
     tte_set_shadow(4);
     const uint16_t label = kind == 0 ? txtSccBestTime : kind == 1 ? txtSccFishCaught : txtSccTopScore;
-    writeCentred(text(label), 41, 5, arabic);
+    writeCentred(text(label), kScoreCentre, 5, arabic);
     formatScore(state.scoreText, sizeof state.scoreText, kind, state.customScoreMode, state.customScore);
     // A line wider than the well (the Arabic time with its words) takes the
     // small font, a little lower.
@@ -240,7 +253,7 @@ void writeTexts() {
         oc::initMainText(bgs::bgPdaScorecard, kRegionScore, 0, cardMap());
     tte_set_ink(5);
     tte_set_shadow(4);
-    writeCentred(state.scoreText, 41, (arabic ? 12 : 13) + (small ? 2 : 0), arabic);
+    writeCentred(state.scoreText, kScoreCentre, small ? kSmallScoreY : kScoreY, arabic);
 }
 
 void setRank() {
@@ -250,7 +263,7 @@ void setRank() {
     oc::initMainText(bgs::bgPdaScorecard, kRegionRank, 0, cardMap());
     tte_set_ink(14);
     tte_set_shadow(15);
-    writeCentred(r.name, 16, 3, false);  // the letters read left to right in every language
+    writeCentred(r.name, kRankCentre, 3, false);  // the letters read left to right in every language
     bgBank(kCardBank)[14] = r.colours[0];
     bgBank(kCardBank)[15] = r.colours[1];
     if (state.rainbowObjPal >= 0) {
@@ -269,17 +282,20 @@ void setRank() {
 }
 
 void writeBanner() {
-    oc::initRainbowMainText(kBannerFirstTile, kRainbowBank, {32, 16, 207, 30}, screenBlock());
+    // The banner's tiles follow the card's.
+    oc::initRainbowMainText(bgs::staticBgData[bgs::bgPdaScorecard].firstTile + cardTiles(), kRainbowBank,
+                            {kCardLeft, 16, kCardRight - 1, 30}, screenBlock());
     const char* banner = text(txtSccHighScore);
     const int width = tte_get_text_size(banner).x;
     TTC* tc = tte_get_context();
+    const int centre = (kCardRight - kCardLeft) / 2;
     if (rtl()) {
         char reversed[96];
         drune::tte_rtl::copyStringMirrored(reversed, sizeof reversed, banner);
-        tte_set_pos(tc->marginLeft + 88 - width / 2, tc->marginTop);
+        tte_set_pos(tc->marginLeft + centre - width / 2, tc->marginTop);
         oc::writeRainbowText(reversed);
     } else {
-        tte_set_pos(tc->marginLeft + 88 - width / 2, tc->marginTop);
+        tte_set_pos(tc->marginLeft + centre - width / 2, tc->marginTop);
         oc::writeRainbowText(banner);
     }
 }
@@ -496,13 +512,14 @@ void draw() {
     const int x = state.popupPos.x >> 8, y = state.popupPos.y >> 8;
     mem->reg16(hw::reg::BG0HOFS) = static_cast<uint16_t>(-x);
     mem->reg16(hw::reg::BG0VOFS) = static_cast<uint16_t>(1 - y);
-    mem->reg16(hw::reg::WIN1L) = static_cast<uint16_t>(std::clamp(x + 32, 0, 320));
-    mem->reg16(hw::reg::WIN1R) = static_cast<uint16_t>(std::clamp(x + 208, 0, 320));
+    mem->reg16(hw::reg::WIN1L) = static_cast<uint16_t>(std::clamp(x + kCardLeft, 0, 320));
+    mem->reg16(hw::reg::WIN1R) = static_cast<uint16_t>(std::clamp(x + kCardRight, 0, 320));
     mem->reg16(hw::reg::WIN1T) = static_cast<uint16_t>(std::clamp(y, 0, 180));
     mem->reg16(hw::reg::WIN1B) = static_cast<uint16_t>(std::clamp(y + 112, 0, 180));
-    if (within(x + 60, 0, 351) && within(y + 71, 0, 211)) parts::put(state.objIcon, x + 28, y + 39);
-    if (within(x + 206, 0, 383) && within(y + 109, 0, 243)) parts::put(state.objSticker, x + 142, y + 45);
-    drune::labels::alignCenter(&state.labelJudgement, x + 168);
+    if (within(x + kIconX + 32, 0, 351) && within(y + 71, 0, 211)) parts::put(state.objIcon, x + kIconX, y + 39);
+    if (within(x + kStickerX + 64, 0, 383) && within(y + 109, 0, 243))
+        parts::put(state.objSticker, x + kStickerX, y + 45);
+    drune::labels::alignCenter(&state.labelJudgement, x + kJudgementX);
     state.labelJudgement.attr0 =
         (state.labelJudgement.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(y + 34)) << 16;
     drune::labels::draw(&state.labelJudgement);

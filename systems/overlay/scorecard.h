@@ -40,8 +40,8 @@ inline constexpr int kMinigameKindCount = 9;
 
 // Card positions, 24.8.
 inline constexpr drune::types::Vec2i centeredPos{40 * 256, 10 * 256};
-inline constexpr drune::types::Vec2i offscreenRightPos{288 * 256, 10 * 256};
-inline constexpr drune::types::Vec2i offscreenLeftPos{-208 * 256, 10 * 256};
+inline constexpr drune::types::Vec2i offscreenRightPos{304 * 256, 10 * 256};
+inline constexpr drune::types::Vec2i offscreenLeftPos{-240 * 256, 10 * 256};
 inline constexpr drune::types::Vec2i offscreenBottomPos{40 * 256, 180 * 256};
 inline constexpr drune::types::Vec2i offscreenTopPos{40 * 256, -80 * 256};
 

@@ -92,9 +92,9 @@ SPRITE_COLOURS = [
 WIN_W, WIN_H = 240, 120
 
 
-def window(c, tab):
+def window(c, tab, height=WIN_H):
     """The panel and the heading's tab around the text region `tab`."""
-    panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
+    panel(c, 0, 0, WIN_W - 1, height - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = tab
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 3, "o", "t", "h", "m", r=3)
 
@@ -113,14 +113,20 @@ def track(c, x0, y0, x1, y1):
 INV_SLOTS = [(39 + 16 * i, 43) for i in range(6)] + [(39 + 16 * i, 59) for i in range(6)] + \
     [(39 + 16 * i, 75) for i in range(4)] + [(39 + 16 * i, 91) for i in range(4)]
 INV_TITLE = (60, 18, 120, 34)
-INV_NAME = (110, 82, 210, 95)
-INV_DESC = (110, 96, 210, 111)
 INV_PICTURE = (156, 12, 211, 67)
+# The window is 128 rows (the canvas's height). The selected item's panel
+# under the picture: its status (badge and word) at the top right, its name
+# (the dialogue font) a row under it, its description (the small font) under
+# that, a line with a key's icon as tall as the icon; one text region holds
+# the name and the description.
+INV_HEIGHT = 128
+INV_PANEL = (106, 70, 234, 123)
+INV_INFO = (110, 80, 230, 121)
 
 
 def inventory_window(scroll):
     c = Grid(256, 128)
-    window(c, INV_TITLE)
+    window(c, INV_TITLE, INV_HEIGHT)
     # One well around the grid, its cells marked off by darker seams.
     well(c, 37, 41, 136, 74)
     well(c, 37, 73, 104, 108)
@@ -128,22 +134,22 @@ def inventory_window(scroll):
         c.hline(x + 2, x + 13, y + 15, "w")
         c.vline(x + 15, y + 2, y + 13, "w")
     well(c, *INV_PICTURE)
-    panel(c, 106, 70, 214, 112, "o", "p", "q", "d", r=3)
+    panel(c, *INV_PANEL, "o", "p", "q", "d", r=3)
     if scroll:
         track(c, 24, 46, 32, 105)
     return c
 
 
-TASK_ROW_TOP, TASK_ROW_PITCH = 33, 24
-TASK_TITLE = (60, 10, 118, 25)
-TASK_REGION_X0, TASK_REGION_X1 = 52, 214
-
-
-def task_region(r):
-    # Three whole cell rows: the title and count on the first line, the
-    # subtitle under it; the bar (sprites) at the bottom of the row.
-    y0 = TASK_ROW_TOP - 1 + TASK_ROW_PITCH * r
-    return (TASK_REGION_X0, y0, TASK_REGION_X1, y0 + 23)
+# A row's plate, 29 rows: its edge and lit rim, the title and count on
+# its first line (the dialogue font's whole 12-row cell from row 2), a row
+# clear, the subtitle (the small font's 7-row cell from row 15), a row
+# clear, the progress bar's four rows (sprites, from row 23), its dark rim
+# and edge.
+TASK_ROW_TOP, TASK_ROW_PITCH, TASK_ROW_HEIGHT = 31, 29, 29
+TASK_TITLE = (60, 9, 118, 23)
+TASK_REGION_X0, TASK_REGION_X1 = 52, 232
+# One region over the three rows (the rows' text cells would share cell rows).
+TASK_LIST = (TASK_REGION_X0, TASK_ROW_TOP, TASK_REGION_X1, TASK_ROW_TOP + 3 * TASK_ROW_PITCH - 1)
 
 
 def tasks_window():
@@ -151,20 +157,18 @@ def tasks_window():
     window(c, TASK_TITLE)
     for r in range(3):
         y0 = TASK_ROW_TOP + TASK_ROW_PITCH * r
-        panel(c, 26, y0 - 1, 218, y0 + 22, "o", "p", "q", "d", r=2)
-        well(c, 28, y0, 48, y0 + 18)
+        panel(c, 26, y0, 234, y0 + TASK_ROW_HEIGHT - 1, "o", "p", "q", "d", r=2)
+        well(c, 28, y0 + 1, 48, y0 + 19)
     track(c, 12, 44, 20, 104)
     return c
 
 
 MEDIA_ROW_TOP, MEDIA_ROW_PITCH = 37, 16
 MEDIA_TITLE = (60, 9, 160, 28)
-
-
-def media_region(k):
-    # Two whole cell rows from 3 pixels into the row's plate.
-    y0 = MEDIA_ROW_TOP + MEDIA_ROW_PITCH * k + 3
-    return (62, y0, 181, y0 + 15)
+# One region over the five rows: a track's name takes its plate's twelve
+# fill rows, under the plate's edge and lit rim (the rows' own regions would
+# start at whole cells, lower).
+MEDIA_LIST = (62, 35, 181, 118)
 
 
 def media_window():
@@ -172,10 +176,11 @@ def media_window():
     panel(c, 0, 0, 255, WIN_H - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = MEDIA_TITLE
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 3, "o", "t", "h", "m", r=3)
-    well(c, 36, 34, 196, 116)
+    well(c, 36, 35, 196, 117)
     for k in range(5):
+        # A row's plate: its edges round twelve rows of fill, the name's cell.
         y = MEDIA_ROW_TOP + MEDIA_ROW_PITCH * k
-        panel(c, 38, y - 1, 194, y + 14, "o", "p", "q", "d", r=2)
+        panel(c, 38, y, 194, y + 15, "o", "p", "q", "d", r=2)
     track(c, 24, 42, 32, 110)
     # A speaker grille on the right.
     for yy in range(40, 108, 4):
@@ -201,20 +206,26 @@ SWEEPER_COLOURS = window_palette([
     ("N", "#f8f0d8"), ("l", None), ("w", None), ("t", None), ("m", "#40200c"), ("h", None), ("e", None),
     ("Y", "#f8d870"), ("c", "#b8c4dc"), ("C", "#8a98bc")])
 
-SWEEPER_TITLE = (44, 15, 104, 28)
-SWEEPER_MESSAGE = (44, 32, 184, 40)
+# The window is 128 rows. The heading's two lines on a tab, the face and the
+# timer in wells beside it; under all three the message's band, as wide as
+# the board and as tall as a key's icon (a message may show one); then the
+# board.
+SWEEPER_HEIGHT = 128
+SWEEPER_TITLE = (44, 7, 104, 23)
+SWEEPER_MESSAGE = (44, 31, 214, 39)
+SWEEPER_BOARD = (39, 48)
 
 
 def sweeper_window():
     c = Grid(256, 128)
-    panel(c, 0, 0, WIN_W - 1, WIN_H - 1, "o", "f", "l", "w", r=4)
+    panel(c, 0, 0, WIN_W - 1, SWEEPER_HEIGHT - 1, "o", "f", "l", "w", r=4)
     x0, y0, x1, y1 = SWEEPER_TITLE
     panel(c, x0 - 6, y0 - 4, x1 + 4, y1 + 2, "o", "t", "h", "m", r=3)
-    well(c, 148, 8, 173, 33)      # the face
-    well(c, 180, 16, 214, 37)     # the timer
+    well(c, 148, 4, 173, 26)      # the face
+    well(c, 180, 5, 214, 26)      # the timer
     # The board's cells as the pressed or revealed look: flat, with a seam
     # (the layer sits one line above the sprites).
-    bx, by = 39, 43 - 1
+    bx, by = SWEEPER_BOARD
     panel(c, bx - 3, by - 3, bx + 14 * 12 + 2, by + 6 * 12 + 2, "o", "C", None, None, r=2)
     for j in range(6):
         for i in range(14):
@@ -270,14 +281,16 @@ def knob():
 
 
 def markers():
-    used = ["KKKKKKKKKKKKKKK ",
-            "KaaaaaaaaaaaaaAK",
-            "KaKaKaKKaKKaaaAK",
-            "KaKaKaKaaKaKaaAK",
-            "KaKaKaaKaKKaKaAK",
-            "KaKKKaKKaKaaKKAK",
-            "KAAAAAAAAAAAAAAK",
-            " KKKKKKKKKKKKKK "]
+    # Used: handed over, an arrow leaving a grey badge (the three are 8 x 8,
+    # at the left of their 16 x 8 frames).
+    used = [" KKKKKK ",
+            "KAAAAAAK",
+            "KAAWWWAK",
+            "KAAAWWAK",
+            "KAAWAWAK",
+            "KAWAAAAK",
+            "KssssssK",
+            " KKKKKK "]
     equip = [" KKKKKK ",
              "KggggggK",
              "KgggggWK",
@@ -298,23 +311,21 @@ def markers():
 
 
 def task_bar():
-    """Seven 8 x 8 pieces (filled left end, filled right end, filled
-    middle, empty left end, empty right end, empty middle, the head), then
-    the same mirrored for right-to-left languages."""
+    """Seven 8 x 8 pieces, four rows tall (filled left end, filled right end,
+    filled middle, empty left end, empty right end, empty middle, the head),
+    then the same mirrored for right-to-left languages."""
     def piece(left_cap, right_cap, body, head=False):
+        # Four rows tall (1 to 4): an outline over a lit line and the fill.
         c = Grid(8, 8)
         for x in range(8):
-            top, bottom = 1, 6
-            if (left_cap and x == 0) or (right_cap and x == 7):
-                top, bottom = 2, 5
-            c.vline(x, top, bottom, "K")
-            if not ((left_cap and x == 0) or (right_cap and x == 7)):
-                inner = (top + 1, bottom - 1)
-                c.vline(x, inner[0], inner[1], body[0])
-                c.put(x, inner[0], body[1])
+            cap = (left_cap and x == 0) or (right_cap and x == 7)
+            c.vline(x, 2 if cap else 1, 3 if cap else 4, "K")
+            if not cap:
+                c.put(x, 2, body[1])
+                c.put(x, 3, body[0])
         if head:
-            c.box(2, 2, 5, 5, "y")
-            c.box(3, 2, 4, 2, "W")
+            c.box(2, 1, 5, 4, "y")
+            c.box(3, 1, 4, 1, "W")
         return c
 
     filled, empty = ("g", "W"), ("A", "a")
@@ -396,11 +407,13 @@ def track_icon(frame):
 
 
 def bar_cap():
-    # The selection bar is a frame around the row: its left end (mirrored
-    # for the right end), open inside so the row's text shows through.
+    # The selection bar is a frame around the row's plate: its left end
+    # (mirrored for the right end), open inside over the plate's twelve rows
+    # of fill so the row's name shows through whole.
     return grid(8, 16, [
         " KKKKKK",
         "KyyyyyW",
+        "Ky     ",
         "Ky     ",
         "Ky     ",
         "Ky     ",
@@ -417,7 +430,7 @@ def bar_cap():
 
 
 def bar_middle():
-    return ["K" * 16, "y" * 16] + ["." * 16] * 11 + ["o" * 16, "K" * 16, "." * 16]
+    return ["K" * 16, "y" * 16] + ["." * 16] * 12 + ["o" * 16, "K" * 16]
 
 
 def play_state():
@@ -665,20 +678,20 @@ def main():
                   MEDIA_COLOURS)
     write_palette("pda_apps", PAL_SPRITES, "palPdaApps",
                   "The handheld apps' sprites and the inventory's status label (ink 4 over 5).", SPRITE_COLOURS)
-    inv_regions = [INV_TITLE, INV_NAME, INV_DESC]
+    inv_regions = [INV_TITLE, INV_INFO]
     write_window("pda_inventory", INVENTORY_IDS[0], "The inventory window, one page of items.",
                      inventory_window(False), "pda_inventory", inv_regions)
     write_window("pda_inventory_scroll", INVENTORY_IDS[1], "The inventory window with its scroll bar.",
                      inventory_window(True), "pda_inventory", inv_regions)
-    write_window("pda_tasks", TASKS_ID, "The task window: three rows, then the heading.", tasks_window(),
-                     "pda_tasks", [task_region(r) for r in range(3)] + [TASK_TITLE], {"e": "S"})
-    write_window("pda_media", MEDIA_ID, "The media player window: five track rows, then the heading.",
-                     media_window(), "pda_media", [media_region(k) for k in range(5)] + [MEDIA_TITLE])
+    write_window("pda_tasks", TASKS_ID, "The task window: the three rows' list, then the heading.", tasks_window(),
+                     "pda_tasks", [TASK_LIST, TASK_TITLE], {"e": "S"})
+    write_window("pda_media", MEDIA_ID, "The media player window: the five track rows' list, then the heading.",
+                     media_window(), "pda_media", [MEDIA_LIST, MEDIA_TITLE])
     write_sprite("pda_cursor", CURSOR_GFX, "16x16", [("hand", cursor())],
                  "The apps' cursor: a hand pointing up and left.")
     write_sprite("pda_knob", KNOB_GFX, "16x16", [("knob", knob())], "The apps' scroll knob.")
     write_sprite("pda_markers", MARKERS_GFX, "16x8", markers(),
-                 "The inventory's markers: used (16 x 8), equip and taken (8 x 8 at the left).")
+                 "The inventory's markers: used, equip and taken (8 x 8 at the left).")
     write_sprite("pda_task_bar", TASK_BAR_GFX, "8x8", task_bar(), "The task list's progress bar pieces.")
     write_sprite("pda_task_badge", BADGE_GFX, "16x16", [("badge", badge())], "A finished task's badge.")
     write_sprite("pda_task_tick", TICK_GFX, "16x16", [("tick", tick())], "A finished task's tick.")

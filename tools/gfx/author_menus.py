@@ -61,7 +61,10 @@ WINDOW_COLOURS = [
 # ---------------------------------------------------------------- windows
 
 W, H = 256, 160
-ROW_TOP, ROW_PITCH, ROW_H = 40, 16, 14
+# A row's plate is 15 rows, a row apart from the next: its edge, its lit rim,
+# then twelve rows of fill down to its edge, room for the tallest script's
+# line (a line is written two rows in).
+ROW_TOP, ROW_PITCH, ROW_H = 40, 16, 15
 REGION_X0, REGION_X1 = 32, 223
 PLATE_X0, PLATE_X1 = 28, 227
 KEY_PLATE_X1 = 176
@@ -88,7 +91,12 @@ def window_base(c):
 
 
 def plate(c, y0, x0=PLATE_X0, x1=PLATE_X1):
+    # The dark rim on the right side only: the bottom row is the line's.
     panel(c, x0, y0, x1, y0 + ROW_H - 1, "o", "p", "q", "d", r=2)
+    bottom = y0 + ROW_H - 2
+    for x in range(x0, x1 - 2):
+        if c.get(x, bottom) == "d":
+            c.put(x, bottom, "p")
 
 
 def wells(c, rows, key_rows):

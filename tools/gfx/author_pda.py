@@ -50,7 +50,7 @@ def statbox():
     g = Grid(64, 32)
     g.round_rect(0, 1, 66, 30, 4, "K")
     g.round_rect(1, 2, 66, 28, 3, "p")
-    g.rect(3, 3, 60, 9, "P")        # the caption's band
+    g.rect(3, 3, 60, 9, "P")        # the caption's band (its line from row 4)
     g.hline(3, 63, 3, "r")          # lit top edge
     g.hline(3, 63, 12, "K")         # divider under the caption
     g.hline(3, 63, 13, "r")
@@ -565,16 +565,14 @@ def picker_strip():
 
 
 def picker_plates():
-    frames = []
-    for label, body_rows in (("most languages", (1, 6)), ("Japanese and Arabic", (1, 7)),
-                             ("Simplified Chinese", (1, 7))):
-        g = Grid(16, 8)
-        g.hline(0, 15, 0, "P")
-        g.rect(0, body_rows[0], 16, body_rows[1] - body_rows[0] + 1, "p")
-        if body_rows[1] < 7:
-            g.hline(0, 15, 7, "q")
-        frames.append((label, g.rows()))
-    return frames
+    """The label's plate, 10 rows: a lit top edge, eight rows of body round
+    the label's 7-row line (a row clear above and below it) and a lower
+    edge; the rest of the 16 x 16 frame clear."""
+    g = Grid(16, 16)
+    g.hline(0, 15, 0, "P")
+    g.rect(0, 1, 16, 8, "p")
+    g.hline(0, 15, 9, "q")
+    return [("plate", g.rows())]
 
 
 # The logo's letters (f), cap height 9, x-height 6, two-pixel stems.
@@ -641,9 +639,9 @@ def main():
                   "system logo (14 fill, 15 shade: the desktop visual rewrites both).", PICKER_PAL)
     write_graphic("picker_strip", 1406, "32x16", "pda_picker", [("strip", picker_strip())],
                   "The rail behind the row of icons, repeated side by side.")
-    write_graphic("picker_plates", 1407, "16x8", "pda_picker", picker_plates(),
-                  "The plate behind the picker's label, repeated under the text: most\n"
-                  "languages, Japanese and Arabic, Simplified Chinese.")
+    write_graphic("picker_plates", 1407, "16x16", "pda_picker", picker_plates(),
+                  "The plate behind the picker's label, repeated under the text, its line\n"
+                  "a row in from the plate's edges in every language.")
     write_graphic("pda_logo", 1408, "16x16", "pda_picker", logo_frames(),
                   "The handheld's system logo, 48 x 16 in three pieces.")
 

@@ -71,23 +71,30 @@ CARD_COLOURS = [
     ("A", "#f04888"),   # 14 the rank's light colour
     ("B", "#d01028"),   # 15 the rank's dark colour
 ]
-CARD_REGIONS = [(38, 5, 151, 31), (32, 35, 71, 47), (76, 35, 103, 47), (40, 51, 122, 71)]
+# The card spans the canvas's 224 middle columns. The minigame's icon stands
+# at its left (its badge in columns 19 to 41, rows 14 to 36); the heading,
+# then the title and its subtitle from column 44, stop short of the
+# sticker's plate and the judgement over it; "RANK:" has the room of the
+# widest caption in the dialogue font beside the badge, with a clear row
+# above and below it; the score's well, under its label and divider, holds
+# the dialogue font's whole cell.
+CARD_REGIONS = [(22, 4, 165, 31), (40, 35, 95, 47), (96, 35, 131, 47), (24, 51, 127, 74)]
 
 
 def scorecard_card():
     """The card keeps to whole tiles outside its text regions, so that it needs
-    few tiles of its own: the card holds tiles 304 to 446 (the banner above it
-    takes 447 on), and every text-region cell has a tile of its own."""
+    few tiles of its own (the banner above it takes the tiles after the
+    card's), and every text-region cell has a tile of its own."""
     c = Grid(256, 88)
-    panel(c, 32, 0, 207, 79, "o", "f", "l", "k", r=3)
+    panel(c, 16, 0, 239, 79, "o", "f", "l", "k", r=3)
     # "RANK:" on a tab, the rank in a well beside it (both inside their regions).
-    panel(c, 34, 34, 71, 47, "o", "t", "h", "m", r=3)
-    panel(c, 75, 34, 103, 47, "o", "e", None, "k", r=3)
+    panel(c, 44, 33, 97, 48, "o", "t", "h", "m", r=3)
+    panel(c, 101, 33, 131, 48, "o", "e", None, "k", r=3)
     # The score's well, inside its region.
-    panel(c, 40, 50, 126, 71, "o", "e", None, "k", r=3)
-    c.hline(46, 120, 60, "k")
-    # The sticker's plate on whole tiles: columns 17 to 24, rows 3 to 8.
-    panel(c, 136, 24, 199, 71, "o", "p", "l", "k", r=3)
+    panel(c, 22, 50, 131, 75, "o", "e", None, "k", r=3)
+    c.hline(28, 125, 61, "k")
+    # The sticker's plate on whole tiles: columns 21 to 28, rows 3 to 8.
+    panel(c, 168, 24, 231, 71, "o", "p", "l", "k", r=3)
     return c
 
 
@@ -353,21 +360,27 @@ def tab_arrow(spent):
 # 0..23 and 216..255 stay clear: the layer is scrolled 40 pixels right and
 # window 1 spans the screen from x 20, so those columns show again at its
 # edges.
-MISSIONS_REGIONS = [(40, 40 + 16 * i, 164, 53 + 16 * i) for i in range(5)] + \
+MISSIONS_REGIONS = [(40, 40 + 16 * i, 164, 54 + 16 * i) for i in range(5)] + \
                    [(176, 40 + 16 * i, 207, 53 + 16 * i) for i in range(5)] + [(62, 16, 140, 30)]
 
 
 def missions_window():
     c = Grid(256, 256)
     panel(c, 32, 8, 215, 151, "o", "f", "l", "w", r=3)
-    # The heading's tab, inside the heading's cells.
-    panel(c, 56, 16, 143, 31, "o", "t", "h", "m", r=3)
+    # The heading's tab round the heading's cells, its two lines clear of
+    # the tab's rims.
+    panel(c, 56, 12, 143, 34, "o", "t", "h", "m", r=3)
     # The scroll rail along the window's left edge, in column 3.
     panel(c, 24, 38, 33, 121, "o", "e", None, "w", r=3)
     for i in range(5):
         y0 = 40 + 16 * i
-        # The name's plate and the pawstar count's well, inside their cells.
-        panel(c, 40, y0, 163, y0 + 13, "o", "p", "q", "d", r=2)
+        # The name's plate and the pawstar count's well, inside their cells:
+        # the plate's dark rim on its right side only, its bottom row the
+        # line's (a letter's foot reaches it).
+        panel(c, 40, y0, 163, y0 + 14, "o", "p", "q", "d", r=2)
+        for x in range(40, 161):
+            if c.get(x, y0 + 13) == "d":
+                c.put(x, y0 + 13, "p")
         panel(c, 176, y0 + 1, 206, y0 + 12, "o", "e", None, "w", r=2)
     return c
 
@@ -414,10 +427,26 @@ def cursor_cap():
             for y, row in enumerate(BADGE_SHAPE)]
 
 
+# The name's plate is 15 rows: the cursor's bar and its end trace the
+# plate's outline, clear of the name inside.
+PLATE_ROWS = 15
+
+
 def cursor_bar():
     g = Grid(32, 16)
     g.hline(0, 31, 0, "y")
-    g.hline(0, 31, 12, "Y")
+    g.hline(0, 31, PLATE_ROWS - 1, "Y")
+    return g.rows()
+
+
+def cursor_end():
+    """The cursor round the name's plate's rounded end (drawn mirrored at its right)."""
+    g = Grid(32, 16)
+    panel(g, 0, 0, 47, PLATE_ROWS - 1, "E", None, r=2)
+    for y in range(16):
+        for x in range(32):
+            if g.get(x, y) == "E":
+                g.put(x, y, "y" if y < PLATE_ROWS // 2 else "Y")
     return g.rows()
 
 
@@ -739,9 +768,10 @@ def main():
              "The missions popup's row badges, cursor, pawstar and path badge (12 colours).", BADGE_COLOURS)
     sprite("missions_badges", BADGES_GFX, "32x16", "missions_badges",
            [("cleared", badge("b", "B")), ("all_pawstars", badge("g", "G")), ("not_cleared", badge("n", "N")),
-            ("cursor", cursor_cap()), ("cursor_bar", cursor_bar())],
+            ("cursor", cursor_cap()), ("cursor_bar", cursor_bar()), ("cursor_end", cursor_end())],
            "The missions popup: a row badge's left half (cleared, every pawstar found, not cleared; the right\n"
-           "half is the same mirrored), the cursor's ring over it and the cursor's bar along the row.")
+           "half is the same mirrored), the cursor's ring over it, the cursor's bar along the row and its end\n"
+           "round the name's plate.")
     sprite("missions_pawstar", PAWSTAR_GFX, "16x16", "missions_badges", [("pawstar", pawstar())],
            "The missions popup: the pawstar beside a cleared mission's count.")
     sprite("missions_alt_badge", ALT_BADGE_GFX, "8x8", "missions_badges", [("path", alt_badge())],

@@ -13,6 +13,7 @@ namespace velmo::video {
 
 namespace {
 ruvo::ScanlineRenderer gRenderer;
+LineHook gLineHook = nullptr;
 
 // The registers handed to the renderer before every line, in this order.
 constexpr uint16_t kHandOver[44] = {
@@ -31,6 +32,12 @@ void handOverRegisters(ruvo::ScanlineRenderer& r, const hw::SharedHardwareBlock&
 }  // namespace
 
 ruvo::ScanlineRenderer& renderer() { return gRenderer; }
+
+void setLineHook(LineHook hook) { gLineHook = hook; }
+
+void handOverLine(ruvo::ScanlineRenderer& r, const uint16_t* registerFile) {
+    for (const uint16_t address : kHandOver) ruvo::writeVideoRegister(&r, address, registerFile[address / 2]);
+}
 
 void gbaInit(hw::SharedHardwareBlock& block) {
     block.bgPalMem[0] = 0;
@@ -71,6 +78,7 @@ void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq) {
         r.spriteListDirty = true;
         if ((status >> 8) == y) irq(hw::irqVCount);
         handOverRegisters(r, block, std::make_index_sequence<std::size(kHandOver)>());
+        if (gLineHook) gLineHook(y, block);
         r.ops.drawScanline(&r, y);
         dmaTransfer(block);
         irq(hw::irqHBlank);

@@ -37,6 +37,16 @@ void dmaTransfer(hw::SharedHardwareBlock& block);
 // The runner's single renderer record (for tests and tools).
 ruvo::ScanlineRenderer& renderer();
 
+// Called before each line of a frame is drawn, once set (for tools and
+// tests that follow what changes within a frame); none by default.
+using LineHook = void (*)(int line, const hw::SharedHardwareBlock& block);
+void setLineHook(LineHook hook);
+
+// Hands one line's registers to a renderer in the order a frame does, from a
+// register file (the value of each register at index address / 2, as the
+// renderer keeps each line's): for tools that draw a frame again.
+void handOverLine(ruvo::ScanlineRenderer& r, const uint16_t* registerFile);
+
 }  // namespace velmo::video
 
 extern "C" {

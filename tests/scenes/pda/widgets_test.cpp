@@ -258,7 +258,7 @@ TEST_F(Statbox, LabelsSitInTheBoxAndMirrorInArabic) {
         box.valueOffset = 4;
         statbox::update(&box);
         EXPECT_EQ(static_cast<int16_t>(box.caption.attr1 >> 16), language == 6 ? 96 : 110);
-        EXPECT_EQ(static_cast<int16_t>(box.caption.attr0 >> 16), 53);
+        EXPECT_EQ(static_cast<int16_t>(box.caption.attr0 >> 16), 54);  // a row under the band's lit edge
         EXPECT_EQ(static_cast<int16_t>(box.value.attr0 >> 16), 64);
         EXPECT_EQ(drune::labels::left(&box.value), 144 - box.value.textWidth / 2);  // centred on x + 40 + offset
         statbox::destroy(&box);

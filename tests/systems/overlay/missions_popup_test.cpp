@@ -194,7 +194,7 @@ TEST_F(MissionsPopup, RowsShowTheirBadgesPawstarsAndOtherPathsTheCursorRowItsBar
     EXPECT_TRUE(at(207, top + 32, badgeTile(1), false)) << "mission 2";
     EXPECT_TRUE(at(207, top + 16, badgeTile(3), false) && at(216, top + 16, badgeTile(3), true)) << "the cursor";
     for (int x : {80, 112, 144}) EXPECT_TRUE(at(x, top + 16, badgeTile(4), false)) << x;
-    EXPECT_TRUE(at(172, top + 16, badgeTile(3), true));
+    EXPECT_TRUE(at(172, top + 16, badgeTile(5), true)) << "the cursor's end round the name's plate";
     const int pawstar = scenes::pda::parts::tileOf(mp::state.templates.pawstarObj);
     const int altBadge = scenes::pda::parts::tileOf(mp::state.templates.altBadgeObj);
     EXPECT_FALSE(at(209, 48 + 42, pawstar, false)) << "not cleared: no pawstar";

@@ -259,14 +259,17 @@ TEST_F(Scorecard, TheRainbowTurnsEveryEightFramesAndAmazingIsWrittenInIt) {
     }
     EXPECT_TRUE(inks[2] && inks[4]);
     EXPECT_FALSE(inks[14]);
-    // The card's own tiles end before the banner's first tile.
+    // The banner's cells, written in bank 14, take tiles past the card's own
+    // (a tile number past the character block would wrap round to the card's).
     const auto& bg = korri::backgrounds::staticBgData[korri::backgrounds::bgPdaScorecard];
     const uint32_t bytes = bg.tileCompression ? korriBgImgData[korri::backgrounds::bgPdaScorecard][0] >> 8
                                               : 4u * bg.tileLength;
-    EXPECT_LE(bg.firstTile + bytes / 32, 447u);
-    // The banner's cells were written in bank 14.
     const uint16_t* map = korriGetSeMem() + 4 * 0x400;
-    EXPECT_EQ(map[2 * 32 + 5] >> 12, 14);
+    for (int column = 2; column < 30; ++column) {
+        const uint16_t cell = map[2 * 32 + column];
+        EXPECT_EQ(cell >> 12, 14) << column;
+        EXPECT_GE(cell & 0x3FFu, bg.firstTile + bytes / 32) << column;
+    }
 }
 
 TEST_F(Scorecard, InHandheldModeNoKeyMovesItAndNothingPlaysOrIsGranted) {

@@ -10,7 +10,7 @@ stands in, whose hills, sky and sparkles differ from friend to friend.
 Card layout (pixels, the popup draws the sprites over it): the number badge
 top left, the heading band, a heart, the portrait's frame (portrait at 49,
 15), name and description right of the portrait, the life goal under them on
-the left, the picture (centred on 179, 59) in its scene at the bottom right.
+the left, the picture (centred on 179, 61) in its scene at the bottom right.
 
 Colour indices the popup's texts use: 3 ink over 4 (name, description, life
 goal, and 4 is also the number's ink over 5); 6 over 7 (heading); 7 over 8
@@ -115,7 +115,8 @@ def card(friend):
         v.put(x, 49, c_shade)
     v.column(84, 15, 49, c_shade)
 
-    # Dashed rules under the name and above the life goal.
+    # Dashed rules under the name (right under the dialogue font's cell
+    # from row 16) and above the life goal.
     for x in range(90, 250, 4):
         v.put(x, 28, c_shade)
         v.put(x + 1, 28, c_shade)
@@ -123,8 +124,9 @@ def card(friend):
         v.put(x, 50, c_shade)
         v.put(x + 1, 50, c_shade)
 
-    # The picture's scene: sky, hills, ground, sparkles.
-    x0, y0, x1, y1 = 160, 42, 251, 76
+    # The picture's scene: sky, hills, ground, sparkles; its top under the
+    # description's second line (rows 38 to 44).
+    x0, y0, x1, y1 = 160, 45, 251, 76
     _box(v, x0, y0, x1, y1, c_out, c_sky, None, None, r=3)
     for y in range(y0 + 1, y1):
         t = (y - y0) / (y1 - y0)

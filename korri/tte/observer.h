@@ -1,0 +1,31 @@
+// A watcher of what the text engine puts on its surfaces, for tools and
+// tests that need to know which pixels a text inked and where its lines
+// broke. The game has none: every write and every glyph tests the pointer
+// once and goes on.
+#pragma once
+
+#include <cstdint>
+
+struct TTC;
+
+struct TteObserver {
+    // A writer (tte_write, tte_write_rtl) begins and ends a text in the context.
+    void (*begin)(const TTC* tc, const char* text);
+    void (*end)(const TTC* tc);
+    // The glyph of character `code` is about to be drawn at the context's
+    // cursor; `wrapped`: the margin broke the line just before it.
+    void (*glyph)(const TTC* tc, unsigned code, bool wrapped);
+    // The glyph being drawn sets one 4-bit pixel (the low or high half of
+    // the byte) to `colour`; called before the write, so the byte still
+    // holds what lay under it.
+    void (*ink)(const uint8_t* byte, bool high, unsigned colour);
+    // Pixels of the glyph being drawn that fall off the surface.
+    void (*lost)(uint32_t pixels);
+};
+
+// Null unless a tool or test watches.
+extern const TteObserver* tte_observer;
+
+inline void tte_observe_glyph(const TTC* tc, unsigned code, bool wrapped) {
+    if (tte_observer && tte_observer->glyph) tte_observer->glyph(tc, code, wrapped);
+}

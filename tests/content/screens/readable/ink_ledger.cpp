@@ -1,0 +1,339 @@
+#include "tests/content/screens/readable/ink_ledger.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "korri/platform.h"
+#include "korri/tte/context.h"
+#include "korri/tte/glyph.h"
+#include "korri/tte/observer.h"
+#include "textglyphs.h"
+
+namespace readable::ledger {
+
+namespace {
+
+struct Pixel {
+    uint32_t key;  // byte offset * 2 + high half
+    uint8_t colour;
+    uint8_t line;
+    bool shadow;
+    bool alive;
+    int16_t x, y;  // on the surface
+};
+
+struct Text {
+    const TTC* tc = nullptr;
+    const uint8_t* surface = nullptr;
+    int16_t endX = 0, endY = 0;
+    std::vector<uint32_t> codes;      // the glyphs in order
+    std::vector<uint8_t> wrappedAt;   // per glyph: the margin broke the line before it
+    std::vector<uint8_t> lineOf;      // per glyph: its line
+    std::vector<LineSpan> spans;      // per line
+    int16_t glyphX = 0, glyphY = 0;   // the glyph being drawn: its top-left
+    int16_t lineY = 0;
+    uint8_t line = 0;
+    std::vector<Pixel> pixels;
+    uint32_t lost = 0;
+    uint32_t erased = 0;
+    std::unordered_map<int32_t, uint32_t> overwrittenBy;
+    bool gone = false;
+};
+
+// Who inks a pixel now, and the art's colour under the unbroken run of texts
+// that inked it.
+struct Owner {
+    int32_t text;
+    uint32_t pixel;  // index in that text's pixels
+    uint8_t art;
+};
+
+struct Ledger {
+    std::vector<Text> texts;
+    std::unordered_map<uint32_t, Owner> owners;
+    int32_t current = -1;
+    int depth = 0;
+};
+Ledger gLedger;
+
+const uint8_t* vram() { return korriMem()->vram; }
+constexpr uint32_t kVramBytes = sizeof(hw::SharedHardwareBlock::vram);
+
+uint8_t nibble(uint32_t key) {
+    const uint8_t b = vram()[key >> 1];
+    return (key & 1) ? b >> 4 : b & 15;
+}
+
+// The character a glyph code of the fonts stands for (the texts store their
+// characters above ASCII as the fonts' codes).
+uint32_t characterOf(uint32_t code) {
+    static const std::unordered_map<uint32_t, uint32_t> kCharacters = [] {
+        std::unordered_map<uint32_t, uint32_t> m;
+        for (const TextGlyph& g : kTextGlyphs) m.emplace(g.code, static_cast<uint32_t>(g.ch));
+        return m;
+    }();
+    if (code < 0x80) return code;
+    const auto found = kCharacters.find(code);
+    return found != kCharacters.end() ? found->second : code;
+}
+
+bool continues(const Text& t, const TTC* tc) {
+    return !t.gone && t.tc == tc && t.surface == tc->dst.data && t.endX == tc->cursorX && t.endY == tc->cursorY;
+}
+
+void begin(const TTC* tc, const char*) {
+    Ledger& l = gLedger;
+    if (l.depth++ > 0) return;
+    // Art loaded over texts since the last write (a window's picture
+    // reloaded under new texts in one frame) takes them away now, before a
+    // pixel of theirs that the new art happens to match could pass for a
+    // text still under the new one.
+    sweep();
+    for (int32_t i = static_cast<int32_t>(l.texts.size()) - 1; i >= 0; --i) {
+        if (l.texts[i].tc != tc) continue;
+        if (continues(l.texts[i], tc)) {
+            l.current = i;
+            return;
+        }
+        break;
+    }
+    Text t;
+    t.tc = tc;
+    t.surface = tc->dst.data;
+    t.lineY = tc->cursorY;
+    l.texts.push_back(std::move(t));
+    l.current = static_cast<int32_t>(l.texts.size()) - 1;
+}
+
+void end(const TTC* tc) {
+    Ledger& l = gLedger;
+    if (--l.depth > 0) return;
+    l.depth = 0;
+    if (l.current >= 0) {
+        l.texts[l.current].endX = tc->cursorX;
+        l.texts[l.current].endY = tc->cursorY;
+    }
+    l.current = -1;
+}
+
+// (Every glyph comes through a writer call: tte_putc has no callers of its own.)
+void glyph(const TTC* tc, unsigned code, bool wrapped) {
+    if (gLedger.current < 0) return;
+    Text& t = gLedger.texts[gLedger.current];
+    if (tc->cursorY != t.lineY && !t.codes.empty()) {
+        t.line = static_cast<uint8_t>(std::min(t.line + 1, 255));
+    }
+    t.lineY = tc->cursorY;
+    t.codes.push_back(characterOf(code));
+    t.wrappedAt.push_back(wrapped);
+    t.lineOf.push_back(t.line);
+    t.glyphX = tc->cursorX;
+    t.glyphY = tc->cursorY;
+    const unsigned gid = tte_glyph_index(tc, code);
+    const int w = gid == kNoGlyph ? 0 : tte_glyph_width(tc->font, gid);
+    const int h = tc->font ? tc->font->charH : 0;
+    const LineSpan glyphSpan = {tc->cursorX, tc->cursorY, static_cast<int16_t>(tc->cursorX + w),
+                                static_cast<int16_t>(tc->cursorY + h)};
+    if (t.spans.size() <= t.line) {
+        t.spans.resize(t.line + 1, glyphSpan);
+    } else {
+        LineSpan& s = t.spans[t.line];
+        s.x0 = std::min(s.x0, glyphSpan.x0);
+        s.y0 = std::min(s.y0, glyphSpan.y0);
+        s.x1 = std::max(s.x1, glyphSpan.x1);
+        s.y1 = std::max(s.y1, glyphSpan.y1);
+    }
+}
+
+void ink(const uint8_t* byte, bool high, unsigned colour) {
+    Ledger& l = gLedger;
+    if (byte < vram() || byte >= vram() + kVramBytes || l.current < 0) return;
+    const uint32_t key = static_cast<uint32_t>(byte - vram()) * 2 + (high ? 1 : 0);
+    const uint8_t now = nibble(key);
+    Text& t = l.texts[l.current];
+    uint8_t art = now;
+    auto found = l.owners.find(key);
+    if (found != l.owners.end()) {
+        Owner& o = found->second;
+        Text& before = l.texts[o.text];
+        if (!before.gone && o.pixel < before.pixels.size()) {
+            Pixel& p = before.pixels[o.pixel];
+            if (p.alive && p.colour == now) {
+                art = o.art;  // the run of texts goes on: the art under it stays
+                // Another text changes a pixel that still showed this one
+                // (the same colour again is no change: a text written anew
+                // over itself).
+                if (o.text != l.current && (colour & 15) != now) ++before.overwrittenBy[l.current];
+            }
+            p.alive = false;  // the pixel is the new text's now
+        }
+    }
+    const bool shadow = (colour & 15) == (t.tc->cattr[TTE_SHADOW] & 15) && (colour & 15) != (t.tc->cattr[TTE_INK] & 15);
+    // Where on the surface: the byte's place in the column-major tiles.
+    const uint32_t at = static_cast<uint32_t>(byte - t.tc->dst.data);
+    const int16_t x = static_cast<int16_t>(at / t.tc->dst.pitch * 8 + (at % 4) * 2 + (high ? 1 : 0));
+    const int16_t y = static_cast<int16_t>(at % t.tc->dst.pitch / 32 * 8 + at % 32 / 4);
+    t.pixels.push_back({key, static_cast<uint8_t>(colour & 15), t.line, shadow, true, x, y});
+    l.owners[key] = {l.current, static_cast<uint32_t>(t.pixels.size() - 1), art};
+}
+
+void lost(uint32_t pixels) {
+    if (gLedger.current >= 0) gLedger.texts[gLedger.current].lost += pixels;
+}
+
+constexpr TteObserver kObserver = {begin, end, glyph, ink, lost};
+
+uint32_t aliveCount(const Text& t) {
+    uint32_t n = 0;
+    for (const Pixel& p : t.pixels) n += p.alive;
+    return n;
+}
+
+void putUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Letters and digits of the scripts that break lines between words: the
+// Latin ones, Greek, Cyrillic and Arabic, and the apostrophes inside words.
+// Chinese and Japanese lines break between any two characters.
+bool inWord(uint32_t c) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c == '\'' || c == 0x2019) return true;
+    if (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) return true;
+    if (c >= 0x370 && c <= 0x4FF) return true;
+    // The Arabic letters, also in the contextual forms the texts hold.
+    return (c >= 0x620 && c <= 0x64A) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+std::string brokenWord(const Text& t) {
+    for (size_t i = 1; i < t.codes.size(); ++i) {
+        if (!t.wrappedAt[i] || !inWord(t.codes[i - 1]) || !inWord(t.codes[i])) continue;
+        size_t from = i - 1, to = i;
+        while (from > 0 && inWord(t.codes[from - 1]) && !t.wrappedAt[from]) --from;
+        while (to + 1 < t.codes.size() && inWord(t.codes[to + 1]) && !t.wrappedAt[to + 1]) ++to;
+        std::string s;
+        for (size_t k = from; k <= to; ++k) {
+            if (k == i) s += '|';
+            putUtf8(s, t.codes[k]);
+        }
+        return s;
+    }
+    return {};
+}
+
+std::string drawnText(const Text& t) {
+    std::string s;
+    for (size_t i = 0; i < t.codes.size(); ++i) {
+        if (i && t.lineOf[i] != t.lineOf[i - 1]) s += '\n';
+        putUtf8(s, t.codes[i]);
+    }
+    return s;
+}
+
+void copyCut(char* out, size_t capacity, const std::string& s) {
+    if (s.size() < capacity) {
+        std::memcpy(out, s.c_str(), s.size() + 1);
+        return;
+    }
+    size_t n = capacity - 4;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;  // a whole character
+    std::memcpy(out, s.data(), n);
+    std::memcpy(out + n, "...", 4);
+}
+
+}  // namespace
+
+void watch() { tte_observer = &kObserver; }
+
+void forget() {
+    gLedger.texts.clear();
+    gLedger.owners.clear();
+}
+
+void sweep() {
+    for (Text& t : gLedger.texts) {
+        if (t.gone) continue;
+        uint32_t alive = 0;
+        for (Pixel& p : t.pixels) {
+            if (!p.alive) continue;
+            if (nibble(p.key) != p.colour) {
+                p.alive = false;
+                ++t.erased;
+            } else {
+                ++alive;
+            }
+        }
+        // Gone: most of what it still had was replaced by something else (a
+        // few of its pixels may match the art that came back by chance).
+        if (!t.pixels.empty() && alive <= t.erased) {
+            t.gone = true;
+            t.pixels.clear();
+            t.pixels.shrink_to_fit();
+            t.codes.clear();
+            t.codes.shrink_to_fit();
+        }
+    }
+}
+
+int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels) {
+    sweep();
+    const Ledger& l = gLedger;
+    int32_t n = 0;
+    int32_t usedPixels = 0;
+    std::vector<int32_t> indexOf(l.texts.size(), -1);
+    for (size_t i = 0; i < l.texts.size(); ++i)
+        if (!l.texts[i].gone && aliveCount(l.texts[i]) > 0) indexOf[i] = n++;
+    for (size_t i = 0; i < l.texts.size(); ++i) {
+        const int32_t k = indexOf[i];
+        if (k < 0 || k >= max) continue;
+        const Text& t = l.texts[i];
+        TextRecord& r = out[k];
+        r = {};
+        copyCut(r.text, sizeof r.text, drawnText(t));
+        copyCut(r.brokenWord, sizeof r.brokenWord, brokenWord(t));
+        r.lost = t.lost;
+        r.lineCount = static_cast<uint8_t>(std::min<size_t>(t.spans.size(), kMaxLines));
+        std::copy_n(t.spans.begin(), r.lineCount, r.lines);
+        r.overwrittenBy = -1;
+        uint32_t most = 0;
+        for (const auto& [by, count] : t.overwrittenBy) {
+            r.overwritten += count;
+            if (count > most && by >= 0 && static_cast<size_t>(by) < indexOf.size()) {
+                most = count;
+                r.overwrittenBy = indexOf[by];
+            }
+        }
+        r.firstPixel = static_cast<uint32_t>(usedPixels);
+        for (const Pixel& p : t.pixels) {
+            if (!p.alive) continue;
+            if (usedPixels < maxPixels) {
+                const auto o = l.owners.find(p.key);
+                pixels[usedPixels] = {p.key >> 1, static_cast<uint8_t>(p.key & 1), p.colour,
+                                      o != l.owners.end() ? o->second.art : uint8_t{0}, p.line,
+                                      static_cast<uint8_t>(p.shadow), p.x, p.y};
+            }
+            ++usedPixels;
+        }
+        r.pixels = static_cast<uint32_t>(usedPixels) - r.firstPixel;
+    }
+    return n;
+}
+
+}  // namespace readable::ledger

@@ -1,0 +1,36 @@
+// Inside a probe module: the ink ledger, the text engine's observer
+// (korri/tte/observer.h) that keeps, for every text written, which pixels of
+// video memory it inked and whether they still hold its ink.
+//
+// A text is what one writer call puts down, joined with the writes that go
+// on at the cursor where it stopped in the same context and surface (a line
+// revealed letter by letter, a text written a character at a time, a name
+// and the description after it). A pixel another text writes over while it
+// still shows this one's ink counts against this one ("overwritten"); a
+// pixel changed by anything else (an erase, the art put back) no longer
+// belongs to it, and a text most of whose pixels went that way is gone.
+#pragma once
+
+#include <cstdint>
+
+#include "tests/content/screens/readable/ink_record.h"
+
+namespace readable::ledger {
+
+// Starts watching the text engine (idempotent).
+void watch();
+
+// Forgets every text (a new scene's pictures will replace them: what they
+// leave in video memory may pass for theirs).
+void forget();
+
+// Drops the pixels whose ink something else replaced; a probe calls it at the
+// start of every frame (the snapshot and every writer call do it too).
+void sweep();
+
+// The texts on the surfaces now: at most `max` records into `out` and their
+// pixels into `pixels` (at most `maxPixels`, the records' firstPixel index
+// them); returns the number of texts (more than `max` when some did not fit).
+int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels);
+
+}  // namespace readable::ledger

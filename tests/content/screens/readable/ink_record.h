@@ -1,0 +1,46 @@
+// What a probe's ink ledger (ink_ledger.h) hands the check about each text
+// still on the surfaces: plain records, the same on both sides of the
+// module boundary.
+#pragma once
+
+#include <cstdint>
+
+namespace readable {
+
+// One 4-bit pixel a text inked and still holds: where in video memory (the
+// byte and its half), the colour it wrote, the colour the art had there
+// before any text, the text's line it belongs to (0 first), and whether it
+// is the glyph's shadow rather than its ink.
+struct InkPixel {
+    uint32_t offset;
+    uint8_t high;
+    uint8_t colour;
+    uint8_t under;
+    uint8_t line;
+    uint8_t shadow;
+    int16_t x, y;  // on its surface
+};
+
+// Where a line of a text lies on its surface: from the first glyph's left to
+// the last one's right, blanks and spacers included, over the font's height.
+struct LineSpan {
+    int16_t x0, y0, x1, y1;
+};
+inline constexpr int kMaxLines = 8;
+
+struct TextRecord {
+    // The characters as the writer put them down, a line break where a line
+    // broke (cut short with "..." past the buffer).
+    char text[192];
+    uint32_t firstPixel;  // its pixels in the ledger's pixel list
+    uint32_t pixels;
+    uint32_t lost;          // glyph pixels that fell off its surface
+    uint32_t overwritten;   // its pixels another text wrote over
+    int32_t overwrittenBy;  // the text that wrote over most of them, or -1
+    // The first word the margin broke in two, as "left|right", else empty.
+    char brokenWord[48];
+    LineSpan lines[kMaxLines];  // the first lines' spans
+    uint8_t lineCount;
+};
+
+}  // namespace readable

@@ -1,0 +1,58 @@
+// The words the reading check's probe answers through readableWord.
+#pragma once
+
+namespace readable {
+
+enum Word : int {
+    wLevel = 0,       // a level scene stands, no transition or scene change under way
+    wMenu = 1,        // the handheld menu is open and ready, an app on screen
+    wApp = 2,         // the app on screen (pda::PdaAppKind), -1 outside the menu
+    wAppSettled = 3,  // the app has come in and is at rest
+    wOverlay = 4,     // the current overlay kind
+    wOverlaySettled = 5,  // the current overlay has come in and waits
+    wToast = 6,           // the shard counter shows a toast, at rest
+    wPage = 7,            // where the app on screen (or else the popup) stands in
+                          // what it lists (its first row, item, card ...), -1
+                          // when it lists nothing
+    wPages = 8,           // how many places it has
+    wInstallerStep = 9,   // the installer's step, 0 outside it
+    // How many there are of what a popup shows (its show's first argument).
+    wItemKinds = 10,
+    wFriends = 11,
+    wLocations = 12,      // location 0 is none
+    wMinigames = 13,
+    wAppKinds = 14,       // app kind 0 is none
+    wHelpRecords = 15,
+    wLines = 16,          // the dialogue lines showLine says
+    wToasts = 17,         // the toasts showToast sends
+};
+
+// What readableShow puts up: a popup of the overlay (its arguments a, b as
+// its show procedure takes them), a toast (a: which of the probe's toasts,
+// wToasts of them), or a line of the dialogue box (a: which of the probe's
+// lines, wLines of them).
+enum Show : int {
+    showItem = 1,         // a: pickup kind
+    showFriend = 2,       // a: friend ordinal, b: a new friend
+    showNavPanel = 3,     // a: location
+    showScorecard = 4,    // a: minigame, b: a new best
+    showPalettePicker = 5,
+    showNewApp = 6,       // a: app kind
+    showControls = 7,
+    showMissions = 8,
+    showHelp = 9,         // a: help message
+    showToast = 10,
+    showLine = 11,
+    showInstaller = 12,   // a: app kind, granted but not installed yet (the
+                          // menu's next opening on it shows its installer)
+    showSweeper = 13,     // a: kSweeperFresh, kSweeperOnMine or kSweeperCleared
+                          // (b: the best time before it)
+};
+// The sweeper's game as showSweeper sets it: a player who has never won; the
+// cursor on a mine of the game begun (the next press loses); every safe cell
+// of the game begun revealed (the next frame wins).
+enum SweeperStep : int { kSweeperFresh = 0, kSweeperOnMine = 1, kSweeperCleared = 2 };
+inline constexpr int kCaptureToast = -1;
+inline constexpr int kToastFrames = 100000;
+
+}  // namespace readable

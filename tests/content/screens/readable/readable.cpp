@@ -1,0 +1,752 @@
+#include "tests/content/screens/readable/readable.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "renderer/scanline_renderer.h"
+#include "velmo/video/video.h"
+
+namespace readable {
+
+namespace {
+
+using Pixels = std::vector<int>;  // screen pixels, y * kW + x, ascending
+
+constexpr uint32_t kSpriteTiles = 0x20000;  // sprite tiles in video memory
+
+std::string quote(const char* text) {
+    std::string s;
+    for (const char* p = text; *p && s.size() < 60; ++p) s += *p == '\n' ? ' ' : *p;
+    if (std::strlen(text) > s.size()) s += "...";
+    return "\"" + s + "\"";
+}
+
+std::string where(const Box& b) {
+    char s[48];
+    std::snprintf(s, sizeof s, "(%d,%d)-(%d,%d)", b.x0, b.y0, b.x1 - 1, b.y1 - 1);
+    return s;
+}
+
+Box boxOf(const Pixels& p) {
+    Box b;
+    for (int i : p) b.add(i % kW, i / kW);
+    return b;
+}
+
+Pixels diff(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    Pixels d;
+    for (int i = 0; i < kW * kH; ++i)
+        if (a[i] != b[i]) d.push_back(i);
+    return d;
+}
+
+Pixels unite(const Pixels& a, const Pixels& b) {
+    Pixels u;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u));
+    return u;
+}
+
+Pixels intersect(const Pixels& a, const Pixels& b) {
+    Pixels u;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u));
+    return u;
+}
+
+void setNibble(std::vector<uint8_t>& vram, const InkPixel& p, uint8_t value) {
+    uint8_t& b = vram[p.offset];
+    b = p.high ? static_cast<uint8_t>((b & 0x0F) | value << 4) : static_cast<uint8_t>((b & 0xF0) | value);
+}
+
+// Pixels of `a` that touch (are on or next to, diagonals too) a pixel of the
+// map's element other than `self` and accepted by `counts`.
+template <class Counts>
+Pixels touching(const Pixels& a, const std::vector<int>& map, int self, Counts counts, int* other) {
+    Pixels out;
+    for (int i : a) {
+        const int x = i % kW, y = i / kW;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= kW || ny >= kH) continue;
+                const int o = map[ny * kW + nx];
+                if (o < 0 || o == self || !counts(o)) continue;
+                *other = o;
+                out.push_back(i);
+                dx = dy = 2;
+            }
+    }
+    return out;
+}
+
+struct Sprite {
+    int index = 0;
+    Box box;
+    int priority = 0;
+    uint32_t tileBegin = 0, tileEnd = 0;  // its tiles' bytes in video memory
+    bool carrier = false;                 // its tiles hold a text's ink
+    Pixels visible;
+};
+
+constexpr uint8_t kSpriteSize[3][4][2] = {
+    {{8, 8}, {16, 16}, {32, 32}, {64, 64}},
+    {{16, 8}, {32, 8}, {32, 16}, {64, 32}},
+    {{8, 16}, {8, 32}, {16, 32}, {32, 64}},
+};
+
+uint32_t word(const std::vector<uint8_t>& oam, int entry, int w) {
+    uint32_t v;
+    std::memcpy(&v, oam.data() + 16 * entry + 4 * w, 4);
+    return v;
+}
+
+void hide(std::vector<uint8_t>& oam, int entry) {
+    uint32_t a = word(oam, entry, 0);
+    a = (a & ~0x100u) | 0x200u;
+    std::memcpy(oam.data() + 16 * entry, &a, 4);
+}
+
+// The entries shown in any of the frame's sprite tables (as the first table
+// that shows each has it).
+std::vector<Sprite> spritesOf(const Frame& f) {
+    std::vector<Sprite> out;
+    std::vector<bool> seen(256, false);
+    const bool oneD = f.renderer->displayControl & 0x40;
+    for (const auto& [line, oam] : f.oam)
+    for (int i = 0; i < 256; ++i) {
+        if (seen[i]) continue;
+        const uint32_t a = word(oam, i, 0), b = word(oam, i, 1), c = word(oam, i, 2);
+        if ((a & 0x300) == 0x200) continue;   // hidden
+        if (((a >> 10) & 3) == 2) continue;   // a sprite window's mask, never seen
+        const int shape = (a >> 14) & 3;
+        if (shape == 3) continue;
+        int w = kSpriteSize[shape][(b >> 14) & 3][0], h = kSpriteSize[shape][(b >> 14) & 3][1];
+        const int tiles = (w / 8) * (h / 8) * ((a & 0x2000) ? 2 : 1);
+        if ((a & 0x300) == 0x300) {
+            w *= 2;
+            h *= 2;
+        }
+        int x = static_cast<int16_t>(b >> 16), y = static_cast<int>(a >> 16) & 0xFF;
+        if (x >= 512 - w) x -= 512;
+        if (y >= 256 - h) y -= 256;
+        Sprite s;
+        s.index = i;
+        s.box = {std::max(0, x), std::max(0, y), std::min(kW, x + w), std::min(kH, y + h)};
+        if (s.box.empty()) continue;
+        s.priority = (c >> 11) & 3;
+        if (oneD) {
+            s.tileBegin = kSpriteTiles + (c & 0x7FF) * 32;
+            s.tileEnd = s.tileBegin + tiles * 32;
+        }
+        seen[i] = true;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A line of a text, its ink or its shadow.
+struct Line {
+    int text = 0;
+    int line = 0;
+    bool shadow = false;
+    std::vector<InkPixel> ink;
+    Pixels visible;
+    Box box;
+};
+
+// The well of a text: the art's colour under most of its ink, and every
+// pixel of that colour (near enough) that its ink reaches without crossing
+// another.
+bool near(uint32_t a, uint32_t b) {
+    for (int s = 0; s < 24; s += 8) {
+        const int d = static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF);
+        if (d > 24 || d < -24) return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> wellOf(const Pixels& ink, const std::vector<uint32_t>& art, uint32_t* colour) {
+    std::map<uint32_t, int> votes;
+    for (int i : ink) ++votes[art[i]];
+    uint32_t seed = 0;
+    int best = -1;
+    for (const auto& [c, n] : votes)
+        if (n > best) {
+            best = n;
+            seed = c;
+        }
+    *colour = seed;
+    std::vector<uint8_t> well(kW * kH, 0);
+    std::vector<int> todo;
+    for (int i : ink)
+        if (near(art[i], seed) && !well[i]) {
+            well[i] = 1;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const int x = i % kW, y = i / kW;
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= kW || n[1] >= kH) continue;
+            const int k = n[1] * kW + n[0];
+            if (well[k] || !near(art[k], seed)) continue;
+            well[k] = 1;
+            todo.push_back(k);
+        }
+    }
+    return well;
+}
+
+// A plate laid into a text's surface after the text (where the text left it
+// clear) lies under the text too, though the surface held nothing there when
+// the text was written: where a line found its surface clear, what shows
+// through it once it is taken away is filled from the nearest pixels either
+// side on its row that no such line holds, when those two agree.
+void fillUnderLines(std::vector<uint32_t>& art, const std::vector<Line>& lines) {
+    std::vector<uint8_t> hole(kW * kH, 0);
+    for (const Line& l : lines) {
+        bool clear = !l.ink.empty();
+        for (const InkPixel& p : l.ink) clear &= p.under == 0;
+        if (clear)
+            for (int i : l.visible) hole[i] = 1;
+    }
+    constexpr int kReach = 16;
+    const std::vector<uint32_t> before = art;
+    // The nearest pixel from i in steps of `step` (along a row or a column)
+    // that no such line holds, or -1.
+    const auto nearest = [&hole, kReach](int i, int step, int room) {
+        for (int d = 1; d <= std::min(kReach, room); ++d)
+            if (!hole[i + d * step]) return i + d * step;
+        return -1;
+    };
+    for (int i = 0; i < kW * kH; ++i) {
+        if (!hole[i]) continue;
+        const int x = i % kW, y = i / kW;
+        // Along the row, else along the column (a line's run of ink and
+        // shadow may be longer than the reach).
+        for (const auto& [a, b] : {std::pair{nearest(i, -1, x), nearest(i, 1, kW - 1 - x)},
+                                  std::pair{nearest(i, -kW, y), nearest(i, kW, kH - 1 - y)}})
+            if (a >= 0 && b >= 0 && near(before[a], before[b])) {
+                art[i] = before[a];
+                break;
+            }
+    }
+}
+
+void clearInk(std::vector<uint8_t>& vram, const Line& l, bool other = false) {
+    for (const InkPixel& p : l.ink) setNibble(vram, p, other ? (p.colour == 15 ? 14 : p.colour + 1) : 0);
+}
+
+// What each line and sprite shows, found by drawing the frame with groups of
+// them taken away: element k (lines first, then the sprites that carry no
+// text) is taken away in the frames of the bits set in k + 1, and kept in
+// the frames of the others; a pixel belongs to the element whose number its
+// changes spell. A pixel that changes in both frames of a bit, or in
+// neither, is not counted (two things blend there, or taking the element
+// away left the same colour). A line that shows less ink than it holds is
+// drawn away on its own, cleared and then recoloured, before its missing
+// ink counts as unseen.
+void attribute(const Frame& f, const std::vector<uint32_t>& base, std::vector<Line>& lines,
+               std::vector<Sprite>& sprites) {
+    std::vector<int> spriteOf;
+    for (int i = 0; i < static_cast<int>(sprites.size()); ++i)
+        if (!sprites[i].carrier) spriteOf.push_back(i);
+    const int n = static_cast<int>(lines.size() + spriteOf.size());
+    int bits = 0;
+    while ((1 << bits) <= n) ++bits;
+    std::vector<uint32_t> taken(kW * kH, 0), kept(kW * kH, 0);
+    for (int b = 0; b < bits; ++b)
+        for (const bool away : {true, false}) {
+            std::vector<uint8_t> vram = f.vram;
+            std::vector<int> hidden;
+            for (int k = 0; k < n; ++k) {
+                if ((((k + 1) >> b) & 1) != static_cast<int>(away)) continue;
+                if (k < static_cast<int>(lines.size()))
+                    clearInk(vram, lines[k]);
+                else
+                    hidden.push_back(sprites[spriteOf[k - lines.size()]].index);
+            }
+            for (int p : diff(render(f, vram, hidden), base)) (away ? taken : kept)[p] |= 1u << b;
+        }
+    const uint32_t all = (1u << bits) - 1;
+    for (int p = 0; p < kW * kH; ++p) {
+        if ((taken[p] | kept[p]) != all || (taken[p] & kept[p]) != 0) continue;
+        const int k = static_cast<int>(taken[p]) - 1;
+        if (k < 0 || k >= n) continue;
+        if (k < static_cast<int>(lines.size()))
+            lines[k].visible.push_back(p);
+        else
+            sprites[spriteOf[k - lines.size()]].visible.push_back(p);
+    }
+    for (Line& l : lines) {
+        if (l.visible.size() >= l.ink.size()) continue;
+        Pixels seen;
+        for (const bool other : {false, true}) {
+            std::vector<uint8_t> vram = f.vram;
+            clearInk(vram, l, other);
+            seen = unite(seen, diff(render(f, vram), base));
+        }
+        l.visible = seen;
+    }
+}
+
+// Where a text is drawn: on a background of that priority, or in a sprite's
+// tiles (that sprite's priority and entry).
+struct Layer {
+    int priority = 0;
+    int entry = -1;
+};
+
+std::vector<Layer> layersOf(const Frame& f, const std::vector<Sprite>& sprites) {
+    std::vector<Layer> out(f.texts.size());
+    const uint16_t* regs = f.renderer->lineHistory[kH / 2].registers;
+    for (size_t t = 0; t < f.texts.size(); ++t) {
+        const TextRecord& r = f.texts[t];
+        if (!r.pixels) continue;
+        const uint32_t offset = f.pixels[r.firstPixel].offset;
+        Layer& layer = out[t];
+        if (offset >= kSpriteTiles) {
+            for (const Sprite& s : sprites)
+                if (offset >= s.tileBegin && offset < s.tileEnd) layer = {s.priority, s.index};
+            continue;
+        }
+        layer.priority = 3;
+        for (int bg = 0; bg < 4; ++bg) {
+            const uint16_t control = regs[(0x08 + 2 * bg) / 2];
+            if ((regs[0] >> (8 + bg) & 1) && ((control >> 2) & 3) == offset / 0x8000)
+                layer.priority = std::min(layer.priority, control & 3);
+        }
+    }
+    return out;
+}
+
+// A sprite drawn behind the text's layer: what the text stands on.
+bool under(const Sprite& s, const Layer& text) {
+    if (text.entry < 0) return s.priority > text.priority;
+    return s.priority > text.priority || (s.priority == text.priority && s.index > text.entry);
+}
+
+bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// Sprites no larger than this may be a line's key icons, their middle at
+// most this far above or below the line's.
+constexpr int kIconSize = 24;
+constexpr int kIconDrift = 6;
+
+bool names(const TextRecord& t, const char* piece) {
+    return !*piece || std::strstr(t.text, piece) != nullptr;
+}
+
+}  // namespace
+
+void Box::add(int x, int y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x + 1);
+    y1 = std::max(y1, y + 1);
+}
+
+void Box::add(const Box& b) {
+    if (b.empty()) return;
+    add(b.x0, b.y0);
+    add(b.x1 - 1, b.y1 - 1);
+}
+
+bool Probe::bind(const char* modulePath) {
+    void* handle = dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    auto find = [handle](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+        return fn != nullptr;
+    };
+    const bool ok = find(story, "readableStory") & find(fill, "readableFill") & find(language, "readableLanguage") &
+                    find(app, "readableApp") & find(word, "readableWord") & find(texts, "readableTexts") &
+                    find(show, "readableShow");
+    dlclose(handle);
+    return ok;
+}
+
+namespace {
+// The sprite tables the last frame's lines met, each with its first line.
+std::vector<std::pair<int, std::vector<uint8_t>>> gLineOam;
+
+void recordLine(int line, const hw::SharedHardwareBlock& block) {
+    if (line == 0) gLineOam.clear();
+    if (!gLineOam.empty() && std::memcmp(gLineOam.back().second.data(), block.oam, sizeof block.oam) == 0) return;
+    gLineOam.emplace_back(line, std::vector<uint8_t>(block.oam, block.oam + sizeof block.oam));
+}
+}  // namespace
+
+void follow() { velmo::video::setLineHook(recordLine); }
+
+Frame capture(harness::Session& session, const Probe& probe) {
+    Frame f;
+    f.picture = session.picture();
+    const hw::SharedHardwareBlock& block = session.block();
+    f.vram.assign(block.vram, block.vram + sizeof block.vram);
+    f.oam = gLineOam;
+    if (f.oam.empty()) f.oam.emplace_back(0, std::vector<uint8_t>(block.oam, block.oam + sizeof block.oam));
+    f.renderer = std::make_shared<ruvo::ScanlineRenderer>(velmo::video::renderer());
+    std::vector<TextRecord> texts(64);
+    std::vector<InkPixel> pixels(1 << 16);
+    for (;;) {
+        const int32_t n = probe.texts(texts.data(), static_cast<int32_t>(texts.size()), pixels.data(),
+                                      static_cast<int32_t>(pixels.size()));
+        const size_t used = n > 0 && n <= static_cast<int32_t>(texts.size())
+                                ? texts[n - 1].firstPixel + texts[n - 1].pixels
+                                : pixels.size() + 1;
+        if (n <= static_cast<int32_t>(texts.size()) && used <= pixels.size()) {
+            texts.resize(std::max(0, n));
+            pixels.resize(n > 0 ? used : 0);
+            break;
+        }
+        texts.resize(std::max<size_t>(texts.size(), static_cast<size_t>(n)) * 2);
+        pixels.resize(pixels.size() * 4);
+    }
+    f.texts = std::move(texts);
+    f.pixels = std::move(pixels);
+    return f;
+}
+
+std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden) {
+    auto r = std::make_unique<ruvo::ScanlineRenderer>(*frame.renderer);
+    std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
+    std::vector<std::vector<uint8_t>> tables;
+    for (const auto& [line, oam] : frame.oam) {
+        tables.push_back(oam);
+        for (int entry : hidden) hide(tables.back(), entry);
+    }
+    r->videoMemory = vram.data();
+    r->outputPixels = out.data();
+    r->outputStride = kW;
+    ruvo::markAllLinesDirty(r.get());
+    r->spriteSnapshotValid = false;
+    size_t table = 0;
+    for (int y = 0; y < kH; ++y) {
+        while (table + 1 < frame.oam.size() && frame.oam[table + 1].first <= y) ++table;
+        r->spriteMemory = tables[table].data();
+        r->spriteListDirty = true;
+        velmo::video::handOverLine(*r, frame.renderer->lineHistory[y].registers);
+        r->ops.drawScanline(r.get(), y);
+    }
+    r->ops.finishFrame(r.get());
+    for (uint32_t& p : out) p &= 0x00FFFFFF;
+    return out;
+}
+
+std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances) {
+    std::vector<Fault> faults;
+    const std::vector<uint32_t> base = render(f, f.vram);
+    if (base != f.picture.pixels) {
+        const Pixels d = diff(base, f.picture.pixels);
+        faults.push_back({"the frame drawn again differs from the frame shown in " + std::to_string(d.size()) +
+                              " pixels: the check cannot take it apart",
+                          {boxOf(d)}});
+        return faults;
+    }
+    const int texts = static_cast<int>(f.texts.size());
+
+    // Each text's lines, their ink and their shadow apart, as the screen
+    // shows them; and what the sprites show.
+    std::vector<Line> parts;
+    for (int t = 0; t < texts; ++t) {
+        const TextRecord& r = f.texts[t];
+        std::map<std::pair<int, bool>, Line> byLine;
+        for (uint32_t k = 0; k < r.pixels; ++k) {
+            const InkPixel& p = f.pixels[r.firstPixel + k];
+            Line& l = byLine[{p.line, p.shadow != 0}];
+            l.text = t;
+            l.line = p.line;
+            l.shadow = p.shadow != 0;
+            l.ink.push_back(p);
+        }
+        for (auto& [key, l] : byLine) parts.push_back(std::move(l));
+    }
+    std::vector<Sprite> sprites = spritesOf(f);
+    for (Sprite& s : sprites)
+        for (const InkPixel& p : f.pixels)
+            if (p.offset >= s.tileBegin && p.offset < s.tileEnd) s.carrier = true;
+    // A piece of a text's label that holds none of its ink (a blank, a
+    // plate's end) is the label's too: its tiles follow a carrier's and it
+    // stands beside it on the same row.
+    for (bool more = true; more;) {
+        more = false;
+        for (Sprite& s : sprites) {
+            if (s.carrier) continue;
+            for (const Sprite& c : sprites) {
+                if (!c.carrier || c.box.y0 != s.box.y0) continue;
+                const bool after = s.tileBegin == c.tileEnd && std::abs(s.box.x0 - c.box.x1) <= 1;
+                const bool before = s.tileEnd == c.tileBegin && std::abs(s.box.x1 - c.box.x0) <= 1;
+                if (after || before) {
+                    s.carrier = more = true;
+                    break;
+                }
+            }
+        }
+    }
+    attribute(f, base, parts, sprites);
+
+    std::vector<int> hidden(texts, 0), shown(texts, 0);
+    std::vector<Box> textBox(texts);
+    std::map<std::pair<int, int>, Box> lineBox;  // (text, line)
+    for (Line& l : parts) {
+        l.box = boxOf(l.visible);
+        shown[l.text] += static_cast<int>(l.visible.size());
+        // (A shadow may not show where the art under it has its colour.)
+        if (!l.shadow)
+            hidden[l.text] += std::max(0, static_cast<int>(l.ink.size()) - static_cast<int>(l.visible.size()));
+        textBox[l.text].add(l.box);
+        lineBox[{l.text, l.line}].add(l.box);
+    }
+    // A text nothing of which shows stands on a surface off the screen (a
+    // layer turned off, tiles no map cell shows): not on this screen.
+    auto onScreen = [&](int t) { return shown[t] > 0; };
+    auto name = [&](int t) { return quote(f.texts[t].text); };
+    const std::vector<Layer> layers = layersOf(f, sprites);
+
+    // The ink (not the shadow) of every line, by screen pixel.
+    std::vector<int> inkMap(kW * kH, -1);
+    for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+        if (!parts[i].shadow)
+            for (int p : parts[i].visible) inkMap[p] = i;
+
+    // Texts and lines whose ink touches.
+    std::set<std::pair<int, int>> told;
+    for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
+        const Line& a = parts[i];
+        if (a.shadow) continue;
+        int other = -1;
+        const Pixels at = touching(a.visible, inkMap, i, [&](int o) {
+            const Line& b = parts[o];
+            return o > i && (b.text != a.text || b.line != a.line);
+        }, &other);
+        if (at.empty()) continue;
+        const Line& b = parts[other];
+        if (!told.insert({a.text, b.text}).second) continue;
+        const std::string message =
+            a.text == b.text ? "two lines of " + name(a.text) + " touch" : name(a.text) + " touches " + name(b.text);
+        faults.push_back({message + " at " + where(boxOf(at)), {lineBox[{a.text, a.line}], lineBox[{b.text, b.line}]}});
+    }
+
+    // Each text on its own: written over, cut, broken mid-word.
+    for (int t = 0; t < texts; ++t) {
+        if (!onScreen(t)) continue;
+        const TextRecord& r = f.texts[t];
+        const Box& box = textBox[t];
+        if (r.overwritten) {
+            const std::string by = r.overwrittenBy >= 0 ? name(r.overwrittenBy) : "another text";
+            faults.push_back({name(t) + " is written over by " + by + " (" + std::to_string(r.overwritten) +
+                                  " pixels) near " + where(box),
+                              {box}});
+        }
+        if (r.lost)
+            faults.push_back({name(t) + " is cut at the edge of its surface (" + std::to_string(r.lost) +
+                                  " pixels of its glyphs fall off) near " + where(box),
+                              {box}});
+        if (hidden[t])
+            faults.push_back({name(t) + " does not show " + std::to_string(hidden[t]) +
+                                  " pixels of its ink (cut off or covered) near " + where(box),
+                              {box}});
+        if (r.brokenWord[0])
+            faults.push_back({name(t) + " breaks the word \"" + std::string(r.brokenWord) + "\" across lines",
+                              {box}});
+    }
+
+    // Sprites against texts. A sprite under a line and reaching into its box
+    // is what it stands on (its panel's well decides); one over it may touch
+    // only the line it stands in, as that line's key icon.
+    // Where each line's glyphs and blanks lie on the screen: its span on the
+    // surface moved as the text's ink is (when the ink shows whole, else
+    // the ink's own box).
+    std::map<std::pair<int, int>, Box> spanBox;
+    for (int t = 0; t < texts; ++t) {
+        const TextRecord& r = f.texts[t];
+        Box surface;
+        for (uint32_t k = 0; k < r.pixels; ++k) surface.add(f.pixels[r.firstPixel + k].x, f.pixels[r.firstPixel + k].y);
+        const Box& screen = textBox[t];
+        const bool whole = !hidden[t] && !screen.empty() && screen.x1 - screen.x0 == surface.x1 - surface.x0 &&
+                           screen.y1 - screen.y0 == surface.y1 - surface.y0;
+        for (int k = 0; k < r.lineCount; ++k) {
+            const LineSpan& l = r.lines[k];
+            spanBox[{t, k}] = whole ? Box{l.x0 + screen.x0 - surface.x0, l.y0 + screen.y0 - surface.y0,
+                                          l.x1 + screen.x0 - surface.x0, l.y1 + screen.y0 - surface.y0}
+                                    : lineBox[{t, k}];
+        }
+    }
+    // A key icon stands in a line, over it, in a gap of its ink (a spacer):
+    // no larger than a glyph cell or two, its middle among the line's glyphs
+    // and blanks, at the line's height, with none of the line's ink inside
+    // it (a frame round the line is no icon).
+    auto inkWithin = [&](const Box& b, const std::pair<int, int>& key) {
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                const int i = inkMap[y * kW + x];
+                if (i >= 0 && parts[i].text == key.first && parts[i].line == key.second) return true;
+            }
+        return false;
+    };
+    auto iconOf = [&](const Sprite& s) -> std::pair<int, int> {
+        const Box& b = s.box;
+        if (b.x1 - b.x0 > kIconSize || b.y1 - b.y0 > kIconSize) return {-1, -1};
+        const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+        std::pair<int, int> best{-1, -1};
+        int bestDistance = 1 << 30;
+        for (const auto& [key, l] : spanBox) {
+            if (l.empty() || cx < l.x0 || cx >= l.x1 || under(s, layers[key.first]) || inkWithin(b, key)) continue;
+            const int d = std::abs((l.y0 + l.y1) / 2 - cy);
+            if (d <= kIconDrift && d < bestDistance) {
+                bestDistance = d;
+                best = key;
+            }
+        }
+        return best;
+    };
+    auto centredIn = [&](const Sprite& s, Allowance::Kind kind) {
+        const int cx = (s.box.x0 + s.box.x1) / 2, cy = (s.box.y0 + s.box.y1) / 2;
+        for (const Allowance& a : allowances)
+            if (a.kind == kind && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1) return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> icons(sprites.size(), {-1, -1});
+    for (size_t s = 0; s < sprites.size(); ++s) {
+        const Sprite& sp = sprites[s];
+        if (sp.carrier || sp.visible.empty()) continue;
+        icons[s] = iconOf(sp);
+        const bool frame = centredIn(sp, Allowance::frame);
+        std::set<int> met;
+        for (int p : sp.visible) {
+            const int x = p % kW, y = p / kW;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= kW || ny >= kH || inkMap[ny * kW + nx] < 0) continue;
+                    const Line& l = parts[inkMap[ny * kW + nx]];
+                    if (icons[s] == std::pair<int, int>{l.text, l.line}) continue;
+                    if (under(sp, layers[l.text]) && overlaps(sp.box, lineBox[{l.text, l.line}])) continue;
+                    if (frame && inkWithin(sp.box, {l.text, l.line})) continue;
+                    met.insert(inkMap[ny * kW + nx]);
+                }
+        }
+        std::set<int> metTexts;
+        for (int i : met) {
+            if (!metTexts.insert(parts[i].text).second) continue;
+            const std::string what =
+                icons[s].first >= 0 ? "the icon of " + name(icons[s].first) : "a sprite";
+            faults.push_back({what + " (entry " + std::to_string(sp.index) + ") touches " + name(parts[i].text) +
+                                  " at " + where(sp.box),
+                              {sp.box, lineBox[{parts[i].text, parts[i].line}]}});
+        }
+    }
+
+    // Panels: the art without the texts and their key icons; each text's ink
+    // and key icons stay in its well.
+    std::vector<uint8_t> artVram = f.vram;
+    std::vector<int> artHidden;
+    for (const InkPixel& p : f.pixels) setNibble(artVram, p, p.under);
+    for (size_t s = 0; s < sprites.size(); ++s)
+        if (icons[s].first >= 0) artHidden.push_back(sprites[s].index);
+    std::vector<uint32_t> art = render(f, artVram, artHidden);
+    fillUnderLines(art, parts);
+    for (int t = 0; t < texts; ++t) {
+        if (!onScreen(t)) continue;
+        Pixels ink;
+        for (const Line& l : parts)
+            if (l.text == t && !l.shadow) ink = unite(ink, l.visible);
+        if (ink.empty()) continue;
+        const Box inkBox = boxOf(ink);
+        const int cx = (inkBox.x0 + inkBox.x1) / 2, cy = (inkBox.y0 + inkBox.y1) / 2;
+        bool free = false;
+        for (const Allowance& a : allowances)
+            free |= a.kind == Allowance::textOffPanel && names(f.texts[t], a.text) && cx >= a.x0 && cx < a.x1 &&
+                    cy >= a.y0 && cy < a.y1;
+        if (free) continue;
+        uint32_t colour = 0;
+        const std::vector<uint8_t> well = wellOf(ink, art, &colour);
+        Pixels out;
+        for (int p : ink)
+            if (!well[p]) out.push_back(p);
+        if (!out.empty())
+            faults.push_back({name(t) + " leaves its panel: " + std::to_string(out.size()) +
+                                  " pixels of its ink on the border or beyond at " + where(boxOf(out)),
+                              {boxOf(out)}});
+        for (size_t s = 0; s < sprites.size(); ++s) {
+            if (icons[s].first != t) continue;
+            // What the icon covers is the well, unless the art there is not.
+            Pixels onBorder;
+            for (int p : sprites[s].visible)
+                if (!well[p]) onBorder.push_back(p);
+            if (!onBorder.empty())
+                faults.push_back({"the icon of " + name(t) + " (entry " + std::to_string(sprites[s].index) +
+                                      ") sits on its panel's border at " + where(boxOf(onBorder)),
+                                  {sprites[s].box}});
+        }
+    }
+
+    // Sprites over sprites.
+    auto allowed = [&](const Sprite& s) { return centredIn(s, Allowance::spriteOverSprite); };
+    // Attached: its top-left corner lies on the other (a badge on its
+    // icon), or at least half of it does (an icon on its bar).
+    auto attached = [](const Sprite& a, const Sprite& b) {
+        if (a.box.x0 >= b.box.x0 && a.box.x0 < b.box.x1 && a.box.y0 >= b.box.y0 && a.box.y0 < b.box.y1) return true;
+        const int w = std::min(a.box.x1, b.box.x1) - std::max(a.box.x0, b.box.x0);
+        const int h = std::min(a.box.y1, b.box.y1) - std::max(a.box.y0, b.box.y0);
+        return w > 0 && h > 0 && 2 * w * h >= (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0);
+    };
+    for (size_t i = 0; i < sprites.size(); ++i)
+        for (size_t j = 0; j < sprites.size(); ++j) {
+            const Sprite &a = sprites[i], &b = sprites[j];
+            if (i == j || a.carrier || b.carrier || a.visible.empty()) continue;
+            const bool above = a.priority < b.priority || (a.priority == b.priority && a.index < b.index);
+            if (!above) continue;
+            if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
+            if (attached(a, b) || attached(b, a) || allowed(a)) continue;
+            const std::vector<uint32_t> without = render(f, f.vram, {a.index});
+            const Pixels coveredPixels =
+                intersect(diff(render(f, f.vram, {a.index, b.index}), without), a.visible);
+            if (coveredPixels.empty()) continue;
+            faults.push_back({"a sprite (entry " + std::to_string(a.index) + ") covers another (entry " +
+                                  std::to_string(b.index) + ") at " + where(boxOf(coveredPixels)),
+                              {a.box, b.box}});
+        }
+    return faults;
+}
+
+void writeReport(const std::string& path, const Frame& frame, const std::vector<Fault>& faults) {
+    constexpr int kScale = 3;
+    harness::Picture p;
+    p.width = kW * kScale;
+    p.height = kH * kScale;
+    p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.pixels[y * p.width + x] = frame.picture.at(x / kScale, y / kScale);
+    constexpr uint32_t kColours[] = {0x0000FF, 0x00FFFF, 0xFF00FF, 0x00FF00, 0xFFFF00, 0xFF8000};
+    int n = 0;
+    for (const Fault& fault : faults) {
+        const uint32_t c = kColours[n++ % std::size(kColours)];
+        for (const Box& b : fault.boxes) {
+            if (b.empty()) continue;
+            const int x0 = b.x0 * kScale - 1, y0 = b.y0 * kScale - 1, x1 = b.x1 * kScale, y1 = b.y1 * kScale;
+            auto put = [&](int x, int y) {
+                if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.pixels[y * p.width + x] = c;
+            };
+            for (int x = x0; x <= x1; ++x) {
+                put(x, y0);
+                put(x, y1);
+            }
+            for (int y = y0; y <= y1; ++y) {
+                put(x0, y);
+                put(x1, y);
+            }
+        }
+    }
+    harness::writePng(path, p);
+}
+
+}  // namespace readable

@@ -1,0 +1,115 @@
+// The screens' reading check: a frame of the real game taken apart into the
+// things a player reads, by what each of them puts on the screen.
+//
+// Texts: the probe's ink ledger (ink_ledger.h) knows which pixels of video
+// memory each text inked and still holds. The frame is drawn again with the
+// runner's own renderer, from the frame's own registers line by line, once
+// per line of each text with that line's pixels cleared: the screen pixels
+// that change are the line's ink as the player sees it. Ink the text holds
+// that shows nowhere is cut off or covered.
+// Icons and badges: the frame's sprites that carry no text, each drawn away
+// once; what changes is what it shows.
+// Panels: the frame drawn again with every text's pixels given back to the
+// art they were written over; the well a text stands in is the run of the
+// art's colour under its ink, reached from its ink without crossing a
+// border. Ink outside it sits on the border or outside the panel.
+//
+// What the check refuses (inspect):
+//   - a text whose ink touches another's, or two lines of one text that touch;
+//   - a text another text wrote over, or with ink cut off (off its surface,
+//     or drawn but not shown: under the window's edge, a sprite, a layer);
+//   - a word the margin broke in two;
+//   - a sprite touching a text's ink, unless it is that line's own key icon
+//     (it stands in the line, between or beside its glyphs);
+//   - a key icon outside its text's well (on the panel's border);
+//   - a text's ink outside its well;
+//   - a sprite over another sprite's pixels, unless it is attached to it
+//     (its top-left corner lies on the other) or the screen allows it.
+// A screen's allowances name what they let pass and why (Allowance).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/content/screens/readable/ink_record.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/picture.h"
+
+namespace ruvo {
+struct ScanlineRenderer;
+}
+
+namespace readable {
+
+inline constexpr int kW = 320, kH = 180;
+
+// The probe's functions (probe/readable_probe.cpp).
+struct Probe {
+    bool (*story)(const char* position) = nullptr;
+    void (*fill)() = nullptr;
+    void (*language)(int32_t id) = nullptr;
+    int32_t (*app)(int32_t kind) = nullptr;
+    int32_t (*word)(int32_t word) = nullptr;
+    int32_t (*texts)(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels) = nullptr;
+    int32_t (*show)(int32_t what, int32_t a, int32_t b) = nullptr;
+    bool bind(const char* modulePath);
+};
+
+// A frame as the player saw it, with what it was drawn from: the video
+// memory, the sprite table as each line met it (a line handler may change
+// it within the frame: the first line of each table), the renderer as the
+// frame left it (each line's registers).
+struct Frame {
+    harness::Picture picture;
+    std::vector<uint8_t> vram;
+    std::vector<std::pair<int, std::vector<uint8_t>>> oam;
+    std::shared_ptr<const ruvo::ScanlineRenderer> renderer;
+    std::vector<TextRecord> texts;
+    std::vector<InkPixel> pixels;
+};
+// From now on the session's frames are followed line by line (the sprite
+// table as each line meets it).
+void follow();
+// The frame the session drew last (follow() first).
+Frame capture(harness::Session& session, const Probe& probe);
+
+// The frame drawn again from other video memory with some sprite entries
+// hidden (colours only, as harness::Picture holds them).
+std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden = {});
+
+struct Box {
+    int x0 = kW, y0 = kH, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1); empty while x0 >= x1
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    void add(int x, int y);
+    void add(const Box& b);
+};
+
+// What a screen lets pass beyond the common rules, and why. A text is named
+// by a piece of what it shows; an empty piece names every text.
+struct Allowance {
+    enum Kind : uint8_t {
+        spriteOverSprite,  // sprites centred in the rectangle may cover others
+        textOffPanel,      // texts centred in the rectangle stand on no panel (their
+                           // ink may leave its well)
+        frame,             // sprites centred in the rectangle that reach over a line
+                           // (a selection's frame) may touch it, not cover it
+    };
+    Kind kind;
+    const char* text = "";     // textOffPanel: a piece of the text
+    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // where
+    const char* reason = "";
+};
+
+struct Fault {
+    std::string message;
+    std::vector<Box> boxes;  // framed in the report's picture
+};
+
+std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {});
+
+// The picture at three times its size with each fault's boxes framed.
+void writeReport(const std::string& path, const Frame& frame, const std::vector<Fault>& faults);
+
+}  // namespace readable

@@ -1,0 +1,527 @@
+// Every screen a player reads reads cleanly: no text's ink touches another
+// text, an icon, a badge or a border it does not belong to, none leaves its
+// panel or is cut, and no word is broken across lines (readable.h says how
+// each is measured). Each test walks its screens through the real game
+// module in one language (the tests run once per language) and names every
+// fault as a player would see it: the screen, the language, the texts,
+// where; the screen's picture with the faults framed goes to the
+// golden-failures folder.
+//
+// READ_CLEANLY_PICTURES=n writes the pictures of the first n screens at
+// fault (16 by default); READ_CLEANLY_SHOTS=<folder> every screen read.
+//
+// The screens are read with the saves of three places of the story (the
+// prison, the station, the council's level: the debug menu's positions) and
+// with a full save at the longest numbers a player meets. A screen is one
+// line of a test; a screen let off a rule says why beside it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/content/screens/readable/probe_words.h"
+#include "tests/content/screens/readable/readable.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using readable::Allowance;
+
+constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
+
+// The story's positions whose saves the screens are read with (the debug
+// menu's names): the prison, the station and the council's level.
+constexpr const char* kPrison = "LunarPen";
+constexpr const char* kStation = "Ech TrainStation";
+constexpr const char* kCouncil = "Ech Upper Last";
+
+// A save to read with: a story position, and whether it is filled to the
+// longest numbers (every item, friend, track and game, the top scores).
+struct Save {
+    const char* position;
+    bool full;
+    const char* name;
+};
+constexpr Save kSaves[] = {
+    {kPrison, false, "prison"},
+    {kStation, false, "station"},
+    {kCouncil, false, "council"},
+    {kCouncil, true, "full"},
+};
+
+// The app kinds of the handheld menu.
+enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia = 5, kRoomMap = 6, kScores = 7,
+                 kInstaller = 8, kSettings = 9 };
+
+// What every handheld screen lets pass: the app picker's icons stand on its
+// bar and the selected one, drawn larger, in front of its neighbours; its
+// key hints sit over the bar's ends. The side tabs of the apps that leaf
+// through cards (score cards, friend cards) are built of pieces, each
+// arrow in front of its tab.
+const std::vector<Allowance> kHandheld = {
+    {Allowance::spriteOverSprite, "", 0, 150, readable::kW, readable::kH,
+     "the picker's icons stand on its bar, the selected one in front of its neighbours"},
+    {Allowance::spriteOverSprite, "", 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, "", 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
+};
+
+class ScreensReadCleanly : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        // This test's pictures, afresh: read-cleanly/<test>-<language>/.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir_ = fs::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
+        fs::remove_all(dir_);
+        folder_.writeSavedOptions(0);
+        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
+        session_->useRunnerInput();
+        readable::follow();
+        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
+        session_->run(30);
+    }
+    void TearDown() override {
+        std::string all;
+        for (const std::string& f : faults_) all += "\n  " + f;
+        EXPECT_GT(screens_, 0) << "no screen was read";
+        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
+    }
+
+    int language() const { return GetParam(); }
+    int word(readable::Word w) { return probe_.word(w); }
+    void wait(int frames) { session_->run(frames); }
+    bool until(const std::function<bool()>& condition, int limit = 600) {
+        for (int n = 0; n < limit && !condition(); ++n) wait(1);
+        return condition();
+    }
+    // A key of the runner's keyboard pressed for a frame, then let go for
+    // `after` frames, at least one (the game reads the keyboard as a
+    // player's: a key let go and pressed in the same frame is still held).
+    void press(int32_t key, int after = 1) {
+        session_->key(key, true);
+        wait(1);
+        session_->key(key, false);
+        wait(std::max(after, 1));
+    }
+
+    // The save's story position played from its save point, in the language.
+    void start(const Save& save) {
+        save_ = &save;
+        ASSERT_TRUE(probe_.story(save.position)) << "no story position " << save.position;
+        if (save.full) probe_.fill();
+        probe_.language(language());
+        ASSERT_TRUE(until([&] { return word(readable::wLevel) == 1; }, 1200))
+            << save.position << " did not open: " << shot("stuck");
+        wait(30);
+    }
+
+    // The handheld menu opened on the app, as the pause key opens it; false
+    // when the save has no such app (or has it still to install).
+    bool openApp(int kind) {
+        if (probe_.app(kind) != 1) return false;
+        // (A press the level is not ready for yet does nothing: press again.)
+        for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
+            press(SDLK_RETURN, 0);
+            until([&] { return word(readable::wMenu) == 1; }, 90);
+        }
+        const bool in = until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; });
+        EXPECT_TRUE(in) << "app " << kind << " did not come in: " << shot("stuck");
+        wait(20);  // cursors and knobs glide into place
+        return in;
+    }
+    void closeMenu() {
+        for (int i = 0; i < 5 && word(readable::wLevel) != 1; ++i) {
+            press(SDLK_RETURN);
+            until([&] { return word(readable::wLevel) == 1; }, 120);
+        }
+        ASSERT_EQ(word(readable::wLevel), 1) << "the menu did not close: " << shot("stuck");
+    }
+
+    // Reads every place of the app's list from its first (an app may keep
+    // its place from an earlier opening), `step` places at a time with the
+    // key, and the last.
+    void walk(const std::string& what, int32_t key, int step, const std::vector<Allowance>& allowances,
+              readable::Word settled = readable::wAppSettled) {
+        const int32_t back = key == SDLK_DOWN ? SDLK_UP : SDLK_LEFT;
+        while (word(readable::wPage) > 0) {
+            const int before = word(readable::wPage);
+            press(back, 0);
+            if (!until([&] { return word(readable::wPage) != before; }, 60)) break;
+        }
+        if (!until([&] { return word(settled) == 1; })) ADD_FAILURE() << shot("stuck");
+        wait(20);
+        const int count = word(readable::wPages);
+        int at = word(readable::wPage);
+        read(what + "-" + std::to_string(at), allowances);
+        while (at + 1 < count) {
+            const int target = std::min(at + step, count - 1);
+            while (word(readable::wPage) < target) {
+                const int before = word(readable::wPage);
+                press(key, 0);
+                if (!until([&] { return word(readable::wPage) != before; }, 60)) {
+                    ADD_FAILURE() << what << " does not go on past " << before << " of " << count << ": "
+                                  << shot("stuck");
+                    return;
+                }
+            }
+            ASSERT_TRUE(until([&] { return word(settled) == 1; })) << shot("stuck");
+            wait(20);
+            at = word(readable::wPage);
+            read(what + "-" + std::to_string(at), allowances);
+        }
+    }
+
+    // What the probe puts up over the level, come in and waiting; false
+    // (a failure) when it does not come in.
+    bool popUp(int what, int a, int b) {
+        probe_.show(what, a, b);
+        const bool in = until([&] { return word(readable::wOverlaySettled) == 1; });
+        EXPECT_TRUE(in) << "popup " << what << " (" << a << ", " << b << ") did not come in: " << shot("stuck");
+        wait(10);  // buttons and cursors come in after it
+        return in;
+    }
+    // The popup sent away as a player does (cancel, else confirm), and the
+    // level playing again.
+    void dismiss() {
+        const auto gone = [&] { return word(readable::wOverlaySettled) == 0 && word(readable::wLevel) == 1; };
+        for (int i = 0; i < 8 && !gone(); ++i) {
+            press(i % 2 ? SDLK_z : SDLK_x, 0);
+            until(gone, 90);
+        }
+        ASSERT_TRUE(gone()) << "the popup did not go: " << shot("stuck");
+    }
+
+    // Reads the screen as it stands: every fault a line of the test's message.
+    void read(const std::string& what, const std::vector<Allowance>& allowances) {
+        ++screens_;
+        const std::string screen = std::string(save_ ? save_->name : "") + "-" + kLanguages[language()] + "-" + what;
+        const readable::Frame frame = readable::capture(*session_, probe_);
+        const std::vector<readable::Fault> found = readable::inspect(frame, allowances);
+        // READ_CLEANLY_SHOTS=<folder>: every screen read, to look at.
+        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
+            fs::create_directories(shots);
+            readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
+        }
+        if (found.empty()) return;
+        for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
+        // The pictures of the first few screens at fault (the rest say the
+        // same; READ_CLEANLY_PICTURES=n asks for n).
+        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
+        if (++pictures_ > (wanted ? std::atoi(wanted) : kPictures)) return;
+        fs::create_directories(dir_);
+        const fs::path png = dir_ / (screen + ".png");
+        readable::writeReport(png.string(), frame, found);
+        faults_.push_back(screen + ": picture " + png.string());
+    }
+
+    // The screen as it stands, for a step that did not get where it went.
+    std::string shot(const std::string& name) {
+        fs::create_directories(dir_);
+        const fs::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
+        harness::writePng(png.string(), session_->picture());
+        return "the screen is in " + png.string();
+    }
+
+    fs::path dir_;
+    test::GameFolder folder_{WENDLE_DIST_DIR};
+    std::unique_ptr<harness::Session> session_;
+    readable::Probe probe_;
+    const Save* save_ = nullptr;
+    std::vector<std::string> faults_;
+    int screens_ = 0;
+    int pictures_ = 0;
+    static constexpr int kPictures = 16;
+};
+
+// The task list, three rows at a time, to its end.
+TEST_P(ScreensReadCleanly, HandheldTasks) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kTasks)) continue;
+        walk("tasks", SDLK_DOWN, 3, kHandheld);
+        closeMenu();
+    }
+}
+
+// Every item of the list selected, with its picture, name and description.
+TEST_P(ScreensReadCleanly, HandheldItems) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kItems)) continue;
+        walk("items", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// Every minigame's card.
+TEST_P(ScreensReadCleanly, HandheldScoreCards) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kScores)) continue;
+        walk("scores", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// Every friend's card, browsed.
+TEST_P(ScreensReadCleanly, HandheldFriendCards) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kFriendCards)) continue;
+        walk("friends", SDLK_RIGHT, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// The sweeper: each of its messages (a best time, a first game's, the mines
+// remaining, a lost game's, a won game's, a new record's), a flag put down,
+// the board clearing. Its pointer stands over the board's cells.
+TEST_P(ScreensReadCleanly, HandheldSweeper) {
+    std::vector<Allowance> sweeper = kHandheld;
+    sweeper.push_back({Allowance::spriteOverSprite, "", 76, 49, 250, 127, "the pointer stands over the board's cells"});
+    const auto game = [&](int step, int best) {
+        press(SDLK_z, 30);
+        probe_.show(readable::showSweeper, step, best);
+        press(step == readable::kSweeperOnMine ? SDLK_z : SDLK_UP, 30);
+    };
+    const auto clear = [&] {
+        press(SDLK_BACKSPACE, 60);
+    };
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kSweeper)) continue;
+        read("sweeper-best", sweeper);
+        press(SDLK_z, 30);
+        read("sweeper-begun", sweeper);
+        press(SDLK_RIGHT, 2);
+        press(SDLK_DOWN, 2);
+        press(SDLK_x, 12);
+        read("sweeper-flag", sweeper);
+        press(SDLK_BACKSPACE, 8);
+        read("sweeper-clearing", sweeper);
+        wait(60);
+        probe_.show(readable::showSweeper, readable::kSweeperFresh, 0);
+        wait(2);
+        read("sweeper-first", sweeper);
+        game(readable::kSweeperOnMine, 0);
+        read("sweeper-lost", sweeper);
+        clear();
+        game(readable::kSweeperCleared, 0);
+        read("sweeper-won", sweeper);
+        clear();
+        game(readable::kSweeperCleared, 3599);
+        read("sweeper-record", sweeper);
+        closeMenu();
+    }
+}
+
+// The media player's tracks, five rows at a time, and one playing. Its
+// selection bar frames the selected row's plate round the track's name.
+TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
+    std::vector<Allowance> media = kHandheld;
+    media.push_back({Allowance::frame, "", 90, 45, 240, 130, "the selection bar frames the selected track's name"});
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kMedia)) continue;
+        walk("tracks", SDLK_DOWN, 5, media);
+        press(SDLK_z, 8);
+        read("tracks-playing", media);
+        closeMenu();
+    }
+}
+
+// The room map of the level the save stands in. Its icons stand where their
+// things are in the rooms, over each other where those are together.
+TEST_P(ScreensReadCleanly, HandheldRoomMap) {
+    std::vector<Allowance> map = kHandheld;
+    map.push_back({Allowance::spriteOverSprite, "", 70, 14, 250, 130, "the map's icons stand where their things are"});
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kRoomMap)) continue;
+        read("roommap", map);
+        closeMenu();
+    }
+}
+
+// The settings, row by row.
+TEST_P(ScreensReadCleanly, HandheldSettings) {
+    for (const Save& save : kSaves) {
+        start(save);
+        if (!openApp(kSettings)) continue;
+        walk("settings", SDLK_DOWN, 1, kHandheld);
+        closeMenu();
+    }
+}
+
+// The installer of each app: the present waiting, then the app's name on
+// its bar once it has opened.
+TEST_P(ScreensReadCleanly, HandheldInstaller) {
+    start(kSaves[3]);
+    for (const int kind : {kFriendCards, kSweeper, kMedia, kScores}) {
+        probe_.show(readable::showInstaller, kind, 0);
+        if (probe_.app(kind) != 2) continue;
+        for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
+            press(SDLK_RETURN, 0);
+            until([&] { return word(readable::wMenu) == 1; }, 90);
+        }
+        ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 1; })) << shot("stuck");
+        wait(20);
+        read("installer-" + std::to_string(kind) + "-waiting", kHandheld);
+        press(SDLK_z, 0);
+        ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 5; }, 600)) << shot("stuck");
+        wait(10);
+        read("installer-" + std::to_string(kind) + "-installed", kHandheld);
+        press(SDLK_z, 0);
+        ASSERT_TRUE(until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; }))
+            << shot("stuck");
+        closeMenu();
+    }
+}
+
+// The item popup of every item, at the full save's counts.
+TEST_P(ScreensReadCleanly, PopupItems) {
+    start(kSaves[3]);
+    for (int kind = 0; kind < word(readable::wItemKinds); ++kind) {
+        if (!popUp(readable::showItem, kind, 0)) continue;
+        read("item-" + std::to_string(kind), {});
+        dismiss();
+    }
+}
+
+// Every friend's card as the story brings it, the newest with its banner,
+// and a friend met again (the count's strip without the banner).
+TEST_P(ScreensReadCleanly, PopupFriends) {
+    const std::vector<Allowance> banner = {
+        {Allowance::textOffPanel, "", 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
+    start(kSaves[3]);
+    for (int f = 0; f < word(readable::wFriends); ++f) {
+        if (!popUp(readable::showFriend, f, 1)) continue;
+        read("friend-new-" + std::to_string(f), banner);
+        dismiss();
+    }
+    if (popUp(readable::showFriend, 0, 0)) read("friend-again", {});
+}
+
+// Every minigame's score card, as it is and with a new best.
+TEST_P(ScreensReadCleanly, PopupScorecards) {
+    const std::vector<Allowance> banner = {
+        {Allowance::textOffPanel, "", 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
+    start(kSaves[3]);
+    for (int game = 0; game < word(readable::wMinigames); ++game)
+        for (const int best : {0, 1}) {
+            if (!popUp(readable::showScorecard, game, best)) continue;
+            read("scorecard-" + std::to_string(game) + (best ? "-best" : ""), banner);
+            dismiss();
+        }
+}
+
+// The popup of every app the handheld is given.
+TEST_P(ScreensReadCleanly, PopupNewApps) {
+    start(kSaves[3]);
+    for (int kind = 1; kind < word(readable::wAppKinds); ++kind) {
+        if (!popUp(readable::showNewApp, kind, 0)) continue;
+        read("newapp-" + std::to_string(kind), {});
+        dismiss();
+    }
+}
+
+// Every help message.
+TEST_P(ScreensReadCleanly, PopupHelp) {
+    start(kSaves[3]);
+    for (int message = 0; message < word(readable::wHelpRecords); ++message) {
+        if (!popUp(readable::showHelp, message, 0)) continue;
+        read("help-" + std::to_string(message), {});
+        dismiss();
+    }
+}
+
+// The palette picker at every palette (each one's name), the controls
+// window row by row.
+TEST_P(ScreensReadCleanly, PopupLists) {
+    start(kSaves[3]);
+    if (popUp(readable::showPalettePicker, 0, 0)) {
+        walk("palette", SDLK_RIGHT, 1, {}, readable::wOverlaySettled);
+        dismiss();
+    }
+    if (popUp(readable::showControls, 0, 0)) {
+        walk("controls", SDLK_DOWN, 1, {}, readable::wOverlaySettled);
+        dismiss();
+    }
+}
+
+// The missions list mission by mission, before any is cleared and with
+// every one cleared. Its cursor frames the selected mission's plate.
+TEST_P(ScreensReadCleanly, PopupMissions) {
+    const std::vector<Allowance> list = {
+        {Allowance::frame, "", 70, 80, 250, readable::kH, "the cursor frames the selected mission's name"}};
+    for (const Save& save : {kSaves[1], kSaves[3]}) {
+        start(save);
+        if (!popUp(readable::showMissions, 0, 0)) continue;
+        walk("missions", SDLK_DOWN, 1, list, readable::wOverlaySettled);
+        dismiss();
+    }
+}
+
+// The world map's location panel at every location.
+TEST_P(ScreensReadCleanly, PopupNavPanel) {
+    start(kSaves[3]);
+    for (int location = 1; location < word(readable::wLocations); ++location)
+        if (popUp(readable::showNavPanel, location, 0)) read("navpanel-" + std::to_string(location), {});
+}
+
+// What the station's level lets pass over a box or a toast read there: its
+// own actors, the player's character in front of the ship.
+const std::vector<Allowance> kStationLevel = {
+    {Allowance::spriteOverSprite, "", 130, 40, 200, 100, "the player's character stands in front of the ship"}};
+
+// Every toast the game sends, on the counter at the top of the level.
+// Excepted: the counter's text leaving its plate. The text starts on the
+// plate's left rim, and kana, hanzi and Arabic letters stand over its top
+// rim; the mend (the text two columns in, those scripts two rows lower)
+// moves the counter in every picture that shows it and waits for its own
+// change with those pictures looked at. Texts touching texts, icons and
+// sprites are still refused.
+TEST_P(ScreensReadCleanly, Toasts) {
+    std::vector<Allowance> toast = kStationLevel;
+    toast.push_back({Allowance::textOffPanel, "", 0, 0, readable::kW, 20,
+                     "the counter's text starts on its plate's rim (see above)"});
+    start(kSaves[1]);
+    for (int t = 0; t < word(readable::wToasts); ++t) {
+        probe_.show(readable::showToast, t, 0);
+        until([&] { return word(readable::wToast) == 0; }, 60);  // the one before leaves
+        if (!until([&] { return word(readable::wToast) == 1; })) {
+            ADD_FAILURE() << "toast " << t << " did not come in: " << shot("stuck");
+            continue;
+        }
+        wait(10);
+        read("toast-" + std::to_string(t), toast);
+    }
+}
+
+// The dialogue box at the station (the price in shards the text writes,
+// before and after the payment, a place's name in its colours) and numbers
+// the game formats, at their longest.
+TEST_P(ScreensReadCleanly, DialogueBox) {
+    start(kSaves[1]);
+    for (int line = 0; line < word(readable::wLines); ++line) {
+        if (!popUp(readable::showLine, line, 0)) continue;
+        read("line-" + std::to_string(line), kStationLevel);
+        dismiss();
+    }
+}
+
+// Not read: the pause popup of the second character's missions draws no
+// text (a sign in the corner over the greyed picture); the two-player pause
+// popup goes with the two-player screens.
+
+INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
+                         [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
+
+}  // namespace
