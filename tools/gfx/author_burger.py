@@ -98,6 +98,11 @@ def top_bun():
         g.hline(round(CX - h), round(CX + h) - 1, y, "B")
     g.hline(CX - 25, CX + 24, 30, "b")
     g.hline(CX - 24, CX + 23, 29, "b")
+    # the dome turned from the light: its lower right in shadow
+    for y in range(12, 29):
+        for x in range(64):
+            if g.get(x, y) == "B" and (x - CX) * 0.6 + (y - 18) * 1.6 > 14:
+                g.put(x, y, "b")
     # the lit crown, upper left
     for y in range(14, 22):
         t = (31 - y) / 19.0

@@ -89,12 +89,12 @@ def beam(frame):
             if (x + frame * 4) % 8 < 3:
                 g.put(x, 7, "r")
         return g
-    if frame < 4:  # warm-up 1: a thin red line with orange sparks
+    if frame < 4:  # warm-up 1: a thin red line, its middle glowing orange, yellow sparks running along
         g.hline(0, 31, 6, "r")
-        g.hline(0, 31, 7, "r")
+        g.hline(0, 31, 7, "o")
         for x in range(32):
             if (x + (frame - 2) * 4) % 8 == 0:
-                g.put(x, 7, "o")
+                g.put(x, 7, "Y")
         return g
     if frame < 6:  # warm-up 2: an orange core in red
         g.hline(0, 31, 4, "r")
