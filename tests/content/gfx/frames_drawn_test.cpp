@@ -78,18 +78,12 @@ std::string hex(uint32_t c) {
     return s;
 }
 
-// The picture three times as large on a grey ground, its flat region marked
-// by a frame around what is drawn.
-void writeBlock(const std::string& name, const Picture& p, const screens::Drawn& d) {
+// The picture three times as large, its clear pixels grey.
+void writeBlock(const std::string& name, const Picture& p) {
     constexpr int k = 3;
     Picture out{p.width * k, p.height * k, std::vector<uint32_t>(static_cast<size_t>(p.width) * p.height * k * k)};
     for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const int px = x / k, py = y / k;
-            const bool edge = (px == d.left - 1 || px == d.left + d.width) && py >= d.top - 1 && py <= d.top + d.height;
-            const bool rim = (py == d.top - 1 || py == d.top + d.height) && px >= d.left - 1 && px <= d.left + d.width;
-            out.pixels[static_cast<size_t>(y) * out.width + x] = (edge || rim) ? 0x00A5FF : rgb(p.at(px, py));
-        }
+        for (int x = 0; x < out.width; ++x) out.pixels[static_cast<size_t>(y) * out.width + x] = rgb(p.at(x / k, y / k));
     fs::create_directories(kPictures);
     harness::writePng((kPictures / name).string(), out);
 }
@@ -306,7 +300,7 @@ TEST(FramesAreDrawn, NoFrameIsAFlatBlockUnlessItsManifestRowSaysWhy) {
                 excused.push_back(which + ": " + row->second.why);
             } else if (d.block()) {
                 const std::string file = "gfx" + std::to_string(id) + "-" + std::to_string(f) + ".png";
-                writeBlock(file, p, d);
+                writeBlock(file, p);
                 problems.push_back(which + " (manifest line " + std::to_string(row->second.line) + "): " + describe(d) +
                                    " -> " + file);
             } else if (meant) {
@@ -334,7 +328,7 @@ TEST(FramesAreDrawn, NoPictureLaidOutOfSeveralFramesIsAFlatBlock) {
             std::string file = std::string(l.what) + "-" + std::to_string(f) + ".png";
             for (char& c : file)
                 if (c == ' ' || c == '\'') c = '_';
-            writeBlock(file, p, d);
+            writeBlock(file, p);
             blocks.push_back(std::string(l.what) + ", frame " + std::to_string(f) + ": " + describe(d) + " -> " + file);
         }
     }
