@@ -88,11 +88,23 @@ std::string keep(const harness::Picture& p, const std::string& name) {
     return path;
 }
 
-TEST(FramesAreDrawn, TheCouncilBeamAsTheFightShowsIt) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    harness::Session session(PROBE_MODULE);
+std::string listed(const std::vector<std::string>& lines) {
+    std::string list;
+    for (const auto& l : lines) list += "\n  " + l;
+    return list;
+}
+
+// The fight in a session of its own, the probe's functions found.
+class FramesAreDrawn : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(probe.bind()) << "the council shot probe's functions are missing"; }
+
+    test::GameFolder folder{WENDLE_DIST_DIR};
+    harness::Session session{PROBE_MODULE};
     Probe probe;
-    ASSERT_TRUE(probe.bind()) << "the council shot probe's functions are missing";
+};
+
+TEST_F(FramesAreDrawn, TheCouncilBeamAsTheFightShowsIt) {
     probe.showBeamAlone(true);
     int firing = 0, widest = 0;
     std::vector<std::string> blocks;
@@ -112,16 +124,11 @@ TEST(FramesAreDrawn, TheCouncilBeamAsTheFightShowsIt) {
     ASSERT_GT(firing, 10) << "the member's beam did not fire";
     // The beam crossed the screen from the member to the player and on.
     EXPECT_GT(widest, 200);
-    std::string list;
-    for (const auto& l : blocks) list += "\n  " + l;
-    EXPECT_TRUE(blocks.empty()) << "the council's beam is a flat block in " << blocks.size() << " frames:" << list;
+    EXPECT_TRUE(blocks.empty()) << "the council's beam is a flat block in " << blocks.size() << " frames:"
+                                << listed(blocks);
 }
 
-TEST(FramesAreDrawn, WhatTheCouncilBeamDoesShowsNoFlatBackdropButAFlash) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    harness::Session session(PROBE_MODULE);
-    Probe probe;
-    ASSERT_TRUE(probe.bind()) << "the council shot probe's functions are missing";
+TEST_F(FramesAreDrawn, WhatTheCouncilBeamDoesShowsNoFlatBackdropButAFlash) {
     probe.showBeamAlone(false);
     int deadFrames = 0, flashes = 0;
     std::vector<std::string> blocks;
@@ -142,10 +149,8 @@ TEST(FramesAreDrawn, WhatTheCouncilBeamDoesShowsNoFlatBackdropButAFlash) {
                          keep(session.picture(), "council-backdrop-" + frame + ".png"));
     }
     ASSERT_GT(deadFrames, 0) << "the beam did not end the player's fall";
-    std::string list;
-    for (const auto& l : blocks) list += "\n  " + l;
     EXPECT_TRUE(blocks.empty()) << "the backdrop shows as a flat block, with no flash, in " << blocks.size()
-                                << " frames:" << list;
+                                << " frames:" << listed(blocks);
     std::printf("%d frames of the death's flash\n", flashes);
 }
 
