@@ -175,6 +175,12 @@ def middle_bun():
     g.hline(CX - 23, CX + 22, 22, "W")
     g.hline(CX - 21, CX + 20, 29, "b")
     g.hline(CX - 23, CX + 22, 28, "b")
+    # the cut crumb's pores on its face and the crust's toasted flecks
+    for x, y in ((-21, 22), (-18, 22), (-13, 22), (-9, 22), (-4, 22), (0, 22), (5, 22), (9, 22), (13, 22),
+                 (17, 22), (20, 22), (-15, 24), (-6, 25), (2, 24), (10, 26), (16, 24), (-20, 26), (7, 27), (-11, 27)):
+        g.put(CX + x, y, "L" if y == 22 else "b")
+        if y > 22:
+            g.put(CX + x + 1, y, "L")
     g.outline("K")
     return g
 

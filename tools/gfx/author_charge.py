@@ -344,7 +344,12 @@ def beam_frames(tone):
             img.put(x, 16, c("pale") if on else c("magenta"))
         frames.append((f"aiming {f}", img))
     img = Grid(32, 32, clear=0)
-    beam_band(img, 2.0, [c("magenta"), c("pale")])
+    beam_band(img, 2.5, [c("magenta"), c("pale")], wobble=0.5)
+    # White-hot pulses running along the thin beam's middle.
+    for x in range(32):
+        if x % 16 < 4:
+            img.put(x, 15, c("white"))
+            img.put(x, 16, c("white"))
     frames.append(("opening thin", img))
     img = Grid(32, 32, clear=0)
     beam_band(img, 4.5, [c("deep"), c("pink"), c("white")], wobble=0.5)

@@ -92,7 +92,7 @@ std::string describe(const screens::Drawn& d) {
     char s[160];
     std::snprintf(s, sizeof s, "%dx%d drawn, %.0f%% one colour (%s, at %d,%d)", d.width, d.height, d.flat * 100,
                   hex(d.colour).c_str(), d.x, d.y);
-    return s;
+    return d.bands ? s + std::string(", flat bands along ") + d.bands : s;
 }
 
 // ---- the manifest's word on frames meant to be flat
@@ -262,10 +262,30 @@ TEST(FramesAreDrawn, TheScoreTellsABlockFromADrawing) {
         cases.push_back({"a beam with a core, a glow and pulsing edges", p, false});
     }
     {
-        Picture p = fill(64, 64, red);  // a one-pixel cut through the middle: two halves, neither over half
+        // A one-pixel cut through the middle: two halves, neither over half,
+        // but every row still one colour but for a pixel: flat bands.
+        Picture p = fill(64, 64, red);
         for (int y = 0; y < 64; ++y) put(p, 32, y, dark);
-        cases.push_back({"a fill cut in two", p, false});
+        cases.push_back({"a fill cut in two", p, true});
     }
+    // Bars of bands: red, red, four rows of orange (two with a yellow spark
+    // every eighth pixel), red, red, as the lasers' warm-up was drawn.
+    const auto bar = [&](int length, bool upright, bool brokenRim) {
+        Picture p = upright ? fill(8, length, clear) : fill(length, 8, clear);
+        for (int i = 0; i < length; ++i)
+            for (int r = 0; r < 8; ++r) {
+                uint32_t c = (r < 2 || r > 5) ? red : light;
+                if ((r == 3 || r == 4) && i % 8 == 1) c = dark;
+                if (brokenRim && (r == 0 || r == 7) && i % 8 >= 5) c = clear;
+                upright ? put(p, r, i, c) : put(p, i, r, c);
+            }
+        return p;
+    };
+    cases.push_back({"a bar of flat bands across, a screen long", bar(320, false, false), true});
+    cases.push_back({"a bar of flat bands upright", bar(180, true, false), true});
+    cases.push_back({"a bar of bands whose rim is broken along it", bar(320, false, true), false});
+    cases.push_back({"a bar of bands 32 pixels long: a detail", bar(32, false, false), false});
+    cases.push_back({"a line three pixels thick, one colour: a line, not a bar", fill(320, 3, red), false});
     for (const Case& c : cases) {
         const screens::Drawn d = screens::scoreDrawn(c.picture);
         EXPECT_EQ(d.block(), c.block) << c.what << ": " << describe(d);

@@ -78,7 +78,7 @@ std::string describe(const screens::Drawn& d) {
     char s[160];
     std::snprintf(s, sizeof s, "%dx%d drawn at %d,%d, %.0f%% one colour (#%02x%02x%02x, at %d,%d)", d.width, d.height,
                   d.left, d.top, d.flat * 100, d.colour & 0xFF, d.colour >> 8 & 0xFF, d.colour >> 16 & 0xFF, d.x, d.y);
-    return s;
+    return d.bands ? s + std::string(", flat bands along ") + d.bands : s;
 }
 
 std::string keep(const harness::Picture& p, const std::string& name) {

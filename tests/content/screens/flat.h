@@ -2,7 +2,9 @@
 // in its largest 4-connected region of one colour. The screens' census
 // scores whole screens with it; the frames' census scores what a sprite
 // draws (its frames, and the pictures the game lays out of several), where
-// the clear pixels show nothing of their own and make no region.
+// the clear pixels show nothing of their own and make no region. A sprite's
+// picture is also scored for flat bands (below): a bar striped along its
+// length with nothing drawn along it is as much a stand-in as a fill.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +23,17 @@ inline constexpr int kBlockArea = 32 * 32;
 
 // A pixel a sprite leaves clear (no picture's colour has its top byte set).
 inline constexpr uint32_t kClear = 0xFF000000u;
+
+// A bar of flat bands: what a sprite draws, longer than 32 pixels along one
+// axis and at least kBandedThickness lines thick across it, where every line
+// along that axis is (nearly) one colour over the whole length: at least
+// 5/6 of the line in its commonest colour (a clear gap counts as a colour),
+// so a spark every eighth pixel does not make it drawn. Its colours change
+// only across the bar; along it there is no detail, no edge and no motion:
+// a stand-in block drawn in stripes, however the stripes share the area.
+inline constexpr int kBandedLength = 32;
+inline constexpr int kBandedThickness = 4;
+inline constexpr int kNearlyOneColour = 6;  // a line is flat with at most 1/6 of it in other colours
 
 // The largest region: its size in pixels and one pixel of it.
 struct Region {
@@ -63,8 +76,40 @@ struct Drawn {
     double flat = 0;                               // its share in the largest region
     uint32_t colour = 0;                           // that region's colour
     int x = 0, y = 0;                              // a pixel of it, in the picture
-    bool block() const { return width * height > kBlockArea && flat > kFlatLimit; }
+    char bands = 0;                                // 'x' or 'y': a bar of flat bands along that axis
+    bool block() const { return (width * height > kBlockArea && flat > kFlatLimit) || bands != 0; }
 };
+
+// Whether every line of the picture along x (along y: `alongX` false) is
+// nearly one colour over its length, and at least kBandedThickness of them
+// drawn (a line mostly clear is the bar's surroundings, not a band of it).
+inline bool flatLines(const harness::Picture& p, bool alongX) {
+    const int length = alongX ? p.width : p.height, lines = alongX ? p.height : p.width;
+    std::vector<uint32_t> line(static_cast<size_t>(length));
+    int drawn = 0;  // the lines mostly drawn (a bar is not its clear surroundings)
+    for (int l = 0; l < lines; ++l) {
+        for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = alongX ? p.at(i, l) : p.at(l, i);
+        std::sort(line.begin(), line.end());
+        int most = 0;
+        uint32_t commonest = kClear;
+        for (size_t i = 0; i < line.size();) {
+            size_t j = i;
+            while (j < line.size() && line[j] == line[i]) ++j;
+            if (static_cast<int>(j - i) > most) most = static_cast<int>(j - i), commonest = line[i];
+            i = j;
+        }
+        if (most * kNearlyOneColour < length * (kNearlyOneColour - 1)) return false;
+        drawn += commonest != kClear;
+    }
+    return drawn >= kBandedThickness;
+}
+
+// 'x' or 'y' when the picture is a bar of flat bands along that axis, else 0.
+inline char flatBands(const harness::Picture& p) {
+    if (p.width > kBandedLength && flatLines(p, true)) return 'x';
+    if (p.height > kBandedLength && flatLines(p, false)) return 'y';
+    return 0;
+}
 
 inline Drawn scoreDrawn(const harness::Picture& p) {
     Drawn d;
@@ -86,6 +131,7 @@ inline Drawn scoreDrawn(const harness::Picture& p) {
     d.flat = static_cast<double>(r.size) / (inner.width * inner.height);
     d.colour = inner.at(r.x, r.y);
     d.x = x0 + r.x, d.y = y0 + r.y;
+    d.bands = flatBands(inner);
     return d;
 }
 
