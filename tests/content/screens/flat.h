@@ -30,7 +30,8 @@ inline constexpr uint32_t kClear = 0xFF000000u;
 // 5/6 of the line in its commonest colour (a clear gap counts as a colour),
 // so a spark every eighth pixel does not make it drawn. Its colours change
 // only across the bar; along it there is no detail, no edge and no motion:
-// a stand-in block drawn in stripes, however the stripes share the area.
+// a stand-in block drawn in stripes, however the stripes share the area
+// (a frame meant so says why in its manifest row, as a fill meant so does).
 inline constexpr int kBandedLength = 32;
 inline constexpr int kBandedThickness = 4;
 inline constexpr int kNearlyOneColour = 6;  // a line is flat with at most 1/6 of it in other colours
