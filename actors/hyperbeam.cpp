@@ -25,7 +25,9 @@ using drune::types::Body;
 using systems::actors::dataOf;
 using systems::actors::HitInfo;
 
-constexpr uint16_t kGraphic = gfx::gfxHyperBeam;
+// The player's beam; a beam fired at the player is the same segment in the
+// danger colours (the second half of the same palette).
+constexpr uint16_t kGraphic = gfx::gfxHyperBeam, kEnemyGraphic = gfx::gfxEnemyHyperBeam;
 constexpr uint32_t kSize32 = 2u << 14;
 constexpr uint32_t kPriority2 = 2u << 11;
 constexpr int kTiles = 16;
@@ -40,14 +42,16 @@ constexpr int32_t kFadeShake = 768, kFadeShakeDecay = 32;
 // a straight one reaches 4 pixels beyond it.
 constexpr int32_t kDiagonalInset = 3, kStraightOutset = 4;
 
-const gfx::GfxData& graphic() { return gfx::staticGfxData[kGraphic]; }
-gfx::PalUsage* usage() { return &gfx::palUsages[graphic().paletteId]; }
+const gfx::GfxData& graphic(const Hyperbeam& b) { return gfx::staticGfxData[b.hurtsPlayer ? kEnemyGraphic : kGraphic]; }
+// Both graphics share the palette: the colours come from the player's.
+const gfx::GfxData& colours() { return gfx::staticGfxData[kGraphic]; }
+gfx::PalUsage* usage() { return &gfx::palUsages[colours().paletteId]; }
 
 void restart(Hyperbeam& b, uint16_t anim) { anims::restart(b.anim, &zudoAnimData[anim]); }
 uint16_t frameNumber(const Hyperbeam& b) { return anims::frameNumber(anims::currentEntry(b.anim)); }
 
 void takeResources(Hyperbeam& b) {
-    const gfx::GfxData& g = graphic();
+    const gfx::GfxData& g = colours();
     b.tile = tiles::allocObjTiles(kTiles, 4);
     const int bank = gfx::acquireObjPal(usage(), gfx::paletteColours(g), gfx::colourCountOf(g));
     b.obj.attr2 = (static_cast<uint32_t>(b.tile) & 0x7FF) | kPriority2 | static_cast<uint32_t>(bank) << 16;
@@ -169,7 +173,7 @@ void update(Actor* a) {
 void draw(Actor* a) {
     Hyperbeam& b = dataOf<Hyperbeam>(a);
     if (b.tile < 0) return;
-    gfx::copyObjFrame(graphic(), frameNumber(b), b.tile);
+    gfx::copyObjFrame(graphic(b), frameNumber(b), b.tile);
     const Vec2i cam = cam::cameraOffset;
     const Vec2i step = steps[b.dir & 7];
     int32_t x = (a->body.x >> 8) - cam.x + step.x / 2 - 16;
@@ -189,7 +193,7 @@ void suspend(Actor* a) { giveResources(dataOf<Hyperbeam>(a)); }
 void resume(Actor* a) {
     Hyperbeam& b = dataOf<Hyperbeam>(a);
     takeResources(b);
-    gfx::copyObjFrame(graphic(), frameNumber(b), b.tile);
+    gfx::copyObjFrame(graphic(b), frameNumber(b), b.tile);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // the actors that take shots or drills, or (when it hurts the player) the
 // player. Its owner places it each frame and destroys it once it has
 // finished. The player's blaster fires it in charge mode 4; bosses fire it
-// at the player.
+// at the player, and a beam fired at the player is drawn in the danger
+// colours.
 #pragma once
 
 #include <cstdint>

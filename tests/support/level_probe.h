@@ -32,6 +32,7 @@ struct Fixture {
     void (*beforeLevel)() = nullptr;  // after the boot, before the level opens
     void (*onSelect)() = nullptr;     // Select newly pressed
     void (*afterFrame)() = nullptr;   // after every game frame
+    void (*afterDraw)() = nullptr;    // after the game's vertical-blank drawing, before the runner renders
     int (*chooseLevelPoint)() = nullptr;         // when set: the level point, chosen after beforeLevel
     uint32_t (*moreKeys)(uint16_t) = nullptr;  // game keys of the held handheld keys beside the player's
     bool runnerInput = false;  // the players' keys come from the runner's keyboard and pads, read by the game itself
@@ -78,7 +79,10 @@ PROBE_EXPORT void korriAppUpdate() {
 }
 
 PROBE_EXPORT void korriAppHandleIrq(int32_t irq) {
-    wendle::guarded([irq] { korri::irq::dispatch(irq); });
+    wendle::guarded([irq] {
+        korri::irq::dispatch(irq);
+        if (irq == hw::irqVBlank && probe::fixture.afterDraw) probe::fixture.afterDraw();
+    });
 }
 
 PROBE_EXPORT hw::LcdSize korriAppGetLcdSize() { return {320, 180}; }

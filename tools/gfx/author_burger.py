@@ -98,6 +98,11 @@ def top_bun():
         g.hline(round(CX - h), round(CX + h) - 1, y, "B")
     g.hline(CX - 25, CX + 24, 30, "b")
     g.hline(CX - 24, CX + 23, 29, "b")
+    # the dome turned from the light: its lower right in shadow
+    for y in range(12, 29):
+        for x in range(64):
+            if g.get(x, y) == "B" and (x - CX) * 0.6 + (y - 18) * 1.6 > 14:
+                g.put(x, y, "b")
     # the lit crown, upper left
     for y in range(14, 22):
         t = (31 - y) / 19.0
@@ -170,6 +175,12 @@ def middle_bun():
     g.hline(CX - 23, CX + 22, 22, "W")
     g.hline(CX - 21, CX + 20, 29, "b")
     g.hline(CX - 23, CX + 22, 28, "b")
+    # the cut crumb's pores on its face and the crust's toasted flecks
+    for x, y in ((-21, 22), (-18, 22), (-13, 22), (-9, 22), (-4, 22), (0, 22), (5, 22), (9, 22), (13, 22),
+                 (17, 22), (20, 22), (-15, 24), (-6, 25), (2, 24), (10, 26), (16, 24), (-20, 26), (7, 27), (-11, 27)):
+        g.put(CX + x, y, "L" if y == 22 else "b")
+        if y > 22:
+            g.put(CX + x + 1, y, "L")
     g.outline("K")
     return g
 

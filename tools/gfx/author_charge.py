@@ -10,7 +10,8 @@ for anims.txt):
   (magenta): the same places of the effects palette as its cyan family, so the
   player's shots, flashes and glow take the selected mode's colours while
   fire, smoke and dust keep theirs;
-- the hyper beam's segment (winding up, opening, firing);
+- the hyper beam's segment (winding up, opening, firing), and its twin in the
+  danger colours for a beam fired at the player;
 - the radial selector: its slot backgrounds and the arrow, in the button
   icons' palette (the mode icons it shows are the shard counter's, graphic
   1058, drawn with the counter).
@@ -55,10 +56,18 @@ SHRINK = Pal(37, "charge_shrink.pal",
               ("dust2", "u", "#a08868")], name="palChargeShrink")
 
 BEAM = Pal(301, "hyper_beam.pal",
-           "The hyper beam: a white-hot core in pink and magenta, a violet rim.",
+           "The hyper beam: a white-hot core in pink and magenta, a violet rim (1-7, the\n"
+           "player's beam); the same places in the danger colours, a hot core in yellow,\n"
+           "orange and red (8-14, a beam fired at the player).",
            [("clear", ".", "#ff00ff"), ("white", "W", "#ffffff"), ("pale", "p", "#ffe0f8"),
             ("pink", "P", "#ff98dc"), ("magenta", "M", "#f048b8"), ("deep", "D", "#b01c8c"),
-            ("dark", "K", "#5c0c58"), ("lilac", "L", "#c890ff")], name="palHyperBeam")
+            ("dark", "K", "#5c0c58"), ("lilac", "L", "#c890ff"),
+            ("hot", "w", "#fff4d0"), ("yellow", "y", "#ffd84c"), ("orange", "o", "#ff8c1c"),
+            ("red", "r", "#e8301c"), ("crimson", "c", "#a01414"), ("maroon", "k", "#500810"),
+            ("ember", "e", "#d02818")], name="palHyperBeam")
+# The beam fired at the player takes the danger colours in the places of the player's.
+DANGER = {"white": "hot", "pale": "yellow", "pink": "orange", "magenta": "red", "deep": "crimson",
+          "dark": "maroon", "lilac": "ember"}
 
 UI = Pal(388, "ui_icons.pal", "",
          [("clear", ".", ""), ("ink", "K", ""), ("white", "W", ""), ("light", "g", ""), ("grey", "d", ""),
@@ -320,36 +329,52 @@ def beam_band(img, half, tones, wobble=0.0, phase=0.0):
                     img.put(x, y, c)
 
 
-def beam_sheet():
+def beam_frames(tone):
+    """The segment's six frames, each colour of the player's beam given by
+    `tone` (its name to the name drawn)."""
+    def c(name):
+        return BEAM[tone.get(name, name)]
     frames = []
     for f in range(2):
         # A thin marching line where the beam will run.
         img = Grid(32, 32, clear=0)
         for x in range(32):
             on = ((x + f * 4) // 4) % 2 == 0
-            img.put(x, 15, BEAM["pink"] if on else BEAM["deep"])
-            img.put(x, 16, BEAM["pale"] if on else BEAM["magenta"])
+            img.put(x, 15, c("pink") if on else c("deep"))
+            img.put(x, 16, c("pale") if on else c("magenta"))
         frames.append((f"aiming {f}", img))
     img = Grid(32, 32, clear=0)
-    beam_band(img, 2.0, [BEAM["magenta"], BEAM["pale"]])
+    beam_band(img, 2.5, [c("magenta"), c("pale")], wobble=0.5)
+    # White-hot pulses running along the thin beam's middle.
+    for x in range(32):
+        if x % 16 < 4:
+            img.put(x, 15, c("white"))
+            img.put(x, 16, c("white"))
     frames.append(("opening thin", img))
     img = Grid(32, 32, clear=0)
-    beam_band(img, 4.5, [BEAM["deep"], BEAM["pink"], BEAM["white"]], wobble=0.5)
+    beam_band(img, 4.5, [c("deep"), c("pink"), c("white")], wobble=0.5)
     frames.append(("opening wide", img))
     for f in range(2):
         img = Grid(32, 32, clear=0)
-        beam_band(img, 7.2, [BEAM["lilac"], BEAM["magenta"], BEAM["pink"], BEAM["pale"], BEAM["white"]],
+        beam_band(img, 7.2, [c("lilac"), c("magenta"), c("pink"), c("pale"), c("white")],
                   wobble=0.7, phase=f * 0.5)
         # Sparks riding the rim.
         for k in range(2):
             x = (k * 16 + f * 8 + 3) % 32
-            img.put(x, 7 + f, BEAM["pale"])
-            img.put((x + 9) % 32, 24 - f, BEAM["pale"])
+            img.put(x, 7 + f, c("pale"))
+            img.put((x + 9) % 32, 24 - f, c("pale"))
         frames.append((f"firing {f}", img))
-    write_graphic("hyper_beam.gfx", 846, "32x32", BEAM, frames,
+    return frames
+
+
+def beam_sheet():
+    write_graphic("hyper_beam.gfx", 846, "32x32", BEAM, beam_frames({}),
                   "One segment of the hyper beam, pointing right, centred; eleven of them make the\n"
                   "beam. Aiming line (0-1), opening thin and wide (2-3), firing (4-5). The band\n"
                   "stays within 7 pixels of its axis so that turned segments still meet.")
+    write_graphic("enemy_hyper_beam.gfx", 221, "32x32", BEAM, beam_frames(DANGER),
+                  "One segment of a hyper beam fired at the player (the council members'): the\n"
+                  "player's segment in the danger colours, frame for frame.")
     anim(1071, "loop", [(0, 1), (1, 1)], "hyper beam winding up")
     anim(1072, "once", [(2, 1), (3, 1)], "hyper beam opening")
     anim(1073, "loop", [(4, 1), (5, 1)], "hyper beam firing")

@@ -89,33 +89,36 @@ def beam(frame):
             if (x + frame * 4) % 8 < 3:
                 g.put(x, 7, "r")
         return g
-    if frame < 4:  # warm-up 1: a thin red line with orange sparks
-        g.hline(0, 31, 6, "r")
-        g.hline(0, 31, 7, "r")
+    # The warm-ups: the beam swells from a thin line to the lethal width, and
+    # at every stage it is drawn along its length too: its red rim flickers
+    # (broken or swelling every 8 pixels) and hot pulses run along its middle,
+    # four pixels further each frame.
+    phase = (frame % 2) * 4
+    if frame < 4:  # warm-up 1: a thin red line, its middle glowing orange, yellow pulses running along
         for x in range(32):
-            if (x + (frame - 2) * 4) % 8 == 0:
-                g.put(x, 7, "o")
+            s = (x + phase) % 8
+            g.put(x, 6, "o" if s == 0 else "r")
+            g.put(x, 7, "Y" if s in (0, 1) else "o")
         return g
-    if frame < 6:  # warm-up 2: an orange core in red
-        g.hline(0, 31, 4, "r")
-        g.hline(0, 31, 5, "r")
-        g.hline(0, 31, 6, "o")
-        g.hline(0, 31, 7, "o")
+    if frame < 6:  # warm-up 2: an orange core in red, its rim flickering, yellow pulses in the core
         for x in range(32):
-            if (x + (frame - 4) * 4) % 8 == 1:
-                g.put(x, 7, "Y")
+            s = (x + phase) % 8
+            if s not in (5, 6):
+                g.put(x, 4, "r")
+            g.put(x, 5, "o" if s in (0, 1) else "r")
+            g.put(x, 6, "Y" if s in (0, 1) else "o")
+            g.put(x, 7, "y" if s == 0 else "Y" if s in (1, 2, 7) else "o")
         return g
-    if frame < 8:  # warm-up 3: a hot yellow core
-        g.hline(0, 31, 2, "r")
-        g.hline(0, 31, 3, "r")
-        g.hline(0, 31, 4, "o")
-        g.hline(0, 31, 5, "o")
-        g.hline(0, 31, 6, "Y")
-        g.hline(0, 31, 7, "Y")
+    if frame < 8:  # warm-up 3: a hot yellow core, white pulses in it, the rim swelling
         for x in range(32):
-            if (x + (frame - 6) * 4) % 8 == 2:
-                g.put(x, 7, "y")
-                g.put(x, 2, ".")
+            s = (x + phase) % 8
+            if s in (0, 1, 2, 3, 4):
+                g.put(x, 2, "r")
+            g.put(x, 3, "r")
+            g.put(x, 4, "o" if s < 5 else "r")
+            g.put(x, 5, "Y" if s in (0, 1) else "o")
+            g.put(x, 6, "Y")
+            g.put(x, 7, "W" if s in (0, 1) else "y" if s == 2 else "Y")
         return g
     # lethal: a white core, yellow, orange, a red rim swelling along the beam
     phase = (frame - 8) * 2

@@ -204,15 +204,32 @@ def explosion_frame(k, hidden):
         for _ in range(6 + 3 * k):
             a, d = rng.uniform(0, 2 * math.pi), rng.uniform(0.35, 0.95) * r
             g.disc(round(32 + math.cos(a) * d), round(34 + math.sin(a) * d * 0.8), rng.choice((3, 4, 5)) + k // 2, "s")
-    if k <= 4:
+    if k == 4:
+        # the fireball cooling: it breaks into billows, each still glowing at
+        # its heart, the smoke showing through between them
+        for i in range(9):
+            a, d = i * 2 * math.pi / 9 + rng.uniform(-0.2, 0.2), r * rng.uniform(0.45, 0.62)
+            bx, by = round(32 + math.cos(a) * d), round(34 + math.sin(a) * d * 0.85)
+            g.disc(bx, by, rng.choice((9, 10, 11)), "r")
+            g.disc(bx - 2, by - 2, rng.choice((5, 6)), "o")
+            g.disc(bx - 3, by - 3, 2, "y")
+        for dx, dy, rr in ((0, 0, 6), (4, 3, 5), (-3, 4, 4)):
+            g.disc(32 + dx, 35 + dy, rr, "s")
+    elif k <= 4:
         core = [(r, "r"), (r - 4, "o"), (r - 9, "y"), (r - 14, "L")][: 5 - k if k > 1 else 4]
         for rr, c in core:
             if rr > 0:
                 for _ in range(1):
                     g.disc(32, 34, rr, c)
+        if k == 3:
+            # the swollen fireball keeps its volume: hot to the upper left, dark to the lower right
+            g.disc(26, 28, 9, "y")
+            g.disc(24, 26, 4, "L")
+            for dx, dy in ((12, 10), (4, 16), (15, 1)):
+                g.disc(32 + dx, 34 + dy, 5, "r")
         for _ in range(10):
             a, d = rng.uniform(0, 2 * math.pi), rng.uniform(0.5, 1.0) * r
-            g.disc(round(32 + math.cos(a) * d), round(34 + math.sin(a) * d), rng.choice((2, 3, 4)), "o" if k < 4 else "r")
+            g.disc(round(32 + math.cos(a) * d), round(34 + math.sin(a) * d), rng.choice((2, 3, 4)), "o")
     if k >= 4:
         for _ in range(8):
             a, d = rng.uniform(0, 2 * math.pi), rng.uniform(0.2, 0.7) * r

@@ -14,7 +14,7 @@ segmented worm and its nest:
   draws the frame and, 16 px lower, its vertical mirror, so the column is
   48 px high. A glint runs down its mirror face.
 - the stone blocks (153, 32 x 64 and 154, 64 x 32, palette nest_stone 33):
-  rough mauve stone with glowing teal veins.
+  rough mauve stone split by cracks into facets, with glowing teal veins.
 
 Every block has a lit top edge (they are walked on), a 1-pixel outline in
 the darkest tone, light from the top left. Run once by hand
@@ -26,6 +26,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from artkit import Grid, run, write_graphic, write_palette  # noqa: E402
+from artkit.shapes import chunk  # noqa: E402
 
 # ---------------------------------------------------------------- palette 33
 
@@ -197,25 +198,18 @@ def mirror_column(phase):
 # ---------------------------------------------------------------- stone
 
 
-def stone_body(w, h, seed):
-    """Rough stone w x h: outline, a lit top, mottled faces, teal veins."""
+def stone_body(w, h, stones):
+    """Rough stone w x h, split into stones along its cracks: each stone a
+    facet lit from the top left (its lit, middle and shaded sides), the
+    cracks between them dark; then the block's lit top and left edges and
+    its shaded bottom and right ones."""
     g = Grid(w, h)
-    g.rect(0, 0, w, h, "m")
-    # mottling: a fixed pattern from the seed, lighter up and left
-    state = seed
-    for y in range(2, h - 2):
-        for x in range(2, w - 2):
-            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-            r = state >> 16 & 63
-            if r < 6:
-                g.put(x, y, "l" if x + y < (w + h) // 2 else "d")
-            elif r < 8:
-                g.put(x, y, "d")
+    g.rect(0, 0, w, h, "d")
+    for pts in stones:
+        chunk(g, pts, ["K", "d", "m", "l", "L"], highlight=False)
     g.hline(1, w - 2, 1, "w")
     g.hline(1, w - 2, 2, "L")
-    g.hline(2, w - 3, 3, "l")
     g.vline(1, 2, h - 2, "L")
-    g.vline(2, 3, h - 3, "l")
     g.hline(1, w - 2, h - 2, "d")
     g.vline(w - 2, 2, h - 2, "d")
     return g
@@ -241,8 +235,24 @@ def finish_stone(g):
     return g
 
 
+# The stones of each block, as polygons over its frame: cracks run between them.
+TALL_STONES = [
+    [(0, 0), (32, 0), (32, 15), (17, 19), (0, 13)],
+    [(0, 13), (17, 19), (14, 34), (0, 31)],
+    [(17, 19), (32, 15), (32, 40), (14, 34)],
+    [(0, 31), (14, 34), (32, 40), (32, 52), (21, 55), (0, 49)],
+    [(0, 49), (21, 55), (32, 52), (32, 64), (0, 64)],
+]
+WIDE_STONES = [
+    [(0, 0), (19, 0), (23, 14), (15, 32), (0, 32)],
+    [(19, 0), (44, 0), (40, 12), (23, 14)],
+    [(23, 14), (40, 12), (47, 32), (15, 32)],
+    [(44, 0), (64, 0), (64, 32), (47, 32), (40, 12)],
+]
+
+
 def stone_tall():
-    g = stone_body(32, 64, 33)
+    g = stone_body(32, 64, TALL_STONES)
     veins(g, [(4, 10), (11, 18), (9, 29), (18, 37), (24, 50), (27, 58)])
     veins(g, [(22, 6), (19, 14), (25, 22)])
     # a fleshy knot where the veins meet
@@ -253,7 +263,7 @@ def stone_tall():
 
 
 def stone_wide():
-    g = stone_body(64, 32, 154)
+    g = stone_body(64, 32, WIDE_STONES)
     veins(g, [(4, 22), (14, 16), (26, 19), (38, 11), (50, 15), (60, 9)])
     veins(g, [(30, 28), (33, 22), (26, 19)])
     g.disc(26.5, 19.5, 3, "p")

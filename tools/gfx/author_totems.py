@@ -115,6 +115,11 @@ def face_texture(component, digit, fw, h):
     if component == 2:
         head_mask(t, fw, h, digit)
         return t
+    # a second frame carved inside the first, the sign's panel within it
+    for x in range(fw):
+        for y in range(h):
+            if (x in (6, fw - 7) and 6 <= y <= h - 7) or (y in (6, h - 7) and 6 <= x <= fw - 7):
+                mark(x, y, "c")
     # the sign, centred, as large as the face allows
     size = min(fw - 10, h - 10)
     cx, cy = fw / 2, h / 2
@@ -206,7 +211,8 @@ def prism_frame(w, h, frame, component):
         edge = s < 0.5 / fw * 2 or s > 1 - 0.5 / fw * 2
         for y in range(h):
             mat = tex[y][u]
-            bb = b + (0.12 if y < 2 else -0.1 if y > h - 3 else 0.0)
+            # lit from above as well: the upper part of a face a tone lighter
+            bb = b + (0.12 if y < 2 else -0.1 if y > h - 3 else 0.0) + 0.15 * (1 - 2 * y / h)
             if mat == "j":
                 c = jade(bb)
             elif mat == "g":

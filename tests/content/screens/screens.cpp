@@ -7,45 +7,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "tests/content/screens/flat.h"
+
 namespace screens {
 
 namespace {
 
 constexpr int kCell = 16;
-
-// The largest 4-connected region of one colour: its size and one pixel of it.
-struct Region {
-    int size = 0;
-    int x = 0, y = 0;
-};
-
-Region largestRegion(const harness::Picture& p) {
-    const int w = p.width, h = p.height;
-    std::vector<uint8_t> done(static_cast<size_t>(w) * h, 0);
-    std::vector<int> stack;
-    Region best;
-    for (int start = 0; start < w * h; ++start) {
-        if (done[start]) continue;
-        const uint32_t colour = p.pixels[start];
-        int size = 0;
-        stack.push_back(start);
-        done[start] = 1;
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            ++size;
-            const int x = i % w, y = i / w;
-            const int around[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1, y + 1 < h ? i + w : -1};
-            for (int j : around)
-                if (j >= 0 && !done[j] && p.pixels[j] == colour) {
-                    done[j] = 1;
-                    stack.push_back(j);
-                }
-        }
-        if (size > best.size) best = {size, start % w, start / w};
-    }
-    return best;
-}
 
 }  // namespace
 

@@ -21,14 +21,13 @@
 #include <vector>
 
 #include "tests/content/levels/level_lines.h"
+#include "tests/content/screens/flat.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
 
 namespace screens {
 
 inline constexpr int kScreenW = 320, kScreenH = 180;
-// A screen is flat when more than this share of it is one region of one colour.
-inline constexpr double kFlatLimit = 0.5;
 
 struct Score {
     double flat = 0;          // 0..1

@@ -49,7 +49,7 @@ class Entry:
 
 
 KEYS = {
-    "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source", "bgbank"},
+    "gfx": {"name", "size", "frames", "palette", "colours", "offset", "source", "bgbank", "flat"},
     "anim": {"name", "source"},
     "bg": {"name", "tiles", "first", "bank", "colours", "maprle", "tilerle", "regions", "source", "drawn", "sprite",
            "scale", "backing", "blankfirst", "affine"},
@@ -85,6 +85,12 @@ def read_manifest(path):
             raise SourceError(path, n, f"anim {ident} lies beyond the {ANIM_COUNT} records of the animation table")
         if not use.strip():
             raise SourceError(path, n, f"{kind} {ident} does not say what uses it")
+        # Frames meant to be a flat block (the frames' census reads them): which, and why.
+        if "flat" in attrs:
+            if not re.fullmatch(r"\d+(-\d+)?(,\d+(-\d+)?)*", attrs["flat"]):
+                raise SourceError(path, n, f"{kind} {ident}: flat={attrs['flat']} is not a list of frames like 3 or 0,6-7")
+            if "flat: " not in use:
+                raise SourceError(path, n, f"{kind} {ident}: flat={attrs['flat']} without 'flat: <why>' in its use")
         entries[kind][ident] = Entry(kind, ident, status, attrs, use.strip(), str(path), n)
     return entries
 
