@@ -12,6 +12,10 @@
 #include "korri/utils.h"
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
+#include "savedata.h"
+#include "scenes/cutscene_ie_maxcliff.h"
+#include "scenes/prison_day.h"
+#include "scripts/lunarpenscripts.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -19,6 +23,15 @@
 #include "systems/world.h"
 
 namespace levels_tour {
+
+// Each level opens as on a second arrival: the council level's view over the
+// cliff and the prison's day card are behind the player.
+inline void openAsOnASecondArrival() {
+    scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
+    scenes::prison_day::state.hasShownDay = true;
+    savedata::sav.prisonDayFlags =
+        static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+}
 
 // The lowest level point of a level other than the "none" point.
 inline int32_t firstPoint(int level) {

@@ -39,10 +39,6 @@
 #include "korri/kit/oam.h"
 #include "main.h"
 #include "output/scenes/levelscenes.h"
-#include "savedata.h"
-#include "scenes/cutscene_ie_maxcliff.h"
-#include "scenes/prison_day.h"
-#include "scripts/lunarpenscripts.h"
 #include "systems/actors.h"
 #include "systems/cellflags.h"
 #include "systems/delaydraw.h"
@@ -292,12 +288,7 @@ PROBE_EXPORT void feetRemove(int32_t slot) {
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     probe::bootGame(block, [] {
-        // Each level opens as on a second arrival, as the screens' census
-        // opens them.
-        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
-        scenes::prison_day::state.hasShownDay = true;
-        savedata::sav.prisonDayFlags =
-            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        levels_tour::openAsOnASecondArrival();  // as the screens' census opens them
         drune::scenes::status = drune::scenes::ssIdle;
     });
 }

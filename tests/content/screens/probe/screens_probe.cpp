@@ -31,9 +31,6 @@
 #include "output/scenes/levelscenes.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
-#include "scenes/cutscene_ie_maxcliff.h"
-#include "scenes/prison_day.h"
-#include "scripts/lunarpenscripts.h"
 #include "systems/actors.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
@@ -127,12 +124,7 @@ PROBE_EXPORT int32_t screensThings(const char** names, int32_t max) {
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     probe::bootGame(block, [] {
-        // Each level opens as on a second arrival (the council level's view
-        // over the cliff, the prison's day card are behind the player).
-        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
-        scenes::prison_day::state.hasShownDay = true;
-        savedata::sav.prisonDayFlags =
-            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        levels_tour::openAsOnASecondArrival();
         // The jungle core with its lights on (the bulb used and given):
         // before that it is a dark cave meant to be dark, the player's circle
         // of light all there is to see.
