@@ -51,14 +51,14 @@ int log2Of(int n) {
 }
 
 // Surface over the label's tiles, cursor at its start, erased.
-void prepare(Label* label) {
+void prepare(Label* label, int inset = 0, int down = 0) {
     tte_set_context(&tc);
     const OamSize size = sizeOf(label);
     const int width = rowWidth(label);
     srf_init(&tc.dst, SRF_CHR4C, tiles::objTileMem(firstTile(label)), static_cast<unsigned>(width), size.height, 4,
              korriMem()->objPalMem);
     tte_set_margins(0, 0, width, size.height);
-    tte_set_pos((label->flags & kRightToLeft) ? width : 0, 0);
+    tte_set_pos((label->flags & kRightToLeft) ? width - inset : inset, down);
     tte_erase_screen();
     tte_set_font(label->font);
 }
@@ -119,9 +119,10 @@ void put(Label* label, const char* text) {
     tte_set_context(saved);
 }
 
-void render(Label* label) {
+void render(Label* label, int inset, int down, void (*under)(Label*)) {
     if (label->tilesPerSprite) {
-        prepare(label);
+        prepare(label, inset, down);
+        if (under) under(label);
         tte_set_ink(label->colours & 15);
         tte_set_shadow(label->colours >> 4);
         if (label->text) write(label, label->text);

@@ -46,7 +46,10 @@ void init(Label* label, int32_t x, int32_t y, uint16_t sizeCode, int spriteCount
           const TFont* font, unsigned ink, unsigned shadow, unsigned priority, bool rightToLeft);
 // Replaces the text, marks the label for rendering and measures the text.
 void put(Label* label, const char* text);
-void render(Label* label);
+// inset: columns kept clear at the start of the row (its right end when
+// written right to left); down: rows kept clear above the text; under: lays
+// what stands behind the text into the erased tiles before it is written.
+void render(Label* label, int inset = 0, int down = 0, void (*under)(Label*) = nullptr);
 // render with a colour per character: inks 2, 4 .. 12, then 2 again.
 void renderRainbow(Label* label);
 // Renders when marked, then writes the label's sprites for this frame (none

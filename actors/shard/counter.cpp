@@ -33,7 +33,7 @@ namespace labels = drune::labels;
 // The label of the open counter (only the system's procedures use it).
 labels::Label& label() { return hud.shardSys->label; }
 
-constexpr uint8_t kArabic = 6;
+constexpr uint8_t kJapanese = 3, kChinese = 4, kArabic = 6;
 constexpr uint16_t kLabelSizeCode = 8;  // 8 x 16: the dialogue font is 12 pixels tall
 constexpr unsigned kInk = 1, kShadow = 2;
 constexpr uint32_t kThetaStep = 910;
@@ -154,6 +154,15 @@ void drawIcon() {
 
 bool arabic() { return getLanguage() == kArabic; }
 
+// The text stands kInset columns inside the plate's ends; kana, hanzi and
+// Arabic letters reach higher than the Latin ones, so those scripts stand
+// lower to keep off the plate's top rim.
+constexpr int kInset = 2;
+int textDown() {
+    const uint8_t language = getLanguage();
+    return language == kJapanese || language == kChinese || language == kArabic ? 2 : 0;
+}
+
 void setRightToLeft(bool rtl) {
     if (rtl)
         label().flags |= labels::kRightToLeft;
@@ -161,23 +170,25 @@ void setRightToLeft(bool rtl) {
         label().flags &= static_cast<uint8_t>(~labels::kRightToLeft);
 }
 
-// Left edge at the counter's x, moved for the icon; y the counter's.
+// The plate's left end at the counter's x, moved for the icon; y the
+// counter's.
 void placeLabel() {
     labels::Label& l = label();
     l.attr0 = (l.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(hud.counterPos.y)) << 16;
     const uint8_t kind = hud.counterIcon.kind;
     const int shift = kind == ikNone ? -10 : kind >= ikSaving ? 5 : 0;
-    labels::alignLeft(&l, hud.counterPos.x + shift);
+    const bool rtl = (l.flags & labels::kRightToLeft) != 0;
+    labels::alignLeft(&l, hud.counterPos.x + shift + (rtl ? 2 * kInset : 0));
 }
 
 // The plate behind the text: the backing graphic's ends and middle, laid
-// into the label's own tiles wherever the text left them clear.
-void backLabel() {
-    labels::Label& l = label();
-    if (!l.tilesPerSprite || !l.text) return;
+// into the label's own tiles before the text is written over it.
+void backLabel(labels::Label* label) {
+    labels::Label& l = *label;
+    if (!l.text) return;
     const gfx::GfxData& g = graphic(gfx::gfxCounterPlate);
     const int rowWidth = (l.spriteCount & 0x3F) * 8;
-    const int width = std::min<int>(l.textWidth + 4, rowWidth);
+    const int width = std::min<int>(l.textWidth + 2 * kInset, rowWidth);
     const int start = (l.flags & labels::kRightToLeft) ? rowWidth - width : 0;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(gfx::frameWords(g, 0));
     uint8_t* dst = tiles::objTileMem(static_cast<int>(l.attr2 & 0x7FF));
@@ -190,14 +201,13 @@ void backLabel() {
             if (!s) continue;
             uint8_t& b = dst[(x / 8) * 64 + (y / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
             const int shift = x & 1 ? 4 : 0;
-            if (((b >> shift) & 15) == 0) b = static_cast<uint8_t>((b & ~(15 << shift)) | s << shift);
+            b = static_cast<uint8_t>((b & ~(15 << shift)) | s << shift);
         }
     }
 }
 
 void renderLabel() {
-    labels::render(&label());
-    backLabel();
+    labels::render(&label(), kInset, textDown(), backLabel);
 }
 
 void showText(const char* text, bool rtl) {

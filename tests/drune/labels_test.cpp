@@ -184,6 +184,38 @@ TEST_F(Labels, RightToLeftTextEndsAtTheRightOfTheRow) {
     EXPECT_EQ(inkColumns(28, 128), 0);
 }
 
+// The inset and the rows above stay clear of ink at either end of the row;
+// what is laid under the text stays where the text left it clear.
+TEST_F(Labels, InsetTextStandsClearOfTheRowsEndsAndTopOverWhatIsLaidUnder) {
+    const auto under = [](lb::Label* l) {
+        uint8_t* base = tiles::objTileMem(static_cast<int>(l->attr2 & 0x7FF));
+        std::memset(base, 0x99, 8 * 2 * 32);  // colour 9 over all 8 x 16 tiles
+    };
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        lb::init(&label, 0, 0, 8, 8, "ab", &SmallFont, 1, 2, 0, rtl);
+        lb::render(&label, 3, 4, under);
+        int inkAbove = 0, ink = 0, laid = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const unsigned c = pixel(x, y);
+                if (c != 1) {
+                    laid += c == 9;
+                    continue;
+                }
+                ++ink;
+                inkAbove += y < 4;
+                if (rtl)
+                    EXPECT_LT(x, 61) << x << "," << y;
+                else
+                    EXPECT_GE(x, 3) << x << "," << y;
+            }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(inkAbove, 0);
+        EXPECT_GT(laid, 64 * 4);  // the rows above the text at least
+    }
+}
+
 TEST_F(Labels, RainbowGivesEachCharacterTheNextInk) {
     lb::init(&label, 0, 0, 4, 8, "ab c", &SmallFont, 1, 2, 0, false);
     gInks.clear();

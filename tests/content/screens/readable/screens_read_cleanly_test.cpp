@@ -481,17 +481,9 @@ TEST_P(ScreensReadCleanly, PopupNavPanel) {
 const std::vector<Allowance> kStationLevel = {
     {Allowance::spriteOverSprite, "", 130, 40, 200, 100, "the player's character stands in front of the ship"}};
 
-// Every toast the game sends, on the counter at the top of the level.
-// Excepted: the counter's text leaving its plate. The text starts on the
-// plate's left rim, and kana, hanzi and Arabic letters stand over its top
-// rim; the mend (the text two columns in, those scripts two rows lower)
-// moves the counter in every picture that shows it and waits for its own
-// change with those pictures looked at. Texts touching texts, icons and
-// sprites are still refused.
+// Every toast the game sends, on the counter at the top of the level: its
+// text inside its plate, clear of the icon.
 TEST_P(ScreensReadCleanly, Toasts) {
-    std::vector<Allowance> toast = kStationLevel;
-    toast.push_back({Allowance::textOffPanel, "", 0, 0, readable::kW, 20,
-                     "the counter's text starts on its plate's rim (see above)"});
     start(kSaves[1]);
     for (int t = 0; t < word(readable::wToasts); ++t) {
         probe_.show(readable::showToast, t, 0);
@@ -501,7 +493,7 @@ TEST_P(ScreensReadCleanly, Toasts) {
             continue;
         }
         wait(10);
-        read("toast-" + std::to_string(t), toast);
+        read("toast-" + std::to_string(t), kStationLevel);
     }
 }
 
