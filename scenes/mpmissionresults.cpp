@@ -184,7 +184,7 @@ constexpr int kHeroBank = 2, kRobotBank = 4;
 
 // The panel's text areas, their rows and inks (colours of the panel's bank).
 enum Area { kHeadingArea, kClearArea, kTimesArea };
-constexpr int kHeadingRow = 3, kClearRow = 4, kTimeRow = 5, kParRow = 19, kBestRow = 25;
+constexpr int kHeadingRow = 3, kClearRow = 3, kTimeRow = 5, kParRow = 17, kBestRow = 26;
 constexpr int kTimesMargin = 7;
 constexpr int kHeadingInk = 6, kHeadingShadow = 8, kClearInk = 11, kClearShadow = 12;
 constexpr int kTimeInk = 11, kTimeShadow = 1, kSmallInk = 13, kSmallShadow = 1;

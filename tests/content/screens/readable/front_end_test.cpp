@@ -38,11 +38,43 @@ constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar",
 constexpr int kLocations = 16;  // 0 is none
 constexpr int kMissions = 8;
 
-// The title's options fade the rows above and below their band out as
-// they scroll: those are on their way, not read.
-const std::vector<Allowance> kTitle = {};
-// The licences scroll under the screen's top and bottom edges.
-const std::vector<Allowance> kLicences = {};
+// What a screen shows by design that the common rules would call a fault:
+// a fault passes when the screen's name holds `screen`, its message holds
+// `fault` and its first box lies in the rectangle.
+struct Pass {
+    const char* screen;
+    const char* fault;
+    int x0, y0, x1, y1;
+    const char* reason;
+};
+constexpr int kW = readable::kW, kH = readable::kH;
+const Pass kPasses[] = {
+    {"title-tab", "leaves its panel", 150, 80, kW, kH, "the menu's rows stand on the sky, no panel behind them"},
+    {"title-erase", "leaves its panel", 150, 80, kW, kH, "the erase question stands on the sky like the menu"},
+    {"title-options", "leaves its panel", 0, 0, kW, kH, "the options stand on the sky, no panel behind them"},
+    {"title-options", "does not show", 0, 125, kW, kH, "the row under the list's band fades out as the list scrolls"},
+    {"title-options", "does not show", 0, 0, kW, 34, "the row over the list's band fades out as the list scrolls"},
+    {"languages", "leaves its panel", 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"},
+    {"licences", "leaves its panel", 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"},
+    {"licences", "does not show", 0, 168, kW, kH, "the licences scroll out under the screen's bottom edge"},
+    {"licences", "does not show", 0, 0, kW, 12, "the licences scroll out over the screen's top edge"},
+    {"card-best", "leaves its panel", 0, 0, kW, 45, "the new best's banner floats over the level above the card"},
+};
+
+bool passes(const std::string& screen, const readable::Fault& f) {
+    for (const Pass& p : kPasses) {
+        if (screen.find(p.screen) == std::string::npos || f.message.find(p.fault) == std::string::npos) continue;
+        if (f.boxes.empty()) continue;
+        const readable::Box& b = f.boxes.front();
+        if (b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1) return true;
+    }
+    return false;
+}
+
+// The save files' tabs stand on the card's top edge.
+const std::vector<Allowance> kTitle = {
+    {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+};
 constexpr int kFishKinds = 12;
 
 class ScreensReadCleanly : public testing::TestWithParam<int> {
@@ -103,7 +135,8 @@ protected:
         ++screens_;
         const std::string screen = std::string(kLanguages[language()]) + "-" + what;
         const readable::Frame frame = readable::capture(*session_, probe_);
-        const std::vector<readable::Fault> found = readable::inspect(frame, allowances);
+        std::vector<readable::Fault> found = readable::inspect(frame, allowances);
+        std::erase_if(found, [&](const readable::Fault& f) { return passes(screen, f); });
         if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
             fs::create_directories(shots);
             readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
@@ -282,7 +315,7 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
         until([&] { return word(front::licencesScroll) >= at; }, 900);
         session_->key(SDLK_DOWN, false);
         wait(4);
-        read("licences-" + std::to_string(word(front::licencesScroll)), kLicences);
+        read("licences-" + std::to_string(word(front::licencesScroll)));
     }
 }
 
