@@ -134,16 +134,18 @@ void loadWindow() {
                 2u * std::min<int>(bg.paletteLength, 16));
 }
 
+constexpr int kNameEndRtl = 110;  // the row's text surface is 120 wide
+
 void writeName(int row, int64_t mission, bool arabic) {
     oc::initMainText(bgs::bgMissionsPopup, row, 0, screenMap());
-    TTC* tc = tte_get_context();
     const bool cursor = row == state.cursorIndex;
     tte_set_ink(cursor ? 4 : 7);
     tte_set_shadow(cursor ? 3 : 2);
     const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].nameTextId),
                                                     language());
     if (arabic) {
-        tte_set_pos(tc->marginRight - 2, 2 + 3);
+        // The name ends clear of the row's right end and its route badge.
+        tte_set_pos(kNameEndRtl, 2);
         tte_write_rtl(name);
     } else {
         tte_set_pos(3, 2);

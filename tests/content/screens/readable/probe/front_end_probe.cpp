@@ -8,6 +8,7 @@
 
 #include "actors/shard/counter.h"
 #include "drune/fonts.h"
+#include "drune/labels.h"
 #include "drune/scenes.h"
 #include "drune/shared/utf8.h"
 #include "drune/systems/transition.h"
@@ -300,8 +301,10 @@ bool menuSettled() {
     if (t.menuFade != 256 || m.count == 0) return false;
     const bool options = t.state == title::tsOptions;
     if (options && m.scrollOffset != static_cast<int32_t>(-title::menu::kRowStep * 1024 * m.scrollRow)) return false;
+    const int32_t cursorX = static_cast<int16_t>(m.cursor.attr1 >> 16);
     const int32_t cursorY = static_cast<int16_t>(m.cursor.attr0 >> 16);
-    return !m.cursorShown || cursorY == static_cast<int32_t>(m.top + title::menu::kRowStep * m.selected) + 1;
+    return !m.cursorShown || (cursorY == static_cast<int32_t>(m.top + title::menu::kRowStep * m.selected) + 1 &&
+                              cursorX == drune::labels::left(&m.items[m.selected].label) - 12);
 }
 
 int titleStep() {
