@@ -11,7 +11,10 @@
 // handheld's screens).
 //
 // Left out: the debug menu (a developer's page behind a key sequence, in
-// English only, never shown to a player).
+// English only, never shown to a player); the two-player pause (the
+// handheld's settings app over the darkened level: its rows are read by
+// HandheldSettings, the pause itself is pictured by PauseGolden, its stat
+// box is not read yet).
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
