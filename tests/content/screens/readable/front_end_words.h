@@ -66,9 +66,7 @@ enum Word : int {
     licencesBottom = 10,  // the scroll's end, pixels
     playing = 11,       // the minigame on screen has come in and plays
     fishing = 12,       // the fishing game's state, -1 without it
-    cardShown = 13,     // a caught fish's card is up and at rest
     dayCard = 14,       // the prison day's card is up and at rest
-    missionPaused = 15, // the two-player pause popup is up with its app at rest
     titleTabs = 16,
     optionControls = 17,  // the options' selected row opens the controls page
 };

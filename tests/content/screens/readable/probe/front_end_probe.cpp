@@ -38,8 +38,6 @@
 #include "scenes/navigator.h"
 #include "scenes/newtitle.h"
 #include "scenes/newtitle_parts.h"
-#include "scenes/pda/app_settings.h"
-#include "scenes/pda/pdacommon.h"
 #include "scenes/prison_day.h"
 #include "scenes/rhythm_game.h"
 #include "systems/levelpoints.h"
@@ -47,7 +45,6 @@
 #include "systems/minigames/vegetablesamurai.h"
 #include "systems/overlay.h"
 #include "systems/overlay/missionspopup.h"
-#include "systems/overlay/mppausepopup.h"
 #include "systems/overlay/navpanel.h"
 #include "systems/player.h"
 #include "systems/world.h"
@@ -335,14 +332,6 @@ bool playing() {
     }
 }
 
-bool missionPaused() {
-    namespace mpp = systems::overlay::mppausepopup;
-    const auto& settings = scenes::pda::app_settings::vars;
-    return mpp::pausePopupShown && !mpp::isClosingApp && settings &&
-           settings->appState == scenes::pda::app_settings::asActive &&
-           scenes::pda::pdacommon::done(&settings->slide);
-}
-
 }  // namespace
 
 PROBE_EXPORT int32_t readableFront(int32_t what, int32_t a, int32_t b) {
@@ -396,7 +385,6 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
         case front::fishing: return fishing::game ? fishing::game->state : -1;
         case front::dayCard:
             return sceneNow() == front::sPrisonDay && scenes::prison_day::state.timer > scenes::prison_day::kFadeFrames;
-        case front::missionPaused: return missionPaused();
         case front::optionControls: {
             if (titleStep() != front::tOptions) return 0;
             const title::TitleMenu& m = title::vars->menu;
