@@ -94,8 +94,6 @@ const Pass kKnown[] = {
     {"fish-", "", 220, 125, kW, kH,
      "not mended yet: the species count's key icon and the cast prompt stand on the species panel while the "
      "card is shown"},
-    {"shooter-title", "covers another", 0, 0, 80, 30, "not mended yet: the shard counter's box reaches a pixel over "
-                                                       "the logo's corner"},
     {"ar-missions", "", 76, 85, 210, 172,
      "not mended yet: the Arabic name of the third mission is wider than its row (it needs a shorter name)"},
     {"ja-missions", "", 260, 150, kW, kH, "not mended yet: PLAY's Japanese word reaches its button's bottom edge"},
@@ -103,9 +101,6 @@ const Pass kKnown[] = {
      "not mended yet: the fisher's line in the dialogue box over the game is read while it is still revealed"},
     {"de-fishing", "does not show", 260, 140, kW, 170,
      "not mended yet: the German cast prompt reaches the screen's right edge"},
-    {"shooter-title", "leaves its panel", 150, 160, 230, kH,
-     "not mended yet: the insert-shards prompt's last letter reaches the pilot's sleeve in German, Spanish and "
-     "Portuguese"},
     {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
      "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
      "handheld's, mended with the handheld's popups)"},
