@@ -65,6 +65,9 @@ const Pass kPasses[] = {
     {"card-best", "leaves its panel", 0, 0, kW, 45, "the new best's banner floats over the level above the card"},
     {"map-", "leaves its panel", 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
     {"fish", "leaves its panel", 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
+    {"fish", "leaves its panel", 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
+    {"ar-fish", "touches", 150, 20, 170, 40,
+     "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
 
 // Faults found and not mended yet: the test prints them and lets them
@@ -90,15 +93,9 @@ const Pass kKnown[] = {
     {"fish-", "", 0, 120, 110, kH,
      "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
      "the long kinds break and the picture covers the prize (the card needs a new layout)"},
-    {"fish-", "", 0, 0, kW, 40, "not mended yet: the catch's bonus line is written over by the nice-catch banner"},
-    {"fish-", "", 220, 125, kW, kH,
-     "not mended yet: the species count's key icon and the cast prompt stand on the species panel while the "
-     "card is shown"},
     {"ar-missions", "", 76, 85, 210, 172,
      "not mended yet: the Arabic name of the third mission is wider than its row (it needs a shorter name)"},
     {"ja-missions", "", 260, 150, kW, kH, "not mended yet: PLAY's Japanese word reaches its button's bottom edge"},
-    {"fish", "does not show", 60, 140, 230, 175,
-     "not mended yet: the fisher's line in the dialogue box over the game is read while it is still revealed"},
     {"de-fishing", "does not show", 260, 140, kW, 170,
      "not mended yet: the German cast prompt reaches the screen's right edge"},
     {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
@@ -436,9 +433,12 @@ TEST_P(ScreensReadCleanly, Fishing) {
             }
             wait(120);
             read("fish-" + std::to_string(kind) + (first ? "-first" : ""));
-            press(SDLK_z, 2);
-            until([&] { return word(front::playing) == 1; }, 600);
-            wait(10);
+            // The card closed and the fisher's word on a new kind read through, as before any cast.
+            if (!until([&] {
+                    if (word(front::fishingAtRest) != 1) press(SDLK_z, 8);
+                    return word(front::fishingAtRest) == 1;
+                }, 300))
+                ADD_FAILURE() << "the fishing game did not come back after fish " << kind << ": " << shot("stuck");
         }
     }
 }

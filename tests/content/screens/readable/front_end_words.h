@@ -69,6 +69,7 @@ enum Word : int {
     dayCard = 14,       // the prison day's card is up and at rest
     titleTabs = 16,
     optionControls = 17,  // the options' selected row opens the controls page
+    fishingAtRest = 18,   // the fishing game waits for a cast: no card, banner, label or script left
 };
 
 // The answers the tests wait for: the results' panel shown

@@ -20,6 +20,7 @@
 #include "minigames/dozidozivo/dozidozivo_scorebar.h"
 #include "minigames/fishinggame/fishing_constants.h"
 #include "minigames/fishinggame/fishing_fish.h"
+#include "minigames/fishinggame/fishing_nice_catch_label.h"
 #include "minigames/general/minigame_rank_tools.h"
 #include "minigames/general/minigame_scorebar.h"
 #include "minigames/rhythmgame/songs.h"
@@ -40,6 +41,7 @@
 #include "scenes/newtitle_parts.h"
 #include "scenes/prison_day.h"
 #include "scenes/rhythm_game.h"
+#include "systems/cutscene.h"
 #include "systems/levelpoints.h"
 #include "systems/leveldata.h"
 #include "systems/minigames/vegetablesamurai.h"
@@ -257,6 +259,8 @@ void landFish(int kind, bool first) {
     fishing::fishing_fish::initFish(static_cast<fishing::FishKind>(kind), &f);
     g.hook.fishIndex = 0;
     g.hook.hasFish = 1;
+    // The line goes out first, as in a cast, so the prompts it hides are gone.
+    scenes::fishing_game::setState(fishing::fgLineOut);
     scenes::fishing_game::setState(fishing::fgCatchShown);
 }
 
@@ -383,6 +387,10 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
         case front::licencesBottom: return scenes::licenses::kBottom / 256;
         case front::playing: return playing();
         case front::fishing: return fishing::game ? fishing::game->state : -1;
+        case front::fishingAtRest:
+            return fishing::game && fishing::game->state == fishing::fgReady &&
+                   fishing::game->niceCatchLabel.y < minigames::fishinggame::fishing_nice_catch_label::kDrawnFromY &&
+                   !systems::cutscene::scriptInProgress();
         case front::dayCard:
             return sceneNow() == front::sPrisonDay && scenes::prison_day::state.timer > scenes::prison_day::kFadeFrames;
         case front::optionControls: {
