@@ -96,8 +96,6 @@ const Pass kKnown[] = {
     {"ar-missions", "", 76, 85, 210, 172,
      "not mended yet: the Arabic name of the third mission is wider than its row (it needs a shorter name)"},
     {"ja-missions", "", 260, 150, kW, kH, "not mended yet: PLAY's Japanese word reaches its button's bottom edge"},
-    {"de-fishing", "does not show", 260, 140, kW, 170,
-     "not mended yet: the German cast prompt reaches the screen's right edge"},
     {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
      "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
      "handheld's, mended with the handheld's popups)"},
