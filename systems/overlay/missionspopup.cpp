@@ -315,7 +315,7 @@ void drawConfirmPanel() {
     put(state.templates.confirmPanelObj, 254, y);
     drune::labels::Label& l = state.confirmLabel;
     const auto setY = [&l](int v) { l.attr0 = (l.attr0 & 0xFFFF) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16; };
-    if (l.textWidth <= 34) {
+    if (l.textWidth <= 36) {  // beside the key icon, as far as the panel holds it
         drune::labels::alignRight(&l, 299);
         setY(y + 10);
         drune::labels::draw(&l);

@@ -84,7 +84,6 @@ const Pass kKnown[] = {
      "not mended yet: the heading's two lines and the names' descenders reach their plates' borders (the plates "
      "are a row too short for the tall font)"},
     {"missions-", "covers another", 0, 100, 70, kH, "not mended yet: the figures stand over their pads' rims"},
-    {"missions-", "touches", 270, 140, kW, 170, "not mended yet: PLAY's key icon touches the word"},
     {"results-", "leaves its panel", 0, 95, 160, 115,
      "not mended yet: the other route's bar is striped under its word (the bar's art needs one plain fill)"},
     {"results-", "leaves its panel", 0, 80, 160, 95,
@@ -95,7 +94,6 @@ const Pass kKnown[] = {
      "the long kinds break and the picture covers the prize (the card needs a new layout)"},
     {"ar-missions", "", 76, 85, 210, 172,
      "not mended yet: the Arabic name of the third mission is wider than its row (it needs a shorter name)"},
-    {"ja-missions", "", 260, 150, kW, kH, "not mended yet: PLAY's Japanese word reaches its button's bottom edge"},
     {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
      "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
      "handheld's, mended with the handheld's popups)"},
