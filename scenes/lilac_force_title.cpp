@@ -63,6 +63,7 @@ constexpr int32_t kBordersShownTop = 5632, kBordersShownBottom = 33280;
 constexpr uint16_t kExitPalette = 318, kLabelPalette = 27;
 constexpr uint32_t kExitColoursOffset = 8624, kLabelColoursOffset = 864;
 constexpr int32_t kExitX = 295, kExitY = 147;
+constexpr int kPromptCentre = 160;  // the insert-shards prompt with its key, under the ship
 constexpr uint16_t kSquare32 = 2, kTall8x16 = 8, kWide16x8 = 4;
 constexpr unsigned kInk = 1, kShadow = 2;
 constexpr int32_t kFade = 25;
@@ -107,9 +108,10 @@ void setUpLabels(DozidOzivoTitleVars& t) {
     labels::alignRight(&t.highScoreLabel, 317);
     labels::init(&t.priceLabel, 0, 165, kWide16x8, 8, t.priceText, &SmallFont, kInk, kShadow, 0, arabic);
     setLabelBank(t.priceLabel, t.labelBank);
+    // Centred under the ship, clear of the pilot's sleeve in the longest language.
     const int width = t.priceLabel.textWidth;
-    labels::alignLeft(&t.priceLabel, 180 - (width + 20) / 2);
-    oc::showButton(160 - (width + 20) / 2, 160, 1);
+    labels::alignLeft(&t.priceLabel, kPromptCentre + 10 - (width + 20) / 2);
+    oc::showButton(kPromptCentre - 10 - (width + 20) / 2, 160, 1);
 }
 
 void startRun() {

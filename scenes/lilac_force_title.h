@@ -51,9 +51,9 @@ inline constexpr auto& vars = state.vars;
 inline constexpr auto& dozidOzivoExitCallback = state.dozidOzivoExitCallback;
 
 constexpr Vec2i px(int32_t x, int32_t y) { return {x * 256, y * 256}; }
-inline constexpr Vec2i logoShowPos = px(21, 14), logoHidePos = px(324, 14);
+inline constexpr Vec2i logoShowPos = px(21, 15), logoHidePos = px(324, 15);
 inline constexpr Vec2i lilacShowPos = px(-192, -31), lilacHidePos = px(128, -31);
-inline constexpr Vec2i andDeduverShowPos = px(28, 46), andDeduverHidePos = px(-176, 46);
+inline constexpr Vec2i andDeduverShowPos = px(28, 47), andDeduverHidePos = px(-176, 47);
 inline constexpr Vec2i maxStickerShowPos = px(163, 129), maxStickerHidePos = px(163, 196);
 inline constexpr Vec2i shipShowPos = px(-45, -26), shipCenterPos = px(-96, -26), shipOffscreenLeftPos = px(140, -26),
                        shipOffscreenRightPos = px(-320, -26);

@@ -166,7 +166,7 @@ constexpr int kHeroBank = 2, kRobotBank = 4;
 
 // The panel's text areas, their rows and inks (colours of the panel's bank).
 enum Area { kHeadingArea, kClearArea, kTimesArea };
-constexpr int kHeadingRow = 3, kClearRow = 4, kTimeRow = 5, kParRow = 19, kBestRow = 25;
+constexpr int kHeadingRow = 3, kClearRow = 3, kTimeRow = 5, kParRow = 17, kBestRow = 26;
 constexpr int kTimesMargin = 7;
 constexpr int kHeadingInk = 6, kHeadingShadow = 8, kClearInk = 11, kClearShadow = 12;
 constexpr int kTimeInk = 11, kTimeShadow = 1, kSmallInk = 13, kSmallShadow = 1;
@@ -178,6 +178,7 @@ constexpr uint32_t kSemiTransparent = 0x400, kFlipH = 1u << 12, kFlipV = 1u << 1
 // label four 32 x 8 ones.
 constexpr uint16_t kBannerLabelCode = 8, kBarLabelCode = 5;
 constexpr int kBannerLabelSprites = 32, kBarLabelSprites = 4;
+constexpr int32_t kBarRightInk = 108;  // the route's word ends here from the panel's left, right to left
 constexpr unsigned kLabelInk = 10, kLabelShadow = 1;  // the badges' white over their outline
 
 // Frames in tiles.
@@ -331,7 +332,7 @@ void writePanel() {
     const uint8_t language = getLanguage();
     const bool rtl = arabic();
     writeCentred(kHeadingArea, false, drune::translations::getText(txtMpResultsLine1, language), kHeadingRow,
-                 kHeadingInk, kHeadingShadow, false);
+                 kHeadingInk, kHeadingShadow, rtl);
     writeCentred(kClearArea, false, drune::translations::getText(txtMpResultsLine2, language), kClearRow, kClearInk,
                  kClearShadow, rtl);
     const PanelTimes times = panelTimes(missions::currentMissionId, savedata::getPlaytime(), language);
@@ -504,7 +505,9 @@ void drawPanel() {
     if (missions::mpFoundAltPath && onScreen(px + 8, py + 101, 112, 8)) {
         for (int i = 0; i < 7; ++i)
             put(t.bar, px + 8 + 16 * i, py + 101, i == 0 ? kBarLeft : i == 6 ? kBarRight : kBarMiddle);
+        // Right to left the word ends as far in from the bar's right end.
         placeLabel(t.barLabel, px + 20, py + 102);
+        if (arabic()) labels::alignRight(&t.barLabel, px + kBarRightInk);
         labels::draw(&t.barLabel);
     }
     for (int i = 0; i < 2; ++i) {

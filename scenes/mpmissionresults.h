@@ -60,7 +60,7 @@ struct MissionDigits {
     int first, second;  // 0..9
     int32_t firstX, secondX;
 };
-inline constexpr int32_t kMissionDigitsY = 47;
+inline constexpr int32_t kMissionDigitsY = 45;
 MissionDigits missionDigits(uint64_t missionId);
 
 // The row of a mission's pawstars on the panel: the spacing and the first

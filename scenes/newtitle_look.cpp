@@ -198,7 +198,7 @@ void drawCard() {
     if (!put(icon, x + 7, y + 52)) return;
 
     labels::alignCenter(&l.cardTitle, x + 14 * tab + 36);
-    l.cardTitle.attr0 = parts::withHigh(l.cardTitle.attr0, y + 4);
+    l.cardTitle.attr0 = parts::withHigh(l.cardTitle.attr0, y);
     if (arabic())
         labels::alignRight(&l.cardLocation, x + 103);
     else

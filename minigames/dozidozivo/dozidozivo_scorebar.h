@@ -25,7 +25,7 @@ inline constexpr uint16_t kPaletteId = 324;
 inline constexpr uint32_t kColoursOffset = 8802;  // byte offset in the sprite palette data
 inline constexpr int kColours = 5;
 inline constexpr int kLabelSprites = 10;
-inline constexpr int32_t kScoreX = 2, kLevelX = 304;
+inline constexpr int32_t kScoreX = 2, kLevelX = 305;
 
 void init(LilacScoreBar* bar);
 void updateScore(LilacScoreBar* bar, int64_t score);

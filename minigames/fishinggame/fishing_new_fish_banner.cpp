@@ -167,8 +167,8 @@ void update(NewFishBanner* banner) {
             banner->state = nbHidden;
         }
     }
-    setLabelY(banner->title, (banner->y >> 8) + (arabic() ? 3 : 5));
-    setLabelY(banner->bonus, (banner->y >> 8) + 17);
+    setLabelY(banner->title, (banner->y >> 8) + (arabic() ? 4 : 5));
+    setLabelY(banner->bonus, (banner->y >> 8) + (arabic() ? 19 : 18));
     if (++banner->rainbowTimer % 8 == 0) turnRainbow(banner);
 }
 
@@ -221,8 +221,8 @@ void resume(NewFishBanner* banner) {
         takeRainbow(banner);
         drune::scenes::display |= kBgOn[banner->layer & 3];
     }
-    setLabelY(banner->title, (banner->y >> 8) + (arabic() ? 3 : 5));
-    setLabelY(banner->bonus, (banner->y >> 8) + 17);
+    setLabelY(banner->title, (banner->y >> 8) + (arabic() ? 4 : 5));
+    setLabelY(banner->bonus, (banner->y >> 8) + (arabic() ? 19 : 18));
 }
 
 }  // namespace minigames::fishinggame::fishing_new_fish_banner

@@ -21,7 +21,7 @@ constexpr int32_t kCentre = 160;
 gfx::PalUsage* usage() { return &gfx::palUsages[kPalette]; }
 
 void take(NiceCatchLabel* l) {
-    labels::init(&l->label, 0, l->y >> 8, 8, 10, drune::translations::getText(txtniceCatch), &DialogueFont, 5, 7, 0,
+    labels::init(&l->label, 0, l->y >> 8, 8, 14, drune::translations::getText(txtniceCatch), &DialogueFont, 5, 7, 0,
                  getLanguage() == kArabic);
     const gfx::GfxData& g = gfx::staticGfxData[gfxFishingNiceCatchColours];
     setLabelBank(l->label, gfx::acquireObjPal(usage(), gfx::paletteColours(g), 16));

@@ -22,7 +22,7 @@ void place(FishingStatBox* box, int32_t x) {
     b.x = b.targetX = x;
     b.y = b.targetY = kY;
     const int32_t px = x >> 8, py = kY >> 8;
-    placeLabel(b.caption, (b.caption.flags & labels::kRightToLeft) ? px - 4 : px + 10, py + 3);
+    placeLabel(b.caption, (b.caption.flags & labels::kRightToLeft) ? px - 4 : px + 10, py + 4);
     placeLabel(b.value, (b.value.flags & labels::kRightToLeft) ? px + 2 : px + 21, py + 14);
 }
 }  // namespace

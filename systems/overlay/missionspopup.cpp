@@ -136,7 +136,6 @@ void loadWindow() {
 
 void writeName(int row, int64_t mission, bool arabic) {
     oc::initMainText(bgs::bgMissionsPopup, row, 0, screenMap());
-    TTC* tc = tte_get_context();
     const bool cursor = row == state.cursorIndex;
     tte_set_ink(cursor ? 4 : 7);
     tte_set_shadow(cursor ? 3 : 2);

@@ -1,0 +1,479 @@
+// Every screen outside the handheld menu reads cleanly (readable.h says how
+// each is measured): the title with its save files' cards, its menus and
+// every options page, the language select, the licences, the missions list
+// and a mission's pause, the two-player results, the world map's panel over
+// every place, the minigames' score bars and their cards as a game ends, and
+// the prison's day card. Each test reads its screens through the real game
+// module in one language (the tests run once per language), at the longest
+// numbers a player meets, and names every fault as a player would see it;
+// the screen's picture with the faults framed goes to the golden-failures
+// folder (READ_CLEANLY_PICTURES=n, READ_CLEANLY_SHOTS=<folder> as for the
+// handheld's screens).
+//
+// Left out: the debug menu (a developer's page behind a key sequence, in
+// English only, never shown to a player); the two-player pause (the
+// handheld's settings app over the darkened level: its rows are read by
+// HandheldSettings, the pause itself is pictured by PauseGolden, its stat
+// box is not read yet).
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/content/screens/readable/front_end_words.h"
+#include "tests/content/screens/readable/probe_words.h"
+#include "tests/content/screens/readable/readable.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace front = readable::front;
+using readable::Allowance;
+
+constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
+constexpr int kLocations = 16;  // 0 is none
+constexpr int kMissions = 8;
+
+// What a screen shows by design that the common rules would call a fault:
+// a fault passes when the screen's name holds `screen`, its message holds
+// `fault` and its first box lies in the rectangle.
+struct Pass {
+    const char* screen;
+    const char* fault;
+    int x0, y0, x1, y1;
+    const char* reason;
+};
+constexpr int kW = readable::kW, kH = readable::kH;
+const Pass kPasses[] = {
+    {"title-tab", "leaves its panel", 150, 80, kW, kH, "the menu's rows stand on the sky, no panel behind them"},
+    {"title-erase", "leaves its panel", 150, 80, kW, kH, "the erase question stands on the sky like the menu"},
+    {"title-options", "leaves its panel", 0, 0, kW, kH, "the options stand on the sky, no panel behind them"},
+    {"title-options", "does not show", 0, 125, kW, kH, "the row under the list's band fades out as the list scrolls"},
+    {"title-options", "does not show", 0, 0, kW, 42, "the row over the list's band fades out as the list scrolls"},
+    {"languages", "leaves its panel", 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"},
+    {"licences", "leaves its panel", 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"},
+    {"licences", "does not show", 0, 168, kW, kH, "the licences scroll out under the screen's bottom edge"},
+    {"licences", "does not show", 0, 0, kW, 12, "the licences scroll out over the screen's top edge"},
+    {"card-best", "leaves its panel", 0, 0, kW, 45, "the new best's banner floats over the level above the card"},
+    {"map-", "leaves its panel", 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
+    {"fish", "leaves its panel", 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
+    {"fish", "leaves its panel", 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
+    {"ar-fish", "touches", 150, 20, 170, 40,
+     "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
+};
+
+// Faults found and not mended yet: the test prints them and lets them
+// pass. Each says what is wrong and what mending it takes.
+const Pass kKnown[] = {
+    {"missions-", "does not show", 200, 85, 252, 172,
+     "not mended yet: the pawstar badges are sprites over the counts written in the panel; their rims hide the "
+     "digits' edges (the badge art needs a clear window for the count)"},
+    {"missions-", "touches", 200, 85, 252, 172, "not mended yet: the pawstar badges' rims touch their counts"},
+    {"missions-", "does not show", 76, 85, 210, 172,
+     "not mended yet: the selected row's highlight is drawn over the mission's name and hides its descenders"},
+    {"missions-", "touches", 76, 85, 210, 172, "not mended yet: the selected row's highlight touches the name"},
+    {"missions-", "leaves its panel", 76, 60, 210, 172,
+     "not mended yet: the heading's two lines and the names' descenders reach their plates' borders (the plates "
+     "are a row too short for the tall font)"},
+    {"missions-", "covers another", 0, 100, 70, kH, "not mended yet: the figures stand over their pads' rims"},
+    {"results-", "leaves its panel", 0, 95, 160, 115,
+     "not mended yet: the other route's bar is striped under its word (the bar's art needs one plain fill)"},
+    {"results-", "leaves its panel", 0, 80, 160, 95,
+     "not mended yet: the CLEAR band is a row short for the Chinese and Japanese glyphs (the panel art's band "
+     "needs a row more)"},
+    {"fish-", "", 0, 120, 110, kH,
+     "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
+     "the long kinds break and the picture covers the prize (the card needs a new layout)"},
+    {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
+     "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
+     "handheld's, mended with the handheld's popups)"},
+};
+
+bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
+    if (screen.find(p.screen) == std::string::npos || f.message.find(p.fault) == std::string::npos) return false;
+    if (f.boxes.empty()) return false;
+    const readable::Box& b = f.boxes.front();
+    return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
+}
+
+// The reason a known fault passes, or nothing.
+const char* known(const std::string& screen, const readable::Fault& f) {
+    for (const Pass& p : kKnown)
+        if (within(p, screen, f)) return p.reason;
+    return nullptr;
+}
+
+bool passes(const std::string& screen, const readable::Fault& f) {
+    for (const Pass& p : kPasses) {
+        if (within(p, screen, f)) return true;
+    }
+    return false;
+}
+
+// The save files' tabs stand on the card's top edge.
+const std::vector<Allowance> kTitle = {
+    {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+};
+constexpr int kFishKinds = 12;
+
+class ScreensReadCleanly : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir_ = fs::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
+        fs::remove_all(dir_);
+        folder_.writeSavedOptions(0);
+        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
+        session_->useRunnerInput();
+        readable::follow();
+        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
+        void* module = dlopen(PROBE_MODULE, RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(module, nullptr);
+        front_ = reinterpret_cast<decltype(front_)>(dlsym(module, "readableFront"));
+        frontWord_ = reinterpret_cast<decltype(frontWord_)>(dlsym(module, "readableFrontWord"));
+        dlclose(module);
+        ASSERT_TRUE(front_ && frontWord_) << "the probe's front-end functions are missing";
+        session_->run(30);
+        probe_.language(language());
+    }
+    void TearDown() override {
+        std::string all;
+        for (const std::string& f : faults_) all += "\n  " + f;
+        EXPECT_GT(screens_, 0) << "no screen was read";
+        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
+    }
+
+    int language() const { return GetParam(); }
+    bool arabic() const { return language() == 6; }
+    int word(front::Word w) { return frontWord_(w); }
+    void act(front::Action what, int a = 0, int b = 0) {
+        ASSERT_EQ(front_(what, a, b), 1) << "the probe could not do " << what;
+    }
+    void wait(int frames) { session_->run(frames); }
+    bool until(const std::function<bool()>& condition, int limit = 600) {
+        for (int n = 0; n < limit && !condition(); ++n) wait(1);
+        return condition();
+    }
+    // A key pressed for a frame, then let go for `after` frames.
+    void press(int32_t key, int after = 1) {
+        session_->key(key, true);
+        wait(1);
+        session_->key(key, false);
+        wait(std::max(after, 1));
+    }
+    // The scene entered and come in.
+    void enter(front::Scene scene, int argument = 0) {
+        act(front::enter, scene, argument);
+        ASSERT_TRUE(until([&] { return word(front::scene) == scene; }, 900))
+            << "scene " << scene << " did not come in: " << shot("stuck");
+    }
+
+    void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
+        ++screens_;
+        const std::string screen = std::string(kLanguages[language()]) + "-" + what;
+        const readable::Frame frame = readable::capture(*session_, probe_);
+        std::vector<readable::Fault> found = readable::inspect(frame, allowances);
+        std::erase_if(found, [&](const readable::Fault& f) {
+            if (passes(screen, f)) return true;
+            const char* reason = known(screen, f);
+            if (reason) std::cout << "known, " << reason << ": " << screen << ": " << f.message << "\n";
+            return reason != nullptr;
+        });
+        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
+            fs::create_directories(shots);
+            readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
+        }
+        if (found.empty()) return;
+        for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
+        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
+        if (++pictures_ > (wanted ? std::atoi(wanted) : 16)) return;
+        fs::create_directories(dir_);
+        const fs::path png = dir_ / (screen + ".png");
+        readable::writeReport(png.string(), frame, found);
+        faults_.push_back(screen + ": picture " + png.string());
+    }
+    std::string shot(const std::string& name) {
+        fs::create_directories(dir_);
+        const fs::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
+        harness::writePng(png.string(), session_->picture());
+        return "the screen is in " + png.string();
+    }
+
+    // Where the front end stands, for a step that did not get where it went.
+    std::string where() {
+        std::string out = "scene " + std::to_string(word(front::scene)) + ", title step " +
+                          std::to_string(word(front::titleStep)) + ", row " + std::to_string(word(front::menuRow)) +
+                          " of " + std::to_string(word(front::menuRows)) + ", settled " +
+                          std::to_string(word(front::menuSettled));
+        return out + "; " + shot("stuck");
+    }
+    // Presses the key until the word reads the value (at most `limit` presses).
+    bool pressUntil(int32_t key, front::Word w, int value, int limit = 20) {
+        for (int n = 0; n < limit && word(w) != value; ++n) press(key, 3);
+        return word(w) == value;
+    }
+
+    // The title with the save files at their longest, its menu up.
+    void titleMenu() {
+        act(front::saves);
+        ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tPressStart; }, 900)) << where();
+        act(front::longest);
+        press(SDLK_RETURN);
+        ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMenu && word(front::menuSettled); }))
+            << where();
+        wait(10);
+    }
+    void settle() {
+        if (!until([&] { return word(front::menuSettled) == 1; }, 240)) ADD_FAILURE() << where();
+        wait(4);
+    }
+    // The probe's own overlay at rest (a popup, a card).
+    bool overlaySettled(int limit = 600) {
+        return until([&] { return probe_.word(readable::wOverlaySettled) == 1; }, limit);
+    }
+    // The minigame in the scene come in and playing.
+    // (A game that greets the player first is answered with the confirm key.)
+    void play(front::Scene scene, int argument = 0) {
+        enter(scene, argument);
+        if (scene == front::sSlicing) act(front::beginSlicing);
+        for (int n = 0; n < 20 && !until([&] { return word(front::playing) == 1; }, 60); ++n) press(SDLK_z, 2);
+        ASSERT_EQ(word(front::playing), 1) << "the game did not begin: " << where();
+        wait(90);  // prompts and bars glide into place
+    }
+    // The minigame's score bar read at every score, then the card of its
+    // kind as the game ends (at its longest score, a new best and not).
+    void scores(const std::string& what, const std::vector<Allowance>& allowances = {}) {
+        for (const auto& [at, name] : {std::pair{front::scoreNone, "none"}, std::pair{front::scoreMiddle, "middle"},
+                                       std::pair{front::scoreLongest, "longest"}, std::pair{front::scoreTop, "top"}}) {
+            act(front::score, at);
+            wait(6);
+            read(what + "-score-" + name, allowances);
+        }
+    }
+    void resultCards(const std::string& what, int kind) {
+        for (const bool best : {false, true}) {
+            act(front::resultCard, kind, best);
+            if (!overlaySettled()) {
+                ADD_FAILURE() << what << "'s card did not come up: " << where();
+                return;
+            }
+            wait(20);
+            read(what + "-card" + (best ? "-best" : ""));
+            press(SDLK_z, 2);
+            until([&] { return probe_.word(readable::wOverlaySettled) != 1; }, 120);
+            wait(30);
+        }
+    }
+
+    fs::path dir_;
+    test::GameFolder folder_{WENDLE_DIST_DIR};
+    std::unique_ptr<harness::Session> session_;
+    readable::Probe probe_;
+    int32_t (*front_)(int32_t, int32_t, int32_t) = nullptr;
+    int32_t (*frontWord_)(int32_t) = nullptr;
+    std::vector<std::string> faults_;
+    int screens_ = 0;
+    int pictures_ = 0;
+};
+
+// The title: each save file's tab with its card and the menu beside it, the
+// erase question, every row of the options (the list scrolls) and the
+// controls page they open.
+TEST_P(ScreensReadCleanly, Title) {
+    titleMenu();
+    for (int tab = 0; tab < word(front::titleTabs); ++tab) {
+        ASSERT_TRUE(pressUntil(SDLK_RIGHT, front::titleTab, tab)) << where();
+        wait(20);
+        read("title-tab" + std::to_string(tab), kTitle);
+    }
+    ASSERT_TRUE(pressUntil(SDLK_LEFT, front::titleTab, 0)) << where();
+    wait(10);
+    // ERASE (the third row), then its question.
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 2)) << where();
+    press(SDLK_z, 2);
+    settle();
+    read("title-erase", kTitle);
+    press(SDLK_x, 2);
+    settle();
+    // OPTIONS, row by row to the last.
+    ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 1)) << where();
+    press(SDLK_z, 2);
+    ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tOptions; })) << where();
+    settle();
+    const int rows = word(front::menuRows);
+    int controls = -1;
+    for (int row = 0; row < rows; ++row) {
+        ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, row)) << where();
+        settle();
+        read("title-options-" + std::to_string(row), kTitle);
+        if (word(front::optionControls) == 1) controls = row;
+    }
+    // The controls page (the popup with the stat box beside it).
+    ASSERT_GE(controls, 0) << "no controls row";
+    ASSERT_TRUE(pressUntil(SDLK_UP, front::menuRow, controls)) << where();
+    press(SDLK_z, 2);
+    ASSERT_TRUE(overlaySettled()) << "the controls did not come up: " << where();
+    wait(20);
+    read("title-controls", kTitle);
+}
+
+// The two-player tab's missions list, mission by mission.
+TEST_P(ScreensReadCleanly, Missions) {
+    titleMenu();
+    ASSERT_TRUE(pressUntil(SDLK_RIGHT, front::titleTab, word(front::titleTabs) - 1)) << where();
+    wait(10);
+    ASSERT_TRUE(pressUntil(SDLK_UP, front::menuRow, 0)) << where();
+    press(SDLK_z, 2);
+    ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMissions; }, 300)) << where();
+    ASSERT_TRUE(overlaySettled()) << "the missions did not come up: " << where();
+    wait(20);
+    for (int m = 0; m < kMissions; ++m) {
+        ASSERT_TRUE(pressUntil(SDLK_DOWN, front::missionRow, m)) << where();
+        wait(20);
+        read("missions-" + std::to_string(m));
+    }
+}
+
+// The two-player results of every mission, their panel at rest.
+TEST_P(ScreensReadCleanly, MissionResults) {
+    for (int m = 0; m < kMissions; ++m) {
+        enter(front::sMissionResults, m);
+        ASSERT_TRUE(until([&] { return word(front::resultsState) == front::kResultsShown; }, 1500)) << where();
+        wait(60);
+        read("results-" + std::to_string(m));
+    }
+}
+
+// The language select and the licences, from their top to their end.
+TEST_P(ScreensReadCleanly, LanguageAndLicences) {
+    enter(front::sLangSelect);
+    wait(60);
+    read("languages");
+    enter(front::sLicences);
+    wait(30);
+    const int bottom = word(front::licencesBottom);
+    for (int at = 0; at < bottom; at += 120) {
+        session_->key(SDLK_DOWN, true);
+        until([&] { return word(front::licencesScroll) >= at; }, 900);
+        session_->key(SDLK_DOWN, false);
+        wait(4);
+        read("licences-" + std::to_string(word(front::licencesScroll)));
+    }
+}
+
+// The world map's panel over every place. Its cursor frames the planet it
+// points at.
+const std::vector<Allowance> kMap = {
+    {Allowance::spriteOverSprite, "", 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
+};
+TEST_P(ScreensReadCleanly, WorldMap) {
+    enter(front::sMap, 1);
+    for (int location = 1; location < kLocations; ++location) {
+        act(front::mapCursor, location);
+        wait(2);
+        if (!until([&] { return word(front::mapSettled) == 1; }, 300)) {
+            ADD_FAILURE() << "the map did not settle on " << location << ": " << where();
+            continue;
+        }
+        wait(30);
+        read("map-" + std::to_string(location), kMap);
+    }
+}
+
+// The rhythm exams' score bar.
+TEST_P(ScreensReadCleanly, Rhythm) {
+    play(front::sRhythm, 0);
+    scores("rhythm");
+}
+
+// The burger stand: a level's score bar and the endless level's.
+TEST_P(ScreensReadCleanly, Burger) {
+    play(front::sBurger, 0);
+    scores("burger");
+    play(front::sBurger, 2);
+    scores("burger-endless");
+}
+
+// The arcade shooter: its title with the best score and the shards, its
+// score bar.
+TEST_P(ScreensReadCleanly, Shooter) {
+    play(front::sShooterTitle);
+    read("shooter-title");
+    play(front::sShooter);
+    scores("shooter");
+}
+
+// Fishing: the game waiting for a cast, every fish's card as it is landed
+// (a first catch and a later one).
+TEST_P(ScreensReadCleanly, Fishing) {
+    play(front::sFishing);
+    read("fishing");
+    for (int kind = 0; kind < kFishKinds; ++kind) {
+        for (const bool first : {true, false}) {
+            act(front::landFish, kind, first);
+            if (!until([&] { return word(front::fishing) == front::kFishShown; }, 300)) {
+                ADD_FAILURE() << "fish " << kind << " was not shown: " << where();
+                continue;
+            }
+            wait(120);
+            read("fish-" + std::to_string(kind) + (first ? "-first" : ""));
+            // The card closed and the fisher's word on a new kind read through, as before any cast.
+            if (!until([&] {
+                    if (word(front::fishingAtRest) != 1) press(SDLK_z, 8);
+                    return word(front::fishingAtRest) == 1;
+                }, 300))
+                ADD_FAILURE() << "the fishing game did not come back after fish " << kind << ": " << shot("stuck");
+        }
+    }
+}
+
+// The cards a minigame ends with, each at its longest score, a new best and
+// not, over the level the game returns to (the prison).
+TEST_P(ScreensReadCleanly, ResultCards) {
+    ASSERT_TRUE(probe_.story("LunarPen"));
+    probe_.language(language());
+    ASSERT_TRUE(until([&] { return probe_.word(readable::wLevel) == 1; }, 1200)) << where();
+    wait(30);
+    resultCards("fishing", front::kFishingCard);
+    resultCards("rhythm-woofer", front::kRhythmWoofer);
+    resultCards("rhythm-tweeter", front::kRhythmTweeter);
+    resultCards("rhythm-woofer-special", front::kRhythmWoofer + 2);
+    resultCards("rhythm-tweeter-special", front::kRhythmTweeter + 2);
+    resultCards("burger", front::kBurger);
+    resultCards("burger-endless", front::kBurger + 1);
+    resultCards("shooter", front::kShooter);
+}
+
+// The slicing game: its score and clock, at the last second.
+TEST_P(ScreensReadCleanly, Slicing) {
+    play(front::sSlicing);
+    scores("slicing");
+    act(front::lastSecond);
+    wait(4);
+    read("slicing-last-second");
+}
+
+// The prison's day card, the first day and the longest number of days.
+TEST_P(ScreensReadCleanly, PrisonDay) {
+    for (const int day : {1, 9, 99}) {
+        enter(front::sPrisonDay, day);
+        ASSERT_TRUE(until([&] { return word(front::dayCard) == 1; }, 300)) << where();
+        wait(20);
+        read("prison-day-" + std::to_string(day));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
+                         [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
+
+}  // namespace
