@@ -134,6 +134,8 @@ void loadWindow() {
                 2u * std::min<int>(bg.paletteLength, 16));
 }
 
+constexpr int kNameEndRtl = 110;  // the row's text surface is 120 wide
+
 void writeName(int row, int64_t mission, bool arabic) {
     oc::initMainText(bgs::bgMissionsPopup, row, 0, screenMap());
     const bool cursor = row == state.cursorIndex;
@@ -142,9 +144,8 @@ void writeName(int row, int64_t mission, bool arabic) {
     const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].nameTextId),
                                                     language());
     if (arabic) {
-        // Right to left the name ends clear of the badge of the other path
-        // found, at the plate's right end.
-        tte_set_pos(tc->marginRight - 10, 2);
+        // The name ends clear of the row's right end and its route badge.
+        tte_set_pos(kNameEndRtl, 2);
         tte_write_rtl(name);
     } else {
         tte_set_pos(3, 2);
