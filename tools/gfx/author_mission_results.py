@@ -228,9 +228,11 @@ def panel():
     g.hline(x1, x2, y2, "s")
     # The word under the number.
     x1, y1, x2, y2 = AREAS[1]
-    g.box(x1, y1 + 2, x2, y2 - 2, "e")
+    # The band's plain fill takes the main font's tallest glyphs (the
+    # Chinese and Japanese ones, shadow included) from row 3 of the area.
+    g.box(x1, y1 + 2, x2, y2 - 1, "e")
     g.hline(x1, x2, y1 + 2, "E")
-    g.hline(x1, x2, y2 - 2, "x")
+    g.hline(x1, x2, y2 - 1, "x")
     # A thin line above the route bar and the pawstars.
     g.hline(12, 116, 98, "x")
     # The times' well.
@@ -320,16 +322,16 @@ def banner_rosette():
 
 
 def route_bar():
-    """16 x 8 pieces of the other route's bar: left cap, middle, right cap."""
+    """16 x 8 pieces of the other route's bar: left cap, middle, right cap. The
+    small font's word with its shadow and descenders takes rows 1 to 7 (its
+    label stands a row under the bar's top), so under it the bar is one plain
+    red from its dark top edge down; only the notched ends are outlined."""
     def piece(kind):
         g = Grid(16, 8)
         for x in range(16):
-            for y in range(8):
-                c = "r" if y >= 2 else "w"
-                c = "o" if y in (0, 7) else c
-                g.px[y][x] = c
-            g.px[1][x] = "w"
-            g.px[6][x] = "n"
+            g.px[0][x] = "o"
+            for y in range(1, 8):
+                g.px[y][x] = "r"
         if kind != "middle":
             for y in range(8):
                 d = abs(y - 3.5)

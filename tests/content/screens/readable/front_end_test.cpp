@@ -84,11 +84,6 @@ const Pass kKnown[] = {
      "not mended yet: the heading's two lines and the names' descenders reach their plates' borders (the plates "
      "are a row too short for the tall font)"},
     {"missions-", "covers another", 0, 100, 70, kH, "not mended yet: the figures stand over their pads' rims"},
-    {"results-", "leaves its panel", 0, 95, 160, 115,
-     "not mended yet: the other route's bar is striped under its word (the bar's art needs one plain fill)"},
-    {"results-", "leaves its panel", 0, 80, 160, 95,
-     "not mended yet: the CLEAR band is a row short for the Chinese and Japanese glyphs (the panel art's band "
-     "needs a row more)"},
     {"fish-", "", 0, 120, 110, kH,
      "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
      "the long kinds break and the picture covers the prize (the card needs a new layout)"},
