@@ -166,7 +166,7 @@ constexpr int kHeroBank = 2, kRobotBank = 4;
 
 // The panel's text areas, their rows and inks (colours of the panel's bank).
 enum Area { kHeadingArea, kClearArea, kTimesArea };
-constexpr int kHeadingRow = 3, kClearRow = 3, kTimeRow = 5, kParRow = 17, kBestRow = 26;
+constexpr int kHeadingRow = 3, kClearRow = 3, kTimeRow = 5, kParRow = 20, kBestRow = 29;
 constexpr int kTimesMargin = 7;
 constexpr int kHeadingInk = 6, kHeadingShadow = 8, kClearInk = 11, kClearShadow = 12;
 constexpr int kTimeInk = 11, kTimeShadow = 1, kSmallInk = 13, kSmallShadow = 1;

@@ -242,7 +242,7 @@ def panel():
     g.vline(x1, y1, y2, "K")
     g.hline(x1 + 1, x2, y2, "x")
     g.vline(x2, y1 + 1, y2, "x")
-    g.hline(x1 + 6, x2 - 6, y1 + 20, "z")     # between the run's time and par / best
+    g.hline(x1 + 6, x2 - 6, y1 + 17, "z")     # between the run's time and par / best
     return g
 
 
