@@ -404,11 +404,15 @@ TEST_P(ScreensReadCleanly, Burger) {
     scores("burger-endless");
 }
 
-// The arcade shooter: its title with the best score and the shards, its
-// score bar.
+// The arcade shooter: its title with the best score and the shards, in the
+// hidden mode too (its caption and sticker in), its score bar.
 TEST_P(ScreensReadCleanly, Shooter) {
-    play(front::sShooterTitle);
-    read("shooter-title");
+    for (const bool hidden : {true, false}) {
+        // (No key here: the confirm key would start a run.)
+        enter(front::sShooterTitle, hidden);
+        ASSERT_TRUE(until([&] { return word(front::playing) == 1; })) << where();
+        read(hidden ? "shooter-title-hidden" : "shooter-title");
+    }
     play(front::sShooter);
     scores("shooter");
 }
