@@ -92,9 +92,6 @@ const Pass kKnown[] = {
     {"fish-", "", 0, 120, 110, kH,
      "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
      "the long kinds break and the picture covers the prize (the card needs a new layout)"},
-    {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
-     "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
-     "handheld's, mended with the handheld's popups)"},
 };
 
 bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
