@@ -41,6 +41,7 @@ namespace timer = minigames::general::minigame_timer;
 namespace labels = minigames::general::score_label;
 namespace audio = drune::audio;
 namespace transition = drune::systems::transition;
+namespace ub = systems::uibuttons;
 using gameinput::GameKey;
 
 constexpr int32_t kFade = 25, kSongFade = 5, kSongLevel = 256, kPauseFade = 256;
@@ -63,7 +64,9 @@ constexpr int32_t kDeduverRow = 313, kBrekaRow = 57;
 // Places (pixels).
 constexpr int32_t kTimerX = 285, kTimerY = 8;
 constexpr int32_t kStrikeX = 6, kStrikeY[kStrikeCount] = {58, 78, 98};
-constexpr int32_t kResumeX = 282, kExitX = 250, kSignY = 144, kPauseIconX = 289, kAbortIconX = 257, kIconY = 160;
+constexpr int32_t kResumeX = ub::kKeySignX, kExitX = kResumeX - ub::kKeySignWidth, kSignY = ub::kKeySignY;
+constexpr int32_t kPauseIconX = kResumeX + ub::kKeySignIconX, kAbortIconX = kExitX + ub::kKeySignIconX,
+                  kIconY = kSignY + ub::kKeySignIconY;
 struct HandPlace {
     int32_t x, y, leftSpot, rightSpot, exitX;
     bool flip;

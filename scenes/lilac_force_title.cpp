@@ -53,6 +53,7 @@ namespace transition = drune::systems::transition;
 namespace oc = systems::overlay::overlaycommon;
 namespace game = scenes::lilac_force_game;
 namespace reg = hw::reg;
+namespace ub = systems::uibuttons;
 
 constexpr uint16_t kShipControl = 1u << 14 | 28u << 8 | 2u;   // size 1, priority 2, blocks 0 and 28
 constexpr uint16_t kPilotControl = 1u << 14 | 30u << 8 | 0u;  // size 1, priority 0, blocks 0 and 30
@@ -62,7 +63,8 @@ constexpr int32_t kBordersClosed = 19456, kBordersOpenTop = -10240, kBordersOpen
 constexpr int32_t kBordersShownTop = 5632, kBordersShownBottom = 33280;
 constexpr uint16_t kExitPalette = 318, kLabelPalette = 27;
 constexpr uint32_t kExitColoursOffset = 8624, kLabelColoursOffset = 864;
-constexpr int32_t kExitX = 295, kExitY = 147;
+// The exit sign with the pause key's icon, where the other minigames show it.
+constexpr int32_t kExitX = ub::kKeySignX, kExitY = ub::kKeySignY;
 constexpr int kPromptCentre = 160;  // the insert-shards prompt with its key, under the ship
 constexpr uint16_t kSquare32 = 2, kTall8x16 = 8, kWide16x8 = 4;
 constexpr unsigned kInk = 1, kShadow = 2;
@@ -320,7 +322,7 @@ void draw() {
     if (!t.starting) {
         labels::draw(&t.highScoreLabel);
         if (t.exitTile >= 0 && t.exitBank >= 0) sw::putPlain(t.exitAttr0, t.exitAttr1, t.exitAttr2, kExitX, kExitY);
-        systems::uibuttons::drawPauseIcon(kExitX + 4, kExitY + 16, 0, 0);
+        ub::drawPauseIcon(kExitX + ub::kKeySignIconX, kExitY + ub::kKeySignIconY, 0, 0);
     }
     sky::drawSky();
     const int32_t s = korri::kit::lu_sin(static_cast<uint32_t>(t.frameCounter * 500)) >> 4;

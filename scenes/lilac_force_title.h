@@ -21,7 +21,7 @@ struct DozidOzivoTitleVars {
     minigames::dozidozivo::title_logo::LogoPiece logo = {};
     minigames::dozidozivo::title_logo::AndDeduverPiece caption = {};
     minigames::dozidozivo::title_logo::MaxStickerPiece sticker = {};
-    uint32_t exitAttr0 = 0, exitAttr1 = 0, exitAttr2 = 0;  // 32 x 32 at (295, 147)
+    uint32_t exitAttr0 = 0, exitAttr1 = 0, exitAttr2 = 0;  // 32 x 32, the minigames' key sign
     int exitTile = -1, exitBank = -1;
     int labelBank = -1;
     char highScoreText[64] = {};
@@ -54,7 +54,8 @@ constexpr Vec2i px(int32_t x, int32_t y) { return {x * 256, y * 256}; }
 inline constexpr Vec2i logoShowPos = px(21, 15), logoHidePos = px(324, 15);
 inline constexpr Vec2i lilacShowPos = px(-192, -31), lilacHidePos = px(128, -31);
 inline constexpr Vec2i andDeduverShowPos = px(28, 47), andDeduverHidePos = px(-176, 47);
-inline constexpr Vec2i maxStickerShowPos = px(163, 129), maxStickerHidePos = px(163, 196);
+// The sticker rests above the price prompt, clear of it in every language.
+inline constexpr Vec2i maxStickerShowPos = px(163, 98), maxStickerHidePos = px(163, 196);
 inline constexpr Vec2i shipShowPos = px(-45, -26), shipCenterPos = px(-96, -26), shipOffscreenLeftPos = px(140, -26),
                        shipOffscreenRightPos = px(-320, -26);
 

@@ -46,6 +46,7 @@ namespace rt = minigames::general::realtime_timer;
 namespace audio = drune::audio;
 namespace transition = drune::systems::transition;
 namespace rumbler = drune::systems::rumbler;
+namespace ub = systems::uibuttons;
 using gameinput::GameKey;
 
 constexpr int32_t kFade = 25;
@@ -76,7 +77,9 @@ constexpr StagePlace kStage[2] = {{105, 54, 95, 57}, {135, 50, 95, 56}};
 // Places (pixels).
 constexpr int32_t kDeduverX = 184, kDeduverY = 83, kMicX = 125, kMicY = 33, kChoirX = 156, kChoirY = 71;
 constexpr int32_t kMushroomX = -16, kMushroomY = 150, kIndicatorX = 240, kIndicatorY = 120;
-constexpr int32_t kResumeX = 282, kExitX = 250, kSignY = 144, kPauseIconX = 289, kAbortIconX = 257, kIconY = 160;
+constexpr int32_t kResumeX = ub::kKeySignX, kExitX = kResumeX - ub::kKeySignWidth, kSignY = ub::kKeySignY;
+constexpr int32_t kPauseIconX = kResumeX + ub::kKeySignIconX, kAbortIconX = kExitX + ub::kKeySignIconX,
+                  kIconY = kSignY + ub::kKeySignIconY;
 
 // Shakes and rumbles (24.8 and rumble units).
 constexpr int32_t kMicShakeGood = 384, kMicShakeGoodDecay = 128;

@@ -32,6 +32,12 @@ inline constexpr uint32_t kIconObjWindow = 1;
 // Write the icon into the sprite table at once, when queued.
 inline constexpr uint32_t kIconWritten = 2;
 
+// The minigames' key signs, 32 x 32 plates with a key's icon on their lower
+// half: the first stands in the screen's lower right corner, clear of its
+// edges, a second one a sign's width left of it.
+inline constexpr int32_t kKeySignX = 282, kKeySignY = 144, kKeySignWidth = 32;
+inline constexpr int32_t kKeySignIconX = 7, kKeySignIconY = 16;  // the icon from its sign's corner
+
 extern UiButtonIcon iconObjs[kIconCount];
 extern int iconCount;
 extern int uiButtonPal;

@@ -87,9 +87,6 @@ const Pass kKnown[] = {
     {"fish-", "", 0, 120, 110, kH,
      "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
      "the long kinds break and the picture covers the prize (the card needs a new layout)"},
-    {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
-     "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
-     "handheld's, mended with the handheld's popups)"},
 };
 
 bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
@@ -399,11 +396,15 @@ TEST_P(ScreensReadCleanly, Burger) {
     scores("burger-endless");
 }
 
-// The arcade shooter: its title with the best score and the shards, its
-// score bar.
+// The arcade shooter: its title with the best score and the shards, in the
+// hidden mode too (its caption and sticker in), its score bar.
 TEST_P(ScreensReadCleanly, Shooter) {
-    play(front::sShooterTitle);
-    read("shooter-title");
+    for (const bool hidden : {true, false}) {
+        // (No key here: the confirm key would start a run.)
+        enter(front::sShooterTitle, hidden);
+        ASSERT_TRUE(until([&] { return word(front::playing) == 1; })) << where();
+        read(hidden ? "shooter-title-hidden" : "shooter-title");
+    }
     play(front::sShooter);
     scores("shooter");
 }

@@ -17,7 +17,7 @@ enum Scene : int {
     sRhythm = 6,        // argument: the song
     sBurger = 7,        // argument: the level (2 endless)
     sFishing = 8,
-    sShooterTitle = 9,
+    sShooterTitle = 9,  // argument: 1 in the hidden mode
     sShooter = 10,
     sPrisonDay = 11,    // argument: the day
     sSlicing = 12,      // the slicing game's level, a game begun
@@ -64,7 +64,7 @@ enum Word : int {
     mapSettled = 8,     // the world map navigates, its cursor and panel at rest
     licencesScroll = 9,   // pixels
     licencesBottom = 10,  // the scroll's end, pixels
-    playing = 11,       // the minigame on screen has come in and plays
+    playing = 11,       // the minigame on screen has come in and plays (the shooter's title: at rest)
     fishing = 12,       // the fishing game's state, -1 without it
     dayCard = 14,       // the prison day's card is up and at rest
     titleTabs = 16,

@@ -25,7 +25,11 @@ enum Word : int {
     wHelpRecords = 15,
     wLines = 16,          // the dialogue lines showLine says
     wToasts = 17,         // the toasts showToast sends
+    // The first tile of each on-screen key icon's sprite entry: this word
+    // the first entry's, the next kKeyIcons - 1 words the others'.
+    wKeyIconTiles = 18,
 };
+inline constexpr int kKeyIcons = 5;
 
 // What readableShow puts up: a popup of the overlay (its arguments a, b as
 // its show procedure takes them), a toast (a: which of the probe's toasts,

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "renderer/scanline_renderer.h"
+#include "tests/content/screens/readable/probe_words.h"
 #include "velmo/video/video.h"
 
 namespace readable {
@@ -91,6 +92,9 @@ struct Sprite {
     uint32_t tileBegin = 0, tileEnd = 0;  // its tiles' bytes in video memory
     bool carrier = false;                 // its tiles hold a text's ink
     Pixels visible;
+    uint32_t tile = 0;  // its first tile
+    // The screen's edges its picture runs past: left, top, right, bottom.
+    bool past[4] = {};
 };
 
 constexpr uint8_t kSpriteSize[3][4][2] = {
@@ -138,7 +142,9 @@ std::vector<Sprite> spritesOf(const Frame& f) {
         s.index = i;
         s.box = {std::max(0, x), std::max(0, y), std::min(kW, x + w), std::min(kH, y + h)};
         if (s.box.empty()) continue;
+        s.past[0] = x < 0, s.past[1] = y < 0, s.past[2] = x + w > kW, s.past[3] = y + h > kH;
         s.priority = (c >> 11) & 3;
+        s.tile = c & 0x7FF;
         if (oneD) {
             s.tileBegin = kSpriteTiles + (c & 0x7FF) * 32;
             s.tileEnd = s.tileBegin + tiles * 32;
@@ -412,6 +418,7 @@ Frame capture(harness::Session& session, const Probe& probe) {
     }
     f.texts = std::move(texts);
     f.pixels = std::move(pixels);
+    for (int k = 0; k < kKeyIcons; ++k) f.keyIconTiles.push_back(static_cast<uint32_t>(probe.word(wKeyIconTiles + k)));
     return f;
 }
 
@@ -686,6 +693,38 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                 faults.push_back({"the icon of " + name(t) + " (entry " + std::to_string(sprites[s].index) +
                                       ") sits on its panel's border at " + where(boxOf(onBorder)),
                                   {sprites[s].box}});
+        }
+    }
+
+    // Key icons and the signs they stand on (the icon's top-left corner on
+    // the sign) whole on the screen: none runs past an edge and shows on the
+    // edge's own line.
+    auto keyIcon = [&](const Sprite& s) {
+        return std::find(f.keyIconTiles.begin(), f.keyIconTiles.end(), s.tile) != f.keyIconTiles.end();
+    };
+    auto bearsKeyIcon = [&](const Sprite& s) {
+        for (const Sprite& icon : sprites)
+            if (&icon != &s && keyIcon(icon) && icon.box.x0 >= s.box.x0 && icon.box.x0 < s.box.x1 &&
+                icon.box.y0 >= s.box.y0 && icon.box.y0 < s.box.y1)
+                return true;
+        return false;
+    };
+    constexpr const char* kEdges[4] = {"left", "top", "right", "bottom"};
+    for (const Sprite& s : sprites) {
+        if (s.carrier || !(keyIcon(s) || bearsKeyIcon(s))) continue;
+        for (int e = 0; e < 4; ++e) {
+            if (!s.past[e]) continue;
+            Pixels onEdge;
+            for (int p : s.visible) {
+                const int x = p % kW, y = p / kW;
+                if ((e == 0 && x == 0) || (e == 1 && y == 0) || (e == 2 && x == kW - 1) || (e == 3 && y == kH - 1))
+                    onEdge.push_back(p);
+            }
+            if (!onEdge.empty())
+                faults.push_back({std::string(keyIcon(s) ? "a key icon" : "the sign of a key icon") + " (entry " +
+                                      std::to_string(s.index) + ") runs off the screen's " + kEdges[e] +
+                                      " edge at " + where(boxOf(onEdge)),
+                                  {s.box}});
         }
     }
 

@@ -24,7 +24,9 @@
 //   - a key icon outside its text's well (on the panel's border);
 //   - a text's ink outside its well;
 //   - a sprite over another sprite's pixels, unless it is attached to it
-//     (its top-left corner lies on the other) or the screen allows it.
+//     (its top-left corner lies on the other) or the screen allows it;
+//   - a key icon, or the sign it stands on, that the screen's edge cuts
+//     (its picture runs past the edge and shows on the edge's line).
 // A screen's allowances name what they let pass and why (Allowance).
 #pragma once
 
@@ -68,6 +70,7 @@ struct Frame {
     std::shared_ptr<const ruvo::ScanlineRenderer> renderer;
     std::vector<TextRecord> texts;
     std::vector<InkPixel> pixels;
+    std::vector<uint32_t> keyIconTiles;  // the first tile of each key icon's sprite entry
 };
 // From now on the session's frames are followed line by line (the sprite
 // table as each line meets it).

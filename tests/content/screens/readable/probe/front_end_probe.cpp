@@ -4,6 +4,7 @@
 // (tests/content/screens/readable/front_end_words.h says what each does).
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "actors/shard/counter.h"
@@ -185,6 +186,7 @@ void enter(int scene, int argument) {
             goToFishingGame();
             break;
         case front::sShooterTitle:
+            scenes::lilac_force_game::maxModeActive = argument != 0;
             savedata::sav.shards = 99999;
             savedata::sav.dozidOzivoBestScore = 9999999;
             goToDozidOzivoTitle();
@@ -327,8 +329,15 @@ bool playing() {
             return scenes::lilac_force_game::vars &&
                    scenes::lilac_force_game::vars->gameState == scenes::lilac_force_game::gsPlay;
         case front::sShooterTitle: {
+            // The intro's last pieces (the hidden mode's caption and
+            // sticker) set off at frame 90; each eases to within a pixel of
+            // its place.
             const auto& t = scenes::lilac_force_title::vars;
-            return t && t->shipPos == t->shipTarget && t->lilacPos == t->lilacTarget;
+            auto in = [](drune::types::Vec2i p, drune::types::Vec2i target) {
+                return std::abs(p.x - target.x) < 256 && std::abs(p.y - target.y) < 256;
+            };
+            return t && t->frameCounter > 90 && in(t->shipPos, t->shipTarget) && in(t->lilacPos, t->lilacTarget) &&
+                   in(t->caption.position, t->caption.target) && in(t->sticker.position, t->sticker.target);
         }
         case front::sSlicing: return vs::vegetableSamuraiSys->running;
         case front::sFishing: return fishing::game && fishing::game->state == fishing::fgReady;

@@ -67,6 +67,7 @@
 #include "systems/overlay/scorecard.h"
 #include "systems/player.h"
 #include "systems/playerinput.h"
+#include "systems/uibuttons.h"
 #include "systems/world.h"
 #include "toasts.h"
 #include "tests/content/screens/readable/ink_ledger.h"
@@ -453,7 +454,13 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wHelpRecords: return systems::overlay::helppopup::kRecordCount;
         case readable::wLines: return static_cast<int32_t>(std::size(kLines));
         case readable::wToasts: return static_cast<int32_t>(std::size(kToasts));
-        default: return -1;
+        default:
+            if (word >= readable::wKeyIconTiles && word < readable::wKeyIconTiles + readable::kKeyIcons &&
+                systems::uibuttons::isOpen()) {
+                static_assert(readable::kKeyIcons == systems::uibuttons::kIconCount);
+                return static_cast<int32_t>(systems::uibuttons::iconObjs[word - readable::wKeyIconTiles].attr2 & 0x7FF);
+            }
+            return -1;
     }
 }
 
