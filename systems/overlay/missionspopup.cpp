@@ -335,14 +335,16 @@ void drawConfirmPanel() {
 
 void drawSidePanel(int y) {
     const int x = state.sidepanelX / kPx + 40;
-    for (int piece = 0; piece < 3; ++piece) put(state.templates.sidepanelObj, x, y + 47 + 32 * piece, 32 * piece);
-    scenes::newtitle::drawMpTitleDeduvers({x + 14, y + 52}, {x + 14, y + 87}, 2);
+    const int top = y + 47;
+    for (int piece = 0; piece < 3; ++piece) put(state.templates.sidepanelObj, x, top + 32 * piece, 32 * piece);
+    // Each figure over its own piece, standing on the pedestal drawn there.
+    scenes::newtitle::drawMpTitleDeduvers({x + 14, top}, {x + 14, top + 32}, 2);
 }
 
 void drawRows(int y) {
     const Templates& t = state.templates;
     for (int i = 0; i < kVisibleRows; ++i) {
-        const int rowY = y + 41 + 16 * i;
+        const int plateY = y + 40 + 16 * i, rowY = plateY + 1;
         if (y + 57 + 16 * i > 195) break;
         const int64_t mission = state.scrollOffset + i;
         const int frame = badgeFrame(mission);
@@ -351,8 +353,11 @@ void drawRows(int y) {
         if (i == state.cursorIndex) {
             put(t.panelHighlightObj, 207, rowY, 8 * 3);
             put(t.panelHighlightObj, 216, rowY, 8 * 3, true);
-            for (int x : {80, 112, 144}) put(t.panelHighlightObj, x, rowY, 8 * 4);
-            put(t.panelHighlightObj, 172, rowY, 8 * 5, true);
+            // The frame round the name's plate, from its top outline to the
+            // row under it: the name's ink fills the plate in between.
+            put(t.panelHighlightObj, 80, plateY, 8 * 5);
+            for (int x : {112, 144}) put(t.panelHighlightObj, x, plateY, 8 * 4);
+            put(t.panelHighlightObj, 172, plateY, 8 * 5, true);
         }
         if (missions::foundAltPath(mission)) put(t.altBadgeObj, 196, y + 42 + 16 * i);
         if (missions::missionCleared(mission)) put(t.pawstarObj, 209, y + 42 + 16 * i);

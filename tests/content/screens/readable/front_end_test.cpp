@@ -73,17 +73,6 @@ const Pass kPasses[] = {
 // Faults found and not mended yet: the test prints them and lets them
 // pass. Each says what is wrong and what mending it takes.
 const Pass kKnown[] = {
-    {"missions-", "does not show", 200, 85, 252, 172,
-     "not mended yet: the pawstar badges are sprites over the counts written in the panel; their rims hide the "
-     "digits' edges (the badge art needs a clear window for the count)"},
-    {"missions-", "touches", 200, 85, 252, 172, "not mended yet: the pawstar badges' rims touch their counts"},
-    {"missions-", "does not show", 76, 85, 210, 172,
-     "not mended yet: the selected row's highlight is drawn over the mission's name and hides its descenders"},
-    {"missions-", "touches", 76, 85, 210, 172, "not mended yet: the selected row's highlight touches the name"},
-    {"missions-", "leaves its panel", 76, 60, 210, 172,
-     "not mended yet: the heading's two lines and the names' descenders reach their plates' borders (the plates "
-     "are a row too short for the tall font)"},
-    {"missions-", "covers another", 0, 100, 70, kH, "not mended yet: the figures stand over their pads' rims"},
     {"results-", "leaves its panel", 0, 95, 160, 115,
      "not mended yet: the other route's bar is striped under its word (the bar's art needs one plain fill)"},
     {"results-", "leaves its panel", 0, 80, 160, 95,
