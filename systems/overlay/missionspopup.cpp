@@ -153,8 +153,9 @@ void writeName(int row, int64_t mission, bool arabic) {
     }
 }
 
-// The count's lines stand inside the badge's rims: its seven rows open
-// from the fourth of the cell, the tops of the digits of both fonts there.
+// The count's lines stand inside the badge's rims with a clear row above
+// and below: the badge opens nine rows from the third of the main font's
+// cell, the digits of both fonts take the seven from its fourth.
 constexpr int kSmallTop = 4, kMainTop = 1;
 
 void writePawstars(int row, int64_t mission, bool arabic) {

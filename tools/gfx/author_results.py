@@ -524,7 +524,7 @@ def side_panel(piece):
     # Each figure stands on its pedestal within its own piece, never
     # reaching over the next one. The arrows stand whole above the screen's
     # bottom edge.
-    for cy in (PEDESTALS[0] - 1, PEDESTALS[1] - 1):
+    for cy in (feet - 1 for feet in PEDESTALS):
         for y in range(96):
             for x in range(64):
                 dx, dy = (x + 0.5 - 30) / 15, (y + 0.5 - cy) / 4
