@@ -153,8 +153,9 @@ void writeName(int row, int64_t mission, bool arabic) {
     }
 }
 
-// The count's lines stand inside the badge's rims: its seven rows open
-// from the fourth of the cell, the tops of the digits of both fonts there.
+// The count's lines stand inside the badge's rims with a clear row above
+// and below: the badge opens nine rows from the third of the main font's
+// cell, the digits of both fonts take the seven from its fourth.
 constexpr int kSmallTop = 4, kMainTop = 1;
 
 void writePawstars(int row, int64_t mission, bool arabic) {
@@ -335,14 +336,16 @@ void drawConfirmPanel() {
 
 void drawSidePanel(int y) {
     const int x = state.sidepanelX / kPx + 40;
-    for (int piece = 0; piece < 3; ++piece) put(state.templates.sidepanelObj, x, y + 47 + 32 * piece, 32 * piece);
-    scenes::newtitle::drawMpTitleDeduvers({x + 14, y + 52}, {x + 14, y + 87}, 2);
+    const int top = y + 47;
+    for (int piece = 0; piece < 3; ++piece) put(state.templates.sidepanelObj, x, top + 32 * piece, 32 * piece);
+    // Each figure over its own piece, standing on the pedestal drawn there.
+    scenes::newtitle::drawMpTitleDeduvers({x + 14, top}, {x + 14, top + 32}, 2);
 }
 
 void drawRows(int y) {
     const Templates& t = state.templates;
     for (int i = 0; i < kVisibleRows; ++i) {
-        const int rowY = y + 41 + 16 * i;
+        const int plateY = y + 40 + 16 * i, rowY = plateY + 1;
         if (y + 57 + 16 * i > 195) break;
         const int64_t mission = state.scrollOffset + i;
         const int frame = badgeFrame(mission);
@@ -351,8 +354,11 @@ void drawRows(int y) {
         if (i == state.cursorIndex) {
             put(t.panelHighlightObj, 207, rowY, 8 * 3);
             put(t.panelHighlightObj, 216, rowY, 8 * 3, true);
-            for (int x : {80, 112, 144}) put(t.panelHighlightObj, x, rowY, 8 * 4);
-            put(t.panelHighlightObj, 172, rowY, 8 * 5, true);
+            // The frame round the name's plate, from its top outline to the
+            // row under it: the name's ink fills the plate in between.
+            put(t.panelHighlightObj, 80, plateY, 8 * 5);
+            for (int x : {112, 144}) put(t.panelHighlightObj, x, plateY, 8 * 4);
+            put(t.panelHighlightObj, 172, plateY, 8 * 5, true);
         }
         if (missions::foundAltPath(mission)) put(t.altBadgeObj, 196, y + 42 + 16 * i);
         if (missions::missionCleared(mission)) put(t.pawstarObj, 209, y + 42 + 16 * i);
@@ -459,11 +465,16 @@ void draw() {
     mem->reg16(hw::reg::WIN1T) = static_cast<uint16_t>(std::clamp(y, 0, 180));
     mem->reg16(hw::reg::WIN1B) = static_cast<uint16_t>(std::clamp(y + 160, 0, 180));
     if (state.dirty) redraw();
+    // The side panel takes its sprite entries first, so that it lies after
+    // the rows' and the thumb's in the table: a clear pixel of a sprite
+    // listed before it lends that sprite's priority to the panel's pixel
+    // under it, and the panel sliding out under the window would show
+    // through the cursor's frame in front of the list.
+    drawSidePanel(y);
     drawRows(y);
     const int thumbY = y + 45 + ((55 * 256 * static_cast<int>(state.scrollOffset) / kMaxScroll) >> 8);
     if (thumbY >= -16 && thumbY <= 179) put(state.templates.scrollerObj, 65, thumbY);
     drawConfirmPanel();
-    drawSidePanel(y);
 }
 
 void close() {

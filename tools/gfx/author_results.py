@@ -401,9 +401,12 @@ BADGE_COLOURS = [
 ]
 
 
+# The badge's rims are one row each over the count's well (the window's
+# dark well shows through): nine rows open between them, so the count's
+# seven rows of digits keep a clear row above and below.
 BADGE_SHAPE = ["...ooooooooooooooooooooooooooooo",
                "..oLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
-               ".oLLoooooooooooooooooooooooooooo",
+               ".oLLo...........................",
                "oLRo............................",
                "oRRo............................",
                "oRRo............................",
@@ -411,7 +414,7 @@ BADGE_SHAPE = ["...ooooooooooooooooooooooooooooo",
                "oRRo............................",
                "oRRo............................",
                "oRRo............................",
-               ".oRRoooooooooooooooooooooooooooo",
+               ".oRRo...........................",
                "..oRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
                "...ooooooooooooooooooooooooooooo"] + ["." * 32] * 3
 
@@ -427,26 +430,29 @@ def cursor_cap():
             for y, row in enumerate(BADGE_SHAPE)]
 
 
-# The name's plate is 15 rows: the cursor's bar and its end trace the
-# plate's outline, clear of the name inside.
+# The name's plate is 15 rows and its line fills it down to the bottom
+# outline (a descender reaches it). The cursor frames it from its top
+# outline to the row under its bottom one, clear of the line's ink; its end
+# rounds off the plate at either side (drawn mirrored at the right).
 PLATE_ROWS = 15
+CURSOR_ROWS = PLATE_ROWS + 1
 
 
 def cursor_bar():
     g = Grid(32, 16)
     g.hline(0, 31, 0, "y")
-    g.hline(0, 31, PLATE_ROWS - 1, "Y")
+    g.hline(0, 31, CURSOR_ROWS - 1, "Y")
     return g.rows()
 
 
 def cursor_end():
-    """The cursor round the name's plate's rounded end (drawn mirrored at its right)."""
+    """The cursor round the name's plate's rounded end."""
     g = Grid(32, 16)
-    panel(g, 0, 0, 47, PLATE_ROWS - 1, "E", None, r=2)
+    panel(g, 0, 0, 47, CURSOR_ROWS - 1, "E", None, r=2)
     for y in range(16):
         for x in range(32):
             if g.get(x, y) == "E":
-                g.put(x, y, "y" if y < PLATE_ROWS // 2 else "Y")
+                g.put(x, y, "y" if y < CURSOR_ROWS // 2 else "Y")
     return g.rows()
 
 
@@ -503,13 +509,22 @@ def confirm_panel():
     return g.rows()
 
 
+# The rows of the side panel the figures' feet stand on: the popup draws
+# each figure at the top of its piece (the first and the middle one), and a
+# figure's feet are its 31st row.
+PEDESTALS = (30, 62)
+
+
 def side_panel(piece):
     """The figures' panel on the left, in three pieces from the top: the first figure's
     pedestal, the second's, and the foot with the arrows that say the colours change."""
     full = Grid(64, 96)
     # Rounded on the left, where it comes out from under the list window.
     panel(full, 0, 0, 71, 95, "K", "f", "l", "d", r=6)
-    for cy in (34, 69):
+    # Each figure stands on its pedestal within its own piece, never
+    # reaching over the next one. The arrows stand whole above the screen's
+    # bottom edge.
+    for cy in (feet - 1 for feet in PEDESTALS):
         for y in range(96):
             for x in range(64):
                 dx, dy = (x + 0.5 - 30) / 15, (y + 0.5 - cy) / 4
@@ -520,7 +535,7 @@ def side_panel(piece):
         for dy, row in enumerate(arrow):
             for dx, ch in enumerate(row):
                 if ch != ".":
-                    full.put(x0 + (3 - dx if flip else dx), 80 + dy, ch)
+                    full.put(x0 + (3 - dx if flip else dx), 72 + dy, ch)
     rows = full.rows()
     return rows[32 * piece:32 * piece + 32]
 

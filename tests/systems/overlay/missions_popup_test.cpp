@@ -193,8 +193,11 @@ TEST_F(MissionsPopup, RowsShowTheirBadgesPawstarsAndOtherPathsTheCursorRowItsBar
     EXPECT_TRUE(at(207, top + 16, badgeTile(0), false)) << "mission 1";
     EXPECT_TRUE(at(207, top + 32, badgeTile(1), false)) << "mission 2";
     EXPECT_TRUE(at(207, top + 16, badgeTile(3), false) && at(216, top + 16, badgeTile(3), true)) << "the cursor";
-    for (int x : {80, 112, 144}) EXPECT_TRUE(at(x, top + 16, badgeTile(4), false)) << x;
-    EXPECT_TRUE(at(172, top + 16, badgeTile(5), true)) << "the cursor's end round the name's plate";
+    // The cursor's frame round the name's plate, a row over the badges.
+    const int plate = top - 1 + 16;
+    EXPECT_TRUE(at(80, plate, badgeTile(5), false) && at(172, plate, badgeTile(5), true))
+        << "the cursor's ends round the name's plate";
+    for (int x : {112, 144}) EXPECT_TRUE(at(x, plate, badgeTile(4), false)) << x;
     const int pawstar = scenes::pda::parts::tileOf(mp::state.templates.pawstarObj);
     const int altBadge = scenes::pda::parts::tileOf(mp::state.templates.altBadgeObj);
     EXPECT_FALSE(at(209, 48 + 42, pawstar, false)) << "not cleared: no pawstar";

@@ -73,17 +73,6 @@ const Pass kPasses[] = {
 // Faults found and not mended yet: the test prints them and lets them
 // pass. Each says what is wrong and what mending it takes.
 const Pass kKnown[] = {
-    {"missions-", "does not show", 200, 85, 252, 172,
-     "not mended yet: the pawstar badges are sprites over the counts written in the panel; their rims hide the "
-     "digits' edges (the badge art needs a clear window for the count)"},
-    {"missions-", "touches", 200, 85, 252, 172, "not mended yet: the pawstar badges' rims touch their counts"},
-    {"missions-", "does not show", 76, 85, 210, 172,
-     "not mended yet: the selected row's highlight is drawn over the mission's name and hides its descenders"},
-    {"missions-", "touches", 76, 85, 210, 172, "not mended yet: the selected row's highlight touches the name"},
-    {"missions-", "leaves its panel", 76, 60, 210, 172,
-     "not mended yet: the heading's two lines and the names' descenders reach their plates' borders (the plates "
-     "are a row too short for the tall font)"},
-    {"missions-", "covers another", 0, 100, 70, kH, "not mended yet: the figures stand over their pads' rims"},
     {"fish-", "", 0, 120, 110, kH,
      "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
      "the long kinds break and the picture covers the prize (the card needs a new layout)"},

@@ -457,14 +457,13 @@ TEST_P(ScreensReadCleanly, PopupLists) {
 }
 
 // The missions list mission by mission, before any is cleared and with
-// every one cleared. Its cursor frames the selected mission's plate.
+// every one cleared. Its cursor frames the selected mission's plate clear
+// of the name, the badges their counts clear of their rims.
 TEST_P(ScreensReadCleanly, PopupMissions) {
-    const std::vector<Allowance> list = {
-        {Allowance::frame, "", 70, 80, 250, readable::kH, "the cursor frames the selected mission's name"}};
     for (const Save& save : {kSaves[1], kSaves[3]}) {
         start(save);
         if (!popUp(readable::showMissions, 0, 0)) continue;
-        walk("missions", SDLK_DOWN, 1, list, readable::wOverlaySettled);
+        walk("missions", SDLK_DOWN, 1, {}, readable::wOverlaySettled);
         dismiss();
     }
 }
