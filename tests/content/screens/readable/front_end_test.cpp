@@ -89,9 +89,6 @@ const Pass kKnown[] = {
     {"results-", "leaves its panel", 0, 80, 160, 95,
      "not mended yet: the CLEAR band is a row short for the Chinese and Japanese glyphs (the panel art's band "
      "needs a row more)"},
-    {"fish-", "", 0, 120, 110, kH,
-     "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
-     "the long kinds break and the picture covers the prize (the card needs a new layout)"},
     {"ar-title-controls", "leaves its panel", 0, 40, kW, 150,
      "not mended yet: in Arabic the controls' rows reach their plates' bottom edge (the controls popup is the "
      "handheld's, mended with the handheld's popups)"},
@@ -121,6 +118,11 @@ bool passes(const std::string& screen, const readable::Fault& f) {
 // The save files' tabs stand on the card's top edge.
 const std::vector<Allowance> kTitle = {
     {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+};
+// The caught fish's picture stands in the card's window, over the window's
+// cells (the card at its rest, the window's middle at (42, 158)).
+const std::vector<Allowance> kFishCard = {
+    {Allowance::spriteOverSprite, "", 30, 150, 55, 166, "the fish's picture stands in the card's window"},
 };
 constexpr int kFishKinds = 12;
 
@@ -426,7 +428,7 @@ TEST_P(ScreensReadCleanly, Fishing) {
                 continue;
             }
             wait(120);
-            read("fish-" + std::to_string(kind) + (first ? "-first" : ""));
+            read("fish-" + std::to_string(kind) + (first ? "-first" : ""), kFishCard);
             // The card closed and the fisher's word on a new kind read through, as before any cast.
             if (!until([&] {
                     if (word(front::fishingAtRest) != 1) press(SDLK_z, 8);
