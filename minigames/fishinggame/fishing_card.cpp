@@ -32,7 +32,8 @@ constexpr int kCardColours = 11;
 constexpr int kCols = 12, kBodyCells = 13;
 constexpr int kBodyTiles = 4 * kBodyCells, kEdgeTiles = 6;
 constexpr int kEdgeX = 16 * kCols;
-// The distinct cell (its 16 x 16 tile group) each place shows, row by row.
+// The distinct cell (its 16 x 16 tile group) each place shows, row by row
+// (tools/gfx/author_fishing_catch.py prints it as it draws the cells).
 constexpr uint8_t cardTileTID[3 * kCols] = {
     0, 1,  1,  1,  2,  3,  3,  3,  3,  3,  3,  4,   //
     5, 6,  6,  6,  7,  8,  8,  8,  8,  8,  8,  8,   //
@@ -133,7 +134,6 @@ void placeLabels(FishCard* c) {
     placeLabel(c->prize, left + kColumnLeft + prizeGap, top + kPrizeY);
 }
 
-
 }  // namespace
 
 void init(FishCard* card) {
@@ -201,7 +201,8 @@ void draw(FishCard* card) {
     if (card->state == fcShown && card->fishTiles >= 0) {
         // The picture centred in the window.
         const drune::types::Vec2i off = fishKindSpriteOffsets[card->fishKind];
-        if (left + kWindowX + off.x > 0) prop::putSprite(card->fishSprite, left + kWindowX - off.x, top + kWindowY - off.y);
+        if (left + kWindowX + off.x > 0)
+            prop::putSprite(card->fishSprite, left + kWindowX - off.x, top + kWindowY - off.y);
     }
 }
 

@@ -163,8 +163,7 @@ def card():
     the prize, and a strip of water along the bottom."""
     w = CARD_W
     g = Grid(w, 48)
-    # The middle row repeats one cell across the card, its left end too, so
-    # the card has no rim on its left side: it reads as slid in from there.
+    # No rim on the card's left side: it reads as slid in from there.
     g.round_rect(-4, 0, w + 4, 48, 3, "K")
     g.round_rect(-4, 1, w + 3, 46, 2, "e")
     g.rect(0, 1, w - 2, 10, "A")

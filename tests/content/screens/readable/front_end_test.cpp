@@ -120,7 +120,7 @@ const std::vector<Allowance> kTitle = {
     {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
 };
 // The caught fish's picture stands in the card's window, over the window's
-// cells (the card at its rest, the window's middle at (42, 158)).
+// cells (the card at its rest, the window's middle about (41, 158)).
 const std::vector<Allowance> kFishCard = {
     {Allowance::spriteOverSprite, "", 30, 150, 55, 166, "the fish's picture stands in the card's window"},
 };
