@@ -24,9 +24,27 @@ namespace tiles = korri::kit::obj_tile_manager;
 
 constexpr uint16_t kCardPalette = 67;
 constexpr int kCardColours = 11;
-constexpr int kBodyTiles = 36, kEdgeTiles = 6;
-// The 16 x 16 tile group of each cell, rows of five.
-constexpr uint8_t cardTileTID[15] = {0, 1, 1, 2, 3, 4, 4, 4, 4, 4, 5, 6, 7, 7, 8};
+// The card: a body of 3 rows of 12 cells of 16 x 16 and an 8 x 16 edge on
+// its right, 200 x 48 in all. Under the title band, a window of water on the
+// left holds the fish's picture (70 x 32 inside: room for the largest kind);
+// the name and the prize stand in the column of cream beside it, the name's
+// title, the name, then the prize's title with the prize on one line.
+constexpr int kCols = 12, kBodyCells = 13;
+constexpr int kBodyTiles = 4 * kBodyCells, kEdgeTiles = 6;
+constexpr int kEdgeX = 16 * kCols;
+// The distinct cell (its 16 x 16 tile group) each place shows, row by row
+// (tools/gfx/author_fishing_catch.py prints it as it draws the cells).
+constexpr uint8_t cardTileTID[3 * kCols] = {
+    0, 1,  1,  1,  2,  3,  3,  3,  3,  3,  3,  4,   //
+    5, 6,  6,  6,  7,  8,  8,  8,  8,  8,  8,  8,   //
+    9, 10, 10, 10, 11, 12, 12, 12, 12, 12, 12, 12,  //
+};
+// The window's centre, and the column's ends (from the card's left).
+constexpr int kWindowX = 38, kWindowY = 29;
+constexpr int kColumnLeft = 78, kColumnRight = 188;
+// The rows of the column (from the card's top) and the gap between the
+// prize's title and the prize.
+constexpr int kTitleY = 3, kNameTitleY = 13, kNameY = 21, kPrizeY = 34, kPrizeGap = 5;
 
 bool arabic() { return getLanguage() == kArabic; }
 gfx::PalUsage* usage() { return &gfx::palUsages[kCardPalette]; }
@@ -39,7 +57,7 @@ labels::Label* allLabels(FishCard* c, int i) {
 void loadTiles(FishCard* c) {
     c->bodyTiles = tiles::allocObjTiles(kBodyTiles, 2);
     c->edgeTiles = tiles::allocObjTiles(kEdgeTiles, 1);
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kBodyCells; ++k) {
         SpriteWords w = prop::spriteWords(gfxFishingCardBody, 1);
         prop::setTile(w, c->bodyTiles + 4 * k);
         prop::copyFrame(w, gfxFishingCardBody, static_cast<uint16_t>(k));
@@ -56,7 +74,7 @@ void setUpLabels(FishCard* c) {
     const int32_t left = c->x >> 8, top = c->y >> 8;
     labels::init(&c->title, left, top, 4, 4, drune::translations::getText(txtfishCard), &SmallFont, 7, 6, 1, rtl);
     labels::init(&c->nameTitle, left, top, 4, 3, drune::translations::getText(txtfishName), &SmallFont, 6, 4, 1, rtl);
-    labels::init(&c->name, left, top, 8, 6, c->nameText, &DialogueFont, 7, 6, 1, rtl);
+    labels::init(&c->name, left, top, 8, 14, c->nameText, &DialogueFont, 7, 6, 1, rtl);
     labels::init(&c->prizeTitle, left, top, 4, 3, drune::translations::getText(txtfishPrize), &SmallFont, 6, 4, 1, rtl);
     labels::init(&c->prize, left, top, 4, 1, c->prizeText, &SmallFont, 7, 6, 1, false);
 }
@@ -93,23 +111,27 @@ void takeFish(FishCard* c, const Fish& fish) {
     prop::copyFrame(c->fishSprite, graphic, 0);
 }
 
+// Right to left, the column's texts start at its right end, the title short
+// of the shell, and the prize stands left of its title.
 void placeLabels(FishCard* c) {
     const int32_t left = c->x >> 8, top = c->y >> 8;
+    const int32_t prizeGap = c->prizeTitle.textWidth + kPrizeGap;
     if (arabic()) {
-        setLabelY(c->title, top + 3);
-        labels::alignRight(&c->title, left + 58);
-        const int32_t tops[4] = {12, 19, 32, 39};
+        setLabelY(c->title, top + kTitleY);
+        labels::alignRight(&c->title, left + kEdgeX - 16);
+        const int32_t tops[4] = {kNameTitleY, kNameY, kPrizeY, kPrizeY};
         for (int i = 1; i < 5; ++i) {
             setLabelY(*allLabels(c, i), top + tops[i - 1]);
-            labels::alignRight(allLabels(c, i), left + 74);
+            labels::alignRight(allLabels(c, i), left + kColumnRight);
         }
+        labels::alignRight(&c->prize, left + kColumnRight - prizeGap);
         return;
     }
-    placeLabel(c->title, left + 7, top + 3);
-    placeLabel(c->nameTitle, left + 31, top + 13);
-    placeLabel(c->name, left + 31, top + 20);
-    placeLabel(c->prizeTitle, left + 31, top + 32);
-    placeLabel(c->prize, left + 31, top + 37);
+    placeLabel(c->title, left + 7, top + kTitleY);
+    placeLabel(c->nameTitle, left + kColumnLeft, top + kNameTitleY);
+    placeLabel(c->name, left + kColumnLeft, top + kNameY);
+    placeLabel(c->prizeTitle, left + kColumnLeft, top + kPrizeY);
+    placeLabel(c->prize, left + kColumnLeft + prizeGap, top + kPrizeY);
 }
 
 }  // namespace
@@ -163,19 +185,24 @@ void draw(FishCard* card) {
     prop::setBank(cell, card->bank);
     prop::setBank(edge, card->bank);
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 5; ++col) {
+        for (int col = 0; col < kCols; ++col) {
             const int32_t x = left + 16 * col, y = top + 16 * row;
-            if (x > 319 || y > 179) continue;
-            prop::setTile(cell, card->bodyTiles + 4 * cardTileTID[row * 5 + col]);
+            if (x > 319 || x <= -16 || y > 179) continue;
+            prop::setTile(cell, card->bodyTiles + 4 * cardTileTID[row * kCols + col]);
             prop::putSprite(cell, x, y);
         }
         prop::setTile(edge, card->edgeTiles + 2 * row);
-        prop::putSprite(edge, left + 80, top + 16 * row);
+        prop::putSprite(edge, left + kEdgeX, top + 16 * row);
     }
-    for (int i = 0; i < 5; ++i) labels::draw(allLabels(card, i));
+    // The texts end by the column's right end: left of the screen from there,
+    // and their sprites would come back on the right (below x -192).
+    if (left + kColumnRight > 0)
+        for (int i = 0; i < 5; ++i) labels::draw(allLabels(card, i));
     if (card->state == fcShown && card->fishTiles >= 0) {
+        // The picture centred in the window.
         const drune::types::Vec2i off = fishKindSpriteOffsets[card->fishKind];
-        prop::putSprite(card->fishSprite, left + 16 - off.x, top + 27 - off.y);
+        if (left + kWindowX + off.x > 0)
+            prop::putSprite(card->fishSprite, left + kWindowX - off.x, top + kWindowY - off.y);
     }
 }
 

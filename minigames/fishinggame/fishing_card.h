@@ -7,8 +7,8 @@
 
 namespace minigames::fishinggame::fishing_card {
 
-inline constexpr int32_t kHideX = -90 * 256, kHideY = 129 * 256, kShownX = 4 * 256;
-inline constexpr int32_t kGoneX = -88 * 256;  // hiding ends left of this
+inline constexpr int32_t kHideX = -204 * 256, kHideY = 129 * 256, kShownX = 4 * 256;
+inline constexpr int32_t kGoneX = -200 * 256;  // hiding ends left of this: the card (200 wide) is gone
 
 // Hidden at its hiding place, its body and edge tiles loaded, the labels set up.
 void init(FishCard* card);

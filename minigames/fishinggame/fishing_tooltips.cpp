@@ -39,7 +39,9 @@ constexpr int kSide = 0, kUp = 2, kDown = 4;
 constexpr int kSmallTiles = 6, kBigTiles = 8, kPressTiles = 16, kSignTiles = 16;
 constexpr uint16_t kExitSignFrame = 1;        // of the pause sign's graphic
 constexpr uint16_t kCastColours = gfxFishingHintColours;
-constexpr int32_t kExitX = 249, kExitY = 89;  // world px
+// The exit sign stands on the quay left of the pier (its top at world y 160),
+// the way back to the land, clear of the angler, his line and the catch.
+constexpr int32_t kExitX = 80, kExitY = 130;  // world px
 constexpr int32_t kButtonX = 288, kButtonY = 148, kPressX = 280, kPressY = 132;
 constexpr int32_t kCastLabelY = 150, kCastIconY = 149;
 constexpr uint8_t kIconStyle = 2;

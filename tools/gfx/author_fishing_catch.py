@@ -8,9 +8,11 @@ under content/gfx:
 - the line's ripple on the surface (8 x 8, palette 70);
 - the display box (64 x 64, palette 71): a glass tank in a driftwood frame
   with a little water in it, where the caught fish jumps;
-- the fish card (palette 67): nine 16 x 16 cells of the 80 x 48 card (a gold
-  title band, a cream body, a strip of water along the bottom) and the
-  three 8 x 16 pieces of its rounded right edge;
+- the fish card (palette 67): the distinct 16 x 16 cells of the 200 x 48
+  card's body (a gold title band, a window of water for the fish's picture,
+  cream for its name and prize, a strip of water along the bottom; the run
+  prints which cell each place shows) and the three 8 x 16 pieces of its
+  rounded right edge;
 - the new-species banner (palette 71): a navy plaque with a gold rim cut
   into the pieces the game mirrors about its middle (64 x 32 end, the two
   8 x 16 halves of the middle column), a ribbon tail (32 x 16) and its fold
@@ -150,35 +152,65 @@ def display_box():
 
 # ---- the fish card (palette 67)
 
+CARD_W, CARD_CELLS = 200, 12  # the card's width; its body is 12 cells, the rest is the edge
+WINDOW = (2, 12, 73, 45)  # the picture's window, outline included (x0, y0, x1, y1)
+
+
 def card():
-    g = Grid(88, 48)
-    # The middle row repeats one cell across the card, its left end too, so
-    # the card has no rim on its left side: it reads as slid in from there.
-    g.round_rect(-4, 0, 92, 48, 3, "K")
-    g.round_rect(-4, 1, 91, 46, 2, "e")
-    g.rect(0, 1, 86, 10, "A")
-    g.rect(0, 2, 87, 9, "A")
-    g.hline(1, 86, 11, "a")
-    g.hline(0, 84, 2, "W")
+    """The card of 200 x 48: a gold title band with a shell on its right, a
+    window of water on the left where the fish's picture shows (70 x 32
+    inside, room for the largest kind), cream beside it for the name and
+    the prize, and a strip of water along the bottom."""
+    w = CARD_W
+    g = Grid(w, 48)
+    # No rim on the card's left side: it reads as slid in from there.
+    g.round_rect(-4, 0, w + 4, 48, 3, "K")
+    g.round_rect(-4, 1, w + 3, 46, 2, "e")
+    g.rect(0, 1, w - 2, 10, "A")
+    g.rect(0, 2, w - 1, 9, "A")
+    g.hline(1, w - 2, 11, "a")
+    g.hline(0, w - 4, 2, "W")
     # a small shell on the band's right
-    g.disc(72, 6, 3, "W")
-    g.disc(72, 6, 2, "c")
-    g.put(72, 6, "b")
-    # the strip of water along the bottom
-    for x in range(0, 87):
+    g.disc(w - 16, 6, 3, "W")
+    g.disc(w - 16, 6, 2, "c")
+    g.put(w - 16, 6, "b")
+    # the strip of water along the bottom, beside the window
+    x0, y0, x1, y1 = WINDOW
+    for x in range(x1 + 1, w - 1):
         top = 43 + (1 if (x // 4) % 2 else 0)
-        g.vline(x, top, 45 if x == 86 else 46, "b")
+        g.vline(x, top, 45 if x == w - 2 else 46, "b")
         g.put(x, top, "c")
+    # the window: lit water over a deeper band, a shine along its top left,
+    # two bubbles by its right side
+    g.rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1, "K")
+    g.rect(x0 + 1, y0 + 1, x1 - x0 - 1, y1 - y0 - 1, "c")
+    for x in range(x0 + 1, x1):
+        top = y1 - 4 + (1 if (x // 4) % 2 else 0)
+        g.vline(x, top, y1 - 1, "b")
+    g.hline(x0 + 1, x0 + 6, y0 + 1, "W")
+    g.vline(x0 + 1, y0 + 1, y0 + 5, "W")
+    for x, y in ((x1 - 5, y0 + 6), (x1 - 3, y0 + 11)):
+        g.put(x, y, "W")
     return g
 
 
 def card_cells():
+    """The body's distinct cells in the order they first show (row by
+    row), the body's cell table (which cell each place shows) and the
+    three pieces of the edge."""
     g = card()
-    # the first cell of each group in its row of five
-    at = [(0, 0), (1, 0), (3, 0), (4, 0), (1, 1), (0, 2), (1, 2), (2, 2), (4, 2)]
-    cells = [(f"cell {k}", g.crop(16 * c, 16 * r, 16, 16)) for k, (c, r) in enumerate(at)]
-    edge = [(f"edge {r}", g.crop(80, 16 * r, 8, 16)) for r in range(3)]
-    return cells, edge
+    cells, table = [], []
+    for r in range(3):
+        for c in range(CARD_CELLS):
+            cell = g.crop(16 * c, 16 * r, 16, 16)
+            known = [k for k, (_, other) in enumerate(cells) if other.rows() == cell.rows()]
+            if known:
+                table.append(known[0])
+            else:
+                table.append(len(cells))
+                cells.append((f"cell {len(cells)}", cell))
+    edge = [(f"edge {r}", g.crop(16 * CARD_CELLS, 16 * r, 8, 16)) for r in range(3)]
+    return cells, table, edge
 
 
 # ---- the banner (palette 71: K, a A gold, n navy, b B c blues, W)
@@ -250,9 +282,10 @@ def main():
                   "The line's ripple on the surface.\nDrawn by tools/gfx/author_fishing_catch.py.")
     write_graphic("fishing_display_box", 201, "64x64", "fishing_catch", [("box", display_box())],
                   "The display box: a glass tank in a driftwood frame.\nDrawn by tools/gfx/author_fishing_catch.py.")
-    cells, edge = card_cells()
+    cells, table, edge = card_cells()
+    print("the card's cell table, rows of %d: %s" % (CARD_CELLS, ", ".join(map(str, table))))
     write_graphic("fishing_card_body", 204, "16x16", "fishing_card", cells,
-                  "The fish card's nine 16 x 16 cells.\nDrawn by tools/gfx/author_fishing_catch.py.")
+                  "The fish card's %d distinct 16 x 16 cells.\nDrawn by tools/gfx/author_fishing_catch.py." % len(cells))
     write_graphic("fishing_card_edge", 205, "8x16", "fishing_card", edge,
                   "The fish card's right edge: top, middle, bottom.\nDrawn by tools/gfx/author_fishing_catch.py.")
     a, b, c, d, e = banner_pieces()

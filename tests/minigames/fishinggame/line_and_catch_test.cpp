@@ -251,11 +251,13 @@ TEST_F(Catch, TheCatchTextsFitTheirPlacesInEveryLanguage) {
                 << int(language) << " " << drune::translations::getText(p.text);
             drune::labels::destroy(&l);
         }
+        // Each name on one line of the card's name row (14 sprites of 8 x 16),
+        // measured on a wider row: a row's own width would wrap it.
         for (int kind = 0; kind < fishing::kFishKindCount; ++kind) {
             drune::labels::Label l{};
             const char* name = drune::translations::getText(fishing::fishKindName[kind]);
-            drune::labels::init(&l, 0, 0, 8, 6, name, &DialogueFont, 1, 2, 0, false);
-            EXPECT_LE(l.textWidth, 48) << int(language) << " " << name;
+            drune::labels::init(&l, 0, 0, 7, 4, name, &DialogueFont, 1, 2, 0, false);
+            EXPECT_LE(int{l.textWidth}, 14 * 8) << int(language) << " " << name;
             drune::labels::destroy(&l);
         }
         // The bonus with the largest value.

@@ -2,21 +2,24 @@
 // angler faces, the close-in frames, the fall's quarter turns, the landing
 // in the water, the shadow's six entries, the rod flying off, the colours
 // of an unknown saved palette; the cast prompt's slide, the counted button
-// hint, the arrows lit by the keys and the shoulder buttons, and the cast
-// prompt hiding the button hint.
+// hint, the arrows lit by the keys and the shoulder buttons, the cast
+// prompt hiding the button hint, and the exit sign standing on the quay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "drune/objs.h"
+#include "drune/systems/camera.h"
 #include "korri/kit/oam.h"
 #include "korri/kit/obj_pal_banks.h"
+#include "korri/kit/obj_tile_manager.h"
 #include "korri/kit/pal_manager.h"
 #include "fake_input.h"
 #include "minigames/fishinggame/fishing_deduver.h"
 #include "minigames/fishinggame/fishing_deduver_shadow.h"
 #include "minigames/fishinggame/fishing_failure_rod.h"
 #include "minigames/fishinggame/fishing_hook.h"
+#include "minigames/fishinggame/fishing_map.h"
 #include "minigames/fishinggame/fishing_yamo.h"
 #include "pond_fixture.h"
 #include "systems/playerpalettes.h"
@@ -226,6 +229,50 @@ TEST_F(Hints, TheCastPromptHidesTheButtonHint) {
     tips::fishingToolTips_CastOverride(true);
     tips::updateFishingToolTips();
     EXPECT_FALSE(pressDrawn());
+}
+
+// The exit sign stands on the ground: under every column of its picture's
+// lowest row lies the basin map's solid ground, and none of its picture
+// stands over the ground (sunk into it). Read from what is drawn: the
+// sign's entry, its picture in video memory, the map's tiles.
+TEST_F(Hints, TheExitSignStandsOnTheQuay) {
+    drune::systems::camera::cameraOffset = {0, 0};
+    tips::fishingToolTips_ExitPromptOverride(true);
+    objs::objNum = objs::kObjCount;
+    tips::drawFishingToolTips();
+    const int tile = prop::tileOf(tips::self->exitSign);
+    const OBJ_ATTR* sign = nullptr;
+    for (int64_t e = objs::objNum; e < objs::kObjCount; ++e)
+        if ((korri::kit::oamMem()[e].attr2 & prop::kTileMask) == static_cast<uint32_t>(tile)) sign = &korri::kit::oamMem()[e];
+    ASSERT_NE(sign, nullptr) << "the exit sign was not drawn";
+    const int x0 = static_cast<int16_t>(sign->attr1 >> 16), y0 = static_cast<int16_t>(sign->attr0 >> 16);
+    // 32 x 32: four rows of four tiles, row by row.
+    const auto signPixel = [&](int x, int y) {
+        const uint8_t b = korri::kit::obj_tile_manager::objTileMem(tile + (y / 8) * 4 + x / 8)[(y % 8) * 4 + (x % 8) / 2];
+        return ((x & 1) ? b >> 4 : b & 15) != 0;
+    };
+    namespace map = fishing::fishing_map;
+    const auto ground = [](int x, int y) {
+        if (x < 0 || y < 0 || x >= 8 * map::kWidth || y >= 8 * map::kHeight) return false;
+        const uint32_t cell = map::cellMap()[(y / 8) * map::kWidth + x / 8];
+        if (cell == 0) return false;
+        const int64_t k = static_cast<int64_t>(cell & 0x3FFFFFF) - map::kFirstTile;
+        const int px = (cell >> 26 & 1) ? 7 - x % 8 : x % 8, py = (cell >> 27 & 1) ? 7 - y % 8 : y % 8;
+        const uint8_t b = map::tileSet()[k * 32 + py * 4 + px / 2];
+        return ((px & 1) ? b >> 4 : b & 15) != 0;
+    };
+    int bottom = -1;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (signPixel(x, y)) {
+                bottom = y;
+                EXPECT_FALSE(ground(x0 + x, y0 + y)) << "the sign is sunk into the ground at " << x0 + x << ", " << y0 + y;
+            }
+    ASSERT_GE(bottom, 0) << "the sign's picture is empty";
+    for (int x = 0; x < 32; ++x) {
+        if (!signPixel(x, bottom)) continue;
+        EXPECT_TRUE(ground(x0 + x, y0 + bottom + 1)) << "nothing under the sign at " << x0 + x << ", " << y0 + bottom + 1;
+    }
 }
 
 class LitArrows : public Hints {

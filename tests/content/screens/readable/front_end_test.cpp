@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -70,26 +69,11 @@ const Pass kPasses[] = {
      "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
 
-// Faults found and not mended yet: the test prints them and lets them
-// pass. Each says what is wrong and what mending it takes.
-const Pass kKnown[] = {
-    {"fish-", "", 0, 120, 110, kH,
-     "not mended yet: the fish card is too small for the fish's picture, its name and its prize; the names of "
-     "the long kinds break and the picture covers the prize (the card needs a new layout)"},
-};
-
 bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
     if (screen.find(p.screen) == std::string::npos || f.message.find(p.fault) == std::string::npos) return false;
     if (f.boxes.empty()) return false;
     const readable::Box& b = f.boxes.front();
     return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
-}
-
-// The reason a known fault passes, or nothing.
-const char* known(const std::string& screen, const readable::Fault& f) {
-    for (const Pass& p : kKnown)
-        if (within(p, screen, f)) return p.reason;
-    return nullptr;
 }
 
 bool passes(const std::string& screen, const readable::Fault& f) {
@@ -102,6 +86,11 @@ bool passes(const std::string& screen, const readable::Fault& f) {
 // The save files' tabs stand on the card's top edge.
 const std::vector<Allowance> kTitle = {
     {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+};
+// The caught fish's picture stands in the card's window, over the window's
+// cells (the card at its rest, the window's middle about (41, 158)).
+const std::vector<Allowance> kFishCard = {
+    {Allowance::spriteOverSprite, "", 30, 150, 55, 166, "the fish's picture stands in the card's window"},
 };
 constexpr int kFishKinds = 12;
 
@@ -164,12 +153,7 @@ protected:
         const std::string screen = std::string(kLanguages[language()]) + "-" + what;
         const readable::Frame frame = readable::capture(*session_, probe_);
         std::vector<readable::Fault> found = readable::inspect(frame, allowances);
-        std::erase_if(found, [&](const readable::Fault& f) {
-            if (passes(screen, f)) return true;
-            const char* reason = known(screen, f);
-            if (reason) std::cout << "known, " << reason << ": " << screen << ": " << f.message << "\n";
-            return reason != nullptr;
-        });
+        std::erase_if(found, [&](const readable::Fault& f) { return passes(screen, f); });
         if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
             fs::create_directories(shots);
             readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
@@ -411,7 +395,7 @@ TEST_P(ScreensReadCleanly, Fishing) {
                 continue;
             }
             wait(120);
-            read("fish-" + std::to_string(kind) + (first ? "-first" : ""));
+            read("fish-" + std::to_string(kind) + (first ? "-first" : ""), kFishCard);
             // The card closed and the fisher's word on a new kind read through, as before any cast.
             if (!until([&] {
                     if (word(front::fishingAtRest) != 1) press(SDLK_z, 8);

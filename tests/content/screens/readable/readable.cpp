@@ -340,6 +340,8 @@ bool under(const Sprite& s, const Layer& text) {
 }
 
 bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+// The box and the pixels round it.
+Box beside(const Box& b) { return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}; }
 
 // Sprites no larger than this may be a line's key icons, their middle at
 // most this far above or below the line's.
@@ -566,9 +568,11 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                               {box}});
     }
 
-    // Sprites against texts. A sprite under a line and reaching into its box
-    // is what it stands on (its panel's well decides); one over it may touch
-    // only the line it stands in, as that line's key icon.
+    // Sprites against texts. A sprite under a line and reaching into its box,
+    // or up to its edge (the pixels a touch looks at: a panel's next tile
+    // where the ink starts on a tile's edge), is what it stands on (its
+    // panel's well decides); one over it may touch only the line it stands
+    // in, as that line's key icon.
     // Where each line's glyphs and blanks lie on the screen: its span on the
     // surface moved as the text's ink is (when the ink shows whole, else
     // the ink's own box).
@@ -636,7 +640,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                     if (nx < 0 || ny < 0 || nx >= kW || ny >= kH || inkMap[ny * kW + nx] < 0) continue;
                     const Line& l = parts[inkMap[ny * kW + nx]];
                     if (icons[s] == std::pair<int, int>{l.text, l.line}) continue;
-                    if (under(sp, layers[l.text]) && overlaps(sp.box, lineBox[{l.text, l.line}])) continue;
+                    if (under(sp, layers[l.text]) && overlaps(sp.box, beside(lineBox[{l.text, l.line}]))) continue;
                     if (frame && inkWithin(sp.box, {l.text, l.line})) continue;
                     met.insert(inkMap[ny * kW + nx]);
                 }
