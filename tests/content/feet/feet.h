@@ -5,8 +5,8 @@
 // runner's scanline renderer over an empty backdrop; the lowest row with a
 // painted pixel is where its feet are. The floor is the top of the first
 // solid or one-way cell (or the slope's surface) under those feet or under
-// the body's centre, as the game's world reads it. The feet stand on it when their lowest row is the
-// floor's top row, give or take a pixel.
+// the body's centre, as the game's world reads it. The feet stand on it when
+// their lowest row is the floor's top row, give or take a pixel.
 #pragma once
 
 #include <cstdint>
@@ -120,15 +120,6 @@ struct Finding {
 // character sunk into its floor).
 std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
                                    const char* only = nullptr, int lower = 0);
-
-// A place where a script makes a character stand: it creates the kind at a
-// point, or creates it and then puts it there, or sends it walking there.
-enum class Placing : int32_t {
-    created = 0,   // made at (x, y) with the parameter, as the script's create does
-    topLeft = 1,   // its body's top-left put at (x, y)
-    feet = 2,      // its body centred on x with its bottom at y (where a walk ends)
-    keeperStop = 3,  // the zookeeper at his stop number x, walked there along his floor
-};
 
 struct ScriptPlace {
     int level;

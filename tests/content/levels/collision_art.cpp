@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "systems/lunarmine.h"
 #include "systems/world.h"
 #include "tools/levels/reach/traversal.h"
 
@@ -16,8 +17,9 @@ namespace {
 namespace world = systems::world;
 namespace lv = systems::levels;
 
-constexpr int32_t kBodyW = 14, kBodyH = 27;
-constexpr int32_t kRunSpeed = 512;  // the player's run, 24.8
+using levelreach::kBodyH;
+using levelreach::kBodyW;
+using levelreach::kRunSpeed;  // the player's run, 24.8
 constexpr world::CellFlags kFloor = world::cfSolid | world::cfOneWay;
 constexpr world::CellFlags kHurts = world::cfHurtsBelowFeet | world::cfHurtsSide | world::cfHurtsAbove;
 constexpr world::CellFlags kBelts = world::cfConveyor | world::cfConveyorMud;
@@ -35,7 +37,8 @@ constexpr int kLitEdge = 24;
 constexpr int32_t kPlankRows = 3;
 // The mines' rock markers: the mine draws the rock of each as a sprite, not
 // the tile map (systems/lunarmine.cpp).
-constexpr world::CellKind kFirstMineRock = 126, kLastMineRock = 129;
+constexpr world::CellKind kFirstMineRock = systems::lunarmine::kFirstMarker;
+constexpr world::CellKind kLastMineRock = systems::lunarmine::kLastMarker;
 // The steepest the ground may rise from one pixel column to the next and
 // still be walked up: the world lifts a body by up to 2 px.
 constexpr int32_t kClimb = 2;
@@ -364,8 +367,7 @@ const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding)
 std::vector<Finding> census(const lv::LevelData& level, const levelchecks::LevelCheck& check, const Picture& picture, Seen* seen) {
     Seen counted;
     std::vector<levelreach::Stand> stands;
-    const std::vector<uint8_t> near = touched(level, check, stands);
-    levelreach::loadLevel(level, check);
+    const std::vector<uint8_t> near = touched(level, check, stands);  // (explore left it loaded, hooks and all)
     const Level l{level, picture};
     std::vector<Finding> out;
     unseenCells(l, near, out, counted);
