@@ -89,6 +89,8 @@ private:
 // the floor under it, the nearest of the floors under that row's painted
 // pixels and under the body's centre column.
 struct Feet {
+    bool there = false;           // the actor was still there
+    int32_t body[4] = {};         // its body then: x, y, w, h (pixels)
     bool drawn = false;
     int32_t row = 0;              // the lowest painted row
     int32_t left = 0, right = 0;  // its painted pixels' extent
@@ -100,8 +102,8 @@ struct Feet {
 };
 
 // Looks at the feet of the actor in the slot after the frame just run: its
-// entries painted, their lowest row, the floor under it (searched from 12
-// pixels above the feet down to 64 pixels below them).
+// body, its entries painted, their lowest row, the floor under it (searched
+// from 12 pixels above the feet down to 64 pixels below them).
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot);
 
 // What the census found for one stander.

@@ -377,10 +377,10 @@ std::vector<Finding> census(const lv::LevelData& level, const levelchecks::Level
     return out;
 }
 
-Shot shot(const lv::LevelData& level, const Picture& picture, const Finding& finding) {
+harness::Picture shot(const lv::LevelData& level, const Picture& picture, const Finding& finding) {
     constexpr int kW = 160, kH = 112, kScale = 3;
     constexpr uint32_t kClear = 0x303030, kEdge = 0x00E0FF, kMark = 0x3030FF, kBody = 0xFFE040;
-    Shot s;
+    harness::Picture s;
     s.width = kW * kScale;
     s.height = kH * kScale;
     s.pixels.assign(static_cast<size_t>(s.width) * s.height, kClear);

@@ -26,6 +26,7 @@
 
 #include "systems/leveldata.h"
 #include "tests/content/levels/level_lines.h"
+#include "tests/harness/picture.h"
 #include "tools/levels/reach/level_checks.h"
 
 namespace collisionart {
@@ -80,11 +81,7 @@ std::vector<Finding> census(const systems::levels::LevelData& level, const level
 
 // A picture of the place of a finding, three times its size: the level's
 // colours (clear as a dark grey), the cells that collide outlined, the
-// finding marked. 0x00BBGGRR pixels, row by row.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
-Shot shot(const systems::levels::LevelData& level, const Picture& picture, const Finding& finding);
+// finding marked.
+harness::Picture shot(const systems::levels::LevelData& level, const Picture& picture, const Finding& finding);
 
 }  // namespace collisionart

@@ -205,9 +205,8 @@ TEST_P(Level, DrawnWhereItCollides) {
         }
         char file[160];
         std::snprintf(file, sizeof file, "%02d-%s-%d.png", id, check.scene, n++);
-        const collisionart::Shot s = collisionart::shot(data, picture, f);
         fs::create_directories(failures);
-        harness::writePng((failures / file).string(), {s.width, s.height, s.pixels});
+        harness::writePng((failures / file).string(), collisionart::shot(data, picture, f));
         list += "\n  " + f.what + " -> " + file;
     }
     EXPECT_TRUE(list.empty()) << check.file << ": " << n << " places where collision and art disagree (pictures in "

@@ -64,13 +64,18 @@ struct Probe {
     void (*look)(int32_t, int32_t) = nullptr;
     void (*camera)(int32_t*) = nullptr;
     int32_t (*things)(const char**, int32_t) = nullptr;
+    void (*arrive)(int32_t) = nullptr;    // travel to a level point
+    void (*player)(int32_t*) = nullptr;   // the player's body (x, y, w, h) and whether he stands
     bool bind(const char* modulePath);
 };
 
-// Sends the game to the level and waits (in frames) until it stands there
-// and has settled.
+// Sends the game to the level (`enter`) and waits (in frames) until it
+// stands there (`stands`) and has settled.
 enum class Entry { stands, handsOver, never };
-Entry enterLevel(harness::Session& session, const Probe& probe, int level);
+Entry enterLevel(harness::Session& session, void (*enter)(int32_t), bool (*stands)(int32_t), int level);
+inline Entry enterLevel(harness::Session& session, const Probe& probe, int level) {
+    return enterLevel(session, probe.enter, probe.stands, level);
+}
 // Shows the place: the camera held there for a few frames, then the picture
 // taken and scored. The place's left/top and score are filled in.
 harness::Picture shoot(harness::Session& session, const Probe& probe, Place& place);
