@@ -356,9 +356,11 @@ Picture draw(const lv::LevelData& level) {
     return p;
 }
 
-std::vector<Hidden> hiddenLines(const std::string& levelFile) { return levellines::cellRects(levelFile, "hidden"); }
+std::span<const Hidden> hiddenLines(const levelchecks::LevelCheck& check) {
+    return {check.hidden, static_cast<size_t>(check.hiddenCount)};
+}
 
-const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding) {
+const Hidden* excused(std::span<const Hidden> hidden, const Finding& finding) {
     for (const Hidden& h : hidden)
         if (h.holds(finding.x >> 4, finding.y >> 4)) return &h;
     return nullptr;

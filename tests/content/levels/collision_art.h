@@ -21,11 +21,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "systems/leveldata.h"
-#include "tests/content/levels/level_lines.h"
 #include "tests/harness/picture.h"
 #include "tools/levels/reach/level_checks.h"
 
@@ -63,9 +63,9 @@ struct Finding {
 };
 
 // The "hidden" lines of a level description, and the one that covers a finding.
-using Hidden = levellines::CellRect;
-std::vector<Hidden> hiddenLines(const std::string& levelFile);
-const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding);
+using Hidden = levelchecks::CellRect;
+std::span<const Hidden> hiddenLines(const levelchecks::LevelCheck& check);
+const Hidden* excused(std::span<const Hidden> hidden, const Finding& finding);
 
 // How much of the census's work was done, so that a test can tell a census
 // that looked from one that saw nothing.

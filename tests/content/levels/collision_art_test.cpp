@@ -193,7 +193,7 @@ TEST_P(Level, DrawnWhereItCollides) {
     const collisionart::Picture picture = collisionart::draw(data);
     collisionart::Seen seen;
     const std::vector<Finding> found = collisionart::census(data, check, picture, &seen);
-    const auto hidden = collisionart::hiddenLines(check.file);
+    const auto hidden = collisionart::hiddenLines(check);
     std::vector<bool> used(hidden.size(), false);
     const fs::path failures = fs::path(COLLISION_FAILURE_DIR);
     std::string list;

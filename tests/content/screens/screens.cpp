@@ -162,9 +162,11 @@ Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_
     return entry;
 }
 
-std::vector<Excuse> excuses(const std::string& levelFile) { return levellines::cellRects(levelFile, "flat"); }
+std::span<const Excuse> excuses(const levelchecks::LevelCheck& check) {
+    return {check.flat, static_cast<size_t>(check.flatCount)};
+}
 
-const Excuse* excused(const std::vector<Excuse>& list, const Place& place) {
+const Excuse* excused(std::span<const Excuse> list, const Place& place) {
     const int c = (place.left + kScreenW / 2) / kCell, r = (place.top + kScreenH / 2) / kCell;
     for (const Excuse& e : list)
         if (e.holds(c, r)) return &e;

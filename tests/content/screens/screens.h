@@ -17,13 +17,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tests/content/levels/level_lines.h"
 #include "tests/content/screens/flat.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
+#include "tools/levels/reach/level_checks.h"
 
 namespace screens {
 
@@ -93,9 +94,9 @@ Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_
 // A level description's own word on screens meant to be flat: "flat c0 r0 c1
 // r1 <why>" lines of its .level file (cells). A place is excused when its
 // screen's centre lies in such a rectangle.
-using Excuse = levellines::CellRect;
-std::vector<Excuse> excuses(const std::string& levelFile);
-const Excuse* excused(const std::vector<Excuse>& list, const Place& place);
+using Excuse = levelchecks::CellRect;
+std::span<const Excuse> excuses(const levelchecks::LevelCheck& check);
+const Excuse* excused(std::span<const Excuse> list, const Place& place);
 
 // Pictures.
 // A small copy (1/scale each way) of a picture.
