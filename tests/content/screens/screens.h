@@ -66,7 +66,7 @@ struct Probe {
     void (*camera)(int32_t*) = nullptr;
     int32_t (*things)(const char**, int32_t) = nullptr;
     void (*arrive)(int32_t) = nullptr;    // travel to a level point
-    void (*player)(int32_t*) = nullptr;   // the player's body (x, y, w, h) and whether he stands
+    void (*player)(int32_t*) = nullptr;   // the player's body (x, y, w, h) and whether he is on the floor
     bool bind(const char* modulePath);
 };
 
