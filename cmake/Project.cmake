@@ -47,7 +47,8 @@ endif()
 # still name functions); WENDLE_TEST_DEBUG_INFO keeps it for a debugging session.
 # Their own sources are most of a test build's compiling: without debugging
 # information, and at -O1 in the default build type (the game they drive keeps
-# its -O2), they compile in under half the time.
+# its -O2), they compile in under half the time. The censuses' and the
+# chain's helper libraries are test sources too and take the same flags.
 option(WENDLE_TEST_DEBUG_INFO "Keep debugging information in test executables and probes" OFF)
 function(wendle_test_flags target)
   if(NOT WENDLE_TEST_DEBUG_INFO)

@@ -89,7 +89,17 @@ void visit(Spawner& s, const CameraImages& c, uint16_t step) {
 // value (its low 32 bits).
 int32_t fixedOf(int64_t pixels) { return static_cast<int32_t>(static_cast<uint64_t>(pixels) << 8); }
 
-// Takes a slot, places it, creates and links the actor; none when full.
+void update(drune::systems::System*) { pass(); }
+
+void close(drune::systems::System* sys) {
+    sys->procs = nullptr;
+    state.spawnerSys = nullptr;
+}
+
+const char* getName() { return "spawnerSys"; }
+
+}  // namespace
+
 Actor* place(const SpawnInfo* info, const ActorImpl* impl, Vec2i offset, Actor** backRef) {
     Actor* actor = actors::takeSlot(impl);
     if (!actor) return nullptr;
@@ -103,17 +113,6 @@ Actor* place(const SpawnInfo* info, const ActorImpl* impl, Vec2i offset, Actor**
     actors::linkActor(actor);
     return actor;
 }
-
-void update(drune::systems::System*) { pass(); }
-
-void close(drune::systems::System* sys) {
-    sys->procs = nullptr;
-    state.spawnerSys = nullptr;
-}
-
-const char* getName() { return "spawnerSys"; }
-
-}  // namespace
 
 constexpr drune::systems::SystemProcs spawnerSys_Procs = {.update = update, .close = close, .getName = getName};
 

@@ -87,6 +87,10 @@ void fullUpdate();
 void doSpawn(Spawner* spawner, drune::types::Vec2i offset);
 // Destroys the record's actor (which clears the record's actor field).
 void doDespawn(Spawner* spawner);
+// Takes a slot, places it at the entity plus the offset (pixels), creates
+// and links the actor, the back-reference (when given) pointing at it first,
+// as the kind's create reads it; none when full. Asks no canSpawn.
+Actor* place(const SpawnInfo* info, const ActorImpl* impl, drune::types::Vec2i offset, Actor** backRef);
 
 // The records of the open level.
 inline int64_t spawnerCount() { return state.count; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "renderer/scanline_renderer.h"
+#include "tests/content/screens/screens.h"
 
 namespace feet {
 
@@ -128,10 +129,11 @@ Painted Painter::paint(const hw::SharedHardwareBlock& block, const std::vector<E
 
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot) {
     Feet f;
+    if (!probe.body(slot, f.body)) return f;
+    f.there = true;
     uint32_t words[32 * 3];
-    int32_t body[4];
     const int32_t n = probe.sprites(slot, words, 32);
-    if (n <= 0 || !probe.body(slot, body)) return f;
+    if (n <= 0) return f;
     std::vector<Entry> entries;
     for (int32_t i = 0; i < n; ++i) entries.push_back({words[i * 3], words[i * 3 + 1], words[i * 3 + 2]});
     const Painted p = painter.paint(session.block(), entries);
@@ -163,7 +165,7 @@ Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32
         f.right = std::max(f.right, cam[0] + x);
         consider(cam[0] + x);
     }
-    consider(body[0] + body[2] / 2);
+    consider(f.body[0] + f.body[2] / 2);
     return f;
 }
 
@@ -175,17 +177,16 @@ std::string where(int level, const Stander& s) {
 }
 
 // Enters the level and waits (in frames) until it stands there and has
-// settled; false when it never does.
+// settled; false when it never does or hands over to a scene of its own.
 bool enterLevel(harness::Session& session, const Probe& probe, int level) {
-    probe.enter(level);
-    for (int i = 0; i < 600; ++i) {
-        session.run(1);
-        if (probe.stands(level)) {
-            session.run(40);
-            return probe.stands(level);
-        }
-    }
-    return false;
+    return screens::enterLevel(session, probe.enter, probe.stands, level) == screens::Entry::stands;
+}
+
+// Whether the screen of each measure is kept (WENDLE_FEET_PICTURES set), read
+// once.
+bool picturesAsked() {
+    static const bool asked = std::getenv("WENDLE_FEET_PICTURES") != nullptr;
+    return asked;
 }
 
 // Lets the actor in the slot settle, measures its feet and removes it; `w`
@@ -197,24 +198,21 @@ void measureSlot(harness::Session& session, const Probe& probe, Painter& painter
     if (lower) probe.move(slot, 0, lower);
     // The frame where the feet are lowest against their floor (and the
     // screen then, to look at, when pictures are asked for).
-    const bool pictures = std::getenv("WENDLE_FEET_PICTURES") != nullptr;
+    const bool pictures = picturesAsked();
     bool drawn = false, gone = false, floorless = false;
     Feet deepest;
-    int32_t deepestBody[4] = {};
     for (int i = 0; i < kMeasureFrames; ++i) {
         session.run(1);
-        int32_t body[4];
-        if (!probe.body(slot, body)) {
+        const Feet f = look(session, probe, painter, slot);
+        if (!f.there) {
             gone = true;
             break;
         }
-        const Feet f = look(session, probe, painter, slot);
         if (!f.drawn) continue;
         drawn = true;
         if (!f.floorFound) floorless = true;
         if (!deepest.drawn || (f.floorFound && (!deepest.floorFound || f.offset() > deepest.offset()))) {
             deepest = f;
-            std::copy(body, body + 4, deepestBody);
             if (pictures) out.screen = session.picture();
         }
     }
@@ -232,8 +230,8 @@ void measureSlot(harness::Session& session, const Probe& probe, Painter& painter
         const int32_t offset = deepest.offset();
         const std::string feet = "the lowest row of its drawn feet (" + std::to_string(deepest.row) + ", x " +
                                  std::to_string(deepest.left) + ".." + std::to_string(deepest.right) + "; its body " +
-                                 std::to_string(deepestBody[0]) + "," + std::to_string(deepestBody[1]) + " " +
-                                 std::to_string(deepestBody[2]) + "x" + std::to_string(deepestBody[3]) + ")";
+                                 std::to_string(deepest.body[0]) + "," + std::to_string(deepest.body[1]) + " " +
+                                 std::to_string(deepest.body[2]) + "x" + std::to_string(deepest.body[3]) + ")";
         const std::string floor = "the floor's top row " + std::to_string(deepest.floor);
         out.ok = offset >= -kTolerance && offset <= kTolerance;
         if (offset > 0)

@@ -5,8 +5,8 @@
 // runner's scanline renderer over an empty backdrop; the lowest row with a
 // painted pixel is where its feet are. The floor is the top of the first
 // solid or one-way cell (or the slope's surface) under those feet or under
-// the body's centre, as the game's world reads it. The feet stand on it when their lowest row is the
-// floor's top row, give or take a pixel.
+// the body's centre, as the game's world reads it. The feet stand on it when
+// their lowest row is the floor's top row, give or take a pixel.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +89,8 @@ private:
 // the floor under it, the nearest of the floors under that row's painted
 // pixels and under the body's centre column.
 struct Feet {
+    bool there = false;           // the actor was still there
+    int32_t body[4] = {};         // its body then: x, y, w, h (pixels)
     bool drawn = false;
     int32_t row = 0;              // the lowest painted row
     int32_t left = 0, right = 0;  // its painted pixels' extent
@@ -100,8 +102,8 @@ struct Feet {
 };
 
 // Looks at the feet of the actor in the slot after the frame just run: its
-// entries painted, their lowest row, the floor under it (searched from 12
-// pixels above the feet down to 64 pixels below them).
+// body, its entries painted, their lowest row, the floor under it (searched
+// from 12 pixels above the feet down to 64 pixels below them).
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot);
 
 // What the census found for one stander.
@@ -120,15 +122,6 @@ struct Finding {
 // character sunk into its floor).
 std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
                                    const char* only = nullptr, int lower = 0);
-
-// A place where a script makes a character stand: it creates the kind at a
-// point, or creates it and then puts it there, or sends it walking there.
-enum class Placing : int32_t {
-    created = 0,   // made at (x, y) with the parameter, as the script's create does
-    topLeft = 1,   // its body's top-left put at (x, y)
-    feet = 2,      // its body centred on x with its bottom at y (where a walk ends)
-    keeperStop = 3,  // the zookeeper at his stop number x, walked there along his floor
-};
 
 struct ScriptPlace {
     int level;

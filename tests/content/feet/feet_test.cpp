@@ -33,6 +33,20 @@ void keepPicture(const feet::Finding& f, const std::string& tag) {
                           f.screen);
 }
 
+// The findings of a census as they come: counted, the faults listed, each
+// printed when WENDLE_FEET_REPORT is set, its screen kept.
+struct Tally {
+    size_t measured = 0;
+    std::string faults;
+    bool report = std::getenv("WENDLE_FEET_REPORT") != nullptr;
+    void add(const feet::Finding& f, const std::string& tag) {
+        ++measured;
+        if (!f.ok) faults += "\n  " + f.what;
+        if (report) std::printf("%s %s\n", f.ok ? "ok  " : "FAIL", f.what.c_str());
+        keepPicture(f, tag);
+    }
+};
+
 TEST(FeetOnFloorsPainter, FindsTheLowestPaintedRowAsTheRendererDrawsIt) {
     velmo::video::setLcdSize(320, 180);  // as the runner sets it from the game
     auto block = std::make_unique<hw::SharedHardwareBlock>();
@@ -142,18 +156,12 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
     feet::Probe probe;
     ASSERT_TRUE(probe.bind(PROBE_MODULE)) << "the feet probe's functions are missing";
     feet::Painter painter;
-    int measured = 0;
-    std::string faults;
-    const bool report = std::getenv("WENDLE_FEET_REPORT") != nullptr;
+    Tally tally;
     for (int level = GetParam(); level < feet::kLevels; level += kGroups)
-        for (const feet::Finding& f : feet::censusOfLevel(session, probe, painter, level)) {
-            ++measured;
-            if (!f.ok) faults += "\n  " + f.what;
-            if (report) std::printf("%s %s\n", f.ok ? "ok  " : "FAIL", f.what.c_str());
-            keepPicture(f, std::to_string(f.stander.line));
-        }
-    EXPECT_GT(measured, 0) << "the group measured no one";
-    EXPECT_TRUE(faults.empty()) << "characters and creatures off their floors:" << faults;
+        for (const feet::Finding& f : feet::censusOfLevel(session, probe, painter, level))
+            tally.add(f, std::to_string(f.stander.line));
+    EXPECT_GT(tally.measured, 0u) << "the group measured no one";
+    EXPECT_TRUE(tally.faults.empty()) << "characters and creatures off their floors:" << tally.faults;
 }
 
 // The places the scripts put characters at, with the zookeeper at each of
@@ -168,20 +176,14 @@ TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     feet::Probe probe;
     ASSERT_TRUE(probe.bind(PROBE_MODULE));
     feet::Painter painter;
-    const bool report = std::getenv("WENDLE_FEET_REPORT") != nullptr;
-    size_t measured = 0;
-    std::string faults;
+    Tally tally;
     for (int level = 0; level < feet::kLevels; ++level)
-        for (const feet::Finding& f : feet::censusOfScriptPlaces(session, probe, painter, level, places)) {
-            ++measured;
-            if (!f.ok) faults += "\n  " + f.what;
-            if (report) std::printf("%s %s\n", f.ok ? "ok  " : "FAIL", f.what.c_str());
-            keepPicture(f, "script-" + std::to_string(measured));
-        }
+        for (const feet::Finding& f : feet::censusOfScriptPlaces(session, probe, painter, level, places))
+            tally.add(f, "script-" + std::to_string(tally.measured + 1));
     size_t excused = 0;
     for (const feet::ScriptPlace& p : places) excused += p.excuse != nullptr;
-    EXPECT_EQ(measured, places.size() - excused);
-    EXPECT_TRUE(faults.empty()) << "characters the scripts put off their floors:" << faults;
+    EXPECT_EQ(tally.measured, places.size() - excused);
+    EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(FeetOnFloors, LevelGroup, ::testing::Range(0, kGroups),

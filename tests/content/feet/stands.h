@@ -28,4 +28,14 @@ struct LevelStanders {
 
 extern const LevelStanders levelStanders[kLevels];
 
+// A place where a script makes a character stand: it creates the kind at a
+// point, or creates it and then puts it there, or sends it walking there.
+// The feet probe reads it too.
+enum class Placing : int32_t {
+    created = 0,     // made at (x, y) with the parameter, as the script's create does
+    topLeft = 1,     // its body's top-left put at (x, y)
+    feet = 2,        // its body centred on x with its bottom at y (where a walk ends)
+    keeperStop = 3,  // the zookeeper at his stop number x, walked there along his floor
+};
+
 }  // namespace feet

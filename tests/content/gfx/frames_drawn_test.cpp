@@ -34,7 +34,7 @@ namespace gfx = korri::graphics;
 using harness::Picture;
 
 const fs::path kManifest = fs::path(WENDLE_SOURCE_DIR) / "content" / "gfx" / "manifest.txt";
-const fs::path kPictures = fs::path(WENDLE_BINARY_DIR) / "tests" / "content" / "gfx" / "flat-frames";
+const fs::path kPictures = FLAT_FRAMES_DIR;
 
 // ---- the frames as the tables hold them
 
@@ -88,12 +88,7 @@ void writeBlock(const std::string& name, const Picture& p) {
     harness::writePng((kPictures / name).string(), out);
 }
 
-std::string describe(const screens::Drawn& d) {
-    char s[160];
-    std::snprintf(s, sizeof s, "%dx%d drawn, %.0f%% one colour (%s, at %d,%d)", d.width, d.height, d.flat * 100,
-                  hex(d.colour).c_str(), d.x, d.y);
-    return d.bands ? s + std::string(", flat bands along ") + d.bands : s;
-}
+std::string describe(const screens::Drawn& d) { return screens::describe(d, hex(d.colour)); }
 
 // ---- the manifest's word on frames meant to be flat
 

@@ -54,31 +54,23 @@ Seen look(const Probe& probe) {
 }
 
 // The picture's pixels of one 15-bit colour (as the runner widens it to 8
-// bits a channel), the others clear.
-harness::Picture onlyColour(const harness::Picture& p, uint16_t c) {
+// bits a channel) with the others clear (`only`), or the others with those
+// clear.
+harness::Picture byColour(const harness::Picture& p, uint16_t c, bool only) {
     harness::Picture out = p;
     for (uint32_t& px : out.pixels) {
         const uint32_t r = px & 0xFF, g = px >> 8 & 0xFF, b = px >> 16 & 0xFF;
         const uint16_t back = static_cast<uint16_t>((r >> 3) | (g >> 3) << 5 | (b >> 3) << 10);
-        if (back != c) px = screens::kClear;
+        if ((back == c) != only) px = screens::kClear;
     }
     return out;
 }
 
-// The picture's pixels but those of one 15-bit colour, which are clear.
-harness::Picture withoutColour(const harness::Picture& p, uint16_t c) {
-    const harness::Picture only = onlyColour(p, c);
-    harness::Picture out = p;
-    for (size_t i = 0; i < out.pixels.size(); ++i)
-        if (only.pixels[i] != screens::kClear) out.pixels[i] = screens::kClear;
-    return out;
-}
-
+// Colours as the runner writes them: red in the low byte.
 std::string describe(const screens::Drawn& d) {
-    char s[160];
-    std::snprintf(s, sizeof s, "%dx%d drawn at %d,%d, %.0f%% one colour (#%02x%02x%02x, at %d,%d)", d.width, d.height,
-                  d.left, d.top, d.flat * 100, d.colour & 0xFF, d.colour >> 8 & 0xFF, d.colour >> 16 & 0xFF, d.x, d.y);
-    return d.bands ? s + std::string(", flat bands along ") + d.bands : s;
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", d.colour & 0xFF, d.colour >> 8 & 0xFF, d.colour >> 16 & 0xFF);
+    return screens::describe(d, colour);
 }
 
 std::string keep(const harness::Picture& p, const std::string& name) {
@@ -114,7 +106,7 @@ TEST_F(FramesAreDrawn, TheCouncilBeamAsTheFightShowsIt) {
         if (s.fired && s.beam < 0) break;  // it has fired and gone
         if (s.beam != kBeamFiring) continue;
         ++firing;
-        const harness::Picture beam = withoutColour(session.picture(), s.backdrop);
+        const harness::Picture beam = byColour(session.picture(), s.backdrop, false);
         const screens::Drawn d = screens::scoreDrawn(beam);
         widest = std::max(widest, d.width);
         if (d.block())
@@ -137,7 +129,7 @@ TEST_F(FramesAreDrawn, WhatTheCouncilBeamDoesShowsNoFlatBackdropButAFlash) {
         const Seen s = look(probe);
         if (!s.fired) continue;
         deadFrames += s.dead;
-        const screens::Drawn d = screens::scoreDrawn(onlyColour(session.picture(), s.backdrop));
+        const screens::Drawn d = screens::scoreDrawn(byColour(session.picture(), s.backdrop, true));
         if (!d.block()) continue;
         const std::string frame = std::to_string(session.framesRun());
         if (s.flashing) {

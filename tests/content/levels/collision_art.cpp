@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "systems/lunarmine.h"
 #include "systems/world.h"
 #include "tools/levels/reach/traversal.h"
 
@@ -16,8 +17,9 @@ namespace {
 namespace world = systems::world;
 namespace lv = systems::levels;
 
-constexpr int32_t kBodyW = 14, kBodyH = 27;
-constexpr int32_t kRunSpeed = 512;  // the player's run, 24.8
+using levelreach::kBodyH;
+using levelreach::kBodyW;
+using levelreach::kRunSpeed;  // the player's run, 24.8
 constexpr world::CellFlags kFloor = world::cfSolid | world::cfOneWay;
 constexpr world::CellFlags kHurts = world::cfHurtsBelowFeet | world::cfHurtsSide | world::cfHurtsAbove;
 constexpr world::CellFlags kBelts = world::cfConveyor | world::cfConveyorMud;
@@ -35,7 +37,8 @@ constexpr int kLitEdge = 24;
 constexpr int32_t kPlankRows = 3;
 // The mines' rock markers: the mine draws the rock of each as a sprite, not
 // the tile map (systems/lunarmine.cpp).
-constexpr world::CellKind kFirstMineRock = 126, kLastMineRock = 129;
+constexpr world::CellKind kFirstMineRock = systems::lunarmine::kFirstMarker;
+constexpr world::CellKind kLastMineRock = systems::lunarmine::kLastMarker;
 // The steepest the ground may rise from one pixel column to the next and
 // still be walked up: the world lifts a body by up to 2 px.
 constexpr int32_t kClimb = 2;
@@ -353,9 +356,11 @@ Picture draw(const lv::LevelData& level) {
     return p;
 }
 
-std::vector<Hidden> hiddenLines(const std::string& levelFile) { return levellines::cellRects(levelFile, "hidden"); }
+std::span<const Hidden> hiddenLines(const levelchecks::LevelCheck& check) {
+    return {check.hidden, static_cast<size_t>(check.hiddenCount)};
+}
 
-const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding) {
+const Hidden* excused(std::span<const Hidden> hidden, const Finding& finding) {
     for (const Hidden& h : hidden)
         if (h.holds(finding.x >> 4, finding.y >> 4)) return &h;
     return nullptr;
@@ -364,8 +369,7 @@ const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding)
 std::vector<Finding> census(const lv::LevelData& level, const levelchecks::LevelCheck& check, const Picture& picture, Seen* seen) {
     Seen counted;
     std::vector<levelreach::Stand> stands;
-    const std::vector<uint8_t> near = touched(level, check, stands);
-    levelreach::loadLevel(level, check);
+    const std::vector<uint8_t> near = touched(level, check, stands);  // (explore left it loaded, hooks and all)
     const Level l{level, picture};
     std::vector<Finding> out;
     unseenCells(l, near, out, counted);
@@ -375,10 +379,10 @@ std::vector<Finding> census(const lv::LevelData& level, const levelchecks::Level
     return out;
 }
 
-Shot shot(const lv::LevelData& level, const Picture& picture, const Finding& finding) {
+harness::Picture shot(const lv::LevelData& level, const Picture& picture, const Finding& finding) {
     constexpr int kW = 160, kH = 112, kScale = 3;
     constexpr uint32_t kClear = 0x303030, kEdge = 0x00E0FF, kMark = 0x3030FF, kBody = 0xFFE040;
-    Shot s;
+    harness::Picture s;
     s.width = kW * kScale;
     s.height = kH * kScale;
     s.pixels.assign(static_cast<size_t>(s.width) * s.height, kClear);

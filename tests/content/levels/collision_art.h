@@ -21,11 +21,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "systems/leveldata.h"
-#include "tests/content/levels/level_lines.h"
+#include "tests/harness/picture.h"
 #include "tools/levels/reach/level_checks.h"
 
 namespace collisionart {
@@ -62,9 +63,9 @@ struct Finding {
 };
 
 // The "hidden" lines of a level description, and the one that covers a finding.
-using Hidden = levellines::CellRect;
-std::vector<Hidden> hiddenLines(const std::string& levelFile);
-const Hidden* excused(const std::vector<Hidden>& hidden, const Finding& finding);
+using Hidden = levelchecks::CellRect;
+std::span<const Hidden> hiddenLines(const levelchecks::LevelCheck& check);
+const Hidden* excused(std::span<const Hidden> hidden, const Finding& finding);
 
 // How much of the census's work was done, so that a test can tell a census
 // that looked from one that saw nothing.
@@ -80,11 +81,7 @@ std::vector<Finding> census(const systems::levels::LevelData& level, const level
 
 // A picture of the place of a finding, three times its size: the level's
 // colours (clear as a dark grey), the cells that collide outlined, the
-// finding marked. 0x00BBGGRR pixels, row by row.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
-Shot shot(const systems::levels::LevelData& level, const Picture& picture, const Finding& finding);
+// finding marked.
+harness::Picture shot(const systems::levels::LevelData& level, const Picture& picture, const Finding& finding);
 
 }  // namespace collisionart

@@ -193,7 +193,7 @@ TEST_P(Level, DrawnWhereItCollides) {
     const collisionart::Picture picture = collisionart::draw(data);
     collisionart::Seen seen;
     const std::vector<Finding> found = collisionart::census(data, check, picture, &seen);
-    const auto hidden = collisionart::hiddenLines(check.file);
+    const auto hidden = collisionart::hiddenLines(check);
     std::vector<bool> used(hidden.size(), false);
     const fs::path failures = fs::path(COLLISION_FAILURE_DIR);
     std::string list;
@@ -205,9 +205,8 @@ TEST_P(Level, DrawnWhereItCollides) {
         }
         char file[160];
         std::snprintf(file, sizeof file, "%02d-%s-%d.png", id, check.scene, n++);
-        const collisionart::Shot s = collisionart::shot(data, picture, f);
         fs::create_directories(failures);
-        harness::writePng((failures / file).string(), {s.width, s.height, s.pixels});
+        harness::writePng((failures / file).string(), collisionart::shot(data, picture, f));
         list += "\n  " + f.what + " -> " + file;
     }
     EXPECT_TRUE(list.empty()) << check.file << ": " << n << " places where collision and art disagree (pictures in "

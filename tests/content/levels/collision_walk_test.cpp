@@ -8,31 +8,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "game_folder.h"
+#include "tests/content/screens/screens.h"
 #include "tests/harness/harness.h"
 
 namespace {
-
-struct Probe {
-    void (*arrive)(int32_t) = nullptr;
-    bool (*stands)(int32_t) = nullptr;
-    void (*player)(int32_t*) = nullptr;
-    bool bind(const char* path) {
-        void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-        if (!handle) return false;
-        arrive = reinterpret_cast<void (*)(int32_t)>(dlsym(handle, "screensArrive"));
-        stands = reinterpret_cast<bool (*)(int32_t)>(dlsym(handle, "screensStands"));
-        player = reinterpret_cast<void (*)(int32_t*)>(dlsym(handle, "screensPlayer"));
-        dlclose(handle);
-        return arrive && stands && player;
-    }
-};
 
 TEST(CollisionMatchesArt, FromTheStationShipHoldingRightTheHeroWalksUpTheStairsAndOn) {
     constexpr int kStation = 15, kShipPoint = 194;
@@ -43,7 +27,7 @@ TEST(CollisionMatchesArt, FromTheStationShipHoldingRightTheHeroWalksUpTheStairsA
     test::GameFolder folder(WENDLE_DIST_DIR);
     harness::Session session(PROBE_MODULE);
     session.useRunnerInput();  // Right held on the keyboard, as a player holds it
-    Probe probe;
+    screens::Probe probe;
     ASSERT_TRUE(probe.bind(PROBE_MODULE)) << "the screens probe's functions are missing";
     probe.arrive(kShipPoint);
     bool there = false;

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     for (int level : levels) {
         const auto* data = systems::levels::levelList[level];
         const std::string scene = levelchecks::levelChecks[level].scene;
-        const auto excuses = screens::excuses(levelchecks::levelChecks[level].file);
+        const auto excuses = screens::excuses(levelchecks::levelChecks[level]);
         const screens::StandsOn standsOn = screens::standingPlaces(level);
         const int32_t width = static_cast<int32_t>(data->width * 16), height = static_cast<int32_t>(data->height * 16);
         const auto layout = screens::grid(level, width, height);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tests/harness/picture.h"
@@ -134,6 +136,15 @@ inline Drawn scoreDrawn(const harness::Picture& p) {
     d.x = x0 + r.x, d.y = y0 + r.y;
     d.bands = flatBands(inner);
     return d;
+}
+
+// What a sprite picture draws, in words for a failure's list; `colour` is
+// its largest region's colour as the census shows colours.
+inline std::string describe(const Drawn& d, const std::string& colour) {
+    char s[160];
+    std::snprintf(s, sizeof s, "%dx%d drawn at %d,%d, %.0f%% one colour (%s, at %d,%d)", d.width, d.height, d.left, d.top,
+                  d.flat * 100, colour.c_str(), d.x, d.y);
+    return d.bands ? s + std::string(", flat bands along ") + d.bands : s;
 }
 
 }  // namespace screens

@@ -107,20 +107,22 @@ bool Probe::bind(const char* modulePath) {
     look = reinterpret_cast<void (*)(int32_t, int32_t)>(dlsym(handle, "screensLook"));
     camera = reinterpret_cast<void (*)(int32_t*)>(dlsym(handle, "screensCamera"));
     things = reinterpret_cast<int32_t (*)(const char**, int32_t)>(dlsym(handle, "screensThings"));
+    arrive = reinterpret_cast<void (*)(int32_t)>(dlsym(handle, "screensArrive"));
+    player = reinterpret_cast<void (*)(int32_t*)>(dlsym(handle, "screensPlayer"));
     dlclose(handle);
-    return enter && stands && look && camera && things;
+    return enter && stands && look && camera && things && arrive && player;
 }
 
-Entry enterLevel(harness::Session& session, const Probe& probe, int level) {
-    probe.enter(level);
+Entry enterLevel(harness::Session& session, void (*enter)(int32_t), bool (*stands)(int32_t), int level) {
+    enter(level);
     for (int i = 0; i < 600; ++i) {
         session.run(1);
-        if (probe.stands(level)) {
+        if (stands(level)) {
             // its show, its opening fade
             session.run(40);
             // A level that hands over to a scene of its own as it opens (the
             // fishing spot's game) has no screens a player walks.
-            return probe.stands(level) ? Entry::stands : Entry::handsOver;
+            return stands(level) ? Entry::stands : Entry::handsOver;
         }
     }
     return Entry::never;
@@ -160,9 +162,11 @@ Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_
     return entry;
 }
 
-std::vector<Excuse> excuses(const std::string& levelFile) { return levellines::cellRects(levelFile, "flat"); }
+std::span<const Excuse> excuses(const levelchecks::LevelCheck& check) {
+    return {check.flat, static_cast<size_t>(check.flatCount)};
+}
 
-const Excuse* excused(const std::vector<Excuse>& list, const Place& place) {
+const Excuse* excused(std::span<const Excuse> list, const Place& place) {
     const int c = (place.left + kScreenW / 2) / kCell, r = (place.top + kScreenH / 2) / kCell;
     for (const Excuse& e : list)
         if (e.holds(c, r)) return &e;

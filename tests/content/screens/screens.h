@@ -17,13 +17,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tests/content/levels/level_lines.h"
 #include "tests/content/screens/flat.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
+#include "tools/levels/reach/level_checks.h"
 
 namespace screens {
 
@@ -64,13 +65,18 @@ struct Probe {
     void (*look)(int32_t, int32_t) = nullptr;
     void (*camera)(int32_t*) = nullptr;
     int32_t (*things)(const char**, int32_t) = nullptr;
+    void (*arrive)(int32_t) = nullptr;    // travel to a level point
+    void (*player)(int32_t*) = nullptr;   // the player's body (x, y, w, h) and whether he is on the floor
     bool bind(const char* modulePath);
 };
 
-// Sends the game to the level and waits (in frames) until it stands there
-// and has settled.
+// Sends the game to the level (`enter`) and waits (in frames) until it
+// stands there (`stands`) and has settled.
 enum class Entry { stands, handsOver, never };
-Entry enterLevel(harness::Session& session, const Probe& probe, int level);
+Entry enterLevel(harness::Session& session, void (*enter)(int32_t), bool (*stands)(int32_t), int level);
+inline Entry enterLevel(harness::Session& session, const Probe& probe, int level) {
+    return enterLevel(session, probe.enter, probe.stands, level);
+}
 // Shows the place: the camera held there for a few frames, then the picture
 // taken and scored. The place's left/top and score are filled in.
 harness::Picture shoot(harness::Session& session, const Probe& probe, Place& place);
@@ -88,9 +94,9 @@ Entry walkLevel(harness::Session& session, const Probe& probe, int level, int32_
 // A level description's own word on screens meant to be flat: "flat c0 r0 c1
 // r1 <why>" lines of its .level file (cells). A place is excused when its
 // screen's centre lies in such a rectangle.
-using Excuse = levellines::CellRect;
-std::vector<Excuse> excuses(const std::string& levelFile);
-const Excuse* excused(const std::vector<Excuse>& list, const Place& place);
+using Excuse = levelchecks::CellRect;
+std::span<const Excuse> excuses(const levelchecks::LevelCheck& check);
+const Excuse* excused(std::span<const Excuse> list, const Place& place);
 
 // Pictures.
 // A small copy (1/scale each way) of a picture.

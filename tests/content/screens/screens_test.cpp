@@ -87,7 +87,7 @@ TEST(LevelScreens, NoScreenOfAnyLevelIsOverHalfFlat) {
     for (int level = 0; level < systems::levels::kLevelCount; ++level) {
         const auto* data = systems::levels::levelList[level];
         const std::string scene = levelchecks::levelChecks[level].scene;
-        const auto excuses = screens::excuses(levelchecks::levelChecks[level].file);
+        const auto excuses = screens::excuses(levelchecks::levelChecks[level]);
         const screens::Entry entry = screens::walkLevel(
             session, probe, level, static_cast<int32_t>(data->width * 16), static_cast<int32_t>(data->height * 16),
             screens::standingPlaces(level), [&](screens::Place& p, harness::Picture& pic) {

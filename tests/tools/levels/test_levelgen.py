@@ -99,6 +99,20 @@ class Refusals(unittest.TestCase):
         self.assertTrue(falling.points[1].falling)
         self.assertFalse(falling.points[1].jet)
 
+    def test_the_level_checks_carry_the_cells_each_census_is_told_of(self):
+        self.tables.levels = {0: self.tables.levels[0]}
+        out = Path(self.dir.name)
+        for text, hidden, flat, counts in (
+                (ROOM + 'hidden 1 1 2 2 a passage drawn as rock\nhidden 3 3 3 3 a lone block\nflat 0 0 7 7 a dark room\n',
+                 '{{1, 1, 2, 2, "a passage drawn as rock"}, {3, 3, 3, 3, "a lone block"}}',
+                 '{{0, 0, 7, 7, "a dark room"}}', "hidden0, 2, flat0, 1}"),
+                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", "hidden0, 0, flat0, 0}")):
+            emit._write_checks(out, self.tables, {0: self.level(text)})
+            written = (out / "level_checks.cpp").read_text()
+            self.assertIn(f"const CellRect hidden0[] = {hidden};", written)
+            self.assertIn(f"const CellRect flat0[] = {flat};", written)
+            self.assertIn(counts, written)
+
     def test_single_level_refusals(self):
         duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace("point 0 0,0 keep\npoint 1 48,80 right",
                                                                            "point 2 48,80 right")

@@ -443,11 +443,15 @@ def _write_checks(out, tables, levels):
         rows.append(f"const Rect nojet{lid}[] = {{"
                     + (", ".join(f"{{{c0 * 16}, {r0 * 16}, {c1 * 16 + 16}, {r1 * 16 + 16}}}"
                                  for c0, r0, c1, r1 in lv.nojet) or "{0, 0, 0, 0}") + "};")
+        for key in ("hidden", "flat"):
+            rows.append(f"const CellRect {key}{lid}[] = {{"
+                        + (", ".join(f"{{{c0}, {r0}, {c1}, {r1}, {_cpp_string(why)}}}"
+                                     for c0, r0, c1, r1, why in getattr(lv, key)) or "{0, 0, -1, -1, nullptr}") + "};")
         rows.append("")
         entries.append(f"    {{{_cpp_string(lv.scene)}, {_cpp_string(str(lv.path))}, "
                        f"{'true' if lv.status == 'authored' else 'false'}, {'true' if lv.jump == 'jet' else 'false'}, "
                        f"{lv.players}, {lv.planet}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}, "
-                       f"absent{lid}, {len(absent)}}},")
+                       f"absent{lid}, {len(absent)}, hidden{lid}, {len(lv.hidden)}, flat{lid}, {len(lv.flat)}}},")
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))

@@ -2,6 +2,7 @@
 (systems/cellflags.h), and the solid rectangle the game tests against, so the
 tiles drawn for a cell and the checks on level points agree with the world's
 collision."""
+import functools
 import re
 from pathlib import Path
 
@@ -104,6 +105,7 @@ def solid_mask(kind):
     return rows
 
 
+@functools.lru_cache(maxsize=None)
 def is_full(kind):
     """A cell solid over its whole square, however its surface carries on
     for a body beside it (a slope's continuation)."""

@@ -124,7 +124,8 @@ class Level:
     art_lines: list = field(default_factory=list)
     floor: dict = field(default_factory=dict)     # census figure -> the least the level may hold
     sparse: str = ""                              # why the level may hold few entities
-    # What a census finds there on purpose, (c0, r0, c1, r1, why) in cells:
+    # What a census finds there on purpose, (c0, r0, c1, r1, why) in cells,
+    # written into the level checks:
     hidden: list = field(default_factory=list)    # collision the art hides (CollisionMatchesArt)
     flat: list = field(default_factory=list)      # screens meant to be flat (the screens' census)
 

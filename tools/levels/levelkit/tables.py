@@ -171,7 +171,8 @@ def read_kinds(path):
             if len(w) > 2 and w[1] == "when":
                 if w[2] in current.feet_when:
                     raise SourceError(path, n, f"feet when {w[2]} of {current.name} is given twice")
-                current.feet_when[w[2]] = (n, parse_feet(path, n, text[len("when"):].strip()[len(w[2]):].strip()))
+                rest = raw.split(None, 3)[3].strip() if len(w) > 3 else ""
+                current.feet_when[w[2]] = (n, parse_feet(path, n, rest))
             elif current.feet:
                 raise SourceError(path, n, f"feet of {current.name} is given twice")
             else:

@@ -24,6 +24,15 @@ struct Target {
     bool jet;
 };
 
+// A rectangle of cells (inclusive) where a census finds something on purpose,
+// and why: the description's "hidden" lines (collision the art hides) and
+// "flat" lines (screens meant to be flat).
+struct CellRect {
+    int32_t c0, r0, c1, r1;
+    const char* why;
+    bool holds(int64_t c, int64_t r) const { return c0 <= c && c <= c1 && r0 <= r && r <= r1; }
+};
+
 // A player start: the body's centre.
 struct Start {
     int32_t x, y;
@@ -44,6 +53,10 @@ struct LevelCheck {
     int32_t noJetCount;
     const int32_t* absent;  // entity records marked separate whose block cells the search leaves out
     int32_t absentCount;
+    const CellRect* hidden;
+    int32_t hiddenCount;
+    const CellRect* flat;
+    int32_t flatCount;
 };
 
 extern const LevelCheck levelChecks[kLevels];

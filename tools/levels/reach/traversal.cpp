@@ -14,9 +14,7 @@ namespace world = systems::world;
 using world::Body;
 using world::Fixed;
 
-// The player's physics (one-player normal form).
-constexpr int32_t kBodyW = 14, kBodyH = 27;
-constexpr int32_t kRunSpeed = 512;
+// The rest of the player's physics (one-player normal form).
 constexpr int32_t kGroundAccel = 128, kAirAccel = 64;
 constexpr int32_t kGravity = 51, kMaxFall = 1792;
 constexpr int32_t kPlainJump = -755, kJetJump = -1203;

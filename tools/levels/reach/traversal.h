@@ -20,6 +20,11 @@
 
 namespace levelreach {
 
+// The player's body (pixels) and run speed (24.8) in the one-player normal
+// form, as the search flies him.
+inline constexpr int32_t kBodyW = 14, kBodyH = 27;
+inline constexpr int32_t kRunSpeed = 512;
+
 struct Stand {
     int32_t x;     // body left, pixels
     int32_t feet;  // body bottom, pixels

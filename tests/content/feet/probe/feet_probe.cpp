@@ -47,6 +47,7 @@
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
+#include "tests/content/feet/stands.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
 
@@ -168,17 +169,8 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
         for (int64_t i = 0; i < sp::state.count; ++i) {
             sp::Spawner& s = sp::spawners[i];
             if (s.spawnInfo != info) continue;
-            if (!s.actor) {
-                // As the spawner makes it, without asking its guard.
-                ac::Actor* a = ac::takeSlot(s.impl);
-                if (!a) return;
-                s.actor = a;
-                a->backRef = &s.actor;
-                a->body.x = static_cast<int32_t>(static_cast<uint32_t>(info->x) << 8);
-                a->body.y = static_cast<int32_t>(static_cast<uint32_t>(info->y) << 8);
-                s.impl->create(a, info->spawnParam);
-                ac::linkActor(a);
-            }
+            // As the spawner makes it, without asking its guard.
+            if (!s.actor && !sp::place(info, s.impl, {0, 0}, &s.actor)) return;
             slot = watch(s.actor);
             showStanding(s.actor);
             return;
@@ -200,11 +192,11 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
 }
 
 // A script's character: the kind (by name) made at (x, y) with the
-// parameter as the script's create makes it, then, by `how`, its body's
-// top-left put at (x, y) (1), its body centred on x with its bottom at y (2),
-// or, for the zookeeper, sent to his stop x, where he stands on the floor
-// the table gives it (3). Its slot, or -1.
+// parameter as the script's create makes it, then placed as `how` says (a
+// feet::Placing; the zookeeper's stop stands on the floor the table gives
+// it). Its slot, or -1.
 PROBE_EXPORT int32_t feetMake(const char* kind, int32_t x, int32_t y, uint32_t param, int32_t how) {
+    using feet::Placing;
     int32_t slot = -1;
     wendle::guarded([&] {
         namespace sk = systems::spawnkinds;
@@ -213,19 +205,20 @@ PROBE_EXPORT int32_t feetMake(const char* kind, int32_t x, int32_t y, uint32_t p
         for (const ac::ActorImpl* k : sk::kindImpls)
             if (k && std::strcmp(k->getName(), kind) == 0) impl = k;
         if (!impl) return;
-        if (how == 3) {
+        auto placing = static_cast<Placing>(how);
+        if (placing == Placing::keeperStop) {
             if (x < 0 || x >= zk::kPositions) return;
             zk::setZooKeeperTarget(static_cast<uint8_t>(x));
             y = zk::zootelPositions[x].y;
             x = zk::zootelPositions[x].x;
-            how = 2;
+            placing = Placing::feet;
         }
         ac::Actor* a = ac::createImpl(impl, {x * 256, y * 256}, param);
         if (!a) return;
-        if (how == 1) {
+        if (placing == Placing::topLeft) {
             a->body.x = x * 256;
             a->body.y = y * 256;
-        } else if (how == 2) {
+        } else if (placing == Placing::feet) {
             a->body.x = x * 256 - a->body.w * 128;
             a->body.y = (y - a->body.h) * 256;
         }

@@ -14,6 +14,7 @@
 // councilShotState tells the test where the fight stands.
 #include "actors/council/council.h"
 #include "actors/hyperbeam.h"
+#include "drune/objs.h"
 #include "drune/systems/camera.h"
 #include "korri/kit/oam.h"
 #include "scenes/cutscene_ie_maxcliff.h"
@@ -62,7 +63,7 @@ void showBeamAlone() {
     Actor* beam = beamOf(firstMember());
     const int32_t tile = beam ? systems::actors::dataOf<hyperbeam::Hyperbeam>(beam).tile : -1;
     OBJ_ATTR* oam = korri::kit::oamMem();
-    for (int i = 0; i < 256; ++i)
+    for (int64_t i = 0; i < drune::objs::kObjCount; ++i)
         if (static_cast<int32_t>(oam[i].attr2 & 0x7FF) != tile) oam[i].attr0 = (oam[i].attr0 & ~0x300u) | ATTR0_HIDE;
     block.bgPalMem[0] = kBackdrop;
 }

@@ -17,10 +17,6 @@
 #include "korri/utils.h"
 #include "main.h"
 #include "output/scenes/switches.h"
-#include "scenes/cutscene_ie_maxcliff.h"
-#include "scenes/prison_day.h"
-#include "savedata.h"
-#include "scripts/lunarpenscripts.h"
 #include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -43,13 +39,7 @@ void travel() { levels_tour::travelTo(levels_tour::levelAt(gStep)); }
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {
     gBlock = block;
     probe::bootGame(block, [] {
-        // Each level opens as on a second arrival: the council level's first
-        // one in a run hands over to the view over the cliff.
-        scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
-        // Likewise the prison's day card and the day begun: cell B opens
-        // without leaving for the card or the morning.
-        scenes::prison_day::state.hasShownDay = true;
-        savedata::sav.prisonDayFlags = static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        levels_tour::openAsOnASecondArrival();
         drune::scenes::status = drune::scenes::ssIdle;
         if (const char* f = std::getenv("LEVEL_STARTS_FIRST")) gStep = std::atoi(f);
         travel();

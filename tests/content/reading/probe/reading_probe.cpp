@@ -48,9 +48,6 @@
 #include "systems/leveldata.h"
 #include "systems/overlay.h"
 #include "systems/overlay/dialogue.h"
-#include "systems/spawners.h"
-#include "systems/world.h"
-#include "output/scenes/levelscenes.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
 #include "toasts.h"
@@ -111,10 +108,7 @@ PROBE_EXPORT void readingEnter(int32_t level) {
     wendle::guarded([level] { levels_tour::travelTo(level); });
 }
 
-PROBE_EXPORT bool readingStands(int32_t level) {
-    return drune::scenes::currentScene == output::scenes::scenesByLevelId[level] &&
-           systems::world::state.currentLevelId == level && systems::spawners::spawnerSys;
-}
+PROBE_EXPORT bool readingStands(int32_t level) { return levels_tour::arrived(level); }
 
 PROBE_EXPORT void readingSay(int32_t index) {
     wendle::guarded([index] {
