@@ -134,7 +134,7 @@ void loadWindow() {
                 2u * std::min<int>(bg.paletteLength, 16));
 }
 
-constexpr int kNameEndRtl = 110;  // the row's text surface is 120 wide
+constexpr int kNameRtlInset = 14;  // the name ends clear of the row's right end and its route badge
 
 void writeName(int row, int64_t mission, bool arabic) {
     oc::initMainText(bgs::bgMissionsPopup, row, 0, screenMap());
@@ -144,8 +144,7 @@ void writeName(int row, int64_t mission, bool arabic) {
     const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].nameTextId),
                                                     language());
     if (arabic) {
-        // The name ends clear of the row's right end and its route badge.
-        tte_set_pos(kNameEndRtl, 2);
+        tte_set_pos(tte_get_context()->marginRight - kNameRtlInset, 2);
         tte_write_rtl(name);
     } else {
         tte_set_pos(3, 2);
