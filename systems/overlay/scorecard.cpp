@@ -7,7 +7,6 @@
 
 #include "drune/audio/songs.h"
 #include "drune/fonts.h"
-#include "drune/lib/rluncompvram.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
@@ -29,6 +28,7 @@
 #include "minigames/general/minigame_rank_tools.h"
 #include "savedata.h"
 #include "scenes/pda/sprite_parts.h"
+#include "systems/overlay/bgpicture.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/playerpalettes.h"
 
@@ -162,23 +162,14 @@ void cycleColours() {
 
 // ---------------------------------------------------------------- building
 
-void loadCard() {
+// The card's picture: its tiles, map and colours; returns the number of
+// tiles it takes.
+int loadCard() {
     const auto& bg = bgs::staticBgData[bgs::bgPdaScorecard];
-    uint8_t* tiles = oc::textTileBase() + bg.firstTile * kTileBytes;
-    if (bg.tileCompression)
-        drune::lib::rluncompvram::rlUncompVram(korriBgImgData[bgs::bgPdaScorecard], tiles);
-    else
-        std::memcpy(tiles, korriBgImgData[bgs::bgPdaScorecard], 4u * bg.tileLength);
+    const int count = bgpicture::loadTiles(bgs::bgPdaScorecard, bg.firstTile);
     std::memcpy(cardMap(), korriBgMapData[bgs::bgPdaScorecard], 2u * bg.width * bg.height);
     std::memcpy(bgBank(kCardBank), korriBgPalData[bgs::bgPdaScorecard], 2u * std::min<int>(bg.paletteLength, 16));
-}
-
-// The tiles the card's picture takes (a run-length picture's header holds
-// its size).
-int cardTiles() {
-    const auto& bg = bgs::staticBgData[bgs::bgPdaScorecard];
-    if (bg.tileCompression) return static_cast<int>((korriBgImgData[bgs::bgPdaScorecard][0] >> 8) / kTileBytes);
-    return 4 * bg.tileLength / kTileBytes;
+    return count;
 }
 
 void writeAt(const char* s, int x, int y) {
@@ -281,9 +272,9 @@ void setRank() {
         if (const char* id = achievementOf(state.popupMinigame)) korri::platform::setAchievement(id);
 }
 
-void writeBanner() {
-    // The banner's tiles follow the card's.
-    oc::initRainbowMainText(bgs::staticBgData[bgs::bgPdaScorecard].firstTile + cardTiles(), kRainbowBank,
+// The banner's tiles follow the card's `cardTiles`.
+void writeBanner(int cardTiles) {
+    oc::initRainbowMainText(bgs::staticBgData[bgs::bgPdaScorecard].firstTile + cardTiles, kRainbowBank,
                             {kCardLeft, 16, kCardRight - 1, 30}, screenBlock());
     const char* banner = text(txtSccHighScore);
     const int width = tte_get_text_size(banner).x;
@@ -308,10 +299,10 @@ void build() {
     std::memcpy(bgBank(kRainbowBank), korriBgPalData[bgs::bgRainbowTextPalette],
                 2u * std::min<int>(rainbow.paletteLength, 16));
     korriMem()->reg16(hw::reg::BG0CNT) = kLayerControl;
-    loadCard();
+    const int cardTiles = loadCard();
     writeTexts();
     setRank();
-    if (state.isHighScore) writeBanner();
+    if (state.isHighScore) writeBanner(cardTiles);
 }
 
 // ---------------------------------------------------------------- motion
