@@ -62,10 +62,10 @@ constexpr uint16_t kShowWin1 = 0x4000;
 constexpr int32_t kMinSpeed = 5 * 256;
 constexpr int kCycleFrames = 8;
 constexpr int kFishKinds = 12;
-// The card: columns 16 to 239 of its picture, its minigame's icon at
-// column 18, the sticker at 174 on its plate and the judgement centred over
-// it at 200 (in the picture's columns: the popup's x is its column 0).
-constexpr int kCardLeft = 16, kCardRight = 240, kIconX = 18, kStickerX = 174, kJudgementX = 200;
+// On the card (kCardLeft to kCardRight - 1): its minigame's icon at column
+// 18, the sticker at 174 on its plate and the judgement centred over it at
+// 200 (in the picture's columns).
+constexpr int kIconX = 18, kStickerX = 174, kJudgementX = 200;
 // In the title region, under the heading (4 down): the title alone 15
 // down, or 12 with its subtitle (the small font) 25 down under it, a row
 // clear of each other, both from the title's x, clear of the icon's badge.
