@@ -465,10 +465,11 @@ void draw() {
     mem->reg16(hw::reg::WIN1B) = static_cast<uint16_t>(std::clamp(y + 160, 0, 180));
     if (state.dirty) redraw();
     // The side panel takes its sprite entries first, so that it lies after
-    // the rows' and the thumb's in the table: a clear pixel of a sprite
-    // listed before it lends that sprite's priority to the panel's pixel
-    // under it, and the panel sliding out under the window would show
-    // through the cursor's frame in front of the list.
+    // the rows' and the thumb's in the table (entries are handed out from
+    // the table's end): a clear pixel of a sprite listed before it lends
+    // that sprite's priority to the panel's pixel under it, and the panel
+    // sliding out under the window would show through the cursor's frame in
+    // front of the list.
     drawSidePanel(y);
     drawRows(y);
     const int thumbY = y + 45 + ((55 * 256 * static_cast<int>(state.scrollOffset) / kMaxScroll) >> 8);
