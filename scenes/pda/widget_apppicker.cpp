@@ -120,6 +120,9 @@ void init(AppPicker* p, int32_t x, int32_t y, uint8_t requestedKind) {
     p->rightEnd = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), parts::acquirePal(kPalB), 0);
     p->strip = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), parts::acquirePal(kPalC), 0);
     p->plate = parts::makeObj(parts::kSquare, 1, tiles::allocObjTiles(4, 2), parts::acquirePal(kPalC), 0);  // 16 x 16
+    // Their pictures never change: nothing else writes their tiles while the picker stands.
+    parts::copyFrame(parts::tileOf(p->plate), g::gfxPickerPlates, 0);
+    parts::copyFrame(parts::tileOf(p->strip), g::gfxPickerStrip, 0);
 
     uint8_t kinds[kMaxIcons];
     p->count = listedKinds(kinds);
@@ -182,8 +185,6 @@ void draw(AppPicker* p) {
     const int32_t x = p->x >> 8, y = p->y >> 8;
     const uint8_t language = getLanguage();
 
-    parts::copyFrame(parts::tileOf(p->plate), g::gfxPickerPlates, 0);
-    parts::copyFrame(parts::tileOf(p->strip), g::gfxPickerStrip, 0);
     parts::copyFrame(parts::tileOf(p->leftEnd), g::gfxPickerEnds, p->selected == 0 ? efLeftFirst : efLeft);
     parts::copyFrame(parts::tileOf(p->rightEnd), g::gfxPickerEnds,
                      p->selected == p->count - 1 ? efRightLast : efRight);
