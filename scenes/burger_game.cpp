@@ -64,9 +64,6 @@ constexpr int32_t kDeduverRow = 313, kBrekaRow = 57;
 // Places (pixels).
 constexpr int32_t kTimerX = 285, kTimerY = 8;
 constexpr int32_t kStrikeX = 6, kStrikeY[kStrikeCount] = {58, 78, 98};
-constexpr int32_t kResumeX = ub::kKeySignX, kExitX = kResumeX - ub::kKeySignWidth, kSignY = ub::kKeySignY;
-constexpr int32_t kPauseIconX = kResumeX + ub::kKeySignIconX, kAbortIconX = kExitX + ub::kKeySignIconX,
-                  kIconY = kSignY + ub::kKeySignIconY;
 struct HandPlace {
     int32_t x, y, leftSpot, rightSpot, exitX;
     bool flip;
@@ -154,8 +151,8 @@ void show() {
     startLevel(state.nextBurgerMinigameLevel);
     g.ending = false;
     g.ended = false;
-    og::setUp(&g.resumeSign, korri::graphics::gfxPauseSign, kResumeX, kSignY, 0);
-    og::setUp(&g.exitSign, korri::graphics::gfxPauseSign, kExitX, kSignY, 0);
+    og::setUp(&g.resumeSign, korri::graphics::gfxPauseSign, ub::kKeySignX, ub::kKeySignY, 0);
+    og::setUp(&g.exitSign, korri::graphics::gfxPauseSign, ub::kExitSignX, ub::kKeySignY, 0);
     og::setFrame(&g.exitSign, 1);
     g.paused = false;
     g.endDelay = kEndDelay;
@@ -267,8 +264,7 @@ void draw() {
     if (g.paused) {
         og::draw(&g.resumeSign);
         og::draw(&g.exitSign);
-        systems::uibuttons::drawPauseIcon(kPauseIconX, kIconY, 0, 0);
-        systems::uibuttons::drawAbortIcon(kAbortIconX, kIconY, 0, 0);
+        ub::drawPauseSignIcons();
     }
     const int32_t s = g.screenShake;
     const int32_t dx = jitter(s) >> 8;

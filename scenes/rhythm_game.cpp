@@ -77,9 +77,6 @@ constexpr StagePlace kStage[2] = {{105, 54, 95, 57}, {135, 50, 95, 56}};
 // Places (pixels).
 constexpr int32_t kDeduverX = 184, kDeduverY = 83, kMicX = 125, kMicY = 33, kChoirX = 156, kChoirY = 71;
 constexpr int32_t kMushroomX = -16, kMushroomY = 150, kIndicatorX = 240, kIndicatorY = 120;
-constexpr int32_t kResumeX = ub::kKeySignX, kExitX = kResumeX - ub::kKeySignWidth, kSignY = ub::kKeySignY;
-constexpr int32_t kPauseIconX = kResumeX + ub::kKeySignIconX, kAbortIconX = kExitX + ub::kKeySignIconX,
-                  kIconY = kSignY + ub::kKeySignIconY;
 
 // Shakes and rumbles (24.8 and rumble units).
 constexpr int32_t kMicShakeGood = 384, kMicShakeGoodDecay = 128;
@@ -295,8 +292,8 @@ void show() {
     loadStage(currentSong().startMode);
     setUpDisplay();
     g.rumble = rumbler::createRumble(-1);
-    og::setUp(&g.resumeSign, korri::graphics::gfxPauseSign, kResumeX, kSignY, 0);
-    og::setUp(&g.exitSign, korri::graphics::gfxPauseSign, kExitX, kSignY, 0);
+    og::setUp(&g.resumeSign, korri::graphics::gfxPauseSign, ub::kKeySignX, ub::kKeySignY, 0);
+    og::setUp(&g.exitSign, korri::graphics::gfxPauseSign, ub::kExitSignX, ub::kKeySignY, 0);
     og::setFrame(&g.exitSign, 1);
     g.keptCopier = customPaletteCopier;
     setUpKeyIcons();
@@ -380,8 +377,7 @@ void draw() {
     if (g.paused) {
         og::draw(&g.resumeSign);
         og::draw(&g.exitSign);
-        systems::uibuttons::drawPauseIcon(kPauseIconX, kIconY, 0, 0);
-        systems::uibuttons::drawAbortIcon(kAbortIconX, kIconY, 0, 0);
+        ub::drawPauseSignIcons();
     }
 }
 

@@ -130,6 +130,10 @@ void drawPauseIcon(int32_t x, int32_t y, uint8_t flags, int player) {
 void drawAbortIcon(int32_t x, int32_t y, uint8_t flags, int player) {
     drawGamekeyIcon(gameinput::gkAbort, x, y, flags, player);
 }
+void drawPauseSignIcons() {
+    drawPauseIcon(kKeySignX + kKeySignIconX, kKeySignY + kKeySignIconY, 0, 0);
+    drawAbortIcon(kExitSignX + kKeySignIconX, kKeySignY + kKeySignIconY, 0, 0);
+}
 
 // U+0120 .. U+0124 are the key-prompt glyphs (UTF-8 C4 A0 .. C4 A4).
 const GamekeyString gamekeyStrings[22] = {

@@ -37,6 +37,7 @@ inline constexpr uint32_t kIconWritten = 2;
 // edges, a second one a sign's width left of it.
 inline constexpr int32_t kKeySignX = 282, kKeySignY = 144, kKeySignWidth = 32;
 inline constexpr int32_t kKeySignIconX = 7, kKeySignIconY = 16;  // the icon from its sign's corner
+inline constexpr int32_t kExitSignX = kKeySignX - kKeySignWidth;   // the second sign, left of the first
 
 extern UiButtonIcon iconObjs[kIconCount];
 extern int iconCount;
@@ -57,6 +58,9 @@ void drawGamekeyIcon(gameinput::GameKey key, int32_t x, int32_t y, uint8_t flags
 void drawConfirmIcon(int32_t x, int32_t y, uint8_t flags, int player);
 void drawPauseIcon(int32_t x, int32_t y, uint8_t flags, int player);
 void drawAbortIcon(int32_t x, int32_t y, uint8_t flags, int player);
+// A paused minigame's key signs: the pause key's icon on the first sign, the
+// abort key's on the second.
+void drawPauseSignIcons();
 // A button in player 0's icon set, or a key cap.
 void drawButtonIcon(hw::GamepadButton button, int32_t x, int32_t y, uint8_t flags);
 void drawKeyboardIcon(korri::input::Keycode key, int32_t x, int32_t y, uint8_t flags);

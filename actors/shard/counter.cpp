@@ -7,6 +7,7 @@
 #include "actors/shard/sprites.h"
 #include "drune/fonts.h"
 #include "drune/objs.h"
+#include "drune/shared/langs.h"
 #include "drune/systems.h"
 #include "drune/systems/camera.h"
 #include "korri/graphics/gfxdata.h"
@@ -29,11 +30,11 @@ namespace sys = drune::systems;
 namespace gfx = korri::graphics;
 namespace tiles = korri::kit::obj_tile_manager;
 namespace labels = drune::labels;
+namespace langs = shared::langs;
 
 // The label of the open counter (only the system's procedures use it).
 labels::Label& label() { return hud.shardSys->label; }
 
-constexpr uint8_t kJapanese = 3, kChinese = 4, kArabic = 6;
 constexpr uint16_t kLabelSizeCode = 8;  // 8 x 16: the dialogue font is 12 pixels tall
 constexpr unsigned kInk = 1, kShadow = 2;
 constexpr uint32_t kThetaStep = 910;
@@ -152,7 +153,7 @@ void drawIcon() {
 
 // ---- the label
 
-bool arabic() { return getLanguage() == kArabic; }
+bool arabic() { return langs::isRightToLeft(getLanguage()); }
 
 // The text stands kInset columns inside the plate's ends; kana, hanzi and
 // Arabic letters reach higher than the Latin ones, so those scripts stand
@@ -160,7 +161,9 @@ bool arabic() { return getLanguage() == kArabic; }
 constexpr int kInset = 2;
 int textDown() {
     const uint8_t language = getLanguage();
-    return language == kJapanese || language == kChinese || language == kArabic ? 2 : 0;
+    return language == langs::langJapanese || language == langs::langChineseSimplified || language == langs::langArabic
+               ? 2
+               : 0;
 }
 
 void setRightToLeft(bool rtl) {

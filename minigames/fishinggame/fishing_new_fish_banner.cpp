@@ -88,6 +88,12 @@ void setUpLabels(NewFishBanner* b) {
     labels::alignCenter(&b->bonus, kX >> 8);
 }
 
+// The labels' lines on the banner where it stands now.
+void placeLabels(NewFishBanner* b) {
+    setLabelY(b->title, (b->y >> 8) + (arabic() ? 4 : 5));
+    setLabelY(b->bonus, (b->y >> 8) + (arabic() ? 19 : 18));
+}
+
 // A bank of its own for the labels: the rainbow's colours, turned each
 // eighth frame.
 void takeRainbow(NewFishBanner* b) {
@@ -167,8 +173,7 @@ void update(NewFishBanner* banner) {
             banner->state = nbHidden;
         }
     }
-    setLabelY(banner->title, (banner->y >> 8) + (arabic() ? 4 : 5));
-    setLabelY(banner->bonus, (banner->y >> 8) + (arabic() ? 19 : 18));
+    placeLabels(banner);
     if (++banner->rainbowTimer % 8 == 0) turnRainbow(banner);
 }
 
@@ -221,8 +226,7 @@ void resume(NewFishBanner* banner) {
         takeRainbow(banner);
         drune::scenes::display |= kBgOn[banner->layer & 3];
     }
-    setLabelY(banner->title, (banner->y >> 8) + (arabic() ? 4 : 5));
-    setLabelY(banner->bonus, (banner->y >> 8) + (arabic() ? 19 : 18));
+    placeLabels(banner);
 }
 
 }  // namespace minigames::fishinggame::fishing_new_fish_banner

@@ -45,9 +45,9 @@ constexpr int kTitleRegion = 0, kInfoRegion = 1;
 // In the item's region: the name 4 rows down (clear of the cursor over the
 // panel's corner from the grid's second row), the description 17; a plain
 // line of it 8 rows under the one before, a line with a key's icon in a
-// band of 18 rows, the icon a row into it and its text 5, so that the icon
-// keeps a row clear of the lines round it.
-constexpr int kNameDown = 4, kDescriptionDown = 17, kLine = 8, kKeyBand = 18, kKeyBandIcon = 1, kKeyBandText = 5;
+// band of 18 rows, its text 5 rows into it (the icon 4 above the text, a
+// row into the band), so that the icon keeps a row clear of the lines round it.
+constexpr int kNameDown = 4, kDescriptionDown = 17, kLine = 8, kKeyBand = 18, kKeyBandText = 5;
 constexpr int kPictureBank = 14;
 constexpr int kPictureLastColumn = 25, kPictureRow = 2;
 constexpr int kMapRows = 32;
@@ -56,10 +56,6 @@ constexpr int kIconTiles = 4;
 constexpr int kCursorDx = 3, kCursorDy = 11;
 // The markers (8 x 8) in a slot's lower right quarter, within the slot.
 constexpr int kMarkerDx = 8, kMarkerDy = 8;
-// Key icons (16 x 16) over the spacers of a description's key tokens, a
-// pixel in from the spacer's left and at the top of the line's band.
-constexpr const char* kKeySpacer = "      ";
-constexpr int kKeyDx = 1;
 // The status word right-aligned in the item's panel, under its top edge,
 // its badge (8 x 8) to the word's left.
 constexpr int kLabelRight = 230, kLabelTop = 73, kBadgeGap = 2, kBadgeUp = 1, kBadgeSize = 8;
@@ -139,11 +135,8 @@ void writeItemTexts() {
     tte_set_shadow(5);
     // Arabic starts 3 pixels in from the right: its lines are that much shorter.
     const int inset = rtl ? 3 : 0;
-    const std::string wrapped = aw::wrapText(line, tc->marginRight - tc->marginLeft - inset, kKeySpacer);
-    // The recorded places are in the region's cells: from its first cell.
+    const std::string wrapped = aw::wrapText(line, tc->marginRight - tc->marginLeft - inset, aw::kKeySpacer);
     InventoryVars& a = v();
-    const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[a.window].regions[kInfoRegion];
-    const int spacer = tte_get_text_size(kKeySpacer).x;
     a.keyCount = 0;
     int y = tc->marginTop + kDescriptionDown;
     for (size_t from = 0; from <= wrapped.size();) {
@@ -151,14 +144,8 @@ void writeItemTexts() {
         const std::string piece = wrapped.substr(from, end - from);
         const bool key = aw::hasKeyToken(piece.c_str());
         tte_set_pos(rtl ? tc->marginRight - inset : tc->marginLeft, y + (key ? kKeyBandText : 0));
-        systems::uibuttons::writeTextPopulateGamekeysToDraw(piece.c_str(), kKeySpacer);
-        for (const auto& k : systems::uibuttons::gamekeysToDraw) {
-            if (a.keyCount >= kMaxKeys) break;
-            // Right to left the spacer lies left of where the token began.
-            const int left = rtl ? k.x - spacer : k.x;
-            a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(left + kKeyDx + (r.x1 & ~7)),
-                                    static_cast<int16_t>(y + kKeyBandIcon + (r.y1 & ~7))};
-        }
+        systems::uibuttons::writeTextPopulateGamekeysToDraw(piece.c_str(), aw::kKeySpacer);
+        a.keyCount = aw::takeKeyIcons(a.keys, a.keyCount, kMaxKeys, a.window, kInfoRegion);
         y += key ? kKeyBand : kLine;
         from = end + 1;
     }

@@ -42,11 +42,7 @@ inline constexpr Point iconPositions[kSlots] = {
     {103, 59}, {119, 59}, {39, 75}, {55, 75}, {71, 75}, {87, 75}, {39, 91}, {55, 91}, {71, 91}, {87, 91},
 };
 
-// A key icon of the description: the key and its place in the window.
-struct KeyIcon {
-    uint8_t key;
-    int16_t x, y;
-};
+// The most key icons a description shows.
 inline constexpr int kMaxKeys = 4;
 
 // The app's record, made by show and dropped by close.
@@ -68,7 +64,7 @@ struct InventoryVars {
     uint8_t confiscationList[128] = {};
     int64_t confiscationLength = 0;
     uint16_t window = 0;  // the window's picture
-    KeyIcon keys[kMaxKeys] = {};
+    appwindow::KeyIcon keys[kMaxKeys] = {};
     int keyCount = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "drune/animdata.h"
 #include "drune/audio/songs.h"
@@ -47,10 +48,6 @@ constexpr int32_t kTimerX = 183, kTimerY = 8;
 constexpr int32_t kBoardX = 37, kBoardY = 47;
 constexpr uint16_t kDisplayBg0 = 0x0100;
 constexpr int64_t kPostGameDelay = 20;
-// A key's icon stands in the message in the room of the spacer, a pixel in
-// from its start, filling the message's band from three rows above the line.
-constexpr const char* kKeySpacer = "      ";
-constexpr int kKeyDx = 1, kKeyDy = -4;
 
 MinesweeperVars& v() { return *state.vars; }
 Board& b() { return state.board; }
@@ -105,18 +102,10 @@ void writeMessage() {
     tte_set_shadow(4);
     const bool rtl = aw::rightToLeft();
     tte_set_pos(rtl ? tc->marginRight : tc->marginLeft, tc->marginTop);
-    ub::writeTextPopulateGamekeysToDraw(a.message, kKeySpacer);
-    // The recorded places are in the region's cells: from its first cell.
-    const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[bgPdaSweeper].regions[kMessageRegion];
-    const int spacer = tte_get_text_size(kKeySpacer).x;
-    a.keyCount = 0;
-    for (const auto& k : ub::gamekeysToDraw) {
-        if (a.keyCount >= 2) break;
-        // Right to left the spacer lies left of where the token began.
-        const int left = rtl ? k.x - spacer : k.x;
-        a.keys[a.keyCount++] = {k.key, static_cast<int16_t>(left + kKeyDx + (r.x1 & ~7)),
-                                static_cast<int16_t>(k.y + kKeyDy + (r.y1 & ~7))};
-    }
+    // A key's icon stands in the room of its spacer, filling the message's
+    // band from three rows above the line.
+    ub::writeTextPopulateGamekeysToDraw(a.message, aw::kKeySpacer);
+    a.keyCount = aw::takeKeyIcons(a.keys, 0, static_cast<int>(std::size(a.keys)), bgPdaSweeper, kMessageRegion);
 }
 
 // The window's picture again with the heading and the message.

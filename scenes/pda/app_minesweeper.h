@@ -63,10 +63,7 @@ struct MinesweeperVars {
     uint8_t pressed = 0;
     int32_t pressedLeft = 0, pressedRight = 0, pressedTop = 0, pressedBottom = 0;
     uint8_t messageChanged = 0;
-    struct KeyIcon {
-        uint8_t key;
-        int16_t x, y;
-    } keys[2] = {};
+    appwindow::KeyIcon keys[2] = {};
     int keyCount = 0;
 };
 

@@ -36,6 +36,7 @@ namespace langs = shared::langs;
 constexpr int kScreenBlockEntries = 0x400;
 constexpr uint16_t kDisplayWin1 = 0x4000;
 constexpr int32_t kRefusedSound = 73;
+constexpr int kKeyDx = 1, kKeyDy = -4;  // a key's icon from where its token began
 }  // namespace
 
 uint8_t language() {
@@ -257,6 +258,20 @@ bool hasKeyToken(const char* text) {
     for (const char* p = text; p && *p; ++p)
         if (systems::uibuttons::getKeystr(p)) return true;
     return false;
+}
+
+int takeKeyIcons(KeyIcon* keys, int count, int room, uint16_t picture, int region) {
+    // The recorded places are in the region's cells: from its first cell.
+    const korri::backgrounds::BgTextRegion& r = korri::backgrounds::staticBgData[picture].regions[region];
+    const int spacer = tte_get_text_size(kKeySpacer).x;
+    const bool rtl = rightToLeft();
+    for (const auto& k : systems::uibuttons::gamekeysToDraw) {
+        if (count >= room) break;
+        const int left = rtl ? k.x - spacer : k.x;
+        keys[count++] = {k.key, static_cast<int16_t>(left + kKeyDx + (r.x1 & ~7)),
+                         static_cast<int16_t>(k.y + kKeyDy + (r.y1 & ~7))};
+    }
+    return count;
 }
 
 }  // namespace scenes::pda::appwindow

@@ -152,6 +152,20 @@ std::string wrapText(const char* text, int width, const char* spacer);
 // Whether the text names a key (a key token the writer shows as an icon).
 bool hasKeyToken(const char* text);
 
+// A key token's room in a window's text, and a key's icon (16 x 16) over it:
+// the key and its place in the window.
+inline constexpr const char* kKeySpacer = "      ";
+struct KeyIcon {
+    uint8_t key;
+    int16_t x, y;
+};
+// The icons of the key tokens the writer has just written (with
+// kKeySpacer), in the window's pixels of region `region` of `picture`: a
+// pixel in from the spacer's left edge (right to left it lies left of where
+// the token began), 4 rows above the line. Appends to keys[count..room);
+// returns the new count.
+int takeKeyIcons(KeyIcon* keys, int count, int room, uint16_t picture, int region);
+
 // Moves v a third of the way to target (24.8 positions): (v + 2 target) / 3.
 inline int32_t glide(int32_t v, int32_t target) { return (v + 2 * target) / 3; }
 

@@ -5,6 +5,7 @@
 #include "drune/audio/sounds.h"
 #include "drune/fonts.h"
 #include "drune/objs.h"
+#include "drune/shared/langs.h"
 #include "drune/translations/translations.h"
 #include "gameinput.h"
 #include "gameinput_icons.h"
@@ -24,8 +25,8 @@ namespace {
 namespace tiles = korri::kit::obj_tile_manager;
 namespace labels = drune::labels;
 namespace g = korri::graphics;
+namespace langs = shared::langs;
 
-constexpr uint8_t kChinese = 4, kArabic = 6;
 constexpr int32_t kStep = 640;  // 2.5 pixels a frame
 constexpr int32_t kHopVelocity = -256, kGravity = 76, kMaxFall = 512;
 constexpr int32_t kHiddenX = 1 * 256, kHiddenY = 196 * 256;
@@ -119,6 +120,9 @@ void init(AppPicker* p, int32_t x, int32_t y, uint8_t requestedKind) {
     p->rightEnd = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), parts::acquirePal(kPalB), 0);
     p->strip = parts::makeObj(parts::kWide, 2, tiles::allocObjTiles(8, 3), parts::acquirePal(kPalC), 0);
     p->plate = parts::makeObj(parts::kSquare, 1, tiles::allocObjTiles(4, 2), parts::acquirePal(kPalC), 0);  // 16 x 16
+    // Their pictures never change: nothing else writes their tiles while the picker stands.
+    parts::copyFrame(parts::tileOf(p->plate), g::gfxPickerPlates, 0);
+    parts::copyFrame(parts::tileOf(p->strip), g::gfxPickerStrip, 0);
 
     uint8_t kinds[kMaxIcons];
     p->count = listedKinds(kinds);
@@ -134,7 +138,7 @@ void init(AppPicker* p, int32_t x, int32_t y, uint8_t requestedKind) {
             break;
         }
 
-    const bool rtl = getLanguage() == kArabic;
+    const bool rtl = langs::isRightToLeft(getLanguage());
     labels::init(&p->label, x >> 8, y >> 8, 4, 4, nullptr, &SmallFont, 3, 2, 0, rtl);
     p->label.attr2 |= static_cast<uint32_t>(parts::acquirePal(kPalC)) << 16;
     updatePickerLabelText(p);
@@ -146,7 +150,7 @@ bool selectNextIcon(AppPicker* p) { return moveTo(p, p->selected + 1); }
 
 void updatePickerLabelText(AppPicker* p) {
     const uint8_t k = p->count ? kind(&p->icons[p->selected]) : uint8_t{pakNone};
-    if (getLanguage() == kArabic)
+    if (langs::isRightToLeft(getLanguage()))
         p->label.flags |= labels::kRightToLeft;
     else
         p->label.flags &= static_cast<uint8_t>(~labels::kRightToLeft);
@@ -181,8 +185,6 @@ void draw(AppPicker* p) {
     const int32_t x = p->x >> 8, y = p->y >> 8;
     const uint8_t language = getLanguage();
 
-    parts::copyFrame(parts::tileOf(p->plate), g::gfxPickerPlates, 0);
-    parts::copyFrame(parts::tileOf(p->strip), g::gfxPickerStrip, 0);
     parts::copyFrame(parts::tileOf(p->leftEnd), g::gfxPickerEnds, p->selected == 0 ? efLeftFirst : efLeft);
     parts::copyFrame(parts::tileOf(p->rightEnd), g::gfxPickerEnds,
                      p->selected == p->count - 1 ? efRightLast : efRight);
@@ -217,7 +219,7 @@ void draw(AppPicker* p) {
 
     // The label's line a row under its plate's lit edge, the plate's lower
     // edge on the screen's last row (Chinese and Arabic a row higher).
-    const int32_t labelY = y + ((language == kChinese || language == kArabic) ? 14 : 15);
+    const int32_t labelY = y + ((language == langs::langChineseSimplified || language == langs::langArabic) ? 14 : 15);
     if (p->count) {
         // Centred under the selected icon, its plate (two pixels out on
         // either side) kept off the key hints at the bar's ends.

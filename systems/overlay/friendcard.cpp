@@ -211,7 +211,6 @@ void writeCard(int id) {
     tc = tte_get_context();
     tte_set_ink(3);
     tte_set_shadow(4);
-    // Under the name's cell and the rule under it, a row clear of both.
     fits = writeWrapped(text(f.description), tc->marginLeft + 4, tc->marginTop + kDescriptionDown) && fits;
 
     oc::initSmallText(bg, kRegionGoal, offset, map);

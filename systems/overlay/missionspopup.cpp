@@ -134,7 +134,7 @@ void loadWindow() {
                 2u * std::min<int>(bg.paletteLength, 16));
 }
 
-constexpr int kNameEndRtl = 110;  // the row's text surface is 120 wide
+constexpr int kNameRtlInset = 14;  // the name ends clear of the row's right end and its route badge
 
 void writeName(int row, int64_t mission, bool arabic) {
     oc::initMainText(bgs::bgMissionsPopup, row, 0, screenMap());
@@ -144,8 +144,7 @@ void writeName(int row, int64_t mission, bool arabic) {
     const char* name = drune::translations::getText(static_cast<uint16_t>(missions::missionData[mission].nameTextId),
                                                     language());
     if (arabic) {
-        // The name ends clear of the row's right end and its route badge.
-        tte_set_pos(kNameEndRtl, 2);
+        tte_set_pos(tte_get_context()->marginRight - kNameRtlInset, 2);
         tte_write_rtl(name);
     } else {
         tte_set_pos(3, 2);
@@ -466,10 +465,11 @@ void draw() {
     mem->reg16(hw::reg::WIN1B) = static_cast<uint16_t>(std::clamp(y + 160, 0, 180));
     if (state.dirty) redraw();
     // The side panel takes its sprite entries first, so that it lies after
-    // the rows' and the thumb's in the table: a clear pixel of a sprite
-    // listed before it lends that sprite's priority to the panel's pixel
-    // under it, and the panel sliding out under the window would show
-    // through the cursor's frame in front of the list.
+    // the rows' and the thumb's in the table (entries are handed out from
+    // the table's end): a clear pixel of a sprite listed before it lends
+    // that sprite's priority to the panel's pixel under it, and the panel
+    // sliding out under the window would show through the cursor's frame in
+    // front of the list.
     drawSidePanel(y);
     drawRows(y);
     const int thumbY = y + 45 + ((55 * 256 * static_cast<int>(state.scrollOffset) / kMaxScroll) >> 8);

@@ -7,7 +7,6 @@
 
 #include "drune/audio/songs.h"
 #include "drune/fonts.h"
-#include "drune/lib/rluncompvram.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
@@ -29,6 +28,7 @@
 #include "minigames/general/minigame_rank_tools.h"
 #include "savedata.h"
 #include "scenes/pda/sprite_parts.h"
+#include "systems/overlay/bgpicture.h"
 #include "systems/overlay/overlaycommon.h"
 #include "systems/playerpalettes.h"
 
@@ -62,10 +62,10 @@ constexpr uint16_t kShowWin1 = 0x4000;
 constexpr int32_t kMinSpeed = 5 * 256;
 constexpr int kCycleFrames = 8;
 constexpr int kFishKinds = 12;
-// The card: columns 16 to 239 of its picture, its minigame's icon at
-// column 18, the sticker at 174 on its plate and the judgement centred over
-// it at 200 (in the picture's columns: the popup's x is its column 0).
-constexpr int kCardLeft = 16, kCardRight = 240, kIconX = 18, kStickerX = 174, kJudgementX = 200;
+// On the card (kCardLeft to kCardRight - 1): its minigame's icon at column
+// 18, the sticker at 174 on its plate and the judgement centred over it at
+// 200 (in the picture's columns).
+constexpr int kIconX = 18, kStickerX = 174, kJudgementX = 200;
 // In the title region, under the heading (4 down): the title alone 15
 // down, or 12 with its subtitle (the small font) 25 down under it, a row
 // clear of each other, both from the title's x, clear of the icon's badge.
@@ -162,23 +162,14 @@ void cycleColours() {
 
 // ---------------------------------------------------------------- building
 
-void loadCard() {
+// The card's picture: its tiles, map and colours; returns the number of
+// tiles it takes.
+int loadCard() {
     const auto& bg = bgs::staticBgData[bgs::bgPdaScorecard];
-    uint8_t* tiles = oc::textTileBase() + bg.firstTile * kTileBytes;
-    if (bg.tileCompression)
-        drune::lib::rluncompvram::rlUncompVram(korriBgImgData[bgs::bgPdaScorecard], tiles);
-    else
-        std::memcpy(tiles, korriBgImgData[bgs::bgPdaScorecard], 4u * bg.tileLength);
+    const int count = bgpicture::loadTiles(bgs::bgPdaScorecard, bg.firstTile);
     std::memcpy(cardMap(), korriBgMapData[bgs::bgPdaScorecard], 2u * bg.width * bg.height);
     std::memcpy(bgBank(kCardBank), korriBgPalData[bgs::bgPdaScorecard], 2u * std::min<int>(bg.paletteLength, 16));
-}
-
-// The tiles the card's picture takes (a run-length picture's header holds
-// its size).
-int cardTiles() {
-    const auto& bg = bgs::staticBgData[bgs::bgPdaScorecard];
-    if (bg.tileCompression) return static_cast<int>((korriBgImgData[bgs::bgPdaScorecard][0] >> 8) / kTileBytes);
-    return 4 * bg.tileLength / kTileBytes;
+    return count;
 }
 
 void writeAt(const char* s, int x, int y) {
@@ -281,9 +272,9 @@ void setRank() {
         if (const char* id = achievementOf(state.popupMinigame)) korri::platform::setAchievement(id);
 }
 
-void writeBanner() {
-    // The banner's tiles follow the card's.
-    oc::initRainbowMainText(bgs::staticBgData[bgs::bgPdaScorecard].firstTile + cardTiles(), kRainbowBank,
+// The banner's tiles follow the card's `cardTiles`.
+void writeBanner(int cardTiles) {
+    oc::initRainbowMainText(bgs::staticBgData[bgs::bgPdaScorecard].firstTile + cardTiles, kRainbowBank,
                             {kCardLeft, 16, kCardRight - 1, 30}, screenBlock());
     const char* banner = text(txtSccHighScore);
     const int width = tte_get_text_size(banner).x;
@@ -308,10 +299,10 @@ void build() {
     std::memcpy(bgBank(kRainbowBank), korriBgPalData[bgs::bgRainbowTextPalette],
                 2u * std::min<int>(rainbow.paletteLength, 16));
     korriMem()->reg16(hw::reg::BG0CNT) = kLayerControl;
-    loadCard();
+    const int cardTiles = loadCard();
     writeTexts();
     setRank();
-    if (state.isHighScore) writeBanner();
+    if (state.isHighScore) writeBanner(cardTiles);
 }
 
 // ---------------------------------------------------------------- motion

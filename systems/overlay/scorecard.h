@@ -38,10 +38,15 @@ enum Direction : uint8_t { dirLeftwards = 0, dirRightwards = 1, dirUpwards = 2, 
 
 inline constexpr int kMinigameKindCount = 9;
 
-// Card positions, 24.8.
+// The card: columns kCardLeft to kCardRight - 1 of its picture (the
+// popup's x is the picture's column 0).
+inline constexpr int kCardLeft = 16, kCardRight = 240;
+
+// Card positions, 24.8; off to a side, the card's edge just past the
+// screen's (320 pixels wide).
 inline constexpr drune::types::Vec2i centeredPos{40 * 256, 10 * 256};
-inline constexpr drune::types::Vec2i offscreenRightPos{304 * 256, 10 * 256};
-inline constexpr drune::types::Vec2i offscreenLeftPos{-240 * 256, 10 * 256};
+inline constexpr drune::types::Vec2i offscreenRightPos{(320 - kCardLeft) * 256, 10 * 256};
+inline constexpr drune::types::Vec2i offscreenLeftPos{-kCardRight * 256, 10 * 256};
 inline constexpr drune::types::Vec2i offscreenBottomPos{40 * 256, 180 * 256};
 inline constexpr drune::types::Vec2i offscreenTopPos{40 * 256, -80 * 256};
 
