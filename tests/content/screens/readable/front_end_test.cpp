@@ -85,12 +85,12 @@ bool passes(const std::string& screen, const readable::Fault& f) {
 
 // The save files' tabs stand on the card's top edge.
 const std::vector<Allowance> kTitle = {
-    {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+    {Allowance::spriteOverSprite, 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
 };
 // The caught fish's picture stands in the card's window, over the window's
 // cells (the card at its rest, the window's middle about (41, 158)).
 const std::vector<Allowance> kFishCard = {
-    {Allowance::spriteOverSprite, "", 30, 150, 55, 166, "the fish's picture stands in the card's window"},
+    {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"},
 };
 constexpr int kFishKinds = 12;
 
@@ -339,7 +339,7 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
 // The world map's panel over every place. Its cursor frames the planet it
 // points at.
 const std::vector<Allowance> kMap = {
-    {Allowance::spriteOverSprite, "", 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
+    {Allowance::spriteOverSprite, 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
 };
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);

@@ -65,10 +65,10 @@ enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia 
 // through cards (score cards, friend cards) are built of pieces, each
 // arrow in front of its tab.
 const std::vector<Allowance> kHandheld = {
-    {Allowance::spriteOverSprite, "", 0, 150, readable::kW, readable::kH,
+    {Allowance::spriteOverSprite, 0, 150, readable::kW, readable::kH,
      "the picker's icons stand on its bar, the selected one in front of its neighbours"},
-    {Allowance::spriteOverSprite, "", 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
-    {Allowance::spriteOverSprite, "", 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
 };
 
 class ScreensReadCleanly : public testing::TestWithParam<int> {
@@ -285,7 +285,7 @@ TEST_P(ScreensReadCleanly, HandheldFriendCards) {
 // the board clearing. Its pointer stands over the board's cells.
 TEST_P(ScreensReadCleanly, HandheldSweeper) {
     std::vector<Allowance> sweeper = kHandheld;
-    sweeper.push_back({Allowance::spriteOverSprite, "", 76, 49, 250, 127, "the pointer stands over the board's cells"});
+    sweeper.push_back({Allowance::spriteOverSprite, 76, 49, 250, 127, "the pointer stands over the board's cells"});
     const auto game = [&](int step, int best) {
         press(SDLK_z, 30);
         probe_.show(readable::showSweeper, step, best);
@@ -326,7 +326,7 @@ TEST_P(ScreensReadCleanly, HandheldSweeper) {
 // selection bar frames the selected row's plate round the track's name.
 TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
     std::vector<Allowance> media = kHandheld;
-    media.push_back({Allowance::frame, "", 90, 45, 240, 130, "the selection bar frames the selected track's name"});
+    media.push_back({Allowance::frame, 90, 45, 240, 130, "the selection bar frames the selected track's name"});
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kMedia)) continue;
@@ -341,7 +341,7 @@ TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
 // things are in the rooms, over each other where those are together.
 TEST_P(ScreensReadCleanly, HandheldRoomMap) {
     std::vector<Allowance> map = kHandheld;
-    map.push_back({Allowance::spriteOverSprite, "", 70, 14, 250, 130, "the map's icons stand where their things are"});
+    map.push_back({Allowance::spriteOverSprite, 70, 14, 250, 130, "the map's icons stand where their things are"});
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kRoomMap)) continue;
@@ -399,7 +399,7 @@ TEST_P(ScreensReadCleanly, PopupItems) {
 // and a friend met again (the count's strip without the banner).
 TEST_P(ScreensReadCleanly, PopupFriends) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, "", 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int f = 0; f < word(readable::wFriends); ++f) {
         if (!popUp(readable::showFriend, f, 1)) continue;
@@ -412,7 +412,7 @@ TEST_P(ScreensReadCleanly, PopupFriends) {
 // Every minigame's score card, as it is and with a new best.
 TEST_P(ScreensReadCleanly, PopupScorecards) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, "", 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int game = 0; game < word(readable::wMinigames); ++game)
         for (const int best : {0, 1}) {
@@ -478,7 +478,7 @@ TEST_P(ScreensReadCleanly, PopupNavPanel) {
 // What the station's level lets pass over a box or a toast read there: its
 // own actors, the player's character in front of the ship.
 const std::vector<Allowance> kStationLevel = {
-    {Allowance::spriteOverSprite, "", 130, 40, 200, 100, "the player's character stands in front of the ship"}};
+    {Allowance::spriteOverSprite, 130, 40, 200, 100, "the player's character stands in front of the ship"}};
 
 // Every toast the game sends, on the counter at the top of the level: its
 // text inside its plate, clear of the icon.
