@@ -57,7 +57,7 @@ constexpr Save kSaves[] = {
 
 // The app kinds of the handheld menu.
 enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia = 5, kRoomMap = 6, kScores = 7,
-                 kInstaller = 8, kSettings = 9 };
+                 kSettings = 9 };
 
 // What every handheld screen lets pass: the app picker's icons stand on its
 // bar and the selected one, drawn larger, in front of its neighbours; its
@@ -122,15 +122,19 @@ protected:
         wait(30);
     }
 
-    // The handheld menu opened on the app, as the pause key opens it; false
-    // when the save has no such app (or has it still to install).
-    bool openApp(int kind) {
-        if (probe_.app(kind) != 1) return false;
-        // (A press the level is not ready for yet does nothing: press again.)
+    // The handheld menu opened as the pause key opens it. (A press the level
+    // is not ready for yet does nothing: press again.)
+    void openMenu() {
         for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
             press(SDLK_RETURN, 0);
             until([&] { return word(readable::wMenu) == 1; }, 90);
         }
+    }
+    // The handheld menu opened on the app; false when the save has no such
+    // app (or has it still to install).
+    bool openApp(int kind) {
+        if (probe_.app(kind) != 1) return false;
+        openMenu();
         const bool in = until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; });
         EXPECT_TRUE(in) << "app " << kind << " did not come in: " << shot("stuck");
         wait(20);  // cursors and knobs glide into place
@@ -367,10 +371,7 @@ TEST_P(ScreensReadCleanly, HandheldInstaller) {
     for (const int kind : {kFriendCards, kSweeper, kMedia, kScores}) {
         probe_.show(readable::showInstaller, kind, 0);
         if (probe_.app(kind) != 2) continue;
-        for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
-            press(SDLK_RETURN, 0);
-            until([&] { return word(readable::wMenu) == 1; }, 90);
-        }
+        openMenu();
         ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 1; })) << shot("stuck");
         wait(20);
         read("installer-" + std::to_string(kind) + "-waiting", kHandheld);
@@ -510,7 +511,7 @@ TEST_P(ScreensReadCleanly, DialogueBox) {
 
 // Not read: the pause popup of the second character's missions draws no
 // text (a sign in the corner over the greyed picture); the two-player pause
-// popup goes with the two-player screens.
+// is left out (front_end_test.cpp says why).
 
 INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
                          [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
