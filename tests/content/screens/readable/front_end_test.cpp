@@ -1,13 +1,13 @@
 // Every screen outside the handheld menu reads cleanly (readable.h says how
 // each is measured): the title with its save files' cards, its menus and
-// every options page, the language select, the licences, the missions list
-// and a mission's pause, the two-player results, the world map's panel over
-// every place, the minigames' score bars and their cards as a game ends, and
-// the prison's day card. Each test reads its screens through the real game
-// module in one language (the tests run once per language), at the longest
-// numbers a player meets, and names every fault as a player would see it;
-// the screen's picture with the faults framed goes to the golden-failures
-// folder (READ_CLEANLY_PICTURES=n, READ_CLEANLY_SHOTS=<folder> as for the
+// every options page, the language select, the licences, the missions list,
+// the two-player results, the world map's panel over every place, the
+// minigames' score bars and their cards as a game ends, and the prison's day
+// card. Each test reads its screens through the real game module in one
+// language (the tests run once per language), at the longest numbers a
+// player meets, and names every fault as a player would see it; the
+// screen's picture with the faults framed goes to the golden-failures folder
+// (READ_CLEANLY_PICTURES=n, READ_CLEANLY_SHOTS=<folder> as for the
 // handheld's screens).
 //
 // Left out: the debug menu (a developer's page behind a key sequence, in
@@ -38,8 +38,6 @@ namespace front = readable::front;
 using readable::Allowance;
 
 constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
-constexpr int kLocations = 16;  // 0 is none
-constexpr int kMissions = 8;
 
 // What a screen shows by design that the common rules would call a fault:
 // a fault passes when the screen's name holds `screen`, its message holds
@@ -92,7 +90,6 @@ const std::vector<Allowance> kTitle = {
 const std::vector<Allowance> kFishCard = {
     {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"},
 };
-constexpr int kFishKinds = 12;
 
 class ScreensReadCleanly : public testing::TestWithParam<int> {
 protected:
@@ -124,7 +121,6 @@ protected:
     }
 
     int language() const { return GetParam(); }
-    bool arabic() const { return language() == 6; }
     int word(front::Word w) { return frontWord_(w); }
     void act(front::Action what, int a = 0, int b = 0) {
         ASSERT_EQ(front_(what, a, b), 1) << "the probe could not do " << what;
@@ -302,7 +298,7 @@ TEST_P(ScreensReadCleanly, Missions) {
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMissions; }, 300)) << where();
     ASSERT_TRUE(overlaySettled()) << "the missions did not come up: " << where();
     wait(20);
-    for (int m = 0; m < kMissions; ++m) {
+    for (int m = 0; m < word(front::missions); ++m) {
         ASSERT_TRUE(pressUntil(SDLK_DOWN, front::missionRow, m)) << where();
         wait(20);
         read("missions-" + std::to_string(m));
@@ -311,7 +307,7 @@ TEST_P(ScreensReadCleanly, Missions) {
 
 // The two-player results of every mission, their panel at rest.
 TEST_P(ScreensReadCleanly, MissionResults) {
-    for (int m = 0; m < kMissions; ++m) {
+    for (int m = 0; m < word(front::missions); ++m) {
         enter(front::sMissionResults, m);
         ASSERT_TRUE(until([&] { return word(front::resultsState) == front::kResultsShown; }, 1500)) << where();
         wait(60);
@@ -343,7 +339,7 @@ const std::vector<Allowance> kMap = {
 };
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);
-    for (int location = 1; location < kLocations; ++location) {
+    for (int location = 1; location < probe_.word(readable::wLocations); ++location) {
         act(front::mapCursor, location);
         wait(2);
         if (!until([&] { return word(front::mapSettled) == 1; }, 300)) {
@@ -387,7 +383,7 @@ TEST_P(ScreensReadCleanly, Shooter) {
 TEST_P(ScreensReadCleanly, Fishing) {
     play(front::sFishing);
     read("fishing");
-    for (int kind = 0; kind < kFishKinds; ++kind) {
+    for (int kind = 0; kind < word(front::fishKinds); ++kind) {
         for (const bool first : {true, false}) {
             act(front::landFish, kind, first);
             if (!until([&] { return word(front::fishing) == front::kFishShown; }, 300)) {

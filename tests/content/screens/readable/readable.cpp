@@ -252,7 +252,8 @@ void clearInk(std::vector<uint8_t>& vram, const Line& l, bool other = false) {
 
 // The frame drawn again from other video memory with some sprite entries
 // hidden (colours only, as harness::Picture holds them).
-std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden = {}) {
+std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram,
+                             const std::vector<int>& hidden = {}) {
     auto r = std::make_unique<ruvo::ScanlineRenderer>(*frame.renderer);
     std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
     std::vector<std::vector<uint8_t>> tables;
