@@ -39,9 +39,10 @@ using readable::Allowance;
 
 constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
 
-// What a screen shows by design that the common rules would call a fault:
-// a fault passes when the screen's name holds `screen`, its message holds
-// `fault` and its first box lies in the rectangle.
+// What a screen shows by design that the common rules would call a fault and
+// no allowance lets pass: a fault passes when the screen's name holds
+// `screen`, its message holds `fault` and its first box lies in the
+// rectangle.
 struct Pass {
     const char* screen;
     const char* fault;
@@ -50,19 +51,10 @@ struct Pass {
 };
 constexpr int kW = readable::kW, kH = readable::kH;
 const Pass kPasses[] = {
-    {"title-tab", "leaves its panel", 150, 80, kW, kH, "the menu's rows stand on the sky, no panel behind them"},
-    {"title-erase", "leaves its panel", 150, 80, kW, kH, "the erase question stands on the sky like the menu"},
-    {"title-options", "leaves its panel", 0, 0, kW, kH, "the options stand on the sky, no panel behind them"},
     {"title-options", "does not show", 0, 125, kW, kH, "the row under the list's band fades out as the list scrolls"},
     {"title-options", "does not show", 0, 0, kW, 42, "the row over the list's band fades out as the list scrolls"},
-    {"languages", "leaves its panel", 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"},
-    {"licences", "leaves its panel", 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"},
     {"licences", "does not show", 0, 168, kW, kH, "the licences scroll out under the screen's bottom edge"},
     {"licences", "does not show", 0, 0, kW, 12, "the licences scroll out over the screen's top edge"},
-    {"card-best", "leaves its panel", 0, 0, kW, 45, "the new best's banner floats over the level above the card"},
-    {"map-", "leaves its panel", 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
-    {"fish", "leaves its panel", 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
-    {"fish", "leaves its panel", 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
     {"ar-fish", "touches", 150, 20, 170, 40,
      "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
@@ -81,15 +73,40 @@ bool passes(const std::string& screen, const readable::Fault& f) {
     return false;
 }
 
+std::vector<Allowance> operator+(std::vector<Allowance> a, const std::vector<Allowance>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The save files' tabs stand on the card's top edge.
 const std::vector<Allowance> kTitle = {
     {Allowance::spriteOverSprite, 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
 };
+// Texts that stand on no panel by design (their ink centred in the
+// rectangle): the title's menus, the language select, the licences, the
+// new best's banner, the map's heading, the fishing game's prompts.
+const std::vector<Allowance> kTitleMenu =
+    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 150, 80, kW, kH,
+                                     "the menu's rows and the erase question stand on the sky, no panel behind them"}};
+const std::vector<Allowance> kTitleOptions =
+    kTitle + std::vector<Allowance>{
+                 {Allowance::textOffPanel, 0, 0, kW, kH, "the options stand on the sky, no panel behind them"}};
+const std::vector<Allowance> kLanguageSelect = {
+    {Allowance::textOffPanel, 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"}};
+const std::vector<Allowance> kLicences = {
+    {Allowance::textOffPanel, 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"}};
+const std::vector<Allowance> kNewBest = {
+    {Allowance::textOffPanel, 0, 0, kW, 45, "the new best's banner floats over the level above the card"}};
+// The fishing game's prompts stand in their outlines over the scene.
+const std::vector<Allowance> kFishing = {
+    {Allowance::textOffPanel, 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
+    {Allowance::textOffPanel, 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
+};
 // The caught fish's picture stands in the card's window, over the window's
 // cells (the card at its rest, the window's middle about (41, 158)).
-const std::vector<Allowance> kFishCard = {
-    {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"},
-};
+const std::vector<Allowance> kFishCard =
+    kFishing + std::vector<Allowance>{
+                   {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"}};
 
 class ScreensReadCleanly : public testing::TestWithParam<int> {
 protected:
@@ -221,7 +238,7 @@ protected:
             read(what + "-score-" + name, allowances);
         }
     }
-    void resultCards(const std::string& what, int kind) {
+    void resultCards(const std::string& what, int kind, const std::vector<Allowance>& allowances = {}) {
         for (const bool best : {false, true}) {
             act(front::resultCard, kind, best);
             if (!overlaySettled()) {
@@ -229,7 +246,7 @@ protected:
                 return;
             }
             wait(20);
-            read(what + "-card" + (best ? "-best" : ""));
+            read(what + "-card" + (best ? "-best" : ""), best ? allowances + kNewBest : allowances);
             press(SDLK_z, 2);
             until([&] { return probe_.word(readable::wOverlaySettled) != 1; }, 120);
             wait(30);
@@ -255,7 +272,7 @@ TEST_P(ScreensReadCleanly, Title) {
     for (int tab = 0; tab < word(front::titleTabs); ++tab) {
         ASSERT_TRUE(pressUntil(SDLK_RIGHT, front::titleTab, tab)) << where();
         wait(20);
-        read("title-tab" + std::to_string(tab), kTitle);
+        read("title-tab" + std::to_string(tab), kTitleMenu);
     }
     ASSERT_TRUE(pressUntil(SDLK_LEFT, front::titleTab, 0)) << where();
     wait(10);
@@ -263,7 +280,7 @@ TEST_P(ScreensReadCleanly, Title) {
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 2)) << where();
     press(SDLK_z, 2);
     settle();
-    read("title-erase", kTitle);
+    read("title-erase", kTitleMenu);
     press(SDLK_x, 2);
     settle();
     // OPTIONS, row by row to the last.
@@ -276,7 +293,7 @@ TEST_P(ScreensReadCleanly, Title) {
     for (int row = 0; row < rows; ++row) {
         ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, row)) << where();
         settle();
-        read("title-options-" + std::to_string(row), kTitle);
+        read("title-options-" + std::to_string(row), kTitleOptions);
         if (word(front::optionControls) == 1) controls = row;
     }
     // The controls page (the popup with the stat box beside it).
@@ -319,7 +336,7 @@ TEST_P(ScreensReadCleanly, MissionResults) {
 TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     enter(front::sLangSelect);
     wait(60);
-    read("languages");
+    read("languages", kLanguageSelect);
     enter(front::sLicences);
     wait(30);
     const int bottom = word(front::licencesBottom);
@@ -328,7 +345,7 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
         until([&] { return word(front::licencesScroll) >= at; }, 900);
         session_->key(SDLK_DOWN, false);
         wait(4);
-        read("licences-" + std::to_string(word(front::licencesScroll)));
+        read("licences-" + std::to_string(word(front::licencesScroll)), kLicences);
     }
 }
 
@@ -336,6 +353,7 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
 // points at.
 const std::vector<Allowance> kMap = {
     {Allowance::spriteOverSprite, 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
+    {Allowance::textOffPanel, 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
 };
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);
@@ -382,7 +400,7 @@ TEST_P(ScreensReadCleanly, Shooter) {
 // (a first catch and a later one).
 TEST_P(ScreensReadCleanly, Fishing) {
     play(front::sFishing);
-    read("fishing");
+    read("fishing", kFishing);
     for (int kind = 0; kind < word(front::fishKinds); ++kind) {
         for (const bool first : {true, false}) {
             act(front::landFish, kind, first);
@@ -409,7 +427,7 @@ TEST_P(ScreensReadCleanly, ResultCards) {
     probe_.language(language());
     ASSERT_TRUE(until([&] { return probe_.word(readable::wLevel) == 1; }, 1200)) << where();
     wait(30);
-    resultCards("fishing", front::kFishingCard);
+    resultCards("fishing", front::kFishingCard, kFishing);
     resultCards("rhythm-woofer", front::kRhythmWoofer);
     resultCards("rhythm-tweeter", front::kRhythmTweeter);
     resultCards("rhythm-woofer-special", front::kRhythmWoofer + 2);
