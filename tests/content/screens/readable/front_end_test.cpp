@@ -7,8 +7,7 @@
 // language (the tests run once per language), at the longest numbers a
 // player meets, and names every fault as a player would see it; the
 // screen's picture with the faults framed goes to the golden-failures folder
-// (READ_CLEANLY_PICTURES=n, READ_CLEANLY_SHOTS=<folder> as for the
-// handheld's screens).
+// (fixture.h).
 //
 // Left out: the debug menu (a developer's page behind a key sequence, in
 // English only, never shown to a player); the two-player pause (the
@@ -16,28 +15,20 @@
 // HandheldSettings, the pause itself is pictured by PauseGolden, its stat
 // box is not read yet).
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "game_folder.h"
+#include "tests/content/screens/readable/fixture.h"
 #include "tests/content/screens/readable/front_end_words.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
-#include "tests/harness/harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace front = readable::front;
 using readable::Allowance;
-
-constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
 
 // What a screen shows by design that the common rules would call a fault and
 // no allowance lets pass: a fault passes when the screen's name holds
@@ -66,7 +57,7 @@ bool within(const Pass& p, const std::string& screen, const readable::Fault& f) 
     return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
 }
 
-bool passes(const std::string& screen, const readable::Fault& f) {
+bool letThrough(const std::string& screen, const readable::Fault& f) {
     for (const Pass& p : kPasses) {
         if (within(p, screen, f)) return true;
     }
@@ -108,83 +99,25 @@ const std::vector<Allowance> kFishCard =
     kFishing + std::vector<Allowance>{
                    {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"}};
 
-class ScreensReadCleanly : public testing::TestWithParam<int> {
+class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
+    ScreensReadCleanly() { passes = letThrough; }
     void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir_ = fs::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
-        fs::remove_all(dir_);
-        folder_.writeSavedOptions(0);
-        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
-        session_->useRunnerInput();
-        readable::follow();
-        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
-        void* module = dlopen(PROBE_MODULE, RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(module, nullptr);
-        front_ = reinterpret_cast<decltype(front_)>(dlsym(module, "readableFront"));
-        frontWord_ = reinterpret_cast<decltype(frontWord_)>(dlsym(module, "readableFrontWord"));
-        dlclose(module);
-        ASSERT_TRUE(front_ && frontWord_) << "the probe's front-end functions are missing";
-        session_->run(30);
+        ReadingFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(probe_.front && probe_.frontWord) << "the probe's front-end functions are missing";
         probe_.language(language());
     }
-    void TearDown() override {
-        std::string all;
-        for (const std::string& f : faults_) all += "\n  " + f;
-        EXPECT_GT(screens_, 0) << "no screen was read";
-        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
-    }
 
-    int language() const { return GetParam(); }
-    int word(front::Word w) { return frontWord_(w); }
+    int word(front::Word w) { return probe_.frontWord(w); }
     void act(front::Action what, int a = 0, int b = 0) {
-        ASSERT_EQ(front_(what, a, b), 1) << "the probe could not do " << what;
-    }
-    void wait(int frames) { session_->run(frames); }
-    bool until(const std::function<bool()>& condition, int limit = 600) {
-        for (int n = 0; n < limit && !condition(); ++n) wait(1);
-        return condition();
-    }
-    // A key pressed for a frame, then let go for `after` frames.
-    void press(int32_t key, int after = 1) {
-        session_->key(key, true);
-        wait(1);
-        session_->key(key, false);
-        wait(std::max(after, 1));
+        ASSERT_EQ(probe_.front(what, a, b), 1) << "the probe could not do " << what;
     }
     // The scene entered and come in.
     void enter(front::Scene scene, int argument = 0) {
         act(front::enter, scene, argument);
         ASSERT_TRUE(until([&] { return word(front::scene) == scene; }, 900))
             << "scene " << scene << " did not come in: " << shot("stuck");
-    }
-
-    void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
-        ++screens_;
-        const std::string screen = std::string(kLanguages[language()]) + "-" + what;
-        const readable::Frame frame = readable::capture(*session_, probe_);
-        std::vector<readable::Fault> found = readable::inspect(frame, allowances);
-        std::erase_if(found, [&](const readable::Fault& f) { return passes(screen, f); });
-        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
-            fs::create_directories(shots);
-            readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
-        }
-        if (found.empty()) return;
-        for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
-        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
-        if (++pictures_ > (wanted ? std::atoi(wanted) : 16)) return;
-        fs::create_directories(dir_);
-        const fs::path png = dir_ / (screen + ".png");
-        readable::writeReport(png.string(), frame, found);
-        faults_.push_back(screen + ": picture " + png.string());
-    }
-    std::string shot(const std::string& name) {
-        fs::create_directories(dir_);
-        const fs::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
-        harness::writePng(png.string(), session_->picture());
-        return "the screen is in " + png.string();
     }
 
     // Where the front end stands, for a step that did not get where it went.
@@ -253,15 +186,6 @@ protected:
         }
     }
 
-    fs::path dir_;
-    test::GameFolder folder_{WENDLE_DIST_DIR};
-    std::unique_ptr<harness::Session> session_;
-    readable::Probe probe_;
-    int32_t (*front_)(int32_t, int32_t, int32_t) = nullptr;
-    int32_t (*frontWord_)(int32_t) = nullptr;
-    std::vector<std::string> faults_;
-    int screens_ = 0;
-    int pictures_ = 0;
 };
 
 // The title: each save file's tab with its card and the menu beside it, the
@@ -456,7 +380,6 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
-                         [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
+INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8), readable::languageName);
 
 }  // namespace

@@ -402,6 +402,8 @@ bool Probe::bind(const char* modulePath) {
     const bool ok = find(story, "readableStory") & find(fill, "readableFill") & find(language, "readableLanguage") &
                     find(app, "readableApp") & find(word, "readableWord") & find(texts, "readableTexts") &
                     find(show, "readableShow");
+    find(front, "readableFront");
+    find(frontWord, "readableFrontWord");
     dlclose(handle);
     return ok;
 }

@@ -56,6 +56,12 @@ struct Probe {
     int32_t (*word)(int32_t word) = nullptr;
     int32_t (*texts)(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels) = nullptr;
     int32_t (*show)(int32_t what, int32_t a, int32_t b) = nullptr;
+    // The screens outside the handheld menu (front_end_words.h); null when
+    // the module has none.
+    int32_t (*front)(int32_t what, int32_t a, int32_t b) = nullptr;
+    int32_t (*frontWord)(int32_t word) = nullptr;
+    // Binds the functions of the loaded module; false when one the handheld's
+    // screens need is missing.
     bool bind(const char* modulePath);
 };
 
