@@ -17,8 +17,8 @@ struct TteObserver {
     void (*glyph)(const TTC* tc, unsigned code, bool wrapped);
     // The glyph being drawn sets the 4-bit pixel at (x, y) on the surface
     // (the low half of the byte when x is even, the high half when odd) to
-    // `colour`, with its shadow or otherwise; called before the write, so the
-    // byte still holds what lay under it.
+    // `colour`; `shadow`: the pixel is the glyph's shadow, not its ink.
+    // Called before the write, so the byte still holds what lay under it.
     void (*ink)(const uint8_t* byte, int x, int y, unsigned colour, bool shadow);
 };
 

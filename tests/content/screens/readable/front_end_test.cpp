@@ -185,7 +185,6 @@ protected:
             wait(30);
         }
     }
-
 };
 
 // The title: each save file's tab with its card and the menu beside it, the
