@@ -92,7 +92,7 @@ int tte_putc_rtl(int code) {
 
 int tte_write_rtl(const char* text) {
     static constexpr TextDirection kRightToLeft = {newLineRtl, -1, putGlyphRtl, putNumberRtl};
-    return tte_walk_observed(text, kRightToLeft);
+    return tte_walk(text, kRightToLeft);
 }
 
 namespace drune::tte_rtl {

@@ -36,11 +36,8 @@ void chr4c_drawg_b4cts(unsigned gid) {
     const int rowBytes = font->cellW / 2;
     const int x0 = tc->cursorX;
     const int y0 = tc->cursorY;
-    const uint32_t lost = lostPixels(dst, cell, rowBytes, x0, y0, w, h);
-    chr4c_lost_pixels += lost;
-    const TteObserver* const observer = tte_observer;
-    if (observer && lost && observer->lost) observer->lost(lost);
-    void (*const inked)(const uint8_t*, bool, unsigned) = observer ? observer->ink : nullptr;
+    chr4c_lost_pixels += lostPixels(dst, cell, rowBytes, x0, y0, w, h);
+    void (*const inked)(const uint8_t*, int, int, unsigned, bool) = tte_observer ? tte_observer->ink : nullptr;
     // Clip the cell to the surface once.
     const int xBegin = std::max(0, -x0), xEnd = std::min(w, dst.width - x0);
     const int yBegin = std::max(0, -y0), yEnd = std::min(h, dst.height - y0);
@@ -56,7 +53,7 @@ void chr4c_drawg_b4cts(unsigned gid) {
             const unsigned colour = px == 1 ? ink : px == 2 ? shadow : px;
             const int sx = x0 + x;
             uint8_t* p = rowBase + static_cast<uint32_t>(sx >> 3) * dst.pitch + ((sx & 7) >> 1);
-            if (inked) inked(p, sx & 1, colour);
+            if (inked) inked(p, sx, sy, colour, px == 2);
             *p = (sx & 1) ? static_cast<uint8_t>((*p & 0x0F) | colour << 4) : static_cast<uint8_t>((*p & 0xF0) | colour);
         }
     }

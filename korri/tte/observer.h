@@ -10,17 +10,16 @@ struct TTC;
 
 struct TteObserver {
     // A writer (tte_write, tte_write_rtl) begins and ends a text in the context.
-    void (*begin)(const TTC* tc, const char* text);
+    void (*begin)(const TTC* tc);
     void (*end)(const TTC* tc);
     // The glyph of character `code` is about to be drawn at the context's
     // cursor; `wrapped`: the margin broke the line just before it.
     void (*glyph)(const TTC* tc, unsigned code, bool wrapped);
-    // The glyph being drawn sets one 4-bit pixel (the low or high half of
-    // the byte) to `colour`; called before the write, so the byte still
-    // holds what lay under it.
-    void (*ink)(const uint8_t* byte, bool high, unsigned colour);
-    // Pixels of the glyph being drawn that fall off the surface.
-    void (*lost)(uint32_t pixels);
+    // The glyph being drawn sets the 4-bit pixel at (x, y) on the surface
+    // (the low half of the byte when x is even, the high half when odd) to
+    // `colour`; `shadow`: the pixel is the glyph's shadow, not its ink.
+    // Called before the write, so the byte still holds what lay under it.
+    void (*ink)(const uint8_t* byte, int x, int y, unsigned colour, bool shadow);
 };
 
 // Null unless a tool or test watches.

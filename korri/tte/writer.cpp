@@ -114,7 +114,9 @@ int tte_putc(int code) {
     return w;
 }
 
-int tte_walk(const char* text, const TextDirection& direction) {
+namespace {
+
+int walkText(const char* text, const TextDirection& direction) {
     if (!text) return 0;
     TTC* tc = gp_tte_context;
     const char* p = text;
@@ -146,19 +148,20 @@ int tte_walk(const char* text, const TextDirection& direction) {
     return static_cast<int>(p - text);
 }
 
+}  // namespace
+
+int tte_walk(const char* text, const TextDirection& direction) {
+    const TteObserver* const observer = tte_observer;
+    if (observer && observer->begin) observer->begin(gp_tte_context);
+    const int consumed = walkText(text, direction);
+    if (observer && observer->end) observer->end(gp_tte_context);
+    return consumed;
+}
+
 int tte_write(const char* text) {
     static constexpr TextDirection kLeftToRight = {
         newLine, +1, [](TTC*, unsigned code) { tte_putc(static_cast<int>(code)); }, nullptr};
-    return tte_walk_observed(text, kLeftToRight);
-}
-
-int tte_walk_observed(const char* text, const TextDirection& direction) {
-    const TteObserver* const observer = tte_observer;
-    if (!observer) return tte_walk(text, direction);
-    if (observer->begin) observer->begin(gp_tte_context, text);
-    const int consumed = tte_walk(text, direction);
-    if (observer->end) observer->end(gp_tte_context);
-    return consumed;
+    return tte_walk(text, kLeftToRight);
 }
 
 POINT16 tte_get_text_size(const char* text) {

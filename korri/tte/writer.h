@@ -31,12 +31,10 @@ struct TextDirection {
 };
 
 // Walks a text as both writers do (line breaks, tabs, markup groups, the "\#"
-// escape, UTF-8 characters) and returns the number of bytes consumed.
+// escape, UTF-8 characters) and returns the number of bytes consumed; a
+// watching observer (korri/tte/observer.h) is told where the text begins and
+// ends.
 int tte_walk(const char* text, const TextDirection& direction);
-
-// tte_walk, with a watching observer (korri/tte/observer.h) told where the
-// text begins and ends: what the writers call.
-int tte_walk_observed(const char* text, const TextDirection& direction);
 
 // Writes one character code (no control characters or groups) and returns
 // its width.

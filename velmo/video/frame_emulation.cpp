@@ -26,8 +26,8 @@ constexpr uint16_t kHandOver[44] = {
 // turn, with the addresses known here so that each write's checks fold to
 // its register's own.
 template <size_t... I>
-void handOverRegisters(ruvo::ScanlineRenderer& r, const hw::SharedHardwareBlock& block, std::index_sequence<I...>) {
-    (ruvo::writeVideoRegister(&r, kHandOver[I], block.reg16(kHandOver[I])), ...);
+void handOverRegisters(ruvo::ScanlineRenderer& r, const uint16_t* registerFile, std::index_sequence<I...>) {
+    (ruvo::writeVideoRegister(&r, kHandOver[I], registerFile[kHandOver[I] / 2]), ...);
 }
 }  // namespace
 
@@ -36,7 +36,7 @@ ruvo::ScanlineRenderer& renderer() { return gRenderer; }
 void setLineHook(LineHook hook) { gLineHook = hook; }
 
 void handOverLine(ruvo::ScanlineRenderer& r, const uint16_t* registerFile) {
-    for (const uint16_t address : kHandOver) ruvo::writeVideoRegister(&r, address, registerFile[address / 2]);
+    handOverRegisters(r, registerFile, std::make_index_sequence<std::size(kHandOver)>());
 }
 
 void gbaInit(hw::SharedHardwareBlock& block) {
@@ -77,7 +77,7 @@ void vidDraw(hw::SharedHardwareBlock& block, hw::AppHandleIrqFn irq) {
         const uint16_t status = block.reg16(hw::reg::DISPSTAT);
         r.spriteListDirty = true;
         if ((status >> 8) == y) irq(hw::irqVCount);
-        handOverRegisters(r, block, std::make_index_sequence<std::size(kHandOver)>());
+        handOverLine(r, reinterpret_cast<const uint16_t*>(block.ioRegisters));
         if (gLineHook) gLineHook(y, block);
         r.ops.drawScanline(&r, y);
         dmaTransfer(block);

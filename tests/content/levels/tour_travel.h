@@ -24,13 +24,18 @@
 
 namespace levels_tour {
 
+// The prison opens as on a later day: its day card is behind the player.
+inline void pastPrisonDayCard() {
+    scenes::prison_day::state.hasShownDay = true;
+    savedata::sav.prisonDayFlags =
+        static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+}
+
 // Each level opens as on a second arrival: the council level's view over the
 // cliff and the prison's day card are behind the player.
 inline void openAsOnASecondArrival() {
     scenes::cutscene_ie_maxcliff::state.hasPlayedMaxCliff = true;
-    scenes::prison_day::state.hasShownDay = true;
-    savedata::sav.prisonDayFlags =
-        static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+    pastPrisonDayCard();
 }
 
 // The lowest level point of a level other than the "none" point.

@@ -7,8 +7,6 @@
 #include <set>
 #include <unordered_map>
 
-#include "tests/content/screens/flat.h"
-
 namespace screens {
 
 namespace {

@@ -16,23 +16,16 @@
 //   screensPlayer(out)       the player's body: left, top, width, height
 //                            (pixels) and 1 while he stands on the floor
 #include <cstdint>
-#include <cstring>
 
 #include "abi/velmo_abi.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
-#include "drune/systems/circularwindow.h"
-#include "drune/systems/transition.h"
 #include "korri/block.h"
 #include "korri/irq.h"
-#include "korri/utils.h"
 #include "main.h"
 #include "output/scenes/levellines.h"
-#include "output/scenes/levelscenes.h"
-#include "output/scenes/switches.h"
 #include "savedata.h"
 #include "systems/actors.h"
-#include "systems/leveldata.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
 #include "systems/spawners.h"

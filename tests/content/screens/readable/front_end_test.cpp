@@ -1,14 +1,13 @@
 // Every screen outside the handheld menu reads cleanly (readable.h says how
 // each is measured): the title with its save files' cards, its menus and
-// every options page, the language select, the licences, the missions list
-// and a mission's pause, the two-player results, the world map's panel over
-// every place, the minigames' score bars and their cards as a game ends, and
-// the prison's day card. Each test reads its screens through the real game
-// module in one language (the tests run once per language), at the longest
-// numbers a player meets, and names every fault as a player would see it;
-// the screen's picture with the faults framed goes to the golden-failures
-// folder (READ_CLEANLY_PICTURES=n, READ_CLEANLY_SHOTS=<folder> as for the
-// handheld's screens).
+// every options page, the language select, the licences, the missions list,
+// the two-player results, the world map's panel over every place, the
+// minigames' score bars and their cards as a game ends, and the prison's day
+// card. Each test reads its screens through the real game module in one
+// language (the tests run once per language), at the longest numbers a
+// player meets, and names every fault as a player would see it; the
+// screen's picture with the faults framed goes to the golden-failures folder
+// (fixture.h).
 //
 // Left out: the debug menu (a developer's page behind a key sequence, in
 // English only, never shown to a player); the two-player pause (the
@@ -16,34 +15,25 @@
 // HandheldSettings, the pause itself is pictured by PauseGolden, its stat
 // box is not read yet).
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "game_folder.h"
+#include "tests/content/screens/readable/fixture.h"
 #include "tests/content/screens/readable/front_end_words.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
-#include "tests/harness/harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace front = readable::front;
 using readable::Allowance;
 
-constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
-constexpr int kLocations = 16;  // 0 is none
-constexpr int kMissions = 8;
-
-// What a screen shows by design that the common rules would call a fault:
-// a fault passes when the screen's name holds `screen`, its message holds
-// `fault` and its first box lies in the rectangle.
+// What a screen shows by design that the common rules would call a fault and
+// no allowance lets pass: a fault passes when the screen's name holds
+// `screen`, its message holds `fault` and its first box lies in the
+// rectangle.
 struct Pass {
     const char* screen;
     const char* fault;
@@ -52,19 +42,10 @@ struct Pass {
 };
 constexpr int kW = readable::kW, kH = readable::kH;
 const Pass kPasses[] = {
-    {"title-tab", "leaves its panel", 150, 80, kW, kH, "the menu's rows stand on the sky, no panel behind them"},
-    {"title-erase", "leaves its panel", 150, 80, kW, kH, "the erase question stands on the sky like the menu"},
-    {"title-options", "leaves its panel", 0, 0, kW, kH, "the options stand on the sky, no panel behind them"},
     {"title-options", "does not show", 0, 125, kW, kH, "the row under the list's band fades out as the list scrolls"},
     {"title-options", "does not show", 0, 0, kW, 42, "the row over the list's band fades out as the list scrolls"},
-    {"languages", "leaves its panel", 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"},
-    {"licences", "leaves its panel", 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"},
     {"licences", "does not show", 0, 168, kW, kH, "the licences scroll out under the screen's bottom edge"},
     {"licences", "does not show", 0, 0, kW, 12, "the licences scroll out over the screen's top edge"},
-    {"card-best", "leaves its panel", 0, 0, kW, 45, "the new best's banner floats over the level above the card"},
-    {"map-", "leaves its panel", 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
-    {"fish", "leaves its panel", 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
-    {"fish", "leaves its panel", 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
     {"ar-fish", "touches", 150, 20, 170, 40,
      "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
@@ -76,102 +57,67 @@ bool within(const Pass& p, const std::string& screen, const readable::Fault& f) 
     return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
 }
 
-bool passes(const std::string& screen, const readable::Fault& f) {
+bool letThrough(const std::string& screen, const readable::Fault& f) {
     for (const Pass& p : kPasses) {
         if (within(p, screen, f)) return true;
     }
     return false;
 }
 
+std::vector<Allowance> operator+(std::vector<Allowance> a, const std::vector<Allowance>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The save files' tabs stand on the card's top edge.
 const std::vector<Allowance> kTitle = {
-    {Allowance::spriteOverSprite, "", 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+    {Allowance::spriteOverSprite, 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+};
+// Texts that stand on no panel by design (their ink centred in the
+// rectangle): the title's menus, the language select, the licences, the
+// new best's banner, the map's heading, the fishing game's prompts.
+const std::vector<Allowance> kTitleMenu =
+    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 150, 80, kW, kH,
+                                     "the menu's rows and the erase question stand on the sky, no panel behind them"}};
+const std::vector<Allowance> kTitleOptions =
+    kTitle + std::vector<Allowance>{
+                 {Allowance::textOffPanel, 0, 0, kW, kH, "the options stand on the sky, no panel behind them"}};
+const std::vector<Allowance> kLanguageSelect = {
+    {Allowance::textOffPanel, 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"}};
+const std::vector<Allowance> kLicences = {
+    {Allowance::textOffPanel, 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"}};
+const std::vector<Allowance> kNewBest = {
+    {Allowance::textOffPanel, 0, 0, kW, 45, "the new best's banner floats over the level above the card"}};
+// The fishing game's prompts stand in their outlines over the scene.
+const std::vector<Allowance> kFishing = {
+    {Allowance::textOffPanel, 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
+    {Allowance::textOffPanel, 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
 };
 // The caught fish's picture stands in the card's window, over the window's
 // cells (the card at its rest, the window's middle about (41, 158)).
-const std::vector<Allowance> kFishCard = {
-    {Allowance::spriteOverSprite, "", 30, 150, 55, 166, "the fish's picture stands in the card's window"},
-};
-constexpr int kFishKinds = 12;
+const std::vector<Allowance> kFishCard =
+    kFishing + std::vector<Allowance>{
+                   {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"}};
 
-class ScreensReadCleanly : public testing::TestWithParam<int> {
+class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
+    ScreensReadCleanly() { passes = letThrough; }
     void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir_ = fs::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
-        fs::remove_all(dir_);
-        folder_.writeSavedOptions(0);
-        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
-        session_->useRunnerInput();
-        readable::follow();
-        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
-        void* module = dlopen(PROBE_MODULE, RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(module, nullptr);
-        front_ = reinterpret_cast<decltype(front_)>(dlsym(module, "readableFront"));
-        frontWord_ = reinterpret_cast<decltype(frontWord_)>(dlsym(module, "readableFrontWord"));
-        dlclose(module);
-        ASSERT_TRUE(front_ && frontWord_) << "the probe's front-end functions are missing";
-        session_->run(30);
+        ReadingFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(probe_.front && probe_.frontWord) << "the probe's front-end functions are missing";
         probe_.language(language());
     }
-    void TearDown() override {
-        std::string all;
-        for (const std::string& f : faults_) all += "\n  " + f;
-        EXPECT_GT(screens_, 0) << "no screen was read";
-        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
-    }
 
-    int language() const { return GetParam(); }
-    bool arabic() const { return language() == 6; }
-    int word(front::Word w) { return frontWord_(w); }
+    int word(front::Word w) { return probe_.frontWord(w); }
     void act(front::Action what, int a = 0, int b = 0) {
-        ASSERT_EQ(front_(what, a, b), 1) << "the probe could not do " << what;
-    }
-    void wait(int frames) { session_->run(frames); }
-    bool until(const std::function<bool()>& condition, int limit = 600) {
-        for (int n = 0; n < limit && !condition(); ++n) wait(1);
-        return condition();
-    }
-    // A key pressed for a frame, then let go for `after` frames.
-    void press(int32_t key, int after = 1) {
-        session_->key(key, true);
-        wait(1);
-        session_->key(key, false);
-        wait(std::max(after, 1));
+        ASSERT_EQ(probe_.front(what, a, b), 1) << "the probe could not do " << what;
     }
     // The scene entered and come in.
     void enter(front::Scene scene, int argument = 0) {
         act(front::enter, scene, argument);
         ASSERT_TRUE(until([&] { return word(front::scene) == scene; }, 900))
             << "scene " << scene << " did not come in: " << shot("stuck");
-    }
-
-    void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
-        ++screens_;
-        const std::string screen = std::string(kLanguages[language()]) + "-" + what;
-        const readable::Frame frame = readable::capture(*session_, probe_);
-        std::vector<readable::Fault> found = readable::inspect(frame, allowances);
-        std::erase_if(found, [&](const readable::Fault& f) { return passes(screen, f); });
-        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
-            fs::create_directories(shots);
-            readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
-        }
-        if (found.empty()) return;
-        for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
-        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
-        if (++pictures_ > (wanted ? std::atoi(wanted) : 16)) return;
-        fs::create_directories(dir_);
-        const fs::path png = dir_ / (screen + ".png");
-        readable::writeReport(png.string(), frame, found);
-        faults_.push_back(screen + ": picture " + png.string());
-    }
-    std::string shot(const std::string& name) {
-        fs::create_directories(dir_);
-        const fs::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
-        harness::writePng(png.string(), session_->picture());
-        return "the screen is in " + png.string();
     }
 
     // Where the front end stands, for a step that did not get where it went.
@@ -225,7 +171,7 @@ protected:
             read(what + "-score-" + name, allowances);
         }
     }
-    void resultCards(const std::string& what, int kind) {
+    void resultCards(const std::string& what, int kind, const std::vector<Allowance>& allowances = {}) {
         for (const bool best : {false, true}) {
             act(front::resultCard, kind, best);
             if (!overlaySettled()) {
@@ -233,22 +179,12 @@ protected:
                 return;
             }
             wait(20);
-            read(what + "-card" + (best ? "-best" : ""));
+            read(what + "-card" + (best ? "-best" : ""), best ? allowances + kNewBest : allowances);
             press(SDLK_z, 2);
             until([&] { return probe_.word(readable::wOverlaySettled) != 1; }, 120);
             wait(30);
         }
     }
-
-    fs::path dir_;
-    test::GameFolder folder_{WENDLE_DIST_DIR};
-    std::unique_ptr<harness::Session> session_;
-    readable::Probe probe_;
-    int32_t (*front_)(int32_t, int32_t, int32_t) = nullptr;
-    int32_t (*frontWord_)(int32_t) = nullptr;
-    std::vector<std::string> faults_;
-    int screens_ = 0;
-    int pictures_ = 0;
 };
 
 // The title: each save file's tab with its card and the menu beside it, the
@@ -259,7 +195,7 @@ TEST_P(ScreensReadCleanly, Title) {
     for (int tab = 0; tab < word(front::titleTabs); ++tab) {
         ASSERT_TRUE(pressUntil(SDLK_RIGHT, front::titleTab, tab)) << where();
         wait(20);
-        read("title-tab" + std::to_string(tab), kTitle);
+        read("title-tab" + std::to_string(tab), kTitleMenu);
     }
     ASSERT_TRUE(pressUntil(SDLK_LEFT, front::titleTab, 0)) << where();
     wait(10);
@@ -267,7 +203,7 @@ TEST_P(ScreensReadCleanly, Title) {
     ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, 2)) << where();
     press(SDLK_z, 2);
     settle();
-    read("title-erase", kTitle);
+    read("title-erase", kTitleMenu);
     press(SDLK_x, 2);
     settle();
     // OPTIONS, row by row to the last.
@@ -280,7 +216,7 @@ TEST_P(ScreensReadCleanly, Title) {
     for (int row = 0; row < rows; ++row) {
         ASSERT_TRUE(pressUntil(SDLK_DOWN, front::menuRow, row)) << where();
         settle();
-        read("title-options-" + std::to_string(row), kTitle);
+        read("title-options-" + std::to_string(row), kTitleOptions);
         if (word(front::optionControls) == 1) controls = row;
     }
     // The controls page (the popup with the stat box beside it).
@@ -302,7 +238,7 @@ TEST_P(ScreensReadCleanly, Missions) {
     ASSERT_TRUE(until([&] { return word(front::titleStep) == front::tMissions; }, 300)) << where();
     ASSERT_TRUE(overlaySettled()) << "the missions did not come up: " << where();
     wait(20);
-    for (int m = 0; m < kMissions; ++m) {
+    for (int m = 0; m < word(front::missions); ++m) {
         ASSERT_TRUE(pressUntil(SDLK_DOWN, front::missionRow, m)) << where();
         wait(20);
         read("missions-" + std::to_string(m));
@@ -311,7 +247,7 @@ TEST_P(ScreensReadCleanly, Missions) {
 
 // The two-player results of every mission, their panel at rest.
 TEST_P(ScreensReadCleanly, MissionResults) {
-    for (int m = 0; m < kMissions; ++m) {
+    for (int m = 0; m < word(front::missions); ++m) {
         enter(front::sMissionResults, m);
         ASSERT_TRUE(until([&] { return word(front::resultsState) == front::kResultsShown; }, 1500)) << where();
         wait(60);
@@ -323,7 +259,7 @@ TEST_P(ScreensReadCleanly, MissionResults) {
 TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     enter(front::sLangSelect);
     wait(60);
-    read("languages");
+    read("languages", kLanguageSelect);
     enter(front::sLicences);
     wait(30);
     const int bottom = word(front::licencesBottom);
@@ -332,18 +268,19 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
         until([&] { return word(front::licencesScroll) >= at; }, 900);
         session_->key(SDLK_DOWN, false);
         wait(4);
-        read("licences-" + std::to_string(word(front::licencesScroll)));
+        read("licences-" + std::to_string(word(front::licencesScroll)), kLicences);
     }
 }
 
 // The world map's panel over every place. Its cursor frames the planet it
 // points at.
 const std::vector<Allowance> kMap = {
-    {Allowance::spriteOverSprite, "", 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
+    {Allowance::spriteOverSprite, 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
+    {Allowance::textOffPanel, 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
 };
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);
-    for (int location = 1; location < kLocations; ++location) {
+    for (int location = 1; location < probe_.word(readable::wLocations); ++location) {
         act(front::mapCursor, location);
         wait(2);
         if (!until([&] { return word(front::mapSettled) == 1; }, 300)) {
@@ -386,8 +323,8 @@ TEST_P(ScreensReadCleanly, Shooter) {
 // (a first catch and a later one).
 TEST_P(ScreensReadCleanly, Fishing) {
     play(front::sFishing);
-    read("fishing");
-    for (int kind = 0; kind < kFishKinds; ++kind) {
+    read("fishing", kFishing);
+    for (int kind = 0; kind < word(front::fishKinds); ++kind) {
         for (const bool first : {true, false}) {
             act(front::landFish, kind, first);
             if (!until([&] { return word(front::fishing) == front::kFishShown; }, 300)) {
@@ -413,7 +350,7 @@ TEST_P(ScreensReadCleanly, ResultCards) {
     probe_.language(language());
     ASSERT_TRUE(until([&] { return probe_.word(readable::wLevel) == 1; }, 1200)) << where();
     wait(30);
-    resultCards("fishing", front::kFishingCard);
+    resultCards("fishing", front::kFishingCard, kFishing);
     resultCards("rhythm-woofer", front::kRhythmWoofer);
     resultCards("rhythm-tweeter", front::kRhythmTweeter);
     resultCards("rhythm-woofer-special", front::kRhythmWoofer + 2);
@@ -442,7 +379,6 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
-                         [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
+INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8), readable::languageName);
 
 }  // namespace

@@ -70,6 +70,8 @@ enum Word : int {
     titleTabs = 16,
     optionControls = 17,  // the options' selected row opens the controls page
     fishingAtRest = 18,   // the fishing game waits for a cast: no card, banner, label or script left
+    missions = 19,        // the two-player missions
+    fishKinds = 20,       // the kinds of fish
 };
 
 // The answers the tests wait for: the results' panel shown

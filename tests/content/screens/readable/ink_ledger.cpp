@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korri/platform.h"
+#include "korri/tte/chr4c.h"
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
 #include "korri/tte/observer.h"
@@ -33,11 +34,11 @@ struct Text {
     std::vector<uint8_t> wrappedAt;   // per glyph: the margin broke the line before it
     std::vector<uint8_t> lineOf;      // per glyph: its line
     std::vector<LineSpan> spans;      // per line
-    int16_t glyphX = 0, glyphY = 0;   // the glyph being drawn: its top-left
     int16_t lineY = 0;
     uint8_t line = 0;
     std::vector<Pixel> pixels;
     uint32_t lost = 0;
+    uint32_t lostAtBegin = 0;  // chr4c_lost_pixels when the writer began it
     uint32_t erased = 0;
     std::unordered_map<int32_t, uint32_t> overwrittenBy;
     bool gone = false;
@@ -84,7 +85,7 @@ bool continues(const Text& t, const TTC* tc) {
     return !t.gone && t.tc == tc && t.surface == tc->dst.data && t.endX == tc->cursorX && t.endY == tc->cursorY;
 }
 
-void begin(const TTC* tc, const char*) {
+void begin(const TTC* tc) {
     Ledger& l = gLedger;
     if (l.depth++ > 0) return;
     // Art loaded over texts since the last write (a window's picture
@@ -96,6 +97,7 @@ void begin(const TTC* tc, const char*) {
         if (l.texts[i].tc != tc) continue;
         if (continues(l.texts[i], tc)) {
             l.current = i;
+            l.texts[i].lostAtBegin = chr4c_lost_pixels;
             return;
         }
         break;
@@ -104,6 +106,7 @@ void begin(const TTC* tc, const char*) {
     t.tc = tc;
     t.surface = tc->dst.data;
     t.lineY = tc->cursorY;
+    t.lostAtBegin = chr4c_lost_pixels;
     l.texts.push_back(std::move(t));
     l.current = static_cast<int32_t>(l.texts.size()) - 1;
 }
@@ -113,8 +116,10 @@ void end(const TTC* tc) {
     if (--l.depth > 0) return;
     l.depth = 0;
     if (l.current >= 0) {
-        l.texts[l.current].endX = tc->cursorX;
-        l.texts[l.current].endY = tc->cursorY;
+        Text& t = l.texts[l.current];
+        t.endX = tc->cursorX;
+        t.endY = tc->cursorY;
+        t.lost += chr4c_lost_pixels - t.lostAtBegin;
     }
     l.current = -1;
 }
@@ -130,8 +135,6 @@ void glyph(const TTC* tc, unsigned code, bool wrapped) {
     t.codes.push_back(characterOf(code));
     t.wrappedAt.push_back(wrapped);
     t.lineOf.push_back(t.line);
-    t.glyphX = tc->cursorX;
-    t.glyphY = tc->cursorY;
     const unsigned gid = tte_glyph_index(tc, code);
     const int w = gid == kNoGlyph ? 0 : tte_glyph_width(tc->font, gid);
     const int h = tc->font ? tc->font->charH : 0;
@@ -148,10 +151,10 @@ void glyph(const TTC* tc, unsigned code, bool wrapped) {
     }
 }
 
-void ink(const uint8_t* byte, bool high, unsigned colour) {
+void ink(const uint8_t* byte, int x, int y, unsigned colour, bool shadow) {
     Ledger& l = gLedger;
     if (byte < vram() || byte >= vram() + kVramBytes || l.current < 0) return;
-    const uint32_t key = static_cast<uint32_t>(byte - vram()) * 2 + (high ? 1 : 0);
+    const uint32_t key = static_cast<uint32_t>(byte - vram()) * 2 + static_cast<uint32_t>(x & 1);
     const uint8_t now = nibble(key);
     Text& t = l.texts[l.current];
     uint8_t art = now;
@@ -171,20 +174,12 @@ void ink(const uint8_t* byte, bool high, unsigned colour) {
             p.alive = false;  // the pixel is the new text's now
         }
     }
-    const bool shadow = (colour & 15) == (t.tc->cattr[TTE_SHADOW] & 15) && (colour & 15) != (t.tc->cattr[TTE_INK] & 15);
-    // Where on the surface: the byte's place in the column-major tiles.
-    const uint32_t at = static_cast<uint32_t>(byte - t.tc->dst.data);
-    const int16_t x = static_cast<int16_t>(at / t.tc->dst.pitch * 8 + (at % 4) * 2 + (high ? 1 : 0));
-    const int16_t y = static_cast<int16_t>(at % t.tc->dst.pitch / 32 * 8 + at % 32 / 4);
-    t.pixels.push_back({key, static_cast<uint8_t>(colour & 15), t.line, shadow, true, x, y});
+    t.pixels.push_back({key, static_cast<uint8_t>(colour & 15), t.line, shadow, true, static_cast<int16_t>(x),
+                        static_cast<int16_t>(y)});
     l.owners[key] = {l.current, static_cast<uint32_t>(t.pixels.size() - 1), art};
 }
 
-void lost(uint32_t pixels) {
-    if (gLedger.current >= 0) gLedger.texts[gLedger.current].lost += pixels;
-}
-
-constexpr TteObserver kObserver = {begin, end, glyph, ink, lost};
+constexpr TteObserver kObserver = {begin, end, glyph, ink};
 
 uint32_t aliveCount(const Text& t) {
     uint32_t n = 0;

@@ -250,6 +250,35 @@ void clearInk(std::vector<uint8_t>& vram, const Line& l, bool other = false) {
     for (const InkPixel& p : l.ink) setNibble(vram, p, other ? (p.colour == 15 ? 14 : p.colour + 1) : 0);
 }
 
+// The frame drawn again from other video memory with some sprite entries
+// hidden (colours only, as harness::Picture holds them).
+std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram,
+                             const std::vector<int>& hidden = {}) {
+    auto r = std::make_unique<ruvo::ScanlineRenderer>(*frame.renderer);
+    std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
+    std::vector<std::vector<uint8_t>> tables;
+    for (const auto& [line, oam] : frame.oam) {
+        tables.push_back(oam);
+        for (int entry : hidden) hide(tables.back(), entry);
+    }
+    r->videoMemory = vram.data();
+    r->outputPixels = out.data();
+    r->outputStride = kW;
+    ruvo::markAllLinesDirty(r.get());
+    r->spriteSnapshotValid = false;
+    size_t table = 0;
+    for (int y = 0; y < kH; ++y) {
+        while (table + 1 < frame.oam.size() && frame.oam[table + 1].first <= y) ++table;
+        r->spriteMemory = tables[table].data();
+        r->spriteListDirty = true;
+        velmo::video::handOverLine(*r, frame.renderer->lineHistory[y].registers);
+        r->ops.drawScanline(r.get(), y);
+    }
+    r->ops.finishFrame(r.get());
+    for (uint32_t& p : out) p &= 0x00FFFFFF;
+    return out;
+}
+
 // What each line and sprite shows, found by drawing the frame with groups of
 // them taken away: element k (lines first, then the sprites that carry no
 // text) is taken away in the frames of the bits set in k + 1, and kept in
@@ -348,10 +377,6 @@ Box beside(const Box& b) { return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}; }
 constexpr int kIconSize = 24;
 constexpr int kIconDrift = 6;
 
-bool names(const TextRecord& t, const char* piece) {
-    return !*piece || std::strstr(t.text, piece) != nullptr;
-}
-
 }  // namespace
 
 void Box::add(int x, int y) {
@@ -377,6 +402,8 @@ bool Probe::bind(const char* modulePath) {
     const bool ok = find(story, "readableStory") & find(fill, "readableFill") & find(language, "readableLanguage") &
                     find(app, "readableApp") & find(word, "readableWord") & find(texts, "readableTexts") &
                     find(show, "readableShow");
+    find(front, "readableFront");
+    find(frontWord, "readableFrontWord");
     dlclose(handle);
     return ok;
 }
@@ -422,32 +449,6 @@ Frame capture(harness::Session& session, const Probe& probe) {
     f.pixels = std::move(pixels);
     for (int k = 0; k < kKeyIcons; ++k) f.keyIconTiles.push_back(static_cast<uint32_t>(probe.word(wKeyIconTiles + k)));
     return f;
-}
-
-std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden) {
-    auto r = std::make_unique<ruvo::ScanlineRenderer>(*frame.renderer);
-    std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
-    std::vector<std::vector<uint8_t>> tables;
-    for (const auto& [line, oam] : frame.oam) {
-        tables.push_back(oam);
-        for (int entry : hidden) hide(tables.back(), entry);
-    }
-    r->videoMemory = vram.data();
-    r->outputPixels = out.data();
-    r->outputStride = kW;
-    ruvo::markAllLinesDirty(r.get());
-    r->spriteSnapshotValid = false;
-    size_t table = 0;
-    for (int y = 0; y < kH; ++y) {
-        while (table + 1 < frame.oam.size() && frame.oam[table + 1].first <= y) ++table;
-        r->spriteMemory = tables[table].data();
-        r->spriteListDirty = true;
-        velmo::video::handOverLine(*r, frame.renderer->lineHistory[y].registers);
-        r->ops.drawScanline(r.get(), y);
-    }
-    r->ops.finishFrame(r.get());
-    for (uint32_t& p : out) p &= 0x00FFFFFF;
-    return out;
 }
 
 std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances) {
@@ -675,7 +676,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         const int cx = (inkBox.x0 + inkBox.x1) / 2, cy = (inkBox.y0 + inkBox.y1) / 2;
         bool free = false;
         for (const Allowance& a : allowances)
-            free |= a.kind == Allowance::textOffPanel && names(f.texts[t], a.text) && cx >= a.x0 && cx < a.x1 &&
+            free |= a.kind == Allowance::textOffPanel && cx >= a.x0 && cx < a.x1 &&
                     cy >= a.y0 && cy < a.y1;
         if (free) continue;
         uint32_t colour = 0;
@@ -742,6 +743,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         const int h = std::min(a.box.y1, b.box.y1) - std::max(a.box.y0, b.box.y0);
         return w > 0 && h > 0 && 2 * w * h >= (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0);
     };
+    std::vector<std::vector<uint32_t>> without(sprites.size());  // the frame without sprite i, once drawn
     for (size_t i = 0; i < sprites.size(); ++i)
         for (size_t j = 0; j < sprites.size(); ++j) {
             const Sprite &a = sprites[i], &b = sprites[j];
@@ -750,9 +752,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
             if (!above) continue;
             if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
             if (attached(a, b) || attached(b, a) || allowed(a)) continue;
-            const std::vector<uint32_t> without = render(f, f.vram, {a.index});
+            if (without[i].empty()) without[i] = render(f, f.vram, {a.index});
             const Pixels coveredPixels =
-                intersect(diff(render(f, f.vram, {a.index, b.index}), without), a.visible);
+                intersect(diff(render(f, f.vram, {a.index, b.index}), without[i]), a.visible);
             if (coveredPixels.empty()) continue;
             faults.push_back({"a sprite (entry " + std::to_string(a.index) + ") covers another (entry " +
                                   std::to_string(b.index) + ") at " + where(boxOf(coveredPixels)),

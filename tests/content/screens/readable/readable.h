@@ -3,12 +3,12 @@
 //
 // Texts: the probe's ink ledger (ink_ledger.h) knows which pixels of video
 // memory each text inked and still holds. The frame is drawn again with the
-// runner's own renderer, from the frame's own registers line by line, once
-// per line of each text with that line's pixels cleared: the screen pixels
-// that change are the line's ink as the player sees it. Ink the text holds
-// that shows nowhere is cut off or covered.
-// Icons and badges: the frame's sprites that carry no text, each drawn away
-// once; what changes is what it shows.
+// runner's own renderer, from the frame's own registers line by line, with
+// groups of the texts' lines and of the sprites taken away (attribute()):
+// the pixels that change spell which line or sprite shows there. Ink a text
+// holds that shows nowhere is cut off or covered.
+// Icons and badges: the frame's sprites that carry no text; what a sprite
+// shows is found with the lines.
 // Panels: the frame drawn again with every text's pixels given back to the
 // art they were written over; the well a text stands in is the run of the
 // art's colour under its ink, reached from its ink without crossing a
@@ -56,6 +56,12 @@ struct Probe {
     int32_t (*word)(int32_t word) = nullptr;
     int32_t (*texts)(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels) = nullptr;
     int32_t (*show)(int32_t what, int32_t a, int32_t b) = nullptr;
+    // The screens outside the handheld menu (front_end_words.h); null when
+    // the module has none.
+    int32_t (*front)(int32_t what, int32_t a, int32_t b) = nullptr;
+    int32_t (*frontWord)(int32_t word) = nullptr;
+    // Binds the functions of the loaded module; false when one the handheld's
+    // screens need is missing.
     bool bind(const char* modulePath);
 };
 
@@ -78,10 +84,6 @@ void follow();
 // The frame the session drew last (follow() first).
 Frame capture(harness::Session& session, const Probe& probe);
 
-// The frame drawn again from other video memory with some sprite entries
-// hidden (colours only, as harness::Picture holds them).
-std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram, const std::vector<int>& hidden = {});
-
 struct Box {
     int x0 = kW, y0 = kH, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1); empty while x0 >= x1
     bool empty() const { return x0 >= x1 || y0 >= y1; }
@@ -89,8 +91,7 @@ struct Box {
     void add(const Box& b);
 };
 
-// What a screen lets pass beyond the common rules, and why. A text is named
-// by a piece of what it shows; an empty piece names every text.
+// What a screen lets pass beyond the common rules, and why.
 struct Allowance {
     enum Kind : uint8_t {
         spriteOverSprite,  // sprites centred in the rectangle may cover others
@@ -100,7 +101,6 @@ struct Allowance {
                            // (a selection's frame) may touch it, not cover it
     };
     Kind kind;
-    const char* text = "";     // textOffPanel: a piece of the text
     int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // where
     const char* reason = "";
 };

@@ -5,10 +5,7 @@
 // module in one language (the tests run once per language) and names every
 // fault as a player would see it: the screen, the language, the texts,
 // where; the screen's picture with the faults framed goes to the
-// golden-failures folder.
-//
-// READ_CLEANLY_PICTURES=n writes the pictures of the first n screens at
-// fault (16 by default); READ_CLEANLY_SHOTS=<folder> every screen read.
+// golden-failures folder (fixture.h).
 //
 // The screens are read with the saves of three places of the story (the
 // prison, the station, the council's level: the debug menu's positions) and
@@ -17,23 +14,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game_folder.h"
+#include "tests/content/screens/readable/fixture.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
-#include "tests/harness/harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using readable::Allowance;
-
-constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
 
 // The story's positions whose saves the screens are read with (the debug
 // menu's names): the prison, the station and the council's level.
@@ -57,7 +48,7 @@ constexpr Save kSaves[] = {
 
 // The app kinds of the handheld menu.
 enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia = 5, kRoomMap = 6, kScores = 7,
-                 kInstaller = 8, kSettings = 9 };
+                 kSettings = 9 };
 
 // What every handheld screen lets pass: the app picker's icons stand on its
 // bar and the selected one, drawn larger, in front of its neighbours; its
@@ -65,55 +56,21 @@ enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia 
 // through cards (score cards, friend cards) are built of pieces, each
 // arrow in front of its tab.
 const std::vector<Allowance> kHandheld = {
-    {Allowance::spriteOverSprite, "", 0, 150, readable::kW, readable::kH,
+    {Allowance::spriteOverSprite, 0, 150, readable::kW, readable::kH,
      "the picker's icons stand on its bar, the selected one in front of its neighbours"},
-    {Allowance::spriteOverSprite, "", 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
-    {Allowance::spriteOverSprite, "", 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
 };
 
-class ScreensReadCleanly : public testing::TestWithParam<int> {
+class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
-    void SetUp() override {
-        // This test's pictures, afresh: read-cleanly/<test>-<language>/.
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir_ = fs::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
-        fs::remove_all(dir_);
-        folder_.writeSavedOptions(0);
-        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
-        session_->useRunnerInput();
-        readable::follow();
-        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
-        session_->run(30);
-    }
-    void TearDown() override {
-        std::string all;
-        for (const std::string& f : faults_) all += "\n  " + f;
-        EXPECT_GT(screens_, 0) << "no screen was read";
-        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
-    }
+    ScreensReadCleanly() { screenPrefix_ = "-"; }
 
-    int language() const { return GetParam(); }
     int word(readable::Word w) { return probe_.word(w); }
-    void wait(int frames) { session_->run(frames); }
-    bool until(const std::function<bool()>& condition, int limit = 600) {
-        for (int n = 0; n < limit && !condition(); ++n) wait(1);
-        return condition();
-    }
-    // A key of the runner's keyboard pressed for a frame, then let go for
-    // `after` frames, at least one (the game reads the keyboard as a
-    // player's: a key let go and pressed in the same frame is still held).
-    void press(int32_t key, int after = 1) {
-        session_->key(key, true);
-        wait(1);
-        session_->key(key, false);
-        wait(std::max(after, 1));
-    }
 
     // The save's story position played from its save point, in the language.
     void start(const Save& save) {
-        save_ = &save;
+        screenPrefix_ = std::string(save.name) + "-";
         ASSERT_TRUE(probe_.story(save.position)) << "no story position " << save.position;
         if (save.full) probe_.fill();
         probe_.language(language());
@@ -122,15 +79,19 @@ protected:
         wait(30);
     }
 
-    // The handheld menu opened on the app, as the pause key opens it; false
-    // when the save has no such app (or has it still to install).
-    bool openApp(int kind) {
-        if (probe_.app(kind) != 1) return false;
-        // (A press the level is not ready for yet does nothing: press again.)
+    // The handheld menu opened as the pause key opens it. (A press the level
+    // is not ready for yet does nothing: press again.)
+    void openMenu() {
         for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
             press(SDLK_RETURN, 0);
             until([&] { return word(readable::wMenu) == 1; }, 90);
         }
+    }
+    // The handheld menu opened on the app; false when the save has no such
+    // app (or has it still to install).
+    bool openApp(int kind) {
+        if (probe_.app(kind) != 1) return false;
+        openMenu();
         const bool in = until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; });
         EXPECT_TRUE(in) << "app " << kind << " did not come in: " << shot("stuck");
         wait(20);  // cursors and knobs glide into place
@@ -198,46 +159,6 @@ protected:
         ASSERT_TRUE(gone()) << "the popup did not go: " << shot("stuck");
     }
 
-    // Reads the screen as it stands: every fault a line of the test's message.
-    void read(const std::string& what, const std::vector<Allowance>& allowances) {
-        ++screens_;
-        const std::string screen = std::string(save_ ? save_->name : "") + "-" + kLanguages[language()] + "-" + what;
-        const readable::Frame frame = readable::capture(*session_, probe_);
-        const std::vector<readable::Fault> found = readable::inspect(frame, allowances);
-        // READ_CLEANLY_SHOTS=<folder>: every screen read, to look at.
-        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
-            fs::create_directories(shots);
-            readable::writeReport((fs::path(shots) / (screen + ".png")).string(), frame, found);
-        }
-        if (found.empty()) return;
-        for (const readable::Fault& f : found) faults_.push_back(screen + ": " + f.message);
-        // The pictures of the first few screens at fault (the rest say the
-        // same; READ_CLEANLY_PICTURES=n asks for n).
-        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
-        if (++pictures_ > (wanted ? std::atoi(wanted) : kPictures)) return;
-        fs::create_directories(dir_);
-        const fs::path png = dir_ / (screen + ".png");
-        readable::writeReport(png.string(), frame, found);
-        faults_.push_back(screen + ": picture " + png.string());
-    }
-
-    // The screen as it stands, for a step that did not get where it went.
-    std::string shot(const std::string& name) {
-        fs::create_directories(dir_);
-        const fs::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
-        harness::writePng(png.string(), session_->picture());
-        return "the screen is in " + png.string();
-    }
-
-    fs::path dir_;
-    test::GameFolder folder_{WENDLE_DIST_DIR};
-    std::unique_ptr<harness::Session> session_;
-    readable::Probe probe_;
-    const Save* save_ = nullptr;
-    std::vector<std::string> faults_;
-    int screens_ = 0;
-    int pictures_ = 0;
-    static constexpr int kPictures = 16;
 };
 
 // The task list, three rows at a time, to its end.
@@ -285,7 +206,7 @@ TEST_P(ScreensReadCleanly, HandheldFriendCards) {
 // the board clearing. Its pointer stands over the board's cells.
 TEST_P(ScreensReadCleanly, HandheldSweeper) {
     std::vector<Allowance> sweeper = kHandheld;
-    sweeper.push_back({Allowance::spriteOverSprite, "", 76, 49, 250, 127, "the pointer stands over the board's cells"});
+    sweeper.push_back({Allowance::spriteOverSprite, 76, 49, 250, 127, "the pointer stands over the board's cells"});
     const auto game = [&](int step, int best) {
         press(SDLK_z, 30);
         probe_.show(readable::showSweeper, step, best);
@@ -326,7 +247,7 @@ TEST_P(ScreensReadCleanly, HandheldSweeper) {
 // selection bar frames the selected row's plate round the track's name.
 TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
     std::vector<Allowance> media = kHandheld;
-    media.push_back({Allowance::frame, "", 90, 45, 240, 130, "the selection bar frames the selected track's name"});
+    media.push_back({Allowance::frame, 90, 45, 240, 130, "the selection bar frames the selected track's name"});
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kMedia)) continue;
@@ -341,7 +262,7 @@ TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
 // things are in the rooms, over each other where those are together.
 TEST_P(ScreensReadCleanly, HandheldRoomMap) {
     std::vector<Allowance> map = kHandheld;
-    map.push_back({Allowance::spriteOverSprite, "", 70, 14, 250, 130, "the map's icons stand where their things are"});
+    map.push_back({Allowance::spriteOverSprite, 70, 14, 250, 130, "the map's icons stand where their things are"});
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kRoomMap)) continue;
@@ -367,10 +288,7 @@ TEST_P(ScreensReadCleanly, HandheldInstaller) {
     for (const int kind : {kFriendCards, kSweeper, kMedia, kScores}) {
         probe_.show(readable::showInstaller, kind, 0);
         if (probe_.app(kind) != 2) continue;
-        for (int i = 0; i < 5 && word(readable::wMenu) != 1; ++i) {
-            press(SDLK_RETURN, 0);
-            until([&] { return word(readable::wMenu) == 1; }, 90);
-        }
+        openMenu();
         ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 1; })) << shot("stuck");
         wait(20);
         read("installer-" + std::to_string(kind) + "-waiting", kHandheld);
@@ -399,7 +317,7 @@ TEST_P(ScreensReadCleanly, PopupItems) {
 // and a friend met again (the count's strip without the banner).
 TEST_P(ScreensReadCleanly, PopupFriends) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, "", 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int f = 0; f < word(readable::wFriends); ++f) {
         if (!popUp(readable::showFriend, f, 1)) continue;
@@ -412,7 +330,7 @@ TEST_P(ScreensReadCleanly, PopupFriends) {
 // Every minigame's score card, as it is and with a new best.
 TEST_P(ScreensReadCleanly, PopupScorecards) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, "", 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int game = 0; game < word(readable::wMinigames); ++game)
         for (const int best : {0, 1}) {
@@ -478,7 +396,7 @@ TEST_P(ScreensReadCleanly, PopupNavPanel) {
 // What the station's level lets pass over a box or a toast read there: its
 // own actors, the player's character in front of the ship.
 const std::vector<Allowance> kStationLevel = {
-    {Allowance::spriteOverSprite, "", 130, 40, 200, 100, "the player's character stands in front of the ship"}};
+    {Allowance::spriteOverSprite, 130, 40, 200, 100, "the player's character stands in front of the ship"}};
 
 // Every toast the game sends, on the counter at the top of the level: its
 // text inside its plate, clear of the icon.
@@ -510,9 +428,8 @@ TEST_P(ScreensReadCleanly, DialogueBox) {
 
 // Not read: the pause popup of the second character's missions draws no
 // text (a sign in the corner over the greyed picture); the two-player pause
-// popup goes with the two-player screens.
+// is left out (front_end_test.cpp says why).
 
-INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8),
-                         [](const testing::TestParamInfo<int>& p) { return std::string(kLanguages[p.param]); });
+INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Range(0, 8), readable::languageName);
 
 }  // namespace

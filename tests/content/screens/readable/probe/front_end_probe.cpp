@@ -15,6 +15,7 @@
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
 #include "drune/utils.h"
+#include "friends.h"
 #include "locations.h"
 #include "main.h"
 #include "minigames/burgergame/burger_waves.h"
@@ -66,7 +67,6 @@ namespace vs = systems::minigames::vegetablesamurai;
 
 constexpr int32_t kSlicingLevel = 45, kSlicingPoint = 467;
 constexpr uint32_t kLongestPlay = 21599940;  // 99:59:59 in frames
-constexpr int kFriendTotal = 67;
 
 void nothing() {}
 
@@ -110,7 +110,7 @@ void writeSaves() {
         savedata::activeSavFileIndex = file;
         savedata::reset(false);
         savedata::sav.savePoint = widest[static_cast<size_t>(file) % widest.size()].point;
-        savedata::sav.friendCount = kFriendTotal;
+        savedata::sav.friendCount = friends::kFriendCount;
         savedata::state.playtime = kLongestPlay;
         savedata::pausePlaytime();
         savedata::save();
@@ -133,7 +133,7 @@ void longestCards() {
     if (!title::vars) return;
     for (title::TitleSaveSummary& s : title::vars->titleSaves) {
         s.playTime = kLongestPlay;
-        s.friends = kFriendTotal;
+        s.friends = friends::kFriendCount;
         s.percent = 100;
         s.pawstarsFound = 44;
         s.missionsCleared = missions::kMissionCount;
@@ -159,7 +159,7 @@ void worldMap(int location) {
     savedata::sav.knownLocations = 0xFFFE;
     savedata::sav.unlockedLocations = 0xFFFE;
     savedata::sav.echelonFlags = static_cast<uint8_t>(savedata::sav.echelonFlags | 0x10 | 0x20);
-    for (uint8_t f = 0; f < 67; ++f) savedata::addFriend(f);
+    for (int f = 0; f < friends::kFriendCount; ++f) savedata::addFriend(static_cast<uint8_t>(f));
     systems::world::state.currentPlanet = locations::getPlanet(static_cast<uint8_t>(location));
     drune::scenes::setScene(&scenes::navigator::Navigator);
 }
@@ -378,6 +378,8 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
         case front::scene: return sceneNow();
         case front::titleStep: return titleStep();
         case front::titleTabs: return title::kTabCount;
+        case front::missions: return missions::kMissionCount;
+        case front::fishKinds: return fishing::kFishKindCount;
         case front::titleTab: return title::vars ? static_cast<int32_t>(title::vars->selectedTab) : -1;
         case front::menuRow: return title::vars ? static_cast<int32_t>(title::vars->menu.selected) : -1;
         case front::menuRows: return title::vars ? static_cast<int32_t>(title::vars->menu.count) : 0;

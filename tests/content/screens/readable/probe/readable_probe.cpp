@@ -37,8 +37,6 @@
 #include "savedata.h"
 #include "scenes/frontend_links.h"
 #include "scenes/pda/app_installer.h"
-#include "scenes/prison_day.h"
-#include "scripts/lunarpenscripts.h"
 #include "scenes/pda/app_inventory.h"
 #include "scenes/pda/app_mediaplayer.h"
 #include "scenes/pda/app_minesweeper.h"
@@ -71,6 +69,7 @@
 #include "systems/world.h"
 #include "toasts.h"
 #include "tests/content/screens/readable/ink_ledger.h"
+#include "tests/content/levels/tour_travel.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/support/probe_boot.h"
 
@@ -322,11 +321,9 @@ PROBE_EXPORT bool readableStory(const char* position) {
         savedata::reset(false);
         savedata::resumePlaytime();
         savedata::DebugSaveData[preset].apply();
-        // The prison opens as on a later day: its day card is behind the
-        // player (it takes the first pause key for its own).
-        scenes::prison_day::state.hasShownDay = true;
-        savedata::sav.prisonDayFlags =
-            static_cast<uint8_t>(savedata::sav.prisonDayFlags | scripts::lunarpenscripts::kDayBegun);
+        // The prison's day card behind the player (it takes the first pause
+        // key for its own).
+        levels_tour::pastPrisonDayCard();
         scenes::links::forgetShards();
         readable::ledger::forget();
         goToSavePoint();

@@ -1,0 +1,120 @@
+// What the reading check's tests share: the real game module in a session,
+// its line-by-line frames followed, the probe bound, one language per test
+// (the tests run once per language), and read(), which takes the screen
+// apart (readable.h) and keeps every fault a line of the test's message.
+//
+// READ_CLEANLY_PICTURES=n writes the pictures of the first n screens at
+// fault (16 by default), with the faults framed, to the golden-failures
+// folder; READ_CLEANLY_SHOTS=<folder> every screen read.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "tests/content/screens/readable/readable.h"
+#include "tests/harness/harness.h"
+
+namespace readable {
+
+inline constexpr const char* kLanguages[8] = {"en", "fr", "es", "ja", "zh", "pt", "ar", "de"};
+
+class ReadingFixture : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        // This test's pictures, afresh: read-cleanly/<test>-<language>/.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir_ = std::filesystem::path(GOLDEN_FAILURE_DIR) / "read-cleanly" / name;
+        std::filesystem::remove_all(dir_);
+        folder_.writeSavedOptions(0);
+        session_ = std::make_unique<harness::Session>(PROBE_MODULE);
+        session_->useRunnerInput();
+        follow();
+        ASSERT_TRUE(probe_.bind(PROBE_MODULE)) << "the probe's functions are missing";
+        session_->run(30);
+    }
+    void TearDown() override {
+        std::string all;
+        for (const std::string& f : faults_) all += "\n  " + f;
+        EXPECT_GT(screens_, 0) << "no screen was read";
+        EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
+    }
+
+    int language() const { return GetParam(); }
+    void wait(int frames) { session_->run(frames); }
+    bool until(const std::function<bool()>& condition, int limit = 600) {
+        for (int n = 0; n < limit && !condition(); ++n) wait(1);
+        return condition();
+    }
+    // A key of the runner's keyboard pressed for a frame, then let go for
+    // `after` frames, at least one (the game reads the keyboard as a
+    // player's: a key let go and pressed in the same frame is still held).
+    void press(int32_t key, int after = 1) {
+        session_->key(key, true);
+        wait(1);
+        session_->key(key, false);
+        wait(std::max(after, 1));
+    }
+
+    // Reads the screen as it stands, named screenPrefix_, the language and
+    // `what`: every fault a line of the test's message, but those `passes`
+    // lets through.
+    void read(const std::string& what, const std::vector<Allowance>& allowances = {}) {
+        ++screens_;
+        const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
+        const Frame frame = capture(*session_, probe_);
+        std::vector<Fault> found = inspect(frame, allowances);
+        if (passes) std::erase_if(found, [&](const Fault& f) { return passes(screen, f); });
+        if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
+            std::filesystem::create_directories(shots);
+            writeReport((std::filesystem::path(shots) / (screen + ".png")).string(), frame, found);
+        }
+        if (found.empty()) return;
+        for (const Fault& f : found) faults_.push_back(screen + ": " + f.message);
+        // The pictures of the first few screens at fault (the rest say the
+        // same).
+        const char* wanted = std::getenv("READ_CLEANLY_PICTURES");
+        if (++pictures_ > (wanted ? std::atoi(wanted) : kPictures)) return;
+        std::filesystem::create_directories(dir_);
+        const std::filesystem::path png = dir_ / (screen + ".png");
+        writeReport(png.string(), frame, found);
+        faults_.push_back(screen + ": picture " + png.string());
+    }
+
+    // The screen as it stands, for a step that did not get where it went.
+    std::string shot(const std::string& name) {
+        std::filesystem::create_directories(dir_);
+        const std::filesystem::path png = dir_ / (name + "-" + std::to_string(session_->framesRun()) + ".png");
+        harness::writePng(png.string(), session_->picture());
+        return "the screen is in " + png.string();
+    }
+
+    // A fault the screen shows by design that no allowance covers: let
+    // through when this says so (the screen's name, the fault).
+    std::function<bool(const std::string& screen, const Fault& fault)> passes;
+    std::string screenPrefix_;  // before the language in a screen's name
+
+    std::filesystem::path dir_;
+    test::GameFolder folder_{WENDLE_DIST_DIR};
+    std::unique_ptr<harness::Session> session_;
+    Probe probe_;
+    std::vector<std::string> faults_;
+    int screens_ = 0;
+    int pictures_ = 0;
+    static constexpr int kPictures = 16;
+};
+
+// The tests' names: the language's code.
+inline std::string languageName(const testing::TestParamInfo<int>& p) { return kLanguages[p.param]; }
+
+}  // namespace readable
