@@ -6,7 +6,6 @@
 #include "configprocs.h"
 #include "drune/audio/sounds.h"
 #include "drune/fonts.h"
-#include "drune/labels.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
 #include "drune/systems/fader.h"
@@ -148,9 +147,7 @@ void exitGame();
 void statboxForTheApp(int64_t hintKey) {
     statbox::Statbox* box = currentStatbox();
     if (!box) return;
-    drune::labels::put(&box->caption, text(txtNone));
-    drune::labels::put(&box->value, text(txtNone));
-    box->value.flags = static_cast<uint8_t>(box->value.flags & ~drune::labels::kRightToLeft);
+    statbox::setLabels(box, text(txtNone), text(txtNone));
     statbox::changeStyle(box, 2, hintKey, state.settingsAppPlayerId);
 }
 
