@@ -387,16 +387,19 @@ void show(uint8_t style) {
     state.scrollOffset = std::clamp<int64_t>(state.scrollOffset, 0, state.timesToScroll);
     statboxForTheApp(gameinput::gkPause);
     fader::fadeExclusions |= fadeExclusions();
+    common::hideDaviVULogo();  // the window reaches into its corner
 }
 
 void hide(uint8_t style) {
     if (!vars) return;
     vars->hiding = 1;
     common::init(&vars->slide, style, kBaseX * 256, baseY() * 256);
+    common::showDaviVULogo();
 }
 
 void close() {
     if (!vars) return;
+    common::showDaviVULogo();
     if (cp::isActive()) cp::close();
     if (vars->saveCountdown > 0) saveNow();
     fader::fadeExclusions &= ~fadeExclusions();
