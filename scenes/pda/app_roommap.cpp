@@ -382,7 +382,9 @@ void update() {
             break;
         }
         case 5:
-            korri::reg16(hw::reg::BG0CNT) = aw::kBg0Control;
+            // 512 x 256: the window sits at x 40 with its map's second block cleared, so the
+            // columns past the screen's right edge show nothing instead of the window again.
+            korri::reg16(hw::reg::BG0CNT) = aw::kBg0Control | 1u << 14;
             std::fill(korriGetSeMem() + 5 * 0x400, korriGetSeMem() + 6 * 0x400, uint16_t{0});
             korri::reg16(hw::reg::BG0HOFS) = 0;
             korri::reg16(hw::reg::BG0VOFS) = 0;
