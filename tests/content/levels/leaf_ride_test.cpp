@@ -66,8 +66,8 @@ public:
             std::filesystem::create_directories(dir_);
         }
     }
+    bool bound() const { return bound_; }
     bool arrive(int level, int point, int point2 = -1) {
-        if (!bound_) return false;
         probe_.arrive(point, point2);
         for (int i = 0; i < 900; ++i) {
             session_.run(1);
@@ -125,6 +125,7 @@ TEST(CollisionMatchesArt, UpEachFaceOfTheTemplesLeafRidesHoldingLeft) {
     for (const Face& face : kFaces) {
         SCOPED_TRACE(face.name);
         Ride ride("walk" + std::to_string(&face - kFaces));
+        ASSERT_TRUE(ride.bound()) << "the leaf-ride probe's functions are missing";
         ASSERT_TRUE(ride.arrive(face.level, face.point, face.point2)) << "the level did not open";
         for (int i = 0; i < face.players; ++i) ride.put(i, face.footX + 24 * i, face.footFeet);
         for (int f = 0; f < 30; ++f) ride.frame();
@@ -177,6 +178,7 @@ TEST(TheTemplesLeafRides, EndWhereTheyAlwaysHave) {
     for (const Race& race : kRides) {
         SCOPED_TRACE(race.name);
         Ride ride("ride" + std::to_string(&race - kRides));
+        ASSERT_TRUE(ride.bound()) << "the leaf-ride probe's functions are missing";
         ASSERT_TRUE(ride.arrive(race.level, race.point, race.point2)) << "the level did not open";
         // Onto the leaves: the one player walks to the terrace's edge by his
         // leaf and jumps, steered over it; the racers walk off the dock's

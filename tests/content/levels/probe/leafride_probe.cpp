@@ -11,15 +11,12 @@
 //                             on x, his feet at bottom (pixels)
 //   leafRidePlayer(i, out)    player i: left, top, width, height (pixels), 1
 //                             while he stands on the floor, his mode
-//   leafRideLeaf(i, out)      the leaf player i rides or rode last, while it
-//                             lives: centre x, bottom (pixels) and its state
 //   leafRideFinished()        the ride's end saw its rider on the leaf: the
 //                             temple's ride marks the save; the race's end
 //                             closes the recall of fallen riders its start
 //                             opened
 #include <cstdint>
 
-#include "actors/leaf.h"
 #include "actors/multiplayer/mplayer.h"
 #include "drune/scenes.h"
 #include "korri/irq.h"
@@ -41,18 +38,10 @@ namespace {
 
 namespace player = systems::player;
 namespace mp = systems::multiplayer;
-using systems::actors::Actor;
 
-Actor* gRidden[2] = {};  // the leaf each player rode last
 int32_t gPair[2] = {-1, -1};  // a two-player arrival still to place its players
 bool gRecallOpened = false;   // the race's start has opened the recall of fallen riders
 constexpr unsigned kTempleRideFinished = 17;  // totummyFlags
-
-bool alive(const Actor* leaf) {
-    for (Actor* a = systems::actors::firstActor(); a; a = systems::actors::nextActor(a))
-        if (a == leaf && a->impl == &actors::leaf::LeafImpl) return true;
-    return false;
-}
 
 // The mission that plays a two-player level.
 int64_t missionOf(int level) {
@@ -65,7 +54,6 @@ int64_t missionOf(int level) {
 
 PROBE_EXPORT void leafRideArrive(int32_t point, int32_t point2) {
     wendle::guarded([point, point2] {
-        gRidden[0] = gRidden[1] = nullptr;
         gRecallOpened = false;
         levels_tour::leaveLevel();
         if (point2 >= 0) {
@@ -77,7 +65,9 @@ PROBE_EXPORT void leafRideArrive(int32_t point, int32_t point2) {
     });
 }
 
-PROBE_EXPORT bool leafRideStands(int32_t level) { return gPair[0] < 0 && levels_tour::arrived(level); }
+PROBE_EXPORT bool leafRideStands(int32_t level) {
+    return gPair[0] < 0 && drune::scenes::status == drune::scenes::ssIdle && levels_tour::arrived(level);
+}
 
 PROBE_EXPORT void leafRidePut(int32_t i, int32_t centreX, int32_t bottom) {
     const mp::PlayerFields p = mp::mplayerFields(i);
@@ -103,15 +93,6 @@ PROBE_EXPORT void leafRidePlayer(int32_t i, int32_t* out) {
     out[5] = p.mode;
 }
 
-PROBE_EXPORT bool leafRideLeaf(int32_t i, int32_t* out) {
-    Actor* leaf = gRidden[i & 1];
-    if (!leaf || !alive(leaf)) return false;
-    out[0] = (leaf->body.x >> 8) + leaf->body.w / 2;
-    out[1] = (leaf->body.y >> 8) + leaf->body.h;
-    out[2] = actors::leaf::leafState(leaf);
-    return true;
-}
-
 PROBE_EXPORT bool leafRideFinished() {
     if (systems::world::isMultiplayerMode()) return gRecallOpened && !systems::leafriderecall::leafRideRecallSys;
     return savedata::sav.totummyFlags >> kTempleRideFinished & 1;
@@ -130,10 +111,6 @@ PROBE_EXPORT void korriAppUpdate() {
             gPair[0] = gPair[1] = -1;
         }
         gRecallOpened = gRecallOpened || systems::leafriderecall::leafRideRecallSys;
-        for (int i = 0; i < mp::mplayerCount(); ++i) {
-            const mp::PlayerFields p = mp::mplayerFields(i);
-            if (p.mode == player::pmRidingLeaf && p.ride.get()) gRidden[i] = p.ride.get();
-        }
     });
 }
 
