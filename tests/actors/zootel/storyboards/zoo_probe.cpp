@@ -9,8 +9,8 @@
 // pair, the yaomos, the chiggies, the robots and the frog's marsh. Built
 // with ZOO_MACHINES it takes him to the robots' room (the scan bot sees him
 // there), beside the buried snapper's exhibit (the storyboard's keys walk
-// him up to it) and into the top exhibit, where the xeno falls through the
-// floor into the pool under it.
+// him up to it) and into the top exhibit, where the xeno wanders on its
+// floor.
 #include <cstdio>
 #include <cstdlib>
 

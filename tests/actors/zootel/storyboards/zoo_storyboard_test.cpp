@@ -7,8 +7,8 @@
 // ensis leaping, a yaomo dazed under stars after its charge, the chiggies,
 // the frog afloat, then lower, cut at the water line. The machines and the
 // deep exhibits: the robots' room with the maintenance bot on its path and
-// the scan bot armed, the buried snapper waking and grown, the xeno sinking
-// in the top exhibit's pool. The
+// the scan bot armed, the buried snapper waking and grown, the xeno at home
+// in the top exhibit and running up to the player who walks in. The
 // aquarium: the twelve fish swimming. Golden pictures at chosen frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -29,17 +29,17 @@ using harness::KeyStep;
 [[maybe_unused]] constexpr uint16_t kRight = hw::keyRight;
 
 #if defined(ZOO_MACHINES)
-// The player walks up to the buried snapper.
-const std::vector<KeyStep> kScript = {{0, 0}, {330, kLeft}, {342, 0}};
+// The player walks up to the buried snapper, later into the xeno's exhibit.
+const std::vector<KeyStep> kScript = {{0, 0}, {330, kLeft}, {342, 0}, {620, kRight}, {660, 0}};
 const storyboard::Shot kShots[] = {
-    {60, "zoo_machines_robots_room"},              // the maintenance bot on its path, the scan bot scanning
-    {200, "zoo_machines_scan_bot_armed"},          // its sight on top, charging at the player
-    {348, "zoo_machines_snapper_waking"},          // the head rising from its leaves
-    {500, "zoo_machines_snapper_grown"},           // crawling with its segments out
-    {564, "zoo_machines_xeno_through_the_planks"}, // fallen through the top exhibit's planks
-    {580, "zoo_machines_xeno_sinking"},            // its rows under the surface cut away
+    {60, "zoo_machines_robots_room"},          // the maintenance bot on its path, the scan bot scanning
+    {200, "zoo_machines_scan_bot_armed"},      // its sight on top, charging at the player
+    {348, "zoo_machines_snapper_waking"},      // the head rising from its leaves
+    {500, "zoo_machines_snapper_grown"},       // crawling with its segments out
+    {580, "zoo_machines_xeno_in_its_exhibit"}, // wandering on the top exhibit's stone floor
+    {750, "zoo_machines_xeno_by_the_player"},  // the player walked in, the xeno running up beside him
 };
-constexpr int kFrames = 600;
+constexpr int kFrames = 760;
 #elif defined(ZOO_WALKERS)
 // The player walks toward the chiggies.
 const std::vector<KeyStep> kScript = {{0, 0}, {440, kLeft}, {452, 0}};
