@@ -46,7 +46,7 @@ enum Colour : uint16_t { kInk = 1, kShadow = 2, kBackdrop = 3, kPanel = 4, kEdge
 constexpr uint16_t kColours[6] = {0, 0x7FFF, 0x0C63, 0x2884, 0x4D08, 0x7F5A};
 constexpr uint16_t kDisplay = 0x0100 | 0x0200 | 0x1000 | 0x0040;  // BG0, BG1, sprites, 1D sprite tiles
 
-// Sprites: an icon (16 x 16) with its badge (8 x 8) on its lower right, a
+// Sprites: an icon (16 x 16) with its badge (8 x 8) on its upper left, a
 // sign (32 x 16) with a key icon on it, the corner label.
 constexpr int kIconX = 200, kIconY = 96, kSignX = 150, kSignY = 112, kLabelX = 296, kLabelY = 4;
 
@@ -167,7 +167,7 @@ void draw() {
     };
     // (An entry taken later is drawn in front of those taken before it.)
     sprite(parts::kSquare, 1, p.iconTile, 0, kIconX, kIconY);
-    sprite(parts::kSquare, 0, p.badgeTile, 0, kIconX + 8, kIconY + 8);
+    sprite(parts::kSquare, 0, p.badgeTile, 0, kIconX, kIconY);
     sprite(parts::kWide, 2, p.signTile, 0, kSignX, kSignY);
     systems::uibuttons::drawConfirmIcon(kSignX + 8, kSignY, 0, 0);
     if (p.plant == readable::kPlantCornerLabelCovered)
