@@ -53,6 +53,8 @@ constexpr int32_t kPokeSound = 165;
 constexpr int64_t kBounceFrames = 241;
 constexpr int32_t presentOrigins[4][2] = {{-4096, -4096}, {4096, -4096}, {-4096, 4096}, {4096, 4096}};
 constexpr int kButtonY = 157;
+constexpr int kValueShift = -7, kRtlValueShift = 9;  // off the centre, to make room for the key
+constexpr int kKeyWidth = 16, kKeyGap = 1, kRtlKeyGap = 6;
 constexpr int kRtlIconInset = 36;
 
 InstallerVars& v() { return *state.vars; }
@@ -119,18 +121,38 @@ void setUpStarburst() {
     korri::reg16(hw::reg::BG2VOFS) = 38;
 }
 
+// The key's left edge, from the box's left edge, beside a value line of
+// `width` pixels centred at `centre`: after its end, or in Arabic before
+// its beginning (where the line ends).
+int keyBeside(int centre, int width) {
+    if (aw::rightToLeft()) return centre - width / 2 - kKeyWidth - kRtlKeyGap;
+    return centre + width / 2 + kKeyGap;
+}
+
 int buttonX() {
     const statbox::Statbox* box = statbox::curStatbox;
     if (!box) return 0;
-    const int centre = (box->x >> 8) + 40 + box->valueOffset;
-    if (aw::rightToLeft()) return centre - box->value.textWidth / 2 - 22;
-    return centre + box->value.textWidth / 2 + (aw::language() == 5 ? 0 : 1);
+    return (box->x >> 8) + keyBeside(statbox::kValueCentre + box->valueOffset, box->value.textWidth);
 }
 
+// "Tap" with the key beside it: the value line a little off the centre to
+// make room for the key, and the two moved in together where a longer word
+// would take the key past the band.
 void setUpStatbox() {
     aw::setStatbox(txtAppNewAppStat, aw::text(txtNewAppTap));
-    if (statbox::Statbox* box = statbox::curStatbox) box->valueOffset = static_cast<int16_t>(aw::rightToLeft() ? 9 : -7);
     v().buttonShown = true;
+    statbox::Statbox* box = statbox::curStatbox;
+    if (!box) return;
+    const int width = box->value.textWidth;
+    int offset = aw::rightToLeft() ? kRtlValueShift : kValueShift;
+    const int key = keyBeside(statbox::kValueCentre + offset, width);
+    const int left = std::min(statbox::kValueCentre + offset - width / 2, key);
+    const int right = std::max(statbox::kValueCentre + offset + (width + 1) / 2, key + kKeyWidth);
+    if (right > statbox::kValueBandRight)
+        offset -= right - statbox::kValueBandRight;
+    else if (left < statbox::kValueBandLeft)
+        offset += statbox::kValueBandLeft - left;
+    box->valueOffset = static_cast<int16_t>(offset);
 }
 
 // ---------------------------------------------------------------- motion

@@ -187,6 +187,7 @@ void show(uint8_t style) {
     state.vars = std::make_unique<MediaPlayerVars>();
     MediaPlayerVars& a = v();
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
+    common::hideDaviVULogo();  // the window reaches into its corner
     if (!mediaPlayerIsPlaying()) {
         state.musicPlayingState = mpsStopped;
         state.currentlyPlaying = -1;
@@ -215,7 +216,10 @@ void show(uint8_t style) {
     a.cursorY = (kWindowY + 49) * 256;
 }
 
-void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
+void hide(uint8_t style) {
+    aw::hideWindow(state.vars.get(), style);
+    common::showDaviVULogo();
+}
 
 void update() {
     if (!state.vars) return;
@@ -268,6 +272,7 @@ void draw() {
 
 void close() {
     if (!state.vars) return;
+    common::showDaviVULogo();
     MediaPlayerVars& a = v();
     aw::endWindow(state.vars, {&a.knob, &a.cursor, &a.playState, &a.marker, &a.barMiddle, &a.barCap, &a.rowIcons});
 }

@@ -19,7 +19,6 @@
 #include "korri/kit/obj_tile_manager.h"
 #include "korri/modules.h"
 #include "korri/platform.h"
-#include "korri/posprintf.h"
 #include "korri/tte/writer.h"
 #include "korri/utils.h"
 #include "savedata.h"
@@ -348,13 +347,10 @@ void show(uint8_t style) {
     a.iconSprite = aw::takeSprite(gfx::gfxPdaRoomMapIcons, kIconFrames);
     a.iconsPending = 1;
     aw::setDisplay(kDisplayBg0 | kDisplayWindows, false);
-    char value[16];
     if (hasMap(a))
-        korri::posprintf::format(value, sizeof value, aw::rightToLeft() ? "%%%d" : "%d%%",
-                                 savedata::getRoomDiscoveryPercent(a.levelId));
+        aw::setStatboxPercent(txtAppRoomMapStat, savedata::getRoomDiscoveryPercent(a.levelId));
     else
-        korri::posprintf::format(value, sizeof value, "???");
-    aw::setStatbox(txtAppRoomMapStat, value);
+        aw::setStatbox(txtAppRoomMapStat, "???");
 }
 
 void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }
@@ -386,7 +382,9 @@ void update() {
             break;
         }
         case 5:
-            korri::reg16(hw::reg::BG0CNT) = aw::kBg0Control;
+            // 512 x 256: the window sits at x 40 with its map's second block cleared, so the
+            // columns past the screen's right edge show nothing instead of the window again.
+            korri::reg16(hw::reg::BG0CNT) = aw::kBg0Control | 1u << 14;
             std::fill(korriGetSeMem() + 5 * 0x400, korriGetSeMem() + 6 * 0x400, uint16_t{0});
             korri::reg16(hw::reg::BG0HOFS) = 0;
             korri::reg16(hw::reg::BG0VOFS) = 0;

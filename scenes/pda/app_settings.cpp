@@ -6,7 +6,6 @@
 #include "configprocs.h"
 #include "drune/audio/sounds.h"
 #include "drune/fonts.h"
-#include "drune/labels.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
 #include "drune/systems/fader.h"
@@ -148,9 +147,7 @@ void exitGame();
 void statboxForTheApp(int64_t hintKey) {
     statbox::Statbox* box = currentStatbox();
     if (!box) return;
-    drune::labels::put(&box->caption, text(txtNone));
-    drune::labels::put(&box->value, text(txtNone));
-    box->value.flags = static_cast<uint8_t>(box->value.flags & ~drune::labels::kRightToLeft);
+    statbox::setLabels(box, text(txtNone), text(txtNone));
     statbox::changeStyle(box, 2, hintKey, state.settingsAppPlayerId);
 }
 
@@ -390,16 +387,19 @@ void show(uint8_t style) {
     state.scrollOffset = std::clamp<int64_t>(state.scrollOffset, 0, state.timesToScroll);
     statboxForTheApp(gameinput::gkPause);
     fader::fadeExclusions |= fadeExclusions();
+    common::hideDaviVULogo();  // the window reaches into its corner
 }
 
 void hide(uint8_t style) {
     if (!vars) return;
     vars->hiding = 1;
     common::init(&vars->slide, style, kBaseX * 256, baseY() * 256);
+    common::showDaviVULogo();
 }
 
 void close() {
     if (!vars) return;
+    common::showDaviVULogo();
     if (cp::isActive()) cp::close();
     if (vars->saveCountdown > 0) saveNow();
     fader::fadeExclusions &= ~fadeExclusions();

@@ -194,10 +194,7 @@ void show(uint8_t style) {
     a.maxScroll = std::max<int64_t>(n, kRows) - kRows;
     state.scrollOffset = std::clamp<int64_t>(state.scrollOffset, 0, a.maxScroll);
     common::init(&a.slide, style, kWindowX * 256, kWindowY * 256);
-    char value[16];
-    const int pct = static_cast<int>(tasks::getCompletionPct());
-    korri::posprintf::format(value, sizeof value, aw::rightToLeft() ? "%%%d" : "%d%%", pct);
-    aw::setStatbox(txtAppTasksStat, value);
+    aw::setStatboxPercent(txtAppTasksStat, static_cast<int>(tasks::getCompletionPct()));
 }
 
 void hide(uint8_t style) { aw::hideWindow(state.vars.get(), style); }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "drune/audio/sounds.h"
-#include "drune/labels.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/shared/langs.h"
@@ -180,18 +179,19 @@ void put(const OBJ_ATTR& o, int32_t x, int32_t y, int width, int height) {
 void setStatbox(uint16_t caption, const char* value) {
     widget_statbox::Statbox* box = widget_statbox::curStatbox;
     if (!box) return;
-    drune::labels::put(&box->caption, text(caption));
     korri::posprintf::format(box->text, sizeof box->text, "%s", value);
-    box->value.flags = static_cast<uint8_t>(box->value.flags & ~drune::labels::kRightToLeft);
-    drune::labels::put(&box->value, box->text);
+    widget_statbox::setLabels(box, text(caption), box->text);
 }
 
 void setStatboxFraction(uint16_t caption, int a, int b) {
     char value[32];
-    if (rightToLeft())
-        korri::posprintf::format(value, sizeof value, "%d\\%d", b, a);
-    else
-        korri::posprintf::format(value, sizeof value, "%d/%d", a, b);
+    korri::posprintf::format(value, sizeof value, rightToLeft() ? "%d\\%d" : "%d/%d", a, b);
+    setStatbox(caption, value);
+}
+
+void setStatboxPercent(uint16_t caption, int percent) {
+    char value[16];
+    korri::posprintf::format(value, sizeof value, "%d%%", percent);
     setStatbox(caption, value);
 }
 

@@ -138,10 +138,14 @@ OBJ_ATTR objOf(const AppSprite& s, uint32_t shape, uint32_t size, int frame);
 // One entry at (x, y) unless it lies wholly off the screen or none is free.
 void put(const OBJ_ATTR& o, int32_t x, int32_t y, int width, int height);
 
-// The stat box's caption and value; its value line always left to right.
+// The stat box's caption and value, both in the language's direction (a
+// number in the value keeps its reading order: the writer lays it down
+// whole).
 void setStatbox(uint16_t caption, const char* value);
-// "%d/%d" (a, b), or "%d\%d" (b, a) in Arabic.
+// "a/b", or "a\b" in Arabic (drawn right to left, b stands on the left).
 void setStatboxFraction(uint16_t caption, int a, int b);
+// "p%" (drawn right to left in Arabic, the sign on the number's left).
+void setStatboxPercent(uint16_t caption, int percent);
 
 // The text with line breaks put in so that no line, in the current
 // context's font with its key tokens as spacers, is wider than `width`

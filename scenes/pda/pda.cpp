@@ -66,7 +66,8 @@ void setUpLogo() {
     const int bank = parts::acquirePal(gfxPdaLogo);
     parts::copyImage(tile, gfxPdaLogo, 0, kLogoTiles * 32);
     common::daviVuLogo = parts::makeObj(parts::kSquare, 1, tile, bank, 3);
-    common::daviVuLogoPos = common::daviVuLogoPosTarget = common::kLogoShown;
+    // Where the first app wants it (out of its window's way), from the start.
+    common::daviVuLogoPos = common::daviVuLogoPosTarget;
     systems::visuals::vis_pda::applyDaviVuLogoColor();
 }
 
@@ -116,6 +117,7 @@ void show() {
     state.appKind = selectedKind();
     common::trueAppKind = selectedRawKind();
     common::newApp_trueKindIconFrame = apps[common::trueAppKind].icon;
+    common::showDaviVULogo();  // unless the app's window needs its corner
     apps[state.appKind].show(common::ssDropIn);
 
     setUpLogo();

@@ -77,6 +77,10 @@ void playAppChangedSound();
 void setInputLocked();
 void clearInputLocked();
 
+// The logo slides to its shown or hidden place. An app whose window
+// reaches into the logo's corner hides it while the window stands there
+// (from show until its hide or close), so that the window does not cover
+// it; the menu opens with it shown unless its first app hides it.
 void showDaviVULogo();
 void hideDaviVULogo();
 void showAppPicker();

@@ -4,6 +4,7 @@
 
 #include "drune/fonts.h"
 #include "drune/objs.h"
+#include "drune/shared/langs.h"
 #include "gameinput.h"
 #include "korri/graphics/gfxnames.h"
 #include "korri/kit/obj_tile_manager.h"
@@ -24,13 +25,16 @@ namespace labels = drune::labels;
 using korri::graphics::gfxStatbox;
 using korri::graphics::gfxStatboxIcon;
 
-constexpr uint8_t kArabic = 6;
 constexpr int kBoxTiles = 32, kIconTiles = 16;
 constexpr int32_t kSpeed = 640, kSpeedTwoPlayers = 896;  // 2.5 and 3.5 pixels a frame
 constexpr uint16_t kCaptionSize = 4, kValueSize = 8;     // 16 x 8 and 8 x 16 sprites
 constexpr int kCaptionSprites = 4, kValueSprites = 8;
 
-bool arabic() { return getLanguage() == kArabic; }
+bool rightToLeft() { return shared::langs::isRightToLeft(getLanguage()); }
+
+void setDirection(labels::Label& l, bool rtl) {
+    l.flags = static_cast<uint8_t>(rtl ? l.flags | labels::kRightToLeft : l.flags & ~labels::kRightToLeft);
+}
 
 int32_t stepToward(int32_t v, int32_t target, int32_t step) {
     return v < target ? std::min(v + step, target) : std::max(v - step, target);
@@ -68,7 +72,7 @@ void init(Statbox* box, int32_t x, int32_t y, uint16_t kind, bool isCurrent) {
     box->hintPlayer = 0;
     box->caption = {};
     box->value = {};
-    take(box, arabic(), arabic());
+    take(box, rightToLeft(), rightToLeft());
 }
 
 void destroy(Statbox* box) {
@@ -107,6 +111,14 @@ void hideStatbox() {
     curStatbox->targetY = kHideY;
 }
 
+void setLabels(Statbox* box, const char* caption, const char* value) {
+    const bool rtl = rightToLeft();
+    setDirection(box->caption, rtl);
+    setDirection(box->value, rtl);
+    labels::put(&box->caption, caption);
+    labels::put(&box->value, value);
+}
+
 void changeStyle(Statbox* box, uint16_t kind, int64_t hintKey, int64_t hintPlayer) {
     box->tilesDirty = 1;
     box->kind = kind;
@@ -126,7 +138,7 @@ void update(Statbox* box) {
     // The caption's line in its band, a row under the band's lit edge.
     setPos(box->caption, (box->caption.flags & labels::kRightToLeft) ? x - 4 : x + 10, y + 4);
     setPos(box->value, 0, y + 14);
-    labels::alignCenter(&box->value, x + 40 + box->valueOffset);
+    labels::alignCenter(&box->value, x + kValueCentre + box->valueOffset);
     box->boxObj.attr0 = (box->boxObj.attr0 & ~parts::kModeMask) | (box->kind >= 2 ? parts::kModeHidden : 0);
 }
 

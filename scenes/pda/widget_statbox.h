@@ -33,6 +33,10 @@ struct Statbox {
 inline constexpr int32_t kShowX = 223 * 256, kShowY = 145 * 256;
 inline constexpr int32_t kHideX = 223 * 256, kHideY = 180 * 256;
 inline constexpr int64_t kNoHint = -1;
+// The value line's band, in pixels from the box's left edge: the line is
+// centred at kValueCentre + valueOffset; what stands beside it stays
+// between the box's left rim and the icon at its right end.
+inline constexpr int kValueCentre = 40, kValueBandLeft = 3, kValueBandRight = 62;
 
 struct State {
     Statbox* curStatbox = nullptr;
@@ -54,6 +58,10 @@ void resume(Statbox* box);
 // The current box slides to its shown or hidden place; nothing without one.
 void showStatbox();
 void hideStatbox();
+
+// Writes the caption and the value line, each in the direction of the
+// language now chosen (the language can change while the box stands).
+void setLabels(Statbox* box, const char* caption, const char* value);
 
 void changeStyle(Statbox* box, uint16_t kind, int64_t hintKey, int64_t hintPlayer);
 // The hint a kind has by default: gkPause for kind 0, none for the others.

@@ -38,7 +38,8 @@ TEST_F(FriendCards, ItBrowsesFromTheFirstFriendAndCountsThemOutOfAll) {
         uint8_t language;
         const char* count;
     };
-    for (const Case c : {Case{0, "3/67"}, Case{6, "67\\3"}}) {
+    // Arabic: in reading order on a line drawn right to left (67 on the left).
+    for (const Case c : {Case{0, "3/67"}, Case{6, "3\\67"}}) {
         SCOPED_TRACE(int(c.language));
         setLanguage(c.language);
         savedata::sav = {};
@@ -47,6 +48,7 @@ TEST_F(FriendCards, ItBrowsesFromTheFirstFriendAndCountsThemOutOfAll) {
         EXPECT_TRUE(scenes::pda::pdacommon::appIsBusy);
         EXPECT_TRUE(card::state.popup.browseMode);
         EXPECT_STREQ(box.text, c.count);
+        EXPECT_EQ((box.value.flags & drune::labels::kRightToLeft) != 0, c.language == 6);
         for (int i = 0; i < 60 && card::state.popupState != card::psWaiting; ++i) app::update();
         ASSERT_EQ(card::state.popupState, card::psWaiting);
         EXPECT_EQ(savedata::unlockedFriends.ids[card::state.unlockedFriendIndex], 7);  // the first by id

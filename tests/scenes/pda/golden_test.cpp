@@ -104,7 +104,12 @@ TEST(PdaGolden, DesktopPicturesCycleAndTheBandRolls) {
     Storyboard s;
     s.begin(0);
     s.open();
-    s.wait(20);
+    // Over the room map, whose window leaves the logo in its corner (the
+    // settings window's would not: the logo steps aside for it).
+    s.press(hw::keyL, 1);
+    for (int i = 0; i < 60 && s.word(wAppKind) != 6; ++i) s.wait(1);
+    ASSERT_EQ(s.word(wAppKind), 6);
+    s.wait(40);
     // Seven presses of gkWeaponSwitch walk the pictures in order and back;
     // the band is shown over the fifth, whose lattice shows lines shifted.
     const int order[7] = {87, 88, 91, 89, 90, 92, 86};

@@ -93,10 +93,15 @@ TEST_F(Scorecards, OneCardPerPlayedMinigameAndTheStatBoxCountsThemOverTheGamesTh
         EXPECT_EQ(card::state.popupPos, card::offscreenTopPos) << "the first card drops in";
         app::close();
     }
+    // Arabic: the count in reading order on a line drawn right to left, so
+    // that the total stands on the left.
     setLanguage(6);
-    play(0);
+    savedata::reset(false);
+    for (int k : {8, 1}) play(k);
     app::show(0);
-    EXPECT_STREQ(box.value.text, "9\\9") << "Arabic: the total first";
+    EXPECT_STREQ(box.value.text, "2\\6");
+    EXPECT_TRUE(box.value.flags & drune::labels::kRightToLeft);
+    EXPECT_TRUE(box.caption.flags & drune::labels::kRightToLeft);
 }
 
 TEST_F(Scorecards, HeldKeysStepOneCardAtATimeAndStopAtTheEnds) {
