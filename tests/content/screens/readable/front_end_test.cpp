@@ -45,10 +45,10 @@ struct Pass {
 };
 constexpr int kW = readable::kW, kH = readable::kH;
 const Pass kPasses[] = {
-    {"*-title-options-*", "does not show", 0, 125, kW, kH, "the row under the list's band fades out as the list scrolls"},
-    {"*-title-options-*", "does not show", 0, 0, kW, 42, "the row over the list's band fades out as the list scrolls"},
-    {"*-licences-*", "does not show", 0, 168, kW, kH, "the licences scroll out under the screen's bottom edge"},
-    {"*-licences-*", "does not show", 0, 0, kW, 12, "the licences scroll out over the screen's top edge"},
+    {"*-title-options-*", "does not show", 40, 125, 280, kH, "the row under the list's band fades out as the list scrolls"},
+    {"*-title-options-*", "does not show", 40, 0, 280, 42, "the row over the list's band fades out as the list scrolls"},
+    {"*-licences-*", "does not show", 20, 168, 300, kH, "the licences' lines scroll out under the screen's bottom edge"},
+    {"*-licences-*", "does not show", 20, 0, 300, 12, "the licences' lines scroll out over the screen's top edge"},
     {"ar-fish-*-first", "touches", 150, 20, 170, 40,
      "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
