@@ -43,6 +43,9 @@ void show(Page& page, const char* heading, const char* lines) {
     uint8_t* tiles = korriGetTileMem() + kTextFirstTile * 32;
     std::memset(tiles, 0, kTextColumns * kTextRows * 32);  // nothing of an earlier screen shows through
     textlayer::init(page.text, tiles, kTextColumns, kTextRows, &DialogueFont);
+    // A row between lines: a letter's foot would touch the top of one under
+    // it (the small font's, and Arabic's in the dialogue font).
+    page.text.lineSpacing = 1;
     uint16_t* pal = korri::kit::pal_manager::colorBuf;
     pal[16 * kTextBank + 1] = 0x7FFF;
     pal[16 * kTextBank + 2] = 0x7F27;

@@ -45,7 +45,7 @@ int writeCentred(TTC& ctx, const char* text, int centreX, int y, bool rtl, char*
             tte_set_pos(centreX - size.x / 2, y);
             tte_write(line);
         }
-        y += size.y;
+        y += size.y + ctx.lineSpacing;
         at = end ? end + 1 : nullptr;
     }
     tte_set_context(previous);

@@ -18,8 +18,8 @@ void map(uint16_t* screenBlock, int first, int columns, int rows, int bank);
 
 // Writes text (lines split at line feeds, each copied into `line` of
 // `capacity` bytes) centred on centreX, the first line's top at y, each next
-// line one text height lower; right to left from centreX + width / 2 when
-// rtl. Returns the y below the last line.
+// line one text height and the context's line spacing lower; right to left
+// from centreX + width / 2 when rtl. Returns the y below the last line.
 int writeCentred(TTC& ctx, const char* text, int centreX, int y, bool rtl, char* line, int capacity);
 
 }  // namespace scenes::textlayer

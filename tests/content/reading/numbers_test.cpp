@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/content/reading/numbers.h"
+#include "tests/content/reading/reader.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -53,7 +53,7 @@ Font testFont() {
 
 constexpr uint32_t kBack = 0x203040, kInk = 0xF0F0E0, kShadow = 0x101010;
 
-void draw(harness::Picture& p, const Font& font, char ch, int x, int y) {
+void draw(harness::Picture& p, const Font& font, char32_t ch, int x, int y) {
     for (const Glyph& g : font) {
         if (g.ch != ch) continue;
         for (int gy = 0; gy < g.height; ++gy)
@@ -68,7 +68,7 @@ void draw(harness::Picture& p, const Font& font, char ch, int x, int y) {
 void write(harness::Picture& p, const Font& font, const std::string& text, int x, int y) {
     for (char c : text) {
         for (const Glyph& g : font)
-            if (g.ch == c) {
+            if (g.ch == static_cast<char32_t>(c)) {
                 draw(p, font, c, x, y);
                 x += g.width;
             }
@@ -195,7 +195,7 @@ TEST(ScreensReadCleanly, ArabicNumbersReadInOrder) {
     ASSERT_TRUE(probe.bind(PROBE_MODULE)) << "the reading probe's functions are missing";
     const std::vector<Font> fonts = {probe.font(0), probe.font(1)};
     for (const Font& f : fonts)
-        for (const Glyph& g : f) ASSERT_GT(g.width, 0) << "the fonts have no glyph for " << g.ch;
+        for (const Glyph& g : f) ASSERT_GT(g.width, 0) << "the fonts have no glyph for " << static_cast<char>(g.ch);
 
     probe.language(kArabic);
     auto stand = [&](int level) {

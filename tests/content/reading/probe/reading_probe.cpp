@@ -49,6 +49,7 @@
 #include "systems/overlay.h"
 #include "systems/overlay/dialogue.h"
 #include "tests/content/levels/tour_travel.h"
+#include "tests/support/glyph_cell.h"
 #include "tests/support/probe_boot.h"
 #include "toasts.h"
 #include "wendle/utils.h"
@@ -179,18 +180,7 @@ PROBE_EXPORT bool readingSceneShown(int32_t screen) {
 }
 
 PROBE_EXPORT int32_t readingGlyph(int32_t font, int32_t code, uint8_t* cell) {
-    const TFont* f = fontOf(font);
-    std::memset(cell, 0, 16 * 16);
-    if (code < f->charOffset || code >= f->charOffset + f->charCount) return 0;
-    const unsigned gid = static_cast<unsigned>(code - f->charOffset);
-    const auto* data = static_cast<const uint8_t*>(f->data) + gid * f->cellSize;
-    const int w = f->widths ? f->widths[gid] : f->charW;
-    for (int y = 0; y < f->cellH && y < 16; ++y)
-        for (int x = 0; x < f->cellW && x < 16; ++x) {
-            const uint8_t pair = data[y * (f->cellW / 2) + x / 2];
-            cell[y * 16 + x] = static_cast<uint8_t>((x & 1) ? pair >> 4 : pair & 15);
-        }
-    return w;
+    return test::glyphCell(*fontOf(font), code, cell);
 }
 
 PROBE_EXPORT int32_t readingFontHeight(int32_t font) { return fontOf(font)->charH; }

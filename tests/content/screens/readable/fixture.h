@@ -114,6 +114,25 @@ protected:
     static constexpr int kPictures = 16;
 };
 
+// A screen's allowances with more of them.
+inline std::vector<Allowance> operator+(std::vector<Allowance> a, const std::vector<Allowance>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The missions list's badges, on the title's two-player tab as in the popup
+// over a level: each mission's pawstar badge (from (207, 89), a row of 16
+// pixels a mission) is built of two halves that overlap, its star stands on
+// it.
+inline const std::vector<Allowance> kMissionBadges = {
+    {Allowance::spriteOverSprite, 207, 89, 248, 170, "a mission's badge: its halves overlap, its star stands on it"}};
+
+// The stat box's key hint (the handheld menu's, the title's controls page's)
+// stands on its icon's lower right corner and a row below it: the key's
+// middle about (308, 171).
+inline const Allowance kStatboxHint = {Allowance::spriteOverSprite, 300, 163, 316, 179,
+                                       "the stat box's key hint stands on its icon's corner"};
+
 // The tests' names: the language's code.
 inline std::string languageName(const testing::TestParamInfo<int>& p) { return kLanguages[p.param]; }
 

@@ -2,8 +2,10 @@
 // each is measured): the title with its save files' cards, its menus and
 // every options page, the language select, the licences, the missions list,
 // the two-player results, the world map's panel over every place, the
-// minigames' score bars and their cards as a game ends, and the prison's day
-// card. Each test reads its screens through the real game module in one
+// minigames' score bars and their cards as a game ends, the prison's day
+// card, the pages built on the message page (the save folder in use, the
+// accessory screen's result) and the second character's mission results.
+// Each test reads its screens through the real game module in one
 // language (the tests run once per language), at the longest numbers a
 // player meets, and names every fault as a player would see it; the
 // screen's picture with the faults framed goes to the golden-failures folder
@@ -15,6 +17,7 @@
 // HandheldSettings, the pause itself is pictured by PauseGolden, its stat
 // box is not read yet).
 #include <SDL.h>
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,9 +34,9 @@ namespace front = readable::front;
 using readable::Allowance;
 
 // What a screen shows by design that the common rules would call a fault and
-// no allowance lets pass: a fault passes when the screen's name holds
-// `screen`, its message holds `fault` and its first box lies in the
-// rectangle.
+// no allowance lets pass: a fault passes when the screen's name matches
+// `screen` (a shell pattern), its message holds `fault` and its first box
+// lies in the rectangle.
 struct Pass {
     const char* screen;
     const char* fault;
@@ -42,16 +45,16 @@ struct Pass {
 };
 constexpr int kW = readable::kW, kH = readable::kH;
 const Pass kPasses[] = {
-    {"title-options", "does not show", 0, 125, kW, kH, "the row under the list's band fades out as the list scrolls"},
-    {"title-options", "does not show", 0, 0, kW, 42, "the row over the list's band fades out as the list scrolls"},
-    {"licences", "does not show", 0, 168, kW, kH, "the licences scroll out under the screen's bottom edge"},
-    {"licences", "does not show", 0, 0, kW, 12, "the licences scroll out over the screen's top edge"},
-    {"ar-fish", "touches", 150, 20, 170, 40,
+    {"*-title-options-*", "does not show", 40, 125, 280, kH, "the row under the list's band fades out as the list scrolls"},
+    {"*-title-options-*", "does not show", 40, 0, 280, 42, "the row over the list's band fades out as the list scrolls"},
+    {"*-licences-*", "does not show", 20, 168, 300, kH, "the licences' lines scroll out under the screen's bottom edge"},
+    {"*-licences-*", "does not show", 20, 0, 300, 12, "the licences' lines scroll out over the screen's top edge"},
+    {"ar-fish-*-first", "touches", 150, 20, 170, 40,
      "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
 
 bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
-    if (screen.find(p.screen) == std::string::npos || f.message.find(p.fault) == std::string::npos) return false;
+    if (fnmatch(p.screen, screen.c_str(), 0) != 0 || f.message.find(p.fault) == std::string::npos) return false;
     if (f.boxes.empty()) return false;
     const readable::Box& b = f.boxes.front();
     return b.x0 >= p.x0 && b.y0 >= p.y0 && b.x1 <= p.x1 && b.y1 <= p.y1;
@@ -64,30 +67,29 @@ bool letThrough(const std::string& screen, const readable::Fault& f) {
     return false;
 }
 
-std::vector<Allowance> operator+(std::vector<Allowance> a, const std::vector<Allowance>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The save files' tabs stand on the card's top edge.
+// The save file's card (from (12, 106), its tabs on its top edge): the
+// selected tab stands on the card's top edge, the card's icons and the
+// file's character stand on it.
 const std::vector<Allowance> kTitle = {
-    {Allowance::spriteOverSprite, 0, 95, 160, 125, "the selected tab stands on the card's top edge"},
+    {Allowance::spriteOverSprite, 12, 95, 152, 170,
+     "the selected tab stands on the card's top edge, the card's icons and the file's character on the card"},
 };
 // Texts that stand on no panel by design (their ink centred in the
 // rectangle): the title's menus, the language select, the licences, the
 // new best's banner, the map's heading, the fishing game's prompts.
 const std::vector<Allowance> kTitleMenu =
-    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 150, 80, kW, kH,
+    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 180, 100, 300, 175,
                                      "the menu's rows and the erase question stand on the sky, no panel behind them"}};
 const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
-                 {Allowance::textOffPanel, 0, 0, kW, kH, "the options stand on the sky, no panel behind them"}};
+                 {Allowance::textOffPanel, 60, 28, 260, 160,
+                  "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"}};
 const std::vector<Allowance> kLanguageSelect = {
-    {Allowance::textOffPanel, 0, 0, kW, kH, "the languages stand on the backdrop, no panel behind them"}};
+    {Allowance::textOffPanel, 100, 20, 220, 150, "the languages stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kLicences = {
-    {Allowance::textOffPanel, 0, 0, kW, kH, "the licences stand on the backdrop, no panel behind them"}};
+    {Allowance::textOffPanel, 20, 0, 300, kH, "the licences' lines stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kNewBest = {
-    {Allowance::textOffPanel, 0, 0, kW, 45, "the new best's banner floats over the level above the card"}};
+    {Allowance::textOffPanel, 100, 0, 220, 45, "the new best's banner floats over the level above the card"}};
 // The fishing game's prompts stand in their outlines over the scene.
 const std::vector<Allowance> kFishing = {
     {Allowance::textOffPanel, 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
@@ -225,9 +227,13 @@ TEST_P(ScreensReadCleanly, Title) {
     press(SDLK_z, 2);
     ASSERT_TRUE(overlaySettled()) << "the controls did not come up: " << where();
     wait(20);
-    read("title-controls", kTitle);
+    read("title-controls", kTitle + std::vector<Allowance>{readable::kStatboxHint});
 }
 
+// The two-player tab's missions list, mission by mission: its badges, and
+// the mission's two players on their pads in the panel at its left.
+const std::vector<Allowance> kMissionPlayers = readable::kMissionBadges + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, 7, 90, 72, 160, "the mission's two players stand on their pads"}};
 // The two-player tab's missions list, mission by mission.
 TEST_P(ScreensReadCleanly, Missions) {
     titleMenu();
@@ -241,7 +247,7 @@ TEST_P(ScreensReadCleanly, Missions) {
     for (int m = 0; m < word(front::missions); ++m) {
         ASSERT_TRUE(pressUntil(SDLK_DOWN, front::missionRow, m)) << where();
         wait(20);
-        read("missions-" + std::to_string(m));
+        read("missions-" + std::to_string(m), kMissionPlayers);
     }
 }
 
@@ -251,7 +257,8 @@ TEST_P(ScreensReadCleanly, MissionResults) {
         enter(front::sMissionResults, m);
         ASSERT_TRUE(until([&] { return word(front::resultsState) == front::kResultsShown; }, 1500)) << where();
         wait(60);
-        read("results-" + std::to_string(m));
+        read("results-" + std::to_string(m),
+             {{Allowance::spriteOverSprite, 13, 110, 110, 130, "the pawstars stand in a row, each over the one before"}});
     }
 }
 
@@ -272,14 +279,13 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     }
 }
 
-// The world map's panel over every place. Its cursor frames the planet it
-// points at.
-const std::vector<Allowance> kMap = {
-    {Allowance::spriteOverSprite, 0, 14, readable::kW, 140, "the cursor frames the planet it points at"},
-    {Allowance::textOffPanel, 0, 0, kW, 14, "the map's heading stands on the stars, no panel behind it"},
-};
+// The world map's panel over every place. Its cursor's corners and arrows
+// frame the planet it points at (the cursor's own square, 48 pixels round
+// its middle); the ship flies over the planets on its way to it; the
+// heading stands on the stars in the top corner on its reading side.
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);
+    const bool rightToLeft = language() == 6;
     for (int location = 1; location < probe_.word(readable::wLocations); ++location) {
         act(front::mapCursor, location);
         wait(2);
@@ -288,22 +294,33 @@ TEST_P(ScreensReadCleanly, WorldMap) {
             continue;
         }
         wait(30);
-        read("map-" + std::to_string(location), kMap);
+        const int x = word(front::mapCursorX), y = word(front::mapCursorY);
+        const int shipX = word(front::mapShipX), shipY = word(front::mapShipY);
+        read("map-" + std::to_string(location),
+             {{Allowance::spriteOverSprite, x - 24, y - 24, x + 24, y + 24, "the cursor frames the planet it points at"},
+              {Allowance::spriteOverSprite, shipX - 12, shipY - 12, shipX + 12, shipY + 12,
+               "the ship flies over the planets on its way"},
+              {Allowance::textOffPanel, rightToLeft ? kW - 120 : 0, 0, rightToLeft ? kW : 120, 14,
+               "the map's heading stands on the stars, no panel behind it"}});
     }
 }
 
-// The rhythm exams' score bar.
+// The rhythm exams' score bar. The stage's performers are built of parts:
+// the microphone's jointed arm, the dancer on his drum.
 TEST_P(ScreensReadCleanly, Rhythm) {
     play(front::sRhythm, 0);
-    scores("rhythm");
+    scores("rhythm", {{Allowance::spriteOverSprite, 140, 30, 260, readable::kH, "the performers are built of parts"}});
 }
 
-// The burger stand: a level's score bar and the endless level's.
+// The burger stand: a level's score bar and the endless level's. The chef's
+// paws hold the buns.
 TEST_P(ScreensReadCleanly, Burger) {
+    const std::vector<Allowance> paws = {
+        {Allowance::spriteOverSprite, 50, 140, 250, readable::kH, "the chef's paws hold the buns"}};
     play(front::sBurger, 0);
-    scores("burger");
+    scores("burger", paws);
     play(front::sBurger, 2);
-    scores("burger-endless");
+    scores("burger-endless", paws);
 }
 
 // The arcade shooter: its title with the best score and the shards, in the
@@ -313,10 +330,11 @@ TEST_P(ScreensReadCleanly, Shooter) {
         // (No key here: the confirm key would start a run.)
         enter(front::sShooterTitle, hidden);
         ASSERT_TRUE(until([&] { return word(front::playing) == 1; })) << where();
-        read(hidden ? "shooter-title-hidden" : "shooter-title");
+        read(hidden ? "shooter-title-hidden" : "shooter-title",
+             {{Allowance::spriteOverSprite, 50, 40, 130, 90, "the hidden mode's ship flies over its light trail"}});
     }
     play(front::sShooter);
-    scores("shooter");
+    scores("shooter", {{Allowance::spriteOverSprite, 100, 40, 220, 140, "the ship flies through the rings"}});
 }
 
 // Fishing: the game waiting for a cast, every fish's card as it is landed
@@ -360,13 +378,16 @@ TEST_P(ScreensReadCleanly, ResultCards) {
     resultCards("shooter", front::kShooter);
 }
 
-// The slicing game: its score and clock, at the last second.
+// The slicing game: its score and clock, at the last second. The player's
+// bubble and blade are drawn over him.
 TEST_P(ScreensReadCleanly, Slicing) {
+    const std::vector<Allowance> player = {
+        {Allowance::spriteOverSprite, 140, 80, 180, 120, "the player's bubble and blade are drawn over him"}};
     play(front::sSlicing);
-    scores("slicing");
+    scores("slicing", player);
     act(front::lastSecond);
     wait(4);
-    read("slicing-last-second");
+    read("slicing-last-second", player);
 }
 
 // The prison's day card, the first day and the longest number of days.
@@ -376,6 +397,38 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
         ASSERT_TRUE(until([&] { return word(front::dayCard) == 1; }, 300)) << where();
         wait(20);
         read("prison-day-" + std::to_string(day));
+    }
+}
+
+// The pages built on the message page: the save folder in use (a second
+// copy of the game), the accessory screen's result with the adapter found
+// and not. (No key here: confirming the first ends the program.)
+TEST_P(ScreensReadCleanly, MessagePages) {
+    const std::vector<Allowance> pattern = {
+        {Allowance::textOffPanel, 60, 40, 260, 110, "the heading and lines stand on the moving pattern, no panel"}};
+    const auto page = [&](front::Scene scene, int argument, const std::string& what) {
+        enter(scene, argument);
+        ASSERT_TRUE(until([&] { return word(front::pageShown) == 1; }, 600)) << where();
+        wait(10);
+        read(what, pattern);
+    };
+    page(front::sSaveFolderInUse, 0, "save-folder-in-use");
+    page(front::sAccessory, 1, "accessory-found");
+    page(front::sAccessory, 0, "accessory-not-found");
+}
+
+// The second character's mission results in the longest time the panel
+// shows, with some frog apples and with all of them (the dancing one). The
+// panel is translucent over the drifting pattern; the version stands on the
+// pattern under it.
+TEST_P(ScreensReadCleanly, RudodirResults) {
+    for (const int apples : {5, 8}) {
+        enter(front::sRudodirResults, apples);
+        ASSERT_TRUE(until([&] { return word(front::resultsWaiting) == 1; }, 600)) << where();
+        wait(10);
+        read("rudodir-results-" + std::to_string(apples),
+             {{Allowance::textOffPanel, 8, 50, 136, 125, "the panel is translucent: the pattern shows through its rows"},
+              {Allowance::textOffPanel, 100, 112, 140, 124, "the version stands on the pattern under the panel"}});
     }
 }
 

@@ -22,6 +22,9 @@ enum Scene : int {
     sPrisonDay = 11,    // argument: the day
     sSlicing = 12,      // the slicing game's level, a game begun
     sLevel = 13,        // any other level
+    sSaveFolderInUse = 14,  // the page of a second copy of the game
+    sAccessory = 15,    // the accessory screen; argument: 1 when it finds the adapter
+    sRudodirResults = 16,  // the second character's results; argument: the frog apples found
 };
 
 enum Action : int {
@@ -72,6 +75,12 @@ enum Word : int {
     fishingAtRest = 18,   // the fishing game waits for a cast: no card, banner, label or script left
     missions = 19,        // the two-player missions
     fishKinds = 20,       // the kinds of fish
+    pageShown = 21,       // a message page is up, faded in and waiting (the save folder's, the accessory's result)
+    resultsWaiting = 22,  // the second character's results are open and wait for a key
+    mapCursorX = 23,      // the middle of the world map's cursor on the screen
+    mapCursorY = 24,
+    mapShipX = 25,        // the middle of the world map's ship on the screen
+    mapShipY = 26,
 };
 
 // The answers the tests wait for: the results' panel shown

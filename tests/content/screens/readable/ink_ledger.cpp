@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "drune/fonts.h"
 #include "korri/platform.h"
 #include "korri/tte/chr4c.h"
 #include "korri/tte/context.h"
@@ -34,6 +35,8 @@ struct Text {
     std::vector<uint8_t> wrappedAt;   // per glyph: the margin broke the line before it
     std::vector<uint8_t> lineOf;      // per glyph: its line
     std::vector<LineSpan> spans;      // per line
+    const TFont* font = nullptr;      // of its first glyph
+    bool fonts = false;               // its glyphs come from more than one
     int16_t lineY = 0;
     uint8_t line = 0;
     std::vector<Pixel> pixels;
@@ -132,6 +135,8 @@ void glyph(const TTC* tc, unsigned code, bool wrapped) {
         t.line = static_cast<uint8_t>(std::min(t.line + 1, 255));
     }
     t.lineY = tc->cursorY;
+    if (t.codes.empty()) t.font = tc->font;
+    t.fonts |= tc->font != t.font;
     t.codes.push_back(characterOf(code));
     t.wrappedAt.push_back(wrapped);
     t.lineOf.push_back(t.line);
@@ -164,7 +169,11 @@ void ink(const uint8_t* byte, int x, int y, unsigned colour, bool shadow) {
         Text& before = l.texts[o.text];
         if (!before.gone && o.pixel < before.pixels.size()) {
             Pixel& p = before.pixels[o.pixel];
-            if (p.alive && p.colour == now) {
+            // (A text some of whose pixels the art took back, an erase or a
+            // window's picture loaded again, no longer lies on the art it was
+            // written over: a pixel of it that still holds its colour is the
+            // new art's by chance.)
+            if (p.alive && p.colour == now && before.erased == 0) {
                 art = o.art;  // the run of texts goes on: the art under it stays
                 // Another text changes a pixel that still showed this one
                 // (the same colour again is no change: a text written anew
@@ -304,6 +313,7 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
         copyCut(r.text, sizeof r.text, drawnText(t));
         copyCut(r.brokenWord, sizeof r.brokenWord, brokenWord(t));
         r.lost = t.lost;
+        r.font = t.fonts ? kOtherFont : t.font == &DialogueFont ? kDialogueFont : t.font == &SmallFont ? kSmallFont : kOtherFont;
         r.lineCount = static_cast<uint8_t>(std::min<size_t>(t.spans.size(), kMaxLines));
         std::copy_n(t.spans.begin(), r.lineCount, r.lines);
         r.overwrittenBy = -1;

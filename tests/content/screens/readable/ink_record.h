@@ -27,11 +27,15 @@ struct LineSpan {
     int16_t x0, y0, x1, y1;
 };
 inline constexpr int kMaxLines = 8;
+enum FontId : int8_t { kOtherFont = -1, kDialogueFont = 0, kSmallFont = 1 };
 
 struct TextRecord {
     // The characters as the writer put them down, a line break where a line
     // broke (cut short with "..." past the buffer).
-    char text[192];
+    char text[512];
+    // The font of its glyphs: kDialogueFont, kSmallFont, or kOtherFont (also
+    // when its glyphs come from more than one).
+    int8_t font;
     uint32_t firstPixel;  // its pixels in the ledger's pixel list
     uint32_t pixels;
     uint32_t lost;          // glyph pixels that fell off its surface

@@ -28,8 +28,13 @@ enum Word : int {
     // The first tile of each on-screen key icon's sprite entry: this word
     // the first entry's, the next kKeyIcons - 1 words the others'.
     wKeyIconTiles = 18,
+    // The first tile of the handheld menu's corner label ("DaviVU", three
+    // 16 x 16 sprites side by side), -1 outside the menu.
+    wCornerLabelTile = 23,
+    wLanguage = 24,
 };
 inline constexpr int kKeyIcons = 5;
+inline constexpr int kCornerLabelTiles = 12;
 
 // What readableShow puts up: a popup of the overlay (its arguments a, b as
 // its show procedure takes them), a toast (a: which of the probe's toasts,
@@ -56,6 +61,25 @@ enum Show : int {
 // cursor on a mine of the game begun (the next press loses); every safe cell
 // of the game begun revealed (the next frame wins).
 enum SweeperStep : int { kSweeperFresh = 0, kSweeperOnMine = 1, kSweeperCleared = 2 };
+// What readablePlant puts into its planted screen: nothing, or a fault of
+// one of the reading check's rules.
+enum Plant : int {
+    kPlantNone = 0,
+    kPlantTextOverText = 1,       // a text written over another
+    kPlantTextsTouch = 2,         // a text right under another, their ink touching
+    kPlantLinesTouch = 3,         // a text whose two lines touch
+    kPlantTextUnderSprite = 4,    // a sprite over a text
+    kPlantSpritesOnOneRow = 5,    // an icon over another's last row
+    kPlantHiddenWhole = 6,        // a text wholly under the panel's layer
+    kPlantOffPanel = 7,           // a text over the panel's border onto the backdrop
+    kPlantCut = 8,                // a text past its surface's edge
+    kPlantBrokenWord = 9,         // a word the margin breaks
+    kPlantIconOnBorder = 10,      // a line's key icon over the panel's border
+    kPlantKeyIconOffScreen = 11,  // a key icon past the screen's left edge
+    kPlantCornerLabelCovered = 12,  // the corner label under the panel's layer
+    kPlantArabicLeftToRight = 13,   // an Arabic word written left to right
+    kPlantLatinRightToLeft = 14,    // an English word written right to left
+};
 inline constexpr int kCaptureToast = -1;
 inline constexpr int kToastFrames = 100000;
 

@@ -20,6 +20,7 @@ namespace {
 using Pixels = std::vector<int>;  // screen pixels, y * kW + x, ascending
 
 constexpr uint32_t kSpriteTiles = 0x20000;  // sprite tiles in video memory
+constexpr int kArabic = 6;
 
 std::string quote(const char* text) {
     std::string s;
@@ -250,10 +251,27 @@ void clearInk(std::vector<uint8_t>& vram, const Line& l, bool other = false) {
     for (const InkPixel& p : l.ink) setNibble(vram, p, other ? (p.colour == 15 ? 14 : p.colour + 1) : 0);
 }
 
+// The display control's layer bits (backgrounds 0-3, sprites).
+constexpr uint16_t kLayerBits = 0x1F00;
+constexpr uint16_t kSpriteLayer = 0x1000;
+constexpr int kBlendControl = 0x50 / 2;  // in a line's registers
+
+// Every pixel of the tiles in [begin, end) that is not clear given another
+// colour (turn 1 or 2: two different ones, should a palette repeat a colour).
+void recolour(std::vector<uint8_t>& vram, uint32_t begin, uint32_t end, int turn) {
+    auto other = [turn](unsigned v) { return v ? (v + turn - 1) % 15 + 1 : 0u; };
+    for (uint32_t o = begin; o < end && o < vram.size(); ++o) {
+        const unsigned lo = vram[o] & 15, hi = vram[o] >> 4;
+        vram[o] = static_cast<uint8_t>(other(lo) | other(hi) << 4);
+    }
+}
+
 // The frame drawn again from other video memory with some sprite entries
-// hidden (colours only, as harness::Picture holds them).
+// hidden (colours only, as harness::Picture holds them). With `alone`, only
+// the layers of those display control bits that the frame shows, nothing
+// over them: no windows, no blending.
 std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vram,
-                             const std::vector<int>& hidden = {}) {
+                             const std::vector<int>& hidden = {}, uint16_t alone = 0) {
     auto r = std::make_unique<ruvo::ScanlineRenderer>(*frame.renderer);
     std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
     std::vector<std::vector<uint8_t>> tables;
@@ -271,7 +289,16 @@ std::vector<uint32_t> render(const Frame& frame, const std::vector<uint8_t>& vra
         while (table + 1 < frame.oam.size() && frame.oam[table + 1].first <= y) ++table;
         r->spriteMemory = tables[table].data();
         r->spriteListDirty = true;
-        velmo::video::handOverLine(*r, frame.renderer->lineHistory[y].registers);
+        const uint16_t* registers = frame.renderer->lineHistory[y].registers;
+        uint16_t only[std::size(ruvo::LineRecord{}.registers)];
+        if (alone) {
+            std::copy(std::begin(frame.renderer->lineHistory[y].registers),
+                      std::end(frame.renderer->lineHistory[y].registers), only);
+            only[0] = static_cast<uint16_t>((only[0] & ~(kLayerBits | 0xE000)) | (only[0] & alone));
+            only[kBlendControl] = 0;
+            registers = only;
+        }
+        velmo::video::handOverLine(*r, registers);
         r->ops.drawScanline(r.get(), y);
     }
     r->ops.finishFrame(r.get());
@@ -362,6 +389,42 @@ std::vector<Layer> layersOf(const Frame& f, const std::vector<Sprite>& sprites) 
     return out;
 }
 
+// Where the text's ink would show with nothing over it: the layers that
+// hold its surface alone (or the sprites that carry it, alone), its ink
+// cleared and recoloured. Empty when its surface is off the screen (a layer
+// turned off, tiles no map cell shows, a label not drawn).
+Pixels aloneShows(const Frame& f, const std::vector<Line>& lines, int t, const std::vector<Sprite>& sprites) {
+    const TextRecord& r = f.texts[t];
+    const uint32_t offset = f.pixels[r.firstPixel].offset;
+    uint16_t layers = 0;
+    std::vector<int> others;
+    if (offset >= kSpriteTiles) {
+        layers = kSpriteLayer;
+        for (const Sprite& s : sprites) {
+            bool carries = false;
+            for (uint32_t k = 0; k < r.pixels && !carries; ++k) {
+                const uint32_t o = f.pixels[r.firstPixel + k].offset;
+                carries = o >= s.tileBegin && o < s.tileEnd;
+            }
+            if (!carries) others.push_back(s.index);
+        }
+    } else {
+        const uint16_t* regs = f.renderer->lineHistory[kH / 2].registers;
+        for (int bg = 0; bg < 4; ++bg)
+            if (((regs[(0x08 + 2 * bg) / 2] >> 2) & 3) == offset / 0x8000) layers |= static_cast<uint16_t>(0x100 << bg);
+    }
+    if (!layers) return {};
+    const std::vector<uint32_t> base = render(f, f.vram, others, layers);
+    Pixels shows;
+    for (const bool other : {false, true}) {
+        std::vector<uint8_t> vram = f.vram;
+        for (const Line& l : lines)
+            if (l.text == t) clearInk(vram, l, other);
+        shows = unite(shows, diff(render(f, vram, others, layers), base));
+    }
+    return shows;
+}
+
 // A sprite drawn behind the text's layer: what the text stands on.
 bool under(const Sprite& s, const Layer& text) {
     if (text.entry < 0) return s.priority > text.priority;
@@ -372,10 +435,108 @@ bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 &&
 // The box and the pixels round it.
 Box beside(const Box& b) { return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}; }
 
+// ---- Reading order
+
+// A text's characters line by line, as the writer put them down.
+std::vector<std::u32string> linesOf(const char* text) {
+    std::vector<std::u32string> out(1);
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        if (*p == '\n') {
+            out.emplace_back();
+            ++p;
+            continue;
+        }
+        const int size = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 1;
+        char32_t c = size == 1 ? *p : (*p & (0x7F >> size));
+        for (int k = 1; k < size; ++k) c = c << 6 | (p[k] & 0x3F);
+        out.back() += c;
+        for (int k = 0; k < size && *p; ++k) ++p;
+    }
+    return out;
+}
+
+std::string utf8(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool arabicLetter(char32_t c) {
+    return (c >= 0x621 && c <= 0x64A) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE80 && c <= 0xFEFC);
+}
+// Letters of the scripts written left to right: Latin, Greek, Cyrillic, kana
+// and ideographs (not the key prompts at U+0120 to U+0124).
+bool leftToRightLetter(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c >= 0x120 && c <= 0x124) return false;
+    if ((c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x4FF)) return true;
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// How an Arabic contextual form joins its neighbours on the screen: to the
+// letter before it in reading order (on its right: the final and medial
+// forms), to the one after it (on its left: the initial and medial forms).
+// Unknown for the characters outside the forms of U+FE80 to U+FEFC.
+struct Joins {
+    bool known = false, right = false, left = false;
+};
+Joins joinsOf(char32_t c) {
+    // From U+FE80 each letter's forms in the order isolated, final, initial,
+    // medial; a letter that joins only the letter before it has the first
+    // two (hamza alone has one).
+    static constexpr uint8_t kForms[] = {1, 2, 2, 2, 2, 4, 2, 4, 2, 4, 4, 4, 4, 4, 2, 2, 2, 2, 4, 4,
+                                         4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2, 2, 4, 2, 2, 2, 2};
+    if (c == 0x640) return {true, true, true};  // the joining stroke
+    char32_t first = 0xFE80;
+    for (const uint8_t forms : kForms) {
+        if (c < first + forms) {
+            const unsigned form = static_cast<unsigned>(c - first);
+            return {true, form == 1 || form == 3, form == 2 || form == 3};
+        }
+        first += forms;
+    }
+    return {};
+}
+
+// The characters as a reader of a right-to-left line meets them going from
+// the right: its numbers stand left to right, so their digits come last
+// first (the writer's numbers: digits with a "," or "." between two).
+std::u32string readFromTheRight(const std::u32string& line) {
+    std::u32string out = line;
+    auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < out.size();) {
+        if (!digit(out[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < out.size() && (digit(out[end]) || ((out[end] == ',' || out[end] == '.') &&
+                                                         end + 1 < out.size() && digit(out[end + 1]))))
+            end += digit(out[end]) ? 1 : 2;
+        std::reverse(out.begin() + static_cast<long>(i), out.begin() + static_cast<long>(end));
+        i = end;
+    }
+    return out;
+}
+
 // Sprites no larger than this may be a line's key icons, their middle at
 // most this far above or below the line's.
 constexpr int kIconSize = 24;
 constexpr int kIconDrift = 6;
+// Icons that may carry a badge are no larger than this.
+constexpr int kBadgedIconSize = 32;
 
 }  // namespace
 
@@ -402,7 +563,9 @@ bool Probe::bind(const char* modulePath) {
     const bool ok = find(story, "readableStory") & find(fill, "readableFill") & find(language, "readableLanguage") &
                     find(app, "readableApp") & find(word, "readableWord") & find(texts, "readableTexts") &
                     find(show, "readableShow");
+    find(glyph, "readableGlyph");
     find(front, "readableFront");
+    find(plant, "readablePlant");
     find(frontWord, "readableFrontWord");
     dlclose(handle);
     return ok;
@@ -448,6 +611,25 @@ Frame capture(harness::Session& session, const Probe& probe) {
     f.texts = std::move(texts);
     f.pixels = std::move(pixels);
     for (int k = 0; k < kKeyIcons; ++k) f.keyIconTiles.push_back(static_cast<uint32_t>(probe.word(wKeyIconTiles + k)));
+    f.cornerLabelTile = probe.word(wCornerLabelTile);
+    f.language = probe.word(wLanguage);
+    if (probe.glyph)
+        for (const TextRecord& r : f.texts) {
+            if (r.font == kOtherFont) continue;
+            for (const std::u32string& line : linesOf(r.text))
+                for (const char32_t c : line) {
+                    auto [at, added] = f.glyphs.try_emplace({r.font, c});
+                    if (!added) continue;
+                    uint8_t cell[16 * 16];
+                    int32_t height = 0;
+                    reading::Glyph& g = at->second;
+                    g.ch = c;
+                    g.width = probe.glyph(r.font, c, cell, &height);
+                    g.height = height;
+                    for (int y = 0; y < g.height; ++y)
+                        for (int x = 0; x < g.width; ++x) g.pixels.push_back(cell[y * 16 + x]);
+                }
+        }
     return f;
 }
 
@@ -515,8 +697,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         textBox[l.text].add(l.box);
         lineBox[{l.text, l.line}].add(l.box);
     }
-    // A text nothing of which shows stands on a surface off the screen (a
-    // layer turned off, tiles no map cell shows): not on this screen.
+    // A text nothing of which shows is read on its own (aloneShows).
     auto onScreen = [&](int t) { return shown[t] > 0; };
     auto name = [&](int t) { return quote(f.texts[t].text); };
     const std::vector<Layer> layers = layersOf(f, sprites);
@@ -567,6 +748,121 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         if (r.brokenWord[0])
             faults.push_back({name(t) + " breaks the word \"" + std::string(r.brokenWord) + "\" across lines",
                               {box}});
+    }
+
+    // A text none of whose ink shows is on this screen all the same when its
+    // layer alone (its label's sprites alone) would show it: what lies over
+    // it hides it whole. Else it stands off the screen.
+    for (int t = 0; t < texts; ++t) {
+        if (onScreen(t) || !f.texts[t].pixels) continue;
+        const Pixels alone = aloneShows(f, parts, t, sprites);
+        if (!alone.empty())
+            faults.push_back({name(t) + " does not show any of its ink (covered or cut off) near " +
+                                  where(boxOf(alone)),
+                              {boxOf(alone)}});
+    }
+
+    // Each line read back off the picture with its font's glyphs, wherever
+    // its ink shows whole: its glyphs stand in its reading order, and its
+    // Arabic letters join where their forms are shaped to. A line with an
+    // Arabic letter reads from the right (or it was laid down turned
+    // already: from the left); one with letters of the scripts written left
+    // to right reads from the left, unless the language is written right to
+    // left (its Latin words are stored turned for the right-to-left writer).
+    // Lines of digits and marks alone are read by reading_numbers_test.
+    for (int t = 0; t < texts; ++t) {
+        const TextRecord& r = f.texts[t];
+        if (!onScreen(t) || hidden[t] || r.overwritten || r.font == kOtherFont ||
+            std::strlen(r.text) + 4 >= sizeof r.text)
+            continue;
+        const std::vector<std::u32string> lines = linesOf(r.text);
+        for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
+            // The line's glyphs that hold ink, each shape once: two characters
+            // may look alike, so a line is read by its shapes, each named by
+            // the first character that has it.
+            reading::Font font;
+            std::u32string letters, wanted;  // the line's characters with ink, and their shapes
+            bool arabic = false, leftToRight = false;
+            for (const char32_t c : lines[k]) {
+                const auto g = f.glyphs.find({r.font, c});
+                if (g == f.glyphs.end() || g->second.width <= 0 ||
+                    std::count(g->second.pixels.begin(), g->second.pixels.end(), 1) == 0)
+                    continue;
+                const auto same = std::find_if(font.begin(), font.end(), [&](const reading::Glyph& o) {
+                    return o.width == g->second.width && o.pixels == g->second.pixels;
+                });
+                const char32_t shape = same == font.end() ? c : same->ch;
+                if (same == font.end()) font.push_back(g->second);
+                letters += c;
+                wanted += shape;
+                arabic |= arabicLetter(c);
+                leftToRight |= leftToRightLetter(c);
+            }
+            if (wanted.size() < 2 || !(arabic || (leftToRight && f.language != kArabic))) continue;
+            int ink = -1;
+            for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+                if (parts[i].text == t && parts[i].line == k && !parts[i].shadow) ink = i;
+            if (ink < 0) continue;
+            const Box& box = lineBox[{t, k}];
+            // A glyph of the line stands where every ink pixel of it is the
+            // line's own ink.
+            const auto inLine = [&](const reading::Glyph& g, int x, int y) {
+                for (int gy = 0; gy < g.height; ++gy)
+                    for (int gx = 0; gx < g.width; ++gx)
+                        if (g.pixels[static_cast<size_t>(gy * g.width + gx)] == 1 &&
+                            inkMap[(y + gy) * kW + x + gx] != ink)
+                            return false;
+                return true;
+            };
+            std::vector<reading::Seen> seen = reading::seenGlyphs(
+                f.picture, {font}, {box.x0 - 16, box.y0 - 16, box.x1 + 16, box.y1 + 16}, inLine);
+            if (seen.empty()) continue;
+            // (A line's glyphs stand on one row.)
+            std::map<int, int> rows;
+            for (const reading::Seen& g : seen) ++rows[g.y];
+            const int row = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                                ->first;
+            std::erase_if(seen, [&](const reading::Seen& g) { return g.y != row; });
+            std::u32string read;
+            for (const reading::Seen& g : seen) read += g.ch;
+            std::u32string sortedRead = read, sortedWanted = wanted;
+            std::sort(sortedRead.begin(), sortedRead.end());
+            std::sort(sortedWanted.begin(), sortedWanted.end());
+            if (sortedRead != sortedWanted) continue;  // not every glyph read: nothing to say of its order
+            std::u32string fromTheRight(read.rbegin(), read.rend());
+            const bool inOrder = arabic ? fromTheRight == readFromTheRight(wanted) || read == wanted : read == wanted;
+            if (!inOrder) {
+                faults.push_back({name(t) + " is not drawn in its reading order: the screen reads \"" +
+                                      utf8(arabic ? fromTheRight : read) + "\"" +
+                                      (arabic ? " from the right" : "") + " at " + where(box),
+                                  {box}});
+                continue;
+            }
+            if (!arabic) continue;
+            // Each letter shaped to join its neighbour on one side meets, on
+            // that side, a letter shaped to join it (the line's own forms, in
+            // the order the screen shows them: two forms may look alike).
+            std::u32string onScreenOrder = letters;
+            if (read != wanted) {
+                onScreenOrder = readFromTheRight(letters);
+                std::reverse(onScreenOrder.begin(), onScreenOrder.end());
+            }
+            Box unjoined;
+            for (size_t i = 0; i < seen.size(); ++i) {
+                const Joins j = joinsOf(onScreenOrder[i]);
+                if (!j.known) continue;
+                const bool leftMeets = i > 0 && seen[i - 1].x + seen[i - 1].width == seen[i].x;
+                const bool rightMeets = i + 1 < seen.size() && seen[i].x + seen[i].width == seen[i + 1].x;
+                const Joins left = leftMeets ? joinsOf(onScreenOrder[i - 1]) : Joins{true, false, false};
+                const Joins right = rightMeets ? joinsOf(onScreenOrder[i + 1]) : Joins{true, false, false};
+                if ((j.left && left.known && !left.right) || (j.right && right.known && !right.left))
+                    unjoined.add(Box{seen[i].x, seen[i].y, seen[i].x + seen[i].width, seen[i].y + seen[i].height});
+            }
+            if (!unjoined.empty())
+                faults.push_back({name(t) + " is not joined: letters shaped to join a neighbour do not meet one at " +
+                                      where(unjoined),
+                                  {box}});
+        }
     }
 
     // Sprites against texts. A sprite under a line and reaching into its box,
@@ -622,8 +918,10 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     };
     auto centredIn = [&](const Sprite& s, Allowance::Kind kind) {
         const int cx = (s.box.x0 + s.box.x1) / 2, cy = (s.box.y0 + s.box.y1) / 2;
+        const int size = std::max(s.box.x1 - s.box.x0, s.box.y1 - s.box.y0);
         for (const Allowance& a : allowances)
-            if (a.kind == kind && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1) return true;
+            if (a.kind == kind && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1 && (!a.largest || size <= a.largest))
+                return true;
         return false;
     };
     std::vector<std::pair<int, int>> icons(sprites.size(), {-1, -1});
@@ -701,11 +999,15 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         }
     }
 
-    // Key icons and the signs they stand on (the icon's top-left corner on
-    // the sign) whole on the screen: none runs past an edge and shows on the
-    // edge's own line.
+    // Key icons, the signs they stand on (the icon's top-left corner on the
+    // sign) and the corner label whole on the screen: none runs past an edge
+    // and shows on the edge's own line.
     auto keyIcon = [&](const Sprite& s) {
         return std::find(f.keyIconTiles.begin(), f.keyIconTiles.end(), s.tile) != f.keyIconTiles.end();
+    };
+    auto cornerLabel = [&](const Sprite& s) {
+        return f.cornerLabelTile >= 0 && s.tile >= static_cast<uint32_t>(f.cornerLabelTile) &&
+               s.tile < static_cast<uint32_t>(f.cornerLabelTile + kCornerLabelTiles);
     };
     auto bearsKeyIcon = [&](const Sprite& s) {
         for (const Sprite& icon : sprites)
@@ -716,7 +1018,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     };
     constexpr const char* kEdges[4] = {"left", "top", "right", "bottom"};
     for (const Sprite& s : sprites) {
-        if (s.carrier || !(keyIcon(s) || bearsKeyIcon(s))) continue;
+        if (s.carrier || !(keyIcon(s) || bearsKeyIcon(s) || cornerLabel(s))) continue;
         for (int e = 0; e < 4; ++e) {
             if (!s.past[e]) continue;
             Pixels onEdge;
@@ -726,22 +1028,49 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
                     onEdge.push_back(p);
             }
             if (!onEdge.empty())
-                faults.push_back({std::string(keyIcon(s) ? "a key icon" : "the sign of a key icon") + " (entry " +
+                faults.push_back({std::string(keyIcon(s)       ? "a key icon"
+                                              : cornerLabel(s) ? "the corner label"
+                                                               : "the sign of a key icon") +
+                                      " (entry " +
                                       std::to_string(s.index) + ") runs off the screen's " + kEdges[e] +
                                       " edge at " + where(boxOf(onEdge)),
                                   {s.box}});
         }
     }
 
+    // The corner label read as one picture: every pixel its sprites alone
+    // would show shows in the frame (nothing lies over it).
+    std::vector<int> labelEntries, others;
+    for (const Sprite& s : sprites) (cornerLabel(s) ? labelEntries : others).push_back(s.index);
+    if (!labelEntries.empty()) {
+        const std::vector<uint32_t> baseAlone = render(f, f.vram, others, kSpriteLayer);
+        Pixels shows, alone;
+        for (const int turn : {1, 2}) {
+            std::vector<uint8_t> vram = f.vram;
+            for (const Sprite& s : sprites)
+                if (cornerLabel(s)) recolour(vram, s.tileBegin, s.tileEnd, turn);
+            shows = unite(shows, diff(render(f, vram), base));
+            alone = unite(alone, diff(render(f, vram, others, kSpriteLayer), baseAlone));
+        }
+        Pixels covered;
+        std::set_difference(alone.begin(), alone.end(), shows.begin(), shows.end(), std::back_inserter(covered));
+        if (!covered.empty())
+            faults.push_back({"the corner label is covered: " + std::to_string(covered.size()) + " of its " +
+                                  std::to_string(alone.size()) + " pixels do not show at " + where(boxOf(covered)),
+                              {boxOf(alone), boxOf(covered)}});
+    }
+
     // Sprites over sprites.
     auto allowed = [&](const Sprite& s) { return centredIn(s, Allowance::spriteOverSprite); };
-    // Attached: its top-left corner lies on the other (a badge on its
-    // icon), or at least half of it does (an icon on its bar).
-    auto attached = [](const Sprite& a, const Sprite& b) {
-        if (a.box.x0 >= b.box.x0 && a.box.x0 < b.box.x1 && a.box.y0 >= b.box.y0 && a.box.y0 < b.box.y1) return true;
-        const int w = std::min(a.box.x1, b.box.x1) - std::max(a.box.x0, b.box.x0);
-        const int h = std::min(a.box.y1, b.box.y1) - std::max(a.box.y0, b.box.y0);
-        return w > 0 && h > 0 && 2 * w * h >= (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0);
+    // Attached: a key icon on the sign it stands on, or a badge on its icon
+    // (a sprite smaller than the icon, an icon no larger than 32 x 32):
+    // wholly on the other's box.
+    auto attached = [&](const Sprite& a, const Sprite& b) {
+        const Box &in = a.box, &on = b.box;
+        if (in.x0 < on.x0 || in.y0 < on.y0 || in.x1 > on.x1 || in.y1 > on.y1) return false;
+        if (keyIcon(a)) return true;
+        const bool icon = on.x1 - on.x0 <= kBadgedIconSize && on.y1 - on.y0 <= kBadgedIconSize;
+        return icon && (in.x1 - in.x0) * (in.y1 - in.y0) < (on.x1 - on.x0) * (on.y1 - on.y0);
     };
     std::vector<std::vector<uint32_t>> without(sprites.size());  // the frame without sprite i, once drawn
     for (size_t i = 0; i < sprites.size(); ++i)
@@ -751,13 +1080,14 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
             const bool above = a.priority < b.priority || (a.priority == b.priority && a.index < b.index);
             if (!above) continue;
             if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
-            if (attached(a, b) || attached(b, a) || allowed(a)) continue;
+            if (attached(a, b) || allowed(a)) continue;
             if (without[i].empty()) without[i] = render(f, f.vram, {a.index});
             const Pixels coveredPixels =
                 intersect(diff(render(f, f.vram, {a.index, b.index}), without[i]), a.visible);
             if (coveredPixels.empty()) continue;
-            faults.push_back({"a sprite (entry " + std::to_string(a.index) + ") covers another (entry " +
-                                  std::to_string(b.index) + ") at " + where(boxOf(coveredPixels)),
+            faults.push_back({std::string(keyIcon(a) ? "a key icon" : "a sprite") + " (entry " + std::to_string(a.index) +
+                                  ", " + where(a.box) + ") covers another (entry " + std::to_string(b.index) + ", " +
+                                  where(b.box) + ") at " + where(boxOf(coveredPixels)),
                               {a.box, b.box}});
         }
     return faults;

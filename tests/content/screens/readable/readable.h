@@ -23,18 +23,33 @@
 //     (it stands in the line, between or beside its glyphs);
 //   - a key icon outside its text's well (on the panel's border);
 //   - a text's ink outside its well;
-//   - a sprite over another sprite's pixels, unless it is attached to it
-//     (its top-left corner lies on the other) or the screen allows it;
-//   - a key icon, or the sign it stands on, that the screen's edge cuts
-//     (its picture runs past the edge and shows on the edge's line).
-// A screen's allowances name what they let pass and why (Allowance).
+//   - a sprite over another sprite's pixels, unless it is attached to it (a
+//     key icon on the sign it stands on, a badge on its icon: wholly on the
+//     other) or the screen allows it;
+//   - a text none of whose ink shows where its layer alone would show it
+//     (covered whole, or cut off whole);
+//   - the corner label of the handheld menu with pixels its sprites alone
+//     would show covered;
+//   - a line read back off the picture with its font's glyphs that does not
+//     stand in its reading order (one with an Arabic letter from the right,
+//     or laid down turned from the left; one with letters written left to
+//     right from the left, outside Arabic), or whose Arabic letters shaped
+//     to join a neighbour do not meet one;
+//   - a key icon, the sign it stands on, or the corner label that the
+//     screen's edge cuts (its picture runs past the edge and shows on the
+//     edge's line).
+// Each rule has a planted fault of its own in planted_test.cpp.
+// A screen's allowances name what they let pass and why (Allowance): the
+// element, by where its centre lies, and the reason beside it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/content/reading/reader.h"
 #include "tests/content/screens/readable/ink_record.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/picture.h"
@@ -55,11 +70,15 @@ struct Probe {
     int32_t (*app)(int32_t kind) = nullptr;
     int32_t (*word)(int32_t word) = nullptr;
     int32_t (*texts)(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels) = nullptr;
+    int32_t (*glyph)(int32_t font, uint32_t character, uint8_t* cell, int32_t* height) = nullptr;
     int32_t (*show)(int32_t what, int32_t a, int32_t b) = nullptr;
     // The screens outside the handheld menu (front_end_words.h); null when
     // the module has none.
     int32_t (*front)(int32_t what, int32_t a, int32_t b) = nullptr;
     int32_t (*frontWord)(int32_t word) = nullptr;
+    // The reading check's planted screen (probe_words.h Plant); null when the
+    // module has none.
+    void (*plant)(int32_t what) = nullptr;
     // Binds the functions of the loaded module; false when one the handheld's
     // screens need is missing.
     bool bind(const char* modulePath);
@@ -77,6 +96,10 @@ struct Frame {
     std::vector<TextRecord> texts;
     std::vector<InkPixel> pixels;
     std::vector<uint32_t> keyIconTiles;  // the first tile of each key icon's sprite entry
+    int32_t cornerLabelTile = -1;        // the first tile of the corner label's sprites, -1 none
+    int32_t language = 0;
+    // The glyphs of the texts' characters, by font (FontId) and character.
+    std::map<std::pair<int, char32_t>, reading::Glyph> glyphs;
 };
 // From now on the session's frames are followed line by line (the sprite
 // table as each line meets it).
@@ -103,6 +126,7 @@ struct Allowance {
     Kind kind;
     int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // where
     const char* reason = "";
+    int largest = 0;  // only sprites no wider and no taller than this (0: any)
 };
 
 struct Fault {

@@ -48,19 +48,57 @@ constexpr Save kSaves[] = {
 
 // The app kinds of the handheld menu.
 enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia = 5, kRoomMap = 6, kScores = 7,
-                 kSettings = 9 };
+                 kInstaller = 8, kSettings = 9 };
+// The languages in the order the settings app's language row steps through
+// them.
+constexpr int kSettingsOrder[8] = {0, 1, 7, 2, 5, 3, 4, 6};
 
 // What every handheld screen lets pass: the app picker's icons stand on its
-// bar and the selected one, drawn larger, in front of its neighbours; its
-// key hints sit over the bar's ends. The side tabs of the apps that leaf
-// through cards (score cards, friend cards) are built of pieces, each
-// arrow in front of its tab.
+// bar (from x 1 to 155, from y 156) and the selected one, drawn larger, in
+// front of its neighbours; its key hints sit over the bar's ends. The stat
+// box's key hint stands on its icon's lower right corner (the key at (300,
+// 163), a row below the icon). The side tabs of the apps that leaf through
+// cards (score cards, friend cards) are built of pieces, each arrow in front
+// of its tab.
 const std::vector<Allowance> kHandheld = {
-    {Allowance::spriteOverSprite, 0, 150, readable::kW, readable::kH,
-     "the picker's icons stand on its bar, the selected one in front of its neighbours"},
+    {Allowance::spriteOverSprite, 0, 150, 160, readable::kH,
+     "the picker's icons stand on its bar, the selected one in front of its neighbours, its key hints on the bar's "
+     "ends"},
+    readable::kStatboxHint,
     {Allowance::spriteOverSprite, 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
     {Allowance::spriteOverSprite, 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
 };
+
+// The items' pointer stands over the selected item's cell and the one under
+// it (the grid from (79, 53) to (174, 116)).
+const std::vector<Allowance> kItemsGrid = kHandheld + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, 79, 53, 177, 128, "the pointer stands over the selected item and the one under it"}};
+// A done task's stamp stands on its icon and its tick on the stamp (the
+// icons' column from x 70); a task's progress bar is built of 8 x 8 pieces
+// that overlap at their ends.
+const std::vector<Allowance> kTaskRows = kHandheld + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, 70, 43, 96, 127, "a done task's stamp stands on its icon, its tick on the stamp"},
+    {Allowance::spriteOverSprite, 98, 60, 248, 128, "a task's progress bar is built of pieces that overlap", 8}};
+// The sweeper's pointer stands over the board's cells.
+const std::vector<Allowance> kSweeperBoard = kHandheld + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, 76, 49, 250, 127, "the pointer stands over the board's cells"}};
+// The media player's selection bar frames the selected row's plate round the
+// track's name; its end cap overlaps its last piece and the row cursor
+// stands on the cap; the playing row's marker stands over its row icon.
+const std::vector<Allowance> kMediaPlayer = kHandheld + std::vector<Allowance>{
+    {Allowance::frame, 90, 45, 240, 130, "the selection bar frames the selected track's name"},
+    {Allowance::spriteOverSprite, 214, 46, 240, 140, "the selection bar's cap overlaps its last piece, the cursor the cap"},
+    {Allowance::spriteOverSprite, 79, 46, 96, 128, "the playing row's marker stands over its row icon"}};
+// The room map's icons stand where their things are in the rooms, over each
+// other where those are together.
+const std::vector<Allowance> kRoomMapIcons = kHandheld + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, 70, 14, 250, 130, "the map's icons stand where their things are"}};
+// The installer with its present opened: the confetti's pieces (16 x 16)
+// fall over each other everywhere above the bar, the present's four
+// quarters (64 x 64 round (160, 90)) are one picture over the confetti.
+const std::vector<Allowance> kPresentOpened = kHandheld + std::vector<Allowance>{
+    {Allowance::spriteOverSprite, 0, 0, readable::kW, 140, "the confetti's pieces fall over each other", 16},
+    {Allowance::spriteOverSprite, 128, 58, 192, 122, "the opened present's quarters are one picture over the confetti"}};
 
 class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
@@ -68,12 +106,13 @@ protected:
 
     int word(readable::Word w) { return probe_.word(w); }
 
-    // The save's story position played from its save point, in the language.
-    void start(const Save& save) {
+    // The save's story position played from its save point, in the language
+    // (the test's, unless told).
+    void start(const Save& save, int in = -1) {
         screenPrefix_ = std::string(save.name) + "-";
         ASSERT_TRUE(probe_.story(save.position)) << "no story position " << save.position;
         if (save.full) probe_.fill();
-        probe_.language(language());
+        probe_.language(in < 0 ? language() : in);
         ASSERT_TRUE(until([&] { return word(readable::wLevel) == 1; }, 1200))
             << save.position << " did not open: " << shot("stuck");
         wait(30);
@@ -159,54 +198,130 @@ protected:
         ASSERT_TRUE(gone()) << "the popup did not go: " << shot("stuck");
     }
 
+    // The app on screen read as it stands, page by page where it has pages
+    // (its list from its first place): the tasks three rows at a time, every
+    // item selected with its picture, name and description, every
+    // minigame's and every friend's card, the media player's tracks five
+    // rows at a time, the settings row by row; the sweeper with its best
+    // time, the room map, and the installer with its present waiting.
+    void readApp(int kind) {
+        switch (kind) {
+            case kTasks: walk("tasks", SDLK_DOWN, 3, kTaskRows); break;
+            case kItems: walk("items", SDLK_RIGHT, 1, kItemsGrid); break;
+            case kScores: walk("scores", SDLK_RIGHT, 1, kHandheld); break;
+            case kFriendCards: walk("friends", SDLK_RIGHT, 1, kHandheld); break;
+            case kMedia: walk("tracks", SDLK_DOWN, 5, kMediaPlayer); break;
+            case kSettings: walk("settings", SDLK_DOWN, 1, kHandheld); break;
+            case kSweeper: read("sweeper-best", kSweeperBoard); break;
+            case kRoomMap: read("roommap", kRoomMapIcons); break;
+            case kInstaller: read("installer-waiting", kHandheld); break;
+            default: ADD_FAILURE() << "no way to read app " << kind; break;
+        }
+    }
+
+    // The language switched in the settings app on screen as a player
+    // switches it: the language row, then Left or Right (the shorter way
+    // round the languages' order) until the language is `to`.
+    void switchLanguage(int to) {
+        while (word(readable::wPage) > 0) {
+            const int before = word(readable::wPage);
+            press(SDLK_UP, 0);
+            if (!until([&] { return word(readable::wPage) != before; }, 60)) break;
+        }
+        ASSERT_EQ(word(readable::wPage), 0) << "the settings did not reach the language row: " << shot("stuck");
+        const auto at = [](int l) { return std::find(std::begin(kSettingsOrder), std::end(kSettingsOrder), l) -
+                                           std::begin(kSettingsOrder); };
+        const long right = (at(to) - at(word(readable::wLanguage)) + 8) % 8;
+        const int32_t key = right <= 4 ? SDLK_RIGHT : SDLK_LEFT;
+        while (word(readable::wLanguage) != to) {
+            const int before = word(readable::wLanguage);
+            press(key, 0);
+            ASSERT_TRUE(until([&] { return word(readable::wLanguage) != before; }, 60))
+                << "the language row did not change: " << shot("stuck");
+        }
+        wait(20);
+    }
+
+    // The next app of the picker, to the right, come in; false at the end of
+    // the picker.
+    bool nextApp() {
+        const int before = word(readable::wApp);
+        press(SDLK_s, 0);
+        if (!until([&] { return word(readable::wApp) != before; }, 120)) return false;
+        const bool in = until([&] { return word(readable::wAppSettled) == 1; });
+        EXPECT_TRUE(in) << "app " << word(readable::wApp) << " did not come in: " << shot("stuck");
+        wait(20);  // cursors and knobs glide into place
+        return in;
+    }
 };
 
-// The task list, three rows at a time, to its end.
+// The apps one by one with each save, page by page.
 TEST_P(ScreensReadCleanly, HandheldTasks) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kTasks)) continue;
-        walk("tasks", SDLK_DOWN, 3, kHandheld);
+        readApp(kTasks);
         closeMenu();
     }
 }
 
-// Every item of the list selected, with its picture, name and description.
 TEST_P(ScreensReadCleanly, HandheldItems) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kItems)) continue;
-        walk("items", SDLK_RIGHT, 1, kHandheld);
+        readApp(kItems);
         closeMenu();
     }
 }
 
-// Every minigame's card.
 TEST_P(ScreensReadCleanly, HandheldScoreCards) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kScores)) continue;
-        walk("scores", SDLK_RIGHT, 1, kHandheld);
+        readApp(kScores);
         closeMenu();
     }
 }
 
-// Every friend's card, browsed.
 TEST_P(ScreensReadCleanly, HandheldFriendCards) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kFriendCards)) continue;
-        walk("friends", SDLK_RIGHT, 1, kHandheld);
+        readApp(kFriendCards);
+        closeMenu();
+    }
+}
+
+// The handheld menu after the language is switched in the settings app, as
+// a player switches it: the menu opened in another language on the
+// settings, the language row stepped with the keys to the test's language,
+// then every app of the picker in turn, reached with the picker's key, read
+// page by page (readApp); one app waits in its installer. The switches:
+// from Arabic to every language written left to right, from English and
+// from Japanese to Arabic, from English to Japanese.
+TEST_P(ScreensReadCleanly, HandheldAfterSwitch) {
+    constexpr int kEnglish = 0, kJapanese = 3, kArabic = 6;
+    const std::vector<int> from = language() == kArabic     ? std::vector{kEnglish, kJapanese}
+                                  : language() == kJapanese ? std::vector{kArabic, kEnglish}
+                                                            : std::vector{kArabic};
+    for (const int before : from) {
+        start(kSaves[3], before);
+        screenPrefix_ = std::string("from-") + readable::kLanguages[before] + "-";
+        probe_.show(readable::showInstaller, kScores, 0);
+        if (!openApp(kSettings)) continue;
+        switchLanguage(language());
+        if (HasFatalFailure()) return;
+        readApp(kSettings);
+        while (nextApp()) readApp(word(readable::wApp));
         closeMenu();
     }
 }
 
 // The sweeper: each of its messages (a best time, a first game's, the mines
 // remaining, a lost game's, a won game's, a new record's), a flag put down,
-// the board clearing. Its pointer stands over the board's cells.
+// the board clearing.
 TEST_P(ScreensReadCleanly, HandheldSweeper) {
-    std::vector<Allowance> sweeper = kHandheld;
-    sweeper.push_back({Allowance::spriteOverSprite, 76, 49, 250, 127, "the pointer stands over the board's cells"});
+    const std::vector<Allowance>& sweeper = kSweeperBoard;
     const auto game = [&](int step, int best) {
         press(SDLK_z, 30);
         probe_.show(readable::showSweeper, step, best);
@@ -243,51 +358,48 @@ TEST_P(ScreensReadCleanly, HandheldSweeper) {
     }
 }
 
-// The media player's tracks, five rows at a time, and one playing. Its
-// selection bar frames the selected row's plate round the track's name.
+// The media player's tracks, and one playing.
 TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
-    std::vector<Allowance> media = kHandheld;
-    media.push_back({Allowance::frame, 90, 45, 240, 130, "the selection bar frames the selected track's name"});
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kMedia)) continue;
-        walk("tracks", SDLK_DOWN, 5, media);
+        readApp(kMedia);
         press(SDLK_z, 8);
-        read("tracks-playing", media);
+        read("tracks-playing", kMediaPlayer);
         closeMenu();
     }
 }
 
-// The room map of the level the save stands in. Its icons stand where their
-// things are in the rooms, over each other where those are together.
+// The room map of the level the save stands in.
 TEST_P(ScreensReadCleanly, HandheldRoomMap) {
-    std::vector<Allowance> map = kHandheld;
-    map.push_back({Allowance::spriteOverSprite, 70, 14, 250, 130, "the map's icons stand where their things are"});
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kRoomMap)) continue;
-        read("roommap", map);
+        readApp(kRoomMap);
         closeMenu();
     }
 }
 
-// The settings, row by row.
 TEST_P(ScreensReadCleanly, HandheldSettings) {
     for (const Save& save : kSaves) {
         start(save);
         if (!openApp(kSettings)) continue;
-        walk("settings", SDLK_DOWN, 1, kHandheld);
+        readApp(kSettings);
         closeMenu();
     }
 }
 
-// The installer of each app: the present waiting, then the app's name on
-// its bar once it has opened.
+// The installer of every app the handheld can be given: the present
+// waiting, then the app's name on its bar once it has opened.
 TEST_P(ScreensReadCleanly, HandheldInstaller) {
     start(kSaves[3]);
-    for (const int kind : {kFriendCards, kSweeper, kMedia, kScores}) {
+    for (int kind = 1; kind < word(readable::wAppKinds); ++kind) {
+        if (kind == kInstaller) continue;
         probe_.show(readable::showInstaller, kind, 0);
-        if (probe_.app(kind) != 2) continue;
+        if (probe_.app(kind) != 2) {
+            ADD_FAILURE() << "the full save's picker does not list app " << kind << " to install";
+            continue;
+        }
         openMenu();
         ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 1; })) << shot("stuck");
         wait(20);
@@ -295,7 +407,7 @@ TEST_P(ScreensReadCleanly, HandheldInstaller) {
         press(SDLK_z, 0);
         ASSERT_TRUE(until([&] { return word(readable::wInstallerStep) == 5; }, 600)) << shot("stuck");
         wait(10);
-        read("installer-" + std::to_string(kind) + "-installed", kHandheld);
+        read("installer-" + std::to_string(kind) + "-installed", kPresentOpened);
         press(SDLK_z, 0);
         ASSERT_TRUE(until([&] { return word(readable::wApp) == kind && word(readable::wAppSettled) == 1; }))
             << shot("stuck");
@@ -317,7 +429,7 @@ TEST_P(ScreensReadCleanly, PopupItems) {
 // and a friend met again (the count's strip without the banner).
 TEST_P(ScreensReadCleanly, PopupFriends) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, 0, 0, readable::kW, 30, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, 100, 0, 220, 30, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int f = 0; f < word(readable::wFriends); ++f) {
         if (!popUp(readable::showFriend, f, 1)) continue;
@@ -330,7 +442,7 @@ TEST_P(ScreensReadCleanly, PopupFriends) {
 // Every minigame's score card, as it is and with a new best.
 TEST_P(ScreensReadCleanly, PopupScorecards) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, 0, 0, readable::kW, 40, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, 100, 0, 220, 40, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int game = 0; game < word(readable::wMinigames); ++game)
         for (const int best : {0, 1}) {
@@ -350,12 +462,16 @@ TEST_P(ScreensReadCleanly, PopupNewApps) {
     }
 }
 
-// Every help message.
+// Every help message. A key held stands over the lower edge of its HOLD
+// tag; the helper robot beside the popup is built of parts.
 TEST_P(ScreensReadCleanly, PopupHelp) {
+    const std::vector<Allowance> help = {
+        {Allowance::spriteOverSprite, 39, 85, 71, 113, "the held key stands over the lower edge of its HOLD tag"},
+        {Allowance::spriteOverSprite, 240, 40, readable::kW, readable::kH, "the helper robot is built of parts"}};
     start(kSaves[3]);
     for (int message = 0; message < word(readable::wHelpRecords); ++message) {
         if (!popUp(readable::showHelp, message, 0)) continue;
-        read("help-" + std::to_string(message), {});
+        read("help-" + std::to_string(message), help);
         dismiss();
     }
 }
@@ -378,10 +494,12 @@ TEST_P(ScreensReadCleanly, PopupLists) {
 // every one cleared. Its cursor frames the selected mission's plate clear
 // of the name, the badges their counts clear of their rims.
 TEST_P(ScreensReadCleanly, PopupMissions) {
+    const std::vector<Allowance> missions = readable::kMissionBadges + std::vector<Allowance>{
+        {Allowance::spriteOverSprite, 175, 40, 210, 65, "a lamp of the station's wall stands on its bracket"}};
     for (const Save& save : {kSaves[1], kSaves[3]}) {
         start(save);
         if (!popUp(readable::showMissions, 0, 0)) continue;
-        walk("missions", SDLK_DOWN, 1, {}, readable::wOverlaySettled);
+        walk("missions", SDLK_DOWN, 1, missions, readable::wOverlaySettled);
         dismiss();
     }
 }

@@ -12,6 +12,7 @@
 #include "drune/labels.h"
 #include "drune/scenes.h"
 #include "drune/shared/utf8.h"
+#include "drune/systems/fader.h"
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
 #include "drune/utils.h"
@@ -39,10 +40,14 @@
 #include "scenes/lilac_force_title.h"
 #include "scenes/mpmissionresults.h"
 #include "scenes/navigator.h"
+#include "scenes/navigator_internal.h"
 #include "scenes/newtitle.h"
 #include "scenes/newtitle_parts.h"
 #include "scenes/prison_day.h"
 #include "scenes/rhythm_game.h"
+#include "scenes/rudodirresults.h"
+#include "scenes/savefolderinuse.h"
+#include "scenes/unlockgbp.h"
 #include "systems/cutscene.h"
 #include "systems/levelpoints.h"
 #include "systems/leveldata.h"
@@ -52,6 +57,7 @@
 #include "systems/overlay/navpanel.h"
 #include "systems/player.h"
 #include "systems/world.h"
+#include "tasks.h"
 #include "tests/content/screens/readable/front_end_words.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -164,6 +170,20 @@ void worldMap(int location) {
     drune::scenes::setScene(&scenes::navigator::Navigator);
 }
 
+// The second character's mission ended with so many frog apples, in the
+// longest time the panel shows.
+void rudodirResults(int apples) {
+    const auto [first, last] = tasks::frogappleSlice;
+    for (unsigned kind = first; kind <= last; ++kind) {
+        uint8_t& bits = savedata::sav.pickupHave[kind / 8];
+        const auto bit = static_cast<uint8_t>(1u << (kind % 8));
+        bits = static_cast<uint8_t>(static_cast<int>(kind - first) < apples ? bits | bit : bits & ~bit);
+    }
+    savedata::state.playtime = kLongestPlay;
+    savedata::pausePlaytime();
+    drune::scenes::setScene(&scenes::rudodirresults::RudodirMissionResults);
+}
+
 void enter(int scene, int argument) {
     switch (scene) {
         case front::sTitle: drune::scenes::setScene(&title::NewTitle); break;
@@ -197,6 +217,12 @@ void enter(int scene, int argument) {
             drune::scenes::setScene(&scenes::prison_day::PrisonDay);
             break;
         case front::sSlicing: goToLevelPoint(kSlicingPoint); break;
+        case front::sSaveFolderInUse: drune::scenes::setScene(&scenes::savefolderinuse::SaveFolderInUse); break;
+        case front::sAccessory:
+            scenes::unlockgbp::gbpDetected = argument != 0;
+            drune::scenes::setScene(&scenes::unlockgbp::UnlockGBP);
+            break;
+        case front::sRudodirResults: rudodirResults(argument); break;
         default: break;
     }
 }
@@ -290,6 +316,9 @@ int sceneNow() {
     if (s == &scenes::lilac_force_title::DozidOzivoTitle) return front::sShooterTitle;
     if (s == &scenes::lilac_force_game::DozidOzivoGame) return front::sShooter;
     if (s == &scenes::prison_day::PrisonDay) return front::sPrisonDay;
+    if (s == &scenes::savefolderinuse::SaveFolderInUse) return front::sSaveFolderInUse;
+    if (s == &scenes::unlockgbp::UnlockGBP) return front::sAccessory;
+    if (s == &scenes::rudodirresults::RudodirMissionResults) return front::sRudodirResults;
     if (systems::world::state.currentLevelId == kSlicingLevel && vs::vegetableSamuraiSys) return front::sSlicing;
     for (const auto* level : output::scenes::scenesByLevelId)
         if (s == level) return front::sLevel;
@@ -404,6 +433,27 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
                    !systems::cutscene::scriptInProgress();
         case front::dayCard:
             return sceneNow() == front::sPrisonDay && scenes::prison_day::state.timer > scenes::prison_day::kFadeFrames;
+        case front::pageShown:
+            return drune::systems::fader::fadeValue == 0 &&
+                   ((sceneNow() == front::sSaveFolderInUse &&
+                     scenes::savefolderinuse::state.step == scenes::savefolderinuse::stShown) ||
+                    (sceneNow() == front::sAccessory && scenes::unlockgbp::state.step == scenes::unlockgbp::stResult));
+        case front::resultsWaiting: {
+            const auto& r = scenes::rudodirresults::state.record;
+            return sceneNow() == front::sRudodirResults && r && r->step == scenes::rudodirresults::rsWaiting;
+        }
+        case front::mapCursorX:
+        case front::mapCursorY:
+        case front::mapShipX:
+        case front::mapShipY: {
+            const auto& v = scenes::navigator::vars;
+            if (!v) return -1;
+            namespace nav = scenes::navigator::detail;
+            const drune::types::Vec2i at =
+                word == front::mapCursorX || word == front::mapCursorY ? v->cursorPos : v->ship.position;
+            return word == front::mapCursorX || word == front::mapShipX ? (at.x >> 8) - nav::scrollX()
+                                                                         : (at.y >> 8) - nav::scrollY();
+        }
         case front::optionControls: {
             if (titleStep() != front::tOptions) return 0;
             const title::TitleMenu& m = title::vars->menu;

@@ -12,6 +12,7 @@
 //                            the app, its installer, or none
 //   readableWord(w)          what the screen shows now (Word below)
 //   readableTexts(...)       the texts on the surfaces (ink_ledger.h)
+//   readableGlyph(f, c, ...) a character's glyph in a font (glyph_cell.h)
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "abi/velmo_abi.h"
 #include "actors/shard/counter.h"
+#include "drune/fonts.h"
 #include "debugpresets.h"
 #include "drune/lib/lcoro.h"
 #include "drune/scenes.h"
@@ -71,9 +73,14 @@
 #include "tests/content/screens/readable/ink_ledger.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/content/screens/readable/probe_words.h"
+#include "tests/support/glyph_cell.h"
 #include "tests/support/probe_boot.h"
+#include "textglyphs.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The planted screen's corner label (planted_probe.cpp), -1 without it.
+int32_t plantedLabelTile();
 
 namespace {
 
@@ -451,6 +458,10 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
         case readable::wHelpRecords: return systems::overlay::helppopup::kRecordCount;
         case readable::wLines: return static_cast<int32_t>(std::size(kLines));
         case readable::wToasts: return static_cast<int32_t>(std::size(kToasts));
+        case readable::wLanguage: return getLanguage();
+        case readable::wCornerLabelTile:
+            return drune::scenes::currentScene == &pda::Pda && pda::vars ? static_cast<int32_t>(common::daviVuLogo.attr2 & 0x7FF)
+                                                                         : plantedLabelTile();
         default:
             if (word >= readable::wKeyIconTiles && word < readable::wKeyIconTiles + readable::kKeyIcons &&
                 systems::uibuttons::isOpen()) {
@@ -459,6 +470,17 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
             }
             return -1;
     }
+}
+
+// The glyph of a character (as the ledger names it) in the dialogue font
+// (kDialogueFont) or the small one (glyph_cell.h), and the font's height.
+PROBE_EXPORT int32_t readableGlyph(int32_t font, uint32_t character, uint8_t* cell, int32_t* height) {
+    int32_t code = character < 0x80 ? static_cast<int32_t>(character) : 0;
+    for (const TextGlyph& g : kTextGlyphs)
+        if (g.ch == character) code = g.code;
+    const TFont& f = font == readable::kDialogueFont ? DialogueFont : SmallFont;
+    *height = f.charH;
+    return test::glyphCell(f, code, cell);
 }
 
 PROBE_EXPORT int32_t readableTexts(readable::TextRecord* out, int32_t max, readable::InkPixel* pixels,

@@ -1,4 +1,4 @@
-#include "tests/content/reading/numbers.h"
+#include "tests/content/reading/reader.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,7 +7,7 @@ namespace reading {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 int inkCount(const Glyph& g) { return static_cast<int>(std::count(g.pixels.begin(), g.pixels.end(), 1)); }
 
@@ -36,7 +36,8 @@ bool overlaps(const Seen& a, const Seen& b) {
 
 }  // namespace
 
-std::vector<Seen> seenDigits(const harness::Picture& picture, const std::vector<Font>& fonts, Box box) {
+std::vector<Seen> seenGlyphs(const harness::Picture& picture, const std::vector<Font>& fonts, Box box,
+                             const std::function<bool(const Glyph&, int x, int y)>& wanted) {
     struct Candidate {
         Seen seen;
         int ink;
@@ -44,10 +45,11 @@ std::vector<Seen> seenDigits(const harness::Picture& picture, const std::vector<
     std::vector<Candidate> found;
     for (const Font& font : fonts)
         for (const Glyph& g : font) {
-            if (!isDigit(g.ch) || g.width <= 0) continue;
+            if (g.width <= 0 || inkCount(g) == 0) continue;
             for (int y = std::max(0, box.y0); y + g.height <= std::min(box.y1, picture.height); ++y)
                 for (int x = std::max(0, box.x0); x + g.width <= std::min(box.x1, picture.width); ++x)
-                    if (match(picture, g, x, y)) found.push_back({{g.ch, x, y, g.width, g.height, &font}, inkCount(g)});
+                    if (wanted(g, x, y) && match(picture, g, x, y))
+                        found.push_back({{g.ch, x, y, g.width, g.height, &font}, inkCount(g)});
         }
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.ink > b.ink; });
     std::vector<Seen> out;
@@ -59,10 +61,11 @@ std::vector<Seen> seenDigits(const harness::Picture& picture, const std::vector<
 }
 
 std::vector<std::string> readNumbers(const harness::Picture& picture, const std::vector<Font>& fonts, Box box) {
-    const std::vector<Seen> digits = seenDigits(picture, fonts, box);
+    const std::vector<Seen> digits =
+        seenGlyphs(picture, fonts, box, [](const Glyph& g, int, int) { return isDigit(g.ch); });
     // The mark of their font that stands exactly between two digits of a row,
     // if one does.
-    auto markBetween = [&](const Seen& left, const Seen& right) -> char {
+    auto markBetween = [&](const Seen& left, const Seen& right) -> char32_t {
         for (const Glyph& g : *left.font) {
             if (isDigit(g.ch) || left.x + left.width + g.width != right.x) continue;
             if (match(picture, g, left.x + left.width, left.y)) return g.ch;
@@ -75,12 +78,12 @@ std::vector<std::string> readNumbers(const harness::Picture& picture, const std:
         const Seen* before = i ? &digits[i - 1] : nullptr;
         const bool sameRow = before && before->y == d.y && before->font == d.font;
         if (sameRow && before->x + before->width == d.x) {
-            numbers.back() += d.ch;
-        } else if (const char mark = sameRow ? markBetween(*before, d) : 0) {
-            numbers.back() += mark;
-            numbers.back() += d.ch;
+            numbers.back() += static_cast<char>(d.ch);
+        } else if (const char32_t mark = sameRow ? markBetween(*before, d) : 0) {
+            numbers.back() += static_cast<char>(mark);
+            numbers.back() += static_cast<char>(d.ch);
         } else {
-            numbers.emplace_back(1, d.ch);
+            numbers.emplace_back(1, static_cast<char>(d.ch));
         }
     }
     return numbers;

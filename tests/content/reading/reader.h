@@ -1,8 +1,9 @@
-// Reading the numbers a screen shows back off its picture: the digit glyphs
-// of the game's fonts matched against the drawn pixels, left to right, as a
-// player reads them.
+// Reading what a screen shows back off its picture: the glyphs of the game's
+// fonts matched against the drawn pixels, as a player reads them: the
+// numbers (digits side by side), or the glyphs of a text's line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,12 @@ namespace reading {
 // A glyph of a font: its character, advance and cell pixels (row by row,
 // `width` x `height`; 0 clear, 1 ink, 2 shadow).
 struct Glyph {
-    char ch = 0;
+    char32_t ch = 0;
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
 };
-// The digits of a font, with the marks a number may hold ("," and ".").
+// Glyphs of a font: its digits, with the marks a number may hold ("," and
+// "."), or the characters of a text.
 using Font = std::vector<Glyph>;
 
 struct Box {
@@ -27,14 +29,16 @@ struct Box {
 // A glyph seen at a place: every ink pixel one colour, every shadow pixel
 // another, and no other pixel of its cell the ink's colour.
 struct Seen {
-    char ch;
+    char32_t ch;
     int x, y, width, height;
     const Font* font;
 };
 
-// The digits of the fonts drawn in the box (a glyph wholly inside it), the
-// ones with more ink first where two would overlap.
-std::vector<Seen> seenDigits(const harness::Picture& picture, const std::vector<Font>& fonts, Box box);
+// The glyphs of the fonts drawn in the box (a glyph wholly inside it) that
+// `wanted` takes (the glyph, the cell's top-left corner), the ones with more
+// ink first where two would overlap; row by row from the top, left to right.
+std::vector<Seen> seenGlyphs(const harness::Picture& picture, const std::vector<Font>& fonts, Box box,
+                             const std::function<bool(const Glyph&, int x, int y)>& wanted);
 
 // The numbers drawn in the box as they stand, row by row from the top and
 // left to right in a row: digits of one font side by side make one number,
