@@ -218,11 +218,12 @@ Landing landingOf(const std::string& path) {
         if (::lstat(at.c_str(), &st) != 0) {
             // The path itself not there: a new file. A link's file not
             // there: made in its folder, which must be one.
+            const int error = errno;
             if (links == 0) return {path, 0};
             struct stat folder {};
-            if (errno == ENOENT && ::stat(folderOf(at).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+            if (error == ENOENT && ::stat(folderOf(at).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
                 return {at, 0};
-            return {at, errno == ENOENT ? ENOENT : errno};
+            return {at, error};
         }
         if (!S_ISLNK(st.st_mode)) return {at, 0};
         std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
