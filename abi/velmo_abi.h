@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace hw {
@@ -47,12 +48,35 @@ inline constexpr int64_t kSaveImageLimit = 64 * 1024;
 inline constexpr int64_t kSaveFolderTextLimit = 256 * 1024;
 inline constexpr int64_t kOtherFileLimit = 16 * 1024 * 1024;
 
-constexpr int64_t readLimit(std::string_view path) {
+constexpr std::string_view fileName(std::string_view path) {
     const size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+constexpr int64_t readLimit(std::string_view path) {
+    const std::string_view name = fileName(path);
     if (name == "wendle.sav") return kSaveImageLimit;
     if (name == "options.ini" || name == "gameinput.ini") return kSaveFolderTextLimit;
     return kOtherFileLimit;
+}
+
+// The files of the save folder that the game reads and rewrites whole. What
+// stands in the place of one of them and cannot be read (a folder, a FIFO, a
+// file too large for its kind, one without read permission, a loop of links)
+// is never destroyed by a write: the write service moves it aside first.
+constexpr bool isSaveFolderFile(std::string_view path) {
+    const std::string_view name = fileName(path);
+    return name == "wendle.sav" || name == "options.ini" || name == "gameinput.ini";
+}
+
+// Where a file of the save folder is kept beside itself: path + ".bak", then
+// path + ".bak.1", ".bak.2" ... up to kBackupNames names in all.
+inline constexpr int kBackupNames = 100;
+inline std::string backupPath(std::string_view path, int n) {
+    std::string name(path);
+    name += ".bak";
+    if (n > 0) name += "." + std::to_string(n);
+    return name;
 }
 
 // ---------------------------------------------------------------------------

@@ -36,7 +36,7 @@ public:
 
     Document read() {
         Document doc;
-        if (syntax_ == Syntax::freeText && text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+        if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;  // a byte order mark, as some editors write
         Section* current = nullptr;
         while (!atEnd()) {
             skipBlanks();

@@ -46,16 +46,17 @@ enum class Syntax {
     // a quoted or triple-quoted string (then only a comment may follow) or
     // else the rest of the line, comment characters included. A section
     // header is the whole line from "[" to "]"; a line without "=" is an
-    // error; a leading byte order mark is skipped.
+    // error.
     freeText,
 };
 
-// Reads the text. CR, LF and CR LF end lines; blank lines and lines starting
-// with "#" or ";" are skipped; spaces and tabs around keys and values are
-// dropped. A section named twice is merged and a key given twice in a
-// section keeps its last value; pairs before the first section header go to
-// topLevel as they stand. At a syntax error reading stops and records its
-// line and reason; what was read until then is kept.
+// Reads the text. A leading UTF-8 byte order mark is skipped; CR, LF and CR
+// LF end lines; blank lines and lines starting with "#" or ";" are skipped;
+// spaces and tabs around keys and values are dropped. A section named twice
+// is merged and a key given twice in a section keeps its last value; pairs
+// before the first section header go to topLevel as they stand. At a syntax
+// error reading stops and records its line and reason; what was read until
+// then is kept.
 Document parse(std::string_view text, Syntax syntax = Syntax::words);
 
 // The top-level pairs, then one line per section header and per pair, each

@@ -1,5 +1,6 @@
 #include "velmo/files.h"
 
+#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -154,6 +157,96 @@ bool inFolderInUse(const std::string& path) {
     return gFolderInUse && ::stat(folderOf(path).c_str(), &folder) == 0 && sameFile(folder, gFolderInUseId);
 }
 
+std::string tooLarge(const std::string& path, int64_t limit) {
+    return "too large to read: " + path + " (more than " + std::to_string(limit) + " bytes)";
+}
+
+// A file opened for the read service, or why the read service refuses it.
+struct Opened {
+    int fd = -1;
+    int64_t size = 0;
+    std::string refusal;  // the read service's message
+    int error = 0;        // the system's reason, 0 for a refusal of our own
+};
+
+// Opens what the read service reads at path (links followed): a plain file no
+// larger than the limit, in bytes.
+Opened openToRead(const std::string& path, int64_t limit) {
+    Opened opened;
+    const std::string cannotOpen = "cannot open: " + path;
+    // Opened without waiting: a FIFO in the file's place would otherwise
+    // hold the open until something writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        opened.refusal = cannotOpen;
+        opened.error = errno;
+        return opened;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        opened.refusal = cannotOpen;
+        opened.error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        // Only a plain file is read: a FIFO, a socket or a device may block
+        // or never end.
+        opened.refusal = cannotOpen + " (not a regular file)";
+    } else if (st.st_size > limit) {
+        opened.refusal = tooLarge(path, limit);
+    } else {
+        opened.fd = fd;
+        opened.size = st.st_size;
+        return opened;
+    }
+    ::close(fd);
+    return opened;
+}
+
+// Where a write to a path lands: the path itself or, when it is a symbolic
+// link, the file at the end of its links, which may not be there yet. A
+// link that leads nowhere a file can be put (a loop, a folder that is not
+// there) has no landing: `error` says why.
+struct Landing {
+    std::string path;
+    int error = 0;
+};
+
+Landing landingOf(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as many as the system follows
+    std::string at = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            // The path itself not there: a new file. A link's file not
+            // there: made in its folder, which must be one.
+            const int error = errno;
+            if (links == 0) return {path, 0};
+            struct stat folder {};
+            if (error == ENOENT && ::stat(folderOf(at).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+                return {at, 0};
+            return {at, error};
+        }
+        if (!S_ISLNK(st.st_mode)) return {at, 0};
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0) return {at, errno};
+        target.resize(static_cast<size_t>(n));
+        at = target.starts_with('/') ? target : folderOf(at) + "/" + target;
+    }
+    return {path, ELOOP};
+}
+
+// Moves what stands at path to the first of its backup names that is free,
+// never over anything. The name taken, or empty (errno says why).
+std::string moveAside(const std::string& path) {
+    for (int n = 0; n < hw::kBackupNames; ++n) {
+        const std::string aside = hw::backupPath(path, n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
 }  // namespace
 
 std::string temporaryPath(const std::string& path) { return path + std::string(kTemporarySuffix); }
@@ -225,30 +318,20 @@ using velmo::files::ioError;
 using velmo::files::success;
 
 extern "C" hw::FileResult velmoReadFile(const char* path) {
+    using namespace velmo::files;
     const std::string p = path ? path : "";
     const int64_t limit = hw::readLimit(p);
-    // Opened without waiting: a FIFO in the file's place would otherwise
-    // hold the open until something writes to it.
-    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return ioError("cannot open: " + p, errno);
-    struct stat st {};
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const Opened opened = openToRead(p, limit);
+    if (opened.fd < 0) return ioError(opened.refusal, opened.error);
+    const int fd = opened.fd;
     const auto fail = [&](const std::string& message, int reason) {
         ::close(fd);
         return ioError(message, reason);
     };
-    if (error) return fail("cannot open: " + p, error);
-    // Only a plain file is read: a FIFO, a socket or a device may block or
-    // never end.
-    if (!S_ISREG(st.st_mode)) return fail("cannot open: " + p + " (not a regular file)", 0);
     // Judged by its size, and in any case by what it gives: a file that
     // grows while it is read is cut off one byte past the limit.
-    const auto tooLarge = [&] {
-        return fail("too large to read: " + p + " (more than " + std::to_string(limit) + " bytes)", 0);
-    };
-    if (st.st_size > limit) return tooLarge();
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.reserve(static_cast<size_t>(opened.size));
     char buffer[65536];
     for (;;) {
         const size_t room = static_cast<size_t>(limit) + 1 - bytes.size();
@@ -259,7 +342,7 @@ extern "C" hw::FileResult velmoReadFile(const char* path) {
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > static_cast<size_t>(limit)) return tooLarge();
+        if (bytes.size() > static_cast<size_t>(limit)) return fail(tooLarge(p, limit), 0);
     }
     ::close(fd);
     return success(bytes);
@@ -271,22 +354,43 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     const std::string_view bytes = data ? velmo::view(*data) : std::string_view{};
     const std::string cannotOpen = "cannot open: " + p;
 
-    // Refuse what a plain create-and-truncate would refuse: folders and
-    // existing files we may not write.
     if (p.empty()) return ioError(cannotOpen, ENOENT);
     if (inFolderInUse(p)) return ioError(cannotOpen + " (the folder is in use by another copy of the game)", 0);
-    struct stat st {};
-    const bool exists = ::stat(p.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
-    if (exists && ::access(p.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
 
-    // One fixed temporary name per file: a write cut short by a kill leaves
-    // at most that one file, which the next write reuses and the start-up
-    // sweep removes.
-    const std::string temp = temporaryPath(p);
+    // A link is written through: the new file goes where the link leads and
+    // the link stays. A file of the save folder that cannot be read (a loop
+    // of links among them) is moved aside whole, never written over: the
+    // game could not keep what it holds.
+    const Landing landing = landingOf(p);
+    std::string target = landing.path;
+    std::string unreadable;  // why the file in the way cannot be read, when it is to be moved aside
+    if (landing.error == ELOOP && hw::isSaveFolderFile(p)) {
+        target = p;
+        unreadable = cannotOpen + " (" + std::strerror(ELOOP) + ")";
+    } else if (landing.error) {
+        return ioError(cannotOpen + " (a link that cannot be resolved: " + landing.path + ")", landing.error);
+    }
+    struct stat st {};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && unreadable.empty() && hw::isSaveFolderFile(p)) {
+        const Opened opened = openToRead(target, hw::readLimit(p));
+        if (opened.fd >= 0)
+            ::close(opened.fd);
+        else
+            unreadable = opened.refusal + (opened.error ? std::string(" (") + std::strerror(opened.error) + ")" : "");
+    }
+    // Otherwise refuse what a plain create-and-truncate would refuse: a
+    // folder and an existing file we may not write.
+    if (exists && unreadable.empty() && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
+    if (exists && unreadable.empty() && ::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
+
+    // One fixed temporary name per file, beside it: a write cut short by a
+    // kill leaves at most that one file, which the next write reuses and the
+    // start-up sweep removes.
+    const std::string temp = temporaryPath(target);
     int fd = stepRuns(WriteStep::create, p) ? openLockedTemporary(temp) : -1;
     if (fd < 0) return ioError(cannotOpen, errno);
-    ::fchmod(fd, exists ? (st.st_mode & 07777) : creationMode());
+    ::fchmod(fd, exists && unreadable.empty() ? (st.st_mode & 07777) : creationMode());
 
     // The lock goes with the descriptor, which stays open until the file is
     // in place (or removed). The reason is taken before the clean-up can
@@ -300,9 +404,23 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     if (!writeAll(fd, bytes.data(), bytes.size(), p) || ::fsync(fd) != 0)
         return fail("cannot write string to file");
     if (gWriteHook) gWriteHook(temp.c_str());
-    if (!stepRuns(WriteStep::rename, p) || ::rename(temp.c_str(), p.c_str()) != 0) return fail(cannotOpen);
+    // Only once the new file is whole is the old one moved: a write that
+    // fails before leaves it in its place.
+    std::string aside;
+    if (!unreadable.empty()) {
+        aside = moveAside(target);
+        if (aside.empty()) return fail(cannotOpen + " (it could not be read, nor moved aside)");
+    }
+    if (!stepRuns(WriteStep::rename, p) || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        if (!aside.empty()) ::rename(aside.c_str(), target.c_str());  // back in its place
+        errno = error;
+        return fail(cannotOpen);
+    }
     ::close(fd);
-    syncFolder(folderOf(p));
+    syncFolder(folderOf(target));
+    if (!aside.empty())
+        SDL_Log("Moved %s aside to %s, as it could not be read: %s", target.c_str(), aside.c_str(), unreadable.c_str());
     return success({});
 }
 

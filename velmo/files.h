@@ -73,7 +73,13 @@ hw::FileResult velmoReadFile(const char* path);
 // Replaces the file atomically: the old contents stay whole until the new
 // ones are complete on disk. Refuses a file in a folder that another process
 // holds: "cannot open: <path> (the folder is in use by another copy of the
-// game)".
+// game)". A symbolic link is written through (the new file replaces the
+// one it leads to, and the link stays); one that leads nowhere a file can be
+// put is refused: "cannot open: <path> (a link that cannot be resolved:
+// <where it leads>)". What stands in the place of a file of the save folder
+// (hw::isSaveFolderFile) and cannot be read is moved aside to the first free
+// of its backup names (hw::backupPath) once the new file is whole, and logged
+// as "Moved <path> aside to <backup>, as it could not be read: <why>".
 hw::FileResult velmoWriteFile(const char* path, const hw::SharedString* data);
 bool velmoFileExists(const char* path);
 hw::SharedString velmoGetEnv(const char* name);

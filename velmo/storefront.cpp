@@ -100,15 +100,41 @@ bool isBadFormat(const std::string& error) {
            error.find("file too short") != std::string::npos;
 }
 
-std::string chooseSaveDir() {
+// The hold on the save folder, when this runner holds its save folder at all
+// (holdSaveFolder).
+struct Hold {
+    bool tried = false;
+    files::FolderHold result = files::FolderHold::failed;
+    int error = 0;  // why it failed
+    bool inUse() const { return tried && result == files::FolderHold::inUse; }
+};
+
+Hold hold(const std::string& folder) {
+    if (!gHoldFor) return {};
+    const files::FolderHold result = files::holdFolder(folder);
+    return {true, result, errno};
+}
+
+// Chooses the save folder and holds it before anything in "saves" is moved
+// or touched: a folder that another copy of the game holds stays as it is.
+std::string chooseSaveDir(Hold& held) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directory("saves", ec);
     void* user = gApi.user ? gApi.user() : nullptr;
     std::string dir;
+    held = {};
+    bool holding = false;
     if (user) {
         dir = "saves/" + std::to_string(gApi.getSteamId(user));
-        if (!fs::exists(dir, ec) && fs::exists("saves/default", ec)) fs::rename("saves/default", dir, ec);
+        if (!fs::exists(dir, ec) && fs::exists("saves/default", ec)) {
+            // The hold goes with the folder when it is renamed.
+            held = hold("saves/default");
+            holding = true;
+            if (held.inUse()) return "saves/default";
+            fs::rename("saves/default", dir, ec);
+            holding = !ec;
+        }
         if (!fs::exists(dir, ec)) fs::create_directory(dir, ec);
     } else {
         files::Timestamp latest{};
@@ -127,7 +153,8 @@ std::string chooseSaveDir() {
             fs::create_directory(dir, ec);
         }
     }
-    ::utimensat(AT_FDCWD, dir.c_str(), nullptr, 0);
+    if (!holding) held = hold(dir);
+    if (!held.inUse()) ::utimensat(AT_FDCWD, dir.c_str(), nullptr, 0);
     return dir;
 }
 
@@ -254,20 +281,17 @@ extern "C" void velmoStoreStats() {
 
 extern "C" hw::SharedString velmoGetSaveDir() {
     if (gSaveDir.empty()) {
-        gSaveDir = chooseSaveDir();
+        Hold held;
+        gSaveDir = chooseSaveDir(held);
         SDL_Log("%s%s", "Save dir = ", gSaveDir.c_str());
-        bool inUse = false;
-        if (gHoldFor) {
-            const velmo::files::FolderHold hold = velmo::files::holdFolder(gSaveDir);
-            inUse = hold == velmo::files::FolderHold::inUse;
-            if (inUse)
-                SDL_Log("The save folder %s is in use by another copy of the game: this copy writes nothing to it.",
-                        gSaveDir.c_str());
-            else if (hold == velmo::files::FolderHold::failed)
-                SDL_Log("Could not lock the save folder %s (%s): another copy of the game could write to it too.",
-                        gSaveDir.c_str(), std::strerror(errno));
-            gHoldFor->reg16(hw::reg::SAVE_FOLDER_IN_USE) = inUse ? 1 : 0;
-        }
+        const bool inUse = held.inUse();
+        if (inUse)
+            SDL_Log("The save folder %s is in use by another copy of the game: this copy writes nothing to it.",
+                    gSaveDir.c_str());
+        else if (held.tried && held.result == velmo::files::FolderHold::failed)
+            SDL_Log("Could not lock the save folder %s (%s): another copy of the game could write to it too.",
+                    gSaveDir.c_str(), std::strerror(held.error));
+        if (gHoldFor) gHoldFor->reg16(hw::reg::SAVE_FOLDER_IN_USE) = inUse ? 1 : 0;
         // Writes cut short by a kill in an earlier run leave their temporary
         // files behind; the folder holds only the game's own files.
         if (!inUse)

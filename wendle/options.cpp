@@ -182,9 +182,10 @@ void loadOptions() {
             if (image == detail::ImageState::read && !korri::platform::saveFolderInUse()) {
                 saveOptions();  // the record is written again from the file
             } else {
-                // The image is left alone until it can be backed up, or
-                // while another copy of the game holds the save folder: the
-                // record goes into it with the next save that may write it.
+                // An image that could not be read is left alone until the
+                // next save (which keeps it beside the new one), as is the
+                // image while another copy of the game holds the save
+                // folder: the record goes into it with that save.
                 opts.crc = optionsChecksum(opts);
                 std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
             }

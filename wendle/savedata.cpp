@@ -10,6 +10,7 @@
 #include "savedata_crc.h"
 #include "savedata_internal.h"
 #include "savedata_quests.h"
+#include "toasts.h"
 
 namespace savedata {
 
@@ -124,7 +125,10 @@ bool save() {
         std::memcpy(bank(f, b ^ 1), &sav, sizeof sav);
         isNewGame = false;
     }
+    // A save refused or failed is told to the player (the log says why); the
+    // image stays current, and the next save writes it again.
     const bool written = writeSaveFile();
+    if (!written) toasts::showSaveFailedToast();
     korri::platform::storeStats();
     return written;
 }

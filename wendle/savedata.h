@@ -56,7 +56,7 @@ int getValidSlot(int file);  // 0 or 1, or -1 when neither bank is valid
 void check();                // fills lastSlot for every file
 void load();                 // newest bank of the active file, or a new game
 void reset(bool missionsFile);
-bool save();             // false when the image did not reach the disk
+bool save();             // false when the image did not reach the disk; then the player is told by a toast
 bool erase(int file);    // likewise
 bool isMainCampaign();
 

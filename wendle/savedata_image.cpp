@@ -1,9 +1,10 @@
 // Reading and writing the stored part of the save image.
 //
-// A file that exists but could not be read whole, has the wrong size or holds
-// a damaged bank is copied to "wendle.sav.bak" before the game first writes
-// over it (filebackup.h). The game never writes a damaged bank itself, so a
-// backup is only ever made of a file the game did not write.
+// A file that has the wrong size or holds a damaged bank is copied beside
+// itself ("wendle.sav.bak") before the game first writes over it, and one
+// that could not be read is kept aside whole by the writer (filebackup.h).
+// The game never writes a damaged bank itself, so a backup is only ever made
+// of a file the game did not write.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -96,7 +97,7 @@ void readSaveFile() {
     auto read = filebackup::read(gImageFile);
     if (!read.ok) {
         // Nothing is copied: every file reads as empty, and the file itself
-        // is kept until it can be backed up.
+        // is kept beside the image the next save writes.
         korri::log("Failed to read " + path + ": " + read.failure());
         gImageState = detail::ImageState::unreadable;
         return;

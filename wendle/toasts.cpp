@@ -12,6 +12,7 @@ State state = {};
 namespace {
 
 constexpr uint8_t kSavingIcon = 2;
+constexpr uint16_t kSaveFailedFrames = 180;
 
 // Frees the slot's text when it owns one and clears the slot.
 void clearSlot(Toast& t) {
@@ -64,6 +65,10 @@ void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uin
 
 void showSavingToast(uint16_t duration) {
     showToast(duration, drune::translations::getText(txtSaving), false, kTagOneOff, kSavingIcon);
+}
+
+void showSaveFailedToast() {
+    showToast(kSaveFailedFrames, drune::translations::getText(txtSaveFailed), false, kTagOneOff, 0);
 }
 
 bool hasScheduledToast() { return state.toastQueue.count != 0; }

@@ -49,6 +49,10 @@ void moduleInit();
 void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uint8_t icon);
 // "Saving..." in the current language, tag 1, icon 2.
 void showSavingToast(uint16_t duration);
+// "Could not save." in the current language, tag 1, no icon: a save that did
+// not reach the disk (savedata::save schedules it, after the saving toast its
+// caller showed).
+void showSaveFailedToast();
 bool hasScheduledToast();
 bool isShowingToastBorked();  // always false
 // The HUD takes the oldest toast out; the text's ownership goes with it.

@@ -89,8 +89,32 @@ hw::FileResult fakeReadFile(const char* path) {
     const std::string bytes = readDiskFile(path, ok);
     return ok ? makeResult(true, bytes) : makeResult(false, "cannot open");
 }
+// As the runner's writer does: what stands in a save folder file's place and
+// cannot be read (its name refused by failRead, or larger than the read
+// limit) is moved to the first free of its backup names.
+void moveAsideWhatCannotBeRead(const char* path) {
+    if (!hw::isSaveFolderFile(path)) return;
+    const bool onDisk = !gHost->dir.empty();
+    const auto there = [&](const std::string& p) { return onDisk ? std::filesystem::exists(p) : gHost->files.count(p) != 0; };
+    if (!there(path)) return;
+    const size_t size = onDisk ? std::filesystem::file_size(path) : gHost->files[path].size();
+    if (!gHost->failRead.count(nameOf(path)) && size <= static_cast<size_t>(hw::readLimit(path))) return;
+    for (int n = 0; n < hw::kBackupNames; ++n) {
+        const std::string aside = hw::backupPath(path, n);
+        if (there(aside)) continue;
+        if (onDisk) {
+            std::filesystem::rename(path, aside);
+        } else {
+            gHost->files[aside] = std::move(gHost->files[path]);
+            gHost->files.erase(path);
+        }
+        return;
+    }
+}
+
 hw::FileResult fakeWriteFile(const char* path, const hw::SharedString* data) {
     if (gHost->failWrite.count(nameOf(path))) return makeResult(false, "disk full");
+    moveAsideWhatCannotBeRead(path);
     if (gHost->dir.empty()) {
         gHost->files[path] = std::string(data->payload ? data->payload->data : "", static_cast<size_t>(data->length));
     } else {

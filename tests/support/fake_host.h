@@ -48,8 +48,11 @@ struct FakeHost {
     std::map<std::string, std::string> env;
     std::map<std::string, std::string> files;  // by path, when in memory
     std::filesystem::path dir;                 // the temporary folder, when on disk
-    std::set<std::string> failRead;            // file names whose read fails
-    std::set<std::string> failWrite;           // file names whose write fails
+    // File names whose read fails; a write moves such a file of the save
+    // folder aside first, as the runner's writer does with what it cannot
+    // read (and with what is larger than the read limit).
+    std::set<std::string> failRead;
+    std::set<std::string> failWrite;  // file names whose write fails
     std::string storefrontLanguage;
 
     explicit FakeHost(HostFiles where = HostFiles::inMemory);

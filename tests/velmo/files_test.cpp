@@ -1,6 +1,7 @@
 // File and environment services: results, texts, and saves that survive a kill.
 #include "velmo/files.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -272,6 +273,153 @@ TEST(FileServices, FailedWritesSayTheSystemsReason) {
         EXPECT_EQ(o.error, c.error) << c.path;
     }
     EXPECT_EQ(take(velmoReadFile((dir.path + "/plain").c_str())).error, 0) << "no reason after a success";
+}
+
+std::vector<std::string> gLogged;
+void captureLog(void*, int, SDL_LogPriority, const char* message) { gLogged.emplace_back(message); }
+
+// The runner's log lines of a scope.
+struct LogCapture {
+    LogCapture() {
+        gLogged.clear();
+        SDL_LogSetOutputFunction(captureLog, nullptr);
+    }
+    ~LogCapture() { SDL_LogSetOutputFunction(nullptr, nullptr); }
+};
+
+void huge(const std::string& path) {
+    writeWholeFile(path, "");
+    fs::resize_file(path, uintmax_t{1} << 30);  // sparse: no disk taken
+}
+
+// What stands where a file of the save folder is to be written and cannot be
+// read, as a player's machine can have it, is moved aside whole as the new
+// file takes its place: to "<name>.bak", or to the first free "<name>.bak.N"
+// beside older backups, which stay. The log names both. Under any other name
+// a folder is refused as before.
+TEST(FileServices, WhatCannotBeReadIsMovedAsideNotWrittenOver) {
+    const struct {
+        const char* what;
+        const char* name;
+        void (*make)(const std::string& path);
+        bool needsPermissions;  // made unreadable by permission bits, which the superuser reads past
+        std::string why;        // how the log says it could not be read, after the path
+    } cases[] = {
+        {"a folder", "wendle.sav", [](const std::string& p) { fs::create_directory(p); }, false, " (Is a directory)"},
+        {"a FIFO", "options.ini", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, false,
+         " (not a regular file)"},
+        {"a file of 1 GiB", "wendle.sav", huge, false, ""},
+        {"a loop of links", "gameinput.ini", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
+         false, " (Too many levels of symbolic links)"},
+        {"a file without read permission", "wendle.sav",
+         [](const std::string& p) {
+             writeWholeFile(p, "the player's bytes");
+             ::chmod(p.c_str(), 0200);
+         },
+         true, " (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && ::geteuid() == 0) continue;  // the superuser reads it: it is written over
+        for (const int olderBackups : {0, 2}) {
+            TempDir dir;
+            const std::string path = dir.path + "/" + c.name;
+            c.make(path);
+            for (int n = 0; n < olderBackups; ++n) writeWholeFile(hw::backupPath(path, n), "backup " + std::to_string(n));
+            const auto before = test::folderState(dir.path);
+            LogCapture log;
+            const Outcome o = write(path, "the new save");
+            ASSERT_TRUE(o.ok) << o.text;
+            EXPECT_EQ(readWholeFile(path), "the new save");
+            struct stat st {};
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "made as a new file, not with the old one's mode";
+            const std::string aside = hw::backupPath(path, olderBackups);
+            auto after = test::folderState(dir.path);
+            EXPECT_EQ(after.at(fs::path(aside).filename()), before.at(c.name)) << "kept whole";
+            after.erase(fs::path(aside).filename());
+            after.erase(c.name);
+            auto others = before;
+            others.erase(c.name);
+            EXPECT_EQ(after, others) << "older backups stay, nothing else is left";
+            const std::string why = c.make == huge ? "too large to read: " + path + " (more than " +
+                                                         std::to_string(hw::readLimit(path)) + " bytes)"
+                                                   : "cannot open: " + path + c.why;
+            EXPECT_EQ(gLogged, std::vector<std::string>{"Moved " + path + " aside to " + aside +
+                                                        ", as it could not be read: " + why});
+        }
+    }
+    TempDir dir;
+    fs::create_directory(dir.path + "/notes.txt");
+    EXPECT_EQ(write(dir.path + "/notes.txt", "x").error, EISDIR) << "not a file of the save folder";
+    EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"notes.txt"}));
+}
+
+// Only once the new file is whole is the old one moved: a write that fails
+// (a read-only folder, a full disk) leaves what stands there in its place.
+TEST(FileServices, AFailedWriteMovesNothingAside) {
+    using velmo::files::WriteStep;
+    for (const auto& [step, error] : {std::pair{WriteStep::create, EROFS}, std::pair{WriteStep::write, ENOSPC}}) {
+        TempDir dir;
+        const std::string path = dir.path + "/wendle.sav";
+        fs::create_directory(path);
+        InjectedFailure::step = step;
+        InjectedFailure::error = error;
+        velmo::files::setFailureHook(InjectedFailure::hook);
+        const Outcome o = write(path, "the new save");
+        velmo::files::setFailureHook(nullptr);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.error, error);
+        EXPECT_EQ(test::folderState(dir.path), (std::map<std::string, std::string>{{"wendle.sav", "folder"}}));
+    }
+}
+
+// A file of the save folder that is a symbolic link (into a synced folder,
+// say) is written through: the file it leads to, over a chain of links,
+// relative or absolute, gets the bytes, its temporary file beside it; the
+// links stay. A link to a file not there yet makes it in the folder it names.
+// A link that leads nowhere a file can be put is refused and nothing is made.
+TEST(FileServices, LinksAreWrittenThrough) {
+    TempDir saves, synced;
+    const std::string target = synced.path + "/wendle.sav";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name in saves, where it leads
+        std::string lands;                                        // the file written, "" when refused
+    } cases[] = {
+        {"absolute", {{"wendle.sav", target}}, target},
+        {"relative, over a chain", {{"wendle.sav", "chain"}, {"chain", "../" + fs::path(synced.path).filename().string() + "/wendle.sav"}}, target},
+        {"to a file not there yet", {{"options.ini", synced.path + "/new.ini"}}, synced.path + "/new.ini"},
+        {"into a folder not there", {{"gameinput.ini", synced.path + "/gone/gameinput.ini"}}, ""},
+    };
+    writeWholeFile(target, "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, saves.path + "/" + name);
+        const std::string path = saves.path + "/" + c.links.front().first;
+        const auto linksBefore = test::folderState(saves.path);
+        const auto syncedBefore = namesIn(synced.path);
+        const Outcome o = write(path, "through the link");
+        EXPECT_EQ(test::folderState(saves.path), linksBefore) << "the links stay";
+        if (c.lands.empty()) {
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.text, "IOError: cannot open: " + path + " (a link that cannot be resolved: " + synced.path +
+                                  "/gone/gameinput.ini)");
+            EXPECT_EQ(o.error, ENOENT);
+            EXPECT_EQ(namesIn(synced.path), syncedBefore);
+        } else {
+            EXPECT_TRUE(o.ok) << o.text;
+            EXPECT_EQ(readWholeFile(c.lands), "through the link");
+            auto expected = syncedBefore;
+            expected.insert(fs::path(c.lands).filename());
+            EXPECT_EQ(namesIn(synced.path), expected) << "no temporary file left";
+            writeWholeFile(target, "old");
+        }
+        for (const auto& [name, to] : c.links) fs::remove(saves.path + "/" + name);
+    }
 }
 
 void killSelf(const char*) { ::raise(SIGKILL); }

@@ -309,6 +309,57 @@ TEST_F(Storefront, ARunnerHoldsItsSaveFolderOrSaysItIsInUse) {
     EXPECT_FALSE(test::FolderHolder("saves/default").holds) << "this runner holds it now";
 }
 
+// Two copies of the game: the first plays on "saves/default"; a second one
+// starts, with a storefront user whose folder is not there yet or without a
+// user. It takes the hold before it moves or touches anything in "saves":
+// finding the folder in use, it renames nothing, leaves the folder's time as
+// it was and writes nothing. Once the first copy is gone, the user's start
+// takes the folder over as always.
+TEST_F(Storefront, ACopyThatFindsTheFolderInUseMovesAndTouchesNothing) {
+    for (const bool user : {true, false}) {
+        SCOPED_TRACE(user ? "with a user" : "without a user");
+        test::TempDir working;
+        fs::current_path(working.path);
+        fs::create_directories("saves/default");
+        test::writeWholeFile("saves/default/wendle.sav", "the first copy's save");
+        touch("saves/default", 1'000'000'000);
+        const auto before = test::folderState("saves");
+        test::FolderHolder first("saves/default");
+        ASSERT_TRUE(first.holds);
+        const auto owned = std::make_unique<hw::SharedHardwareBlock>();
+        velmo::storefront::unbind();
+        velmo::storefront::bind(STOREFRONT_DOUBLE);
+        storefront.setUser(user, 123);
+        velmo::storefront::initSteam();
+        velmo::storefront::holdSaveFolder(*owned);
+        gLines.clear();
+        EXPECT_EQ(saveDir(), "saves/default");
+        EXPECT_EQ(gLines, (Lines{"Save dir = saves/default",
+                                 "The save folder saves/default is in use by another copy of the game: "
+                                 "this copy writes nothing to it."}));
+        EXPECT_EQ(owned->reg16(hw::reg::SAVE_FOLDER_IN_USE), 1);
+        EXPECT_EQ(test::folderState("saves"), before) << "nothing moved";
+        EXPECT_EQ(velmo::files::lastModified("saves/default").seconds, 1'000'000'000) << "nor touched";
+        EXPECT_EQ(test::readWholeFile("saves/default/wendle.sav"), "the first copy's save");
+
+        first.kill();
+        velmo::storefront::unbind();
+        velmo::storefront::bind(STOREFRONT_DOUBLE);
+        storefront.setUser(user, 123);
+        velmo::storefront::initSteam();
+        velmo::storefront::holdSaveFolder(*owned);
+        const std::string taken = user ? "saves/123" : "saves/default";
+        EXPECT_EQ(saveDir(), taken);
+        EXPECT_EQ(owned->reg16(hw::reg::SAVE_FOLDER_IN_USE), 0);
+        EXPECT_EQ(test::readWholeFile(taken + "/wendle.sav"), "the first copy's save");
+        EXPECT_GT(velmo::files::lastModified(taken.c_str()).seconds, 1'000'000'000);
+        EXPECT_FALSE(test::FolderHolder(taken).holds) << "this runner holds it, moved or not";
+        velmo::storefront::unbind();
+        velmo::storefront::bind(STOREFRONT_DOUBLE);
+        fs::current_path(dir.path);
+    }
+}
+
 TEST_F(Storefront, FoldersDatedAtTheEpochDoNotCount) {
     fs::create_directories("saves/ancient");
     touch("saves/ancient", 0);

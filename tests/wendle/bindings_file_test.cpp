@@ -319,6 +319,19 @@ TEST_F(BindingsFileTest, AFileWhoseReadingStoppedIsBackedUpBeforeItIsWrittenOver
     EXPECT_FALSE(host.files.count(kPath + ".bak"));
 }
 
+// A file that an editor saved with a byte order mark before its first line
+// reads as it would without one: the bindings apply, nothing is logged and
+// nothing needs a backup.
+TEST_F(BindingsFileTest, AByteOrderMarkIsSkipped) {
+    std::string text = kDefaultFile;
+    text.replace(text.find("Jump=kZ"), 7, "Jump=kV");
+    EXPECT_EQ(load("\xEF\xBB\xBF" + text), std::vector<std::string>{});
+    EXPECT_EQ(controls[0].bindings[gkJump].keycode, korri::input::getKeycodeByName("kV"));
+    saveGameInputConfig();
+    EXPECT_EQ(host.files[kPath], text);
+    EXPECT_FALSE(host.files.count(kPath + ".bak"));
+}
+
 TEST_F(BindingsFileTest, AMissingFileKeepsTheDefaults) {
     host.files.erase(kPath);
     loadGameInputConfig();
@@ -444,8 +457,9 @@ TEST(IniFile, TopLevelPairsAndTheFirstErrorInBothSyntaxes) {
          {{"x", "+3 ; note"}, {"y", "q"}, {"z", "r\"raw\""}}, 0, ""},
         {"words: a non-word value stops reading", "ok=1\r\nx=+3\n", Syntax::words, {{"ok", "1"}}, 2, "bad value"},
         {"free text: a byte order mark is skipped", "\xEF\xBB\xBFk=v\n", Syntax::freeText, {{"k", "v"}}, 0, ""},
-        {"words: a byte order mark is part of the key", "\xEF\xBB\xBFk=v\n", Syntax::words,
-         {{"\xEF\xBB\xBFk", "v"}}, 0, ""},
+        {"words: a byte order mark is skipped", "\xEF\xBB\xBFk=v\n", Syntax::words, {{"k", "v"}}, 0, ""},
+        {"words: a mark past the start is part of the key", "k=v\n\xEF\xBB\xBFx=y\n", Syntax::words,
+         {{"k", "v"}, {"\xEF\xBB\xBFx", "y"}}, 0, ""},
         {"lines counted across a triple-quoted key", "k=v\n\"\"\"two\nlines\"\"\"=1\n=x\n", Syntax::words,
          {{"k", "v"}, {"two\nlines", "1"}}, 4, "expected key"},
         {"free text: empty section name", "[]\nk=v\n[open\n", Syntax::freeText, {}, 3,

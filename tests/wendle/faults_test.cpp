@@ -10,6 +10,7 @@
 #include "save_host.h"
 #include "save_support.h"
 #include "savedata.h"
+#include "toasts.h"
 
 namespace {
 
@@ -131,25 +132,11 @@ TEST(SaveFaults, ALongerFileKeepsItsFilesAndIsBackedUpWhole) {
     }
 }
 
-// An empty file holds nothing to keep: the save writes over it without a
-// backup, and an older backup stays as it was.
-TEST(SaveFaults, AnEmptyFileLeavesAnOlderBackupAlone) {
-    savetest::Host host;
-    host.write("wendle.sav.bak", "an older backup");
-    host.write("wendle.sav", "");
-    savetest::bootOptions();
-    EXPECT_TRUE(host.logged(sizeMismatch(0)));
-    savedata::activeSavFileIndex = 0;
-    savedata::reset(false);
-    ASSERT_TRUE(savedata::save());
-    EXPECT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
-    EXPECT_EQ(host.read("wendle.sav.bak"), "an older backup");
-}
-
 // A file larger than the handheld's whole save memory is no image at all: it
-// is refused without being read, the options come from "options.ini", and the
-// file is kept as it is, since it cannot be read to be backed up.
-TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKept) {
+// is refused without being read, the options come from "options.ini", and
+// the file, which cannot be read to be copied, is kept whole beside the image
+// the next save writes (the writer moves it aside).
+TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKeptBesideTheNextImage) {
     savetest::Host host;
     const std::string original = playedImage(host) + std::string(65536 + 1 - savedata::kFileSize, 'z');
     host.write("wendle.sav", original);
@@ -162,52 +149,98 @@ TEST(SaveFaults, AFileFarTooLargeIsRefusedAndKept) {
     EXPECT_FALSE(host.loggedContaining("Size mismatch"));
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF) << f;
     EXPECT_TRUE(savedata::validateOptions());
-    EXPECT_EQ(host.read("options.ini"), optionsText) << "the start writes nothing";
+    EXPECT_EQ(host.read("wendle.sav"), original) << "the start writes nothing";
+    EXPECT_EQ(host.read("options.ini"), optionsText);
 
     savedata::opts.musicVolume = 5;
-    EXPECT_FALSE(savedata::saveOptions());
-    EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
-    EXPECT_EQ(host.read("wendle.sav"), original);
-    EXPECT_FALSE(host.exists("wendle.sav.bak"));
+    EXPECT_TRUE(savedata::saveOptions());
+    EXPECT_EQ(host.read("wendle.sav.bak"), original);
+    EXPECT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
     EXPECT_NE(host.read("options.ini").find("musicVolume=5\n"), std::string::npos);
 }
 
-TEST(SaveFaults, UnreadableFileIsNeverOverwrittenUntilItIsBackedUp) {
+// A file that cannot be read when the game starts is moved aside whole by the
+// first save; one read again since is copied as any other.
+TEST(SaveFaults, AnUnreadableFileIsKeptBesideTheNextSave) {
+    for (const bool readableAgain : {false, true}) {
+        SCOPED_TRACE(readableAgain ? "readable again by the save" : "still unreadable");
+        savetest::Host host;
+        const std::string original = playedImage(host);
+        host.write("wendle.sav", original);
+        host.clearLog();
+        host.failRead = {"wendle.sav"};
+        const std::string sav = host.path("wendle.sav").string();
+
+        const std::string optionsText = host.read("options.ini");
+        savetest::bootOptions();  // the options come from "options.ini"; nothing is written
+        savedata::check();
+        EXPECT_TRUE(host.logged("Failed to read " + sav + ": read refused"));
+        EXPECT_TRUE(host.logged("The options record in " + sav + " could not be read; the options are taken from " +
+                                host.path("options.ini").string() + "."));
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF);
+        EXPECT_TRUE(savedata::validateOptions());
+        EXPECT_EQ(host.read("wendle.sav"), original);
+        EXPECT_EQ(host.read("options.ini"), optionsText);
+
+        if (readableAgain) host.failRead.clear();
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        EXPECT_TRUE(savedata::save());
+        EXPECT_EQ(host.read("wendle.sav.bak"), original);
+        EXPECT_NE(host.read("wendle.sav"), original);
+        EXPECT_EQ(host.logged("Backed up " + sav + " to " + sav + ".bak"), readableAgain);
+        EXPECT_FALSE(host.loggedContaining("Not overwriting"));
+    }
+}
+
+// A file whose copy cannot be made anywhere (the folder full) is left alone
+// and the save refused, and the player is told; the next save tries again.
+TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     savetest::Host host;
-    const std::string original = playedImage(host);
+    const std::string original = playedImage(host).substr(0, 17000);
     host.write("wendle.sav", original);
-    host.clearLog();
-    host.failRead = {"wendle.sav"};
-    const std::string sav = host.path("wendle.sav").string();
-
-    const std::string optionsText = host.read("options.ini");
-    savetest::bootOptions();  // the options come from "options.ini"; nothing is written
+    savetest::bootOptions();
     savedata::check();
-    EXPECT_TRUE(host.logged("Failed to read " + sav + ": read refused"));
-    EXPECT_TRUE(host.logged("The options record in " + sav + " could not be read; the options are taken from " +
-                            host.path("options.ini").string() + "."));
-    for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], 0xFFFF);
-    EXPECT_TRUE(savedata::validateOptions());
-    EXPECT_EQ(host.read("wendle.sav"), original);
-    EXPECT_EQ(host.read("options.ini"), optionsText);
-
-    // Still unreadable: a save is refused and reported as not done.
     savedata::activeSavFileIndex = 0;
-    savedata::reset(false);
+    savedata::load();
+    const std::string sav = host.path("wendle.sav").string();
+    host.failWrite = {"wendle.sav.bak", "wendle.sav.bak.1"};
+    toasts::moduleInit();
+    toasts::showSavingToast(100);
     EXPECT_FALSE(savedata::save());
+    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav + ".bak.1: disk full"));
     EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
     EXPECT_EQ(host.read("wendle.sav"), original);
-
-    // Readable again, but the backup cannot be written: still refused.
-    host.failRead.clear();
-    host.failWrite = {"wendle.sav.bak"};
-    EXPECT_FALSE(savedata::save());
-    EXPECT_EQ(host.read("wendle.sav"), original);
+    toasts::Toast shown[2];
+    ASSERT_TRUE(toasts::takeToast(&shown[0]) && toasts::takeToast(&shown[1]));
+    EXPECT_STREQ(shown[0].text, "Saving...");
+    EXPECT_STREQ(shown[1].text, "Could not save.") << "after the saving toast";
+    EXPECT_FALSE(toasts::hasScheduledToast());
 
     host.failWrite.clear();
     EXPECT_TRUE(savedata::save());
     EXPECT_EQ(host.read("wendle.sav.bak"), original);
-    EXPECT_NE(host.read("wendle.sav"), original);
+    EXPECT_FALSE(toasts::hasScheduledToast()) << "a save that is written says nothing more";
+}
+
+// An image that holds nothing (none, or zero throughout), whatever its size,
+// is written over without a copy: an older backup, say of the player's
+// damaged file, stays.
+TEST(SaveFaults, AFileThatHoldsNothingNeverReplacesABackup) {
+    for (const size_t size : {size_t{0}, size_t{100}, size_t{17000}, savedata::kFileSize + 1}) {
+        SCOPED_TRACE(std::to_string(size) + " zero bytes");
+        savetest::Host host;
+        host.write("wendle.sav.bak", "an older backup");
+        host.write("wendle.sav", std::string(size, '\0'));
+        savetest::bootOptions();
+        EXPECT_TRUE(host.logged(sizeMismatch(size)));
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        ASSERT_TRUE(savedata::save());
+        EXPECT_EQ(host.read("wendle.sav").size(), savedata::kFileSize);
+        EXPECT_EQ(host.read("wendle.sav.bak"), "an older backup");
+        EXPECT_FALSE(host.loggedContaining("Backed up"));
+    }
 }
 
 TEST(SaveFaults, DamagedBanksAreSkippedLoggedAndBackedUp) {

@@ -19,9 +19,12 @@
 #include "gameinput.h"
 #include "gameinput_file.h"
 #include "save_support.h"
+#include "korri/input.h"
 #include "savedata.h"
-#include "velmo/files.h"
+#include "scripts/steps.h"
 #include "temp_files.h"
+#include "toasts.h"
+#include "velmo/files.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ struct RunnerFiles : test::FakeHost {
         install();
     }
 };
+
+constexpr int32_t kStorySavePoint = 339;  // the outpost's, where a new game starts
 
 uint32_t loadedShards(int file) {
     savetest::bootOptions();
@@ -150,20 +155,29 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
     }
 }
 
+// The story's save, as a script makes it at a save point: the saving toast,
+// the save point, the save.
+void storySave() { scripts::steps::saveAtLevelPoint(kStorySavePoint); }
+
 // A file of the save folder that the game cannot read, each as a player's
 // machine can have it: a folder or a loop of links in the image's place, a
-// file far larger than its kind may be (sparse: no disk is taken), or a FIFO
-// that nothing writes to (which the start does not wait on). The start keeps
-// the player's settings and writes nothing; the game's writes after it leave
-// that file as it was, since no backup of it can be made, and the log names
-// the cause.
-TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver) {
+// file far larger than its kind may be (sparse: no disk is taken), a FIFO
+// that nothing writes to (which the start does not wait on), or a file
+// without read permission. The start keeps the player's settings and writes
+// nothing, and the log names the cause. The game's next writes (a story
+// save, a change of options, of bindings) are written, and the file at
+// fault is beside the new one, whole, as "<name>.bak".
+TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNextSave) {
     namespace fs = std::filesystem;
     const auto huge = [](const std::string& path) {
         test::writeWholeFile(path, "");
         fs::resize_file(path, uintmax_t{1} << 30);
     };
     const auto fifo = [](const std::string&) {};  // made by the unblocker below
+    const auto unreadable = [](const std::string& path) {
+        test::writeWholeFile(path, savetest::playersImage());
+        ::chmod(path.c_str(), 0);
+    };
     const struct {
         const char* what;
         const char* name;  // the file at fault
@@ -175,6 +189,7 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver
         {"a loop of links as the image", "wendle.sav", [](const std::string& p) { fs::create_symlink(p, p); },
          ": IOError: cannot open: {} (Too many levels of symbolic links)"},
         {"an image of 1 GiB", "wendle.sav", huge, ": IOError: too large to read: {} (more than 65536 bytes)"},
+        {"an image without read permission", "wendle.sav", unreadable, ": IOError: cannot open: {} (Permission denied)"},
         {"an options file of 1 GiB", "options.ini", huge, ": IOError: too large to read: {} (more than 262144 bytes)"},
         {"a bindings file of 1 GiB", "gameinput.ini", huge,
          ": IOError: too large to read: {} (more than 262144 bytes)"},
@@ -185,6 +200,8 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver
     const std::string prefix[] = {"Failed to read ", "Failed to load ", "Failed to load gameinput.ini"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Permission bits do not bind the superuser, who reads that image as any other.
+        if (c.make == unreadable && ::geteuid() == 0) continue;
         RunnerFiles files;
         files.write("wendle.sav", savetest::playersImage());
         files.write("options.ini", savetest::kPlayersOptionsText);
@@ -209,30 +226,148 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsNeverWrittenOver
         EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
             << testing::PrintToString(files.logs);
         EXPECT_EQ(test::folderState(files.dir.string()), before) << "the start wrote nothing";
+        files.clearLog();
 
-        // The player plays on: a save, a change of options, of bindings.
+        // The player plays on: a story save, a change of options, of bindings.
         savedata::check();
         savedata::activeSavFileIndex = 0;
         savedata::load();
         EXPECT_EQ(savedata::sav.shards, name == "wendle.sav" ? 0u : 77u);
-        savedata::save();
+        savedata::sav.shards = 500;
+        toasts::moduleInit();
+        storySave();
         savedata::opts.musicVolume = 55;
-        savedata::saveOptions();
+        EXPECT_TRUE(savedata::saveOptions());
         gameinput::saveGameInputConfig();
-        const auto after = test::folderState(files.dir.string());
-        EXPECT_EQ(after.at(name), before.at(name)) << "the file at fault stays as it was";
-        std::error_code unreadable;
-        const std::string refusal = fs::is_directory(path, unreadable)
-                                        ? "Failed to write " + path + ": IOError: cannot open: " + path + " (Is a directory)"
-                                        : "Not overwriting " + path + ": it could not be backed up.";
-        EXPECT_TRUE(files.logged(refusal)) << testing::PrintToString(files.logs);
-        for (const std::string other : {"wendle.sav", "options.ini", "gameinput.ini"}) {
-            if (other == name) continue;
-            EXPECT_NE(after.at(other), before.at(other)) << other << " is written as always";
-        }
-        EXPECT_FALSE(after.count(name + ".bak"));
+        EXPECT_FALSE(files.loggedContaining("Not overwriting")) << testing::PrintToString(files.logs);
+        EXPECT_FALSE(files.loggedContaining("Failed to")) << "nothing failed after the start";
+        toasts::Toast shown{};
+        ASSERT_TRUE(toasts::takeToast(&shown));
+        EXPECT_STREQ(shown.text, "Saving...");
+        EXPECT_FALSE(toasts::hasScheduledToast()) << "and nothing more";
+
+        auto after = test::folderState(files.dir.string());
+        EXPECT_EQ(after[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
+        for (const std::string written : {"wendle.sav", "options.ini", "gameinput.ini"})
+            EXPECT_NE(after[written], before.at(written)) << written << " is written";
+        after.erase(name + ".bak");
         EXPECT_EQ(after.size(), before.size()) << "nothing else is left in the folder";
+
+        // The next start reads what the game wrote.
+        savetest::bootOptions();
+        EXPECT_EQ(savedata::opts.musicVolume, 55);
+        EXPECT_EQ(loadedShards(0), 500u);
     }
+}
+
+// An image of an odd size beside an older "wendle.sav.bak" that cannot be
+// written over (a folder of that name, which stops the superuser too; a
+// read-only file for anyone else): its copy goes to the first free
+// "wendle.sav.bak.N", the older backup stays, and the story save is written.
+TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::vector<std::string> folders;  // backup names taken by folders
+        bool readOnlyBak;
+        const char* copy;  // where the copy goes
+    } cases[] = {
+        {"a folder as the backup", {"wendle.sav.bak"}, false, "wendle.sav.bak.1"},
+        {"folders as the first two backups", {"wendle.sav.bak", "wendle.sav.bak.1"}, false, "wendle.sav.bak.2"},
+        {"a read-only backup", {}, true, "wendle.sav.bak.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnlyBak && ::geteuid() == 0) continue;  // the superuser writes past it
+        RunnerFiles files;
+        const std::string odd = savetest::playersImage() + "extra";
+        files.write("wendle.sav", odd);
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        for (const std::string& folder : c.folders) fs::create_directory(files.path(folder));
+        if (c.readOnlyBak) {
+            files.write("wendle.sav.bak", "an older backup");
+            ::chmod(files.path("wendle.sav.bak").c_str(), 0444);
+        }
+        const auto before = test::folderState(files.dir.string());
+        savetest::bootOptions();
+        savedata::check();
+        savedata::activeSavFileIndex = 0;
+        savedata::load();
+        EXPECT_EQ(savedata::sav.shards, 77u);
+        savedata::sav.shards = 501;
+        toasts::moduleInit();
+        storySave();
+        const std::string sav = files.path("wendle.sav").string();
+        EXPECT_TRUE(files.logged("Backed up " + sav + " to " + files.path(c.copy).string()))
+            << testing::PrintToString(files.logs);
+        EXPECT_EQ(files.read(c.copy), odd);
+        auto after = test::folderState(files.dir.string());
+        after.erase(c.copy);
+        after.erase("wendle.sav");
+        auto others = before;
+        others.erase("wendle.sav");
+        EXPECT_EQ(after, others) << "older backups stay";
+        EXPECT_EQ(loadedShards(0), 501u);
+    }
+}
+
+// The save folder's files as symbolic links into another folder (a synced
+// one, say): the game's writes go through them, and the links stay. A link
+// whose folder is gone is refused and the player told; the next save, once
+// the folder is back, goes through again.
+TEST(RunnerSaveWrite, LinkedFilesAreWrittenThroughAndTheLinksStay) {
+    namespace fs = std::filesystem;
+    RunnerFiles files;
+    test::TempDir synced;
+    const std::string names[] = {"wendle.sav", "options.ini", "gameinput.ini"};
+    files.write("wendle.sav", savetest::playersImage());
+    files.write("options.ini", savetest::kPlayersOptionsText);
+    files.write("gameinput.ini", "[Player 1]\nJump=kX btnB btnNone\n");
+    for (const std::string& name : names) {
+        fs::rename(files.path(name), synced.path + "/" + name);
+        fs::create_symlink(synced.path + "/" + name, files.path(name));
+    }
+    const auto links = test::folderState(files.dir.string());
+    savetest::bootOptions();
+    gameinput::moduleInit();
+    gameinput::loadGameInputConfig();
+    EXPECT_EQ(savedata::opts.musicVolume, 30) << "read through the link";
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    savedata::sav.shards = 502;
+    toasts::moduleInit();
+    storySave();
+    savedata::opts.musicVolume = 56;
+    EXPECT_TRUE(savedata::saveOptions());
+    gameinput::controls[0].bindings[gameinput::gkJump].keycode = korri::input::getKeycodeByName("kV");
+    gameinput::saveGameInputConfig();
+    EXPECT_EQ(test::folderState(files.dir.string()), links) << "the links stay, nothing beside them";
+    EXPECT_EQ(test::namesIn(synced.path), (std::set<std::string>{names[0], names[1], names[2]}));
+    EXPECT_NE(test::readWholeFile(synced.path + "/options.ini").find("musicVolume=56\n"), std::string::npos);
+    EXPECT_NE(test::readWholeFile(synced.path + "/gameinput.ini").find("Jump=kV "), std::string::npos);
+    EXPECT_EQ(loadedShards(0), 502u);
+
+    // The synced folder gone (unmounted, say): refused, logged, told.
+    const std::string away = synced.path + ".away";
+    fs::rename(synced.path, away);
+    toasts::moduleInit();
+    savedata::sav.shards = 503;
+    storySave();
+    const std::string sav = files.path("wendle.sav").string();
+    EXPECT_TRUE(files.logged("Failed to write " + sav + ": IOError: cannot open: " + sav +
+                             " (a link that cannot be resolved: " + synced.path + "/wendle.sav) (No such file or directory)"))
+        << testing::PrintToString(files.logs);
+    toasts::Toast shown[2];
+    ASSERT_TRUE(toasts::takeToast(&shown[0]) && toasts::takeToast(&shown[1]));
+    EXPECT_STREQ(shown[1].text, "Could not save.");
+    EXPECT_EQ(test::folderState(files.dir.string()), links);
+
+    fs::rename(away, synced.path);
+    savedata::sav.shards = 504;
+    storySave();
+    EXPECT_EQ(loadedShards(0), 504u) << "the next save goes through";
+    EXPECT_EQ(test::folderState(files.dir.string()), links);
 }
 
 }  // namespace

@@ -28,7 +28,18 @@ extern "C" inline hw::FileResult readFile(const char* path) {
     return r;
 }
 
+// As the runner's writer: a file of the save folder too large to be read is
+// moved aside to the first free of its backup names, never written over.
 extern "C" inline hw::FileResult writeFile(const char* path, const hw::SharedString* data) {
+    const auto old = files().find(path);
+    if (old != files().end() && hw::isSaveFolderFile(path) &&
+        old->second.size() > static_cast<size_t>(hw::readLimit(path))) {
+        for (int n = 0; n < hw::kBackupNames; ++n) {
+            if (files().count(hw::backupPath(path, n))) continue;
+            files()[hw::backupPath(path, n)] = std::move(old->second);
+            break;
+        }
+    }
     files()[path] = std::string(velmo::view(*data));
     hw::FileResult r{};
     r.ok = 1;

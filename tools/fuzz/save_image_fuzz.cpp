@@ -2,7 +2,8 @@
 // "wendle.sav"; the game starts, loads every file and saves one. What it
 // writes is a whole image that holds no damaged bank, any backup it makes
 // holds the bytes read, and the image it wrote reads back without damage. A
-// file too large to be read is left as it is, with no backup.
+// file too large to be read is kept whole beside the image (the host moves
+// it aside, as the runner does).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string written = fuzzhost::files()[path];
     const auto backup = fuzzhost::files().find(path + ".bak");
-    if (size > static_cast<size_t>(hw::readLimit(path))) {
-        if (written != original) fail("a file too large to read was written over");
-        if (backup != fuzzhost::files().end()) fail("a file too large to read was backed up");
-        return 0;
-    }
     if (written.size() != savedata::kFileSize) fail("the image written is not whole");
     if (backup != fuzzhost::files().end() && backup->second != original) fail("the backup is not the file read");
+    if (size > static_cast<size_t>(hw::readLimit(path)) && backup == fuzzhost::files().end())
+        fail("a file too large to read was not kept");
 
     // The game's own image: read again, nothing in it is damaged and no
     // second backup is made.

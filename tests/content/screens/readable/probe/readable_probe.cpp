@@ -144,6 +144,7 @@ constexpr Toast kToasts[] = {
     {txtShipUnavailable, 0},
     {txtTooDeep, 0},
     {txtArrested, 0},
+    {txtSaveFailed, 0},
 };
 
 // A toast as its sender schedules it: the text and the counter's icon. The
