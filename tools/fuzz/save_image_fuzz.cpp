@@ -3,6 +3,11 @@
 // writes is a whole image that holds no damaged bank, any backup it makes
 // holds the bytes read, and the image it wrote reads back without damage. A
 // file too large to be read is left as it is, with no backup.
+//
+// What the checks expect is said here, not taken from the game's constants
+// they guard: the image is 17,968 bytes, and a longer file is still read, up
+// to the handheld's whole save memory, so that the game keeps what is whole
+// in it and backs it up; only a file longer than that is refused unread.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +17,9 @@
 #include "wendle/savedata.h"
 
 namespace {
+
+constexpr size_t kImageBytes = 17968;
+constexpr size_t kLongestRead = 64 * 1024;
 
 void startGame() {
     savedata::moduleInit();
@@ -48,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string written = fuzzhost::files()[path];
     const auto backup = fuzzhost::files().find(path + ".bak");
-    if (size > static_cast<size_t>(hw::readLimit(path))) {
+    if (size > kLongestRead) {
         if (written != original) fail("a file too large to read was written over");
         if (backup != fuzzhost::files().end()) fail("a file too large to read was backed up");
         return 0;
     }
-    if (written.size() != savedata::kFileSize) fail("the image written is not whole");
+    if (written.size() != kImageBytes) fail("the image written is not whole");
     if (backup != fuzzhost::files().end() && backup->second != original) fail("the backup is not the file read");
 
     // The game's own image: read again, nothing in it is damaged and no
