@@ -102,12 +102,12 @@ class Refusals(unittest.TestCase):
     def test_the_level_checks_carry_the_cells_each_census_is_told_of(self):
         self.tables.levels = {0: self.tables.levels[0]}
         out = Path(self.dir.name)
-        for text, hidden, flat, counts in (
+        for text, hidden, flat, mines, counts in (
                 (ROOM + 'hidden 1 1 2 2 a passage drawn as rock\nhidden 3 3 3 3 a lone block\nflat 0 0 7 7 a dark room\n',
                  '{{1, 1, 2, 2, "a passage drawn as rock"}, {3, 3, 3, 3, "a lone block"}}',
-                 '{{0, 0, 7, 7, "a dark room"}}', "hidden0, 2, flat0, 1}"),
-                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", "hidden0, 0, flat0, 0}")):
-            emit._write_checks(out, self.tables, {0: self.level(text)})
+                 '{{0, 0, 7, 7, "a dark room"}}', (), "hidden0, 2, flat0, 1, false}"),
+                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", {0}, "hidden0, 0, flat0, 0, true}")):
+            emit._write_checks(out, self.tables, {0: self.level(text)}, mines)
             written = (out / "level_checks.cpp").read_text()
             self.assertIn(f"const CellRect hidden0[] = {hidden};", written)
             self.assertIn(f"const CellRect flat0[] = {flat};", written)
@@ -359,6 +359,17 @@ class Procedures(unittest.TestCase):
         self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::shot)")
         self.assertEqual(sorted(procs.externs), ["bool awake();", "bool gone();", "bool lockOpen();",
                                                  "void shot();", "void talk(drune::lib::lcoro::Coro&);"])
+
+    def test_the_levels_that_open_the_mine_are_read_from_the_scenes_table(self):
+        with tempfile.TemporaryDirectory() as d:
+            table = Path(d) / "levels.txt"
+            table.write_text("level 3 Shaft\n  late mining-quota\n\nlevel 4 Hall\n  late mall-counting\n\n"
+                             "level 5 Yard\n  song audio::bgmYard\n")
+            self.assertEqual(levelgen.mine_levels(table), {3})
+            table.write_text("level 3 Shaft\n  late\n")
+            with self.assertRaises(SourceError):
+                levelgen.mine_levels(table)
+        self.assertEqual(levelgen.mine_levels(None), set())
 
     def test_a_script_names_its_starter_and_a_name_the_table_lacks_stops_the_build(self):
         with tempfile.TemporaryDirectory() as d:

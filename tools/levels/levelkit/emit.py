@@ -255,7 +255,7 @@ def _cpp_string(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), starters=(), fixtures=()):
+def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), starters=(), fixtures=(), mines=()):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
     blob = Blob()
@@ -377,7 +377,7 @@ def write_all(out, tables, levels, pictures, tilesets, palettes, calls=(), start
 
     _write_points(out, tables, levels)
     write_if_changed(out / "procedures.json", json.dumps(procedures(levels, set(starters)), indent=1) + "\n")
-    _write_checks(out, tables, levels)
+    _write_checks(out, tables, levels, mines)
     _write_stands(out, tables, levels)
 
 
@@ -419,7 +419,10 @@ def traversal_targets(lv):
     return out
 
 
-def _write_checks(out, tables, levels):
+def _write_checks(out, tables, levels, mines=()):
+    """The traversal's and the censuses' facts of each level; `mines` are the
+    ids of the levels that open the lunar mine (its system draws the rock
+    markers)."""
     rows = [HEADER, '#include "tools/levels/reach/level_checks.h"', "", "namespace levelchecks {", "",
             "namespace {", ""]
     entries = []
@@ -451,7 +454,8 @@ def _write_checks(out, tables, levels):
         entries.append(f"    {{{_cpp_string(lv.scene)}, {_cpp_string(str(lv.path))}, "
                        f"{'true' if lv.status == 'authored' else 'false'}, {'true' if lv.jump == 'jet' else 'false'}, "
                        f"{lv.players}, {lv.planet}, targets{lid}, {len(tg)}, starts{lid}, {len(starts)}, nojet{lid}, {len(lv.nojet)}, "
-                       f"absent{lid}, {len(absent)}, hidden{lid}, {len(lv.hidden)}, flat{lid}, {len(lv.flat)}}},")
+                       f"absent{lid}, {len(absent)}, hidden{lid}, {len(lv.hidden)}, flat{lid}, {len(lv.flat)}, "
+                       f"{'true' if lid in mines else 'false'}}},")
     rows += ["}  // namespace", "", "const LevelCheck levelChecks[kLevels] = {", *entries, "};", "",
              "}  // namespace levelchecks", ""]
     write_if_changed(out / "level_checks.cpp", "\n".join(rows))
