@@ -113,6 +113,32 @@ class Refusals(unittest.TestCase):
             self.assertIn(f"const CellRect flat0[] = {flat};", written)
             self.assertIn(counts, written)
 
+    def test_the_feet_lines_say_how_each_character_meets_its_floor(self):
+        kinds = Path(self.dir.name) / "kinds.txt"
+        head = "kind 1 Walker\n  feet stands\n  hidden 2\nkind 2 Flier\n  feet flies: it hovers\nkind 3 Crate\n"
+        kinds.write_text(head + "kind 4 Digger\n  feet stands\n  feet when hidden sits: in the ground\n  hidden 2\n")
+        read = tables.read_kinds(kinds)
+        self.assertEqual([(read[n].feet, read[n].feet_line) for n in (1, 2, 3, 4)],
+                         [("stands", 2), ("flies: it hovers", 5), ("", 0), ("stands", 8)])
+        self.assertEqual(read[4].feet_when, {"hidden": (9, "sits: in the ground")})
+        for what, text, line, reason in (
+                ("a way the census does not know", "kind 5 Odd\n  feet walks: on its hands\n", 2, "a way of flies"),
+                ("a way without its reason", "kind 5 Odd\n  feet hangs\n", 2, "'<way>: <reason>'"),
+                ("said twice", "kind 5 Odd\n  feet stands\n  feet stands\n", 3, "given twice"),
+                ("a field's way on a kind that does not stand", "kind 5 Odd\n  feet flies: up\n  feet when f sits: down\n"
+                 "  f 2\n", 3, "must stand otherwise")):
+            with self.subTest(what):
+                kinds.write_text(head + text)
+                self.refused(lambda: tables.read_kinds(kinds), line + head.count("\n"), reason)
+        # A level line excuses one of a kind that stands, and only that.
+        room = ROOM.replace('Door 96,80 dest="1"', 'Rudodir 96,80 feet="sits: on a crate"\nBawa 64,40\nDoor 96,80 dest="1"')
+        lv = self.level(room)
+        found = [(e.kind.name, excuse) for _, e, excuse in emit.standers(self.tables, lv)]
+        bawa = self.tables.kinds_by_name["Bawa"]
+        self.assertEqual(found, [("Rudodir", ("sits: on a crate", 0)), ("Bawa", (bawa.feet, bawa.feet_line))])
+        self.refused(lambda: self.level(room.replace("Bawa 64,40", 'Bawa 64,40 feet="flies: low"')), 17,
+                     "a line excuses one of a kind that stands; Bawa: its kind says 'flies:")
+
     def test_single_level_refusals(self):
         duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace("point 0 0,0 keep\npoint 1 48,80 right",
                                                                            "point 2 48,80 right")

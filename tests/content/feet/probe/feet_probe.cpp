@@ -10,7 +10,10 @@
 //                             the level makes at once, the one nearest the
 //                             entity point), standing where a script would
 //                             show it; its slot
-//   feetMake(kind, x, y, ...) a character made as a script makes it; its slot
+//   feetScriptPlaces(), feetScriptPlace(i, ...)
+//                             the places the story's scripts put characters at
+//   feetScriptMake(i)         that place's character made as its script makes
+//                             it; its slot
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
@@ -30,7 +33,6 @@
 
 #include "abi/velmo_abi.h"
 #include "actors/npcs/appearhide.h"
-#include "actors/npcs/zookeeper.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
@@ -47,7 +49,7 @@
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
-#include "tests/content/feet/stands.h"
+#include "tests/content/feet/probe/script_places.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
 
@@ -191,38 +193,31 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
     return slot;
 }
 
-// A script's character: the kind (by name) made at (x, y) with the
-// parameter as the script's create makes it, then placed as `how` says (a
-// feet::Placing; the zookeeper's stop stands on the floor the table gives
-// it). Its slot, or -1.
-PROBE_EXPORT int32_t feetMake(const char* kind, int32_t x, int32_t y, uint32_t param, int32_t how) {
-    using feet::Placing;
+// The places the story's scripts put characters at (probe/script_places.h):
+// how many, and of each its level, its kind's name, the moment and its own
+// excuse (nil: none).
+PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(feetprobe::scriptPlaces().size()); }
+
+PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, const char** what, const char** excuse) {
+    const auto places = feetprobe::scriptPlaces();
+    if (i < 0 || i >= static_cast<int32_t>(places.size())) return false;
+    const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
+    *level = p.level;
+    *kind = p.kind->getName();
+    *what = p.what;
+    *excuse = p.excuse;
+    return true;
+}
+
+// The character of that place made there as its script makes it; its slot,
+// or -1.
+PROBE_EXPORT int32_t feetScriptMake(int32_t i) {
     int32_t slot = -1;
-    wendle::guarded([&] {
-        namespace sk = systems::spawnkinds;
-        namespace zk = actors::npcs::zookeeper;
-        const ac::ActorImpl* impl = nullptr;
-        for (const ac::ActorImpl* k : sk::kindImpls)
-            if (k && std::strcmp(k->getName(), kind) == 0) impl = k;
-        if (!impl) return;
-        auto placing = static_cast<Placing>(how);
-        if (placing == Placing::keeperStop) {
-            if (x < 0 || x >= zk::kPositions) return;
-            zk::setZooKeeperTarget(static_cast<uint8_t>(x));
-            y = zk::zootelPositions[x].y;
-            x = zk::zootelPositions[x].x;
-            placing = Placing::feet;
-        }
-        ac::Actor* a = ac::createImpl(impl, {x * 256, y * 256}, param);
-        if (!a) return;
-        if (placing == Placing::topLeft) {
-            a->body.x = x * 256;
-            a->body.y = y * 256;
-        } else if (placing == Placing::feet) {
-            a->body.x = x * 256 - a->body.w * 128;
-            a->body.y = (y - a->body.h) * 256;
-        }
-        slot = watch(a);
+    wendle::guarded([i, &slot] {
+        const auto places = feetprobe::scriptPlaces();
+        if (i < 0 || i >= static_cast<int32_t>(places.size())) return;
+        const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
+        if (ac::Actor* a = p.make(p.arg)) slot = watch(a);
     });
     return slot;
 }
