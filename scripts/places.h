@@ -78,6 +78,12 @@ inline constexpr Vec2i kXenoGlimpseFrom{1504, 672}, kXenoGlimpseTo{784, 800};
 inline constexpr Vec2i kXenoChaseLeftFrom{480, 976}, kXenoChaseLeftTo{608, 1008};
 inline constexpr Vec2i kXenoChaseRightFrom{912, 976}, kXenoChaseRightTo{784, 1008};
 
+// The huntdown (echelonindustrialscripts_huntdown): the lift's top once it
+// has risen into the arena, and the x of each of the gang as they teleport
+// onto it, their feet on its top.
+inline constexpr int32_t kHuntdownLiftTop = 3840;
+inline constexpr int32_t kGangArrivals[3] = {528, 560, 594};
+
 // The goons: the three at the laboratory's window (rudodirscripts) and the
 // one Mamacuda sends at the temple's lasers (totummyscripts_treasure).
 inline constexpr Vec2i kGoonsAtTheWindow[3] = {{1476, 1608}, {1506, 1608}, {1550, 1608}};

@@ -100,9 +100,8 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
 // make them from the scripts' own places (scripts/places.h; the feet probe's
 // list, tests/content/feet/probe/script_places.cpp). Not places, and so not
 // measured here: where a script only steers a character the level placed
-// (Deb's walk over the broken blocks, the Professor's shuffles), where one
-// rides an actor rather than a floor (the inmates aboard Mamacuda's
-// submarine, the hunting gang teleported onto the rising lift), and the
+// (Deb's walk over the broken blocks, the Professor's shuffles), the inmates
+// carried off aboard Mamacuda's submarine at its deck's places, and the
 // raid's goons, sent in from the screen's edges towards the boss.
 TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
     test::GameFolder folder(WENDLE_DIST_DIR);

@@ -25,7 +25,8 @@
 //   feetFloor(x, y0, y1, feet) the top of the first solid or one-way cell of
 //                             column x between y0 and y1, as the world reads
 //                             it, passing over one-way cells whose top lies
-//                             above the row `feet`
+//                             above the row `feet`, or of a platform actor's
+//                             ride box nearer
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
@@ -256,14 +257,28 @@ PROBE_EXPORT void feetCamera(int32_t* out) {
 
 PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet) {
     namespace w = systems::world;
+    int32_t top = INT32_MIN;
     for (int64_t from = y0; from < y1;) {
         const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
-        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) return INT32_MIN;
+        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
         // A one-way platform whose top the feet are under does not hold them.
-        if ((hit.flags & w::cfSolid) || hit.y >= feet) return static_cast<int32_t>(hit.y);
+        if ((hit.flags & w::cfSolid) || hit.y >= feet) {
+            top = static_cast<int32_t>(hit.y);
+            break;
+        }
         from = (hit.y + 16) & ~int64_t{15};
     }
-    return INT32_MIN;
+    // A platform actor (a lift) holds what comes down on it, as a one-way
+    // platform does; the followed actor is no floor of its own.
+    const ac::Actor* followed = actorAt(gFollow);
+    for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+        if (a == followed || !a->impl || !(a->flags & ac::afRideable) || !a->impl->getRideHitbox) continue;
+        int64_t box[5];
+        a->impl->getRideHitbox(a, box);
+        if (x < box[0] || x >= box[2] || box[1] < y0 || box[1] >= y1 || box[1] < feet) continue;
+        if (top == INT32_MIN || box[1] < top) top = static_cast<int32_t>(box[1]);
+    }
+    return top;
 }
 
 PROBE_EXPORT void feetRemove(int32_t slot) {

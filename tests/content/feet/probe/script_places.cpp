@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "actors/creatures/xeno.h"
+#include "actors/huntdowngang/gang.h"
+#include "actors/liftplatform.h"
 #include "actors/npcs/astronomer.h"
 #include "actors/npcs/goon.h"
 #include "actors/npcs/movers.h"
@@ -31,7 +33,7 @@ using drune::types::Vec2i;
 
 // Levels.
 constexpr int32_t kRudodirLab = 2, kCroxcoHill = 5, kCore = 7, kFactory = 11, kArcade = 13, kHeavensGate = 17,
-                  kPrisonHall = 24, kPrisonVent = 29, kBasement = 32, kObservatory = 33, kOutside = 34,
+                  kHuntdownLift = 18, kPrisonHall = 24, kPrisonVent = 29, kBasement = 32, kObservatory = 33, kOutside = 34,
                   kJungle = 37, kRumblyCore = 38, kTemple = 43, kXenolith = 49, kZootel = 53;
 
 // As the scripts make them: at a point, with a parameter.
@@ -93,6 +95,22 @@ Actor* tootieUnderHat(int32_t index) {
         return tootie;
     }
     return nullptr;
+}
+
+// One of the gang teleported onto the lift, the lift (the level keeps it
+// from its start) risen into the arena as the huntdown's start leaves it.
+Actor* gangMemberOnTheLift(int32_t member) {
+    namespace hg = actors::huntdowngang;
+    const ac::ActorImpl* const kGang[] = {&hg::VuviRevurImpl, &hg::RarevuImpl, &hg::RivezeImpl};
+    if (member < 0 || member >= hg::kMembers) return nullptr;
+    Actor* lift = nullptr;
+    for (Actor* a = ac::firstActor(); a && !lift; a = ac::nextActor(a))
+        if (a->impl == &actors::liftplatform::LiftPlatformImpl) lift = a;
+    if (!lift) return nullptr;
+    lift->body.y = pl::kHuntdownLiftTop * 256;
+    Actor* m = ac::createImpl(kGang[member], {0, -9999 * 256}, 0);
+    if (m) hg::teleportIn(m, {pl::kGangArrivals[member] * 256, (pl::kHuntdownLiftTop - m->body.h) * 256}, hg::gsPuppet);
+    return m;
 }
 
 // The zookeeper at a stop of his walk, on the floor his table gives it.
@@ -183,6 +201,10 @@ constexpr ScriptPlace kPlaces[] = {
     {kRudodirLab, &npcs::goon::GoonImpl, "at the window", makeAt<&npcs::goon::GoonImpl, pl::kGoonsAtTheWindow[1], 1>},
     {kRudodirLab, &npcs::goon::GoonImpl, "at the window", makeAt<&npcs::goon::GoonImpl, pl::kGoonsAtTheWindow[2], 1>},
     {kTemple, &npcs::goon::GoonImpl, "sent at the lasers", makeAt<&npcs::goon::GoonImpl, pl::kGoonAtTheLasers>},
+    // the hunting gang on the risen lift (echelonindustrialscripts_huntdown)
+    {kHuntdownLift, &actors::huntdowngang::VuviRevurImpl, "teleported onto the lift", gangMemberOnTheLift, 0},
+    {kHuntdownLift, &actors::huntdowngang::RarevuImpl, "teleported onto the lift", gangMemberOnTheLift, 1},
+    {kHuntdownLift, &actors::huntdowngang::RivezeImpl, "teleported onto the lift", gangMemberOnTheLift, 2},
 };
 
 }  // namespace
