@@ -34,6 +34,16 @@ void keepPicture(const feet::Finding& f, const std::string& tag) {
                           f.screen);
 }
 
+// The real game in the headless harness with the feet probe, its functions
+// bound, and a painter.
+struct Census {
+    test::GameFolder folder{WENDLE_DIST_DIR};
+    harness::Session session{PROBE_MODULE};
+    feet::Probe probe;
+    feet::Painter painter;
+    bool bound = probe.bind(PROBE_MODULE);
+};
+
 // The findings of a census as they come: counted, the faults listed, each
 // printed when WENDLE_FEET_REPORT is set, its screen kept.
 struct Tally {
@@ -83,14 +93,11 @@ TEST(FeetOnFloorsPainter, FindsTheLowestPaintedRowAsTheRendererDrawsIt) {
 class LevelGroup : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    harness::Session session(PROBE_MODULE);
-    feet::Probe probe;
-    ASSERT_TRUE(probe.bind(PROBE_MODULE)) << "the feet probe's functions are missing";
-    feet::Painter painter;
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
     Tally tally;
     for (int level = GetParam(); level < feet::kLevels; level += kGroups)
-        for (const feet::Finding& f : feet::censusOfLevel(session, probe, painter, level))
+        for (const feet::Finding& f : feet::censusOfLevel(c.session, c.probe, c.painter, level))
             tally.add(f, std::to_string(f.stander.line));
     EXPECT_GT(tally.measured, 0u) << "the group measured no one";
     EXPECT_TRUE(tally.faults.empty()) << "characters and creatures off their floors:" << tally.faults;
@@ -98,35 +105,26 @@ TEST_P(LevelGroup, EveryCharacterAndCreatureStandsOnItsFloor) {
 
 // The places the story's scripts put characters at, made as the scripts
 // make them from the scripts' own places (scripts/places.h; the feet probe's
-// list, tests/content/feet/probe/script_places.cpp). Not places, and so not
-// measured here: where a script only steers a character the level placed
-// (Deb's walk over the broken blocks, the Professor's shuffles), the inmates
-// carried off aboard Mamacuda's submarine at its deck's places, and the
-// raid's goons, sent in from the screen's edges towards the boss.
+// list, tests/content/feet/probe/script_places.cpp, which says too what
+// the scripts move without a place of their own).
 TEST(FeetOnFloorsScripts, EveryPlaceAScriptPutsACharacterAtHasItsFloor) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    harness::Session session(PROBE_MODULE);
-    feet::Probe probe;
-    ASSERT_TRUE(probe.bind(PROBE_MODULE));
-    feet::Painter painter;
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
     Tally tally;
     for (int level = 0; level < feet::kLevels; ++level)
-        for (const feet::Finding& f : feet::censusOfScriptPlaces(session, probe, painter, level))
+        for (const feet::Finding& f : feet::censusOfScriptPlaces(c.session, c.probe, c.painter, level))
             tally.add(f, "script-" + std::to_string(tally.measured + 1));
-    EXPECT_EQ(tally.measured, static_cast<size_t>(feet::scriptPlaceCount(probe))) << "every place was measured";
+    EXPECT_EQ(tally.measured, static_cast<size_t>(feet::scriptPlaceCount(c.probe))) << "every place was measured";
     EXPECT_TRUE(tally.faults.empty()) << "characters the scripts put off their floors:" << tally.faults;
 }
 
 // A kind's line that says it lives off the floor holds for some character
 // of the kind that a level places: one is seen off its floor.
 TEST(FeetOnFloorsExcuses, EveryKindsExcuseHoldsForOneOfItsCharacters) {
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    harness::Session session(PROBE_MODULE);
-    feet::Probe probe;
-    ASSERT_TRUE(probe.bind(PROBE_MODULE));
-    feet::Painter painter;
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
     const bool report = std::getenv("WENDLE_FEET_REPORT") != nullptr;
-    const std::vector<feet::KindExcuse> excuses = feet::kindExcuses(session, probe, painter);
+    const std::vector<feet::KindExcuse> excuses = feet::kindExcuses(c.session, c.probe, c.painter);
     EXPECT_FALSE(excuses.empty());
     std::string faults;
     for (const feet::KindExcuse& e : excuses) {
@@ -150,11 +148,8 @@ INSTANTIATE_TEST_SUITE_P(FeetOnFloors, LevelGroup, ::testing::Range(0, kGroups),
 TEST(FeetOnFloorsCheck, SeesWhatIsAmissWithCharactersAndTheirExcuses) {
     constexpr int kLunarPen = 24;
     constexpr const char* kExcuse = "flies: the census's own check";
-    test::GameFolder folder(WENDLE_DIST_DIR);
-    harness::Session session(PROBE_MODULE);
-    feet::Probe probe;
-    ASSERT_TRUE(probe.bind(PROBE_MODULE));
-    feet::Painter painter;
+    Census c;
+    ASSERT_TRUE(c.bound) << "the feet probe's functions are missing";
     struct Case {
         const char* what;
         feet::Altered altered;
@@ -165,13 +160,13 @@ TEST(FeetOnFloorsCheck, SeesWhatIsAmissWithCharactersAndTheirExcuses) {
         {"excused", {.only = "Spatchi", .excuse = kExcuse}, "its line's excuse is not needed"},
         {"excused and raised 5 px", {.only = "Spatchi", .lower = -5, .excuse = kExcuse}, "set down a little high"},
     };
-    for (const Case& c : cases) {
-        const auto findings = feet::censusOfLevel(session, probe, painter, kLunarPen, c.altered);
-        EXPECT_EQ(findings.size(), 2u) << c.what << ": the hall's two Spatchi records were measured";
+    for (const Case& k : cases) {
+        const auto findings = feet::censusOfLevel(c.session, c.probe, c.painter, kLunarPen, k.altered);
+        EXPECT_EQ(findings.size(), 2u) << k.what << ": the hall's two Spatchi records were measured";
         for (const feet::Finding& f : findings) {
-            std::printf("%s: %s\n", c.what, f.what.c_str());
-            EXPECT_FALSE(f.ok) << c.what << ": " << f.what;
-            EXPECT_NE(f.what.find(c.seen), std::string::npos) << c.what << ": " << f.what;
+            std::printf("%s: %s\n", k.what, f.what.c_str());
+            EXPECT_FALSE(f.ok) << k.what << ": " << f.what;
+            EXPECT_NE(f.what.find(k.seen), std::string::npos) << k.what << ": " << f.what;
         }
     }
 }

@@ -122,6 +122,13 @@ Actor* keeperAtStop(int32_t stop) {
     return feetAt(made(&npcs::ZookeeperImpl, at), at);
 }
 
+// Every place the scripts give a character. What they move without one is
+// not here: the walks they only steer (Deb's over the broken blocks, the
+// Professor's shuffles and his nudge aside in the welcome), where the walker
+// lands on the floor it reaches and the level's own census measures it; the
+// inmates carried off at their places on the deck of Mamacuda's submarine as
+// it moves; and the raid's goons, sent in from the screen's edges towards the
+// boss (zanduniascripts_raid), as far as the camera stands.
 constexpr const char* kPlanckHovers = "flies: he teleports in over the scene and hangs in the air while he speaks";
 
 constexpr ScriptPlace kPlaces[] = {
