@@ -5,8 +5,9 @@
 // runner's scanline renderer over an empty backdrop; the lowest row with a
 // painted pixel is where its feet are. The floor is the top of the first
 // solid or one-way cell (or the slope's surface) under those feet or under
-// the body's centre, as the game's world reads it. The feet stand on it when
-// their lowest row is the floor's top row, give or take a pixel.
+// the body's centre, as the game's world reads it, or of a platform actor
+// (a lift) there. The feet stand on it when their lowest row is the floor's
+// top row, give or take a pixel.
 #pragma once
 
 #include <cstdint>
