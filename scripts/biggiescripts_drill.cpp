@@ -25,6 +25,7 @@
 #include "scenes/cutscene_ie_maxcliff.h"
 #include "scripts/biggiescripts.h"
 #include "scripts/biggiescripts_internal.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/bosshealthbar.h"
 #include "systems/debris.h"
@@ -355,9 +356,9 @@ void showTheDrill() {
     steps::wait(30);
     steps::openShipDust();
     steps::wait(30);
-    steps::cameraGlideTo(kPlanckSpawn4.x, kPlanckSpawn4.y, 5);
+    steps::cameraGlideTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y, 5);
     steps::wait(10);
-    const ActorRef planck = planckTeleportsIn(kPlanckSpawn4, 0);
+    const ActorRef planck = planckTeleportsIn(places::kPlanckAgainstTheDrill, 0);
     p.vel = {-640, -512};
     steps::wait(20);
 
@@ -414,17 +415,17 @@ void showTheDrillCont() {
     musicDim();
     player::instantRestoreShield();
     player::state.spawnMode = player::smLevelStart;
-    steps::cameraJumpTo(kPlanckSpawn4.x, kPlanckSpawn4.y);
+    steps::cameraJumpTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y);
     drune::systems::tileengine::redraw();
     player::setAim(kAimUpForward);
-    systems::actors::createImpl(&actors::npcs::PlanckImpl, {kPlanckSpawn4.x * 256, kPlanckSpawn4.y * 256}, 0);
+    systems::actors::createImpl(&actors::npcs::PlanckImpl, {places::kPlanckAgainstTheDrill.x * 256, places::kPlanckAgainstTheDrill.y * 256}, 0);
     steps::wait(30);
     steps::wait(40);
 
     steps::say(kPlanck, lnPlTheDrillIsInPlace);
     steps::cameraGlideTo(1872, 736, 2);
     steps::say(kPlanck, lnPlThatSwitch);
-    steps::cameraGlideTo(kPlanckSpawn4.x, kPlanckSpawn4.y, 2);
+    steps::cameraGlideTo(places::kPlanckAgainstTheDrill.x, places::kPlanckAgainstTheDrill.y, 2);
     steps::say(kPlanck, lnPlSuperheatTheShard);
     steps::say(kDeduver, lnDdWhenItGlows);
     steps::stopSong(5);

@@ -70,10 +70,6 @@ inline constexpr uint8_t kPhaseFire = 1, kPhaseThefts = 2, kPhaseDrill = 3;
 // The health below which the council sends Planck in.
 inline constexpr int16_t kWornDown = 27;
 
-// Planck's theft points and his place in the drill scene, pixels.
-inline constexpr Vec2i kPlanckSpawn1{1189, 619}, kPlanckSpawn2{1476, 992}, kPlanckSpawn3{784, 928},
-    kPlanckSpawn4{1056, 336};
-
 // The player's feet (24.8).
 int32_t feetY();
 // His body's centre x (24.8).

@@ -8,6 +8,7 @@
 #include "drune/systems/rumbler.h"
 #include "scripts/biggiescripts.h"
 #include "scripts/biggiescripts_internal.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/player.h"
 #include "systems/player/scripted.h"
@@ -114,7 +115,7 @@ void jetpackTheft() {
     steps::wait(4);
     player::setAim(kAimUpForward);
     steps::wait(20);
-    const ActorRef planck = planckTeleportsIn(kPlanckSpawn1, 1);
+    const ActorRef planck = planckTeleportsIn(places::kPlanckTakesTheJetpack, 1);
     musicDim();
     steps::wait(10);
 
@@ -141,7 +142,7 @@ void jetpackTheft() {
     steps::say(kPlanck, lnPlYourJetpack);
     steps::wait(40);
 
-    steps::cameraGlideTo(kPlanckSpawn1.x, kPlanckSpawn1.y, 10);
+    steps::cameraGlideTo(places::kPlanckTakesTheJetpack.x, places::kPlanckTakesTheJetpack.y, 10);
     player::setStateNoJet();
     const ActorRef item = theft(planck, 50);
     planckTeleportsOut(planck, item);
@@ -163,7 +164,7 @@ void BiggieStartNoJet(Coro&) {
         jetpackTheft();
     } else if (b.biggiePhase == kPhaseThefts && player::getState() != player::psNoJet &&
                (b.biggieLaps != 0 || (b.globalBiggieFlags & kJetpackTaken))) {
-        quickStealLookingUp(player::psNoJet, kPlanckSpawn1, -10240);
+        quickStealLookingUp(player::psNoJet, places::kPlanckTakesTheJetpack, -10240);
     } else if (b.biggiePhase == kPhaseFire && !(b.globalBiggieFlags & kFaceMet)) {
         b.globalBiggieFlags |= kFaceMet;
         steps::lockInput();
@@ -179,7 +180,7 @@ void BiggieStartNoGun(Coro&) {
     if (biggie::state.biggiePhase != kPhaseThefts || player::getState() == player::psNoGun) return;
     steps::openShipDust();
     if (biggie::state.biggieLaps != 0) {
-        planckQuickSteal(player::psNoGun, kPlanckSpawn2);
+        planckQuickSteal(player::psNoGun, places::kPlanckTakesTheBlaster);
         return;
     }
     steps::yieldFrame();
@@ -188,10 +189,10 @@ void BiggieStartNoGun(Coro&) {
     steps::standWithin(1547, 1551, 1548, 1552, false);
     steps::wait(4);
     steps::wait(10);
-    steps::cameraGlideTo(kPlanckSpawn2.x, kPlanckSpawn2.y, 5);
+    steps::cameraGlideTo(places::kPlanckTakesTheBlaster.x, places::kPlanckTakesTheBlaster.y, 5);
     steps::wait(20);
     musicDim();
-    const ActorRef planck = planckTeleportsIn(kPlanckSpawn2, 1);
+    const ActorRef planck = planckTeleportsIn(places::kPlanckTakesTheBlaster, 1);
     steps::say(kPlanck, lnPlTheBlasterNext);
     steps::wait(20);
     player::setStateNoGun();
@@ -207,17 +208,17 @@ void BiggieStartNoShield(Coro&) {
     if (biggie::state.biggiePhase != kPhaseThefts || player::getState() == player::psNoShield) return;
     steps::openShipDust();
     if (biggie::state.biggieLaps != 0) {
-        quickStealLookingUp(player::psNoShield, kPlanckSpawn3, -14848);
+        quickStealLookingUp(player::psNoShield, places::kPlanckTakesTheShield, -14848);
         return;
     }
     steps::yieldFrame();
     steps::waitUntil(onFloor);
     steps::lockInput();
     steps::wait(10);
-    steps::cameraGlideTo(kPlanckSpawn3.x, kPlanckSpawn3.y, 5);
+    steps::cameraGlideTo(places::kPlanckTakesTheShield.x, places::kPlanckTakesTheShield.y, 5);
     steps::wait(10);
     musicDim();
-    const ActorRef planck = planckTeleportsIn(kPlanckSpawn3, 1);
+    const ActorRef planck = planckTeleportsIn(places::kPlanckTakesTheShield, 1);
     steps::wait(20);
     steps::faceLeft();
     steps::wait(4);

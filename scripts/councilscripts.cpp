@@ -23,6 +23,7 @@
 #include "scenes/levelview.h"
 #include "scripts/biggiescripts.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/beamburst.h"
 #include "systems/debris.h"
@@ -406,7 +407,7 @@ void OutpostFinal_1(Coro&) {
     steps::fadeIn(4);
     jumpAndRedraw(1326, 537);
 
-    const ActorRef prof(outpostscripts::links::createAstronomer({1368, 560}));
+    const ActorRef prof(outpostscripts::links::createAstronomer(places::kProfessorAtTheLastPicnic));
     if (!prof.get()) korri::logf("OutpostFinal_1: no Professor at the picnic, his steps are left out.");
     steps::wait(100);
     steps::say(kProfessor, 2586);
@@ -432,16 +433,10 @@ void OutpostFinal_1(Coro&) {
     player::tumble();
     player::state.vel.y = -768;
 
-    const ActorRef planck(actorsys::createImpl(&actors::npcs::PlanckInjuredImpl, {px(1290), px(494)}, 0));
-    if (Actor* p = planck.get()) {
-        auto& f = actors::npcs::planckOf(p);
-        actors::prop::startAnim(f.anim, gfx::animNpcPlanckFalling);
-        f.vy = -384;
-        f.gravity = kPlanckGravity;
-    }
+    const ActorRef planck(places::throwInjuredPlanck());
     {
         // The landing's flash, with dust over both at once.
-        const Vec2i planckAt = planck.get() ? steps::centreOf(planck.get()) : Vec2i{1290, 494};
+        const Vec2i planckAt = planck.get() ? steps::centreOf(planck.get()) : places::kPlanckThrownFrom;
         const Vec2i playerAt = steps::playerCentre();
         steps::teleportFlash({{planckAt.x - 16, planckAt.y - 16}, {playerAt.x - 16, playerAt.y - 16}}, 157, 8);
     }
@@ -558,7 +553,8 @@ void OutpostFinal_Inside(Coro&) {
     steps::wait(30);
 
     // Rudodir runs in.
-    const ActorRef rudodir(actorsys::createImpl(&actors::npcs::RudodirImpl, {px(608), px(268)}, 0));
+    const ActorRef rudodir(
+        actorsys::createImpl(&actors::npcs::RudodirImpl, {px(places::kRudodirRunsIn.x), px(places::kRudodirRunsIn.y)}, 0));
     if (Actor* r = rudodir.get()) r->flags |= actorsys::afNeverDespawn;
     else korri::logf("OutpostFinal_Inside: no room for Rudodir, his walk is left out.");
     setRudodirSpeed(rudodir, 512);
@@ -612,3 +608,21 @@ void OutpostFinal_Inside(Coro&) {
 }
 
 }  // namespace scripts::councilscripts
+
+namespace scripts {
+
+// Made at his point, falling, with the second form's fall.
+systems::actors::Actor* places::throwInjuredPlanck() {
+    namespace cs = councilscripts;
+    systems::actors::Actor* p = systems::actors::createImpl(
+        &actors::npcs::PlanckInjuredImpl, {cs::px(kPlanckThrownFrom.x), cs::px(kPlanckThrownFrom.y)}, 0);
+    if (p) {
+        auto& f = actors::npcs::planckOf(p);
+        actors::prop::startAnim(f.anim, korri::graphics::animNpcPlanckFalling);
+        f.vy = -384;
+        f.gravity = cs::kPlanckGravity;
+    }
+    return p;
+}
+
+}  // namespace scripts

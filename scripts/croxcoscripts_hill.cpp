@@ -22,6 +22,7 @@
 #include "scenes/cutscene_ie_croxattack.h"
 #include "scripts/croxcoscripts.h"
 #include "scripts/croxcoscripts_internal.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/croxcocorebeast.h"
@@ -171,7 +172,7 @@ void firstEntry() {
     steps::musicFade(128, 5);
     steps::wait(20);
 
-    const ActorRef planck(create(&actors::npcs::PlanckImpl, 284, 456));
+    const ActorRef planck(create(&actors::npcs::PlanckImpl, places::kPlanckShowsTheDrill.x, places::kPlanckShowsTheDrill.y));
     steps::teleportFlashAt(planck.get());
     steps::wait(4);
     steps::wait(20);
@@ -395,7 +396,7 @@ void CompletedLaserDrill(Coro&) {
     steps::openShipDust();
     steps::wait(20);
     // He appears where he stands, facing the player.
-    const Vec2i planckAt{160, 3912};
+    const Vec2i planckAt = places::kPlanckAtTheCoreBeast;
     steps::screenFlash(kFlashColour, 2, 2, kCoreLayers);
     steps::wait(3);
     steps::sound(kTeleportIn);

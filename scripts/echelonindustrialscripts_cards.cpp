@@ -17,6 +17,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/echelonindustrialscripts.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/player.h"
@@ -46,7 +47,7 @@ constexpr int kBeamsGroup = 12;
 constexpr uint8_t kNoJetpack = 2;  // the ability set without the jetpack
 
 constexpr int32_t kPx = 256;
-constexpr int32_t kRudodirMark = 1264, kRudodirMarkY = 832;  // where he stands to teleport
+constexpr Vec2i kRudodirMark = places::kRudodirTeleportMark;  // where he stands to teleport
 constexpr int32_t kLongestApproach = 250;                   // frames he may take to get there
 constexpr uint8_t kRudodirTeleportOut = 144;
 constexpr uint8_t kAimDownForward = 4;
@@ -148,7 +149,7 @@ bool atMark(const ActorRef& ref) {
     Actor* a = ref.get();
     if (!a) return true;
     const Vec2i c = steps::centreOf(a);
-    return std::abs(c.x - kRudodirMark) <= 5 && std::abs(c.y - kRudodirMarkY) <= 15;
+    return std::abs(c.x - kRudodirMark.x) <= 5 && std::abs(c.y - kRudodirMark.y) <= 15;
 }
 
 void departure(Actor* rudodir) {
@@ -165,10 +166,10 @@ void departure(Actor* rudodir) {
     steps::faceRight();
 
     if (auto* r = fieldsOf(ref)) {
-        r->walkTarget = {kRudodirMark, kRudodirMarkY};
+        r->walkTarget = kRudodirMark;
         const int32_t x = steps::centreOf(ref.get()).x;
-        if (x < kRudodirMark - 5) faceLeft(ref, false);
-        if (x > kRudodirMark + 5) faceLeft(ref, true);
+        if (x < kRudodirMark.x - 5) faceLeft(ref, false);
+        if (x > kRudodirMark.x + 5) faceLeft(ref, true);
         npcs::rudodir::setMode(ref.get(), 3);
     }
     steps::wait(30);

@@ -26,6 +26,7 @@
 #include "savedata.h"
 #include "scripts/echelonindustrialscripts.h"
 #include "scripts/echelonindustrialscripts_gate_internal.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/player.h"
@@ -101,6 +102,7 @@ constexpr Vec2f px(int32_t x, int32_t y) { return {x * 256, y * 256}; }
 Actor* create(const ActorImpl* kind, int32_t x, int32_t y, uint32_t param = 0) {
     return systems::actors::createImpl(kind, px(x, y), param);
 }
+Actor* create(const ActorImpl* kind, Vec2i at) { return create(kind, at.x, at.y); }
 void remove(const ActorRef& who) {
     if (Actor* a = who.get()) systems::actors::destroyActor(a);
 }
@@ -168,8 +170,8 @@ void EchelonUpper_Gate_FirstVisit() {
     steps::say(steps::kDeduver, 2480);
 
     // The holograms, high over the gate in the dark.
-    a.guy = ActorRef(create(&npcs::CherubSourImpl, 981, 588));
-    a.gal = ActorRef(create(&npcs::CherubSweetImpl, 1077, 588));
+    a.guy = ActorRef(create(&npcs::CherubSourImpl, places::kCherubSourAtTheGate));
+    a.gal = ActorRef(create(&npcs::CherubSweetImpl, places::kCherubSweetAtTheGate));
     if (!a.guy || !a.gal) return abandonFirstVisit(a, "the cherubs");
     steps::wait(30);
     darknessSetUp(vis::setupCherubSpotlights);
@@ -232,7 +234,7 @@ void EchelonUpper_Gate_FirstVisit() {
     steps::wait(30);
 
     // Planck.
-    a.planck = ActorRef(create(&npcs::PlanckImpl, 1040, 784));
+    a.planck = ActorRef(create(&npcs::PlanckImpl, places::kPlanckSendsTheHeroAway));
     if (!a.planck) return abandonFirstVisit(a, "Planck");
     teleportBurstAt(a.planck.get());
     steps::wait(20);
@@ -364,12 +366,13 @@ void EchelonUpper_Gate_FirstRevisit() {
     steps::say(kRudodir, 2500);
 
     // He heads off into the city.
+    static constexpr Vec2i kTarget = places::kRudodirWalksToTheGate;
     if (Actor* r = rudodir.get()) {
-        npcs::rudodirOf(r).walkTarget = {768, 848};
+        npcs::rudodirOf(r).walkTarget = kTarget;
         const int32_t c = steps::centreOf(r).x;
         npcs::Npc& n = npcs::rudodirOf(r);
-        if (c < 768 - 5) n.obj.attr1 &= ~actors::prop::kHFlip;
-        if (c > 768 + 5) n.obj.attr1 |= actors::prop::kHFlip;
+        if (c < kTarget.x - 5) n.obj.attr1 &= ~actors::prop::kHFlip;
+        if (c > kTarget.x + 5) n.obj.attr1 |= actors::prop::kHFlip;
     }
     steps::say(kGal, 2501);
     if (Actor* r = rudodir.get()) npcs::rudodir::setMode(r, 3);
@@ -380,7 +383,7 @@ void EchelonUpper_Gate_FirstRevisit() {
         const Actor* r = rudodir.get();
         if (!r) return true;
         const Vec2i c = steps::centreOf(r);
-        return c.x >= 768 - 5 && c.x <= 768 + 5 && c.y >= 848 - 15 && c.y <= 848 + 15;
+        return c.x >= kTarget.x - 5 && c.x <= kTarget.x + 5 && c.y >= kTarget.y - 15 && c.y <= kTarget.y + 15;
     }, kParachuteWait);
     if (!arrived) korri::logf("EchelonUpper_Gate_FirstRevisit: Rudodir did not reach the tower's door; he leaves from where he is.");
     remove(rudodir);

@@ -14,6 +14,7 @@
 #include "output/scenes/switches.h"
 #include "savedata.h"
 #include "scripts/echelonindustrialscripts.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/player.h"
@@ -40,7 +41,7 @@ constexpr uint8_t kGangCard = 58;
 constexpr int32_t kUpperCity = 17;
 constexpr uint8_t kRideJingle = 147, kHuntdownSong = 74;
 constexpr int32_t kLiftSpeed = 256, kRepeatLiftSpeed = 512;
-constexpr int32_t kArenaTop = 3840;            // pixels: the lift's top once it has risen
+constexpr int32_t kArenaTop = places::kHuntdownLiftTop;  // pixels: the lift's top once it has risen
 constexpr int32_t kOutOfShaft = -9999 * 256;   // 24.8: the lift's target on the way out
 constexpr int32_t kArenaMiddle = 512;          // pixels: the hero left or right of it
 constexpr int32_t kLongestRide = 600;          // frames the ride up may take before the script goes on
@@ -177,11 +178,10 @@ void HuntdownStart(Coro& coro) {
     hg::assignActors(g.lift, g.members[0], g.members[1], g.members[2]);
     hg::puppetMode();
     hg::setPlayerClamping(true);
-    constexpr int32_t kArrivals[hg::kMembers] = {528, 560, 594};
     for (int i = 0; i < hg::kMembers; ++i) {
         Actor* m = made[i].get();
         if (i > 0) steps::wait(16);
-        if (m) hg::teleportIn(m, {px(kArrivals[i]), px(kArenaTop - m->body.h)}, hg::gsPuppet);
+        if (m) hg::teleportIn(m, {px(places::kGangArrivals[i]), px(kArenaTop - m->body.h)}, hg::gsPuppet);
     }
 
     if (met)

@@ -14,6 +14,7 @@
 #include "korri/utils.h"
 #include "savedata.h"
 #include "scripts/echelonresidentialscripts.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/actors.h"
 #include "systems/debris.h"
@@ -174,9 +175,8 @@ void tootieFound(const ActorRef& hat) {
     steps::sound(63);
     ActorRef tootie;
     if (Actor* h = hat.get()) {
-        Actor* t = systems::actors::createImpl(&npcs::TootieImpl, {centreX(h->body), h->body.y}, 0);
+        Actor* t = places::tootieAppearsUnder(h);
         if (t) {
-            npcs::tootie::appear(t);
             npcs::tootie::setHflip(t, centreX(player::state.body) > centreX(t->body));
             tootie = ActorRef(t);
         } else {
@@ -316,3 +316,15 @@ void CheckPartyHat(Coro&) {
 }
 
 }  // namespace scripts::echelonresidentialscripts
+
+namespace scripts {
+
+// At the hat's centre and top, showing himself.
+systems::actors::Actor* places::tootieAppearsUnder(const Actor* hat) {
+    const drune::types::Body& b = hat->body;
+    Actor* t = systems::actors::createImpl(&actors::npcs::TootieImpl, {b.x + b.w * 128, b.y}, 0);
+    if (t) actors::npcs::tootie::appear(t);
+    return t;
+}
+
+}  // namespace scripts

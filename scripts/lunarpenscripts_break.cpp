@@ -21,6 +21,7 @@
 #include "savedata.h"
 #include "scripts/lunarpenscripts.h"
 #include "scripts/lunarpenscripts_internal.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/levelpoints.h"
 #include "systems/player.h"
@@ -35,6 +36,7 @@ using namespace detail;
 using systems::actors::Actor;
 using systems::actors::ActorImpl;
 using systems::actors::ActorRef;
+using drune::types::Vec2i;
 namespace vorore = actors::npcs::vorore;
 namespace gun = actors::sentrygun;
 namespace cam = drune::systems::camera;
@@ -56,8 +58,8 @@ bool isFriend(uint8_t card) { return savedata::testBit(sav().friendBits, card); 
 void say(uint16_t text) { steps::say(kVorore, text); }
 
 // A character made by a script, persistent, facing right when asked.
-Actor* create(const ActorImpl* kind, const char* name, int32_t x, int32_t y, bool facingRight) {
-    Actor* a = systems::actors::createImpl(kind, {x * 256, y * 256}, 0);
+Actor* create(const ActorImpl* kind, const char* name, Vec2i at, bool facingRight) {
+    Actor* a = systems::actors::createImpl(kind, {at.x * 256, at.y * 256}, 0);
     if (!a) {
         korri::logf("The prison break: no room for %s; his steps are left out.", name);
         return nullptr;
@@ -141,7 +143,7 @@ void firstArrivalAtTheVent() {
     } else {
         steps::wait(10);
     }
-    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", 432, 304, true));
+    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", places::kVororeAtTheVent, true));
     with(v, vorore::doJump2);
     move(v, 307);
     steps::wait(50);
@@ -154,8 +156,8 @@ void firstArrivalAtTheVent() {
     steps::cameraGlideTo(736, 432, 3);
     steps::wait(50);
     say(2078);
-    create(&actors::npcs::SpatchiImpl, "Spatchi", 488, 288, true);
-    create(&actors::npcs::KlikImpl, "Klik", 516, 304, true);
+    create(&actors::npcs::SpatchiImpl, "Spatchi", places::kSpatchiAtTheVent, true);
+    create(&actors::npcs::KlikImpl, "Klik", places::kKlikAtTheVent, true);
     steps::cameraGlideBackToPlayer(4);
     steps::say(kSpatchi, 2079);
     steps::wait(10);
@@ -222,10 +224,10 @@ void LunarPen_GatheringForTheBomb(Coro&) {
     const ActorRef door(steps::nearestOfKind(&actors::door::DoorImpl, {1568, 912}));
     with(door, [](Actor* d) { actors::door::setForceOpen(d, true); });
     steps::wait(12);
-    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", 0, 0, true));
+    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", {0, 0}, true));
     if (Actor* a = v.get()) {
-        a->body.x = 1568 * 256 - a->body.w * 128;
-        a->body.y = 925 * 256 - a->body.h * 256;
+        a->body.x = places::kVororeOutOfTheHall.x * 256 - a->body.w * 128;
+        a->body.y = places::kVororeOutOfTheHall.y * 256 - a->body.h * 256;
     }
     sav().miscStoryBits = static_cast<uint16_t>(sav().miscStoryBits | kVororeStepsOut);
     steps::wait(2);
@@ -361,8 +363,8 @@ void LunarPen_EscapeVentReopened(Coro&) {
     for (const ActorImpl* kind : {&actors::npcs::RivevImpl, &actors::npcs::XexImpl, &actors::npcs::VororeImpl,
                                   &actors::npcs::SpatchiImpl, &actors::npcs::KlikImpl})
         retire(kind);
-    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", 672, 384, false));
-    const ActorRef x(create(&actors::npcs::XexImpl, "Xex", 560, 320, true));
+    const ActorRef v(create(&actors::npcs::VororeImpl, "Vorore", places::kVororeByTheOpenVent, false));
+    const ActorRef x(create(&actors::npcs::XexImpl, "Xex", places::kXexByTheOpenVent, true));
     steps::cameraGlideTo(640, 352, 5);
     say(2087);
     steps::cameraReturnToPlayer(8);

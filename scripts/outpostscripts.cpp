@@ -25,6 +25,7 @@
 #include "scenes/levelview.h"
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/debris.h"
@@ -211,7 +212,7 @@ void streak() {
 
 void OutpostIntro(Coro&) {
     // The picnic outside the observatory.
-    ActorRef prof(links::createAstronomer({1428, 560}));
+    ActorRef prof(links::createAstronomer(places::kProfessorAtThePicnic));
     if (!prof.get()) korri::logf("OutpostIntro: no Professor yet, his walks and fades are left out.");
     cam::instantLookAt(1506, 537);
     drune::systems::tileengine::redraw();
@@ -457,7 +458,7 @@ void OutpostEnterObservatory(Coro&) {
     savedata::sav.outpostStage = 2;
     audio::setMusicFade(1, 76);
     steps::lockInput();
-    const ActorRef prof(links::createAstronomer({316, 1040}));
+    const ActorRef prof(links::createAstronomer(places::kProfessorWelcomesTheHero));
     steps::wait(24);
     cam::lookAt(426, 1040, 2, true);
     walk(prof.get(), 25, 10);
@@ -494,8 +495,8 @@ void OutpostEnterObservatory(Coro&) {
         links::setWantedFacing(p, true);
         links::setSpeed(p, 0);
         links::setPriority(p, 2);
-        p->body.x = px(768);
-        p->body.y = px(1040);
+        p->body.x = px(places::kProfessorAfterTheWelcome.x);
+        p->body.y = px(places::kProfessorAfterTheWelcome.y);
     }
     steps::cameraReturnToPlayer(5);
     steps::unlockInput();

@@ -15,6 +15,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/cutscene.h"
 #include "systems/player.h"
@@ -304,8 +305,8 @@ void OutpostPlaceAstronomer(Coro&) {
     if (!a) return;
     constexpr int64_t kFar = 200 * 200;
     if (distanceSquared(steps::centreOf(a), steps::playerCentre()) > kFar) {
-        a->body.x = px(757);
-        a->body.y = px(1072);
+        a->body.x = px(places::kProfessorByTheButton.x);
+        a->body.y = px(places::kProfessorByTheButton.y);
     }
 }
 
@@ -329,7 +330,7 @@ void OutpostLostJetpack(Coro&) {
         steps::unlockInput();
         return;
     }
-    links::setModeTarget(prof.get(), {880, 1088});
+    links::setModeTarget(prof.get(), places::kProfessorWalksToTheGates);
     cam::lookAt(928, 1040, 4, true);
     steps::wait(50);
     steps::say(kProfessor, 1006);

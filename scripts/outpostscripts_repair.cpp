@@ -9,6 +9,7 @@
 #include "scripts/outpostscripts.h"
 #include "scripts/outpostscripts_internal.h"
 #include "scripts/outpostscripts_links.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/debris.h"
 #include "systems/player.h"
@@ -82,7 +83,7 @@ void OutpostReturnToShip(Coro&) {
     const drune::types::Vec2i p = steps::playerCentre();
     steps::cameraGlideTo(p.x + 8, p.y - 6, 8, true);
 
-    const ActorRef prof(links::createAstronomer({1467, 560}));
+    const ActorRef prof(links::createAstronomer(places::kProfessorAtTheDeparture));
     walk(prof.get(), -25, 14);
     steps::wait(60);
     walk(prof.get(), 25, 14);

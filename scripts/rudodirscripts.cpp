@@ -1,3 +1,4 @@
+#include "scripts/places.h"
 #include "scripts/rudodirscripts.h"
 
 #include <algorithm>
@@ -387,9 +388,10 @@ void RudodirTentacoreStart(Coro&) {
     steps::lockInput();
     state.startedFightBefore = true;
     steps::stopSong(5);
-    const ActorRef goon3(actorsys::createImpl(&goon::GoonImpl, {px(1550), px(1608)}, 1));
-    const ActorRef goon2(actorsys::createImpl(&goon::GoonImpl, {px(1506), px(1608)}, 1));
-    const ActorRef goon1(actorsys::createImpl(&goon::GoonImpl, {px(1476), px(1608)}, 1));
+    auto goonAt = [](Vec2i at) { return ActorRef(actorsys::createImpl(&goon::GoonImpl, {px(at.x), px(at.y)}, 1)); };
+    const ActorRef goon3 = goonAt(places::kGoonsAtTheWindow[2]);
+    const ActorRef goon2 = goonAt(places::kGoonsAtTheWindow[1]);
+    const ActorRef goon1 = goonAt(places::kGoonsAtTheWindow[0]);
     steps::yieldFrame();
     steps::waitUntil([] { return player::state.onFloor; }, 200);
     steps::wait(30);

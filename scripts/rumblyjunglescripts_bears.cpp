@@ -16,6 +16,7 @@
 #include "drune/systems/tileengine.h"
 #include "savedata.h"
 #include "scenes/cutscene_fmv.h"
+#include "scripts/places.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/rumblyjunglescripts_internal.h"
 #include "scripts/steps.h"
@@ -184,7 +185,7 @@ void longArrival() {
     steps::wait(30);
 
     teleportBurst({193, 715});
-    ActorRef planck(makePlanck({209, 731}));
+    ActorRef planck(makePlanck(places::kPlanckOrdersTheBears));
     if (Actor* pl = planck.get()) setPlanckFlip(pl, true);
     steps::wait(70);
     steps::say(kPlanck, 1298);
@@ -274,7 +275,7 @@ void RumblyCaveBattleOver(Coro&) {
     }
     systems::bosshealthbar::hide();
 
-    ActorRef planck(makePlanck({216, 842}));
+    ActorRef planck(makePlanck(places::kPlanckCallsTheBearsOff));
     planckBurst(planck);
     if (Actor* p = planck.get()) setPlanckFlip(p, centreX(p) < playerCentreX());
     steps::wait(40);

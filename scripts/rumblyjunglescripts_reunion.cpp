@@ -7,6 +7,7 @@
 #include "drune/systems/tileengine.h"
 #include "korri/platform.h"
 #include "savedata.h"
+#include "scripts/places.h"
 #include "scripts/rumblyjunglescripts.h"
 #include "scripts/rumblyjunglescripts_internal.h"
 #include "scripts/steps.h"
@@ -31,8 +32,8 @@ bool onFloor() { return systems::player::state.onFloor; }
 
 using steps::npcFaceRight;
 
-Actor* make(const actorsys::ActorImpl* kind, int32_t x, int32_t y, bool facingRight) {
-    Actor* a = actorsys::createImpl(kind, {x * 256, y * 256}, 0);
+Actor* make(const actorsys::ActorImpl* kind, steps::Vec2i at, bool facingRight) {
+    Actor* a = actorsys::createImpl(kind, {at.x * 256, at.y * 256}, 0);
     if (a) npcFaceRight(a, facingRight);
     return a;
 }
@@ -60,8 +61,8 @@ void ReuniteJeekoTeeko(Coro&) {
     steps::wait(20);
     if (!levelTeeko.get()) levelTeeko = ActorRef(steps::firstOfKind(&actors::npcs::TeekoImpl));
     if (Actor* t = levelTeeko.get()) t->flags |= kHiddenAndKept;
-    ActorRef teeko(make(&actors::npcs::TeekoImpl, 1648, 1136, false));
-    ActorRef jeeko(make(&actors::npcs::JeekoImpl, 1616, 1136, true));
+    ActorRef teeko(make(&actors::npcs::TeekoImpl, places::kTeekoAtHome, false));
+    ActorRef jeeko(make(&actors::npcs::JeekoImpl, places::kJeekoAtHome, true));
     if (!teeko || !jeeko) korri::logf("ReuniteJeekoTeeko: no room for the couple; the scene goes on without them.");
     steps::fadeIn(8);
     steps::wait(32);

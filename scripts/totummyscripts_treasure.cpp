@@ -21,6 +21,7 @@
 #include "korri/graphics/palusage.h"
 #include "korri/platform.h"
 #include "savedata.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "scripts/totummyscripts.h"
 #include "scripts/totummyscripts_internal.h"
@@ -75,7 +76,8 @@ void Mamacuda_First() {
     steps::cameraGlideTo(776, 904, 5, true);
     steps::sayLines(kMamacuda, 1658, 1661);
     // A goon tries the lasers.
-    const ActorRef sent(systems::actors::createImpl(&goon::GoonImpl, {960 * 256, 912 * 256}, 0));
+    constexpr drune::types::Vec2i kSent = places::kGoonAtTheLasers;
+    const ActorRef sent(systems::actors::createImpl(&goon::GoonImpl, {kSent.x * 256, kSent.y * 256}, 0));
     if (!sent) korri::logf("TalkToMamacudaOutside: no room for the goon; the lasers zap nobody.");
     glideTo({800 * 256, 904 * 256}, 10);
     steps::wait(10);

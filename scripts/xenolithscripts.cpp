@@ -1,6 +1,7 @@
 // Xenolith's way down: the warp's arrival (shared with the return to
 // Echelon), the film, the glimpse of a xeno, the darkness, the lightning
 // strike over the arena, the chase's start and the rock food.
+#include "scripts/places.h"
 #include "scripts/xenolithscripts.h"
 
 #include "actors/creatures/xeno.h"
@@ -67,9 +68,9 @@ constexpr uint8_t kSongXenolith = 78, kSongChase = 79;
 constexpr uint16_t kObsidianKind = 32;
 constexpr uint32_t kRestoredBlocks = 5;  // the variant of the blocks by the acid
 
-constexpr Vec2i kXenoSpawnPoint{1504, 672}, kXenoTargetPoint{784, 800};
-constexpr Vec2i kXenoSpawnPointLeft{480, 976}, kXenoSpawnPointRight{912, 976};
-constexpr Vec2i kXenoTargetPointLeft{608, 1008}, kXenoTargetPointRight{784, 1008};
+constexpr Vec2i kXenoSpawnPoint = places::kXenoGlimpseFrom, kXenoTargetPoint = places::kXenoGlimpseTo;
+constexpr Vec2i kXenoSpawnPointLeft = places::kXenoChaseLeftFrom, kXenoSpawnPointRight = places::kXenoChaseRightFrom;
+constexpr Vec2i kXenoTargetPointLeft = places::kXenoChaseLeftTo, kXenoTargetPointRight = places::kXenoChaseRightTo;
 constexpr Vec2i kCentrePoint{696, 1008};
 
 constexpr Vec2f fixed(Vec2i p) { return {p.x * 256, p.y * 256}; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes seed inputs for the fuzz targets into <out>/<target>/: option files,
-save images (valid, cut, longer, damaged, too large to read) and the key
-bindings files of tests/wendle/corpus, so that fuzzing starts from the forms
-the game reads rather than from nothing.
+save images (valid, cut, longer, the longest read, damaged, too large to
+read) and the key bindings files of tests/wendle/corpus, so that fuzzing
+starts from the forms the game reads rather than from nothing.
 
 usage: make_seeds.py <out>
 """
@@ -54,6 +54,7 @@ def main() -> int:
             "cut.sav": bytes(image()[:17000]),
             "long.sav": bytes(image()) + b"z" * 100,
             "one_more.sav": bytes(image()) + b"\0",
+            "longest.sav": bytes(image()) + b"z" * (65536 - FILE_SIZE),
             "too_large.sav": bytes(image()) + b"z" * (65536 + 1 - FILE_SIZE),
         },
     }

@@ -4,6 +4,11 @@
 // holds the bytes read, and the image it wrote reads back without damage. A
 // file too large to be read is kept whole beside the image (the host moves
 // it aside, as the runner does).
+//
+// What the checks expect is said here, not taken from the game's constants
+// they guard: the image is 17,968 bytes, and a longer file is still read, up
+// to the handheld's whole save memory, so that the game keeps what is whole
+// in it and backs it up; only a file longer than that goes unread.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,9 @@
 #include "wendle/savedata.h"
 
 namespace {
+
+constexpr size_t kImageBytes = 17968;
+constexpr size_t kLongestRead = 64 * 1024;
 
 void startGame() {
     savedata::moduleInit();
@@ -49,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string written = fuzzhost::files()[path];
     const auto backup = fuzzhost::files().find(path + ".bak");
-    if (written.size() != savedata::kFileSize) fail("the image written is not whole");
+    if (written.size() != kImageBytes) fail("the image written is not whole");
     if (backup != fuzzhost::files().end() && backup->second != original) fail("the backup is not the file read");
-    if (size > static_cast<size_t>(hw::readLimit(path)) && backup == fuzzhost::files().end())
+    if (size > kLongestRead && backup == fuzzhost::files().end())
         fail("a file too large to read was not kept");
 
     // The game's own image: read again, nothing in it is damaged and no

@@ -13,7 +13,8 @@ does not hold stops the build); every other entity procedure and the room-map
 icons are the level procedures' module's (tools/levelprocs, from
 procedures.json), which the records name. A test build may replace levels with
 fixture levels and let plain calls stand for conditions and scripts (--replace,
---calls).
+--calls). The level scenes' table (--scenes) says which levels open the lunar
+mine, whose system draws the rock markers of their cells.
 
 Bad input stops the build with "file:line: error: reason" on the error stream."""
 import argparse
@@ -23,9 +24,14 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "gfx"))
+sys.path.insert(0, str(HERE.parent / "levelscenes"))
 
 from gfxtool.errors import SourceError  # noqa: E402
 from levelkit import build, census, emit  # noqa: E402
+import levelscenes  # noqa: E402
+
+# The late system of the level scenes that open the lunar mine (openLunarMineSys).
+MINE_SYSTEM = "mining-quota"
 
 
 def starter_names(table):
@@ -47,6 +53,18 @@ def starter_names(table):
     return names
 
 
+def mine_levels(table):
+    """The ids of the levels whose scene opens the lunar mine, by the level
+    scenes' table."""
+    if not table:
+        return set()
+    try:
+        scenes = levelscenes.parse(table)
+    except levelscenes.TableError as e:
+        raise SourceError(table, 1, str(e)) from None
+    return {lid for lid, lv in scenes.items() if lv.single.get("late", ("",))[0] == MINE_SYSTEM}
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", required=True, help="content/levels")
@@ -57,6 +75,8 @@ def main(argv=None):
     ap.add_argument("--calls", action="store_true",
                     help="in the fixture levels, conditions, scripts and statements that are plain calls (f()) "
                          "become procedures calling them; the module that links the data defines them")
+    ap.add_argument("--scenes", help="the level scenes' table (content/scenes/levels.txt): the levels whose "
+                                     "scene opens the lunar mine")
     ap.add_argument("--starters", help="the script starter table (wendle/scriptstarters.txt): an entity whose "
                                        "script is <Script> or run<Script> of the table calls that starter")
     args = ap.parse_args(argv)
@@ -64,7 +84,7 @@ def main(argv=None):
         game = build.load(args.content, args.families, replace=args.replace)
         emit.write_all(args.out, game.tables, game.levels, game.pictures, game.tilesets, game.palettes,
                        calls=game.fixtures if args.calls else (), starters=starter_names(args.starters),
-                       fixtures=game.fixtures)
+                       fixtures=game.fixtures, mines=mine_levels(args.scenes))
         emit.write_if_changed(Path(args.out) / "census.txt", census.text(game.levels))
     except SourceError as e:
         print(f"{e.path}:{e.line}: error: {e.reason}", file=sys.stderr)

@@ -49,9 +49,12 @@ bool Probe::bind(const char* modulePath) {
     find(camera, "feetCamera");
     find(floor, "feetFloor");
     find(remove, "feetRemove");
-    find(make, "feetMake");
+    find(scriptPlaces, "feetScriptPlaces");
+    find(scriptPlace, "feetScriptPlace");
+    find(scriptMake, "feetScriptMake");
     dlclose(handle);
-    return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove && make;
+    return enter && stands && spawn && follow && sprites && body && move && camera && floor && remove && scriptPlaces &&
+           scriptPlace && scriptMake;
 }
 
 Painter::Painter() : renderer_(std::make_unique<ruvo::ScanlineRenderer>()), output_(kScreenW * kScreenH) {}
@@ -182,6 +185,8 @@ bool enterLevel(harness::Session& session, const Probe& probe, int level) {
     return screens::enterLevel(session, probe.enter, probe.stands, level) == screens::Entry::stands;
 }
 
+Finding unopened(int level) { return {.level = level, .what = "level " + std::to_string(level) + " did not open"}; }
+
 // Whether the screen of each measure is kept (WENDLE_FEET_PICTURES set), read
 // once.
 bool picturesAsked() {
@@ -189,113 +194,174 @@ bool picturesAsked() {
     return asked;
 }
 
-// Lets the actor in the slot settle, measures its feet and removes it; `w`
-// says which one it is.
-void measureSlot(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot, const std::string& w,
-                 int lower, Finding& out) {
+// What the frames of one character showed.
+struct Measured {
+    bool made = false, drawn = false, gone = false, floorless = false;
+    Feet deepest;        // the frame where its feet were lowest against their floor
+    bool still = true;   // its body never moved, its feet's row by a pixel at most
+};
+
+// Lets the actor in the slot settle, measures its feet and removes it.
+Measured measureSlot(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot, int lower,
+                     harness::Picture& screen) {
+    Measured m;
+    if (slot < 0) return m;
+    m.made = true;
     probe.follow(slot);
     session.run(kSettleFrames);
     if (lower) probe.move(slot, 0, lower);
-    // The frame where the feet are lowest against their floor (and the
-    // screen then, to look at, when pictures are asked for).
     const bool pictures = picturesAsked();
-    bool drawn = false, gone = false, floorless = false;
-    Feet deepest;
+    bool seen = false;
+    Feet first;
     for (int i = 0; i < kMeasureFrames; ++i) {
         session.run(1);
         const Feet f = look(session, probe, painter, slot);
         if (!f.there) {
-            gone = true;
+            m.gone = true;
             break;
         }
         if (!f.drawn) continue;
-        drawn = true;
-        if (!f.floorFound) floorless = true;
-        if (!deepest.drawn || (f.floorFound && (!deepest.floorFound || f.offset() > deepest.offset()))) {
-            deepest = f;
-            if (pictures) out.screen = session.picture();
+        if (!seen) first = f;
+        seen = true;
+        m.still = m.still && f.body[0] == first.body[0] && f.body[1] == first.body[1] && std::abs(f.row - first.row) <= 1;
+        m.drawn = true;
+        if (!f.floorFound) m.floorless = true;
+        if (!m.deepest.drawn || (f.floorFound && (!m.deepest.floorFound || f.offset() > m.deepest.offset()))) {
+            m.deepest = f;
+            if (pictures) screen = session.picture();
         }
     }
     probe.remove(slot);
-    if (gone && !drawn) {
-        out.what = w + ": it went away before it was drawn";
-    } else if (!drawn) {
-        out.what = w + ": it drew nothing in " + std::to_string(kMeasureFrames) + " frames";
-    } else if (floorless && !deepest.floorFound) {
-        out.what = w + ": no floor from " + std::to_string(kFloorAbove) + " px over its drawn feet to " +
-                   std::to_string(kFloorReach) + " px under them (row " +
-                   std::to_string(deepest.row) + ", x " + std::to_string(deepest.left) + ".." +
-                   std::to_string(deepest.right) + ")";
-    } else {
-        const int32_t offset = deepest.offset();
-        const std::string feet = "the lowest row of its drawn feet (" + std::to_string(deepest.row) + ", x " +
-                                 std::to_string(deepest.left) + ".." + std::to_string(deepest.right) + "; its body " +
-                                 std::to_string(deepest.body[0]) + "," + std::to_string(deepest.body[1]) + " " +
-                                 std::to_string(deepest.body[2]) + "x" + std::to_string(deepest.body[3]) + ")";
-        const std::string floor = "the floor's top row " + std::to_string(deepest.floor);
-        out.ok = offset >= -kTolerance && offset <= kTolerance;
-        if (offset > 0)
-            out.what = w + ": " + feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
-        else if (offset < 0)
-            out.what = w + ": " + feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
-        else
-            out.what = w + ": " + feet + " is " + floor;
+    return m;
+}
+
+// What it showed, in words, and whether it stands on its floor.
+std::string described(const Measured& m, bool& stands) {
+    stands = false;
+    if (!m.made) return "no actor could be made of it";
+    if (m.gone && !m.drawn) return "it went away before it was drawn";
+    if (!m.drawn) return "it drew nothing in " + std::to_string(kMeasureFrames) + " frames";
+    const Feet& d = m.deepest;
+    if (m.floorless && !d.floorFound)
+        return "no floor from " + std::to_string(kFloorAbove) + " px over its drawn feet to " + std::to_string(kFloorReach) +
+               " px under them (row " + std::to_string(d.row) + ", x " + std::to_string(d.left) + ".." +
+               std::to_string(d.right) + ")";
+    const int32_t offset = d.offset();
+    stands = offset >= -kTolerance && offset <= kTolerance;
+    const std::string feet = "the lowest row of its drawn feet (" + std::to_string(d.row) + ", x " +
+                             std::to_string(d.left) + ".." + std::to_string(d.right) + "; its body " +
+                             std::to_string(d.body[0]) + "," + std::to_string(d.body[1]) + " " +
+                             std::to_string(d.body[2]) + "x" + std::to_string(d.body[3]) + ")";
+    const std::string floor = "the floor's top row " + std::to_string(d.floor);
+    if (offset > 0) return feet + " lies " + std::to_string(offset) + " px below " + floor + ", in the floor";
+    if (offset < 0) return feet + " lies " + std::to_string(-offset) + " px above " + floor + ", in the air";
+    return feet + " is " + floor;
+}
+
+// Holds what it showed to its excuse: none, its own line's (`own`) or its
+// kind's.
+void judge(Finding& out, const Measured& m, const std::string& w, const char* excuse, bool own) {
+    const std::string seen = described(m, out.stands);
+    const bool measured = m.drawn;
+    if (!excuse) {
+        out.ok = out.stands;
+        out.what = w + ": " + seen;
+        return;
+    }
+    const std::string excused = std::string("excused (\"") + excuse + "\")";
+    out.ok = measured;
+    out.what = w + ", " + excused + ": " + seen;
+    if (!own || !measured) return;
+    const Feet& d = m.deepest;
+    if (out.stands) {
+        out.ok = false;
+        out.what += "; it stands on its floor, so its line's excuse is not needed";
+    } else if (m.still && d.floorFound && d.offset() < -kTolerance && d.offset() > -kClear) {
+        out.ok = false;
+        out.what += "; it stays still just over its floor: one set down a little high, whatever its line says";
     }
 }
 
 Finding measure(harness::Session& session, const Probe& probe, Painter& painter, int level, const Stander& s,
                 int lower) {
     Finding out{.level = level, .stander = s};
-    const int32_t slot = probe.spawn(s.entity);
-    if (slot < 0)
-        out.what = where(level, s) + ": no actor could be made of it";
-    else
-        measureSlot(session, probe, painter, slot, where(level, s), lower, out);
+    const Measured m = measureSlot(session, probe, painter, probe.spawn(s.entity), lower, out.screen);
+    judge(out, m, where(level, s), s.excuse, s.excuse && !s.kindLine);
     return out;
+}
+
+// The kind table's excuse of a kind, by its name (nullptr: it stands, or it
+// has no line).
+const char* kindExcuse(const char* kind) {
+    for (int32_t i = 0; i < kindFeetCount; ++i)
+        if (!kindFeet[i].field && std::strcmp(kindFeet[i].kind, kind) == 0) return kindFeet[i].excuse;
+    return nullptr;
 }
 
 }  // namespace
 
 std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
-                                   const char* only, int lower) {
+                                   const Altered& altered) {
     std::vector<Finding> out;
     const LevelStanders& table = levelStanders[level];
-    auto measured = [only](const Stander& s) { return !s.excuse && (!only || std::strcmp(s.kind, only) == 0); };
+    auto measured = [&altered](const Stander& s) { return !altered.only || std::strcmp(s.kind, altered.only) == 0; };
     bool any = false;
     for (int32_t i = 0; i < table.count; ++i) any = any || measured(table.standers[i]);
     if (!any) return out;
-    if (!enterLevel(session, probe, level)) {
-        out.push_back({.level = level, .what = "level " + std::to_string(level) + " did not open"});
-        return out;
-    }
+    if (!enterLevel(session, probe, level)) return {unopened(level)};
     for (int32_t i = 0; i < table.count; ++i) {
-        const Stander& s = table.standers[i];
-        if (!measured(s)) continue;
-        out.push_back(measure(session, probe, painter, level, s, lower));
+        if (!measured(table.standers[i])) continue;
+        Stander s = table.standers[i];
+        if (altered.excuse) s.excuse = altered.excuse, s.kindLine = 0;
+        out.push_back(measure(session, probe, painter, level, s, altered.lower));
     }
     return out;
 }
 
-std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
-                                          const std::vector<ScriptPlace>& places) {
+int scriptPlaceCount(const Probe& probe) { return probe.scriptPlaces(); }
+
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level) {
     std::vector<Finding> out;
-    bool any = false;
-    for (const ScriptPlace& p : places) any = any || (p.level == level && !p.excuse);
-    if (!any) return out;
-    if (!enterLevel(session, probe, level)) {
-        out.push_back({.level = level, .what = "level " + std::to_string(level) + " did not open"});
-        return out;
-    }
-    for (const ScriptPlace& p : places) {
-        if (p.level != level || p.excuse) continue;
-        Finding f{.level = level, .stander = {.entity = -1, .kind = p.kind, .line = 0, .x = p.x, .y = p.y}};
-        const std::string w = "level " + std::to_string(level) + " " + p.kind + " " + p.what;
-        const int32_t slot = probe.make(p.kind, p.x, p.y, p.param, static_cast<int32_t>(p.how));
-        if (slot < 0)
-            f.what = w + ": no actor could be made of it";
-        else
-            measureSlot(session, probe, painter, slot, w, 0, f);
+    bool entered = false;
+    for (int32_t i = 0; i < probe.scriptPlaces(); ++i) {
+        int32_t at = -1;
+        const char *kind = nullptr, *what = nullptr, *excuse = nullptr;
+        if (!probe.scriptPlace(i, &at, &kind, &what, &excuse) || at != level) continue;
+        if (!entered && !enterLevel(session, probe, level)) return {unopened(level)};
+        entered = true;
+        Finding f{.level = level, .stander = {.entity = -1, .kind = kind, .line = 0, .x = 0, .y = 0, .excuse = excuse}};
+        const Measured m = measureSlot(session, probe, painter, probe.scriptMake(i), 0, f.screen);
+        const char* held = excuse ? excuse : kindExcuse(kind);
+        judge(f, m, "level " + std::to_string(level) + " " + kind + " " + what, held, excuse != nullptr);
         out.push_back(f);
+    }
+    return out;
+}
+
+std::vector<KindExcuse> kindExcuses(harness::Session& session, const Probe& probe, Painter& painter) {
+    std::vector<KindExcuse> out;
+    auto find = [&out](int32_t line) -> KindExcuse* {
+        for (KindExcuse& e : out)
+            if (e.line == line) return &e;
+        return nullptr;
+    };
+    for (int32_t i = 0; i < kindFeetCount; ++i)
+        if (kindFeet[i].excuse) out.push_back({kindFeet[i].line, kindFeet[i].kind, kindFeet[i].excuse});
+    for (int level = 0; level < kLevels; ++level) {
+        const LevelStanders& table = levelStanders[level];
+        bool entered = false;
+        for (int32_t i = 0; i < table.count; ++i) {
+            const Stander& s = table.standers[i];
+            KindExcuse* e = s.kindLine ? find(s.kindLine) : nullptr;
+            if (!e || e->needed) continue;
+            if (!entered && !enterLevel(session, probe, level)) break;
+            entered = true;
+            harness::Picture unused;
+            const Measured m = measureSlot(session, probe, painter, probe.spawn(s.entity), 0, unused);
+            bool stands = false;
+            e->seen = where(level, s) + ": " + described(m, stands);
+            e->needed = m.drawn && !stands;
+        }
     }
     return out;
 }

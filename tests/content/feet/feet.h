@@ -5,8 +5,9 @@
 // runner's scanline renderer over an empty backdrop; the lowest row with a
 // painted pixel is where its feet are. The floor is the top of the first
 // solid or one-way cell (or the slope's surface) under those feet or under
-// the body's centre, as the game's world reads it. The feet stand on it when
-// their lowest row is the floor's top row, give or take a pixel.
+// the body's centre, as the game's world reads it, or of a platform actor
+// (a lift) there. The feet stand on it when their lowest row is the floor's
+// top row, give or take a pixel.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,10 @@ inline constexpr int kSettleFrames = 8;
 inline constexpr int kMeasureFrames = 48;
 // How far the lowest painted row may lie from the floor's top row.
 inline constexpr int kTolerance = 1;
+// A character whose line alone says it lives off the floor, yet that stays
+// still with its feet less than this over the floor, is one set down a little
+// high: it flies, swims, hangs or sits nowhere but in its line.
+inline constexpr int kClear = 8;
 
 // The functions of the feet probe, found in the loaded module.
 struct Probe {
@@ -47,7 +52,9 @@ struct Probe {
     void (*camera)(int32_t*) = nullptr;
     int32_t (*floor)(int32_t, int32_t, int32_t, int32_t) = nullptr;
     void (*remove)(int32_t) = nullptr;
-    int32_t (*make)(const char*, int32_t, int32_t, uint32_t, int32_t) = nullptr;
+    int32_t (*scriptPlaces)() = nullptr;
+    bool (*scriptPlace)(int32_t, int32_t*, const char**, const char**, const char**) = nullptr;
+    int32_t (*scriptMake)(int32_t) = nullptr;
     bool bind(const char* modulePath);
 };
 
@@ -106,36 +113,55 @@ struct Feet {
 // from 12 pixels above the feet down to 64 pixels below them).
 Feet look(harness::Session& session, const Probe& probe, Painter& painter, int32_t slot);
 
-// What the census found for one stander.
+// What the census found for one stander. A character stands when the
+// lowest its drawn feet come against the floor under it is the floor's top
+// row, give or take kTolerance. One without an excuse must stand. One its
+// own line excuses must not (the excuse is not needed) and must not stay
+// still just over its floor (kClear). One its kind's line excuses may do
+// either: the line holds when some character of the kind is off its floor
+// (kindExcuses).
 struct Finding {
     int level = 0;
-    Stander stander{};
+    Stander stander{};  // entity -1: a place a script puts the character at
     bool ok = false;
-    std::string what;  // the failure, or how it stands
+    bool stands = false;  // measured, and its feet on its floor
+    std::string what;     // the failure, or how it stands
     // The screen at the frame measured, when WENDLE_FEET_PICTURES is set.
     harness::Picture screen;
 };
 
-// The census of one level: enters it and measures each stander not excused
-// (of the kind named `only`, when given). `lower` moves every measured actor
-// down by that many pixels once it has settled (the census's own check: a
-// character sunk into its floor).
-std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
-                                   const char* only = nullptr, int lower = 0);
-
-struct ScriptPlace {
-    int level;
-    const char* kind;  // the kind's name
-    int32_t x, y;      // pixels, as the script gives them
-    uint32_t param;
-    Placing how;
-    const char* what;  // the script and the moment
-    const char* excuse = nullptr;  // "<way>: <reason>": held off the floor by design
+// What the census's own checks change of a level's standers: only those of
+// the kind named, each moved down by `lower` pixels once it has settled (up
+// when negative), each excused by its own line with `excuse`.
+struct Altered {
+    const char* only = nullptr;
+    int lower = 0;
+    const char* excuse = nullptr;
 };
 
-// The census of the places of one level that scripts put characters at (those
-// without an excuse).
-std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level,
-                                          const std::vector<ScriptPlace>& places);
+// The census of one level: enters it and measures each stander, excused or
+// not.
+std::vector<Finding> censusOfLevel(harness::Session& session, const Probe& probe, Painter& painter, int level,
+                                   const Altered& altered = {});
+
+// The places of one level that the story's scripts put characters at (the
+// feet probe's list, made as the scripts make them), each held to its own
+// excuse, else to its kind's line.
+std::vector<Finding> censusOfScriptPlaces(harness::Session& session, const Probe& probe, Painter& painter, int level);
+// How many places the probe lists.
+int scriptPlaceCount(const Probe& probe);
+
+// An excuse of the kind table (a kind's line, or its line for the entities
+// that set a field) and whether it is needed: a character it excuses was
+// seen off its floor. The characters of each line are measured, level by
+// level, only until one is.
+struct KindExcuse {
+    int32_t line;
+    const char* kind;
+    const char* excuse;
+    bool needed = false;
+    std::string seen;  // the one off its floor, or what every one did
+};
+std::vector<KindExcuse> kindExcuses(harness::Session& session, const Probe& probe, Painter& painter);
 
 }  // namespace feet

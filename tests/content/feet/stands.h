@@ -1,9 +1,10 @@
 // The entities the feet census looks at, generated from the level
-// descriptions (build/generated/levels/stands.cpp): every entity whose kind
-// the spawn kind table makes in actors/npcs, actors/creatures, actors/zootel
-// or actors/robots. Each stands on the floor under it unless its kind's row in
-// content/levels/kinds.txt or its own line says how it lives instead
-// ("feet <way>: <reason>", the way one of flies, swims, hangs, sits).
+// descriptions (build/generated/levels/stands.cpp): every character and
+// creature, an entity whose kind says how it meets the floor (a `feet` line
+// of content/levels/kinds.txt). Each stands on the floor under it unless its
+// kind's line, its kind's line for a field it sets, or its own line says how
+// it lives instead ("<way>: <reason>", the way one of flies, swims, hangs,
+// sits).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct Stander {
     int32_t line;        // of the level description
     int32_t x, y;        // the entity point, pixels
     const char* excuse;  // "<way>: <reason>", or nullptr: it stands on its floor
+    int32_t kindLine;    // the line of the kind table that excuses it; 0: its own line does, or none
 };
 
 struct LevelStanders {
@@ -28,14 +30,17 @@ struct LevelStanders {
 
 extern const LevelStanders levelStanders[kLevels];
 
-// A place where a script makes a character stand: it creates the kind at a
-// point, or creates it and then puts it there, or sends it walking there.
-// The feet probe reads it too.
-enum class Placing : int32_t {
-    created = 0,     // made at (x, y) with the parameter, as the script's create does
-    topLeft = 1,     // its body's top-left put at (x, y)
-    feet = 2,        // its body centred on x with its bottom at y (where a walk ends)
-    keeperStop = 3,  // the zookeeper at his stop number x, walked there along his floor
+// The kind table's feet lines: how a kind meets the floor (the excuse,
+// nullptr when it stands), or how those of it that set a field do.
+struct KindFeet {
+    const char* kind;
+    const char* excuse;
+    int32_t line;
+    const char* field;  // "feet when <field>", or nullptr
 };
+
+extern const char* const kKindTable;  // the kind table's file
+extern const KindFeet kindFeet[];
+extern const int32_t kindFeetCount;
 
 }  // namespace feet

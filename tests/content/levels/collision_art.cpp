@@ -35,8 +35,9 @@ constexpr int kSurfaceColumns = 4;
 constexpr int kLitEdge = 24;
 // The rows of a one-way cell he stands on, from its top.
 constexpr int32_t kPlankRows = 3;
-// The mines' rock markers: the mine draws the rock of each as a sprite, not
-// the tile map (systems/lunarmine.cpp).
+// The mines' rock markers: in a level that opens the mine, its system draws
+// the rock of each as a sprite, not the tile map (systems/lunarmine.cpp);
+// anywhere else nothing draws them.
 constexpr world::CellKind kFirstMineRock = systems::lunarmine::kFirstMarker;
 constexpr world::CellKind kLastMineRock = systems::lunarmine::kLastMarker;
 // The steepest the ground may rise from one pixel column to the next and
@@ -55,15 +56,16 @@ constexpr double kTopShare = 0.02;
 struct Level {
     const lv::LevelData& data;
     const Picture& picture;
+    bool mine;  // the level opens the mine
 
     world::CellKind stored(int64_t cx, int64_t cy) const {
         return data.cells[static_cast<size_t>((cy & (data.height - 1)) * data.width + (cx & (data.width - 1)))];
     }
     // A cell drawn by something other than the tile map: a hook's block,
-    // which its actor draws, or a mine's rock.
+    // which its actor draws, or a rock of the mine.
     bool drawnElsewhere(int64_t cx, int64_t cy) const {
         const world::CellKind live = world::cellAt(cx, cy);
-        return live != stored(cx, cy) || (live >= kFirstMineRock && live <= kLastMineRock);
+        return live != stored(cx, cy) || (mine && live >= kFirstMineRock && live <= kLastMineRock);
     }
     bool drawnSolid(int64_t x, int64_t y) const {
         return looksSolid(picture.at(x, y)) || drawnElsewhere(x >> 4, y >> 4);
@@ -370,7 +372,7 @@ std::vector<Finding> census(const lv::LevelData& level, const levelchecks::Level
     Seen counted;
     std::vector<levelreach::Stand> stands;
     const std::vector<uint8_t> near = touched(level, check, stands);  // (explore left it loaded, hooks and all)
-    const Level l{level, picture};
+    const Level l{level, picture, check.mine};
     std::vector<Finding> out;
     unseenCells(l, near, out, counted);
     floatingFloors(l, out, counted);

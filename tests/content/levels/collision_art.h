@@ -14,7 +14,8 @@
 //              lands), he is stopped where nothing is drawn in his way: the
 //              ground drawn ahead of him rises no more steeply than a slope
 // Cells that something other than the tile map draws count as drawn: the
-// blocks the spawn hooks write (their actors draw them) and the mines' rocks.
+// blocks the spawn hooks write (their actors draw them) and, in the levels
+// that open the mine, its rocks.
 // A level excuses what it means: "hidden <c0> <r0> <c1> <r1> <why>" lines of
 // its description (cells) cover findings on purpose (a passage drawn as
 // rock, a block kept out of sight).

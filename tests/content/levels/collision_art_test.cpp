@@ -62,6 +62,7 @@ struct Fixture {
         case '+': return 18;   // the full cell after a gentle slope's top
         case '/': return 19;   // a steep slope rising right
         case '%': return 20;   // the full cell after a steep slope's top
+        case '0': return 126;  // a rock marker of the mine, drawn by the mine's system
         default: return 0;
         }
     }
@@ -97,13 +98,16 @@ TEST(CollisionMatchesArt, FindsWhatTheArtHidesOrDrawsAmiss) {
     // drawn as the far wall; the top of the floor in column 12 drawn as the
     // far wall (a tile mostly of the far wall, as beside a slope, draws its
     // share of a floor in the far wall's colours), unlit or lit; a floor's
-    // lit edge drawn over nothing at y 176, x 160 to 207.
-    enum class Art { asCells, wallUnseen, floorTopUnlit, floorTopLit, floorOverNothing };
+    // lit edge drawn over nothing at y 176, x 160 to 207; the mine's rock
+    // markers left out of the picture, as the level's art leaves them (in a
+    // level that opens the mine, or one that does not).
+    enum class Art { asCells, wallUnseen, floorTopUnlit, floorTopLit, floorOverNothing, rocksLeftOut };
     struct Case {
         const char* what;
         const char* rows[3];  // the cells of rows 11 to 13, from column 1
         Art art;
         int unseen, floating, snags;
+        bool mine = false;
     };
     const Case cases[] = {
         {"a steep slope up onto a full cell", {"", "", "          /###################"}, Art::asCells, 0, 0, 1},
@@ -117,10 +121,13 @@ TEST(CollisionMatchesArt, FindsWhatTheArtHidesOrDrawsAmiss) {
         {"a floor whose top is drawn as the far wall", {"", "", ""}, Art::floorTopUnlit, 1, 0, 0},
         {"... but lit", {"", "", ""}, Art::floorTopLit, 0, 0, 0},
         {"a floor drawn over nothing", {"", "", ""}, Art::floorOverNothing, 0, 1, 0},
+        {"a rock of the mine, in the mine", {"", "", "                   0"}, Art::rocksLeftOut, 0, 0, 0, true},
+        {"a rock marker outside the mine", {"", "", "                   0"}, Art::rocksLeftOut, 1, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f(c.rows);
+        f.check.mine = c.mine;
         collisionart::Picture p = f.paint();
         if (c.art == Art::wallUnseen)
             for (int y = 12 * 16; y < 14 * 16; ++y)
@@ -129,6 +136,10 @@ TEST(CollisionMatchesArt, FindsWhatTheArtHidesOrDrawsAmiss) {
             for (int y = 14 * 16; y < 14 * 16 + 3; ++y)
                 for (int x = 12 * 16; x < 13 * 16; ++x)
                     p.ref(x, y) = y == 14 * 16 && c.art == Art::floorTopLit ? Fixture::kFarLit : Fixture::kFar;
+        if (c.art == Art::rocksLeftOut)
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    if (f.cells[(y >> 4) * Fixture::kW + (x >> 4)] == Fixture::kind('0')) p.ref(x, y) = Fixture::kFar;
         if (c.art == Art::floorOverNothing)
             for (int x = 160; x < 208; ++x) {
                 p.ref(x, 176) = Fixture::kLit;

@@ -102,16 +102,42 @@ class Refusals(unittest.TestCase):
     def test_the_level_checks_carry_the_cells_each_census_is_told_of(self):
         self.tables.levels = {0: self.tables.levels[0]}
         out = Path(self.dir.name)
-        for text, hidden, flat, counts in (
+        for text, hidden, flat, mines, counts in (
                 (ROOM + 'hidden 1 1 2 2 a passage drawn as rock\nhidden 3 3 3 3 a lone block\nflat 0 0 7 7 a dark room\n',
                  '{{1, 1, 2, 2, "a passage drawn as rock"}, {3, 3, 3, 3, "a lone block"}}',
-                 '{{0, 0, 7, 7, "a dark room"}}', "hidden0, 2, flat0, 1}"),
-                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", "hidden0, 0, flat0, 0}")):
-            emit._write_checks(out, self.tables, {0: self.level(text)})
+                 '{{0, 0, 7, 7, "a dark room"}}', (), "hidden0, 2, flat0, 1, false}"),
+                (ROOM, "{{0, 0, -1, -1, nullptr}}", "{{0, 0, -1, -1, nullptr}}", {0}, "hidden0, 0, flat0, 0, true}")):
+            emit._write_checks(out, self.tables, {0: self.level(text)}, mines)
             written = (out / "level_checks.cpp").read_text()
             self.assertIn(f"const CellRect hidden0[] = {hidden};", written)
             self.assertIn(f"const CellRect flat0[] = {flat};", written)
             self.assertIn(counts, written)
+
+    def test_the_feet_lines_say_how_each_character_meets_its_floor(self):
+        kinds = Path(self.dir.name) / "kinds.txt"
+        head = "kind 1 Walker\n  feet stands\n  hidden 2\nkind 2 Flier\n  feet flies: it hovers\nkind 3 Crate\n"
+        kinds.write_text(head + "kind 4 Digger\n  feet stands\n  feet when hidden sits: in the ground\n  hidden 2\n")
+        read = tables.read_kinds(kinds)
+        self.assertEqual([(read[n].feet, read[n].feet_line) for n in (1, 2, 3, 4)],
+                         [("stands", 2), ("flies: it hovers", 5), ("", 0), ("stands", 8)])
+        self.assertEqual(read[4].feet_when, {"hidden": (9, "sits: in the ground")})
+        for what, text, line, reason in (
+                ("a way the census does not know", "kind 5 Odd\n  feet walks: on its hands\n", 2, "a way of flies"),
+                ("a way without its reason", "kind 5 Odd\n  feet hangs\n", 2, "'<way>: <reason>'"),
+                ("said twice", "kind 5 Odd\n  feet stands\n  feet stands\n", 3, "given twice"),
+                ("a field's way on a kind that does not stand", "kind 5 Odd\n  feet flies: up\n  feet when f sits: down\n"
+                 "  f 2\n", 3, "must stand otherwise")):
+            with self.subTest(what):
+                kinds.write_text(head + text)
+                self.refused(lambda: tables.read_kinds(kinds), line + head.count("\n"), reason)
+        # A level line excuses one of a kind that stands, and only that.
+        room = ROOM.replace('Door 96,80 dest="1"', 'Rudodir 96,80 feet="sits: on a crate"\nBawa 64,40\nDoor 96,80 dest="1"')
+        lv = self.level(room)
+        found = [(e.kind.name, excuse) for _, e, excuse in emit.standers(self.tables, lv)]
+        bawa = self.tables.kinds_by_name["Bawa"]
+        self.assertEqual(found, [("Rudodir", ("sits: on a crate", 0)), ("Bawa", (bawa.feet, bawa.feet_line))])
+        self.refused(lambda: self.level(room.replace("Bawa 64,40", 'Bawa 64,40 feet="flies: low"')), 17,
+                     "a line excuses one of a kind that stands; Bawa: its kind says 'flies:")
 
     def test_single_level_refusals(self):
         duo = ROOM.replace("level 0 TestRoom", "level 1 TestDuo").replace("point 0 0,0 keep\npoint 1 48,80 right",
@@ -359,6 +385,17 @@ class Procedures(unittest.TestCase):
         self.assertEqual(procs.names[(0, 6)], "reinterpret_cast<EntityProc>(&::shot)")
         self.assertEqual(sorted(procs.externs), ["bool awake();", "bool gone();", "bool lockOpen();",
                                                  "void shot();", "void talk(drune::lib::lcoro::Coro&);"])
+
+    def test_the_levels_that_open_the_mine_are_read_from_the_scenes_table(self):
+        with tempfile.TemporaryDirectory() as d:
+            table = Path(d) / "levels.txt"
+            table.write_text("level 3 Shaft\n  late mining-quota\n\nlevel 4 Hall\n  late mall-counting\n\n"
+                             "level 5 Yard\n  song audio::bgmYard\n")
+            self.assertEqual(levelgen.mine_levels(table), {3})
+            table.write_text("level 3 Shaft\n  late\n")
+            with self.assertRaises(SourceError):
+                levelgen.mine_levels(table)
+        self.assertEqual(levelgen.mine_levels(None), set())
 
     def test_a_script_names_its_starter_and_a_name_the_table_lacks_stops_the_build(self):
         with tempfile.TemporaryDirectory() as d:

@@ -10,7 +10,7 @@ from dataclasses import dataclass, field
 from gfxtool.errors import SourceError
 
 from . import census
-from .tables import parse_feet, parse_int
+from .tables import STANDS, parse_feet, parse_int
 
 FACINGS = {"right": 1, "left": -1, "keep": 0}
 MATERIALS = ("ground", "wall", "rock")
@@ -276,6 +276,9 @@ def _entity(path, line, words, tables, level):
         elif key == "note":
             e.note = value
         elif key == "feet":
+            if kind.feet != STANDS:
+                said = f"its kind says '{kind.feet}'" if kind.feet else "it is no character or creature"
+                raise SourceError(path, line, f"feet: a line excuses one of a kind that stands; {kind.name}: {said}")
             e.feet = parse_feet(path, line, value)
         else:
             raise SourceError(path, line, f"unknown key '{key}' for {kind.name}")

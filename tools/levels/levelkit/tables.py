@@ -88,8 +88,9 @@ class Kind:
     exit: bool = False
     icon: str = ""
     fields: dict = field(default_factory=dict)
-    feet: str = ""           # how it lives off the floor and why ("hangs: ..."), for the feet census
-    feet_when: dict = field(default_factory=dict)  # the same while a field is set: field -> "way: reason"
+    feet: str = ""           # a character or creature: "stands", or how it lives off the floor and why ("hangs: ...")
+    feet_line: int = 0       # the line of kinds.txt that says it
+    feet_when: dict = field(default_factory=dict)  # off the floor while a field is set: field -> (line, "way: reason")
 
     def body(self, x, y, param):
         """The kind's box at entity point (x, y): (left, top, right, bottom), right/bottom exclusive."""
@@ -107,8 +108,10 @@ class Kind:
         return (x + dx, y + dy, x + dx + w, y + dy + h)
 
 
-# The ways a character or creature may live off the floor by design; each
-# is written with its reason: "<way>: <reason>".
+# A character or creature stands on the floor under it, or lives off the
+# floor by design in one of these ways, written with its reason:
+# "<way>: <reason>".
+STANDS = "stands"
 FEET_WAYS = ("flies", "swims", "hangs", "sits")
 
 
@@ -176,7 +179,8 @@ def read_kinds(path):
             elif current.feet:
                 raise SourceError(path, n, f"feet of {current.name} is given twice")
             else:
-                current.feet = parse_feet(path, n, text)
+                current.feet = STANDS if text == STANDS else parse_feet(path, n, text)
+                current.feet_line = n
             continue
         m = re.fullmatch(r"\s+(\w+)\s+(\d+)(?:-(\d+))?(?:\s+(\d+)\.\.(\d+))?\s*", raw)
         if not m:
@@ -194,10 +198,11 @@ def read_kinds(path):
             raise SourceError(path, n, f"field {f.name} of {current.name} is given twice")
         current.fields[f.name] = f
     for k in kinds.values():
-        for name, (line, text) in list(k.feet_when.items()):
+        for name, (line, _) in k.feet_when.items():
             if name not in k.fields:
                 raise SourceError(path, line, f"feet when {name}: {k.name} has no field {name}")
-            k.feet_when[name] = text
+            if k.feet != STANDS:
+                raise SourceError(path, line, f"feet when {name}: {k.name} must stand otherwise ('feet stands')")
     return kinds
 
 
@@ -248,28 +253,6 @@ def read_points(path):
     return {lid: sorted(ps) for lid, ps in by_level.items()}
 
 
-# The actor folders of the kinds that stand on a floor unless their kind or
-# entity says otherwise: the characters, the creatures, the zoo's creatures
-# and the robots.
-STANDER_HOMES = ("actors/npcs/", "actors/creatures/", "actors/zootel/", "actors/robots/")
-
-
-def spawn_kinds_path(root):
-    """The spawn kind table beside the level descriptions' tree."""
-    return Path(root).resolve().parents[1] / "systems" / "spawnkinds.txt"
-
-
-def read_standers(path):
-    """The entity kind numbers whose actor the spawn kind table declares in
-    one of STANDER_HOMES (rows '<kind> <Name> <header> <namespace>')."""
-    out = set()
-    for _, raw in _lines(path):
-        w = raw.split("#", 1)[0].split()
-        if len(w) >= 3 and w[0].isdigit() and w[2].startswith(STANDER_HOMES):
-            out.add(int(w[0]))
-    return frozenset(out)
-
-
 @dataclass
 class Tables:
     root: Path
@@ -278,13 +261,16 @@ class Tables:
     kinds_by_name: dict
     cells: dict
     points: dict
-    standers: frozenset = frozenset()  # kind numbers the feet census checks
+
+    @property
+    def standers(self):
+        """The kind numbers the feet census checks: the characters and
+        creatures, whose kinds say how they meet the floor."""
+        return frozenset(n for n, k in self.kinds.items() if k.feet)
 
 
 def load_tables(root):
     root = Path(root)
     kinds = read_kinds(root / "kinds.txt")
-    spawn_kinds = spawn_kinds_path(root)
     return Tables(root, read_levels(root / "levels.txt"), kinds, {k.name: k for k in kinds.values()},
-                  read_cells(root / "cells.txt"), read_points(root / "points.txt"),
-                  read_standers(spawn_kinds) if spawn_kinds.exists() else frozenset())
+                  read_cells(root / "cells.txt"), read_points(root / "points.txt"))

@@ -57,6 +57,7 @@ struct LevelCheck {
     int32_t hiddenCount;
     const CellRect* flat;
     int32_t flatCount;
+    bool mine;  // it opens the lunar mine, whose system draws the rock markers (content/scenes/levels.txt)
 };
 
 extern const LevelCheck levelChecks[kLevels];

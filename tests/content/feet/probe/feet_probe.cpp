@@ -10,7 +10,10 @@
 //                             the level makes at once, the one nearest the
 //                             entity point), standing where a script would
 //                             show it; its slot
-//   feetMake(kind, x, y, ...) a character made as a script makes it; its slot
+//   feetScriptPlaces(), feetScriptPlace(i, ...)
+//                             the places the story's scripts put characters at
+//   feetScriptMake(i)         that place's character made as its script makes
+//                             it; its slot
 //   feetFollow(slot)          from the next frame on the camera shows the
 //                             actor's body centre, the player hidden and kept
 //                             from harm
@@ -22,7 +25,8 @@
 //   feetFloor(x, y0, y1, feet) the top of the first solid or one-way cell of
 //                             column x between y0 and y1, as the world reads
 //                             it, passing over one-way cells whose top lies
-//                             above the row `feet`
+//                             above the row `feet`, or of a platform actor's
+//                             ride box nearer
 //   feetRemove(slot)          the actor destroyed
 #include <climits>
 #include <cstdint>
@@ -30,7 +34,6 @@
 
 #include "abi/velmo_abi.h"
 #include "actors/npcs/appearhide.h"
-#include "actors/npcs/zookeeper.h"
 #include "drune/objs.h"
 #include "drune/scenes.h"
 #include "drune/systems/camera.h"
@@ -47,7 +50,7 @@
 #include "systems/spawners.h"
 #include "systems/spawnkinds.h"
 #include "systems/world.h"
-#include "tests/content/feet/stands.h"
+#include "tests/content/feet/probe/script_places.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/support/probe_boot.h"
 
@@ -191,38 +194,31 @@ PROBE_EXPORT int32_t feetSpawn(int32_t entity) {
     return slot;
 }
 
-// A script's character: the kind (by name) made at (x, y) with the
-// parameter as the script's create makes it, then placed as `how` says (a
-// feet::Placing; the zookeeper's stop stands on the floor the table gives
-// it). Its slot, or -1.
-PROBE_EXPORT int32_t feetMake(const char* kind, int32_t x, int32_t y, uint32_t param, int32_t how) {
-    using feet::Placing;
+// The places the story's scripts put characters at (probe/script_places.h):
+// how many, and of each its level, its kind's name, the moment and its own
+// excuse (nil: none).
+PROBE_EXPORT int32_t feetScriptPlaces() { return static_cast<int32_t>(feetprobe::scriptPlaces().size()); }
+
+PROBE_EXPORT bool feetScriptPlace(int32_t i, int32_t* level, const char** kind, const char** what, const char** excuse) {
+    const auto places = feetprobe::scriptPlaces();
+    if (i < 0 || i >= static_cast<int32_t>(places.size())) return false;
+    const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
+    *level = p.level;
+    *kind = p.kind->getName();
+    *what = p.what;
+    *excuse = p.excuse;
+    return true;
+}
+
+// The character of that place made there as its script makes it; its slot,
+// or -1.
+PROBE_EXPORT int32_t feetScriptMake(int32_t i) {
     int32_t slot = -1;
-    wendle::guarded([&] {
-        namespace sk = systems::spawnkinds;
-        namespace zk = actors::npcs::zookeeper;
-        const ac::ActorImpl* impl = nullptr;
-        for (const ac::ActorImpl* k : sk::kindImpls)
-            if (k && std::strcmp(k->getName(), kind) == 0) impl = k;
-        if (!impl) return;
-        auto placing = static_cast<Placing>(how);
-        if (placing == Placing::keeperStop) {
-            if (x < 0 || x >= zk::kPositions) return;
-            zk::setZooKeeperTarget(static_cast<uint8_t>(x));
-            y = zk::zootelPositions[x].y;
-            x = zk::zootelPositions[x].x;
-            placing = Placing::feet;
-        }
-        ac::Actor* a = ac::createImpl(impl, {x * 256, y * 256}, param);
-        if (!a) return;
-        if (placing == Placing::topLeft) {
-            a->body.x = x * 256;
-            a->body.y = y * 256;
-        } else if (placing == Placing::feet) {
-            a->body.x = x * 256 - a->body.w * 128;
-            a->body.y = (y - a->body.h) * 256;
-        }
-        slot = watch(a);
+    wendle::guarded([i, &slot] {
+        const auto places = feetprobe::scriptPlaces();
+        if (i < 0 || i >= static_cast<int32_t>(places.size())) return;
+        const feetprobe::ScriptPlace& p = places[static_cast<size_t>(i)];
+        if (ac::Actor* a = p.make(p.arg)) slot = watch(a);
     });
     return slot;
 }
@@ -261,14 +257,28 @@ PROBE_EXPORT void feetCamera(int32_t* out) {
 
 PROBE_EXPORT int32_t feetFloor(int32_t x, int32_t y0, int32_t y1, int32_t feet) {
     namespace w = systems::world;
+    int32_t top = INT32_MIN;
     for (int64_t from = y0; from < y1;) {
         const auto hit = w::intersectWorldVertical(x, from, y1, w::cfSolid | w::cfOneWay);
-        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) return INT32_MIN;
+        if (!(hit.flags & (w::cfSolid | w::cfOneWay))) break;
         // A one-way platform whose top the feet are under does not hold them.
-        if ((hit.flags & w::cfSolid) || hit.y >= feet) return static_cast<int32_t>(hit.y);
+        if ((hit.flags & w::cfSolid) || hit.y >= feet) {
+            top = static_cast<int32_t>(hit.y);
+            break;
+        }
         from = (hit.y + 16) & ~int64_t{15};
     }
-    return INT32_MIN;
+    // A platform actor (a lift) holds what comes down on it, as a one-way
+    // platform does; the followed actor is no floor of its own.
+    const ac::Actor* followed = actorAt(gFollow);
+    for (ac::Actor* a = ac::firstActor(); a; a = ac::nextActor(a)) {
+        if (a == followed || !a->impl || !(a->flags & ac::afRideable) || !a->impl->getRideHitbox) continue;
+        int64_t box[5];
+        a->impl->getRideHitbox(a, box);
+        if (x < box[0] || x >= box[2] || box[1] < y0 || box[1] >= y1 || box[1] < feet) continue;
+        if (top == INT32_MIN || box[1] < top) top = static_cast<int32_t>(box[1]);
+    }
+    return top;
 }
 
 PROBE_EXPORT void feetRemove(int32_t slot) {
