@@ -115,6 +115,12 @@ def common_use():
     return {g: frozenset(chars) for g, chars in out.items()}
 
 
+def _latin_word_end(text, i):
+    while i < len(text) and text[i].isascii() and text[i].isalpha():
+        i += 1
+    return i
+
+
 def arabic_visual(text):
     """Shapes an Arabic text and stores its Latin words reversed."""
     shaped = _reshaper.reshape(text)
@@ -141,11 +147,18 @@ def arabic_visual(text):
             out.append(shaped[i:j])
             i = j
         elif c.isascii() and c.isalpha():
-            j = i
-            while j < n and shaped[j].isascii() and shaped[j].isalpha():
-                j += 1
-            word = shaped[i:j]
-            out.append(word if word in KEY_TOKENS else word[::-1])
+            j = _latin_word_end(shaped, i)
+            if shaped[i:j] in KEY_TOKENS:
+                out.append(shaped[i:j])
+            else:
+                # A run of Latin words reads left to right as a whole: turned
+                # whole, its words keep their order on the right-to-left line.
+                while j + 1 < n and shaped[j] == " " and shaped[j + 1].isascii() and shaped[j + 1].isalpha():
+                    k = _latin_word_end(shaped, j + 1)
+                    if shaped[j + 1:k] in KEY_TOKENS:
+                        break
+                    j = k
+                out.append(shaped[i:j][::-1])
             i = j
         else:
             out.append(MIRRORED.get(c, c))

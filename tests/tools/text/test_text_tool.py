@@ -212,6 +212,9 @@ class GeneratorChecks(unittest.TestCase):
         visual = glyphs.arabic_visual
         # Latin words turned; numbers kept in reading order (the writer lays them down whole).
         self.assertEqual(visual("START gkJump \u0124dU 12"), "TRATS gkJump \u0124dU 12")
+        # a run of Latin words is turned whole, so its words keep their order
+        self.assertEqual(visual("\u062c GB Player."), visual("\u062c") + " reyalP BG.")
+        self.assertEqual(visual("GO gkShoot NOW"), "OG gkShoot WON")
         self.assertEqual(visual("%d/%d 10,000"), "%d/%d 10,000")
         self.assertEqual(visual("(x)"), ")x(")
         self.assertEqual(visual("#{ci:14;cs:15}"), "#{ci:14;cs:15}")
