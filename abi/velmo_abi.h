@@ -37,6 +37,20 @@ struct FileResult {
     SharedString text;  // the file's bytes, or the error text; owned by the caller
 };
 
+constexpr std::string_view fileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The files of the save folder that the game reads and rewrites whole. What
+// stands in the place of one of them and cannot be read (a folder, a FIFO, a
+// file too large for its kind, one without read permission, a loop of links)
+// is never destroyed by a write: the write service moves it aside first.
+constexpr bool isSaveFolderFile(std::string_view path) {
+    const std::string_view name = fileName(path);
+    return name == "wendle.sav" || name == "options.ini" || name == "gameinput.ini";
+}
+
 // The most bytes the read service hands over for a file, by its name (what
 // follows the last '/'): for the save image, the handheld's whole save
 // memory, of which the game stores the first 17,968 bytes (a file a little
@@ -48,25 +62,9 @@ inline constexpr int64_t kSaveImageLimit = 64 * 1024;
 inline constexpr int64_t kSaveFolderTextLimit = 256 * 1024;
 inline constexpr int64_t kOtherFileLimit = 16 * 1024 * 1024;
 
-constexpr std::string_view fileName(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 constexpr int64_t readLimit(std::string_view path) {
-    const std::string_view name = fileName(path);
-    if (name == "wendle.sav") return kSaveImageLimit;
-    if (name == "options.ini" || name == "gameinput.ini") return kSaveFolderTextLimit;
-    return kOtherFileLimit;
-}
-
-// The files of the save folder that the game reads and rewrites whole. What
-// stands in the place of one of them and cannot be read (a folder, a FIFO, a
-// file too large for its kind, one without read permission, a loop of links)
-// is never destroyed by a write: the write service moves it aside first.
-constexpr bool isSaveFolderFile(std::string_view path) {
-    const std::string_view name = fileName(path);
-    return name == "wendle.sav" || name == "options.ini" || name == "gameinput.ini";
+    if (!isSaveFolderFile(path)) return kOtherFileLimit;
+    return fileName(path) == "wendle.sav" ? kSaveImageLimit : kSaveFolderTextLimit;
 }
 
 // Where a file of the save folder is kept beside itself: path + ".bak", then

@@ -119,6 +119,11 @@ void put(Label* label, const char* text) {
     tte_set_context(saved);
 }
 
+void put(Label* label, const char* text, bool rightToLeft) {
+    label->flags = static_cast<uint8_t>(rightToLeft ? label->flags | kRightToLeft : label->flags & ~kRightToLeft);
+    put(label, text);
+}
+
 void render(Label* label, int inset, int down, void (*under)(Label*)) {
     if (label->tilesPerSprite) {
         prepare(label, inset, down);

@@ -46,6 +46,8 @@ void init(Label* label, int32_t x, int32_t y, uint16_t sizeCode, int spriteCount
           const TFont* font, unsigned ink, unsigned shadow, unsigned priority, bool rightToLeft);
 // Replaces the text, marks the label for rendering and measures the text.
 void put(Label* label, const char* text);
+// The same, the text written in the given direction from now on.
+void put(Label* label, const char* text, bool rightToLeft);
 // inset: columns kept clear at the start of the row (its right end when
 // written right to left); down: rows kept clear above the text; under: lays
 // what stands behind the text into the erased tiles before it is written.

@@ -167,10 +167,7 @@ void formatRow(TitleMenuItem& item) {
         else
             std::snprintf(item.text, sizeof item.text, "%s", name);
     }
-    const bool rtl = arabic() && !literal;
-    item.label.flags = static_cast<uint8_t>(rtl ? item.label.flags | labels::kRightToLeft
-                                                : item.label.flags & ~labels::kRightToLeft);
-    labels::put(&item.label, item.text);
+    labels::put(&item.label, item.text, arabic() && !literal);
     labels::alignCenter(&item.label, static_cast<int>(m().centreX));
 }
 

@@ -321,8 +321,8 @@ namespace scripts {
 
 // At the hat's centre and top, showing himself.
 systems::actors::Actor* places::tootieAppearsUnder(const Actor* hat) {
-    const drune::types::Body& b = hat->body;
-    Actor* t = systems::actors::createImpl(&actors::npcs::TootieImpl, {b.x + b.w * 128, b.y}, 0);
+    Actor* t = systems::actors::createImpl(&actors::npcs::TootieImpl,
+                                           {echelonresidentialscripts::centreX(hat->body), hat->body.y}, 0);
     if (t) actors::npcs::tootie::appear(t);
     return t;
 }

@@ -44,13 +44,13 @@ inline constexpr Vec2i kRudodirWalksToTheGate{768, 848};
 // from (his feet).
 inline constexpr Vec2i kRudodirTeleportMark{1264, 832};
 
-// The outpost: the Professor's feet at the picnic, at the departure talk and
-// at the last picnic (outpostscripts, _repair; councilscripts), where he
-// welcomes the hero into the observatory and where he is left once the
-// welcome is over (his top-left, on the floor before the basement's door),
-// his top-left by the basement's button and
-// the end of his walk to its gates (outpostscripts_basement); Rudodir running
-// into the observatory at the end (councilscripts).
+// The outpost: the Professor's feet at the picnic, at the departure talk, at
+// the last picnic (outpostscripts, _repair; councilscripts) and where he
+// welcomes the hero into the observatory; his top-left where he is left once
+// the welcome is over (on the floor before the basement's door) and by the
+// basement's button, and the end of his walk to its gates
+// (outpostscripts_basement); Rudodir running into the observatory at the end
+// (councilscripts).
 inline constexpr Vec2i kProfessorAtThePicnic{1428, 560}, kProfessorAtTheDeparture{1467, 560},
     kProfessorAtTheLastPicnic{1368, 560};
 inline constexpr Vec2i kProfessorWelcomesTheHero{316, 1040}, kProfessorAfterTheWelcome{768, 1027};

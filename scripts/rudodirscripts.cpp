@@ -1,4 +1,3 @@
-#include "scripts/places.h"
 #include "scripts/rudodirscripts.h"
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "korri/utils.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "systems/debris.h"
 #include "systems/player.h"

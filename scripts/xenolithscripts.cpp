@@ -1,7 +1,6 @@
 // Xenolith's way down: the warp's arrival (shared with the return to
 // Echelon), the film, the glimpse of a xeno, the darkness, the lightning
 // strike over the arena, the chase's start and the rock food.
-#include "scripts/places.h"
 #include "scripts/xenolithscripts.h"
 
 #include "actors/creatures/xeno.h"
@@ -13,6 +12,7 @@
 #include "korri/modules.h"
 #include "savedata.h"
 #include "scenes/cutscene_fmv.h"
+#include "scripts/places.h"
 #include "scripts/steps.h"
 #include "scripts/xenolithscripts_internal.h"
 #include "systems/actors.h"
@@ -68,9 +68,6 @@ constexpr uint8_t kSongXenolith = 78, kSongChase = 79;
 constexpr uint16_t kObsidianKind = 32;
 constexpr uint32_t kRestoredBlocks = 5;  // the variant of the blocks by the acid
 
-constexpr Vec2i kXenoSpawnPoint = places::kXenoGlimpseFrom, kXenoTargetPoint = places::kXenoGlimpseTo;
-constexpr Vec2i kXenoSpawnPointLeft = places::kXenoChaseLeftFrom, kXenoSpawnPointRight = places::kXenoChaseRightFrom;
-constexpr Vec2i kXenoTargetPointLeft = places::kXenoChaseLeftTo, kXenoTargetPointRight = places::kXenoChaseRightTo;
 constexpr Vec2i kCentrePoint{696, 1008};
 
 constexpr Vec2f fixed(Vec2i p) { return {p.x * 256, p.y * 256}; }
@@ -197,7 +194,7 @@ void EchelonUpperFromXenolith(Coro&) {
 void XenolithFirstGlimpse(Coro&) {
     if (stage() > kArrived) return;
     setStage(kGlimpsed);
-    if (Actor* x = makeXeno(kXenoSpawnPoint, xeno::param(xeno::xpGoToTarget, true), kXenoTargetPoint))
+    if (Actor* x = makeXeno(places::kXenoGlimpseFrom, xeno::param(xeno::xpGoToTarget, true), places::kXenoGlimpseTo))
         xeno::setDespawnAtTarget(x, true);
     steps::sound(13, 304);
 }
@@ -217,8 +214,8 @@ void XenolithLightningStrike(Coro&) {
     cam::smoothLook(fixed(kCentrePoint), 5);
     if (const int32_t x = steps::playerCentre().x; x < 688 || x > 704) steps::runTo(694, 698);
     steps::wait(20);
-    const systems::actors::ActorRef left(makeXeno(kXenoSpawnPointLeft, 0, kXenoTargetPointLeft));
-    const systems::actors::ActorRef right(makeXeno(kXenoSpawnPointRight, 1, kXenoTargetPointRight));
+    const systems::actors::ActorRef left(makeXeno(places::kXenoChaseLeftFrom, 0, places::kXenoChaseLeftTo));
+    const systems::actors::ActorRef right(makeXeno(places::kXenoChaseRightFrom, 1, places::kXenoChaseRightTo));
     steps::wait(50);
     steps::sound(113, 2048);
     player::state.vel.y = -512;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -358,31 +357,31 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     if (inFolderInUse(p)) return ioError(cannotOpen + " (the folder is in use by another copy of the game)", 0);
 
     // A link is written through: the new file goes where the link leads and
-    // the link stays. A file of the save folder that cannot be read (a loop
-    // of links among them) is moved aside whole, never written over: the
-    // game could not keep what it holds.
+    // the link stays. What stands in the place of a file of the save folder
+    // and cannot be read (a loop of links among them: the link itself) is
+    // moved aside whole, never written over: the game could not keep what it
+    // holds.
+    const bool saveFolderFile = hw::isSaveFolderFile(p);
     const Landing landing = landingOf(p);
-    std::string target = landing.path;
-    std::string unreadable;  // why the file in the way cannot be read, when it is to be moved aside
-    if (landing.error == ELOOP && hw::isSaveFolderFile(p)) {
-        target = p;
-        unreadable = cannotOpen + " (" + std::strerror(ELOOP) + ")";
-    } else if (landing.error) {
+    if (landing.error && !(landing.error == ELOOP && saveFolderFile))
         return ioError(cannotOpen + " (a link that cannot be resolved: " + landing.path + ")", landing.error);
-    }
+    const std::string target = landing.error ? p : landing.path;
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (exists && unreadable.empty() && hw::isSaveFolderFile(p)) {
+    std::string unreadable;  // why the file in the way cannot be read, when it is to be moved aside
+    if (exists && saveFolderFile) {
         const Opened opened = openToRead(target, hw::readLimit(p));
         if (opened.fd >= 0)
             ::close(opened.fd);
         else
             unreadable = opened.refusal + (opened.error ? std::string(" (") + std::strerror(opened.error) + ")" : "");
     }
-    // Otherwise refuse what a plain create-and-truncate would refuse: a
-    // folder and an existing file we may not write.
-    if (exists && unreadable.empty() && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
-    if (exists && unreadable.empty() && ::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
+    // A file in the way that is not moved aside is replaced where it stands,
+    // the new one taking its mode: refuse what a plain create-and-truncate
+    // would refuse, a folder and an existing file we may not write.
+    const bool replaced = exists && unreadable.empty();
+    if (replaced && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
+    if (replaced && ::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
 
     // One fixed temporary name per file, beside it: a write cut short by a
     // kill leaves at most that one file, which the next write reuses and the
@@ -390,7 +389,7 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     const std::string temp = temporaryPath(target);
     int fd = stepRuns(WriteStep::create, p) ? openLockedTemporary(temp) : -1;
     if (fd < 0) return ioError(cannotOpen, errno);
-    ::fchmod(fd, exists && unreadable.empty() ? (st.st_mode & 07777) : creationMode());
+    ::fchmod(fd, replaced ? (st.st_mode & 07777) : creationMode());
 
     // The lock goes with the descriptor, which stays open until the file is
     // in place (or removed). The reason is taken before the clean-up can

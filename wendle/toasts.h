@@ -50,8 +50,8 @@ void showToast(uint32_t duration, const char* text, bool owned, uint8_t tag, uin
 // "Saving..." in the current language, tag 1, icon 2.
 void showSavingToast(uint16_t duration);
 // "Could not save." in the current language, tag 1, no icon: a save that did
-// not reach the disk (savedata::save schedules it, after the saving toast its
-// caller showed).
+// not reach the disk (savedata::save schedules it, after the saving toast
+// where its caller showed one: some saves show none).
 void showSaveFailedToast();
 bool hasScheduledToast();
 bool isShowingToastBorked();  // always false

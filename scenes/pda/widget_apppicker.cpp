@@ -150,11 +150,8 @@ bool selectNextIcon(AppPicker* p) { return moveTo(p, p->selected + 1); }
 
 void updatePickerLabelText(AppPicker* p) {
     const uint8_t k = p->count ? kind(&p->icons[p->selected]) : uint8_t{pakNone};
-    if (langs::isRightToLeft(getLanguage()))
-        p->label.flags |= labels::kRightToLeft;
-    else
-        p->label.flags &= static_cast<uint8_t>(~labels::kRightToLeft);
-    labels::put(&p->label, drune::translations::getText(static_cast<uint16_t>(apps[k].label)));
+    labels::put(&p->label, drune::translations::getText(static_cast<uint16_t>(apps[k].label)),
+                langs::isRightToLeft(getLanguage()));
 }
 
 void update(AppPicker* p) {

@@ -32,10 +32,6 @@ constexpr int kCaptionSprites = 4, kValueSprites = 8;
 
 bool rightToLeft() { return shared::langs::isRightToLeft(getLanguage()); }
 
-void setDirection(labels::Label& l, bool rtl) {
-    l.flags = static_cast<uint8_t>(rtl ? l.flags | labels::kRightToLeft : l.flags & ~labels::kRightToLeft);
-}
-
 int32_t stepToward(int32_t v, int32_t target, int32_t step) {
     return v < target ? std::min(v + step, target) : std::max(v - step, target);
 }
@@ -112,11 +108,8 @@ void hideStatbox() {
 }
 
 void setLabels(Statbox* box, const char* caption, const char* value) {
-    const bool rtl = rightToLeft();
-    setDirection(box->caption, rtl);
-    setDirection(box->value, rtl);
-    labels::put(&box->caption, caption);
-    labels::put(&box->value, value);
+    labels::put(&box->caption, caption, rightToLeft());
+    labels::put(&box->value, value, rightToLeft());
 }
 
 void changeStyle(Statbox* box, uint16_t kind, int64_t hintKey, int64_t hintPlayer) {

@@ -477,7 +477,8 @@ def feet_excuse(e):
 
 def standers(tables, lv):
     """The entities the feet census looks at: (index, entity, (excuse, kind table line))."""
-    return [(i, e, feet_excuse(e)) for i, e in enumerate(lv.entities) if e.kind.number in tables.standers]
+    kinds = tables.standers
+    return [(i, e, feet_excuse(e)) for i, e in enumerate(lv.entities) if e.kind.number in kinds]
 
 
 def _relative(path, top):
