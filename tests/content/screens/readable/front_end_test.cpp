@@ -68,11 +68,13 @@ bool letThrough(const std::string& screen, const readable::Fault& f) {
 }
 
 // The save file's card (from (12, 106), its tabs on its top edge): the
-// selected tab stands on the card's top edge, the card's icons and the
-// file's character stand on it.
+// selected tab (64 x 32, its middle on the card's top edge) stands on the
+// card, and so do the card's icons down its left side and the file's
+// character at its lower right.
 const std::vector<Allowance> kTitle = {
-    {Allowance::spriteOverSprite, 12, 95, 152, 170,
-     "the selected tab stands on the card's top edge, the card's icons and the file's character on the card"},
+    {Allowance::spriteOverSprite, 12, 95, 152, 125, "the selected tab stands on the card's top edge"},
+    {Allowance::spriteOverSprite, 12, 135, 40, 170, "the card's icons (the heart, the cup) stand on the card"},
+    {Allowance::spriteOverSprite, 90, 125, 152, 170, "the file's character stands on the card"},
 };
 // Texts that stand on no panel by design (their ink centred in the
 // rectangle): the title's menus, the language select, the licences, the
