@@ -332,8 +332,11 @@ TEST_P(ScreensReadCleanly, Shooter) {
         // (No key here: the confirm key would start a run.)
         enter(front::sShooterTitle, hidden);
         ASSERT_TRUE(until([&] { return word(front::playing) == 1; })) << where();
-        read(hidden ? "shooter-title-hidden" : "shooter-title",
-             {{Allowance::spriteOverSprite, 50, 40, 130, 90, "the hidden mode's ship flies over its light trail"}});
+        if (hidden)
+            read("shooter-title-hidden",
+                 {{Allowance::spriteOverSprite, 50, 40, 130, 90, "the hidden mode's ship flies over its light trail"}});
+        else
+            read("shooter-title");
     }
     play(front::sShooter);
     scores("shooter", {{Allowance::spriteOverSprite, 100, 40, 220, 140, "the ship flies through the rings"}});
@@ -421,15 +424,15 @@ TEST_P(ScreensReadCleanly, MessagePages) {
 
 // The second character's mission results in the longest time the panel
 // shows, with some frog apples and with all of them (the dancing one). The
-// panel is translucent over the drifting pattern; the version stands on the
-// pattern under it.
+// panel (from (8, 50) to (136, 114)) is translucent over the drifting
+// pattern; the version stands on the pattern under it.
 TEST_P(ScreensReadCleanly, RudodirResults) {
     for (const int apples : {5, 8}) {
         enter(front::sRudodirResults, apples);
         ASSERT_TRUE(until([&] { return word(front::resultsWaiting) == 1; }, 600)) << where();
         wait(10);
         read("rudodir-results-" + std::to_string(apples),
-             {{Allowance::textOffPanel, 8, 50, 136, 125, "the panel is translucent: the pattern shows through its rows"},
+             {{Allowance::textOffPanel, 8, 50, 136, 114, "the panel is translucent: the pattern shows through its rows"},
               {Allowance::textOffPanel, 100, 112, 140, 124, "the version stands on the pattern under the panel"}});
     }
 }
