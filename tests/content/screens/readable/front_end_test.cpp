@@ -48,9 +48,6 @@ const Pass kPasses[] = {
     {"*-title-options-*", "does not show", 40, 125, 280, kH, "the row under the list's band fades out as the list scrolls"},
     {"*-title-options-*", "does not show", 40, 0, 280, 42, "the row over the list's band fades out as the list scrolls"},
     {"*-licences-*", "does not show", 20, 168, 300, kH, "the licences' lines scroll out under the screen's bottom edge"},
-    {"*-licences-*", "does not show", 20, 0, 300, 12, "the licences' lines scroll out over the screen's top edge"},
-    {"ar-fish-*-first", "touches", 150, 20, 170, 40,
-     "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
 
 bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
@@ -77,8 +74,8 @@ const std::vector<Allowance> kTitle = {
     {Allowance::spriteOverSprite, 90, 125, 152, 170, "the file's character stands on the card"},
 };
 // Texts that stand on no panel by design (their ink centred in the
-// rectangle): the title's menus, the language select, the licences, the
-// new best's banner, the map's heading, the fishing game's prompts.
+// rectangle): the title's menus, the licences, the new best's banner, the
+// fishing game's prompts.
 const std::vector<Allowance> kTitleMenu =
     kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 180, 100, 300, 175,
                                      "the menu's rows and the erase question stand on the sky, no panel behind them"}};
@@ -86,8 +83,6 @@ const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, 60, 28, 260, 160,
                   "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"}};
-const std::vector<Allowance> kLanguageSelect = {
-    {Allowance::textOffPanel, 100, 20, 220, 150, "the languages stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kLicences = {
     {Allowance::textOffPanel, 20, 0, 300, kH, "the licences' lines stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kNewBest = {
@@ -268,7 +263,7 @@ TEST_P(ScreensReadCleanly, MissionResults) {
 TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     enter(front::sLangSelect);
     wait(60);
-    read("languages", kLanguageSelect);
+    read("languages");
     enter(front::sLicences);
     wait(30);
     const int bottom = word(front::licencesBottom);
@@ -283,11 +278,9 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
 
 // The world map's panel over every place. Its cursor's corners and arrows
 // frame the planet it points at (the cursor's own square, 48 pixels round
-// its middle); the ship flies over the planets on its way to it; the
-// heading stands on the stars in the top corner on its reading side.
+// its middle); the ship flies over the planets on its way to it.
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);
-    const bool rightToLeft = language() == 6;
     for (int location = 1; location < probe_.word(readable::wLocations); ++location) {
         act(front::mapCursor, location);
         wait(2);
@@ -301,9 +294,7 @@ TEST_P(ScreensReadCleanly, WorldMap) {
         read("map-" + std::to_string(location),
              {{Allowance::spriteOverSprite, x - 24, y - 24, x + 24, y + 24, "the cursor frames the planet it points at"},
               {Allowance::spriteOverSprite, shipX - 12, shipY - 12, shipX + 12, shipY + 12,
-               "the ship flies over the planets on its way"},
-              {Allowance::textOffPanel, rightToLeft ? kW - 120 : 0, 0, rightToLeft ? kW : 120, 14,
-               "the map's heading stands on the stars, no panel behind it"}});
+               "the ship flies over the planets on its way"}});
     }
 }
 
