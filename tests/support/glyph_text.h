@@ -8,33 +8,31 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/utf8_text.h"
 #include "textglyphs.h"
 
 namespace test {
 
+// The fonts' glyph code of a character: an ASCII one's own, 0 for one no
+// text uses.
+inline uint16_t glyphCode(char32_t ch) {
+    if (ch < 0x80) return static_cast<uint16_t>(ch);
+    for (const TextGlyph& g : kTextGlyphs)
+        if (g.ch == ch) return g.code;
+    return 0;
+}
+
 inline std::string glyphText(std::string_view utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        const int size = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
-        char32_t ch = size == 1 ? b0 : (b0 & (0x7F >> size));
-        for (int k = 1; k < size; ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += static_cast<std::size_t>(size);
+    for (const char* p = utf8.data(); p < utf8.data() + utf8.size();) {
+        const char32_t ch = takeUtf8(p);
         if (ch < 0x80) {
             out += static_cast<char>(ch);
             continue;
         }
-        uint16_t code = 0;
-        for (const TextGlyph& g : kTextGlyphs)
-            if (g.ch == ch) code = g.code;
+        const uint16_t code = glyphCode(ch);
         if (!code) throw std::invalid_argument("no text uses this character");
-        if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        appendUtf8(out, code);
     }
     return out;
 }

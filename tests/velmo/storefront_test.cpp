@@ -327,11 +327,15 @@ TEST_F(Storefront, ACopyThatFindsTheFolderInUseMovesAndTouchesNothing) {
         test::FolderHolder first("saves/default");
         ASSERT_TRUE(first.holds);
         const auto owned = std::make_unique<hw::SharedHardwareBlock>();
-        velmo::storefront::unbind();
-        velmo::storefront::bind(STOREFRONT_DOUBLE);
-        storefront.setUser(user, 123);
-        velmo::storefront::initSteam();
-        velmo::storefront::holdSaveFolder(*owned);
+        // A copy of the game starts: the storefront, then the save folder.
+        const auto start = [&] {
+            velmo::storefront::unbind();
+            velmo::storefront::bind(STOREFRONT_DOUBLE);
+            storefront.setUser(user, 123);
+            velmo::storefront::initSteam();
+            velmo::storefront::holdSaveFolder(*owned);
+        };
+        start();
         gLines.clear();
         EXPECT_EQ(saveDir(), "saves/default");
         EXPECT_EQ(gLines, (Lines{"Save dir = saves/default",
@@ -343,11 +347,7 @@ TEST_F(Storefront, ACopyThatFindsTheFolderInUseMovesAndTouchesNothing) {
         EXPECT_EQ(test::readWholeFile("saves/default/wendle.sav"), "the first copy's save");
 
         first.kill();
-        velmo::storefront::unbind();
-        velmo::storefront::bind(STOREFRONT_DOUBLE);
-        storefront.setUser(user, 123);
-        velmo::storefront::initSteam();
-        velmo::storefront::holdSaveFolder(*owned);
+        start();
         const std::string taken = user ? "saves/123" : "saves/default";
         EXPECT_EQ(saveDir(), taken);
         EXPECT_EQ(owned->reg16(hw::reg::SAVE_FOLDER_IN_USE), 0);

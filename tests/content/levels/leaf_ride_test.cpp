@@ -40,10 +40,10 @@ struct Probe {
 
 // A player as the probe sees him.
 struct Seen {
-    int32_t left = 0, top = 0, w = 0, h = 0, onFloor = 0, mode = 0;
+    int32_t left = 0, top = 0, w = 0, h = 0, onFloor = 0, onLeaf = 0;
     int32_t x() const { return left + w / 2; }
     int32_t feet() const { return top + h; }
-    bool riding() const { return mode == 11; }  // on a leaf
+    bool riding() const { return onLeaf != 0; }
 };
 
 // The players' keys on the keyboard (the default bindings).

@@ -10,7 +10,8 @@
 //   leafRidePut(i, x, bottom) player i standing still with his body centred
 //                             on x, his feet at bottom (pixels)
 //   leafRidePlayer(i, out)    player i: left, top, width, height (pixels), 1
-//                             while he stands on the floor, his mode
+//                             while he stands on the floor, 1 while he rides
+//                             a leaf
 //   leafRideFinished()        the ride's end saw its rider on the leaf: the
 //                             temple's ride marks the save; the race's end
 //                             closes the recall of fallen riders its start
@@ -24,6 +25,7 @@
 #include "missions.h"
 #include "output/scenes/switches.h"
 #include "savedata.h"
+#include "scripts/totummyscripts_internal.h"
 #include "systems/actors.h"
 #include "systems/leafriderecall.h"
 #include "systems/multiplayer.h"
@@ -41,7 +43,6 @@ namespace mp = systems::multiplayer;
 
 int32_t gPair[2] = {-1, -1};  // a two-player arrival still to place its players
 bool gRecallOpened = false;   // the race's start has opened the recall of fallen riders
-constexpr unsigned kTempleRideFinished = 17;  // totummyFlags
 
 // The mission that plays a two-player level.
 int64_t missionOf(int level) {
@@ -90,12 +91,12 @@ PROBE_EXPORT void leafRidePlayer(int32_t i, int32_t* out) {
     out[2] = p.body.w;
     out[3] = p.body.h;
     out[4] = p.onFloor ? 1 : 0;
-    out[5] = p.mode;
+    out[5] = p.mode == player::pmRidingLeaf ? 1 : 0;
 }
 
 PROBE_EXPORT bool leafRideFinished() {
     if (systems::world::isMultiplayerMode()) return gRecallOpened && !systems::leafriderecall::leafRideRecallSys;
-    return savedata::sav.totummyFlags >> kTempleRideFinished & 1;
+    return savedata::sav.totummyFlags >> scripts::totummyscripts::detail::kLeafRideFinished & 1;
 }
 
 PROBE_EXPORT void korriAppInit(hw::SharedHardwareBlock* block) {

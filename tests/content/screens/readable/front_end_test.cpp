@@ -48,9 +48,6 @@ const Pass kPasses[] = {
     {"*-title-options-*", "does not show", 40, 125, 280, kH, "the row under the list's band fades out as the list scrolls"},
     {"*-title-options-*", "does not show", 40, 0, 280, 42, "the row over the list's band fades out as the list scrolls"},
     {"*-licences-*", "does not show", 20, 168, 300, kH, "the licences' lines scroll out under the screen's bottom edge"},
-    {"*-licences-*", "does not show", 20, 0, 300, 12, "the licences' lines scroll out over the screen's top edge"},
-    {"ar-fish-*-first", "touches", 150, 20, 170, 40,
-     "the new-kind banner's centre pieces are sprites of the banner's own fill under the Arabic title's descenders"},
 };
 
 bool within(const Pass& p, const std::string& screen, const readable::Fault& f) {
@@ -68,15 +65,17 @@ bool letThrough(const std::string& screen, const readable::Fault& f) {
 }
 
 // The save file's card (from (12, 106), its tabs on its top edge): the
-// selected tab stands on the card's top edge, the card's icons and the
-// file's character stand on it.
+// selected tab (64 x 32, its middle on the card's top edge) stands on the
+// card, and so do the card's icons down its left side and the file's
+// character at its lower right.
 const std::vector<Allowance> kTitle = {
-    {Allowance::spriteOverSprite, 12, 95, 152, 170,
-     "the selected tab stands on the card's top edge, the card's icons and the file's character on the card"},
+    {Allowance::spriteOverSprite, 12, 95, 152, 125, "the selected tab stands on the card's top edge"},
+    {Allowance::spriteOverSprite, 12, 135, 40, 170, "the card's icons (the heart, the cup) stand on the card"},
+    {Allowance::spriteOverSprite, 90, 125, 152, 170, "the file's character stands on the card"},
 };
 // Texts that stand on no panel by design (their ink centred in the
-// rectangle): the title's menus, the language select, the licences, the
-// new best's banner, the map's heading, the fishing game's prompts.
+// rectangle): the title's menus, the licences, the new best's banner, the
+// fishing game's prompts.
 const std::vector<Allowance> kTitleMenu =
     kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 180, 100, 300, 175,
                                      "the menu's rows and the erase question stand on the sky, no panel behind them"}};
@@ -84,8 +83,6 @@ const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
                  {Allowance::textOffPanel, 60, 28, 260, 160,
                   "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"}};
-const std::vector<Allowance> kLanguageSelect = {
-    {Allowance::textOffPanel, 100, 20, 220, 150, "the languages stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kLicences = {
     {Allowance::textOffPanel, 20, 0, 300, kH, "the licences' lines stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kNewBest = {
@@ -266,7 +263,7 @@ TEST_P(ScreensReadCleanly, MissionResults) {
 TEST_P(ScreensReadCleanly, LanguageAndLicences) {
     enter(front::sLangSelect);
     wait(60);
-    read("languages", kLanguageSelect);
+    read("languages");
     enter(front::sLicences);
     wait(30);
     const int bottom = word(front::licencesBottom);
@@ -281,11 +278,9 @@ TEST_P(ScreensReadCleanly, LanguageAndLicences) {
 
 // The world map's panel over every place. Its cursor's corners and arrows
 // frame the planet it points at (the cursor's own square, 48 pixels round
-// its middle); the ship flies over the planets on its way to it; the
-// heading stands on the stars in the top corner on its reading side.
+// its middle); the ship flies over the planets on its way to it.
 TEST_P(ScreensReadCleanly, WorldMap) {
     enter(front::sMap, 1);
-    const bool rightToLeft = language() == 6;
     for (int location = 1; location < probe_.word(readable::wLocations); ++location) {
         act(front::mapCursor, location);
         wait(2);
@@ -299,9 +294,7 @@ TEST_P(ScreensReadCleanly, WorldMap) {
         read("map-" + std::to_string(location),
              {{Allowance::spriteOverSprite, x - 24, y - 24, x + 24, y + 24, "the cursor frames the planet it points at"},
               {Allowance::spriteOverSprite, shipX - 12, shipY - 12, shipX + 12, shipY + 12,
-               "the ship flies over the planets on its way"},
-              {Allowance::textOffPanel, rightToLeft ? kW - 120 : 0, 0, rightToLeft ? kW : 120, 14,
-               "the map's heading stands on the stars, no panel behind it"}});
+               "the ship flies over the planets on its way"}});
     }
 }
 
@@ -330,8 +323,11 @@ TEST_P(ScreensReadCleanly, Shooter) {
         // (No key here: the confirm key would start a run.)
         enter(front::sShooterTitle, hidden);
         ASSERT_TRUE(until([&] { return word(front::playing) == 1; })) << where();
-        read(hidden ? "shooter-title-hidden" : "shooter-title",
-             {{Allowance::spriteOverSprite, 50, 40, 130, 90, "the hidden mode's ship flies over its light trail"}});
+        if (hidden)
+            read("shooter-title-hidden",
+                 {{Allowance::spriteOverSprite, 50, 40, 130, 90, "the hidden mode's ship flies over its light trail"}});
+        else
+            read("shooter-title");
     }
     play(front::sShooter);
     scores("shooter", {{Allowance::spriteOverSprite, 100, 40, 220, 140, "the ship flies through the rings"}});
@@ -419,15 +415,15 @@ TEST_P(ScreensReadCleanly, MessagePages) {
 
 // The second character's mission results in the longest time the panel
 // shows, with some frog apples and with all of them (the dancing one). The
-// panel is translucent over the drifting pattern; the version stands on the
-// pattern under it.
+// panel (from (8, 50) to (136, 114)) is translucent over the drifting
+// pattern; the version stands on the pattern under it.
 TEST_P(ScreensReadCleanly, RudodirResults) {
     for (const int apples : {5, 8}) {
         enter(front::sRudodirResults, apples);
         ASSERT_TRUE(until([&] { return word(front::resultsWaiting) == 1; }, 600)) << where();
         wait(10);
         read("rudodir-results-" + std::to_string(apples),
-             {{Allowance::textOffPanel, 8, 50, 136, 125, "the panel is translucent: the pattern shows through its rows"},
+             {{Allowance::textOffPanel, 8, 50, 136, 114, "the panel is translucent: the pattern shows through its rows"},
               {Allowance::textOffPanel, 100, 112, 140, 124, "the version stands on the pattern under the panel"}});
     }
 }

@@ -12,6 +12,7 @@
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
 #include "korri/tte/observer.h"
+#include "tests/support/utf8_text.h"
 #include "textglyphs.h"
 
 namespace readable::ledger {
@@ -196,24 +197,6 @@ uint32_t aliveCount(const Text& t) {
     return n;
 }
 
-void putUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Letters and digits of the scripts that break lines between words: the
 // Latin ones, Greek, Cyrillic and Arabic, and the apostrophes inside words.
 // Chinese and Japanese lines break between any two characters.
@@ -235,7 +218,7 @@ std::string brokenWord(const Text& t) {
         std::string s;
         for (size_t k = from; k <= to; ++k) {
             if (k == i) s += '|';
-            putUtf8(s, t.codes[k]);
+            test::appendUtf8(s, t.codes[k]);
         }
         return s;
     }
@@ -246,7 +229,7 @@ std::string drawnText(const Text& t) {
     std::string s;
     for (size_t i = 0; i < t.codes.size(); ++i) {
         if (i && t.lineOf[i] != t.lineOf[i - 1]) s += '\n';
-        putUtf8(s, t.codes[i]);
+        test::appendUtf8(s, t.codes[i]);
     }
     return s;
 }

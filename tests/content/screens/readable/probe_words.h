@@ -75,7 +75,7 @@ enum Plant : int {
     kPlantCut = 8,                // a text past its surface's edge
     kPlantBrokenWord = 9,         // a word the margin breaks
     kPlantIconOnBorder = 10,      // a line's key icon over the panel's border
-    kPlantKeyIconOffScreen = 11,  // a key icon past the screen's left edge
+    kPlantKeyIconOffScreen = 11,  // a key icon past the screen's right edge
     kPlantCornerLabelCovered = 12,  // the corner label under the panel's layer
     kPlantArabicLeftToRight = 13,   // an Arabic word written left to right
     kPlantLatinRightToLeft = 14,    // an English word written right to left

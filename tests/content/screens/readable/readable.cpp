@@ -11,6 +11,7 @@
 
 #include "renderer/scanline_renderer.h"
 #include "tests/content/screens/readable/probe_words.h"
+#include "tests/support/utf8_text.h"
 #include "velmo/video/video.h"
 
 namespace readable {
@@ -440,35 +441,19 @@ Box beside(const Box& b) { return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}; }
 // A text's characters line by line, as the writer put them down.
 std::vector<std::u32string> linesOf(const char* text) {
     std::vector<std::u32string> out(1);
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        if (*p == '\n') {
+    for (const char* p = text; *p;) {
+        const char32_t c = test::takeUtf8(p);
+        if (c == '\n')
             out.emplace_back();
-            ++p;
-            continue;
-        }
-        const int size = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 1;
-        char32_t c = size == 1 ? *p : (*p & (0x7F >> size));
-        for (int k = 1; k < size; ++k) c = c << 6 | (p[k] & 0x3F);
-        out.back() += c;
-        for (int k = 0; k < size && *p; ++k) ++p;
+        else
+            out.back() += c;
     }
     return out;
 }
 
 std::string utf8(const std::u32string& text) {
     std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (const char32_t c : text) test::appendUtf8(out, c);
     return out;
 }
 

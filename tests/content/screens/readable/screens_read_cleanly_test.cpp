@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,18 @@ protected:
         }
     }
 
+    // The app read page by page (readApp) with each save whose picker lists
+    // it, then `then` before the menu closes.
+    void readWithEverySave(int kind, const std::function<void()>& then = {}) {
+        for (const Save& save : kSaves) {
+            start(save);
+            if (!openApp(kind)) continue;
+            readApp(kind);
+            if (then) then();
+            closeMenu();
+        }
+    }
+
     // The language switched in the settings app on screen as a player
     // switches it: the language row, then Left or Right (the shorter way
     // round the languages' order) until the language is `to`.
@@ -257,39 +270,19 @@ protected:
 
 // The apps one by one with each save, page by page.
 TEST_P(ScreensReadCleanly, HandheldTasks) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kTasks)) continue;
-        readApp(kTasks);
-        closeMenu();
-    }
+    readWithEverySave(kTasks);
 }
 
 TEST_P(ScreensReadCleanly, HandheldItems) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kItems)) continue;
-        readApp(kItems);
-        closeMenu();
-    }
+    readWithEverySave(kItems);
 }
 
 TEST_P(ScreensReadCleanly, HandheldScoreCards) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kScores)) continue;
-        readApp(kScores);
-        closeMenu();
-    }
+    readWithEverySave(kScores);
 }
 
 TEST_P(ScreensReadCleanly, HandheldFriendCards) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kFriendCards)) continue;
-        readApp(kFriendCards);
-        closeMenu();
-    }
+    readWithEverySave(kFriendCards);
 }
 
 // The handheld menu after the language is switched in the settings app, as
@@ -360,33 +353,19 @@ TEST_P(ScreensReadCleanly, HandheldSweeper) {
 
 // The media player's tracks, and one playing.
 TEST_P(ScreensReadCleanly, HandheldMediaPlayer) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kMedia)) continue;
-        readApp(kMedia);
+    readWithEverySave(kMedia, [&] {
         press(SDLK_z, 8);
         read("tracks-playing", kMediaPlayer);
-        closeMenu();
-    }
+    });
 }
 
 // The room map of the level the save stands in.
 TEST_P(ScreensReadCleanly, HandheldRoomMap) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kRoomMap)) continue;
-        readApp(kRoomMap);
-        closeMenu();
-    }
+    readWithEverySave(kRoomMap);
 }
 
 TEST_P(ScreensReadCleanly, HandheldSettings) {
-    for (const Save& save : kSaves) {
-        start(save);
-        if (!openApp(kSettings)) continue;
-        readApp(kSettings);
-        closeMenu();
-    }
+    readWithEverySave(kSettings);
 }
 
 // The installer of every app the handheld can be given: the present

@@ -74,8 +74,8 @@
 #include "tests/content/levels/tour_travel.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/support/glyph_cell.h"
+#include "tests/support/glyph_text.h"
 #include "tests/support/probe_boot.h"
-#include "textglyphs.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -476,12 +476,9 @@ PROBE_EXPORT int32_t readableWord(int32_t word) {
 // The glyph of a character (as the ledger names it) in the dialogue font
 // (kDialogueFont) or the small one (glyph_cell.h), and the font's height.
 PROBE_EXPORT int32_t readableGlyph(int32_t font, uint32_t character, uint8_t* cell, int32_t* height) {
-    int32_t code = character < 0x80 ? static_cast<int32_t>(character) : 0;
-    for (const TextGlyph& g : kTextGlyphs)
-        if (g.ch == character) code = g.code;
     const TFont& f = font == readable::kDialogueFont ? DialogueFont : SmallFont;
     *height = f.charH;
-    return test::glyphCell(f, code, cell);
+    return test::glyphCell(f, test::glyphCode(character), cell);
 }
 
 PROBE_EXPORT int32_t readableTexts(readable::TextRecord* out, int32_t max, readable::InkPixel* pixels,
