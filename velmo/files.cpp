@@ -47,7 +47,7 @@ hw::FileResult success(std::string_view bytes) {
 
 // Whether a step of a write may make its system call; when the failure hook
 // fails it instead, errno holds the reason, as after a failed call.
-bool stepRuns(WriteStep step, const std::string& path) {
+bool stepRuns(FileStep step, const std::string& path) {
     if (!gFailureHook) return true;
     const int error = gFailureHook(step, path.c_str());
     if (error == 0) return true;
@@ -57,7 +57,7 @@ bool stepRuns(WriteStep step, const std::string& path) {
 
 bool writeAll(int fd, const char* data, size_t size, const std::string& path) {
     while (size > 0) {
-        if (!stepRuns(WriteStep::write, path)) return false;
+        if (!stepRuns(FileStep::write, path)) return false;
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -200,6 +200,46 @@ Opened openToRead(const std::string& path, int64_t limit) {
     return opened;
 }
 
+// The whole of a file as the read service reads it, or why it cannot be.
+struct WholeRead {
+    std::string bytes;
+    std::string refusal;  // the read service's message; empty when read
+    int error = 0;        // the system's reason, 0 for a refusal of our own
+};
+
+WholeRead readWhole(const std::string& path, int64_t limit) {
+    WholeRead read;
+    const Opened opened = openToRead(path, limit);
+    if (opened.fd < 0) {
+        read.refusal = opened.refusal;
+        read.error = opened.error;
+        return read;
+    }
+    // Judged by its size, and in any case by what it gives: a file that
+    // grows while it is read is cut off one byte past the limit.
+    read.bytes.reserve(static_cast<size_t>(opened.size));
+    char buffer[65536];
+    for (;;) {
+        const size_t room = static_cast<size_t>(limit) + 1 - read.bytes.size();
+        const ssize_t n = stepRuns(FileStep::read, path) ? ::read(opened.fd, buffer, std::min(sizeof buffer, room)) : -1;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            read.refusal = "cannot read from file";
+            read.error = errno;
+            break;
+        }
+        if (n == 0) break;
+        read.bytes.append(buffer, static_cast<size_t>(n));
+        if (read.bytes.size() > static_cast<size_t>(limit)) {
+            read.refusal = tooLarge(path, limit);
+            break;
+        }
+    }
+    ::close(opened.fd);
+    if (!read.refusal.empty()) read.bytes.clear();
+    return read;
+}
+
 // Where a write to a path lands: the path itself or, when it is a symbolic
 // link, the file at the end of its links, which may not be there yet. A
 // link that leads nowhere a file can be put (a loop, a folder that is not
@@ -317,34 +357,9 @@ using velmo::files::ioError;
 using velmo::files::success;
 
 extern "C" hw::FileResult velmoReadFile(const char* path) {
-    using namespace velmo::files;
     const std::string p = path ? path : "";
-    const int64_t limit = hw::readLimit(p);
-    const Opened opened = openToRead(p, limit);
-    if (opened.fd < 0) return ioError(opened.refusal, opened.error);
-    const int fd = opened.fd;
-    const auto fail = [&](const std::string& message, int reason) {
-        ::close(fd);
-        return ioError(message, reason);
-    };
-    // Judged by its size, and in any case by what it gives: a file that
-    // grows while it is read is cut off one byte past the limit.
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(opened.size));
-    char buffer[65536];
-    for (;;) {
-        const size_t room = static_cast<size_t>(limit) + 1 - bytes.size();
-        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot read from file", errno);
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > static_cast<size_t>(limit)) return fail(tooLarge(p, limit), 0);
-    }
-    ::close(fd);
-    return success(bytes);
+    const velmo::files::WholeRead read = velmo::files::readWhole(p, hw::readLimit(p));
+    return read.refusal.empty() ? success(read.bytes) : ioError(read.refusal, read.error);
 }
 
 extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedString* data) {
@@ -370,11 +385,11 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     std::string unreadable;  // why the file in the way cannot be read, when it is to be moved aside
     if (exists && saveFolderFile) {
-        const Opened opened = openToRead(target, hw::readLimit(p));
-        if (opened.fd >= 0)
-            ::close(opened.fd);
-        else
-            unreadable = opened.refusal + (opened.error ? std::string(" (") + std::strerror(opened.error) + ")" : "");
+        // Read whole, as the game reads it: a file that opens but fails on
+        // the way through could not be kept by the game either.
+        const WholeRead read = readWhole(target, hw::readLimit(p));
+        if (!read.refusal.empty())
+            unreadable = read.refusal + (read.error ? std::string(" (") + std::strerror(read.error) + ")" : "");
     }
     // A file in the way that is not moved aside is replaced where it stands,
     // the new one taking its mode: refuse what a plain create-and-truncate
@@ -387,7 +402,7 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     // kill leaves at most that one file, which the next write reuses and the
     // start-up sweep removes.
     const std::string temp = temporaryPath(target);
-    int fd = stepRuns(WriteStep::create, p) ? openLockedTemporary(temp) : -1;
+    int fd = stepRuns(FileStep::create, p) ? openLockedTemporary(temp) : -1;
     if (fd < 0) return ioError(cannotOpen, errno);
     ::fchmod(fd, replaced ? (st.st_mode & 07777) : creationMode());
 
@@ -410,7 +425,7 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
         aside = moveAside(target);
         if (aside.empty()) return fail(cannotOpen + " (it could not be read, nor moved aside)");
     }
-    if (!stepRuns(WriteStep::rename, p) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!stepRuns(FileStep::rename, p) || ::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         if (!aside.empty()) ::rename(aside.c_str(), target.c_str());  // back in its place
         errno = error;

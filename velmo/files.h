@@ -24,11 +24,12 @@ Timestamp lastModified(const char* path);
 using WriteHook = void (*)(const char* tempPath);
 void setWriteHook(WriteHook hook);
 
-// Tests make one step of a write fail as the system would: the hook is asked
-// before the step's system call and answers 0 to let it run, or the errno
-// value the call then fails with.
-enum class WriteStep { create, write, rename };
-using FailureHook = int (*)(WriteStep step, const char* path);
+// Tests make one step of a write or a read fail as the system would: the
+// hook is asked before the step's system call and answers 0 to let it run,
+// or the errno value the call then fails with. A read is the read service's,
+// or a write's of the file of the save folder it is to replace.
+enum class FileStep { create, write, rename, read };
+using FailureHook = int (*)(FileStep step, const char* path);
 void setFailureHook(FailureHook hook);
 
 // A write goes to path + this suffix first and is renamed into place.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -212,27 +213,27 @@ TEST(FileServices, UnwritablePlacesAreRefusedAndLeftAlone) {
 // superuser, who runs some of these tests, writes past permissions and no
 // small full disk can be mounted without privileges).
 struct InjectedFailure {
-    static inline velmo::files::WriteStep step;
+    static inline velmo::files::FileStep step;
     static inline int error;
-    static int hook(velmo::files::WriteStep s, const char*) { return s == step ? error : 0; }
+    static int hook(velmo::files::FileStep s, const char*) { return s == step ? error : 0; }
 };
 
 TEST(FileServices, FailedWritesSayTheSystemsReason) {
-    using velmo::files::WriteStep;
+    using velmo::files::FileStep;
     TempDir dir;
     const std::string path = dir.path + "/options.ini";
     const std::string cannotOpen = "IOError: cannot open: " + path;
     const struct {
         const char* what;
-        WriteStep step;
+        FileStep step;
         int error;
         std::string text;
     } cases[] = {
-        {"read-only file system", WriteStep::create, EROFS, cannotOpen},
-        {"permission denied", WriteStep::create, EACCES, cannotOpen},
-        {"disk full while writing", WriteStep::write, ENOSPC, "IOError: cannot write string to file"},
-        {"quota reached while writing", WriteStep::write, EDQUOT, "IOError: cannot write string to file"},
-        {"read-only when put in place", WriteStep::rename, EROFS, cannotOpen},
+        {"read-only file system", FileStep::create, EROFS, cannotOpen},
+        {"permission denied", FileStep::create, EACCES, cannotOpen},
+        {"disk full while writing", FileStep::write, ENOSPC, "IOError: cannot write string to file"},
+        {"quota reached while writing", FileStep::write, EDQUOT, "IOError: cannot write string to file"},
+        {"read-only when put in place", FileStep::rename, EROFS, cannotOpen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -358,11 +359,32 @@ TEST(FileServices, WhatCannotBeReadIsMovedAsideNotWrittenOver) {
     EXPECT_EQ(namesIn(dir.path), (std::set<std::string>{"notes.txt"}));
 }
 
+// A file that opens but fails on the way through (a disk error, a synced file
+// that will not come down) cannot be kept by the game either: moved aside
+// whole, not written over.
+TEST(FileServices, AFileWhoseReadFailsIsMovedAsideNotWrittenOver) {
+    TempDir dir;
+    const std::string path = dir.path + "/wendle.sav";
+    writeWholeFile(path, "the player's bytes");
+    InjectedFailure::step = velmo::files::FileStep::read;
+    InjectedFailure::error = EIO;
+    velmo::files::setFailureHook(InjectedFailure::hook);
+    LogCapture log;
+    const Outcome o = write(path, "the new save");
+    velmo::files::setFailureHook(nullptr);
+    ASSERT_TRUE(o.ok) << o.text;
+    EXPECT_EQ(test::folderState(dir.path), (std::map<std::string, std::string>{
+                                                {"wendle.sav", "the new save"}, {"wendle.sav.bak", "the player's bytes"}}));
+    EXPECT_EQ(gLogged, std::vector<std::string>{"Moved " + path + " aside to " + path +
+                                                ".bak, as it could not be read: cannot read from file (" +
+                                                std::strerror(EIO) + ")"});
+}
+
 // Only once the new file is whole is the old one moved: a write that fails
 // (a read-only folder, a full disk) leaves what stands there in its place.
 TEST(FileServices, AFailedWriteMovesNothingAside) {
-    using velmo::files::WriteStep;
-    for (const auto& [step, error] : {std::pair{WriteStep::create, EROFS}, std::pair{WriteStep::write, ENOSPC}}) {
+    using velmo::files::FileStep;
+    for (const auto& [step, error] : {std::pair{FileStep::create, EROFS}, std::pair{FileStep::write, ENOSPC}}) {
         TempDir dir;
         const std::string path = dir.path + "/wendle.sav";
         fs::create_directory(path);

@@ -41,7 +41,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using velmo::files::WriteStep;
+using velmo::files::FileStep;
 
 // A fresh working folder for the runner's log and "saves", removed afterwards.
 struct TempWorkingFolder {
@@ -53,9 +53,9 @@ struct TempWorkingFolder {
 
 // The failure every write of the run meets at one step, as the system gives it.
 struct Injected {
-    static inline WriteStep step;
+    static inline FileStep step;
     static inline int error;
-    static int hook(WriteStep s, const char*) { return s == step ? error : 0; }
+    static int hook(FileStep s, const char*) { return s == step ? error : 0; }
 };
 
 void huge(const std::string& path) {
@@ -73,7 +73,7 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         std::string name;  // the file at fault, if any
         void (*make)(const std::string& path);
         int writeError;  // the failure every write meets, if any
-        WriteStep step;
+        FileStep step;
         std::vector<std::string> logged;
     } cases[] = {
         {"a folder as the image", sav, [](const std::string& p) { fs::create_directory(p); }, 0, {},
@@ -97,10 +97,10 @@ TEST(RunnerFileFaults, TheTitleComesWithThePlayersSettingsAndNoFileIsChanged) {
         {"a bindings file of 1 GiB", bindings, huge, 0, {},
          {"Failed to load gameinput.ini: IOError: too large to read: " + bindings + " (more than 262144 bytes)"}},
         // The fullscreen key saves the options: both files are to be written.
-        {"a read-only folder", "", nullptr, EROFS, WriteStep::create,
+        {"a read-only folder", "", nullptr, EROFS, FileStep::create,
          {"Failed to write " + sav + ": IOError: cannot open: " + sav + " (Read-only file system)",
           "Failed to save " + ini + ": IOError: cannot open: " + ini + " (Read-only file system)"}},
-        {"a full disk", "", nullptr, ENOSPC, WriteStep::write,
+        {"a full disk", "", nullptr, ENOSPC, FileStep::write,
          {"Failed to write " + sav + ": IOError: cannot write string to file (No space left on device)",
           "Failed to save " + ini + ": IOError: cannot write string to file (No space left on device)"}},
     };

@@ -19,8 +19,8 @@
 
 namespace {
 
-int readOnlyFolder(velmo::files::WriteStep step, const char*) {
-    return step == velmo::files::WriteStep::create ? EROFS : 0;
+int readOnlyFolder(velmo::files::FileStep step, const char*) {
+    return step == velmo::files::FileStep::create ? EROFS : 0;
 }
 
 // Right held from frame 30: onto the first checkpoint (about frame 95), on
