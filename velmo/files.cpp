@@ -45,8 +45,9 @@ hw::FileResult success(std::string_view bytes) {
     return r;
 }
 
-// Whether a step of a write may make its system call; when the failure hook
-// fails it instead, errno holds the reason, as after a failed call.
+// Whether a step of a write or a read may make its system call; when the
+// failure hook fails it instead, errno holds the reason, as after a failed
+// call.
 bool stepRuns(FileStep step, const std::string& path) {
     if (!gFailureHook) return true;
     const int error = gFailureHook(step, path.c_str());
