@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "folder_holder.h"
+#include "ordinary_user.h"
 #include "temp_files.h"
 #include "velmo/shared_string.h"
 
@@ -187,23 +188,24 @@ TEST(FileServices, OverwriteReplacesContentsAndKeepsMode) {
 }
 
 TEST(FileServices, UnwritablePlacesAreRefusedAndLeftAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TempDir dir;
-    const std::string readOnly = dir.path + "/readonly.txt";
-    writeWholeFile(readOnly, "old");
-    ::chmod(readOnly.c_str(), 0444);
-    Outcome o = write(readOnly, "new");
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.text, "IOError: cannot open: " + readOnly);
-    EXPECT_EQ(readWholeFile(readOnly), "old");
+    test::asOrdinaryUser({dir.path}, [&] {
+        const std::string readOnly = dir.path + "/readonly.txt";
+        writeWholeFile(readOnly, "old");
+        ::chmod(readOnly.c_str(), 0444);
+        Outcome o = write(readOnly, "new");
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.text, "IOError: cannot open: " + readOnly);
+        EXPECT_EQ(readWholeFile(readOnly), "old");
 
-    const std::string locked = dir.path + "/locked";
-    fs::create_directory(locked);
-    ::chmod(locked.c_str(), 0555);
-    o = write(locked + "/x.txt", "new");
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.text, "IOError: cannot open: " + locked + "/x.txt");
-    EXPECT_TRUE(fs::is_empty(locked));
+        const std::string locked = dir.path + "/locked";
+        fs::create_directory(locked);
+        ::chmod(locked.c_str(), 0555);
+        o = write(locked + "/x.txt", "new");
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.text, "IOError: cannot open: " + locked + "/x.txt");
+        EXPECT_TRUE(fs::is_empty(locked));
+    });
 }
 
 // A failed write gives the texts the game has always had and the system's
