@@ -295,6 +295,13 @@ void huge(const std::string& path) {
     fs::resize_file(path, uintmax_t{1} << 30);  // sparse: no disk taken
 }
 
+// Which file stands at path (links not followed), to tell it from another
+// that holds the same bytes; 0 when there is none.
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 // What stands where a file of the save folder is to be written and cannot be
 // read, as a player's machine can have it, is moved aside whole as the new
 // file takes its place: to "<name>.bak", or to the first free "<name>.bak.N"
@@ -323,36 +330,47 @@ TEST(FileServices, WhatCannotBeReadIsMovedAsideNotWrittenOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsPermissions && ::geteuid() == 0) continue;  // the superuser reads it: it is written over
         for (const int olderBackups : {0, 2}) {
             TempDir dir;
             const std::string path = dir.path + "/" + c.name;
             c.make(path);
             for (int n = 0; n < olderBackups; ++n) writeWholeFile(hw::backupPath(path, n), "backup " + std::to_string(n));
-            const auto before = test::folderState(dir.path);
-            LogCapture log;
-            const Outcome o = write(path, "the new save");
-            ASSERT_TRUE(o.ok) << o.text;
-            EXPECT_EQ(readWholeFile(path), "the new save");
-            struct stat st {};
-            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-            EXPECT_TRUE(S_ISREG(st.st_mode));
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "made as a new file, not with the old one's mode";
-            const std::string aside = hw::backupPath(path, olderBackups);
-            auto after = test::folderState(dir.path);
-            EXPECT_EQ(after.at(fs::path(aside).filename()), before.at(c.name)) << "kept whole";
-            after.erase(fs::path(aside).filename());
-            after.erase(c.name);
-            auto others = before;
-            others.erase(c.name);
-            EXPECT_EQ(after, others) << "older backups stay, nothing else is left";
-            const std::string why = c.make == huge ? "too large to read: " + path + " (more than " +
-                                                         std::to_string(hw::readLimit(path)) + " bytes)"
-                                                   : "cannot open: " + path + c.why;
-            EXPECT_EQ(gLogged, std::vector<std::string>{"Moved " + path + " aside to " + aside +
-                                                        ", as it could not be read: " + why});
+            const auto writeAndLook = [&] {
+                const auto before = test::folderState(dir.path);
+                const ino_t old = inodeOf(path);
+                LogCapture log;
+                const Outcome o = write(path, "the new save");
+                ASSERT_TRUE(o.ok) << o.text;
+                EXPECT_EQ(readWholeFile(path), "the new save");
+                struct stat st {};
+                ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+                EXPECT_TRUE(S_ISREG(st.st_mode));
+                const mode_t mask = ::umask(0);
+                ::umask(mask);
+                EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "made as a new file, not with the old one's mode";
+                const std::string aside = hw::backupPath(path, olderBackups);
+                EXPECT_EQ(inodeOf(aside), old) << "the very file that stood there";
+                ASSERT_EQ(::lstat(aside.c_str(), &st), 0);
+                EXPECT_TRUE(S_ISDIR(st.st_mode) || st.st_nlink == 1) << "kept under one name";
+                auto after = test::folderState(dir.path);
+                EXPECT_EQ(after.at(fs::path(aside).filename()), before.at(c.name)) << "kept whole";
+                after.erase(fs::path(aside).filename());
+                after.erase(c.name);
+                auto others = before;
+                others.erase(c.name);
+                EXPECT_EQ(after, others) << "older backups stay, nothing else is left";
+                const std::string why = c.make == huge ? "too large to read: " + path + " (more than " +
+                                                             std::to_string(hw::readLimit(path)) + " bytes)"
+                                                       : "cannot open: " + path + c.why;
+                EXPECT_EQ(gLogged, std::vector<std::string>{"Moved " + path + " aside to " + aside +
+                                                            ", as it could not be read: " + why});
+            };
+            // The superuser reads past permission bits: that case runs as an
+            // ordinary user.
+            if (c.needsPermissions)
+                test::asOrdinaryUser({dir.path}, writeAndLook);
+            else
+                writeAndLook();
         }
     }
     TempDir dir;
