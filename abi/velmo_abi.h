@@ -45,10 +45,15 @@ constexpr std::string_view fileName(std::string_view path) {
 // The files of the save folder that the game reads and rewrites whole. What
 // stands in the place of one of them and cannot be read (a folder, a FIFO, a
 // file too large for its kind, one without read permission, a loop of links)
-// is never destroyed by a write: the write service moves it aside first.
+// is never destroyed by a write: the write service keeps it whole under one of
+// its backup names (backupPath). What one of them leads to as a symbolic link
+// and cannot be read, it leaves where it is and refuses the write.
+inline constexpr std::string_view kSaveFolderFiles[] = {"wendle.sav", "options.ini", "gameinput.ini"};
 constexpr bool isSaveFolderFile(std::string_view path) {
     const std::string_view name = fileName(path);
-    return name == "wendle.sav" || name == "options.ini" || name == "gameinput.ini";
+    for (std::string_view file : kSaveFolderFiles)
+        if (name == file) return true;
+    return false;
 }
 
 // The most bytes the read service hands over for a file, by its name (what

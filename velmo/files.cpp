@@ -20,6 +20,14 @@
 namespace velmo::files {
 namespace {
 
+// The temporary files of writes, beside the file each is for: "<name>.tmp"
+// (kTemporarySuffix) for a file written in place, the same name every time;
+// "<name>.tmp.XXXXXX", a fresh name, for one written through a link; and
+// "<name>.tmp-XXXXXX", a fresh name without a lock, from earlier versions of
+// the writer.
+constexpr std::string_view kExclusiveTemporaryMark = ".tmp.";
+constexpr std::string_view kOldTemporaryMark = ".tmp-";
+
 WriteHook gWriteHook = nullptr;
 FailureHook gFailureHook = nullptr;
 
@@ -95,6 +103,18 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Takes the lock of a temporary file just opened under name, waiting while a
+// sweep looks at it; true when it is still the plain file of that name (a
+// sweep may have removed it meanwhile).
+bool lockStillNamed(int fd, const std::string& name) {
+    int locked;
+    do locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    struct stat held {}, named {};
+    return locked == 0 && ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(held, named) &&
+           S_ISREG(held.st_mode);
+}
+
 // Opens the temporary file of a write, locked, and truncates it. A writer
 // holds the lock from before its first byte until its file is renamed into
 // place, so neither a second writer of the same file nor the start-up sweep
@@ -115,12 +135,7 @@ int openLockedTemporary(const std::string& temp) {
             errno = error;
             return -1;
         }
-        int locked;
-        do locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        struct stat held {}, named {};
-        if (locked == 0 && ::fstat(fd, &held) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
-            sameFile(held, named) && S_ISREG(held.st_mode)) {
+        if (lockStillNamed(fd, temp)) {
             if (::ftruncate(fd, 0) == 0) return fd;
             const int error = errno;
             ::close(fd);
@@ -133,21 +148,47 @@ int openLockedTemporary(const std::string& temp) {
     return -1;
 }
 
-// "<name>.tmp-" and six characters: the temporary files of earlier versions
-// of the writer, which chose a fresh name for every write.
-bool isOldTemporaryName(std::string_view name) {
-    constexpr std::string_view mark = ".tmp-";
-    if (name.size() <= mark.size() + 6) return false;
-    if (name.substr(name.size() - 6 - mark.size(), mark.size()) != mark) return false;
-    for (char c : name.substr(name.size() - 6)) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alnum) return false;
+// Opens the temporary file of a write beside a file in a folder that may
+// hold anyone's files: under a fresh name that nothing held before (made
+// exclusively, "<target>.tmp.XXXXXX"), locked as the fixed ones are. The name
+// goes to `name`.
+int openExclusiveTemporary(const std::string& target, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string made = target + std::string(kExclusiveTemporaryMark) + "XXXXXX";
+        const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (lockStillNamed(fd, made)) {
+            name = std::move(made);
+            return fd;
+        }
+        ::close(fd);
     }
-    return true;
+    errno = EAGAIN;
+    return -1;
 }
 
-bool isTemporaryName(std::string_view name) {
-    return name.size() > kTemporarySuffix.size() && name.ends_with(kTemporarySuffix);
+bool isNameCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The name a temporary file of the writer was made for, read from its own:
+// what comes before `mark` and, for a fresh name (`fresh`), the six
+// characters after it. Empty when the name is not of that form.
+std::string_view madeFor(std::string_view name, std::string_view mark, bool fresh) {
+    const size_t tail = mark.size() + (fresh ? 6 : 0);
+    if (name.size() <= tail) return {};
+    const std::string_view end = name.substr(name.size() - tail);
+    if (!end.starts_with(mark) || !std::all_of(end.begin() + mark.size(), end.end(), isNameCharacter)) return {};
+    return name.substr(0, name.size() - tail);
+}
+
+// A file of the save folder or one of its backup names, which the game
+// writes there: the files whose temporaries the start-up sweep removes.
+bool isGameFileName(std::string_view name) {
+    for (const std::string_view file : hw::kSaveFolderFiles) {
+        if (name == file) return true;
+        for (int n = 0; n < hw::kBackupNames; ++n)
+            if (name == hw::backupPath(file, n)) return true;
+    }
+    return false;
 }
 
 // Whether the file at path would be written into the folder another process
@@ -275,16 +316,242 @@ Landing landingOf(const std::string& path) {
     return {path, ELOOP};
 }
 
-// Moves what stands at path to the first of its backup names that is free,
-// never over anything. The name taken, or empty (errno says why).
-std::string moveAside(const std::string& path) {
+// Why a file cannot be read, as the logs and refusals say it.
+std::string whyUnreadable(const WholeRead& read) {
+    return read.refusal + (read.error ? std::string(" (") + std::strerror(read.error) + ")" : "");
+}
+
+// Whether this process holds the folder that path is in (holdFolder).
+bool holdsFolderOf(const std::string& path) {
+    struct stat held {}, folder {};
+    return gHeldFolder >= 0 && ::fstat(gHeldFolder, &held) == 0 && ::stat(folderOf(path).c_str(), &folder) == 0 &&
+           sameFile(held, folder);
+}
+
+// Gives what stands at `from` the name `to`, which must be free: nothing is
+// ever replaced (EEXIST when it is taken). Some file systems have no rename
+// that ensures it (NFS and many FUSE mounts answer EINVAL, old kernels
+// ENOSYS): there anything but a folder takes a hard link under the new name
+// and leaves its old one, which never replaces either, and a folder (or what
+// cannot be linked) is renamed while this process holds the folder, once the
+// name is seen free. The failure hook answers for the rename that replaces
+// nothing.
+bool renameToFree(const std::string& from, const std::string& to, FileStep step, const std::string& hookPath) {
+    if (stepRuns(step, hookPath) && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int noReplace = errno;
+    if (noReplace != EINVAL && noReplace != ENOSYS) return false;
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+            ::unlink(from.c_str());
+            return true;
+        }
+        if (errno == EEXIST) return false;
+    }
+    if (!holdsFolderOf(to)) {
+        errno = noReplace;
+        return false;
+    }
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Where what stood in the way of a write is kept, and how it got there.
+struct Kept {
+    std::string name;     // its backup name; empty when it could not be kept (errno says why)
+    bool linked = false;  // linked there by this write: it still stands in the way too
+    bool moved = false;   // moved there by this write: its own name is free
+};
+
+// Keeps what stands at path and cannot be read under the first free of its
+// backup names, over none of them. Anything but a folder is linked there and
+// stays in its place, for the new file to replace it in one step, so that at
+// every moment one or the other is whole under the file's own name; a folder
+// (or what cannot be linked) is moved there. What a write cut short has
+// linked already is not linked again: one file, one backup name. When every
+// backup name is taken, errno is EEXIST.
+Kept keepAside(const std::string& path, const struct stat& st) {
+    if (!S_ISDIR(st.st_mode)) {
+        for (int n = 0; n < hw::kBackupNames; ++n) {
+            const std::string name = hw::backupPath(path, n);
+            struct stat backup {};
+            if (::lstat(name.c_str(), &backup) == 0 && sameFile(backup, st)) return {name, false, false};
+        }
+        for (int n = 0; n < hw::kBackupNames; ++n) {
+            const std::string name = hw::backupPath(path, n);
+            if (stepRuns(FileStep::linkAside, path) && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0)
+                return {name, true, false};
+            if (errno != EEXIST) break;  // no hard links here: moved instead
+        }
+        if (errno == EEXIST) return {};
+    }
     for (int n = 0; n < hw::kBackupNames; ++n) {
-        const std::string aside = hw::backupPath(path, n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        const std::string name = hw::backupPath(path, n);
+        if (renameToFree(path, name, FileStep::renameAside, path)) return {name, false, true};
         if (errno != EEXIST) return {};
     }
-    errno = EEXIST;
     return {};
+}
+
+// Undoes keepAside when the new file could not be put in place. False when
+// what was moved aside could not be moved back.
+bool putBack(const Kept& kept, const std::string& path) {
+    if (!kept.linked && !kept.moved) return true;
+    if (!stepRuns(FileStep::moveBack, path)) return !kept.moved;
+    if (kept.linked) ::unlink(kept.name.c_str());
+    return !kept.moved || renameToFree(kept.name, path, FileStep::moveBack, path);
+}
+
+// The temporary file of a write: filled with the new bytes, and locked until
+// it is in place or removed.
+struct Temporary {
+    std::string path;
+    int fd = -1;
+};
+
+// Fills the temporary file, to the disk. False with errno set.
+bool fill(const Temporary& temp, std::string_view bytes, mode_t mode, const std::string& path) {
+    ::fchmod(temp.fd, mode);
+    if (!writeAll(temp.fd, bytes.data(), bytes.size(), path) || ::fsync(temp.fd) != 0) return false;
+    if (gWriteHook) gWriteHook(temp.path.c_str());
+    return true;
+}
+
+// A write that failed: its temporary file removed, the reason kept.
+hw::FileResult failed(const Temporary& temp, const std::string& message) {
+    const int error = errno;
+    ::unlink(temp.path.c_str());
+    ::close(temp.fd);
+    return ioError(message, error);
+}
+
+// A write of a file of the save folder that is a symbolic link: the file it
+// leads to gets the bytes and the link stays. That file may be anywhere,
+// among anyone's files, so nothing is touched there but it: it is replaced
+// only when it is a plain file the game can read, and the temporary file
+// beside it takes a name nothing else held.
+hw::FileResult writeThroughLink(const std::string& path, const Landing& landing, std::string_view bytes) {
+    const std::string cannotOpen = "cannot open: " + path;
+    if (landing.error)
+        return ioError(cannotOpen + " (a link that cannot be resolved: " + landing.path + ")", landing.error);
+    const std::string& target = landing.path;
+    struct stat st {};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists) {
+        const WholeRead read = readWhole(target, hw::readLimit(path));
+        if (!read.refusal.empty())
+            return ioError(cannotOpen + " (a link to what cannot be read: " + whyUnreadable(read) + ")", 0);
+        if (::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
+    }
+    Temporary temp;
+    temp.fd = stepRuns(FileStep::create, path) ? openExclusiveTemporary(target, temp.path) : -1;
+    if (temp.fd < 0) return ioError(cannotOpen, errno);
+    if (!fill(temp, bytes, exists ? (st.st_mode & 07777) : creationMode(), path))
+        return failed(temp, "cannot write string to file");
+    // Over the file read above; where there was none, over nothing that has
+    // come since.
+    const bool placed = exists ? stepRuns(FileStep::rename, path) && ::rename(temp.path.c_str(), target.c_str()) == 0
+                               : renameToFree(temp.path, target, FileStep::rename, path);
+    if (!placed) return failed(temp, cannotOpen);
+    ::close(temp.fd);
+    syncFolder(folderOf(target));
+    return success({});
+}
+
+// A write of the file at path itself (a loop of links there is the link
+// itself). What stands in the place of a file of the save folder and cannot
+// be read is kept whole under a backup name, never written over: the game
+// could not keep what it holds.
+hw::FileResult writeInPlace(const std::string& path, std::string_view bytes) {
+    const std::string cannotOpen = "cannot open: " + path;
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    std::string unreadable;  // why the file in the way cannot be read, when it is to be kept aside
+    if (exists && hw::isSaveFolderFile(path)) {
+        // Read whole, as the game reads it: a file that opens but fails on
+        // the way through could not be kept by the game either.
+        const WholeRead read = readWhole(path, hw::readLimit(path));
+        if (!read.refusal.empty()) unreadable = whyUnreadable(read);
+    }
+    // A file in the way that is not kept aside is replaced where it stands,
+    // the new one taking its mode: refuse what a plain create-and-truncate
+    // would refuse, a folder and an existing file we may not write.
+    const bool replaced = exists && unreadable.empty();
+    if (replaced && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
+    if (replaced && ::access(path.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
+
+    // One fixed temporary name per file, beside it: a write cut short by a
+    // kill leaves at most that one file, which the next write reuses and the
+    // start-up sweep removes.
+    Temporary temp{temporaryPath(path)};
+    temp.fd = stepRuns(FileStep::create, path) ? openLockedTemporary(temp.path) : -1;
+    if (temp.fd < 0) return ioError(cannotOpen, errno);
+    if (!fill(temp, bytes, replaced ? (st.st_mode & 07777) : creationMode(), path))
+        return failed(temp, "cannot write string to file");
+    // Only once the new file is whole is the old one kept aside: a write
+    // that fails before leaves it as it was.
+    Kept kept;
+    if (!unreadable.empty()) {
+        kept = keepAside(path, st);
+        if (kept.name.empty() && errno == EEXIST) {
+            SDL_Log("Not writing over %s, as it could not be read and every one of its backup names is taken: %s",
+                    path.c_str(), unreadable.c_str());
+            errno = 0;
+            return failed(temp, cannotOpen + " (it could not be read, and every one of its backup names is taken)");
+        }
+        if (kept.name.empty()) return failed(temp, cannotOpen + " (it could not be read, nor moved aside)");
+    }
+    const auto movedAside = [&] {
+        SDL_Log("Moved %s aside to %s, as it could not be read: %s", path.c_str(), kept.name.c_str(), unreadable.c_str());
+    };
+    if (!stepRuns(FileStep::rename, path) || ::rename(temp.path.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        if (!putBack(kept, path)) movedAside();  // it stays there
+        errno = error;
+        return failed(temp, cannotOpen);
+    }
+    ::close(temp.fd);
+    syncFolder(folderOf(path));
+    if (!kept.name.empty()) movedAside();
+    return success({});
+}
+
+// How a temporary file that a write cut short left behind is told from one
+// being written: a writer holds the lock of its temporary file from its first
+// byte until the file is in place; a writer of an earlier version took none,
+// and its files count as left behind once nobody has touched them for a while.
+enum class Leftover { none, locked, aged };
+
+// Removes from folder the temporary files left behind, of the names kindOf
+// tells (a Leftover from a name). Returns how many.
+template <typename KindOf>
+int removeLeftovers(const std::string& folder, const KindOf& kindOf) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const int dirFd = ::dirfd(dir);
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const Leftover kind = kindOf(std::string_view(entry->d_name));
+        if (kind == Leftover::none) continue;
+        int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        // Taken without waiting: a locked file is being written right now.
+        const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                           S_ISREG(held.st_mode) &&
+                           ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           sameFile(held, named) && (kind == Leftover::locked || now - held.st_mtime > kOldTemporaryAge);
+        if (stale && ::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace
@@ -316,30 +583,24 @@ void releaseFolder() {
 }
 
 int removeStaleTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
-    const int dirFd = ::dirfd(dir);
-    const std::time_t now = std::time(nullptr);
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const bool current = isTemporaryName(name);
-        if (!current && !isOldTemporaryName(name)) continue;
-        int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat held {}, named {};
-        // Taken without waiting: a locked file is being written right now.
-        const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-                           S_ISREG(held.st_mode) &&
-                           ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           sameFile(held, named) &&
-                           // Writers of the old names took no lock: theirs count as
-                           // stale once nobody has touched them for a while.
-                           (current || now - held.st_mtime > kOldTemporaryAge);
-        if (stale && ::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
-        ::close(fd);
+    int removed = removeLeftovers(folder, [](std::string_view name) {
+        if (isGameFileName(madeFor(name, kTemporarySuffix, false))) return Leftover::locked;
+        if (isGameFileName(madeFor(name, kOldTemporaryMark, true))) return Leftover::aged;
+        return Leftover::none;
+    });
+    // A write through a link leaves its temporary file beside the file the
+    // link leads to: only those of that file are looked at there.
+    for (const std::string_view file : hw::kSaveFolderFiles) {
+        const std::string path = folder + "/" + std::string(file);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+        const Landing landing = landingOf(path);
+        const std::string_view target = hw::fileName(landing.path);
+        if (landing.error || target.empty()) continue;
+        removed += removeLeftovers(folderOf(landing.path), [&](std::string_view name) {
+            return madeFor(name, kExclusiveTemporaryMark, true) == target ? Leftover::locked : Leftover::none;
+        });
     }
-    ::closedir(dir);
     return removed;
 }
 
@@ -372,71 +633,21 @@ extern "C" hw::FileResult velmoWriteFile(const char* path, const hw::SharedStrin
     if (p.empty()) return ioError(cannotOpen, ENOENT);
     if (inFolderInUse(p)) return ioError(cannotOpen + " (the folder is in use by another copy of the game)", 0);
 
-    // A link is written through: the new file goes where the link leads and
-    // the link stays. What stands in the place of a file of the save folder
-    // and cannot be read (a loop of links among them: the link itself) is
-    // moved aside whole, never written over: the game could not keep what it
-    // holds.
-    const bool saveFolderFile = hw::isSaveFolderFile(p);
-    const Landing landing = landingOf(p);
-    if (landing.error && !(landing.error == ELOOP && saveFolderFile))
-        return ioError(cannotOpen + " (a link that cannot be resolved: " + landing.path + ")", landing.error);
-    const std::string target = landing.error ? p : landing.path;
     struct stat st {};
-    const bool exists = ::lstat(target.c_str(), &st) == 0;
-    std::string unreadable;  // why the file in the way cannot be read, when it is to be moved aside
-    if (exists && saveFolderFile) {
-        // Read whole, as the game reads it: a file that opens but fails on
-        // the way through could not be kept by the game either.
-        const WholeRead read = readWhole(target, hw::readLimit(p));
-        if (!read.refusal.empty())
-            unreadable = read.refusal + (read.error ? std::string(" (") + std::strerror(read.error) + ")" : "");
+    if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Only the save folder's own files are written through a link: a
+        // write touches nothing outside the folder but the file one of them
+        // leads to. Under another name (a backup's) the link is as good as a
+        // file that is there: the game takes the next free name.
+        if (!hw::isSaveFolderFile(p))
+            return ioError(cannotOpen + " (a symbolic link: only the save folder's own files are written through one)",
+                           EEXIST);
+        // A loop of links is the link itself standing in the file's place:
+        // kept aside as anything else there that cannot be read.
+        const Landing landing = landingOf(p);
+        if (landing.error != ELOOP) return writeThroughLink(p, landing, bytes);
     }
-    // A file in the way that is not moved aside is replaced where it stands,
-    // the new one taking its mode: refuse what a plain create-and-truncate
-    // would refuse, a folder and an existing file we may not write.
-    const bool replaced = exists && unreadable.empty();
-    if (replaced && S_ISDIR(st.st_mode)) return ioError(cannotOpen, EISDIR);
-    if (replaced && ::access(target.c_str(), W_OK) != 0) return ioError(cannotOpen, errno);
-
-    // One fixed temporary name per file, beside it: a write cut short by a
-    // kill leaves at most that one file, which the next write reuses and the
-    // start-up sweep removes.
-    const std::string temp = temporaryPath(target);
-    int fd = stepRuns(FileStep::create, p) ? openLockedTemporary(temp) : -1;
-    if (fd < 0) return ioError(cannotOpen, errno);
-    ::fchmod(fd, replaced ? (st.st_mode & 07777) : creationMode());
-
-    // The lock goes with the descriptor, which stays open until the file is
-    // in place (or removed). The reason is taken before the clean-up can
-    // change errno.
-    const auto fail = [&](const std::string& message) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        ::close(fd);
-        return ioError(message, error);
-    };
-    if (!writeAll(fd, bytes.data(), bytes.size(), p) || ::fsync(fd) != 0)
-        return fail("cannot write string to file");
-    if (gWriteHook) gWriteHook(temp.c_str());
-    // Only once the new file is whole is the old one moved: a write that
-    // fails before leaves it in its place.
-    std::string aside;
-    if (!unreadable.empty()) {
-        aside = moveAside(target);
-        if (aside.empty()) return fail(cannotOpen + " (it could not be read, nor moved aside)");
-    }
-    if (!stepRuns(FileStep::rename, p) || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        if (!aside.empty()) ::rename(aside.c_str(), target.c_str());  // back in its place
-        errno = error;
-        return fail(cannotOpen);
-    }
-    ::close(fd);
-    syncFolder(folderOf(target));
-    if (!aside.empty())
-        SDL_Log("Moved %s aside to %s, as it could not be read: %s", target.c_str(), aside.c_str(), unreadable.c_str());
-    return success({});
+    return writeInPlace(p, bytes);
 }
 
 extern "C" bool velmoFileExists(const char* path) {

@@ -24,15 +24,23 @@ Timestamp lastModified(const char* path);
 using WriteHook = void (*)(const char* tempPath);
 void setWriteHook(WriteHook hook);
 
-// Tests make one step of a write or a read fail as the system would: the
-// hook is asked before the step's system call and answers 0 to let it run,
-// or the errno value the call then fails with. A read is the read service's,
-// or a write's of the file of the save folder it is to replace.
-enum class FileStep { create, write, rename, read };
+// Tests make one step of a write or a read fail as the system would (or end
+// the process there): the hook is asked before the step's system call and
+// answers 0 to let it run, or the errno value the call then fails with. A
+// read is the read service's, or a write's of the file of the save folder it
+// is to replace. What stands in that file's place and cannot be read is kept
+// aside in steps of their own: linkAside, the hard link to its backup name;
+// renameAside, the rename to it that replaces nothing (where the file system
+// has none, the call fails with EINVAL or ENOSYS and the writer takes its
+// other way); moveBack, the undoing of either when the new file cannot be put
+// in place. rename is the putting in place of the new file.
+enum class FileStep { create, write, rename, read, linkAside, renameAside, moveBack };
 using FailureHook = int (*)(FileStep step, const char* path);
 void setFailureHook(FailureHook hook);
 
-// A write goes to path + this suffix first and is renamed into place.
+// A write of a file in place goes to path + this suffix first and is renamed
+// into place; one through a link goes to a fresh name beside the file the
+// link leads to, "<that file>.tmp.XXXXXX".
 inline constexpr std::string_view kTemporarySuffix = ".tmp";
 std::string temporaryPath(const std::string& path);
 
@@ -41,8 +49,11 @@ std::string temporaryPath(const std::string& path);
 inline constexpr int64_t kOldTemporaryAge = 60;
 
 // Removes the temporary files that writes cut short (by a kill or a crash)
-// left in folder; a file that a write is still filling is left alone.
-// Returns how many were removed.
+// left behind: in folder, those of the save folder's files and their backup
+// names (hw::kSaveFolderFiles, hw::backupPath), and, where one of those files
+// is a symbolic link, those of the file it leads to, beside it. A file that a
+// write is still filling is left alone, and so is every other file, whatever
+// its name. Returns how many were removed.
 int removeStaleTemporaries(const std::string& folder);
 
 // Holding a folder for this process, so that one process at a time writes
@@ -65,7 +76,7 @@ void releaseFolder();
 // given ("IOError: cannot open: <path>", "IOError: cannot write string to
 // file") and the system's reason in the result's error field; a refusal of
 // the runner's own says why in brackets after the path, with no reason in the
-// error field.
+// error field (but for the link below, which the game acts on).
 extern "C" {
 // Refuses a file larger than hw::readLimit of its name without reading more
 // than that many bytes of it, and anything but a regular file (a FIFO, a
@@ -74,13 +85,32 @@ hw::FileResult velmoReadFile(const char* path);
 // Replaces the file atomically: the old contents stay whole until the new
 // ones are complete on disk. Refuses a file in a folder that another process
 // holds: "cannot open: <path> (the folder is in use by another copy of the
-// game)". A symbolic link is written through (the new file replaces the
-// one it leads to, and the link stays); one that leads nowhere a file can be
-// put is refused: "cannot open: <path> (a link that cannot be resolved:
-// <where it leads>)". What stands in the place of a file of the save folder
-// (hw::isSaveFolderFile) and cannot be read is moved aside to the first free
-// of its backup names (hw::backupPath) once the new file is whole, and logged
-// as "Moved <path> aside to <backup>, as it could not be read: <why>".
+// game)".
+//
+// A file of the save folder (hw::isSaveFolderFile) that is a symbolic link is
+// written through: the new file replaces the one it leads to, or is made
+// there, and the link stays. Nothing else there is touched: what the link
+// leads to is replaced only when it is a plain file the game can read, and
+// otherwise left as it is and the write refused: "cannot open: <path> (a link
+// to what cannot be read: <why>)"; one that leads nowhere a file can be put
+// is refused: "cannot open: <path> (a link that cannot be resolved: <where it
+// leads>)". Any other path that is a symbolic link is not written through:
+// "cannot open: <path> (a symbolic link: only the save folder's own files are
+// written through one)", with EEXIST in the error field, for the game to take
+// the next free backup name.
+//
+// What stands in the place of a file of the save folder and cannot be read (a
+// folder, a FIFO, a file too large for its kind or without read permission,
+// one whose read fails, a loop of links) is never written over. Once the new
+// file is whole it is kept under the first free of its backup names
+// (hw::backupPath), replacing none of them: anything but a folder is linked
+// there and the new file takes its place in one step; a folder is moved
+// there just before (a kill in between leaves no file under the name, and
+// the new one in its temporary, which the next start removes). This is logged
+// as "Moved <path> aside to <backup>, as it could not be read: <why>". When
+// every backup name is taken, the write is refused ("cannot open: <path> (it
+// could not be read, and every one of its backup names is taken)") and
+// logged.
 hw::FileResult velmoWriteFile(const char* path, const hw::SharedString* data);
 bool velmoFileExists(const char* path);
 hw::SharedString velmoGetEnv(const char* name);

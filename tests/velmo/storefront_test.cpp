@@ -263,14 +263,19 @@ TEST_F(Storefront, WithoutAnyFolderTheDefaultFolderIsCreated) {
     EXPECT_TRUE(fs::is_directory("saves/default"));
 }
 
+// Only the writer's own: a player's or a sync tool's file of a like name
+// stays.
 TEST_F(Storefront, ChoosingTheSaveFolderSweepsItsAbandonedTemporaryFiles) {
     fs::create_directories("saves/default");
     test::writeWholeFile("saves/default/wendle.sav", "image");
     test::writeWholeFile("saves/default/wendle.sav.tmp", "half an image");
+    test::writeWholeFile("saves/default/notes.tmp", "a player's notes");
+    test::writeWholeFile("saves/default/.syncthing.wendle.sav.tmp", "a sync tool's copy");
     test::writeWholeFile("saves/other.tmp", "not in the save folder");
     velmo::storefront::initSteam();
     EXPECT_EQ(saveDir(), "saves/default");
-    EXPECT_EQ(test::namesIn("saves/default"), (std::set<std::string>{"wendle.sav"}));
+    EXPECT_EQ(test::namesIn("saves/default"),
+              (std::set<std::string>{"wendle.sav", "notes.tmp", ".syncthing.wendle.sav.tmp"}));
     EXPECT_TRUE(fs::exists("saves/other.tmp"));
     EXPECT_NE(std::find(gLines.begin(), gLines.end(),
                         "Removed 1 unfinished temporary file(s) from saves/default"),
