@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -20,6 +22,7 @@
 #include "gameinput_file.h"
 #include "save_support.h"
 #include "korri/input.h"
+#include "ordinary_user.h"
 #include "savedata.h"
 #include "scripts/steps.h"
 #include "temp_files.h"
@@ -159,14 +162,27 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
 // the save point, the save.
 void storySave() { scripts::steps::saveAtLevelPoint(kStorySavePoint); }
 
+// What the folder holds, as its owner can see it: the file at `unreadable`
+// (if any), which has no read permission, is read with the permission given
+// back for the moment.
+std::map<std::string, std::string> ownersView(const std::string& folder, const std::string& unreadable) {
+    struct stat st {};
+    const bool there = !unreadable.empty() && ::lstat(unreadable.c_str(), &st) == 0;
+    if (there) ::chmod(unreadable.c_str(), 0600);
+    auto state = test::folderState(folder);
+    if (there) ::chmod(unreadable.c_str(), st.st_mode & 07777);
+    return state;
+}
+
 // A file of the save folder that the game cannot read, each as a player's
 // machine can have it: a folder or a loop of links in the image's place, a
 // file far larger than its kind may be (sparse: no disk is taken), a FIFO
 // that nothing writes to (which the start does not wait on), or a file
-// without read permission. The start keeps the player's settings and writes
-// nothing, and the log names the cause. The game's next writes (a story
-// save, a change of options, of bindings) are written, and the file at
-// fault is beside the new one, whole, as "<name>.bak".
+// without read permission (the superuser reads any: that case runs as an
+// ordinary user). The start keeps the player's settings and writes nothing,
+// and the log names the cause. The game's next writes (a story save, a
+// change of options, of bindings) are written, and the file at fault is
+// beside the new one, whole, as "<name>.bak".
 TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNextSave) {
     namespace fs = std::filesystem;
     const auto huge = [](const std::string& path) {
@@ -200,8 +216,6 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
     const std::string prefix[] = {"Failed to read ", "Failed to load ", "Failed to load gameinput.ini"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Permission bits do not bind the superuser, who reads that image as any other.
-        if (c.make == unreadable && ::geteuid() == 0) continue;
         RunnerFiles files;
         files.write("wendle.sav", savetest::playersImage());
         files.write("options.ini", savetest::kPlayersOptionsText);
@@ -213,57 +227,66 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
         if (c.make == fifo) unblocker.emplace(std::vector<std::string>{path});
         const auto before = test::folderState(files.dir.string());
 
-        savetest::bootOptions();
-        gameinput::moduleInit();
-        gameinput::loadGameInputConfig();
-        EXPECT_EQ(savedata::opts.flashing, 0);
-        EXPECT_EQ(savedata::opts.musicVolume, 30);
-        EXPECT_EQ(savedata::opts.soundVolume, 40);
-        const std::string name = c.name;
-        const std::string& lead = name == "wendle.sav" ? prefix[0] : name == "options.ini" ? prefix[1] : prefix[2];
-        std::string line = c.logged;
-        line.replace(line.find("{}"), 2, path);
-        EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
-            << testing::PrintToString(files.logs);
-        EXPECT_EQ(test::folderState(files.dir.string()), before) << "the start wrote nothing";
-        files.clearLog();
+        const auto play = [&] {
+            savetest::bootOptions();
+            gameinput::moduleInit();
+            gameinput::loadGameInputConfig();
+            EXPECT_EQ(savedata::opts.flashing, 0);
+            EXPECT_EQ(savedata::opts.musicVolume, 30);
+            EXPECT_EQ(savedata::opts.soundVolume, 40);
+            const std::string name = c.name;
+            const std::string& lead = name == "wendle.sav" ? prefix[0] : name == "options.ini" ? prefix[1] : prefix[2];
+            std::string line = c.logged;
+            line.replace(line.find("{}"), 2, path);
+            EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
+                << testing::PrintToString(files.logs);
+            EXPECT_EQ(ownersView(files.dir.string(), c.make == unreadable ? path : ""), before)
+                << "the start wrote nothing";
+            files.clearLog();
 
-        // The player plays on: a story save, a change of options, of bindings.
-        savedata::check();
-        savedata::activeSavFileIndex = 0;
-        savedata::load();
-        EXPECT_EQ(savedata::sav.shards, name == "wendle.sav" ? 0u : 77u);
-        savedata::sav.shards = 500;
-        toasts::moduleInit();
-        storySave();
-        savedata::opts.musicVolume = 55;
-        EXPECT_TRUE(savedata::saveOptions());
-        gameinput::saveGameInputConfig();
-        EXPECT_FALSE(files.loggedContaining("Not overwriting")) << testing::PrintToString(files.logs);
-        EXPECT_FALSE(files.loggedContaining("Failed to")) << "nothing failed after the start";
-        toasts::Toast shown{};
-        ASSERT_TRUE(toasts::takeToast(&shown));
-        EXPECT_STREQ(shown.text, "Saving...");
-        EXPECT_FALSE(toasts::hasScheduledToast()) << "and nothing more";
+            // The player plays on: a story save, a change of options, of bindings.
+            savedata::check();
+            savedata::activeSavFileIndex = 0;
+            savedata::load();
+            EXPECT_EQ(savedata::sav.shards, name == "wendle.sav" ? 0u : 77u);
+            savedata::sav.shards = 500;
+            toasts::moduleInit();
+            storySave();
+            savedata::opts.musicVolume = 55;
+            EXPECT_TRUE(savedata::saveOptions());
+            gameinput::saveGameInputConfig();
+            EXPECT_FALSE(files.loggedContaining("Not overwriting")) << testing::PrintToString(files.logs);
+            EXPECT_FALSE(files.loggedContaining("Failed to")) << "nothing failed after the start";
+            toasts::Toast shown{};
+            ASSERT_TRUE(toasts::takeToast(&shown));
+            EXPECT_STREQ(shown.text, "Saving...");
+            EXPECT_FALSE(toasts::hasScheduledToast()) << "and nothing more";
 
-        auto after = test::folderState(files.dir.string());
-        EXPECT_EQ(after[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
-        for (const std::string written : {"wendle.sav", "options.ini", "gameinput.ini"})
-            EXPECT_NE(after[written], before.at(written)) << written << " is written";
-        after.erase(name + ".bak");
-        EXPECT_EQ(after.size(), before.size()) << "nothing else is left in the folder";
+            auto after = ownersView(files.dir.string(), c.make == unreadable ? path + ".bak" : "");
+            EXPECT_EQ(after[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
+            for (const std::string written : {"wendle.sav", "options.ini", "gameinput.ini"})
+                EXPECT_NE(after[written], before.at(written)) << written << " is written";
+            after.erase(name + ".bak");
+            EXPECT_EQ(after.size(), before.size()) << "nothing else is left in the folder";
 
-        // The next start reads what the game wrote.
-        savetest::bootOptions();
-        EXPECT_EQ(savedata::opts.musicVolume, 55);
-        EXPECT_EQ(loadedShards(0), 500u);
+            // The next start reads what the game wrote.
+            savetest::bootOptions();
+            EXPECT_EQ(savedata::opts.musicVolume, 55);
+            EXPECT_EQ(loadedShards(0), 500u);
+        };
+        // Permission bits do not bind the superuser, who reads that image as any other.
+        if (c.make == unreadable)
+            test::asOrdinaryUser({files.dir.string()}, play);
+        else
+            play();
     }
 }
 
 // An image of an odd size beside an older "wendle.sav.bak" that cannot be
 // written over (a folder of that name, which stops the superuser too; a
-// read-only file for anyone else): its copy goes to the first free
-// "wendle.sav.bak.N", the older backup stays, and the story save is written.
+// read-only file, which binds only an ordinary user: that case runs as one):
+// its copy goes to the first free "wendle.sav.bak.N", the older backup
+// stays, and the story save is written.
 TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
     namespace fs = std::filesystem;
     const struct {
@@ -278,7 +301,6 @@ TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.readOnlyBak && ::geteuid() == 0) continue;  // the superuser writes past it
         RunnerFiles files;
         const std::string odd = savetest::playersImage() + "extra";
         files.write("wendle.sav", odd);
@@ -289,25 +311,32 @@ TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
             ::chmod(files.path("wendle.sav.bak").c_str(), 0444);
         }
         const auto before = test::folderState(files.dir.string());
-        savetest::bootOptions();
-        savedata::check();
-        savedata::activeSavFileIndex = 0;
-        savedata::load();
-        EXPECT_EQ(savedata::sav.shards, 77u);
-        savedata::sav.shards = 501;
-        toasts::moduleInit();
-        storySave();
-        const std::string sav = files.path("wendle.sav").string();
-        EXPECT_TRUE(files.logged("Backed up " + sav + " to " + files.path(c.copy).string()))
-            << testing::PrintToString(files.logs);
-        EXPECT_EQ(files.read(c.copy), odd);
-        auto after = test::folderState(files.dir.string());
-        after.erase(c.copy);
-        after.erase("wendle.sav");
-        auto others = before;
-        others.erase("wendle.sav");
-        EXPECT_EQ(after, others) << "older backups stay";
-        EXPECT_EQ(loadedShards(0), 501u);
+        const auto play = [&] {
+            savetest::bootOptions();
+            savedata::check();
+            savedata::activeSavFileIndex = 0;
+            savedata::load();
+            EXPECT_EQ(savedata::sav.shards, 77u);
+            savedata::sav.shards = 501;
+            toasts::moduleInit();
+            storySave();
+            const std::string sav = files.path("wendle.sav").string();
+            EXPECT_TRUE(files.logged("Backed up " + sav + " to " + files.path(c.copy).string()))
+                << testing::PrintToString(files.logs);
+            EXPECT_EQ(files.read(c.copy), odd);
+            auto after = test::folderState(files.dir.string());
+            after.erase(c.copy);
+            after.erase("wendle.sav");
+            auto others = before;
+            others.erase("wendle.sav");
+            EXPECT_EQ(after, others) << "older backups stay";
+            EXPECT_EQ(loadedShards(0), 501u);
+        };
+        // The superuser writes past a read-only file.
+        if (c.readOnlyBak)
+            test::asOrdinaryUser({files.dir.string()}, play);
+        else
+            play();
     }
 }
 
