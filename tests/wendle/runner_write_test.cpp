@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "fake_host.h"
 #include "gameinput.h"
@@ -282,22 +285,25 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
     }
 }
 
-// An image of an odd size beside an older "wendle.sav.bak" that cannot be
-// written over (a folder of that name, which stops the superuser too; a
-// read-only file, which binds only an ordinary user: that case runs as one):
-// its copy goes to the first free "wendle.sav.bak.N", the older backup
-// stays, and the story save is written.
-TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
+// An image of an odd size beside older backups, which are never written
+// over: a file of that name (one the player may write, or a read-only one,
+// which binds only an ordinary user: that case runs as one), a folder of that
+// name. Its copy goes to the first free "wendle.sav.bak.N", the older
+// backups stay, and the story save is written.
+TEST(RunnerSaveWrite, AnImageIsCopiedBesideOlderBackupsNeverOverThem) {
     namespace fs = std::filesystem;
     const struct {
         const char* what;
         std::vector<std::string> folders;  // backup names taken by folders
+        const char* olderBackup;           // a file at "wendle.sav.bak", if any
         bool readOnlyBak;
         const char* copy;  // where the copy goes
     } cases[] = {
-        {"a folder as the backup", {"wendle.sav.bak"}, false, "wendle.sav.bak.1"},
-        {"folders as the first two backups", {"wendle.sav.bak", "wendle.sav.bak.1"}, false, "wendle.sav.bak.2"},
-        {"a read-only backup", {}, true, "wendle.sav.bak.1"},
+        {"a folder as the backup", {"wendle.sav.bak"}, nullptr, false, "wendle.sav.bak.1"},
+        {"folders as the first two backups", {"wendle.sav.bak", "wendle.sav.bak.1"}, nullptr, false, "wendle.sav.bak.2"},
+        {"an older backup", {}, "an older backup", false, "wendle.sav.bak.1"},
+        {"a read-only backup", {}, "an older backup", true, "wendle.sav.bak.1"},
+        {"an older backup and a folder after it", {"wendle.sav.bak.1"}, "an older backup", false, "wendle.sav.bak.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,10 +312,8 @@ TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
         files.write("wendle.sav", odd);
         files.write("options.ini", savetest::kPlayersOptionsText);
         for (const std::string& folder : c.folders) fs::create_directory(files.path(folder));
-        if (c.readOnlyBak) {
-            files.write("wendle.sav.bak", "an older backup");
-            ::chmod(files.path("wendle.sav.bak").c_str(), 0444);
-        }
+        if (c.olderBackup) files.write("wendle.sav.bak", c.olderBackup);
+        if (c.readOnlyBak) ::chmod(files.path("wendle.sav.bak").c_str(), 0444);
         const auto before = test::folderState(files.dir.string());
         const auto play = [&] {
             savetest::bootOptions();
@@ -337,6 +341,185 @@ TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
             test::asOrdinaryUser({files.dir.string()}, play);
         else
             play();
+    }
+}
+
+// A start and a story save on file 0, as a player makes them.
+void startAndSave(uint32_t shards) {
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    savedata::sav.shards = shards;
+    toasts::moduleInit();
+    storySave();
+}
+
+// The texts of the toasts waiting, oldest first.
+std::vector<std::string> toastsShown() {
+    std::vector<std::string> texts;
+    toasts::Toast shown{};
+    while (toasts::takeToast(&shown)) texts.emplace_back(shown.text);
+    return texts;
+}
+
+// A player's image that grew past what the game reads (77,968 bytes, the
+// story in its first 17,968) is moved aside whole by the first save, to
+// "wendle.sav.bak". An odd image that comes later (an older copy, cut short,
+// that a sync brings back) is copied to the next free name at its save: the
+// file moved aside stays as it was.
+TEST(RunnerSaveWrite, AFileMovedAsideOutlivesTheNextOddFilesBackup) {
+    RunnerFiles files;
+    const std::string grown = savetest::playersImage() + std::string(60000, 'z');
+    ASSERT_EQ(grown.size(), 77968u);
+    const std::string cut = cutImage();
+    files.write("wendle.sav", grown);
+    files.write("options.ini", savetest::kPlayersOptionsText);
+    const std::string sav = files.path("wendle.sav").string();
+
+    startAndSave(503);
+    EXPECT_EQ(files.read("wendle.sav.bak"), grown) << "moved aside by the writer";
+    EXPECT_EQ(loadedShards(0), 503u);
+
+    files.write("wendle.sav", cut);
+    files.clearLog();
+    startAndSave(504);
+    EXPECT_TRUE(files.logged("Backed up " + sav + " to " + sav + ".bak.1")) << testing::PrintToString(files.logs);
+    EXPECT_EQ(files.read("wendle.sav.bak.1"), cut);
+    EXPECT_EQ(files.read("wendle.sav.bak"), grown) << "the file moved aside outlives the next backup";
+    EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."});
+    EXPECT_EQ(loadedShards(0), 504u);
+    EXPECT_EQ(test::namesIn(files.dir.string()),
+              (std::set<std::string>{"wendle.sav", "wendle.sav.bak", "wendle.sav.bak.1", "options.ini"}));
+}
+
+// An odd image left in place (its own save refused: a read-only image, say)
+// through twenty starts, each of which saves: its bytes are kept once, under
+// the first free backup name, and each later start finds them there and
+// makes no copy. What held "wendle.sav.bak" before stays.
+struct ImageRefused {
+    static inline std::string path;
+    static int hook(velmo::files::FileStep step, const char* p) {
+        return step == velmo::files::FileStep::create && p == path ? EACCES : 0;
+    }
+};
+
+TEST(RunnerSaveWrite, TwentyStartsWithTheSameOddImageKeepOneCopy) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);  // what holds "wendle.sav.bak"
+    } cases[] = {
+        {"an older backup", [](const std::string& p) { test::writeWholeFile(p, "an older backup"); }},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        const std::string odd = cutImage();
+        files.write("wendle.sav", odd);
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        c.make(files.path("wendle.sav.bak").string());
+        const std::string sav = files.path("wendle.sav").string();
+        const auto before = test::folderState(files.dir.string());
+        ImageRefused::path = sav;
+        velmo::files::setFailureHook(ImageRefused::hook);
+        for (int start = 0; start < 20; ++start) {
+            files.clearLog();
+            startAndSave(600 + start);
+            EXPECT_TRUE(files.logged("Failed to write " + sav + ": IOError: cannot open: " + sav + " (Permission denied)"))
+                << "start " << start;
+            const std::string kept = start == 0 ? "Backed up " + sav + " to " + sav + ".bak.1"
+                                                : "Not backing up " + sav + " again: " + sav + ".bak.1 holds the same bytes.";
+            EXPECT_TRUE(files.logged(kept)) << "start " << start << ": " << testing::PrintToString(files.logs);
+        }
+        velmo::files::setFailureHook(nullptr);
+        auto after = test::folderState(files.dir.string());
+        EXPECT_EQ(after["wendle.sav.bak.1"], odd);
+        after.erase("wendle.sav.bak.1");
+        EXPECT_EQ(after, before) << "one copy, and what was there before stays";
+    }
+}
+
+// Every one of the 100 backup names taken (by a file of other bytes, a
+// folder, a link, a name the writer answers is taken), and an odd image: the
+// save goes on and writes over it without a copy, the log names the file and
+// says so, and the player is told after the saving toast. No name is
+// written. When one of the names holds the same bytes, the file is kept
+// already: nothing more is said.
+struct NameTaken {
+    static inline std::string path;
+    static int hook(velmo::files::FileStep step, const char* p) {
+        return step == velmo::files::FileStep::create && p == path ? EEXIST : 0;
+    }
+};
+
+TEST(RunnerSaveWrite, WhenEveryBackupNameIsTakenTheSaveGoesOnAndThePlayerIsTold) {
+    namespace fs = std::filesystem;
+    test::TempDir elsewhere;
+    const std::string linked = elsewhere.path + "/a synced file";
+    test::writeWholeFile(linked, "a file elsewhere");
+    const struct {
+        const char* what;
+        bool mixed;      // names 0 to 2: a folder, a link to a file elsewhere, a name the writer refuses
+        int sameBytes;   // the name that already holds the image's bytes, or -1
+    } cases[] = {
+        {"files of other bytes", false, -1},
+        {"folders, links and files", true, -1},
+        {"one name holding the same bytes", false, 57},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        const std::string odd = cutImage();
+        files.write("wendle.sav", odd);
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        const std::string sav = files.path("wendle.sav").string();
+        for (int n = 0; n < hw::kBackupNames; ++n) {
+            const std::string name = hw::backupPath(sav, n);
+            if (c.mixed && n == 0)
+                fs::create_directory(name);
+            else if (c.mixed && n == 1)
+                fs::create_symlink(linked, name);
+            else if (!(c.mixed && n == 2))
+                test::writeWholeFile(name, n == c.sameBytes ? odd : "backup " + std::to_string(n));
+        }
+        NameTaken::path = hw::backupPath(sav, 2);
+        if (c.mixed) velmo::files::setFailureHook(NameTaken::hook);
+        const auto before = test::folderState(files.dir.string());
+
+        startAndSave(700);
+        velmo::files::setFailureHook(nullptr);
+        EXPECT_EQ(loadedShards(0), 700u) << "the save is written";
+        const std::string writtenOver = "No backup name of " + sav +
+                                        " is free (all 100 are taken): it is written over without a copy.";
+        if (c.sameBytes < 0) {
+            EXPECT_TRUE(files.logged(writtenOver)) << testing::PrintToString(files.logs);
+            EXPECT_EQ(toastsShown(), (std::vector<std::string>{"Saving...", "Too many backups: none made."}));
+        } else {
+            EXPECT_TRUE(files.logged("Not backing up " + sav + " again: " + hw::backupPath(sav, c.sameBytes) +
+                                     " holds the same bytes."))
+                << testing::PrintToString(files.logs);
+            EXPECT_FALSE(files.loggedContaining("No backup name"));
+            EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."});
+        }
+        EXPECT_FALSE(files.loggedContaining("Not overwriting"));
+        auto after = test::folderState(files.dir.string());
+        EXPECT_NE(after["wendle.sav"], before.at("wendle.sav"));
+        after.erase("wendle.sav");
+        auto others = before;
+        others.erase("wendle.sav");
+        EXPECT_EQ(after, others) << "no backup name is written";
+        EXPECT_EQ(test::readWholeFile(linked), "a file elsewhere");
+
+        // The next save writes the game's own image: nothing more is said.
+        files.clearLog();
+        savedata::sav.shards = 701;
+        toasts::moduleInit();
+        storySave();
+        EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."});
+        EXPECT_FALSE(files.loggedContaining("backup")) << testing::PrintToString(files.logs);
+        EXPECT_EQ(loadedShards(0), 701u);
     }
 }
 
