@@ -7,7 +7,9 @@
 // writer. No backup replaces another, and when every name is taken the file
 // is written over without a copy and the player told (filebackup.h). The
 // game never writes a damaged bank itself, so a backup is only ever made of
-// a file the game did not write.
+// a file the game did not write. A missing file leaves the image empty: the
+// options then come from "options.ini" when it is there (options.cpp), and
+// nothing is written until the game saves.
 #include <algorithm>
 #include <array>
 #include <cerrno>
