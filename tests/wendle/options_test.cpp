@@ -20,6 +20,20 @@ const char* const kDefaultIni =
     "language=en\ndifficulty=1\nflashing=true\nfullscreen=false\n"
     "pixelScale=3\nmusicStyle=1\nmusicVolume=70\nsoundVolume=70\n";
 
+// A player's whole text, away from the defaults, and the options it gives.
+const char* const kPlayersIni = "language=de\ndifficulty=2\nflashing=false\nfullscreen=true\n"
+                                "pixelScale=4\nmusicStyle=0\nmusicVolume=30\nsoundVolume=40\n";
+void expectThePlayersOptions() {
+    EXPECT_EQ(savedata::opts.language, 7);
+    EXPECT_EQ(savedata::opts.difficulty, 2);
+    EXPECT_EQ(savedata::opts.flashing, 0);
+    EXPECT_EQ(savedata::opts.fullscreen, 1);
+    EXPECT_EQ(savedata::opts.pixelScale, 4);
+    EXPECT_EQ(savedata::opts.musicStyle, 0);
+    EXPECT_EQ(savedata::opts.musicVolume, 30);
+    EXPECT_EQ(savedata::opts.soundVolume, 40);
+}
+
 // The default options record, byte by byte, with its CRC.
 std::array<uint8_t, 548> expectedDefaultOptions(uint8_t language) {
     std::array<uint8_t, 548> r{};
@@ -70,14 +84,12 @@ TEST(OptionsFile, StorefrontLanguageAtFirstStartIsWrittenToBothFiles) {
 // are written over it. Without a text it is a first start, which says only
 // that there is no save file.
 TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
-    const std::string kPlayers = "language=de\ndifficulty=2\nflashing=false\nfullscreen=true\n"
-                                 "pixelScale=4\nmusicStyle=0\nmusicVolume=30\nsoundVolume=40\n";
     const struct {
         const char* name;
         std::optional<std::string> text;  // none: no options.ini
         bool taken;
     } texts[] = {
-        {"a whole text", kPlayers, true},
+        {"a whole text", kPlayersIni, true},
         {"a text with keys missing", "pixelScale=5\nmusicVolume=20\n", false},
         {"no text", std::nullopt, false},
     };
@@ -93,23 +105,18 @@ TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
         EXPECT_TRUE(savedata::validateOptions());
         if (taken) {
             EXPECT_TRUE(host.logged(record + "the options are taken from " + ini + ".")) << testing::PrintToString(host.logs);
-            EXPECT_EQ(savedata::opts.language, 7);
-            EXPECT_EQ(savedata::opts.difficulty, 2);
-            EXPECT_EQ(savedata::opts.flashing, 0);
-            EXPECT_EQ(savedata::opts.pixelScale, 4);
-            EXPECT_EQ(savedata::opts.musicVolume, 30);
-            EXPECT_EQ(savedata::opts.soundVolume, 40);
+            expectThePlayersOptions();
             EXPECT_TRUE(host.writes.empty()) << "nothing is written at start: " << testing::PrintToString(host.writes);
 
             // The first save writes the image with them, and the text stays.
             savedata::activeSavFileIndex = 0;
             savedata::reset(false);
             ASSERT_TRUE(savedata::save());
-            EXPECT_EQ(host.read("options.ini"), kPlayers);
+            EXPECT_EQ(host.read("options.ini"), kPlayersIni);
             std::filesystem::remove(host.path("options.ini"));
+            SCOPED_TRACE("read from the image alone");
             savetest::bootOptions();
-            EXPECT_EQ(savedata::opts.language, 7) << "read from the image alone";
-            EXPECT_EQ(savedata::opts.musicVolume, 30);
+            expectThePlayersOptions();
         } else if (text) {
             EXPECT_TRUE(host.logged(record + "the options are reset to defaults.")) << testing::PrintToString(host.logs);
             EXPECT_EQ(savedata::opts.pixelScale, 3);
@@ -177,6 +184,7 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
         return t;
     };
     const std::string kPlayers = whole("false", "30");
+    ASSERT_EQ(kPlayers, kPlayersIni);
     const struct {
         const char* name;
         std::string (*spoil)(std::string image);
@@ -222,12 +230,7 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
             EXPECT_TRUE(savedata::validateOptions());
             if (taken) {
                 EXPECT_TRUE(host.logged(record + "the options are taken from " + host.path("options.ini").string() + "."));
-                EXPECT_EQ(savedata::opts.language, 7);
-                EXPECT_EQ(savedata::opts.difficulty, 2);
-                EXPECT_EQ(savedata::opts.flashing, 0);
-                EXPECT_EQ(savedata::opts.pixelScale, 4);
-                EXPECT_EQ(savedata::opts.musicVolume, 30);
-                EXPECT_EQ(savedata::opts.soundVolume, 40);
+                expectThePlayersOptions();
                 EXPECT_EQ(host.read("options.ini"), kPlayers);
                 EXPECT_FALSE(host.exists("options.ini.bak"));
             } else {

@@ -393,17 +393,19 @@ TEST(RunnerSaveWrite, AFileMovedAsideOutlivesTheNextOddFilesBackup) {
               (std::set<std::string>{"wendle.sav", "wendle.sav.bak", "wendle.sav.bak.1", "options.ini"}));
 }
 
+// The runner's writer refuses to create one path, with the errno given.
+struct CreateRefused {
+    static inline std::string path;
+    static inline int error;
+    static int hook(velmo::files::FileStep step, const char* p) {
+        return step == velmo::files::FileStep::create && p == path ? error : 0;
+    }
+};
+
 // An odd image left in place (its own save refused: a read-only image, say)
 // through twenty starts, each of which saves: its bytes are kept once, under
 // the first free backup name, and each later start finds them there and
 // makes no copy. What held "wendle.sav.bak" before stays.
-struct ImageRefused {
-    static inline std::string path;
-    static int hook(velmo::files::FileStep step, const char* p) {
-        return step == velmo::files::FileStep::create && p == path ? EACCES : 0;
-    }
-};
-
 TEST(RunnerSaveWrite, TwentyStartsWithTheSameOddImageKeepOneCopy) {
     namespace fs = std::filesystem;
     const struct {
@@ -422,8 +424,9 @@ TEST(RunnerSaveWrite, TwentyStartsWithTheSameOddImageKeepOneCopy) {
         c.make(files.path("wendle.sav.bak").string());
         const std::string sav = files.path("wendle.sav").string();
         const auto before = test::folderState(files.dir.string());
-        ImageRefused::path = sav;
-        velmo::files::setFailureHook(ImageRefused::hook);
+        CreateRefused::path = sav;
+        CreateRefused::error = EACCES;
+        velmo::files::setFailureHook(CreateRefused::hook);
         for (int start = 0; start < 20; ++start) {
             files.clearLog();
             startAndSave(600 + start);
@@ -447,12 +450,6 @@ TEST(RunnerSaveWrite, TwentyStartsWithTheSameOddImageKeepOneCopy) {
 // says so, and the player is told after the saving toast. No name is
 // written. When one of the names holds the same bytes, the file is kept
 // already: nothing more is said.
-struct NameTaken {
-    static inline std::string path;
-    static int hook(velmo::files::FileStep step, const char* p) {
-        return step == velmo::files::FileStep::create && p == path ? EEXIST : 0;
-    }
-};
 
 TEST(RunnerSaveWrite, WhenEveryBackupNameIsTakenTheSaveGoesOnAndThePlayerIsTold) {
     namespace fs = std::filesystem;
@@ -484,8 +481,9 @@ TEST(RunnerSaveWrite, WhenEveryBackupNameIsTakenTheSaveGoesOnAndThePlayerIsTold)
             else if (!(c.mixed && n == 2))
                 test::writeWholeFile(name, n == c.sameBytes ? odd : "backup " + std::to_string(n));
         }
-        NameTaken::path = hw::backupPath(sav, 2);
-        if (c.mixed) velmo::files::setFailureHook(NameTaken::hook);
+        CreateRefused::path = hw::backupPath(sav, 2);
+        CreateRefused::error = EEXIST;
+        if (c.mixed) velmo::files::setFailureHook(CreateRefused::hook);
         const auto before = test::folderState(files.dir.string());
 
         startAndSave(700);
