@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
+
+#include "toasts.h"
 
 namespace filebackup {
 
@@ -13,32 +16,53 @@ bool holdsNothing(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
 }
 
-// Writes the bytes beside the file: over its ".bak" when that can be
-// written, else into the first of its other backup names that is free.
-bool copyAside(const std::string& path, const std::string& bytes) {
+enum class Copy {
+    kept,        // made now, or the same bytes already held under a backup name
+    noNameFree,  // every backup name is taken, by other bytes or by what cannot be read
+    failed,      // a free name could not be written: the folder takes nothing
+};
+
+// Keeps the bytes beside the file under the first free of its backup names,
+// unless one of them already holds the same bytes. A name taken by anything
+// is never written.
+Copy copyAside(const std::string& path, const std::string& bytes) {
+    std::vector<std::string> free;
     for (int n = 0; n < hw::kBackupNames; ++n) {
-        const std::string target = hw::backupPath(path, n);
-        if (n > 0 && korri::platform::fileExists(target.c_str())) continue;  // an older backup: kept
+        std::string target = hw::backupPath(path, n);
+        // The runner answers no for a folder (and a link that leads nowhere):
+        // those are left to the write below, which refuses them.
+        if (!korri::platform::fileExists(target.c_str())) {
+            free.push_back(std::move(target));
+            continue;
+        }
+        const auto held = korri::platform::readFile(target.c_str());
+        if (held.ok && held.text == bytes) {
+            korri::log("Not backing up " + path + " again: " + target + " holds the same bytes.");
+            return Copy::kept;
+        }
+    }
+    for (const std::string& target : free) {
         const auto written = korri::platform::writeFile(target.c_str(), bytes);
         if (written.ok) {
             korri::log("Backed up " + path + " to " + target);
-            return true;
+            return Copy::kept;
         }
         korri::log("Failed to back up " + path + " to " + target + ": " + written.failure());
-        // A folder of that name is passed over; a free name that cannot be
-        // written means the folder takes nothing (read only, or full).
-        if (n > 0 && written.error != EISDIR) return false;
+        // Taken after all (a folder, a link, or a file made meanwhile): the
+        // next name. Any other failure of a free name means the folder takes
+        // nothing (read only, or full).
+        if (written.error != EEXIST && written.error != EISDIR) return Copy::failed;
     }
-    return false;
+    return Copy::noNameFree;
 }
 
-bool makeBackup(KeptFile& file) {
+Copy makeBackup(KeptFile& file) {
     if (file.due == KeptFile::Due::fromBytes) return copyAside(file.path, file.bytes);
-    if (!korri::platform::fileExists(file.path.c_str())) return true;  // gone: nothing to keep
+    if (!korri::platform::fileExists(file.path.c_str())) return Copy::kept;  // gone: nothing to keep
     auto read = korri::platform::readFile(file.path.c_str());
     // Still unreadable: the runner's writer moves it aside whole before the
     // new file takes its place.
-    if (!read.ok || holdsNothing(read.text)) return true;
+    if (!read.ok || holdsNothing(read.text)) return Copy::kept;
     return copyAside(file.path, read.text);
 }
 
@@ -65,9 +89,19 @@ void keepBytes(KeptFile& file, std::string bytes) {
 
 bool mayOverwrite(KeptFile& file) {
     if (file.due == KeptFile::Due::none) return true;
-    if (!makeBackup(file)) {
-        korri::log("Not overwriting " + file.path + ": it could not be backed up.");
-        return false;
+    switch (makeBackup(file)) {
+        case Copy::kept:
+            break;
+        case Copy::noNameFree:
+            // Backups alone never stop the game saving: the player is told
+            // that this file goes without a copy.
+            korri::log("No backup name of " + file.path + " is free (all " + std::to_string(hw::kBackupNames) +
+                       " are taken): it is written over without a copy.");
+            toasts::showNoBackupToast();
+            break;
+        case Copy::failed:
+            korri::log("Not overwriting " + file.path + ": it could not be backed up.");
+            return false;
     }
     reset(file, std::move(file.path));
     return true;

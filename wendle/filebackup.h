@@ -3,15 +3,26 @@
 //
 // A file that is there but that the game could not take as it found it (it
 // is cut short or a little too long, it holds damage the game drops, or its
-// reading stopped at a syntax error) is copied beside itself before
-// the game first writes over it: to its path + ".bak" (one generation), or,
-// when that cannot be written, to the first free of path + ".bak.1",
-// ".bak.2" ... When no copy can be made (the folder is read only or full),
-// the file is left alone and the write is refused: the game never destroys
-// bytes it could not keep. Bytes that hold nothing (none, or zero
-// throughout) are not copied, so they never replace an older backup. A file
-// that cannot be read at all is not copied: the runner's writer moves it
-// aside whole (hw::isSaveFolderFile).
+// reading stopped at a syntax error) is copied beside itself before the game
+// first writes over it, under the first free of its backup names: path +
+// ".bak", ".bak.1", ".bak.2" ... (hw::backupPath). A backup never replaces
+// another: a name taken by anything (a file, a folder, a link; the writer
+// answers EEXIST or EISDIR for the last two) is passed for the next. The
+// same bytes are not kept twice: when one of the names already holds them,
+// the file is taken as kept and no copy is made, so an odd file left in
+// place adds no copy at each start. Bytes that hold nothing (none, or zero
+// throughout) are not copied at all.
+//
+// When every name is taken and none holds these bytes, the file is written
+// over without a copy: the log says so and the player is told (a toast);
+// backups alone never stop the game saving. When a free name cannot be
+// written (the folder is read only or full), no copy can be made anywhere:
+// the file is left alone and the write is refused, so the game never
+// destroys bytes it could have kept.
+//
+// A file that cannot be read at all is not copied: the runner's writer moves
+// it aside whole, under the first free of the same names
+// (hw::isSaveFolderFile).
 #pragma once
 
 #include <cstdint>
@@ -43,9 +54,13 @@ korri::platform::FileText read(KeptFile& file);
 // (unless they hold nothing).
 void keepBytes(KeptFile& file, std::string bytes);
 
-// Makes the backup that is due, if any. False when it cannot be made; then
-// "Not overwriting <path>: it could not be backed up." is logged and the
-// caller leaves the file alone. The next call tries again.
+// Makes the backup that is due, if any, and says whether the file may now be
+// written over. True when the bytes are kept (copied now, or already held
+// under one of the backup names) and when every backup name is taken
+// ("No backup name of <path> is free ...: it is written over without a
+// copy." is logged and the toast shown). False when a free name cannot be
+// written; then "Not overwriting <path>: it could not be backed up." is
+// logged and the caller leaves the file alone. The next call tries again.
 bool mayOverwrite(KeptFile& file);
 
 }  // namespace filebackup

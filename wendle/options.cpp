@@ -163,29 +163,33 @@ bool takeOptionsFile() {
 void loadOptions() {
     std::memcpy(&opts, sram() + kOptionsOffset, sizeof opts);
     if (!validateOptions()) {
-        // Without a save file there are no options yet. A save file that is
-        // there always holds them (the game writes the options before any
-        // save), so a record that is damaged or empty (all zero: the file
+        // Without a save file nor an options file this is a first start:
+        // there are no options yet. Otherwise the record that is missing (no
+        // save file: the player deleted it to start the story again, or a
+        // sync has not brought it yet), damaged or empty (all zero: the file
         // empty, or zero where they belong), or a save file that could not be
-        // read, is no sign of that: the player's settings then survive in
-        // "options.ini" when it is whole.
+        // read, is no sign that the player has none: their settings then
+        // survive in "options.ini" when it is whole.
         const detail::ImageState image = detail::imageState();
-        if (image == detail::ImageState::missing) return;
+        if (image == detail::ImageState::missing && !korri::platform::fileExists(optionsFilePath().c_str())) return;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&opts);
         const bool empty = std::all_of(bytes, bytes + sizeof opts, [](uint8_t b) { return b == 0; });
-        const std::string cause = image == detail::ImageState::unreadable ? "could not be read"
-                                  : empty                                 ? "is empty"
-                                                                          : "is damaged";
+        const std::string cause = image == detail::ImageState::missing      ? "is missing (no save file)"
+                                  : image == detail::ImageState::unreadable ? "could not be read"
+                                  : empty                                   ? "is empty"
+                                                                            : "is damaged";
         if (takeOptionsFile()) {
             korri::log("The options record in " + filePath() + " " + cause + "; the options are taken from " +
                        optionsFilePath() + ".");
             if (image == detail::ImageState::read && !korri::platform::saveFolderInUse()) {
                 saveOptions();  // the record is written again from the file
             } else {
-                // An image that could not be read is left alone until the
-                // next save (which keeps it beside the new one), as is the
-                // image while another copy of the game holds the save
-                // folder: the record goes into it with that save.
+                // An image that is not there is not made at start (a sync may
+                // be about to bring the player's), and one that could not be
+                // read is left alone until the next save (which keeps it
+                // beside the new one), as is the image while another copy of
+                // the game holds the save folder: the record goes into it
+                // with that save.
                 opts.crc = optionsChecksum(opts);
                 std::memcpy(sram() + kOptionsOffset, &opts, sizeof opts);
             }

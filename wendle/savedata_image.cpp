@@ -1,10 +1,15 @@
 // Reading and writing the stored part of the save image.
 //
 // A file that has the wrong size or holds a damaged bank is copied beside
-// itself ("wendle.sav.bak") before the game first writes over it, and one
-// that could not be read is kept aside whole by the writer (filebackup.h).
-// The game never writes a damaged bank itself, so a backup is only ever made
-// of a file the game did not write.
+// itself before the game first writes over it, under the first free of
+// "wendle.sav.bak", "wendle.sav.bak.1" ... unless one of those already holds
+// the same bytes; one that could not be read is kept aside whole by the
+// writer. No backup replaces another, and when every name is taken the file
+// is written over without a copy and the player told (filebackup.h). The
+// game never writes a damaged bank itself, so a backup is only ever made of
+// a file the game did not write. A missing file leaves the image empty: the
+// options then come from "options.ini" when it is there (options.cpp), and
+// nothing is written until the game saves.
 #include <algorithm>
 #include <array>
 #include <cerrno>

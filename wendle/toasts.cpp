@@ -12,7 +12,7 @@ State state = {};
 namespace {
 
 constexpr uint8_t kSavingIcon = 2;
-constexpr uint16_t kSaveFailedFrames = 180;
+constexpr uint16_t kFileNoticeFrames = 180;  // a save not written, a file not kept
 
 // Frees the slot's text when it owns one and clears the slot.
 void clearSlot(Toast& t) {
@@ -68,7 +68,11 @@ void showSavingToast(uint16_t duration) {
 }
 
 void showSaveFailedToast() {
-    showToast(kSaveFailedFrames, drune::translations::getText(txtSaveFailed), false, kTagOneOff, 0);
+    showToast(kFileNoticeFrames, drune::translations::getText(txtSaveFailed), false, kTagOneOff, 0);
+}
+
+void showNoBackupToast() {
+    showToast(kFileNoticeFrames, drune::translations::getText(txtTooManyBackups), false, kTagOneOff, 0);
 }
 
 bool hasScheduledToast() { return state.toastQueue.count != 0; }

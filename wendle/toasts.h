@@ -53,6 +53,10 @@ void showSavingToast(uint16_t duration);
 // not reach the disk (savedata::save schedules it, after the saving toast
 // where its caller showed one: some saves show none).
 void showSaveFailedToast();
+// "Too many backups: none made." in the current language, tag 1, no icon: a
+// file the game could not take as it found it is written over without a
+// copy, as every backup name beside it is taken (filebackup.h).
+void showNoBackupToast();
 bool hasScheduledToast();
 bool isShowingToastBorked();  // always false
 // The HUD takes the oldest toast out; the text's ownership goes with it.

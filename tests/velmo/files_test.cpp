@@ -1021,12 +1021,14 @@ TEST(FileServices, FileExists) {
     EXPECT_FALSE(velmoFileExists((dir.path + "/f/under-a-file").c_str()));
     // Behind a loop of links whether it is there cannot be told: not missing.
     EXPECT_TRUE(velmoFileExists((dir.path + "/loop/wendle.sav").c_str()));
-    if (::geteuid() != 0) {  // a folder that may not be searched (root may search any)
-        fs::create_directory(dir.path + "/locked");
+    // Nor behind a folder that may not be searched (permission bits bind
+    // only an ordinary user: the superuser searches any).
+    fs::create_directory(dir.path + "/locked");
+    test::asOrdinaryUser({dir.path}, [&] {
         fs::permissions(dir.path + "/locked", fs::perms::none);
         EXPECT_TRUE(velmoFileExists((dir.path + "/locked/wendle.sav").c_str()));
         fs::permissions(dir.path + "/locked", fs::perms::owner_all);
-    }
+    });
 }
 
 TEST(FileServices, GetEnv) {

@@ -115,6 +115,47 @@ TEST_F(Boot, AnImageWithoutOptionsTakesThemFromTheOptionsFile) {
     }
 }
 
+// No save image beside the player's "options.ini" (the image deleted to
+// start the story again, or a sync that has not brought it yet): the options
+// and the language come from the text, whether the storefront names a
+// language or not, and the title comes, not the language select. Nothing is
+// written at start; the first save writes the image with those options and
+// leaves the text as it was, and the next start finds them in the image.
+TEST_F(Boot, AMissingImageTakesTheOptionsFromTheOptionsFile) {
+    const std::string text = "language=de\ndifficulty=2\nflashing=false\nfullscreen=false\n"
+                             "pixelScale=4\nmusicStyle=0\nmusicVolume=30\nsoundVolume=40\n";
+    for (const char* storefront : {"", "french"}) {
+        SCOPED_TRACE(std::string("storefront language '") + storefront + "'");
+        restartModules();
+        host.files.clear();
+        host.files[savedata::optionsFilePath()] = text;
+        host.writes.clear();
+        host.storefrontLanguage = storefront;
+        host.mem().reg16(hw::reg::WAITCNT) = 0;
+        boot();
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+        EXPECT_EQ(getLanguage(), 7);
+        EXPECT_EQ(savedata::opts.difficulty, 2);
+        EXPECT_EQ(savedata::opts.musicVolume, 30);
+        EXPECT_TRUE(host.writes.empty()) << testing::PrintToString(host.writes);
+        step();
+        EXPECT_EQ(drune::scenes::currentScene, &scenes::newtitle::NewTitle);
+
+        savedata::activeSavFileIndex = 0;
+        savedata::reset(false);
+        ASSERT_TRUE(savedata::save());
+        EXPECT_EQ(host.files[savedata::optionsFilePath()], text);
+        EXPECT_EQ(host.files[savedata::filePath()].size(), savedata::kFileSize);
+
+        host.files.erase(savedata::optionsFilePath());
+        host.mem().reg16(hw::reg::WAITCNT) = 0;
+        boot();
+        EXPECT_EQ(drune::scenes::nextScene, &scenes::newtitle::NewTitle);
+        EXPECT_EQ(getLanguage(), 7) << "from the image the first save wrote";
+        EXPECT_EQ(savedata::opts.musicVolume, 30);
+    }
+}
+
 // When the runner says another copy of the game holds the save folder, the
 // boot writes nothing there, neither on a first start nor over a player's
 // files; it takes the player's language (or the storefront's) and shows the

@@ -193,8 +193,9 @@ TEST(SaveFaults, AnUnreadableFileIsKeptBesideTheNextSave) {
     }
 }
 
-// A file whose copy cannot be made anywhere (the folder full) is left alone
-// and the save refused, and the player is told; the next save tries again.
+// A file whose copy cannot be made (the folder full: its first free backup
+// name cannot be written, and no later one could be) is left alone and the
+// save refused, and the player is told; the next save tries again.
 TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     savetest::Host host;
     const std::string original = playedImage(host).substr(0, 17000);
@@ -208,7 +209,8 @@ TEST(SaveFaults, ASaveThatKeepsNothingIsRefusedToldAndTriedAgain) {
     toasts::moduleInit();
     toasts::showSavingToast(100);
     EXPECT_FALSE(savedata::save());
-    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav + ".bak.1: disk full"));
+    EXPECT_TRUE(host.logged("Failed to back up " + sav + " to " + sav + ".bak: disk full"));
+    EXPECT_FALSE(host.loggedContaining(".bak.1")) << "the folder takes nothing: no later name is tried";
     EXPECT_TRUE(host.logged("Not overwriting " + sav + ": it could not be backed up."));
     EXPECT_EQ(host.read("wendle.sav"), original);
     toasts::Toast shown[2];

@@ -20,6 +20,20 @@ const char* const kDefaultIni =
     "language=en\ndifficulty=1\nflashing=true\nfullscreen=false\n"
     "pixelScale=3\nmusicStyle=1\nmusicVolume=70\nsoundVolume=70\n";
 
+// A player's whole text, away from the defaults, and the options it gives.
+const char* const kPlayersIni = "language=de\ndifficulty=2\nflashing=false\nfullscreen=true\n"
+                                "pixelScale=4\nmusicStyle=0\nmusicVolume=30\nsoundVolume=40\n";
+void expectThePlayersOptions() {
+    EXPECT_EQ(savedata::opts.language, 7);
+    EXPECT_EQ(savedata::opts.difficulty, 2);
+    EXPECT_EQ(savedata::opts.flashing, 0);
+    EXPECT_EQ(savedata::opts.fullscreen, 1);
+    EXPECT_EQ(savedata::opts.pixelScale, 4);
+    EXPECT_EQ(savedata::opts.musicStyle, 0);
+    EXPECT_EQ(savedata::opts.musicVolume, 30);
+    EXPECT_EQ(savedata::opts.soundVolume, 40);
+}
+
 // The default options record, byte by byte, with its CRC.
 std::array<uint8_t, 548> expectedDefaultOptions(uint8_t language) {
     std::array<uint8_t, 548> r{};
@@ -61,14 +75,59 @@ TEST(OptionsFile, StorefrontLanguageAtFirstStartIsWrittenToBothFiles) {
     EXPECT_EQ(host.read("options.ini").substr(0, 15), "language=pt-br\n");
 }
 
-TEST(OptionsFile, DeletingTheImageResetsEveryOptionAndRewritesTheText) {
-    savetest::Host host;
-    savetest::bootOptions();
-    host.write("options.ini", "pixelScale=5\nmusicVolume=20\n");
-    std::filesystem::remove(host.path("wendle.sav"));
-    savetest::bootOptions();
-    EXPECT_EQ(savedata::opts.pixelScale, 3);
-    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+// A start without a save image (the player deleted it to start the story
+// again, or a sync has not brought it yet) beside the player's
+// "options.ini": a whole, valid text gives the options, as it does for an
+// image that holds none, and nothing is written until the game saves, which
+// writes the image with them and leaves the text as it was. Any other text
+// resets the options and is kept in "options.ini.bak" before the defaults
+// are written over it. Without a text it is a first start, which says only
+// that there is no save file.
+TEST(OptionsFile, AMissingImageTakesTheOptionsFromAWholeTextOrResets) {
+    const struct {
+        const char* name;
+        std::optional<std::string> text;  // none: no options.ini
+        bool taken;
+    } texts[] = {
+        {"a whole text", kPlayersIni, true},
+        {"a text with keys missing", "pixelScale=5\nmusicVolume=20\n", false},
+        {"no text", std::nullopt, false},
+    };
+    for (const auto& [name, text, taken] : texts) {
+        SCOPED_TRACE(name);
+        savetest::Host host;
+        if (text) host.write("options.ini", *text);
+        host.clearLog();
+        savetest::bootOptions();
+        const std::string ini = host.path("options.ini").string();
+        const std::string record = "The options record in " + host.path("wendle.sav").string() + " is missing (no save file); ";
+        EXPECT_TRUE(host.logged("No save file exists."));
+        EXPECT_TRUE(savedata::validateOptions());
+        if (taken) {
+            EXPECT_TRUE(host.logged(record + "the options are taken from " + ini + ".")) << testing::PrintToString(host.logs);
+            expectThePlayersOptions();
+            EXPECT_TRUE(host.writes.empty()) << "nothing is written at start: " << testing::PrintToString(host.writes);
+
+            // The first save writes the image with them, and the text stays.
+            savedata::activeSavFileIndex = 0;
+            savedata::reset(false);
+            ASSERT_TRUE(savedata::save());
+            EXPECT_EQ(host.read("options.ini"), kPlayersIni);
+            std::filesystem::remove(host.path("options.ini"));
+            SCOPED_TRACE("read from the image alone");
+            savetest::bootOptions();
+            expectThePlayersOptions();
+        } else if (text) {
+            EXPECT_TRUE(host.logged(record + "the options are reset to defaults.")) << testing::PrintToString(host.logs);
+            EXPECT_EQ(savedata::opts.pixelScale, 3);
+            EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+            EXPECT_EQ(host.read("options.ini.bak"), *text) << "the player's text is kept";
+        } else {
+            EXPECT_FALSE(host.loggedContaining("options record")) << "a first start";
+            EXPECT_EQ(host.read("options.ini"), kDefaultIni);
+            EXPECT_EQ(host.writes, (std::vector<std::string>{"wendle.sav", "options.ini"}));
+        }
+    }
 }
 
 TEST(OptionsFile, MissingTextKeepsTheImageValues) {
@@ -114,8 +173,7 @@ TEST(OptionsFile, ATextWhoseReadingStoppedIsBackedUpBeforeItIsWrittenOver) {
 // wrote (damaged, or empty: the file empty or all zero): the player's
 // settings come back from "options.ini" when it is whole and valid, and both
 // files are written with them; any other text resets the options and is kept
-// in "options.ini.bak". A missing image is a deliberate reset and says only
-// that there is no save file.
+// in "options.ini.bak".
 TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
     const std::string kWhole = "language=de\ndifficulty=2\nflashing=%s\nfullscreen=true\n"
                                "pixelScale=4\nmusicStyle=0\nmusicVolume=%s\nsoundVolume=40\n";
@@ -126,6 +184,7 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
         return t;
     };
     const std::string kPlayers = whole("false", "30");
+    ASSERT_EQ(kPlayers, kPlayersIni);
     const struct {
         const char* name;
         std::string (*spoil)(std::string image);
@@ -171,12 +230,7 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
             EXPECT_TRUE(savedata::validateOptions());
             if (taken) {
                 EXPECT_TRUE(host.logged(record + "the options are taken from " + host.path("options.ini").string() + "."));
-                EXPECT_EQ(savedata::opts.language, 7);
-                EXPECT_EQ(savedata::opts.difficulty, 2);
-                EXPECT_EQ(savedata::opts.flashing, 0);
-                EXPECT_EQ(savedata::opts.pixelScale, 4);
-                EXPECT_EQ(savedata::opts.musicVolume, 30);
-                EXPECT_EQ(savedata::opts.soundVolume, 40);
+                expectThePlayersOptions();
                 EXPECT_EQ(host.read("options.ini"), kPlayers);
                 EXPECT_FALSE(host.exists("options.ini.bak"));
             } else {
@@ -198,18 +252,6 @@ TEST(OptionsFile, ARecordWithoutOptionsTakesThemFromAWholeTextOrResets) {
             EXPECT_EQ(savedata::opts.musicVolume, taken ? 30 : 70);
         }
     }
-
-    // A start without a save file resets, whatever the text says, and says only that.
-    savetest::Host host;
-    savetest::bootOptions();
-    host.write("options.ini", kPlayers);
-    std::filesystem::remove(host.path("wendle.sav"));
-    host.clearLog();
-    savetest::bootOptions();
-    EXPECT_TRUE(host.logged("No save file exists."));
-    EXPECT_FALSE(host.loggedContaining("options record"));
-    EXPECT_EQ(savedata::opts.flashing, 1);
-    EXPECT_EQ(host.read("options.ini"), kDefaultIni);
 }
 
 TEST(OptionsFile, UnlockCreditsSavesAtOnce) {

@@ -4,22 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "fake_host.h"
 #include "gameinput.h"
 #include "gameinput_file.h"
 #include "save_support.h"
 #include "korri/input.h"
+#include "ordinary_user.h"
 #include "savedata.h"
 #include "scripts/steps.h"
 #include "temp_files.h"
@@ -159,14 +165,27 @@ TEST(RunnerSaveWrite, KillsAtRandomMomentsNeverLoseThePlayersBytesNorLeaveStrayF
 // the save point, the save.
 void storySave() { scripts::steps::saveAtLevelPoint(kStorySavePoint); }
 
+// What the folder holds, as its owner can see it: the file at `unreadable`
+// (if any), which has no read permission, is read with the permission given
+// back for the moment.
+std::map<std::string, std::string> ownersView(const std::string& folder, const std::string& unreadable) {
+    struct stat st {};
+    const bool there = !unreadable.empty() && ::lstat(unreadable.c_str(), &st) == 0;
+    if (there) ::chmod(unreadable.c_str(), 0600);
+    auto state = test::folderState(folder);
+    if (there) ::chmod(unreadable.c_str(), st.st_mode & 07777);
+    return state;
+}
+
 // A file of the save folder that the game cannot read, each as a player's
 // machine can have it: a folder or a loop of links in the image's place, a
 // file far larger than its kind may be (sparse: no disk is taken), a FIFO
 // that nothing writes to (which the start does not wait on), or a file
-// without read permission. The start keeps the player's settings and writes
-// nothing, and the log names the cause. The game's next writes (a story
-// save, a change of options, of bindings) are written, and the file at
-// fault is beside the new one, whole, as "<name>.bak".
+// without read permission (the superuser reads any: that case runs as an
+// ordinary user). The start keeps the player's settings and writes nothing,
+// and the log names the cause. The game's next writes (a story save, a
+// change of options, of bindings) are written, and the file at fault is
+// beside the new one, whole, as "<name>.bak".
 TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNextSave) {
     namespace fs = std::filesystem;
     const auto huge = [](const std::string& path) {
@@ -200,8 +219,6 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
     const std::string prefix[] = {"Failed to read ", "Failed to load ", "Failed to load gameinput.ini"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Permission bits do not bind the superuser, who reads that image as any other.
-        if (c.make == unreadable && ::geteuid() == 0) continue;
         RunnerFiles files;
         files.write("wendle.sav", savetest::playersImage());
         files.write("options.ini", savetest::kPlayersOptionsText);
@@ -213,101 +230,294 @@ TEST(RunnerSaveWrite, AFileThatCannotBeReadKeepsTheSettingsAndIsKeptBesideTheNex
         if (c.make == fifo) unblocker.emplace(std::vector<std::string>{path});
         const auto before = test::folderState(files.dir.string());
 
-        savetest::bootOptions();
-        gameinput::moduleInit();
-        gameinput::loadGameInputConfig();
-        EXPECT_EQ(savedata::opts.flashing, 0);
-        EXPECT_EQ(savedata::opts.musicVolume, 30);
-        EXPECT_EQ(savedata::opts.soundVolume, 40);
-        const std::string name = c.name;
-        const std::string& lead = name == "wendle.sav" ? prefix[0] : name == "options.ini" ? prefix[1] : prefix[2];
-        std::string line = c.logged;
-        line.replace(line.find("{}"), 2, path);
-        EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
-            << testing::PrintToString(files.logs);
-        EXPECT_EQ(test::folderState(files.dir.string()), before) << "the start wrote nothing";
-        files.clearLog();
+        const auto play = [&] {
+            savetest::bootOptions();
+            gameinput::moduleInit();
+            gameinput::loadGameInputConfig();
+            EXPECT_EQ(savedata::opts.flashing, 0);
+            EXPECT_EQ(savedata::opts.musicVolume, 30);
+            EXPECT_EQ(savedata::opts.soundVolume, 40);
+            const std::string name = c.name;
+            const std::string& lead = name == "wendle.sav" ? prefix[0] : name == "options.ini" ? prefix[1] : prefix[2];
+            std::string line = c.logged;
+            line.replace(line.find("{}"), 2, path);
+            EXPECT_TRUE(files.logged(lead + (name == "gameinput.ini" ? "" : path) + line))
+                << testing::PrintToString(files.logs);
+            EXPECT_EQ(ownersView(files.dir.string(), c.make == unreadable ? path : ""), before)
+                << "the start wrote nothing";
+            files.clearLog();
 
-        // The player plays on: a story save, a change of options, of bindings.
-        savedata::check();
-        savedata::activeSavFileIndex = 0;
-        savedata::load();
-        EXPECT_EQ(savedata::sav.shards, name == "wendle.sav" ? 0u : 77u);
-        savedata::sav.shards = 500;
-        toasts::moduleInit();
-        storySave();
-        savedata::opts.musicVolume = 55;
-        EXPECT_TRUE(savedata::saveOptions());
-        gameinput::saveGameInputConfig();
-        EXPECT_FALSE(files.loggedContaining("Not overwriting")) << testing::PrintToString(files.logs);
-        EXPECT_FALSE(files.loggedContaining("Failed to")) << "nothing failed after the start";
-        toasts::Toast shown{};
-        ASSERT_TRUE(toasts::takeToast(&shown));
-        EXPECT_STREQ(shown.text, "Saving...");
-        EXPECT_FALSE(toasts::hasScheduledToast()) << "and nothing more";
+            // The player plays on: a story save, a change of options, of bindings.
+            savedata::check();
+            savedata::activeSavFileIndex = 0;
+            savedata::load();
+            EXPECT_EQ(savedata::sav.shards, name == "wendle.sav" ? 0u : 77u);
+            savedata::sav.shards = 500;
+            toasts::moduleInit();
+            storySave();
+            savedata::opts.musicVolume = 55;
+            EXPECT_TRUE(savedata::saveOptions());
+            gameinput::saveGameInputConfig();
+            EXPECT_FALSE(files.loggedContaining("Not overwriting")) << testing::PrintToString(files.logs);
+            EXPECT_FALSE(files.loggedContaining("Failed to")) << "nothing failed after the start";
+            toasts::Toast shown{};
+            ASSERT_TRUE(toasts::takeToast(&shown));
+            EXPECT_STREQ(shown.text, "Saving...");
+            EXPECT_FALSE(toasts::hasScheduledToast()) << "and nothing more";
 
-        auto after = test::folderState(files.dir.string());
-        EXPECT_EQ(after[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
-        for (const std::string written : {"wendle.sav", "options.ini", "gameinput.ini"})
-            EXPECT_NE(after[written], before.at(written)) << written << " is written";
-        after.erase(name + ".bak");
-        EXPECT_EQ(after.size(), before.size()) << "nothing else is left in the folder";
+            auto after = ownersView(files.dir.string(), c.make == unreadable ? path + ".bak" : "");
+            EXPECT_EQ(after[name + ".bak"], before.at(name)) << "the file at fault, whole, beside the new one";
+            for (const std::string written : {"wendle.sav", "options.ini", "gameinput.ini"})
+                EXPECT_NE(after[written], before.at(written)) << written << " is written";
+            after.erase(name + ".bak");
+            EXPECT_EQ(after.size(), before.size()) << "nothing else is left in the folder";
 
-        // The next start reads what the game wrote.
-        savetest::bootOptions();
-        EXPECT_EQ(savedata::opts.musicVolume, 55);
-        EXPECT_EQ(loadedShards(0), 500u);
+            // The next start reads what the game wrote.
+            savetest::bootOptions();
+            EXPECT_EQ(savedata::opts.musicVolume, 55);
+            EXPECT_EQ(loadedShards(0), 500u);
+        };
+        // Permission bits do not bind the superuser, who reads that image as any other.
+        if (c.make == unreadable)
+            test::asOrdinaryUser({files.dir.string()}, play);
+        else
+            play();
     }
 }
 
-// An image of an odd size beside an older "wendle.sav.bak" that cannot be
-// written over (a folder of that name, which stops the superuser too; a
-// read-only file for anyone else): its copy goes to the first free
-// "wendle.sav.bak.N", the older backup stays, and the story save is written.
-TEST(RunnerSaveWrite, AnImageIsCopiedBesideABackupThatCannotBeWrittenOver) {
+// An image of an odd size beside older backups, which are never written
+// over: a file of that name (one the player may write, or a read-only one,
+// which binds only an ordinary user: that case runs as one), a folder of that
+// name. Its copy goes to the first free "wendle.sav.bak.N", the older
+// backups stay, and the story save is written.
+TEST(RunnerSaveWrite, AnImageIsCopiedBesideOlderBackupsNeverOverThem) {
     namespace fs = std::filesystem;
     const struct {
         const char* what;
         std::vector<std::string> folders;  // backup names taken by folders
+        const char* olderBackup;           // a file at "wendle.sav.bak", if any
         bool readOnlyBak;
         const char* copy;  // where the copy goes
     } cases[] = {
-        {"a folder as the backup", {"wendle.sav.bak"}, false, "wendle.sav.bak.1"},
-        {"folders as the first two backups", {"wendle.sav.bak", "wendle.sav.bak.1"}, false, "wendle.sav.bak.2"},
-        {"a read-only backup", {}, true, "wendle.sav.bak.1"},
+        {"a folder as the backup", {"wendle.sav.bak"}, nullptr, false, "wendle.sav.bak.1"},
+        {"folders as the first two backups", {"wendle.sav.bak", "wendle.sav.bak.1"}, nullptr, false, "wendle.sav.bak.2"},
+        {"an older backup", {}, "an older backup", false, "wendle.sav.bak.1"},
+        {"a read-only backup", {}, "an older backup", true, "wendle.sav.bak.1"},
+        {"an older backup and a folder after it", {"wendle.sav.bak.1"}, "an older backup", false, "wendle.sav.bak.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.readOnlyBak && ::geteuid() == 0) continue;  // the superuser writes past it
         RunnerFiles files;
         const std::string odd = savetest::playersImage() + "extra";
         files.write("wendle.sav", odd);
         files.write("options.ini", savetest::kPlayersOptionsText);
         for (const std::string& folder : c.folders) fs::create_directory(files.path(folder));
-        if (c.readOnlyBak) {
-            files.write("wendle.sav.bak", "an older backup");
-            ::chmod(files.path("wendle.sav.bak").c_str(), 0444);
-        }
+        if (c.olderBackup) files.write("wendle.sav.bak", c.olderBackup);
+        if (c.readOnlyBak) ::chmod(files.path("wendle.sav.bak").c_str(), 0444);
         const auto before = test::folderState(files.dir.string());
-        savetest::bootOptions();
-        savedata::check();
-        savedata::activeSavFileIndex = 0;
-        savedata::load();
-        EXPECT_EQ(savedata::sav.shards, 77u);
-        savedata::sav.shards = 501;
-        toasts::moduleInit();
-        storySave();
+        const auto play = [&] {
+            savetest::bootOptions();
+            savedata::check();
+            savedata::activeSavFileIndex = 0;
+            savedata::load();
+            EXPECT_EQ(savedata::sav.shards, 77u);
+            savedata::sav.shards = 501;
+            toasts::moduleInit();
+            storySave();
+            const std::string sav = files.path("wendle.sav").string();
+            EXPECT_TRUE(files.logged("Backed up " + sav + " to " + files.path(c.copy).string()))
+                << testing::PrintToString(files.logs);
+            EXPECT_EQ(files.read(c.copy), odd);
+            auto after = test::folderState(files.dir.string());
+            after.erase(c.copy);
+            after.erase("wendle.sav");
+            auto others = before;
+            others.erase("wendle.sav");
+            EXPECT_EQ(after, others) << "older backups stay";
+            EXPECT_EQ(loadedShards(0), 501u);
+        };
+        // The superuser writes past a read-only file.
+        if (c.readOnlyBak)
+            test::asOrdinaryUser({files.dir.string()}, play);
+        else
+            play();
+    }
+}
+
+// A start and a story save on file 0, as a player makes them.
+void startAndSave(uint32_t shards) {
+    savetest::bootOptions();
+    savedata::check();
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    savedata::sav.shards = shards;
+    toasts::moduleInit();
+    storySave();
+}
+
+// The texts of the toasts waiting, oldest first.
+std::vector<std::string> toastsShown() {
+    std::vector<std::string> texts;
+    toasts::Toast shown{};
+    while (toasts::takeToast(&shown)) texts.emplace_back(shown.text);
+    return texts;
+}
+
+// A player's image that grew past what the game reads (77,968 bytes, the
+// story in its first 17,968) is moved aside whole by the first save, to
+// "wendle.sav.bak". An odd image that comes later (an older copy, cut short,
+// that a sync brings back) is copied to the next free name at its save: the
+// file moved aside stays as it was.
+TEST(RunnerSaveWrite, AFileMovedAsideOutlivesTheNextOddFilesBackup) {
+    RunnerFiles files;
+    const std::string grown = savetest::playersImage() + std::string(60000, 'z');
+    ASSERT_EQ(grown.size(), 77968u);
+    const std::string cut = cutImage();
+    files.write("wendle.sav", grown);
+    files.write("options.ini", savetest::kPlayersOptionsText);
+    const std::string sav = files.path("wendle.sav").string();
+
+    startAndSave(503);
+    EXPECT_EQ(files.read("wendle.sav.bak"), grown) << "moved aside by the writer";
+    EXPECT_EQ(loadedShards(0), 503u);
+
+    files.write("wendle.sav", cut);
+    files.clearLog();
+    startAndSave(504);
+    EXPECT_TRUE(files.logged("Backed up " + sav + " to " + sav + ".bak.1")) << testing::PrintToString(files.logs);
+    EXPECT_EQ(files.read("wendle.sav.bak.1"), cut);
+    EXPECT_EQ(files.read("wendle.sav.bak"), grown) << "the file moved aside outlives the next backup";
+    EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."});
+    EXPECT_EQ(loadedShards(0), 504u);
+    EXPECT_EQ(test::namesIn(files.dir.string()),
+              (std::set<std::string>{"wendle.sav", "wendle.sav.bak", "wendle.sav.bak.1", "options.ini"}));
+}
+
+// The runner's writer refuses to create one path, with the errno given.
+struct CreateRefused {
+    static inline std::string path;
+    static inline int error;
+    static int hook(velmo::files::FileStep step, const char* p) {
+        return step == velmo::files::FileStep::create && p == path ? error : 0;
+    }
+};
+
+// An odd image left in place (its own save refused: a read-only image, say)
+// through twenty starts, each of which saves: its bytes are kept once, under
+// the first free backup name, and each later start finds them there and
+// makes no copy. What held "wendle.sav.bak" before stays.
+TEST(RunnerSaveWrite, TwentyStartsWithTheSameOddImageKeepOneCopy) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);  // what holds "wendle.sav.bak"
+    } cases[] = {
+        {"an older backup", [](const std::string& p) { test::writeWholeFile(p, "an older backup"); }},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        const std::string odd = cutImage();
+        files.write("wendle.sav", odd);
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        c.make(files.path("wendle.sav.bak").string());
         const std::string sav = files.path("wendle.sav").string();
-        EXPECT_TRUE(files.logged("Backed up " + sav + " to " + files.path(c.copy).string()))
-            << testing::PrintToString(files.logs);
-        EXPECT_EQ(files.read(c.copy), odd);
+        const auto before = test::folderState(files.dir.string());
+        CreateRefused::path = sav;
+        CreateRefused::error = EACCES;
+        velmo::files::setFailureHook(CreateRefused::hook);
+        for (int start = 0; start < 20; ++start) {
+            files.clearLog();
+            startAndSave(600 + start);
+            EXPECT_TRUE(files.logged("Failed to write " + sav + ": IOError: cannot open: " + sav + " (Permission denied)"))
+                << "start " << start;
+            const std::string kept = start == 0 ? "Backed up " + sav + " to " + sav + ".bak.1"
+                                                : "Not backing up " + sav + " again: " + sav + ".bak.1 holds the same bytes.";
+            EXPECT_TRUE(files.logged(kept)) << "start " << start << ": " << testing::PrintToString(files.logs);
+        }
+        velmo::files::setFailureHook(nullptr);
         auto after = test::folderState(files.dir.string());
-        after.erase(c.copy);
+        EXPECT_EQ(after["wendle.sav.bak.1"], odd);
+        after.erase("wendle.sav.bak.1");
+        EXPECT_EQ(after, before) << "one copy, and what was there before stays";
+    }
+}
+
+// Every one of the 100 backup names taken (by a file of other bytes, a
+// folder, a link, a name the writer answers is taken), and an odd image: the
+// save goes on and writes over it without a copy, the log names the file and
+// says so, and the player is told after the saving toast. No name is
+// written. When one of the names holds the same bytes, the file is kept
+// already: nothing more is said.
+
+TEST(RunnerSaveWrite, WhenEveryBackupNameIsTakenTheSaveGoesOnAndThePlayerIsTold) {
+    namespace fs = std::filesystem;
+    test::TempDir elsewhere;
+    const std::string linked = elsewhere.path + "/a synced file";
+    test::writeWholeFile(linked, "a file elsewhere");
+    const struct {
+        const char* what;
+        bool mixed;      // names 0 to 2: a folder, a link to a file elsewhere, a name the writer refuses
+        int sameBytes;   // the name that already holds the image's bytes, or -1
+    } cases[] = {
+        {"files of other bytes", false, -1},
+        {"folders, links and files", true, -1},
+        {"one name holding the same bytes", false, 57},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFiles files;
+        const std::string odd = cutImage();
+        files.write("wendle.sav", odd);
+        files.write("options.ini", savetest::kPlayersOptionsText);
+        const std::string sav = files.path("wendle.sav").string();
+        for (int n = 0; n < hw::kBackupNames; ++n) {
+            const std::string name = hw::backupPath(sav, n);
+            if (c.mixed && n == 0)
+                fs::create_directory(name);
+            else if (c.mixed && n == 1)
+                fs::create_symlink(linked, name);
+            else if (!(c.mixed && n == 2))
+                test::writeWholeFile(name, n == c.sameBytes ? odd : "backup " + std::to_string(n));
+        }
+        CreateRefused::path = hw::backupPath(sav, 2);
+        CreateRefused::error = EEXIST;
+        if (c.mixed) velmo::files::setFailureHook(CreateRefused::hook);
+        const auto before = test::folderState(files.dir.string());
+
+        startAndSave(700);
+        velmo::files::setFailureHook(nullptr);
+        EXPECT_EQ(loadedShards(0), 700u) << "the save is written";
+        const std::string writtenOver = "No backup name of " + sav +
+                                        " is free (all 100 are taken): it is written over without a copy.";
+        if (c.sameBytes < 0) {
+            EXPECT_TRUE(files.logged(writtenOver)) << testing::PrintToString(files.logs);
+            EXPECT_EQ(toastsShown(), (std::vector<std::string>{"Saving...", "Too many backups: none made."}));
+        } else {
+            EXPECT_TRUE(files.logged("Not backing up " + sav + " again: " + hw::backupPath(sav, c.sameBytes) +
+                                     " holds the same bytes."))
+                << testing::PrintToString(files.logs);
+            EXPECT_FALSE(files.loggedContaining("No backup name"));
+            EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."});
+        }
+        EXPECT_FALSE(files.loggedContaining("Not overwriting"));
+        auto after = test::folderState(files.dir.string());
+        EXPECT_NE(after["wendle.sav"], before.at("wendle.sav"));
         after.erase("wendle.sav");
         auto others = before;
         others.erase("wendle.sav");
-        EXPECT_EQ(after, others) << "older backups stay";
-        EXPECT_EQ(loadedShards(0), 501u);
+        EXPECT_EQ(after, others) << "no backup name is written";
+        EXPECT_EQ(test::readWholeFile(linked), "a file elsewhere");
+
+        // The next save writes the game's own image: nothing more is said.
+        files.clearLog();
+        savedata::sav.shards = 701;
+        toasts::moduleInit();
+        storySave();
+        EXPECT_EQ(toastsShown(), std::vector<std::string>{"Saving..."});
+        EXPECT_FALSE(files.loggedContaining("backup")) << testing::PrintToString(files.logs);
+        EXPECT_EQ(loadedShards(0), 701u);
     }
 }
 

@@ -145,6 +145,7 @@ constexpr Toast kToasts[] = {
     {txtTooDeep, 0},
     {txtArrested, 0},
     {txtSaveFailed, 0},
+    {txtTooManyBackups, 0},
 };
 
 // A toast as its sender schedules it: the text and the counter's icon. The

@@ -1,0 +1,6 @@
+// The toasts the file code schedules (a save that failed, a file written over
+// without a copy) go to the screen, which the fuzz targets do not have.
+#include "wendle/toasts.h"
+
+void toasts::showSaveFailedToast() {}
+void toasts::showNoBackupToast() {}
