@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_folder.h"
@@ -48,6 +50,13 @@ protected:
         for (const std::string& f : faults_) all += "\n  " + f;
         EXPECT_GT(screens_, 0) << "no screen was read";
         EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
+        // The lines read without their order being known, screen by screen.
+        std::string lines;
+        for (const auto& [screen, count] : unreadOn_) std::printf("%s: %d lines not read back\n", screen.c_str(), count);
+        for (const std::string& u : unread_) lines += "\n  " + u;
+        std::printf("%zu lines not read back on %d screens\n", unread_.size(), screens_);
+        EXPECT_LE(unread_.size(), kFewUnread)
+            << unread_.size() << " lines on " << screens_ << " screens the check could not read back:" << lines;
     }
 
     int language() const { return GetParam(); }
@@ -73,7 +82,11 @@ protected:
         ++screens_;
         const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
         const Frame frame = capture(*session_, probe_);
-        std::vector<Fault> found = inspect(frame, allowances);
+        std::vector<Unread> unread;
+        std::vector<Fault> found = inspect(frame, allowances, &unread);
+        for (const Unread& u : unread)
+            unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason);
+        if (!unread.empty()) unreadOn_.emplace_back(screen, static_cast<int>(unread.size()));
         if (passes) std::erase_if(found, [&](const Fault& f) { return passes(screen, f); });
         if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
             std::filesystem::create_directories(shots);
@@ -109,6 +122,11 @@ protected:
     std::unique_ptr<harness::Session> session_;
     Probe probe_;
     std::vector<std::string> faults_;
+    // The lines the check could not read back (each with its screen and
+    // why), and how many on each screen; a test's screens may leave a few.
+    std::vector<std::string> unread_;
+    std::vector<std::pair<std::string, int>> unreadOn_;
+    static constexpr size_t kFewUnread = 3;
     int screens_ = 0;
     int pictures_ = 0;
     static constexpr int kPictures = 16;

@@ -79,6 +79,12 @@ enum Plant : int {
     kPlantCornerLabelCovered = 12,  // the corner label under the panel's layer
     kPlantArabicLeftToRight = 13,   // an Arabic word written left to right
     kPlantLatinRightToLeft = 14,    // an English word written right to left
+    kPlantArabicUnjoinedLeftToRight = 15,  // Arabic words of letters that join no neighbour, written left to right
+    kPlantNumberTurned = 16,        // an Arabic line turned whole for a left-to-right writer, its number's digits too
+    kPlantInkHidden = 17,           // a text half under a window that hides its layer
+    kPlantSignOffScreen = 18,       // a key icon's sign past the screen's left edge
+    kPlantCornerLabelOffScreen = 19,  // the corner label past the screen's right edge
+    kPlantUnreadable = 20,          // a text in two fonts: the check cannot read it back
 };
 inline constexpr int kCaptureToast = -1;
 inline constexpr int kToastFrames = 100000;

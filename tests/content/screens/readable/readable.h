@@ -134,7 +134,17 @@ struct Fault {
     std::vector<Box> boxes;  // framed in the report's picture
 };
 
-std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {});
+// A line of a text on the screen that the check could not read back, so
+// says nothing of its order or its joins, and why.
+struct Unread {
+    std::string text;  // the text, quoted as the faults quote it
+    int line = 0;
+    std::string reason;
+};
+
+// The faults of the frame; the lines it could not read back go to `unread`.
+std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {},
+                           std::vector<Unread>* unread = nullptr);
 
 // The picture at three times its size with each fault's boxes framed.
 void writeReport(const std::string& path, const Frame& frame, const std::vector<Fault>& faults);
