@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game_folder.h"
+#include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
 #include "tests/harness/harness.h"
 
@@ -139,17 +140,16 @@ inline std::vector<Allowance> operator+(std::vector<Allowance> a, const std::vec
 }
 
 // The missions list's badges, on the title's two-player tab as in the popup
-// over a level: each mission's pawstar badge (from (207, 89), a row of 16
-// pixels a mission) is built of two halves that overlap, its star stands on
-// it.
+// over a level: each mission's pawstar badge is built of two halves that
+// overlap, its star stands on it, the cursor over the selected one.
 inline const std::vector<Allowance> kMissionBadges = {
-    {Allowance::spriteOverSprite, 207, 89, 248, 170, "a mission's badge: its halves overlap, its star stands on it"}};
+    {Allowance::spriteOverSprite, eMissionBadges,
+     "a mission's badge: its halves overlap, its star and the cursor stand on it", 0, eMissionBadges}};
 
 // The stat box's key hint (the handheld menu's, the title's controls page's)
-// stands on its icon's lower right corner and a row below it: the key's
-// middle about (308, 171).
-inline const Allowance kStatboxHint = {Allowance::spriteOverSprite, 300, 163, 316, 179,
-                                       "the stat box's key hint stands on its icon's corner"};
+// stands on its icon's lower right corner and a row below it.
+inline const Allowance kStatboxHint = {Allowance::spriteOverSprite, eKeyIcons,
+                                       "the stat box's key hint stands on its icon's corner", 0, eStatboxIcon};
 
 // The tests' names: the language's code.
 inline std::string languageName(const testing::TestParamInfo<int>& p) { return kLanguages[p.param]; }

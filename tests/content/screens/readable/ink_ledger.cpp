@@ -415,4 +415,27 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
     return n;
 }
 
+std::vector<uint32_t> firstPixelsOf(const char* text) {
+    sweep();
+    const std::vector<uint32_t> glyphs = glyphsOf(text);
+    std::vector<uint32_t> turned(glyphs.rbegin(), glyphs.rend());
+    std::vector<uint32_t> mirrored = turned;  // its numbers turned back
+    for (size_t i = 0; i < mirrored.size();) {
+        size_t end = i;
+        while (end < mirrored.size() && digit(mirrored[end])) ++end;
+        std::reverse(mirrored.begin() + static_cast<long>(i), mirrored.begin() + static_cast<long>(end));
+        i = end > i ? end : i + 1;
+    }
+    std::vector<uint32_t> out;
+    for (const Text& t : gLedger.texts) {
+        if (t.gone || (t.codes != glyphs && t.codes != turned && t.codes != mirrored)) continue;
+        for (const Pixel& p : t.pixels)
+            if (p.alive) {
+                out.push_back(p.key >> 1);
+                break;
+            }
+    }
+    return out;
+}
+
 }  // namespace readable::ledger

@@ -574,6 +574,7 @@ bool Probe::bind(const char* modulePath) {
     find(front, "readableFront");
     find(plant, "readablePlant");
     find(frontWord, "readableFrontWord");
+    find(element, "readableElement");
     dlclose(handle);
     return ok;
 }
@@ -620,6 +621,14 @@ Frame capture(harness::Session& session, const Probe& probe) {
     for (int k = 0; k < kKeyIcons; ++k) f.keyIconTiles.push_back(static_cast<uint32_t>(probe.word(wKeyIconTiles + k)));
     f.cornerLabelTile = probe.word(wCornerLabelTile);
     f.language = probe.word(wLanguage);
+    if (probe.element)
+        for (int e = 0; e < kElements; ++e) {
+            std::vector<uint32_t> ranges(2 * static_cast<size_t>(std::max(0, probe.element(e, nullptr, 0))));
+            const int32_t n = probe.element(e, ranges.data(), static_cast<int32_t>(ranges.size() / 2));
+            auto& out = f.elements.emplace_back();
+            for (int32_t i = 0; i < n && 2 * static_cast<size_t>(i) < ranges.size(); ++i)
+                out.emplace_back(ranges[2 * i], ranges[2 * i + 1]);
+        }
     if (probe.glyph)
         for (const TextRecord& r : f.texts) {
             if (r.font == kOtherFont) continue;
@@ -1011,11 +1020,20 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         }
         return best;
     };
-    auto centredIn = [&](const Sprite& s, Allowance::Kind kind) {
-        const int cx = (s.box.x0 + s.box.x1) / 2, cy = (s.box.y0 + s.box.y1) / 2;
+    // The allowances: what each lets pass, by the element's video memory
+    // (a sprite's first tile, a text's ink).
+    auto holds = [&](int element, uint32_t offset) {
+        if (element < 0 || element >= static_cast<int>(f.elements.size())) return false;
+        for (const auto& [begin, end] : f.elements[element])
+            if (offset >= begin && offset < end) return true;
+        return false;
+    };
+    auto spriteOf = [&](const Sprite& s, int element) { return holds(element, kSpriteTiles + s.tile * 32); };
+    auto lets = [&](const Sprite& s, Allowance::Kind kind, const Sprite* over = nullptr) {
         const int size = std::max(s.box.x1 - s.box.x0, s.box.y1 - s.box.y0);
         for (const Allowance& a : allowances)
-            if (a.kind == kind && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1 && (!a.largest || size <= a.largest))
+            if (a.kind == kind && spriteOf(s, a.element) && (!a.largest || size <= a.largest) &&
+                (a.over < 0 || (over && spriteOf(*over, a.over))))
                 return true;
         return false;
     };
@@ -1024,7 +1042,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         const Sprite& sp = sprites[s];
         if (sp.carrier || sp.visible.empty()) continue;
         icons[s] = iconOf(sp);
-        const bool frame = centredIn(sp, Allowance::frame);
+        const bool frame = lets(sp, Allowance::frame);
         std::set<int> met;
         for (int p : sp.visible) {
             const int x = p % kW, y = p / kW;
@@ -1065,12 +1083,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         for (const Line& l : parts)
             if (l.text == t && !l.shadow) ink = unite(ink, l.visible);
         if (ink.empty()) continue;
-        const Box inkBox = boxOf(ink);
-        const int cx = (inkBox.x0 + inkBox.x1) / 2, cy = (inkBox.y0 + inkBox.y1) / 2;
         bool free = false;
         for (const Allowance& a : allowances)
-            free |= a.kind == Allowance::textOffPanel && cx >= a.x0 && cx < a.x1 &&
-                    cy >= a.y0 && cy < a.y1;
+            free |= a.kind == Allowance::textOffPanel && holds(a.element, f.pixels[f.texts[t].firstPixel].offset);
         if (free) continue;
         uint32_t colour = 0;
         const std::vector<uint8_t> well = wellOf(ink, art, &colour);
@@ -1156,7 +1171,6 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     }
 
     // Sprites over sprites.
-    auto allowed = [&](const Sprite& s) { return centredIn(s, Allowance::spriteOverSprite); };
     // Attached: a key icon on the sign it stands on, or a badge on its icon
     // (a sprite smaller than the icon, an icon no larger than 32 x 32):
     // wholly on the other's box.
@@ -1175,7 +1189,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
             const bool above = a.priority < b.priority || (a.priority == b.priority && a.index < b.index);
             if (!above) continue;
             if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
-            if (attached(a, b) || allowed(a)) continue;
+            if (attached(a, b) || lets(a, Allowance::spriteOverSprite, &b)) continue;
             if (without[i].empty()) without[i] = render(f, f.vram, {a.index});
             const Pixels coveredPixels =
                 intersect(diff(render(f, f.vram, {a.index, b.index}), without[i]), a.visible);
