@@ -51,11 +51,12 @@ protected:
         for (const std::string& f : faults_) all += "\n  " + f;
         EXPECT_GT(screens_, 0) << "no screen was read";
         EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
-        // The lines read without their order being known, screen by screen.
+        // The lines read without their order being known, screen by screen,
+        // each with why.
         std::string lines;
         for (const auto& [screen, count] : unreadOn_) std::printf("%s: %d lines not read back\n", screen.c_str(), count);
         for (const std::string& u : unread_) lines += "\n  " + u;
-        std::printf("%zu lines not read back on %d screens\n", unread_.size(), screens_);
+        std::printf("%zu lines not read back on %d screens%s\n", unread_.size(), screens_, lines.c_str());
         EXPECT_LE(unread_.size(), kFewUnread)
             << unread_.size() << " lines on " << screens_ << " screens the check could not read back:" << lines;
     }
