@@ -75,6 +75,19 @@ std::size_t fittingPrefix(const char* source, std::size_t capacity) {
     return n;
 }
 
+// The characters of source that fit, in reverse order, each multi-byte
+// character kept intact.
+void reverseInto(char* destination, std::size_t capacity, const char* source) {
+    const std::size_t n = source ? fittingPrefix(source, capacity) : 0;
+    std::size_t at = 0;
+    while (at < n) {
+        const std::size_t size = static_cast<std::size_t>(drune::shared::utf8::charSize(source + at));
+        std::memcpy(destination + n - at - size, source + at, size);
+        at += size;
+    }
+    destination[n] = '\0';
+}
+
 }  // namespace
 
 int tte_putc_rtl(int code) {
@@ -116,8 +129,8 @@ int pieceLength(const char* text) {
 }
 
 void copyStringMirrored(char* destination, std::size_t capacity, const char* source) {
-    copyStringReversed(destination, capacity, source);
     if (!destination || !capacity) return;
+    reverseInto(destination, capacity, source);
     // A number reversed with the rest is still a number of the same extent:
     // turning it back puts its digits in reading order again.
     for (char* p = destination; *p;) {
@@ -125,6 +138,7 @@ void copyStringMirrored(char* destination, std::size_t capacity, const char* sou
         if (isDigit(*p)) std::reverse(p, p + n);
         p += n;
     }
+    tte_observe_turned(destination, true);
 }
 
 void reverseNums(char* text, int length) {
@@ -167,14 +181,8 @@ void copyStringNumsReversed(char* destination, std::size_t capacity, const char*
 
 void copyStringReversed(char* destination, std::size_t capacity, const char* source) {
     if (!destination || !capacity) return;
-    const std::size_t n = source ? fittingPrefix(source, capacity) : 0;
-    std::size_t at = 0;
-    while (at < n) {
-        const std::size_t size = static_cast<std::size_t>(shared::utf8::charSize(source + at));
-        std::memcpy(destination + n - at - size, source + at, size);
-        at += size;
-    }
-    destination[n] = '\0';
+    reverseInto(destination, capacity, source);
+    tte_observe_turned(destination, false);
 }
 
 void copyString(char* destination, std::size_t capacity, const char* source) {

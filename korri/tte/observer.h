@@ -20,6 +20,10 @@ struct TteObserver {
     // `colour`; `shadow`: the pixel is the glyph's shadow, not its ink.
     // Called before the write, so the byte still holds what lay under it.
     void (*ink)(const uint8_t* byte, int x, int y, unsigned colour, bool shadow);
+    // A right-to-left text was copied turned, its characters in the reverse
+    // order, for a writer that only goes left to right (drune/tte_rtl.h);
+    // `numbersKept`: each number's digits turned back into reading order.
+    void (*turned)(const char* copy, bool numbersKept);
 };
 
 // Null unless a tool or test watches.
@@ -27,4 +31,8 @@ extern const TteObserver* tte_observer;
 
 inline void tte_observe_glyph(const TTC* tc, unsigned code, bool wrapped) {
     if (tte_observer && tte_observer->glyph) tte_observer->glyph(tc, code, wrapped);
+}
+
+inline void tte_observe_turned(const char* copy, bool numbersKept) {
+    if (tte_observer && tte_observer->turned) tte_observer->turned(copy, numbersKept);
 }

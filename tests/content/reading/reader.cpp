@@ -38,6 +38,14 @@ bool overlaps(const Seen& a, const Seen& b) {
 
 std::vector<Seen> seenGlyphs(const harness::Picture& picture, const std::vector<Font>& fonts, Box box,
                              const std::function<bool(const Glyph&, int x, int y)>& wanted) {
+    const Box within = {std::max(0, box.x0), std::max(0, box.y0), std::min(box.x1, picture.width),
+                        std::min(box.y1, picture.height)};
+    return placedGlyphs(fonts, within,
+                        [&](const Glyph& g, int x, int y) { return wanted(g, x, y) && match(picture, g, x, y); });
+}
+
+std::vector<Seen> placedGlyphs(const std::vector<Font>& fonts, Box box,
+                               const std::function<bool(const Glyph&, int x, int y)>& fits) {
     struct Candidate {
         Seen seen;
         int ink;
@@ -46,10 +54,9 @@ std::vector<Seen> seenGlyphs(const harness::Picture& picture, const std::vector<
     for (const Font& font : fonts)
         for (const Glyph& g : font) {
             if (g.width <= 0 || inkCount(g) == 0) continue;
-            for (int y = std::max(0, box.y0); y + g.height <= std::min(box.y1, picture.height); ++y)
-                for (int x = std::max(0, box.x0); x + g.width <= std::min(box.x1, picture.width); ++x)
-                    if (wanted(g, x, y) && match(picture, g, x, y))
-                        found.push_back({{g.ch, x, y, g.width, g.height, &font}, inkCount(g)});
+            for (int y = box.y0; y + g.height <= box.y1; ++y)
+                for (int x = box.x0; x + g.width <= box.x1; ++x)
+                    if (fits(g, x, y)) found.push_back({{g.ch, x, y, g.width, g.height, &font}, inkCount(g)});
         }
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.ink > b.ink; });
     std::vector<Seen> out;

@@ -40,6 +40,12 @@ struct Seen {
 std::vector<Seen> seenGlyphs(const harness::Picture& picture, const std::vector<Font>& fonts, Box box,
                              const std::function<bool(const Glyph&, int x, int y)>& wanted);
 
+// The same with the caller saying where a glyph stands (`fits`), whatever
+// the colours there: a glyph is tried at every place whose cell lies wholly
+// in the box.
+std::vector<Seen> placedGlyphs(const std::vector<Font>& fonts, Box box,
+                               const std::function<bool(const Glyph&, int x, int y)>& fits);
+
 // The numbers drawn in the box as they stand, row by row from the top and
 // left to right in a row: digits of one font side by side make one number,
 // and so does a mark of the font standing between two of its digits

@@ -11,15 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_folder.h"
+#include "tests/content/screens/readable/probe_words.h"
 #include "tests/content/screens/readable/readable.h"
 #include "tests/harness/harness.h"
 
@@ -48,6 +51,14 @@ protected:
         for (const std::string& f : faults_) all += "\n  " + f;
         EXPECT_GT(screens_, 0) << "no screen was read";
         EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults on " << screens_ << " screens:" << all;
+        // The lines read without their order being known, screen by screen,
+        // each with why.
+        std::string lines;
+        for (const auto& [screen, count] : unreadOn_) std::printf("%s: %d lines not read back\n", screen.c_str(), count);
+        for (const std::string& u : unread_) lines += "\n  " + u;
+        std::printf("%zu lines not read back on %d screens%s\n", unread_.size(), screens_, lines.c_str());
+        EXPECT_LE(unread_.size(), kFewUnread)
+            << unread_.size() << " lines on " << screens_ << " screens the check could not read back:" << lines;
     }
 
     int language() const { return GetParam(); }
@@ -73,7 +84,11 @@ protected:
         ++screens_;
         const std::string screen = screenPrefix_ + kLanguages[language()] + "-" + what;
         const Frame frame = capture(*session_, probe_);
-        std::vector<Fault> found = inspect(frame, allowances);
+        std::vector<Unread> unread;
+        std::vector<Fault> found = inspect(frame, allowances, &unread);
+        for (const Unread& u : unread)
+            unread_.push_back(screen + ": line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason);
+        if (!unread.empty()) unreadOn_.emplace_back(screen, static_cast<int>(unread.size()));
         if (passes) std::erase_if(found, [&](const Fault& f) { return passes(screen, f); });
         if (const char* shots = std::getenv("READ_CLEANLY_SHOTS")) {
             std::filesystem::create_directories(shots);
@@ -109,6 +124,11 @@ protected:
     std::unique_ptr<harness::Session> session_;
     Probe probe_;
     std::vector<std::string> faults_;
+    // The lines the check could not read back (each with its screen and
+    // why), and how many on each screen; a test's screens may leave a few.
+    std::vector<std::string> unread_;
+    std::vector<std::pair<std::string, int>> unreadOn_;
+    static constexpr size_t kFewUnread = 3;
     int screens_ = 0;
     int pictures_ = 0;
     static constexpr int kPictures = 16;
@@ -121,17 +141,16 @@ inline std::vector<Allowance> operator+(std::vector<Allowance> a, const std::vec
 }
 
 // The missions list's badges, on the title's two-player tab as in the popup
-// over a level: each mission's pawstar badge (from (207, 89), a row of 16
-// pixels a mission) is built of two halves that overlap, its star stands on
-// it.
+// over a level: each mission's pawstar badge is built of two halves that
+// overlap, its star stands on it, the cursor over the selected one.
 inline const std::vector<Allowance> kMissionBadges = {
-    {Allowance::spriteOverSprite, 207, 89, 248, 170, "a mission's badge: its halves overlap, its star stands on it"}};
+    {Allowance::spriteOverSprite, eMissionBadges,
+     "a mission's badge: its halves overlap, its star and the cursor stand on it", 0, eMissionBadges}};
 
 // The stat box's key hint (the handheld menu's, the title's controls page's)
-// stands on its icon's lower right corner and a row below it: the key's
-// middle about (308, 171).
-inline const Allowance kStatboxHint = {Allowance::spriteOverSprite, 300, 163, 316, 179,
-                                       "the stat box's key hint stands on its icon's corner"};
+// stands on its icon's lower right corner and a row below it.
+inline const Allowance kStatboxHint = {Allowance::spriteOverSprite, eKeyIcons,
+                                       "the stat box's key hint stands on its icon's corner", 0, eStatboxIcon};
 
 // The tests' names: the language's code.
 inline std::string languageName(const testing::TestParamInfo<int>& p) { return kLanguages[p.param]; }

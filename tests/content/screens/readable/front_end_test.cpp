@@ -64,39 +64,40 @@ bool letThrough(const std::string& screen, const readable::Fault& f) {
     return false;
 }
 
-// The save file's card (from (12, 106), its tabs on its top edge): the
-// selected tab (64 x 32, its middle on the card's top edge) stands on the
-// card, and so do the card's icons down its left side and the file's
-// character at its lower right.
+// The save file's card: the selected tab stands on the card's top edge, and
+// the card's icons down its left side and the file's character at its lower
+// right stand on the card.
 const std::vector<Allowance> kTitle = {
-    {Allowance::spriteOverSprite, 12, 95, 152, 125, "the selected tab stands on the card's top edge"},
-    {Allowance::spriteOverSprite, 12, 135, 40, 170, "the card's icons (the heart, the cup) stand on the card"},
-    {Allowance::spriteOverSprite, 90, 125, 152, 170, "the file's character stands on the card"},
+    {Allowance::spriteOverSprite, readable::eTitleTab, "the selected tab stands on the card's top edge", 0,
+     readable::eTitleCard},
+    {Allowance::spriteOverSprite, readable::eTitleCardIcons, "the card's icons (the heart, the cup) stand on the card",
+     0, readable::eTitleCard},
+    {Allowance::spriteOverSprite, readable::eTitleFigures, "the file's character stands on the card", 0,
+     readable::eTitleCard},
 };
-// Texts that stand on no panel by design (their ink centred in the
-// rectangle): the title's menus, the licences, the new best's banner, the
-// fishing game's prompts.
+// Texts that stand on no panel by design: the title's menus, the licences,
+// the new best's banner, the fishing game's prompts.
 const std::vector<Allowance> kTitleMenu =
-    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, 180, 100, 300, 175,
+    kTitle + std::vector<Allowance>{{Allowance::textOffPanel, readable::eTitleMenu,
                                      "the menu's rows and the erase question stand on the sky, no panel behind them"}};
 const std::vector<Allowance> kTitleOptions =
     kTitle + std::vector<Allowance>{
-                 {Allowance::textOffPanel, 60, 28, 260, 160,
+                 {Allowance::textOffPanel, readable::eTitleMenu,
                   "the option rows stand on the sky (their band, and the rows fading at its ends), no panel behind them"}};
 const std::vector<Allowance> kLicences = {
-    {Allowance::textOffPanel, 20, 0, 300, kH, "the licences' lines stand on the backdrop, no panel behind them"}};
+    {Allowance::textOffPanel, readable::eLicences, "the licences' lines stand on the backdrop, no panel behind them"}};
 const std::vector<Allowance> kNewBest = {
-    {Allowance::textOffPanel, 100, 0, 220, 45, "the new best's banner floats over the level above the card"}};
+    {Allowance::textOffPanel, readable::eRainbowBanner, "the new best's banner floats over the level above the card"}};
 // The fishing game's prompts stand in their outlines over the scene.
 const std::vector<Allowance> kFishing = {
-    {Allowance::textOffPanel, 260, 140, kW, 170, "the cast prompt stands over the pier's wall in its outline"},
-    {Allowance::textOffPanel, 110, 20, 210, 35, "the nice-catch label stands on the sky in its outline"},
+    {Allowance::textOffPanel, readable::eFishingPrompt, "the cast prompt stands over the pier's wall in its outline"},
+    {Allowance::textOffPanel, readable::eNiceCatch, "the nice-catch label stands on the sky in its outline"},
 };
 // The caught fish's picture stands in the card's window, over the window's
-// cells (the card at its rest, the window's middle about (41, 158)).
+// cells.
 const std::vector<Allowance> kFishCard =
     kFishing + std::vector<Allowance>{
-                   {Allowance::spriteOverSprite, 30, 150, 55, 166, "the fish's picture stands in the card's window"}};
+                   {Allowance::spriteOverSprite, readable::eFishPicture, "the fish's picture stands in the card's window"}};
 
 class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
@@ -230,7 +231,8 @@ TEST_P(ScreensReadCleanly, Title) {
 // The two-player tab's missions list, mission by mission: its badges, and
 // the mission's two players on their pads in the panel at its left.
 const std::vector<Allowance> kMissionPlayers = readable::kMissionBadges + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, 7, 90, 72, 160, "the mission's two players stand on their pads"}};
+    {Allowance::spriteOverSprite, readable::eTitleFigures, "the mission's two players stand on their pads", 0,
+     readable::eMissionSidePanel}};
 // The two-player tab's missions list, mission by mission.
 TEST_P(ScreensReadCleanly, Missions) {
     titleMenu();
@@ -255,7 +257,8 @@ TEST_P(ScreensReadCleanly, MissionResults) {
         ASSERT_TRUE(until([&] { return word(front::resultsState) == front::kResultsShown; }, 1500)) << where();
         wait(60);
         read("results-" + std::to_string(m),
-             {{Allowance::spriteOverSprite, 13, 110, 110, 130, "the pawstars stand in a row, each over the one before"}});
+             {{Allowance::spriteOverSprite, readable::eResultsPawstars,
+               "the pawstars stand in a row, each over the one before", 0, readable::eResultsPawstars}});
     }
 }
 
@@ -289,12 +292,11 @@ TEST_P(ScreensReadCleanly, WorldMap) {
             continue;
         }
         wait(30);
-        const int x = word(front::mapCursorX), y = word(front::mapCursorY);
-        const int shipX = word(front::mapShipX), shipY = word(front::mapShipY);
         read("map-" + std::to_string(location),
-             {{Allowance::spriteOverSprite, x - 24, y - 24, x + 24, y + 24, "the cursor frames the planet it points at"},
-              {Allowance::spriteOverSprite, shipX - 12, shipY - 12, shipX + 12, shipY + 12,
-               "the ship flies over the planets on its way"}});
+             {{Allowance::spriteOverSprite, readable::eMapCursor, "the cursor frames the planet it points at", 0,
+               readable::eMapPlaces},
+              {Allowance::spriteOverSprite, readable::eMapShip, "the ship flies over the planets on its way", 0,
+               readable::eMapPlaces}});
     }
 }
 
@@ -302,14 +304,15 @@ TEST_P(ScreensReadCleanly, WorldMap) {
 // the microphone's jointed arm, the dancer on his drum.
 TEST_P(ScreensReadCleanly, Rhythm) {
     play(front::sRhythm, 0);
-    scores("rhythm", {{Allowance::spriteOverSprite, 140, 30, 260, readable::kH, "the performers are built of parts"}});
+    scores("rhythm", {{Allowance::spriteOverSprite, readable::eRhythmPerformers, "the performers are built of parts",
+                       0, readable::eRhythmPerformers}});
 }
 
 // The burger stand: a level's score bar and the endless level's. The chef's
 // paws hold the buns.
 TEST_P(ScreensReadCleanly, Burger) {
     const std::vector<Allowance> paws = {
-        {Allowance::spriteOverSprite, 50, 140, 250, readable::kH, "the chef's paws hold the buns"}};
+        {Allowance::spriteOverSprite, readable::eBurgerFood, "the chef's paws hold the buns", 0, readable::eBurgerPaws}};
     play(front::sBurger, 0);
     scores("burger", paws);
     play(front::sBurger, 2);
@@ -325,12 +328,15 @@ TEST_P(ScreensReadCleanly, Shooter) {
         ASSERT_TRUE(until([&] { return word(front::playing) == 1; })) << where();
         if (hidden)
             read("shooter-title-hidden",
-                 {{Allowance::spriteOverSprite, 50, 40, 130, 90, "the hidden mode's ship flies over its light trail"}});
+                 {{Allowance::spriteOverSprite, readable::eShooterCaption,
+                   "the hidden mode's caption tucks its top under the logo's strip (the Arabic one reaches it)", 0,
+                   readable::eShooterLogoStrip}});
         else
             read("shooter-title");
     }
     play(front::sShooter);
-    scores("shooter", {{Allowance::spriteOverSprite, 100, 40, 220, 140, "the ship flies through the rings"}});
+    scores("shooter", {{Allowance::spriteOverSprite, readable::eShooterShip,
+                        "the ship flies through the rings, the pieces it throws off at a roll over it"}});
 }
 
 // Fishing: the game waiting for a cast, every fish's card as it is landed
@@ -378,7 +384,8 @@ TEST_P(ScreensReadCleanly, ResultCards) {
 // bubble and blade are drawn over him.
 TEST_P(ScreensReadCleanly, Slicing) {
     const std::vector<Allowance> player = {
-        {Allowance::spriteOverSprite, 140, 80, 180, 120, "the player's bubble and blade are drawn over him"}};
+        {Allowance::spriteOverSprite, readable::eSlicingPlayer,
+         "the puffs of the player's blade are drawn over him, and he over the vegetables he slices"}};
     play(front::sSlicing);
     scores("slicing", player);
     act(front::lastSecond);
@@ -401,7 +408,7 @@ TEST_P(ScreensReadCleanly, PrisonDay) {
 // and not. (No key here: confirming the first ends the program.)
 TEST_P(ScreensReadCleanly, MessagePages) {
     const std::vector<Allowance> pattern = {
-        {Allowance::textOffPanel, 60, 40, 260, 110, "the heading and lines stand on the moving pattern, no panel"}};
+        {Allowance::textOffPanel, readable::eMessagePage, "the heading and lines stand on the moving pattern, no panel"}};
     const auto page = [&](front::Scene scene, int argument, const std::string& what) {
         enter(scene, argument);
         ASSERT_TRUE(until([&] { return word(front::pageShown) == 1; }, 600)) << where();
@@ -423,8 +430,9 @@ TEST_P(ScreensReadCleanly, RudodirResults) {
         ASSERT_TRUE(until([&] { return word(front::resultsWaiting) == 1; }, 600)) << where();
         wait(10);
         read("rudodir-results-" + std::to_string(apples),
-             {{Allowance::textOffPanel, 8, 50, 136, 114, "the panel is translucent: the pattern shows through its rows"},
-              {Allowance::textOffPanel, 100, 112, 140, 124, "the version stands on the pattern under the panel"}});
+             {{Allowance::textOffPanel, readable::eRudodirPanel,
+               "the panel is translucent: the pattern shows through its rows"},
+              {Allowance::textOffPanel, readable::eVersion, "the version stands on the pattern under the panel"}});
     }
 }
 

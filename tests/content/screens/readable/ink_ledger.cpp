@@ -1,6 +1,7 @@
 #include "tests/content/screens/readable/ink_ledger.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "korri/tte/context.h"
 #include "korri/tte/glyph.h"
 #include "korri/tte/observer.h"
+#include "korri/tte/writer.h"
 #include "tests/support/utf8_text.h"
 #include "textglyphs.h"
 
@@ -35,6 +37,7 @@ struct Text {
     std::vector<uint32_t> codes;      // the glyphs in order
     std::vector<uint8_t> wrappedAt;   // per glyph: the margin broke the line before it
     std::vector<uint8_t> lineOf;      // per glyph: its line
+    std::vector<int16_t> glyphX;      // per glyph: its left on the surface
     std::vector<LineSpan> spans;      // per line
     const TFont* font = nullptr;      // of its first glyph
     bool fonts = false;               // its glyphs come from more than one
@@ -56,9 +59,19 @@ struct Owner {
     uint8_t art;
 };
 
+// A copy of a text turned for a left-to-right writer: its glyphs in order
+// (as Text::codes holds them), and whether its numbers were turned back.
+struct TurnedCopy {
+    std::vector<uint32_t> codes;
+    bool numbersKept;
+};
+// The turned copies kept: the latest ones, enough for a screen's.
+constexpr size_t kTurnedCopies = 64;
+
 struct Ledger {
     std::vector<Text> texts;
     std::unordered_map<uint32_t, Owner> owners;
+    std::vector<TurnedCopy> turned;
     int32_t current = -1;
     int depth = 0;
 };
@@ -141,6 +154,7 @@ void glyph(const TTC* tc, unsigned code, bool wrapped) {
     t.codes.push_back(characterOf(code));
     t.wrappedAt.push_back(wrapped);
     t.lineOf.push_back(t.line);
+    t.glyphX.push_back(tc->cursorX);
     const unsigned gid = tte_glyph_index(tc, code);
     const int w = gid == kNoGlyph ? 0 : tte_glyph_width(tc->font, gid);
     const int h = tc->font ? tc->font->charH : 0;
@@ -189,7 +203,34 @@ void ink(const uint8_t* byte, int x, int y, unsigned colour, bool shadow) {
     l.owners[key] = {l.current, static_cast<uint32_t>(t.pixels.size() - 1), art};
 }
 
-constexpr TteObserver kObserver = {begin, end, glyph, ink};
+// The glyphs a writer lays down for the text (markup groups, line breaks
+// and tabs draw none).
+std::vector<uint32_t> glyphsOf(const char* text) {
+    std::vector<uint32_t> out;
+    for (const char* p = text; *p;) {
+        if (p[0] == '#' && p[1] == '{') {
+            p = tte_skip_group(p);
+        } else if (p[0] == '\\' && p[1] == '#') {
+            out.push_back('#');
+            p += 2;
+        } else if (*p == '\n' || *p == '\r' || *p == '\t') {
+            ++p;
+        } else {
+            out.push_back(characterOf(test::takeUtf8(p)));
+        }
+    }
+    return out;
+}
+
+void turned(const char* copy, bool numbersKept) {
+    std::vector<TurnedCopy>& kept = gLedger.turned;
+    TurnedCopy c{glyphsOf(copy), numbersKept};
+    std::erase_if(kept, [&](const TurnedCopy& k) { return k.codes == c.codes; });
+    if (kept.size() == kTurnedCopies) kept.erase(kept.begin());
+    kept.push_back(std::move(c));
+}
+
+constexpr TteObserver kObserver = {begin, end, glyph, ink, turned};
 
 uint32_t aliveCount(const Text& t) {
     uint32_t n = 0;
@@ -234,6 +275,51 @@ std::string drawnText(const Text& t) {
     return s;
 }
 
+bool digit(uint32_t c) { return c >= '0' && c <= '9'; }
+
+// Per glyph: it stands inside a number with the glyph before it (a digit
+// after a digit, or a "," or "." between two digits and its neighbours).
+std::vector<uint8_t> inNumberWithPrevious(const std::vector<uint32_t>& codes, const std::vector<uint8_t>& lineOf) {
+    std::vector<uint8_t> out(codes.size(), 0);
+    const auto sameLine = [&](size_t a, size_t b) { return b < codes.size() && lineOf[a] == lineOf[b]; };
+    for (size_t i = 1; i < codes.size(); ++i) {
+        if (!sameLine(i - 1, i)) continue;
+        const uint32_t a = codes[i - 1], b = codes[i];
+        const bool mark = b == ',' || b == '.';
+        const bool afterMark = (a == ',' || a == '.') && i >= 2 && sameLine(i - 2, i) && digit(codes[i - 2]);
+        out[i] = (digit(a) && digit(b)) || (digit(a) && mark && sameLine(i, i + 1) && digit(codes[i + 1])) ||
+                 (afterMark && digit(b));
+    }
+    return out;
+}
+
+// The way each line went down (LineDirection).
+std::vector<LineDirection> directionsOf(const Text& t) {
+    std::vector<LineDirection> out(t.spans.size(), kNotLaid);
+    const std::vector<uint8_t> inNumber = inNumberWithPrevious(t.codes, t.lineOf);
+    // Per line: steps right and left, outside numbers and inside them.
+    std::vector<std::array<int, 4>> steps(t.spans.size(), {0, 0, 0, 0});
+    for (size_t i = 1; i < t.codes.size(); ++i) {
+        if (t.lineOf[i] != t.lineOf[i - 1] || t.glyphX[i] == t.glyphX[i - 1]) continue;
+        const int kind = (t.glyphX[i] > t.glyphX[i - 1] ? 0 : 1) + (inNumber[i] ? 2 : 0);
+        ++steps[t.lineOf[i]][kind];
+    }
+    for (size_t k = 0; k < out.size(); ++k) {
+        const auto& s = steps[k];
+        const int right = s[0] || s[1] ? s[0] : s[2], left = s[0] || s[1] ? s[1] : s[3];
+        out[k] = right && left ? kBothWays : right ? kLeftToRight : left ? kRightToLeft : kNotLaid;
+    }
+    return out;
+}
+
+// How the text was turned before it was laid down: as a turned copy the
+// game made of it, glyph for glyph.
+Turned turnedOf(const Text& t) {
+    for (auto c = gLedger.turned.rbegin(); c != gLedger.turned.rend(); ++c)
+        if (c->codes == t.codes) return c->numbersKept ? kTurnedNumbersKept : kTurnedWhole;
+    return kNotTurned;
+}
+
 void copyCut(char* out, size_t capacity, const std::string& s) {
     if (s.size() < capacity) {
         std::memcpy(out, s.c_str(), s.size() + 1);
@@ -252,6 +338,7 @@ void watch() { tte_observer = &kObserver; }
 void forget() {
     gLedger.texts.clear();
     gLedger.owners.clear();
+    gLedger.turned.clear();
 }
 
 void sweep() {
@@ -275,6 +362,8 @@ void sweep() {
             t.pixels.shrink_to_fit();
             t.codes.clear();
             t.codes.shrink_to_fit();
+            t.glyphX.clear();
+            t.glyphX.shrink_to_fit();
         }
     }
 }
@@ -299,6 +388,8 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
         r.font = t.fonts ? kOtherFont : t.font == &DialogueFont ? kDialogueFont : t.font == &SmallFont ? kSmallFont : kOtherFont;
         r.lineCount = static_cast<uint8_t>(std::min<size_t>(t.spans.size(), kMaxLines));
         std::copy_n(t.spans.begin(), r.lineCount, r.lines);
+        std::copy_n(directionsOf(t).begin(), r.lineCount, r.directions);
+        r.turned = turnedOf(t);
         r.overwrittenBy = -1;
         uint32_t most = 0;
         for (const auto& [by, count] : t.overwrittenBy) {
@@ -322,6 +413,29 @@ int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixe
         r.pixels = static_cast<uint32_t>(usedPixels) - r.firstPixel;
     }
     return n;
+}
+
+std::vector<uint32_t> firstPixelsOf(const char* text) {
+    sweep();
+    const std::vector<uint32_t> glyphs = glyphsOf(text);
+    std::vector<uint32_t> turned(glyphs.rbegin(), glyphs.rend());
+    std::vector<uint32_t> mirrored = turned;  // its numbers turned back
+    for (size_t i = 0; i < mirrored.size();) {
+        size_t end = i;
+        while (end < mirrored.size() && digit(mirrored[end])) ++end;
+        std::reverse(mirrored.begin() + static_cast<long>(i), mirrored.begin() + static_cast<long>(end));
+        i = end > i ? end : i + 1;
+    }
+    std::vector<uint32_t> out;
+    for (const Text& t : gLedger.texts) {
+        if (t.gone || (t.codes != glyphs && t.codes != turned && t.codes != mirrored)) continue;
+        for (const Pixel& p : t.pixels)
+            if (p.alive) {
+                out.push_back(p.key >> 1);
+                break;
+            }
+    }
+    return out;
 }
 
 }  // namespace readable::ledger

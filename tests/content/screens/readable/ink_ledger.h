@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tests/content/screens/readable/ink_record.h"
 
@@ -32,5 +33,11 @@ void sweep();
 // pixels into `pixels` (at most `maxPixels`, the records' firstPixel index
 // them); returns the number of texts (more than `max` when some did not fit).
 int32_t snapshot(TextRecord* out, int32_t max, InkPixel* pixels, int32_t maxPixels);
+
+// The texts on the surfaces now whose glyphs are those of `text` (as the game
+// hands it to a writer: glyph codes, markup groups, line breaks), or of a
+// copy of it turned for a left-to-right writer: the byte of video memory of
+// each one's first pixel that shows (its TextRecord's firstPixel).
+std::vector<uint32_t> firstPixelsOf(const char* text);
 
 }  // namespace readable::ledger

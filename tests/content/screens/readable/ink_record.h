@@ -29,6 +29,27 @@ struct LineSpan {
 inline constexpr int kMaxLines = 8;
 enum FontId : int8_t { kOtherFont = -1, kDialogueFont = 0, kSmallFont = 1 };
 
+// The way a line's glyphs went down on its surface, each one right of the
+// one before it or left of it. The steps inside a number (its digits, and a
+// "," or "." between two) do not count, unless the line has no other step:
+// a right-to-left writer lays a number down whole, its digits left to
+// right, and the check reads those in the number's own order.
+enum LineDirection : uint8_t {
+    kNotLaid = 0,      // a glyph alone (or none): no step
+    kLeftToRight = 1,
+    kRightToLeft = 2,
+    kBothWays = 3,     // steps both ways (a cursor moved back between glyphs)
+};
+
+// A text turned before a left-to-right writer laid it down (a right-to-left
+// text that such a writer draws: tte_rtl's copies): its characters stand in
+// the order the screen shows them from the left, so it reads from the right.
+enum Turned : uint8_t {
+    kNotTurned = 0,
+    kTurnedNumbersKept = 1,  // every character turned, each number's digits turned back (copyStringMirrored)
+    kTurnedWhole = 2,        // every character turned, digits too (copyStringReversed)
+};
+
 struct TextRecord {
     // The characters as the writer put them down, a line break where a line
     // broke (cut short with "..." past the buffer).
@@ -43,8 +64,10 @@ struct TextRecord {
     int32_t overwrittenBy;  // the text that wrote over most of them, or -1
     // The first word the margin broke in two, as "left|right", else empty.
     char brokenWord[48];
-    LineSpan lines[kMaxLines];  // the first lines' spans
+    LineSpan lines[kMaxLines];             // the first lines' spans
+    LineDirection directions[kMaxLines];   // and the way each went down
     uint8_t lineCount;
+    Turned turned;
 };
 
 }  // namespace readable

@@ -51,6 +51,17 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
         {readable::kPlantArabicLeftToRight, "an Arabic word written left to right", {"is not joined"}},
         {readable::kPlantLatinRightToLeft, "an English word written right to left",
          {"\"Backwards\" is not drawn in its reading order: the screen reads \"sdrawkcaB\""}},
+        {readable::kPlantArabicUnjoinedLeftToRight, "Arabic words whose letters join none written left to right",
+         {"is not drawn in its reading order: the screen reads", "from the right (laid down left to right)"}},
+        {readable::kPlantNumberTurned, "an Arabic line's number turned with it for a left-to-right writer",
+         {"is not drawn in its reading order: the screen reads",
+          "12\" from the right (laid down left to right, turned first)"}},
+        {readable::kPlantInkHidden, "a text half hidden by a window",
+         {"\"Half hidden\" does not show", "pixels of its ink (cut off or covered)"}},
+        {readable::kPlantSignOffScreen, "a key icon's sign off the screen",
+         {"the sign of a key icon (entry", "runs off the screen's left edge"}},
+        {readable::kPlantCornerLabelOffScreen, "the corner label off the screen",
+         {"the corner label (entry", "runs off the screen's right edge"}},
     };
     for (const Case& c : cases) {
         plant(c.plant);
@@ -75,6 +86,26 @@ TEST_P(ScreensReadCleanly, PlantedFaults) {
                       << "...\"; the check said:" << (all.empty() ? std::string(" nothing") : all) << "\n  picture "
                       << png.string();
     }
+}
+
+// A line the check cannot read back is told with why: here a text whose
+// second word is in the other font.
+TEST_P(ScreensReadCleanly, PlantedUnreadLine) {
+    ASSERT_TRUE(probe_.plant) << "the probe has no planted screen";
+    probe_.plant(readable::kPlantUnreadable);
+    wait(3);
+    const readable::Frame frame = readable::capture(*session_, probe_);
+    std::vector<readable::Unread> unread;
+    readable::inspect(frame, {}, &unread);
+    std::string all;
+    bool told = false;
+    for (const readable::Unread& u : unread) {
+        told |= u.text == "\"Two fonts\"" && u.reason.find("not all of the dialogue font") != std::string::npos;
+        all += "\n  line " + std::to_string(u.line + 1) + " of " + u.text + ": " + u.reason;
+    }
+    EXPECT_TRUE(told) << "the unreadable line is not told as not read back; the check told:"
+                      << (all.empty() ? std::string(" nothing") : all);
+    read("planted-unreadable");  // (the fixture's count of lines not read back holds it too)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensReadCleanly, testing::Values(0), readable::languageName);

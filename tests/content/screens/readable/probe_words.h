@@ -79,7 +79,68 @@ enum Plant : int {
     kPlantCornerLabelCovered = 12,  // the corner label under the panel's layer
     kPlantArabicLeftToRight = 13,   // an Arabic word written left to right
     kPlantLatinRightToLeft = 14,    // an English word written right to left
+    kPlantArabicUnjoinedLeftToRight = 15,  // Arabic words of letters that join no neighbour, written left to right
+    kPlantNumberTurned = 16,        // an Arabic line turned whole for a left-to-right writer, its number's digits too
+    kPlantInkHidden = 17,           // a text half under a window that hides its layer
+    kPlantSignOffScreen = 18,       // a key icon's sign past the screen's left edge
+    kPlantCornerLabelOffScreen = 19,  // the corner label past the screen's right edge
+    kPlantUnreadable = 20,          // a text in two fonts: the check cannot read it back
 };
+// The elements of the screens that an allowance names (readableElement
+// answers where each lies in video memory now; nothing when it is not up).
+enum Element : int {
+    // The handheld menu.
+    eKeyIcons = 0,         // the key icons (every screen's, the controls popup's sets)
+    ePicker = 1,           // the app picker: its icons, the selected one's, its bar's ends and strip
+    eStatboxIcon = 2,      // the stat box's icon
+    eSideTabs = 3,         // the side tabs of the apps that leaf through cards: their pieces and arrows
+    eItemsPointer = 4,     // the items' pointer
+    eTaskStamps = 5,       // a done task's stamp and its tick
+    eTaskBars = 6,         // the tasks' progress bars (8 x 8 pieces)
+    eSweeperPointer = 7,   // the sweeper's pointer
+    eTrackBar = 8,         // the media player's selection bar: its pieces and its end cap
+    eTrackCursor = 9,      // the media player's row cursor
+    eTrackMarker = 10,     // the playing row's marker
+    eRoomMapIcons = 11,    // the room map's icons
+    eConfetti = 12,        // the installer's confetti
+    ePresent = 13,         // the installer's present: its quarters, lid and ribbon
+    // The overlay.
+    eRainbowBanner = 14,   // the rainbow banner's text (the new friend's, the new best's)
+    eHoldTag = 15,         // the help popup's HOLD tags
+    eHelper = 16,          // the help popup's helper robot
+    eMissionBadges = 17,   // the missions list's badges, the cursor over the selected one, the pawstars
+    // Over a level.
+    ePlayerCharacter = 18, // the player's character and the shield round it
+    eShip = 19,            // the player's ship standing in a level
+    eTalkArrow = 20,       // the talk arrow over what the player can talk to
+    // The front end.
+    eTitleTab = 21,        // the title's selected tab and its mark
+    eTitleCard = 22,       // the save file's card
+    eTitleCardIcons = 23,  // the card's icons down its left side
+    eTitleFigures = 24,    // the figures the title draws: the file's character, a mission's two players
+    eTitleMenu = 25,       // the title's menu rows (the options' too) and the erase question
+    eMissionSidePanel = 26,  // the missions list's side panel with the players' pads
+    eLicences = 27,        // the licences' lines
+    eFishingPrompt = 28,   // the fishing game's cast prompt
+    eNiceCatch = 29,       // the fishing game's nice-catch label
+    eFishPicture = 30,     // the caught fish's picture on its card
+    eResultsPawstars = 31, // the two-player results' pawstars
+    eMapCursor = 32,       // the world map's cursor
+    eMapShip = 33,         // the world map's ship
+    eMapPlaces = 34,       // the world map's planets and the city
+    eRhythmPerformers = 35,  // the rhythm exams' performers, built of parts
+    eBurgerPaws = 36,      // the burger stand's chef's paws
+    eBurgerFood = 37,      // the burger stand's food, the buns' and the fillings' parts
+    eShooterCaption = 38,  // the shooter title's caption under its logo (the hidden mode's)
+    eShooterShip = 39,     // the shooter's ship and the pieces it throws off at a roll
+    eSlicingPlayer = 40,   // the slicing game's player and the puffs of his blade
+    eMessagePage = 41,     // a message page's heading and lines
+    eRudodirPanel = 42,    // the second character's results panel's rows
+    eVersion = 43,         // the version under that panel
+    eShooterLogoStrip = 44,  // the strip under the shooter title's logo
+    kElements = 45,
+};
+
 inline constexpr int kCaptureToast = -1;
 inline constexpr int kToastFrames = 100000;
 

@@ -432,6 +432,20 @@ bool under(const Sprite& s, const Layer& text) {
     return s.priority > text.priority || (s.priority == text.priority && s.index > text.entry);
 }
 
+// Two glyphs that look alike: the same ink, whatever their advances (the
+// columns past a glyph's advance are clear; a narrower one loses a column
+// of its shadow).
+bool sameShape(const reading::Glyph& a, const reading::Glyph& b) {
+    if (a.height != b.height) return false;
+    const auto at = [](const reading::Glyph& g, int x, int y) {
+        return x < g.width && g.pixels[static_cast<size_t>(y * g.width + x)] == 1;
+    };
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < std::max(a.width, b.width); ++x)
+            if (at(a, x, y) != at(b, x, y)) return false;
+    return true;
+}
+
 bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 // The box and the pixels round it.
 Box beside(const Box& b) { return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}; }
@@ -516,6 +530,14 @@ std::u32string readFromTheRight(const std::u32string& line) {
     return out;
 }
 
+// A glyph without ink in a line's characters.
+constexpr char32_t kBlank = U' ';
+
+std::u32string withoutBlanks(std::u32string line) {
+    std::erase(line, kBlank);
+    return line;
+}
+
 // Sprites no larger than this may be a line's key icons, their middle at
 // most this far above or below the line's.
 constexpr int kIconSize = 24;
@@ -552,6 +574,7 @@ bool Probe::bind(const char* modulePath) {
     find(front, "readableFront");
     find(plant, "readablePlant");
     find(frontWord, "readableFrontWord");
+    find(element, "readableElement");
     dlclose(handle);
     return ok;
 }
@@ -598,6 +621,14 @@ Frame capture(harness::Session& session, const Probe& probe) {
     for (int k = 0; k < kKeyIcons; ++k) f.keyIconTiles.push_back(static_cast<uint32_t>(probe.word(wKeyIconTiles + k)));
     f.cornerLabelTile = probe.word(wCornerLabelTile);
     f.language = probe.word(wLanguage);
+    if (probe.element)
+        for (int e = 0; e < kElements; ++e) {
+            std::vector<uint32_t> ranges(2 * static_cast<size_t>(std::max(0, probe.element(e, nullptr, 0))));
+            const int32_t n = probe.element(e, ranges.data(), static_cast<int32_t>(ranges.size() / 2));
+            auto& out = f.elements.emplace_back();
+            for (int32_t i = 0; i < n && 2 * static_cast<size_t>(i) < ranges.size(); ++i)
+                out.emplace_back(ranges[2 * i], ranges[2 * i + 1]);
+        }
     if (probe.glyph)
         for (const TextRecord& r : f.texts) {
             if (r.font == kOtherFont) continue;
@@ -611,14 +642,16 @@ Frame capture(harness::Session& session, const Probe& probe) {
                     g.ch = c;
                     g.width = probe.glyph(r.font, c, cell, &height);
                     g.height = height;
+                    // (A glyph wider than its cell draws its cell: the
+                    // columns past it stay clear.)
                     for (int y = 0; y < g.height; ++y)
-                        for (int x = 0; x < g.width; ++x) g.pixels.push_back(cell[y * 16 + x]);
+                        for (int x = 0; x < g.width; ++x) g.pixels.push_back(x < 16 ? cell[y * 16 + x] : 0);
                 }
         }
     return f;
 }
 
-std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances) {
+std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowances, std::vector<Unread>* unread) {
     std::vector<Fault> faults;
     const std::vector<uint32_t> base = render(f, f.vram);
     if (base != f.picture.pixels) {
@@ -748,96 +781,182 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     }
 
     // Each line read back off the picture with its font's glyphs, wherever
-    // its ink shows whole: its glyphs stand in its reading order, and its
-    // Arabic letters join where their forms are shaped to. A line with an
-    // Arabic letter reads from the right (or it was laid down turned
-    // already: from the left); one with letters of the scripts written left
-    // to right reads from the left, unless the language is written right to
-    // left (its Latin words are stored turned for the right-to-left writer).
-    // Lines of digits and marks alone are read by reading_numbers_test.
+    // its ink shows whole: every glyph of it found, standing in its reading
+    // order, and its Arabic letters joined where their forms are shaped to.
+    // The ledger says which way the line went down (and whether the game
+    // turned it for a left-to-right writer first); a line with an Arabic
+    // letter reads from the right, one with letters of the scripts written
+    // left to right from the left, outside Arabic (in an Arabic line the
+    // builder stores their words turned for the right-to-left writer, so
+    // either way may read right); a number's digits read from the left in
+    // both. A line the check cannot read back is told in `unread` with why.
     for (int t = 0; t < texts; ++t) {
         const TextRecord& r = f.texts[t];
-        if (!onScreen(t) || hidden[t] || r.overwritten || r.font == kOtherFont ||
-            std::strlen(r.text) + 4 >= sizeof r.text)
-            continue;
+        if (!onScreen(t) || hidden[t] || r.overwritten) continue;  // told as a fault
         const std::vector<std::u32string> lines = linesOf(r.text);
-        for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
+        int inkLines = 0;
+        for (const Line& l : parts)
+            if (l.text == t && !l.shadow) inkLines = std::max(inkLines, l.line + 1);
+        const bool cut = std::strlen(r.text) + 4 >= sizeof r.text;
+        const auto skip = [&](int k, const std::string& why) {
+            if (unread) unread->push_back({name(t), k, why});
+        };
+        for (int k = 0; k < std::max(inkLines, static_cast<int>(lines.size())); ++k) {
+            if (r.font == kOtherFont) {
+                skip(k, "its glyphs are not all of the dialogue font or all of the small one");
+                continue;
+            }
+            if (k >= static_cast<int>(lines.size()) || (cut && k + 1 == static_cast<int>(lines.size()))) {
+                skip(k, "the ledger keeps only the text's first " + std::to_string(sizeof r.text - 4) + " bytes");
+                continue;
+            }
             // The line's glyphs that hold ink, each shape once: two characters
-            // may look alike, so a line is read by its shapes, each named by
-            // the first character that has it.
+            // may look alike (their advances apart), so a line is read by its
+            // shapes, each named by the first character that has it.
             reading::Font font;
             std::u32string letters, wanted;  // the line's characters with ink, and their shapes
+            // The same with a blank where the line has glyphs without ink
+            // (a number ends there).
+            std::u32string lettersAndBlanks, shapesAndBlanks;
             bool arabic = false, leftToRight = false;
             for (const char32_t c : lines[k]) {
                 const auto g = f.glyphs.find({r.font, c});
                 if (g == f.glyphs.end() || g->second.width <= 0 ||
-                    std::count(g->second.pixels.begin(), g->second.pixels.end(), 1) == 0)
+                    std::count(g->second.pixels.begin(), g->second.pixels.end(), 1) == 0) {
+                    lettersAndBlanks += kBlank;
+                    shapesAndBlanks += kBlank;
                     continue;
-                const auto same = std::find_if(font.begin(), font.end(), [&](const reading::Glyph& o) {
-                    return o.width == g->second.width && o.pixels == g->second.pixels;
-                });
+                }
+                const auto same = std::find_if(font.begin(), font.end(),
+                                               [&](const reading::Glyph& o) { return sameShape(o, g->second); });
                 const char32_t shape = same == font.end() ? c : same->ch;
                 if (same == font.end()) font.push_back(g->second);
                 letters += c;
                 wanted += shape;
+                lettersAndBlanks += c;
+                shapesAndBlanks += shape;
                 arabic |= arabicLetter(c);
                 leftToRight |= leftToRightLetter(c);
             }
-            if (wanted.size() < 2 || !(arabic || (leftToRight && f.language != kArabic))) continue;
+            if (wanted.empty()) continue;  // blanks: nothing to read
             int ink = -1;
             for (int i = 0; i < static_cast<int>(parts.size()); ++i)
                 if (parts[i].text == t && parts[i].line == k && !parts[i].shadow) ink = i;
-            if (ink < 0) continue;
+            if (ink < 0 || parts[ink].visible.empty()) {
+                skip(k, "none of its ink shows");
+                continue;
+            }
             const Box& box = lineBox[{t, k}];
-            // A glyph of the line stands where every ink pixel of it is the
-            // line's own ink.
-            const auto inLine = [&](const reading::Glyph& g, int x, int y) {
+            // The line read with the glyphs of its font: each glyph where
+            // every ink pixel of it is the line's ink that shows, and the
+            // picture holds it (its ink one colour, its shadow another, no
+            // other pixel of its cell the ink's colour); else, where the
+            // colours do not hold (a line fading by rows, a plate's edge in
+            // a cell's clear rows), where the line's ink that shows in its
+            // cell is the glyph's ink.
+            const auto lineInk = [&](int x, int y) { return inkMap[y * kW + x] == ink; };
+            const auto inkOfLine = [&](const reading::Glyph& g, int x, int y) {
                 for (int gy = 0; gy < g.height; ++gy)
                     for (int gx = 0; gx < g.width; ++gx)
-                        if (g.pixels[static_cast<size_t>(gy * g.width + gx)] == 1 &&
-                            inkMap[(y + gy) * kW + x + gx] != ink)
+                        if (g.pixels[static_cast<size_t>(gy * g.width + gx)] == 1 && !lineInk(x + gx, y + gy))
                             return false;
                 return true;
             };
-            std::vector<reading::Seen> seen = reading::seenGlyphs(
-                f.picture, {font}, {box.x0 - 16, box.y0 - 16, box.x1 + 16, box.y1 + 16}, inLine);
-            if (seen.empty()) continue;
-            // (A line's glyphs stand on one row.)
-            std::map<int, int> rows;
-            for (const reading::Seen& g : seen) ++rows[g.y];
-            const int row = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second < b.second; })
-                                ->first;
-            std::erase_if(seen, [&](const reading::Seen& g) { return g.y != row; });
-            std::u32string read;
-            for (const reading::Seen& g : seen) read += g.ch;
-            std::u32string sortedRead = read, sortedWanted = wanted;
-            std::sort(sortedRead.begin(), sortedRead.end());
+            const auto cellOfLine = [&](const reading::Glyph& g, int x, int y) {
+                for (int gy = 0; gy < g.height; ++gy)
+                    for (int gx = 0; gx < g.width; ++gx)
+                        if ((g.pixels[static_cast<size_t>(gy * g.width + gx)] == 1) != lineInk(x + gx, y + gy))
+                            return false;
+                return true;
+            };
+            const reading::Box around = {std::max(0, box.x0 - 16), std::max(0, box.y0 - 16), std::min(kW, box.x1 + 16),
+                                         std::min(kH, box.y1 + 16)};
+            std::u32string sortedWanted = wanted;
             std::sort(sortedWanted.begin(), sortedWanted.end());
-            if (sortedRead != sortedWanted) continue;  // not every glyph read: nothing to say of its order
-            std::u32string fromTheRight(read.rbegin(), read.rend());
-            const bool inOrder = arabic ? fromTheRight == readFromTheRight(wanted) || read == wanted : read == wanted;
-            if (!inOrder) {
-                faults.push_back({name(t) + " is not drawn in its reading order: the screen reads \"" +
-                                      utf8(arabic ? fromTheRight : read) + "\"" +
-                                      (arabic ? " from the right" : "") + " at " + where(box),
-                                  {box}});
+            // (A line's glyphs stand on one row.)
+            const auto onOneRow = [&](std::vector<reading::Seen> found) {
+                std::map<int, int> rows;
+                for (const reading::Seen& g : found) ++rows[g.y];
+                if (!rows.empty()) {
+                    const int row =
+                        std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                            ->first;
+                    std::erase_if(found, [&](const reading::Seen& g) { return g.y != row; });
+                }
+                return found;
+            };
+            const auto textOf = [](const std::vector<reading::Seen>& found) {
+                std::u32string out;
+                for (const reading::Seen& g : found) out += g.ch;
+                return out;
+            };
+            const auto whole = [&](const std::vector<reading::Seen>& found) {
+                std::u32string sorted = textOf(found);
+                std::sort(sorted.begin(), sorted.end());
+                return sorted == sortedWanted;
+            };
+            std::vector<reading::Seen> seen = onOneRow(reading::seenGlyphs(f.picture, {font}, around, inkOfLine));
+            if (!whole(seen)) {
+                std::vector<reading::Seen> byInk = onOneRow(reading::placedGlyphs({font}, around, cellOfLine));
+                if (whole(byInk)) seen = std::move(byInk);
+            }
+            const std::u32string read = textOf(seen);
+            if (!whole(seen)) {
+                skip(k, "the screen shows " + std::to_string(read.size()) + " of its " + std::to_string(wanted.size()) +
+                            " glyphs as the font draws them (\"" + utf8(read) + "\")");
                 continue;
+            }
+            const LineDirection laid = k < r.lineCount ? r.directions[k] : kNotLaid;
+            if (wanted.size() > 1 && (laid == kNotLaid || laid == kBothWays)) {
+                skip(k, k >= r.lineCount ? "the ledger keeps the way of only the first " + std::to_string(kMaxLines) +
+                                               " lines"
+                        : laid == kBothWays ? "its glyphs went down both ways"
+                                            : "its glyphs went down in one place");
+                continue;
+            }
+            // Which way the line reads as it stands: the way it went down, or
+            // the other way for a copy turned first; and which way it must
+            // read. Its shapes in reading order (a turned copy's turned
+            // back), against the screen's from the side it must be read from.
+            const bool turned = r.turned != kNotTurned;
+            const bool standsFromTheRight = (laid == kRightToLeft) != turned;
+            const bool fromTheRight = arabic                                        ? true
+                                      : leftToRight && f.language != kArabic ? false
+                                                                                    : standsFromTheRight;
+            std::u32string inReadingOrder = shapesAndBlanks;
+            if (turned) {
+                std::reverse(inReadingOrder.begin(), inReadingOrder.end());
+                if (r.turned == kTurnedNumbersKept) inReadingOrder = readFromTheRight(inReadingOrder);
+            }
+            const std::u32string expected =
+                withoutBlanks(fromTheRight ? readFromTheRight(inReadingOrder) : inReadingOrder);
+            const std::u32string asShown = fromTheRight ? std::u32string(read.rbegin(), read.rend()) : read;
+            if (asShown != expected) {
+                const char* way = laid == kRightToLeft ? "right to left" : "left to right";
+                faults.push_back({name(t) + " is not drawn in its reading order: the screen reads \"" + utf8(asShown) +
+                                      "\"" + (fromTheRight ? " from the right" : "") + " (laid down " + way +
+                                      (turned ? ", turned first" : "") + ") at " + where(box),
+                                  {box}});
             }
             if (!arabic) continue;
             // Each letter shaped to join its neighbour on one side meets, on
             // that side, a letter shaped to join it (the line's own forms, in
-            // the order the screen shows them: two forms may look alike).
+            // the order the screen shows them from the left: two forms may
+            // look alike).
             std::u32string onScreenOrder = letters;
-            if (read != wanted) {
-                onScreenOrder = readFromTheRight(letters);
+            if (laid == kRightToLeft) {
+                onScreenOrder = withoutBlanks(readFromTheRight(lettersAndBlanks));
                 std::reverse(onScreenOrder.begin(), onScreenOrder.end());
             }
+            // (A glyph's advance is its character's: a shape two characters
+            // share may be read with the other's.)
+            const auto advance = [&](size_t i) { return f.glyphs.at({r.font, onScreenOrder[i]}).width; };
             Box unjoined;
             for (size_t i = 0; i < seen.size(); ++i) {
                 const Joins j = joinsOf(onScreenOrder[i]);
                 if (!j.known) continue;
-                const bool leftMeets = i > 0 && seen[i - 1].x + seen[i - 1].width == seen[i].x;
-                const bool rightMeets = i + 1 < seen.size() && seen[i].x + seen[i].width == seen[i + 1].x;
+                const bool leftMeets = i > 0 && seen[i - 1].x + advance(i - 1) == seen[i].x;
+                const bool rightMeets = i + 1 < seen.size() && seen[i].x + advance(i) == seen[i + 1].x;
                 const Joins left = leftMeets ? joinsOf(onScreenOrder[i - 1]) : Joins{true, false, false};
                 const Joins right = rightMeets ? joinsOf(onScreenOrder[i + 1]) : Joins{true, false, false};
                 if ((j.left && left.known && !left.right) || (j.right && right.known && !right.left))
@@ -901,11 +1020,20 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         }
         return best;
     };
-    auto centredIn = [&](const Sprite& s, Allowance::Kind kind) {
-        const int cx = (s.box.x0 + s.box.x1) / 2, cy = (s.box.y0 + s.box.y1) / 2;
+    // The allowances: what each lets pass, by the element's video memory
+    // (a sprite's first tile, a text's ink).
+    auto holds = [&](int element, uint32_t offset) {
+        if (element < 0 || element >= static_cast<int>(f.elements.size())) return false;
+        for (const auto& [begin, end] : f.elements[element])
+            if (offset >= begin && offset < end) return true;
+        return false;
+    };
+    auto spriteOf = [&](const Sprite& s, int element) { return holds(element, kSpriteTiles + s.tile * 32); };
+    auto lets = [&](const Sprite& s, Allowance::Kind kind, const Sprite* over = nullptr) {
         const int size = std::max(s.box.x1 - s.box.x0, s.box.y1 - s.box.y0);
         for (const Allowance& a : allowances)
-            if (a.kind == kind && cx >= a.x0 && cx < a.x1 && cy >= a.y0 && cy < a.y1 && (!a.largest || size <= a.largest))
+            if (a.kind == kind && spriteOf(s, a.element) && (!a.largest || size <= a.largest) &&
+                (a.over < 0 || (over && spriteOf(*over, a.over))))
                 return true;
         return false;
     };
@@ -914,7 +1042,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         const Sprite& sp = sprites[s];
         if (sp.carrier || sp.visible.empty()) continue;
         icons[s] = iconOf(sp);
-        const bool frame = centredIn(sp, Allowance::frame);
+        const bool frame = lets(sp, Allowance::frame);
         std::set<int> met;
         for (int p : sp.visible) {
             const int x = p % kW, y = p / kW;
@@ -955,12 +1083,9 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
         for (const Line& l : parts)
             if (l.text == t && !l.shadow) ink = unite(ink, l.visible);
         if (ink.empty()) continue;
-        const Box inkBox = boxOf(ink);
-        const int cx = (inkBox.x0 + inkBox.x1) / 2, cy = (inkBox.y0 + inkBox.y1) / 2;
         bool free = false;
         for (const Allowance& a : allowances)
-            free |= a.kind == Allowance::textOffPanel && cx >= a.x0 && cx < a.x1 &&
-                    cy >= a.y0 && cy < a.y1;
+            free |= a.kind == Allowance::textOffPanel && holds(a.element, f.pixels[f.texts[t].firstPixel].offset);
         if (free) continue;
         uint32_t colour = 0;
         const std::vector<uint8_t> well = wellOf(ink, art, &colour);
@@ -1046,7 +1171,6 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
     }
 
     // Sprites over sprites.
-    auto allowed = [&](const Sprite& s) { return centredIn(s, Allowance::spriteOverSprite); };
     // Attached: a key icon on the sign it stands on, or a badge on its icon
     // (a sprite smaller than the icon, an icon no larger than 32 x 32):
     // wholly on the other's box.
@@ -1065,7 +1189,7 @@ std::vector<Fault> inspect(const Frame& f, const std::vector<Allowance>& allowan
             const bool above = a.priority < b.priority || (a.priority == b.priority && a.index < b.index);
             if (!above) continue;
             if (a.box.x1 <= b.box.x0 || b.box.x1 <= a.box.x0 || a.box.y1 <= b.box.y0 || b.box.y1 <= a.box.y0) continue;
-            if (attached(a, b) || allowed(a)) continue;
+            if (attached(a, b) || lets(a, Allowance::spriteOverSprite, &b)) continue;
             if (without[i].empty()) without[i] = render(f, f.vram, {a.index});
             const Pixels coveredPixels =
                 intersect(diff(render(f, f.vram, {a.index, b.index}), without[i]), a.visible);

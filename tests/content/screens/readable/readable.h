@@ -31,22 +31,26 @@
 //   - the corner label of the handheld menu with pixels its sprites alone
 //     would show covered;
 //   - a line read back off the picture with its font's glyphs that does not
-//     stand in its reading order (one with an Arabic letter from the right,
-//     or laid down turned from the left; one with letters written left to
-//     right from the left, outside Arabic), or whose Arabic letters shaped
-//     to join a neighbour do not meet one;
+//     stand in its reading order, read from the side its script demands
+//     (one with an Arabic letter from the right, its numbers' digits from
+//     the left; one with letters written left to right from the left,
+//     outside Arabic; any other the way the ledger says it went down, a
+//     copy the game turned for a left-to-right writer the other way), or
+//     whose Arabic letters shaped to join a neighbour do not meet one;
 //   - a key icon, the sign it stands on, or the corner label that the
 //     screen's edge cuts (its picture runs past the edge and shows on the
 //     edge's line).
-// Each rule has a planted fault of its own in planted_test.cpp.
+// Each rule has a planted fault of its own in planted_test.cpp. A line the
+// check cannot read back (Unread) is told with why, not passed in silence.
 // A screen's allowances name what they let pass and why (Allowance): the
-// element, by where its centre lies, and the reason beside it.
+// element, by its tiles or its text, and the reason beside it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/content/reading/reader.h"
@@ -79,6 +83,10 @@ struct Probe {
     // The reading check's planted screen (probe_words.h Plant); null when the
     // module has none.
     void (*plant)(int32_t what) = nullptr;
+    // Where an element of the screen lies in video memory (probe_words.h
+    // Element): at most `max` byte ranges, as pairs, into `ranges`; returns
+    // how many.
+    int32_t (*element)(int32_t element, uint32_t* ranges, int32_t max) = nullptr;
     // Binds the functions of the loaded module; false when one the handheld's
     // screens need is missing.
     bool bind(const char* modulePath);
@@ -98,6 +106,9 @@ struct Frame {
     std::vector<uint32_t> keyIconTiles;  // the first tile of each key icon's sprite entry
     int32_t cornerLabelTile = -1;        // the first tile of the corner label's sprites, -1 none
     int32_t language = 0;
+    // Where each element (probe_words.h Element) lies in video memory: byte
+    // ranges [first, second).
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> elements;
     // The glyphs of the texts' characters, by font (FontId) and character.
     std::map<std::pair<int, char32_t>, reading::Glyph> glyphs;
 };
@@ -114,19 +125,23 @@ struct Box {
     void add(const Box& b);
 };
 
-// What a screen lets pass beyond the common rules, and why.
+// What a screen lets pass beyond the common rules, and why: an element of
+// the screen (probe_words.h Element), named by where it lies in video
+// memory as the probe reads it off the game: the sprites whose first tile
+// is the element's, the texts whose ink is.
 struct Allowance {
     enum Kind : uint8_t {
-        spriteOverSprite,  // sprites centred in the rectangle may cover others
-        textOffPanel,      // texts centred in the rectangle stand on no panel (their
-                           // ink may leave its well)
-        frame,             // sprites centred in the rectangle that reach over a line
-                           // (a selection's frame) may touch it, not cover it
+        spriteOverSprite,  // the element's sprites may cover others
+        textOffPanel,      // the element's texts stand on no panel (their ink may
+                           // leave its well)
+        frame,             // the element's sprites that reach over a line (a
+                           // selection's frame) may touch it, not cover it
     };
     Kind kind;
-    int x0 = 0, y0 = 0, x1 = kW, y1 = kH;  // where
+    int element;
     const char* reason = "";
     int largest = 0;  // only sprites no wider and no taller than this (0: any)
+    int over = -1;    // spriteOverSprite: only over this element's sprites (-1: any)
 };
 
 struct Fault {
@@ -134,7 +149,17 @@ struct Fault {
     std::vector<Box> boxes;  // framed in the report's picture
 };
 
-std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {});
+// A line of a text on the screen that the check could not read back, so
+// says nothing of its order or its joins, and why.
+struct Unread {
+    std::string text;  // the text, quoted as the faults quote it
+    int line = 0;
+    std::string reason;
+};
+
+// The faults of the frame; the lines it could not read back go to `unread`.
+std::vector<Fault> inspect(const Frame& frame, const std::vector<Allowance>& allowances = {},
+                           std::vector<Unread>* unread = nullptr);
 
 // The picture at three times its size with each fault's boxes framed.
 void writeReport(const std::string& path, const Frame& frame, const std::vector<Fault>& faults);

@@ -55,51 +55,56 @@ enum App : int { kFriendCards = 1, kItems = 2, kTasks = 3, kSweeper = 4, kMedia 
 constexpr int kSettingsOrder[8] = {0, 1, 7, 2, 5, 3, 4, 6};
 
 // What every handheld screen lets pass: the app picker's icons stand on its
-// bar (from x 1 to 155, from y 156) and the selected one, drawn larger, in
-// front of its neighbours; its key hints sit over the bar's ends. The stat
-// box's key hint stands on its icon's lower right corner (the key at (300,
-// 163), a row below the icon). The side tabs of the apps that leaf through
-// cards (score cards, friend cards) are built of pieces, each arrow in front
-// of its tab.
+// bar and the selected one, drawn larger, in front of its neighbours; its
+// key hints stand on the bar's ends. The stat box's key hint stands on its
+// icon's corner. The side tabs of the apps that leaf through cards (score
+// cards, friend cards) are built of pieces, each arrow in front of its tab.
 const std::vector<Allowance> kHandheld = {
-    {Allowance::spriteOverSprite, 0, 150, 160, readable::kH,
-     "the picker's icons stand on its bar, the selected one in front of its neighbours, its key hints on the bar's "
-     "ends"},
+    {Allowance::spriteOverSprite, readable::ePicker,
+     "the picker's icons stand on its bar, the selected one in front of its neighbours", 0, readable::ePicker},
+    {Allowance::spriteOverSprite, readable::eKeyIcons, "the picker's key hints stand on its bar's ends", 0,
+     readable::ePicker},
     readable::kStatboxHint,
-    {Allowance::spriteOverSprite, 0, 50, 20, 100, "the left side tab's arrow stands on its tab"},
-    {Allowance::spriteOverSprite, 300, 50, readable::kW, 100, "the right side tab's arrow stands on its tab"},
+    {Allowance::spriteOverSprite, readable::eSideTabs, "each side tab's arrow stands on its tab", 0,
+     readable::eSideTabs},
 };
 
 // The items' pointer stands over the selected item's cell and the one under
-// it (the grid from (79, 53) to (174, 116)).
+// it.
 const std::vector<Allowance> kItemsGrid = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, 79, 53, 177, 128, "the pointer stands over the selected item and the one under it"}};
-// A done task's stamp stands on its icon and its tick on the stamp (the
-// icons' column from x 70); a task's progress bar is built of 8 x 8 pieces
-// that overlap at their ends.
+    {Allowance::spriteOverSprite, readable::eItemsPointer,
+     "the pointer stands over the selected item and the one under it"}};
+// A done task's stamp stands on its icon and its tick on the stamp; a task's
+// progress bar is built of 8 x 8 pieces that overlap at their ends.
 const std::vector<Allowance> kTaskRows = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, 70, 43, 96, 127, "a done task's stamp stands on its icon, its tick on the stamp"},
-    {Allowance::spriteOverSprite, 98, 60, 248, 128, "a task's progress bar is built of pieces that overlap", 8}};
+    {Allowance::spriteOverSprite, readable::eTaskStamps, "a done task's stamp stands on its icon, its tick on the stamp"},
+    {Allowance::spriteOverSprite, readable::eTaskBars, "a task's progress bar is built of pieces that overlap", 8,
+     readable::eTaskBars}};
 // The sweeper's pointer stands over the board's cells.
 const std::vector<Allowance> kSweeperBoard = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, 76, 49, 250, 127, "the pointer stands over the board's cells"}};
+    {Allowance::spriteOverSprite, readable::eSweeperPointer, "the pointer stands over the board's cells"}};
 // The media player's selection bar frames the selected row's plate round the
 // track's name; its end cap overlaps its last piece and the row cursor
 // stands on the cap; the playing row's marker stands over its row icon.
 const std::vector<Allowance> kMediaPlayer = kHandheld + std::vector<Allowance>{
-    {Allowance::frame, 90, 45, 240, 130, "the selection bar frames the selected track's name"},
-    {Allowance::spriteOverSprite, 214, 46, 240, 140, "the selection bar's cap overlaps its last piece, the cursor the cap"},
-    {Allowance::spriteOverSprite, 79, 46, 96, 128, "the playing row's marker stands over its row icon"}};
+    {Allowance::frame, readable::eTrackBar, "the selection bar frames the selected track's name"},
+    {Allowance::spriteOverSprite, readable::eTrackBar, "the selection bar's cap overlaps its last piece", 0,
+     readable::eTrackBar},
+    {Allowance::spriteOverSprite, readable::eTrackCursor, "the row cursor stands on the selection bar's cap", 0,
+     readable::eTrackBar},
+    {Allowance::spriteOverSprite, readable::eTrackMarker, "the playing row's marker stands over its row icon"}};
 // The room map's icons stand where their things are in the rooms, over each
 // other where those are together.
 const std::vector<Allowance> kRoomMapIcons = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, 70, 14, 250, 130, "the map's icons stand where their things are"}};
+    {Allowance::spriteOverSprite, readable::eRoomMapIcons,
+     "the map's icons stand where their things are, over the rooms and each other"}};
 // The installer with its present opened: the confetti's pieces (16 x 16)
-// fall over each other everywhere above the bar, the present's four
-// quarters (64 x 64 round (160, 90)) are one picture over the confetti.
+// fall over each other and over everything above the bar, the present's
+// quarters, lid and ribbon are one picture over the confetti.
 const std::vector<Allowance> kPresentOpened = kHandheld + std::vector<Allowance>{
-    {Allowance::spriteOverSprite, 0, 0, readable::kW, 140, "the confetti's pieces fall over each other", 16},
-    {Allowance::spriteOverSprite, 128, 58, 192, 122, "the opened present's quarters are one picture over the confetti"}};
+    {Allowance::spriteOverSprite, readable::eConfetti, "the confetti's pieces fall over each other", 16},
+    {Allowance::spriteOverSprite, readable::ePresent,
+     "the opened present's quarters, lid and ribbon are one picture over the confetti"}};
 
 class ScreensReadCleanly : public readable::ReadingFixture {
 protected:
@@ -408,7 +413,7 @@ TEST_P(ScreensReadCleanly, PopupItems) {
 // and a friend met again (the count's strip without the banner).
 TEST_P(ScreensReadCleanly, PopupFriends) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, 100, 0, 220, 30, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, readable::eRainbowBanner, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int f = 0; f < word(readable::wFriends); ++f) {
         if (!popUp(readable::showFriend, f, 1)) continue;
@@ -421,7 +426,7 @@ TEST_P(ScreensReadCleanly, PopupFriends) {
 // Every minigame's score card, as it is and with a new best.
 TEST_P(ScreensReadCleanly, PopupScorecards) {
     const std::vector<Allowance> banner = {
-        {Allowance::textOffPanel, 100, 0, 220, 40, "the rainbow banner floats over the level above the card"}};
+        {Allowance::textOffPanel, readable::eRainbowBanner, "the rainbow banner floats over the level above the card"}};
     start(kSaves[3]);
     for (int game = 0; game < word(readable::wMinigames); ++game)
         for (const int best : {0, 1}) {
@@ -445,8 +450,10 @@ TEST_P(ScreensReadCleanly, PopupNewApps) {
 // tag; the helper robot beside the popup is built of parts.
 TEST_P(ScreensReadCleanly, PopupHelp) {
     const std::vector<Allowance> help = {
-        {Allowance::spriteOverSprite, 39, 85, 71, 113, "the held key stands over the lower edge of its HOLD tag"},
-        {Allowance::spriteOverSprite, 240, 40, readable::kW, readable::kH, "the helper robot is built of parts"}};
+        {Allowance::spriteOverSprite, readable::eKeyIcons, "a held key stands over the lower edge of its HOLD tag", 0,
+         readable::eHoldTag},
+        {Allowance::spriteOverSprite, readable::eHelper,
+         "the helper robot is built of parts and glides in over the level"}};
     start(kSaves[3]);
     for (int message = 0; message < word(readable::wHelpRecords); ++message) {
         if (!popUp(readable::showHelp, message, 0)) continue;
@@ -469,12 +476,19 @@ TEST_P(ScreensReadCleanly, PopupLists) {
     }
 }
 
+// What the station's level lets pass under a popup, a box or a toast read
+// there: the player's character in front of the ship, the talk arrow over it.
+const std::vector<Allowance> kStationLevel = {
+    {Allowance::spriteOverSprite, readable::ePlayerCharacter,
+     "the player's character and its shield stand in front of the ship", 0, readable::eShip},
+    {Allowance::spriteOverSprite, readable::eTalkArrow, "the talk arrow stands over the ship it points at", 0,
+     readable::eShip}};
+
 // The missions list mission by mission, before any is cleared and with
 // every one cleared. Its cursor frames the selected mission's plate clear
 // of the name, the badges their counts clear of their rims.
 TEST_P(ScreensReadCleanly, PopupMissions) {
-    const std::vector<Allowance> missions = readable::kMissionBadges + std::vector<Allowance>{
-        {Allowance::spriteOverSprite, 175, 40, 210, 65, "a lamp of the station's wall stands on its bracket"}};
+    const std::vector<Allowance> missions = readable::kMissionBadges + kStationLevel;
     for (const Save& save : {kSaves[1], kSaves[3]}) {
         start(save);
         if (!popUp(readable::showMissions, 0, 0)) continue;
@@ -489,11 +503,6 @@ TEST_P(ScreensReadCleanly, PopupNavPanel) {
     for (int location = 1; location < word(readable::wLocations); ++location)
         if (popUp(readable::showNavPanel, location, 0)) read("navpanel-" + std::to_string(location), {});
 }
-
-// What the station's level lets pass over a box or a toast read there: its
-// own actors, the player's character in front of the ship.
-const std::vector<Allowance> kStationLevel = {
-    {Allowance::spriteOverSprite, 130, 40, 200, 100, "the player's character stands in front of the ship"}};
 
 // Every toast the game sends, on the counter at the top of the level: its
 // text inside its plate, clear of the icon.

@@ -16,6 +16,7 @@
 #include "drune/systems/transition.h"
 #include "drune/translations/translations.h"
 #include "drune/utils.h"
+#include "korri/graphics/gfxnames.h"
 #include "friends.h"
 #include "locations.h"
 #include "main.h"
@@ -24,6 +25,7 @@
 #include "minigames/fishinggame/fishing_constants.h"
 #include "minigames/fishinggame/fishing_fish.h"
 #include "minigames/fishinggame/fishing_nice_catch_label.h"
+#include "minigames/fishinggame/fishing_tooltips.h"
 #include "minigames/general/minigame_rank_tools.h"
 #include "minigames/general/minigame_scorebar.h"
 #include "minigames/rhythmgame/songs.h"
@@ -59,6 +61,8 @@
 #include "systems/world.h"
 #include "tasks.h"
 #include "tests/content/screens/readable/front_end_words.h"
+#include "tests/content/screens/readable/probe/element_ranges.h"
+#include "tests/content/screens/readable/probe_words.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -460,5 +464,128 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
             return m.items[m.selected].textId == txtOptControls;
         }
         default: return -1;
+    }
+}
+
+// The big puff of the debris particles (a graphic without a name): the
+// slicing game's blade puffs it.
+constexpr uint16_t kBigPuff = 173;
+
+// Where an element of the screens outside the handheld menu lies now
+// (readable::Element); the elements both kinds of screens show get their
+// front end's part here.
+void frontElement(int32_t element, readable::probe::Ranges& out) {
+    namespace gfx = korri::graphics;
+    const auto& titleVars = title::vars;
+    switch (element) {
+        case readable::eTitleTab:
+            if (titleVars)
+                for (const OBJ_ATTR* o : {&titleVars->look.tab, &titleVars->look.tabMark})
+                    out.entry(o->attr0, o->attr1, o->attr2);
+            break;
+        case readable::eTitleCard:
+            if (titleVars) {
+                const OBJ_ATTR& o = titleVars->look.cardFrame;  // three pieces, their tiles in a row
+                out.obj(o, 3 * readable::probe::tilesOf(o.attr0, o.attr1));
+            }
+            break;
+        case readable::eTitleCardIcons:
+            if (titleVars) out.obj(titleVars->look.cardIcon, 3);
+            break;
+        case readable::eTitleFigures:
+            if (titleVars)
+                for (const title::CardFigure& f : titleVars->look.figures) out.entry(f.obj.attr0, f.obj.attr1, f.obj.attr2);
+            break;
+        case readable::eTitleMenu:
+            if (titleVars) {
+                for (int i = 0; i < titleVars->menu.count; ++i) out.label(titleVars->menu.items[i].label);
+                for (const drune::labels::Label& l : titleVars->look.eraseLines) out.label(l);
+            }
+            break;
+        case readable::eMissionSidePanel:
+            if (systems::overlay::missionspopup::state.held) {
+                const OBJ_ATTR& o = systems::overlay::missionspopup::state.templates.sidepanelObj;
+                out.graphic(o.attr2, static_cast<uint16_t>(o.fill), 3);
+            }
+            break;
+        case readable::eLicences:
+            if (drune::scenes::currentScene == &scenes::licenses::Licenses)
+                out.surface(scenes::licenses::state.text.dst);
+            break;
+        case readable::eFishingPrompt:
+            if (const auto& t = fishing::fishing_tooltips::self; t && t->holding) out.label(t->castLabel);
+            break;
+        case readable::eNiceCatch:
+            if (const auto& g = fishing::constantsState.game) out.label(g->niceCatchLabel.label);
+            break;
+        case readable::eFishPicture:
+            if (const auto& g = fishing::constantsState.game; g && g->card.fishTiles >= 0) {
+                const auto& w = g->card.fishSprite;
+                out.entry(w.attr0, w.attr1, w.attr2);
+            }
+            break;
+        case readable::eResultsPawstars:
+            if (const auto& r = scenes::mpmissionresults::state.record) out.obj(r->pawstar.attr2, 8);
+            break;
+        case readable::eMapCursor:
+            if (const auto& v = scenes::navigator::vars)
+                out.graphic(v->cursor.attr2, scenes::navigator::detail::kCursorGraphic, 2);
+            break;
+        case readable::eMapShip:
+            if (const auto& v = scenes::navigator::vars) out.entry(v->ship.obj.attr0, v->ship.obj.attr1, v->ship.obj.attr2);
+            break;
+        case readable::eMapPlaces:
+            if (const auto& v = scenes::navigator::vars) {
+                for (const scenes::navigator::Icon& icon : v->icons)
+                    if (icon.graphic) out.entry(icon.obj.attr0, icon.obj.attr1, icon.obj.attr2);
+                if (v->echelon.active) out.entry(v->echelon.obj.attr0, v->echelon.obj.attr1, v->echelon.obj.attr2);
+            }
+            break;
+        case readable::eRhythmPerformers:
+            if (const auto& v = scenes::rhythm_game::state.vars) {
+                for (const auto& part : v->deduver.parts) out.sprite(part);
+                for (const auto& part : v->mic.parts) out.sprite(part);
+            }
+            break;
+        case readable::eBurgerPaws:
+            if (const auto& v = scenes::burger_game::state.vars)
+                for (const auto& hand : v->hands) out.sprite(hand.sprite);
+            break;
+        case readable::eBurgerFood:
+            readable::probe::showing({gfx::gfxBurgerFood}, out);
+            break;
+        case readable::eShooterCaption:
+            if (const auto& v = scenes::lilac_force_title::vars; v && v->caption.attr2 && v->caption.tile >= 0)
+                out.tiles(v->caption.tile, 80);
+            break;
+        case readable::eShooterLogoStrip:
+            if (const auto& v = scenes::lilac_force_title::vars; v && v->logo.bottomAttr2 && v->logo.bottomTile >= 0)
+                out.tiles(v->logo.bottomTile, 24);
+            break;
+        case readable::eShooterShip:
+            readable::probe::showing({gfx::gfxShooterShip, gfx::gfxShooterThrownPiece}, out);
+            break;
+        case readable::eSlicingPlayer:
+            readable::probe::showing({gfx::gfxPlayer, kBigPuff}, out);
+            break;
+        case readable::eStatboxIcon:
+            if (titleVars && titleVars->statbox.alive) out.obj(titleVars->statbox.iconObj, 16);
+            break;
+        case readable::eMessagePage:
+            if (drune::scenes::currentScene == &scenes::savefolderinuse::SaveFolderInUse)
+                out.surface(scenes::savefolderinuse::state.page.text.dst);
+            if (drune::scenes::currentScene == &scenes::unlockgbp::UnlockGBP)
+                out.surface(scenes::unlockgbp::state.page.text.dst);
+            break;
+        case readable::eRudodirPanel:
+            if (const auto& r = scenes::rudodirresults::state.record)
+                for (int l = 0; l < scenes::rudodirresults::kLabelCount; ++l)
+                    if (l != scenes::rudodirresults::lbVersion) out.label(r->labels[l]);
+            break;
+        case readable::eVersion:
+            if (const auto& r = scenes::rudodirresults::state.record)
+                out.label(r->labels[scenes::rudodirresults::lbVersion]);
+            break;
+        default: break;
     }
 }

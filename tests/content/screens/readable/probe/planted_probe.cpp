@@ -5,6 +5,7 @@
 // planted in it.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "drune/fonts.h"
 #include "drune/objs.h"
@@ -24,6 +25,7 @@
 #include "systems/uibuttons.h"
 #include "tests/content/screens/readable/ink_ledger.h"
 #include "tests/content/screens/readable/probe_words.h"
+#include "tests/support/glyph_text.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -45,6 +47,7 @@ constexpr int kCharBlock = 0x8000;  // bytes
 enum Colour : uint16_t { kInk = 1, kShadow = 2, kBackdrop = 3, kPanel = 4, kEdge = 5 };
 constexpr uint16_t kColours[6] = {0, 0x7FFF, 0x0C63, 0x2884, 0x4D08, 0x7F5A};
 constexpr uint16_t kDisplay = 0x0100 | 0x0200 | 0x1000 | 0x0040;  // BG0, BG1, sprites, 1D sprite tiles
+constexpr uint16_t kWindow0 = 0x2000;
 
 // Sprites: an icon (16 x 16) with its badge (8 x 8) on its upper left, a
 // sign (32 x 16) with a key icon on it, the corner label.
@@ -146,6 +149,44 @@ void show() {
             write(p.text, &DialogueFont, 24, 50, drune::translations::getText(txtNewAppTap, 6));
             break;
         case readable::kPlantLatinRightToLeft: write(p.text, &DialogueFont, 120, 50, "Backwards", true); break;
+        case readable::kPlantArabicUnjoinedLeftToRight:
+            // "A house, a rose": none of their letters joins the next.
+            write(p.text, &DialogueFont, 24, 50, test::glyphText("\uFEA9\uFE8D\uFEAD \uFEED\uFEAD\uFEA9").c_str());
+            break;
+        case readable::kPlantNumberTurned: {
+            // "File 12", turned for a left-to-right writer by the copy that
+            // turns a number's digits with the rest.
+            std::string line = drune::translations::getText(txtMenuFile, 6);
+            line.replace(line.find("%d"), 2, "12");
+            char turned[64];
+            drune::tte_rtl::copyStringReversed(turned, sizeof turned, line.c_str());
+            write(p.text, &DialogueFont, 24, 50, turned);
+            break;
+        }
+        case readable::kPlantInkHidden:
+            // Window 0 over the line's right half shows every layer but
+            // background 0.
+            write(p.text, &DialogueFont, 24, 56, "Half hidden");
+            korri::reg16(hw::reg::WIN0L) = kLeft + 56;
+            korri::reg16(hw::reg::WIN0R) = kLeft + 140;
+            korri::reg16(hw::reg::WIN0T) = kTop + 50;
+            korri::reg16(hw::reg::WIN0B) = kTop + 74;
+            korri::reg16(hw::reg::WININ) = 0x3E;
+            korri::reg16(hw::reg::WINOUT) = 0x3F;
+            drune::scenes::display = kDisplay | kWindow0;
+            break;
+        case readable::kPlantUnreadable: {
+            // One text, its second word in the small font.
+            TTC* previous = tte_get_context();
+            tte_set_context(&p.text);
+            tte_set_font(&DialogueFont);
+            tte_set_pos(24, 56);
+            tte_write("Two ");
+            tte_set_font(&SmallFont);
+            tte_write("fonts");
+            tte_set_context(previous);
+            break;
+        }
         default: break;
     }
 }
@@ -172,12 +213,20 @@ void draw() {
     systems::uibuttons::drawConfirmIcon(kSignX + 8, kSignY, 0, 0);
     if (p.plant == readable::kPlantCornerLabelCovered)
         sprite(parts::kSquare, 1, p.labelTile, 3, kLeft + 176, kTop + 4);
+    else if (p.plant == readable::kPlantCornerLabelOffScreen)
+        sprite(parts::kSquare, 1, p.labelTile, 3, 320 - 10, kLabelY);
     else
         sprite(parts::kSquare, 1, p.labelTile, 3, kLabelX, kLabelY);
     switch (p.plant) {
         case readable::kPlantTextUnderSprite: sprite(parts::kSquare, 2, p.blockTile, 0, kLeft + 40, kTop + 10); break;
         case readable::kPlantSpritesOnOneRow: sprite(parts::kSquare, 1, p.blockTile, 0, kIconX, kIconY + 15); break;
         case readable::kPlantKeyIconOffScreen: systems::uibuttons::drawConfirmIcon(310, 20, 0, 0); break;
+        case readable::kPlantSignOffScreen:
+            // A sign a quarter past the left edge, its key icon on its part
+            // that shows.
+            sprite(parts::kWide, 2, p.signTile, 0, -8, 150);
+            systems::uibuttons::drawConfirmIcon(0, 150, 0, 0);
+            break;
         case readable::kPlantIconOnBorder:
             systems::uibuttons::drawConfirmIcon(kLeft + 100 + 6 + 4, kTop + kPanelY0 + kBorder - 2, 0, 0);
             break;

@@ -26,6 +26,7 @@
 #include "drune/scenes.h"
 #include "drune/translations/translations.h"
 #include "drune/systems/transition.h"
+#include "korri/graphics/gfxnames.h"
 #include "korri/irq.h"
 #include "locations.h"
 #include "friends.h"
@@ -54,6 +55,7 @@
 #include "scripts/trainstationscripts_internal.h"
 #include "scripts/zootelscripts_internal.h"
 #include "systems/capture.h"
+#include "systems/confetti.h"
 #include "systems/cutscene.h"
 #include "systems/overlay.h"
 #include "systems/overlay/controlspopup.h"
@@ -71,6 +73,7 @@
 #include "systems/world.h"
 #include "toasts.h"
 #include "tests/content/screens/readable/ink_ledger.h"
+#include "tests/content/screens/readable/probe/element_ranges.h"
 #include "tests/content/levels/tour_travel.h"
 #include "tests/content/screens/readable/probe_words.h"
 #include "tests/support/glyph_cell.h"
@@ -81,6 +84,9 @@
 
 // The planted screen's corner label (planted_probe.cpp), -1 without it.
 int32_t plantedLabelTile();
+// Where an element of the screens outside the handheld menu lies
+// (front_end_probe.cpp).
+void frontElement(int32_t element, readable::probe::Ranges& out);
 
 namespace {
 
@@ -480,6 +486,131 @@ PROBE_EXPORT int32_t readableGlyph(int32_t font, uint32_t character, uint8_t* ce
     const TFont& f = font == readable::kDialogueFont ? DialogueFont : SmallFont;
     *height = f.charH;
     return test::glyphCell(f, test::glyphCode(character), cell);
+}
+
+namespace {
+
+using readable::probe::Ranges;
+
+void appSprite(Ranges& out, const pda::appwindow::AppSprite& s) { out.tiles(s.tile, s.tiles); }
+
+// Where the element lies in video memory now (readable::Element).
+void elementOf(int32_t element, Ranges& out) {
+    namespace ov = systems::overlay;
+    switch (element) {
+        case readable::eKeyIcons:
+            if (systems::uibuttons::isOpen())
+                for (const UiButtonIcon& icon : systems::uibuttons::iconObjs) out.obj(icon.attr2, 4);
+            // (The controls popup draws its keys from sets of its own.)
+            if (ov::controlspopup::popupState != ov::controlspopup::psClosed)
+                for (const OBJ_ATTR* o : {&ov::controlspopup::state.templates.controllerIconsObj,
+                                          &ov::controlspopup::state.templates.keyboardIconsObj})
+                    if (o->fill)
+                        out.graphic(o->attr2, static_cast<uint16_t>(o->fill),
+                                    korri::graphics::staticGfxData[o->fill].frameCount);
+            break;
+        case readable::ePicker:
+            if (pda::vars && pda::vars->picker.initialised) {
+                const auto& p = pda::vars->picker;
+                out.obj(p.bigIcon, 16);
+                for (int i = 0; i < p.count; ++i) out.obj(p.icons[i].obj, 4);
+                for (const OBJ_ATTR* o : {&p.leftEnd, &p.rightEnd, &p.strip}) out.obj(*o, 8);
+                out.obj(p.plate, 4);
+            }
+            break;
+        case readable::eStatboxIcon:
+            if (const auto* box = pda::widget_statbox::curStatbox; box && box->alive) out.obj(box->iconObj, 16);
+            break;
+        case readable::eSideTabs:
+            if (const auto& v = pda::app_scorecards::scorecardAppVars; v && v->panelSpritesAllocated)
+                for (const int first : {v->arrowTiles, v->tabEndTiles, v->tabMiddleTiles}) out.tiles(first, 4);
+            if (ov::friendpopup::state.popup.panelLoaded)
+                for (const int first : ov::friendpopup::state.popup.panelTiles) out.tiles(first, 4);
+            break;
+        case readable::eItemsPointer:
+            if (const auto& v = pda::app_inventory::vars) appSprite(out, v->cursor);
+            break;
+        case readable::eTaskStamps:
+            if (const auto& v = pda::app_tasks::vars) {
+                appSprite(out, v->badge);
+                appSprite(out, v->tick);
+            }
+            break;
+        case readable::eTaskBars:
+            if (const auto& v = pda::app_tasks::vars) appSprite(out, v->bar);
+            break;
+        case readable::eSweeperPointer:
+            if (const auto& v = pda::app_minesweeper::vars) appSprite(out, v->cursor);
+            break;
+        case readable::eTrackBar:
+            if (const auto& v = pda::app_mediaplayer::vars) {
+                appSprite(out, v->barMiddle);
+                appSprite(out, v->barCap);
+            }
+            break;
+        case readable::eTrackCursor:
+            if (const auto& v = pda::app_mediaplayer::vars) appSprite(out, v->cursor);
+            break;
+        case readable::eTrackMarker:
+            if (const auto& v = pda::app_mediaplayer::vars) appSprite(out, v->marker);
+            break;
+        case readable::eRoomMapIcons:
+            if (const auto& v = pda::app_roommap::vars) appSprite(out, v->iconSprite);
+            break;
+        case readable::eConfetti:
+            if (const auto* c = systems::confetti::confettiSys)
+                for (const auto& kind : c->kinds) out.obj(kind.attr2, 4);
+            break;
+        case readable::ePresent:
+            if (const auto& v = pda::app_installer::vars)
+                for (const auto* a : {&v->presentImages, &v->lidImage, &v->ribbonImage}) appSprite(out, *a);
+            break;
+        case readable::eRainbowBanner:
+            for (const uint16_t id : {txtNewFriend, txtSccHighScore})
+                for (const uint32_t at : readable::ledger::firstPixelsOf(drune::translations::getText(id))) out.at(at);
+            break;
+        case readable::eHoldTag:
+            if (ov::helppopup::state.held) out.obj(ov::helppopup::state.holdObj, 4);
+            break;
+        case readable::eHelper:
+            if (ov::helppopup::state.held)
+                for (int k = 0; k < 6; ++k) {
+                    // (Its pieces are graphics gfxHelper on, each in tiles of its own.)
+                    const auto& g = korri::graphics::staticGfxData[korri::graphics::gfxHelper + k];
+                    out.tiles(ov::helppopup::state.helper.tiles[k], static_cast<int>(g.imageSize * 4 / 32));
+                }
+            break;
+        case readable::eMissionBadges:
+            if (ov::missionspopup::state.held) {
+                const auto& t = ov::missionspopup::state.templates;
+                out.graphic(t.panelHighlightObj.attr2, static_cast<uint16_t>(t.panelHighlightObj.fill), 4);
+                out.graphic(t.pawstarObj.attr2, static_cast<uint16_t>(t.pawstarObj.fill));
+            }
+            break;
+        case readable::ePlayerCharacter:
+            readable::probe::showing({korri::graphics::gfxPlayer, korri::graphics::gfxShield}, out);
+            break;
+        case readable::eShip:
+            readable::probe::showing({korri::graphics::gfxShipHullRear, korri::graphics::gfxShipHullFront,
+                                      korri::graphics::gfxShipCabinRear, korri::graphics::gfxShipCabinFront},
+                                     out);
+            break;
+        case readable::eTalkArrow:
+            for (const systems::world::TalkArrow& a : systems::world::state.arrows)
+                if (a.obj.attr2) out.obj(a.obj, 1);  // (one that holds its tile)
+            break;
+        default:
+            break;
+    }
+    frontElement(element, out);
+}
+
+}  // namespace
+
+PROBE_EXPORT int32_t readableElement(int32_t element, uint32_t* ranges, int32_t max) {
+    Ranges out;
+    elementOf(element, out);
+    return out.copy(ranges, max);
 }
 
 PROBE_EXPORT int32_t readableTexts(readable::TextRecord* out, int32_t max, readable::InkPixel* pixels,
