@@ -107,14 +107,16 @@ int idOfName(const std::string& name) {
 }  // namespace
 
 TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
-    EXPECT_EQ(kTextIdCount, 2708);
+    EXPECT_EQ(kTextIdCount, 2712);
     EXPECT_STREQ(tr::name(0), "txtMenuNewGame");
     EXPECT_STREQ(tr::name(2703), "txtsuffix_seconds");
     EXPECT_STREQ(tr::name(2704), "txtteeko_hithere");  // appended after the last id of the first table
     EXPECT_STREQ(tr::name(2705), "txtSaveFolderInUseTitle");  // and these after it
     EXPECT_STREQ(tr::name(2706), "txtSaveFolderInUse");
     EXPECT_STREQ(tr::name(2707), "txtSaveFailed");
-    EXPECT_STREQ(tr::name(2708), "");
+    EXPECT_STREQ(tr::name(2708), "txtEraseFailed");
+    EXPECT_STREQ(tr::name(2711), "txtStoryKeptAside");
+    EXPECT_STREQ(tr::name(2712), "");
     EXPECT_STREQ(tr::name(0xFFFF), "");
     EXPECT_EQ(txtMenuNewGame, 0);
     EXPECT_EQ(txtMissionComplete, 137);
@@ -123,6 +125,7 @@ TEST(TextIds, NamesAtTheEdgesOfTheEnumeration) {
     EXPECT_EQ(txtteeko_hithere, 2704);
     EXPECT_EQ(txtSaveFolderInUse, 2706);
     EXPECT_EQ(txtSaveFailed, 2707);
+    EXPECT_EQ(txtStoryKeptAside, 2711);
 }
 
 TEST(TextIds, AllNamesAreDistinctAndShaped) {
@@ -197,7 +200,7 @@ TEST(TranslationTable, LookupFollowsTheLanguageByte) {
     }
     setLanguage(3);
     EXPECT_STREQ(tr::getText(txtOptLangName), translationTable[3 * kTextIdCount + txtOptLangName]);
-    EXPECT_STREQ(tr::getText(2708), "");
+    EXPECT_STREQ(tr::getText(2712), "");
 }
 
 TEST(Languages, CodesAndMenuOrder) {
