@@ -21,6 +21,14 @@ void bootWith(savetest::Host& host, const std::string& image) {
     savedata::check();
 }
 
+// Boots from an image whose five files each hold a record in bank 0, with
+// 100 + the file's number of shards.
+void bootWithFiveFiles(savetest::Host& host) {
+    std::string image(17968, '\0');
+    for (int f = 0; f < 5; ++f) putBank(image, f, 0, validBank(3, 100 + f));
+    bootWith(host, image);
+}
+
 struct BankCase {
     bool valid0;
     uint8_t counter0;
@@ -157,9 +165,7 @@ TEST(SaveFiles, NewGameWritesBothBanksThenSavesAlternate) {
 
 TEST(SaveFiles, EraseStoresBanksThatNeverValidate) {
     savetest::Host host;
-    std::string image(17968, '\0');
-    for (int f = 0; f < 5; ++f) putBank(image, f, 0, validBank(3, 100 + f));
-    bootWith(host, image);
+    bootWithFiveFiles(host);
     savedata::activeSavFileIndex = 2;
     savedata::load();
     savedata::sav.shards = 77;
@@ -180,6 +186,37 @@ TEST(SaveFiles, EraseStoresBanksThatNeverValidate) {
     savedata::check();
     for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], f == 2 ? 0xFFFF : 0) << f;
     EXPECT_FALSE(host.loggedContaining("damaged")) << "an erased file is not damage";
+}
+
+// An erase the folder refuses changes nothing, in memory either: the file
+// still loads, and the next save of another file keeps it on the disk.
+TEST(SaveFiles, AnEraseThatIsNotWrittenLeavesTheFileAndTheWorkingRecordAsTheyWere) {
+    savetest::Host host;
+    bootWithFiveFiles(host);
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    savedata::sav.shards = 55;  // progress of the file in play, not saved yet
+    savedata::resumePlaytime();
+    savedata::incPlaytime();
+    const savedata::SavedataState before = savedata::state;
+    const std::string memoryBefore(reinterpret_cast<const char*>(savedata::sram()), 17968);
+
+    host.failWrite.insert("wendle.sav");
+    EXPECT_FALSE(savedata::erase(2));
+    EXPECT_TRUE(savedata::state == before) << "the working record, the active file and the banks' table";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(savedata::sram()), 17968), memoryBefore) << "the image";
+
+    host.failWrite.clear();
+    ASSERT_TRUE(savedata::save());  // file 0, with its 55 shards
+    savetest::bootOptions();
+    savedata::check();
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(savedata::lastSlot[f], f == 0 ? 1 : 0) << f;
+    savedata::activeSavFileIndex = 2;
+    savedata::load();
+    EXPECT_EQ(savedata::sav.shards, 102u) << "file 2 loads as it was";
+    savedata::activeSavFileIndex = 0;
+    savedata::load();
+    EXPECT_EQ(savedata::sav.shards, 55u);
 }
 
 TEST(SaveFiles, PlayTimeRunsOnlyWhenResumedAndSaturates) {
