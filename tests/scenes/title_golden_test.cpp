@@ -1,7 +1,8 @@
 // The real game module through the headless harness, driven by key presses
 // as the runner's keyboard gives them (default bindings: arrows, Z confirm,
-// X cancel, Return pause, A look): the first start's language select and the
-// title's storyboard, each picture compared pixel by pixel with its golden.
+// X cancel, Return pause, A look): the first start's language select, the
+// title's storyboard and what the title says when the save folder refuses an
+// erase or the settings, each picture compared pixel by pixel with its golden.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "game_folder.h"
+#include "read_only_folder.h"
+#include "temp_files.h"
 #include "tests/harness/golden.h"
 #include "tests/harness/harness.h"
 #include "tests/support/two_player_file.h"
@@ -62,6 +65,15 @@ protected:
         const auto result = harness::compareWithGolden(session_->picture(), std::string(GOLDEN_DIR) + "/" + name + ".png",
                                                        GOLDEN_FAILURE_DIR, name);
         EXPECT_TRUE(result.ok) << name << ": " << result.message;
+    }
+    // From the file's CONTINUE: ERASE, then YES on its question.
+    void eraseThenYes() {
+        press(SDLK_DOWN);
+        press(SDLK_DOWN);
+        press(SDLK_z);  // ERASE
+        press(SDLK_DOWN);
+        press(SDLK_z);  // YES
+        run(1);
     }
     // Fade-in, then the key press and the view rising to the menu.
     void toMenu() {
@@ -117,12 +129,7 @@ TEST_F(Title, StoryboardFromThePressToTheTakeOff) {
     shot("title_erase_question");
     press(SDLK_z);  // NO
     run(10);
-    press(SDLK_DOWN);
-    press(SDLK_DOWN);
-    press(SDLK_z);  // ERASE
-    press(SDLK_DOWN);
-    press(SDLK_z);  // YES
-    run(1);
+    eraseThenYes();
     shot("title_erase_shaking");
     run(40);
     shot("title_erased");
@@ -154,6 +161,65 @@ TEST_F(Title, StoryboardFromThePressToTheTakeOff) {
     shot("title_takeoff_white");  // t = 180: the flash colour alone
     run(195);
     shot("title_first_scene");  // the new game's first scene, faded in: the speed lines
+}
+
+// On a save folder that takes no writes, ERASE then YES on the story file
+// leaves its card as it was and says the erase did not happen (no shake).
+// Once the folder takes writes again, the options closed write the image,
+// and the file still loads at the next start.
+TEST_F(Title, AnEraseTheFolderRefusesLeavesTheCardAndSaysSo) {
+    start();
+    const std::string stored = folder_->readSaveFile(1);
+    ASSERT_FALSE(stored.empty());
+    {
+        test::ReadOnlyFolder readOnly;
+        toMenu();
+        press(SDLK_RIGHT);  // the story file
+        eraseThenYes();
+        shot("title_not_erased");
+    }
+    press(SDLK_DOWN);
+    press(SDLK_z);  // OPTIONS
+    run(70);
+    press(SDLK_x);  // saved as they close
+    run(70);
+    session_.reset();
+    EXPECT_EQ(folder_->readSaveFile(1), stored);
+
+    session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
+    session_->useRunnerInput();
+    toMenu();
+    press(SDLK_RIGHT);
+    run(2);
+    shot("title_card_story");
+}
+
+// On a save folder that takes no writes, the options closed say they were
+// not saved, over the main menu; the controls closed say so under the
+// options. The options file stays as it was.
+TEST_F(Title, SettingsTheFolderRefusesSayTheyWereNotSaved) {
+    start();
+    const std::string options = test::readWholeFile("saves/default/options.ini");
+    test::ReadOnlyFolder readOnly;
+    toMenu();
+    press(SDLK_DOWN);
+    press(SDLK_z);  // OPTIONS
+    run(70);
+    press(SDLK_DOWN);
+    press(SDLK_LEFT);  // the flashing changed
+    press(SDLK_x);
+    run(70);
+    shot("title_settings_not_saved");
+    press(SDLK_DOWN);
+    press(SDLK_z);  // OPTIONS
+    run(70);
+    for (int i = 0; i < 3; ++i) press(SDLK_DOWN);
+    press(SDLK_z);  // CONTROLS
+    run(60);
+    press(SDLK_x);
+    run(60);
+    shot("title_controls_not_saved");
+    EXPECT_EQ(test::readWholeFile("saves/default/options.ini"), options);
 }
 
 TEST_F(Title, TakeOffWithoutFlashing) {
