@@ -77,6 +77,11 @@ filebackup::KeptFile& optionsFile() {
     return gOptionsFile;
 }
 
+filebackup::KeptFile& imageFile() {
+    ensurePaths();
+    return gImageFile;
+}
+
 }  // namespace detail
 
 void readSaveFile() {

@@ -1,11 +1,14 @@
 // The real game module through the headless harness, driven by key presses
 // as the runner's keyboard gives them (default bindings: arrows, Z confirm,
 // X cancel, Return pause, A look): the first start's language select, the
-// title's storyboard and what the title says when the save folder refuses an
-// erase or the settings, each picture compared pixel by pixel with its golden.
+// title's storyboard, what the title says when the save folder refuses an
+// erase or the settings, and the page of a save file kept aside at start,
+// each picture compared pixel by pixel with its golden.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +40,9 @@ class Title : public testing::Test {
 protected:
     // Saved options (language, flashing) and the two used files; a first
     // start without any save when `firstStart`.
-    void start(bool firstStart = false, int language = 0, bool flashing = true) {
+    // `change` (optional) changes the save folder before the game starts.
+    void start(bool firstStart = false, int language = 0, bool flashing = true,
+               const std::function<void()>& change = {}) {
         folder_ = std::make_unique<test::GameFolder>(WENDLE_DIST_DIR);
         if (!firstStart) {
             folder_->writeSavedOptions(0, 100, language);
@@ -45,6 +50,7 @@ protected:
             folder_->writeSaveFile(1, storyFile());
             folder_->writeSaveFile(4, test::twoPlayerFile());
         }
+        if (change) change();
         session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
         session_->useRunnerInput();
     }
@@ -220,6 +226,69 @@ TEST_F(Title, SettingsTheFolderRefusesSayTheyWereNotSaved) {
     run(60);
     shot("title_controls_not_saved");
     EXPECT_EQ(test::readWholeFile("saves/default/options.ini"), options);
+}
+
+// A save file the game cannot use as it finds it is told at the start, on a
+// page that names it and the name it is kept under beside itself, in the
+// player's language (after the language select when the game does not know
+// the language); the title comes after, and the first write keeps the file
+// there: a file with a damaged bank is copied there, one that cannot be read
+// (a folder) is moved there.
+TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        int language;
+        bool unreadable;
+        bool optionsFile;  // a whole "options.ini" (without it and the image, the language is chosen first)
+    } cases[] = {{"kept_aside_damaged_en", 0, false, false},  {"kept_aside_damaged_ar", 6, false, false},
+                 {"kept_aside_damaged_ja", 3, false, false},  {"kept_aside_unreadable_en", 0, true, false},
+                 {"kept_aside_unreadable_zh", 4, true, true}};
+    static const char* const kCodes[8] = {"en", "fr", "es", "ja", "zh", "pt-br", "ar", "de"};
+    const std::string image = "saves/default/wendle.sav", backup = "saves/default/wendle.sav.bak";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(false, c.language, true, [&] {
+            if (c.optionsFile)
+                test::writeWholeFile("saves/default/options.ini",
+                                     std::string("language=") + kCodes[c.language] +
+                                         "\ndifficulty=1\nflashing=true\nfullscreen=false\npixelScale=3\n"
+                                         "musicStyle=0\nmusicVolume=100\nsoundVolume=70\n");
+            if (c.unreadable) {
+                fs::remove(image);
+                fs::create_directory(image);
+                return;
+            }
+            std::string bytes = test::readWholeFile(image);
+            bytes[680 + 2 * 1728 + 100] ^= 0x40;  // file 1's bank 0: its checksum fails
+            test::writeWholeFile(image, bytes);
+        });
+        const std::string found = c.unreadable ? std::string() : test::readWholeFile(image);
+        if (c.unreadable && !c.optionsFile) {
+            run(30);
+            shot("langselect");
+            press(SDLK_z);  // English
+        }
+        run(60);
+        shot(c.name);
+        press(SDLK_z);
+        run(90);
+        if (c.language == 0 && !c.unreadable) shot("kept_aside_then_title");
+        // The options, closed: the image written, the file kept as the page said.
+        press(SDLK_RETURN);
+        run(85);
+        press(SDLK_DOWN);
+        press(SDLK_z);
+        run(70);
+        press(SDLK_x);
+        run(10);
+        if (c.unreadable)
+            EXPECT_TRUE(fs::is_directory(backup));
+        else
+            EXPECT_EQ(test::readWholeFile(backup), found);
+        session_.reset();
+        folder_.reset();
+    }
 }
 
 TEST_F(Title, TakeOffWithoutFlashing) {

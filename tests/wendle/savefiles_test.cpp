@@ -2,6 +2,9 @@
 // empty images and play time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "save_host.h"
@@ -217,6 +220,55 @@ TEST(SaveFiles, AnEraseThatIsNotWrittenLeavesTheFileAndTheWorkingRecordAsTheyWer
     savedata::activeSavFileIndex = 0;
     savedata::load();
     EXPECT_EQ(savedata::sav.shards, 55u);
+}
+
+// Where a save file the game could not use as it found it is kept beside
+// itself: an earlier backup with the same bytes, else the first backup name
+// nothing stands at; nothing for a file used as found, for none, or for one
+// that holds nothing to keep.
+TEST(SaveImage, AFileThatCannotBeUsedIsKeptUnderTheFirstFreeBackupName) {
+    std::string damaged(17968, '\0');
+    putBank(damaged, 1, 0, validBank(3, 100));
+    damaged[bankAt(1, 0) + 40] ^= 1;  // its checksum fails
+    std::string whole(17968, '\0');
+    putBank(whole, 1, 0, validBank(3, 100));
+    const std::string cut = whole.substr(0, 17000);
+    struct Case {
+        const char* what;
+        std::string image;  // empty: no file
+        std::vector<std::pair<std::string, std::string>> around;  // name, bytes ("/": a folder)
+        bool unreadable;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"used as found", whole, {}, false, ""},
+        {"no file", "", {}, false, ""},
+        {"zero throughout and short", std::string(900, '\0'), {}, false, ""},
+        {"a damaged bank", damaged, {}, false, "wendle.sav.bak"},
+        {"cut short", cut, {}, false, "wendle.sav.bak"},
+        {"an older backup of other bytes", damaged, {{"wendle.sav.bak", "older"}}, false, "wendle.sav.bak.1"},
+        {"a folder at the first name", damaged, {{"wendle.sav.bak", "/"}}, false, "wendle.sav.bak.1"},
+        {"the same bytes kept before", damaged,
+         {{"wendle.sav.bak", "older"}, {"wendle.sav.bak.2", damaged}}, false, "wendle.sav.bak.2"},
+        {"unreadable", whole, {}, true, "wendle.sav.bak"},
+        {"unreadable, a backup there", whole, {{"wendle.sav.bak", damaged}}, true, "wendle.sav.bak.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        savetest::Host host;
+        if (!c.image.empty()) host.write("wendle.sav", c.image);
+        for (const auto& [name, bytes] : c.around) {
+            if (bytes == "/")
+                std::filesystem::create_directory(host.path(name));
+            else
+                host.write(name, bytes);
+        }
+        if (c.unreadable) host.failRead.insert("wendle.sav");
+        savedata::moduleInit();
+        savedata::readSaveFile();
+        const std::string kept = savedata::imageKeptAs();
+        EXPECT_EQ(kept, c.kept.empty() ? "" : host.path(c.kept).string());
+    }
 }
 
 TEST(SaveFiles, PlayTimeRunsOnlyWhenResumedAndSaturates) {
