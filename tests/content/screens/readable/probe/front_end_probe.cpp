@@ -47,6 +47,7 @@
 #include "scenes/rhythm_game.h"
 #include "scenes/rudodirresults.h"
 #include "scenes/savefolderinuse.h"
+#include "scenes/storykeptaside.h"
 #include "scenes/unlockgbp.h"
 #include "systems/cutscene.h"
 #include "systems/levelpoints.h"
@@ -223,6 +224,13 @@ void enter(int scene, int argument) {
             drune::scenes::setScene(&scenes::unlockgbp::UnlockGBP);
             break;
         case front::sRudodirResults: rudodirResults(argument); break;
+        case front::sStoryKeptAside:
+            // The longest names a player meets: a storefront user's folder, the
+            // last backup names (content/text/widest.txt).
+            scenes::storykeptaside::tell("saves/88888888888888888/wendle.sav",
+                                         "saves/88888888888888888/wendle.sav.bak.88", &title::NewTitle);
+            drune::scenes::setScene(&scenes::storykeptaside::StoryKeptAside);
+            break;
         default: break;
     }
 }
@@ -319,6 +327,7 @@ int sceneNow() {
     if (s == &scenes::savefolderinuse::SaveFolderInUse) return front::sSaveFolderInUse;
     if (s == &scenes::unlockgbp::UnlockGBP) return front::sAccessory;
     if (s == &scenes::rudodirresults::RudodirMissionResults) return front::sRudodirResults;
+    if (s == &scenes::storykeptaside::StoryKeptAside) return front::sStoryKeptAside;
     if (systems::world::state.currentLevelId == kSlicingLevel && vs::vegetableSamuraiSys) return front::sSlicing;
     for (const auto* level : output::scenes::scenesByLevelId)
         if (s == level) return front::sLevel;
@@ -437,7 +446,9 @@ PROBE_EXPORT int32_t readableFrontWord(int32_t word) {
             return drune::systems::fader::fadeValue == 0 &&
                    ((sceneNow() == front::sSaveFolderInUse &&
                      scenes::savefolderinuse::state.step == scenes::savefolderinuse::stShown) ||
-                    (sceneNow() == front::sAccessory && scenes::unlockgbp::state.step == scenes::unlockgbp::stResult));
+                    (sceneNow() == front::sAccessory && scenes::unlockgbp::state.step == scenes::unlockgbp::stResult) ||
+                    (sceneNow() == front::sStoryKeptAside &&
+                     scenes::storykeptaside::state.step == scenes::storykeptaside::stShown));
         case front::resultsWaiting: {
             const auto& r = scenes::rudodirresults::state.record;
             return sceneNow() == front::sRudodirResults && r && r->step == scenes::rudodirresults::rsWaiting;
