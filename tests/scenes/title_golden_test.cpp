@@ -190,7 +190,7 @@ TEST_F(Title, AnEraseTheFolderRefusesLeavesTheCardAndSaysSo) {
     press(SDLK_x);  // saved as they close
     run(70);
     session_.reset();
-    EXPECT_EQ(folder_->readSaveFile(1), stored);
+    EXPECT_TRUE(folder_->readSaveFile(1) == stored) << "file 2 as it was stored";
 
     session_ = std::make_unique<harness::Session>(WENDLE_DIST_DIR "/libwendle.so");
     session_->useRunnerInput();
@@ -283,9 +283,9 @@ TEST_F(Title, ASaveFileKeptAsideIsToldOnAPageAtStart) {
         press(SDLK_x);
         run(10);
         if (c.unreadable)
-            EXPECT_TRUE(fs::is_directory(backup));
+            EXPECT_TRUE(fs::is_directory(backup)) << "the folder is moved to " << backup;
         else
-            EXPECT_EQ(test::readWholeFile(backup), found);
+            EXPECT_TRUE(test::readWholeFile(backup) == found) << backup << " holds the file as it was found";
         session_.reset();
         folder_.reset();
     }

@@ -207,7 +207,7 @@ TEST(SaveFiles, AnEraseThatIsNotWrittenLeavesTheFileAndTheWorkingRecordAsTheyWer
     host.failWrite.insert("wendle.sav");
     EXPECT_FALSE(savedata::erase(2));
     EXPECT_TRUE(savedata::state == before) << "the working record, the active file and the banks' table";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(savedata::sram()), 17968), memoryBefore) << "the image";
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(savedata::sram()), 17968) == memoryBefore) << "the image";
 
     host.failWrite.clear();
     ASSERT_TRUE(savedata::save());  // file 0, with its 55 shards
