@@ -9,6 +9,7 @@
 #include "drune/translations/translations.h"
 #include "drune/tte_rtl.h"
 #include "korri/modules.h"
+#include "korri/platform.h"
 #include "savedata.h"
 #include "scenes/messagepage.h"
 #include "systems/overlay/overlaycommon.h"
@@ -23,6 +24,8 @@ namespace {
 // digits and marks that reads left to right: on a right-to-left page it is
 // turned, as the texts store their Latin words.
 void showPage() {
+    korri::log("The save file " + state.file + " could not be used as it was; it is kept as " + state.keptAs +
+               " (the player is told).");
     const bool rtl = shared::langs::isRightToLeft(getLanguage());
     char file[160], keptAs[160];
     const std::string keptName(hw::fileName(state.keptAs));
